@@ -1,0 +1,33 @@
+# The two commands of the README: `make run` and `make test`. Both install
+# what the build needs, configure once, and build only what changed.
+PRESET ?= default
+JOBS ?= $(shell nproc)
+BUILD := build/$(PRESET)
+ARGS ?=
+
+.PHONY: all deps configure build test run bench clean
+
+all: build
+
+deps:
+	@bash scripts/deps
+
+$(BUILD)/build.ninja:
+	cmake --preset $(PRESET)
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+run: build
+	./$(BUILD)/app/tavs $(ARGS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" $(ARGS); done; true
+
+clean:
+	rm -rf build

@@ -1,0 +1,40 @@
+# Shared build rules: one static library a folder, warnings as errors on our
+# own code, and the repository root as the include root, so that every
+# include names its folder ("foundation/EThread.h").
+
+find_package(Threads REQUIRED)
+
+add_library(tavs_warnings INTERFACE)
+target_compile_options(tavs_warnings INTERFACE
+  -Wall -Wextra -Werror
+  -Wshadow -Wnon-virtual-dtor -Wsuggest-override -Wold-style-cast)
+
+add_library(tavs_root INTERFACE)
+target_include_directories(tavs_root INTERFACE ${PROJECT_SOURCE_DIR})
+
+# tavs_library(<target> [DEPS <targets>...])
+# Builds every .cpp directly in the calling folder into a static library.
+function(tavs_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_link_libraries(${target} PUBLIC tavs_root ${ARG_DEPS} PRIVATE tavs_warnings)
+endfunction()
+
+# tavs_test(<target> [DEPS <targets>...])
+# One GoogleTest executable from the .cpp files of the calling folder.
+function(tavs_test target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main tavs_warnings)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+endfunction()
+
+# tavs_bench(<target> [DEPS <targets>...])
+function(tavs_bench target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark tavs_warnings)
+endfunction()

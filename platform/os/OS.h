@@ -1,0 +1,239 @@
+// Host stand-in for the console operating system: threads, semaphores, a
+// recursive mutex, one-shot alarms, the time base, interrupt masking, the two
+// memory arenas, panic and debug print.
+//
+// The console has one processor core and masks interrupts to make short
+// sequences atomic. Here "interrupts disabled" is one global lock owned by at
+// most one host thread; alarm handlers take it before they run, exactly as an
+// interrupt would preempt a thread. A thread that blocks while holding it
+// gives it up for the duration of the block, as a console thread switch would.
+//
+// Priorities are recorded and reported but do not order host scheduling.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+using OSTime = std::int64_t;     // time base ticks
+using OSTick = std::uint32_t;    // low 32 bits of the time base
+using OSPriority = std::int32_t; // 0 is the most urgent, 31 the least
+
+inline constexpr OSPriority OS_PRIORITY_MIN = 0;
+inline constexpr OSPriority OS_PRIORITY_MAX = 31;
+
+// The console's bus clock; the time base runs at a quarter of it. The host
+// keeps this fixed so that every tick figure the game computes stays exact.
+inline constexpr std::uint32_t OS_BUS_CLOCK = 243000000u;
+inline constexpr std::uint32_t OS_TIMER_CLOCK = OS_BUS_CLOCK / 4;
+
+constexpr OSTime OSMillisecondsToTicks(std::uint64_t ms)
+{
+    return static_cast<OSTime>(ms * (OS_BUS_CLOCK / 4000u));
+}
+constexpr OSTime OSMicrosecondsToTicks(std::uint64_t us)
+{
+    return static_cast<OSTime>(us * (OS_BUS_CLOCK / 4u) / 1000000u);
+}
+constexpr std::uint64_t OSTicksToMilliseconds(OSTime ticks)
+{
+    return static_cast<std::uint64_t>(ticks) / (OS_BUS_CLOCK / 4000u);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+// Sets up the arenas and the time base. Safe to call more than once; every
+// other call here also works without it.
+void OSInit();
+// Float conversion set-up on the console; the host converts natively.
+void OSInitFastCast();
+
+// ---------------------------------------------------------------------------
+// Interrupts
+
+// Returns whether interrupts were enabled for the calling thread before.
+bool OSDisableInterrupts();
+// Returns whether interrupts were enabled before; enables them again only
+// when `enabled` is true, so nested disable/restore pairs behave as on the
+// console.
+bool OSRestoreInterrupts(bool enabled);
+bool OSEnableInterrupts();
+// True when the calling thread has interrupts disabled (holds the lock).
+bool OSInterruptsDisabled();
+
+// ---------------------------------------------------------------------------
+// Time base
+
+OSTime OSGetTime(); // ticks since 2000-01-01 00:00:00 UTC
+OSTick OSGetTick();
+
+// ---------------------------------------------------------------------------
+// Semaphores
+
+struct OSThread;
+
+struct OSSemaphore
+{
+    std::atomic<std::int32_t> count{0};
+    std::atomic<std::uint32_t> wakeSequence{0};
+    std::atomic<std::int32_t> sleepers{0};
+};
+
+void OSInitSemaphore(OSSemaphore* sem, std::int32_t count);
+// Blocks until the count is positive and takes one unit. Returns the count
+// before the decrement.
+std::int32_t OSWaitSemaphore(OSSemaphore* sem);
+// Takes a unit only if one is there. Returns the count before; a result of
+// 0 or less means nothing was taken.
+std::int32_t OSTryWaitSemaphore(OSSemaphore* sem);
+// Adds one unit and wakes a waiter. Returns the count before. Never blocks,
+// so it may be called from an alarm handler.
+std::int32_t OSSignalSemaphore(OSSemaphore* sem);
+std::int32_t OSGetSemaphoreCount(const OSSemaphore* sem);
+
+// ---------------------------------------------------------------------------
+// Recursive mutex
+
+struct OSMutex
+{
+    OSSemaphore lock;
+    std::atomic<OSThread*> owner{nullptr};
+    std::atomic<std::int32_t> count{0}; // recursion depth; written only by the owner
+};
+
+void OSInitMutex(OSMutex* mutex);
+void OSLockMutex(OSMutex* mutex);
+bool OSTryLockMutex(OSMutex* mutex);
+// Unlocking a mutex the caller does not own panics: it would hand the lock
+// to nobody and wedge every later locker.
+void OSUnlockMutex(OSMutex* mutex);
+std::int32_t OSGetMutexCount(const OSMutex* mutex);
+
+// ---------------------------------------------------------------------------
+// Threads
+
+using OSThreadFunc = void* (*)(void* arg);
+
+inline constexpr std::uint16_t OS_THREAD_ATTR_DETACH = 0x0001;
+
+enum class OSThreadState : std::uint8_t
+{
+    Unused,   // never created, or reaped
+    Ready,    // created, waiting for its first resume
+    Running,  // has a host thread
+    Moribund, // the entry returned or the thread exited
+};
+
+// The thread record. Its owner keeps it in place from OSCreateThread until the
+// thread has ended or been cancelled. Fields are the layer's own; read them
+// through the functions below.
+struct OSThread
+{
+    OSThreadFunc entry = nullptr;
+    void* arg = nullptr;
+    void* stackTop = nullptr;
+    std::uint32_t stackSize = 0;
+    std::uint16_t attributes = 0;
+    std::atomic<OSPriority> priority{16};
+    OSThreadState state = OSThreadState::Unused;
+    std::int32_t suspendCount = 0;
+    bool adopted = false; // a host thread the layer did not start
+    std::atomic<bool> cancelRequested{false};
+    std::atomic<OSSemaphore*> blockedOn{nullptr};
+    void* exitValue = nullptr;
+};
+
+// Builds a suspended thread that runs entry(arg) once resumed. The stack
+// given is recorded (the caller may paint and inspect it) while the host
+// thread runs on a stack of its own, since host code needs far more than a
+// console thread was given. Refuses a priority outside 0..31.
+bool OSCreateThread(OSThread* thread, OSThreadFunc entry, void* arg, void* stackTop,
+                    std::uint32_t stackSize, OSPriority priority, std::uint16_t attributes);
+// Returns the suspend count before the call; the thread runs when it drops to 0.
+std::int32_t OSResumeThread(OSThread* thread);
+// Suspending the calling thread blocks it until resumed. Another thread is
+// stopped at its next call into this layer that may block or yield, since a
+// host thread cannot be halted at an arbitrary instruction.
+std::int32_t OSSuspendThread(OSThread* thread);
+void OSYieldThread();
+void OSSleepTicks(OSTime ticks);
+// Ends the calling thread. Its stack is unwound (destructors run) up to the
+// thread's entry; never returns.
+[[noreturn]] void OSExitThread(void* value);
+// Ends another thread: a thread that never ran is dropped; a running one is
+// asked to stop, woken from any wait of this layer, and waited for. The
+// calling thread cancelling itself is OSExitThread(nullptr).
+void OSCancelThread(OSThread* thread);
+// Waits for the thread to end; false if it is the calling thread or was never
+// created.
+bool OSJoinThread(OSThread* thread, void** value);
+OSThread* OSGetCurrentThread();
+bool OSSetThreadPriority(OSThread* thread, OSPriority priority);
+OSPriority OSGetThreadPriority(const OSThread* thread);
+bool OSIsThreadTerminated(const OSThread* thread);
+bool OSIsThreadSuspended(const OSThread* thread);
+
+// ---------------------------------------------------------------------------
+// Alarms
+
+struct OSAlarm;
+// Runs on the layer's alarm thread with interrupts disabled; must not block.
+using OSAlarmHandler = void (*)(OSAlarm* alarm);
+
+struct OSAlarm
+{
+    OSAlarmHandler handler = nullptr;
+    OSTime fireTime = 0;
+    void* userData = nullptr;
+    OSAlarm* next = nullptr; // link in the armed list
+    bool armed = false;
+};
+
+void OSCreateAlarm(OSAlarm* alarm);
+// One-shot: the handler runs once, `ticks` from now. Arming an armed alarm
+// moves it.
+void OSSetAlarm(OSAlarm* alarm, OSTime ticks, OSAlarmHandler handler);
+// Disarms; when the handler is running on another thread, waits until it has
+// returned, so the alarm may be reused or freed afterwards.
+void OSCancelAlarm(OSAlarm* alarm);
+void OSSetAlarmUserData(OSAlarm* alarm, void* data);
+void* OSGetAlarmUserData(const OSAlarm* alarm);
+
+// ---------------------------------------------------------------------------
+// Memory arenas
+
+inline constexpr std::size_t OS_MEM1_CONSOLE_SIZE = 24u * 1024u * 1024u;
+inline constexpr std::size_t OS_MEM2_CONSOLE_SIZE = 64u * 1024u * 1024u;
+
+// The host arenas are the console sizes times this factor (default 2, since
+// host pointers are twice as wide). Takes effect only before the arenas are
+// first touched; returns whether it did.
+bool OSHostSetArenaScale(unsigned factor);
+unsigned OSHostGetArenaScale();
+
+void* OSGetMEM1ArenaLo();
+void* OSGetMEM1ArenaHi();
+void* OSGetMEM2ArenaLo();
+void* OSGetMEM2ArenaHi();
+void OSSetMEM1ArenaLo(void* lo);
+void OSSetMEM1ArenaHi(void* hi);
+void OSSetMEM2ArenaLo(void* lo);
+void OSSetMEM2ArenaHi(void* hi);
+
+// ---------------------------------------------------------------------------
+// Panic and debug print
+
+#if defined(__GNUC__)
+#define OS_PRINTF_LIKE(fmt, first) __attribute__((format(printf, fmt, first)))
+#else
+#define OS_PRINTF_LIKE(fmt, first)
+#endif
+
+// Prints "file:line: message" to stderr and aborts.
+[[noreturn]] void OSPanic(const char* file, int line, const char* fmt, ...) OS_PRINTF_LIKE(3, 4);
+// The console's debug print: stderr when enabled, nothing otherwise (the
+// default, as in the shipped build).
+void OSReport(const char* fmt, ...) OS_PRINTF_LIKE(1, 2);
+void OSHostSetReportEnabled(bool enabled);
+bool OSHostReportEnabled();

@@ -1,0 +1,133 @@
+#include "platform/os/OSInternal.h"
+
+namespace
+{
+
+std::int32_t TryTake(OSSemaphore* sem)
+{
+    std::int32_t count = sem->count.load(std::memory_order_relaxed);
+    while (count > 0)
+    {
+        if (sem->count.compare_exchange_weak(count, count - 1, std::memory_order_acquire,
+                                             std::memory_order_relaxed))
+            return count;
+    }
+    return count;
+}
+
+} // namespace
+
+void OSInitSemaphore(OSSemaphore* sem, std::int32_t count)
+{
+    sem->count.store(count);
+    sem->wakeSequence.store(0);
+    sem->sleepers.store(0);
+}
+
+std::int32_t OSWaitSemaphore(OSSemaphore* sem)
+{
+    std::int32_t previous = TryTake(sem);
+    if (previous > 0)
+        return previous;
+
+    OSThread* self = OSGetCurrentThread();
+    os_detail::InterruptRelease release;
+    os_detail::ThreadCheckpoint(self);
+    self->blockedOn.store(sem);
+    for (;;)
+    {
+        // A sleeper announces itself before its last try; a signaller adds
+        // its unit before looking for sleepers. One of the two always sees
+        // the other, so no wake-up is lost.
+        std::uint32_t sequence = sem->wakeSequence.load();
+        sem->sleepers.fetch_add(1);
+        previous = TryTake(sem);
+        if (previous > 0)
+        {
+            sem->sleepers.fetch_sub(1);
+            break;
+        }
+        if (self->cancelRequested.load())
+        {
+            sem->sleepers.fetch_sub(1);
+            self->blockedOn.store(nullptr);
+            throw os_detail::ThreadExitUnwind{nullptr};
+        }
+        sem->wakeSequence.wait(sequence);
+        sem->sleepers.fetch_sub(1);
+    }
+    self->blockedOn.store(nullptr);
+    return previous;
+}
+
+std::int32_t OSTryWaitSemaphore(OSSemaphore* sem)
+{
+    return TryTake(sem);
+}
+
+std::int32_t OSSignalSemaphore(OSSemaphore* sem)
+{
+    std::int32_t previous = sem->count.fetch_add(1);
+    if (sem->sleepers.load() > 0)
+    {
+        sem->wakeSequence.fetch_add(1);
+        sem->wakeSequence.notify_one();
+    }
+    return previous;
+}
+
+std::int32_t OSGetSemaphoreCount(const OSSemaphore* sem)
+{
+    return sem->count.load();
+}
+
+void OSInitMutex(OSMutex* mutex)
+{
+    OSInitSemaphore(&mutex->lock, 1);
+    mutex->owner.store(nullptr);
+    mutex->count = 0;
+}
+
+void OSLockMutex(OSMutex* mutex)
+{
+    OSThread* self = OSGetCurrentThread();
+    if (mutex->owner.load(std::memory_order_relaxed) == self)
+    {
+        ++mutex->count;
+        return;
+    }
+    OSWaitSemaphore(&mutex->lock);
+    mutex->owner.store(self, std::memory_order_relaxed);
+    mutex->count = 1;
+}
+
+bool OSTryLockMutex(OSMutex* mutex)
+{
+    OSThread* self = OSGetCurrentThread();
+    if (mutex->owner.load(std::memory_order_relaxed) == self)
+    {
+        ++mutex->count;
+        return true;
+    }
+    if (OSTryWaitSemaphore(&mutex->lock) <= 0)
+        return false;
+    mutex->owner.store(self, std::memory_order_relaxed);
+    mutex->count = 1;
+    return true;
+}
+
+void OSUnlockMutex(OSMutex* mutex)
+{
+    if (mutex->owner.load(std::memory_order_relaxed) != OSGetCurrentThread())
+        OSPanic(__FILE__, __LINE__, "OSUnlockMutex: the calling thread does not own the mutex");
+    if (--mutex->count == 0)
+    {
+        mutex->owner.store(nullptr, std::memory_order_relaxed);
+        OSSignalSemaphore(&mutex->lock);
+    }
+}
+
+std::int32_t OSGetMutexCount(const OSMutex* mutex)
+{
+    return mutex->owner.load() ? mutex->count.load() : 0;
+}

@@ -1,0 +1,123 @@
+#include "platform/os/OS.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+TEST(OSSemaphore, CountsAndTryWait)
+{
+    OSSemaphore sem;
+    OSInitSemaphore(&sem, 2);
+    EXPECT_EQ(OSTryWaitSemaphore(&sem), 2);
+    EXPECT_EQ(OSWaitSemaphore(&sem), 1);
+    EXPECT_LE(OSTryWaitSemaphore(&sem), 0);
+    EXPECT_EQ(OSGetSemaphoreCount(&sem), 0);
+    EXPECT_EQ(OSSignalSemaphore(&sem), 0);
+    EXPECT_EQ(OSGetSemaphoreCount(&sem), 1);
+}
+
+TEST(OSSemaphore, NoUnitIsLostBetweenManyProducersAndConsumers)
+{
+    constexpr int kThreads = 4;
+    constexpr int kUnitsEach = 20000;
+    OSSemaphore sem;
+    OSInitSemaphore(&sem, 0);
+    std::atomic<int> taken{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+    {
+        threads.emplace_back([&] {
+            for (int n = 0; n < kUnitsEach; ++n)
+            {
+                OSWaitSemaphore(&sem);
+                taken.fetch_add(1);
+            }
+        });
+        threads.emplace_back([&] {
+            for (int n = 0; n < kUnitsEach; ++n)
+                OSSignalSemaphore(&sem);
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(taken.load(), kThreads * kUnitsEach);
+    EXPECT_EQ(OSGetSemaphoreCount(&sem), 0);
+}
+
+TEST(OSMutex, IsRecursiveAndReportsItsCount)
+{
+    OSMutex mutex;
+    OSInitMutex(&mutex);
+    OSLockMutex(&mutex);
+    OSLockMutex(&mutex);
+    EXPECT_EQ(OSGetMutexCount(&mutex), 2);
+    std::thread other([&] { EXPECT_FALSE(OSTryLockMutex(&mutex)); });
+    other.join();
+    OSUnlockMutex(&mutex);
+    OSUnlockMutex(&mutex);
+    EXPECT_EQ(OSGetMutexCount(&mutex), 0);
+    std::thread again([&] {
+        EXPECT_TRUE(OSTryLockMutex(&mutex));
+        OSUnlockMutex(&mutex);
+    });
+    again.join();
+}
+
+TEST(OSMutexDeathTest, UnlockByANonOwnerPanics)
+{
+    OSMutex mutex;
+    OSInitMutex(&mutex);
+    EXPECT_DEATH(OSUnlockMutex(&mutex), "does not own");
+}
+
+TEST(OSInterrupts, NestedDisableRestoresOnlyAtTheOuterLevel)
+{
+    ASSERT_FALSE(OSInterruptsDisabled());
+    bool outer = OSDisableInterrupts();
+    bool inner = OSDisableInterrupts();
+    EXPECT_TRUE(outer);
+    EXPECT_FALSE(inner);
+    OSRestoreInterrupts(inner);
+    EXPECT_TRUE(OSInterruptsDisabled());
+    OSRestoreInterrupts(outer);
+    EXPECT_FALSE(OSInterruptsDisabled());
+}
+
+TEST(OSInterrupts, ExcludeOtherThreads)
+{
+    std::atomic<bool> otherIn{false};
+    bool enabled = OSDisableInterrupts();
+    std::thread other([&] {
+        bool was = OSDisableInterrupts();
+        otherIn = true;
+        OSRestoreInterrupts(was);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(otherIn.load());
+    OSRestoreInterrupts(enabled);
+    other.join();
+    EXPECT_TRUE(otherIn.load());
+}
+
+TEST(OSInterrupts, AreGivenUpWhileTheHolderBlocks)
+{
+    OSSemaphore sem;
+    OSInitSemaphore(&sem, 0);
+    std::thread other([&] {
+        bool was = OSDisableInterrupts();
+        OSSignalSemaphore(&sem);
+        OSRestoreInterrupts(was);
+    });
+    bool enabled = OSDisableInterrupts();
+    OSWaitSemaphore(&sem); // would deadlock if the wait kept the lock
+    EXPECT_TRUE(OSInterruptsDisabled());
+    OSRestoreInterrupts(enabled);
+    other.join();
+}
+
+} // namespace
