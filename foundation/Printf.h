@@ -4,12 +4,6 @@
 
 #include <cstdarg>
 
-#if defined(__GNUC__)
-#define TAVS_PRINTF_LIKE(fmt, first) __attribute__((format(printf, fmt, first)))
-#else
-#define TAVS_PRINTF_LIKE(fmt, first)
-#endif
-
 // Each returns the length of the complete output (also when it was cut), or
 // -1 when a writer failed.
 int Vsnprintf(char* buffer, unsigned long size, const char* format, va_list arguments);
