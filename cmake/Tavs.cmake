@@ -12,11 +12,17 @@ target_compile_options(tavs_warnings INTERFACE
 add_library(tavs_root INTERFACE)
 target_include_directories(tavs_root INTERFACE ${PROJECT_SOURCE_DIR})
 
-# tavs_library(<target> [DEPS <targets>...])
+# tavs_library(<target> [DEPS <targets>...] [WITH <subfolders>...])
 # Builds every .cpp directly in the calling folder into a static library.
+# WITH folds subfolders into the same library where the two call each other
+# both ways (the engine and its console services).
 function(tavs_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;WITH" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS ARG_WITH)
+    file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND sources ${more})
+  endforeach()
   add_library(${target} STATIC ${sources})
   target_link_libraries(${target} PUBLIC tavs_root ${ARG_DEPS} PRIVATE tavs_warnings)
 endfunction()
