@@ -1,0 +1,168 @@
+#include "platform/vi/VI.h"
+
+#include "platform/os/OS.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+
+#include <pthread.h>
+
+namespace
+{
+
+// Never destroyed: the retrace thread runs until the process ends.
+struct VideoState
+{
+    std::mutex mutex;
+    std::condition_variable retraced;
+    std::atomic<std::uint32_t> retraceCount{0};
+    std::atomic<VIRetraceCallback> preRetrace{nullptr};
+    std::atomic<VIRetraceCallback> postRetrace{nullptr};
+    std::atomic<std::int64_t> interval{OSMillisecondsToTicks(1000) / 60};
+    void* nextFrameBuffer = nullptr;
+    void* flushedFrameBuffer = nullptr;
+    bool flushPending = false;
+    std::atomic<void*> currentFrameBuffer{nullptr};
+    std::atomic<bool> black{true};
+    bool started = false;
+};
+
+VideoState& State()
+{
+    alignas(VideoState) static unsigned char storage[sizeof(VideoState)];
+    static VideoState* state = new (storage) VideoState;
+    return *state;
+}
+
+void* RetraceThread(void*)
+{
+    VideoState& vi = State();
+    OSTime next = OSGetTime();
+    for (;;)
+    {
+        next += vi.interval.load();
+        OSTime now = OSGetTime();
+        if (next > now)
+            OSSleepTicks(next - now);
+        else
+            next = now; // fell behind: do not run a burst of late retraces
+
+        bool enabled = OSDisableInterrupts();
+        std::uint32_t count = vi.retraceCount.load() + 1;
+        if (VIRetraceCallback pre = vi.preRetrace.load())
+            pre(count);
+        {
+            std::lock_guard<std::mutex> lock(vi.mutex);
+            if (vi.flushPending)
+            {
+                vi.currentFrameBuffer.store(vi.flushedFrameBuffer);
+                vi.flushPending = false;
+            }
+            vi.retraceCount.store(count);
+        }
+        if (VIRetraceCallback post = vi.postRetrace.load())
+            post(count);
+        OSRestoreInterrupts(enabled);
+        vi.retraced.notify_all();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void VIInit()
+{
+    VideoState& vi = State();
+    std::lock_guard<std::mutex> lock(vi.mutex);
+    if (vi.started)
+        return;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    int error = pthread_create(&thread, &attr, RetraceThread, nullptr);
+    pthread_attr_destroy(&attr);
+    if (error != 0)
+        OSPanic(__FILE__, __LINE__, "the host refused the retrace thread (error %d)", error);
+    vi.started = true;
+}
+
+void VIConfigure(const GXRenderModeObj*) {}
+
+void VISetBlack(bool black)
+{
+    State().black.store(black);
+}
+
+bool VIIsBlack()
+{
+    return State().black.load();
+}
+
+std::uint32_t VIGetScanMode()
+{
+    return VI_SCAN_PROGRESSIVE;
+}
+
+void VISetNextFrameBuffer(void* frameBuffer)
+{
+    VideoState& vi = State();
+    std::lock_guard<std::mutex> lock(vi.mutex);
+    vi.nextFrameBuffer = frameBuffer;
+}
+
+void VIFlush()
+{
+    VideoState& vi = State();
+    std::lock_guard<std::mutex> lock(vi.mutex);
+    vi.flushedFrameBuffer = vi.nextFrameBuffer;
+    vi.flushPending = true;
+}
+
+void* VIGetCurrentFrameBuffer()
+{
+    return State().currentFrameBuffer.load();
+}
+
+void VIWaitForRetrace()
+{
+    VideoState& vi = State();
+    VIInit();
+    // Interrupts are given up while waiting, as on the console: the retrace
+    // itself needs them.
+    bool enabled = OSEnableInterrupts();
+    {
+        std::unique_lock<std::mutex> lock(vi.mutex);
+        std::uint32_t seen = vi.retraceCount.load();
+        vi.retraced.wait(lock, [&] { return vi.retraceCount.load() != seen; });
+    }
+    if (!enabled)
+        OSDisableInterrupts();
+}
+
+std::uint32_t VIGetRetraceCount()
+{
+    return State().retraceCount.load();
+}
+
+VIRetraceCallback VISetPreRetraceCallback(VIRetraceCallback callback)
+{
+    return State().preRetrace.exchange(callback);
+}
+
+VIRetraceCallback VISetPostRetraceCallback(VIRetraceCallback callback)
+{
+    return State().postRetrace.exchange(callback);
+}
+
+void VIHostSetRetraceInterval(std::int64_t ticks)
+{
+    State().interval.store(ticks > 0 ? ticks : 1);
+}
+
+std::int64_t VIHostGetRetraceInterval()
+{
+    return State().interval.load();
+}
