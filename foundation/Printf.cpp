@@ -1,14 +1,25 @@
-// Interim front ends over the host's formatter, so that callers can be
-// written against the final interface while the formatting core is built.
+// The buffer front ends of the formatting core and the debug print.
 #include "foundation/Printf.h"
 
 #include "platform/os/OS.h"
 
-#include <cstdio>
-
 int Vsnprintf(char* buffer, unsigned long size, const char* format, va_list arguments)
 {
-    return std::vsnprintf(buffer, size, format, arguments);
+    SnprintfContext8 context;
+    context.buffer = buffer;
+    context.capacity = size;
+    int result = VprintfCore8(StringWriter8, &context, format, arguments);
+    if (buffer != nullptr && size != 0 && result >= 0)
+    {
+        unsigned long end = static_cast<unsigned long>(result) < size ? static_cast<unsigned long>(result) : size - 1;
+        buffer[end] = 0;
+    }
+    return result;
+}
+
+int Vsnprintf8(char* buffer, unsigned long size, const char* format, va_list arguments)
+{
+    return Vsnprintf(buffer, size, format, arguments);
 }
 
 int Snprintf(char* buffer, unsigned long size, const char* format, ...)
