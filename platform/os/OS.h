@@ -69,6 +69,27 @@ OSTime OSGetTime(); // ticks since 2000-01-01 00:00:00 UTC
 OSTick OSGetTick();
 
 // ---------------------------------------------------------------------------
+// Calendar time
+
+struct OSCalendarTime
+{
+    std::int32_t second;      // 0-59
+    std::int32_t minute;      // 0-59
+    std::int32_t hour;        // 0-23
+    std::int32_t dayOfMonth;  // 1-31
+    std::int32_t month;       // 0-11
+    std::int32_t year;        // full year, 2024
+    std::int32_t dayOfWeek;   // 0 Sunday to 6 Saturday
+    std::int32_t dayOfYear;   // 0-365
+    std::int32_t millisecond; // 0-999
+    std::int32_t microsecond; // 0-999, below the millisecond
+};
+
+// The calendar time in UTC of a time-base value; times before 2000 (negative
+// ticks) are converted too.
+void OSTicksToCalendarTime(OSTime ticks, OSCalendarTime* calendar);
+
+// ---------------------------------------------------------------------------
 // Semaphores
 
 struct OSThread;
