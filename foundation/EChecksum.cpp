@@ -79,8 +79,8 @@ inline std::uint32_t StepWord(std::uint32_t crc, std::uint64_t word)
     const auto& t = kTables.slice;
     std::uint32_t low = static_cast<std::uint32_t>(word) ^ crc;
     std::uint32_t high = static_cast<std::uint32_t>(word >> 32);
-    return t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
-           t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+    return t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^ t[3][high & 0xFF] ^
+           t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
 }
 
 std::uint32_t UpdateTables(std::uint32_t crc, const unsigned char* bytes, std::size_t length)
@@ -149,7 +149,8 @@ __attribute__((target("pclmul,sse2"))) std::uint32_t UpdateCarryless(std::uint32
 
 bool HasCarrylessMultiply()
 {
-    static const bool has = [] {
+    static const bool has = []
+    {
         __builtin_cpu_init();
         return __builtin_cpu_supports("pclmul") != 0;
     }();

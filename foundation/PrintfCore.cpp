@@ -163,9 +163,8 @@ std::size_t BoundedLength(const char* text, int precision)
 void WriteWideField(Output& out, const FormatData& data, const unsigned short* text)
 {
     // The precision counts bytes of the console's text, two to a unit.
-    std::size_t limit = data.precision == FormatData::kNoPrecision
-                            ? static_cast<std::size_t>(-1)
-                            : (static_cast<std::size_t>(data.precision) + 1) / 2;
+    std::size_t limit = data.precision == FormatData::kNoPrecision ? static_cast<std::size_t>(-1)
+                                                                   : (static_cast<std::size_t>(data.precision) + 1) / 2;
     std::size_t count = 0;
     while (count < limit && (text[count] & 0xFF) != 0)
         ++count;
@@ -555,7 +554,7 @@ int VprintfCore8(PrintfWriter8 writer, void* context, const char* format, va_lis
             // 'L' takes the host's long double; it is printed, like every
             // float, in single precision.
             double value = data.size == FormatData::kSizeLongDouble ? static_cast<double>(va_arg(args, long double))
-                                                                     : va_arg(args, double);
+                                                                    : va_arg(args, double);
             text = WriteDouble(data, value, numberEnd);
             if (text != nullptr)
                 length = static_cast<std::size_t>(numberEnd - text);

@@ -38,10 +38,10 @@ void OSTicksToCalendarTime(OSTime ticks, OSCalendarTime* calendar)
     constexpr std::int64_t kDaysPerEra = 146097;
     std::int64_t fromMarch = days - 60; // 2000-03-01 is day 60
     std::int64_t era = FloorDivide(fromMarch, kDaysPerEra);
-    std::int64_t dayOfEra = fromMarch - era * kDaysPerEra;                                         // 0 .. 146096
+    std::int64_t dayOfEra = fromMarch - era * kDaysPerEra;                                              // 0 .. 146096
     std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365; // 0 .. 399
-    std::int64_t dayOfMarchYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);    // 0 .. 365
-    std::int64_t monthFromMarch = (5 * dayOfMarchYear + 2) / 153;                                   // 0 .. 11
+    std::int64_t dayOfMarchYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);       // 0 .. 365
+    std::int64_t monthFromMarch = (5 * dayOfMarchYear + 2) / 153;                                       // 0 .. 11
     std::int64_t dayOfMonth = dayOfMarchYear - (153 * monthFromMarch + 2) / 5 + 1;
     std::int64_t month = monthFromMarch < 10 ? monthFromMarch + 2 : monthFromMarch - 10; // 0 January
     std::int64_t year = 2000 + era * 400 + yearOfEra + (month < 2 ? 1 : 0);

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     Dates, DateTimeTable,
     testing::Values(DateCase{"LeapDay2008", {2008, 2, 29, 12, 34, 56}, {2008, 2, 29, 12, 34, 56, 60, 6, 9, 5}},
                     DateCase{"FirstDayOfYearOne", {1, 1, 1, 0, 0, 0}, {1, 1, 1, 0, 0, 0, 1, 2, 1, 1}},
-                    DateCase{"LastDayOfLeapYear", {2000, 12, 31, 23, 59, 59}, {2000, 12, 31, 23, 59, 59, 366, 1, 53, 5}},
+                    DateCase{
+                        "LastDayOfLeapYear", {2000, 12, 31, 23, 59, 59}, {2000, 12, 31, 23, 59, 59, 366, 1, 53, 5}},
                     DateCase{"CenturyIsNotLeap", {1900, 3, 1, 0, 0, 0}, {1900, 3, 1, 0, 0, 0, 60, 5, 9, 1}},
                     DateCase{"MonthsCarryIntoYears", {2009, 14, 3, 1, 2, 3}, {2010, 2, 3, 1, 2, 3, 34, 4, 5, 1}},
                     DateCase{"DaysRunIntoTheNextMonth", {2007, 2, 30, 0, 0, 0}, {2007, 3, 2, 0, 0, 0, 61, 6, 9, 1}},

@@ -69,17 +69,16 @@ TEST_P(ComputeSymbolPairs, AgreeOnlyWhenTheNormalisedNamesDo)
     EXPECT_EQ(EChecksum::ComputeSymbol(row.first, 0) == EChecksum::ComputeSymbol(row.second, 0), row.same);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, ComputeSymbolPairs,
-    testing::Values(SamePair{"PunctuationAndCase", "Chair.Wood", "CHAIR_WOOD", true},
-                    SamePair{"Plural", "chair", "chairs", false},
-                    SamePair{"DigitGetsUnderscore", "3d", "_3d", true},
-                    SamePair{"HighBytes", "caf\xE9-\x80", "caf\xFF/\xA0", true},
-                    SamePair{"PathSeparators", "tex/wall\\brick.tga", "TEX_WALL_BRICK_TGA", true},
-                    // Long enough to go through the eight-byte loop and the tail.
-                    SamePair{"LongNames", "objects/furniture/chairs/dining_chair_wood.mdl",
-                             "OBJECTS.FURNITURE.CHAIRS.DINING-CHAIR-WOOD.MDL", true}),
-    [](const testing::TestParamInfo<SamePair>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Pairs, ComputeSymbolPairs,
+                         testing::Values(SamePair{"PunctuationAndCase", "Chair.Wood", "CHAIR_WOOD", true},
+                                         SamePair{"Plural", "chair", "chairs", false},
+                                         SamePair{"DigitGetsUnderscore", "3d", "_3d", true},
+                                         SamePair{"HighBytes", "caf\xE9-\x80", "caf\xFF/\xA0", true},
+                                         SamePair{"PathSeparators", "tex/wall\\brick.tga", "TEX_WALL_BRICK_TGA", true},
+                                         // Long enough to go through the eight-byte loop and the tail.
+                                         SamePair{"LongNames", "objects/furniture/chairs/dining_chair_wood.mdl",
+                                                  "OBJECTS.FURNITURE.CHAIRS.DINING-CHAIR-WOOD.MDL", true}),
+                         [](const testing::TestParamInfo<SamePair>& row) { return row.param.name; });
 
 TEST(ComputeSymbol, ContinuesAHashWithoutTheDigitRule)
 {
@@ -91,7 +90,8 @@ TEST(ComputeSymbol, ContinuesAHashWithoutTheDigitRule)
     for (std::size_t split = 1; split < whole.size(); split += 5)
     {
         unsigned head = EChecksum::ComputeSymbol(whole.substr(0, split).c_str(), 0);
-        EXPECT_EQ(EChecksum::ComputeSymbol(whole.substr(split).c_str(), head), EChecksum::ComputeSymbol(whole.c_str(), 0))
+        EXPECT_EQ(EChecksum::ComputeSymbol(whole.substr(split).c_str(), head),
+                  EChecksum::ComputeSymbol(whole.c_str(), 0))
             << split;
     }
     EXPECT_EQ(EChecksum::ComputeSymbol("", 0x12345678u), 0x12345678u);

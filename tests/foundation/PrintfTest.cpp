@@ -52,54 +52,51 @@ TEST_P(PrintfTable, PrintsTheExpectedText)
 const unsigned short kWide[] = {'w', 'i', 'd', 'e', 0};
 const unsigned short kWideHighBytes[] = {0x0141, 0x20AC, 0x0100, 'x', 0}; // the third unit ends the text
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, PrintfTable,
-    testing::Values(PrintCase{"Width", Format("%5d", 42), "   42"}, PrintCase{"LeftJustify", Format("%-5d|", 42), "42   |"},
-                    PrintCase{"ZeroPadNegative", Format("%05d", -42), "-0042"},
-                    PrintCase{"ZeroPadWithPlus", Format("%+06d", 42), "+00042"},
-                    PrintCase{"MinusBeatsZero", Format("%0-5d|", 42), "42   |"},
-                    PrintCase{"Plus", Format("%+d", 5), "+5"}, PrintCase{"Space", Format("% d", 5), " 5"},
-                    PrintCase{"PlusBeatsSpace", Format("%+ d", 5), "+5"},
-                    PrintCase{"SignFlagOnUnsigned", Format("%+u %+x", 7u, 255u), "+7 +ff"},
-                    PrintCase{"StarWidth", Format("%*d", 5, 42), "   42"},
-                    PrintCase{"NegativeStarLeftJustifies", Format("%*d|", -5, 42), "42   |"},
-                    PrintCase{"StarPrecision", Format("%.*d", 3, 7), "007"},
-                    PrintCase{"NegativeStarPrecisionIsZero", Format("[%.*d]", -2, 0), "[]"},
-                    PrintCase{"PrecisionDropsZeroFlag", Format("%06.3d", 7), "   007"}),
-    [](const testing::TestParamInfo<PrintCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Flags, PrintfTable,
+                         testing::Values(PrintCase{"Width", Format("%5d", 42), "   42"},
+                                         PrintCase{"LeftJustify", Format("%-5d|", 42), "42   |"},
+                                         PrintCase{"ZeroPadNegative", Format("%05d", -42), "-0042"},
+                                         PrintCase{"ZeroPadWithPlus", Format("%+06d", 42), "+00042"},
+                                         PrintCase{"MinusBeatsZero", Format("%0-5d|", 42), "42   |"},
+                                         PrintCase{"Plus", Format("%+d", 5), "+5"},
+                                         PrintCase{"Space", Format("% d", 5), " 5"},
+                                         PrintCase{"PlusBeatsSpace", Format("%+ d", 5), "+5"},
+                                         PrintCase{"SignFlagOnUnsigned", Format("%+u %+x", 7u, 255u), "+7 +ff"},
+                                         PrintCase{"StarWidth", Format("%*d", 5, 42), "   42"},
+                                         PrintCase{"NegativeStarLeftJustifies", Format("%*d|", -5, 42), "42   |"},
+                                         PrintCase{"StarPrecision", Format("%.*d", 3, 7), "007"},
+                                         PrintCase{"NegativeStarPrecisionIsZero", Format("[%.*d]", -2, 0), "[]"},
+                                         PrintCase{"PrecisionDropsZeroFlag", Format("%06.3d", 7), "   007"}),
+                         [](const testing::TestParamInfo<PrintCase>& row) { return row.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Integers, PrintfTable,
-    testing::Values(PrintCase{"Hex", Format("%x", 255), "ff"}, PrintCase{"HexUpperAlternate", Format("%#X", 255), "0XFF"},
-                    PrintCase{"OctalAlternate", Format("%#o", 8), "010"},
-                    PrintCase{"OctalAlternateOfZero", Format("%#o", 0), "0"},
-                    PrintCase{"Binary", Format("%b", 5), "101"},
-                    PrintCase{"BinaryAlternate", Format("%#b", 5), "0b101"},
-                    PrintCase{"HexAlternateOfZero", Format("%#x", 0), "0x0"},
-                    PrintCase{"ZeroPadAfterPrefix", Format("%#08x", 255), "0x0000ff"},
-                    PrintCase{"Pointer", Format("%p", reinterpret_cast<void*>(0x1234)), "0x1234"},
-                    PrintCase{"PointerWide", Format("%p", reinterpret_cast<void*>(0x123456789ABCull)), "0x123456789abc"},
-                    PrintCase{"PointerIgnoresZeroFlag", Format("%08p", reinterpret_cast<void*>(0x12)), "    0x12"},
-                    PrintCase{"PrecisionZeroOfZero", Format("[%.0d]", 0), "[]"},
-                    PrintCase{"PrecisionPads", Format("%.3d", 7), "007"},
-                    PrintCase{"NegativeWithPrecision", Format("%.3d", -7), "-007"},
-                    PrintCase{"UnsignedOfMinusOne", Format("%u", -1), "4294967295"},
-                    PrintCase{"IntMinimum", Format("%d", std::numeric_limits<int>::min()), "-2147483648"},
-                    PrintCase{"ShortSizesDoNotTruncate", Format("%hhd %hu", 300, 70000), "300 70000"},
-                    PrintCase{"LongLong", Format("%lld", -1234567890123ll), "-1234567890123"},
-                    PrintCase{"I64Minimum", Format("%I64d", std::numeric_limits<std::int64_t>::min()),
-                              "-9223372036854775808"},
-                    PrintCase{"I64Hex", Format("%I64X", 0xFEDCBA9876543210ull), "FEDCBA9876543210"},
-                    PrintCase{"I32AndI16", Format("%I32d %I16d %I8u", -5, 6, 7), "-5 6 7"},
-                    PrintCase{"I128PrintsTheLow64Bits",
-                              Format("%I128x|%d", (static_cast<unsigned __int128>(0xABCDu) << 64) | 0x1234u, 9),
-                              "1234|9"},
-                    PrintCase{"LongIsTheHostLong", Format("%ld %lu", -5000000000l, 5000000000ul),
-                              "-5000000000 5000000000"},
-                    PrintCase{"SizeT", Format("%zu %zx", static_cast<std::size_t>(1) << 40, static_cast<std::size_t>(255)),
-                              "1099511627776 ff"},
-                    PrintCase{"BinaryOf64Bits", Format("%llb", 1ull << 63),
-                              "1000000000000000000000000000000000000000000000000000000000000000"}),
+    testing::Values(
+        PrintCase{"Hex", Format("%x", 255), "ff"}, PrintCase{"HexUpperAlternate", Format("%#X", 255), "0XFF"},
+        PrintCase{"OctalAlternate", Format("%#o", 8), "010"}, PrintCase{"OctalAlternateOfZero", Format("%#o", 0), "0"},
+        PrintCase{"Binary", Format("%b", 5), "101"}, PrintCase{"BinaryAlternate", Format("%#b", 5), "0b101"},
+        PrintCase{"HexAlternateOfZero", Format("%#x", 0), "0x0"},
+        PrintCase{"ZeroPadAfterPrefix", Format("%#08x", 255), "0x0000ff"},
+        PrintCase{"Pointer", Format("%p", reinterpret_cast<void*>(0x1234)), "0x1234"},
+        PrintCase{"PointerWide", Format("%p", reinterpret_cast<void*>(0x123456789ABCull)), "0x123456789abc"},
+        PrintCase{"PointerIgnoresZeroFlag", Format("%08p", reinterpret_cast<void*>(0x12)), "    0x12"},
+        PrintCase{"PrecisionZeroOfZero", Format("[%.0d]", 0), "[]"},
+        PrintCase{"PrecisionPads", Format("%.3d", 7), "007"},
+        PrintCase{"NegativeWithPrecision", Format("%.3d", -7), "-007"},
+        PrintCase{"UnsignedOfMinusOne", Format("%u", -1), "4294967295"},
+        PrintCase{"IntMinimum", Format("%d", std::numeric_limits<int>::min()), "-2147483648"},
+        PrintCase{"ShortSizesDoNotTruncate", Format("%hhd %hu", 300, 70000), "300 70000"},
+        PrintCase{"LongLong", Format("%lld", -1234567890123ll), "-1234567890123"},
+        PrintCase{"I64Minimum", Format("%I64d", std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+        PrintCase{"I64Hex", Format("%I64X", 0xFEDCBA9876543210ull), "FEDCBA9876543210"},
+        PrintCase{"I32AndI16", Format("%I32d %I16d %I8u", -5, 6, 7), "-5 6 7"},
+        PrintCase{"I128PrintsTheLow64Bits",
+                  Format("%I128x|%d", (static_cast<unsigned __int128>(0xABCDu) << 64) | 0x1234u, 9), "1234|9"},
+        PrintCase{"LongIsTheHostLong", Format("%ld %lu", -5000000000l, 5000000000ul), "-5000000000 5000000000"},
+        PrintCase{"SizeT", Format("%zu %zx", static_cast<std::size_t>(1) << 40, static_cast<std::size_t>(255)),
+                  "1099511627776 ff"},
+        PrintCase{"BinaryOf64Bits", Format("%llb", 1ull << 63),
+                  "1000000000000000000000000000000000000000000000000000000000000000"}),
     [](const testing::TestParamInfo<PrintCase>& row) { return row.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PrintCase{"TextPrecision", Format("%.2s", "abc"), "ab"},
                     PrintCase{"TerminatorBeforePrecision", Format("%.3s", "ab\0cd"), "ab"},
                     PrintCase{"TextWidths", Format("[%5s][%-5s]", "ab", "ab"), "[   ab][ab   ]"},
-                    PrintCase{"Char", Format("%c%c", 'o', 'k'), "ok"},
-                    PrintCase{"Percent", Format("100%%"), "100%"},
+                    PrintCase{"Char", Format("%c%c", 'o', 'k'), "ok"}, PrintCase{"Percent", Format("100%%"), "100%"},
                     PrintCase{"WideText", Format("%ls|%S", kWide, kWide), "wide|wide"},
                     PrintCase{"WideHighBytesEndAtZeroLowByte", Format("%ls", kWideHighBytes), "\x41\xAC"},
                     PrintCase{"WidePrecisionCountsBytes", Format("%.3ls", kWide), "wi"},
@@ -144,8 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PrintCase{"UnknownConversion", Format("%q"), "%q"},
                     PrintCase{"CapitalCUnsupported", Format("%C"), "%C"},
                     PrintCase{"HexFloatTakesItsArgument", Format("%a %d", 1.5, 7), "%a 7"},
-                    PrintCase{"BadISize", Format("%Iq"), "%Iq"},
-                    PrintCase{"TrailingPercent", Format("abc%"), "abc%"},
+                    PrintCase{"BadISize", Format("%Iq"), "%Iq"}, PrintCase{"TrailingPercent", Format("abc%"), "abc%"},
                     PrintCase{"TrailingFlags", Format("abc%-5"), "abc%-5"},
                     PrintCase{"WidthOver512", Format("%600d", 5), "%600d"},
                     PrintCase{"PrecisionOver512", Format("%.513f|%d", 7), "%.513f|7"},
@@ -220,14 +215,16 @@ TEST(Printf, AFailingWriterStopsTheOutput)
         int calls = 0;
         std::string text;
     } sink;
-    auto writer = [](const char* text, int length, void* context) {
+    auto writer = [](const char* text, int length, void* context)
+    {
         auto* s = static_cast<Sink*>(context);
         if (++s->calls > 2)
             return false;
         s->text.append(text, static_cast<std::size_t>(length));
         return true;
     };
-    auto run = [&](const char* format, ...) {
+    auto run = [&](const char* format, ...)
+    {
         va_list arguments;
         va_start(arguments, format);
         int result = VprintfCore8(writer, &sink, format, arguments);

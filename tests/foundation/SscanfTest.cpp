@@ -146,16 +146,17 @@ TEST_P(NumberParsers, ReadTheLeadingNumber)
     EXPECT_EQ(end - row.text, row.consumed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, NumberParsers,
-    testing::Values(NumberCase{"NegativeAfterSpaces", " -17z", -17, -17.0f, 4},
-                    NumberCase{"Fraction", "3.25", 3, 3.25f, 4}, NumberCase{"NoExponent", "1e3", 1, 1.0f, 1},
-                    NumberCase{"NoPlus", "+5", 0, 0.0f, 0}, NumberCase{"VerticalTabIsNotSpace", "\v5", 0, 0.0f, 0},
-                    // The integer wraps; the float accumulates in single precision, which
-                    // loses more than one rounding of the whole number would.
-                    NumberCase{"Wraps", "4294967297", 1, 4294967040.0f, 10},
-                    NumberCase{"BareFraction", "-.5", 0, -0.5f, 3}),
-    [](const testing::TestParamInfo<NumberCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Texts, NumberParsers,
+                         testing::Values(NumberCase{"NegativeAfterSpaces", " -17z", -17, -17.0f, 4},
+                                         NumberCase{"Fraction", "3.25", 3, 3.25f, 4},
+                                         NumberCase{"NoExponent", "1e3", 1, 1.0f, 1},
+                                         NumberCase{"NoPlus", "+5", 0, 0.0f, 0},
+                                         NumberCase{"VerticalTabIsNotSpace", "\v5", 0, 0.0f, 0},
+                                         // The integer wraps; the float accumulates in single precision, which
+                                         // loses more than one rounding of the whole number would.
+                                         NumberCase{"Wraps", "4294967297", 1, 4294967040.0f, 10},
+                                         NumberCase{"BareFraction", "-.5", 0, -0.5f, 3}),
+                         [](const testing::TestParamInfo<NumberCase>& row) { return row.param.name; });
 
 TEST(IsSpace, IsTheFiveBlanks)
 {

@@ -41,13 +41,14 @@ TEST_P(OSCalendar, GivesTheUtcFields)
 
 INSTANTIATE_TEST_SUITE_P(
     Times, OSCalendar,
-    testing::Values(CalendarCase{"Epoch", 0, {0, 0, 0, 1, 0, 2000, 6, 0, 0, 0}},
-                    CalendarCase{"LeapDay2000", 59 * kDay + 3723 * kSecond, {3, 2, 1, 29, 1, 2000, 2, 59, 0, 0}},
-                    CalendarCase{"EndOfLeapYear", 365 * kDay + 86399 * kSecond, {59, 59, 23, 31, 11, 2000, 0, 365, 0, 0}},
-                    CalendarCase{"CenturyWithoutLeapDay", 36584 * kDay, {0, 0, 0, 1, 2, 2100, 1, 59, 0, 0}},
-                    CalendarCase{"BeforeTheEpoch", -1, {59, 59, 23, 31, 11, 1999, 5, 364, 999, 999}},
-                    CalendarCase{"SubSecond", kSecond + kSecond / 4 + OSMicrosecondsToTicks(4),
-                                 {1, 0, 0, 1, 0, 2000, 6, 0, 250, 4}}),
+    testing::Values(
+        CalendarCase{"Epoch", 0, {0, 0, 0, 1, 0, 2000, 6, 0, 0, 0}},
+        CalendarCase{"LeapDay2000", 59 * kDay + 3723 * kSecond, {3, 2, 1, 29, 1, 2000, 2, 59, 0, 0}},
+        CalendarCase{"EndOfLeapYear", 365 * kDay + 86399 * kSecond, {59, 59, 23, 31, 11, 2000, 0, 365, 0, 0}},
+        CalendarCase{"CenturyWithoutLeapDay", 36584 * kDay, {0, 0, 0, 1, 2, 2100, 1, 59, 0, 0}},
+        CalendarCase{"BeforeTheEpoch", -1, {59, 59, 23, 31, 11, 1999, 5, 364, 999, 999}},
+        CalendarCase{
+            "SubSecond", kSecond + kSecond / 4 + OSMicrosecondsToTicks(4), {1, 0, 0, 1, 0, 2000, 6, 0, 250, 4}}),
     [](const testing::TestParamInfo<CalendarCase>& row) { return row.param.name; });
 
 TEST(OSCalendarClock, AgreesWithTheHostCalendar)
