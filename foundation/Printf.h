@@ -10,7 +10,7 @@
 //   notation ('%e' and '%g' included, '%g' defaulting to one decimal), and the
 //   point is written even with precision 0 ("3.");
 // - a width or precision above 512, an unknown conversion, 'a', 'A' and 'C'
-//   print the specification's own text ("%600d" stays "%600d").
+//   print the conversion's own text ("%600d" stays "%600d").
 // - sizes follow the host's types: 'l', 'j', 'z' and 't' take 64-bit values
 //   and '%p' prints the whole pointer.
 // No printf format attribute is given: the compiler's checker would reject
@@ -69,7 +69,7 @@ struct FormatData
     int width = 0;
     int precision = kNoPrecision;
     int size = kSizeNone;
-    int conversion = 0; // 0: the specification is invalid
+    int conversion = 0; // 0: the conversion is invalid
 };
 
 // Widths and precisions above this are refused, so that every number fits a
@@ -99,8 +99,8 @@ struct SnprintfContext8
 bool StringWriter8(const char* text, int length, void* context);
 bool StringWriter16To8(const unsigned short* text, int count, void* context);
 
-// Parses the specification that starts at `at` (its '%') and returns the
-// position after it; on a refused specification data->conversion is 0 and the
+// Parses the conversion that starts at `at` (its '%') and returns the
+// position after it; on a refused conversion data->conversion is 0 and the
 // position is where parsing stopped. '*' widths and precisions are taken
 // from `arguments`.
 const char* ReadFormat8(const char* at, FormatData* data, va_list* arguments);

@@ -391,7 +391,7 @@ const char* ReadFormat8(const char* at, FormatData* data, va_list* arguments)
 
     const char conversion = *p;
     if (conversion == 0)
-        return p; // the format ended inside the specification
+        return p; // the format ended inside the conversion
     ++p;
     switch (conversion)
     {
@@ -462,7 +462,7 @@ int VprintfCore8(PrintfWriter8 writer, void* context, const char* format, va_lis
 
         FormatData data;
         const char* next = ReadFormat8(percent, &data, &args);
-        const char* text = nullptr; // null: print the specification itself
+        const char* text = nullptr; // null: print the conversion itself
         std::size_t length = 0;
         char single;
 
