@@ -222,6 +222,43 @@ void OSSetAlarmUserData(OSAlarm* alarm, void* data);
 void* OSGetAlarmUserData(const OSAlarm* alarm);
 
 // ---------------------------------------------------------------------------
+// Reset and power
+
+using OSResetCallback = void (*)();
+using OSPowerCallback = void (*)();
+
+// The callbacks run as the buttons' interrupts would: on the alarm thread,
+// with interrupts disabled. Each setter returns the callback it replaces.
+OSResetCallback OSSetResetCallback(OSResetCallback callback);
+OSPowerCallback OSSetPowerCallback(OSPowerCallback callback);
+
+// The console calls that leave the game. On the host each ends the process
+// with exit code 0 (after the host exit handler, when one is set); none
+// returns.
+[[noreturn]] void OSShutdownSystem();
+[[noreturn]] void OSRestart(std::uint32_t resetCode);
+[[noreturn]] void OSReturnToMenu();
+[[noreturn]] void OSReturnToDataManager();
+
+// Host: press the console's buttons (the callbacks run soon after, on the
+// alarm thread), and let SIGINT and SIGTERM press the power button.
+void OSHostPressPowerButton();
+void OSHostPressResetButton();
+void OSHostCatchPowerSignals();
+
+enum class OSHostExitReason
+{
+    PowerOff,
+    Restart,
+    ReturnToMenu,
+    ReturnToDataManager,
+};
+// Runs just before the process ends through one of the calls above (the
+// program prints its run statistics there). Returns the previous handler.
+using OSHostExitHandler = void (*)(OSHostExitReason reason);
+OSHostExitHandler OSHostSetExitHandler(OSHostExitHandler handler);
+
+// ---------------------------------------------------------------------------
 // Memory arenas
 
 inline constexpr std::size_t OS_MEM1_CONSOLE_SIZE = 24u * 1024u * 1024u;

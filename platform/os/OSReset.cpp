@@ -1,0 +1,132 @@
+#include "platform/os/OSInternal.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include <pthread.h>
+#include <semaphore.h>
+#include <unistd.h>
+
+namespace
+{
+
+std::atomic<OSResetCallback> gResetCallback{nullptr};
+std::atomic<OSPowerCallback> gPowerCallback{nullptr};
+std::atomic<OSHostExitHandler> gExitHandler{nullptr};
+
+// Button presses reach the game as the console's would: from an interrupt,
+// that is on the alarm thread with interrupts disabled.
+OSAlarm gPowerAlarm;
+OSAlarm gResetAlarm;
+
+void PowerAlarm(OSAlarm*)
+{
+    if (OSPowerCallback callback = gPowerCallback.load())
+        callback();
+}
+
+void ResetAlarm(OSAlarm*)
+{
+    if (OSResetCallback callback = gResetCallback.load())
+        callback();
+}
+
+sem_t gSignalSemaphore;
+
+void OnSignal(int)
+{
+    int saved = errno;
+    sem_post(&gSignalSemaphore); // async-signal-safe
+    errno = saved;
+}
+
+void* SignalWatcher(void*)
+{
+    for (;;)
+    {
+        if (sem_wait(&gSignalSemaphore) == 0)
+            OSHostPressPowerButton();
+    }
+    return nullptr;
+}
+
+[[noreturn]] void EndProcess(OSHostExitReason reason)
+{
+    if (OSHostExitHandler handler = gExitHandler.load())
+        handler(reason);
+    std::fflush(nullptr);
+    // The console is off: every thread ends with the process, and no static
+    // destructor runs under threads that are still there.
+    std::_Exit(0);
+}
+
+} // namespace
+
+OSResetCallback OSSetResetCallback(OSResetCallback callback)
+{
+    return gResetCallback.exchange(callback);
+}
+
+OSPowerCallback OSSetPowerCallback(OSPowerCallback callback)
+{
+    return gPowerCallback.exchange(callback);
+}
+
+void OSHostPressPowerButton()
+{
+    OSSetAlarm(&gPowerAlarm, 0, PowerAlarm);
+}
+
+void OSHostPressResetButton()
+{
+    OSSetAlarm(&gResetAlarm, 0, ResetAlarm);
+}
+
+void OSHostCatchPowerSignals()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sem_init(&gSignalSemaphore, 0, 0);
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+        pthread_t thread;
+        if (pthread_create(&thread, &attr, SignalWatcher, nullptr) != 0)
+            OSPanic(__FILE__, __LINE__, "the host refused the signal watcher thread");
+        pthread_attr_destroy(&attr);
+        struct sigaction action = {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    });
+}
+
+OSHostExitHandler OSHostSetExitHandler(OSHostExitHandler handler)
+{
+    return gExitHandler.exchange(handler);
+}
+
+void OSShutdownSystem()
+{
+    EndProcess(OSHostExitReason::PowerOff);
+}
+
+void OSRestart(std::uint32_t)
+{
+    EndProcess(OSHostExitReason::Restart);
+}
+
+void OSReturnToMenu()
+{
+    EndProcess(OSHostExitReason::ReturnToMenu);
+}
+
+void OSReturnToDataManager()
+{
+    EndProcess(OSHostExitReason::ReturnToDataManager);
+}
