@@ -68,6 +68,7 @@ struct AutoSizeCase
 {
     int nodes;
     int buckets;
+    friend void PrintTo(const AutoSizeCase& row, std::ostream* os) { *os << row.nodes << " nodes"; }
 };
 
 class EHashTableAutoSize : public testing::TestWithParam<AutoSizeCase>

@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SliceCase{"MidCount", "abcdef", 'M', 2, 3, "cde"},
                     SliceCase{"MidCountBeyond", "abcdef", 'M', 4, 9, "ef"},
                     SliceCase{"MidStartBeyond", "abc", 'M', 7, -1, ""}, SliceCase{"RightTwo", "abc", 'R', 2, 0, "bc"},
-                    SliceCase{"RightBeyond", "abc", 'R', 9, 0, "abc"}, SliceCase{"RightNegative", "abc", 'R', -1, 0, ""}),
+                    SliceCase{"RightBeyond", "abc", 'R', 9, 0, "abc"},
+                    SliceCase{"RightNegative", "abc", 'R', -1, 0, ""}),
     [](const testing::TestParamInfo<SliceCase>& row) { return row.param.name; });
 
 struct TokenizeCase

@@ -37,6 +37,7 @@ struct ExtensionCase
 {
     const char* path;
     const char* extension;
+    friend void PrintTo(const ExtensionCase& row, std::ostream* os) { *os << '"' << row.path << '"'; }
 };
 
 class EFixedStringExtension : public testing::TestWithParam<ExtensionCase>
@@ -153,6 +154,10 @@ struct NoCaseCase
     const char* text;
     int n;
     int expected;
+    friend void PrintTo(const NoCaseCase& row, std::ostream* os)
+    {
+        *os << '"' << row.self << "\" vs \"" << row.text << "\" over " << row.n;
+    }
 };
 
 class StringBufferCompareNoCase : public testing::TestWithParam<NoCaseCase>

@@ -130,6 +130,7 @@ struct TrimCase
     int blocks;   // allocated
     int keepUsed; // of those, not freed again
     int expectedSegments;
+    friend void PrintTo(const TrimCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class EGrowPoolTrim : public testing::TestWithParam<TrimCase>

@@ -40,6 +40,7 @@ struct CompareCase
     int strcmpSign;
     int stricmpSign;
     int strnicmpSign;
+    friend void PrintTo(const CompareCase& row, std::ostream* os) { *os << '"' << row.a << "\" vs \"" << row.b << '"'; }
 };
 
 class QZStdCCompare : public testing::TestWithParam<CompareCase>
@@ -102,6 +103,7 @@ struct ToUtf8Case
     int srcCount;
     int dstSize;
     Bytes expected; // without terminator
+    friend void PrintTo(const ToUtf8Case& row, std::ostream* os) { *os << row.name; }
 };
 
 class CopyUCS2ToUTF8 : public testing::TestWithParam<ToUtf8Case>
@@ -150,6 +152,7 @@ struct FromUtf8Case
     int srcSize;  // -1: up to the terminator appended below
     int dstCount;
     U16 expected;
+    friend void PrintTo(const FromUtf8Case& row, std::ostream* os) { *os << row.name; }
 };
 
 class CopyUTF8ToUCS2 : public testing::TestWithParam<FromUtf8Case>
