@@ -244,7 +244,7 @@ void EGrowPool::FreeUnusedSegments()
         void* owner = nullptr;
         if (Address(block) >= limit)
         {
-            owner = reinterpret_cast<void*>(Address(block) & kSegmentMask);
+            owner = reinterpret_cast<void*>(Address(block) & kSegmentMask); // NOLINT(performance-no-int-to-ptr)
         }
         else
         {

@@ -9,8 +9,9 @@ namespace
 
 EHashTableNode** NewBuckets(int count)
 {
-    return static_cast<EHashTableNode**>(
-        MainHeap()->CallocWrapper(static_cast<unsigned long>(count), sizeof(EHashTableNode*), 0));
+    // An array of node pointers, so sizeof of a pointer is meant.
+    return static_cast<EHashTableNode**>(MainHeap()->CallocWrapper(
+        static_cast<unsigned long>(count), sizeof(EHashTableNode*), 0)); // NOLINT(bugprone-sizeof-expression)
 }
 
 } // namespace

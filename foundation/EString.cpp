@@ -101,6 +101,8 @@ EString& EString::operator=(const char* text)
 
 EString& EString::operator=(const EString& other)
 {
+    if (&other == this)
+        return *this;
     return *this = other.mpText;
 }
 

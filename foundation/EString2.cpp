@@ -92,6 +92,8 @@ EString2& EString2::operator=(const unsigned short* text)
 
 EString2& EString2::operator=(const EString2& other)
 {
+    if (&other == this)
+        return *this;
     return *this = other.mpText;
 }
 

@@ -325,7 +325,11 @@ int CopyCharStrToWString(const char* source, unsigned short* destination, int n)
         return 0;
     int count = 0;
     for (; count < n - 1 && source[count]; ++count)
-        destination[count] = static_cast<unsigned short>(static_cast<signed char>(source[count]));
+    {
+        // Sign extension is the point here: 0xE9 becomes 0xFFE9.
+        auto byte = static_cast<signed char>(source[count]);
+        destination[count] = static_cast<unsigned short>(byte); // NOLINT(bugprone-signed-char-misuse)
+    }
     destination[count] = 0;
     return count;
 }
