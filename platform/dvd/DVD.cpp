@@ -1,0 +1,344 @@
+// The drive: a priority queue of read commands served by one host thread.
+#include "platform/dvd/DVD.h"
+#include "platform/dvd/DVDInternal.h"
+#include "platform/os/OS.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include <pthread.h>
+#include <unistd.h>
+
+namespace
+{
+
+struct Drive
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    DVDCommandBlock* queue = nullptr; // unordered; the worker picks the best
+    DVDCommandBlock* current = nullptr;
+    std::uint64_t nextSequence = 0;
+    std::int32_t forcedStatus = DVD_STATE_END;
+    bool started = false;
+    bool autoFatalMessaging = false;
+};
+
+// Never destroyed: the worker is detached and may outlive the statics.
+Drive& TheDrive()
+{
+    alignas(Drive) static unsigned char storage[sizeof(Drive)];
+    static Drive* drive = new (storage) Drive;
+    return *drive;
+}
+
+thread_local bool tOnDriveThread = false;
+
+// Statuses under which the drive cannot read: commands wait in it.
+bool HoldsCommands(std::int32_t status)
+{
+    return status == DVD_STATE_NO_DISK || status == DVD_STATE_COVER_OPEN || status == DVD_STATE_WRONG_DISK ||
+           status == DVD_STATE_RETRY;
+}
+
+int HostDescriptor(const DVDFileInfo* fileInfo)
+{
+    return fileInfo->hostHandle - 1;
+}
+
+// Waits on the drive with the interrupt lock given up meanwhile, as a
+// console thread that blocks gives the processor (and its mask) away; the
+// drive's thread needs that lock to run completion callbacks.
+template <typename Predicate> void WaitOnDrive(Drive& drive, std::unique_lock<std::mutex>& lock, Predicate done)
+{
+    if (done())
+        return;
+    bool masked = OSInterruptsDisabled();
+    if (masked)
+    {
+        lock.unlock();
+        OSRestoreInterrupts(true);
+        lock.lock();
+    }
+    drive.changed.wait(lock, done);
+    if (masked)
+    {
+        lock.unlock();
+        OSDisableInterrupts();
+        lock.lock();
+    }
+}
+
+void Unlink(Drive& drive, DVDCommandBlock* block)
+{
+    for (DVDCommandBlock** link = &drive.queue; *link; link = &(*link)->next)
+    {
+        if (*link == block)
+        {
+            *link = block->next;
+            break;
+        }
+    }
+    block->next = nullptr;
+}
+
+DVDCommandBlock* TakeBest(Drive& drive)
+{
+    DVDCommandBlock* best = nullptr;
+    for (DVDCommandBlock* block = drive.queue; block; block = block->next)
+    {
+        if (!best || block->priority < best->priority ||
+            (block->priority == best->priority && block->sequence < best->sequence))
+            best = block;
+    }
+    if (best)
+        Unlink(drive, best);
+    return best;
+}
+
+std::int32_t Transfer(int descriptor, std::uint32_t fileLength, void* address, std::int32_t length, std::int32_t offset)
+{
+    auto* out = static_cast<unsigned char*>(address);
+    std::uint32_t available = fileLength - static_cast<std::uint32_t>(offset);
+    std::size_t wanted = static_cast<std::uint32_t>(length) < available ? static_cast<std::size_t>(length) : available;
+    std::size_t done = 0;
+    while (done < wanted)
+    {
+        ssize_t got =
+            pread(descriptor, out + done, wanted - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return DVD_RESULT_FATAL_ERROR; // a host error, or the file shrank under us
+        done += static_cast<std::size_t>(got);
+    }
+    std::memset(out + done, 0, static_cast<std::size_t>(length) - done);
+    return length;
+}
+
+void* DriveThread(void*)
+{
+    tOnDriveThread = true;
+    Drive& drive = TheDrive();
+    std::unique_lock<std::mutex> lock(drive.mutex);
+    for (;;)
+    {
+        drive.changed.wait(lock, [&] { return drive.queue && !HoldsCommands(drive.forcedStatus); });
+        DVDCommandBlock* block = TakeBest(drive);
+        block->state = DVD_STATE_BUSY;
+        drive.current = block;
+        DVDFileInfo* file = block->file;
+        bool fatal = drive.forcedStatus == DVD_STATE_FATAL_ERROR;
+        lock.unlock();
+
+        std::int32_t result =
+            fatal ? DVD_RESULT_FATAL_ERROR
+                  : Transfer(HostDescriptor(file), file->length, block->address, block->length, block->offset);
+
+        // Completion comes as an interrupt: the mask first, then the drive.
+        bool enabled = block->synchronous ? false : OSDisableInterrupts();
+        lock.lock();
+        block->result = result;
+        block->state = result < 0 ? DVD_STATE_FATAL_ERROR : DVD_STATE_END;
+        DVDCallback callback = block->synchronous ? nullptr : file->callback;
+        if (!block->synchronous)
+        {
+            // `current` stays set until the callback returns, so that a
+            // closing thread cannot free the record under it.
+            lock.unlock();
+            if (callback)
+                callback(result, file);
+            lock.lock();
+            OSRestoreInterrupts(enabled);
+        }
+        drive.current = nullptr;
+        drive.changed.notify_all();
+    }
+    return nullptr;
+}
+
+void StartDrive(Drive& drive)
+{
+    if (drive.started)
+        return;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    int error = pthread_create(&thread, &attr, DriveThread, nullptr);
+    pthread_attr_destroy(&attr);
+    if (error != 0)
+        OSPanic(__FILE__, __LINE__, "the host refused the disc drive thread (error %d)", error);
+    drive.started = true;
+}
+
+// Checks a read and queues it; false, with a report, when it cannot be.
+bool Queue(Drive& drive, DVDFileInfo* fileInfo, void* address, std::int32_t length, std::int32_t offset,
+           std::int32_t priority, bool synchronous)
+{
+    const char* refusal = nullptr;
+    if (!fileInfo || fileInfo->hostHandle <= 0)
+        refusal = "the file is not open";
+    else if (priority < DVD_PRIO_HIGHEST || priority > DVD_PRIO_LOWEST)
+        refusal = "the priority is not 0 to 3";
+    else if (length < 0 || offset < 0 || (length > 0 && !address))
+        refusal = "the range or the buffer is invalid";
+    else if (static_cast<std::uint64_t>(offset) > fileInfo->length ||
+             static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(length) >
+                 ((static_cast<std::uint64_t>(fileInfo->length) + 31) & ~std::uint64_t{31}))
+        refusal = "the range lies beyond the end of the file";
+    else if (fileInfo->cb.state == DVD_STATE_WAITING || fileInfo->cb.state == DVD_STATE_BUSY)
+        refusal = "a command of the file is still in the drive";
+    else if (synchronous && tOnDriveThread)
+        refusal = "a blocking read from a completion callback would wait for itself";
+    if (refusal)
+    {
+        OSReport("DVD read refused (offset %d, length %d, priority %d): %s\n", offset, length, priority, refusal);
+        return false;
+    }
+    DVDCommandBlock& block = fileInfo->cb;
+    block.file = fileInfo;
+    block.address = address;
+    block.length = length;
+    block.offset = offset;
+    block.priority = priority;
+    block.synchronous = synchronous;
+    block.result = 0;
+    block.sequence = drive.nextSequence++;
+    block.state = DVD_STATE_WAITING;
+    block.next = drive.queue;
+    drive.queue = &block;
+    StartDrive(drive);
+    drive.changed.notify_all();
+    return true;
+}
+
+} // namespace
+
+void DVDInit()
+{
+    Drive& drive = TheDrive();
+    std::lock_guard<std::mutex> lock(drive.mutex);
+    StartDrive(drive);
+}
+
+bool DVDOpen(const char* path, DVDFileInfo* fileInfo)
+{
+    if (!fileInfo)
+        return false;
+    if (fileInfo->hostHandle > 0)
+    {
+        OSReport("DVDOpen: the record for \"%s\" is still open\n", path ? path : "");
+        return false;
+    }
+    std::uint64_t size = 0;
+    int descriptor = dvd_detail::OpenOnDisc(path, size);
+    if (descriptor < 0)
+        return false;
+    fileInfo->cb = DVDCommandBlock();
+    fileInfo->cb.file = fileInfo;
+    fileInfo->length = static_cast<std::uint32_t>(size);
+    fileInfo->callback = nullptr;
+    fileInfo->hostHandle = descriptor + 1;
+    return true;
+}
+
+bool DVDClose(DVDFileInfo* fileInfo)
+{
+    if (!fileInfo || fileInfo->hostHandle <= 0)
+        return false;
+    Drive& drive = TheDrive();
+    std::unique_lock<std::mutex> lock(drive.mutex);
+    DVDCommandBlock* block = &fileInfo->cb;
+    // A command being carried out is finished first (unless this is its own
+    // callback closing the file).
+    if (!tOnDriveThread)
+        WaitOnDrive(drive, lock, [&] { return drive.current != block; });
+    bool cancelled = block->state == DVD_STATE_WAITING;
+    if (cancelled)
+    {
+        Unlink(drive, block);
+        block->state = DVD_STATE_CANCELED;
+        block->result = DVD_RESULT_CANCELED;
+        drive.changed.notify_all();
+    }
+    close(HostDescriptor(fileInfo));
+    fileInfo->hostHandle = 0;
+    DVDCallback callback = cancelled && !block->synchronous ? fileInfo->callback : nullptr;
+    lock.unlock();
+    if (callback)
+    {
+        bool enabled = OSDisableInterrupts();
+        callback(DVD_RESULT_CANCELED, fileInfo);
+        OSRestoreInterrupts(enabled);
+    }
+    return true;
+}
+
+std::int32_t DVDReadPrio(DVDFileInfo* fileInfo, void* address, std::int32_t length, std::int32_t offset,
+                         std::int32_t priority)
+{
+    Drive& drive = TheDrive();
+    std::unique_lock<std::mutex> lock(drive.mutex);
+    if (!Queue(drive, fileInfo, address, length, offset, priority, true))
+        return DVD_RESULT_FATAL_ERROR;
+    DVDCommandBlock* block = &fileInfo->cb;
+    WaitOnDrive(
+        drive, lock,
+        [&] { return block->state != DVD_STATE_WAITING && block->state != DVD_STATE_BUSY && drive.current != block; });
+    return block->result;
+}
+
+bool DVDReadAsyncPrio(DVDFileInfo* fileInfo, void* address, std::int32_t length, std::int32_t offset,
+                      DVDCallback callback, std::int32_t priority)
+{
+    Drive& drive = TheDrive();
+    std::lock_guard<std::mutex> lock(drive.mutex);
+    if (fileInfo && fileInfo->hostHandle > 0 && fileInfo->cb.state != DVD_STATE_WAITING &&
+        fileInfo->cb.state != DVD_STATE_BUSY)
+        fileInfo->callback = callback;
+    return Queue(drive, fileInfo, address, length, offset, priority, false);
+}
+
+std::int32_t DVDGetCommandBlockStatus(const DVDCommandBlock* block)
+{
+    if (!block)
+        return DVD_STATE_END;
+    Drive& drive = TheDrive();
+    std::lock_guard<std::mutex> lock(drive.mutex);
+    return block->state;
+}
+
+std::int32_t DVDGetDriveStatus()
+{
+    Drive& drive = TheDrive();
+    std::lock_guard<std::mutex> lock(drive.mutex);
+    if (drive.forcedStatus != DVD_STATE_END)
+        return drive.forcedStatus;
+    return drive.current || drive.queue ? DVD_STATE_BUSY : DVD_STATE_END;
+}
+
+void DVDSetAutoFatalMessaging(bool enable)
+{
+    Drive& drive = TheDrive();
+    std::lock_guard<std::mutex> lock(drive.mutex);
+    drive.autoFatalMessaging = enable;
+}
+
+bool DVDGetAutoFatalMessaging()
+{
+    Drive& drive = TheDrive();
+    std::lock_guard<std::mutex> lock(drive.mutex);
+    return drive.autoFatalMessaging;
+}
+
+void DVDHostSetDriveStatus(std::int32_t status)
+{
+    Drive& drive = TheDrive();
+    std::lock_guard<std::mutex> lock(drive.mutex);
+    drive.forcedStatus = status;
+    drive.changed.notify_all();
+}
