@@ -24,7 +24,7 @@ test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
 run: build
-	./$(BUILD)/app/tavs $(ARGS)
+	./$(BUILD)/app/tavs --frames 300 $(ARGS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" $(ARGS); done; true

@@ -4,6 +4,7 @@
 #include "foundation/QZThread.h"
 
 BackgroundImpl* _pBackground = nullptr;
+BackgroundImpl _background;
 
 BackgroundImpl::BackgroundImpl()
 {

@@ -82,4 +82,7 @@ private:
     bool mTerminateSent = false;
 };
 
+// The one background thread, and the pointer through which the engine and the
+// game reach it.
+extern BackgroundImpl _background;
 extern BackgroundImpl* _pBackground;

@@ -1,0 +1,17 @@
+// The host's own options. They begin with two dashes and are taken out of
+// the command line before the game sees it.
+#pragma once
+
+#include <string>
+
+struct HostOptions
+{
+    std::string discFolder;
+    int frames = 0;     // press the power button after this many frames
+    bool fast = false;  // retrace as fast as the host allows
+    bool help = false;
+};
+
+// Parses and removes the host options from argv (argc shrinks). Answers
+// false with a message in `error` for an unknown option or a bad value.
+bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& error);

@@ -1,0 +1,43 @@
+// What the engine core needs of the renderer and its effects system. The
+// renderer sits above the engine, so it fills this in at start-up (static
+// construction) rather than the engine linking upwards. Until a renderer is
+// installed the engine runs without one.
+#pragma once
+
+class EEvent;
+
+class ERenderServices
+{
+public:
+    virtual ~ERenderServices() = default;
+
+    // Graphics device start-up; false stops the engine's start-up.
+    virtual bool InitGraphics() = 0;
+    virtual void BeginFrame() = 0;
+    // Draws the timing display; called before EndFrame.
+    virtual void DrawTiming() = 0;
+    // Closes the frame; the renderer's end of frame calls
+    // EEngine::FrameComplete.
+    virtual void EndFrame() = 0;
+    // Finishes all queued rendering.
+    virtual void Flush() = 0;
+    virtual void LoadSystemFont() = 0;
+    virtual void DeleteSystemFont() = 0;
+    // Releases the event once, when the rendering queued before it has
+    // completed.
+    virtual void QueueCompletionEvent(EEvent& event) = 0;
+    // Called every millisecond by the idle loop of the main thread.
+    virtual void CheckRenderFIFOError() = 0;
+
+    // The particle-effects system.
+    virtual void EffectsSetSeed2(int seed) = 0;
+    virtual void EffectsPreComputeRand32Table() = 0;
+    virtual void EffectsInitialize() = 0;
+    virtual void EffectsShutdown() = 0;
+};
+
+extern ERenderServices* _pRenderServices;
+
+// The render time of the last two frames in seconds, written by the renderer.
+extern float _rendtime;
+extern float _rendtime_m1;

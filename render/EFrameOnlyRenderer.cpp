@@ -1,0 +1,92 @@
+#include "render/EFrameOnlyRenderer.h"
+
+#include "engine/EEngine.h"
+#include "engine/EEvent.h"
+#include "platform/os/OS.h"
+#include "platform/vi/VI.h"
+
+namespace
+{
+
+EFrameOnlyRenderer* sInstance = nullptr;
+// What the video shows; nothing is drawn into it.
+alignas(32) unsigned char sFrameBuffer[64];
+
+} // namespace
+
+bool EFrameOnlyRenderer::InitGraphics()
+{
+    sInstance = this;
+    VIInit();
+    VISetBlack(false);
+    VISetPreRetraceCallback(PreRetrace);
+    return true;
+}
+
+void EFrameOnlyRenderer::EndFrame()
+{
+    VISetNextFrameBuffer(sFrameBuffer);
+    VIFlush();
+    if (_pEngine)
+        _pEngine->FrameComplete();
+
+    std::int64_t now = OSGetTime();
+    if (mFramesEnded > 0)
+    {
+        double seconds = static_cast<double>(now - mLastEndTime) / OS_TIMER_CLOCK;
+        mTotalFrameSeconds += seconds;
+        ++mTimedFrames;
+        if (seconds > mWorstFrameSeconds)
+            mWorstFrameSeconds = seconds;
+    }
+    mLastEndTime = now;
+    ++mFramesEnded;
+
+    if (mFrameLimit > 0 && mFramesEnded >= mFrameLimit)
+    {
+        // The console is being switched off: no further frame may start.
+        OSHostPressPowerButton();
+        OSSemaphore never;
+        OSInitSemaphore(&never, 0);
+        for (;;)
+            OSWaitSemaphore(&never);
+    }
+}
+
+void EFrameOnlyRenderer::QueueCompletionEvent(EEvent& event)
+{
+    bool enabled = OSDisableInterrupts();
+    if (mPendingCount < kMaxPendingEvents)
+    {
+        mPendingSince[mPendingCount] = OSGetTime();
+        mPending[mPendingCount++] = &event;
+    }
+    else
+    {
+        event.iRelease(); // cannot fall further behind than this
+    }
+    OSRestoreInterrupts(enabled);
+}
+
+double EFrameOnlyRenderer::GetMeanFrameSeconds() const
+{
+    return mTimedFrames > 0 ? mTotalFrameSeconds / mTimedFrames : 0.0;
+}
+
+void EFrameOnlyRenderer::PreRetrace(std::uint32_t)
+{
+    EFrameOnlyRenderer* self = sInstance;
+    if (!self || self->mPendingCount == 0)
+        return;
+    // One frame is shown per retrace: its event goes back to the engine.
+    EEvent* event = self->mPending[0];
+    _rendtime_m1 = _rendtime;
+    _rendtime = static_cast<float>(OSGetTime() - self->mPendingSince[0]) / OS_TIMER_CLOCK;
+    for (int i = 1; i < self->mPendingCount; ++i)
+    {
+        self->mPending[i - 1] = self->mPending[i];
+        self->mPendingSince[i - 1] = self->mPendingSince[i];
+    }
+    --self->mPendingCount;
+    event->iRelease();
+}

@@ -1,0 +1,67 @@
+#include "app/HostOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct Parsed
+{
+    bool ok;
+    HostOptions options;
+    std::vector<std::string> left;
+    std::string error;
+};
+
+Parsed Parse(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(args.size());
+    Parsed out;
+    out.ok = TakeHostOptions(argc, argv.data(), out.options, out.error);
+    for (int i = 0; i < argc; ++i)
+        out.left.emplace_back(argv[static_cast<std::size_t>(i)]);
+    return out;
+}
+
+TEST(HostOptions, AreTakenOutBeforeTheGameSeesTheLine)
+{
+    Parsed p = Parse({"tavs", "-nomovies", "--frames", "300", "ngh", "--disc", "d", "--fast"});
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.frames, 300);
+    EXPECT_EQ(p.options.discFolder, "d");
+    EXPECT_TRUE(p.options.fast);
+    EXPECT_EQ(p.left, (std::vector<std::string>{"tavs", "-nomovies", "ngh"}));
+}
+
+TEST(HostOptions, BadInputIsRefusedWithAReason)
+{
+    struct Row
+    {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {{"tavs", "--frames"}, "needs a value"},
+        {{"tavs", "--frames", "0"}, "positive count"},
+        {{"tavs", "--frames", "12x"}, "positive count"},
+        {{"tavs", "--frames", "-5"}, "positive count"},
+        {{"tavs", "--frames", "99999999999999"}, "positive count"},
+        {{"tavs", "--disc"}, "needs a value"},
+        {{"tavs", "--bogus"}, "unknown host option"},
+    };
+    for (const Row& row : rows)
+    {
+        Parsed p = Parse(row.args);
+        EXPECT_FALSE(p.ok);
+        EXPECT_NE(p.error.find(row.reason), std::string::npos) << p.error;
+    }
+}
+
+} // namespace

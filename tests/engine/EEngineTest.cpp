@@ -1,0 +1,132 @@
+#include "engine/EEngine.h"
+#include "engine/ERenderServices.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Puts the timing globals back to their start values, so that every case
+// starts from a fresh engine.
+void ResetTimingGlobals()
+{
+    _time = 0.0;
+    _framecount = 0;
+    _evenodd = 0;
+    _retracetime = 1.0f / 60.0f;
+    _d_retraces = 1;
+    _retracecount = 0;
+    _dt = 1.0f / 60.0f;
+    _invdt = 60.0f;
+    _frameTimeLimiter = 1.0f / 30.0f;
+    _cputime = _cputime_m1 = _cputime_m2 = 1.0f / 60.0f;
+}
+
+struct TimingCase
+{
+    const char* name;
+    float measured;
+    int retraces;
+    float dt;
+    float dtlim30;
+    float dtlim20;
+    float dtlim15;
+    float invdt;
+    friend void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FrameTiming : public testing::TestWithParam<TimingCase>
+{
+protected:
+    void SetUp() override { ResetTimingGlobals(); }
+};
+
+TEST_P(FrameTiming, RetracesAndFrameTimeFromTheMeasuredDuration)
+{
+    const TimingCase& c = GetParam();
+    EEngine engine;
+    engine.UpdateFrameTiming(c.measured);
+    EXPECT_EQ(_d_retraces, c.retraces);
+    EXPECT_EQ(_retracecount, c.retraces);
+    EXPECT_FLOAT_EQ(_dt, c.dt);
+    EXPECT_FLOAT_EQ(_dtlim30, c.dtlim30);
+    EXPECT_FLOAT_EQ(_dtlim20, c.dtlim20);
+    EXPECT_FLOAT_EQ(_dtlim15, c.dtlim15);
+    EXPECT_FLOAT_EQ(_invdt, c.invdt);
+    EXPECT_DOUBLE_EQ(_time, static_cast<double>(c.measured));
+    EXPECT_EQ(_framecount, 1);
+    EXPECT_EQ(_evenodd, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PacingOff, FrameTiming,
+    testing::Values(
+        // 0.05 s at 60 Hz: three retraces.
+        TimingCase{"FiftyMilliseconds", 0.05f, 3, 0.05f, 1.0f / 30.0f, 0.05f, 0.05f, 20.0f},
+        // Too short for a retrace: raised to one, then to the 1/30 limiter.
+        TimingCase{"OneMillisecond", 0.001f, 1, 1.0f / 30.0f, 1.0f / 30.0f, 1.0f / 30.0f, 1.0f / 30.0f, 30.0f},
+        // A long frame (a skipped stretch) is capped at fifteen retraces.
+        TimingCase{"OneSecond", 1.0f, 15, 0.25f, 1.0f / 30.0f, 0.05f, 1.0f / 15.0f, 4.0f}),
+    [](const testing::TestParamInfo<TimingCase>& row) { return row.param.name; });
+
+TEST(FrameTimingPacing, FirstFrameAveragesWithTwoRetraceTimes)
+{
+    ResetTimingGlobals();
+    _frameTimeLimiter = 0.0f;
+    EEngine engine;
+    engine.SetFramePacingFromMeasuredTime(true);
+    engine.UpdateFrameTiming(0.05f);
+    EXPECT_FLOAT_EQ(_dt, (0.05f + 2.0f / 60.0f) / 3.0f);
+    engine.UpdateFrameTiming(0.05f);
+    EXPECT_FLOAT_EQ(_dt, (0.05f + 0.05f + 1.0f / 60.0f) / 3.0f);
+    // A duration beyond fifteen retraces is clamped before it is averaged.
+    engine.UpdateFrameTiming(10.0f);
+    EXPECT_FLOAT_EQ(_dt, (0.25f + 0.05f + 0.05f) / 3.0f);
+    EXPECT_EQ(engine.GetMinRetraces(), _d_retraces);
+}
+
+TEST(FrameTimingPacing, RetracesFollowCpuAndRenderTimesWhenPacingIsOn)
+{
+    ResetTimingGlobals();
+    EEngine engine;
+    engine.SetFramePacingFromMeasuredTime(true);
+    _cputime = 0.02f;
+    _cputime_m1 = 0.01f;
+    _rendtime = 0.04f;
+    _rendtime_m1 = 0.03f;
+    engine.RetraceUpdate(0.001f);
+    EXPECT_EQ(_d_retraces, 2); // 0.04 s is 2.4 retraces
+    _rendtime = _rendtime_m1 = 1.0f / 60.0f;
+}
+
+TEST(EEngine, FrameEventLetsTheCpuRunTwoFramesAhead)
+{
+    EEngine engine;
+    EEvent& frame = engine.GetFrameEvent();
+    EXPECT_FALSE(frame.Wait(false)) << "no token before Init";
+    frame.Release();
+    frame.Release();
+    frame.Release();
+    EXPECT_TRUE(frame.Wait(false));
+    EXPECT_TRUE(frame.Wait(false));
+    EXPECT_FALSE(frame.Wait(false)) << "the event holds at most two tokens";
+}
+
+TEST(EEngine, MemoryReportsFillOnlyNameAndNumber)
+{
+    EEngine engine;
+    HeapUseInfo use;
+    use.counters[2] = 77;
+    engine.GetDMARingMemoryUseInfo(&use);
+    EXPECT_STREQ(use.name, "DMA Ring");
+    EXPECT_EQ(use.heapNumber, 28);
+    EXPECT_EQ(use.counters[2], 0u);
+    HeapInfo info;
+    engine.GetSystemHeapInfo(&info);
+    EXPECT_STREQ(info.name, "System Heap");
+    EXPECT_EQ(info.heapNumber, 31);
+    engine.GetTextureRingHeapInfo(&info);
+    EXPECT_EQ(info.heapNumber, 29);
+}
+
+} // namespace
