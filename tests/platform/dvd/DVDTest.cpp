@@ -352,6 +352,7 @@ void CloseInCallback(std::int32_t, DVDFileInfo* file)
 
 TEST_F(AsyncDisc, ACallbackMayCloseItsFile)
 {
+    gClosedFromCallback = 0;
     DVDFileInfo file;
     ASSERT_TRUE(DVDOpen("data/index.ind", &file));
     gCloseFromCallback = &file;
