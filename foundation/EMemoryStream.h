@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/EStream.h"
+#include "foundation/TArray.h"
 
 class EMemoryReadStream : public EStream
 {
@@ -15,6 +16,7 @@ public:
     // A null destination reads nothing and does not move.
     int Read(void* destination, int size) override;
     int Write(const void*, int) override { return 0; }
+    int GetRemaining() override { return mSize - mPosition; }
 
     int GetSize() const { return mSize; }
 
@@ -22,4 +24,36 @@ private:
     const unsigned char* mpBlock;
     int mSize;
     int mPosition = 0;
+};
+
+class EMemoryWriteStream : public EStream
+{
+public:
+    static constexpr int kPageSize = 4096;
+
+    EMemoryWriteStream() = default;
+    ~EMemoryWriteStream() override;
+
+    int GetPosition() override { return mWritten; }
+    int Read(void*, int) override { return 0; }
+    // Answers the bytes written: fewer than size when a page could not be
+    // had (the bytes before it stay written).
+    int Write(const void* data, int size) override;
+
+    // Byte i, for i below GetPosition().
+    unsigned char& operator[](int i) { return mPages[i / kPageSize][i % kPageSize]; }
+    const unsigned char& operator[](int i) const { return mPages[i / kPageSize][i % kPageSize]; }
+
+    // A new main-heap block of exactly the bytes written, owned by the
+    // caller; null when nothing was written or the block cannot be had.
+    unsigned char* AllocAndCopyToBuffer() const;
+    // Writes bytes [start, start + length), cut to what was written, in
+    // pieces that end at page boundaries.
+    void WriteToStream(EStream& stream, int start, int length) const;
+
+    int GetPageCount() const { return mPages.GetSize(); }
+
+private:
+    int mWritten = 0;
+    TArray<unsigned char*> mPages;
 };

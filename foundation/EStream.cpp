@@ -1,6 +1,7 @@
 #include "foundation/EStream.h"
 
 #include "foundation/ByteOrder.h"
+#include "foundation/EString.h"
 
 #include <cstring>
 
@@ -228,5 +229,20 @@ EStream& operator>>(EStream& stream, EMat4& value)
         for (int c = 0; c < 4; ++c)
             value.m[r][c] = ReadFloat(stream);
     }
+    return stream;
+}
+
+EStream& operator<<(EStream& stream, const EString& value)
+{
+    stream.WriteString(value.c_str());
+    return stream;
+}
+
+EStream& operator>>(EStream& stream, EString& value)
+{
+    char buffer[1024];
+    buffer[0] = 0;
+    stream.ReadString(buffer, sizeof(buffer));
+    value = buffer;
     return stream;
 }

@@ -12,6 +12,9 @@
 
 class EStorable;
 class EString;
+struct ENodeListNode;
+template <typename T> class TNodeList;
+template <typename Key, typename Value> class TRedBlackTree;
 
 class EStream
 {
@@ -36,6 +39,9 @@ public:
     virtual int GetPosition() = 0;
     virtual int Read(void* buffer, int size) = 0;
     virtual int Write(const void* data, int size) = 0;
+    // Bytes left to read, or -1 when the stream cannot tell. Readers of
+    // counts from outside bound them by it before they allocate.
+    virtual int GetRemaining() { return -1; }
 
     bool HasError() const { return mError; }
     void SetError() { mError = true; }
@@ -45,12 +51,32 @@ public:
     bool ReadExact(void* buffer, int size);
 
     bool IsStreamingStructure() const { return mStreamingStructure; }
+    // Writes every object reachable from root; answers the bytes written.
+    int WriteStructure(EStorable& root);
+    // Reads a structure of count objects and answers its root. Null, with
+    // every object made so far destroyed and the stream in error, when the
+    // data is short, names a type no record answers, or is inconsistent.
+    EStorable* ReadStructure(unsigned int count);
 
 protected:
     bool mStreamingStructure = false;
 
 private:
     bool mError = false;
+    // While a structure is written, shared with the scratch stream that
+    // collects the bodies. A placeholder is 4 bytes, too few for a host
+    // pointer, so the objects referenced are listed beside their positions.
+    TNodeList<int>* mpReferencePositions = nullptr;
+    TNodeList<EStorable*>* mpReferenceTargets = nullptr;
+    TNodeList<EStorable*>* mpPending = nullptr;
+    ENodeListNode* mpInsertion = nullptr;
+    TRedBlackTree<EStorable*, int>* mpObjectMap = nullptr;
+    // While a structure is read.
+    EStorable** mppObjectTable = nullptr;
+    unsigned int mObjectCount = 0;
+
+    friend EStream& operator<<(EStream& stream, EStorable* object);
+    friend EStream& operator>>(EStream& stream, EStorable*& object);
 };
 
 EStream& operator<<(EStream& stream, unsigned char value);
@@ -75,3 +101,8 @@ EStream& operator>>(EStream& stream, EVec3& value);
 EStream& operator>>(EStream& stream, EBound3& value);
 EStream& operator>>(EStream& stream, EBoundSphere& value);
 EStream& operator>>(EStream& stream, EMat4& value);
+
+// The text and its zero byte; read back through a 1024-byte buffer (so at
+// most 79 bytes of a longer text).
+EStream& operator<<(EStream& stream, const EString& value);
+EStream& operator>>(EStream& stream, EString& value);
