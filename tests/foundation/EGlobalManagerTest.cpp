@@ -33,19 +33,39 @@ private:
     bool mSucceeds;
 };
 
-// Every test leaves the registry as the program starts with it: empty, no
-// start-up done.
+// Every test runs on an empty registry with no start-up done, and leaves it
+// so. The program's own clients (static objects of the library, registered
+// before main) are set aside meanwhile and put back afterwards.
 class EGlobalManagerTest : public testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(EGlobalManager::m_startupComplete) << "the program's clients must not be running";
+        mSavedCount = EGlobalManager::m_nClients;
+        for (int i = 0; i < mSavedCount; ++i)
+            mSaved[i] = EGlobalManager::m_clients[i];
+        mSavedStarted = EGlobalManager::m_nStartedUpClients;
+        EGlobalManager::m_nClients = 0;
+        EGlobalManager::m_nStartedUpClients = 0;
+    }
     void TearDown() override
     {
         EXPECT_EQ(EGlobalManager::m_nClients, 0) << "clients unregister when they are destroyed";
         EXPECT_FALSE(EGlobalManager::m_startupComplete);
         EXPECT_TRUE(EGlobalManager::m_shutdownComplete);
+        for (int i = 0; i < mSavedCount; ++i)
+            EGlobalManager::m_clients[i] = mSaved[i];
+        EGlobalManager::m_nClients = mSavedCount;
+        EGlobalManager::m_nStartedUpClients = mSavedStarted;
     }
 
     std::vector<std::string> log;
+
+private:
+    EGMClientData mSaved[EGlobalManager::kMaxClients] = {};
+    int mSavedCount = 0;
+    int mSavedStarted = 0;
 };
 
 using Log = std::vector<std::string>;

@@ -1,0 +1,65 @@
+#include "foundation/EDataHeader.h"
+
+#include "foundation/ByteOrder.h"
+#include "foundation/EFile.h"
+#include "foundation/QZHeap.h"
+
+void EDataHeader::Clear()
+{
+    if (mpExtraData)
+        MainHeap()->Free(mpExtraData);
+    mpExtraData = nullptr;
+    mExtraLength = 0;
+    mVersion = 0;
+    mMagic = 0;
+    mThirdWord = kNoHeader;
+    mPayloadSize = 0;
+}
+
+bool EDataHeader::Read(EFile& file, unsigned int magic, unsigned int minVersion, unsigned int maxVersion)
+{
+    const unsigned int start = file.Tell();
+    unsigned int extraLength = 0;
+    bool passed = false;
+    // The check is made twice, each time from a fresh read of the header.
+    for (int attempt = 0; attempt < 2 && !passed; ++attempt)
+    {
+        Clear();
+        file.Seek(start, EFile::eSeekStart);
+        unsigned char bytes[kHeaderSize];
+        if (file.Read(bytes, kHeaderSize) != kHeaderSize)
+            continue;
+        mVersion = ReadU32BE(bytes);
+        mMagic = ReadU32BE(bytes + 4);
+        mThirdWord = ReadU32BE(bytes + 8);
+        extraLength = ReadU32BE(bytes + 12);
+        passed = mMagic == magic && mVersion >= minVersion && mVersion <= maxVersion;
+    }
+
+    // The extra data and the payload size word must lie within the file
+    // before anything is allocated for them.
+    if (passed)
+    {
+        unsigned long long end = static_cast<unsigned long long>(start) + kHeaderSize + extraLength + 4;
+        passed = end <= file.GetLength();
+    }
+    if (passed && extraLength != 0)
+    {
+        mpExtraData = static_cast<unsigned char*>(MainHeap()->MallocWrapper(extraLength, 0));
+        mExtraLength = extraLength;
+        passed = mpExtraData && file.Read(mpExtraData, extraLength) == extraLength;
+    }
+    if (passed)
+    {
+        unsigned char bytes[4];
+        passed = file.Read(bytes, 4) == 4;
+        if (passed)
+            mPayloadSize = ReadU32BE(bytes);
+    }
+    if (!passed)
+    {
+        Clear();
+        file.Seek(start, EFile::eSeekStart);
+    }
+    return passed;
+}

@@ -1,0 +1,216 @@
+#include "foundation/EFile.h"
+
+#include "foundation/ByteOrder.h"
+#include "foundation/EStream.h"
+#include "foundation/EString.h"
+#include "foundation/QZHeap.h"
+
+#include <cstring>
+
+namespace
+{
+
+constexpr int kPartLength = 255;
+
+void CopyCut(char* out, const char* text, int length, int limit)
+{
+    if (length > limit)
+        length = limit;
+    std::memcpy(out, text, static_cast<std::size_t>(length));
+    out[length] = 0;
+}
+
+} // namespace
+
+// --- paths -------------------------------------------------------------------
+
+void SplitPath(const char* path, char* drive, char* directory, char* name, char* extension)
+{
+    if (!path)
+        path = "";
+    const char* rest = path;
+    if (rest[0] && rest[1] == ':')
+    {
+        if (drive)
+            CopyCut(drive, rest, 2, 2);
+        rest += 2;
+    }
+    else if (drive)
+    {
+        drive[0] = 0;
+    }
+
+    const char* nameStart = rest;
+    for (const char* p = rest; *p; ++p)
+    {
+        if (*p == '/' || *p == '\\')
+            nameStart = p + 1;
+    }
+    const char* end = nameStart + std::strlen(nameStart);
+    const char* dot = nullptr;
+    for (const char* p = nameStart; *p; ++p)
+    {
+        if (*p == '.')
+            dot = p;
+    }
+    const char* nameEnd = dot ? dot : end;
+    if (directory)
+        CopyCut(directory, rest, static_cast<int>(nameStart - rest), kPartLength);
+    if (name)
+        CopyCut(name, nameStart, static_cast<int>(nameEnd - nameStart), kPartLength);
+    if (extension)
+        CopyCut(extension, nameEnd, static_cast<int>(end - nameEnd), kPartLength);
+}
+
+// --- EFile -------------------------------------------------------------------
+
+EFile::~EFile()
+{
+    MainHeap()->Free(mpDirectory);
+    MainHeap()->Free(mpName);
+}
+
+void EFile::SetName(const char* path)
+{
+    char drive[3];
+    char directory[kPartLength + 1];
+    char name[kPartLength + 1];
+    char extension[kPartLength + 1];
+    SplitPath(path, drive, directory, name, extension);
+    CopyCut(mDrive, drive, static_cast<int>(std::strlen(drive)), 3);
+    const char* bare = extension[0] == '.' ? extension + 1 : extension;
+    CopyCut(mExtension, bare, static_cast<int>(std::strlen(bare)), 3);
+    MainHeap()->Free(mpDirectory);
+    MainHeap()->Free(mpName);
+    mpDirectory = DupString(directory);
+    mpName = DupString(name);
+}
+
+bool EFile::ReadExact(void* buffer, unsigned long size)
+{
+    if (size == 0)
+        return true;
+    if (Read(buffer, size) == size)
+        return true;
+    std::memset(buffer, 0, size);
+    mReadError = true;
+    return false;
+}
+
+// --- typed readers -----------------------------------------------------------
+
+namespace
+{
+
+float ReadFloat(EFile& file)
+{
+    unsigned char bytes[4];
+    file.ReadExact(bytes, 4);
+    return ReadF32BE(bytes);
+}
+
+} // namespace
+
+EFile& operator>>(EFile& file, unsigned char& value)
+{
+    file.ReadExact(&value, 1);
+    return file;
+}
+
+EFile& operator>>(EFile& file, bool& value)
+{
+    unsigned char byte;
+    file.ReadExact(&byte, 1);
+    value = byte != 0;
+    return file;
+}
+
+EFile& operator>>(EFile& file, unsigned short& value)
+{
+    unsigned char bytes[2];
+    file.ReadExact(bytes, 2);
+    value = ReadU16BE(bytes);
+    return file;
+}
+
+EFile& operator>>(EFile& file, unsigned int& value)
+{
+    unsigned char bytes[4];
+    file.ReadExact(bytes, 4);
+    value = ReadU32BE(bytes);
+    return file;
+}
+
+EFile& operator>>(EFile& file, int& value)
+{
+    unsigned char bytes[4];
+    file.ReadExact(bytes, 4);
+    value = ReadS32BE(bytes);
+    return file;
+}
+
+EFile& operator>>(EFile& file, float& value)
+{
+    value = ReadFloat(file);
+    return file;
+}
+
+EFile& operator>>(EFile& file, EVec3& value)
+{
+    value.x = ReadFloat(file);
+    value.y = ReadFloat(file);
+    value.z = ReadFloat(file);
+    return file;
+}
+
+EFile& operator>>(EFile& file, EBound3& value)
+{
+    return file >> value.min >> value.max;
+}
+
+EFile& operator>>(EFile& file, EBoundSphere& value)
+{
+    return file >> value.centre >> value.radius;
+}
+
+EFile& operator>>(EFile& file, EMat4& value)
+{
+    for (int r = 0; r < 4; ++r)
+    {
+        for (int c = 0; c < 4; ++c)
+            value.m[r][c] = ReadFloat(file);
+    }
+    return file;
+}
+
+EFile& operator>>(EFile& file, EString& value)
+{
+    // Gathered in pieces of 63 bytes, each appended as it fills.
+    constexpr int kPiece = 63;
+    char piece[kPiece + 1];
+    int used = 0;
+    int total = 0;
+    value.Empty();
+    for (;;)
+    {
+        char c;
+        if (file.Read(&c, 1) != 1 || total >= EStream::kMaxStringLength)
+        {
+            file.SetReadError();
+            break;
+        }
+        if (c == 0)
+            break;
+        piece[used++] = c;
+        ++total;
+        if (used == kPiece)
+        {
+            piece[used] = 0;
+            value += piece;
+            used = 0;
+        }
+    }
+    piece[used] = 0;
+    value += piece;
+    return file;
+}
