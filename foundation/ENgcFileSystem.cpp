@@ -126,7 +126,10 @@ unsigned long ENgcFile::BufferReadRequest(unsigned char* destination, unsigned l
         std::int32_t got = DVDReadPrio(&mFileInfo, mpBuffer, static_cast<std::int32_t>(amount),
                                        static_cast<std::int32_t>(start), kReadPriority);
         if (got < 0)
+        {
+            Printf("ENgcFile: the disc read of %u bytes at %u failed (%d)\n", amount, start, got);
             return 0;
+        }
         s_totalBytesRead.fetch_add(amount, std::memory_order_relaxed);
         mBufferStale = false;
     }
