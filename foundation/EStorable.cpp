@@ -207,7 +207,9 @@ int EStream::WriteStructure(EStorable& root)
     }
 
     // File order: type by type in key order, types without objects of their
-    // own first; within a type, the order of writing.
+    // own first; within a type, the order of writing. Keys rather than the
+    // records' addresses order the types, so that the same objects give the
+    // same bytes from every build.
     TArray<int> fileIndexOf;
     TArray<int> fileOrder;
     ok = ok && fileIndexOf.SetSize(objects.GetSize());
