@@ -2,6 +2,8 @@
 
 #include "engine/Background.h"
 #include "engine/ERenderServices.h"
+#include "foundation/EAllocGroup.h"
+#include "foundation/ENgcFileSystem.h"
 #include "foundation/ESleep.h"
 #include "foundation/EThread.h"
 
@@ -104,7 +106,7 @@ bool EEngine::InitSubsystems()
 
 bool EEngine::InitFileSystem()
 {
-    return true;
+    return _eorFileSys.Init(EFile::eDeviceAny);
 }
 
 bool EEngine::InitResourceManagers()
@@ -146,6 +148,7 @@ void EEngine::PreFrameUpdate()
     float d = mEngineClock.GetSec();
     mEngineClock.Start();
     UpdateFrameTiming(d);
+    _frag.Update();
     if (_pRenderServices)
         _pRenderServices->BeginFrame();
 }

@@ -1,5 +1,6 @@
 #include "engine/console/ENgcEngine.h"
 
+#include "foundation/ENgcFileSystem.h"
 #include "foundation/Printf.h"
 #include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"
@@ -207,6 +208,7 @@ bool TryPrepareForShutdown()
     OSRestoreInterrupts(enabled);
 
     s_bShuttingDown.store(true);
+    _eorFileSys.ShutdownResetList();
     OSSleepTicks(OSMillisecondsToTicks(50));
     VISetBlack(true);
     VIFlush();
