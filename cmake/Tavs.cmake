@@ -34,7 +34,18 @@ function(tavs_test target)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main tavs_warnings)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+  tavs_register_gtest(${target})
+endfunction()
+
+# One ctest entry per test case, or (for the slow sanitizer build, where
+# process start-up dominates) one per test program.
+option(TAVS_TESTS_PER_CASE "Register every GoogleTest case with ctest on its own" ON)
+function(tavs_register_gtest target)
+  if(TAVS_TESTS_PER_CASE)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+  else()
+    add_test(NAME ${target} COMMAND ${target})
+  endif()
 endfunction()
 
 # tavs_bench(<target> [DEPS <targets>...])
