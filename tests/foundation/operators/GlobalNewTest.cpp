@@ -1,0 +1,128 @@
+#include "foundation/AllocPoolManager.h"
+#include "foundation/QZHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::uintptr_t Address(const void* pointer)
+{
+    return reinterpret_cast<std::uintptr_t>(pointer);
+}
+
+bool InSomePoolOrHeap(const void* pointer)
+{
+    return QZHeap::GetProtectedPoolManager().FindPoolForBlock(pointer) ||
+           MainHeap()->FindHeapForAddress(pointer) != nullptr;
+}
+
+// A static initialiser's allocation, before main: it must find the heaps
+// carved (by itself or by an earlier one) and the MEM1 arena taken.
+int* gEarly = new int(7);
+bool gMem1TakenBeforeMain = OSGetMEM1ArenaLo() == OSGetMEM1ArenaHi();
+
+TEST(GlobalNew, TheFirstAllocationsOfTheRunCarveTheHeapsBeforeMain)
+{
+    EXPECT_TRUE(gMem1TakenBeforeMain);
+    EXPECT_EQ(*gEarly, 7);
+    EXPECT_NE(QZHeap::GetProtectedPoolManager().FindPoolForBlock(gEarly), nullptr);
+    EXPECT_GT(ResourceHeap()->GetRuntimeFreeMem(), 0);
+}
+
+TEST(GlobalNew, EveryRequestSizeGetsTheAlignmentTheCompilerAssumes)
+{
+    std::vector<void*> blocks;
+    for (std::size_t size = 0; size <= 600; ++size)
+    {
+        void* block = ::operator new(size);
+        ASSERT_NE(block, nullptr);
+        std::size_t needed = size == 0 ? 1 : std::min<std::size_t>(size & (0 - size), __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        EXPECT_EQ(Address(block) % needed, 0u) << size;
+        blocks.push_back(block);
+    }
+    // Zero bytes still give distinct, deletable blocks.
+    EXPECT_NE(blocks[0], ::operator new(0));
+    for (void* block : blocks)
+        ::operator delete(block);
+}
+
+struct alignas(16) Quad
+{
+    long double value;
+};
+struct alignas(32) Wide32
+{
+    unsigned char bytes[32];
+    ~Wide32() { bytes[0] = 0; }
+};
+struct alignas(64) Wide64
+{
+    unsigned char bytes[24];
+};
+struct alignas(4096) Page
+{
+    unsigned char bytes[100];
+};
+
+template <typename T> void ExpectAlignedAndOwned(std::size_t count)
+{
+    T* single = new T;
+    EXPECT_EQ(Address(single) % alignof(T), 0u) << alignof(T);
+    EXPECT_TRUE(InSomePoolOrHeap(single));
+    delete single;
+    T* array = new T[count];
+    EXPECT_EQ(Address(array) % alignof(T), 0u) << alignof(T);
+    delete[] array;
+    T* quiet = new (std::nothrow) T;
+    EXPECT_EQ(Address(quiet) % alignof(T), 0u);
+    delete quiet;
+}
+
+TEST(GlobalNew, OverAlignedTypesComeBackAligned)
+{
+    ExpectAlignedAndOwned<Quad>(5);
+    ExpectAlignedAndOwned<Wide32>(3); // an array cookie in front
+    ExpectAlignedAndOwned<Wide64>(7);
+    ExpectAlignedAndOwned<Page>(2);
+}
+
+TEST(GlobalNew, DeleteReturnsABlockToTheHeapItCameFrom)
+{
+    TextureHeap()->Compact();
+    int before = TextureHeap()->GetRuntimeFreeMem();
+    auto* texels = new (TextureHeap()) std::uint32_t[64 * 64];
+    EXPECT_TRUE(TextureHeap()->BlockIsInHeap(texels));
+    delete[] texels;
+    TextureHeap()->Compact();
+    EXPECT_EQ(TextureHeap()->GetRuntimeFreeMem(), before);
+}
+
+TEST(GlobalNew, StandardContainersLiveInThePoolsAndHeaps)
+{
+    int before = MainHeap()->GetRuntimeFreeMem();
+    {
+        std::map<int, std::string> names;
+        std::vector<std::unique_ptr<std::vector<int>>> lists;
+        for (int i = 0; i < 2000; ++i)
+        {
+            names[i] = std::string(static_cast<std::size_t>(i % 90), 'a');
+            lists.push_back(std::make_unique<std::vector<int>>(static_cast<std::size_t>(i % 300), i));
+        }
+        EXPECT_TRUE(InSomePoolOrHeap(lists.data()));
+        EXPECT_TRUE(InSomePoolOrHeap(lists[1999]->data()));
+        EXPECT_TRUE(InSomePoolOrHeap(names[1500].data()));
+        EXPECT_EQ((*lists[1234])[5], 1234);
+    }
+    MainHeap()->Compact();
+    EXPECT_EQ(MainHeap()->GetRuntimeFreeMem(), before);
+}
+
+} // namespace
