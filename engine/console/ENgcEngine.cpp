@@ -2,6 +2,7 @@
 
 #include "foundation/ENgcFileSystem.h"
 #include "foundation/Printf.h"
+#include "foundation/QZHeap.h"
 #include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
@@ -110,13 +111,7 @@ unsigned int ENgcEngine::GetClockCycles()
 
 bool ENgcEngine::InitMemoryManager()
 {
-    static bool done = false;
-    if (done)
-        return true;
-    done = true;
-    OSInit();
-    OSInitFastCast();
-    return true;
+    return ::InitMemoryManager();
 }
 
 int ENgcEngine::InitConsole()

@@ -5,6 +5,7 @@
 #include "foundation/EMemoryStream.h"
 #include "foundation/ENgcFileSystem.h"
 #include "foundation/EString.h"
+#include "foundation/QZHeap.h"
 #include "platform/os/OS.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +322,9 @@ protected:
     {
         EKivvetFile::m_firstFile = true;
         EKivvetFile::m_channelCounter = 1;
+        // The first allocation carves the heaps, which report their layout
+        // through the same debug print: let that happen before capturing.
+        InitMemoryManager();
         mWasEnabled = OSHostReportEnabled();
         OSHostSetReportEnabled(true);
         testing::internal::CaptureStderr();
