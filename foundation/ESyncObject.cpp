@@ -36,17 +36,16 @@ bool ESemaphore::Acquire(unsigned int timeout)
 
 bool ESemaphore::ReleaseBelowMaximum()
 {
-    if (OSGetSemaphoreCount(mpSemaphore) < mMaximum)
-        OSSignalSemaphore(mpSemaphore);
+    // The check against the maximum and the signal are one atomic step: no
+    // interrupt mask (one global lock on the host, taken by every mutex
+    // release in the program) is needed round them.
+    OSSignalSemaphoreBelow(mpSemaphore, mMaximum);
     return true;
 }
 
 bool ESemaphore::Release()
 {
-    bool enabled = OSDisableInterrupts();
-    ReleaseBelowMaximum();
-    OSRestoreInterrupts(enabled);
-    return true;
+    return ReleaseBelowMaximum();
 }
 
 bool ESemaphore::iRelease()

@@ -112,6 +112,10 @@ std::int32_t OSTryWaitSemaphore(OSSemaphore* sem);
 // so it may be called from an alarm handler.
 std::int32_t OSSignalSemaphore(OSSemaphore* sem);
 std::int32_t OSGetSemaphoreCount(const OSSemaphore* sem);
+// Adds one unit only while the count is below `maximum`, as one atomic step
+// (what the console does by masking interrupts round a count check and a
+// signal). Returns whether a unit was added. Never blocks.
+bool OSSignalSemaphoreBelow(OSSemaphore* sem, std::int32_t maximum);
 
 // ---------------------------------------------------------------------------
 // Recursive mutex

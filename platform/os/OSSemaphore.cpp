@@ -65,15 +65,39 @@ std::int32_t OSTryWaitSemaphore(OSSemaphore* sem)
     return TryTake(sem);
 }
 
-std::int32_t OSSignalSemaphore(OSSemaphore* sem)
+namespace
 {
-    std::int32_t previous = sem->count.fetch_add(1);
+
+void WakeOneSleeper(OSSemaphore* sem)
+{
     if (sem->sleepers.load() > 0)
     {
         sem->wakeSequence.fetch_add(1);
         sem->wakeSequence.notify_one();
     }
+}
+
+} // namespace
+
+std::int32_t OSSignalSemaphore(OSSemaphore* sem)
+{
+    std::int32_t previous = sem->count.fetch_add(1);
+    WakeOneSleeper(sem);
     return previous;
+}
+
+bool OSSignalSemaphoreBelow(OSSemaphore* sem, std::int32_t maximum)
+{
+    std::int32_t count = sem->count.load(std::memory_order_relaxed);
+    while (count < maximum)
+    {
+        if (sem->count.compare_exchange_weak(count, count + 1))
+        {
+            WakeOneSleeper(sem);
+            return true;
+        }
+    }
+    return false;
 }
 
 std::int32_t OSGetSemaphoreCount(const OSSemaphore* sem)
