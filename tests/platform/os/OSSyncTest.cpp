@@ -121,3 +121,25 @@ TEST(OSInterrupts, AreGivenUpWhileTheHolderBlocks)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(OSSemaphore, SignalBelowNeverPassesTheMaximumUnderContention)
+{
+    OSSemaphore sem;
+    OSInitSemaphore(&sem, 0);
+    std::atomic<int> added{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] {
+            for (int n = 0; n < 5000; ++n)
+                added += OSSignalSemaphoreBelow(&sem, 3) ? 1 : 0;
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(OSGetSemaphoreCount(&sem), 3);
+    EXPECT_EQ(added.load(), 3);
+}
+
+} // namespace
