@@ -1,0 +1,29 @@
+// An 8-bit string builder over an inline buffer of N bytes (at most N - 1
+// characters). Resource names travel as StackString<64>, paths as
+// StackString<1024>.
+#pragma once
+
+#include "foundation/StringBuffer.h"
+
+template <unsigned N>
+struct StackStringStorage
+{
+    char mStorage[N];
+};
+
+// The storage base comes first, so the buffer exists before the builder
+// writes its first terminator into it.
+template <unsigned N>
+class StackString : private StackStringStorage<N>, public StringBuffer
+{
+public:
+    StackString() : StringBuffer(this->mStorage, N) {}
+    explicit StackString(const char* text) : StringBuffer(this->mStorage, N) { append(text); }
+    StackString(const StackString& other) : StringBuffer(this->mStorage, N) { append(other); }
+    StackString& operator=(const StackString& other)
+    {
+        if (this != &other)
+            copy(other);
+        return *this;
+    }
+};
