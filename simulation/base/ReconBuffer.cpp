@@ -81,10 +81,17 @@ void ReconBuffer::RoundToEven()
 {
     if ((mPosition & 1) == 0)
         return;
-    if (mMode == kWrite && Need(1))
-        mpData[mPosition] = 0; // the pad's value is not part of the format; keep output deterministic
-    if (mMode == kCount || !mFailed)
+    if (mMode == kCount)
+    {
         ++mPosition;
+        return;
+    }
+    // The pad byte belongs to the record even though its value does not.
+    if (!Need(1))
+        return;
+    if (mMode == kWrite)
+        mpData[mPosition] = 0; // keeps the output deterministic
+    ++mPosition;
 }
 
 // ---------------------------------------------------------------------------
