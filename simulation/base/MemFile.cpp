@@ -164,13 +164,15 @@ int MemFile::WriteBlock(const void* source, int* length)
         return kMemFileBadOpenOrPos;
     int result = kMemFileOK;
     const unsigned long end = static_cast<unsigned long>(mPosition) + static_cast<unsigned long>(*length);
-    if (end > mCapacity && !Grow(end))
+    // The capacity stays strictly above the content, so a write that fills
+    // it exactly grows it too.
+    if (end >= mCapacity && !Grow(end))
     {
         // Shorten the write by the growth that was refused, so it fits.
         const long asked = static_cast<long>(CapacityFor(end)) - static_cast<long>(mCapacity);
         const long shortened = static_cast<long>(*length) - asked;
         *length = shortened > 0 ? static_cast<int>(shortened) : 0;
-        if (static_cast<unsigned long>(mPosition) + static_cast<unsigned long>(*length) > mCapacity)
+        if (static_cast<unsigned long>(mPosition) + static_cast<unsigned long>(*length) >= mCapacity)
             *length = 0;
         result = kMemFileCannotGrow;
     }
