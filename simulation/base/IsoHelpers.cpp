@@ -9,9 +9,9 @@
 namespace
 {
 
-constexpr float kIsoToWorld = 0.1875f;       // 3/16: a tile is 3 world units
-constexpr float kWorldToIso = 5.3333335f;    // the float nearest 16/3
-constexpr float kDiagonal = 0.7071f;         // as the direction table has it, not sqrt(1/2)
+constexpr float kIsoToWorld = 0.1875f;    // 3/16: a tile is 3 world units
+constexpr float kWorldToIso = 5.3333335f; // the float nearest 16/3
+constexpr float kDiagonal = 0.7071f;      // as the direction table has it, not sqrt(1/2)
 constexpr float kPi = 3.14159265358979f;
 constexpr float kRadiansToDegrees = 57.29577951f;
 
@@ -93,15 +93,24 @@ EVec3 GetWorldDirectionVectorFromObjectDirection(short direction)
 {
     switch (direction)
     {
-    case 0: return {0.0f, 1.0f, 0.0f};
-    case 1: return {-kDiagonal, kDiagonal, 0.0f};
-    case 2: return {-1.0f, 0.0f, 0.0f};
-    case 3: return {-kDiagonal, -kDiagonal, 0.0f};
-    case 4: return {0.0f, -1.0f, 0.0f};
-    case 5: return {kDiagonal, -kDiagonal, 0.0f};
-    case 6: return {1.0f, 0.0f, 0.0f};
-    case 7: return {kDiagonal, kDiagonal, 0.0f};
-    default: return {0.0f, 0.0f, 0.0f};
+    case 0:
+        return {0.0f, 1.0f, 0.0f};
+    case 1:
+        return {-kDiagonal, kDiagonal, 0.0f};
+    case 2:
+        return {-1.0f, 0.0f, 0.0f};
+    case 3:
+        return {-kDiagonal, -kDiagonal, 0.0f};
+    case 4:
+        return {0.0f, -1.0f, 0.0f};
+    case 5:
+        return {kDiagonal, -kDiagonal, 0.0f};
+    case 6:
+        return {1.0f, 0.0f, 0.0f};
+    case 7:
+        return {kDiagonal, kDiagonal, 0.0f};
+    default:
+        return {0.0f, 0.0f, 0.0f};
     }
 }
 

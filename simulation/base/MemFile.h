@@ -14,9 +14,9 @@ enum MemFileError
     kMemFileCreateFailed = -42,
     kMemFileCreateExists = -43,
     kMemFileNotWritable = -45,
-    kMemFileCannotGrow = -46,  // the write was shortened
+    kMemFileCannotGrow = -46, // the write was shortened
     kMemFileAlreadyOpen = -47,
-    kMemFileEndOfFile = -48,   // the read was shortened
+    kMemFileEndOfFile = -48, // the read was shortened
     kMemFileNotOpen = -49,
     kMemFileBadOpenOrPos = -50, // cannot be opened, or a negative position or size
     kMemFileFlushFailed = -51,  // the file could not be written back

@@ -9,10 +9,10 @@ namespace Memory
 
 struct HandleNode
 {
-    int size = 0;            // bytes of the data block
-    void* data = nullptr;    // null for an empty handle
-    bool ownsBlock = false;  // the handle allocated the block and frees it
-    QZHeap* heap = nullptr;  // holds node and block
+    int size = 0;           // bytes of the data block
+    void* data = nullptr;   // null for an empty handle
+    bool ownsBlock = false; // the handle allocated the block and frees it
+    QZHeap* heap = nullptr; // holds node and block
 };
 
 // A node and, for a non-zero size, a data block of that many bytes (not

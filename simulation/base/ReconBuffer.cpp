@@ -315,11 +315,6 @@ void ReconBuffer::ReconCmprInt(int* value, const Scheme* scheme)
 // ---------------------------------------------------------------------------
 // Texts
 
-void ReconBuffer::PadAfter8BitText()
-{
-    RoundToEven();
-}
-
 void ReconBuffer::Write8BitText(const char* text, int length)
 {
     if (mCompression)
@@ -440,8 +435,10 @@ unsigned short ReconBuffer::TextUnit(const TextLayout& layout, int i) const
 {
     switch (layout.kind)
     {
-    case 1: return ReadU16BE(mpData + layout.start + 2 * i);
-    case 2: return ReadU16LE(mpData + layout.start + 2 * i);
+    case 1:
+        return ReadU16BE(mpData + layout.start + 2 * i);
+    case 2:
+        return ReadU16LE(mpData + layout.start + 2 * i);
     default:
         // Bytes widen as signed values, as the engine's widening copy does.
         return static_cast<unsigned short>(static_cast<signed char>(mpData[layout.start + i]));

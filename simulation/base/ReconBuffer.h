@@ -104,7 +104,6 @@ private:
     bool Need(int bytes);
     void Fail(const char* what);
     void RoundToEven();
-    void PadAfter8BitText();
 
     // The layout of a stored text found at the position when reading.
     struct TextLayout

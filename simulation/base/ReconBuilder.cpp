@@ -87,8 +87,8 @@ int ReconBuilder::Reconstitute(ReconObject* object, Memory::HandleNode* handle, 
     // header words are then in the other order.
     const bool converted = block[0] == 1;
     const int storedVersion = converted ? ReadS32BE(block + 4) : ReadS32LE(block + 4);
-    ReconBuffer reader(const_cast<unsigned char*>(block) + kReconBlockHeaderSize,
-                       handle->size - kReconBlockHeaderSize, ReconBuffer::kRead);
+    ReconBuffer reader(const_cast<unsigned char*>(block) + kReconBlockHeaderSize, handle->size - kReconBlockHeaderSize,
+                       ReconBuffer::kRead);
     if (version)
         *version = storedVersion;
     object->DoStream(&reader, storedVersion);

@@ -27,8 +27,7 @@ public:
     virtual int GetType() { return kDefaultType; }
 };
 
-template <class T>
-class SimpleReconObject : public ReconObject
+template <class T> class SimpleReconObject : public ReconObject
 {
 public:
     SimpleReconObject(T* object, int type) : mpObject(object), mType(type) {}
@@ -58,15 +57,13 @@ public:
     static void Swizzle(void* data, int size);
 };
 
-template <class T>
-int ReconLoadObject(T* object, iResFile* file, int type, short id, int* version)
+template <class T> int ReconLoadObject(T* object, iResFile* file, int type, short id, int* version)
 {
     SimpleReconObject<T> wrapped(object, type);
     return ReconBuilder::Reconstitute(&wrapped, file, id, version);
 }
 
-template <class T>
-int ReconSaveObject(T* object, iResFile* file, int type, short id, int version)
+template <class T> int ReconSaveObject(T* object, iResFile* file, int type, short id, int version)
 {
     SimpleReconObject<T> wrapped(object, type);
     return ReconBuilder::Compact(&wrapped, version, file, id);
@@ -97,8 +94,7 @@ void DoContainerStream(Container& container, const Element* prototype, ReconBuff
 // Count, then per entry a presence flag and the present elements. Reading
 // deletes entries beyond the count, creates and deletes elements by their
 // flags.
-template <class T>
-void DoPtrVectorStream(std::vector<T*>& items, ReconBuffer* buffer, int version)
+template <class T> void DoPtrVectorStream(std::vector<T*>& items, ReconBuffer* buffer, int version)
 {
     int count = static_cast<int>(items.size());
     buffer->Recon32(&count, 1);
@@ -138,8 +134,7 @@ void DoPtrVectorStream(std::vector<T*>& items, ReconBuffer* buffer, int version)
 // value. Reading empties a map that holds more entries than were stored,
 // then creates, streams or clears each stored key; a value replaced by an
 // absent entry is deleted.
-template <class Key, class T>
-void DoPtrMapStream(std::map<Key, T*>& items, ReconBuffer* buffer, int version)
+template <class Key, class T> void DoPtrMapStream(std::map<Key, T*>& items, ReconBuffer* buffer, int version)
 {
     int count = static_cast<int>(items.size());
     buffer->Recon32(&count, 1);
@@ -197,8 +192,7 @@ void DoPtrMapStream(std::map<Key, T*>& items, ReconBuffer* buffer, int version)
 }
 
 // A vector of owned records stored as one block.
-template <class T>
-class ReconStreamPtrVector : public ReconObject
+template <class T> class ReconStreamPtrVector : public ReconObject
 {
 public:
     ReconStreamPtrVector() = default;

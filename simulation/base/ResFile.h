@@ -22,8 +22,7 @@ struct ResFile
 };
 
 // Binary search over sets sorted by their signed 16-bit id, in [first, last).
-template <class Set>
-const Set* FindRes(const Set* first, const Set* last, short id)
+template <class Set> const Set* FindRes(const Set* first, const Set* last, short id)
 {
     while (first < last)
     {

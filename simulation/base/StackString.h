@@ -5,16 +5,14 @@
 
 #include "foundation/StringBuffer.h"
 
-template <unsigned N>
-struct StackStringStorage
+template <unsigned N> struct StackStringStorage
 {
     char mStorage[N];
 };
 
 // The storage base comes first, so the buffer exists before the builder
 // writes its first terminator into it.
-template <unsigned N>
-class StackString : private StackStringStorage<N>, public StringBuffer
+template <unsigned N> class StackString : private StackStringStorage<N>, public StringBuffer
 {
 public:
     StackString() : StringBuffer(this->mStorage, N) {}

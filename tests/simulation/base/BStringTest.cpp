@@ -159,16 +159,14 @@ TEST_P(BString2Find, FindsTheFirstOccurrence)
     EXPECT_EQ(S(c.text).find(S(c.pattern), c.from), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, BString2Find,
-                         testing::Values(FindCase{"Overlap", "aabab", "bab", 0, 2},
-                                         FindCase{"Absent", "aabab", "abb", 0, BString2::npos},
-                                         FindCase{"EmptyPattern", "abc", "", 0, BString2::npos},
-                                         FindCase{"EmptyText", "", "a", 0, BString2::npos},
-                                         FindCase{"FromPosition", "abcabc", "abc", 1, 3},
-                                         FindCase{"AtEnd", "xxxab", "ab", 0, 3},
-                                         FindCase{"PatternLonger", "ab", "abc", 0, BString2::npos},
-                                         FindCase{"PastLength", "abc", "a", 7, BString2::npos}),
-                         [](const testing::TestParamInfo<FindCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BString2Find,
+    testing::Values(FindCase{"Overlap", "aabab", "bab", 0, 2}, FindCase{"Absent", "aabab", "abb", 0, BString2::npos},
+                    FindCase{"EmptyPattern", "abc", "", 0, BString2::npos},
+                    FindCase{"EmptyText", "", "a", 0, BString2::npos}, FindCase{"FromPosition", "abcabc", "abc", 1, 3},
+                    FindCase{"AtEnd", "xxxab", "ab", 0, 3}, FindCase{"PatternLonger", "ab", "abc", 0, BString2::npos},
+                    FindCase{"PastLength", "abc", "a", 7, BString2::npos}),
+    [](const testing::TestParamInfo<FindCase>& row) { return std::string(row.param.name); });
 
 TEST(BString2, FindCharacterAndLastNotOf)
 {

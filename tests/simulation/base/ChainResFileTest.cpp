@@ -342,16 +342,15 @@ TEST_P(TryCatExtensionRows, CompletesOrRefuses)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, TryCatExtensionRows,
-    testing::Values(ExtensionCase{"Appends", 2, ".iff", "dir/obj", true, "dir/obj.iff"},
-                    ExtensionCase{"MatchesAnyCase", 2, ".iff", "dir/obj.IFF", true, "dir/obj.IFF"},
-                    ExtensionCase{"OtherExtension", 2, ".iff", "dir/obj.flr", false, ""},
-                    ExtensionCase{"KindZero", 0, ".iff", "obj", false, ""},
-                    ExtensionCase{"NoFullStop", 2, "iff", "obj", false, ""},
-                    ExtensionCase{"FullStopOnly", 2, ".", "obj", false, ""},
-                    ExtensionCase{"NoFileName", 2, ".iff", "dir/", false, ""}),
-    [](const testing::TestParamInfo<ExtensionCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, TryCatExtensionRows,
+                         testing::Values(ExtensionCase{"Appends", 2, ".iff", "dir/obj", true, "dir/obj.iff"},
+                                         ExtensionCase{"MatchesAnyCase", 2, ".iff", "dir/obj.IFF", true, "dir/obj.IFF"},
+                                         ExtensionCase{"OtherExtension", 2, ".iff", "dir/obj.flr", false, ""},
+                                         ExtensionCase{"KindZero", 0, ".iff", "obj", false, ""},
+                                         ExtensionCase{"NoFullStop", 2, "iff", "obj", false, ""},
+                                         ExtensionCase{"FullStopOnly", 2, ".", "obj", false, ""},
+                                         ExtensionCase{"NoFileName", 2, ".iff", "dir/", false, ""}),
+                         [](const testing::TestParamInfo<ExtensionCase>& row) { return std::string(row.param.name); });
 
 TEST(QuickResFile, AnswersFromItsRecord)
 {

@@ -86,9 +86,10 @@ TEST_P(WorldToIsoRounding, RoundsHalvesAwayFromZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, WorldToIsoRounding,
-                         testing::Values(IsoCase{"OneAndAHalf", 0.28125f, 2}, IsoCase{"MinusOneAndAHalf", -0.28125f, -2},
-                                         IsoCase{"Half", 0.09375f, 1}, IsoCase{"MinusHalf", -0.09375f, -1},
-                                         IsoCase{"WholeTile", 3.0f, 16}, IsoCase{"Zero", 0.0f, 0}),
+                         testing::Values(IsoCase{"OneAndAHalf", 0.28125f, 2},
+                                         IsoCase{"MinusOneAndAHalf", -0.28125f, -2}, IsoCase{"Half", 0.09375f, 1},
+                                         IsoCase{"MinusHalf", -0.09375f, -1}, IsoCase{"WholeTile", 3.0f, 16},
+                                         IsoCase{"Zero", 0.0f, 0}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(IsoToWorld, SwapsAxesAndScales)

@@ -1,6 +1,6 @@
+#include "simulation/base/MemFile.h"
 #include "simulation/base/FileHelpers.h"
 #include "simulation/base/FileList.h"
-#include "simulation/base/MemFile.h"
 #include "simulation/base/PVNFileManager.h"
 #include "simulation/base/StackString.h"
 #include "simulation/base/iResFile.h"
@@ -177,24 +177,46 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, ClosedMemFile,
     testing::Values(
         StateCase{"Close", [](MemFile& f) { return f.Close(); }, kMemFileNotOpen},
-        StateCase{"Read", [](MemFile& f) { char c; int n = 1; return f.ReadBlock(&c, &n); }, kMemFileNotOpen},
-        StateCase{"Write", [](MemFile& f) { char c = 0; int n = 1; return f.WriteBlock(&c, &n); }, kMemFileNotOpen},
+        StateCase{"Read",
+                  [](MemFile& f)
+                  {
+                      char c;
+                      int n = 1;
+                      return f.ReadBlock(&c, &n);
+                  },
+                  kMemFileNotOpen},
+        StateCase{"Write",
+                  [](MemFile& f)
+                  {
+                      char c = 0;
+                      int n = 1;
+                      return f.WriteBlock(&c, &n);
+                  },
+                  kMemFileNotOpen},
         StateCase{"SetPos", [](MemFile& f) { return f.SetPos(0); }, kMemFileNotOpen},
         StateCase{"Flush", [](MemFile& f) { return f.Flush(); }, kMemFileNotOpen},
-        StateCase{"GetFileSize", [](MemFile& f) { int s; return f.GetFileSize(&s); }, kMemFileNotOpen},
+        StateCase{"GetFileSize",
+                  [](MemFile& f)
+                  {
+                      int s;
+                      return f.GetFileSize(&s);
+                  },
+                  kMemFileNotOpen},
         StateCase{"OpenMissing", [](MemFile& f) { return f.Open(Path("missing")); }, kMemFileBadOpenOrPos},
         StateCase{"CreateExisting", [](MemFile& f) { return f.Create(Path("there")); }, kMemFileCreateExists},
         StateCase{"CreateNew", [](MemFile& f) { return f.Create(Path("new")); }, kMemFileOK},
         StateCase{"DeleteMissing", [](MemFile& f) { return f.Delete(Path("missing")); }, kMemFileDeleteMissing},
         StateCase{"DeleteExisting", [](MemFile& f) { return f.Delete(Path("there")); }, kMemFileOK},
         StateCase{"OpenTwice",
-                  [](MemFile& f) {
+                  [](MemFile& f)
+                  {
                       f.Open(Path("there"));
                       return f.Open(Path("there"));
                   },
                   kMemFileAlreadyOpen},
         StateCase{"CreateWhileOpen",
-                  [](MemFile& f) {
+                  [](MemFile& f)
+                  {
                       f.Open(Path("there"));
                       return f.Create(Path("new"));
                   },
@@ -303,14 +325,13 @@ TEST_P(SplitPathRows, SplitsAtTheLastSeparatorAndFullStop)
     EXPECT_STREQ(extension.c_str(), c.extension);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, SplitPathRows,
-    testing::Values(SplitCase{"FullStopInDirectory", "a/b.c/d", "a/b.c/", "d", ""},
-                    SplitCase{"TwoFullStops", "file.old.txt", "", "file.old", ".txt"},
-                    SplitCase{"Backslash", "dir\\name", "dir\\", "name", ""},
-                    SplitCase{"MixedSeparators", "a\\b/c.iff", "a\\b/", "c", ".iff"},
-                    SplitCase{"Empty", "", "", "", ""}),
-    [](const testing::TestParamInfo<SplitCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, SplitPathRows,
+                         testing::Values(SplitCase{"FullStopInDirectory", "a/b.c/d", "a/b.c/", "d", ""},
+                                         SplitCase{"TwoFullStops", "file.old.txt", "", "file.old", ".txt"},
+                                         SplitCase{"Backslash", "dir\\name", "dir\\", "name", ""},
+                                         SplitCase{"MixedSeparators", "a\\b/c.iff", "a\\b/", "c", ".iff"},
+                                         SplitCase{"Empty", "", "", "", ""}),
+                         [](const testing::TestParamInfo<SplitCase>& row) { return std::string(row.param.name); });
 
 TEST(Swizzle, ReversesBytesInPlace)
 {

@@ -1,5 +1,5 @@
-#include "simulation/base/BString.h"
 #include "simulation/base/ReconBuffer.h"
+#include "simulation/base/BString.h"
 #include "simulation/base/StackString.h"
 #include "simulation/base/StringBuffer2.h"
 
@@ -48,14 +48,16 @@ std::string N(const unsigned short* text)
 
 TEST(ReconBuffer, NumbersAreStoredLeastSignificantByteFirst)
 {
-    const Bytes bytes = Write([](ReconBuffer& b) {
-        int word = 0x01020304;
-        short half = 0x0506;
-        signed char byte = 7;
-        b.Recon32(&word);
-        b.Recon16(&half);
-        b.Recon8(&byte);
-    });
+    const Bytes bytes = Write(
+        [](ReconBuffer& b)
+        {
+            int word = 0x01020304;
+            short half = 0x0506;
+            signed char byte = 7;
+            b.Recon32(&word);
+            b.Recon16(&half);
+            b.Recon8(&byte);
+        });
     EXPECT_EQ(bytes, (Bytes{0x04, 0x03, 0x02, 0x01, 0x06, 0x05, 0x07}));
 }
 
@@ -95,11 +97,13 @@ void StreamPacked(ReconBuffer& b, int width, int* value)
 TEST_P(PackedInteger, HasTheSchemesBitPatternAndSize)
 {
     const PackCase& c = GetParam();
-    const Bytes one = Write([&](ReconBuffer& b) {
-        b.EnableCompression();
-        int v = c.value;
-        StreamPacked(b, c.width, &v);
-    });
+    const Bytes one = Write(
+        [&](ReconBuffer& b)
+        {
+            b.EnableCompression();
+            int v = c.value;
+            StreamPacked(b, c.width, &v);
+        });
     EXPECT_EQ(one, c.bytes);
     // Eight values take exactly eight times the bits.
     ReconBuffer counter;
@@ -119,30 +123,31 @@ TEST_P(PackedInteger, HasTheSchemesBitPatternAndSize)
     EXPECT_EQ(back, c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Schemes, PackedInteger,
-    testing::Values(PackCase{"ZeroIsOneBit", 32, 0, {0x00}, 1},
-                    PackCase{"OneUnderScheme8", 8, 1, {0x88}, 5},
-                    PackCase{"MinusOneUnderScheme16", 16, -1, {0x9F}, 8},
-                    PackCase{"HundredUnderScheme32", 32, 100, {0xA1, 0x90}, 14},
-                    PackCase{"MinShortTakesWidestWidth", 16, -32768, {0xF0, 0x00, 0x00}, 19},
-                    PackCase{"MaxByte", 8, 127, {0xEF, 0xE0}, 11},
-                    PackCase{"MinInt", 32, INT32_MIN, {0xF0, 0x00, 0x00, 0x00, 0x00}, 35}),
-    [](const testing::TestParamInfo<PackCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Schemes, PackedInteger,
+                         testing::Values(PackCase{"ZeroIsOneBit", 32, 0, {0x00}, 1},
+                                         PackCase{"OneUnderScheme8", 8, 1, {0x88}, 5},
+                                         PackCase{"MinusOneUnderScheme16", 16, -1, {0x9F}, 8},
+                                         PackCase{"HundredUnderScheme32", 32, 100, {0xA1, 0x90}, 14},
+                                         PackCase{"MinShortTakesWidestWidth", 16, -32768, {0xF0, 0x00, 0x00}, 19},
+                                         PackCase{"MaxByte", 8, 127, {0xEF, 0xE0}, 11},
+                                         PackCase{"MinInt", 32, INT32_MIN, {0xF0, 0x00, 0x00, 0x00, 0x00}, 35}),
+                         [](const testing::TestParamInfo<PackCase>& row) { return std::string(row.param.name); });
 
 TEST(ReconBuffer, UnsignedFieldsSurvivePackingAsTheirSignedForm)
 {
-    const Bytes bytes = Write([](ReconBuffer& b) {
-        b.EnableCompression();
-        unsigned short big = 65535;
-        unsigned char byte = 200;
-        bool yes = true;
-        bool no = false;
-        b.Recon16(&big);
-        b.Recon8(&byte);
-        b.ReconBool(&yes);
-        b.ReconBool(&no);
-    });
+    const Bytes bytes = Write(
+        [](ReconBuffer& b)
+        {
+            b.EnableCompression();
+            unsigned short big = 65535;
+            unsigned char byte = 200;
+            bool yes = true;
+            bool no = false;
+            b.Recon16(&big);
+            b.Recon8(&byte);
+            b.ReconBool(&yes);
+            b.ReconBool(&no);
+        });
     EXPECT_EQ(bytes[0], 0x9F); // 65535 packs as -1
     ReconBuffer reader(const_cast<std::uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), ReconBuffer::kRead);
     reader.EnableCompression();
@@ -171,29 +176,37 @@ TEST(ReconBuffer, UnsignedFieldsSurvivePackingAsTheirSignedForm)
 
 TEST(ReconBuffer, TextSizes)
 {
-    EXPECT_EQ(Write([](ReconBuffer& b) {
-                  BString empty;
-                  b.ReconString(empty);
-              }),
+    EXPECT_EQ(Write(
+                  [](ReconBuffer& b)
+                  {
+                      BString empty;
+                      b.ReconString(empty);
+                  }),
               (Bytes{0x00, 0x00}));
-    EXPECT_EQ(Write([](ReconBuffer& b) {
-                  BString abc("abc");
-                  b.ReconString(abc);
-              }),
+    EXPECT_EQ(Write(
+                  [](ReconBuffer& b)
+                  {
+                      BString abc("abc");
+                      b.ReconString(abc);
+                  }),
               (Bytes{'a', 'b', 'c', 0x00}));
     // After one byte the position rounds to even before the marker.
-    EXPECT_EQ(Write([](ReconBuffer& b) {
-                  signed char one = 1;
-                  BString2 empty;
-                  b.Recon8(&one);
-                  b.ReconString(empty);
-              }),
+    EXPECT_EQ(Write(
+                  [](ReconBuffer& b)
+                  {
+                      signed char one = 1;
+                      BString2 empty;
+                      b.Recon8(&one);
+                      b.ReconString(empty);
+                  }),
               (Bytes{0x01, 0x00, 0xFF, 0xFE, 0x00, 0x00}));
     const auto hi = W("hi");
-    EXPECT_EQ(Write([&](ReconBuffer& b) {
-                  BString2 text(hi.data());
-                  b.ReconString(text);
-              }),
+    EXPECT_EQ(Write(
+                  [&](ReconBuffer& b)
+                  {
+                      BString2 text(hi.data());
+                      b.ReconString(text);
+                  }),
               (Bytes{0xFF, 0xFE, 0x00, 'h', 0x00, 'i', 0x00, 0x00}));
 }
 
@@ -238,27 +251,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReconBuffer, MarksHoldThePositionOfTheNextMark)
 {
-    const Bytes bytes = Write([](ReconBuffer& b) {
-        int filler[4] = {1, 2, 3, 4};
-        b.Recon32(filler, 2);
-        b.ReconMark(); // at 8
-        b.Recon32(filler, 2);
-        b.ReconMark(); // at 20
-        b.Recon32(filler, 4);
-        b.ReconMark(); // at 40
-    });
+    const Bytes bytes = Write(
+        [](ReconBuffer& b)
+        {
+            int filler[4] = {1, 2, 3, 4};
+            b.Recon32(filler, 2);
+            b.ReconMark(); // at 8
+            b.Recon32(filler, 2);
+            b.ReconMark(); // at 20
+            b.Recon32(filler, 4);
+            b.ReconMark(); // at 40
+        });
     ASSERT_EQ(bytes.size(), 44u);
     EXPECT_EQ(bytes[8], 20);
     EXPECT_EQ(bytes[20], 40);
     EXPECT_EQ(bytes[40], 0);
 
     // A mark at position 0 is filled in like any other.
-    const Bytes first = Write([](ReconBuffer& b) {
-        int value = 9;
-        b.ReconMark();
-        b.Recon32(&value);
-        b.ReconMark();
-    });
+    const Bytes first = Write(
+        [](ReconBuffer& b)
+        {
+            int value = 9;
+            b.ReconMark();
+            b.Recon32(&value);
+            b.ReconMark();
+        });
     EXPECT_EQ(first, (Bytes{8, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -285,17 +302,19 @@ TEST(ReconBuffer, ReadToNextMarkSkipsWhatANewerWriterAppended)
     std::vector<Versioned> written(3);
     for (int i = 0; i < 3; ++i)
         written[i] = Versioned{i + 1, 10 * (i + 1), BString2(note.data())};
-    const Bytes bytes = Write([&](ReconBuffer& b) {
-        int lead = 0;
-        b.Recon32(&lead);
-        b.ReconMark();
-        for (Versioned& v : written)
+    const Bytes bytes = Write(
+        [&](ReconBuffer& b)
         {
-            v.DoStream(b, 2);
-            b.ReadToNextMark(); // no effect on a writer
+            int lead = 0;
+            b.Recon32(&lead);
             b.ReconMark();
-        }
-    });
+            for (Versioned& v : written)
+            {
+                v.DoStream(b, 2);
+                b.ReadToNextMark(); // no effect on a writer
+                b.ReconMark();
+            }
+        });
     Bytes copy = bytes;
     ReconBuffer reader(copy.data(), static_cast<int>(copy.size()), ReconBuffer::kRead);
     int lead = -1;
@@ -361,40 +380,63 @@ struct GeneratedRecord
         {
             switch (f->kind)
             {
-            case kS8: {
+            case kS8:
+            {
                 signed char v = static_cast<signed char>(f->number);
                 b.Recon8(&v);
                 f->number = v;
                 break;
             }
-            case kU8: {
+            case kU8:
+            {
                 unsigned char v = static_cast<unsigned char>(f->number);
                 b.Recon8(&v);
                 f->number = v;
                 break;
             }
-            case kS16: {
+            case kS16:
+            {
                 short v = static_cast<short>(f->number);
                 b.Recon16(&v);
                 f->number = v;
                 break;
             }
-            case kU16: {
+            case kU16:
+            {
                 unsigned short v = static_cast<unsigned short>(f->number);
                 b.Recon16(&v);
                 f->number = v;
                 break;
             }
-            case kS32: b.Recon32(&f->number); break;
-            case kBool: b.ReconBool(&f->flag); break;
-            case kBits: b.ReconBits(f->bitCount, &f->number); break;
-            case kBString: b.ReconString(f->text8); break;
-            case kStringBuffer: b.ReconString(f->buffer8); break;
-            case kBString2: b.ReconString(f->text16); break;
-            case kStringBuffer2: b.ReconString(f->buffer16); break;
-            case kMark: b.ReconMark(); break;
-            case kPad: b.PadBits(); break;
-            default: break;
+            case kS32:
+                b.Recon32(&f->number);
+                break;
+            case kBool:
+                b.ReconBool(&f->flag);
+                break;
+            case kBits:
+                b.ReconBits(f->bitCount, &f->number);
+                break;
+            case kBString:
+                b.ReconString(f->text8);
+                break;
+            case kStringBuffer:
+                b.ReconString(f->buffer8);
+                break;
+            case kBString2:
+                b.ReconString(f->text16);
+                break;
+            case kStringBuffer2:
+                b.ReconString(f->buffer16);
+                break;
+            case kMark:
+                b.ReconMark();
+                break;
+            case kPad:
+                b.PadBits();
+                break;
+            default:
+                break;
             }
         }
     }
@@ -407,15 +449,16 @@ int RandomNumber(std::uint32_t& state, int bits)
     const int width = 1 + static_cast<int>((state >> 8) % static_cast<unsigned>(bits));
     state = state * 1664525u + 1013904223u;
     const std::uint64_t raw = (std::uint64_t{state} << 16) ^ state;
-    const std::int64_t value = static_cast<std::int64_t>(raw & ((std::uint64_t{1} << width) - 1)) -
-                               (std::int64_t{1} << (width - 1));
+    const std::int64_t value =
+        static_cast<std::int64_t>(raw & ((std::uint64_t{1} << width) - 1)) - (std::int64_t{1} << (width - 1));
     return static_cast<int>(value);
 }
 
 void MakeRecord(std::uint32_t seed, GeneratedRecord& out, GeneratedRecord& blank)
 {
     std::uint32_t state = seed;
-    auto next = [&state](unsigned n) {
+    auto next = [&state](unsigned n)
+    {
         state = state * 1664525u + 1013904223u;
         return (state >> 12) % n;
     };
@@ -428,20 +471,34 @@ void MakeRecord(std::uint32_t seed, GeneratedRecord& out, GeneratedRecord& blank
         f->kind = g->kind = static_cast<FieldKind>(next(kKinds));
         switch (f->kind)
         {
-        case kS8: f->number = RandomNumber(state, 8); break;
-        case kU8: f->number = static_cast<unsigned char>(RandomNumber(state, 8)); break;
-        case kS16: f->number = RandomNumber(state, 16); break;
-        case kU16: f->number = static_cast<unsigned short>(RandomNumber(state, 16)); break;
-        case kS32: f->number = RandomNumber(state, 32); break;
-        case kBool: f->flag = next(2) == 1; break;
+        case kS8:
+            f->number = RandomNumber(state, 8);
+            break;
+        case kU8:
+            f->number = static_cast<unsigned char>(RandomNumber(state, 8));
+            break;
+        case kS16:
+            f->number = RandomNumber(state, 16);
+            break;
+        case kU16:
+            f->number = static_cast<unsigned short>(RandomNumber(state, 16));
+            break;
+        case kS32:
+            f->number = RandomNumber(state, 32);
+            break;
+        case kBool:
+            f->flag = next(2) == 1;
+            break;
         case kBits:
             f->bitCount = g->bitCount = static_cast<int>(next(33));
-            f->number = f->bitCount == 0    ? 0
-                        : f->bitCount == 32 ? RandomNumber(state, 32)
-                                            : static_cast<int>(static_cast<unsigned>(RandomNumber(state, 32)) &
-                                                               ((1u << f->bitCount) - 1));
+            f->number =
+                f->bitCount == 0 ? 0
+                : f->bitCount == 32
+                    ? RandomNumber(state, 32)
+                    : static_cast<int>(static_cast<unsigned>(RandomNumber(state, 32)) & ((1u << f->bitCount) - 1));
             break;
-        default: {
+        default:
+        {
             char text[24] = {};
             const unsigned length = next(20);
             for (unsigned c = 0; c < length; ++c)

@@ -308,38 +308,68 @@ void ReadLots(ReconBuffer& b)
 
 INSTANTIATE_TEST_SUITE_P(
     Records, DamagedRecord,
-    testing::Values(
-        DamageCase{"NumberPastTheEnd", [](ReconBuffer& b) { int v; b.Recon32(&v); }, {1, 2, 3}},
-        DamageCase{"ShortsPastTheEnd", [](ReconBuffer& b) { short v[3]; b.Recon16(v, 3); }, {1, 2, 3, 4, 5}},
-        DamageCase{"PackedBitsPastTheEnd",
-                   [](ReconBuffer& b) {
-                       b.EnableCompression();
-                       int v;
-                       b.Recon32(&v);
-                       b.Recon32(&v);
-                   },
-                   {0xFF}},
-        DamageCase{"TextWithoutTerminator", [](ReconBuffer& b) { BString s; b.ReconString(s); }, {'a', 'b', 'c'}},
-        DamageCase{"WideTextWithoutTerminator", [](ReconBuffer& b) { BString2 s; b.ReconString(s); },
-                   {0xFF, 0xFE, 0x00, 'a', 0x00}},
-        DamageCase{"OtherOrderWideTextWithoutTerminator", [](ReconBuffer& b) { BString2 s; b.ReconString(s); },
-                   {0xFE, 0xFF, 'a', 0x00, 'b'}},
-        DamageCase{"MarkPointingBackwards", [](ReconBuffer& b) { b.ReconMark(); }, {2, 0, 0, 0, 0, 0, 0, 0}},
-        DamageCase{"MarkPastTheEnd", [](ReconBuffer& b) { b.ReconMark(); }, {200, 0, 0, 0, 0, 0, 0, 0}},
-        DamageCase{"SkipWithoutAMarkAhead",
-                   [](ReconBuffer& b) {
-                       int v;
-                       b.Recon32(&v);
-                       b.ReadToNextMark();
-                   },
-                   {0, 0, 0, 0}},
-        DamageCase{"HugeContainerCount", ReadItems, {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}},
-        DamageCase{"NegativeContainerCount", ReadItems, {0xFF, 0xFF, 0xFF, 0xFF}},
-        DamageCase{"ContainerCountBeyondItsElements", ReadItems, {3, 0, 0, 0, 1, 0, 0, 0, 2, 0}},
-        DamageCase{"HugePointerVectorCount", ReadPets, {0x00, 0x00, 0x00, 0x40}},
-        DamageCase{"PresentPetWithoutData", ReadPets, {1, 0, 0, 0, 1, 0, 0, 0}},
-        DamageCase{"HugeMapCount", ReadLots, {0x00, 0x00, 0x01, 0x00, 1, 0, 0, 0}},
-        DamageCase{"MapEntryWithoutKey", ReadLots, {1, 0, 0, 0, 1, 0, 0, 0, 5}}),
+    testing::Values(DamageCase{"NumberPastTheEnd",
+                               [](ReconBuffer& b)
+                               {
+                                   int v;
+                                   b.Recon32(&v);
+                               },
+                               {1, 2, 3}},
+                    DamageCase{"ShortsPastTheEnd",
+                               [](ReconBuffer& b)
+                               {
+                                   short v[3];
+                                   b.Recon16(v, 3);
+                               },
+                               {1, 2, 3, 4, 5}},
+                    DamageCase{"PackedBitsPastTheEnd",
+                               [](ReconBuffer& b)
+                               {
+                                   b.EnableCompression();
+                                   int v;
+                                   b.Recon32(&v);
+                                   b.Recon32(&v);
+                               },
+                               {0xFF}},
+                    DamageCase{"TextWithoutTerminator",
+                               [](ReconBuffer& b)
+                               {
+                                   BString s;
+                                   b.ReconString(s);
+                               },
+                               {'a', 'b', 'c'}},
+                    DamageCase{"WideTextWithoutTerminator",
+                               [](ReconBuffer& b)
+                               {
+                                   BString2 s;
+                                   b.ReconString(s);
+                               },
+                               {0xFF, 0xFE, 0x00, 'a', 0x00}},
+                    DamageCase{"OtherOrderWideTextWithoutTerminator",
+                               [](ReconBuffer& b)
+                               {
+                                   BString2 s;
+                                   b.ReconString(s);
+                               },
+                               {0xFE, 0xFF, 'a', 0x00, 'b'}},
+                    DamageCase{
+                        "MarkPointingBackwards", [](ReconBuffer& b) { b.ReconMark(); }, {2, 0, 0, 0, 0, 0, 0, 0}},
+                    DamageCase{"MarkPastTheEnd", [](ReconBuffer& b) { b.ReconMark(); }, {200, 0, 0, 0, 0, 0, 0, 0}},
+                    DamageCase{"SkipWithoutAMarkAhead",
+                               [](ReconBuffer& b)
+                               {
+                                   int v;
+                                   b.Recon32(&v);
+                                   b.ReadToNextMark();
+                               },
+                               {0, 0, 0, 0}},
+                    DamageCase{"HugeContainerCount", ReadItems, {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}},
+                    DamageCase{"NegativeContainerCount", ReadItems, {0xFF, 0xFF, 0xFF, 0xFF}},
+                    DamageCase{"ContainerCountBeyondItsElements", ReadItems, {3, 0, 0, 0, 1, 0, 0, 0, 2, 0}},
+                    DamageCase{"HugePointerVectorCount", ReadPets, {0x00, 0x00, 0x00, 0x40}},
+                    DamageCase{"PresentPetWithoutData", ReadPets, {1, 0, 0, 0, 1, 0, 0, 0}},
+                    DamageCase{"HugeMapCount", ReadLots, {0x00, 0x00, 0x01, 0x00, 1, 0, 0, 0}},
+                    DamageCase{"MapEntryWithoutKey", ReadLots, {1, 0, 0, 0, 1, 0, 0, 0, 5}}),
     [](const testing::TestParamInfo<DamageCase>& row) { return std::string(row.param.name); });
 
 TEST(ReconBuilder, BlocksTooShortForTheirHeaderAreRefused)
