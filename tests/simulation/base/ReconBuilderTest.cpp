@@ -366,6 +366,13 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"HugeContainerCount", ReadItems, {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}},
                     DamageCase{"NegativeContainerCount", ReadItems, {0xFF, 0xFF, 0xFF, 0xFF}},
                     DamageCase{"ContainerCountBeyondItsElements", ReadItems, {3, 0, 0, 0, 1, 0, 0, 0, 2, 0}},
+                    DamageCase{"PackedCountBeyondTheRemainingBits",
+                               [](ReconBuffer& b)
+                               {
+                                   b.EnableCompression();
+                                   ReadItems(b);
+                               },
+                               {0xA1, 0x90, 0xFF}},
                     DamageCase{"HugePointerVectorCount", ReadPets, {0x00, 0x00, 0x00, 0x40}},
                     DamageCase{"PresentPetWithoutData", ReadPets, {1, 0, 0, 0, 1, 0, 0, 0}},
                     DamageCase{"HugeMapCount", ReadLots, {0x00, 0x00, 0x01, 0x00, 1, 0, 0, 0}},
