@@ -37,7 +37,7 @@ public:
     using iResFile::Open;
 
     // False for kind 0 or an extension that is not a full stop and at least
-    // one character; a path with an extension must have the spec's (any
+    // one character; a path with an extension must have the OpenSpec's (any
     // case); a path with a file name but no extension gets it appended.
     static bool TryCatExtension(StackString<1024>& path, const OpenSpec* spec);
 
