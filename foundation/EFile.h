@@ -10,6 +10,9 @@
 class EStorable;
 class EString;
 
+struct StructureGraph;
+class ETypeInfo;
+
 class EFile
 {
 public:
@@ -82,6 +85,9 @@ public:
     // is otherwise inconsistent.
     EStorable* ReadStructure(unsigned int count);
     bool IsReadingStructure() const { return mReadingStructure; }
+    // The type the root of the next structure read must have; a structure
+    // whose root is of another type is refused whole. Null: any type.
+    void ExpectStructureRoot(const ETypeInfo* type) { mpExpectedRoot = type; }
 
     // Reads exactly size bytes; otherwise zero-fills the buffer and sets the
     // sticky read error that the typed readers below leave for a parser to
@@ -95,6 +101,8 @@ protected:
     bool mReadingStructure = false;
     EStorable** mppObjectTable = nullptr;
     unsigned int mObjectCount = 0;
+    StructureGraph* mpStructureGraph = nullptr;
+    const ETypeInfo* mpExpectedRoot = nullptr;
     IOMode mIOMode = eIOAny;
     AccessMode mAccessMode = eAccessAny;
     DeviceType mDeviceType = eDeviceAny;

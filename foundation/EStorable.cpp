@@ -10,6 +10,8 @@
 #include "foundation/TArray.h"
 
 #include <new>
+#include <utility>
+#include <vector>
 
 constinit ETypeInfo* ETypeInfo::m_pTreeHead = nullptr;
 constinit ETypeInfo* ETypeInfo::m_pListHead = nullptr;
@@ -305,8 +307,49 @@ EStream& operator<<(EStream& stream, EStorable* object)
 
 // --- reading structures ------------------------------------------------------
 
+// The references met while a structure's bodies are read, as edges from the
+// object being read to the object named: every object must be reachable from
+// the root, or nothing would ever free it.
+struct StructureGraph
+{
+    unsigned int current = 0;
+    std::vector<std::pair<unsigned int, unsigned int>> edges;
+};
+
 namespace
 {
+
+void RecordReference(StructureGraph* graph, unsigned int target)
+{
+    if (graph)
+        graph->edges.emplace_back(graph->current, target);
+}
+
+bool AllReachableFrom(const StructureGraph& graph, unsigned int root, unsigned int count)
+{
+    std::vector<std::vector<unsigned int>> next(count);
+    for (const auto& [from, to] : graph.edges)
+        next[from].push_back(to);
+    std::vector<bool> seen(count, false);
+    std::vector<unsigned int> stack = {root};
+    seen[root] = true;
+    unsigned int reached = 1;
+    while (!stack.empty())
+    {
+        unsigned int at = stack.back();
+        stack.pop_back();
+        for (unsigned int to : next[at])
+        {
+            if (!seen[to])
+            {
+                seen[to] = true;
+                ++reached;
+                stack.push_back(to);
+            }
+        }
+    }
+    return reached == count;
+}
 
 // What a structure is read from: a typed stream (objects Read themselves)
 // or an engine file (objects Load themselves).
@@ -320,9 +363,10 @@ public:
     // Bytes left, or -1 when the source cannot tell.
     virtual long long Remaining() = 0;
     virtual bool Body(EStorable& object) = 0;
-    virtual void Begin(EStorable** table, unsigned int count) = 0;
+    virtual void Begin(EStorable** table, unsigned int count, StructureGraph* graph) = 0;
     virtual void End() = 0;
     virtual void Fail() = 0;
+    virtual const ETypeInfo* ExpectedRoot() = 0;
 };
 
 EStorable* ReadStructureFrom(StructureSource& source, unsigned int count)
@@ -336,7 +380,8 @@ EStorable* ReadStructureFrom(StructureSource& source, unsigned int count)
         source.Fail();
         return nullptr;
     }
-    source.Begin(table, count);
+    StructureGraph graph;
+    source.Begin(table, count, &graph);
 
     unsigned int made = 0;
     bool ok = true;
@@ -365,9 +410,23 @@ EStorable* ReadStructureFrom(StructureSource& source, unsigned int count)
         }
     }
     for (unsigned int i = 0; ok && i < count; ++i)
+    {
+        graph.current = i;
         ok = source.Body(*table[i]) && source.SkipByte();
+    }
     unsigned int root = 0;
     ok = ok && source.Word(root) && root < count;
+    const ETypeInfo* expected = source.ExpectedRoot();
+    if (ok && expected && !table[root]->IsDerivedFrom(expected))
+    {
+        Printf("ReadStructure: the root is not of the type asked for\n");
+        ok = false;
+    }
+    if (ok && !AllReachableFrom(graph, root, count))
+    {
+        Printf("ReadStructure: %u objects, not all reachable from the root\n", count);
+        ok = false;
+    }
 
     EStorable* result = ok ? table[root] : nullptr;
     source.End();
@@ -386,8 +445,9 @@ EStorable* ReadStructureFrom(StructureSource& source, unsigned int count)
 class StreamSource : public StructureSource
 {
 public:
-    StreamSource(EStream& stream, bool& flag, EStorable**& table, unsigned int& count)
-        : mStream(stream), mFlag(flag), mTable(table), mCount(count)
+    StreamSource(EStream& stream, bool& flag, EStorable**& table, unsigned int& count, StructureGraph*& graph,
+                 const ETypeInfo* expected)
+        : mStream(stream), mFlag(flag), mTable(table), mCount(count), mGraph(graph), mExpected(expected)
     {
     }
     bool Word(unsigned int& value) override { return !(mStream >> value).HasError(); }
@@ -403,25 +463,30 @@ public:
         object.Read(mStream);
         return !mStream.HasError();
     }
-    void Begin(EStorable** table, unsigned int count) override
+    void Begin(EStorable** table, unsigned int count, StructureGraph* graph) override
     {
         mFlag = true;
         mTable = table;
         mCount = count;
+        mGraph = graph;
     }
     void End() override
     {
         mFlag = false;
         mTable = nullptr;
         mCount = 0;
+        mGraph = nullptr;
     }
     void Fail() override { mStream.SetError(); }
+    const ETypeInfo* ExpectedRoot() override { return mExpected; }
 
 private:
     EStream& mStream;
     bool& mFlag;
     EStorable**& mTable;
     unsigned int& mCount;
+    StructureGraph*& mGraph;
+    const ETypeInfo* mExpected;
 };
 
 } // namespace
@@ -433,7 +498,7 @@ EStorable* EStream::ReadStructure(unsigned int count)
         SetError();
         return nullptr;
     }
-    StreamSource source(*this, mStreamingStructure, mppObjectTable, mObjectCount);
+    StreamSource source(*this, mStreamingStructure, mppObjectTable, mObjectCount, mpStructureGraph, mpExpectedRoot);
     return ReadStructureFrom(source, count);
 }
 
@@ -450,9 +515,14 @@ EStream& operator>>(EStream& stream, EStorable*& object)
         return stream;
     }
     if (value - 1 < stream.mObjectCount)
+    {
         object = stream.mppObjectTable[value - 1];
+        RecordReference(stream.mpStructureGraph, value - 1);
+    }
     else
+    {
         stream.SetError();
+    }
     return stream;
 }
 
@@ -464,8 +534,9 @@ namespace
 class FileSource : public StructureSource
 {
 public:
-    FileSource(EFile& file, bool& flag, EStorable**& table, unsigned int& count)
-        : mFile(file), mFlag(flag), mTable(table), mCount(count)
+    FileSource(EFile& file, bool& flag, EStorable**& table, unsigned int& count, StructureGraph*& graph,
+               const ETypeInfo* expected)
+        : mFile(file), mFlag(flag), mTable(table), mCount(count), mGraph(graph), mExpected(expected)
     {
     }
     bool Word(unsigned int& value) override { return !(mFile >> value).HasReadError(); }
@@ -484,25 +555,30 @@ public:
         object.Load(mFile);
         return !mFile.HasReadError();
     }
-    void Begin(EStorable** table, unsigned int count) override
+    void Begin(EStorable** table, unsigned int count, StructureGraph* graph) override
     {
         mFlag = true;
         mTable = table;
         mCount = count;
+        mGraph = graph;
     }
     void End() override
     {
         mFlag = false;
         mTable = nullptr;
         mCount = 0;
+        mGraph = nullptr;
     }
     void Fail() override { mFile.SetReadError(); }
+    const ETypeInfo* ExpectedRoot() override { return mExpected; }
 
 private:
     EFile& mFile;
     bool& mFlag;
     EStorable**& mTable;
     unsigned int& mCount;
+    StructureGraph*& mGraph;
+    const ETypeInfo* mExpected;
 };
 
 } // namespace
@@ -514,7 +590,7 @@ EStorable* EFile::ReadStructure(unsigned int count)
         mReadError = true;
         return nullptr;
     }
-    FileSource source(*this, mReadingStructure, mppObjectTable, mObjectCount);
+    FileSource source(*this, mReadingStructure, mppObjectTable, mObjectCount, mpStructureGraph, mpExpectedRoot);
     return ReadStructureFrom(source, count);
 }
 
@@ -531,9 +607,14 @@ EFile& operator>>(EFile& file, EStorable*& object)
         return file;
     }
     if (value - 1 < file.mObjectCount)
+    {
         object = file.mppObjectTable[value - 1];
+        RecordReference(file.mpStructureGraph, value - 1);
+    }
     else
+    {
         file.SetReadError();
+    }
     return file;
 }
 

@@ -161,11 +161,17 @@ EFile& operator>>(EFile& file, EStorable& object);
 
 // Typed references: a reference to an object of another type reads as null
 // and marks the stream (or file) in error. Inside a structure the object
-// stays the structure's; a root of the wrong type is destroyed.
+// stays the structure's; a structure whose root is of the wrong type is
+// refused whole.
 template <typename T> EStream& ReadReference(EStream& stream, T*& object)
 {
     EStorable* read = nullptr;
+    bool root = !stream.IsStreamingStructure();
+    if (root)
+        stream.ExpectStructureRoot(&T::m_typeInfo);
     stream >> read;
+    if (root)
+        stream.ExpectStructureRoot(nullptr);
     object = static_cast<T*>(EStorable::DynamicCast(read, &T::m_typeInfo));
     if (read && !object)
     {
@@ -179,7 +185,12 @@ template <typename T> EStream& ReadReference(EStream& stream, T*& object)
 template <typename T> EFile& ReadReference(EFile& file, T*& object)
 {
     EStorable* read = nullptr;
+    bool root = !file.IsReadingStructure();
+    if (root)
+        file.ExpectStructureRoot(&T::m_typeInfo);
     file >> read;
+    if (root)
+        file.ExpectStructureRoot(nullptr);
     object = static_cast<T*>(EStorable::DynamicCast(read, &T::m_typeInfo));
     if (read && !object)
     {

@@ -16,6 +16,9 @@ struct ENodeListNode;
 template <typename T> class TNodeList;
 template <typename Key, typename Value> class TRedBlackTree;
 
+struct StructureGraph;
+class ETypeInfo;
+
 class EStream
 {
 public:
@@ -51,6 +54,9 @@ public:
     bool ReadExact(void* buffer, int size);
 
     bool IsStreamingStructure() const { return mStreamingStructure; }
+    // The type the root of the next structure read must have; a structure
+    // whose root is of another type is refused whole. Null: any type.
+    void ExpectStructureRoot(const ETypeInfo* type) { mpExpectedRoot = type; }
     // Writes every object reachable from root; answers the bytes written.
     int WriteStructure(EStorable& root);
     // Reads a structure of count objects and answers its root. Null, with
@@ -74,6 +80,8 @@ private:
     // While a structure is read.
     EStorable** mppObjectTable = nullptr;
     unsigned int mObjectCount = 0;
+    StructureGraph* mpStructureGraph = nullptr;
+    const ETypeInfo* mpExpectedRoot = nullptr;
 
     friend EStream& operator<<(EStream& stream, EStorable* object);
     friend EStream& operator>>(EStream& stream, EStorable*& object);

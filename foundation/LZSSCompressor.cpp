@@ -11,7 +11,6 @@ namespace
 
 constexpr int N = LZSSCompressor::N;
 constexpr int F = LZSSCompressor::F;
-constexpr int THRESHOLD = LZSSCompressor::THRESHOLD;
 constexpr int NIL = LZSSCompressor::NIL;
 
 struct Cursor

@@ -90,6 +90,9 @@ public:
     int GetSize() const { return mSize; }
     Mode GetMode() const { return mMode; }
     bool Failed() const { return mFailed; }
+    // Numbers are always stored least significant byte first; the flag says
+    // so to code that inspects a buffer.
+    bool IsSwapping() const { return mSwap; }
 
     // Reading: whether count more elements of at least one bit each (packed)
     // or one byte each (unpacked) can still be in the buffer. A negative or

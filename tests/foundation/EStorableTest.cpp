@@ -494,4 +494,21 @@ TEST(EBoundTreeNode, OnlyReadVersionZeroHasFields)
     EBoundTreeNode::m_typeInfo.SetReadVersion(0);
 }
 
+TEST(EBoundTreeNode, ATreeReadWhereAnotherRootTypeIsAskedIsRefusedWhole)
+{
+    EBoundTreeNode root;
+    TestValue leaf;
+    root.m_pChildren[0] = &leaf;
+    EMemoryWriteStream out;
+    out << &root;
+    std::vector<unsigned char> bytes = Written(out);
+    EMemoryReadStream in(bytes.data(), static_cast<int>(bytes.size()));
+    TestValue* value = nullptr;
+    ReadReference(in, value);
+    EXPECT_EQ(value, nullptr);
+    EXPECT_TRUE(in.HasError());
+    // The leaf made while reading must not outlive the refusal: the
+    // sanitizer build reports it if it does.
+}
+
 } // namespace
