@@ -442,26 +442,62 @@ EStorable* ReadStructureFrom(StructureSource& source, unsigned int count)
     return result;
 }
 
-class StreamSource : public StructureSource
+// The two kinds of reader differ only in how they read, report and fail; the
+// structure is read the same way from both.
+bool ReadFailed(EStream& stream)
+{
+    return stream.HasError();
+}
+bool ReadFailed(EFile& file)
+{
+    return file.HasReadError();
+}
+void MarkFailed(EStream& stream)
+{
+    stream.SetError();
+}
+void MarkFailed(EFile& file)
+{
+    file.SetReadError();
+}
+long long BytesLeft(EStream& stream)
+{
+    return stream.GetRemaining();
+}
+long long BytesLeft(EFile& file)
+{
+    return static_cast<long long>(file.GetLength()) - static_cast<long long>(file.Tell());
+}
+void ReadBody(EStorable& object, EStream& stream)
+{
+    object.Read(stream);
+}
+void ReadBody(EStorable& object, EFile& file)
+{
+    object.Load(file);
+}
+
+template <typename Reader>
+class ReaderSource : public StructureSource
 {
 public:
-    StreamSource(EStream& stream, bool& flag, EStorable**& table, unsigned int& count, StructureGraph*& graph,
+    ReaderSource(Reader& reader, bool& flag, EStorable**& table, unsigned int& count, StructureGraph*& graph,
                  const ETypeInfo* expected)
-        : mStream(stream), mFlag(flag), mTable(table), mCount(count), mGraph(graph), mExpected(expected)
+        : mReader(reader), mFlag(flag), mTable(table), mCount(count), mGraph(graph), mExpected(expected)
     {
     }
-    bool Word(unsigned int& value) override { return !(mStream >> value).HasError(); }
-    bool Half(unsigned short& value) override { return !(mStream >> value).HasError(); }
+    bool Word(unsigned int& value) override { return !ReadFailed(mReader >> value); }
+    bool Half(unsigned short& value) override { return !ReadFailed(mReader >> value); }
     bool SkipByte() override
     {
         unsigned char byte;
-        return !(mStream >> byte).HasError();
+        return !ReadFailed(mReader >> byte);
     }
-    long long Remaining() override { return mStream.GetRemaining(); }
+    long long Remaining() override { return BytesLeft(mReader); }
     bool Body(EStorable& object) override
     {
-        object.Read(mStream);
-        return !mStream.HasError();
+        ReadBody(object, mReader);
+        return !ReadFailed(mReader);
     }
     void Begin(EStorable** table, unsigned int count, StructureGraph* graph) override
     {
@@ -477,11 +513,11 @@ public:
         mCount = 0;
         mGraph = nullptr;
     }
-    void Fail() override { mStream.SetError(); }
+    void Fail() override { MarkFailed(mReader); }
     const ETypeInfo* ExpectedRoot() override { return mExpected; }
 
 private:
-    EStream& mStream;
+    Reader& mReader;
     bool& mFlag;
     EStorable**& mTable;
     unsigned int& mCount;
@@ -498,7 +534,8 @@ EStorable* EStream::ReadStructure(unsigned int count)
         SetError();
         return nullptr;
     }
-    StreamSource source(*this, mStreamingStructure, mppObjectTable, mObjectCount, mpStructureGraph, mpExpectedRoot);
+    ReaderSource<EStream> source(*this, mStreamingStructure, mppObjectTable, mObjectCount, mpStructureGraph,
+                                 mpExpectedRoot);
     return ReadStructureFrom(source, count);
 }
 
@@ -528,61 +565,6 @@ EStream& operator>>(EStream& stream, EStorable*& object)
 
 // --- engine files ------------------------------------------------------------
 
-namespace
-{
-
-class FileSource : public StructureSource
-{
-public:
-    FileSource(EFile& file, bool& flag, EStorable**& table, unsigned int& count, StructureGraph*& graph,
-               const ETypeInfo* expected)
-        : mFile(file), mFlag(flag), mTable(table), mCount(count), mGraph(graph), mExpected(expected)
-    {
-    }
-    bool Word(unsigned int& value) override { return !(mFile >> value).HasReadError(); }
-    bool Half(unsigned short& value) override { return !(mFile >> value).HasReadError(); }
-    bool SkipByte() override
-    {
-        unsigned char byte;
-        return !(mFile >> byte).HasReadError();
-    }
-    long long Remaining() override
-    {
-        return static_cast<long long>(mFile.GetLength()) - static_cast<long long>(mFile.Tell());
-    }
-    bool Body(EStorable& object) override
-    {
-        object.Load(mFile);
-        return !mFile.HasReadError();
-    }
-    void Begin(EStorable** table, unsigned int count, StructureGraph* graph) override
-    {
-        mFlag = true;
-        mTable = table;
-        mCount = count;
-        mGraph = graph;
-    }
-    void End() override
-    {
-        mFlag = false;
-        mTable = nullptr;
-        mCount = 0;
-        mGraph = nullptr;
-    }
-    void Fail() override { mFile.SetReadError(); }
-    const ETypeInfo* ExpectedRoot() override { return mExpected; }
-
-private:
-    EFile& mFile;
-    bool& mFlag;
-    EStorable**& mTable;
-    unsigned int& mCount;
-    StructureGraph*& mGraph;
-    const ETypeInfo* mExpected;
-};
-
-} // namespace
-
 EStorable* EFile::ReadStructure(unsigned int count)
 {
     if (mReadingStructure)
@@ -590,7 +572,8 @@ EStorable* EFile::ReadStructure(unsigned int count)
         mReadError = true;
         return nullptr;
     }
-    FileSource source(*this, mReadingStructure, mppObjectTable, mObjectCount, mpStructureGraph, mpExpectedRoot);
+    ReaderSource<EFile> source(*this, mReadingStructure, mppObjectTable, mObjectCount, mpStructureGraph,
+                               mpExpectedRoot);
     return ReadStructureFrom(source, count);
 }
 
