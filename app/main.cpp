@@ -59,5 +59,11 @@ int main(int argc, char** argv)
     OSHostSetExitHandler(PrintRunStatistics);
     OSHostCatchPowerSignals();
 
-    return StartMainThread(MainInit(argc, argv));
+    int init = MainInit(argc, argv);
+    if (init != 0)
+    {
+        std::fprintf(stderr, "tavs: the disc has no data/index.ind; --disc DIR names the disc folder\n");
+        return 1;
+    }
+    return StartMainThread(init);
 }

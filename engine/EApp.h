@@ -104,5 +104,6 @@ extern EThread _idleThread;
 extern void (*_pExitFunc)();
 
 // The entry functions behind main.
+// Answers 0, or -1 when the console cannot start (the disc has no index).
 int MainInit(int argc, char** argv);
 int StartMainThread(int);

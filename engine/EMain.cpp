@@ -12,7 +12,9 @@ void (*_pExitFunc)() = nullptr;
 int MainInit(int argc, char** argv)
 {
     ENgcEngine::InitMemoryManager();
-    ENgcEngine::InitConsole();
+    // Without the disc's index nothing can start; the caller reports it.
+    if (!ENgcEngine::InitConsole())
+        return -1;
     EGlobalManager::Startup();
     if (_pApp)
         _pApp->SetArgs(argc, argv);

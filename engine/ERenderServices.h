@@ -5,6 +5,7 @@
 #pragma once
 
 class EEvent;
+struct GXRenderModeObj;
 
 class ERenderServices
 {
@@ -28,6 +29,20 @@ public:
     virtual void QueueCompletionEvent(EEvent& event) = 0;
     // Called every millisecond by the idle loop of the main thread.
     virtual void CheckRenderFIFOError() = 0;
+
+    // The video: its mode (null until the video is set up), the set-up
+    // itself, and the external frame buffer being shown. The console's disc
+    // error screen draws into that buffer when the renderer cannot run.
+    virtual const GXRenderModeObj* GetRenderMode() { return nullptr; }
+    virtual void InitVideo() {}
+    virtual void* GetExternalFrameBuffer() { return nullptr; }
+    // The debug text writer's target, handed over with the disc error screen.
+    virtual void DebugTextSetFrameBuffer(void* frameBuffer, int widthPixels, int sizeBytes)
+    {
+        (void)frameBuffer;
+        (void)widthPixels;
+        (void)sizeBytes;
+    }
 
     // The particle-effects system.
     virtual void EffectsSetSeed2(int seed) = 0;

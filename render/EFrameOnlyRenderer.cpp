@@ -2,6 +2,7 @@
 
 #include "engine/EEngine.h"
 #include "engine/EEvent.h"
+#include "engine/console/ENgcEngine.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
 
@@ -9,22 +10,60 @@ namespace
 {
 
 EFrameOnlyRenderer* sInstance = nullptr;
-// What the video shows; nothing is drawn into it.
-alignas(32) unsigned char sFrameBuffer[64];
+constexpr std::uint32_t kWidth = 640;
+constexpr std::uint32_t kHeight = 480;
+// What the video shows: black, apart from what the console's disc error
+// screen draws into it.
+alignas(32) std::uint16_t sFrameBuffer[VIPadFrameBufferWidth(kWidth) * kHeight];
+
+void ClearFrameBuffer()
+{
+    for (std::uint16_t& unit : sFrameBuffer)
+        unit = VI_XFB_BLACK;
+}
 
 } // namespace
 
 bool EFrameOnlyRenderer::InitGraphics()
 {
     sInstance = this;
-    VIInit();
+    InitVideo();
     VISetBlack(false);
     VISetPreRetraceCallback(PreRetrace);
     return true;
 }
 
+void EFrameOnlyRenderer::InitVideo()
+{
+    if (mVideoInitialised)
+        return;
+    mRenderMode = GXRenderModeObj{};
+    mRenderMode.fbWidth = kWidth;
+    mRenderMode.efbHeight = kHeight;
+    mRenderMode.xfbHeight = kHeight;
+    ClearFrameBuffer();
+    VIInit();
+    VIConfigure(&mRenderMode);
+    VISetNextFrameBuffer(sFrameBuffer);
+    VIFlush();
+    mVideoInitialised = true;
+}
+
+const GXRenderModeObj* EFrameOnlyRenderer::GetRenderMode()
+{
+    return mVideoInitialised ? &mRenderMode : nullptr;
+}
+
+void* EFrameOnlyRenderer::GetExternalFrameBuffer()
+{
+    return sFrameBuffer;
+}
+
 void EFrameOnlyRenderer::EndFrame()
 {
+    // A game frame replaces the disc error message.
+    if (ENgcEngine::IsDisplayingErrorMessage())
+        ClearFrameBuffer();
     VISetNextFrameBuffer(sFrameBuffer);
     VIFlush();
     if (_pEngine)
@@ -89,4 +128,10 @@ void EFrameOnlyRenderer::PreRetrace(std::uint32_t)
     }
     --self->mPendingCount;
     event->iRelease();
+    // The first game frame after a disc error ends the error's pause.
+    if (ENgcEngine::IsDisplayingErrorMessage())
+    {
+        ENgcEngine::ResumeMusic();
+        ENgcEngine::SetIsDisplayingErrorMessage(false);
+    }
 }

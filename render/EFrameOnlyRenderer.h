@@ -1,10 +1,11 @@
 // The renderer the engine runs on until the real one exists: it draws
-// nothing, but presents one frame per video retrace and gives the engine its
+// nothing (its frames are black), but presents one frame per video retrace and gives the engine its
 // frame event back when the frame has been shown, so frames are paced by the
 // display as they will be with real drawing.
 #pragma once
 
 #include "engine/ERenderServices.h"
+#include "platform/vi/VI.h"
 
 #include <cstdint>
 
@@ -26,6 +27,9 @@ public:
     void EffectsPreComputeRand32Table() override {}
     void EffectsInitialize() override {}
     void EffectsShutdown() override {}
+    const GXRenderModeObj* GetRenderMode() override;
+    void InitVideo() override;
+    void* GetExternalFrameBuffer() override;
 
     // Host: after this many frames the power button is pressed and the
     // application thread waits for the console to switch off. 0: no limit.
@@ -38,6 +42,9 @@ public:
 
 private:
     static void PreRetrace(std::uint32_t retraceCount);
+
+    bool mVideoInitialised = false;
+    GXRenderModeObj mRenderMode;
 
     int mFrameLimit = 0;
     int mFramesEnded = 0;

@@ -1,20 +1,33 @@
 #include "engine/console/ENgcEngine.h"
 
+#include "engine/ERenderServices.h"
+#include "engine/console/ENgcAudioServices.h"
+#include "engine/console/ENgcDvdError.h"
+#include "engine/console/XOSFont.h"
 #include "foundation/ENgcFileSystem.h"
 #include "foundation/Printf.h"
 #include "foundation/QZHeap.h"
 #include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
+#include "platform/wpad/WPAD.h"
 
 std::atomic<ResetType> s_RequestedReset{kResetNone};
 std::atomic<bool> s_bShuttingDown{false};
 std::atomic<bool> g_backgroundSaveInProgress{false};
+std::atomic<bool> s_DiskError{false};
+std::atomic<std::int32_t> gNumDiskErrors{0};
+std::atomic<std::int32_t> gAudioEnabled{1};
 std::uint32_t sEventAlarmTicks = (OS_BUS_CLOCK / 4 / 1000) * 10;
+bool (*_pHomeButtonDiskEjectUpdate)() = nullptr;
 
-bool ENgcEngine::m_displayingErrorMessage = false;
-bool ENgcEngine::m_PausedSoundPlayer = false;
-bool ENgcEngine::m_PausedActualAudio = false;
+ESoundPlayerServices* _pSoundPlayerServices = nullptr;
+EAudioDeviceServices* _pAudioDeviceServices = nullptr;
+void (*_pMoviePauseSound)(bool pause) = nullptr;
+
+std::atomic<bool> ENgcEngine::m_displayingErrorMessage{false};
+std::atomic<bool> ENgcEngine::m_PausedSoundPlayer{false};
+std::atomic<bool> ENgcEngine::m_PausedActualAudio{false};
 
 namespace
 {
@@ -22,28 +35,54 @@ namespace
 constexpr OSPriority sEventThreadPriority = 0;
 constexpr OSPriority sEventIdleThreadPriority = 1;
 constexpr std::uint32_t kEventStackSize = 4096;
+constexpr int kErrorMessageLine = 180;
 
 OSThread sEventThread;
 OSThread sEventIdleThread;
+std::atomic<bool> sEventIdleThreadCreated{false};
 alignas(32) unsigned char sEventStack[kEventStackSize];
 alignas(32) unsigned char sEventIdleStack[kEventStackSize];
 OSAlarm sEventAlarm;
-DVDFileInfo s_forceRead;
 
+DVDFileInfo s_forceRead;
+std::atomic<bool> s_forceReadOpen{false};
+std::atomic<bool> s_doneRead{false};
+alignas(32) unsigned char s_dummyReadLocation[32];
+
+// Written with interrupts disabled only.
 VIRetraceCallback sEventOldPostRetrace = nullptr;
 VIRetraceCallback sEventOldPreRetrace = nullptr;
+bool sRetraceCallbacksSaved = false;
 
 void EmptyRetraceCallback(std::uint32_t) {}
+
+// Interrupts must be disabled.
+void SaveAndReplaceRetraceCallbacks()
+{
+    if (sRetraceCallbacksSaved)
+        return;
+    sEventOldPostRetrace = VISetPostRetraceCallback(EmptyRetraceCallback);
+    sEventOldPreRetrace = VISetPreRetraceCallback(EmptyRetraceCallback);
+    sRetraceCallbacksSaved = true;
+}
+
+void StopRemoteMotors()
+{
+    for (std::int32_t channel = 0; channel < WPAD_MAX_CONTROLLERS; ++channel)
+        WPADControlMotor(channel, WPAD_MOTOR_STOP);
+}
 
 void EventAlarmHandler(OSAlarm*)
 {
     OSResumeThread(&sEventThread);
 }
 
-// While a disc error screen is up, this thread takes every cycle the event
-// thread leaves so that no game thread runs. Host threads do not yield to
-// priorities, so here it only waits to be resumed again; the frame loop
-// still freezes by itself on the error status.
+// On the console this thread spins at the priority just below the event
+// thread while the disc error screen is up, so that no game thread runs.
+// Host threads do not yield by priority, so here it only waits to be resumed
+// again: the game freezes because the frame loop skips every frame while the
+// drive reports the error, and the renderer's retrace handlers are swapped
+// out.
 void* EventIdleThread(void*)
 {
     for (;;)
@@ -52,8 +91,9 @@ void* EventIdleThread(void*)
 
 void* EventThread(void*)
 {
-    OSCreateThread(&sEventIdleThread, EventIdleThread, nullptr, sEventIdleStack + kEventStackSize, kEventStackSize,
-                   sEventIdleThreadPriority, OS_THREAD_ATTR_DETACH);
+    if (OSCreateThread(&sEventIdleThread, EventIdleThread, nullptr, sEventIdleStack + kEventStackSize,
+                       kEventStackSize, sEventIdleThreadPriority, OS_THREAD_ATTR_DETACH))
+        sEventIdleThreadCreated.store(true);
     OSSetPowerCallback(PowerButtonCallback);
     OSSetResetCallback(ResetCallback);
     OSCreateAlarm(&sEventAlarm);
@@ -65,8 +105,101 @@ void* EventThread(void*)
         OSSetAlarm(&sEventAlarm, sEventAlarmTicks, EventAlarmHandler);
         OSSuspendThread(OSGetCurrentThread());
         OSRestoreInterrupts(enabled);
-        ResetCheck();
+        bool clear;
+        do
+        {
+            if (_pAudioDeviceServices)
+                _pAudioDeviceServices->Update();
+            ResetCheck();
+            clear = DvdCheck();
+            // While the error screen is up the drive is polled without
+            // sleeping; a host thread gives the processor back meanwhile.
+            if (!clear)
+                OSYieldThread();
+        } while (!clear);
     }
+}
+
+void ForceReadCallback(std::int32_t, DVDFileInfo*)
+{
+    s_doneRead.store(true);
+}
+
+void PresentFrameBuffer(void* frameBuffer)
+{
+    VISetNextFrameBuffer(frameBuffer);
+    VIFlush();
+}
+
+void ShowDiscErrorScreen(std::int32_t status)
+{
+    bool enabled = OSDisableInterrupts();
+    if (_pSoundPlayerServices && !_pSoundPlayerServices->IsPaused())
+    {
+        ENgcEngine::SetHasPausedSoundPlayer(true);
+        _pSoundPlayerServices->PauseMusic();
+        _pSoundPlayerServices->PauseSounds();
+    }
+    if (_pAudioDeviceServices)
+    {
+        if (_pAudioDeviceServices->IsPlayingMusic())
+        {
+            ENgcEngine::SetHasPausedActualAudio(true);
+            _pAudioDeviceServices->PauseMusic();
+        }
+        _pAudioDeviceServices->PauseEffects();
+        _pAudioDeviceServices->Update();
+        _pAudioDeviceServices->Update();
+    }
+    if (_pMoviePauseSound)
+        _pMoviePauseSound(true);
+    ENgcEngine::SetIsDisplayingErrorMessage(true);
+    gAudioEnabled.store(0);
+    SaveAndReplaceRetraceCallbacks();
+    if (sEventIdleThreadCreated.load())
+        OSResumeThread(&sEventIdleThread);
+    OSRestoreInterrupts(enabled);
+
+    VISetBlack(true);
+    VIFlush();
+    VIWaitForRetrace();
+    VIWaitForRetrace();
+    VISetBlack(false);
+
+    StopRemoteMotors();
+
+    const GXRenderModeObj* mode = _pRenderServices ? _pRenderServices->GetRenderMode() : nullptr;
+    if (!mode && _pRenderServices)
+    {
+        _pRenderServices->InitVideo();
+        mode = _pRenderServices->GetRenderMode();
+    }
+    OSSleepTicks(OSMillisecondsToTicks(33));
+
+    void* frameBuffer = _pRenderServices ? _pRenderServices->GetExternalFrameBuffer() : nullptr;
+    if (mode && frameBuffer)
+    {
+        int width = mode->fbWidth;
+        int size = static_cast<int>(((mode->fbWidth + 15u) & ~15u) * mode->xfbHeight * 2u);
+        XOSFontStartup();
+        XOSFontSetXFB(frameBuffer, width, size);
+        _pRenderServices->DebugTextSetFrameBuffer(frameBuffer, width, size);
+        XOSFontClearScreen();
+
+        const std::uint16_t* message = ENgcGetDVDErrorString(status);
+        int widest = 0;
+        int units = 0;
+        XOSFontGetStringLineSize(message, widest, units);
+        XOSFontDrawString((width - widest) / 2, kErrorMessageLine, message);
+        PresentFrameBuffer(frameBuffer);
+    }
+    else
+    {
+        // No video to draw into: the screen stays black.
+        Printf("DvdCheck: drive status %d, no frame buffer for the message\n", static_cast<int>(status));
+    }
+    s_DiskError.store(true);
+    gNumDiskErrors.fetch_add(1);
 }
 
 } // namespace
@@ -119,15 +252,20 @@ int ENgcEngine::InitConsole()
     static bool sNeedsInit = true;
     if (!sNeedsInit)
         return 1;
-    sNeedsInit = false;
     DVDInit();
+    // The index is what the event thread's forced read targets: the read's
+    // completion tells that a removed disc is back. Opened before the thread
+    // starts, so that a disc without one starts nothing.
+    if (!DVDOpen("data/index.ind", &s_forceRead))
+    {
+        Printf("InitConsole: the disc has no data/index.ind\n");
+        return 0;
+    }
+    s_forceReadOpen.store(true);
+    sNeedsInit = false;
     OSCreateThread(&sEventThread, EventThread, nullptr, sEventStack + kEventStackSize, kEventStackSize,
                    sEventThreadPriority, OS_THREAD_ATTR_DETACH);
     OSResumeThread(&sEventThread);
-    // The forced read that tells when a removed disc is back. A host folder
-    // without the index will not grow one later, so this is not retried.
-    if (!DVDOpen("data/index.ind", &s_forceRead))
-        Printf("tavs: the disc has no data/index.ind\n");
     return 1;
 }
 
@@ -143,6 +281,24 @@ std::int32_t ENgcEngine::NgcDvdGetDriveStatus()
         (status == DVD_STATE_NO_DISK || status == DVD_STATE_WRONG_DISK || status == DVD_STATE_RETRY))
         return DVD_STATE_PAUSING;
     return status;
+}
+
+void ENgcEngine::ResumeMusic()
+{
+    gAudioEnabled.store(1);
+    if (m_PausedSoundPlayer && _pSoundPlayerServices)
+    {
+        _pSoundPlayerServices->ResumeSounds();
+        _pSoundPlayerServices->ResumeMusic();
+    }
+    m_PausedSoundPlayer = false;
+    if (m_PausedActualAudio && _pAudioDeviceServices)
+        _pAudioDeviceServices->ResumeMusic();
+    m_PausedActualAudio = false;
+    if (_pAudioDeviceServices)
+        _pAudioDeviceServices->ResumeEffects();
+    if (_pMoviePauseSound)
+        _pMoviePauseSound(false);
 }
 
 void RequestReset(ResetType type)
@@ -198,8 +354,7 @@ bool TryPrepareForShutdown()
         OSRestoreInterrupts(enabled);
         return false;
     }
-    sEventOldPostRetrace = VISetPostRetraceCallback(EmptyRetraceCallback);
-    sEventOldPreRetrace = VISetPreRetraceCallback(EmptyRetraceCallback);
+    SaveAndReplaceRetraceCallbacks();
     OSRestoreInterrupts(enabled);
 
     s_bShuttingDown.store(true);
@@ -209,5 +364,69 @@ bool TryPrepareForShutdown()
     VIFlush();
     VIWaitForRetrace();
     VIWaitForRetrace();
+    StopRemoteMotors();
+    if (_pAudioDeviceServices)
+        _pAudioDeviceServices->Shutdown();
     return true;
+}
+
+bool DvdCheck()
+{
+    std::int32_t status = ENgcEngine::NgcDvdGetDriveStatus();
+    switch (status)
+    {
+    case DVD_STATE_NO_DISK:
+    case DVD_STATE_COVER_OPEN:
+    case DVD_STATE_WRONG_DISK:
+    case DVD_STATE_RETRY:
+        if (!s_DiskError.load())
+            ShowDiscErrorScreen(status);
+        break;
+    case DVD_STATE_END:
+    case DVD_STATE_WAITING:
+    case DVD_STATE_PAUSING:
+        break;
+    default:
+        s_DiskError.store(false);
+        break;
+    }
+
+    if (s_DiskError.load())
+    {
+        if (s_forceReadOpen.load() && DVDGetCommandBlockStatus(&s_forceRead.cb) == DVD_STATE_END)
+        {
+            s_doneRead.store(false);
+            DVDReadAsyncPrio(&s_forceRead, s_dummyReadLocation, sizeof(s_dummyReadLocation), 0, ForceReadCallback,
+                             2);
+        }
+        if (_pHomeButtonDiskEjectUpdate && _pHomeButtonDiskEjectUpdate() && _pRenderServices)
+        {
+            if (void* frameBuffer = _pRenderServices->GetExternalFrameBuffer())
+                PresentFrameBuffer(frameBuffer);
+        }
+    }
+
+    if (s_doneRead.exchange(false))
+    {
+        XOSFontShutdown();
+        bool enabled = OSDisableInterrupts();
+        if (sRetraceCallbacksSaved)
+        {
+            VISetPostRetraceCallback(sEventOldPostRetrace);
+            VISetPreRetraceCallback(sEventOldPreRetrace);
+            sEventOldPostRetrace = nullptr;
+            sEventOldPreRetrace = nullptr;
+            sRetraceCallbacksSaved = false;
+        }
+        // The host's idle thread has suspended itself already.
+        OSRestoreInterrupts(enabled);
+    }
+    return !s_DiskError.load();
+}
+
+void ChangeExecutable(const char* path, const char* arg, ...)
+{
+    if (!TryPrepareForShutdown())
+        return;
+    OSExecl(path, arg);
 }

@@ -31,7 +31,10 @@ public:
     // The named heaps; carved by the first allocation, so this only makes
     // sure they exist. A second call returns at once.
     static bool InitMemoryManager();
-    // Starts the drive and the event thread, once; returns 1.
+    // Starts the drive and the event thread, once, and opens the global
+    // index for the event thread's forced reads. Returns 1, or 0 when the
+    // disc has no index: a host folder will not grow one later, so the
+    // program reports it and exits instead of retrying.
     static int InitConsole();
     static bool IsResetting();
     // The drive status as the game must see it: while a save forbids
@@ -39,14 +42,19 @@ public:
     // "pausing".
     static std::int32_t NgcDvdGetDriveStatus();
 
-    static bool IsDisplayingErrorMessage() { return m_displayingErrorMessage; }
-    static void SetIsDisplayingErrorMessage(bool on) { m_displayingErrorMessage = on; }
-    static void SetHasPausedActualAudio(bool on) { m_PausedActualAudio = on; }
-    static void SetHasPausedSoundPlayer(bool on) { m_PausedSoundPlayer = on; }
+    static bool IsDisplayingErrorMessage() { return m_displayingErrorMessage.load(); }
+    static void SetIsDisplayingErrorMessage(bool on) { m_displayingErrorMessage.store(on); }
+    static void SetHasPausedActualAudio(bool on) { m_PausedActualAudio.store(on); }
+    static void SetHasPausedSoundPlayer(bool on) { m_PausedSoundPlayer.store(on); }
 
-    static bool m_displayingErrorMessage;
-    static bool m_PausedSoundPlayer;
-    static bool m_PausedActualAudio;
+    // Undoes the disc error screen's pause of the sound, once the first new
+    // game frame is shown.
+    static void ResumeMusic();
+
+    // Set by the event thread, cleared by the renderer's retrace handler.
+    static std::atomic<bool> m_displayingErrorMessage;
+    static std::atomic<bool> m_PausedSoundPlayer;
+    static std::atomic<bool> m_PausedActualAudio;
 };
 
 extern ENgcEngine _ngcEngine;
@@ -60,6 +68,21 @@ void ResetCallback();
 bool ResetCheck();
 bool PerformReset(ResetType type);
 bool TryPrepareForShutdown();
+// The event thread's disc step; false while the disc error screen is up.
+bool DvdCheck();
+// Starts another program of the disc once the console may shut down; does
+// nothing otherwise (a save is running).
+void ChangeExecutable(const char* path, const char* arg = nullptr, ...);
+
+// Disc error screens shown since start; the load screens compare it before
+// and after a load.
+extern std::atomic<std::int32_t> gNumDiskErrors;
+// 0 while the disc error screen is up: the audio device skips its work.
+extern std::atomic<std::int32_t> gAudioEnabled;
+extern std::atomic<bool> s_DiskError;
+// Set by the game: draws the HOME-menu-unavailable icon into the frame
+// buffer when HOME is pressed during a disc error; true when it drew.
+extern bool (*_pHomeButtonDiskEjectUpdate)();
 
 // Set by the save screen while a save runs on the background thread; a reset
 // or power request waits while it is set.

@@ -250,12 +250,20 @@ void OSHostPressPowerButton();
 void OSHostPressResetButton();
 void OSHostCatchPowerSignals();
 
+// Starts another program of the disc with one argument (null for none). The
+// host has no other programs to run: it ends the process as the other exits
+// do, reporting the program asked for to the exit handler.
+[[noreturn]] void OSExecl(const char* path, const char* arg);
+// The program that the last OSExecl asked for; empty before.
+const char* OSHostGetExeclPath();
+
 enum class OSHostExitReason
 {
     PowerOff,
     Restart,
     ReturnToMenu,
     ReturnToDataManager,
+    Execl,
 };
 // Runs just before the process ends through one of the calls above (the
 // program prints its run statistics there). Returns the previous handler.
@@ -282,6 +290,38 @@ void OSSetMEM1ArenaLo(void* lo);
 void OSSetMEM1ArenaHi(void* hi);
 void OSSetMEM2ArenaLo(void* lo);
 void OSSetMEM2ArenaHi(void* hi);
+
+// ---------------------------------------------------------------------------
+// System font
+//
+// The console's built-in font, as glyph cells of 24 x 24 four-bit texels in
+// tiles of 8 x 8 texels (32 bytes a tile, 4 bytes a tile row, high nibble
+// first). The host rasterises it at load time from a TrueType font of the
+// host system, in the Windows-1252 character set.
+
+inline constexpr std::uint16_t OS_FONT_ENCODE_ANSI = 0;
+inline constexpr std::uint16_t OS_FONT_ENCODE_SJIS = 1;
+inline constexpr std::uint32_t OS_FONT_SIZE_ANSI = 65824;
+inline constexpr std::uint32_t OS_FONT_SIZE_SJIS = 593636;
+inline constexpr std::uint32_t OS_FONT_ROM_SIZE_ANSI = 12288;
+inline constexpr std::uint32_t OS_FONT_ROM_SIZE_SJIS = 315392;
+inline constexpr int OS_FONT_CELL = 24;
+
+std::uint16_t OSGetFontEncode();
+// Builds the font into fontData (OS_FONT_SIZE_ANSI bytes for the ANSI
+// encoding); tempArea is scratch that may be freed once this returns. False
+// when the host font cannot be read: the glyphs are then blank.
+bool OSLoadFont(void* fontData, void* tempArea);
+// Writes the glyph of the first character of `string` into `image`, a tiled
+// four-bit image stride x 4 texels wide, with the cell's left edge at texel
+// column `pos` (a multiple of 8); texels already there are kept where the
+// glyph has none. The glyph's advance in pixels goes to *width. Answers the
+// string past the character. Blank, with width 0, when no font is loaded.
+const char* OSGetFontTexel(const char* string, void* image, std::int32_t pos, std::int32_t stride,
+                           std::int32_t* width);
+// Host: the TrueType file the font is rasterised from (default: the system's
+// DejaVu Sans). Takes effect at the next OSLoadFont.
+void OSHostSetFontFile(const char* path);
 
 // ---------------------------------------------------------------------------
 // Panic and debug print

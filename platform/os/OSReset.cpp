@@ -130,3 +130,20 @@ void OSReturnToDataManager()
 {
     EndProcess(OSHostExitReason::ReturnToDataManager);
 }
+
+namespace
+{
+char gExeclPath[256];
+}
+
+void OSExecl(const char* path, const char* arg)
+{
+    std::snprintf(gExeclPath, sizeof(gExeclPath), "%s", path ? path : "");
+    (void)arg;
+    EndProcess(OSHostExitReason::Execl);
+}
+
+const char* OSHostGetExeclPath()
+{
+    return gExeclPath;
+}

@@ -89,7 +89,24 @@ void VIInit()
     vi.started = true;
 }
 
-void VIConfigure(const GXRenderModeObj*) {}
+namespace
+{
+GXRenderModeObj gConfiguredMode;
+}
+
+void VIConfigure(const GXRenderModeObj* renderMode)
+{
+    if (!renderMode)
+        return;
+    VideoState& vi = State();
+    std::lock_guard<std::mutex> lock(vi.mutex);
+    gConfiguredMode = *renderMode;
+}
+
+const GXRenderModeObj& VIGetConfiguredMode()
+{
+    return gConfiguredMode;
+}
 
 void VISetBlack(bool black)
 {

@@ -8,15 +8,46 @@
 
 using VIRetraceCallback = void (*)(std::uint32_t retraceCount);
 
-struct GXRenderModeObj;
+// A video mode: the sizes of the embedded frame buffer the graphics
+// processor draws into, of the external frame buffer the video shows, and of
+// the picture on the screen.
+struct GXRenderModeObj
+{
+    std::uint32_t tvMode = 0; // VI_TV_*
+    std::uint16_t fbWidth = 640;
+    std::uint16_t efbHeight = 480;
+    std::uint16_t xfbHeight = 480;
+    std::uint16_t viXOrigin = 40;
+    std::uint16_t viYOrigin = 0;
+    std::uint16_t viWidth = 640;
+    std::uint16_t viHeight = 480;
+    std::uint32_t scanMode = 2; // VI_SCAN_*
+};
+
+inline constexpr std::uint32_t VI_TV_NTSC = 0;
+inline constexpr std::uint32_t VI_TV_PAL = 1;
+inline constexpr std::uint32_t VI_TV_EURGB60 = 5;
 
 inline constexpr std::uint32_t VI_SCAN_INTERLACED = 0;
 inline constexpr std::uint32_t VI_SCAN_NON_INTERLACED = 1;
 inline constexpr std::uint32_t VI_SCAN_PROGRESSIVE = 2;
 
+// External frame buffers hold YUV 4:2:2 pictures: one 16-bit unit a pixel,
+// in host byte order, luma in the high byte and chroma in the low byte; even
+// pixels carry Cb and odd pixels Cr. Rows are the mode's fbWidth rounded up
+// to 16 pixels. Black is luma 16 with chroma 128 (0x1080).
+inline constexpr std::uint16_t VI_XFB_BLACK = 0x1080;
+constexpr std::uint32_t VIPadFrameBufferWidth(std::uint32_t width)
+{
+    return (width + 15u) & ~15u;
+}
+
 // Starts the retrace. Safe to call more than once.
 void VIInit();
+// Takes the mode the picture is shown in; a null mode is ignored.
 void VIConfigure(const GXRenderModeObj* renderMode);
+// The mode last configured (640 x 480 progressive before any).
+const GXRenderModeObj& VIGetConfiguredMode();
 void VISetBlack(bool black);
 bool VIIsBlack();
 std::uint32_t VIGetScanMode();
@@ -30,6 +61,10 @@ std::uint32_t VIGetRetraceCount();
 // Each returns the callback it replaces.
 VIRetraceCallback VISetPreRetraceCallback(VIRetraceCallback callback);
 VIRetraceCallback VISetPostRetraceCallback(VIRetraceCallback callback);
+
+// Host: writes a YUV 4:2:2 frame buffer of the given size as an RGB PNG file.
+// False, with the file removed, when it cannot be written.
+bool VIHostWriteFramePNG(const void* frameBuffer, std::uint32_t width, std::uint32_t height, const char* path);
 
 // Host: the time between retraces in time-base ticks (default 1/60 s). A
 // headless run may shorten it to run frames faster than real time.
