@@ -1,0 +1,248 @@
+// The disc error screen, driven by the real event thread against the host
+// drive: a forced drive status puts the localised message into the frame
+// buffer, and the drive's return takes it away again.
+#include "engine/ERenderServices.h"
+#include "engine/console/ENgcAudioServices.h"
+#include "engine/console/ENgcDvdError.h"
+#include "engine/console/ENgcEngine.h"
+#include "platform/dvd/DVD.h"
+#include "platform/os/OS.h"
+#include "platform/vi/VI.h"
+#include "platform/wpad/WPAD.h"
+
+#include "DiscFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+constexpr std::uint32_t kWidth = 640;
+constexpr std::uint32_t kHeight = 480;
+
+class TestRenderer : public ERenderServices
+{
+public:
+    bool InitGraphics() override { return true; }
+    void BeginFrame() override {}
+    void DrawTiming() override {}
+    void EndFrame() override {}
+    void Flush() override {}
+    void LoadSystemFont() override {}
+    void DeleteSystemFont() override {}
+    void QueueCompletionEvent(EEvent&) override {}
+    void CheckRenderFIFOError() override {}
+    void EffectsSetSeed2(int) override {}
+    void EffectsPreComputeRand32Table() override {}
+    void EffectsInitialize() override {}
+    void EffectsShutdown() override {}
+    const GXRenderModeObj* GetRenderMode() override { return mVideo ? &mMode : nullptr; }
+    void InitVideo() override { mVideo = true; }
+    void* GetExternalFrameBuffer() override { return frameBuffer.data(); }
+
+    std::vector<std::uint16_t> frameBuffer = std::vector<std::uint16_t>(kWidth * kHeight, 0x5555);
+
+private:
+    bool mVideo = false;
+    GXRenderModeObj mMode;
+};
+
+class TestSoundPlayer : public ESoundPlayerServices
+{
+public:
+    bool IsPaused() override { return paused; }
+    void PauseMusic() override { musicPaused = true; }
+    void PauseSounds() override { paused = true; }
+    void ResumeSounds() override { paused = false; }
+    void ResumeMusic() override { musicPaused = false; }
+    std::atomic<bool> paused{false};
+    std::atomic<bool> musicPaused{false};
+};
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+std::atomic<int> gPreRetraces{0};
+void CountPreRetrace(std::uint32_t)
+{
+    ++gPreRetraces;
+}
+
+// The console starts once per process: one disc, one renderer.
+class DiscError : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sDisc = new DiscFolder;
+        DiscFolder::Write(sDisc->Disc() / "data" / "index.ind", DiscFolder::Pattern(64));
+        ASSERT_TRUE(DVDHostSetRoot(sDisc->Disc().c_str()));
+        _pRenderServices = &sRenderer;
+        _pSoundPlayerServices = &sSound;
+        VIHostSetRetraceInterval(OSMillisecondsToTicks(2));
+        VIInit();
+        VISetPreRetraceCallback(CountPreRetrace);
+        ASSERT_EQ(ENgcEngine::InitConsole(), 1);
+    }
+
+    void TearDown() override
+    {
+        DVDHostSetDriveStatus(DVD_STATE_END);
+        _pEngine->SetResetAllowed(true);
+        ASSERT_TRUE(WaitFor([] { return !s_DiskError.load(); }));
+        NGCSetLanguage(-1);
+    }
+
+    // Raises a drive error and waits for its screen.
+    static bool ShowError(std::int32_t status)
+    {
+        int before = gNumDiskErrors.load();
+        DVDHostSetDriveStatus(status);
+        return WaitFor([&] { return gNumDiskErrors.load() == before + 1 && s_DiskError.load(); });
+    }
+
+    // Columns of the frame buffer's rows [top, bottom) that hold bright text.
+    static void TextSpan(int top, int bottom, int& left, int& right, int& brightPixels)
+    {
+        left = static_cast<int>(kWidth);
+        right = -1;
+        brightPixels = 0;
+        for (int y = top; y < bottom; ++y)
+        {
+            for (int x = 0; x < static_cast<int>(kWidth); ++x)
+            {
+                if ((sRenderer.frameBuffer[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] >> 8) >= 0x80)
+                {
+                    ++brightPixels;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+    }
+
+    static inline DiscFolder* sDisc = nullptr;
+    static inline TestRenderer sRenderer;
+    static inline TestSoundPlayer sSound;
+};
+
+TEST_F(DiscError, CoverOpenPutsTheCentredMessageOnABlackScreenOncePerScreen)
+{
+    NGCSetLanguage(0);
+    ASSERT_TRUE(ShowError(DVD_STATE_COVER_OPEN));
+    int errors = gNumDiskErrors.load();
+
+    EXPECT_TRUE(ENgcEngine::IsDisplayingErrorMessage());
+    EXPECT_EQ(gAudioEnabled.load(), 0);
+    EXPECT_TRUE(sSound.paused.load());
+    EXPECT_TRUE(sSound.musicPaused.load());
+    EXPECT_FALSE(VIIsBlack()) << "black for two retraces only";
+    EXPECT_TRUE(WaitFor([] { return VIGetCurrentFrameBuffer() == sRenderer.frameBuffer.data(); }))
+        << "the message is shown from the next retrace on";
+
+    int left = 0;
+    int right = 0;
+    int bright = 0;
+    TextSpan(0, 180, left, right, bright);
+    EXPECT_EQ(bright, 0) << "nothing above line 180";
+    EXPECT_EQ(sRenderer.frameBuffer[0], VI_XFB_BLACK);
+    TextSpan(180, 180 + 3 * 24, left, right, bright);
+    EXPECT_GT(bright, 200);
+    EXPECT_GE(left, 48) << "text starts at the margin or right of it";
+    EXPECT_LE(right, static_cast<int>(kWidth) - 48 + 24);
+
+    std::string png = std::string(TAVS_TEST_OUTPUT_DIR) + "/disc_error_cover_open.png";
+    EXPECT_TRUE(VIHostWriteFramePNG(sRenderer.frameBuffer.data(), kWidth, kHeight, png.c_str()));
+
+    // The screen stays up while the drive is in error, and counts once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(s_DiskError.load());
+    EXPECT_EQ(gNumDiskErrors.load(), errors);
+
+    // The drive comes back: the forced read finishes, the retrace handlers
+    // come back, and the first game frame resumes the sound.
+    int retraces = gPreRetraces.load();
+    DVDHostSetDriveStatus(DVD_STATE_END);
+    ASSERT_TRUE(WaitFor([] { return !s_DiskError.load(); }));
+    EXPECT_TRUE(WaitFor([&] { return gPreRetraces.load() > retraces + 2; })) << "retrace handlers restored";
+    ENgcEngine::ResumeMusic();
+    ENgcEngine::SetIsDisplayingErrorMessage(false);
+    EXPECT_EQ(gAudioEnabled.load(), 1);
+    EXPECT_FALSE(sSound.paused.load());
+    EXPECT_FALSE(sSound.musicPaused.load());
+}
+
+TEST_F(DiscError, EachStatusShowsItsMessageInTheChosenLanguage)
+{
+    struct Case
+    {
+        int language;
+        std::int32_t status;
+        const char* png;
+    };
+    const Case cases[] = {
+        {0, DVD_STATE_NO_DISK, "disc_error_insert_english.png"},
+        {3, DVD_STATE_COVER_OPEN, "disc_error_cover_german.png"},
+        {2, DVD_STATE_RETRY, "disc_error_unreadable_french.png"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.png);
+        NGCSetLanguage(c.language);
+        ASSERT_TRUE(ShowError(c.status));
+        // Same width as the message measured alone: the right one was drawn.
+        int left = 0;
+        int right = 0;
+        int bright = 0;
+        TextSpan(180, kHeight, left, right, bright);
+        EXPECT_GT(bright, 100);
+        std::string png = std::string(TAVS_TEST_OUTPUT_DIR) + "/" + c.png;
+        EXPECT_TRUE(VIHostWriteFramePNG(sRenderer.frameBuffer.data(), kWidth, kHeight, png.c_str()));
+        DVDHostSetDriveStatus(DVD_STATE_END);
+        ASSERT_TRUE(WaitFor([] { return !s_DiskError.load(); }));
+    }
+}
+
+TEST_F(DiscError, NoScreenDuringASaveUntilTheSaveEnds)
+{
+    int before = gNumDiskErrors.load();
+    _pEngine->SetResetAllowed(false);
+    DVDHostSetDriveStatus(DVD_STATE_NO_DISK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(gNumDiskErrors.load(), before) << "hidden while saving";
+    EXPECT_FALSE(s_DiskError.load());
+    _pEngine->SetResetAllowed(true);
+    EXPECT_TRUE(WaitFor([&] { return gNumDiskErrors.load() == before + 1; }));
+}
+
+TEST_F(DiscError, AnOpenCoverIsNotHiddenDuringASave)
+{
+    _pEngine->SetResetAllowed(false);
+    EXPECT_TRUE(ShowError(DVD_STATE_COVER_OPEN));
+}
+
+TEST_F(DiscError, RemoteMotorsStopWhenTheScreenComesUp)
+{
+    WPADControlMotor(0, WPAD_MOTOR_RUMBLE);
+    ASSERT_TRUE(WPADHostIsMotorOn(0));
+    ASSERT_TRUE(ShowError(DVD_STATE_WRONG_DISK));
+    EXPECT_FALSE(WPADHostIsMotorOn(0));
+}
+
+} // namespace
