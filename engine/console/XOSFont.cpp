@@ -3,6 +3,7 @@
 #include "foundation/QZHeap.h"
 #include "platform/os/OS.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace
@@ -14,7 +15,8 @@ constexpr int kLineHeight = 24;
 constexpr int kTabWidth = 48;
 constexpr int kMargin = 48;
 
-void* s_OSFontData = nullptr;
+// Read by tests from another thread.
+std::atomic<void*> s_OSFontData{nullptr};
 void* s_OSFontTempArea = nullptr;
 std::uint16_t* s_OSFontXfb = nullptr;
 int s_OSFontXfbWidth = 0;
@@ -60,30 +62,30 @@ void XOSFontSetXFB(void* xfb, int widthPixels, int sizeBytes)
 
 void XOSFontStartup()
 {
-    if (s_OSFontData)
+    if (s_OSFontData.load())
         return;
     bool sjis = OSGetFontEncode() == OS_FONT_ENCODE_SJIS;
     std::uint32_t fontSize = sjis ? OS_FONT_SIZE_SJIS : OS_FONT_SIZE_ANSI;
     std::uint32_t tempSize = sjis ? OS_FONT_ROM_SIZE_SJIS : OS_FONT_ROM_SIZE_ANSI;
-    s_OSFontData = MainHeap()->MallocAlignedWrapper(fontSize, 32, 0, 0);
+    void* font = MainHeap()->MallocAlignedWrapper(fontSize, 32, 0, 0);
     s_OSFontTempArea = MainHeap()->MallocAlignedWrapper(tempSize, 32, 0, 0);
-    OSLoadFont(s_OSFontData, s_OSFontTempArea);
+    OSLoadFont(font, s_OSFontTempArea);
+    s_OSFontData.store(font);
     MainHeap()->Free(s_OSFontTempArea);
     s_OSFontTempArea = nullptr;
 }
 
 void XOSFontShutdown()
 {
-    if (s_OSFontData)
-        MainHeap()->Free(s_OSFontData);
-    s_OSFontData = nullptr;
+    if (void* font = s_OSFontData.exchange(nullptr))
+        MainHeap()->Free(font);
     s_OSFontXfb = nullptr;
     s_OSFontXfbWidth = 0;
 }
 
 bool XOSFontIsLoaded()
 {
-    return s_OSFontData != nullptr;
+    return s_OSFontData.load() != nullptr;
 }
 
 void XOSFontClearScreen()

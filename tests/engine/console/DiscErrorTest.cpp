@@ -5,6 +5,7 @@
 #include "engine/console/ENgcAudioServices.h"
 #include "engine/console/ENgcDvdError.h"
 #include "engine/console/ENgcEngine.h"
+#include "engine/console/XOSFont.h"
 #include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
@@ -106,6 +107,9 @@ protected:
         DVDHostSetDriveStatus(DVD_STATE_END);
         _pEngine->SetResetAllowed(true);
         ASSERT_TRUE(WaitFor([] { return !s_DiskError.load(); }));
+        // The forced read's return releases the font: then the event thread
+        // is done with the screen.
+        ASSERT_TRUE(WaitFor([] { return !XOSFontIsLoaded(); }));
         NGCSetLanguage(-1);
     }
 
