@@ -2,6 +2,7 @@
 
 #include "engine/Background.h"
 #include "engine/ERenderServices.h"
+#include "engine/console/EControllerManager.h"
 #include "foundation/EAllocGroup.h"
 #include "foundation/ENgcFileSystem.h"
 #include "foundation/ESleep.h"
@@ -101,6 +102,8 @@ bool EEngine::InitSubsystems()
         return false;
     if (_pRenderServices)
         _pRenderServices->EffectsInitialize();
+    if (_pCtrlMan)
+        _pCtrlMan->Init();
     return true;
 }
 
@@ -149,6 +152,9 @@ void EEngine::PreFrameUpdate()
     mEngineClock.Start();
     UpdateFrameTiming(d);
     _frag.Update();
+    // The one controller snapshot every query of the frame reads.
+    if (_pCtrlMan)
+        _pCtrlMan->Update();
     if (_pRenderServices)
         _pRenderServices->BeginFrame();
 }

@@ -44,6 +44,15 @@ public:
         (void)sizeBytes;
     }
 
+    // The graphics processor's performance counters.
+    virtual void DrawDone() {}
+    virtual void SetGPMetric(int perf0, int perf1)
+    {
+        (void)perf0;
+        (void)perf1;
+    }
+    virtual void ClearGPMetric() {}
+
     // The particle-effects system.
     virtual void EffectsSetSeed2(int seed) = 0;
     virtual void EffectsPreComputeRand32Table() = 0;

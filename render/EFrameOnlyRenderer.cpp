@@ -3,6 +3,7 @@
 #include "engine/EEngine.h"
 #include "engine/EEvent.h"
 #include "engine/console/ENgcEngine.h"
+#include "engine/console/ENgcPerf.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
 
@@ -57,6 +58,11 @@ const GXRenderModeObj* EFrameOnlyRenderer::GetRenderMode()
 void* EFrameOnlyRenderer::GetExternalFrameBuffer()
 {
     return sFrameBuffer;
+}
+
+void EFrameOnlyRenderer::BeginFrame()
+{
+    ENgcPerf::ClearMetrics();
 }
 
 void EFrameOnlyRenderer::EndFrame()

@@ -15,7 +15,7 @@ public:
     static constexpr int kMaxPendingEvents = 4;
 
     bool InitGraphics() override;
-    void BeginFrame() override {}
+    void BeginFrame() override;
     void DrawTiming() override {}
     void EndFrame() override;
     void Flush() override {}

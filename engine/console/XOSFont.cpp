@@ -78,7 +78,10 @@ void XOSFontStartup()
 void XOSFontShutdown()
 {
     if (void* font = s_OSFontData.exchange(nullptr))
+    {
+        OSHostForgetFont(font);
         MainHeap()->Free(font);
+    }
     s_OSFontXfb = nullptr;
     s_OSFontXfbWidth = 0;
 }

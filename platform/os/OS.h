@@ -319,6 +319,9 @@ bool OSLoadFont(void* fontData, void* tempArea);
 // string past the character. Blank, with width 0, when no font is loaded.
 const char* OSGetFontTexel(const char* string, void* image, std::int32_t pos, std::int32_t stride,
                            std::int32_t* width);
+// Host: the font buffer is about to be freed; glyph look-ups answer blank
+// until the next OSLoadFont.
+void OSHostForgetFont(const void* fontData);
 // Host: the TrueType file the font is rasterised from (default: the system's
 // DejaVu Sans). Takes effect at the next OSLoadFont.
 void OSHostSetFontFile(const char* path);

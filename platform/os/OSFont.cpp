@@ -162,6 +162,12 @@ const char* OSGetFontTexel(const char* string, void* image, std::int32_t pos, st
     return string + 1;
 }
 
+void OSHostForgetFont(const void* fontData)
+{
+    const unsigned char* expected = static_cast<const unsigned char*>(fontData);
+    gLoadedFont.compare_exchange_strong(expected, nullptr);
+}
+
 void OSHostSetFontFile(const char* path)
 {
     std::lock_guard<std::mutex> lock(gFontMutex);
