@@ -17,6 +17,7 @@ public:
     bool StopMotorTwo() override;
     bool IsMotorOneActive() const override { return EController::IsMotorOneActive(); }
     bool IsMotorTwoActive() const override { return EController::IsMotorTwoActive(); }
+    using EController::GetStick;
     using EController::StopMotorOne;
     using EController::StopMotorTwo;
     using EController::Update;

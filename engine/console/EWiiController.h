@@ -34,6 +34,7 @@ public:
     bool StopMotorTwo() override;
     bool IsMotorOneActive() const override { return mMotorOneActive; }
     bool IsMotorTwoActive() const override { return mMotorTwoActive; }
+    using EController::GetStick;
     using EController::StopMotorOne;
     using EController::StopMotorTwo;
     using EController::Update;
