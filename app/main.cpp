@@ -3,8 +3,12 @@
 #include "app/HostOptions.h"
 #include "engine/EApp.h"
 #include "engine/EEngine.h"
+#include "engine/console/EControllerManager.h"
 #include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"
+#include "platform/pad/PAD.h"
+#include "platform/wpad/InputScript.h"
+#include "platform/wpad/WPAD.h"
 #include "platform/vi/VI.h"
 #include "render/EFrameOnlyRenderer.h"
 
@@ -22,12 +26,38 @@ const char* const kUsage =
     "  --disc DIR   the folder that stands for the disc\n"
     "  --frames N   press the power button after N frames\n"
     "  --fast       run frames as fast as the host allows instead of at 60 Hz\n"
+    "  --input FILE scripted controller input; prints the controllers' button words every frame\n"
     "  --help       this text\n";
 
 void PrintRunStatistics(OSHostExitReason)
 {
     std::printf("tavs: %d frames, mean frame %.2f ms, worst frame %.2f ms\n", _framecount,
                 sRenderer.GetMeanFrameSeconds() * 1000.0, sRenderer.GetWorstFrameSeconds() * 1000.0);
+    bool rumbling = false;
+    for (int channel = 0; channel < 4; ++channel)
+        rumbling = rumbling || WPADHostIsMotorOn(channel) || PADHostIsMotorOn(channel);
+    std::printf("tavs: controller motors %s\n", rumbling ? "still on" : "off");
+}
+
+// The frame's words of every controller that has data: raw, down, pressed,
+// released and repeat masks, then stick 0.
+void PrintInput(const EControllerManager& manager)
+{
+    auto print = [](const char* kind, int index, const EController& c) {
+        if (!c.IsStable())
+            return;
+        std::printf("input %d %s%d raw %06x down %06x pressed %06x released %06x repeat %06x stick %+.2f %+.2f\n",
+                    _framecount, kind, index, c.GetRawButtons(), c.GetBtnDownMask(kNoFilter),
+                    c.GetBtnPressedMask(kNoFilter), c.GetBtnReleasedMask(kNoFilter), c.GetBtnRepeatMask(kNoFilter),
+                    static_cast<double>(c.GetStick(0, 0, kNoFilter)), static_cast<double>(c.GetStick(0, 1, kNoFilter)));
+    };
+    for (int i = 0; i < EControllerManager::kMaxControllers; ++i)
+    {
+        if (const EController* remote = manager.GetController(i))
+            print("remote", i, *remote);
+        if (const EController* pad = ENgcControllerManager::_ngcCtrlPads[i])
+            print("pad", i, *pad);
+    }
 }
 
 } // namespace
@@ -50,6 +80,16 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "tavs: the disc folder '%s' cannot be read\n", options.discFolder.c_str());
         return 2;
+    }
+    if (!options.inputFile.empty())
+    {
+        if (!InputHostLoadScript(options.inputFile.c_str(), error))
+        {
+            std::fprintf(stderr, "tavs: %s\n", error.c_str());
+            return 2;
+        }
+        if (_pCtrlMan)
+            _pCtrlMan->SetHostObserver(PrintInput);
     }
     if (options.fast)
         VIHostSetRetraceInterval(OSMillisecondsToTicks(1));

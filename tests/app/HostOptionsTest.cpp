@@ -32,8 +32,9 @@ Parsed Parse(std::vector<std::string> args)
 
 TEST(HostOptions, AreTakenOutBeforeTheGameSeesTheLine)
 {
-    Parsed p = Parse({"tavs", "-nomovies", "--frames", "300", "ngh", "--disc", "d", "--fast"});
+    Parsed p = Parse({"tavs", "-nomovies", "--frames", "300", "ngh", "--disc", "d", "--fast", "--input", "in.txt"});
     ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.inputFile, "in.txt");
     EXPECT_EQ(p.options.frames, 300);
     EXPECT_EQ(p.options.discFolder, "d");
     EXPECT_TRUE(p.options.fast);
