@@ -424,6 +424,32 @@ bool DvdCheck()
     return !s_DiskError.load();
 }
 
+namespace
+{
+std::atomic<int> sResetHolds{0};
+std::atomic<int> sBackgroundHolds{0};
+} // namespace
+
+EResetHold::EResetHold(bool background) : mBackground(background)
+{
+    bool enabled = OSDisableInterrupts();
+    if (sResetHolds.fetch_add(1) == 0 && _pEngine)
+        _pEngine->SetResetAllowed(false);
+    if (mBackground && sBackgroundHolds.fetch_add(1) == 0)
+        g_backgroundSaveInProgress.store(true);
+    OSRestoreInterrupts(enabled);
+}
+
+EResetHold::~EResetHold()
+{
+    bool enabled = OSDisableInterrupts();
+    if (mBackground && sBackgroundHolds.fetch_sub(1) == 1)
+        g_backgroundSaveInProgress.store(false);
+    if (sResetHolds.fetch_sub(1) == 1 && _pEngine)
+        _pEngine->SetResetAllowed(true);
+    OSRestoreInterrupts(enabled);
+}
+
 void ChangeExecutable(const char* path, const char* arg, ...)
 {
     if (!TryPrepareForShutdown())

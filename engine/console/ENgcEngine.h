@@ -88,6 +88,24 @@ extern bool (*_pHomeButtonDiskEjectUpdate)();
 // or power request waits while it is set.
 extern std::atomic<bool> g_backgroundSaveInProgress;
 
+// Holds reset and power-off requests back (and hides the disc errors that
+// would interrupt a save) for as long as it lives. A save takes one for its
+// whole run, so that every way out of it, a failed save's early return
+// included, lets a waiting request through: a failed save can never leave
+// the console unable to switch off. Holds nest; `background` marks the
+// background thread's saves.
+class EResetHold
+{
+public:
+    explicit EResetHold(bool background = false);
+    ~EResetHold();
+    EResetHold(const EResetHold&) = delete;
+    EResetHold& operator=(const EResetHold&) = delete;
+
+private:
+    bool mBackground;
+};
+
 // Written from the button callbacks and the event thread, read by the frame
 // loop on the application thread.
 extern std::atomic<ResetType> s_RequestedReset;

@@ -381,6 +381,16 @@ TEST_F(Controllers, NoRumbleWhileTheDiscIsInErrorOrWithoutData)
     EXPECT_FALSE(WPADHostIsMotorOn(0));
     DVDHostSetDriveStatus(DVD_STATE_END);
     remote->StopMotorOne();
+    EXPECT_TRUE(remote->VibrateMotorOne(1.0f));
+    EXPECT_FALSE(WPADHostIsMotorOn(0)) << "idle keeps the error: the disc may still be out";
+    remote->StopMotorOne();
+    // The closed cover of a disc that is back clears it.
+    DVDHostSetDriveStatus(DVD_STATE_COVER_CLOSED);
+    remote->StopMotorOne();
+    DVDHostSetDriveStatus(DVD_STATE_END);
+    EXPECT_TRUE(remote->VibrateMotorOne(1.0f));
+    EXPECT_TRUE(WPADHostIsMotorOn(0));
+    remote->StopMotorOne();
 }
 
 struct ScriptErrorCase

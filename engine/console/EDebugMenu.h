@@ -1,0 +1,59 @@
+// The engine side of the debug menu: the item base class that the game's
+// debug options derive from, the list the game fills, and the menu object.
+#pragma once
+
+#include "foundation/EVector.h"
+#include "foundation/TLinkedList.h"
+
+class EDebugMenuItem
+{
+public:
+    EDebugMenuItem() = default;
+    virtual ~EDebugMenuItem();
+    EDebugMenuItem(const EDebugMenuItem&) = delete;
+    EDebugMenuItem& operator=(const EDebugMenuItem&) = delete;
+
+    // The item's text into buffer (size bytes, terminated); empty here.
+    virtual void GetDescription(char* buffer, int size);
+    virtual void GetDescription2(char* buffer, int size) { GetDescription(buffer, size); }
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+
+    EDebugMenuItem* mpPrev = nullptr;
+    EDebugMenuItem* mpNext = nullptr;
+};
+
+using EDebugMenuItemList = TLinkedList<EDebugMenuItem, &EDebugMenuItem::mpPrev, &EDebugMenuItem::mpNext>;
+
+class CheatMenuParams
+{
+public:
+    void Add(EDebugMenuItem& item);
+    // An item that is not in the list is left alone.
+    void Remove(EDebugMenuItem& item);
+    int GetCount() const { return mCount; }
+    const EDebugMenuItemList& GetItems() const { return mItems; }
+
+    static CheatMenuParams s_cheatMenuParams;
+
+private:
+    bool Contains(const EDebugMenuItem& item) const;
+
+    EDebugMenuItemList mItems;
+    int mCount = 0;
+};
+
+class EDebugMenu
+{
+public:
+    EDebugMenu() = default;
+
+    bool mEnabled = true;
+    bool mSecondFlag = true;
+    EDebugMenuItemList mItems;
+    int mField0 = 0;
+    int mField1 = 0;
+};
+
+extern EDebugMenu _debugmenu;
+extern EVec3 _labelColor;
