@@ -44,6 +44,10 @@ public:
         (void)sizeBytes;
     }
 
+    // Movies play without full-scene antialiasing and fog.
+    virtual void ForceDisableFullSceneAA(bool disable) { (void)disable; }
+    virtual void ForceDisableFog(bool disable) { (void)disable; }
+
     // The graphics processor's performance counters.
     virtual void DrawDone() {}
     virtual void SetGPMetric(int perf0, int perf1)

@@ -112,10 +112,11 @@ void* EventThread(void*)
                 _pAudioDeviceServices->Update();
             ResetCheck();
             clear = DvdCheck();
-            // While the error screen is up the drive is polled without
-            // sleeping; a host thread gives the processor back meanwhile.
+            // While the error screen is up the drive is polled without the
+            // alarm. The console spins here; a host thread would take a
+            // whole core, so it naps a millisecond between polls.
             if (!clear)
-                OSYieldThread();
+                OSSleepTicks(OSMillisecondsToTicks(1));
         } while (!clear);
     }
 }
@@ -225,11 +226,21 @@ bool ENgcEngine::Init()
 void ENgcEngine::EnterMovieMode()
 {
     EEngine::EnterMovieMode();
+    if (_pRenderServices)
+    {
+        _pRenderServices->ForceDisableFullSceneAA(true);
+        _pRenderServices->ForceDisableFog(true);
+    }
 }
 
 void ENgcEngine::ExitMovieMode()
 {
     EEngine::ExitMovieMode();
+    if (_pRenderServices)
+    {
+        _pRenderServices->ForceDisableFullSceneAA(false);
+        _pRenderServices->ForceDisableFog(false);
+    }
 }
 
 void ENgcEngine::PreFrameUpdate()

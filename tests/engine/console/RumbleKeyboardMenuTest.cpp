@@ -106,6 +106,8 @@ TEST(EResetHold, ASaveThatFailsStillLetsAPendingPowerOffThrough)
         EResetHold hold(true);
         EXPECT_FALSE(_pEngine->IsResetAllowed());
         EXPECT_FALSE(TryPrepareForShutdown()) << "refused while the save runs";
+        ChangeExecutable("/other.dol", "arg", nullptr); // returns without effect during a save
+        EXPECT_FALSE(ENgcEngine::IsResetting());
         {
             EResetHold nested;
             EXPECT_FALSE(_pEngine->IsResetAllowed());
