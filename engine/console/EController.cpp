@@ -213,8 +213,8 @@ int EController::FindFirstCommand(std::uint32_t command) const
         return -1;
     const EBtnToCmdAssoc* begin = mCommands;
     const EBtnToCmdAssoc* end = mCommands + mCommandCount;
-    const EBtnToCmdAssoc* found = std::lower_bound(begin, end, EBtnToCmdAssoc{command, 0},
-                                                   EBtnToCmdAssoc::CompareControllerCommands);
+    const EBtnToCmdAssoc* found =
+        std::lower_bound(begin, end, EBtnToCmdAssoc{command, 0}, EBtnToCmdAssoc::CompareControllerCommands);
     if (found == end || found->command != command)
         return -1;
     return static_cast<int>(found - begin);
@@ -321,8 +321,7 @@ bool EController::IsInUse() const
 {
     if ((mApp.down | mApp.pressed | mApp.released) != 0)
         return true;
-    return mApp.stick[0][0] != 0.0f || mApp.stick[0][1] != 0.0f || mApp.stick[1][0] != 0.0f ||
-           mApp.stick[1][1] != 0.0f;
+    return mApp.stick[0][0] != 0.0f || mApp.stick[0][1] != 0.0f || mApp.stick[1][0] != 0.0f || mApp.stick[1][1] != 0.0f;
 }
 
 // ---------------------------------------------------------------------------

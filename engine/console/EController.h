@@ -10,16 +10,16 @@
 #include <cstdint>
 
 // Engine button bits, shared by the remote and classic pad readers.
-inline constexpr std::uint32_t kBtnZ1 = 0x0002;        // pad Z, remote 1
+inline constexpr std::uint32_t kBtnZ1 = 0x0002; // pad Z, remote 1
 inline constexpr std::uint32_t kBtnL = 0x0004;
 inline constexpr std::uint32_t kBtnR = 0x0008;
-inline constexpr std::uint32_t kBtnYB = 0x0010;        // pad Y, remote B
+inline constexpr std::uint32_t kBtnYB = 0x0010; // pad Y, remote B
 inline constexpr std::uint32_t kBtnX = 0x0020;
 inline constexpr std::uint32_t kBtnA = 0x0040;
-inline constexpr std::uint32_t kBtnBMinus = 0x0080;    // pad B, remote minus
+inline constexpr std::uint32_t kBtnBMinus = 0x0080; // pad B, remote minus
 inline constexpr std::uint32_t kBtn2 = 0x0100;
 inline constexpr std::uint32_t kBtnC = 0x0200;
-inline constexpr std::uint32_t kBtnZ = 0x0400;         // nunchuk Z
+inline constexpr std::uint32_t kBtnZ = 0x0400; // nunchuk Z
 inline constexpr std::uint32_t kBtnStartPlus = 0x0800;
 inline constexpr std::uint32_t kBtnPadUp = 0x1000;
 inline constexpr std::uint32_t kBtnPadRight = 0x2000;

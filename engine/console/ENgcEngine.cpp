@@ -91,8 +91,8 @@ void* EventIdleThread(void*)
 
 void* EventThread(void*)
 {
-    if (OSCreateThread(&sEventIdleThread, EventIdleThread, nullptr, sEventIdleStack + kEventStackSize,
-                       kEventStackSize, sEventIdleThreadPriority, OS_THREAD_ATTR_DETACH))
+    if (OSCreateThread(&sEventIdleThread, EventIdleThread, nullptr, sEventIdleStack + kEventStackSize, kEventStackSize,
+                       sEventIdleThreadPriority, OS_THREAD_ATTR_DETACH))
         sEventIdleThreadCreated.store(true);
     OSSetPowerCallback(PowerButtonCallback);
     OSSetResetCallback(ResetCallback);
@@ -407,8 +407,7 @@ bool DvdCheck()
         if (s_forceReadOpen.load() && DVDGetCommandBlockStatus(&s_forceRead.cb) == DVD_STATE_END)
         {
             s_doneRead.store(false);
-            DVDReadAsyncPrio(&s_forceRead, s_dummyReadLocation, sizeof(s_dummyReadLocation), 0, ForceReadCallback,
-                             2);
+            DVDReadAsyncPrio(&s_forceRead, s_dummyReadLocation, sizeof(s_dummyReadLocation), 0, ForceReadCallback, 2);
         }
         if (_pHomeButtonDiskEjectUpdate && _pHomeButtonDiskEjectUpdate() && _pRenderServices)
         {

@@ -190,7 +190,6 @@ void EWiiController::UpdateMotors()
     // Already rumbling for the other motor: its stop will come through here.
     if (mMotorOneActive || mMotorTwoActive)
         return;
-    bool rumble = !ENgcEngine::IsResetting() && !s_discError &&
-                  (mMotorOneStrength > 0.0f || mMotorTwoStrength > 0.0f);
+    bool rumble = !ENgcEngine::IsResetting() && !s_discError && (mMotorOneStrength > 0.0f || mMotorTwoStrength > 0.0f);
     WPADControlMotor(mChannel, rumble ? WPAD_MOTOR_RUMBLE : WPAD_MOTOR_STOP);
 }

@@ -70,8 +70,7 @@ bool Rasterise(unsigned char* font)
     if (FT_Init_FreeType(&library) != 0)
         return false;
     FT_Face face = nullptr;
-    bool ok = FT_New_Face(library, gFontFile.c_str(), 0, &face) == 0 &&
-              FT_Set_Pixel_Sizes(face, 0, kPixelSize) == 0;
+    bool ok = FT_New_Face(library, gFontFile.c_str(), 0, &face) == 0 && FT_Set_Pixel_Sizes(face, 0, kPixelSize) == 0;
     for (int code = kFirstCode; ok && code < 256; ++code)
     {
         std::uint32_t unicode = CodeToUnicode(code);
@@ -83,7 +82,9 @@ bool Rasterise(unsigned char* font)
         FT_GlyphSlot slot = face->glyph;
         long advance = (slot->advance.x + 32) >> 6;
         font[kWidthsOffset + static_cast<std::size_t>(code)] =
-            static_cast<unsigned char>(advance < 0 ? 0 : advance > OS_FONT_CELL ? OS_FONT_CELL : advance);
+            static_cast<unsigned char>(advance < 0              ? 0
+                                       : advance > OS_FONT_CELL ? OS_FONT_CELL
+                                                                : advance);
         unsigned char* cell = font + kCellsOffset + static_cast<std::size_t>(code - kFirstCode) * kCellBytes;
         const FT_Bitmap& bitmap = slot->bitmap;
         if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
@@ -133,8 +134,7 @@ bool OSLoadFont(void* fontData, void*)
     return ok;
 }
 
-const char* OSGetFontTexel(const char* string, void* image, std::int32_t pos, std::int32_t stride,
-                           std::int32_t* width)
+const char* OSGetFontTexel(const char* string, void* image, std::int32_t pos, std::int32_t stride, std::int32_t* width)
 {
     if (width)
         *width = 0;

@@ -20,22 +20,19 @@ struct ButtonName
 };
 
 constexpr ButtonName kRemoteButtons[] = {
-    {"A", WPAD_BUTTON_A},       {"B", WPAD_BUTTON_B},         {"1", WPAD_BUTTON_1},
-    {"2", WPAD_BUTTON_2},       {"PLUS", WPAD_BUTTON_PLUS},   {"MINUS", WPAD_BUTTON_MINUS},
-    {"HOME", WPAD_BUTTON_HOME}, {"UP", WPAD_BUTTON_UP},       {"DOWN", WPAD_BUTTON_DOWN},
-    {"LEFT", WPAD_BUTTON_LEFT}, {"RIGHT", WPAD_BUTTON_RIGHT}, {"C", WPAD_BUTTON_C},
+    {"A", WPAD_BUTTON_A},       {"B", WPAD_BUTTON_B},         {"1", WPAD_BUTTON_1},         {"2", WPAD_BUTTON_2},
+    {"PLUS", WPAD_BUTTON_PLUS}, {"MINUS", WPAD_BUTTON_MINUS}, {"HOME", WPAD_BUTTON_HOME},   {"UP", WPAD_BUTTON_UP},
+    {"DOWN", WPAD_BUTTON_DOWN}, {"LEFT", WPAD_BUTTON_LEFT},   {"RIGHT", WPAD_BUTTON_RIGHT}, {"C", WPAD_BUTTON_C},
     {"Z", WPAD_BUTTON_Z},
 };
 
 constexpr ButtonName kPadButtons[] = {
-    {"A", PAD_BUTTON_A},         {"B", PAD_BUTTON_B},         {"X", PAD_BUTTON_X},
-    {"Y", PAD_BUTTON_Y},         {"Z", PAD_TRIGGER_Z},        {"L", PAD_TRIGGER_L},
-    {"R", PAD_TRIGGER_R},        {"START", PAD_BUTTON_START}, {"UP", PAD_BUTTON_UP},
-    {"DOWN", PAD_BUTTON_DOWN},   {"LEFT", PAD_BUTTON_LEFT},   {"RIGHT", PAD_BUTTON_RIGHT},
+    {"A", PAD_BUTTON_A},   {"B", PAD_BUTTON_B},       {"X", PAD_BUTTON_X},       {"Y", PAD_BUTTON_Y},
+    {"Z", PAD_TRIGGER_Z},  {"L", PAD_TRIGGER_L},      {"R", PAD_TRIGGER_R},      {"START", PAD_BUTTON_START},
+    {"UP", PAD_BUTTON_UP}, {"DOWN", PAD_BUTTON_DOWN}, {"LEFT", PAD_BUTTON_LEFT}, {"RIGHT", PAD_BUTTON_RIGHT},
 };
 
-template <std::size_t N>
-bool FindButton(const ButtonName (&table)[N], const std::string& word, std::uint32_t& bit)
+template <std::size_t N> bool FindButton(const ButtonName (&table)[N], const std::string& word, std::uint32_t& bit)
 {
     for (const ButtonName& button : table)
     {
@@ -88,8 +85,7 @@ struct Parser
         std::string a;
         std::string b;
         if (!(words >> a >> b) || !ParseFloat(a, low, high, x) || !ParseFloat(b, low, high, y))
-            return Fail("'" + item + "' needs two numbers from " + std::to_string(low) + " to " +
-                        std::to_string(high));
+            return Fail("'" + item + "' needs two numbers from " + std::to_string(low) + " to " + std::to_string(high));
         return true;
     }
 
@@ -191,7 +187,8 @@ struct Parser
         std::string controller;
         if (!(words >> controller))
             return Fail("a controller (remote0..remote3, pad0..pad3) must follow the frame");
-        auto channelOf = [&](const char* prefix, int& channel) {
+        auto channelOf = [&](const char* prefix, int& channel)
+        {
             std::size_t length = std::char_traits<char>::length(prefix);
             if (controller.size() != length + 1 || controller.compare(0, length, prefix) != 0)
                 return false;

@@ -72,7 +72,7 @@ struct KPADStatus
     std::uint32_t release = 0; // went up since the previous sample
     float posX = 0.0f;         // pointer, -1..1 across the screen
     float posY = 0.0f;
-    std::int8_t dpdValid = 0;  // above 0 when the pointer sees the screen
+    std::int8_t dpdValid = 0; // above 0 when the pointer sees the screen
     std::uint8_t devType = WPAD_DEV_CORE;
     std::int8_t wpadErr = WPAD_ERR_NONE;
     float stickX = 0.0f; // nunchuk stick, -1..1

@@ -7,9 +7,9 @@
 
 struct WPADScriptEntry
 {
-    std::uint32_t frame;  // the channel's read from which the state holds
-    bool connected;       // false: the remote is switched off from then on
-    KPADStatus state;     // hold, pointer, extension and stick; edges are computed
+    std::uint32_t frame; // the channel's read from which the state holds
+    bool connected;      // false: the remote is switched off from then on
+    KPADStatus state;    // hold, pointer, extension and stick; edges are computed
 };
 
 // Entries sorted by frame; replaces the channel's script and restarts its

@@ -33,9 +33,8 @@ TEST(Controller, TwoButtonCommandIsTrueOnlyInTheFrameTheSecondGoesDown)
     pad.SetCommandMap(table, 2);
     EXPECT_EQ(table[0].command, kCmdMenu) << "sorted in place by command id";
 
-    auto jump = [&] {
-        return pad.GetCmdResult(kCmdJump, pad.GetBtnPressedMask(kNoFilter), pad.GetBtnDownMask(kNoFilter), false);
-    };
+    auto jump = [&]
+    { return pad.GetCmdResult(kCmdJump, pad.GetBtnPressedMask(kNoFilter), pad.GetBtnDownMask(kNoFilter), false); };
     Frame(pad, kBtnA);
     EXPECT_FALSE(jump()) << "first button alone";
     Frame(pad, kBtnA | kBtnYB);
@@ -144,14 +143,13 @@ TEST_P(NunchukDirection, StickBecomesDirectionBits)
     EXPECT_EQ(EWiiController::GetButtons(status) & 0xF0000u, GetParam().bits);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Remote, NunchukDirection,
-    ::testing::Values(NunchukCase{"MostlyUpIsUp", 0.3f, 0.7f, kBtnStickUp},
-                      NunchukCase{"DiagonalIsBoth", 0.5f, 0.5f, kBtnStickUp | kBtnStickRight},
-                      NunchukCase{"InsideTheDeadZone", 0.2f, -0.2f, 0},
-                      NunchukCase{"MostlyLeftIsLeft", -0.8f, 0.3f, kBtnStickLeft},
-                      NunchukCase{"DownAndLeft", -0.4f, -0.6f, kBtnStickDown | kBtnStickLeft}),
-    [](const ::testing::TestParamInfo<NunchukCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Remote, NunchukDirection,
+                         ::testing::Values(NunchukCase{"MostlyUpIsUp", 0.3f, 0.7f, kBtnStickUp},
+                                           NunchukCase{"DiagonalIsBoth", 0.5f, 0.5f, kBtnStickUp | kBtnStickRight},
+                                           NunchukCase{"InsideTheDeadZone", 0.2f, -0.2f, 0},
+                                           NunchukCase{"MostlyLeftIsLeft", -0.8f, 0.3f, kBtnStickLeft},
+                                           NunchukCase{"DownAndLeft", -0.4f, -0.6f, kBtnStickDown | kBtnStickLeft}),
+                         [](const ::testing::TestParamInfo<NunchukCase>& row) { return std::string(row.param.name); });
 
 TEST(RemoteButtons, FaceButtonsCountOnlyInTheFrameTheyGoDown)
 {
@@ -276,8 +274,8 @@ TEST_F(Controllers, CommandsAcrossControllersAndThePlayerMapping)
     WPADHostSetState(0, a);
     _pCtrlMan->Update();
     int index = -1;
-    EXPECT_TRUE(_pCtrlMan->GetCmdResultAllCtrl(kCmdJump, &EController::GetBtnPressedMask,
-                                               &EController::GetBtnDownMask, true, &index, kNoFilter));
+    EXPECT_TRUE(_pCtrlMan->GetCmdResultAllCtrl(kCmdJump, &EController::GetBtnPressedMask, &EController::GetBtnDownMask,
+                                               true, &index, kNoFilter));
     EXPECT_EQ(index, 0);
     EXPECT_EQ(_pCtrlMan->FindActiveController(), 0);
     _pCtrlMan->MapControllerCommands(nullptr, 0);
@@ -413,7 +411,8 @@ TEST_P(InputScriptErrors, NameTheLineAndTheFault)
 
 INSTANTIATE_TEST_SUITE_P(
     Host, InputScriptErrors,
-    ::testing::Values(ScriptErrorCase{"UnknownItem", "0 remote0 A\n1 remote0 JUMP\n", "line 2: unknown remote item 'JUMP'"},
+    ::testing::Values(ScriptErrorCase{"UnknownItem", "0 remote0 A\n1 remote0 JUMP\n",
+                                      "line 2: unknown remote item 'JUMP'"},
                       ScriptErrorCase{"FramesMustRise", "5 pad0 A\n5 pad0 B\n", "does not follow"},
                       ScriptErrorCase{"StickOutOfRange", "0 remote0 nunchuk 2 0\n", "'nunchuk' needs two numbers"},
                       ScriptErrorCase{"PadStickNotANumber", "0 pad0 stick x 1\n", "'stick' needs two whole numbers"},

@@ -131,7 +131,8 @@ protected:
         {
             for (int x = 0; x < static_cast<int>(kWidth); ++x)
             {
-                if ((sRenderer.frameBuffer[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] >> 8) >= 0x80)
+                if ((sRenderer.frameBuffer[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] >> 8) >=
+                    0x80)
                 {
                     ++brightPixels;
                     left = std::min(left, x);

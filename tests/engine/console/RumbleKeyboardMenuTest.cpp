@@ -102,7 +102,8 @@ TEST(CheatMenuParams, ItemsKeepTheirOrderAndStrayRemovesAreIgnored)
 
 TEST(EResetHold, ASaveThatFailsStillLetsAPendingPowerOffThrough)
 {
-    auto failingSave = [] {
+    auto failingSave = []
+    {
         EResetHold hold(true);
         EXPECT_FALSE(_pEngine->IsResetAllowed());
         EXPECT_FALSE(TryPrepareForShutdown()) << "refused while the save runs";

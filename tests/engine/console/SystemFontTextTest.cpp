@@ -16,8 +16,8 @@ namespace
 struct MessageCase
 {
     const char* name;
-    int selected;             // the game's choice, -1 for none
-    std::uint8_t console;     // the console's language
+    int selected;         // the game's choice, -1 for none
+    std::uint8_t console; // the console's language
     std::int32_t status;
     const std::uint16_t* expected;
 };
@@ -61,9 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DvdErrorTables, StoreCharactersAsTheConsoleDoes)
 {
-    auto contains = [](const std::uint16_t* message, std::uint16_t unit) {
-        return std::find(message, message + kNgcDvdErrorMessageUnits, unit) != message + kNgcDvdErrorMessageUnits;
-    };
+    auto contains = [](const std::uint16_t* message, std::uint16_t unit)
+    { return std::find(message, message + kNgcDvdErrorMessageUnits, unit) != message + kNgcDvdErrorMessageUnits; };
     EXPECT_TRUE(contains(kNgcDvdErrorFrench[0], 0xFFE9)) << "e acute";
     EXPECT_TRUE(contains(kNgcDvdErrorGerman[1], 0xFFDF)) << "sharp s";
     EXPECT_TRUE(contains(kNgcDvdErrorItalian[0], 0x2020)) << "the stored blank after 'disco.'";
