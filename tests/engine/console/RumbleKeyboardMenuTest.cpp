@@ -1,10 +1,12 @@
 // The rumble manager, the keyboard hold, the debug menu list, and the hold
 // that keeps resets back during a save.
 #include "engine/EEngine.h"
+#include "engine/ERenderServices.h"
 #include "engine/console/EControllerManager.h"
 #include "engine/console/EDebugMenu.h"
 #include "engine/console/EKeyboard.h"
 #include "engine/console/ENgcEngine.h"
+#include "engine/console/ENgcPerf.h"
 #include "engine/console/EVibrate.h"
 #include "platform/dvd/DVD.h"
 #include "platform/wpad/WPAD.h"
@@ -119,6 +121,50 @@ TEST(EResetHold, ASaveThatFailsStillLetsAPendingPowerOffThrough)
     EXPECT_FALSE(failingSave());
     EXPECT_TRUE(_pEngine->IsResetAllowed());
     EXPECT_FALSE(g_backgroundSaveInProgress.load());
+}
+
+} // namespace
+
+namespace
+{
+
+class CounterRenderer : public ERenderServices
+{
+public:
+    bool InitGraphics() override { return true; }
+    void BeginFrame() override {}
+    void DrawTiming() override {}
+    void EndFrame() override {}
+    void Flush() override {}
+    void LoadSystemFont() override {}
+    void DeleteSystemFont() override {}
+    void QueueCompletionEvent(EEvent&) override {}
+    void CheckRenderFIFOError() override {}
+    void EffectsSetSeed2(int) override {}
+    void EffectsPreComputeRand32Table() override {}
+    void EffectsInitialize() override {}
+    void EffectsShutdown() override {}
+    void SetGPMetric(int perf0, int perf1) override { metrics.push_back({perf0, perf1}); }
+    std::vector<std::pair<int, int>> metrics;
+};
+
+TEST(ENgcPerf, CyclesOneCounterAFrameOnlyWhenEnabled)
+{
+    CounterRenderer renderer;
+    ERenderServices* saved = _pRenderServices;
+    _pRenderServices = &renderer;
+    currentPerf0Stat = 0;
+    ENgcPerf::ClearMetrics();
+    EXPECT_TRUE(renderer.metrics.empty()) << "off unless enabled";
+    _ngcPerfStatsEnabled = true;
+    for (int frame = 0; frame < _ngcPerf0StatCount; ++frame)
+        ENgcPerf::ClearMetrics();
+    _ngcPerfStatsEnabled = false;
+    _pRenderServices = saved;
+    ASSERT_EQ(renderer.metrics.size(), static_cast<std::size_t>(_ngcPerf0StatCount));
+    EXPECT_EQ(renderer.metrics[0], std::make_pair(11, 21)) << "row 1, the triangles";
+    EXPECT_EQ(renderer.metrics.back(), std::make_pair(0, 21)) << "wraps to row 0";
+    EXPECT_STREQ(_ngcPerf0Stats[11].name, "P0_CLIP_RATIO:");
 }
 
 } // namespace
