@@ -23,8 +23,10 @@ build: configure
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
+# The demo disc is compiled from content/ before every run.
 run: build
-	./$(BUILD)/app/tavs --frames 300 $(ARGS)
+	./$(BUILD)/tools/disc/tavs-disc content $(BUILD)/disc
+	./$(BUILD)/app/tavs --disc $(BUILD)/disc --frames 300 $(ARGS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" $(ARGS); done; true

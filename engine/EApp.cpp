@@ -3,6 +3,7 @@
 #include "engine/Background.h"
 #include "engine/EEngine.h"
 #include "engine/ERenderServices.h"
+#include "engine/EResourceTypes.h"
 #include "engine/console/ENgcEngine.h"
 #include "foundation/EString.h"
 #include "foundation/Printf.h"
@@ -176,20 +177,39 @@ void EApp::SystemUpdate()
         if (_pRenderServices)
             _pRenderServices->Flush();
         _pEngine->ExitMovieMode();
+        if (mpCurrentMovie)
+        {
+            mpCurrentMovie->Stop();
+            _movieman.DelRef(mpCurrentMovie, kDelRefDefault);
+            mpCurrentMovie = nullptr;
+        }
         MovieStopped();
     }
     if (mMovieState == kMovieStartRequested)
     {
         MovieStarting();
-        // No movie manager yet: a requested movie cannot be loaded, which
-        // leaves the state at none.
-        mMovieState = kMovieNone;
+        auto* movie = static_cast<ERMovie*>(_movieman.AddRef(mRequestedMovieId, nullptr, 0));
+        if (movie)
+        {
+            mpCurrentMovie = movie;
+            _pEngine->EnterMovieMode();
+            movie->Start(mMovieStartA, mMovieStartB);
+            mMovieState = kMoviePlaying;
+        }
+        else
+        {
+            mMovieState = kMovieNone;
+        }
         mRequestedMovieId = 0;
     }
     mPrevMovieState = mMovieState;
 
     _pEngine->PreFrameUpdate();
+    if (mpCurrentMovie)
+        mpCurrentMovie->Update();
     Update();
     _pEngine->PostFrameUpdate();
     PostFrameUpdate();
+    if (mpCurrentMovie && mpCurrentMovie->IsFinished())
+        mMovieState = kMovieNone;
 }

@@ -2,6 +2,9 @@
 
 #include "engine/Background.h"
 #include "engine/ERenderServices.h"
+#include "engine/EResPrefetch.h"
+#include "engine/EResourceLoader.h"
+#include "engine/EResourceTypes.h"
 #include "engine/console/EControllerManager.h"
 #include "foundation/EAllocGroup.h"
 #include "foundation/ENgcFileSystem.h"
@@ -98,6 +101,7 @@ bool EEngine::InitSubsystems()
         return false;
     if (_pRenderServices && !_pRenderServices->InitGraphics())
         return false;
+    _scratchBuffMan.Init();
     if (!InitResourceManagers())
         return false;
     if (_pRenderServices)
@@ -114,8 +118,15 @@ bool EEngine::InitFileSystem()
 
 bool EEngine::InitResourceManagers()
 {
+    if (_pResLoader)
+        _pResLoader->Init();
     if (_pBackground)
         _pBackground->Init();
+    int count = 0;
+    const EResourceManagerStart* managers = GetEngineResourceManagers(count);
+    for (int i = 0; i < count; ++i)
+        managers[i].manager->Init(managers[i].folder);
+    _resPrefetch.Init();
     if (_pRenderServices)
         _pRenderServices->LoadSystemFont();
     return true;
@@ -125,8 +136,18 @@ bool EEngine::ShutdownResourceManagers()
 {
     if (_pRenderServices)
         _pRenderServices->DeleteSystemFont();
+    _resPrefetch.Shutdown();
+    int count = 0;
+    const EResourceManagerStart* managers = GetEngineResourceManagersShutdownOrder(count);
+    for (int i = 0; i < count; ++i)
+    {
+        if (managers[i].manager->IsInitialised())
+            managers[i].manager->Shutdown();
+    }
     if (_pBackground)
         _pBackground->Shutdown();
+    if (_pResLoader)
+        _pResLoader->Shutdown();
     return true;
 }
 
@@ -139,9 +160,17 @@ void EEngine::ShutdownThreads(bool all)
         Reserved24();
 }
 
-void EEngine::EnterMovieMode() {}
+void EEngine::EnterMovieMode()
+{
+    if (_pResLoader)
+        _pResLoader->PauseLoads();
+}
 
-void EEngine::ExitMovieMode() {}
+void EEngine::ExitMovieMode()
+{
+    if (_pResLoader)
+        _pResLoader->UnPauseLoads();
+}
 
 void EEngine::PreFrameUpdate()
 {

@@ -1,0 +1,367 @@
+#include "engine/EResourceTypes.h"
+
+#include "engine/EResourceLoader.h"
+#include "foundation/EDataHeader.h"
+#include "foundation/EFile.h"
+#include "foundation/Printf.h"
+#include "foundation/QZHeap.h"
+#include "platform/os/OS.h"
+
+#include <cstring>
+
+namespace
+{
+
+constexpr EResourceTypeInfo kTypes[] = {
+    {kResTypeShaders, "shaders", 800, true, MakeMagic('S', 'H', 'D', 'R'), 22, 26},
+    {kResTypeTextures, "textures", 800, true, MakeMagic('T', 'X', 'F', 'L'), 12, 12},
+    {kResTypeAnimations, "animations", 500, true, MakeMagic('A', 'N', 'I', 'M'), 27, 27},
+    {kResTypeModels, "models", 250, true, MakeMagic('M', 'O', 'D', 'L'), 57, 74},
+    {kResTypeSamples, "samples", 125, false, 0, 0, 0},
+    {kResTypeCharacters, "characters", 100, true, MakeMagic('C', 'H', 'R', 'C'), 10, 10},
+    {kResTypeDatasets, "datasets", 100, true, MakeMagic('D', 'T', 'S', 'T'), 13, 13},
+    {kResTypeQuickdatas, "quickdatas", 10, false, 0, 0, 0},
+    {kResTypeFlashes, "flashes", 50, true, MakeMagic('F', 'L', 'S', 'H'), 4, 4},
+    {kResTypeEmitters, "emitters", 4, true, MakeMagic('P', 'A', 'R', 'T'), 2, 2},
+    {kResTypeEffectsAttachments, "effectsAttachments", 475, true, MakeMagic('E', 'A', 'T', 'C'), 3, 3},
+    {kResTypeEffectsEmitters, "effectsEmitters", 50, true, MakeMagic('E', 'E', 'M', 'T'), 2, 4},
+    {kResTypeEffectsSequencers, "effectsSequencers", 4, true, MakeMagic('E', 'S', 'E', 'Q'), 2, 2},
+    {kResTypeFonts, "fonts", 4, true, MakeMagic('F', 'O', 'N', 'T'), 11, 11},
+    {kResTypeOrvikTreeSets, "orviktreesets", 600, true, MakeMagic('O', 'R', 'V', 'K'), 8, 8},
+    {kResTypeAudioStreams, "audiostreams", 4, false, 0, 0, 0},
+    {kResTypeMovies, "movies", 4, false, 0, 0, 0},
+    {kResTypeBinaries, "binaries", 10, true, MakeMagic('B', 'I', 'N', 'R'), 7, 7},
+    {kResTypeAmbientScores, "ambientscores", 4, false, 0, 0, 0},
+    {kResTypeSoundTrackDatas, "soundtrackdatas", 4, true, MakeMagic('S', 'T', 'R', 'D'), 2, 2},
+    {kResTypeLevels, "levels", 4, false, 0, 0, 0},
+    {kResTypeSocialAnimationSets, "socialanimationsets", 125, true, MakeMagic('S', 'A', 'S', 'S'), 3, 3},
+    {kResTypeSoundEvents, "soundevents", 2400, true, MakeMagic('S', 'E', 'V', 'T'), 2, 2},
+    {kResTypeNoteTracks, "notetracks", 2400, true, 0x58B9D1B0u, 4, 4},
+};
+
+char* MagicText(unsigned int magic, char (&text)[5])
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        auto c = static_cast<char>(magic >> (24 - 8 * i));
+        text[i] = c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    text[4] = 0;
+    return text;
+}
+
+} // namespace
+
+const EResourceTypeInfo* FindResourceType(const char* folder)
+{
+    if (!folder)
+        return nullptr;
+    for (const EResourceTypeInfo& type : kTypes)
+    {
+        if (std::strcmp(type.folder, folder) == 0)
+            return &type;
+    }
+    return nullptr;
+}
+
+const EResourceTypeInfo* FindResourceType(unsigned int number)
+{
+    for (const EResourceTypeInfo& type : kTypes)
+    {
+        if (type.number == number)
+            return &type;
+    }
+    return nullptr;
+}
+
+const EResourceTypeInfo* GetResourceTypeTable(int& count)
+{
+    count = static_cast<int>(sizeof(kTypes) / sizeof(kTypes[0]));
+    return kTypes;
+}
+
+// --- ERRawResource -----------------------------------------------------------
+
+ERRawResource::~ERRawResource()
+{
+    if (mpOwner && mpPayload)
+        mpOwner->Free(mpPayload);
+}
+
+bool ERRawResource::LoadRaw(EFile& file, unsigned int size, EResourceManager& owner, const EResourceTypeInfo& type)
+{
+    mpOwner = &owner;
+    unsigned int start = file.Tell();
+    unsigned int available = size;
+    if (type.hasHeader)
+    {
+        EDataHeader header;
+        if (!header.Read(file, type.magic, type.minVersion, type.maxVersion))
+        {
+            char expected[5];
+            Printf("%s: resource %08x has no data header \"%s\" of versions %u..%u\n", type.folder, GetResId(),
+                   MagicText(type.magic, expected), type.minVersion, type.maxVersion);
+            return false;
+        }
+        unsigned int used = file.Tell() - start;
+        if (used > size || header.GetPayloadSize() > size - used)
+        {
+            Printf("%s: resource %08x claims a payload of %u bytes but holds %u\n", type.folder, GetResId(),
+                   header.GetPayloadSize(), used > size ? 0u : size - used);
+            return false;
+        }
+        available = header.GetPayloadSize();
+        mDataVersion = header.GetVersion();
+    }
+    if (available != 0)
+    {
+        mpPayload = static_cast<unsigned char*>(owner.Alloc(available, 32));
+        if (!mpPayload)
+        {
+            Printf("%s: no memory for the %u bytes of resource %08x\n", type.folder, available, GetResId());
+            return false;
+        }
+        if (file.Read(mpPayload, available) != available)
+        {
+            Printf("%s: resource %08x is cut short\n", type.folder, GetResId());
+            return false;
+        }
+    }
+    mPayloadSize = available;
+    SetResSize(available);
+    return true;
+}
+
+namespace
+{
+
+template <typename Resource>
+EResource* LoadRawResource(EResourceManager& manager, unsigned int number, EFile* file, unsigned int size,
+                           unsigned int id)
+{
+    const EResourceTypeInfo* type = FindResourceType(number);
+    if (!file || !type)
+        return nullptr;
+    auto* resource = new (std::nothrow) Resource;
+    if (!resource)
+        return nullptr;
+    resource->SetResId(id);
+    if (!resource->LoadRaw(*file, size, manager, *type))
+    {
+        resource->SafeDelete();
+        return nullptr;
+    }
+    return resource;
+}
+
+} // namespace
+
+#define ERESOURCE_MANAGER_ALLOCATED_DEFINE(Class, manager)                                                             \
+    void* Class::operator new(std::size_t size, const std::nothrow_t&) noexcept                                        \
+    {                                                                                                                  \
+        return (manager).Alloc(size, 8);                                                                               \
+    }                                                                                                                  \
+    void* Class::operator new(std::size_t size)                                                                        \
+    {                                                                                                                  \
+        void* memory = (manager).Alloc(size, 8);                                                                       \
+        if (!memory)                                                                                                   \
+            OSPanic(__FILE__, __LINE__, "no memory for a " #Class);                                                    \
+        return memory;                                                                                                 \
+    }                                                                                                                  \
+    void Class::operator delete(void* pointer)                                                                         \
+    {                                                                                                                  \
+        (manager).Free(pointer);                                                                                       \
+    }
+
+#define ERAW_MANAGER_DEFINE(Manager, Resource, Number)                                                                 \
+    EResource* Manager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)                       \
+    {                                                                                                                  \
+        return LoadRawResource<Resource>(*this, Number, file, size, id);                                               \
+    }
+
+// The managers: static objects, started by the engine.
+EShaderManager _shaderman;
+ETextureManager _textureman;
+EAnimManager _animman;
+EModelManager _modelman;
+ECharacterManager _characterman;
+EDatasetManager _datasetman;
+EQuickdataManager _quickdataman;
+EFlashManager _flashman;
+ParticleManager _particleman;
+EffectsAttachmentManager g_effectsAttachmentMan;
+EffectsEmitterManager g_effectsEmitterMan;
+EffectsSequencerManager g_effectsSequencerMan;
+EFontManager _fontman;
+EOrvikTreeSetMan _orviktreesetman;
+EAudioStreamManager _audiostreamman;
+EMovieMan _movieman;
+EBinaryManager _binaryman;
+EAmbientScoreManager g_ambientscoreman;
+ESoundTrackDataManager g_soundtrackdataman;
+ESocialAnimationSetManager g_socialanimationsetman;
+ESoundEventManager g_soundeventman;
+ENoteTracksManager g_notetracksman;
+
+// Storable types, in registration order.
+ESTORABLE_DEFINE(ERAmbientScore, EResource, 0);
+ESTORABLE_DEFINE(ERAnim, EResource, 1);
+ESTORABLE_DEFINE(ERBinary, EResource, 0);
+ESTORABLE_DEFINE(ERCharacter, EResource, 0);
+ESTORABLE_DEFINE(ERDataset, EResource, 0);
+ESTORABLE_DEFINE(EROrvikTreeSet, EResource, 0);
+ESTORABLE_DEFINE(ERFlash, EResource, 0);
+ESTORABLE_DEFINE(ERFont, EResource, 0);
+ESTORABLE_DEFINE(ERModel, EResource, 4);
+ESTORABLE_DEFINE(ERNoteTracks, EResource, 1);
+ESTORABLE_DEFINE(ERShader, EResource, 2);
+ESTORABLE_DEFINE(ERSocialAnimationSet, EResource, 0);
+ESTORABLE_DEFINE(ERSoundEvent, EResource, 1);
+ESTORABLE_DEFINE(ERSoundTrackData, EResource, 1);
+ESTORABLE_DEFINE(ERTexture, EResource, 0);
+ESTORABLE_DEFINE(REffectsAttachment, EResource, 1);
+ESTORABLE_DEFINE(REffectsEmitter, EResource, 1);
+ESTORABLE_DEFINE(REffectsSequencer, EResource, 1);
+ESTORABLE_DEFINE(RParticle, EResource, 0);
+
+ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERShader, _shaderman)
+ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERTexture, _textureman)
+ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERAnim, _animman)
+ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERModel, _modelman)
+ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERCharacter, _characterman)
+ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERFlash, _flashman)
+ERESOURCE_MANAGER_ALLOCATED_DEFINE(RParticle, _particleman)
+ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERSoundEvent, g_soundeventman)
+ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERNoteTracks, g_notetracksman)
+ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERQuickdata, _quickdataman)
+
+ERAW_MANAGER_DEFINE(EShaderManager, ERShader, kResTypeShaders)
+ERAW_MANAGER_DEFINE(ETextureManager, ERTexture, kResTypeTextures)
+ERAW_MANAGER_DEFINE(EAnimManager, ERAnim, kResTypeAnimations)
+ERAW_MANAGER_DEFINE(EModelManager, ERModel, kResTypeModels)
+ERAW_MANAGER_DEFINE(ECharacterManager, ERCharacter, kResTypeCharacters)
+ERAW_MANAGER_DEFINE(EQuickdataManager, ERQuickdata, kResTypeQuickdatas)
+ERAW_MANAGER_DEFINE(EFlashManager, ERFlash, kResTypeFlashes)
+ERAW_MANAGER_DEFINE(ParticleManager, RParticle, kResTypeEmitters)
+ERAW_MANAGER_DEFINE(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments)
+ERAW_MANAGER_DEFINE(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters)
+ERAW_MANAGER_DEFINE(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequencers)
+ERAW_MANAGER_DEFINE(EFontManager, ERFont, kResTypeFonts)
+ERAW_MANAGER_DEFINE(EOrvikTreeSetMan, EROrvikTreeSet, kResTypeOrvikTreeSets)
+ERAW_MANAGER_DEFINE(EBinaryManager, ERBinary, kResTypeBinaries)
+ERAW_MANAGER_DEFINE(EAmbientScoreManager, ERAmbientScore, kResTypeAmbientScores)
+ERAW_MANAGER_DEFINE(ESoundTrackDataManager, ERSoundTrackData, kResTypeSoundTrackDatas)
+ERAW_MANAGER_DEFINE(ESocialAnimationSetManager, ERSocialAnimationSet, kResTypeSocialAnimationSets)
+ERAW_MANAGER_DEFINE(ESoundEventManager, ERSoundEvent, kResTypeSoundEvents)
+ERAW_MANAGER_DEFINE(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks)
+
+EResource* EDatasetManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
+{
+    return LoadRawResource<ERDataset>(*this, kResTypeDatasets, file, size, id);
+}
+
+void EDatasetManager::AddRefAsyncIfNotLoaded(const char* name)
+{
+    if (GetRef(name))
+        return;
+    if (_pResLoader)
+        _pResLoader->FreeUnreferencedResources();
+    AddRefAsync(name);
+}
+
+EResource* EAudioStreamManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
+{
+    if (!file || size == 0)
+        return nullptr;
+    unsigned int start = file->Tell();
+    auto* stream = new (std::nothrow) ERAudioStream(file, start, start + size - 1);
+    if (!stream)
+        return nullptr;
+    stream->SetResId(id);
+    file->Seek(size, EFile::eSeekCurrent);
+    return stream;
+}
+
+EResource* EMovieMan::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
+{
+    if (!file)
+        return nullptr;
+    unsigned int start = file->Tell();
+    auto* movie = new (std::nothrow) ERMovie(file, start, size, 0);
+    if (!movie)
+        return nullptr;
+    movie->SetResId(id);
+    unsigned int consumed = movie->GetConsumed();
+    file->Seek(size > consumed ? size - consumed : 0, EFile::eSeekCurrent);
+    return movie;
+}
+
+void ERMovie::Start(int, int)
+{
+    // Without a decoder there is nothing to show.
+    mPlaying = false;
+}
+
+namespace
+{
+
+const EResourceManagerStart kStartOrder[] = {
+    {&_shaderman, "shaders"},
+    {&_textureman, "textures"},
+    {&_animman, "animations"},
+    {&_modelman, "models"},
+    {&_characterman, "characters"},
+    {&_datasetman, "datasets"},
+    {&_quickdataman, "quickdatas"},
+    {&_flashman, "flashes"},
+    {&g_effectsAttachmentMan, "effectsAttachments"},
+    {&g_effectsEmitterMan, "effectsEmitters"},
+    {&g_effectsSequencerMan, "effectsSequencers"},
+    {&_fontman, "fonts"},
+    {&_orviktreesetman, "orviktreesets"},
+    {&_audiostreamman, "audiostreams"},
+    {&_movieman, "movies"},
+    {&_binaryman, "binaries"},
+    {&g_socialanimationsetman, "socialanimationsets"},
+    {&g_ambientscoreman, "ambientscores"},
+    {&g_soundtrackdataman, "soundtrackdatas"},
+    {&g_soundeventman, "soundevents"},
+    {&g_notetracksman, "notetracks"},
+};
+
+const EResourceManagerStart kShutdownOrder[] = {
+    {&_flashman, "flashes"},
+    {&_datasetman, "datasets"},
+    {&_audiostreamman, "audiostreams"},
+    {&_quickdataman, "quickdatas"},
+    {&_binaryman, "binaries"},
+    {&_movieman, "movies"},
+    {&_animman, "animations"},
+    {&_characterman, "characters"},
+    {&_modelman, "models"},
+    {&_fontman, "fonts"},
+    {&_shaderman, "shaders"},
+    {&_textureman, "textures"},
+    {&g_ambientscoreman, "ambientscores"},
+    {&g_socialanimationsetman, "socialanimationsets"},
+    {&g_soundtrackdataman, "soundtrackdatas"},
+    {&g_soundeventman, "soundevents"},
+    {&g_notetracksman, "notetracks"},
+    {&g_effectsAttachmentMan, "effectsAttachments"},
+    {&g_effectsEmitterMan, "effectsEmitters"},
+    {&g_effectsSequencerMan, "effectsSequencers"},
+};
+
+} // namespace
+
+const EResourceManagerStart* GetEngineResourceManagers(int& count)
+{
+    count = static_cast<int>(sizeof(kStartOrder) / sizeof(kStartOrder[0]));
+    return kStartOrder;
+}
+
+const EResourceManagerStart* GetEngineResourceManagersShutdownOrder(int& count)
+{
+    count = static_cast<int>(sizeof(kShutdownOrder) / sizeof(kShutdownOrder[0]));
+    return kShutdownOrder;
+}

@@ -1,0 +1,296 @@
+// The resource type table and the per-type managers: for every type its
+// folder, number, map size, heap, archive buffer, caching answer and the
+// data header it requires. Types whose formats are not read yet keep their
+// payload as raw bytes (ERRawResource).
+#pragma once
+
+#include "engine/EResourceManager.h"
+
+#include <cstddef>
+#include <new>
+
+class QZHeap;
+
+enum EResourceTypeNumber : unsigned int
+{
+    kResTypeUnknown = 0,
+    kResTypeShaders = 1,
+    kResTypeTextures = 2,
+    kResTypeAnimations = 3,
+    kResTypeModels = 4,
+    kResTypeSamples = 5,
+    kResTypeCharacters = 6,
+    kResTypeDatasets = 7,
+    kResTypeQuickdatas = 8,
+    kResTypeFlashes = 9,
+    kResTypeEmitters = 10,
+    kResTypeEffectsAttachments = 11,
+    kResTypeEffectsEmitters = 12,
+    kResTypeEffectsSequencers = 13,
+    kResTypeFonts = 14,
+    kResTypeOrvikTreeSets = 15,
+    kResTypeAudioStreams = 16,
+    kResTypeMovies = 17,
+    kResTypeBinaries = 18,
+    kResTypeAmbientScores = 19,
+    kResTypeSoundTrackDatas = 20,
+    kResTypeLevels = 21,
+    kResTypeSocialAnimationSets = 22,
+    kResTypeSoundEvents = 23,
+    kResTypeNoteTracks = 24,
+    // The game's data manager: no folder; the loader seeks its embedded
+    // resources from the start of the caller's file.
+    kResTypeGameData = 25,
+};
+
+constexpr unsigned int MakeMagic(char a, char b, char c, char d)
+{
+    return (static_cast<unsigned int>(static_cast<unsigned char>(a)) << 24) |
+           (static_cast<unsigned int>(static_cast<unsigned char>(b)) << 16) |
+           (static_cast<unsigned int>(static_cast<unsigned char>(c)) << 8) |
+           static_cast<unsigned int>(static_cast<unsigned char>(d));
+}
+
+struct EResourceTypeInfo
+{
+    unsigned int number;
+    const char* folder;
+    int slots;
+    // False for types whose loader reads no data header.
+    bool hasHeader;
+    unsigned int magic;
+    unsigned int minVersion;
+    unsigned int maxVersion;
+};
+
+// The table's row of a folder, matched case-sensitively; null for any other.
+const EResourceTypeInfo* FindResourceType(const char* folder);
+const EResourceTypeInfo* FindResourceType(unsigned int number);
+// Every row, in type-number order.
+const EResourceTypeInfo* GetResourceTypeTable(int& count);
+
+// A resource whose payload is kept as it stands until its type's format is
+// read; it remembers the manager that allocated its bytes.
+class ERRawResource : public EResource
+{
+public:
+    ERRawResource() = default;
+    ~ERRawResource() override;
+
+    // Reads the data header the type requires (when it has one) and the
+    // payload behind it, all within `size` bytes. False, with the reason
+    // printed, on a header or payload that the bytes do not hold.
+    bool LoadRaw(EFile& file, unsigned int size, EResourceManager& owner, const EResourceTypeInfo& type);
+
+    const unsigned char* GetPayload() const { return mpPayload; }
+    unsigned int GetPayloadSize() const { return mPayloadSize; }
+    unsigned int GetDataVersion() const { return mDataVersion; }
+
+private:
+    EResourceManager* mpOwner = nullptr;
+    unsigned char* mpPayload = nullptr;
+    unsigned int mPayloadSize = 0;
+    unsigned int mDataVersion = 0;
+};
+
+// The objects of some types come from their manager's heap.
+#define ERESOURCE_MANAGER_ALLOCATED(manager)                                                                           \
+public:                                                                                                                \
+    static void* operator new(std::size_t size);                                                                       \
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;                                       \
+    static void operator delete(void* pointer);
+
+#define ERAW_RESOURCE(Class)                                                                                           \
+    class Class : public ERRawResource                                                                                 \
+    {                                                                                                                  \
+        ESTORABLE_DECLARE(Class)                                                                                       \
+    };                                                                                                                 \
+    extern ETypeInfo* gpTypeInfo_##Class
+
+#define ERAW_RESOURCE_IN(Class, manager)                                                                               \
+    class Class : public ERRawResource                                                                                 \
+    {                                                                                                                  \
+        ESTORABLE_DECLARE(Class)                                                                                       \
+        ERESOURCE_MANAGER_ALLOCATED(manager)                                                                           \
+    };                                                                                                                 \
+    extern ETypeInfo* gpTypeInfo_##Class
+
+// A manager whose resources are ERRawResource classes.
+#define ERAW_MANAGER(Manager, Resource, Number, PageSize, HeapFunction, Cache)                                         \
+    class Manager : public EResourceManager                                                                            \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        unsigned int GetPageSize() override { return PageSize; }                                                       \
+        QZHeap* GetHeap() override { return HeapFunction(); }                                                          \
+        bool CanCache(EResource*) override { return Cache; }                                                           \
+        EResource* AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id) override;                  \
+    }
+
+class EShaderManager;
+class ETextureManager;
+class EAnimManager;
+class EModelManager;
+class ECharacterManager;
+class EQuickdataManager;
+class EFlashManager;
+class ParticleManager;
+class ESoundEventManager;
+class ENoteTracksManager;
+extern EShaderManager _shaderman;
+extern ETextureManager _textureman;
+extern EAnimManager _animman;
+extern EModelManager _modelman;
+extern ECharacterManager _characterman;
+extern EQuickdataManager _quickdataman;
+extern EFlashManager _flashman;
+extern ParticleManager _particleman;
+extern ESoundEventManager g_soundeventman;
+extern ENoteTracksManager g_notetracksman;
+
+ERAW_RESOURCE_IN(ERShader, _shaderman);
+ERAW_RESOURCE_IN(ERTexture, _textureman);
+ERAW_RESOURCE_IN(ERAnim, _animman);
+ERAW_RESOURCE_IN(ERModel, _modelman);
+ERAW_RESOURCE_IN(ERCharacter, _characterman);
+ERAW_RESOURCE(ERDataset);
+ERAW_RESOURCE_IN(ERFlash, _flashman);
+ERAW_RESOURCE_IN(RParticle, _particleman);
+ERAW_RESOURCE(REffectsAttachment);
+ERAW_RESOURCE(REffectsEmitter);
+ERAW_RESOURCE(REffectsSequencer);
+ERAW_RESOURCE(ERFont);
+ERAW_RESOURCE(EROrvikTreeSet);
+ERAW_RESOURCE(ERBinary);
+ERAW_RESOURCE(ERAmbientScore);
+ERAW_RESOURCE(ERSoundTrackData);
+ERAW_RESOURCE(ERSocialAnimationSet);
+ERAW_RESOURCE_IN(ERSoundEvent, g_soundeventman);
+ERAW_RESOURCE_IN(ERNoteTracks, g_notetracksman);
+
+// Named data tables: no data header; registered as no storable type.
+class ERQuickdata : public ERRawResource
+{
+    ERESOURCE_MANAGER_ALLOCATED(_quickdataman)
+};
+
+// A music stream: only where its bytes lie in the archive, which stays open
+// while it plays.
+class ERAudioStream : public EResource
+{
+public:
+    ERAudioStream(EFile* file, unsigned int first, unsigned int last) : mpFile(file), mFirst(first), mLast(last) {}
+    EFile* GetFile() const { return mpFile; }
+    unsigned int GetFirstByte() const { return mFirst; }
+    unsigned int GetLastByte() const { return mLast; }
+
+private:
+    EFile* mpFile;
+    unsigned int mFirst;
+    unsigned int mLast;
+};
+
+// A movie in the movie archive. Nothing decodes movies yet: a movie reads
+// none of its bytes and is finished as soon as it starts.
+class ERMovie : public EResource
+{
+public:
+    ERMovie(EFile* file, unsigned int start, unsigned int size, unsigned int flags)
+        : mpFile(file), mStart(start), mSize(size), mFlags(flags)
+    {
+    }
+    // The bytes of its data the movie has read from the file.
+    unsigned int GetConsumed() const { return mConsumed; }
+    EFile* GetFile() const { return mpFile; }
+    unsigned int GetStart() const { return mStart; }
+    unsigned int GetSize() const { return mSize; }
+    void Start(int a, int b);
+    void Stop() { mPlaying = false; }
+    void Update() {}
+    bool IsFinished() const { return !mPlaying; }
+    bool IsPlaying() const { return mPlaying; }
+
+private:
+    EFile* mpFile;
+    unsigned int mStart;
+    unsigned int mSize;
+    unsigned int mFlags;
+    unsigned int mConsumed = 0;
+    bool mPlaying = false;
+};
+
+ERAW_MANAGER(EShaderManager, ERShader, kResTypeShaders, 0x1000, ShaderHeap, false);
+ERAW_MANAGER(ETextureManager, ERTexture, kResTypeTextures, 0x20000, TextureHeap, false);
+ERAW_MANAGER(EAnimManager, ERAnim, kResTypeAnimations, 0x1000, AnimationHeap, true);
+ERAW_MANAGER(EModelManager, ERModel, kResTypeModels, 0x10000, ModelHeap, false);
+ERAW_MANAGER(ECharacterManager, ERCharacter, kResTypeCharacters, 0x1000, ResourceHeap, true);
+ERAW_MANAGER(EQuickdataManager, ERQuickdata, kResTypeQuickdatas, 0x1000, ResourceHeap, true);
+ERAW_MANAGER(EFlashManager, ERFlash, kResTypeFlashes, 0x1000, FlashesHeap, true);
+ERAW_MANAGER(ParticleManager, RParticle, kResTypeEmitters, 0x1000, ResourceHeap, true);
+ERAW_MANAGER(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments, 0x1000, ResourceHeap, true);
+ERAW_MANAGER(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters, 0x1000, ResourceHeap, false);
+ERAW_MANAGER(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequencers, 0x1000, ResourceHeap, false);
+ERAW_MANAGER(EFontManager, ERFont, kResTypeFonts, 0x1000, ResourceHeap, false);
+ERAW_MANAGER(EOrvikTreeSetMan, EROrvikTreeSet, kResTypeOrvikTreeSets, 0x1000, ResourceHeap, true);
+ERAW_MANAGER(EBinaryManager, ERBinary, kResTypeBinaries, 0x1000, ResourceHeap, false);
+ERAW_MANAGER(EAmbientScoreManager, ERAmbientScore, kResTypeAmbientScores, 0x1000, AudioHeap, true);
+ERAW_MANAGER(ESoundTrackDataManager, ERSoundTrackData, kResTypeSoundTrackDatas, 0x1000, ResourceHeap, true);
+ERAW_MANAGER(ESocialAnimationSetManager, ERSocialAnimationSet, kResTypeSocialAnimationSets, 0x1000, AnimationHeap,
+             false);
+ERAW_MANAGER(ESoundEventManager, ERSoundEvent, kResTypeSoundEvents, 0x1000, AudioHeap, true);
+ERAW_MANAGER(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks, 0x1000, AnimationHeap, true);
+
+class EDatasetManager : public EResourceManager
+{
+public:
+    unsigned int GetPageSize() override { return 0x20000; }
+    bool CanCache(EResource*) override { return false; }
+    EResource* AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id) override;
+    // Loads the dataset unless it is loaded, first freeing every manager's
+    // unreferenced resources.
+    void AddRefAsyncIfNotLoaded(const char* name);
+    void SetLoadProgress(float progress) { mLoadProgress = progress; }
+    float GetLoadProgress() const { return mLoadProgress; }
+
+private:
+    void* mpLoadCallback = nullptr;
+    void* mpLoadContext = nullptr;
+    unsigned int mLoadWord = 0;
+    float mLoadProgress = -1.0f;
+};
+
+class EAudioStreamManager : public EResourceManager
+{
+public:
+    EAudioStreamManager() { mStreamingArchive = true; }
+    EResource* AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id) override;
+};
+
+class EMovieMan : public EResourceManager
+{
+public:
+    EMovieMan() { mStreamingArchive = true; }
+    EResource* AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id) override;
+};
+
+extern EffectsAttachmentManager g_effectsAttachmentMan;
+extern EffectsEmitterManager g_effectsEmitterMan;
+extern EffectsSequencerManager g_effectsSequencerMan;
+extern EDatasetManager _datasetman;
+extern EFontManager _fontman;
+extern EOrvikTreeSetMan _orviktreesetman;
+extern EAudioStreamManager _audiostreamman;
+extern EMovieMan _movieman;
+extern EBinaryManager _binaryman;
+extern EAmbientScoreManager g_ambientscoreman;
+extern ESoundTrackDataManager g_soundtrackdataman;
+extern ESocialAnimationSetManager g_socialanimationsetman;
+
+// The engine's managers with the folder each is started with, in start-up
+// order; and the order in which they are shut down.
+struct EResourceManagerStart
+{
+    EResourceManager* manager;
+    const char* folder;
+};
+const EResourceManagerStart* GetEngineResourceManagers(int& count);
+const EResourceManagerStart* GetEngineResourceManagersShutdownOrder(int& count);

@@ -1,0 +1,297 @@
+#include "tools/disc/DiscWriter.h"
+
+#include "foundation/EChecksum.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <set>
+
+namespace tavsdisc
+{
+
+namespace
+{
+
+constexpr std::uint32_t Magic(const char (&text)[5])
+{
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) << 24) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 8) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(text[3]));
+}
+
+// Each type is written at the newest version its reader accepts.
+const TypeFormat kFormats[] = {
+    {"shaders", true, Magic("SHDR"), 26},
+    {"textures", true, Magic("TXFL"), 12},
+    {"animations", true, Magic("ANIM"), 27},
+    {"models", true, Magic("MODL"), 74},
+    {"characters", true, Magic("CHRC"), 10},
+    {"datasets", true, Magic("DTST"), 13},
+    {"quickdatas", false, 0, 0},
+    {"flashes", true, Magic("FLSH"), 4},
+    {"emitters", true, Magic("PART"), 2},
+    {"effectsAttachments", true, Magic("EATC"), 3},
+    {"effectsEmitters", true, Magic("EEMT"), 4},
+    {"effectsSequencers", true, Magic("ESEQ"), 2},
+    {"fonts", true, Magic("FONT"), 11},
+    {"orviktreesets", true, Magic("ORVK"), 8},
+    {"audiostreams", false, 0, 0},
+    {"movies", false, 0, 0},
+    {"binaries", true, Magic("BINR"), 7},
+    {"ambientscores", false, 0, 0},
+    {"soundtrackdatas", true, Magic("STRD"), 2},
+    {"socialanimationsets", true, Magic("SASS"), 3},
+    {"soundevents", true, Magic("SEVT"), 2},
+    {"notetracks", true, 0x58B9D1B0u, 4},
+};
+
+constexpr std::size_t kMaxTableSize = 256;
+
+void PutU32BE(Bytes& out, std::uint32_t value)
+{
+    out.push_back(static_cast<std::uint8_t>(value >> 24));
+    out.push_back(static_cast<std::uint8_t>(value >> 16));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+
+void SetU32BE(Bytes& out, std::size_t at, std::uint32_t value)
+{
+    out[at] = static_cast<std::uint8_t>(value >> 24);
+    out[at + 1] = static_cast<std::uint8_t>(value >> 16);
+    out[at + 2] = static_cast<std::uint8_t>(value >> 8);
+    out[at + 3] = static_cast<std::uint8_t>(value);
+}
+
+bool WriteFile(const std::filesystem::path& path, const Bytes& bytes, std::string& error)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out)
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+    {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const TypeFormat* FindTypeFormat(const std::string& folder)
+{
+    for (const TypeFormat& format : kFormats)
+    {
+        if (folder == format.folder)
+            return &format;
+    }
+    return nullptr;
+}
+
+std::string ArchivePath(const std::string& folder)
+{
+    std::string path = "DATA/" + folder.substr(0, 8) + ".arc";
+    for (char& c : path)
+    {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return path;
+}
+
+std::uint32_t ResourceId(const std::string& name)
+{
+    return EChecksum::ComputeSymbol(name.c_str(), 0);
+}
+
+Bytes MakeDataHeader(std::uint32_t version, std::uint32_t magic, const Bytes& payload, const Bytes& extra,
+                     std::uint32_t thirdWord)
+{
+    Bytes out;
+    out.reserve(20 + extra.size() + payload.size());
+    PutU32BE(out, version);
+    PutU32BE(out, magic);
+    PutU32BE(out, thirdWord);
+    PutU32BE(out, static_cast<std::uint32_t>(extra.size()));
+    out.insert(out.end(), extra.begin(), extra.end());
+    PutU32BE(out, static_cast<std::uint32_t>(payload.size()));
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+Bytes MakeResourceData(const TypeFormat& format, const Bytes& payload)
+{
+    return format.hasHeader ? MakeDataHeader(format.version, format.magic, payload) : payload;
+}
+
+bool BuildFolder(const Folder& folder, BuiltFolder& out, std::string& error)
+{
+    std::vector<const Resource*> sorted;
+    sorted.reserve(folder.resources.size());
+    for (const Resource& resource : folder.resources)
+        sorted.push_back(&resource);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Resource* a, const Resource* b) { return a->id < b->id; });
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+    {
+        if (sorted[i]->id == sorted[i - 1]->id)
+        {
+            char id[16];
+            std::snprintf(id, sizeof(id), "%08x", sorted[i]->id);
+            error = "folder \"" + folder.name + "\": two resources have the id " + id;
+            return false;
+        }
+    }
+    out = BuiltFolder{};
+    if (folder.headerForm)
+    {
+        PutU32BE(out.indexBlock, 0);
+        PutU32BE(out.indexBlock, static_cast<std::uint32_t>(sorted.size()));
+        for (int i = 0; i < 3; ++i)
+            PutU32BE(out.indexBlock, 0);
+    }
+    else
+    {
+        if (sorted.empty())
+        {
+            // A plain index of no resources would read as the header form.
+            error = "folder \"" + folder.name + "\" has no resources";
+            return false;
+        }
+        PutU32BE(out.indexBlock, static_cast<std::uint32_t>(sorted.size()));
+    }
+    for (const Resource* resource : sorted)
+        PutU32BE(out.indexBlock, resource->id);
+    for (const Resource* resource : sorted)
+    {
+        if (out.archive.size() + resource->data.size() > std::numeric_limits<std::uint32_t>::max())
+        {
+            error = "folder \"" + folder.name + "\": the archive would exceed 4 GiB";
+            return false;
+        }
+        PutU32BE(out.indexBlock, static_cast<std::uint32_t>(out.archive.size()));
+        PutU32BE(out.indexBlock, static_cast<std::uint32_t>(resource->data.size()));
+        out.archive.insert(out.archive.end(), resource->data.begin(), resource->data.end());
+    }
+    return true;
+}
+
+bool BuildIndexFile(const std::vector<std::pair<std::string, Bytes>>& folders, Bytes& out, std::string& error)
+{
+    std::size_t blocks = folders.size() * 2;
+    std::size_t tableSize = 4 + 4 * (blocks + 1);
+    if (tableSize > kMaxTableSize)
+    {
+        error = std::to_string(folders.size()) + " folders do not fit one index file (at most " +
+                std::to_string((kMaxTableSize / 4 - 2) / 2) + ")";
+        return false;
+    }
+    out.assign(tableSize, 0);
+    SetU32BE(out, 0, static_cast<std::uint32_t>(blocks));
+    std::size_t block = 0;
+    for (const auto& [name, index] : folders)
+    {
+        SetU32BE(out, 4 * (block + 1), static_cast<std::uint32_t>(out.size()));
+        out.insert(out.end(), name.begin(), name.end());
+        out.push_back(0);
+        ++block;
+        SetU32BE(out, 4 * (block + 1), static_cast<std::uint32_t>(out.size()));
+        out.insert(out.end(), index.begin(), index.end());
+        ++block;
+    }
+    SetU32BE(out, 4 * (block + 1), static_cast<std::uint32_t>(out.size()));
+    return true;
+}
+
+bool WriteDisc(const Disc& disc, const std::filesystem::path& root, std::string& error)
+{
+    std::error_code code;
+    std::filesystem::create_directories(root / "DATA", code);
+    if (code)
+    {
+        error = "cannot make " + (root / "DATA").string() + ": " + code.message();
+        return false;
+    }
+    std::vector<std::pair<std::string, Bytes>> first;
+    std::vector<std::pair<std::string, Bytes>> second;
+    std::set<std::string> archives;
+    for (const Folder& folder : disc.folders)
+    {
+        std::string archive = ArchivePath(folder.name);
+        if (!archives.insert(archive).second)
+        {
+            error = "folder \"" + folder.name + "\" shares the archive " + archive + " with another folder";
+            return false;
+        }
+        BuiltFolder built;
+        if (!BuildFolder(folder, built, error) || !WriteFile(root / archive, built.archive, error))
+            return false;
+        bool toSecond = std::find(disc.secondIndexFolders.begin(), disc.secondIndexFolders.end(), folder.name) !=
+                        disc.secondIndexFolders.end();
+        (toSecond ? second : first).emplace_back(folder.name, std::move(built.indexBlock));
+    }
+    Bytes index;
+    if (!BuildIndexFile(first, index, error) || !WriteFile(root / "DATA/INDEX.IND", index, error))
+        return false;
+    std::filesystem::remove(root / "DATA/INDEX1.IND", code);
+    if (!second.empty() && (!BuildIndexFile(second, index, error) || !WriteFile(root / "DATA/INDEX1.IND", index, error)))
+        return false;
+    return true;
+}
+
+bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& error)
+{
+    std::error_code code;
+    if (!std::filesystem::is_directory(content, code))
+    {
+        error = content.string() + " is not a folder";
+        return false;
+    }
+    std::vector<std::filesystem::path> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(content, code))
+    {
+        if (entry.is_directory() && entry.path().filename().string()[0] != '.')
+            folders.push_back(entry.path());
+    }
+    std::sort(folders.begin(), folders.end());
+    for (const std::filesystem::path& path : folders)
+    {
+        std::string name = path.filename().string();
+        const TypeFormat* format = FindTypeFormat(name);
+        if (!format)
+        {
+            error = "content folder \"" + name + "\" names no resource type";
+            return false;
+        }
+        Folder folder;
+        folder.name = name;
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(path, code))
+        {
+            if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
+                files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const std::filesystem::path& file : files)
+        {
+            std::ifstream in(file, std::ios::binary);
+            Bytes payload((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!in && !in.eof())
+            {
+                error = "cannot read " + file.string();
+                return false;
+            }
+            folder.resources.push_back(Resource{ResourceId(file.filename().string()), MakeResourceData(*format, payload)});
+        }
+        if (folder.resources.empty())
+            continue;
+        disc.folders.push_back(std::move(folder));
+    }
+    return true;
+}
+
+} // namespace tavsdisc
