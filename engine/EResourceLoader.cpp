@@ -615,6 +615,11 @@ int EResourceLoaderImpl::GetUnreferencedResourceCount(const char* folder)
 
 void EResourceLoaderImpl::PauseLoads()
 {
+    // A release left over from an earlier resume, which no paused thread
+    // took, would let one command through this pause.
+    while (mPauseEvent.Wait(false))
+    {
+    }
     mLoadsPaused = true;
 }
 

@@ -366,6 +366,10 @@ void EResourceManager::DelRef(unsigned int id, DelRefMode mode)
     }
     if (resource)
         DelRef(resource, mode);
+    else if (_pResLoader)
+        // A load still queued would otherwise take the reference that this
+        // drop means to give back.
+        _pResLoader->CollapseDelRef(this, id);
 }
 
 void EResourceManager::DelRef(EResource* resource, DelRefMode)

@@ -1,0 +1,284 @@
+#include "engine/EResourceManager.h"
+#include "engine/EResourceTypes.h"
+#include "engine/console/HDDThread.h"
+#include "foundation/ByteOrder.h"
+#include "foundation/EChecksum.h"
+#include "tests/foundation/MemoryFile.h"
+#include "tools/disc/DiscWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+
+// A manager of no type whose loads always fail: enough for bookkeeping.
+class BareManager : public EResourceManager
+{
+public:
+    EResource* AllocateAndLoadResource(EFile*, unsigned int, unsigned int) override { return nullptr; }
+};
+
+TEST(EResourceIds, UndefinedAndNullNameNoResource)
+{
+    EXPECT_EQ(EResourceManager::CalcId(nullptr), 0u);
+    EXPECT_EQ(EResourceManager::CalcId("undefined"), 0u);
+    EXPECT_EQ(EResourceManager::CalcId("UNDEFINED"), 0u);
+    EXPECT_EQ(EResourceManager::CalcId("undefined2"), EChecksum::ComputeSymbol("undefined2", 0));
+    EXPECT_EQ(EResourceManager::CalcId("textures/Wall.tex"), EChecksum::ComputeSymbol("TEXTURES_WALL_TEX", 0));
+}
+
+TEST(EResourceIds, IdZeroAsksNoLoader)
+{
+    BareManager manager;
+    EXPECT_EQ(manager.AddRef(0u), nullptr);
+    EXPECT_EQ(manager.AddRefAsync(0u), nullptr);
+    EXPECT_EQ(manager.GetRef(0u), nullptr);
+}
+
+TEST(EResourceMap, GrowsByHalfKeepsIdsOrderedAndRefusesRepeats)
+{
+    EResourceMap map;
+    map.SetCapacity(10, "test");
+    std::vector<EResource> resources(11);
+    const unsigned int ids[] = {50, 10, 90, 30, 70, 20, 80, 40, 60, 100};
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(map.Insert(nullptr, ids[i], &resources[static_cast<std::size_t>(i)], "test"));
+    EXPECT_EQ(map.GetCapacity(), 10);
+    EXPECT_TRUE(map.Insert(nullptr, 0xFFFFFFF0u, &resources[10], "test"));
+    EXPECT_EQ(map.GetCapacity(), 15);
+    EXPECT_FALSE(map.Insert(nullptr, 30, &resources[0], "test"));
+    for (int i = 1; i < map.GetCount(); ++i)
+        EXPECT_LT(map[i - 1].id, map[i].id);
+    EXPECT_EQ(map.GetPeakCount(), 11);
+
+    resources[3].SetManager(reinterpret_cast<EResourceManager*>(&map));
+    EXPECT_TRUE(map.Remove(30));
+    EXPECT_EQ(resources[3].GetManager(), nullptr);
+    EXPECT_FALSE(map.Remove(30));
+    EXPECT_FALSE(map.Find(30, nullptr));
+    EXPECT_EQ(map.GetCount(), 10);
+}
+
+TEST(EResourceIndex, BinarySearchFindsOnlyListedIds)
+{
+    std::vector<unsigned char> ids;
+    for (unsigned int id : {5u, 9u, 12u})
+        PushU32(ids, id);
+    struct Row
+    {
+        unsigned int id;
+        int index;
+    };
+    for (Row row : {Row{9, 1}, Row{5, 0}, Row{12, 2}, Row{10, -1}, Row{13, -1}, Row{0, -1}})
+        EXPECT_EQ(EResourceManager::BinarySearch(row.id, ids.data(), 3), row.index) << row.id;
+    EXPECT_EQ(EResourceManager::BinarySearch(5, ids.data(), 0), -1);
+}
+
+TEST(EResourceIndex, BothFolderIndexFormsAreRead)
+{
+    for (bool headerForm : {false, true})
+    {
+        tavsdisc::Folder folder{"binaries", {{7, {1, 2, 3}}, {3, {4, 5}}}, headerForm};
+        tavsdisc::BuiltFolder built;
+        std::string error;
+        ASSERT_TRUE(tavsdisc::BuildFolder(folder, built, error)) << error;
+        BareManager manager;
+        manager.SetFolderIndex(built.indexBlock.data());
+        EXPECT_EQ(manager.HasNewHeader(), headerForm);
+        EXPECT_EQ(manager.HeaderSize(), headerForm ? 20u : 4u);
+        ASSERT_EQ(manager.GetIndexSize(), 2);
+        unsigned int position = 0;
+        unsigned int length = 0;
+        ASSERT_TRUE(manager.LookupId(7, position, length));
+        EXPECT_EQ(position, 2u);
+        EXPECT_EQ(length, 3u);
+        EXPECT_EQ(manager.GetPos(3), 0u);
+        EXPECT_EQ(manager.GetSize(3), 2u);
+        EXPECT_FALSE(manager.LookupId(4, position, length));
+        EXPECT_EQ(manager.GetPos(4), 0u);
+        manager.SetFolderIndex(nullptr);
+    }
+}
+
+struct ArchiveCase
+{
+    const char* folder;
+    const char* path;
+};
+
+class ArchiveNaming : public testing::TestWithParam<ArchiveCase>
+{
+};
+
+TEST_P(ArchiveNaming, FirstEightCharactersUpperCased)
+{
+    BareManager manager;
+    manager.SetFolderIndex(nullptr);
+    manager.Init(GetParam().folder);
+    EXPECT_STREQ(manager.GetArchivePath().c_str(), GetParam().path);
+    // The disc writer names archives the same way.
+    EXPECT_EQ(tavsdisc::ArchivePath(GetParam().folder), GetParam().path);
+    manager.Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ArchiveNaming,
+                         testing::Values(ArchiveCase{"textures", "DATA/TEXTURES.ARC"},
+                                         ArchiveCase{"audiostreams", "DATA/AUDIOSTR.ARC"},
+                                         ArchiveCase{"socialanimationsets", "DATA/SOCIALAN.ARC"},
+                                         ArchiveCase{"orviktreesets", "DATA/ORVIKTRE.ARC"},
+                                         ArchiveCase{"fonts", "DATA/FONTS.ARC"}));
+
+struct TypeCase
+{
+    const char* folder;
+    unsigned int type;
+    int slots;
+};
+
+class TypeTable : public testing::TestWithParam<TypeCase>
+{
+};
+
+TEST_P(TypeTable, FolderGivesTypeAndMapSize)
+{
+    BareManager manager;
+    manager.Init(GetParam().folder);
+    EXPECT_EQ(manager.GetTypeNumber(), GetParam().type);
+    EXPECT_EQ(manager.GetMap().GetCapacity(), GetParam().slots);
+    manager.Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, TypeTable,
+                         testing::Values(TypeCase{"textures", 2, 800}, TypeCase{"Textures", 0, 16},
+                                         TypeCase{"emitters", 10, 4}, TypeCase{"soundevents", 23, 2400},
+                                         TypeCase{"nosuchfolder", 0, 16}));
+
+TEST(TypeTable, EveryHeaderTypeOfTheWriterIsAcceptedByTheEngine)
+{
+    int count = 0;
+    const EResourceTypeInfo* table = GetResourceTypeTable(count);
+    for (int i = 0; i < count; ++i)
+    {
+        const tavsdisc::TypeFormat* format = tavsdisc::FindTypeFormat(table[i].folder);
+        if (!format)
+            continue; // samples and levels belong to other subsystems
+        EXPECT_EQ(format->hasHeader, table[i].hasHeader) << table[i].folder;
+        if (!format->hasHeader)
+            continue;
+        EXPECT_EQ(format->magic, table[i].magic) << table[i].folder;
+        EXPECT_GE(format->version, table[i].minVersion) << table[i].folder;
+        EXPECT_LE(format->version, table[i].maxVersion) << table[i].folder;
+    }
+}
+
+TEST(TypeTable, StorableKeysAreTheCrcOfTheClassName)
+{
+    ERShader shader;
+    EXPECT_EQ(shader.GetTypeKey(), EChecksum::Compute("ERShader"));
+    EXPECT_EQ(shader.GetTypeVersion(), 2);
+    EXPECT_EQ(gpTypeInfo_ERModel->GetVersion(), 4);
+    EXPECT_TRUE(shader.IsDerivedFrom(&EResource::m_typeInfo));
+}
+
+TEST(ReferenceCounts, LastDropDestroysAndOverflowIsRefused)
+{
+    BareManager manager;
+    manager.Init("binaries");
+    auto* resource = new ERBinary;
+    manager.AddResource(resource, 1234, true);
+    EXPECT_EQ(resource->GetManager(), &manager);
+    EXPECT_EQ(manager.GetRef(1234), resource);
+
+    while (resource->GetNumRefs() < EResource::kMaxRefs)
+        ASSERT_TRUE(resource->IncRefs());
+    // A full count takes no further reference and loads no second copy.
+    EXPECT_EQ(manager.AddRef(1234u), nullptr);
+    EXPECT_EQ(resource->GetNumRefs(), EResource::kMaxRefs);
+    EXPECT_FALSE(resource->IncRefs());
+
+    while (resource->GetNumRefs() > 1)
+        manager.DelRef(resource, kDelRefDefault);
+    EXPECT_TRUE(manager.IsLoaded(1234u));
+    manager.DelRef(1234u, kDelRefDefault);
+    EXPECT_FALSE(manager.IsLoaded(1234u));
+    EXPECT_EQ(manager.GetRef(1234u), nullptr);
+    manager.Shutdown();
+}
+
+TEST(ReferenceCounts, LoadedResourceSkipsTheCallersEmbeddedCopy)
+{
+    BareManager manager;
+    manager.Init("binaries");
+    auto* resource = new ERBinary;
+    manager.AddResource(resource, 99, true);
+    MemoryFile file(std::vector<unsigned char>(300));
+    file.Seek(20, EFile::eSeekStart);
+    EXPECT_EQ(manager.AddRef(99u, &file, 100), resource);
+    EXPECT_EQ(file.Tell(), 120u);
+    EXPECT_EQ(resource->GetNumRefs(), 2);
+    manager.DelRef(resource, kDelRefDefault);
+    manager.DelRef(resource, kDelRefDefault);
+    EXPECT_FALSE(manager.IsLoaded(99u));
+    manager.Shutdown();
+}
+
+TEST(FreeCache, FreesAtMostAPassAndKeepsWhatIsNotSafeToDelete)
+{
+    class Pinned : public EResource
+    {
+    public:
+        bool IsSafeToDelete() override { return false; }
+    };
+    BareManager manager;
+    manager.Init("binaries");
+    FreeResourceManager& cache = manager.GetFreeCache();
+    auto* pinned = new Pinned;
+    cache.AddItem(pinned);
+    for (int i = 0; i < 299; ++i)
+        cache.AddItem(new ERBinary);
+    int before = gUnsafeToFreeResourceEncountered;
+    EXPECT_GT(cache.MakeSpaceExceptInThisHeap(nullptr, 1000), 0);
+    EXPECT_EQ(cache.GetUnreferencedResourceCount(), 300 - 255);
+    EXPECT_EQ(gUnsafeToFreeResourceEncountered, before + 1);
+    EXPECT_TRUE(manager.FreeUnreferencedResources());
+    EXPECT_EQ(cache.GetUnreferencedResourceCount(), 1);
+    EXPECT_TRUE(cache.RemoveItem(pinned));
+    delete pinned;
+    manager.Shutdown();
+}
+
+TEST(StreamingTypes, AudioStreamRecordsItsBytesAndSkipsThem)
+{
+    MemoryFile file(std::vector<unsigned char>(8000));
+    file.Seek(5000, EFile::eSeekStart);
+    EResource* resource = _audiostreamman.AllocateAndLoadResource(&file, 1000, 42);
+    auto* stream = static_cast<ERAudioStream*>(resource);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->GetFirstByte(), 5000u);
+    EXPECT_EQ(stream->GetLastByte(), 5999u);
+    EXPECT_EQ(stream->GetResId(), 42u);
+    EXPECT_EQ(file.Tell(), 6000u);
+    stream->SafeDelete();
+}
+
+TEST(StreamingTypes, MovieLeavesTheFileAfterItsData)
+{
+    MemoryFile file(std::vector<unsigned char>(3000));
+    file.Seek(100, EFile::eSeekStart);
+    EResource* movie = _movieman.AllocateAndLoadResource(&file, 1000, 7);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(file.Tell(), 1100u);
+    movie->SafeDelete();
+}
+
+TEST(HDDThread, NoArchiveIsEverCurrent)
+{
+    EXPECT_FALSE(g_hddThread.ArcIsCurrent("DATA/TEXTURES.ARC"));
+    EXPECT_FALSE(g_hddThread.ArcIsCurrent(-1));
+    EXPECT_FALSE(g_hddThread.ArcIsCurrent(32));
+    EXPECT_EQ(g_hddThread.GetArcIndex(nullptr), -1);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#include "foundation/ByteOrder.h"
+#include "tools/disc/DiscWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using tavsdisc::Bytes;
+
+TEST(DiscWriter, DataHeaderLaysOutItsWordsBigEndian)
+{
+    Bytes header = tavsdisc::MakeDataHeader(12, 0x5458464Cu, Bytes{9, 8, 7}, Bytes{1, 2}, 0xAABBCCDDu);
+    ASSERT_EQ(header.size(), 16u + 2 + 4 + 3);
+    EXPECT_EQ(ReadU32BE(header.data()), 12u);
+    EXPECT_EQ(std::string(header.begin() + 4, header.begin() + 8), "TXFL");
+    EXPECT_EQ(ReadU32BE(header.data() + 8), 0xAABBCCDDu);
+    EXPECT_EQ(ReadU32BE(header.data() + 12), 2u);
+    EXPECT_EQ(ReadU32BE(header.data() + 18), 3u);
+    EXPECT_EQ(header.back(), 7);
+}
+
+TEST(DiscWriter, FolderSortsIdsAndRefusesRepeats)
+{
+    tavsdisc::BuiltFolder built;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::BuildFolder({"binaries", {{9, {1, 1}}, {3, {2}}}}, built, error));
+    EXPECT_EQ(ReadU32BE(built.indexBlock.data()), 2u);
+    EXPECT_EQ(ReadU32BE(built.indexBlock.data() + 4), 3u);
+    EXPECT_EQ(ReadU32BE(built.indexBlock.data() + 8), 9u);
+    EXPECT_EQ(ReadU32BE(built.indexBlock.data() + 20), 1u); // position of id 9
+    EXPECT_EQ(built.archive, (Bytes{2, 1, 1}));
+    EXPECT_FALSE(tavsdisc::BuildFolder({"binaries", {{9, {1}}, {9, {2}}}}, built, error));
+    EXPECT_NE(error.find("00000009"), std::string::npos);
+}
+
+TEST(DiscWriter, IndexFileHoldsAtMostThirtyOneFolders)
+{
+    std::vector<std::pair<std::string, Bytes>> folders(31, {"f", Bytes{0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1}});
+    Bytes index;
+    std::string error;
+    EXPECT_TRUE(tavsdisc::BuildIndexFile(folders, index, error));
+    EXPECT_EQ(ReadU32BE(index.data()), 62u);
+    EXPECT_EQ(ReadU32BE(index.data() + 4 * 63), index.size());
+    folders.push_back(folders.front());
+    EXPECT_FALSE(tavsdisc::BuildIndexFile(folders, index, error));
+}
+
+TEST(DiscWriter, UnknownContentFolderIsRefused)
+{
+    EXPECT_EQ(tavsdisc::FindTypeFormat("Textures"), nullptr);
+    ASSERT_NE(tavsdisc::FindTypeFormat("textures"), nullptr);
+    EXPECT_EQ(tavsdisc::FindTypeFormat("quickdatas")->hasHeader, false);
+}
+
+} // namespace
