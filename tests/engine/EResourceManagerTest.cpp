@@ -53,7 +53,8 @@ TEST(EResourceMap, GrowsByHalfKeepsIdsOrderedAndRefusesRepeats)
         EXPECT_LT(map[i - 1].id, map[i].id);
     EXPECT_EQ(map.GetPeakCount(), 11);
 
-    resources[3].SetManager(reinterpret_cast<EResourceManager*>(&map));
+    BareManager owner;
+    resources[3].SetManager(&owner);
     EXPECT_TRUE(map.Remove(30));
     EXPECT_EQ(resources[3].GetManager(), nullptr);
     EXPECT_FALSE(map.Remove(30));
