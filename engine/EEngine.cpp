@@ -118,6 +118,7 @@ bool EEngine::InitFileSystem()
 
 bool EEngine::InitResourceManagers()
 {
+    InstallResourceHeapHandlers(true);
     if (_pResLoader)
         _pResLoader->Init();
     if (_pBackground)
@@ -148,6 +149,7 @@ bool EEngine::ShutdownResourceManagers()
         _pBackground->Shutdown();
     if (_pResLoader)
         _pResLoader->Shutdown();
+    InstallResourceHeapHandlers(false);
     return true;
 }
 

@@ -401,11 +401,14 @@ bool EResourceLoaderImpl::ProcessMessage(EResLoadCmd* command)
         break;
     case EResLoadCmd::kSyncMarker:
         static_cast<EEvent*>(command->bufferOrEvent)->Release();
-        break;
+        delete command;
+        ResourceHeap()->Compact();
+        return true;
     case EResLoadCmd::kStop:
         delete command;
         return false;
     case EResLoadCmd::kLoad:
+        ResourceHeap()->Compact();
         if (command->manager && !command->manager->TryIncrementResource(command->id, nullptr))
             DoLoadResource(command->manager, command->id, command->file, command->position, command->size);
         if (command->result)

@@ -169,9 +169,7 @@ int FreeResourceManager::MakeSpaceExceptInThisHeap(QZHeap* heap, int n)
     for (int i = 0; i < k;)
     {
         EResource* r = mItems[i];
-        // The heap interface cannot tell where a block lies, so a resource
-        // counts as lying in a heap when its manager's heap is that heap.
-        bool inHeap = heap && r->GetManager() && r->GetManager()->GetHeap() == heap;
+        bool inHeap = heap && heap->BlockIsInHeap(r);
         if (inHeap || !r->IsSafeToDelete())
         {
             std::swap(mItems[i], mItems[k - 1]);
@@ -716,7 +714,7 @@ void EResourceManager::CloseArchiveFile()
 
 // --- Heap callbacks ----------------------------------------------------------
 
-bool ResourceHeapFreeMemory(void*, unsigned long, unsigned long, void*)
+bool ResourceHeapFreeMemory(QZ::Allocator::GeneralAllocator*, unsigned long, unsigned long, void*)
 {
     if (!_pResLoader || !_pResLoader->FreeOverFlowUnreferencedResources())
         return false;
@@ -725,7 +723,7 @@ bool ResourceHeapFreeMemory(void*, unsigned long, unsigned long, void*)
     return true;
 }
 
-bool AudioHeapFreeMemory(void*, unsigned long size, unsigned long, void*)
+bool AudioHeapFreeMemory(QZ::Allocator::GeneralAllocator*, unsigned long size, unsigned long, void*)
 {
     unsigned long freed = 0;
     bool any = false;
@@ -742,7 +740,7 @@ bool AudioHeapFreeMemory(void*, unsigned long size, unsigned long, void*)
     return any;
 }
 
-bool FreeMemory(void*, unsigned long size, EResourceManager& manager)
+bool FreeMemory(QZ::Allocator::GeneralAllocator*, unsigned long size, EResourceManager& manager)
 {
     if (manager.GetUnreferencedResourceCount() == 0)
         return false;
@@ -759,22 +757,22 @@ bool FreeMemory(void*, unsigned long size, EResourceManager& manager)
     return true;
 }
 
-bool ShaderHeapFreeMemory(void* allocator, unsigned long size, unsigned long, void*)
+bool ShaderHeapFreeMemory(QZ::Allocator::GeneralAllocator* allocator, unsigned long size, unsigned long, void*)
 {
     return FreeMemory(allocator, size, _shaderman);
 }
 
-bool AnimationHeapFreeMemory(void* allocator, unsigned long size, unsigned long, void*)
+bool AnimationHeapFreeMemory(QZ::Allocator::GeneralAllocator* allocator, unsigned long size, unsigned long, void*)
 {
     return FreeMemory(allocator, size, _animman);
 }
 
-bool FlashesHeapFreeMemory(void* allocator, unsigned long size, unsigned long, void*)
+bool FlashesHeapFreeMemory(QZ::Allocator::GeneralAllocator* allocator, unsigned long size, unsigned long, void*)
 {
     return FreeMemory(allocator, size, _flashman);
 }
 
-bool TextureHeapFreeMemory(void* allocator, unsigned long size, unsigned long, void*)
+bool TextureHeapFreeMemory(QZ::Allocator::GeneralAllocator* allocator, unsigned long size, unsigned long, void*)
 {
     bool freed = FreeMemory(allocator, size, _textureman);
     if (freed && _pRenderServices)
@@ -782,10 +780,27 @@ bool TextureHeapFreeMemory(void* allocator, unsigned long size, unsigned long, v
     return freed;
 }
 
-bool ModelHeapFreeMemory(void* allocator, unsigned long size, unsigned long, void*)
+bool ModelHeapFreeMemory(QZ::Allocator::GeneralAllocator* allocator, unsigned long size, unsigned long, void*)
 {
     bool freed = FreeMemory(allocator, size, _modelman);
     if (freed && _pRenderServices)
         _pRenderServices->Flush();
     return freed;
+}
+
+void InstallResourceHeapHandlers(bool install)
+{
+    struct Handler
+    {
+        QZHeap* heap;
+        QZ::Allocator::GeneralAllocator::MallocFailureFunction function;
+    };
+    const Handler handlers[] = {
+        {ResourceHeap(), ResourceHeapFreeMemory}, {ModelHeap(), ModelHeapFreeMemory},
+        {TextureHeap(), TextureHeapFreeMemory},   {ShaderHeap(), ShaderHeapFreeMemory},
+        {AnimationHeap(), AnimationHeapFreeMemory}, {VurHeap(), FlashesHeapFreeMemory},
+        {FlashesHeap(), FlashesHeapFreeMemory},   {AudioHeap(), AudioHeapFreeMemory},
+    };
+    for (const Handler& handler : handlers)
+        handler.heap->SetMallocFailureFunction(install ? handler.function : nullptr, nullptr);
 }

@@ -212,12 +212,25 @@ private:
     TRedBlackTree<unsigned int, unsigned int> mSubstitutions;
 };
 
-// Heap out-of-memory callbacks: true when the allocation should be retried.
-bool ResourceHeapFreeMemory(void* allocator, unsigned long size, unsigned long minimum, void* context);
-bool AudioHeapFreeMemory(void* allocator, unsigned long size, unsigned long minimum, void* context);
-bool FreeMemory(void* allocator, unsigned long size, EResourceManager& manager);
-bool ShaderHeapFreeMemory(void* allocator, unsigned long size, unsigned long minimum, void* context);
-bool AnimationHeapFreeMemory(void* allocator, unsigned long size, unsigned long minimum, void* context);
-bool FlashesHeapFreeMemory(void* allocator, unsigned long size, unsigned long minimum, void* context);
-bool TextureHeapFreeMemory(void* allocator, unsigned long size, unsigned long minimum, void* context);
-bool ModelHeapFreeMemory(void* allocator, unsigned long size, unsigned long minimum, void* context);
+// Heap out-of-memory handlers: true when the allocation should be retried.
+namespace QZ::Allocator
+{
+class GeneralAllocator;
+}
+bool ResourceHeapFreeMemory(QZ::Allocator::GeneralAllocator* allocator, unsigned long size, unsigned long minimum,
+                            void* context);
+bool AudioHeapFreeMemory(QZ::Allocator::GeneralAllocator* allocator, unsigned long size, unsigned long minimum,
+                         void* context);
+bool FreeMemory(QZ::Allocator::GeneralAllocator* allocator, unsigned long size, EResourceManager& manager);
+bool ShaderHeapFreeMemory(QZ::Allocator::GeneralAllocator* allocator, unsigned long size, unsigned long minimum,
+                          void* context);
+bool AnimationHeapFreeMemory(QZ::Allocator::GeneralAllocator* allocator, unsigned long size, unsigned long minimum,
+                             void* context);
+bool FlashesHeapFreeMemory(QZ::Allocator::GeneralAllocator* allocator, unsigned long size, unsigned long minimum,
+                           void* context);
+bool TextureHeapFreeMemory(QZ::Allocator::GeneralAllocator* allocator, unsigned long size, unsigned long minimum,
+                           void* context);
+bool ModelHeapFreeMemory(QZ::Allocator::GeneralAllocator* allocator, unsigned long size, unsigned long minimum,
+                         void* context);
+// Puts the handlers on the resource heaps (or, with false, takes them off).
+void InstallResourceHeapHandlers(bool install);
