@@ -40,8 +40,7 @@ public:
     // block. On false `error` (of `errorSize` bytes) says what is wrong.
     static bool Validate(const void* data, std::size_t size, char* error, std::size_t errorSize);
     // The same for one folder index block of `size` bytes.
-    static bool ValidateFolderIndex(const unsigned char* block, std::size_t size, char* error,
-                                    std::size_t errorSize);
+    static bool ValidateFolderIndex(const unsigned char* block, std::size_t size, char* error, std::size_t errorSize);
 
 private:
     const unsigned char* mpData = nullptr;

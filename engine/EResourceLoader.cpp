@@ -329,9 +329,9 @@ unsigned int EResourceLoaderImpl::Transfer(unsigned int kind, EFile* file, void*
     return static_cast<unsigned int>(file->Read(buffer, length));
 }
 
-unsigned int EResourceLoaderImpl::QueueTransfer(unsigned int kind, EResourceManager* manager, EFile* file,
-                                                void* buffer, unsigned int position, unsigned int length,
-                                                bool synchronous, EResLoadCmdResult* result)
+unsigned int EResourceLoaderImpl::QueueTransfer(unsigned int kind, EResourceManager* manager, EFile* file, void* buffer,
+                                                unsigned int position, unsigned int length, bool synchronous,
+                                                EResLoadCmdResult* result)
 {
     if (IsCallingThread())
     {
@@ -423,7 +423,8 @@ bool EResourceLoaderImpl::ProcessMessage(EResLoadCmd* command)
             command->manager->DelRef(command->id, kDelRefDefault);
         break;
     case EResLoadCmd::kRead:
-    case EResLoadCmd::kWrite: {
+    case EResLoadCmd::kWrite:
+    {
         EFile* file = command->manager ? command->manager->GetArchiveFile() : command->file;
         command->size = Transfer(command->kind, file, command->bufferOrEvent, command->position, command->size);
         if (command->result)
@@ -667,8 +668,7 @@ bool EResourceLoaderImpl::LoadIndexFile(int k)
         {
             unsigned int dataSize = ReadU32BE(table + 4 * (count + 1));
             if (dataSize < tableSize || dataSize > fileLength)
-                Snprintf(error, sizeof(error), "the blocks end at %u, outside %u..%u", dataSize, tableSize,
-                         fileLength);
+                Snprintf(error, sizeof(error), "the blocks end at %u, outside %u..%u", dataSize, tableSize, fileLength);
             else
             {
                 auto* data = static_cast<unsigned char*>(MainHeap()->MallocWrapper(dataSize, 0));

@@ -5,8 +5,8 @@
 
 #include "engine/EEvent.h"
 #include "engine/EResourceManager.h"
-#include "foundation/EThread.h"
 #include "foundation/ESyncObject.h"
+#include "foundation/EThread.h"
 #include "foundation/TLinkedList.h"
 
 #include <atomic>
@@ -110,8 +110,8 @@ public:
     virtual bool IsInQueue(EResourceManager* manager, unsigned int id) = 0;
     virtual unsigned int ReadData(EFile* file, void* buffer, unsigned int position, unsigned int length,
                                   bool synchronous, EResLoadCmdResult* result) = 0;
-    virtual unsigned int ReadData(EResourceManager* manager, void* buffer, unsigned int position,
-                                  unsigned int length, bool synchronous, EResLoadCmdResult* result) = 0;
+    virtual unsigned int ReadData(EResourceManager* manager, void* buffer, unsigned int position, unsigned int length,
+                                  bool synchronous, EResLoadCmdResult* result) = 0;
     virtual unsigned int WriteData(EFile* file, void* buffer, unsigned int position, unsigned int length,
                                    bool synchronous, EResLoadCmdResult* result) = 0;
     virtual void GetQueueStats(int& count, int& peak, int& sent, int& capacity) = 0;
@@ -192,15 +192,15 @@ public:
     const unsigned char* GetIndexFile(int k) const { return k >= 0 && k < kIndexFiles ? mpIndexFiles[k] : nullptr; }
 
 private:
-    using ManagerList = TLinkedList<EResourceManager, &EResourceManager::mpPrevManager, &EResourceManager::mpNextManager>;
+    using ManagerList =
+        TLinkedList<EResourceManager, &EResourceManager::mpPrevManager, &EResourceManager::mpNextManager>;
 
     void sendCommand(EResLoadCmd* command);
     bool ProcessMessage(EResLoadCmd* command);
     EResource* DoLoadResource(EResourceManager* manager, unsigned int id, EFile* file, unsigned int offset,
                               unsigned int size);
     unsigned int QueueTransfer(unsigned int kind, EResourceManager* manager, EFile* file, void* buffer,
-                               unsigned int position, unsigned int length, bool synchronous,
-                               EResLoadCmdResult* result);
+                               unsigned int position, unsigned int length, bool synchronous, EResLoadCmdResult* result);
     static unsigned int Transfer(unsigned int kind, EFile* file, void* buffer, unsigned int position,
                                  unsigned int length);
     bool LoadIndexFile(int k);

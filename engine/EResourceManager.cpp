@@ -3,6 +3,7 @@
 #include "engine/ERenderServices.h"
 #include "engine/EResourceLoader.h"
 #include "engine/EResourceTypes.h"
+#include "engine/console/HDDThread.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/EChecksum.h"
 #include "foundation/EFileSystem.h"
@@ -10,7 +11,6 @@
 #include "foundation/Printf.h"
 #include "foundation/QZHeap.h"
 #include "foundation/QZStdCString.h"
-#include "engine/console/HDDThread.h"
 
 #include <algorithm>
 #include <cstring>
@@ -796,10 +796,10 @@ void InstallResourceHeapHandlers(bool install)
         QZ::Allocator::GeneralAllocator::MallocFailureFunction function;
     };
     const Handler handlers[] = {
-        {ResourceHeap(), ResourceHeapFreeMemory}, {ModelHeap(), ModelHeapFreeMemory},
-        {TextureHeap(), TextureHeapFreeMemory},   {ShaderHeap(), ShaderHeapFreeMemory},
+        {ResourceHeap(), ResourceHeapFreeMemory},   {ModelHeap(), ModelHeapFreeMemory},
+        {TextureHeap(), TextureHeapFreeMemory},     {ShaderHeap(), ShaderHeapFreeMemory},
         {AnimationHeap(), AnimationHeapFreeMemory}, {VurHeap(), FlashesHeapFreeMemory},
-        {FlashesHeap(), FlashesHeapFreeMemory},   {AudioHeap(), AudioHeapFreeMemory},
+        {FlashesHeap(), FlashesHeapFreeMemory},     {AudioHeap(), AudioHeapFreeMemory},
     };
     for (const Handler& handler : handlers)
         handler.heap->SetMallocFailureFunction(install ? handler.function : nullptr, nullptr);

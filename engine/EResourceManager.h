@@ -6,8 +6,8 @@
 
 #include "engine/EResource.h"
 #include "foundation/ERedBlackTree.h"
-#include "foundation/ESyncObject.h"
 #include "foundation/EString.h"
+#include "foundation/ESyncObject.h"
 
 class EFile;
 class EResourceManager;

@@ -272,24 +272,25 @@ TEST_P(RefusedIndex, IsSkippedWithoutReadingPastIt)
     EXPECT_EQ(_binaryman.AddRef(10u), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedIndex,
-    testing::Values(CorruptIndex{"Empty", [](Bytes& b) { b.clear(); }},
-                    CorruptIndex{"TruncatedTable", [](Bytes& b) { b.resize(10); }},
-                    CorruptIndex{"TruncatedBlocks", [](Bytes& b) { b.resize(b.size() - 5); }},
-                    CorruptIndex{"CountOverflowsTheTable", [](Bytes& b) { SetU32(b, 0, 64); }},
-                    CorruptIndex{"HugeCount", [](Bytes& b) { SetU32(b, 0, 0xFFFFFFFFu); }},
-                    CorruptIndex{"OddCount", [](Bytes& b) { SetU32(b, 0, 1); }},
-                    CorruptIndex{"OffsetPastTheEnd", [](Bytes& b) { SetU32(b, 8, 0x7FFFFFF0u); }},
-                    CorruptIndex{"EndPastTheFile", [](Bytes& b) { SetU32(b, 12, static_cast<unsigned>(b.size()) + 1); }},
-                    CorruptIndex{"OffsetsOutOfOrder", [](Bytes& b) { SetU32(b, 8, 15); }},
-                    CorruptIndex{"OffsetInsideTheTable", [](Bytes& b) { SetU32(b, 4, 8); }},
-                    CorruptIndex{"NameWithoutTerminator", [](Bytes& b) { b[24] = 'x'; }},
-                    CorruptIndex{"IdsOutOfOrder", [](Bytes& b) { SetU32(b, 29, 25); }},
-                    CorruptIndex{"RepeatedId", [](Bytes& b) { SetU32(b, 33, 10); }},
-                    CorruptIndex{"CountBeyondItsBlock", [](Bytes& b) { SetU32(b, 25, 4); }},
-                    CorruptIndex{"HeaderFormCountBeyondItsBlock", [](Bytes& b) { SetU32(b, 25, 0); }}),
-    [](const testing::TestParamInfo<CorruptIndex>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedIndex,
+                         testing::Values(CorruptIndex{"Empty", [](Bytes& b) { b.clear(); }},
+                                         CorruptIndex{"TruncatedTable", [](Bytes& b) { b.resize(10); }},
+                                         CorruptIndex{"TruncatedBlocks", [](Bytes& b) { b.resize(b.size() - 5); }},
+                                         CorruptIndex{"CountOverflowsTheTable", [](Bytes& b) { SetU32(b, 0, 64); }},
+                                         CorruptIndex{"HugeCount", [](Bytes& b) { SetU32(b, 0, 0xFFFFFFFFu); }},
+                                         CorruptIndex{"OddCount", [](Bytes& b) { SetU32(b, 0, 1); }},
+                                         CorruptIndex{"OffsetPastTheEnd", [](Bytes& b) { SetU32(b, 8, 0x7FFFFFF0u); }},
+                                         CorruptIndex{"EndPastTheFile", [](Bytes& b)
+                                                      { SetU32(b, 12, static_cast<unsigned>(b.size()) + 1); }},
+                                         CorruptIndex{"OffsetsOutOfOrder", [](Bytes& b) { SetU32(b, 8, 15); }},
+                                         CorruptIndex{"OffsetInsideTheTable", [](Bytes& b) { SetU32(b, 4, 8); }},
+                                         CorruptIndex{"NameWithoutTerminator", [](Bytes& b) { b[24] = 'x'; }},
+                                         CorruptIndex{"IdsOutOfOrder", [](Bytes& b) { SetU32(b, 29, 25); }},
+                                         CorruptIndex{"RepeatedId", [](Bytes& b) { SetU32(b, 33, 10); }},
+                                         CorruptIndex{"CountBeyondItsBlock", [](Bytes& b) { SetU32(b, 25, 4); }},
+                                         CorruptIndex{"HeaderFormCountBeyondItsBlock",
+                                                      [](Bytes& b) { SetU32(b, 25, 0); }}),
+                         [](const testing::TestParamInfo<CorruptIndex>& row) { return row.param.name; });
 
 struct CorruptArchive
 {
@@ -317,7 +318,8 @@ TEST_P(RefusedArchive, LoadAnswersNullAndTheRestStillLoads)
     Bytes index;
     ASSERT_TRUE(tavsdisc::BuildIndexFile({{"binaries", built.indexBlock}}, index, error));
     DiscFolder::Write(mFolder.Disc() / "DATA" / "INDEX.IND", std::string(index.begin(), index.end()));
-    DiscFolder::Write(mFolder.Disc() / "DATA" / "BINARIES.ARC", std::string(built.archive.begin(), built.archive.end()));
+    DiscFolder::Write(mFolder.Disc() / "DATA" / "BINARIES.ARC",
+                      std::string(built.archive.begin(), built.archive.end()));
     StartOnFolder();
     Start(_binaryman, "binaries");
     EXPECT_EQ(_binaryman.AddRef("bad"), nullptr);
@@ -330,13 +332,13 @@ TEST_P(RefusedArchive, LoadAnswersNullAndTheRestStillLoads)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedArchive,
-    testing::Values(
-        CorruptArchive{"WrongMagic", [](Bytes& d, unsigned int&) { d[4] = 'X'; }},
-        CorruptArchive{"VersionTooNew", [](Bytes& d, unsigned int&) { d[3] = 8; }},
-        CorruptArchive{"PayloadLongerThanTheResource", [](Bytes& d, unsigned int&) { SetU32(d, 16, 11); }},
-        CorruptArchive{"ExtraLongerThanTheResource", [](Bytes& d, unsigned int&) { SetU32(d, 12, 0x7FFFFFFFu); }},
-        CorruptArchive{"TruncatedHeader", [](Bytes&, unsigned int& length) { length = 12; }},
-        CorruptArchive{"LengthPastTheArchive", [](Bytes&, unsigned int& length) { length = 100000; }}),
+    testing::Values(CorruptArchive{"WrongMagic", [](Bytes& d, unsigned int&) { d[4] = 'X'; }},
+                    CorruptArchive{"VersionTooNew", [](Bytes& d, unsigned int&) { d[3] = 8; }},
+                    CorruptArchive{"PayloadLongerThanTheResource", [](Bytes& d, unsigned int&) { SetU32(d, 16, 11); }},
+                    CorruptArchive{"ExtraLongerThanTheResource",
+                                   [](Bytes& d, unsigned int&) { SetU32(d, 12, 0x7FFFFFFFu); }},
+                    CorruptArchive{"TruncatedHeader", [](Bytes&, unsigned int& length) { length = 12; }},
+                    CorruptArchive{"LengthPastTheArchive", [](Bytes&, unsigned int& length) { length = 100000; }}),
     [](const testing::TestParamInfo<CorruptArchive>& row) { return row.param.name; });
 
 TEST_F(ResourceDisc, MissingIndexAndArchiveFailAtOnce)

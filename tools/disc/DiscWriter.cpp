@@ -238,7 +238,8 @@ bool WriteDisc(const Disc& disc, const std::filesystem::path& root, std::string&
     if (!BuildIndexFile(first, index, error) || !WriteFile(root / "DATA/INDEX.IND", index, error))
         return false;
     std::filesystem::remove(root / "DATA/INDEX1.IND", code);
-    if (!second.empty() && (!BuildIndexFile(second, index, error) || !WriteFile(root / "DATA/INDEX1.IND", index, error)))
+    if (!second.empty() &&
+        (!BuildIndexFile(second, index, error) || !WriteFile(root / "DATA/INDEX1.IND", index, error)))
         return false;
     return true;
 }
@@ -285,7 +286,8 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
                 error = "cannot read " + file.string();
                 return false;
             }
-            folder.resources.push_back(Resource{ResourceId(file.filename().string()), MakeResourceData(*format, payload)});
+            folder.resources.push_back(
+                Resource{ResourceId(file.filename().string()), MakeResourceData(*format, payload)});
         }
         if (folder.resources.empty())
             continue;

@@ -1,5 +1,5 @@
-#include "foundation/ByteOrder.h"
 #include "tools/disc/DiscWriter.h"
+#include "foundation/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ TEST(DiscWriter, FolderSortsIdsAndRefusesRepeats)
 
 TEST(DiscWriter, IndexFileHoldsAtMostThirtyOneFolders)
 {
-    std::vector<std::pair<std::string, Bytes>> folders(31, {"f", Bytes{0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1}});
+    std::vector<std::pair<std::string, Bytes>> folders(31,
+                                                       {"f", Bytes{0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1}});
     Bytes index;
     std::string error;
     EXPECT_TRUE(tavsdisc::BuildIndexFile(folders, index, error));
