@@ -2,6 +2,7 @@
 #include "engine/EEngine.h"
 #include "engine/console/ENgcEngine.h"
 #include "platform/dvd/DVD.h"
+#include "tests/engine/ResourceDisc.h"
 
 #include <gtest/gtest.h>
 
@@ -118,8 +119,8 @@ TEST_F(FrameLoop, DriveErrorsSkipFramesUntilAClearingStatus)
         bool runs;
     };
     // 5 sets the flag; 0 keeps it; 1 clears it; 8 keeps the cleared flag.
-    const Step steps[] = {{DVD_STATE_END, true},  {DVD_STATE_COVER_OPEN, false}, {DVD_STATE_END, false},
-                          {DVD_STATE_BUSY, true}, {DVD_STATE_PAUSING, true},     {DVD_STATE_RETRY, false},
+    const Step steps[] = {{DVD_STATE_END, true},         {DVD_STATE_COVER_OPEN, false}, {DVD_STATE_END, false},
+                          {DVD_STATE_BUSY, true},        {DVD_STATE_PAUSING, true},     {DVD_STATE_RETRY, false},
                           {DVD_STATE_COVER_CLOSED, true}};
     for (const Step& step : steps)
     {
@@ -153,6 +154,45 @@ TEST_F(FrameLoop, AMovieThatCannotLoadLeavesNoMovie)
     EXPECT_EQ(app.GetMovieState(), EApp::kMovieNone);
     EXPECT_EQ(app.GetCurrentMovie(), nullptr);
     EXPECT_EQ(app.updates, 1);
+}
+
+class MovieFrames : public ResourceDisc
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(_pEngine, nullptr);
+        _pEngine->GetFrameEvent().Release();
+    }
+    void TearDown() override
+    {
+        while (_pEngine->GetFrameEvent().Wait(false))
+        {
+        }
+        ResourceDisc::TearDown();
+    }
+};
+
+TEST_F(MovieFrames, AMovieLoadsThroughTheMovieManagerAndIsReleasedWhenItStops)
+{
+    tavsdisc::Disc disc{{tavsdisc::Folder{"movies", {MakeResource("movies", "logo.thp", std::string(64, 'v'))}}}, {}};
+    StartOn(disc);
+    Start(_movieman, "movies");
+    CountingApp app;
+    app.PlayMovie(EResourceManager::CalcId("logo.thp"), 1, 2);
+    app.SystemUpdate();
+    ASSERT_NE(app.GetCurrentMovie(), nullptr);
+    EXPECT_TRUE(app.IsMoviePlaying());
+    EXPECT_TRUE(_resLoader.AreLoadsPaused());
+    // Nothing decodes movies yet, so it is finished after its first frame
+    // and stopped at the start of the next.
+    EXPECT_EQ(app.GetMovieState(), EApp::kMovieNone);
+    app.SystemUpdate();
+    EXPECT_EQ(app.GetCurrentMovie(), nullptr);
+    EXPECT_EQ(app.stopped, 1);
+    EXPECT_FALSE(_resLoader.AreLoadsPaused());
+    EXPECT_FALSE(_movieman.IsLoaded("logo.thp"));
+    EXPECT_EQ(app.updates, 2);
 }
 
 } // namespace

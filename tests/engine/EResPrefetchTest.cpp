@@ -1,4 +1,4 @@
-#include "ResourceDisc.h"
+#include "tests/engine/ResourceDisc.h"
 
 #include "engine/EApp.h"
 #include "engine/EResPrefetch.h"

@@ -1,4 +1,4 @@
-#include "ResourceDisc.h"
+#include "tests/engine/ResourceDisc.h"
 
 #include "engine/EFolder.h"
 #include "foundation/ByteOrder.h"
@@ -380,6 +380,37 @@ TEST_F(ResourceDisc, FirstIndexFileServesAFolderListedInBoth)
     EXPECT_EQ(_binaryman.GetIndexSize(), 1);
     EXPECT_EQ(_binaryman.GetKeyByIndex(0), tavsdisc::ResourceId("one"));
     EXPECT_EQ(_resLoader.FindResourceManager("BINARIES"), &_binaryman);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ResourceDisc, StreamingArchivesRecordWhereTheirDataLies)
+{
+    tavsdisc::Disc disc{
+        {tavsdisc::Folder{"movies", {MakeResource("movies", "intro.thp", std::string(500, 'm'))}},
+         tavsdisc::Folder{"audiostreams", {MakeResource("audiostreams", "theme", std::string(300, 'a'))}}},
+        {}};
+    StartOn(disc);
+    Start(_movieman, "movies");
+    Start(_audiostreamman, "audiostreams");
+    auto* movie = static_cast<ERMovie*>(_movieman.AddRef("intro.thp"));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->GetStart(), 0u);
+    EXPECT_EQ(movie->GetSize(), 500u);
+    EXPECT_EQ(movie->GetFile(), _movieman.GetArchiveFile());
+    auto* stream = static_cast<ERAudioStream*>(_audiostreamman.AddRef("theme"));
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->GetFirstByte(), 0u);
+    EXPECT_EQ(stream->GetLastByte(), 299u);
+    // Streaming archives stay open while their resources play.
+    _resLoader.CloseArchiveFile(&_movieman);
+    EXPECT_EQ(movie->GetFile(), _movieman.GetArchiveFile());
+    movie->DelRef();
+    stream->DelRef();
+    EXPECT_FALSE(_movieman.IsLoaded("intro.thp"));
 }
 
 } // namespace
