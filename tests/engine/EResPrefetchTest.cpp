@@ -37,6 +37,8 @@ public:
 // Runs before the test that allocates the process's one scratch buffer.
 TEST(PrefetchWithoutBuffer, BeginIsDroppedAndNothingIsRead)
 {
+    if (_scratchBuffMan.GetBuffer())
+        GTEST_SKIP() << "this process's one scratch buffer is already allocated";
     EResPrefetch prefetch;
     ASSERT_TRUE(prefetch.Init()); // no application: both sizes 0
     EXPECT_EQ(prefetch.GetBlocksPerBuffer(), 0u);

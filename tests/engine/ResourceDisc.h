@@ -4,7 +4,6 @@
 
 #include "engine/EResourceLoader.h"
 #include "engine/EResourceTypes.h"
-#include "foundation/EGlobalManager.h"
 #include "foundation/ENgcFileSystem.h"
 #include "platform/dvd/DVD.h"
 #include "tests/platform/dvd/DiscFolder.h"
@@ -56,7 +55,8 @@ protected:
         for (EResourceManager* manager : mManagers)
             manager->Shutdown();
         _resLoader.Shutdown();
-        EGlobalManager::Shutdown();
+        // The file system stays started: shutting the registry down would
+        // also take the engine object out of the frame-loop tests.
     }
 
     DiscFolder mFolder;
