@@ -79,7 +79,6 @@ private:
     EThreadMutex* mpOwnerLock = nullptr;
     EResource* mItems[kCapacity] = {};
     int mCount = 0;
-    int mCapacityLeft = kCapacity;
 };
 
 class EResourceManager

@@ -203,6 +203,7 @@ public:
     EFile* GetFile() const { return mpFile; }
     unsigned int GetStart() const { return mStart; }
     unsigned int GetSize() const { return mSize; }
+    unsigned int GetFlags() const { return mFlags; }
     void Start(int a, int b);
     void Stop() { mPlaying = false; }
     void Update() {}
@@ -252,9 +253,6 @@ public:
     float GetLoadProgress() const { return mLoadProgress; }
 
 private:
-    void* mpLoadCallback = nullptr;
-    void* mpLoadContext = nullptr;
-    unsigned int mLoadWord = 0;
     float mLoadProgress = -1.0f;
 };
 

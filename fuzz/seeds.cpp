@@ -5,6 +5,7 @@
 #include "foundation/LZSSCompressor.h"
 #include "simulation/base/BString.h"
 #include "simulation/base/ReconBuffer.h"
+#include "tools/disc/DiscWriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -136,6 +137,26 @@ Bytes SaveRecord(bool compressed)
 
 } // namespace
 
+// A global index of two folders, one in each folder-index form.
+Bytes GlobalIndex()
+{
+    std::vector<std::pair<std::string, Bytes>> folders;
+    for (bool headerForm : {false, true})
+    {
+        tavsdisc::Folder folder{headerForm ? "datasets" : "binaries", {}, headerForm};
+        for (unsigned int id : {0x10u, 0x2000u, 0x7FFFFFFFu, 0xFFFFFFF0u})
+            folder.resources.push_back(tavsdisc::Resource{id + (headerForm ? 1u : 0u), Bytes(8 + id % 5)});
+        tavsdisc::BuiltFolder built;
+        std::string error;
+        tavsdisc::BuildFolder(folder, built, error);
+        folders.emplace_back(folder.name, built.indexBlock);
+    }
+    Bytes index;
+    std::string error;
+    tavsdisc::BuildIndexFile(folders, index, error);
+    return index;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -160,6 +181,7 @@ int main(int argc, char** argv)
     ok &= Save(root / "scan_text", "pair", Text("speed = 3"));
     ok &= Save(root / "save_stream", "raw", SaveRecord(false));
     ok &= Save(root / "save_stream", "packed", SaveRecord(true));
+    ok &= Save(root / "global_index", "two_folders", GlobalIndex());
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s\n", argv[1]);
