@@ -15,6 +15,10 @@
 namespace
 {
 
+// How long a disc that comes back reads as "cover closed" before it is
+// served.
+constexpr unsigned kSpinUpMilliseconds = 100;
+
 struct Drive
 {
     std::mutex mutex;
@@ -23,6 +27,7 @@ struct Drive
     DVDCommandBlock* current = nullptr;
     std::uint64_t nextSequence = 0;
     std::int32_t forcedStatus = DVD_STATE_END;
+    OSTime spinUpUntil = 0;
     bool started = false;
     bool autoFatalMessaging = false;
 };
@@ -318,6 +323,8 @@ std::int32_t DVDGetDriveStatus()
     std::lock_guard<std::mutex> lock(drive.mutex);
     if (drive.forcedStatus != DVD_STATE_END)
         return drive.forcedStatus;
+    if (OSGetTime() < drive.spinUpUntil)
+        return DVD_STATE_COVER_CLOSED;
     return drive.current || drive.queue ? DVD_STATE_BUSY : DVD_STATE_END;
 }
 
@@ -335,10 +342,18 @@ bool DVDGetAutoFatalMessaging()
     return drive.autoFatalMessaging;
 }
 
-void DVDHostSetDriveStatus(std::int32_t status)
+void DVDHostSetDriveStatus(std::int32_t status, bool spinUp)
 {
     Drive& drive = TheDrive();
     std::lock_guard<std::mutex> lock(drive.mutex);
+    // A disc put back (or a cover closed) is not read at once: the drive
+    // reports "cover closed" while it spins up, long enough for a poller to
+    // see that the disc is back even when the pending reads then finish in
+    // an instant.
+    bool discWasAway = drive.forcedStatus == DVD_STATE_NO_DISK || drive.forcedStatus == DVD_STATE_COVER_OPEN ||
+                       drive.forcedStatus == DVD_STATE_WRONG_DISK || drive.forcedStatus == DVD_STATE_RETRY;
+    if (spinUp && discWasAway && status == DVD_STATE_END)
+        drive.spinUpUntil = OSGetTime() + OSMillisecondsToTicks(kSpinUpMilliseconds);
     drive.forcedStatus = status;
     drive.changed.notify_all();
 }

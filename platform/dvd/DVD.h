@@ -112,5 +112,8 @@ bool DVDGetAutoFatalMessaging();
 bool DVDHostSetRoot(const char* directory);
 // The resolved folder, or an empty text when none is set.
 const char* DVDHostGetRoot();
-// Forces the drive status (see above); DVD_STATE_END returns to normal.
-void DVDHostSetDriveStatus(std::int32_t status);
+// Forces the drive status (see above); DVD_STATE_END returns to normal. A
+// disc that comes back from "no disc", "cover open", "wrong disc" or "retry"
+// reads as "cover closed" for a short spin-up first.
+// `spinUp` false returns the disc at once (tests of the status rules).
+void DVDHostSetDriveStatus(std::int32_t status, bool spinUp = true);

@@ -124,7 +124,7 @@ TEST_F(FrameLoop, DriveErrorsSkipFramesUntilAClearingStatus)
                           {DVD_STATE_COVER_CLOSED, true}};
     for (const Step& step : steps)
     {
-        DVDHostSetDriveStatus(step.status);
+        DVDHostSetDriveStatus(step.status, false);
         int before = app.updates;
         app.SystemUpdate();
         EXPECT_EQ(app.updates - before, step.runs ? 1 : 0) << "status " << step.status;

@@ -377,7 +377,7 @@ TEST_F(Controllers, NoRumbleWhileTheDiscIsInErrorOrWithoutData)
     DVDHostSetDriveStatus(DVD_STATE_COVER_OPEN);
     EXPECT_TRUE(remote->VibrateMotorOne(1.0f));
     EXPECT_FALSE(WPADHostIsMotorOn(0));
-    DVDHostSetDriveStatus(DVD_STATE_END);
+    DVDHostSetDriveStatus(DVD_STATE_END, false);
     remote->StopMotorOne();
     EXPECT_TRUE(remote->VibrateMotorOne(1.0f));
     EXPECT_FALSE(WPADHostIsMotorOn(0)) << "idle keeps the error: the disc may still be out";
