@@ -55,6 +55,8 @@ TEST(OSCalendarClock, AgreesWithTheHostCalendar)
 {
     for (int attempt = 0; attempt < 5; ++attempt)
     {
+        if (attempt > 0)
+            OSSleepTicks(OSMillisecondsToTicks(1500));
         std::time_t host = std::time(nullptr);
         OSCalendarTime c;
         OSTicksToCalendarTime(OSGetTime(), &c);
@@ -62,11 +64,18 @@ TEST(OSCalendarClock, AgreesWithTheHostCalendar)
             continue;
         std::tm utc;
         gmtime_r(&host, &utc);
+        // The time base runs from the monotonic clock and the host calendar
+        // from the system clock: they may be a few milliseconds apart, so a
+        // second boundary may fall between them.
+        int ours = c.hour * 3600 + c.minute * 60 + c.second;
+        int theirs = utc.tm_hour * 3600 + utc.tm_min * 60 + utc.tm_sec;
+        if (theirs < 2 || theirs > 86400 - 3)
+            continue; // too near midnight for the date to be compared
+        EXPECT_NEAR(ours, theirs, 1);
         EXPECT_EQ(c.year, utc.tm_year + 1900);
         EXPECT_EQ(c.month, utc.tm_mon);
         EXPECT_EQ(c.dayOfMonth, utc.tm_mday);
         EXPECT_EQ(c.dayOfWeek, utc.tm_wday);
-        EXPECT_EQ(c.hour * 3600 + c.minute * 60 + c.second, utc.tm_hour * 3600 + utc.tm_min * 60 + utc.tm_sec);
         return;
     }
     FAIL() << "the host clock never held still";
