@@ -539,27 +539,36 @@ EStorable* EStream::ReadStructure(unsigned int count)
     return ReadStructureFrom(source, count);
 }
 
-EStream& operator>>(EStream& stream, EStorable*& object)
+namespace
+{
+
+// A reference word: 0 is null; outside a structure it starts one of that many
+// objects; inside, it names an object of the structure's table.
+template <typename Reader>
+EStorable* ReadObjectReference(Reader& reader, bool inStructure, EStorable** table, unsigned int count,
+                               StructureGraph* graph)
 {
     unsigned int value = 0;
-    stream >> value;
-    object = nullptr;
-    if (value == 0 || stream.HasError())
-        return stream;
-    if (!stream.mStreamingStructure)
+    reader >> value;
+    if (value == 0 || ReadFailed(reader))
+        return nullptr;
+    if (!inStructure)
+        return reader.ReadStructure(value);
+    if (value - 1 >= count)
     {
-        object = stream.ReadStructure(value);
-        return stream;
+        MarkFailed(reader);
+        return nullptr;
     }
-    if (value - 1 < stream.mObjectCount)
-    {
-        object = stream.mppObjectTable[value - 1];
-        RecordReference(stream.mpStructureGraph, value - 1);
-    }
-    else
-    {
-        stream.SetError();
-    }
+    RecordReference(graph, value - 1);
+    return table[value - 1];
+}
+
+} // namespace
+
+EStream& operator>>(EStream& stream, EStorable*& object)
+{
+    object = ReadObjectReference(stream, stream.mStreamingStructure, stream.mppObjectTable, stream.mObjectCount,
+                                 stream.mpStructureGraph);
     return stream;
 }
 
@@ -579,25 +588,8 @@ EStorable* EFile::ReadStructure(unsigned int count)
 
 EFile& operator>>(EFile& file, EStorable*& object)
 {
-    unsigned int value = 0;
-    file >> value;
-    object = nullptr;
-    if (value == 0 || file.HasReadError())
-        return file;
-    if (!file.mReadingStructure)
-    {
-        object = file.ReadStructure(value);
-        return file;
-    }
-    if (value - 1 < file.mObjectCount)
-    {
-        object = file.mppObjectTable[value - 1];
-        RecordReference(file.mpStructureGraph, value - 1);
-    }
-    else
-    {
-        file.SetReadError();
-    }
+    object = ReadObjectReference(file, file.mReadingStructure, file.mppObjectTable, file.mObjectCount,
+                                 file.mpStructureGraph);
     return file;
 }
 
