@@ -29,15 +29,31 @@ private:
 };
 
 // Blocks the background thread until the test opens the gate, so that the
-// queue can be filled deterministically.
+// queue can be filled deterministically. `entered` tells the test that the
+// command has left the queue and its slot is free again: an empty queue alone
+// does not say so, since the receiver frees the slot after taking the message.
 class GateCmd : public BackgroundCmd
 {
 public:
-    explicit GateCmd(EEvent& gate) : mGate(gate) {}
-    void Execute() override { mGate.Wait(true); }
+    explicit GateCmd(EEvent& gate, EEvent* entered = nullptr) : mGate(gate), mpEntered(entered) {}
+    void Execute() override
+    {
+        if (mpEntered)
+            mpEntered->Release();
+        mGate.Wait(true);
+    }
 
 private:
     EEvent& mGate;
+    EEvent* mpEntered;
+};
+
+// Opens the gate however the test ends, so that a failed assertion cannot
+// leave the background thread blocked and the test waiting in Shutdown.
+struct GateOpener
+{
+    EEvent& gate;
+    ~GateOpener() { gate.Release(); }
 };
 
 class FlushFromInsideCmd : public BackgroundCmd
@@ -97,14 +113,15 @@ TEST(Background, FlushReturnsAfterEveryEarlierCommandRanInOrder)
 
 TEST(Background, FullQueueRefusesAndDeletesTheCommand)
 {
+    // The gate outlives the thread; the opener runs before the thread is shut down.
     Journal journal;
-    BackgroundImpl background;
-    ASSERT_TRUE(background.Init());
     EEvent gate(1);
-    ASSERT_TRUE(background.SendCommand(new GateCmd(gate)));
-    // Wait until the thread has taken the gate command off the queue.
-    while (background.HasCommand())
-        OSYieldThread();
+    EEvent entered(1);
+    BackgroundImpl background;
+    GateOpener opener{gate};
+    ASSERT_TRUE(background.Init());
+    ASSERT_TRUE(background.SendCommand(new GateCmd(gate, &entered)));
+    entered.Wait(true);
     for (int i = 0; i < BackgroundImpl::kQueueSize; ++i)
         ASSERT_TRUE(background.SendCommand(new RecordCmd(journal, i))) << i;
     EXPECT_TRUE(background.HasCommand());
@@ -131,9 +148,10 @@ TEST(Background, FlushFromTheBackgroundThreadReturnsAtOnce)
 TEST(Background, CommandsAfterTerminateNeverRun)
 {
     Journal journal;
-    BackgroundImpl background;
-    ASSERT_TRUE(background.Init());
     EEvent gate(1);
+    BackgroundImpl background;
+    GateOpener opener{gate};
+    ASSERT_TRUE(background.Init());
     ASSERT_TRUE(background.SendCommand(new GateCmd(gate)));
     background.TerminateThread();
     ASSERT_TRUE(background.SendCommand(new RecordCmd(journal, 1)));
