@@ -6,6 +6,7 @@
 #include "simulation/base/BString.h"
 #include "simulation/base/ReconBuffer.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/QuickdataCompiler.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -157,6 +158,51 @@ Bytes GlobalIndex()
     return index;
 }
 
+// Two tables with every field kind, rows, vectors and row references; with
+// texts in two languages when asked.
+const char* const kTableSource = R"({
+  "tables": [
+    {"name": "Alpha", "fields": [{"name": "id", "type": "i32"}, {"name": "label", "type": "string"},
+                                 {"name": "next", "type": "row:Beta"}, {"name": "list", "type": "vector:row:Beta"}],
+     "rows": [{"name": "a", "id": 1, "label": "ay", "next": "x", "list": ["x", "y"]},
+              {"name": "b", "id": 2, "label": "bee", "list": []}]},
+    {"name": "Beta", "fields": [{"name": "v", "type": "f32"}, {"name": "words", "type": "vector:string"}],
+     "rows": [{"name": "x", "v": 1.5, "words": ["one", "two"]}, {"name": "y", "v": 2.5}]}
+  ]
+})";
+
+const char* const kTextSource = R"({
+  "languages": ["english", "german"],
+  "tables": [
+    {"name": "Words", "fields": [{"name": "text", "type": "text"}],
+     "rows": [{"name": "hello", "text": {"english": "Hello", "german": "Hallo"}}]}
+  ]
+})";
+
+Bytes Quickdata(bool texts)
+{
+    Bytes payload;
+    std::string error;
+    tavsdisc::CompileQuickdata(texts ? kTextSource : kTableSource, payload, error);
+    return payload;
+}
+
+Bytes CompactTables()
+{
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(kTableSource, image, error);
+    return image;
+}
+
+Bytes TreeSet()
+{
+    Bytes code = Text("tree code");
+    Bytes chunks = tavsdisc::MakeChunkFile({tavsdisc::Chunk{tavsdisc::kChunkTypeTree, 30, "Main", code},
+                                            tavsdisc::Chunk{tavsdisc::kChunkTypeTree, 5, "Init", code}});
+    return tavsdisc::MakeDataHeader(8, 0x4F52564Bu, chunks);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -182,6 +228,10 @@ int main(int argc, char** argv)
     ok &= Save(root / "save_stream", "raw", SaveRecord(false));
     ok &= Save(root / "save_stream", "packed", SaveRecord(true));
     ok &= Save(root / "global_index", "two_folders", GlobalIndex());
+    ok &= Save(root / "quickdata", "tables", Quickdata(false));
+    ok &= Save(root / "quickdata", "texts", Quickdata(true));
+    ok &= Save(root / "quickdata", "compact", CompactTables());
+    ok &= Save(root / "tree_set", "trees", TreeSet());
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s\n", argv[1]);
