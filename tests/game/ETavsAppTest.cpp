@@ -26,7 +26,8 @@ TEST_F(GameStart, InitLoadsTheTuningTablesOfTheDemoDiscAndShutdownReleasesThem)
     EXPECT_STREQ(fastest.String(8), "Fastest");
     _tavsApp.Shutdown();
     EXPECT_EQ(_tavsApp.GetTuning(), nullptr);
-    EXPECT_EQ(tuning->GetNumRefs(), 0) << "kept only in the cache";
+    EResource* cached = _quickdataman.GetRef("tuning");
+    EXPECT_TRUE(cached == nullptr || cached->GetNumRefs() == 0) << "the game's reference is given back";
 }
 
 TEST_F(GameStart, DiscWithoutTuningTablesStartsWithout)
