@@ -69,7 +69,7 @@ unsigned int U32Reader::GetNext()
     return 0;
 }
 
-bool applyFixups(unsigned char* part, unsigned int partSize, unsigned int imageSize, unsigned int delta, EFile* file,
+bool applyFixups(unsigned char* part, unsigned int partSize, unsigned int limit, unsigned int delta, EFile* file,
                  unsigned int payloadStart, unsigned int payloadSize, const EXPORT_DIRECTORY& directory)
 {
     if (directory.fixupOffset > payloadSize || directory.fixupSize > payloadSize - directory.fixupOffset)
@@ -87,7 +87,7 @@ bool applyFixups(unsigned char* part, unsigned int partSize, unsigned int imageS
         {
             unsigned char* word = part + offset + 4 * i;
             unsigned int value = ReadU32BE(word) + delta;
-            if (value >= imageSize)
+            if (value >= limit)
                 return false;
             if (delta != 0)
                 WriteU32BE(word, value);

@@ -339,12 +339,13 @@ private:
 };
 
 // Applies one part's fix-up list: every pointer word it names is rebased by
-// `delta` (when not 0) and must then lie inside the image of `imageSize`
-// bytes; every word it names must lie inside the part's `partSize` bytes.
-// The list is read at `payloadStart` + the directory's fix-up offset and must
-// lie within `payloadSize`. False, with nothing more patched, on the first
-// entry that breaks these rules or when the list cannot be reached.
-bool applyFixups(unsigned char* part, unsigned int partSize, unsigned int imageSize, unsigned int delta, EFile* file,
+// `delta` (when not 0) and must then point below `limit`, the end of the
+// image with its largest language part; every word it names must lie inside
+// the part's `partSize` bytes. The list is read at `payloadStart` + the
+// directory's fix-up offset and must lie within `payloadSize`. False, with
+// nothing more patched, on the first entry that breaks these rules or when
+// the list cannot be reached.
+bool applyFixups(unsigned char* part, unsigned int partSize, unsigned int limit, unsigned int delta, EFile* file,
                  unsigned int payloadStart, unsigned int payloadSize, const EXPORT_DIRECTORY& directory);
 
 // Loads a quick-data image from a file positioned at a payload of

@@ -28,7 +28,8 @@ struct AlphaRow : ERQRow
 const char* const kTables = R"({
   "tables": [
     {"name": "Zeta", "fields": [{"name": "v", "type": "i32"}],
-     "rows": [{"name": "only", "v": 9}]},
+     "rows": [{"name": "e", "v": 5}, {"name": "d", "v": 4}, {"name": "c", "v": 3}, {"name": "b", "v": 2},
+              {"name": "a", "v": 1}]},
     {"name": "Alpha", "rowSize": 24,
      "fields": [{"name": "id", "type": "i32"}, {"name": "weight", "type": "f32"},
                 {"name": "label", "type": "string"}, {"name": "partner", "type": "row:Beta"},
@@ -162,6 +163,10 @@ TEST_F(Quickdata, RowsByNameByIndexAndTheirFields)
     EXPECT_FALSE(qd->getRow(middle, "x")) << "a table without names is walked by index only";
     EXPECT_EQ(middle[4].U32(0), 5u);
     EXPECT_FALSE(qd->getRow(qd->getTable("Empty"), "x"));
+    // Five row names make a run of pointer words that one count entry fixes up.
+    ERQTable<> zeta = qd->getTable("Zeta");
+    for (int v = 1; v <= 5; ++v)
+        EXPECT_EQ(qd->getRow(zeta, std::string(1, static_cast<char>('a' + v - 1)).c_str()).I32(0), v);
 }
 
 TEST_F(Quickdata, FindRowGivesTableNameAndIndex)
@@ -196,7 +201,7 @@ TEST_F(Quickdata, FindRowGivesTableNameAndIndex)
     ERQTable<> zeta = qd->getTable("Zeta");
     const ERQRow misses[] = {
         ERQRow(&qd->GetImage(), alpha.rows() + 4),                     // inside a row
-        ERQRow(&qd->GetImage(), zeta.rows() + zeta.rowSize()),         // just past the last table's rows
+        ERQRow(&qd->GetImage(), zeta.rows() + zeta.rowSize() * zeta.rowCount()), // just past the last table's rows
         ERQRow(&qd->GetImage(), 8),                                    // the image header
     };
     for (const ERQRow& row : misses)
