@@ -15,6 +15,8 @@ public:
     ERBinary() = default;
     ~ERBinary() override;
 
+    // EResource's own Load stays callable beside this one.
+    using EResource::Load;
     // Reads the data header and the payload within `size` bytes; a refused
     // header or a payload the bytes do not hold leaves the binary empty.
     bool Load(EFile* file, unsigned int size);

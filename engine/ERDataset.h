@@ -30,6 +30,8 @@ public:
     ERDataset() = default;
     ~ERDataset() override;
 
+    // EResource's own Load stays callable beside this one.
+    using EResource::Load;
     // Reads the dataset of `size` bytes at the file's position; the file is
     // left at the end of what was read.
     bool Load(EFile* file, unsigned int size, EDatasetFilter filter, void* filterData, int filterParam);

@@ -28,6 +28,8 @@ public:
     EROrvikTreeSet() = default;
     ~EROrvikTreeSet() override;
 
+    // EResource's own Load stays callable beside this one.
+    using EResource::Load;
     // Reads the data header and the chunks within `size` bytes. A chunk whose
     // size is below its header or runs past the payload refuses the set.
     bool Load(EFile* file, unsigned int size);

@@ -369,6 +369,8 @@ public:
     ERQuickdata() = default;
     ~ERQuickdata() override;
 
+    // EResource's own Load stays callable beside this one.
+    using EResource::Load;
     // Loads a new image; on failure the resource has no image.
     bool Load(EFile* file, int language, unsigned int payloadSize);
     // Loads the manager's current language into the same buffer; a load whose
