@@ -8,6 +8,20 @@
 
 AlarmManager* Globs::pAlarmManager = nullptr;
 
+namespace
+{
+
+// Alarms live on the main heap, whoever made them, and go back there.
+void DeleteAlarm(Alarm* alarm)
+{
+    if (!alarm)
+        return;
+    alarm->~Alarm();
+    MainHeap()->Free(alarm);
+}
+
+} // namespace
+
 const GameTime AlarmManager::NullRepeatLength(0);
 
 Alarm::Alarm(bool repeat, const GameTime& time, const GameTime& interval, unsigned int userValue)
@@ -103,7 +117,7 @@ AlarmManager::~AlarmManager()
     alarms.swap(mAlarms);
     mIds.clear();
     for (Alarm* alarm : alarms)
-        delete alarm;
+        DeleteAlarm(alarm);
     if (Globs::pAlarmManager == this)
         Globs::pAlarmManager = nullptr;
 }
@@ -135,7 +149,7 @@ unsigned int AlarmManager::AddAlarm(Alarm* alarm)
     if ((alarm->IsRepeating() && alarm->GetInterval().GetSeconds() <= 0) || mIds.count(alarm->GetId()) != 0 ||
         alarm->GetId() == kInvalidAlarmId)
     {
-        delete alarm;
+        DeleteAlarm(alarm);
         return kInvalidAlarmId;
     }
     unsigned int id = alarm->GetId();
@@ -167,7 +181,7 @@ int AlarmManager::RemoveAlarm(unsigned int id)
     Alarm* alarm = it->second;
     mIds.erase(it);
     mAlarms.remove(alarm);
-    delete alarm;
+    DeleteAlarm(alarm);
     return 1;
 }
 
@@ -182,7 +196,7 @@ int AlarmManager::RemoveAlarm(AlarmListener* listener)
         {
             it = mAlarms.erase(it);
             mIds.erase(alarm->GetId());
-            delete alarm;
+            DeleteAlarm(alarm);
             found = 1;
         }
         else
@@ -218,7 +232,7 @@ void AlarmManager::UpdateAlarmManager()
         else
         {
             mIds.erase(it);
-            delete alarm;
+            DeleteAlarm(alarm);
         }
     }
 }

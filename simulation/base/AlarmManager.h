@@ -135,7 +135,7 @@ public:
                               short treeId);
     unsigned int AddInteractionAlarm(bool repeat, const GameTime& time, const GameTime& interval,
                                      const InteractionAlarmParam& param);
-    // Takes the alarm over (deleting a refused one).
+    // Takes over an alarm made on the main heap (deleting a refused one).
     unsigned int AddAlarm(Alarm* alarm);
 
     // 1 when the id was registered (the alarm is deleted), else 0.

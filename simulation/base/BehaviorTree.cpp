@@ -1,5 +1,7 @@
 #include "simulation/base/BehaviorTree.h"
 
+#include "foundation/QZHeap.h"
+
 #include <algorithm>
 
 namespace
@@ -40,7 +42,7 @@ bool ObjectDataBehaviorTree::SetTreeData(std::uint8_t* data, int size, bool owns
 void ObjectDataBehaviorTree::ClearTreeData()
 {
     if (mOwnsData)
-        delete[] mpTreeData;
+        MainHeap()->Free(mpTreeData);
     mpTreeData = nullptr;
     mOwnsData = false;
 }

@@ -89,7 +89,7 @@ public:
     ObjectDataBehaviorTree& operator=(const ObjectDataBehaviorTree&) = delete;
 
     // Points the reader at a tree record of `size` bytes (taking it over when
-    // owns is set). Refused, leaving no tree, when the record is shorter than
+    // owns is set: owned records come from the main heap). Refused, leaving no tree, when the record is shorter than
     // its header or than the nodes its header counts, or counts fewer than
     // none: the accessors below never look past the record.
     bool SetTreeData(std::uint8_t* data, int size, bool owns);

@@ -31,7 +31,7 @@ short* AllocBlock(int n)
         std::memset(chunk, kFillHandedOut, sizeof(StdPrmChunk));
         return static_cast<StdPrmChunk*>(chunk)->values;
     }
-    return new (MainHeap()) short[static_cast<std::size_t>(n)];
+    return static_cast<short*>(HeapOperatorNew(MainHeap(), static_cast<std::size_t>(n) * sizeof(short)));
 }
 
 void FreeBlock(short* block, int n)
@@ -45,7 +45,7 @@ void FreeBlock(short* block, int n)
     }
     else
     {
-        delete[] block;
+        MainHeap()->Free(block);
     }
 }
 
