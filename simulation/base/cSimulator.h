@@ -160,6 +160,9 @@ public:
     unsigned int GetRandomSeed() const { return mRandomSeed; }
     int GetCurrentObjectID() const { return mCurrentObject; }
     float GetAccumulator() const { return mAccumulator; }
+    // Scaled time not yet spent on ticks, in milliseconds; for restoring a
+    // simulation's exact state.
+    void SetAccumulator(float ms) { mAccumulator = ms; }
     PassiveInfluenceSystem* GetPassiveInfluenceSystem() const { return mpPassiveInfluences; }
 
     // 1 on success (also when the same listener is there already); 0 when

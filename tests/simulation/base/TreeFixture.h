@@ -35,7 +35,11 @@ enum Prim : short
     kPauseSimulator = 11,
     kRecordInMain = 12, // true; notes TreeTav::sInMainTav
     kNoteTick = 13,     // true; notes the simulator's tick count
+    kDrawRandom = 14,   // true; draws from the simulator's generator
+    kLogId = 15,        // true; appends the object's id to gRunLog
 };
+
+inline std::vector<short> gRunLog;
 
 inline constexpr int T = kTargetReturnTrue;
 inline constexpr int F = kTargetReturnFalse;
@@ -250,6 +254,12 @@ public:
         case kNoteTick:
             ticksSeen.push_back(GetSimulator() ? GetSimulator()->GetTicks() : -1);
             return kPrimTrue;
+        case kDrawRandom:
+            GetNextRandomNumber();
+            return kPrimTrue;
+        case kLogId:
+            gRunLog.push_back(mId);
+            return kPrimTrue;
         default:
             return Fail(9000);
         }
@@ -323,6 +333,26 @@ private:
     std::vector<TestObject*> mObjects;
     std::map<int, int> mFlags;
     std::map<int, int> mIdle;
+};
+
+// Installs a registry or services for one scope, so that a failing test
+// never leaves the globals pointing at its dead fixtures.
+class ScopedObjectModule
+{
+public:
+    explicit ScopedObjectModule(SimObjectModule* module) { SetObjectModule(module); }
+    ~ScopedObjectModule() { SetObjectModule(nullptr); }
+    ScopedObjectModule(const ScopedObjectModule&) = delete;
+    ScopedObjectModule& operator=(const ScopedObjectModule&) = delete;
+};
+
+class ScopedSimServices
+{
+public:
+    explicit ScopedSimServices(const SimServices& services) { SetSimServices(services); }
+    ~ScopedSimServices() { SetSimServices({}); }
+    ScopedSimServices(const ScopedSimServices&) = delete;
+    ScopedSimServices& operator=(const ScopedSimServices&) = delete;
 };
 
 } // namespace treetest
