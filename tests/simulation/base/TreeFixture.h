@@ -308,13 +308,13 @@ public:
     const std::vector<SimObject*>& GetPersonList() override { return persons; }
     const std::vector<SimObject*>& GetSecondObjectList() override { return others; }
     SimObject* GetFirstObject() override { return mObjects.empty() ? nullptr : mObjects.front(); }
-    bool GetTavFlag(int id, TavFlag flag) override { return (mFlags[id] & flag) != 0; }
+    bool GetTavFlag(int id, TavFlag flag) override { return (Word(id) & flag) != 0; }
     void SetTavFlag(int id, TavFlag flag, bool on) override
     {
-        mFlags[id] = on ? (mFlags[id] | flag) : (mFlags[id] & ~flag);
+        Word(id) = on ? (Word(id) | flag) : (Word(id) & ~flag);
     }
-    int GetIdleStatus(int id) override { return mIdle[id]; }
-    void SetIdleStatus(int id, int count) override { mIdle[id] = count; }
+    int GetIdleStatus(int id) override { return Idle(id); }
+    void SetIdleStatus(int id, int count) override { Idle(id) = count; }
     SimObject* GetObjectFromID(int id) override
     {
         for (TestObject* o : mObjects)
@@ -330,9 +330,23 @@ public:
     int daysChanged = 0;
 
 private:
+    // Flags and idle counts by id, grown on demand.
+    int& Word(int id)
+    {
+        if (static_cast<std::size_t>(id) >= mFlags.size())
+            mFlags.resize(static_cast<std::size_t>(id) + 1, 0);
+        return mFlags[static_cast<std::size_t>(id)];
+    }
+    int& Idle(int id)
+    {
+        if (static_cast<std::size_t>(id) >= mIdle.size())
+            mIdle.resize(static_cast<std::size_t>(id) + 1, 0);
+        return mIdle[static_cast<std::size_t>(id)];
+    }
+
     std::vector<TestObject*> mObjects;
-    std::map<int, int> mFlags;
-    std::map<int, int> mIdle;
+    std::vector<int> mFlags;
+    std::vector<int> mIdle;
 };
 
 // Installs a registry or services for one scope, so that a failing test
