@@ -2,27 +2,7 @@
 
 #include "simulation/base/cSimulator.h"
 
-const short GameTime::SecondsInAMinute = 60;
-const short GameTime::MinutesInAnHour = 60;
-const short GameTime::HoursInADay = 24;
-const short GameTime::DaysInAWeek = 7;
-const short GameTime::DaysInAMonth = 28;
-const short GameTime::MonthsInAYear = 12;
-const int GameTime::SecondsInAnHour = 3600;
-const int GameTime::SecondsInADay = 86400;
-const int GameTime::SecondsInAYear = 29030400;
-const int GameTime::SecondsInAMonth = 2419200;
-const short GameTime::EpochMonth = 1;
-const short GameTime::EpochDay = 1;
-const short GameTime::EpochHour = 6;
-const short GameTime::EpochMinute = 30;
-const short GameTime::EpochSecond = 0;
-const short GameTime::GameStartYear = 2010;
-const short GameTime::GameStartMonth = 1;
-const short GameTime::GameStartDay = 1;
 short GameTime::GameStartHour = 6;
-const short GameTime::GameStartMinute = 30;
-const short GameTime::GameStartSecond = 0;
 
 namespace
 {

@@ -18,28 +18,28 @@ public:
         kMorning = 3, // 06:00 to 06:59
     };
 
-    static const short SecondsInAMinute;
-    static const short MinutesInAnHour;
-    static const short HoursInADay;
-    static const short DaysInAWeek;
-    static const short DaysInAMonth;
-    static const short MonthsInAYear;
-    static const int SecondsInAnHour;
-    static const int SecondsInADay;
-    static const int SecondsInAYear;
-    static const int SecondsInAMonth;
-    static const short EpochMonth;
-    static const short EpochDay;
-    static const short EpochHour;
-    static const short EpochMinute;
-    static const short EpochSecond;
-    static const short GameStartYear;
-    static const short GameStartMonth;
-    static const short GameStartDay;
+    static constexpr short SecondsInAMinute = 60;
+    static constexpr short MinutesInAnHour = 60;
+    static constexpr short HoursInADay = 24;
+    static constexpr short DaysInAWeek = 7;
+    static constexpr short DaysInAMonth = 28;
+    static constexpr short MonthsInAYear = 12;
+    static constexpr int SecondsInAnHour = 3600;
+    static constexpr int SecondsInADay = 86400;
+    static constexpr int SecondsInAYear = 29030400;
+    static constexpr int SecondsInAMonth = 2419200;
+    static constexpr short EpochMonth = 1;
+    static constexpr short EpochDay = 1;
+    static constexpr short EpochHour = 6;
+    static constexpr short EpochMinute = 30;
+    static constexpr short EpochSecond = 0;
+    static constexpr short GameStartYear = 2010;
+    static constexpr short GameStartMonth = 1;
+    static constexpr short GameStartDay = 1;
     // A debug option may move the hour a new game starts at.
     static short GameStartHour;
-    static const short GameStartMinute;
-    static const short GameStartSecond;
+    static constexpr short GameStartMinute = 30;
+    static constexpr short GameStartSecond = 0;
 
     GameTime() = default;
     explicit GameTime(int seconds) : mSeconds(seconds) {}

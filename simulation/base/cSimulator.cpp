@@ -15,8 +15,6 @@
 
 cSimulator* Globs::pSimulator = nullptr;
 
-const int cSimulator::TICKS_PER_MINUTE = GameTime::SecondsInAMinute / cSimulator::kSecondsPerTick;
-const int cSimulator::TICKS_PER_HOUR = cSimulator::TICKS_PER_MINUTE * GameTime::MinutesInAnHour;
 
 namespace
 {

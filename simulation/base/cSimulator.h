@@ -88,13 +88,13 @@ public:
     };
 
     static constexpr float SPEED_MULTIPLIER_REGULAR = 1.0f;
-    static const int TICKS_PER_MINUTE;
-    static const int TICKS_PER_HOUR;
     // Fixed step and the limits that bound a frame to 60 ticks.
     static constexpr float kTickMs = 42.0f;
     static constexpr float kMaxFrameMs = 66.67f;
     static constexpr float kMaxAccumulatorMs = 2520.0f;
     static constexpr short kSecondsPerTick = 2;
+    static constexpr int TICKS_PER_MINUTE = GameTime::SecondsInAMinute / kSecondsPerTick;
+    static constexpr int TICKS_PER_HOUR = TICKS_PER_MINUTE * GameTime::MinutesInAnHour;
     static constexpr unsigned int kLotDatasetGUID = 0xA09E02A9u;
 
     // The first simulator made publishes itself as the game's one.
