@@ -6,9 +6,16 @@ int Commander::sId = 0;
 namespace
 {
 
-// The receiver GlobalDispatch calls next, so that a receiver destroyed during
-// a dispatch (itself or the one after it) never leaves a dangling step.
-Commander** s_dispatchNext = nullptr;
+// The receiver each running GlobalDispatch calls next (dispatches nest when a
+// receiver announces an event of its own), so that a receiver destroyed
+// during a dispatch, itself or the one after it, never leaves a dangling
+// step.
+struct DispatchCursor
+{
+    Commander* next;
+    DispatchCursor* outer;
+};
+DispatchCursor* s_dispatches = nullptr;
 
 } // namespace
 
@@ -27,8 +34,9 @@ Commander::~Commander()
             break;
         }
     }
-    if (s_dispatchNext && *s_dispatchNext == this)
-        *s_dispatchNext = mpNext;
+    for (DispatchCursor* cursor = s_dispatches; cursor; cursor = cursor->outer)
+        if (cursor->next == this)
+            cursor->next = mpNext;
 }
 
 int Commander::DoCommand(short, int)
@@ -39,16 +47,15 @@ int Commander::DoCommand(short, int)
 int GlobalDispatch(short code, int argument)
 {
     int handled = 0;
-    Commander* next = Commander::sList;
-    Commander** outer = s_dispatchNext;
-    s_dispatchNext = &next;
-    while (next)
+    DispatchCursor cursor{Commander::sList, s_dispatches};
+    s_dispatches = &cursor;
+    while (cursor.next)
     {
-        Commander* receiver = next;
-        next = receiver->mpNext;
+        Commander* receiver = cursor.next;
+        cursor.next = receiver->mpNext;
         if (receiver->DoCommand(code, argument) != 0)
             handled = 1;
     }
-    s_dispatchNext = outer;
+    s_dispatches = cursor.outer;
     return handled;
 }

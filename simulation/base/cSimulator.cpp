@@ -61,6 +61,9 @@ cSimulator::cSimulator()
 
 cSimulator::~cSimulator()
 {
+    // A filter left on the player's controller would hide its buttons from
+    // every screen below it for the rest of the run.
+    StopListenerFilter();
     delete mpPassiveInfluences;
     if (Globs::pSimulator == this)
         Globs::pSimulator = nullptr;

@@ -352,16 +352,17 @@ TEST(GlobalDispatch, CallsEveryReceiverNewestFirst)
     struct Receiver : Commander
     {
         Receiver(std::vector<int>& o, int n, int h) : log(o), name(n), handles(h) {}
-        int DoCommand(short, int) override
+        int DoCommand(short code, int) override
         {
             log.push_back(name);
-            if (victim)
+            if (victim && (killOn == 0 || code == killOn))
                 victim.reset();
             return handles;
         }
         std::vector<int>& log;
         int name;
         int handles;
+        short killOn = 0;
         std::unique_ptr<Commander> victim;
     };
     Receiver oldest(order, 1, 1);
@@ -377,6 +378,27 @@ TEST(GlobalDispatch, CallsEveryReceiverNewestFirst)
     killer.victim = std::move(doomed);
     EXPECT_EQ(GlobalDispatch(200, 0), 1);
     EXPECT_EQ(order, (std::vector<int>{5, 3, 2, 1}));
+
+    // The same from inside a nested dispatch: the outer one must step over
+    // the receiver destroyed in the inner one.
+    struct Announcer : Commander
+    {
+        int DoCommand(short code, int) override
+        {
+            if (code == 200)
+                GlobalDispatch(201, 0);
+            return 0;
+        }
+    };
+    order.clear();
+    Receiver below(order, 6, 0);
+    auto doomedToo = std::make_unique<Receiver>(order, 7, 0);
+    Announcer announcer;
+    Receiver killer2(order, 8, 0);
+    killer2.victim = std::move(doomedToo);
+    killer2.killOn = 201;
+    GlobalDispatch(200, 0);
+    EXPECT_EQ(order, (std::vector<int>{8, 8, 6, 5, 3, 2, 1, 6, 5, 3, 2, 1}));
 }
 
 TEST_F(Simulator, ObjectAboutToBeDestroyedMovesTheCurrentObjectOn)
@@ -482,6 +504,32 @@ TEST_F(Simulator, BuildModeChangesAreToldToObjectsWithTheEntryPoint)
     EXPECT_TRUE(deaf.ranTrees.empty());
 }
 
+TEST_F(Simulator, ResumingDepreciatesObjectsAtTheirThresholdUnlessSwitchedOff)
+{
+    TestBehavior behavior;
+    TestObject below(0, &behavior), at(1, &behavior), last(2, &behavior);
+    below.data41 = 4;
+    below.threshold = 5;
+    at.data41 = 5;
+    at.threshold = 5;
+    last.data41 = -1;
+    last.threshold = -3;
+    module.Add(&below);
+    module.Add(&at);
+    module.Add(&last);
+    sim.SetGlobal(cSimulator::kGlobalNoInitialDepreciation, 1);
+    Run();
+    EXPECT_EQ(at.depreciated, 0) << "switched off";
+    sim.SetGlobal(cSimulator::kGlobalNoInitialDepreciation, 0);
+    sim.IncPause();
+    sim.ReleasePause();
+    EXPECT_EQ(below.depreciated, 0);
+    EXPECT_EQ(at.depreciated, 1);
+    EXPECT_EQ(last.depreciated, 1) << "ids 0 to the object count, inclusive, signed";
+    sim.Resume();
+    EXPECT_EQ(at.depreciated, 1) << "only when leaving a pause";
+}
+
 TEST_F(Simulator, TicksDrawFromTheSimulatorsOwnSeed)
 {
     TestBehavior behavior;
@@ -558,6 +606,20 @@ TEST_F(Simulator, ListenerTreeRunsWhenTheSelectedPersonsCommandIsPressed)
     EXPECT_EQ(sim.GetFilter(), 0u);
     EXPECT_EQ(controller.GetFilterCount(), 0);
     EXPECT_EQ(sim.GetListeningPerson(), 0);
+}
+
+TEST_F(Simulator, DestroyedSimulatorTakesItsFilterOffTheController)
+{
+    EController controller;
+    game.controller = &controller;
+    {
+        cSimulator other;
+        other.Init();
+        other.ReleasePause();
+        EXPECT_EQ(other.AddListener(2, 0, kCmdWave, 1), 1);
+        EXPECT_EQ(controller.GetFilterCount(), 1);
+    }
+    EXPECT_EQ(controller.GetFilterCount(), 0);
 }
 
 TEST_F(Simulator, ListenerForTheListeningPersonNeedsAController)

@@ -164,6 +164,9 @@ public:
     short GetID() const override { return mId; }
     Behavior* GetBehavior() override { return mpBehavior; }
     bool IsPerson() const override { return person; }
+    short GetData(int index) const override { return index == 41 ? data41 : short{0}; }
+    short GetDepreciationThreshold() const override { return threshold; }
+    void ApplyDepreciation() override { ++depreciated; }
     SimObject* GetNext() const override { return next; }
     short GetTreeID(ObjEntryPoint entry) const override
     {
@@ -266,6 +269,9 @@ public:
     }
 
     bool person = false;
+    short data41 = 0;
+    short threshold = 0;
+    int depreciated = 0;
     SimObject* next = nullptr;
     std::map<ObjEntryPoint, short> entryTrees;
     struct Ran
