@@ -82,8 +82,7 @@ void OrvikAlarm::SendAlarm()
     object->RunCheckTree(object->GetBehavior(), mObjectId, mTreeId, nullptr);
 }
 
-InteractionAlarm::InteractionAlarm(bool repeat, const GameTime& time, const GameTime& interval,
-                                   unsigned int userValue)
+InteractionAlarm::InteractionAlarm(bool repeat, const GameTime& time, const GameTime& interval, unsigned int userValue)
     : Alarm(repeat, time, interval, userValue)
 {
     SetNewAlarmId(kAlarmTypeInteraction);

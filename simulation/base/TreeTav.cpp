@@ -546,8 +546,7 @@ TreeTav::ActionResult TreeTav::DoReturn(StackElem* frame)
     return kActionContinue;
 }
 
-bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool entryPointInteraction,
-                    int paramCount)
+bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool entryPointInteraction, int paramCount)
 {
     StackElem* top = GetCurElem();
     if (!behavior)

@@ -15,7 +15,6 @@
 
 cSimulator* Globs::pSimulator = nullptr;
 
-
 namespace
 {
 

@@ -46,8 +46,8 @@ void BM_InterpreterCalls(benchmark::State& state)
 {
     TestBehavior behavior;
     behavior.Add(4200, {{Node(kAddLocal, T, E, {0, 1})}, 2, 2});
-    behavior.Add(4096, {{Node(4200, 1, E, {1, 2, 3, 4}), Node(kAddLocal, 2, E, {0, 1}), Node(kLocalLess, 0, 3, {0, 500}),
-                         Node(kSetLocal, 4, E, {0, 0}), Node(kWait, 0, E, {1})},
+    behavior.Add(4096, {{Node(4200, 1, E, {1, 2, 3, 4}), Node(kAddLocal, 2, E, {0, 1}),
+                         Node(kLocalLess, 0, 3, {0, 500}), Node(kSetLocal, 4, E, {0, 0}), Node(kWait, 0, E, {1})},
                         0,
                         1});
     TestObject object(1, &behavior);
@@ -91,8 +91,8 @@ void BM_TickObjects(benchmark::State& state)
         benchmark::DoNotOptimize(result);
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["ticks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TickObjects)->Arg(1000);
 

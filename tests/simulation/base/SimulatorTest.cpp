@@ -110,8 +110,7 @@ TEST_P(Pacing, TicksFollowTheScaledFrameTime)
 
 INSTANTIATE_TEST_SUITE_P(Speeds, Pacing,
                          testing::Values(PaceCase{"NormalEvery2Point52Frames", 0, 2520, 1000},
-                                         PaceCase{"SlowAtHalf", -1, 2520, 500},
-                                         PaceCase{"FastAtFive", -2, 252, 500},
+                                         PaceCase{"SlowAtHalf", -1, 2520, 500}, PaceCase{"FastAtFive", -2, 252, 500},
                                          PaceCase{"FastestAtThirty", -3, 84, 1000},
                                          PaceCase{"PauseSettingRunsAtNormal", -4, 252, 100}),
                          [](const auto& row) { return std::string(row.param.name); });

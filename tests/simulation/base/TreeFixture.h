@@ -315,10 +315,7 @@ public:
     const std::vector<SimObject*>& GetSecondObjectList() override { return others; }
     SimObject* GetFirstObject() override { return mObjects.empty() ? nullptr : mObjects.front(); }
     bool GetTavFlag(int id, TavFlag flag) override { return (Word(id) & flag) != 0; }
-    void SetTavFlag(int id, TavFlag flag, bool on) override
-    {
-        Word(id) = on ? (Word(id) | flag) : (Word(id) & ~flag);
-    }
+    void SetTavFlag(int id, TavFlag flag, bool on) override { Word(id) = on ? (Word(id) | flag) : (Word(id) & ~flag); }
     int GetIdleStatus(int id) override { return Idle(id); }
     void SetIdleStatus(int id, int count) override { Idle(id) = count; }
     SimObject* GetObjectFromID(int id) override

@@ -58,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, InterpreterError,
     testing::Values(
         ErrorCase{"ReturnFromTheBottomFrame", [](TestBehavior& b) { b.Add(4096, {{Node(kTrue, T, F)}}); }, 1001, 0},
-        ErrorCase{"TransitionToTheErrorTarget", [](TestBehavior& b) { b.Add(4096, {{Node(kTrue, E, F)}}); }, 1100,
-                  0},
+        ErrorCase{"TransitionToTheErrorTarget", [](TestBehavior& b) { b.Add(4096, {{Node(kTrue, E, F)}}); }, 1100, 0},
         ErrorCase{"ReturnCode251", [](TestBehavior& b) { b.Add(4096, {{Node(kTrue, 251, F)}}); }, 1100, 0},
         ErrorCase{"TargetPastTheLastNode", [](TestBehavior& b) { b.Add(4096, {{Node(kTrue, 5, F)}}); }, 1102, 0},
         ErrorCase{"CallOfAMissingTree", [](TestBehavior& b) { b.Add(4096, {{Node(4200, T, F)}}); }, 1102, 0},
@@ -72,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   1000, 0},
         ErrorCase{"IterationLimit",
-                  [](TestBehavior& b) { b.Add(4096, {{Node(kAddLocal, 0, F, {0, 1})}, 0, 1}); }, 1101, 0},
+                  [](TestBehavior& b) {
+                      b.Add(4096, {{Node(kAddLocal, 0, F, {0, 1})}, 0, 1});
+                  },
+                  1101, 0},
         ErrorCase{"PrimitiveError", [](TestBehavior& b) { b.Add(4096, {{Node(kRaiseError, T, F, {77})}}); }, 77, 0},
         ErrorCase{"PrimitiveStop", [](TestBehavior& b) { b.Add(4096, {{Node(kStop, T, F)}}); }, 0, 0},
         ErrorCase{"WaitIsNoError", [](TestBehavior& b) { b.Add(4096, {{Node(kWait, T, F, {3})}}); }, 0, 1}),
@@ -116,8 +118,8 @@ TEST(TreeTav, CalledTreeReturnsThroughTheCallersTargets)
 {
     Machine m;
     // 4096: call 4200 then on true set local 0 to 1, on false to 2; wait.
-    m.behavior.Add(4096, {{Node(4200, 1, 2, {0, 0, 0, 0}), Node(kSetLocal, 3, E, {0, 1}),
-                           Node(kSetLocal, 3, E, {0, 2}), Node(kWait, 3, E, {100})},
+    m.behavior.Add(4096, {{Node(4200, 1, 2, {0, 0, 0, 0}), Node(kSetLocal, 3, E, {0, 1}), Node(kSetLocal, 3, E, {0, 2}),
+                           Node(kWait, 3, E, {100})},
                           0,
                           1});
     m.behavior.Add(4200, {{Node(kLocalLess, T, F, {0, 1})}, 0, 1}); // local 0 is 0: true
@@ -199,8 +201,8 @@ TEST(TreeTav, PrimitiveThatCallsATreeReadsItsResult)
     Machine m;
     m.behavior.Add(4200, {{Node(kParamToLocal, 1, E, {0, 0}), Node(kLocalLess, T, F, {0, 5})}, 1, 1});
     // Calls 4200 with 3 (true: 3 < 5) then with 9 (false) and records both.
-    m.behavior.Add(4096, {{Node(kCallTree, 1, E, {4200, 3}), Node(kCallTree, E, 2, {4200, 9}),
-                           Node(kWait, T, F, {10})}});
+    m.behavior.Add(4096,
+                   {{Node(kCallTree, 1, E, {4200, 3}), Node(kCallTree, E, 2, {4200, 9}), Node(kWait, T, F, {10})}});
     m.Start(4096);
     EXPECT_EQ(m.object.Simulate(0), 1);
     EXPECT_EQ(m.object.GetError(), 0);
@@ -473,8 +475,8 @@ public:
                 index = static_cast<int>(i);
         buffer->Recon32(&index);
         if (buffer->IsReading())
-            *behavior = index >= 0 && index < static_cast<int>(mList.size()) ? mList[static_cast<std::size_t>(index)]
-                                                                             : nullptr;
+            *behavior =
+                index >= 0 && index < static_cast<int>(mList.size()) ? mList[static_cast<std::size_t>(index)] : nullptr;
     }
 
 private:
