@@ -135,7 +135,9 @@ public:
                               short treeId);
     unsigned int AddInteractionAlarm(bool repeat, const GameTime& time, const GameTime& interval,
                                      const InteractionAlarmParam& param);
-    // Takes over an alarm made on the main heap (deleting a refused one).
+    // Takes over an alarm made on the main heap (deleting a refused one). An
+    // alarm is refused without an id of its own (SetNewAlarmId), as well as
+    // for the interval above.
     unsigned int AddAlarm(Alarm* alarm);
 
     // 1 when the id was registered (the alarm is deleted), else 0.
