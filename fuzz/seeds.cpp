@@ -109,7 +109,7 @@ Bytes SaveRecord(bool compressed)
         buffer.ReconInt(&version);
         short small[3] = {1, -2, 300};
         buffer.Recon16(small, 3);
-        BString text("Bella");
+        BString text("Avery");
         buffer.ReconString(text);
         buffer.ReconMark();
         const unsigned short name[] = {'M', 'o', 'r', 't', 'i', 'm', 'e', 'r', 0};
@@ -261,8 +261,8 @@ int main(int argc, char** argv)
     }
     std::filesystem::path root(argv[1]);
     bool ok = true;
-    const Bytes sample = Text("Bella Goth, Mortimer Goth; Kitchen Counter x4; Single Bed x2; "
-                              "Bella Goth, Mortimer Goth; Kitchen Counter x4; Single Bed x2;");
+    const Bytes sample = Text("Avery Lund, Noor Lund; Kitchen Counter x4; Single Bed x2; "
+                              "Avery Lund, Noor Lund; Kitchen Counter x4; Single Bed x2;");
     ok &= Save(root / "lzss", "text", Packed(sample));
     ok &= Save(root / "lzss", "zeros", Packed(Bytes(300, 0)));
     ok &= Save(root / "big_directory", "bigf", BigDirectory('F', 4));
@@ -272,7 +272,7 @@ int main(int argc, char** argv)
     ok &= Save(root / "data_header", "extra", DataHeader(2, 12));
     ok &= Save(root / "structure_stream", "bound_tree", BoundTree());
     ok &= Save(root / "utf8", "mixed", Text("Caf\xC3\xA9 \xE2\x84\xA2 \xF0\x9F\x98\x80 plain"));
-    ok &= Save(root / "scan_text", "line", Text("42 Bella 3.5"));
+    ok &= Save(root / "scan_text", "line", Text("42 Avery 3.5"));
     ok &= Save(root / "scan_text", "pair", Text("speed = 3"));
     ok &= Save(root / "save_stream", "raw", SaveRecord(false));
     ok &= Save(root / "save_stream", "packed", SaveRecord(true));

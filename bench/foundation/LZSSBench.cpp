@@ -19,7 +19,7 @@ const Bytes& SaveLikeData()
 {
     static const Bytes data = [] {
         std::mt19937 rng(7);
-        const char* names[] = {"Bella", "Mortimer", "Cassandra", "Alexander", "Kitchen Counter", "Single Bed"};
+        const char* names[] = {"Avery", "Noor", "Tomas", "Ilse", "Kitchen Counter", "Single Bed"};
         Bytes out;
         while (out.size() < 256 * 1024)
         {

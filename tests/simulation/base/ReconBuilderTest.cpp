@@ -74,7 +74,7 @@ void Fill(Household& h, bool packed)
 {
     h.packed = packed;
     h.funds = 20000;
-    h.name = "Goth";
+    h.name = "Lund";
     h.members = {Item{1, -2}, Item{300, 7}, Item{-70000, 32767}};
     h.pets = {new Item{5, 5}, nullptr, new Item{6, -6}};
     h.lots = {{3, new Item{30, 3}}, {9, nullptr}, {-4, new Item{40, 4}}};
