@@ -577,6 +577,15 @@ int IFFResFile2::Close()
 
 int IFFResFile2::Defrag()
 {
+    if (!MemFile::ValidFile())
+        return mError = kResErrNotOpen;
+    if (!Writable())
+        return mError = kResErrNotWritable;
+    // The saved directory is moved over like free space, so the header must
+    // stop naming it first.
+    if (mSavedMapOffset != 0)
+        if (int r = WriteHeader(*this, 0); r != 0)
+            return mError = r;
     auto* buffer = static_cast<unsigned char*>(MainHeap()->MallocWrapper(kIFFMoveBufferSize, 0));
     if (!buffer)
         return mError = kResErrNoMemory;

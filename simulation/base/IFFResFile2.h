@@ -95,7 +95,8 @@ public:
     // Moves every used block down over the free ones and cuts the file.
     int Defrag();
 
-    // For inspection by the tools and tests.
+    // For inspection by the tools and tests; null while closed.
+    const IFFResMap* GetMap() const { return mpMap.get(); }
     int GetFragSize() const { return mpMap ? mpMap->GetFragSize() : 0; }
     int GetSavedMapOffset() const { return mSavedMapOffset; }
     bool IsModified() const { return mDirty; }
