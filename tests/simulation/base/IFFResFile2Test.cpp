@@ -198,6 +198,7 @@ TEST_P(ChunkFileDefrag, CompactsOnlyPastTheThreshold)
         IFFResFile2 file;
         ASSERT_EQ(file.Create(Path("d.iff")), 0);
         ASSERT_EQ(file.Open(Path("d.iff")), 0);
+        // Added to a file nothing else changed: closing must still write them.
         file.Add(Data(dataSize, 1), kOBJD, 1, StackString<64>(""), false);
         file.Add(Data(dataSize, 2), kOBJD, 2, StackString<64>(""), false);
         file.Add(Data(100, 3), kOBJD, 3, StackString<64>("kept"), false);
