@@ -12,8 +12,8 @@ class IFFBehResFile : public IFFResFile2
 {
 public:
     // In the order of a rewritten file.
-    static constexpr unsigned int kKeptTypes[] = {0x42484156 /* BHAV */, 0x54524545 /* TREE */,
-                                                  0x504F5349 /* POSI */, 0x54505250 /* TPRP */};
+    static constexpr unsigned int kKeptTypes[] = {0x42484156 /* BHAV */, 0x54524545 /* TREE */, 0x504F5349 /* POSI */,
+                                                  0x54505250 /* TPRP */};
 
     IFFBehResFile() = default;
     ~IFFBehResFile() override;

@@ -767,8 +767,7 @@ Memory::HandleNode* IFFResFile2::GetByName(int type, const StringBuffer& name, R
         mError = kResErrNotOpen;
         return nullptr;
     }
-    IFFResNode* node =
-        name.length() > 0 ? mpMap->GetNode(static_cast<unsigned int>(type), name, callback) : nullptr;
+    IFFResNode* node = name.length() > 0 ? mpMap->GetNode(static_cast<unsigned int>(type), name, callback) : nullptr;
     if (!node)
     {
         mError = kResErrUnknownHandle;

@@ -128,13 +128,13 @@ int List(IFFBehResFile& file, std::string& out)
         const int type = file.GetIndType(t);
         for (short i = 1; i <= file.Count(type); ++i)
         {
-            const IFFResNode& node = map->Lists()[static_cast<std::size_t>(t - 1)].nodes[static_cast<std::size_t>(i - 1)];
+            const IFFResNode& node =
+                map->Lists()[static_cast<std::size_t>(t - 1)].nodes[static_cast<std::size_t>(i - 1)];
             Memory::HandleNode* handle = file.GetByIndex(type, i, nullptr);
             const int size = file.GetError() == 0 ? Memory::HGetSize(handle) : -1;
             out += Format("%s  %-6d  %-9d  %-4d  %04x   %s\n", TypeText(static_cast<unsigned int>(type)).c_str(),
                           static_cast<int>(static_cast<short>(node.id)), node.offset, size,
-                          static_cast<unsigned int>(static_cast<unsigned short>(node.storedFlags)),
-                          node.name.c_str());
+                          static_cast<unsigned int>(static_cast<unsigned short>(node.storedFlags)), node.name.c_str());
         }
     }
     return 0;

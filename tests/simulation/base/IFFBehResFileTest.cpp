@@ -42,7 +42,8 @@ TEST_F(BehaviourFileTest, AMissingFileOpensItsSiblingRewrittenToTheBehaviourChun
     const Bytes& stored = mFiles.mFiles["dir/obj.xml"];
     // Kept types in their fixed order, each type's chunks in file order; no
     // directory, no free space, nothing else.
-    EXPECT_EQ(Chain(stored), (std::vector<Seen>{{64, kB, 86, 1}, {150, kB, 80, 2}, {230, kT, 83, 3}, {313, kP, 79, 2}}));
+    EXPECT_EQ(Chain(stored),
+              (std::vector<Seen>{{64, kB, 86, 1}, {150, kB, 80, 2}, {230, kT, 83, 3}, {313, kP, 79, 2}}));
     EXPECT_EQ(Bytes(stored.begin(), stored.begin() + 64), FileHeader('2', '5', 0));
 
     StackString<1024> name;
