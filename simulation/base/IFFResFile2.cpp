@@ -346,7 +346,7 @@ int IFFResFile2::WriteNode(IFFResNode* node, unsigned int type)
 
 // --- opening -----------------------------------------------------------------
 
-int IFFResFile2::WalkChain(std::vector<BlockStart>& blocks, IFFResMap& walked)
+int IFFResFile2::WalkChain(std::vector<BlockStart>& blocks, IFFResMap* walked)
 {
     int fileSize = 0;
     if (int r = GetFileSize(&fileSize); r != 0)
@@ -368,13 +368,13 @@ int IFFResFile2::WalkChain(std::vector<BlockStart>& blocks, IFFResMap& walked)
             return kResErrBadBlock;
         }
         blocks.push_back({at, header.type, header.IsFree()});
-        if (header.IsFree())
+        if (walked && header.IsFree())
         {
-            walked.AddToFragSize(static_cast<int>(header.size));
+            walked->AddToFragSize(static_cast<int>(header.size));
         }
-        else
+        else if (walked)
         {
-            IFFResNode* node = walked.MakeNewNode(header.type);
+            IFFResNode* node = walked->MakeNewNode(header.type);
             node->offset = at;
             node->id = header.id;
             node->flags = header.flags;
@@ -450,12 +450,12 @@ int IFFResFile2::ReadDirectory(bool keepBehaviourTypes)
             mapOffset = ReadS32BE(bytes + kMapOffsetField);
     }
 
+    // The chain is checked whole either way; its nodes are made only when no
+    // usable saved directory spares that.
     std::vector<BlockStart> blocks;
-    auto walked = std::make_unique<IFFResMap>();
+    std::unique_ptr<IFFResMap> map;
     if (r == 0)
-        r = WalkChain(blocks, *walked);
-
-    std::unique_ptr<IFFResMap> map = std::move(walked);
+        r = WalkChain(blocks, nullptr);
     if (r == 0 && mapOffset != 0)
     {
         auto at = std::lower_bound(blocks.begin(), blocks.end(), mapOffset,
@@ -473,6 +473,12 @@ int IFFResFile2::ReadDirectory(bool keepBehaviourTypes)
                 MapMatchesChain(*saved, blocks))
                 map = std::move(saved);
         }
+    }
+    if (r == 0 && !map)
+    {
+        map = std::make_unique<IFFResMap>();
+        blocks.clear();
+        r = WalkChain(blocks, map.get());
     }
     if (r != 0)
     {

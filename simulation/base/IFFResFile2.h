@@ -135,9 +135,10 @@ private:
         unsigned int type;
         bool free;
     };
-    // Walks the chain from the first block; kResErrBadBlock when a block is
-    // too small for its header or runs past the end of the file.
-    int WalkChain(std::vector<BlockStart>& blocks, IFFResMap& walked);
+    // Walks the chain from the first block, and fills the map with its nodes
+    // and free bytes when one is given; kResErrBadBlock when a block is too
+    // small for its header or runs past the end of the file.
+    int WalkChain(std::vector<BlockStart>& blocks, IFFResMap* walked);
     // Whether every node of a saved map names a distinct used block of its
     // type.
     static bool MapMatchesChain(const IFFResMap& map, const std::vector<BlockStart>& blocks);
