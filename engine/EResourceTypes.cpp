@@ -1,6 +1,8 @@
 #include "engine/EResourceTypes.h"
 
 #include "engine/EResourceLoader.h"
+#include "engine/ERSoundResources.h"
+#include "engine/console/ENgcAudioSampleManager.h"
 #include "foundation/EDataHeader.h"
 #include "foundation/EFile.h"
 #include "foundation/Printf.h"
@@ -231,7 +233,6 @@ ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERModel, _modelman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERCharacter, _characterman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERFlash, _flashman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(RParticle, _particleman)
-ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERSoundEvent, g_soundeventman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERNoteTracks, g_notetracksman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERQuickdata, _quickdataman)
 
@@ -250,9 +251,6 @@ ERAW_MANAGER_DEFINE(EFontManager, ERFont, kResTypeFonts)
 ERAW_MANAGER_DEFINE(EOrvikTreeSetMan, EROrvikTreeSet, kResTypeOrvikTreeSets)
 ERAW_MANAGER_DEFINE(EBinaryManager, ERBinary, kResTypeBinaries)
 ERAW_MANAGER_DEFINE(EAmbientScoreManager, ERAmbientScore, kResTypeAmbientScores)
-ERAW_MANAGER_DEFINE(ESoundTrackDataManager, ERSoundTrackData, kResTypeSoundTrackDatas)
-ERAW_MANAGER_DEFINE(ESocialAnimationSetManager, ERSocialAnimationSet, kResTypeSocialAnimationSets)
-ERAW_MANAGER_DEFINE(ESoundEventManager, ERSoundEvent, kResTypeSoundEvents)
 ERAW_MANAGER_DEFINE(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks)
 
 EResource* EDatasetManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
@@ -310,6 +308,7 @@ const EResourceManagerStart kStartOrder[] = {
     {&_textureman, "textures"},
     {&_animman, "animations"},
     {&_modelman, "models"},
+    {&_ngcAudioSampleMan, "samples"},
     {&_characterman, "characters"},
     {&_datasetman, "datasets"},
     {&_quickdataman, "quickdatas"},
@@ -332,6 +331,7 @@ const EResourceManagerStart kStartOrder[] = {
 const EResourceManagerStart kShutdownOrder[] = {
     {&_flashman, "flashes"},
     {&_datasetman, "datasets"},
+    {&_ngcAudioSampleMan, "samples"},
     {&_audiostreamman, "audiostreams"},
     {&_quickdataman, "quickdatas"},
     {&_binaryman, "binaries"},

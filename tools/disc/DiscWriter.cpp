@@ -1,5 +1,7 @@
 #include "tools/disc/DiscWriter.h"
 
+#include "tools/disc/SoundContent.h"
+
 #include "foundation/EChecksum.h"
 
 #include <algorithm>
@@ -30,6 +32,7 @@ const TypeFormat kFormats[] = {
     {"textures", true, Magic("TXFL"), 12},
     {"animations", true, Magic("ANIM"), 27},
     {"models", true, Magic("MODL"), 74},
+    {"samples", false, 0, 0},
     {"characters", true, Magic("CHRC"), 10},
     {"datasets", true, Magic("DTST"), 13},
     {"quickdatas", false, 0, 0},
@@ -286,8 +289,10 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
                 error = "cannot read " + file.string();
                 return false;
             }
-            folder.resources.push_back(
-                Resource{ResourceId(file.filename().string()), MakeResourceData(*format, payload)});
+            std::string resourceName = file.filename().string();
+            if (!CompileSoundContent(name, file, payload, resourceName, error))
+                return false;
+            folder.resources.push_back(Resource{ResourceId(resourceName), MakeResourceData(*format, payload)});
         }
         if (folder.resources.empty())
             continue;
