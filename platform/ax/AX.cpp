@@ -82,6 +82,12 @@ std::int16_t NextSample(AXVPB& v)
         if (a.loopFlag)
         {
             a.currentAddress = a.loopAddress;
+            // A loop address inside a frame skips its header, so the scale
+            // comes from that frame's header byte. A sound that starts
+            // over starts from silence; a stream's ring goes on from the
+            // samples just played.
+            if (a.format != AX_PB_FORMAT_PCM16)
+                v.adpcm.predScale = *BytePointer((a.loopAddress & ~std::uint64_t{15}) >> 1);
             if (v.type != AX_PB_TYPE_STREAM)
             {
                 v.adpcm.history1 = 0;

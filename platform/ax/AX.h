@@ -7,8 +7,9 @@
 // a header byte (predictor index in the high nibble, scale exponent in the
 // low one) and 14 four-bit samples; a voice that reaches a frame boundary
 // reads the header and moves two nibbles on. At its end address a voice
-// with the loop flag continues at its loop address; one without it stops and
-// parks its current address on the loop address.
+// with the loop flag continues at its loop address (taking the scale from
+// the header of the frame there); one without it stops and parks its current
+// address on the loop address.
 //
 // Every function takes the interrupt lock itself, so it may be called from
 // any thread and from the frame callback. The frame callback runs first in
