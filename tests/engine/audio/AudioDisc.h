@@ -11,6 +11,8 @@
 #include "engine/console/ENgcSFXStreamer.h"
 #include "foundation/ESleep.h"
 #include "platform/ai/AI.h"
+#include "platform/ax/AX.h"
+#include "platform/mix/MIX.h"
 #include "platform/sc/SC.h"
 #include "tests/engine/ResourceDisc.h"
 #include "tools/audio/DspAdpcm.h"
@@ -20,6 +22,11 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+inline int FramesFor(std::size_t samples)
+{
+    return static_cast<int>((samples + AI_FRAME_SAMPLES - 1) / AI_FRAME_SAMPLES);
+}
 
 // A tone of `count` samples at `rate`, encoded.
 inline tavsaudio::Bytes EncodedTone(std::size_t count, std::uint32_t rate, bool loop, tavsaudio::Pcm* source = nullptr)

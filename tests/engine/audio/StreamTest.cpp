@@ -6,11 +6,6 @@ namespace
 constexpr std::size_t kHalfSamples = ENGCAudioStreamer::kBufferSamples / 2; // 72016
 constexpr int kFrame = static_cast<int>(AI_FRAME_SAMPLES);
 
-int FramesFor(std::size_t samples)
-{
-    return static_cast<int>((samples + AI_FRAME_SAMPLES - 1) / AI_FRAME_SAMPLES);
-}
-
 class Streams : public AudioDisc
 {
 protected:
