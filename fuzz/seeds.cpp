@@ -5,7 +5,9 @@
 #include "foundation/LZSSCompressor.h"
 #include "simulation/base/BString.h"
 #include "simulation/base/ReconBuffer.h"
+#include "tools/audio/DspAdpcm.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/SoundResourceWriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -157,6 +159,29 @@ Bytes GlobalIndex()
     return index;
 }
 
+// Each with the byte that picks its reader in front.
+std::vector<std::pair<std::string, Bytes>> SoundResources()
+{
+    auto picked = [](unsigned char reader, const char* folder, const Bytes& payload) {
+        Bytes out{reader};
+        Bytes data = tavsdisc::MakeResourceData(*tavsdisc::FindTypeFormat(folder), payload);
+        out.insert(out.end(), data.begin(), data.end());
+        return out;
+    };
+    tavsdisc::SoundEventSource event;
+    event.hitLists = {{{1, 2}, {3, 0}}, {}};
+    event.soundTrackId = 0;
+    tavsaudio::Pcm pcm;
+    pcm.samples.assign(100, 500);
+    Bytes sample{3};
+    Bytes encoded = tavsaudio::Encode(pcm, false);
+    sample.insert(sample.end(), encoded.begin(), encoded.end());
+    return {{"event", picked(0, "soundevents", tavsdisc::SoundEventPayload(event))},
+            {"track", picked(1, "soundtrackdatas", tavsdisc::SoundTrackPayload({1, 2, 3}))},
+            {"set", picked(2, "socialanimationsets", tavsdisc::SocialAnimationSetPayload({{9, 100}, {10, 200}}))},
+            {"sample", sample}};
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -182,6 +207,13 @@ int main(int argc, char** argv)
     ok &= Save(root / "save_stream", "raw", SaveRecord(false));
     ok &= Save(root / "save_stream", "packed", SaveRecord(true));
     ok &= Save(root / "global_index", "two_folders", GlobalIndex());
+    for (const auto& [name, bytes] : SoundResources())
+        ok &= Save(root / "sound_resources", name, bytes);
+    tavsaudio::Pcm chime;
+    std::string error;
+    tavsaudio::Synthesise("chime", chime, error);
+    ok &= Save(root / "sound_file", "wav", tavsaudio::WriteWav(chime.samples, chime.sampleRate, 1));
+    ok &= Save(root / "sound_file", "encoded", tavsaudio::Encode(chime, true));
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s\n", argv[1]);
