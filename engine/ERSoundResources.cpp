@@ -76,8 +76,7 @@ private:
     unsigned int mAt = 0;
 };
 
-template <typename Resource>
-EResource* MakeAndLoad(EFile* file, unsigned int size, unsigned int id)
+template <typename Resource> EResource* MakeAndLoad(EFile* file, unsigned int size, unsigned int id)
 {
     auto* resource = new (std::nothrow) Resource;
     if (!resource)

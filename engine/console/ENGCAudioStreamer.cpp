@@ -187,9 +187,8 @@ void ENGCAudioStreamer::InitStream(Stream& s)
         s.loopStart = static_cast<unsigned char*>(MainHeap()->MallocAlignedWrapper(kLoopStartBytes, 32, 0, 0));
     }
     s.state = kReadingFirst;
-    if (!DVDOpen(kArchive, &s.file) ||
-        !DVDReadAsyncPrio(&s.file, s.staging, static_cast<std::int32_t>(first),
-                          static_cast<std::int32_t>(s.info->dataOffset), DvdCallback, 1))
+    if (!DVDOpen(kArchive, &s.file) || !DVDReadAsyncPrio(&s.file, s.staging, static_cast<std::int32_t>(first),
+                                                         static_cast<std::int32_t>(s.info->dataOffset), DvdCallback, 1))
     {
         Printf("audio: cannot read the stream %08x from %s\n", s.info->id, kArchive);
         if (s.file.hostHandle > 0)
@@ -490,8 +489,7 @@ void ENGCAudioStreamer::Update()
         if (s.state == kFree)
             continue;
         bool stopping = (s.flags & kStopping) != 0;
-        if (!stopping &&
-            (s.state != kPlaying || (s.flags & kPausedFlag) || (s.flags & kReadInFlight)))
+        if (!stopping && (s.state != kPlaying || (s.flags & kPausedFlag) || (s.flags & kReadInFlight)))
             continue;
         std::uint64_t current = s.voice ? AXGetVoiceCurrentAddr(s.voice) : s.lastPosition;
         std::uint64_t middle = NibbleAddress(s.buffer) + kBufferBytes;

@@ -29,7 +29,10 @@ private:
 class ENgcAudioInterruptsOff
 {
 public:
-    explicit ENgcAudioInterruptsOff(ENgcAudioInterrupts& interrupts) : mInterrupts(interrupts) { mInterrupts.Disable(); }
+    explicit ENgcAudioInterruptsOff(ENgcAudioInterrupts& interrupts) : mInterrupts(interrupts)
+    {
+        mInterrupts.Disable();
+    }
     ~ENgcAudioInterruptsOff() { mInterrupts.Enable(); }
     ENgcAudioInterruptsOff(const ENgcAudioInterruptsOff&) = delete;
     ENgcAudioInterruptsOff& operator=(const ENgcAudioInterruptsOff&) = delete;

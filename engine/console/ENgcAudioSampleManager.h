@@ -37,6 +37,7 @@ public:
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* pointer);
 
+    using EResource::Load;
     // Reads the header; an odd nibble count is rounded up to even.
     bool Load(EFile* file);
 

@@ -44,8 +44,8 @@ std::int16_t DecodeNibble(int nibble, std::uint16_t predScale, const std::int16_
     int predictor = (predScale >> 4) & 7;
     int scale = predScale & 0xF;
     int signedNibble = nibble >= 8 ? nibble - 16 : nibble;
-    std::int32_t sample = ((signedNibble * (1 << scale)) * 2048 + 1024 +
-                           coefficients[2 * predictor] * history1 + coefficients[2 * predictor + 1] * history2) >>
+    std::int32_t sample = ((signedNibble * (1 << scale)) * 2048 + 1024 + coefficients[2 * predictor] * history1 +
+                           coefficients[2 * predictor + 1] * history2) >>
                           11;
     std::int16_t out = Clamp16(sample);
     history2 = history1;

@@ -47,8 +47,7 @@ Channel* ChannelOf(const AXVPB* voice)
     return &sChannels[voice->index];
 }
 
-template <typename Change>
-void Modify(AXVPB* voice, Change change)
+template <typename Change> void Modify(AXVPB* voice, Change change)
 {
     InterruptGuard guard;
     if (Channel* c = ChannelOf(voice))
@@ -58,8 +57,7 @@ void Modify(AXVPB* voice, Change change)
     }
 }
 
-template <typename Read>
-int Get(const AXVPB* voice, Read read)
+template <typename Read> int Get(const AXVPB* voice, Read read)
 {
     InterruptGuard guard;
     const Channel* c = ChannelOf(voice);
@@ -134,18 +132,20 @@ std::uint32_t MIXGetSoundMode()
 void MIXInitChannel(AXVPB* voice, std::uint32_t mode, int input, int auxA, int auxB, int auxC, int pan, int span,
                     int fader)
 {
-    Modify(voice, [&](Channel& c) {
-        c = Channel{};
-        c.used = true;
-        c.mode = mode;
-        c.input = input;
-        c.auxA = auxA;
-        c.auxB = auxB;
-        c.auxC = auxC;
-        c.pan = pan;
-        c.span = span;
-        c.fader = fader;
-    });
+    Modify(voice,
+           [&](Channel& c)
+           {
+               c = Channel{};
+               c.used = true;
+               c.mode = mode;
+               c.input = input;
+               c.auxA = auxA;
+               c.auxB = auxB;
+               c.auxC = auxC;
+               c.pan = pan;
+               c.span = span;
+               c.fader = fader;
+           });
 }
 
 void MIXReleaseChannel(AXVPB* voice)

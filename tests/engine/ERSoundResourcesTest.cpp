@@ -82,10 +82,9 @@ protected:
                   tavsdisc::SocialAnimationSetPayload({{3 * 8 + 1, 100}, {2 * 8 + 2, 200}, {3 * 8 + 1, 300}})),
              Made("socialanimationsets", "none", tavsdisc::SocialAnimationSetPayload({})),
              Made("socialanimationsets", "short", {0, 0, 0, 9, 1, 0, 0, 0, 1})}});
-        disc.folders.push_back(tavsdisc::Folder{
-            "samples",
-            {tavsdisc::Resource{Id("s1"), tavsaudio::Encode(pcm, false)},
-             tavsdisc::Resource{Id("s2"), tavsaudio::Encode(pcm, false)}}});
+        disc.folders.push_back(tavsdisc::Folder{"samples",
+                                                {tavsdisc::Resource{Id("s1"), tavsaudio::Encode(pcm, false)},
+                                                 tavsdisc::Resource{Id("s2"), tavsaudio::Encode(pcm, false)}}});
         StartOn(disc);
         Start(_ngcAudioSampleMan, "samples");
         Start(g_soundtrackdataman, "soundtrackdatas");

@@ -52,8 +52,9 @@ std::int16_t ToFixed(double coefficient)
 // x[n] ~ a x[n-1] + b x[n-2] by least squares.
 void ChooseCoefficients(const std::vector<std::int16_t>& x, std::int16_t out[16])
 {
-    static const double kFixed[7][2] = {{0.0, 0.0},        {0.9375, 0.0},      {1.796875, -0.8125}, {1.53125, -0.859375},
-                                        {1.90625, -0.9375}, {1.21875, -0.4375}, {0.46875, 0.0}};
+    static const double kFixed[7][2] = {{0.0, 0.0},           {0.9375, 0.0},      {1.796875, -0.8125},
+                                        {1.53125, -0.859375}, {1.90625, -0.9375}, {1.21875, -0.4375},
+                                        {0.46875, 0.0}};
     for (int i = 0; i < 7; ++i)
     {
         out[2 * i] = ToFixed(kFixed[i][0]);
@@ -314,7 +315,8 @@ Bytes WriteWav(const std::vector<std::int16_t>& interleaved, std::uint32_t sampl
 {
     auto bytes = static_cast<std::uint32_t>(interleaved.size() * 2);
     Bytes out(44 + bytes);
-    auto le = [&](std::size_t at, std::uint32_t value, int width) {
+    auto le = [&](std::size_t at, std::uint32_t value, int width)
+    {
         for (int i = 0; i < width; ++i)
             out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
     };
@@ -339,7 +341,8 @@ bool Synthesise(const std::string& kind, Pcm& out, std::string& error)
 {
     constexpr double kTwoPi = 6.283185307179586;
     out.samples.clear();
-    auto tone = [&](double frequency, double seconds, double amplitude, double decay) {
+    auto tone = [&](double frequency, double seconds, double amplitude, double decay)
+    {
         auto n = static_cast<std::size_t>(seconds * out.sampleRate);
         for (std::size_t i = 0; i < n; ++i)
         {

@@ -60,8 +60,8 @@ protected:
         StartOn(disc);
         Start(_ngcAudioSampleMan, "samples");
         Start(_audiostreamman, "audiostreams");
-        mWav = std::string(TAVS_TEST_OUTPUT_DIR) + "/" +
-               testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav";
+        mWav = std::string(TAVS_TEST_OUTPUT_DIR) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+               ".wav";
         std::string error;
         AIHostSetManualClock(true);
         ASSERT_TRUE(AIHostSetOutput("wav:" + mWav, error)) << error;

@@ -197,7 +197,8 @@ TEST_F(Audio, AMoreUrgentVoiceTakesTheLeastUrgentOneWhenAllAreTaken)
     static AXVPB* dropped = nullptr;
     std::vector<AXVPB*> voices;
     for (int i = 0; i < AX_MAX_VOICES; ++i)
-        voices.push_back(AXAcquireVoice(i == 7 ? 5 : 15, [](AXVPB* v) { dropped = v; }, 0));
+        voices.push_back(AXAcquireVoice(
+            i == 7 ? 5 : 15, [](AXVPB* v) { dropped = v; }, 0));
     EXPECT_EQ(AXAcquireVoice(5, nullptr, 0), nullptr) << "none is less urgent than 5";
     AXVPB* urgent = AXAcquireVoice(15, nullptr, 0);
     EXPECT_EQ(dropped, voices[7]);

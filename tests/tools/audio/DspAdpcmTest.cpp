@@ -39,13 +39,16 @@ const Sound kSounds[] = {
     {"Tone", 14 * 300 + 5, 30.0,
      [](std::size_t i) { return static_cast<std::int16_t>(8000 * std::sin(0.05 * static_cast<double>(i))); }},
     {"Sweep", 6000, 20.0,
-     [](std::size_t i) {
+     [](std::size_t i)
+     {
          double t = static_cast<double>(i);
          return static_cast<std::int16_t>(12000 * std::sin(0.00002 * t * t));
      }},
-    {"FullScaleSquare", 1400, 20.0, [](std::size_t i) { return static_cast<std::int16_t>((i / 50) % 2 ? 32767 : -32768); }},
+    {"FullScaleSquare", 1400, 20.0,
+     [](std::size_t i) { return static_cast<std::int16_t>((i / 50) % 2 ? 32767 : -32768); }},
     {"Noise", 2800, 6.0,
-     [](std::size_t i) {
+     [](std::size_t i)
+     {
          std::uint32_t x = static_cast<std::uint32_t>(i) * 2654435761u;
          x ^= x >> 13;
          return static_cast<std::int16_t>(static_cast<std::int32_t>(x & 0xFFFF) - 32768);
@@ -124,7 +127,8 @@ TEST(Codec, MalformedSoundsAreRefusedWithTheNumbers)
 Bytes Wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, const Bytes& data)
 {
     Bytes out;
-    auto put = [&](std::uint32_t v, int n) {
+    auto put = [&](std::uint32_t v, int n)
+    {
         for (int i = 0; i < n; ++i)
             out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
