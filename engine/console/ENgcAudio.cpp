@@ -10,6 +10,7 @@
 #include "platform/ai/AI.h"
 #include "platform/ax/AX.h"
 #include "platform/mix/MIX.h"
+#include "platform/os/OS.h"
 #include "platform/sc/SC.h"
 
 #include <algorithm>
@@ -124,10 +125,16 @@ void ENgcAudio::Shutdown()
     if (!Enabled() || !gAudioInitialised.load())
         return;
     gAudioInitialised.store(0);
-    delete gpStreamer;
+    // The audio interrupt reads the two pointers: they are taken away before
+    // the players go.
+    bool enabled = OSDisableInterrupts();
+    ENGCAudioStreamer* streamer = gpStreamer;
+    ENgcSFXStreamer* player = gpSFX;
     gpStreamer = nullptr;
-    delete gpSFX;
     gpSFX = nullptr;
+    OSRestoreInterrupts(enabled);
+    delete streamer;
+    delete player;
     AXRegisterCallback(nullptr);
     MIXQuit();
     AXQuit();

@@ -28,9 +28,9 @@ private:
     bool mEnabled;
 };
 
-std::int16_t Clamp16(std::int32_t value)
+std::int16_t Clamp16(std::int64_t value)
 {
-    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, -32768, 32767));
 }
 
 const std::uint8_t* BytePointer(std::uint64_t byteAddress)
@@ -44,8 +44,10 @@ std::int16_t DecodeNibble(int nibble, std::uint16_t predScale, const std::int16_
     int predictor = (predScale >> 4) & 7;
     int scale = predScale & 0xF;
     int signedNibble = nibble >= 8 ? nibble - 16 : nibble;
-    std::int32_t sample = ((signedNibble * (1 << scale)) * 2048 + 1024 + coefficients[2 * predictor] * history1 +
-                           coefficients[2 * predictor + 1] * history2) >>
+    // Wide enough for any coefficients and history a sound may carry.
+    std::int64_t sample = (std::int64_t{signedNibble} * (1 << scale) * 2048 + 1024 +
+                           std::int64_t{coefficients[2 * predictor]} * history1 +
+                           std::int64_t{coefficients[2 * predictor + 1]} * history2) >>
                           11;
     std::int16_t out = Clamp16(sample);
     history2 = history1;

@@ -87,14 +87,14 @@ void ChooseCoefficients(const std::vector<std::int16_t>& x, std::int16_t out[16]
 double TryFrame(const std::int16_t* x, const std::int16_t* coefficients, int predictor, int scale, std::int16_t h1,
                 std::int16_t h2, double limit, std::uint8_t* nibbles, std::int16_t* outH1, std::int16_t* outH2)
 {
-    const std::int32_t c1 = coefficients[2 * predictor];
-    const std::int32_t c2 = coefficients[2 * predictor + 1];
+    const std::int64_t c1 = coefficients[2 * predictor];
+    const std::int64_t c2 = coefficients[2 * predictor + 1];
     const double step = static_cast<double>(1 << scale) * 2048.0;
     double error = 0.0;
     for (std::size_t i = 0; i < kFrameSamples; ++i)
     {
-        std::int32_t prediction = 1024 + c1 * h1 + c2 * h2;
-        double wanted = (static_cast<double>(x[i]) * 2048.0 - prediction) / step;
+        std::int64_t prediction = 1024 + c1 * h1 + c2 * h2;
+        double wanted = (static_cast<double>(x[i]) * 2048.0 - static_cast<double>(prediction)) / step;
         int nibble = static_cast<int>(std::clamp(std::lround(wanted), -8L, 7L));
         std::int16_t out = Clamp16((static_cast<std::int64_t>(nibble) * (1 << scale) * 2048 + prediction) >> 11);
         double d = static_cast<double>(x[i]) - out;

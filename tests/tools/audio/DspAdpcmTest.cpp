@@ -124,6 +124,23 @@ TEST(Codec, MalformedSoundsAreRefusedWithTheNumbers)
     }
 }
 
+TEST(Codec, ExtremeCoefficientsAndHistoryClampInsteadOfOverflowing)
+{
+    Pcm source;
+    source.samples.assign(14, 0);
+    Bytes bytes = tavsaudio::Encode(source, false);
+    for (std::size_t at = 0x1C; at < 0x44; ++at)
+        bytes[at] = (at % 2) ? 0xFF : 0x7F; // every coefficient and both history words 0x7FFF
+    bytes[tavsaudio::kHeaderSize] = 0x7F; // the largest scale
+    for (std::size_t i = 1; i < 8; ++i)
+        bytes[tavsaudio::kHeaderSize + i] = 0x77;
+    Pcm decoded;
+    std::string error;
+    ASSERT_TRUE(tavsaudio::Decode(bytes, decoded, error)) << error;
+    for (std::int16_t sample : decoded.samples)
+        EXPECT_EQ(sample, 32767);
+}
+
 Bytes Wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, const Bytes& data)
 {
     Bytes out;
