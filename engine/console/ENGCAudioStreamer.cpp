@@ -167,6 +167,8 @@ int ENGCAudioStreamer::Allocate(NGCStreamInfo* info, unsigned char volume, unsig
     s->span = mSurround ? 63 : 127;
     info->handle = s->handle;
     InitStream(*s);
+    if (s->state == kFree)
+        info->handle = -1;
     return info->handle;
 }
 

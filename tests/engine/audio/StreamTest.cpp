@@ -132,6 +132,41 @@ TEST_F(Streams, PausingKeepsTheReadPositionAndSkipsRefills)
         ASSERT_EQ(heard[before + paused + i], sound[before - 1 + i]) << i;
 }
 
+TEST_F(Streams, StoppingAStreamThatHasJustEndedStillGivesItsResourceBack)
+{
+    SetUpStreams({{"short", EncodedTone(1400, kStreamRate, false)}});
+    _ngcAudio.PlayMusic(EPMDesc("short", false));
+    Step(FramesFor(kHalfSamples) + 2);
+    ASSERT_FALSE(gpStreamer->AnyIsActive());
+    ASSERT_TRUE(_audiostreamman.IsLoaded("short")) << "no update has seen the end yet";
+    _ngcAudio.StopMusic();
+    EXPECT_FALSE(_audiostreamman.IsLoaded("short"));
+    EXPECT_EQ(_ngcAudio.GetMusicRecord(0).id, -1);
+}
+
+TEST_F(Streams, ShuttingDownWhileAReadWaitsInTheDriveCancelsIt)
+{
+    SetUpStreams({{"a", EncodedTone(14 * 4000, kStreamRate, false)}});
+    NGCStreamInfo info;
+    info.id = static_cast<std::int32_t>(EResourceManager::CalcId("a"));
+    info.dataOffset = _audiostreamman.GetPos(EResourceManager::CalcId("a")) + ENgcAdpcmHeader::kSize;
+    info.dataLength = 14 * 4000 / 14 * 8;
+    info.sampleRate = kStreamRate;
+    // The drive holds every command while its cover is open.
+    DVDHostSetDriveStatus(DVD_STATE_COVER_OPEN, false);
+    int handle = gpStreamer->Allocate(&info, 127, 63);
+    ASSERT_NE(handle, -1);
+    ASSERT_NE(gpStreamer->FindStream(handle), nullptr);
+    EXPECT_EQ(gpStreamer->FindStream(handle)->state, ENGCAudioStreamer::kReadingFirst);
+    // The buffers go with the streamer: the read must be cancelled first,
+    // not land in them later.
+    _ngcAudio.Shutdown();
+    EXPECT_EQ(gpStreamer, nullptr);
+    DVDHostSetDriveStatus(DVD_STATE_END, false);
+    _ngcAudio.InitAudio();
+    EXPECT_FALSE(gpStreamer->AnyIsActive());
+}
+
 TEST_F(Streams, FreeingAnUnknownHandleChangesNothing)
 {
     SetUpStreams({{"a", EncodedTone(1400, kStreamRate, false)}});

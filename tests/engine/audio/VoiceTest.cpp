@@ -134,8 +134,11 @@ TEST_F(Voices, EffectsPausedForADiscErrorResumeWhereTheyStopped)
 {
     EVoice* playing = Bind("looped");
     EVoice* idle = Bind("oneshot");
+    EVoice* heldByTheGame = Bind("looped");
     Play(playing, true);
+    Play(heldByTheGame, true);
     Step(3);
+    Play(heldByTheGame, false);
     _ngcAudio.PauseFX();
     EXPECT_TRUE(gpSFX->IsPaused(playing->handle));
     Step(5);
@@ -145,10 +148,12 @@ TEST_F(Voices, EffectsPausedForADiscErrorResumeWhereTheyStopped)
     _ngcAudio.ResumeFX();
     EXPECT_FALSE(gpSFX->IsPaused(playing->handle));
     EXPECT_FALSE(gpSFX->IsPlaying(idle->handle)) << "a voice that was not playing stays quiet";
+    EXPECT_TRUE(gpSFX->IsPaused(heldByTheGame->handle)) << "a voice the game had paused stays paused";
     Step(1);
     EXPECT_NE(AXGetVoiceCurrentAddr(gpSFX->GetVoice(playing->handle).voice), before);
     _ngcAudio.FreeVoice(playing);
     _ngcAudio.FreeVoice(idle);
+    _ngcAudio.FreeVoice(heldByTheGame);
 }
 
 TEST_F(Voices, VolumeAndPanReachTheMixer)
