@@ -1,6 +1,9 @@
 // The audio players run partly in the audio interrupt (and the disc's), so
 // their game-side operations hold interrupts off. Calls nest: the first
-// disable saves the interrupt state, the last enable restores it.
+// disable saves the interrupt state, the last enable restores it. The count
+// is kept per host thread: a host wait inside a section (a disc close) gives
+// the interrupt lock away for a moment, and another thread's sections must
+// not be counted into this one's.
 #pragma once
 
 #include "platform/os/OS.h"
@@ -11,19 +14,18 @@ public:
     void Disable()
     {
         bool enabled = OSDisableInterrupts();
-        // The counter is touched only with interrupts off.
-        if (mNesting++ == 0)
-            mSavedEnabled = enabled;
+        if (tNesting++ == 0)
+            tSavedEnabled = enabled;
     }
     void Enable()
     {
-        if (--mNesting == 0)
-            OSRestoreInterrupts(mSavedEnabled);
+        if (--tNesting == 0)
+            OSRestoreInterrupts(tSavedEnabled);
     }
 
 private:
-    int mNesting = 0;
-    bool mSavedEnabled = false;
+    static inline thread_local int tNesting = 0;
+    static inline thread_local bool tSavedEnabled = false;
 };
 
 class ENgcAudioInterruptsOff
