@@ -66,6 +66,18 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
                 return false;
             options.inputFile = text;
         }
+        else if (std::strcmp(arg, "--audio") == 0)
+        {
+            const char* text = value("--audio");
+            if (!text)
+                return false;
+            if (std::strcmp(text, "none") != 0 && (std::strncmp(text, "wav:", 4) != 0 || text[4] == 0))
+            {
+                error = std::string("--audio needs wav:FILE or none, not '") + text + "'";
+                return false;
+            }
+            options.audio = text;
+        }
         else if (std::strcmp(arg, "--fast") == 0)
         {
             options.fast = true;

@@ -8,6 +8,7 @@ struct HostOptions
 {
     std::string discFolder;
     std::string inputFile; // scripted controller input; its run prints the button words
+    std::string audio = "none"; // where the sound goes: "wav:FILE" or "none"
     int frames = 0;     // press the power button after this many frames
     bool fast = false;  // retrace as fast as the host allows
     bool help = false;

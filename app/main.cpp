@@ -4,6 +4,7 @@
 #include "engine/EApp.h"
 #include "engine/EEngine.h"
 #include "engine/console/EControllerManager.h"
+#include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"
 #include "platform/pad/PAD.h"
@@ -27,10 +28,12 @@ const char* const kUsage =
     "  --frames N   press the power button after N frames\n"
     "  --fast       run frames as fast as the host allows instead of at 60 Hz\n"
     "  --input FILE scripted controller input; prints the controllers' button words every frame\n"
+    "  --audio wav:FILE|none  where the sound goes (none by default)\n"
     "  --help       this text\n";
 
 void PrintRunStatistics(OSHostExitReason)
 {
+    AIHostCloseOutput();
     std::printf("tavs: %d frames, mean frame %.2f ms, worst frame %.2f ms\n", _framecount,
                 sRenderer.GetMeanFrameSeconds() * 1000.0, sRenderer.GetWorstFrameSeconds() * 1000.0);
     bool rumbling = false;
@@ -90,6 +93,11 @@ int main(int argc, char** argv)
         }
         if (_pCtrlMan)
             _pCtrlMan->SetHostObserver(PrintInput);
+    }
+    if (!AIHostSetOutput(options.audio, error))
+    {
+        std::fprintf(stderr, "tavs: %s\n", error.c_str());
+        return 2;
     }
     if (options.fast)
         VIHostSetRetraceInterval(OSMillisecondsToTicks(1));

@@ -1,6 +1,7 @@
 #include "engine/EEngine.h"
 
 #include "engine/Background.h"
+#include "engine/EAudio.h"
 #include "engine/ERenderServices.h"
 #include "engine/EResPrefetch.h"
 #include "engine/EResourceLoader.h"
@@ -108,6 +109,8 @@ bool EEngine::InitSubsystems()
         _pRenderServices->EffectsInitialize();
     if (_pCtrlMan)
         _pCtrlMan->Init();
+    if (_pActualAudio)
+        _pActualAudio->InitAudio();
     return true;
 }
 
@@ -155,6 +158,8 @@ bool EEngine::ShutdownResourceManagers()
 
 void EEngine::ShutdownThreads(bool all)
 {
+    if (_pActualAudio)
+        _pActualAudio->Shutdown();
     if (_pRenderServices)
         _pRenderServices->EffectsShutdown();
     ShutdownResourceManagers();

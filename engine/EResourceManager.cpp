@@ -2,6 +2,7 @@
 
 #include "engine/ERenderServices.h"
 #include "engine/EResourceLoader.h"
+#include "engine/ERSoundResources.h"
 #include "engine/EResourceTypes.h"
 #include "engine/console/HDDThread.h"
 #include "foundation/ByteOrder.h"

@@ -1,6 +1,8 @@
 #include "engine/EResourceTypes.h"
 
 #include "engine/EResourceLoader.h"
+#include "engine/ERSoundResources.h"
+#include "engine/console/ENgcAudioSampleManager.h"
 #include "foundation/EDataHeader.h"
 #include "foundation/EFile.h"
 #include "foundation/Printf.h"
@@ -231,7 +233,6 @@ ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERModel, _modelman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERCharacter, _characterman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERFlash, _flashman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(RParticle, _particleman)
-ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERSoundEvent, g_soundeventman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERNoteTracks, g_notetracksman)
 
 ERAW_MANAGER_DEFINE(EShaderManager, ERShader, kResTypeShaders)
@@ -246,9 +247,6 @@ ERAW_MANAGER_DEFINE(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitt
 ERAW_MANAGER_DEFINE(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequencers)
 ERAW_MANAGER_DEFINE(EFontManager, ERFont, kResTypeFonts)
 ERAW_MANAGER_DEFINE(EAmbientScoreManager, ERAmbientScore, kResTypeAmbientScores)
-ERAW_MANAGER_DEFINE(ESoundTrackDataManager, ERSoundTrackData, kResTypeSoundTrackDatas)
-ERAW_MANAGER_DEFINE(ESocialAnimationSetManager, ERSocialAnimationSet, kResTypeSocialAnimationSets)
-ERAW_MANAGER_DEFINE(ESoundEventManager, ERSoundEvent, kResTypeSoundEvents)
 ERAW_MANAGER_DEFINE(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks)
 
 EResource* EAudioStreamManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
@@ -292,6 +290,7 @@ const EResourceManagerStart kStartOrder[] = {
     {&_textureman, "textures"},
     {&_animman, "animations"},
     {&_modelman, "models"},
+    {&_ngcAudioSampleMan, "samples"},
     {&_characterman, "characters"},
     {&_datasetman, "datasets"},
     {&_quickdataman, "quickdatas"},
@@ -314,6 +313,7 @@ const EResourceManagerStart kStartOrder[] = {
 const EResourceManagerStart kShutdownOrder[] = {
     {&_flashman, "flashes"},
     {&_datasetman, "datasets"},
+    {&_ngcAudioSampleMan, "samples"},
     {&_audiostreamman, "audiostreams"},
     {&_quickdataman, "quickdatas"},
     {&_binaryman, "binaries"},

@@ -1,7 +1,8 @@
 // The resource type table and the per-type managers: for every type its
 // folder, number, map size, heap, archive buffer, caching answer and the
 // data header it requires. Types whose formats are not read yet keep their
-// payload as raw bytes (ERRawResource).
+// payload as raw bytes (ERRawResource). The sound resources' classes are in
+// ERSoundResources.h.
 #pragma once
 
 #include "engine/ERBinary.h"
@@ -138,6 +139,8 @@ class ECharacterManager;
 class EFlashManager;
 class ParticleManager;
 class ESoundEventManager;
+class ESoundTrackDataManager;
+class ESocialAnimationSetManager;
 class ENoteTracksManager;
 extern EShaderManager _shaderman;
 extern ETextureManager _textureman;
@@ -161,9 +164,6 @@ ERAW_RESOURCE(REffectsEmitter);
 ERAW_RESOURCE(REffectsSequencer);
 ERAW_RESOURCE(ERFont);
 ERAW_RESOURCE(ERAmbientScore);
-ERAW_RESOURCE(ERSoundTrackData);
-ERAW_RESOURCE(ERSocialAnimationSet);
-ERAW_RESOURCE_IN(ERSoundEvent, g_soundeventman);
 ERAW_RESOURCE_IN(ERNoteTracks, g_notetracksman);
 
 // A music stream: only where its bytes lie in the archive, which stays open
@@ -224,10 +224,6 @@ ERAW_MANAGER(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters, 0x
 ERAW_MANAGER(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequencers, 0x1000, ResourceHeap, false);
 ERAW_MANAGER(EFontManager, ERFont, kResTypeFonts, 0x1000, ResourceHeap, false);
 ERAW_MANAGER(EAmbientScoreManager, ERAmbientScore, kResTypeAmbientScores, 0x1000, AudioHeap, true);
-ERAW_MANAGER(ESoundTrackDataManager, ERSoundTrackData, kResTypeSoundTrackDatas, 0x1000, ResourceHeap, true);
-ERAW_MANAGER(ESocialAnimationSetManager, ERSocialAnimationSet, kResTypeSocialAnimationSets, 0x1000, AnimationHeap,
-             false);
-ERAW_MANAGER(ESoundEventManager, ERSoundEvent, kResTypeSoundEvents, 0x1000, AudioHeap, true);
 ERAW_MANAGER(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks, 0x1000, AnimationHeap, true);
 
 class EAudioStreamManager : public EResourceManager

@@ -13,6 +13,9 @@
 #include "tests/simulation/base/TreeFixture.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/QuickdataCompiler.h"
+#include "tools/audio/DspAdpcm.h"
+#include "tools/disc/DiscWriter.h"
+#include "tools/disc/SoundResourceWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -296,6 +299,27 @@ Bytes TreeSet()
     Bytes chunks = tavsdisc::MakeChunkFile({tavsdisc::Chunk{tavsdisc::kChunkTypeTree, 30, "Main", code},
                                             tavsdisc::Chunk{tavsdisc::kChunkTypeTree, 5, "Init", code}});
     return tavsdisc::MakeDataHeader(8, 0x4F52564Bu, chunks);
+// Each with the byte that picks its reader in front.
+std::vector<std::pair<std::string, Bytes>> SoundResources()
+{
+    auto picked = [](unsigned char reader, const char* folder, const Bytes& payload) {
+        Bytes out{reader};
+        Bytes data = tavsdisc::MakeResourceData(*tavsdisc::FindTypeFormat(folder), payload);
+        out.insert(out.end(), data.begin(), data.end());
+        return out;
+    };
+    tavsdisc::SoundEventSource event;
+    event.hitLists = {{{1, 2}, {3, 0}}, {}};
+    event.soundTrackId = 0;
+    tavsaudio::Pcm pcm;
+    pcm.samples.assign(100, 500);
+    Bytes sample{3};
+    Bytes encoded = tavsaudio::Encode(pcm, false);
+    sample.insert(sample.end(), encoded.begin(), encoded.end());
+    return {{"event", picked(0, "soundevents", tavsdisc::SoundEventPayload(event))},
+            {"track", picked(1, "soundtrackdatas", tavsdisc::SoundTrackPayload({1, 2, 3}))},
+            {"set", picked(2, "socialanimationsets", tavsdisc::SocialAnimationSetPayload({{9, 100}, {10, 200}}))},
+            {"sample", sample}};
 }
 
 int main(int argc, char** argv)
@@ -331,6 +355,13 @@ int main(int argc, char** argv)
     ok &= Save(root / "simulator_record", "v100", SimulatorRecord(4, 100));
     ok &= Save(root / "simulator_record", "v20", SimulatorRecord(0, 20));
     ok &= ChunkFiles(root / "chunk_file");
+    for (const auto& [name, bytes] : SoundResources())
+        ok &= Save(root / "sound_resources", name, bytes);
+    tavsaudio::Pcm chime;
+    std::string error;
+    tavsaudio::Synthesise("chime", chime, error);
+    ok &= Save(root / "sound_file", "wav", tavsaudio::WriteWav(chime.samples, chime.sampleRate, 1));
+    ok &= Save(root / "sound_file", "encoded", tavsaudio::Encode(chime, true));
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s\n", argv[1]);

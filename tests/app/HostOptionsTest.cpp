@@ -32,8 +32,10 @@ Parsed Parse(std::vector<std::string> args)
 
 TEST(HostOptions, AreTakenOutBeforeTheGameSeesTheLine)
 {
-    Parsed p = Parse({"tavs", "-nomovies", "--frames", "300", "ngh", "--disc", "d", "--fast", "--input", "in.txt"});
+    Parsed p = Parse({"tavs", "-nomovies", "--frames", "300", "ngh", "--disc", "d", "--fast", "--input", "in.txt",
+                      "--audio", "wav:out.wav"});
     ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.audio, "wav:out.wav");
     EXPECT_EQ(p.options.inputFile, "in.txt");
     EXPECT_EQ(p.options.frames, 300);
     EXPECT_EQ(p.options.discFolder, "d");
@@ -56,6 +58,9 @@ TEST(HostOptions, BadInputIsRefusedWithAReason)
         {{"tavs", "--frames", "99999999999999"}, "positive count"},
         {{"tavs", "--disc"}, "needs a value"},
         {{"tavs", "--bogus"}, "unknown host option"},
+        {{"tavs", "--audio"}, "needs a value"},
+        {{"tavs", "--audio", "wav:"}, "wav:FILE or none"},
+        {{"tavs", "--audio", "device"}, "wav:FILE or none"},
     };
     for (const Row& row : rows)
     {

@@ -58,7 +58,7 @@ protected:
     // one listed in the second index file, one of a type without a header.
     const FolderSpec mSpecs[4] = {{"binaries", &_binaryman, 400},
                                   {"effectsEmitters", &g_effectsEmitterMan, 300},
-                                  {"soundevents", &g_soundeventman, 200},
+                                  {"effectsAttachments", &g_effectsAttachmentMan, 200},
                                   {"ambientscores", &g_ambientscoreman, 100}};
 
     void SetUp() override
@@ -72,7 +72,7 @@ protected:
             disc.folders.push_back(std::move(folder));
         }
         disc.folders.push_back(tavsdisc::Folder{"shaders", {MakeResource("shaders", "FEETPORTAL1_WII", "wii feet")}});
-        disc.secondIndexFolders.push_back("soundevents");
+        disc.secondIndexFolders.push_back("effectsAttachments");
         StartOn(disc);
         for (const FolderSpec& spec : mSpecs)
             Start(*spec.manager, spec.name);

@@ -1,6 +1,7 @@
 #include "tools/disc/DiscWriter.h"
 
 #include "tools/disc/QuickdataCompiler.h"
+#include "tools/disc/SoundContent.h"
 
 #include "foundation/EChecksum.h"
 
@@ -32,6 +33,7 @@ const TypeFormat kFormats[] = {
     {"textures", true, Magic("TXFL"), 12},
     {"animations", true, Magic("ANIM"), 27},
     {"models", true, Magic("MODL"), 74},
+    {"samples", false, 0, 0},
     {"characters", true, Magic("CHRC"), 10},
     {"datasets", true, Magic("DTST"), 13},
     {"quickdatas", false, 0, 0},
@@ -327,7 +329,7 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
                 error = "cannot read " + file.string();
                 return false;
             }
-            // Table sources are compiled, and named without their extension.
+            // Table and sound sources are compiled, and named without their extension.
             std::string resourceName = file.filename().string();
             if (file.extension() == ".json" && (name == "quickdatas" || name == "binaries"))
             {
@@ -343,6 +345,8 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
                 payload = std::move(compiled);
                 resourceName = file.stem().string();
             }
+            if (!CompileSoundContent(name, file, payload, resourceName, error))
+                return false;
             folder.resources.push_back(Resource{ResourceId(resourceName), MakeResourceData(*format, payload)});
         }
         if (folder.resources.empty())

@@ -2,9 +2,10 @@
 // resources of one folder's archive, or one resource data header.
 #include "engine/EFolder.h"
 #include "engine/ERQuickdata.h"
+#include "engine/console/ENgcAudioSampleManager.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/EDataHeader.h"
 #include "foundation/EMemoryFile.h"
-#include "foundation/ByteOrder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,25 @@ bool DescribeHeader(const Bytes& bytes, std::size_t at, std::size_t size, std::s
                   20ull + extra + payload > size ? " (runs past the resource)" : "");
     text = line;
     return true;
+}
+
+// Samples and music streams begin with the 96-byte sound header instead.
+void DescribeSound(const Bytes& bytes, std::size_t at, std::size_t size, std::string& text)
+{
+    if (size < ENgcAdpcmHeader::kSize)
+    {
+        text = "no sound header (too short)";
+        return;
+    }
+    unsigned char raw[ENgcAdpcmHeader::kSize];
+    std::memcpy(raw, bytes.data() + at, sizeof(raw));
+    ENgcAdpcmHeader header;
+    header.Parse(raw);
+    char line[200];
+    std::snprintf(line, sizeof(line), "sound: %u samples at %u Hz, %u nibbles%s%s", header.sampleCount,
+                  header.sampleRate, header.nibbleCount, header.loopMarker ? ", looping" : "",
+                  (header.nibbleCount + 1ull) / 2 > size - ENgcAdpcmHeader::kSize ? " (runs past the resource)" : "");
+    text = line;
 }
 
 void PrintFolderIndex(const unsigned char* block, unsigned int size)
@@ -174,6 +194,8 @@ int DumpArchive(const std::string& disc, const std::string& folder)
             text = "past the end of the archive";
             ++bad;
         }
+        else if (folder == "samples" || folder == "audiostreams")
+            DescribeSound(archive, position, length, text);
         else
             DescribeHeader(archive, position, length, text);
         std::printf("  %08x  at %10u  length %10u  %s\n", id, position, length, text.c_str());

@@ -1,0 +1,150 @@
+// A disc with encoded samples and music streams, the sample and stream
+// managers started on it, and the audio device started with its frame clock
+// stepped by hand and its output written to a WAV file that the test reads
+// back.
+#pragma once
+
+#include "engine/console/ENGCAudioStreamer.h"
+#include "engine/console/ENgcAudio.h"
+#include "engine/console/ENgcAudioSampleManager.h"
+#include "engine/console/ENgcEngine.h"
+#include "engine/console/ENgcSFXStreamer.h"
+#include "foundation/ESleep.h"
+#include "platform/ai/AI.h"
+#include "platform/ax/AX.h"
+#include "platform/mix/MIX.h"
+#include "platform/sc/SC.h"
+#include "tests/engine/ResourceDisc.h"
+#include "tools/audio/DspAdpcm.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+inline int FramesFor(std::size_t samples)
+{
+    return static_cast<int>((samples + AI_FRAME_SAMPLES - 1) / AI_FRAME_SAMPLES);
+}
+
+// A tone of `count` samples at `rate`, encoded.
+inline tavsaudio::Bytes EncodedTone(std::size_t count, std::uint32_t rate, bool loop, tavsaudio::Pcm* source = nullptr)
+{
+    tavsaudio::Pcm pcm;
+    pcm.sampleRate = rate;
+    for (std::size_t i = 0; i < count; ++i)
+        pcm.samples.push_back(static_cast<std::int16_t>(7000 * std::sin(0.031 * static_cast<double>(i)) +
+                                                        3000 * std::sin(0.0013 * static_cast<double>(i))));
+    if (source)
+        *source = pcm;
+    return tavsaudio::Encode(pcm, loop);
+}
+
+inline std::vector<std::int16_t> Decoded(const tavsaudio::Bytes& encoded)
+{
+    tavsaudio::Pcm pcm;
+    std::string error;
+    EXPECT_TRUE(tavsaudio::Decode(encoded, pcm, error)) << error;
+    return pcm.samples;
+}
+
+class AudioDisc : public ResourceDisc
+{
+protected:
+    // Played at a ratio of exactly one by the stream voices' converter.
+    static constexpr std::uint32_t kStreamRate = 32029;
+
+    void StartAudio(const tavsdisc::Disc& disc)
+    {
+        StartOn(disc);
+        Start(_ngcAudioSampleMan, "samples");
+        Start(_audiostreamman, "audiostreams");
+        mWav = std::string(TAVS_TEST_OUTPUT_DIR) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+               ".wav";
+        std::string error;
+        AIHostSetManualClock(true);
+        ASSERT_TRUE(AIHostSetOutput("wav:" + mWav, error)) << error;
+        gAudioEnabled.store(1);
+        _ngcAudio.InitAudio();
+        ASSERT_NE(gpStreamer, nullptr);
+        ASSERT_NE(gpSFX, nullptr);
+    }
+
+    void TearDown() override
+    {
+        _ngcAudio.StopMusic();
+        Step(2);
+        _ngcAudio.Update();
+        _ngcAudio.Shutdown();
+        AIHostCloseOutput();
+        AIHostReset();
+        gAudioEnabled.store(1);
+        ResourceDisc::TearDown();
+    }
+
+    // Steps audio frames one at a time; before each, waits until no stream
+    // is still reading its disc, since the host disc is far slower than a
+    // hand-stepped clock.
+    void Step(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            WaitForReads();
+            AIHostStepFrames(1);
+        }
+        WaitForReads();
+    }
+
+    static void WaitForReads()
+    {
+        ESleep sleep;
+        for (int tries = 0; tries < 10000; ++tries)
+        {
+            bool busy = false;
+            for (int i = 0; i < ENgcAudio::kMusicRecords; ++i)
+            {
+                const NGCStreamInfo& record = _ngcAudio.GetMusicRecord(i);
+                if (record.handle == -1 || !gpStreamer)
+                    continue;
+                const ENGCAudioStreamer::Stream* s = gpStreamer->FindStream(record.handle);
+                busy = busy || (s && (s->state == ENGCAudioStreamer::kReadingFirst ||
+                                      (s->flags & ENGCAudioStreamer::kReadInFlight)));
+            }
+            if (!busy)
+                return;
+            sleep.Sleep(1);
+        }
+        ADD_FAILURE() << "a stream read never completed";
+    }
+
+    // The left channel of everything written so far.
+    std::vector<std::int16_t> Left()
+    {
+        AIHostCloseOutput();
+        std::ifstream in(mWav, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::int16_t> left;
+        for (std::size_t at = 44; at + 4 <= bytes.size(); at += 4)
+            left.push_back(static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8)));
+        return left;
+    }
+
+    static const ENGCAudioStreamer::Stream* MusicStream()
+    {
+        for (int i = 0; i < ENgcAudio::kMusicRecords; ++i)
+        {
+            const NGCStreamInfo& record = _ngcAudio.GetMusicRecord(i);
+            if (record.handle != -1)
+                return gpStreamer->FindStream(record.handle);
+        }
+        return nullptr;
+    }
+
+    std::string mWav;
+};
+
+inline tavsdisc::Resource SoundResource(const std::string& name, const tavsaudio::Bytes& encoded)
+{
+    return tavsdisc::Resource{tavsdisc::ResourceId(name), encoded};
+}
