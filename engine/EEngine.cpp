@@ -1,4 +1,5 @@
 #include "engine/EEngine.h"
+#include "engine/EMemoryCard.h"
 
 #include "engine/Background.h"
 #include "engine/ERenderServices.h"
@@ -108,6 +109,8 @@ bool EEngine::InitSubsystems()
         _pRenderServices->EffectsInitialize();
     if (_pCtrlMan)
         _pCtrlMan->Init();
+    if (_pMemoryCard && _pMemoryCard->InitMemoryCard() != 1)
+        return false;
     return true;
 }
 
