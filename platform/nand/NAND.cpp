@@ -54,6 +54,7 @@ struct Flash
     int faultCount = 0;
     int busyAnswers = 0;
     int crashStep = 0;
+    long steps = 0;
 };
 
 // Never destroyed: files may be closed from threads that outlive statics.
@@ -77,6 +78,7 @@ bool TakeFault(Flash& f, NANDHostFault kind)
 
 void CrashStep(Flash& f)
 {
+    ++f.steps;
     if (f.crashStep > 0 && --f.crashStep == 0)
         kill(getpid(), SIGKILL);
 }
@@ -653,4 +655,11 @@ void NANDHostCrashAtStep(int step)
     Flash& f = State();
     std::lock_guard<std::mutex> lock(f.mutex);
     f.crashStep = step > 0 ? step : 0;
+}
+
+long NANDHostStepCount()
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    return f.steps;
 }

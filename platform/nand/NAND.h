@@ -115,3 +115,5 @@ int NANDHostBusyAnswers();
 // creates, writes, the flush and the rename of a close, moves, deletes. 0
 // turns it off. For tests that prove a save survives a crash.
 void NANDHostCrashAtStep(int step);
+// Mutating steps taken since start (to choose crash points).
+long NANDHostStepCount();
