@@ -475,11 +475,13 @@ std::int32_t NANDWrite(NANDFileInfo* info, const void* data, std::uint32_t lengt
     {
         if (TakeFault(f, NANDHostFault::NoSpace))
             return NAND_RESULT_MAXBLOCKS;
-        std::uint32_t more = BlocksOf(end) - BlocksOf(oldLength);
-        // The shadow takes room too while the write is open.
-        std::uint32_t answer = CheckAnswer(f, more, 0);
-        if ((answer & NAND_CHECK_SYS_NO_SPACE) || (file->inHome && (answer & NAND_CHECK_HOME_NO_SPACE)))
-            return NAND_RESULT_MAXBLOCKS;
+        // Only a write that takes new blocks can run out of them.
+        if (std::uint32_t more = BlocksOf(end) - BlocksOf(oldLength); more > 0)
+        {
+            std::uint32_t answer = CheckAnswer(f, more, 0);
+            if ((answer & NAND_CHECK_SYS_NO_SPACE) || (file->inHome && (answer & NAND_CHECK_HOME_NO_SPACE)))
+                return NAND_RESULT_MAXBLOCKS;
+        }
     }
     if (!MakeShadow(*file))
         return NAND_RESULT_UNKNOWN;
