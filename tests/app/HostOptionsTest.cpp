@@ -32,11 +32,13 @@ Parsed Parse(std::vector<std::string> args)
 
 TEST(HostOptions, AreTakenOutBeforeTheGameSeesTheLine)
 {
-    Parsed p = Parse({"tavs", "-nomovies", "--frames", "300", "ngh", "--disc", "d", "--fast", "--input", "in.txt"});
+    Parsed p = Parse({"tavs", "-nomovies", "--frames", "300", "ngh", "--disc", "d", "--fast", "--input", "in.txt",
+                        "--nand", "flash"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_EQ(p.options.inputFile, "in.txt");
     EXPECT_EQ(p.options.frames, 300);
     EXPECT_EQ(p.options.discFolder, "d");
+    EXPECT_EQ(p.options.nandFolder, "flash");
     EXPECT_TRUE(p.options.fast);
     EXPECT_EQ(p.left, (std::vector<std::string>{"tavs", "-nomovies", "ngh"}));
 }
@@ -55,6 +57,7 @@ TEST(HostOptions, BadInputIsRefusedWithAReason)
         {{"tavs", "--frames", "-5"}, "positive count"},
         {{"tavs", "--frames", "99999999999999"}, "positive count"},
         {{"tavs", "--disc"}, "needs a value"},
+        {{"tavs", "--nand"}, "needs a value"},
         {{"tavs", "--bogus"}, "unknown host option"},
     };
     for (const Row& row : rows)
