@@ -2,6 +2,7 @@
 // resources of one folder's archive, or one resource data header.
 #include "engine/EFolder.h"
 #include "foundation/ByteOrder.h"
+#include "tools/dump/SaveInspector.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,8 @@ using Bytes = std::vector<unsigned char>;
 
 const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump archive DISC_DIR FOLDER\n"
-                           "       tavs-dump header FILE [OFFSET]\n";
+                           "       tavs-dump header FILE [OFFSET]\n"
+                           "       tavs-dump save FILE [TYPE ID]   (TYPE ID: writes that entry's bytes to stdout)\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
 {
@@ -195,6 +197,34 @@ int DumpHeader(const std::string& path, const char* offsetText)
     return ok ? 0 : 1;
 }
 
+int DumpSave(const char* path, const char* type, const char* id)
+{
+    Bytes area;
+    if (!ReadWhole(path, area))
+        return 1;
+    if (!type)
+    {
+        std::fputs(DescribeSave(area).c_str(), stdout);
+        return 0;
+    }
+    Bytes entry;
+    std::string error;
+    char* end = nullptr;
+    long number = std::strtol(id, &end, 10);
+    if (*end != 0 || number < 0 || number > 65535)
+    {
+        std::fprintf(stderr, "tavs-dump: '%s' is not a resource id\n", id);
+        return 2;
+    }
+    if (!ExtractSaveEntry(area, type, static_cast<int>(number), entry, error))
+    {
+        std::fprintf(stderr, "tavs-dump: %s\n", error.c_str());
+        return 1;
+    }
+    std::fwrite(entry.data(), 1, entry.size(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -205,6 +235,8 @@ int main(int argc, char** argv)
         return DumpArchive(argv[2], argv[3]);
     if (argc >= 3 && std::strcmp(argv[1], "header") == 0)
         return DumpHeader(argv[2], argc >= 4 ? argv[3] : nullptr);
+    if (argc >= 3 && std::strcmp(argv[1], "save") == 0)
+        return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
     std::fputs(kUsage, argc > 1 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
     return argc > 1 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
 }
