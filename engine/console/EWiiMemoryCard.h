@@ -69,13 +69,11 @@ public:
     class OperationLock
     {
     public:
-        explicit OperationLock(EWiiMemoryCard* device) : mDevice(device) { BeginNandOperation(); }
+        // The count is the device's, shared by every device object.
+        explicit OperationLock(EWiiMemoryCard*) { BeginNandOperation(); }
         ~OperationLock() { EndNandOperation(); }
         OperationLock(const OperationLock&) = delete;
         OperationLock& operator=(const OperationLock&) = delete;
-
-    private:
-        EWiiMemoryCard* mDevice;
     };
 
 private:

@@ -26,11 +26,24 @@ void DefaultFree(void* block)
 constexpr int kRunMinimum = 8;
 constexpr int kBlockMaximum = 32767;
 constexpr unsigned short kRunFlag = 0x8000;
-// No layer of the world grid comes near this; a stored size above it is not
-// one we wrote.
-constexpr unsigned long long kMaxCellBytes = 64ull << 20;
+// A whole town's per-tile layer is a small fraction of this; a stored size
+// above it is not one we wrote, and would only exhaust the main heap.
+constexpr unsigned long long kMaxBlockBytes = 4ull << 20;
 
 void NoConversion(void*, int) {}
+
+// rows x cells x size, or the largest value when it overflows.
+unsigned long long CellBytes(int rows, int cellsPerRow, int cellSize)
+{
+    if (rows <= 0 || cellsPerRow <= 0 || cellSize <= 0)
+        return 0;
+    unsigned long long product = 0;
+    if (__builtin_mul_overflow(static_cast<unsigned long long>(rows), static_cast<unsigned long long>(cellsPerRow),
+                               &product) ||
+        __builtin_mul_overflow(product, static_cast<unsigned long long>(cellSize), &product))
+        return ~0ull;
+    return product;
+}
 
 } // namespace
 
@@ -89,9 +102,9 @@ bool _c2DArray::SetSize(int rows, int cellsPerRow)
     mCellsPerRow = cellsPerRow;
     if (rows <= 0 || cellsPerRow <= 0)
         return true;
-    unsigned long long cells = static_cast<unsigned long long>(rows) * static_cast<unsigned long long>(cellsPerRow) *
-                               static_cast<unsigned long long>(mCellSize > 0 ? mCellSize : 0);
-    if (mCellSize <= 0 || cells > kMaxCellBytes)
+    unsigned long long cells = CellBytes(rows, cellsPerRow, mCellSize);
+    unsigned long long block = sizeof(unsigned char*) * static_cast<unsigned long long>(rows) + cells;
+    if (mCellSize <= 0 || cells > kMaxBlockBytes || block > kMaxBlockBytes)
     {
         Printf("_c2DArray: %d x %d cells of %d bytes refused\n", rows, cellsPerRow, mCellSize);
         mRows = mCellsPerRow = 0;
@@ -182,6 +195,20 @@ void _c2DArray::DoStream(ReconBuffer* buffer, bool packed)
         {
             buffer->CheckCount(-1); // fails the stream
             return;
+        }
+        // The cells must be able to come from the bytes that remain before
+        // anything is allocated for them: raw, one byte each; packed, at
+        // most 32,767 from a block of three bytes or more.
+        if (rows > 0 && cellsPerRow > 0)
+        {
+            unsigned long long cells = CellBytes(rows, cellsPerRow, cellSize);
+            unsigned long long remaining = static_cast<unsigned long long>(buffer->GetSize() - buffer->GetPosition());
+            unsigned long long possible = flag ? (remaining / 3 + 1) * kBlockMaximum : remaining;
+            if (cells > possible)
+            {
+                buffer->CheckCount(-1);
+                return;
+            }
         }
         mCellSize = cellSize;
         if (!SetSize(rows, cellsPerRow))
@@ -320,8 +347,7 @@ int _c2DArray::ReadFromDisk(iResFile* file, int type, short id, ResConvertCallba
         int rows = ReadU16BE(bytes + 2);
         int cellsPerRow = ReadU16BE(bytes + 4);
         unsigned long long need = 8ull + 4ull * static_cast<unsigned long long>(rows) +
-                                  static_cast<unsigned long long>(rows) * static_cast<unsigned long long>(cellsPerRow) *
-                                      static_cast<unsigned long long>(cellSize);
+                                  CellBytes(rows, cellsPerRow, cellSize);
         if (need > size)
         {
             Printf("_c2DArray: raw image of %d x %d cells of %d bytes needs %llu bytes, has %lu\n", rows, cellsPerRow,
