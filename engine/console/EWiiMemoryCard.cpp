@@ -428,13 +428,13 @@ bool EWiiMemoryCard::LoadExpectedNandBanner()
     DVDFileInfo info;
     if (!DVDOpen(kBannerDiscFiles[index], &info))
         return false;
-    // A banner larger than its buffer is not the console's format.
+    // A banner larger than its buffer is not the console's format. Disc
+    // reads come in 32-byte units, and the buffer's size is one of those.
+    static_assert(kBannerSize % 32 == 0);
     unsigned length = info.length;
     bool ok = length > 0 && length <= kBannerSize &&
-              DVDReadPrio(&info, _nandBanner, static_cast<std::int32_t>((length + 31) / 32 * 32 <= kBannerSize
-                                                                            ? (length + 31) / 32 * 32
-                                                                            : length),
-                          0, 2) >= static_cast<std::int32_t>(length);
+              DVDReadPrio(&info, _nandBanner, static_cast<std::int32_t>((length + 31) / 32 * 32), 0, 2) >=
+                  static_cast<std::int32_t>(length);
     DVDClose(&info);
     if (!ok)
     {
