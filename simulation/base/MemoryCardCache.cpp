@@ -1,5 +1,6 @@
 #include "simulation/base/MemoryCardCache.h"
 
+#include "engine/console/ENgcEngine.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/Printf.h"
 #include "foundation/QZHeap.h"
@@ -286,6 +287,9 @@ int MemoryCardCache::SaveAllToMemoryCard(const MemoryDevicePort_t& port)
         mStatus = kStatusBad;
         return 0;
     }
+    // No reset or power-off cuts into the save; one that comes meanwhile
+    // waits for it, and goes through however the save ends.
+    EResetHold hold;
     const char* staged = s_stagingFileName;
     // The whole save is assembled in a reserved scratch file, marker cleared,
     // and takes the save file's place in one move once it is complete and

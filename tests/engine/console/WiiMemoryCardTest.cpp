@@ -1,6 +1,7 @@
 #include "DiscFolder.h"
 #include "NandFolder.h"
 
+#include "engine/console/ENgcEngine.h"
 #include "engine/console/EWiiMemoryCard.h"
 #include "foundation/ByteOrder.h"
 #include "platform/dvd/DVD.h"
@@ -144,6 +145,21 @@ TEST_F(WiiMemoryCardFiles, TheBannerIsInstalledWholeAndChecked)
     EXPECT_EQ(device.CheckForValidBannerFileS(), 0);
     NandFolder::WriteHost(mNand.Home() / "banner.bin", stored.substr(1));
     EXPECT_EQ(device.CheckForValidBannerFileS(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(EWiiMemoryCard, FlashWorkHoldsOffAShutdown)
+{
+    ASSERT_FALSE(EWiiMemoryCard::IsNandOperationInProgress());
+    EWiiMemoryCard::BeginNandOperation();
+    EXPECT_TRUE(EWiiMemoryCard::IsNandOperationInProgress());
+    EXPECT_FALSE(TryPrepareForShutdown());
+    EWiiMemoryCard::EndNandOperation();
+    EXPECT_FALSE(EWiiMemoryCard::IsNandOperationInProgress());
 }
 
 } // namespace
