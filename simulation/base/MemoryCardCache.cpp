@@ -337,8 +337,8 @@ int MemoryCardCache::SaveAllToMemoryCard(const MemoryDevicePort_t& port)
         status = 0;
     if (status == 1)
         status = _pMemoryCard->SaveDataChunkS(staged, port, kOptionsSize, 0, mpOptions);
-    if (status == 1 && mpOwner)
-        status = mpOwner->ValidateSaveGame(staged, port, true);
+    if (status == 1)
+        status = NghResFile::ValidateSaveGame(mpLayout, staged, port, true);
     if (status == 1)
         status = _pMemoryCard->ReplaceFileS(staged, NghResFile::s_saveFileName, port);
     if (status == 1 && s_sharedOptions.saveToMemoryCard)

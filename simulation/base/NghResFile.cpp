@@ -1128,15 +1128,20 @@ int NghResFile::SaveToFileInMemoryBlocks(const char* name)
 
 int NghResFile::ValidateSaveGame(const char* name, const MemoryDevicePort_t& port, bool valid)
 {
-    if (!_pMemoryCard)
+    return ValidateSaveGame(mpLayout, name, port, valid);
+}
+
+int NghResFile::ValidateSaveGame(const NghLayout* layout, const char* name, const MemoryDevicePort_t& port, bool valid)
+{
+    if (!_pMemoryCard || !layout)
         return 0;
-    std::vector<unsigned char> marker(mpLayout->GetSubSectionSize(NghLayout::kMarker), 0);
+    std::vector<unsigned char> marker(layout->GetSubSectionSize(NghLayout::kMarker), 0);
     if (valid)
         std::memcpy(marker.data(), kValidMarker, sizeof(kValidMarker));
     if (!_pMemoryCard->OpenForIO(name, port))
         return 0;
     int status = _pMemoryCard->SaveDataChunkS(name, port, static_cast<unsigned>(marker.size()),
-                                              mpLayout->GetSectionOffset(NghLayout::kMarker), marker.data());
+                                              layout->GetSectionOffset(NghLayout::kMarker), marker.data());
     _pMemoryCard->CloseForIO(name, port);
     return status;
 }

@@ -154,6 +154,8 @@ public:
 
     // The save device.
     int ValidateSaveGame(const char* name, const MemoryDevicePort_t& port, bool valid);
+    // The same for a save area of the given layout.
+    static int ValidateSaveGame(const NghLayout* layout, const char* name, const MemoryDevicePort_t& port, bool valid);
     int IsSaveGameValid(const char* name, const MemoryDevicePort_t& port, const NghLayout* layout, bool& valid);
     int IsSaveGameValid(const char* name, const MemoryDevicePort_t& port, bool& valid);
     MemoryCardCache* GetMemoryCardCache();
