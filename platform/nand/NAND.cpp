@@ -485,6 +485,8 @@ std::int32_t NANDWrite(NANDFileInfo* info, const void* data, std::uint32_t lengt
     }
     if (!MakeShadow(*file))
         return NAND_RESULT_UNKNOWN;
+    if (length > 1 && TakeFault(f, NANDHostFault::ShortWrite))
+        length /= 2;
     CrashStep(f);
     if (!WriteAll(file->shadowFd, data, length, file->position))
         return ResultFromErrno(errno);

@@ -94,6 +94,9 @@ TEST_F(WiiMemoryCardFiles, ReadsRetryWhileBusyAndReportFailures)
     std::string big(100, 'x');
     EXPECT_EQ(_wiiMemoryCard.SaveDataChunkS("save", mSlot1, 100, 0, big.data()), -3);
     EXPECT_EQ(Stored("save-1").size(), 64u);
+    // A write the flash stores only in part is a failure, not a success.
+    NANDHostInjectFault(NANDHostFault::ShortWrite, 1);
+    EXPECT_EQ(_wiiMemoryCard.SaveDataChunkS("save", mSlot1, 10, 0, big.data()), -3);
     bool exists = false;
     EXPECT_EQ(_wiiMemoryCard.DoesFileExist("save", mSlot1, exists), 1);
     EXPECT_TRUE(exists);

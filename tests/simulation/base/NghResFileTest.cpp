@@ -131,18 +131,25 @@ TEST_F(NghSave, ASaveThatCannotCompleteLeavesThePreviousOne)
         ASSERT_EQ(SaveToDevice(file), 1);
     }
     std::string before = NandFolder::ReadHost(SaveFile());
+    for (NANDHostFault fault : {NANDHostFault::NoSpace, NANDHostFault::ShortWrite})
     {
         NghResFile file;
         FillNghResFile(file, MakeSyntheticNgh(4));
         ASSERT_EQ(file.SaveToMemoryCardCache(), 1);
         std::vector<char> options(MemoryCardCache::kOptionsSize, 'p');
         file.GetMemoryCardCache()->PutConfig(options.data(), MemoryCardCache::kOptionsSize);
-        NANDHostInjectFault(NANDHostFault::NoSpace, -1);
+        NANDHostInjectFault(fault, -1);
         EXPECT_NE(file.GetMemoryCardCache()->SaveAllToMemoryCard(kSlot0), 1);
         EXPECT_EQ(file.GetMemoryCardCache()->GetStatus(), MemoryCardCache::kStatusBad);
         NANDHostInjectFault(NANDHostFault::None, 0);
+        EXPECT_EQ(NandFolder::ReadHost(SaveFile()), before);
     }
-    EXPECT_EQ(NandFolder::ReadHost(SaveFile()), before);
+    // A busy flash only slows the save down.
+    NghResFile file;
+    FillNghResFile(file, MakeSyntheticNgh(4));
+    NANDHostInjectFault(NANDHostFault::Busy, 40);
+    EXPECT_EQ(SaveToDevice(file), 1);
+    EXPECT_NE(NandFolder::ReadHost(SaveFile()), before);
 }
 
 TEST_F(NghSave, ASectionMissingFromTheCopyIsNotSaved)
