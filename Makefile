@@ -23,10 +23,12 @@ build: configure
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-# The demo disc is compiled from content/ before every run.
+# The demo disc is compiled from content/ before every run; the flash
+# storage (saves) lives beside it in the build folder.
 run: build
 	./$(BUILD)/tools/disc/tavs-disc content $(BUILD)/disc
-	./$(BUILD)/app/tavs --disc $(BUILD)/disc --frames 300 $(ARGS)
+	mkdir -p $(BUILD)/nand
+	./$(BUILD)/app/tavs --disc $(BUILD)/disc --nand $(BUILD)/nand --frames 300 $(ARGS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" $(ARGS); done; true

@@ -59,6 +59,13 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
                 return false;
             options.discFolder = text;
         }
+        else if (std::strcmp(arg, "--nand") == 0)
+        {
+            const char* text = value("--nand");
+            if (!text)
+                return false;
+            options.nandFolder = text;
+        }
         else if (std::strcmp(arg, "--input") == 0)
         {
             const char* text = value("--input");

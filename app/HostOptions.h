@@ -7,6 +7,7 @@
 struct HostOptions
 {
     std::string discFolder;
+    std::string nandFolder; // the flash storage; "nand" in the working directory when not given
     std::string inputFile; // scripted controller input; its run prints the button words
     std::string audio = "none"; // where the sound goes: "wav:FILE" or "none"
     int frames = 0;     // press the power button after this many frames

@@ -6,6 +6,7 @@
 #include "engine/console/EControllerManager.h"
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
+#include "platform/nand/NAND.h"
 #include "platform/os/OS.h"
 #include "platform/pad/PAD.h"
 #include "platform/wpad/InputScript.h"
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -25,6 +28,7 @@ const char* const kUsage =
     "usage: tavs [game switches] [host options]\n"
     "host options:\n"
     "  --disc DIR   the folder that stands for the disc\n"
+    "  --nand DIR   the folder that stands for the flash storage (default: ./nand)\n"
     "  --frames N   press the power button after N frames\n"
     "  --fast       run frames as fast as the host allows instead of at 60 Hz\n"
     "  --input FILE scripted controller input; prints the controllers' button words every frame\n"
@@ -82,6 +86,16 @@ int main(int argc, char** argv)
     if (!options.discFolder.empty() && !DVDHostSetRoot(options.discFolder.c_str()))
     {
         std::fprintf(stderr, "tavs: the disc folder '%s' cannot be read\n", options.discFolder.c_str());
+        return 2;
+    }
+    // The console always has its flash; a folder of that name is made
+    // when the option does not name one.
+    std::string nand = options.nandFolder.empty() ? std::string("nand") : options.nandFolder;
+    if (options.nandFolder.empty())
+        mkdir(nand.c_str(), 0755);
+    if (!NANDHostSetRoot(nand.c_str()))
+    {
+        std::fprintf(stderr, "tavs: the flash folder '%s' cannot be written\n", nand.c_str());
         return 2;
     }
     if (!options.inputFile.empty())

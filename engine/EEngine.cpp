@@ -2,6 +2,7 @@
 
 #include "engine/Background.h"
 #include "engine/EAudio.h"
+#include "engine/EMemoryCard.h"
 #include "engine/ERenderServices.h"
 #include "engine/EResPrefetch.h"
 #include "engine/EResourceLoader.h"
@@ -109,6 +110,8 @@ bool EEngine::InitSubsystems()
         _pRenderServices->EffectsInitialize();
     if (_pCtrlMan)
         _pCtrlMan->Init();
+    if (_pMemoryCard && _pMemoryCard->InitMemoryCard() != 1)
+        return false;
     if (_pActualAudio)
         _pActualAudio->InitAudio();
     return true;

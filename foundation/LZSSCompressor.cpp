@@ -2,12 +2,22 @@
 
 #include "foundation/QZHeap.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
 namespace
 {
+
+// The byte, in memory order, of the lowest differing byte of two words.
+unsigned ByteIndexOfFirstDifference(std::uint64_t diff)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<unsigned>(std::countr_zero(diff)) / 8;
+    else
+        return static_cast<unsigned>(std::countl_zero(diff)) / 8;
+}
 
 constexpr int N = LZSSCompressor::N;
 constexpr int F = LZSSCompressor::F;
@@ -38,6 +48,33 @@ struct Cursor
         *gOutBuffer++ = static_cast<unsigned char>(c);
     }
 };
+
+std::uint64_t Load64(const unsigned char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof(word));
+    return word;
+}
+
+// How many of bytes 1 to 17 of the two strings agree, plus one (the first
+// byte, which the tree already shares), and the sign of the first
+// difference. Eight bytes are compared at a time: the strings of a save
+// share long prefixes, and the walk down the tree spends its time here.
+int CommonLength(const unsigned char* key, const unsigned char* node, int& cmp)
+{
+    for (int i = 1; i + 8 <= F; i += 8)
+    {
+        std::uint64_t diff = Load64(key + i) ^ Load64(node + i);
+        if (diff != 0)
+        {
+            int at = i + static_cast<int>(ByteIndexOfFirstDifference(diff));
+            cmp = key[at] - node[at];
+            return at;
+        }
+    }
+    cmp = key[F - 1] - node[F - 1];
+    return cmp != 0 ? F - 1 : F;
+}
 
 // The encoder's window and search tree, taken from the audio heap for the
 // length of one call so that no memory stays reserved between saves.
@@ -93,13 +130,7 @@ struct EncoderState
                     return;
                 }
             }
-            int i = 1;
-            for (; i < F; ++i)
-            {
-                cmp = key[i] - text_buf[p + i];
-                if (cmp != 0)
-                    break;
-            }
+            int i = CommonLength(key, &text_buf[p], cmp);
             if (i > match_length)
             {
                 match_position = p;

@@ -11,6 +11,12 @@
 #include "simulation/base/ReconBuffer.h"
 #include "simulation/base/cSimulator.h"
 #include "tests/simulation/base/TreeFixture.h"
+#include "simulation/base/MemoryCardCache.h"
+#include "simulation/base/NghLayout.h"
+#include "simulation/base/NghResFile.h"
+#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/ThumbnailCompresser.h"
+#include "simulation/base/c2DArray.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/QuickdataCompiler.h"
 #include "tools/audio/DspAdpcm.h"
@@ -320,6 +326,78 @@ std::vector<std::pair<std::string, Bytes>> SoundResources()
             {"track", picked(1, "soundtrackdatas", tavsdisc::SoundTrackPayload({1, 2, 3}))},
             {"set", picked(2, "socialanimationsets", tavsdisc::SocialAnimationSetPayload({{9, 100}, {10, 200}}))},
             {"sample", sample}};
+// A packed section of three records in either byte order.
+Bytes NghSection(bool bigEndian)
+{
+    NghSectionBuilder builder;
+    builder.Add(NghFourCC('T', 'A', 'T', 'T'), 1, "town attributes", 15);
+    builder.Add(NghFourCC('T', 'A', 'V', 'I'), 1, "tavs of the house", 17);
+    builder.Add(NghFourCC('H', 'O', 'U', 'S'), 1, "house record", 12);
+    Bytes unpacked(28 + builder.UnpackedSize());
+    builder.Build(0, 17, unpacked.data(), bigEndian);
+    Bytes stored(4096);
+    stored.resize(NghPackSection(unpacked.data(), stored.data(), 4096, bigEndian, 6144));
+    return stored;
+}
+
+// The first sections of a save area as the save file packs them: marker,
+// host, both, thumbnails and the house, cut after the house's header so the
+// seed stays small (the target pads it).
+Bytes SaveArea()
+{
+    NghResFile file;
+    StackString<64> name;
+    auto add = [&](std::uint32_t type, short id, const char* text) {
+        Memory::HandleNode* handle = Memory::HAlloc_nodbg(MainHeap(), static_cast<int>(std::strlen(text)));
+        std::memcpy(handle->data, text, std::strlen(text));
+        file.Add(handle, static_cast<int>(type), id, name, true);
+    };
+    add(NghFourCC('T', 'A', 'T', 'T'), 1, "town");
+    add(NghFourCC('T', 'A', 'V', 'I'), 1, "tavs");
+    add(NghFourCC('H', 'O', 'U', 'S'), 1, "house");
+    add(NghFourCC('N', 'G', 'B', 'H'), 1, "neighbourhood");
+    add(NghFourCC('A', 'r', 'r', 'y'), 1, "floor floor floor");
+    add(NghFourCC('o', 'b', 'j', 't'), 7, "chair");
+    if (file.SaveToMemoryCardCache() != 1)
+        return {};
+    const NghLayout& layout = s_nghLayout17;
+    Bytes area(layout.GetSectionOffset(NghLayout::kHouses) + 4096, 0);
+    std::memcpy(&area[layout.GetSectionOffset(NghLayout::kMarker)], "VALID SAVE GAME", 16);
+    for (NghSubSectionIterator it(&layout); it.GetCurrSubSectionSize() != 0; it.Next())
+        if (it.GetSection() >= NghLayout::kHost)
+        {
+            Bytes section(it.GetCurrSubSectionSize());
+            file.GetMemoryCardCache()->GetSection(&layout, reinterpret_cast<char*>(section.data()), it.GetOffset(),
+                                                  it.GetCurrSubSectionSize());
+            std::size_t keep = std::min<std::size_t>(section.size(), area.size() - it.GetOffset());
+            std::memcpy(&area[it.GetOffset()], section.data(), keep);
+        }
+    return area;
+}
+
+Bytes Thumbnail(int mode)
+{
+    Bytes record(ThumbnailCompresser::kRecordSize);
+    for (std::size_t i = 0; i < record.size(); ++i)
+        record[i] = static_cast<unsigned char>(i * 13);
+    Bytes packed(6144);
+    packed.resize(static_cast<std::size_t>(ThumbnailCompresser::Encode(
+        record.data(), static_cast<int>(record.size()), packed.data(), 6144, mode == 0 ? 6144 : 2048)));
+    return packed;
+}
+
+Bytes TwoDArray(bool packed)
+{
+    _c2DArray array(2, 4, 24, "seed");
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; i < 48; ++i)
+            array.GetRow(r)[i] = static_cast<unsigned char>(i < 20 ? 1 : i * r);
+    ReconBuffer counter;
+    array.DoStream(&counter, packed);
+    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
+    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+    array.DoStream(&writer, packed);
+    return bytes;
 }
 
 int main(int argc, char** argv)
@@ -362,6 +440,13 @@ int main(int argc, char** argv)
     tavsaudio::Synthesise("chime", chime, error);
     ok &= Save(root / "sound_file", "wav", tavsaudio::WriteWav(chime.samples, chime.sampleRate, 1));
     ok &= Save(root / "sound_file", "encoded", tavsaudio::Encode(chime, true));
+    ok &= Save(root / "ngh_section", "flash", NghSection(true));
+    ok &= Save(root / "ngh_section", "disc", NghSection(false));
+    ok &= Save(root / "save_area", "save", SaveArea());
+    ok &= Save(root / "thumbnail", "stored", Thumbnail(0));
+    ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
+    ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
+    ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s\n", argv[1]);

@@ -1,4 +1,5 @@
 #include "engine/console/ENgcEngine.h"
+#include "engine/console/EWiiMemoryCard.h"
 
 #include "engine/ERenderServices.h"
 #include "engine/console/ENgcAudioServices.h"
@@ -360,7 +361,8 @@ bool PerformReset(ResetType type)
 bool TryPrepareForShutdown()
 {
     bool enabled = OSDisableInterrupts();
-    if ((_pEngine && !_pEngine->IsResetAllowed()) || g_backgroundSaveInProgress.load())
+    if ((_pEngine && !_pEngine->IsResetAllowed()) || g_backgroundSaveInProgress.load() ||
+        EWiiMemoryCard::IsNandOperationInProgress())
     {
         OSRestoreInterrupts(enabled);
         return false;

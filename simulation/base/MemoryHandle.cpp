@@ -2,6 +2,8 @@
 
 #include "foundation/QZHeap.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace Memory
@@ -45,6 +47,33 @@ void HFree(HandleNode* handle)
 int HGetSize(const HandleNode* handle)
 {
     return handle ? handle->size : 0;
+}
+
+} // namespace Memory
+
+namespace Memory
+{
+
+int HSetSize_nodbg(HandleNode* handle, unsigned int size)
+{
+    if (!handle || !handle->heap || size > 0x7FFFFFFFu)
+        return -1;
+    void* block = nullptr;
+    if (size > 0)
+    {
+        block = handle->heap->MallocWrapper(size, 0);
+        if (!block)
+            return -1;
+        unsigned keep = std::min(size, static_cast<unsigned>(handle->size > 0 ? handle->size : 0));
+        if (keep && handle->data)
+            std::memcpy(block, handle->data, keep);
+    }
+    if (handle->ownsBlock && handle->data)
+        handle->heap->Free(handle->data);
+    handle->data = block;
+    handle->size = static_cast<int>(size);
+    handle->ownsBlock = block != nullptr;
+    return 0;
 }
 
 } // namespace Memory

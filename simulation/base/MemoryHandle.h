@@ -25,3 +25,12 @@ void HFree(HandleNode* handle);
 int HGetSize(const HandleNode* handle);
 
 } // namespace Memory
+
+namespace Memory
+{
+// Gives the handle a new block of `size` bytes from its heap (none for 0),
+// keeping the smaller of the old and new sizes of its bytes; the old block
+// is freed when the handle owned it. Answers 0, or -1 when no block could
+// be had (the handle is then unchanged).
+int HSetSize_nodbg(HandleNode* handle, unsigned int size);
+} // namespace Memory

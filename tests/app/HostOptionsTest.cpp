@@ -33,12 +33,13 @@ Parsed Parse(std::vector<std::string> args)
 TEST(HostOptions, AreTakenOutBeforeTheGameSeesTheLine)
 {
     Parsed p = Parse({"tavs", "-nomovies", "--frames", "300", "ngh", "--disc", "d", "--fast", "--input", "in.txt",
-                      "--audio", "wav:out.wav"});
+                      "--audio", "wav:out.wav", "--nand", "flash"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_EQ(p.options.audio, "wav:out.wav");
     EXPECT_EQ(p.options.inputFile, "in.txt");
     EXPECT_EQ(p.options.frames, 300);
     EXPECT_EQ(p.options.discFolder, "d");
+    EXPECT_EQ(p.options.nandFolder, "flash");
     EXPECT_TRUE(p.options.fast);
     EXPECT_EQ(p.left, (std::vector<std::string>{"tavs", "-nomovies", "ngh"}));
 }
@@ -57,6 +58,7 @@ TEST(HostOptions, BadInputIsRefusedWithAReason)
         {{"tavs", "--frames", "-5"}, "positive count"},
         {{"tavs", "--frames", "99999999999999"}, "positive count"},
         {{"tavs", "--disc"}, "needs a value"},
+        {{"tavs", "--nand"}, "needs a value"},
         {{"tavs", "--bogus"}, "unknown host option"},
         {{"tavs", "--audio"}, "needs a value"},
         {{"tavs", "--audio", "wav:"}, "wav:FILE or none"},

@@ -6,6 +6,7 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/EDataHeader.h"
 #include "foundation/EMemoryFile.h"
+#include "tools/dump/SaveInspector.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,8 @@ using Bytes = std::vector<unsigned char>;
 const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump archive DISC_DIR FOLDER\n"
                            "       tavs-dump header FILE [OFFSET]\n"
-                           "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n";
+                           "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n"
+                           "       tavs-dump save FILE [TYPE ID]   (TYPE ID: writes that entry's bytes to stdout)\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
 {
@@ -353,6 +355,34 @@ int DumpHeader(const std::string& path, const char* offsetText)
     return ok ? 0 : 1;
 }
 
+int DumpSave(const char* path, const char* type, const char* id)
+{
+    Bytes area;
+    if (!ReadWhole(path, area))
+        return 1;
+    if (!type)
+    {
+        std::fputs(DescribeSave(area).c_str(), stdout);
+        return 0;
+    }
+    Bytes entry;
+    std::string error;
+    char* end = nullptr;
+    long number = std::strtol(id, &end, 10);
+    if (*end != 0 || number < 0 || number > 65535)
+    {
+        std::fprintf(stderr, "tavs-dump: '%s' is not a resource id\n", id);
+        return 2;
+    }
+    if (!ExtractSaveEntry(area, type, static_cast<int>(number), entry, error))
+    {
+        std::fprintf(stderr, "tavs-dump: %s\n", error.c_str());
+        return 1;
+    }
+    std::fwrite(entry.data(), 1, entry.size(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -365,6 +395,8 @@ int main(int argc, char** argv)
         return DumpTable(argv[2], argv[3], argv[4], argc >= 6 ? argv[5] : nullptr);
     if (argc >= 3 && std::strcmp(argv[1], "header") == 0)
         return DumpHeader(argv[2], argc >= 4 ? argv[3] : nullptr);
+    if (argc >= 3 && std::strcmp(argv[1], "save") == 0)
+        return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
     std::fputs(kUsage, argc > 1 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
     return argc > 1 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
 }

@@ -1,0 +1,669 @@
+// The flash as a host folder: path confinement, shadow writes, accounting
+// and fault injection.
+#include "platform/nand/NAND.h"
+#include "platform/os/OS.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr const char* kHomeDir = "/title/00010000/74617673/data";
+// Shadows live beside their file under a name no caller can ask for.
+constexpr std::string_view kShadowPrefix = ".~";
+
+struct OpenFile
+{
+    std::string path; // host path of the file
+    std::string shadow;
+    int fd = -1;
+    int shadowFd = -1;
+    std::uint8_t access = 0;
+    std::uint32_t position = 0;
+    bool inHome = false;
+};
+
+struct Flash
+{
+    std::mutex mutex;
+    std::string root;
+    char published[4096] = {};
+    std::string current = kHomeDir; // flash path of the current directory
+    std::map<std::int32_t, OpenFile> files;
+    std::int32_t nextHandle = 1;
+    std::uint32_t systemBlocks = 32768; // 512 MiB
+    std::uint32_t systemInodes = 6000;
+    std::uint32_t homeBlocks = 2048;
+    std::uint32_t homeInodes = 32;
+    NANDHostFault fault = NANDHostFault::None;
+    int faultCount = 0;
+    int busyAnswers = 0;
+    int crashStep = 0;
+    long steps = 0;
+};
+
+// Never destroyed: files may be closed from threads that outlive statics.
+Flash& State()
+{
+    alignas(Flash) static unsigned char storage[sizeof(Flash)];
+    static Flash* flash = new (storage) Flash;
+    return *flash;
+}
+
+bool TakeFault(Flash& f, NANDHostFault kind)
+{
+    if (f.fault != kind || f.faultCount == 0)
+        return false;
+    if (f.faultCount > 0 && --f.faultCount == 0)
+        f.fault = NANDHostFault::None;
+    if (kind == NANDHostFault::Busy)
+        ++f.busyAnswers;
+    return true;
+}
+
+void CrashStep(Flash& f)
+{
+    ++f.steps;
+    if (f.crashStep > 0 && --f.crashStep == 0)
+        kill(getpid(), SIGKILL);
+}
+
+std::int32_t ResultFromErrno(int error)
+{
+    switch (error)
+    {
+    case ENOENT:
+    case ENOTDIR:
+        return NAND_RESULT_NOEXISTS;
+    case EEXIST:
+        return NAND_RESULT_EXISTS;
+    case ENOTEMPTY:
+        return NAND_RESULT_NOTEMPTY;
+    case ENOSPC:
+    case EDQUOT:
+        return NAND_RESULT_MAXBLOCKS;
+    case EMFILE:
+    case ENFILE:
+        return NAND_RESULT_MAXFD;
+    case EACCES:
+    case EPERM:
+        return NAND_RESULT_ACCESS;
+    case EIO:
+        return NAND_RESULT_ECC_CRIT;
+    default:
+        return NAND_RESULT_UNKNOWN;
+    }
+}
+
+// The flash path made absolute and split into names. False for a path that
+// climbs, names a shadow, or is too long.
+bool SplitFlashPath(const Flash& f, const char* path, std::vector<std::string>& names)
+{
+    if (!path || !*path || std::strlen(path) >= NAND_MAX_PATH)
+        return false;
+    std::string full = path[0] == '/' ? std::string(path) : f.current + "/" + path;
+    std::string_view rest(full);
+    while (!rest.empty())
+    {
+        std::size_t cut = rest.find('/');
+        std::string_view name = rest.substr(0, cut);
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+        if (name.empty() || name == ".")
+            continue;
+        if (name == ".." || name.substr(0, kShadowPrefix.size()) == kShadowPrefix || name.find('\\') != name.npos)
+            return false;
+        names.emplace_back(name);
+    }
+    return true;
+}
+
+// The host path of a flash path. Every existing component on the way must
+// be a real directory or file, never a link, so nothing leads outside.
+std::int32_t Resolve(const Flash& f, const char* path, std::string& host, bool* inHome = nullptr)
+{
+    if (f.root.empty())
+        return NAND_RESULT_FATAL_ERROR;
+    std::vector<std::string> names;
+    if (!SplitFlashPath(f, path, names))
+        return NAND_RESULT_INVALID;
+    host = f.root;
+    std::string flashPath;
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        host += "/" + names[i];
+        flashPath += "/" + names[i];
+        struct stat info;
+        if (lstat(host.c_str(), &info) != 0)
+            continue; // the rest does not exist yet; callers find out
+        if (S_ISLNK(info.st_mode))
+        {
+            OSReport("NAND: refused \"%s\": it passes a link\n", path);
+            return NAND_RESULT_ACCESS;
+        }
+    }
+    if (inHome)
+        *inHome = flashPath.compare(0, std::strlen(kHomeDir) + 1, std::string(kHomeDir) + "/") == 0;
+    return NAND_RESULT_OK;
+}
+
+std::uint32_t BlocksOf(std::uint64_t bytes)
+{
+    return static_cast<std::uint32_t>((bytes + NAND_BLOCK_SIZE - 1) / NAND_BLOCK_SIZE);
+}
+
+void Usage(const std::string& directory, std::uint32_t& blocks, std::uint32_t& inodes)
+{
+    DIR* listing = opendir(directory.c_str());
+    if (!listing)
+        return;
+    while (const dirent* entry = readdir(listing))
+    {
+        std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        std::string child = directory + "/" + entry->d_name;
+        struct stat info;
+        if (lstat(child.c_str(), &info) != 0)
+            continue;
+        ++inodes;
+        if (S_ISDIR(info.st_mode))
+            Usage(child, blocks, inodes);
+        else if (S_ISREG(info.st_mode))
+            blocks += BlocksOf(static_cast<std::uint64_t>(info.st_size));
+    }
+    closedir(listing);
+}
+
+std::uint32_t CheckAnswer(const Flash& f, std::uint32_t blocks, std::uint32_t inodes)
+{
+    std::uint32_t sysBlocks = 0, sysInodes = 0, homeBlocks = 0, homeInodes = 0;
+    Usage(f.root, sysBlocks, sysInodes);
+    Usage(f.root + kHomeDir, homeBlocks, homeInodes);
+    std::uint32_t answer = 0;
+    if (std::uint64_t{homeBlocks} + blocks > f.homeBlocks)
+        answer |= NAND_CHECK_HOME_NO_SPACE;
+    if (std::uint64_t{homeInodes} + inodes > f.homeInodes)
+        answer |= NAND_CHECK_HOME_NO_INODES;
+    if (std::uint64_t{sysBlocks} + blocks > f.systemBlocks)
+        answer |= NAND_CHECK_SYS_NO_SPACE;
+    if (std::uint64_t{sysInodes} + inodes > f.systemInodes)
+        answer |= NAND_CHECK_SYS_NO_INODES;
+    return answer;
+}
+
+bool MakeDirectories(const std::string& host)
+{
+    std::size_t at = 1;
+    while (at != std::string::npos)
+    {
+        at = host.find('/', at + 1);
+        std::string part = host.substr(0, at);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size, off_t offset)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (size)
+    {
+        ssize_t n = pwrite(fd, bytes, size, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+// Removes shadows left by a process that died before its close, and the
+// console's scratch folder, as a restart of the console would.
+void Sweep(const std::string& directory, bool removeAll)
+{
+    DIR* listing = opendir(directory.c_str());
+    if (!listing)
+        return;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(listing))
+        names.emplace_back(entry->d_name);
+    closedir(listing);
+    for (const std::string& name : names)
+    {
+        if (name == "." || name == "..")
+            continue;
+        std::string child = directory + "/" + name;
+        struct stat info;
+        if (lstat(child.c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode))
+        {
+            Sweep(child, removeAll);
+            if (removeAll)
+                rmdir(child.c_str());
+        }
+        else if (removeAll || name.compare(0, kShadowPrefix.size(), kShadowPrefix) == 0)
+            unlink(child.c_str());
+    }
+}
+
+OpenFile* Find(Flash& f, NANDFileInfo* info)
+{
+    if (!info || info->handle == 0)
+        return nullptr;
+    auto it = f.files.find(info->handle);
+    return it == f.files.end() ? nullptr : &it->second;
+}
+
+// The first write of a file opened for writing copies it into its shadow.
+bool MakeShadow(OpenFile& file)
+{
+    if (file.shadowFd >= 0)
+        return true;
+    std::size_t slash = file.path.rfind('/');
+    file.shadow = file.path.substr(0, slash + 1) + std::string(kShadowPrefix) + file.path.substr(slash + 1);
+    int shadow = open(file.shadow.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (shadow < 0)
+        return false;
+    std::vector<unsigned char> chunk(65536);
+    off_t at = 0;
+    for (;;)
+    {
+        ssize_t n = pread(file.fd, chunk.data(), chunk.size(), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || (n > 0 && !WriteAll(shadow, chunk.data(), static_cast<std::size_t>(n), at)))
+        {
+            close(shadow);
+            unlink(file.shadow.c_str());
+            return false;
+        }
+        if (n == 0)
+            break;
+        at += n;
+    }
+    file.shadowFd = shadow;
+    return true;
+}
+
+std::uint64_t LengthOf(int fd)
+{
+    struct stat info;
+    return fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+} // namespace
+
+std::int32_t NANDInit()
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    if (f.root.empty())
+        return NAND_RESULT_FATAL_ERROR;
+    if (!MakeDirectories(f.root + kHomeDir) || !MakeDirectories(f.root + "/tmp"))
+        return NAND_RESULT_FATAL_ERROR;
+    if (f.files.empty())
+    {
+        Sweep(f.root + "/tmp", true);
+        Sweep(f.root, false);
+    }
+    f.current = kHomeDir;
+    return NAND_RESULT_OK;
+}
+
+std::int32_t NANDCreate(const char* path, std::uint8_t, std::uint8_t)
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    if (TakeFault(f, NANDHostFault::Busy))
+        return NAND_RESULT_BUSY;
+    std::string host;
+    if (std::int32_t result = Resolve(f, path, host); result != NAND_RESULT_OK)
+        return result;
+    struct stat info;
+    if (lstat(host.c_str(), &info) == 0)
+        return NAND_RESULT_EXISTS;
+    if (TakeFault(f, NANDHostFault::NoSpace))
+        return NAND_RESULT_MAXBLOCKS;
+    if (CheckAnswer(f, 0, 1) & (NAND_CHECK_SYS_NO_INODES | NAND_CHECK_HOME_NO_INODES))
+        return NAND_RESULT_MAXFILES;
+    CrashStep(f);
+    int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        return ResultFromErrno(errno);
+    close(fd);
+    return NAND_RESULT_OK;
+}
+
+std::int32_t NANDDelete(const char* path)
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    if (TakeFault(f, NANDHostFault::Busy))
+        return NAND_RESULT_BUSY;
+    std::string host;
+    if (std::int32_t result = Resolve(f, path, host); result != NAND_RESULT_OK)
+        return result;
+    struct stat info;
+    if (lstat(host.c_str(), &info) != 0)
+        return NAND_RESULT_NOEXISTS;
+    CrashStep(f);
+    if ((S_ISDIR(info.st_mode) ? rmdir(host.c_str()) : unlink(host.c_str())) != 0)
+        return ResultFromErrno(errno);
+    return NAND_RESULT_OK;
+}
+
+std::int32_t NANDOpen(const char* path, NANDFileInfo* info, std::uint8_t access)
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    if (!info || access == 0 || access > NAND_ACCESS_RW)
+        return NAND_RESULT_INVALID;
+    if (TakeFault(f, NANDHostFault::Busy))
+        return NAND_RESULT_BUSY;
+    if (info->handle != 0 && f.files.count(info->handle))
+        return NAND_RESULT_OPENFD;
+    OpenFile file;
+    if (std::int32_t result = Resolve(f, path, file.path, &file.inHome); result != NAND_RESULT_OK)
+        return result;
+    struct stat status;
+    if (lstat(file.path.c_str(), &status) != 0)
+        return NAND_RESULT_NOEXISTS;
+    if (!S_ISREG(status.st_mode))
+        return NAND_RESULT_ACCESS;
+    file.fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (file.fd < 0)
+        return ResultFromErrno(errno);
+    file.access = access;
+    info->handle = f.nextHandle++;
+    if (f.nextHandle <= 0)
+        f.nextHandle = 1;
+    f.files.emplace(info->handle, std::move(file));
+    return NAND_RESULT_OK;
+}
+
+std::int32_t NANDClose(NANDFileInfo* info)
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    OpenFile* file = Find(f, info);
+    if (!file)
+        return NAND_RESULT_INVALID;
+    std::int32_t result = NAND_RESULT_OK;
+    if (file->shadowFd >= 0)
+    {
+        // Flush, then rename: the file is either the old one or the new one.
+        CrashStep(f);
+        if (fsync(file->shadowFd) != 0)
+            result = ResultFromErrno(errno);
+        close(file->shadowFd);
+        CrashStep(f);
+        if (result == NAND_RESULT_OK && rename(file->shadow.c_str(), file->path.c_str()) != 0)
+            result = ResultFromErrno(errno);
+        if (result != NAND_RESULT_OK)
+            unlink(file->shadow.c_str());
+        else
+        {
+            std::string directory = file->path.substr(0, file->path.rfind('/'));
+            int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dirFd >= 0)
+            {
+                fsync(dirFd);
+                close(dirFd);
+            }
+        }
+    }
+    close(file->fd);
+    f.files.erase(info->handle);
+    info->handle = 0;
+    return result;
+}
+
+std::int32_t NANDRead(NANDFileInfo* info, void* buffer, std::uint32_t length)
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    OpenFile* file = Find(f, info);
+    if (!file || (!buffer && length) || !(file->access & NAND_ACCESS_READ) || length > 0x7FFFFFFFu)
+        return NAND_RESULT_INVALID;
+    if (TakeFault(f, NANDHostFault::Busy))
+        return NAND_RESULT_BUSY;
+    if (TakeFault(f, NANDHostFault::Corrupt))
+        return NAND_RESULT_CORRUPT;
+    int fd = file->shadowFd >= 0 ? file->shadowFd : file->fd;
+    ssize_t n;
+    do
+        n = pread(fd, buffer, length, file->position);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return ResultFromErrno(errno);
+    file->position += static_cast<std::uint32_t>(n);
+    return static_cast<std::int32_t>(n);
+}
+
+std::int32_t NANDWrite(NANDFileInfo* info, const void* data, std::uint32_t length)
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    OpenFile* file = Find(f, info);
+    if (!file || (!data && length) || !(file->access & NAND_ACCESS_WRITE) || length > 0x7FFFFFFFu)
+        return NAND_RESULT_INVALID;
+    if (TakeFault(f, NANDHostFault::Busy))
+        return NAND_RESULT_BUSY;
+    std::uint64_t end = std::uint64_t{file->position} + length;
+    std::uint64_t oldLength = LengthOf(file->shadowFd >= 0 ? file->shadowFd : file->fd);
+    if (end > oldLength)
+    {
+        if (TakeFault(f, NANDHostFault::NoSpace))
+            return NAND_RESULT_MAXBLOCKS;
+        // Only a write that takes new blocks can run out of them.
+        if (std::uint32_t more = BlocksOf(end) - BlocksOf(oldLength); more > 0)
+        {
+            std::uint32_t answer = CheckAnswer(f, more, 0);
+            if ((answer & NAND_CHECK_SYS_NO_SPACE) || (file->inHome && (answer & NAND_CHECK_HOME_NO_SPACE)))
+                return NAND_RESULT_MAXBLOCKS;
+        }
+    }
+    if (!MakeShadow(*file))
+        return NAND_RESULT_UNKNOWN;
+    if (length > 1 && TakeFault(f, NANDHostFault::ShortWrite))
+        length /= 2;
+    CrashStep(f);
+    if (!WriteAll(file->shadowFd, data, length, file->position))
+        return ResultFromErrno(errno);
+    file->position += length;
+    return static_cast<std::int32_t>(length);
+}
+
+std::int32_t NANDSeek(NANDFileInfo* info, std::int32_t offset, std::int32_t whence)
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    OpenFile* file = Find(f, info);
+    if (!file)
+        return NAND_RESULT_INVALID;
+    if (TakeFault(f, NANDHostFault::Busy))
+        return NAND_RESULT_BUSY;
+    std::int64_t length = static_cast<std::int64_t>(LengthOf(file->shadowFd >= 0 ? file->shadowFd : file->fd));
+    std::int64_t base = whence == NAND_SEEK_SET ? 0 : whence == NAND_SEEK_CUR ? file->position : length;
+    if (whence < NAND_SEEK_SET || whence > NAND_SEEK_END)
+        return NAND_RESULT_INVALID;
+    std::int64_t target = base + offset;
+    // The flash cannot seek past the end of a file.
+    if (target < 0 || target > length)
+        return NAND_RESULT_INVALID;
+    file->position = static_cast<std::uint32_t>(target);
+    return static_cast<std::int32_t>(target);
+}
+
+std::int32_t NANDGetLength(NANDFileInfo* info, std::uint32_t* length)
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    OpenFile* file = Find(f, info);
+    if (!file || !length)
+        return NAND_RESULT_INVALID;
+    if (TakeFault(f, NANDHostFault::Busy))
+        return NAND_RESULT_BUSY;
+    *length = static_cast<std::uint32_t>(LengthOf(file->shadowFd >= 0 ? file->shadowFd : file->fd));
+    return NAND_RESULT_OK;
+}
+
+std::int32_t NANDGetType(const char* path, std::uint8_t* type)
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    if (!type)
+        return NAND_RESULT_INVALID;
+    if (TakeFault(f, NANDHostFault::Busy))
+        return NAND_RESULT_BUSY;
+    std::string host;
+    if (std::int32_t result = Resolve(f, path, host); result != NAND_RESULT_OK)
+        return result;
+    struct stat info;
+    if (lstat(host.c_str(), &info) != 0)
+        return NAND_RESULT_NOEXISTS;
+    if (S_ISREG(info.st_mode))
+        *type = NAND_TYPE_FILE;
+    else if (S_ISDIR(info.st_mode))
+        *type = NAND_TYPE_DIR;
+    else
+        return NAND_RESULT_ACCESS;
+    return NAND_RESULT_OK;
+}
+
+std::int32_t NANDMove(const char* path, const char* directory)
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    if (TakeFault(f, NANDHostFault::Busy))
+        return NAND_RESULT_BUSY;
+    std::string from, to;
+    if (std::int32_t result = Resolve(f, path, from); result != NAND_RESULT_OK)
+        return result;
+    if (std::int32_t result = Resolve(f, directory, to); result != NAND_RESULT_OK)
+        return result;
+    struct stat info;
+    if (lstat(from.c_str(), &info) != 0)
+        return NAND_RESULT_NOEXISTS;
+    if (!S_ISREG(info.st_mode))
+        return NAND_RESULT_ACCESS;
+    if (lstat(to.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return NAND_RESULT_NOEXISTS;
+    to += from.substr(from.rfind('/'));
+    CrashStep(f);
+    if (rename(from.c_str(), to.c_str()) != 0)
+        return ResultFromErrno(errno);
+    return NAND_RESULT_OK;
+}
+
+std::int32_t NANDGetHomeDir(char* path)
+{
+    if (!path)
+        return NAND_RESULT_INVALID;
+    std::strcpy(path, kHomeDir);
+    return NAND_RESULT_OK;
+}
+
+std::int32_t NANDCheck(std::uint32_t blocks, std::uint32_t inodes, std::uint32_t* answer)
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    if (!answer)
+        return NAND_RESULT_INVALID;
+    if (TakeFault(f, NANDHostFault::Busy))
+        return NAND_RESULT_BUSY;
+    if (f.root.empty())
+        return NAND_RESULT_FATAL_ERROR;
+    *answer = CheckAnswer(f, blocks, inodes);
+    if (TakeFault(f, NANDHostFault::NoSpace))
+        *answer |= NAND_CHECK_HOME_NO_SPACE | NAND_CHECK_SYS_NO_SPACE;
+    return NAND_RESULT_OK;
+}
+
+bool NANDHostSetRoot(const char* directory)
+{
+    if (!directory || !*directory)
+        return false;
+    char* resolved = realpath(directory, nullptr);
+    if (!resolved)
+        return false;
+    std::string real(resolved);
+    std::free(resolved);
+    struct stat info;
+    if (stat(real.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || access(real.c_str(), R_OK | W_OK | X_OK) != 0)
+        return false;
+    Flash& f = State();
+    if (real.size() >= sizeof(f.published))
+        return false;
+    std::lock_guard<std::mutex> lock(f.mutex);
+    f.root = real == "/" ? std::string() : real;
+    if (f.root.empty())
+        return false;
+    std::memcpy(f.published, real.c_str(), real.size() + 1);
+    return true;
+}
+
+const char* NANDHostGetRoot()
+{
+    return State().published;
+}
+
+void NANDHostSetCapacity(std::uint32_t systemBlocks, std::uint32_t systemInodes, std::uint32_t homeBlocks,
+                         std::uint32_t homeInodes)
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    f.systemBlocks = systemBlocks;
+    f.systemInodes = systemInodes;
+    f.homeBlocks = homeBlocks;
+    f.homeInodes = homeInodes;
+}
+
+void NANDHostInjectFault(NANDHostFault fault, int count)
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    f.fault = count == 0 ? NANDHostFault::None : fault;
+    f.faultCount = fault == NANDHostFault::None ? 0 : count;
+}
+
+int NANDHostBusyAnswers()
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    return f.busyAnswers;
+}
+
+void NANDHostCrashAtStep(int step)
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    f.crashStep = step > 0 ? step : 0;
+}
+
+long NANDHostStepCount()
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    return f.steps;
+}

@@ -1,0 +1,68 @@
+#include "SyntheticNgh.h"
+
+#include "simulation/base/MemoryCardCache.h"
+#include "tools/dump/SaveInspector.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using Bytes = std::vector<unsigned char>;
+
+// The save area as the game would write it to the flash.
+Bytes SaveArea(const SyntheticNgh& ngh)
+{
+    NghResFile file;
+    FillNghResFile(file, ngh);
+    EXPECT_EQ(file.SaveToMemoryCardCache(), 1);
+    Bytes area(s_nghLayout17.GetTotalSize(), 0);
+    std::memcpy(&area[s_nghLayout17.GetSectionOffset(NghLayout::kMarker)], "VALID SAVE GAME", 16);
+    for (NghSubSectionIterator it(&s_nghLayout17); it.GetCurrSubSectionSize() != 0; it.Next())
+    {
+        if (it.GetSection() < NghLayout::kHost)
+            continue;
+        bool copied = file.GetMemoryCardCache()->GetSection(&s_nghLayout17, reinterpret_cast<char*>(&area[it.GetOffset()]),
+                                                            it.GetOffset(), it.GetCurrSubSectionSize());
+        EXPECT_TRUE(copied);
+    }
+    return area;
+}
+
+TEST(SaveInspector, ListsSectionsEntriesAndChecks)
+{
+    Bytes area = SaveArea(MakeSyntheticNgh(3));
+    std::string text = DescribeSave(area);
+    EXPECT_NE(text.find("layout version 17"), std::string::npos) << text;
+    EXPECT_NE(text.find("valid save"), std::string::npos);
+    EXPECT_NE(text.find("host 0 at 49152 (262144 bytes): kind 0, version 17"), std::string::npos) << text;
+    EXPECT_NE(text.find("  TATT     1"), std::string::npos);
+    EXPECT_NE(text.find("thumbnail 5 at 440320"), std::string::npos);
+    EXPECT_NE(text.find("objt   229"), std::string::npos);
+
+    area[s_nghLayout17.GetSectionOffset(NghLayout::kBoth) + 64] ^= 0x01;
+    text = DescribeSave(area);
+    EXPECT_NE(text.find("both 0 at 311296 (98304 bytes): REFUSED: CRC"), std::string::npos) << text;
+    EXPECT_NE(text.find("house 0 at 446464 (890880 bytes): kind 3"), std::string::npos) << text;
+}
+
+TEST(SaveInspector, UnpacksAnyEntry)
+{
+    SyntheticNgh ngh = MakeSyntheticNgh(4);
+    Bytes area = SaveArea(ngh);
+    for (const SyntheticRecord& record : ngh.records)
+    {
+        Bytes out;
+        std::string error;
+        char type[5] = {static_cast<char>(record.type >> 24), static_cast<char>(record.type >> 16),
+                        static_cast<char>(record.type >> 8), static_cast<char>(record.type), 0};
+        ASSERT_TRUE(ExtractSaveEntry(area, type, record.id, out, error)) << type << " " << record.id << ": " << error;
+        EXPECT_EQ(out, record.bytes) << type << " " << record.id;
+    }
+    Bytes out;
+    std::string error;
+    EXPECT_FALSE(ExtractSaveEntry(area, "objt", 9999, out, error));
+    EXPECT_FALSE(ExtractSaveEntry(Bytes(100, 0), "objt", 200, out, error));
+}
+
+} // namespace
