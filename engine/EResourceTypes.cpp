@@ -1,6 +1,9 @@
 #include "engine/EResourceTypes.h"
 
+#include "engine/ERFlash.h"
 #include "engine/EResourceLoader.h"
+#include "engine/ERShader.h"
+#include "engine/ERTexture.h"
 #include "foundation/EDataHeader.h"
 #include "foundation/EFile.h"
 #include "foundation/Printf.h"
@@ -224,24 +227,18 @@ ESTORABLE_DEFINE(REffectsEmitter, EResource, 1);
 ESTORABLE_DEFINE(REffectsSequencer, EResource, 1);
 ESTORABLE_DEFINE(RParticle, EResource, 0);
 
-ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERShader, _shaderman)
-ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERTexture, _textureman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERAnim, _animman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERModel, _modelman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERCharacter, _characterman)
-ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERFlash, _flashman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(RParticle, _particleman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERSoundEvent, g_soundeventman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERNoteTracks, g_notetracksman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERQuickdata, _quickdataman)
 
-ERAW_MANAGER_DEFINE(EShaderManager, ERShader, kResTypeShaders)
-ERAW_MANAGER_DEFINE(ETextureManager, ERTexture, kResTypeTextures)
 ERAW_MANAGER_DEFINE(EAnimManager, ERAnim, kResTypeAnimations)
 ERAW_MANAGER_DEFINE(EModelManager, ERModel, kResTypeModels)
 ERAW_MANAGER_DEFINE(ECharacterManager, ERCharacter, kResTypeCharacters)
 ERAW_MANAGER_DEFINE(EQuickdataManager, ERQuickdata, kResTypeQuickdatas)
-ERAW_MANAGER_DEFINE(EFlashManager, ERFlash, kResTypeFlashes)
 ERAW_MANAGER_DEFINE(ParticleManager, RParticle, kResTypeEmitters)
 ERAW_MANAGER_DEFINE(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments)
 ERAW_MANAGER_DEFINE(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters)

@@ -1,6 +1,7 @@
 #include "tools/disc/DiscWriter.h"
 
 #include "foundation/EChecksum.h"
+#include "tools/disc/ContentWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -279,6 +280,15 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
         std::sort(files.begin(), files.end());
         for (const std::filesystem::path& file : files)
         {
+            Resource compiled;
+            bool handled = false;
+            if (!CompileContentFile(name, file, compiled, handled, error))
+                return false;
+            if (handled)
+            {
+                folder.resources.push_back(std::move(compiled));
+                continue;
+            }
             std::ifstream in(file, std::ios::binary);
             Bytes payload((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             if (!in && !in.eof())
