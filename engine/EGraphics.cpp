@@ -56,18 +56,12 @@ void EGraphics::Destroy(ETexture* texture)
 
 EShader* EGraphics::CreateShader(EShaderDef& def)
 {
-    EShader* shader = new (std::nothrow) EShader(def);
-    if (shader)
-        ++mShaderCount;
-    return shader;
+    return new (std::nothrow) EShader(def);
 }
 
 void EGraphics::Destroy(EShader* shader)
 {
-    if (!shader)
-        return;
     delete shader;
-    --mShaderCount;
 }
 
 void EGraphics::Flush()

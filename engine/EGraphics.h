@@ -43,14 +43,12 @@ public:
     virtual void Flush();
 
     int GetTextureCount() const { return mTextureCount.load(); }
-    int GetShaderCount() const { return mShaderCount.load(); }
 
 protected:
     virtual ETexture* AllocTexture();
 
 private:
     std::atomic<int> mTextureCount{0};
-    std::atomic<int> mShaderCount{0};
 };
 
 // The graphics device; never null (the base device until a renderer

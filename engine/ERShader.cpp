@@ -39,10 +39,23 @@ EMutex& s_updateListMutex()
 // Numbers the texture resources made around renderer textures.
 unsigned int gWrappedTextureCounter = 1;
 
-// Multi-shaders load the shaders of their states while they load; a state
-// that names the shader itself, or a ring of them, would recurse for ever.
+// Multi-shaders load the shaders of their states while they load. A state
+// naming a multi-shader that is itself still loading on this thread (the
+// shader itself, or a ring of them) would load it again without end, so the
+// ids under way are kept and such a state is left unloaded.
 constexpr int kMaxMultiShaderNesting = 8;
+thread_local unsigned int gLoadingMultiShaders[kMaxMultiShaderNesting];
 thread_local int gMultiShaderNesting = 0;
+
+bool IsLoadingMultiShader(unsigned int id)
+{
+    for (int i = 0; i < gMultiShaderNesting; ++i)
+    {
+        if (gLoadingMultiShaders[i] == id)
+            return true;
+    }
+    return false;
+}
 
 ERTexture* AsTexture(EResource* resource)
 {
@@ -777,13 +790,16 @@ void ERShader::SetCurrentShaderForState(unsigned char state)
     if (index < 0)
         return;
     DeallocateIncomingShader();
-    if (gMultiShaderNesting >= kMaxMultiShaderNesting)
+    unsigned int id = mInfo.stateShaderIds[index];
+    if (gMultiShaderNesting >= kMaxMultiShaderNesting || IsLoadingMultiShader(id) || id == GetResId())
     {
-        Printf("ERShader: multi-shader %08x nests its states too deeply; state %u not loaded\n", GetResId(), state);
+        Printf("ERShader: multi-shader %08x: the shader %08x of state %u is a multi-shader still loading, or "
+               "nests too deeply; not loaded\n",
+               GetResId(), id, state);
         return;
     }
-    ++gMultiShaderNesting;
-    EResource* resource = _shaderman.AddRef(mInfo.stateShaderIds[index]);
+    gLoadingMultiShaders[gMultiShaderNesting++] = GetResId();
+    EResource* resource = _shaderman.AddRef(id);
     --gMultiShaderNesting;
     mCurrentIndex = static_cast<std::uint8_t>(index);
     mCurrentStateValue = state;

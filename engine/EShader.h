@@ -3,6 +3,7 @@
 // renderer may derive its own shader from EShader.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -60,8 +61,8 @@ struct EShaderDef
 class EShader
 {
 public:
-    explicit EShader(const EShaderDef& def) : mDef(def) {}
-    virtual ~EShader() = default;
+    explicit EShader(const EShaderDef& def) : mDef(def) { ++sLiveCount; }
+    virtual ~EShader() { --sLiveCount; }
     EShader(const EShader&) = delete;
     EShader& operator=(const EShader&) = delete;
 
@@ -84,6 +85,8 @@ public:
     ETexture* GetCurrentTexture(int pass) const;
     const float* GetScrollOffset(int pass) const;
     int GetMaterialChanges() const { return mMaterialChanges; }
+    // Shader objects in existence, for leak checks.
+    static int GetLiveCount() { return sLiveCount.load(); }
 
 private:
     EShaderDef mDef;
@@ -91,4 +94,5 @@ private:
     int mSequenceStep = 0;
     int mMaterialChanges = 0;
     std::vector<float> mScrollOffsets;
+    static inline std::atomic<int> sLiveCount{0};
 };
