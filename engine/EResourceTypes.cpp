@@ -1,9 +1,9 @@
 #include "engine/EResourceTypes.h"
 
 #include "engine/ERFlash.h"
-#include "engine/EResourceLoader.h"
 #include "engine/ERShader.h"
 #include "engine/ERTexture.h"
+#include "engine/EResourceLoader.h"
 #include "foundation/EDataHeader.h"
 #include "foundation/EFile.h"
 #include "foundation/Printf.h"
