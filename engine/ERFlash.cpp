@@ -165,16 +165,23 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
             Release();
             return false;
         }
-        mpEntries[i] = block;
         mpSizes[i] = bytes;
-        if (file->Seek(start + at, EFile::eSeekStart) != start + at || file->Read(block, bytes) != bytes)
-        {
-            Release();
-            return false;
-        }
-        if (IsTexture(i) && !CreateTexture(i))
+        bool read = file->Seek(start + at, EFile::eSeekStart) == start + at && file->Read(block, bytes) == bytes;
+        // Until it is made a texture, a texture entry's block is not yet
+        // what its name says, so a failure frees it here.
+        if (read)
+            mpEntries[i] = block;
+        else
+            _flashman.Free(block);
+        if (read && IsTexture(i) && !CreateTexture(i))
         {
             Printf("FlashBigFile: texture entry \"%s\" does not load\n", GetEntryName(i));
+            _flashman.Free(mpEntries[i]);
+            mpEntries[i] = nullptr;
+            read = false;
+        }
+        if (!read)
+        {
             Release();
             return false;
         }
