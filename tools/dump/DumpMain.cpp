@@ -2,6 +2,7 @@
 // resources of one folder's archive, or one resource data header.
 #include "engine/EFolder.h"
 #include "foundation/ByteOrder.h"
+#include "tools/dump/DumpGraphics.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,8 @@ using Bytes = std::vector<unsigned char>;
 
 const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump archive DISC_DIR FOLDER\n"
-                           "       tavs-dump header FILE [OFFSET]\n";
+                           "       tavs-dump header FILE [OFFSET]\n"
+                           "       tavs-dump texture|shader|flash FILE [OFFSET]\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
 {
@@ -205,6 +207,14 @@ int main(int argc, char** argv)
         return DumpArchive(argv[2], argv[3]);
     if (argc >= 3 && std::strcmp(argv[1], "header") == 0)
         return DumpHeader(argv[2], argc >= 4 ? argv[3] : nullptr);
+    if (argc >= 3 && (std::strcmp(argv[1], "texture") == 0 || std::strcmp(argv[1], "shader") == 0 ||
+                      std::strcmp(argv[1], "flash") == 0))
+    {
+        unsigned long offset = argc >= 4 ? std::strtoul(argv[3], nullptr, 0) : 0;
+        if (argv[1][0] == 't')
+            return DumpTexture(argv[2], offset);
+        return argv[1][0] == 's' ? DumpShader(argv[2], offset) : DumpFlash(argv[2], offset);
+    }
     std::fputs(kUsage, argc > 1 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
     return argc > 1 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
 }

@@ -1,0 +1,11 @@
+// The dumper's view of texture, shader and UI movie resources: each file is
+// read by the engine's own reader, then described.
+#pragma once
+
+#include <string>
+
+// Each prints the resource whose data header starts at `offset` of the file
+// and answers the exit code (0 when it reads).
+int DumpTexture(const std::string& path, unsigned long offset);
+int DumpShader(const std::string& path, unsigned long offset);
+int DumpFlash(const std::string& path, unsigned long offset);
