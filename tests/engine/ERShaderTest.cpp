@@ -3,6 +3,7 @@
 #include "engine/EGraphics.h"
 #include "engine/ERTexture.h"
 #include "engine/EShader.h"
+#include "engine/ETexture.h"
 #include "foundation/ByteOrder.h"
 #include "tests/engine/ResourceDisc.h"
 #include "tools/disc/ShaderWriter.h"
@@ -258,6 +259,72 @@ TEST_F(ShaderTest, CloneRefusesItsOwnOrALoadedIdAndOtherwiseSharesTheTextures)
     EXPECT_EQ(loaded->GetTexture(0)->GetNumRefs(), 1);
     Drop("s");
     Drop("other");
+}
+
+TEST_F(ShaderTest, ReplacedSwappedAndWrappedTexturesKeepTheirReferencesStraight)
+{
+    StartWith({Named("s", tavsdisc::MakeShaderFile(OnePass("tex_a")))});
+    ERShader* shader = Add("s");
+    ASSERT_NE(shader, nullptr);
+    auto* b = static_cast<ERTexture*>(_textureman.AddRef("tex_b"));
+    ASSERT_NE(b, nullptr);
+    // Replace takes a reference of its own and drops the old texture's.
+    shader->ReplaceTexture(b, 0);
+    EXPECT_FALSE(_textureman.IsLoaded("tex_a"));
+    EXPECT_EQ(b->GetNumRefs(), 2);
+    EXPECT_EQ(shader->GetShader()->GetDef().passes[0].texture, b->GetTexture());
+    // Swap adopts the caller's reference.
+    auto* c = static_cast<ERTexture*>(_textureman.AddRef("tex_c"));
+    ASSERT_NE(c, nullptr);
+    shader->SwapTexture(c, 0);
+    EXPECT_EQ(b->GetNumRefs(), 1);
+    EXPECT_EQ(c->GetNumRefs(), 1);
+    EXPECT_EQ(shader->GetTextureId(0), Id("tex_c"));
+    _textureman.DelRef("tex_b", kDelRefDefault);
+
+    // A renderer texture made elsewhere becomes the only pass, wrapped in a
+    // texture resource of its own; the shader leaves its manager.
+    ETextureDef def;
+    def.width = 8;
+    def.height = 4;
+    def.format = 132;
+    def.bitsPerPixel = 8;
+    ETexture* made = _pGfx->CreateTexture(def, false);
+    ASSERT_NE(made, nullptr);
+    shader->CreateEShaderForTexture(made);
+    EXPECT_FALSE(_shaderman.IsLoaded("s"));
+    EXPECT_FALSE(_textureman.IsLoaded("tex_c"));
+    ASSERT_NE(shader->GetTexture(0), nullptr);
+    EXPECT_EQ(shader->GetTexture(0)->GetTexture(), made);
+    EXPECT_EQ(shader->GetTexture(0)->GetResSize(), 32u);
+    EXPECT_EQ(shader->GetShader()->GetDef().passes[0].texture, made);
+    EXPECT_EQ(shader->GetShader()->GetDef().flags, 3u);
+    shader->SafeDelete(); // frees the wrapper and the renderer texture with it
+}
+
+TEST_F(ShaderTest, ReferencingOnlyLoadedTexturesGivesBackWhatItTookWhenOneIsMissing)
+{
+    ShaderSource shader = OnePass("tex_a");
+    shader.passes.resize(2);
+    shader.passes[1].textureId = Id("tex_b");
+    StartWith({Named("s", tavsdisc::MakeShaderFile(shader))});
+    ERShader* loaded = Add("s");
+    ASSERT_NE(loaded, nullptr);
+    loaded->DelRefSubResources();
+    EXPECT_FALSE(_textureman.IsLoaded("tex_a"));
+    EXPECT_EQ(loaded->GetTextureId(1), Id("tex_b")); // the ids stay for later
+    EXPECT_EQ(loaded->GetShader()->GetDef().passes[0].texture, nullptr);
+
+    ERTexture* a = static_cast<ERTexture*>(_textureman.AddRef("tex_a"));
+    EXPECT_FALSE(loaded->TryIncrementSubResources()); // tex_b is not loaded
+    EXPECT_EQ(a->GetNumRefs(), 1);
+    EXPECT_EQ(loaded->GetTexture(0), nullptr);
+    loaded->AddRefSubResources();
+    EXPECT_EQ(a->GetNumRefs(), 2);
+    ASSERT_NE(loaded->GetTexture(1), nullptr);
+    EXPECT_EQ(loaded->GetShader()->GetDef().passes[1].texture, loaded->GetTexture(1)->GetTexture());
+    _textureman.DelRef("tex_a", kDelRefDefault);
+    Drop("s");
 }
 
 // --- Multi-shaders -----------------------------------------------------------
