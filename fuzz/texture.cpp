@@ -1,5 +1,6 @@
 // Texture files and the memory form of UI movie textures.
 #include "engine/ERTexture.h"
+#include "engine/ETexture.h"
 #include "tests/foundation/MemoryFile.h"
 
 #include <cstdint>
