@@ -137,13 +137,6 @@ Bytes MakeTgq(const TextureImage& image, std::uint32_t extraA, std::uint32_t ext
 namespace
 {
 
-struct PngReader
-{
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
-};
-
 // The next level: each pixel the mean of a 2 x 2 block, or, for indices,
 // its top-left pixel.
 Bytes HalveLevel(const Bytes& level, unsigned int width, unsigned int height, int bytesPerPixel, bool indices)
@@ -174,97 +167,56 @@ Bytes HalveLevel(const Bytes& level, unsigned int width, unsigned int height, in
 
 bool TextureFromPng(const std::filesystem::path& path, bool mips, TextureImage& out, std::string& error)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.string().c_str(), "rb"), &std::fclose);
-    if (!file)
+    // The simplified reader reports errors by return value, so no jump can
+    // skip a destructor here.
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.string().c_str()))
     {
-        error = "cannot open " + path.string();
+        error = path.string() + ": " + png.message;
         return false;
     }
-    PngReader reader;
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (reader.png)
-        reader.info = png_create_info_struct(reader.png);
-    if (!reader.info)
+    if (png.width == 0 || png.height == 0 || png.width > 1024 || png.height > 1024)
     {
-        error = "no memory to read " + path.string();
-        return false;
-    }
-    Bytes pixels;
-    std::vector<png_bytep> rows;
-    // libpng reports errors by jumping back here; nothing below owns memory
-    // that the jump would skip freeing except the reader, which the guard holds.
-    if (setjmp(png_jmpbuf(reader.png)))
-    {
-        error = path.string() + " is not a PNG image libpng can read";
-        return false;
-    }
-    png_init_io(reader.png, file.get());
-    png_read_info(reader.png, reader.info);
-    png_uint_32 width = png_get_image_width(reader.png, reader.info);
-    png_uint_32 height = png_get_image_height(reader.png, reader.info);
-    int colourType = png_get_color_type(reader.png, reader.info);
-    int depth = png_get_bit_depth(reader.png, reader.info);
-    if (width == 0 || height == 0 || width > 1024 || height > 1024)
-    {
+        png_image_free(&png);
         error = path.string() + ": textures are 1 to 1024 pixels a side";
         return false;
     }
-    bool indexed = colourType == PNG_COLOR_TYPE_PALETTE;
+    unsigned int width = png.width;
+    unsigned int height = png.height;
+    bool indexed = (png.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
     out = TextureImage{};
     out.width = static_cast<std::uint16_t>(width);
     out.height = static_cast<std::uint16_t>(height);
+    Bytes pixels;
+    int ok = 0;
     if (indexed)
     {
-        if (depth < 8)
-            png_set_packing(reader.png);
-        png_colorp colours = nullptr;
-        int count = 0;
-        png_get_PLTE(reader.png, reader.info, &colours, &count);
-        png_bytep alphas = nullptr;
-        int alphaCount = 0;
-        png_get_tRNS(reader.png, reader.info, &alphas, &alphaCount, nullptr);
+        png.format = PNG_FORMAT_RGBA_COLORMAP;
+        pixels.resize(static_cast<std::size_t>(width) * height);
+        out.palette.assign(1024, 0);
+        ok = png_image_finish_read(&png, nullptr, pixels.data(), 0, out.palette.data());
         out.format = 132;
         out.bitsPerPixel = 8;
         out.bitsPerPaletteEntry = 32;
         out.paletteEntries = 256;
-        out.palette.assign(1024, 0);
-        for (int i = 0; i < count && i < 256; ++i)
-        {
-            out.palette[4 * i] = colours[i].red;
-            out.palette[4 * i + 1] = colours[i].green;
-            out.palette[4 * i + 2] = colours[i].blue;
-            out.palette[4 * i + 3] = i < alphaCount ? alphas[i] : 255;
-        }
     }
     else
     {
-        if (depth == 16)
-            png_set_strip_16(reader.png);
-        if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
-            png_set_gray_to_rgb(reader.png);
-        if (png_get_valid(reader.png, reader.info, PNG_INFO_tRNS))
-            png_set_tRNS_to_alpha(reader.png);
-        if (depth < 8 && colourType == PNG_COLOR_TYPE_GRAY)
-            png_set_expand_gray_1_2_4_to_8(reader.png);
-        png_set_filler(reader.png, 0xFF, PNG_FILLER_AFTER);
+        png.format = PNG_FORMAT_RGBA;
+        pixels.resize(PNG_IMAGE_SIZE(png));
+        ok = png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr);
         out.format = 133;
         out.bitsPerPixel = 32;
     }
-    png_read_update_info(reader.png, reader.info);
-    std::size_t rowBytes = png_get_rowbytes(reader.png, reader.info);
-    int bytesPerPixel = out.bitsPerPixel / 8;
-    if (rowBytes != static_cast<std::size_t>(width) * bytesPerPixel)
+    if (!ok)
     {
-        error = path.string() + ": unexpected row layout";
+        error = path.string() + ": " + png.message;
+        png_image_free(&png);
         return false;
     }
-    pixels.resize(rowBytes * height);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = pixels.data() + y * rowBytes;
-    png_read_image(reader.png, rows.data());
-    png_read_end(reader.png, nullptr);
-
+    int bytesPerPixel = out.bitsPerPixel / 8;
     out.levels.push_back(std::move(pixels));
     unsigned int w = width;
     unsigned int h = height;
