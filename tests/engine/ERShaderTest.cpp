@@ -451,6 +451,8 @@ TEST_F(ShaderTest, CrossFadeBlendsInQuarterStepsThenSwitches)
     ASSERT_NE(multi, nullptr);
     EXPECT_EQ(multi->GetMultiShaderInfo().blendTime, 2.0f);
     EShader* shown = multi->GetShader();
+    // Held here too, so that its renderer shader outlives the switch.
+    ASSERT_EQ(Add("from")->GetShader(), shown);
     multi->SetShaderASyncForState(1);
     _resLoader.FlushCommandQueue();
     multi->Update(0.5f, 0, 0, 0); // adopts the target and starts the fade
@@ -471,6 +473,7 @@ TEST_F(ShaderTest, CrossFadeBlendsInQuarterStepsThenSwitches)
     // The shader faded from is back at its own values.
     EXPECT_FLOAT_EQ(shown->GetDef().passes[0].alphaThreshold, 0.0f);
     EXPECT_EQ(shown->GetDef().passes[0].alphaLevel, 0);
+    Drop("from");
 
     // A state whose textures differ switches at once.
     multi->SetShaderASyncForState(2);
