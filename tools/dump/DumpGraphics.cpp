@@ -201,3 +201,53 @@ int DumpFlash(const std::string& path, unsigned long offset)
     file->Destroy();
     return ok ? 0 : 1;
 }
+
+int DumpBig(const std::string& path, unsigned long offset)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        std::fprintf(stderr, "tavs-dump: cannot open %s\n", path.c_str());
+        return 1;
+    }
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (offset > bytes.size())
+    {
+        std::fprintf(stderr, "tavs-dump: offset %lu is past the end of %s\n", offset, path.c_str());
+        return 1;
+    }
+    const unsigned char* header = bytes.data() + offset;
+    unsigned long available = bytes.size() - offset;
+    int kind = BIG_typeofheader(header, available);
+    unsigned int size = BIG_sizeofheader(header, available);
+    int count = BIG_count(header, available);
+    std::printf("%s at %lu: packed archive directory kind %d, %d entries, header %u bytes%s\n", path.c_str(), offset,
+                kind, count, size, size > available ? " (runs past the file)" : "");
+    if (kind == 0)
+        return 1;
+    int version = 0;
+    unsigned value = 0;
+    if (BIG_debuginfo(header, available, &version, &value))
+        std::printf("  trailer version %03d value %08x\n", version, value);
+    int bad = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        int index = i;
+        int at = 0;
+        int length = 0;
+        const char* name = BIG_locateentry(header, available, nullptr, &index, &at, &length);
+        if (!name)
+        {
+            std::printf("  entry %d: not in the directory\n", i);
+            ++bad;
+            break;
+        }
+        bool outside =
+            static_cast<unsigned long long>(static_cast<unsigned int>(at)) + static_cast<unsigned int>(length) >
+            available;
+        bad += outside ? 1 : 0;
+        std::printf("  %-24s at %10u  length %10u%s\n", name, static_cast<unsigned int>(at),
+                    static_cast<unsigned int>(length), outside ? "  (past the end of the file)" : "");
+    }
+    return bad ? 1 : 0;
+}

@@ -1,5 +1,5 @@
-// The dumper's view of texture, shader and UI movie resources: each file is
-// read by the engine's own reader, then described.
+// The dumper's view of texture, shader and UI movie resources and of packed
+// archives: each file is read by the engine's own reader, then described.
 #pragma once
 
 #include <string>
@@ -9,3 +9,5 @@
 int DumpTexture(const std::string& path, unsigned long offset);
 int DumpShader(const std::string& path, unsigned long offset);
 int DumpFlash(const std::string& path, unsigned long offset);
+// A packed archive's directory (no data header) at `offset` of the file.
+int DumpBig(const std::string& path, unsigned long offset);

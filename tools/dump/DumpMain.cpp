@@ -20,7 +20,8 @@ using Bytes = std::vector<unsigned char>;
 const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump archive DISC_DIR FOLDER\n"
                            "       tavs-dump header FILE [OFFSET]\n"
-                           "       tavs-dump texture|shader|flash FILE [OFFSET]\n";
+                           "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
+                           "       tavs-dump big FILE [OFFSET]\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
 {
@@ -207,6 +208,8 @@ int main(int argc, char** argv)
         return DumpArchive(argv[2], argv[3]);
     if (argc >= 3 && std::strcmp(argv[1], "header") == 0)
         return DumpHeader(argv[2], argc >= 4 ? argv[3] : nullptr);
+    if (argc >= 3 && std::strcmp(argv[1], "big") == 0)
+        return DumpBig(argv[2], argc >= 4 ? std::strtoul(argv[3], nullptr, 0) : 0);
     if (argc >= 3 && (std::strcmp(argv[1], "texture") == 0 || std::strcmp(argv[1], "shader") == 0 ||
                       std::strcmp(argv[1], "flash") == 0))
     {
