@@ -399,11 +399,16 @@ bool EResourceLoaderImpl::ProcessMessage(EResLoadCmd* command)
     case EResLoadCmd::kNone:
     case EResLoadCmd::kNone2:
         break;
-    case EResLoadCmd::kSyncMarker:
-        static_cast<EEvent*>(command->bufferOrEvent)->Release();
+    case EResLoadCmd::kSyncMarker: {
+        // The flushing caller wakes to an idle loader: the heap is compacted
+        // and the loader no longer counts as busy before the event is given.
+        auto* event = static_cast<EEvent*>(command->bufferOrEvent);
         delete command;
         ResourceHeap()->Compact();
+        mProcessing = false;
+        event->Release();
         return true;
+    }
     case EResLoadCmd::kStop:
         delete command;
         return false;

@@ -233,38 +233,20 @@ ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERCharacter, _characterman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(RParticle, _particleman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERSoundEvent, g_soundeventman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERNoteTracks, g_notetracksman)
-ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERQuickdata, _quickdataman)
 
 ERAW_MANAGER_DEFINE(EAnimManager, ERAnim, kResTypeAnimations)
 ERAW_MANAGER_DEFINE(EModelManager, ERModel, kResTypeModels)
 ERAW_MANAGER_DEFINE(ECharacterManager, ERCharacter, kResTypeCharacters)
-ERAW_MANAGER_DEFINE(EQuickdataManager, ERQuickdata, kResTypeQuickdatas)
 ERAW_MANAGER_DEFINE(ParticleManager, RParticle, kResTypeEmitters)
 ERAW_MANAGER_DEFINE(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments)
 ERAW_MANAGER_DEFINE(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters)
 ERAW_MANAGER_DEFINE(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequencers)
 ERAW_MANAGER_DEFINE(EFontManager, ERFont, kResTypeFonts)
-ERAW_MANAGER_DEFINE(EOrvikTreeSetMan, EROrvikTreeSet, kResTypeOrvikTreeSets)
-ERAW_MANAGER_DEFINE(EBinaryManager, ERBinary, kResTypeBinaries)
 ERAW_MANAGER_DEFINE(EAmbientScoreManager, ERAmbientScore, kResTypeAmbientScores)
 ERAW_MANAGER_DEFINE(ESoundTrackDataManager, ERSoundTrackData, kResTypeSoundTrackDatas)
 ERAW_MANAGER_DEFINE(ESocialAnimationSetManager, ERSocialAnimationSet, kResTypeSocialAnimationSets)
 ERAW_MANAGER_DEFINE(ESoundEventManager, ERSoundEvent, kResTypeSoundEvents)
 ERAW_MANAGER_DEFINE(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks)
-
-EResource* EDatasetManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
-{
-    return LoadRawResource<ERDataset>(*this, kResTypeDatasets, file, size, id);
-}
-
-void EDatasetManager::AddRefAsyncIfNotLoaded(const char* name)
-{
-    if (GetRef(name))
-        return;
-    if (_pResLoader)
-        _pResLoader->FreeUnreferencedResources();
-    AddRefAsync(name);
-}
 
 EResource* EAudioStreamManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {

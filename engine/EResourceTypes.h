@@ -4,7 +4,11 @@
 // payload as raw bytes (ERRawResource).
 #pragma once
 
+#include "engine/ERBinary.h"
+#include "engine/ERDataset.h"
+#include "engine/EROrvikTreeSet.h"
 #include "engine/EResourceManager.h"
+#include "engine/ERQuickdata.h"
 
 #include <cstddef>
 #include <new>
@@ -131,7 +135,6 @@ class ETextureManager;
 class EAnimManager;
 class EModelManager;
 class ECharacterManager;
-class EQuickdataManager;
 class EFlashManager;
 class ParticleManager;
 class ESoundEventManager;
@@ -141,7 +144,6 @@ extern ETextureManager _textureman;
 extern EAnimManager _animman;
 extern EModelManager _modelman;
 extern ECharacterManager _characterman;
-extern EQuickdataManager _quickdataman;
 extern EFlashManager _flashman;
 extern ParticleManager _particleman;
 extern ESoundEventManager g_soundeventman;
@@ -150,25 +152,16 @@ extern ENoteTracksManager g_notetracksman;
 ERAW_RESOURCE_IN(ERAnim, _animman);
 ERAW_RESOURCE_IN(ERModel, _modelman);
 ERAW_RESOURCE_IN(ERCharacter, _characterman);
-ERAW_RESOURCE(ERDataset);
 ERAW_RESOURCE_IN(RParticle, _particleman);
 ERAW_RESOURCE(REffectsAttachment);
 ERAW_RESOURCE(REffectsEmitter);
 ERAW_RESOURCE(REffectsSequencer);
 ERAW_RESOURCE(ERFont);
-ERAW_RESOURCE(EROrvikTreeSet);
-ERAW_RESOURCE(ERBinary);
 ERAW_RESOURCE(ERAmbientScore);
 ERAW_RESOURCE(ERSoundTrackData);
 ERAW_RESOURCE(ERSocialAnimationSet);
 ERAW_RESOURCE_IN(ERSoundEvent, g_soundeventman);
 ERAW_RESOURCE_IN(ERNoteTracks, g_notetracksman);
-
-// Named data tables: no data header; registered as no storable type.
-class ERQuickdata : public ERRawResource
-{
-    ERESOURCE_MANAGER_ALLOCATED(_quickdataman)
-};
 
 // A music stream: only where its bytes lie in the archive, which stays open
 // while it plays.
@@ -219,36 +212,17 @@ private:
 ERAW_MANAGER(EAnimManager, ERAnim, kResTypeAnimations, 0x1000, AnimationHeap, true);
 ERAW_MANAGER(EModelManager, ERModel, kResTypeModels, 0x10000, ModelHeap, false);
 ERAW_MANAGER(ECharacterManager, ERCharacter, kResTypeCharacters, 0x1000, ResourceHeap, true);
-ERAW_MANAGER(EQuickdataManager, ERQuickdata, kResTypeQuickdatas, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(ParticleManager, RParticle, kResTypeEmitters, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters, 0x1000, ResourceHeap, false);
 ERAW_MANAGER(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequencers, 0x1000, ResourceHeap, false);
 ERAW_MANAGER(EFontManager, ERFont, kResTypeFonts, 0x1000, ResourceHeap, false);
-ERAW_MANAGER(EOrvikTreeSetMan, EROrvikTreeSet, kResTypeOrvikTreeSets, 0x1000, ResourceHeap, true);
-ERAW_MANAGER(EBinaryManager, ERBinary, kResTypeBinaries, 0x1000, ResourceHeap, false);
 ERAW_MANAGER(EAmbientScoreManager, ERAmbientScore, kResTypeAmbientScores, 0x1000, AudioHeap, true);
 ERAW_MANAGER(ESoundTrackDataManager, ERSoundTrackData, kResTypeSoundTrackDatas, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(ESocialAnimationSetManager, ERSocialAnimationSet, kResTypeSocialAnimationSets, 0x1000, AnimationHeap,
              false);
 ERAW_MANAGER(ESoundEventManager, ERSoundEvent, kResTypeSoundEvents, 0x1000, AudioHeap, true);
 ERAW_MANAGER(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks, 0x1000, AnimationHeap, true);
-
-class EDatasetManager : public EResourceManager
-{
-public:
-    unsigned int GetPageSize() override { return 0x20000; }
-    bool CanCache(EResource*) override { return false; }
-    EResource* AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id) override;
-    // Loads the dataset unless it is loaded, first freeing every manager's
-    // unreferenced resources.
-    void AddRefAsyncIfNotLoaded(const char* name);
-    void SetLoadProgress(float progress) { mLoadProgress = progress; }
-    float GetLoadProgress() const { return mLoadProgress; }
-
-private:
-    float mLoadProgress = -1.0f;
-};
 
 class EAudioStreamManager : public EResourceManager
 {
@@ -267,12 +241,9 @@ public:
 extern EffectsAttachmentManager g_effectsAttachmentMan;
 extern EffectsEmitterManager g_effectsEmitterMan;
 extern EffectsSequencerManager g_effectsSequencerMan;
-extern EDatasetManager _datasetman;
 extern EFontManager _fontman;
-extern EOrvikTreeSetMan _orviktreesetman;
 extern EAudioStreamManager _audiostreamman;
 extern EMovieMan _movieman;
-extern EBinaryManager _binaryman;
 extern EAmbientScoreManager g_ambientscoreman;
 extern ESoundTrackDataManager g_soundtrackdataman;
 extern ESocialAnimationSetManager g_socialanimationsetman;

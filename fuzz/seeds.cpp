@@ -5,10 +5,13 @@
 #include "foundation/LZSSCompressor.h"
 #include "simulation/base/BString.h"
 #include "simulation/base/ReconBuffer.h"
+#include "simulation/base/cSimulator.h"
+#include "tests/simulation/base/TreeFixture.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/ShaderWriter.h"
 #include "tools/disc/TextureWriter.h"
+#include "tools/disc/QuickdataCompiler.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -141,6 +144,53 @@ Bytes SaveRecord(bool compressed)
 
 } // namespace
 
+// A simulator's record and a running object's tree stack, as the
+// simulator_record target reads them after its version byte.
+class SeedFinder : public BehaviorFinder
+{
+public:
+    explicit SeedFinder(Behavior* behavior) : mpBehavior(behavior) {}
+    void ReconBehavior(Behavior** behavior, ReconBuffer* buffer, int) override
+    {
+        int index = *behavior == mpBehavior ? 1 : 0;
+        buffer->Recon32(&index);
+    }
+
+private:
+    Behavior* mpBehavior;
+};
+
+Bytes SimulatorRecord(unsigned char versionIndex, int version)
+{
+    using namespace treetest;
+    TestBehavior behavior;
+    behavior.Add(4096, {{Node(kAddLocal, 1, E, {0, 1}), Node(4200, 2, 0, {1, 2, 3, 4}), Node(kWait, 0, E, {2})}, 2, 3});
+    behavior.Add(4200, {{Node(kParamToLocal, T, F, {1, 0})}, 4, 1});
+    SeedFinder finder(&behavior);
+    cSimulator sim;
+    sim.Init();
+    sim.ReleasePause();
+    for (int i = 0; i < 40; ++i)
+        sim.SimulateOneTick();
+    TestObject object(1, &behavior);
+    object.Initialize(8, nullptr);
+    object.Reset(&behavior, 4096);
+    short args[4] = {1, 2, 3, 4};
+    object.Gosub(&behavior, args, 4200, false);
+    auto stream = [&](ReconBuffer& buffer)
+    {
+        sim.DoStream(&buffer, version);
+        object.GetStack().ReconStream(&buffer, version, &finder);
+    };
+    ReconBuffer counter;
+    stream(counter);
+    Bytes out(static_cast<std::size_t>(counter.GetPosition()));
+    ReconBuffer writer(out.data(), static_cast<int>(out.size()), ReconBuffer::kWrite);
+    stream(writer);
+    out.insert(out.begin(), versionIndex);
+    return out;
+}
+
 // A global index of two folders, one in each folder-index form.
 Bytes GlobalIndex()
 {
@@ -159,6 +209,51 @@ Bytes GlobalIndex()
     std::string error;
     tavsdisc::BuildIndexFile(folders, index, error);
     return index;
+}
+
+// Two tables with every field kind, rows, vectors and row references; with
+// texts in two languages when asked.
+const char* const kTableSource = R"({
+  "tables": [
+    {"name": "Alpha", "fields": [{"name": "id", "type": "i32"}, {"name": "label", "type": "string"},
+                                 {"name": "next", "type": "row:Beta"}, {"name": "list", "type": "vector:row:Beta"}],
+     "rows": [{"name": "a", "id": 1, "label": "ay", "next": "x", "list": ["x", "y"]},
+              {"name": "b", "id": 2, "label": "bee", "list": []}]},
+    {"name": "Beta", "fields": [{"name": "v", "type": "f32"}, {"name": "words", "type": "vector:string"}],
+     "rows": [{"name": "x", "v": 1.5, "words": ["one", "two"]}, {"name": "y", "v": 2.5}]}
+  ]
+})";
+
+const char* const kTextSource = R"({
+  "languages": ["english", "german"],
+  "tables": [
+    {"name": "Words", "fields": [{"name": "text", "type": "text"}],
+     "rows": [{"name": "hello", "text": {"english": "Hello", "german": "Hallo"}}]}
+  ]
+})";
+
+Bytes Quickdata(bool texts)
+{
+    Bytes payload;
+    std::string error;
+    tavsdisc::CompileQuickdata(texts ? kTextSource : kTableSource, payload, error);
+    return payload;
+}
+
+Bytes CompactTables()
+{
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(kTableSource, image, error);
+    return image;
+}
+
+Bytes TreeSet()
+{
+    Bytes code = Text("tree code");
+    Bytes chunks = tavsdisc::MakeChunkFile({tavsdisc::Chunk{tavsdisc::kChunkTypeTree, 30, "Main", code},
+                                            tavsdisc::Chunk{tavsdisc::kChunkTypeTree, 5, "Init", code}});
+    return tavsdisc::MakeDataHeader(8, 0x4F52564Bu, chunks);
 }
 
 tavsdisc::TextureImage SeedTexture(int bitsPerPixel, int format, int levels)
@@ -231,6 +326,13 @@ int main(int argc, char** argv)
     ok &= Save(root / "save_stream", "raw", SaveRecord(false));
     ok &= Save(root / "save_stream", "packed", SaveRecord(true));
     ok &= Save(root / "global_index", "two_folders", GlobalIndex());
+    ok &= Save(root / "quickdata", "tables", Quickdata(false));
+    ok &= Save(root / "quickdata", "texts", Quickdata(true));
+    ok &= Save(root / "quickdata", "compact", CompactTables());
+    ok &= Save(root / "tree_set", "trees", TreeSet());
+    ok &= Save(root / "simulator_record", "v207", SimulatorRecord(7, 207));
+    ok &= Save(root / "simulator_record", "v100", SimulatorRecord(4, 100));
+    ok &= Save(root / "simulator_record", "v20", SimulatorRecord(0, 20));
     ok &= Save(root / "texture", "coded32", TextureFile(32, 133, 2));
     ok &= Save(root / "texture", "palettised8", TextureFile(8, 132, 1));
     ok &= Save(root / "texture", "raw4", TextureFile(4, 131, 3));

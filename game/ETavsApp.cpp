@@ -1,10 +1,36 @@
 #include "game/ETavsApp.h"
 
+#include "engine/ERQuickdata.h"
+#include "foundation/Printf.h"
 #include "foundation/QZHeap.h"
+
+namespace
+{
+const char* const kTuning = "tuning";
+}
 
 ETavsApp _tavsApp;
 
 QZHeap* ETavsApp::GetMovieHeap()
 {
     return ResourceHeap();
+}
+
+void ETavsApp::Init()
+{
+    auto* tuning = static_cast<ERQuickdata*>(_quickdataman.AddRef(kTuning));
+    if (tuning && !tuning->IsLoaded())
+    {
+        Printf("Tavs: the tuning tables could not be read\n");
+        _quickdataman.DelRef(tuning, kDelRefDefault);
+        tuning = nullptr;
+    }
+    mpTuning = tuning;
+}
+
+void ETavsApp::Shutdown()
+{
+    if (mpTuning)
+        _quickdataman.DelRef(mpTuning, kDelRefDefault);
+    mpTuning = nullptr;
 }

@@ -1,9 +1,11 @@
 // The game's application object. The game's own start-up, frame and shutdown
-// come with the game shell; until then its frame only marks the frame's
-// activity.
+// come with the game shell; until then it loads the tuning tables and its
+// frame only marks the frame's activity.
 #pragma once
 
 #include "engine/EApp.h"
+
+class ERQuickdata;
 
 class ETavsApp : public EApp
 {
@@ -12,14 +14,21 @@ public:
 
     void ShowInitialDisplay() override {}
     void PreEngineInit() override {}
-    void Init() override {}
+    // Loads the game's tuning tables; the game keeps them for its whole run.
+    void Init() override;
     void Update() override { ResetFrameActivity(); }
     void PostFrameUpdate() override {}
-    void Shutdown() override {}
+    void Shutdown() override;
     void SetGameState(OVERALL_GAME_STATE state) override { EApp::SetGameState(state); }
     const char* GetAppName() override { return "Tavs"; }
     QZHeap* GetMovieHeap() override;
     int GetEventTableSize() override { return 0; }
+
+    // Null when the disc has no tuning tables.
+    ERQuickdata* GetTuning() const { return mpTuning; }
+
+private:
+    ERQuickdata* mpTuning = nullptr;
 };
 
 extern ETavsApp _tavsApp;

@@ -24,7 +24,11 @@ std::string NameOf(const char* folder, int i)
 
 std::string PayloadText(EResource* resource)
 {
-    auto* raw = static_cast<ERRawResource*>(resource);
+    if (auto* binary = dynamic_cast<ERBinary*>(resource))
+        return std::string(reinterpret_cast<const char*>(binary->GetData()), binary->GetSize());
+    auto* raw = dynamic_cast<ERRawResource*>(resource);
+    if (!raw)
+        return "(not a raw resource)";
     return std::string(reinterpret_cast<const char*>(raw->GetPayload()), raw->GetPayloadSize());
 }
 
@@ -54,16 +58,16 @@ protected:
     // 1,000 resources over four folders: one indexed with the header form,
     // one listed in the second index file, one of a type without a header.
     const FolderSpec mSpecs[4] = {{"binaries", &_binaryman, 400},
-                                  {"datasets", &_datasetman, 300},
+                                  {"effectsEmitters", &g_effectsEmitterMan, 300},
                                   {"soundevents", &g_soundeventman, 200},
-                                  {"quickdatas", &_quickdataman, 100}};
+                                  {"ambientscores", &g_ambientscoreman, 100}};
 
     void SetUp() override
     {
         tavsdisc::Disc disc;
         for (const FolderSpec& spec : mSpecs)
         {
-            tavsdisc::Folder folder{spec.name, {}, std::strcmp(spec.name, "datasets") == 0};
+            tavsdisc::Folder folder{spec.name, {}, std::strcmp(spec.name, "effectsEmitters") == 0};
             for (int i = 0; i < spec.count; ++i)
                 folder.resources.push_back(MakeResource(spec.name, NameOf(spec.name, i), PayloadOf(spec.name, i)));
             disc.folders.push_back(std::move(folder));
@@ -137,12 +141,12 @@ TEST_F(RoundTrip, ShaderNameIsServedByItsSubstitute)
 
 TEST_F(RoundTrip, AddRefAllLoadsAFolderInArchiveOrder)
 {
-    _quickdataman.AddRefAll();
-    EXPECT_EQ(_quickdataman.GetMap().GetCount(), 100);
+    g_ambientscoreman.AddRefAll();
+    EXPECT_EQ(g_ambientscoreman.GetMap().GetCount(), 100);
     for (int i = 0; i < 100; ++i)
-        _quickdataman.DelRef(NameOf("quickdatas", i).c_str(), kDelRefDefault);
-    _datasetman.AddDelRefAll();
-    EXPECT_EQ(_datasetman.GetMap().GetCount(), 0);
+        g_ambientscoreman.DelRef(NameOf("ambientscores", i).c_str(), kDelRefDefault);
+    g_effectsEmitterMan.AddDelRefAll();
+    EXPECT_EQ(g_effectsEmitterMan.GetMap().GetCount(), 0);
 }
 
 TEST_F(RoundTrip, ReadsThroughTheLoaderAnswerTheBytesRead)
@@ -311,10 +315,10 @@ class RefusedArchive : public ResourceDisc, public testing::WithParamInterface<C
 
 TEST_P(RefusedArchive, LoadAnswersNullAndTheRestStillLoads)
 {
-    tavsdisc::Resource bad = MakeResource("binaries", "bad", "0123456789");
+    tavsdisc::Resource bad = MakeResource("effectsEmitters", "bad", "0123456789");
     unsigned int length = static_cast<unsigned int>(bad.data.size());
     GetParam().mangle(bad.data, length);
-    tavsdisc::Folder folder{"binaries", {bad, MakeResource("binaries", "good", "fine")}};
+    tavsdisc::Folder folder{"effectsEmitters", {bad, MakeResource("effectsEmitters", "good", "fine")}};
     tavsdisc::BuiltFolder built;
     std::string error;
     ASSERT_TRUE(tavsdisc::BuildFolder(folder, built, error));
@@ -322,15 +326,15 @@ TEST_P(RefusedArchive, LoadAnswersNullAndTheRestStillLoads)
     bool badFirst = tavsdisc::ResourceId("bad") < tavsdisc::ResourceId("good");
     SetU32(built.indexBlock, 4 + 8 + (badFirst ? 4 : 12), length);
     Bytes index;
-    ASSERT_TRUE(tavsdisc::BuildIndexFile({{"binaries", built.indexBlock}}, index, error));
+    ASSERT_TRUE(tavsdisc::BuildIndexFile({{"effectsEmitters", built.indexBlock}}, index, error));
     DiscFolder::Write(mFolder.Disc() / "DATA" / "INDEX.IND", std::string(index.begin(), index.end()));
-    DiscFolder::Write(mFolder.Disc() / "DATA" / "BINARIES.ARC",
+    DiscFolder::Write(mFolder.Disc() / tavsdisc::ArchivePath("effectsEmitters"),
                       std::string(built.archive.begin(), built.archive.end()));
     StartOnFolder();
-    Start(_binaryman, "binaries");
-    EXPECT_EQ(_binaryman.AddRef("bad"), nullptr);
-    EXPECT_FALSE(_binaryman.IsLoaded("bad"));
-    EResource* good = _binaryman.AddRef("good");
+    Start(g_effectsEmitterMan, "effectsEmitters");
+    EXPECT_EQ(g_effectsEmitterMan.AddRef("bad"), nullptr);
+    EXPECT_FALSE(g_effectsEmitterMan.IsLoaded("bad"));
+    EResource* good = g_effectsEmitterMan.AddRef("good");
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(PayloadText(good), "fine");
     good->DelRef();

@@ -1,5 +1,7 @@
 #include "tools/disc/DiscWriter.h"
 
+#include "tools/disc/QuickdataCompiler.h"
+
 #include "foundation/EChecksum.h"
 #include "tools/disc/ContentWriter.h"
 
@@ -208,6 +210,45 @@ bool BuildIndexFile(const std::vector<std::pair<std::string, Bytes>>& folders, B
     return true;
 }
 
+Bytes MakeDatasetPayload(const std::string& name, const std::vector<DatasetEntry>& entries, int count)
+{
+    Bytes out(128, 0);
+    std::memcpy(out.data(), name.data(), std::min<std::size_t>(name.size(), 127));
+    PutU32BE(out, count >= 0 ? static_cast<std::uint32_t>(count) : static_cast<std::uint32_t>(entries.size()));
+    for (const DatasetEntry& entry : entries)
+    {
+        std::size_t at = out.size();
+        out.resize(at + 32, 0);
+        std::memcpy(out.data() + at, entry.folder.data(), std::min<std::size_t>(entry.folder.size(), 31));
+        PutU32BE(out, entry.id);
+        PutU32BE(out, static_cast<std::uint32_t>(entry.data.size()));
+        PutU32BE(out, static_cast<std::uint32_t>(entry.skipped.size()));
+        out.insert(out.end(), entry.skipped.begin(), entry.skipped.end());
+        out.insert(out.end(), entry.data.begin(), entry.data.end());
+    }
+    return out;
+}
+
+Bytes MakeChunkFile(const std::vector<Chunk>& chunks)
+{
+    // The file header: the format's fixed text, version 2.5, no saved map.
+    static const char kTemplate[] = "IFF FILE 2.5:TYPE FOLLOWED BY SIZE\0 TOVIK MARRENDA & LUREL 1";
+    Bytes out(64, 0);
+    std::memcpy(out.data(), kTemplate, sizeof kTemplate - 1);
+    for (const Chunk& chunk : chunks)
+    {
+        std::size_t at = out.size();
+        out.resize(at + 76, 0);
+        SetU32BE(out, at, chunk.type);
+        SetU32BE(out, at + 4, static_cast<std::uint32_t>(76 + chunk.data.size()));
+        out[at + 8] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(chunk.id) >> 8);
+        out[at + 9] = static_cast<std::uint8_t>(chunk.id);
+        std::memcpy(out.data() + at + 12, chunk.name.data(), std::min<std::size_t>(chunk.name.size(), 63));
+        out.insert(out.end(), chunk.data.begin(), chunk.data.end());
+    }
+    return out;
+}
+
 bool WriteDisc(const Disc& disc, const std::filesystem::path& root, std::string& error)
 {
     std::error_code code;
@@ -280,13 +321,13 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
         std::sort(files.begin(), files.end());
         for (const std::filesystem::path& file : files)
         {
-            Resource compiled;
+            Resource compiledFile;
             bool handled = false;
-            if (!CompileContentFile(name, file, compiled, handled, error))
+            if (!CompileContentFile(name, file, compiledFile, handled, error))
                 return false;
             if (handled)
             {
-                folder.resources.push_back(std::move(compiled));
+                folder.resources.push_back(std::move(compiledFile));
                 continue;
             }
             std::ifstream in(file, std::ios::binary);
@@ -296,8 +337,23 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
                 error = "cannot read " + file.string();
                 return false;
             }
-            folder.resources.push_back(
-                Resource{ResourceId(file.filename().string()), MakeResourceData(*format, payload)});
+            // Table sources are compiled, and named without their extension.
+            std::string resourceName = file.filename().string();
+            if (file.extension() == ".json" && (name == "quickdatas" || name == "binaries"))
+            {
+                std::string source(payload.begin(), payload.end());
+                Bytes compiled;
+                bool ok = name == "quickdatas" ? CompileQuickdata(source, compiled, error)
+                                               : CompileCompactTables(source, compiled, error);
+                if (!ok)
+                {
+                    error = file.string() + ": " + error;
+                    return false;
+                }
+                payload = std::move(compiled);
+                resourceName = file.stem().string();
+            }
+            folder.resources.push_back(Resource{ResourceId(resourceName), MakeResourceData(*format, payload)});
         }
         if (folder.resources.empty())
             continue;

@@ -39,6 +39,32 @@ Bytes MakeDataHeader(std::uint32_t version, std::uint32_t magic, const Bytes& pa
 // The bytes a resource of the folder's type is stored as.
 Bytes MakeResourceData(const TypeFormat& format, const Bytes& payload);
 
+// One resource of a dataset: its type's folder, its id, `skipped` bytes the
+// loader passes over, and its own file as its type's archive stores it.
+struct DatasetEntry
+{
+    std::string folder;
+    std::uint32_t id = 0;
+    Bytes data;
+    Bytes skipped;
+};
+// A dataset's payload (without its data header). `count` is the entry count
+// the file claims; by default the number of entries.
+Bytes MakeDatasetPayload(const std::string& name, const std::vector<DatasetEntry>& entries, int count = -1);
+
+// One chunk of a chunk file: type, id, name (up to 63 characters) and data.
+struct Chunk
+{
+    std::uint32_t type = 0;
+    std::int16_t id = 0;
+    std::string name;
+    Bytes data;
+};
+constexpr std::uint32_t kChunkTypeTree = 0x42484156u; // "BHAV"
+// A chunk file of the given chunks, without a saved resource map: the
+// payload of a tree set.
+Bytes MakeChunkFile(const std::vector<Chunk>& chunks);
+
 struct Resource
 {
     std::uint32_t id = 0;

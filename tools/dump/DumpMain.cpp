@@ -1,6 +1,9 @@
 // tavs-dump: prints the disc's resource files readably: a global index, the
 // resources of one folder's archive, or one resource data header.
 #include "engine/EFolder.h"
+#include "engine/ERQuickdata.h"
+#include "foundation/EDataHeader.h"
+#include "foundation/EMemoryFile.h"
 #include "foundation/ByteOrder.h"
 #include "tools/dump/DumpGraphics.h"
 
@@ -20,6 +23,7 @@ using Bytes = std::vector<unsigned char>;
 const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump archive DISC_DIR FOLDER\n"
                            "       tavs-dump header FILE [OFFSET]\n"
+                           "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n"
                            "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
                            "       tavs-dump big FILE [OFFSET]\n";
 
@@ -180,6 +184,138 @@ int DumpArchive(const std::string& disc, const std::string& folder)
     return bad ? 1 : 0;
 }
 
+// The stored bytes of one resource of a folder, found through the index.
+bool FindResource(const std::string& disc, const std::string& folder, unsigned int id, Bytes& out)
+{
+    Bytes indexes[2];
+    const char* names[2] = {"DATA/INDEX.IND", "DATA/INDEX1.IND"};
+    const unsigned char* block = nullptr;
+    for (int k = 0; k < 2 && !block; ++k)
+    {
+        std::string path = disc + "/" + names[k];
+        if (k == 1 && !std::ifstream(path))
+            break;
+        if (!LoadIndex(path, indexes[k]))
+            return false;
+        block = EFolder(indexes[k].data()).FindFolderIndex(folder.c_str());
+    }
+    if (!block)
+    {
+        std::fprintf(stderr, "tavs-dump: no index lists the folder \"%s\"\n", folder.c_str());
+        return false;
+    }
+    bool header = ReadU32BE(block) == 0;
+    unsigned int count = header ? ReadU32BE(block + 4) : ReadU32BE(block);
+    unsigned int start = header ? 20 : 4;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        if (ReadU32BE(block + start + 4 * i) != id)
+            continue;
+        const unsigned char* pair = block + start + 4 * count + 8 * i;
+        Bytes archive;
+        if (!ReadWhole(disc + "/" + ArchivePathOf(folder), archive))
+            return false;
+        unsigned long long position = ReadU32BE(pair);
+        unsigned long long length = ReadU32BE(pair + 4);
+        if (position + length > archive.size())
+        {
+            std::fprintf(stderr, "tavs-dump: resource %08x runs past the end of its archive\n", id);
+            return false;
+        }
+        out.assign(archive.begin() + static_cast<long>(position), archive.begin() + static_cast<long>(position + length));
+        return true;
+    }
+    std::fprintf(stderr, "tavs-dump: folder \"%s\" has no resource %08x\n", folder.c_str(), id);
+    return false;
+}
+
+// A word as a table row shows it: the string it points at when it points at
+// one, else its value.
+std::string DescribeWord(const EQImage& image, unsigned int word)
+{
+    char text[64];
+    // Only a word that points at the start of a string reads as one.
+    const char* string = image.String(word);
+    if (string && string[0] != 0 && image.Data()[word - 1] == 0)
+    {
+        std::size_t length = std::strlen(string);
+        bool printable = length < 48;
+        for (std::size_t i = 0; printable && i < length; ++i)
+            printable = string[i] >= 0x20 && string[i] < 0x7F;
+        if (printable)
+            return "\"" + std::string(string) + "\"";
+    }
+    std::snprintf(text, sizeof text, "%08x", word);
+    return text;
+}
+
+void PrintTables(const EQImage& image, const EQTableSet& tables)
+{
+    std::printf("%u tables, image of %u bytes\n", tables.GetTableCount(), image.Size());
+    for (unsigned int t = 0; t < tables.GetTableCount(); ++t)
+    {
+        ERQTable<> table = tables.getTableByIndex(t);
+        const char* tableName = table.name();
+        std::printf("table \"%s\": %u rows of %u bytes at %u%s\n", tableName ? tableName : "?", table.rowCount(),
+                    table.rowSize(),
+                    table.rows(), table.rowNames() ? "" : ", no row names");
+        for (unsigned int r = 0; r < table.rowCount() && table.rows() != 0; ++r)
+        {
+            ERQRow row = table[r];
+            const char* name = table.RowName(r);
+            std::printf("  %5u %-24s", r, name ? name : "-");
+            for (unsigned int field = 0; field + 4 <= table.rowSize(); field += 4)
+                std::printf(" %s", DescribeWord(image, row.U32(field)).c_str());
+            std::printf("\n");
+        }
+    }
+}
+
+int DumpTable(const std::string& disc, const std::string& folder, const std::string& name, const char* languageText)
+{
+    Bytes bytes;
+    if (!FindResource(disc, folder, EResourceManager::CalcId(name.c_str()), bytes))
+        return 1;
+    int language = languageText ? std::atoi(languageText) : 0;
+    if (folder == "quickdatas")
+    {
+        EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+        ERQuickdata quickdata;
+        if (!quickdata.Load(&file, language, static_cast<unsigned int>(bytes.size())))
+        {
+            std::fprintf(stderr, "tavs-dump: %s is no valid table image\n", name.c_str());
+            return 1;
+        }
+        std::printf("%s (language %d): ", name.c_str(), language);
+        PrintTables(quickdata.GetImage(), quickdata.GetTables());
+        return 0;
+    }
+    if (folder == "binaries")
+    {
+        EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+        EDataHeader header;
+        if (!header.Read(file, 0x42494E52u, 7, 7) || header.GetPayloadSize() > bytes.size() - file.Tell())
+        {
+            std::fprintf(stderr, "tavs-dump: %s is no binary resource\n", name.c_str());
+            return 1;
+        }
+        Bytes blob(bytes.begin() + file.Tell(), bytes.begin() + file.Tell() + header.GetPayloadSize());
+        blob.push_back(0);
+        EQImage image(blob.data(), static_cast<unsigned int>(blob.size() - 1));
+        EQTableSet tables(&image, 16);
+        if (!ERQuickdata::FixupExQuickdata(image, blob.data()) || !tables.Check())
+        {
+            std::fprintf(stderr, "tavs-dump: %s is no valid compact table image\n", name.c_str());
+            return 1;
+        }
+        std::printf("%s (compact): ", name.c_str());
+        PrintTables(image, tables);
+        return 0;
+    }
+    std::fprintf(stderr, "tavs-dump: tables live in quickdatas or binaries, not \"%s\"\n", folder.c_str());
+    return 2;
+}
+
 int DumpHeader(const std::string& path, const char* offsetText)
 {
     Bytes bytes;
@@ -206,6 +342,8 @@ int main(int argc, char** argv)
         return DumpIndex(argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], "archive") == 0)
         return DumpArchive(argv[2], argv[3]);
+    if (argc >= 5 && std::strcmp(argv[1], "table") == 0)
+        return DumpTable(argv[2], argv[3], argv[4], argc >= 6 ? argv[5] : nullptr);
     if (argc >= 3 && std::strcmp(argv[1], "header") == 0)
         return DumpHeader(argv[2], argc >= 4 ? argv[3] : nullptr);
     if (argc >= 3 && std::strcmp(argv[1], "big") == 0)

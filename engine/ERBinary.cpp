@@ -1,0 +1,78 @@
+#include "engine/ERBinary.h"
+
+#include "foundation/EDataHeader.h"
+#include "foundation/EFile.h"
+#include "foundation/Printf.h"
+#include "foundation/QZHeap.h"
+
+ERBinary::~ERBinary()
+{
+    Deallocate();
+}
+
+void ERBinary::Deallocate()
+{
+    if (mpData)
+        _binaryman.Free(mpData);
+    mpData = nullptr;
+    mSize = 0;
+    mImage.Set(nullptr, 0);
+}
+
+bool ERBinary::Load(EFile* file, unsigned int size)
+{
+    Deallocate();
+    if (!file)
+        return false;
+    unsigned int start = file->Tell();
+    EDataHeader header;
+    if (!header.Read(*file, kMagic, kVersion, kVersion))
+        return false;
+    unsigned int used = file->Tell() - start;
+    if (used > size || header.GetPayloadSize() > size - used)
+    {
+        Printf("binaries: resource %08x claims %u bytes but holds %u\n", GetResId(), header.GetPayloadSize(),
+               used > size ? 0u : size - used);
+        return false;
+    }
+    unsigned int payload = header.GetPayloadSize();
+    // One zero byte past the end bounds every string of a table image.
+    auto* data = static_cast<unsigned char*>(_binaryman.Alloc(static_cast<unsigned long>(payload) + 1, 8));
+    if (!data)
+        return false;
+    data[payload] = 0;
+    if (file->Read(data, payload) != payload)
+    {
+        _binaryman.Free(data);
+        return false;
+    }
+    mpData = data;
+    mSize = payload;
+    mImage.Set(data, payload);
+    SetResSize(payload);
+    return true;
+}
+
+ERQRow ERBinary::FixupExQuickdata()
+{
+    return ERQuickdata::FixupExQuickdata(mImage, mpData);
+}
+
+QZHeap* EBinaryManager::GetHeap()
+{
+    return ResourceHeap();
+}
+
+EResource* EBinaryManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
+{
+    if (!file)
+        return nullptr;
+    auto* binary = new (std::nothrow) ERBinary;
+    if (!binary)
+        return nullptr;
+    binary->SetResId(id);
+    unsigned int start = file->Tell();
+    binary->Load(file, size);
+    file->Seek(start + size, EFile::eSeekStart);
+    return binary;
+}

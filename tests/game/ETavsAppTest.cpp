@@ -1,0 +1,42 @@
+#include "tests/engine/ResourceDisc.h"
+
+#include "engine/ERQuickdata.h"
+#include "game/ETavsApp.h"
+
+namespace
+{
+
+class GameStart : public ResourceDisc
+{
+};
+
+TEST_F(GameStart, InitLoadsTheTuningTablesOfTheDemoDiscAndShutdownReleasesThem)
+{
+    tavsdisc::Disc disc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::ReadContent(TAVS_CONTENT_DIR, disc, error)) << error;
+    StartOn(disc);
+    Start(_quickdataman, "quickdatas");
+    _tavsApp.Init();
+    ERQuickdata* tuning = _tavsApp.GetTuning();
+    ASSERT_NE(tuning, nullptr);
+    ERQTable<> speeds = tuning->getTable("SimSpeeds");
+    ERQRow fastest = tuning->getRow(speeds, "Fastest");
+    EXPECT_FLOAT_EQ(fastest.F32(4), 30.0f);
+    EXPECT_STREQ(fastest.String(8), "Fastest");
+    _tavsApp.Shutdown();
+    EXPECT_EQ(_tavsApp.GetTuning(), nullptr);
+    EResource* cached = _quickdataman.GetRef("tuning");
+    EXPECT_TRUE(cached == nullptr || cached->GetNumRefs() == 0) << "the game's reference is given back";
+}
+
+TEST_F(GameStart, DiscWithoutTuningTablesStartsWithout)
+{
+    StartOn(tavsdisc::Disc{{tavsdisc::Folder{"binaries", {MakeResource("binaries", "x", "y")}}}, {}});
+    Start(_quickdataman, "quickdatas");
+    _tavsApp.Init();
+    EXPECT_EQ(_tavsApp.GetTuning(), nullptr);
+    _tavsApp.Shutdown();
+}
+
+} // namespace
