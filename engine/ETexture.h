@@ -4,6 +4,9 @@
 // only fills one through the update calls.
 #pragma once
 
+#include "foundation/QZHeap.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +69,20 @@ enum ETextureUpdateType
     kTextureUpdateLinear = 2,
 };
 
+// Pixel memory comes from the texture heap, whose out-of-memory handler
+// frees unreferenced textures, aligned as the graphics processor reads it.
+template <typename T> struct TextureHeapAllocator
+{
+    using value_type = T;
+    TextureHeapAllocator() = default;
+    template <typename U> TextureHeapAllocator(const TextureHeapAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(TextureHeap()->MallocAlignedWrapper(n * sizeof(T), 32, 0, 0)); }
+    void deallocate(T* pointer, std::size_t) { TextureHeap()->Free(pointer); }
+    template <typename U> bool operator==(const TextureHeapAllocator<U>&) const { return true; }
+};
+
+using TexturePixels = std::vector<unsigned char, TextureHeapAllocator<unsigned char>>;
+
 class ETexture
 {
 public:
@@ -96,8 +113,8 @@ public:
     const ETextureDef& GetDef() const { return mDef; }
     int GetLevelCount() const { return static_cast<int>(mLevels.size()); }
     // The level as the graphics processor reads it (whole tiles).
-    const std::vector<unsigned char>& GetTiledLevel(int level) const { return mLevels[level].tiled; }
-    const std::vector<unsigned char>& GetPalette() const { return mPalette; }
+    const TexturePixels& GetTiledLevel(int level) const { return mLevels[static_cast<std::size_t>(level)].tiled; }
+    const TexturePixels& GetPalette() const { return mPalette; }
     bool HasLinearCopy() const { return !mLevels.empty() && !mLevels[0].linear.empty(); }
 
     // The level's pixels as rows of 8-bit red, green, blue and alpha, read
@@ -117,13 +134,13 @@ private:
         int rows = 0;
         unsigned int tiledPitch = 0; // the rows widened to whole tiles
         unsigned int tiledRows = 0;
-        std::vector<unsigned char> linear;
-        std::vector<unsigned char> tiled;
+        TexturePixels linear;
+        TexturePixels tiled;
     };
 
     ETextureDef mDef;
     std::vector<Level> mLevels;
-    std::vector<unsigned char> mPalette;
+    TexturePixels mPalette;
     bool mUpdating = false;
 };
 
