@@ -1,5 +1,8 @@
 #include "engine/EResourceTypes.h"
 
+#include "engine/ERFlash.h"
+#include "engine/ERShader.h"
+#include "engine/ERTexture.h"
 #include "engine/EResourceLoader.h"
 #include "engine/ERSoundResources.h"
 #include "engine/console/ENgcAudioSampleManager.h"
@@ -226,21 +229,15 @@ ESTORABLE_DEFINE(REffectsEmitter, EResource, 1);
 ESTORABLE_DEFINE(REffectsSequencer, EResource, 1);
 ESTORABLE_DEFINE(RParticle, EResource, 0);
 
-ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERShader, _shaderman)
-ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERTexture, _textureman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERAnim, _animman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERModel, _modelman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERCharacter, _characterman)
-ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERFlash, _flashman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(RParticle, _particleman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERNoteTracks, g_notetracksman)
 
-ERAW_MANAGER_DEFINE(EShaderManager, ERShader, kResTypeShaders)
-ERAW_MANAGER_DEFINE(ETextureManager, ERTexture, kResTypeTextures)
 ERAW_MANAGER_DEFINE(EAnimManager, ERAnim, kResTypeAnimations)
 ERAW_MANAGER_DEFINE(EModelManager, ERModel, kResTypeModels)
 ERAW_MANAGER_DEFINE(ECharacterManager, ERCharacter, kResTypeCharacters)
-ERAW_MANAGER_DEFINE(EFlashManager, ERFlash, kResTypeFlashes)
 ERAW_MANAGER_DEFINE(ParticleManager, RParticle, kResTypeEmitters)
 ERAW_MANAGER_DEFINE(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments)
 ERAW_MANAGER_DEFINE(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters)

@@ -152,12 +152,9 @@ extern ParticleManager _particleman;
 extern ESoundEventManager g_soundeventman;
 extern ENoteTracksManager g_notetracksman;
 
-ERAW_RESOURCE_IN(ERShader, _shaderman);
-ERAW_RESOURCE_IN(ERTexture, _textureman);
 ERAW_RESOURCE_IN(ERAnim, _animman);
 ERAW_RESOURCE_IN(ERModel, _modelman);
 ERAW_RESOURCE_IN(ERCharacter, _characterman);
-ERAW_RESOURCE_IN(ERFlash, _flashman);
 ERAW_RESOURCE_IN(RParticle, _particleman);
 ERAW_RESOURCE(REffectsAttachment);
 ERAW_RESOURCE(REffectsEmitter);
@@ -212,12 +209,9 @@ private:
     bool mPlaying = false;
 };
 
-ERAW_MANAGER(EShaderManager, ERShader, kResTypeShaders, 0x1000, ShaderHeap, false);
-ERAW_MANAGER(ETextureManager, ERTexture, kResTypeTextures, 0x20000, TextureHeap, false);
 ERAW_MANAGER(EAnimManager, ERAnim, kResTypeAnimations, 0x1000, AnimationHeap, true);
 ERAW_MANAGER(EModelManager, ERModel, kResTypeModels, 0x10000, ModelHeap, false);
 ERAW_MANAGER(ECharacterManager, ERCharacter, kResTypeCharacters, 0x1000, ResourceHeap, true);
-ERAW_MANAGER(EFlashManager, ERFlash, kResTypeFlashes, 0x1000, FlashesHeap, true);
 ERAW_MANAGER(ParticleManager, RParticle, kResTypeEmitters, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters, 0x1000, ResourceHeap, false);
@@ -259,3 +253,9 @@ struct EResourceManagerStart
 };
 const EResourceManagerStart* GetEngineResourceManagers(int& count);
 const EResourceManagerStart* GetEngineResourceManagersShutdownOrder(int& count);
+
+// The types whose formats are read have files of their own; their managers
+// are complete wherever the table is.
+#include "engine/ERFlash.h"
+#include "engine/ERShader.h"
+#include "engine/ERTexture.h"

@@ -18,6 +18,9 @@
 #include "simulation/base/ThumbnailCompresser.h"
 #include "simulation/base/c2DArray.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/FlashWriter.h"
+#include "tools/disc/ShaderWriter.h"
+#include "tools/disc/TextureWriter.h"
 #include "tools/disc/QuickdataCompiler.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/disc/DiscWriter.h"
@@ -59,8 +62,8 @@ void PutBE(Bytes& out, unsigned long long value, int width)
 Bytes Packed(const Bytes& input)
 {
     Bytes out(input.size() * 9 / 8 + 16);
-    int n = LZSSCompressor::Encode(input.data(), static_cast<int>(input.size()), out.data(),
-                                   static_cast<int>(out.size()));
+    int n =
+        LZSSCompressor::Encode(input.data(), static_cast<int>(input.size()), out.data(), static_cast<int>(out.size()));
     out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return out;
 }
@@ -120,7 +123,8 @@ Bytes BoundTree()
 
 Bytes SaveRecord(bool compressed)
 {
-    auto stream = [&](ReconBuffer& buffer) {
+    auto stream = [&](ReconBuffer& buffer)
+    {
         int version = 226;
         buffer.ReconInt(&version);
         short small[3] = {1, -2, 300};
@@ -400,6 +404,51 @@ Bytes TwoDArray(bool packed)
     return bytes;
 }
 
+tavsdisc::TextureImage SeedTexture(int bitsPerPixel, int format, int levels)
+{
+    tavsdisc::TextureImage image;
+    image.width = 8;
+    image.height = 8;
+    image.bitsPerPixel = static_cast<std::uint8_t>(bitsPerPixel);
+    image.format = static_cast<std::uint8_t>(format);
+    for (int i = 0; i < levels; ++i)
+    {
+        Bytes level(static_cast<std::size_t>(((8 >> i) * bitsPerPixel + 7) / 8 * (8 >> i)));
+        for (std::size_t k = 0; k < level.size(); ++k)
+            level[k] = static_cast<unsigned char>(k / 5);
+        image.levels.push_back(level);
+    }
+    if (format == 132)
+    {
+        image.bitsPerPaletteEntry = 32;
+        image.paletteEntries = 4;
+        image.palette = Bytes(16, 0x80);
+    }
+    return image;
+}
+
+Bytes TextureFile(int bitsPerPixel, int format, int levels)
+{
+    return tavsdisc::MakeDataHeader(12, 0x5458464C,
+                                    tavsdisc::MakeTexturePayload(SeedTexture(bitsPerPixel, format, levels)));
+}
+
+Bytes Flash()
+{
+    tavsdisc::TextureImage logo = SeedTexture(8, 132, 1);
+    logo.palette.resize(1024);
+    std::vector<tavsdisc::BigEntry> entries = {
+        {"menu.vur", Text("image")},
+        {"menu.const", Text("constants")},
+        {"frame.geo", tavsdisc::MakeGeometryFile(Text("quad"))},
+        {"logo.tgq", tavsdisc::MakeTgq(logo, 1, 2)},
+    };
+    Bytes file;
+    std::string error;
+    tavsdisc::MakeFlashFile(entries, file, error);
+    return file;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -447,6 +496,26 @@ int main(int argc, char** argv)
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
     ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
     ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
+    ok &= Save(root / "texture", "coded32", TextureFile(32, 133, 2));
+    ok &= Save(root / "texture", "palettised8", TextureFile(8, 132, 1));
+    ok &= Save(root / "texture", "raw4", TextureFile(4, 131, 3));
+    ok &= Save(root / "texture", "memory_form", tavsdisc::MakeTextureMemoryForm(SeedTexture(8, 132, 1)));
+    tavsdisc::ShaderSource plain;
+    plain.passes.resize(2);
+    plain.passes[1].scroll[0] = 0.25f;
+    ok &= Save(root / "shader", "plain", tavsdisc::MakeShaderFile(plain));
+    tavsdisc::ShaderSource sequence;
+    sequence.passes.resize(1);
+    sequence.sequenceTextureIds = {1, 2};
+    sequence.sequence = {0, 1, 1};
+    sequence.framesPerImage = 2;
+    ok &= Save(root / "shader", "sequence", tavsdisc::MakeShaderFile(sequence));
+    tavsdisc::MultiShaderSource multi;
+    multi.mode = 1;
+    multi.blendTime = 2.0f;
+    multi.states = {{40, 1}, {8, 2}, {72, 3}};
+    ok &= Save(root / "shader", "multi", tavsdisc::MakeMultiShaderFile(multi));
+    ok &= Save(root / "flash", "movie", Flash());
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s\n", argv[1]);

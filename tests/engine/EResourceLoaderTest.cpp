@@ -3,6 +3,7 @@
 #include "engine/EFolder.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/ESleep.h"
+#include "tools/disc/ShaderWriter.h"
 
 #include <atomic>
 #include <cstring>
@@ -71,7 +72,11 @@ protected:
                 folder.resources.push_back(MakeResource(spec.name, NameOf(spec.name, i), PayloadOf(spec.name, i)));
             disc.folders.push_back(std::move(folder));
         }
-        disc.folders.push_back(tavsdisc::Folder{"shaders", {MakeResource("shaders", "FEETPORTAL1_WII", "wii feet")}});
+        tavsdisc::ShaderSource feet;
+        feet.passes.resize(1);
+        feet.sortOffset = 7; // marks this shader
+        disc.folders.push_back(tavsdisc::Folder{
+            "shaders", {tavsdisc::Resource{tavsdisc::ResourceId("FEETPORTAL1_WII"), tavsdisc::MakeShaderFile(feet)}}});
         disc.secondIndexFolders.push_back("effectsAttachments");
         StartOn(disc);
         for (const FolderSpec& spec : mSpecs)
@@ -127,7 +132,8 @@ TEST_F(RoundTrip, ShaderNameIsServedByItsSubstitute)
     EResource* resource = _shaderman.AddRef("FEETPORTAL1");
     ASSERT_NE(resource, nullptr);
     EXPECT_EQ(resource->GetResId(), EResourceManager::CalcId("FEETPORTAL1_WII"));
-    EXPECT_EQ(PayloadText(resource), "wii feet");
+    ASSERT_NE(static_cast<ERShader*>(resource)->GetShader(), nullptr);
+    EXPECT_EQ(static_cast<ERShader*>(resource)->GetShader()->GetDef().sortOffset, 7);
     EXPECT_EQ(_shaderman.GetRef("FEETPORTAL1"), nullptr); // lookups by id are not substituted
     _shaderman.DelRef("FEETPORTAL1", kDelRefDefault);
     EXPECT_FALSE(_shaderman.IsLoaded("FEETPORTAL1_WII"));

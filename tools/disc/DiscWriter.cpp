@@ -4,6 +4,7 @@
 #include "tools/disc/SoundContent.h"
 
 #include "foundation/EChecksum.h"
+#include "tools/disc/ContentWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -322,6 +323,15 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
         std::sort(files.begin(), files.end());
         for (const std::filesystem::path& file : files)
         {
+            Resource compiledFile;
+            bool handled = false;
+            if (!CompileContentFile(name, file, compiledFile, handled, error))
+                return false;
+            if (handled)
+            {
+                folder.resources.push_back(std::move(compiledFile));
+                continue;
+            }
             std::ifstream in(file, std::ios::binary);
             Bytes payload((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             if (!in && !in.eof())

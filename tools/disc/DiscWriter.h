@@ -103,8 +103,9 @@ struct Disc
 // archive per folder under `root`.
 bool WriteDisc(const Disc& disc, const std::filesystem::path& root, std::string& error);
 // Reads a content folder: every subfolder is a resource folder, every file
-// in it a resource named by its file name (sound sources are encoded first,
-// see SoundContent.h).
+// in it a resource named by its file name, except the sources that are
+// compiled (ContentWriter.h, SoundContent.h), which are named without their
+// extension.
 bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& error);
 
 } // namespace tavsdisc

@@ -6,6 +6,7 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/EDataHeader.h"
 #include "foundation/EMemoryFile.h"
+#include "tools/dump/DumpGraphics.h"
 #include "tools/dump/SaveInspector.h"
 
 #include <cstdio>
@@ -25,7 +26,9 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump archive DISC_DIR FOLDER\n"
                            "       tavs-dump header FILE [OFFSET]\n"
                            "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n"
-                           "       tavs-dump save FILE [TYPE ID]   (TYPE ID: writes that entry's bytes to stdout)\n";
+                           "       tavs-dump save FILE [TYPE ID]   (TYPE ID: writes that entry's bytes to stdout)\n"
+                           "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
+                           "       tavs-dump big FILE [OFFSET]\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
 {
@@ -397,6 +400,16 @@ int main(int argc, char** argv)
         return DumpHeader(argv[2], argc >= 4 ? argv[3] : nullptr);
     if (argc >= 3 && std::strcmp(argv[1], "save") == 0)
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
+    if (argc >= 3 && std::strcmp(argv[1], "big") == 0)
+        return DumpBig(argv[2], argc >= 4 ? std::strtoul(argv[3], nullptr, 0) : 0);
+    if (argc >= 3 && (std::strcmp(argv[1], "texture") == 0 || std::strcmp(argv[1], "shader") == 0 ||
+                      std::strcmp(argv[1], "flash") == 0))
+    {
+        unsigned long offset = argc >= 4 ? std::strtoul(argv[3], nullptr, 0) : 0;
+        if (argv[1][0] == 't')
+            return DumpTexture(argv[2], offset);
+        return argv[1][0] == 's' ? DumpShader(argv[2], offset) : DumpFlash(argv[2], offset);
+    }
     std::fputs(kUsage, argc > 1 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
     return argc > 1 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
 }

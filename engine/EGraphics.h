@@ -1,0 +1,59 @@
+// What the engine asks of the renderer's graphics device for resources:
+// texture and shader objects, and the renderer's texture stages. The renderer
+// derives its device from EGraphics and installs it in _pGfx before the
+// engine starts; until then the base device makes the host's memory textures
+// and plain shaders, and there is no current renderer.
+#pragma once
+
+#include <atomic>
+
+class ETexture;
+class EShader;
+struct ETextureDef;
+struct EShaderDef;
+
+class ERenderer
+{
+public:
+    virtual ~ERenderer() = default;
+    // The texture selected in a texture stage, or null.
+    virtual ETexture* GetCurrentTexture(int stage) const = 0;
+    // Takes the texture out of every stage it is selected in.
+    virtual void DeselectTextures(ETexture* texture) = 0;
+};
+
+class EGraphics
+{
+public:
+    EGraphics() = default;
+    virtual ~EGraphics() = default;
+    EGraphics(const EGraphics&) = delete;
+    EGraphics& operator=(const EGraphics&) = delete;
+
+    // A texture built for the definition, or null when the object cannot be
+    // had or the definition is refused.
+    ETexture* CreateTexture(const ETextureDef& def, bool renderTarget);
+    // Null does nothing. A texture selected in a stage of the current
+    // renderer is deselected first.
+    void Destroy(ETexture* texture);
+    // A shader for the definition, or null.
+    virtual EShader* CreateShader(EShaderDef& def);
+    virtual void Destroy(EShader* shader);
+    // Finishes queued rendering before memory it may read is rewritten.
+    virtual void Flush();
+
+    int GetTextureCount() const { return mTextureCount.load(); }
+
+protected:
+    virtual ETexture* AllocTexture();
+
+private:
+    std::atomic<int> mTextureCount{0};
+};
+
+// The graphics device; never null (the base device until a renderer
+// installs its own).
+extern EGraphics* _pGfx;
+// The current renderer, null before one exists.
+extern ERenderer* _pRend;
+ERenderer* GetCurrentRenderer();

@@ -1,0 +1,75 @@
+#include "tools/disc/ContentWriter.h"
+
+#include "tools/disc/FlashWriter.h"
+#include "tools/disc/ShaderWriter.h"
+#include "tools/disc/TextureWriter.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace tavsdisc
+{
+
+namespace
+{
+
+bool ReadText(const std::filesystem::path& file, std::string& text, std::string& error)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+    {
+        error = "cannot read " + file.string();
+        return false;
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    text = out.str();
+    return true;
+}
+
+} // namespace
+
+bool CompileContentFile(const std::string& folder, const std::filesystem::path& file, Resource& out, bool& handled,
+                        std::string& error)
+{
+    handled = false;
+    std::string extension = file.extension().string();
+    Bytes data;
+    if (folder == "textures" && extension == ".png")
+    {
+        TextureImage image;
+        if (!TextureFromPng(file, true, image, error))
+            return false;
+        data = MakeDataHeader(12, 0x5458464C, MakeTexturePayload(image));
+    }
+    else if (folder == "shaders" && extension == ".shader")
+    {
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        if (!CompileShaderText(text, data, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+    }
+    else if (folder == "flashes" && extension == ".flash")
+    {
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        if (!CompileFlashManifest(text, file.parent_path(), data, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+    }
+    else
+        return true;
+    handled = true;
+    out = Resource{ResourceId(file.stem().string()), std::move(data)};
+    return true;
+}
+
+} // namespace tavsdisc

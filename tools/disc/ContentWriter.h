@@ -1,0 +1,19 @@
+// Content sources that are compiled rather than copied: PNG images in
+// "textures", readable shaders (".shader") in "shaders" and UI movie
+// manifests (".flash") in "flashes". A compiled resource is named by its
+// file name without the source extension.
+#pragma once
+
+#include "tools/disc/DiscWriter.h"
+
+#include <filesystem>
+#include <string>
+
+namespace tavsdisc
+{
+
+// `handled` is false for a file that is stored as its bytes stand.
+bool CompileContentFile(const std::string& folder, const std::filesystem::path& file, Resource& out, bool& handled,
+                        std::string& error);
+
+} // namespace tavsdisc

@@ -1,0 +1,121 @@
+#include "tools/disc/FlashWriter.h"
+
+#include "tools/disc/TextureWriter.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace tavsdisc
+{
+
+Bytes MakeGeometryFile(const Bytes& body)
+{
+    const std::string signature = "Vur PCGL geometry file";
+    Bytes out(signature.begin(), signature.end());
+    out.push_back(0x1A);
+    out.push_back(0);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+bool MakeFlashFile(const std::vector<BigEntry>& entries, Bytes& file, std::string& error, BigKind kind, int width)
+{
+    Bytes archive;
+    if (!MakeBigArchive(entries, kind, archive, error, width))
+        return false;
+    file = MakeDataHeader(kFlashVersion, kFlashMagic, archive);
+    return true;
+}
+
+namespace
+{
+
+// A path inside the folder: relative, and never through "..".
+bool InsideFolder(const std::string& path)
+{
+    std::filesystem::path p(path);
+    if (path.empty() || p.is_absolute() || p.has_root_name())
+        return false;
+    for (const auto& part : p)
+    {
+        if (part == "..")
+            return false;
+    }
+    return true;
+}
+
+std::string RestOfLine(std::istringstream& in)
+{
+    std::string rest;
+    std::getline(in, rest);
+    std::size_t start = rest.find_first_not_of(" \t");
+    return start == std::string::npos ? std::string() : rest.substr(start);
+}
+
+} // namespace
+
+bool CompileFlashManifest(const std::string& text, const std::filesystem::path& folder, Bytes& file, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    std::vector<BigEntry> entries;
+    auto fail = [&](const std::string& why)
+    {
+        error = "line " + std::to_string(number) + ": " + why;
+        return false;
+    };
+    while (std::getline(lines, line))
+    {
+        ++number;
+        std::istringstream in(line);
+        std::string kind;
+        std::string name;
+        if (!(in >> kind) || kind[0] == '#')
+            continue;
+        if (!(in >> name))
+            return fail(kind + " wants a name");
+        BigEntry entry{name, {}};
+        if (kind == "text" || kind == "geometry")
+        {
+            std::string rest = RestOfLine(in);
+            Bytes body(rest.begin(), rest.end());
+            entry.data = kind == "text" ? body : MakeGeometryFile(body);
+        }
+        else if (kind == "file" || kind == "texture")
+        {
+            std::string path;
+            if (!(in >> path) || !InsideFolder(path))
+                return fail(kind + " wants a path inside " + folder.string());
+            if (kind == "file")
+            {
+                std::ifstream source(folder / path, std::ios::binary);
+                if (!source)
+                    return fail("cannot read " + (folder / path).string());
+                entry.data.assign(std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>());
+            }
+            else
+            {
+                unsigned long a = 0;
+                unsigned long b = 0;
+                in >> a >> b;
+                TextureImage image;
+                if (!TextureFromPng(folder / path, false, image, error))
+                    return fail(error);
+                if (image.format != 132)
+                    return fail(path + ": UI movie textures are palettised PNG images");
+                entry.data = MakeTgq(image, static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
+            }
+        }
+        else
+            return fail("unknown entry kind \"" + kind + "\"");
+        entries.push_back(std::move(entry));
+    }
+    if (entries.empty())
+        return fail("a UI movie lists at least its image");
+    return MakeFlashFile(entries, file, error);
+}
+
+} // namespace tavsdisc

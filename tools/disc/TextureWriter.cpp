@@ -1,0 +1,232 @@
+#include "tools/disc/TextureWriter.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace tavsdisc
+{
+
+namespace
+{
+
+void PutBE(Bytes& out, std::uint64_t value, int width)
+{
+    for (int i = width - 1; i >= 0; --i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void PutLE(Bytes& out, std::uint64_t value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+std::uint16_t MipCount(const TextureImage& image)
+{
+    return static_cast<std::uint16_t>(image.mipCountOverride >= 0 ? image.mipCountOverride : image.levels.size());
+}
+
+} // namespace
+
+bool IsRawTextureLevel(int bitsPerPixel, int format)
+{
+    return bitsPerPixel <= 4 || format == 1 || format == 129 || format == 143;
+}
+
+Bytes EncodeRuns(const Bytes& values, int valueBytes)
+{
+    Bytes out;
+    std::size_t n = values.size() / static_cast<std::size_t>(valueBytes);
+    std::size_t i = 0;
+    while (i < n)
+    {
+        std::size_t run = 1;
+        while (i + run < n && run < 255 &&
+               std::memcmp(&values[i * valueBytes], &values[(i + run) * valueBytes], valueBytes) == 0)
+            ++run;
+        out.push_back(static_cast<std::uint8_t>(run));
+        out.insert(out.end(), values.begin() + static_cast<std::ptrdiff_t>(i * valueBytes),
+                   values.begin() + static_cast<std::ptrdiff_t>((i + 1) * valueBytes));
+        i += run;
+    }
+    return out;
+}
+
+Bytes MakeTextureDefinition(const TextureImage& image)
+{
+    Bytes out;
+    PutBE(out, 0, 4);
+    PutBE(out, 0, 4);
+    PutBE(out, image.flags, 4);
+    PutBE(out, 0, 4);
+    PutBE(out, image.width, 2);
+    PutBE(out, image.height, 2);
+    PutBE(out, image.paletteEntries, 2);
+    PutBE(out, MipCount(image), 2);
+    out.push_back(image.format);
+    out.push_back(image.palette.empty() ? 0 : 1);
+    out.push_back(image.bitsPerPixel);
+    out.push_back(image.bitsPerPaletteEntry);
+    PutBE(out, 0, 4); // the engine puts the name here
+    return out;
+}
+
+Bytes MakeTexturePayload(const TextureImage& image)
+{
+    Bytes out = MakeTextureDefinition(image);
+    bool raw = IsRawTextureLevel(image.bitsPerPixel, image.format);
+    for (const Bytes& level : image.levels)
+    {
+        if (raw)
+        {
+            out.insert(out.end(), level.begin(), level.end());
+            continue;
+        }
+        Bytes runs = EncodeRuns(level, image.bitsPerPixel / 8);
+        PutLE(out, runs.size(), 4);
+        out.insert(out.end(), runs.begin(), runs.end());
+    }
+    out.insert(out.end(), image.palette.begin(), image.palette.end());
+    return out;
+}
+
+Bytes MakeTextureMemoryForm(const TextureImage& image, std::uint32_t word)
+{
+    Bytes out;
+    PutBE(out, word, 4);
+    Bytes def = MakeTextureDefinition(image);
+    out.insert(out.end(), def.begin(), def.end());
+    for (const Bytes& level : image.levels)
+        out.insert(out.end(), level.begin(), level.end());
+    out.insert(out.end(), image.palette.begin(), image.palette.end());
+    return out;
+}
+
+Bytes MakeTgq(const TextureImage& image, std::uint32_t extraA, std::uint32_t extraB, std::uint32_t word)
+{
+    Bytes out;
+    PutLE(out, word, 4);
+    PutLE(out, 0, 4);
+    PutLE(out, 0, 4);
+    PutLE(out, image.flags, 4);
+    PutLE(out, 0, 4);
+    PutLE(out, image.width, 2);
+    PutLE(out, image.height, 2);
+    PutLE(out, 256, 2);
+    PutLE(out, 1, 2);
+    out.push_back(image.format);
+    out.push_back(1);
+    out.push_back(8);
+    out.push_back(32);
+    PutLE(out, 0, 4);
+    Bytes pixels = image.levels.empty() ? Bytes() : image.levels[0];
+    pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    Bytes palette = image.palette;
+    palette.resize(1024);
+    out.insert(out.end(), palette.begin(), palette.end());
+    PutLE(out, extraA, 4);
+    PutLE(out, extraB, 4);
+    return out;
+}
+
+namespace
+{
+
+// The next level: each pixel the mean of a 2 x 2 block, or, for indices,
+// its top-left pixel.
+Bytes HalveLevel(const Bytes& level, unsigned int width, unsigned int height, int bytesPerPixel, bool indices)
+{
+    unsigned int w = width / 2;
+    unsigned int h = height / 2;
+    Bytes out(static_cast<std::size_t>(w) * h * bytesPerPixel);
+    for (unsigned int y = 0; y < h; ++y)
+    {
+        for (unsigned int x = 0; x < w; ++x)
+        {
+            for (int c = 0; c < bytesPerPixel; ++c)
+            {
+                auto at = [&](unsigned int xx, unsigned int yy)
+                { return level[(static_cast<std::size_t>(yy) * width + xx) * bytesPerPixel + c]; };
+                unsigned int value = indices ? at(2 * x, 2 * y)
+                                             : (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                                                at(2 * x + 1, 2 * y + 1) + 2) /
+                                                   4;
+                out[(static_cast<std::size_t>(y) * w + x) * bytesPerPixel + c] = static_cast<std::uint8_t>(value);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool TextureFromPng(const std::filesystem::path& path, bool mips, TextureImage& out, std::string& error)
+{
+    // The simplified reader reports errors by return value, so no jump can
+    // skip a destructor here.
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.string().c_str()))
+    {
+        error = path.string() + ": " + png.message;
+        return false;
+    }
+    if (png.width == 0 || png.height == 0 || png.width > 1024 || png.height > 1024)
+    {
+        png_image_free(&png);
+        error = path.string() + ": textures are 1 to 1024 pixels a side";
+        return false;
+    }
+    unsigned int width = png.width;
+    unsigned int height = png.height;
+    bool indexed = (png.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+    out = TextureImage{};
+    out.width = static_cast<std::uint16_t>(width);
+    out.height = static_cast<std::uint16_t>(height);
+    Bytes pixels;
+    int ok = 0;
+    if (indexed)
+    {
+        png.format = PNG_FORMAT_RGBA_COLORMAP;
+        pixels.resize(static_cast<std::size_t>(width) * height);
+        out.palette.assign(1024, 0);
+        ok = png_image_finish_read(&png, nullptr, pixels.data(), 0, out.palette.data());
+        out.format = 132;
+        out.bitsPerPixel = 8;
+        out.bitsPerPaletteEntry = 32;
+        out.paletteEntries = 256;
+    }
+    else
+    {
+        png.format = PNG_FORMAT_RGBA;
+        pixels.resize(PNG_IMAGE_SIZE(png));
+        ok = png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr);
+        out.format = 133;
+        out.bitsPerPixel = 32;
+    }
+    if (!ok)
+    {
+        error = path.string() + ": " + png.message;
+        png_image_free(&png);
+        return false;
+    }
+    int bytesPerPixel = out.bitsPerPixel / 8;
+    out.levels.push_back(std::move(pixels));
+    unsigned int w = width;
+    unsigned int h = height;
+    while (mips && w >= 2 && h >= 2)
+    {
+        out.levels.push_back(HalveLevel(out.levels.back(), w, h, bytesPerPixel, indexed));
+        w /= 2;
+        h /= 2;
+    }
+    return true;
+}
+
+} // namespace tavsdisc

@@ -1,0 +1,253 @@
+#include "tools/dump/DumpGraphics.h"
+
+#include "engine/ERFlash.h"
+#include "engine/ERShader.h"
+#include "engine/ERTexture.h"
+#include "engine/EShader.h"
+#include "engine/ETexture.h"
+#include "foundation/BigDirectory.h"
+#include "foundation/ByteOrder.h"
+#include "foundation/EFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace
+{
+
+using Bytes = std::vector<unsigned char>;
+
+// The engine's readers take a file; this one is the bytes of a host file.
+class BytesFile : public EFile
+{
+public:
+    explicit BytesFile(Bytes bytes) : mBytes(std::move(bytes)) { mLength = static_cast<unsigned int>(mBytes.size()); }
+    void Destroy() override { delete this; }
+    unsigned long Read(void* buffer, unsigned long size) override
+    {
+        unsigned long count = std::min<unsigned long>(size, mBytes.size() - mPosition);
+        if (count)
+            std::memcpy(buffer, mBytes.data() + mPosition, count);
+        mPosition += static_cast<unsigned int>(count);
+        return count;
+    }
+    unsigned long Write(const void*, unsigned long) override { return 0; }
+    unsigned int Seek(unsigned int offset, SeekType type) override
+    {
+        long long target = type == eSeekStart     ? offset
+                           : type == eSeekCurrent ? static_cast<long long>(mPosition) + static_cast<int>(offset)
+                                                  : static_cast<long long>(mLength) - offset;
+        if (target >= 0 && target <= mLength)
+            mPosition = static_cast<unsigned int>(target);
+        return mPosition;
+    }
+    unsigned int Tell() override { return mPosition; }
+
+private:
+    Bytes mBytes;
+    unsigned int mPosition = 0;
+};
+
+bool Open(const std::string& path, unsigned long offset, BytesFile*& file)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        std::fprintf(stderr, "tavs-dump: cannot open %s\n", path.c_str());
+        return false;
+    }
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (offset > bytes.size() || bytes.size() > 0xFFFFFFFFu)
+    {
+        std::fprintf(stderr, "tavs-dump: offset %lu is past the end of %s\n", offset, path.c_str());
+        return false;
+    }
+    file = new BytesFile(std::move(bytes));
+    file->Seek(static_cast<unsigned int>(offset), EFile::eSeekStart);
+    return true;
+}
+
+unsigned int Remaining(EFile& file)
+{
+    return file.GetLength() - file.Tell();
+}
+
+void DescribeTexture(const ETexture& texture, const char* indent, bool fileForm)
+{
+    const ETextureDef& def = texture.GetDef();
+    std::printf("%s%ux%u format %u, %u bits a pixel, %d level%s, flags %08x, ", indent, def.width, def.height,
+                def.format, def.bitsPerPixel, texture.GetLevelCount(), texture.GetLevelCount() == 1 ? "" : "s",
+                def.flags);
+    if (def.paletteFlag)
+        std::printf("palette of %u entries at %u bits\n", def.paletteSize, def.bitsPerPaletteEntry);
+    else
+        std::printf("no palette\n");
+    if (fileForm)
+        std::printf("%s  levels stored %s\n", indent,
+                    ERTexture::IsRawLevel(def.bitsPerPixel, def.format) ? "raw" : "run-length coded");
+}
+
+} // namespace
+
+int DumpTexture(const std::string& path, unsigned long offset)
+{
+    BytesFile* file = nullptr;
+    if (!Open(path, offset, file))
+        return 1;
+    auto* texture = new ERTexture;
+    bool ok = texture->LoadSized(*file, Remaining(*file));
+    std::printf("%s at %lu: texture, %s\n", path.c_str(), offset, ok ? "reads" : "does not read");
+    if (ok)
+        DescribeTexture(*texture->GetTexture(), "  ", true);
+    texture->SafeDelete();
+    file->Destroy();
+    return ok ? 0 : 1;
+}
+
+int DumpShader(const std::string& path, unsigned long offset)
+{
+    BytesFile* file = nullptr;
+    if (!Open(path, offset, file))
+        return 1;
+    auto* shader = new ERShader;
+    bool ok = shader->LoadSized(*file, Remaining(*file));
+    std::printf("%s at %lu: shader, %s\n", path.c_str(), offset, ok ? "reads" : "does not read");
+    if (ok && shader->IsMultiShader())
+    {
+        const MultiShaderInfo& info = shader->GetMultiShaderInfo();
+        static const char* const kModes[] = {"weather", "time of day", "explicit"};
+        std::printf("  multi-shader, mode %s, blend %.3g s, %u states\n",
+                    info.mode >= 0 && info.mode < 3 ? kModes[info.mode] : "unknown",
+                    static_cast<double>(info.blendTime), info.stateCount);
+        for (int i = 0; i < info.stateCount; ++i)
+            std::printf("    state %3u  shader %08x\n", info.stateValues[i], info.stateShaderIds[i]);
+    }
+    else if (ok && shader->GetShader())
+    {
+        const EShaderDef& def = shader->GetShader()->GetDef();
+        std::printf("  %u pass%s, sort %d, flags %08x, word %u, colours (%g %g %g %g) (%g %g %g %g)\n", def.passCount,
+                    def.passCount == 1 ? "" : "es", def.sortOffset, def.flags, def.word2,
+                    static_cast<double>(def.material.colour0[0]), static_cast<double>(def.material.colour0[1]),
+                    static_cast<double>(def.material.colour0[2]), static_cast<double>(def.material.colour0[3]),
+                    static_cast<double>(def.material.colour1[0]), static_cast<double>(def.material.colour1[1]),
+                    static_cast<double>(def.material.colour1[2]), static_cast<double>(def.material.colour1[3]));
+        for (int i = 0; i < def.passCount; ++i)
+        {
+            const EShaderRenderPassDef& pass = def.passes[static_cast<std::size_t>(i)];
+            std::printf("    pass %d: texture %08x, flags %04x, blend %u, alpha %u, alpha test %g, texcoord %u, "
+                        "scroll (%g %g)\n",
+                        i, shader->GetTextureId(i), pass.passFlags, pass.blendMode, pass.alphaLevel,
+                        static_cast<double>(pass.alphaThreshold), pass.texCoordMode,
+                        static_cast<double>(pass.scroll[0]), static_cast<double>(pass.scroll[1]));
+        }
+        if (shader->GetMultiTextureCount())
+        {
+            const EShaderRenderPassDef& first = def.passes[0];
+            std::printf("    sequence of %u textures, %u frames an image, %u steps\n", shader->GetMultiTextureCount(),
+                        first.framesPerImage, first.sequenceLength);
+        }
+    }
+    shader->SafeDelete();
+    file->Destroy();
+    return ok ? 0 : 1;
+}
+
+int DumpFlash(const std::string& path, unsigned long offset)
+{
+    BytesFile* file = nullptr;
+    if (!Open(path, offset, file))
+        return 1;
+    auto* flash = new ERFlash;
+    bool ok = flash->LoadSized(*file, Remaining(*file));
+    std::printf("%s at %lu: UI movie, %s\n", path.c_str(), offset, ok ? "reads" : "does not read");
+    if (const FlashBigFile* big = flash->PeekFlashBigData())
+    {
+        int version = 0;
+        unsigned value = 0;
+        bool trailer = BIG_debuginfo(big->GetHeader(), big->GetHeaderSize(), &version, &value) != 0;
+        std::printf("  directory kind %d, %d entries, header %u bytes",
+                    BIG_typeofheader(big->GetHeader(), big->GetHeaderSize()), big->GetCount(), big->GetHeaderSize());
+        if (trailer)
+            std::printf(", trailer version %03d value %08x", version, value);
+        std::printf("\n");
+        for (int i = 0; i < big->GetCount(); ++i)
+        {
+            const char* name = big->GetEntryName(i);
+            std::printf("    %-24s %8u bytes", name ? name : "?", big->GetEntrySize(i));
+            int a = 0;
+            int b = 0;
+            if (big->IsTexture(i))
+            {
+                if (ERTexture* texture = big->GetTexture(name, a, b))
+                {
+                    std::printf("  texture, values %d %d\n", a, b);
+                    DescribeTexture(*texture->GetTexture(), "      ", false);
+                    texture->DelRef();
+                }
+                else
+                    std::printf("  texture, empty\n");
+            }
+            else if (name && big->GetGeometry(name))
+                std::printf("  geometry\n");
+            else
+                std::printf("%s\n", name && big->GetDataSection(name) ? "" : "  empty");
+        }
+    }
+    flash->SafeDelete();
+    file->Destroy();
+    return ok ? 0 : 1;
+}
+
+int DumpBig(const std::string& path, unsigned long offset)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        std::fprintf(stderr, "tavs-dump: cannot open %s\n", path.c_str());
+        return 1;
+    }
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (offset > bytes.size())
+    {
+        std::fprintf(stderr, "tavs-dump: offset %lu is past the end of %s\n", offset, path.c_str());
+        return 1;
+    }
+    const unsigned char* header = bytes.data() + offset;
+    unsigned long available = bytes.size() - offset;
+    int kind = BIG_typeofheader(header, available);
+    unsigned int size = BIG_sizeofheader(header, available);
+    int count = BIG_count(header, available);
+    std::printf("%s at %lu: packed archive directory kind %d, %d entries, header %u bytes%s\n", path.c_str(), offset,
+                kind, count, size, size > available ? " (runs past the file)" : "");
+    if (kind == 0)
+        return 1;
+    int version = 0;
+    unsigned value = 0;
+    if (BIG_debuginfo(header, available, &version, &value))
+        std::printf("  trailer version %03d value %08x\n", version, value);
+    int bad = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        int index = i;
+        int at = 0;
+        int length = 0;
+        const char* name = BIG_locateentry(header, available, nullptr, &index, &at, &length);
+        if (!name)
+        {
+            std::printf("  entry %d: not in the directory\n", i);
+            ++bad;
+            break;
+        }
+        bool outside =
+            static_cast<unsigned long long>(static_cast<unsigned int>(at)) + static_cast<unsigned int>(length) >
+            available;
+        bad += outside ? 1 : 0;
+        std::printf("  %-24s at %10u  length %10u%s\n", name, static_cast<unsigned int>(at),
+                    static_cast<unsigned int>(length), outside ? "  (past the end of the file)" : "");
+    }
+    return bad ? 1 : 0;
+}

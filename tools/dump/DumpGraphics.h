@@ -1,0 +1,13 @@
+// The dumper's view of texture, shader and UI movie resources and of packed
+// archives: each file is read by the engine's own reader, then described.
+#pragma once
+
+#include <string>
+
+// Each prints the resource whose data header starts at `offset` of the file
+// and answers the exit code (0 when it reads).
+int DumpTexture(const std::string& path, unsigned long offset);
+int DumpShader(const std::string& path, unsigned long offset);
+int DumpFlash(const std::string& path, unsigned long offset);
+// A packed archive's directory (no data header) at `offset` of the file.
+int DumpBig(const std::string& path, unsigned long offset);
