@@ -1,6 +1,7 @@
 #include "tools/disc/ContentWriter.h"
 
 #include "tools/disc/FlashWriter.h"
+#include "tools/disc/QuickdataCompiler.h"
 #include "tools/disc/ShaderWriter.h"
 #include "tools/disc/TextureWriter.h"
 
@@ -64,6 +65,21 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
             error = file.string() + ": " + error;
             return false;
         }
+    }
+    else if ((folder == "quickdatas" || folder == "binaries") && extension == ".json")
+    {
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        Bytes compiled;
+        bool ok = folder == "quickdatas" ? CompileQuickdata(text, compiled, error)
+                                         : CompileCompactTables(text, compiled, error);
+        if (!ok)
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        data = MakeResourceData(*FindTypeFormat(folder), compiled);
     }
     else
         return true;

@@ -1,6 +1,7 @@
 // Content sources that are compiled rather than copied: PNG images in
-// "textures", readable shaders (".shader") in "shaders" and UI movie
-// manifests (".flash") in "flashes". A compiled resource is named by its
+// "textures", readable shaders (".shader") in "shaders", UI movie manifests
+// (".flash") in "flashes" and table sources (".json", QuickdataCompiler.h) in
+// "quickdatas" and "binaries". A compiled resource is named by its
 // file name without the source extension.
 #pragma once
 

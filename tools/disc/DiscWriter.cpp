@@ -1,10 +1,8 @@
 #include "tools/disc/DiscWriter.h"
 
-#include "tools/disc/QuickdataCompiler.h"
-#include "tools/disc/SoundContent.h"
-
 #include "foundation/EChecksum.h"
 #include "tools/disc/ContentWriter.h"
+#include "tools/disc/SoundContent.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -339,22 +337,8 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
                 error = "cannot read " + file.string();
                 return false;
             }
-            // Table and sound sources are compiled, and named without their extension.
+            // Sound sources are encoded, and named without their extension.
             std::string resourceName = file.filename().string();
-            if (file.extension() == ".json" && (name == "quickdatas" || name == "binaries"))
-            {
-                std::string source(payload.begin(), payload.end());
-                Bytes compiled;
-                bool ok = name == "quickdatas" ? CompileQuickdata(source, compiled, error)
-                                               : CompileCompactTables(source, compiled, error);
-                if (!ok)
-                {
-                    error = file.string() + ": " + error;
-                    return false;
-                }
-                payload = std::move(compiled);
-                resourceName = file.stem().string();
-            }
             if (!CompileSoundContent(name, file, payload, resourceName, error))
                 return false;
             folder.resources.push_back(Resource{ResourceId(resourceName), MakeResourceData(*format, payload)});
