@@ -309,6 +309,8 @@ Bytes TreeSet()
     Bytes chunks = tavsdisc::MakeChunkFile({tavsdisc::Chunk{tavsdisc::kChunkTypeTree, 30, "Main", code},
                                             tavsdisc::Chunk{tavsdisc::kChunkTypeTree, 5, "Init", code}});
     return tavsdisc::MakeDataHeader(8, 0x4F52564Bu, chunks);
+}
+
 // Each with the byte that picks its reader in front.
 std::vector<std::pair<std::string, Bytes>> SoundResources()
 {
@@ -330,6 +332,8 @@ std::vector<std::pair<std::string, Bytes>> SoundResources()
             {"track", picked(1, "soundtrackdatas", tavsdisc::SoundTrackPayload({1, 2, 3}))},
             {"set", picked(2, "socialanimationsets", tavsdisc::SocialAnimationSetPayload({{9, 100}, {10, 200}}))},
             {"sample", sample}};
+}
+
 // A packed section of three records in either byte order.
 Bytes NghSection(bool bigEndian)
 {
