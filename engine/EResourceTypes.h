@@ -131,6 +131,7 @@ class ETextureManager;
 class EAnimManager;
 class EModelManager;
 class ECharacterManager;
+class EFontManager;
 class EQuickdataManager;
 class EFlashManager;
 class ParticleManager;
@@ -141,6 +142,7 @@ extern ETextureManager _textureman;
 extern EAnimManager _animman;
 extern EModelManager _modelman;
 extern ECharacterManager _characterman;
+extern EFontManager _fontman;
 extern EQuickdataManager _quickdataman;
 extern EFlashManager _flashman;
 extern ParticleManager _particleman;
@@ -150,15 +152,12 @@ extern ENoteTracksManager g_notetracksman;
 ERAW_RESOURCE_IN(ERShader, _shaderman);
 ERAW_RESOURCE_IN(ERTexture, _textureman);
 ERAW_RESOURCE_IN(ERAnim, _animman);
-ERAW_RESOURCE_IN(ERModel, _modelman);
-ERAW_RESOURCE_IN(ERCharacter, _characterman);
 ERAW_RESOURCE(ERDataset);
 ERAW_RESOURCE_IN(ERFlash, _flashman);
 ERAW_RESOURCE_IN(RParticle, _particleman);
 ERAW_RESOURCE(REffectsAttachment);
 ERAW_RESOURCE(REffectsEmitter);
 ERAW_RESOURCE(REffectsSequencer);
-ERAW_RESOURCE(ERFont);
 ERAW_RESOURCE(EROrvikTreeSet);
 ERAW_RESOURCE(ERBinary);
 ERAW_RESOURCE(ERAmbientScore);
@@ -222,15 +221,12 @@ private:
 ERAW_MANAGER(EShaderManager, ERShader, kResTypeShaders, 0x1000, ShaderHeap, false);
 ERAW_MANAGER(ETextureManager, ERTexture, kResTypeTextures, 0x20000, TextureHeap, false);
 ERAW_MANAGER(EAnimManager, ERAnim, kResTypeAnimations, 0x1000, AnimationHeap, true);
-ERAW_MANAGER(EModelManager, ERModel, kResTypeModels, 0x10000, ModelHeap, false);
-ERAW_MANAGER(ECharacterManager, ERCharacter, kResTypeCharacters, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EQuickdataManager, ERQuickdata, kResTypeQuickdatas, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EFlashManager, ERFlash, kResTypeFlashes, 0x1000, FlashesHeap, true);
 ERAW_MANAGER(ParticleManager, RParticle, kResTypeEmitters, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters, 0x1000, ResourceHeap, false);
 ERAW_MANAGER(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequencers, 0x1000, ResourceHeap, false);
-ERAW_MANAGER(EFontManager, ERFont, kResTypeFonts, 0x1000, ResourceHeap, false);
 ERAW_MANAGER(EOrvikTreeSetMan, EROrvikTreeSet, kResTypeOrvikTreeSets, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EBinaryManager, ERBinary, kResTypeBinaries, 0x1000, ResourceHeap, false);
 ERAW_MANAGER(EAmbientScoreManager, ERAmbientScore, kResTypeAmbientScores, 0x1000, AudioHeap, true);
@@ -274,7 +270,6 @@ extern EffectsAttachmentManager g_effectsAttachmentMan;
 extern EffectsEmitterManager g_effectsEmitterMan;
 extern EffectsSequencerManager g_effectsSequencerMan;
 extern EDatasetManager _datasetman;
-extern EFontManager _fontman;
 extern EOrvikTreeSetMan _orviktreesetman;
 extern EAudioStreamManager _audiostreamman;
 extern EMovieMan _movieman;
@@ -292,3 +287,8 @@ struct EResourceManagerStart
 };
 const EResourceManagerStart* GetEngineResourceManagers(int& count);
 const EResourceManagerStart* GetEngineResourceManagersShutdownOrder(int& count);
+
+// The resource types whose formats have classes of their own.
+#include "engine/ERCharacter.h"
+#include "engine/ERFont.h"
+#include "engine/ERModel.h"
