@@ -1,5 +1,7 @@
 #include "tools/disc/DiscWriter.h"
 
+#include "tools/disc/ContentCompiler.h"
+
 #include "foundation/EChecksum.h"
 
 #include <algorithm>
@@ -286,8 +288,20 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
                 error = "cannot read " + file.string();
                 return false;
             }
-            folder.resources.push_back(
-                Resource{ResourceId(file.filename().string()), MakeResourceData(*format, payload)});
+            std::string resourceName = file.filename().string();
+            Bytes data;
+            switch (CompileContentFile(name, file, payload, resourceName, data, error))
+            {
+            case CompileResult::kFailed:
+                error = file.string() + ": " + error;
+                return false;
+            case CompileResult::kNotSource:
+                data = MakeResourceData(*format, payload);
+                break;
+            case CompileResult::kCompiled:
+                break;
+            }
+            folder.resources.push_back(Resource{ResourceId(resourceName), std::move(data)});
         }
         if (folder.resources.empty())
             continue;

@@ -77,7 +77,8 @@ struct Disc
 // archive per folder under `root`.
 bool WriteDisc(const Disc& disc, const std::filesystem::path& root, std::string& error);
 // Reads a content folder: every subfolder is a resource folder, every file
-// in it a resource named by its file name.
+// in it a resource named by its file name, except text sources that compile
+// into a format (ContentCompiler.h), named without their extension.
 bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& error);
 
 } // namespace tavsdisc
