@@ -4,12 +4,19 @@
 #pragma once
 
 #include "foundation/EVector.h"
+#include "foundation/QZHeap.h"
 
 class EStream;
 
 class BSplineVolume
 {
 public:
+    static void* operator new(std::size_t size) { return HeapOperatorNew(ModelHeap(), size); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer)
+            ModelHeap()->Free(pointer);
+    }
     static constexpr int kNameSize = 128;
     static constexpr float kFixedScale = 4096.0f;
 

@@ -74,7 +74,7 @@ bool ERCharacter::ReadPayload(EStream& stream)
         mNodes[i] = nullptr;
     for (int i = 0; i < count; ++i)
     {
-        mNodes[i] = new (ResourceHeap()) ECharacterNode;
+        mNodes[i] = new ECharacterNode;
         if (!mNodes[i]->Read(stream))
         {
             Printf("characters: resource %08x: node %d of %d is cut short\n", GetResId(), i, count);

@@ -15,6 +15,12 @@ class EStream;
 class ECharacterNode
 {
 public:
+    static void* operator new(std::size_t size) { return HeapOperatorNew(ResourceHeap(), size); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer)
+            ResourceHeap()->Free(pointer);
+    }
     // The fewest bytes a node record can take in a file.
     static constexpr unsigned int kMinFileSize = 4 + 4 + 12 + 16 + 1 + 64 + 64 + 1;
 

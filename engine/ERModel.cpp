@@ -199,7 +199,7 @@ bool ERModel::LoadFromFile(EStream& stream, int version)
         return false;
     for (int i = 0; i < mVolumes.GetSize(); ++i)
     {
-        mVolumes[i] = new (ModelHeap()) BSplineVolume;
+        mVolumes[i] = new BSplineVolume;
         if (!mVolumes[i]->Read(stream))
             return false;
     }
@@ -207,7 +207,7 @@ bool ERModel::LoadFromFile(EStream& stream, int version)
         return false;
     for (int i = 0; i < mDummies.GetSize(); ++i)
     {
-        mDummies[i] = new (ModelHeap()) ENDummy;
+        mDummies[i] = new ENDummy;
         if (!mDummies[i]->Read(stream))
             return false;
     }
@@ -215,7 +215,7 @@ bool ERModel::LoadFromFile(EStream& stream, int version)
         return false;
     for (int i = 0; i < mCameras.GetSize(); ++i)
     {
-        mCameras[i] = new (ModelHeap()) ENCamera;
+        mCameras[i] = new ENCamera;
         if (!mCameras[i]->Read(stream))
             return false;
     }
@@ -234,7 +234,7 @@ bool ERModel::LoadFromFile(EStream& stream, int version)
         return false;
     for (int i = 0; i < mSubModels.GetSize(); ++i)
     {
-        mSubModels[i] = new (ModelHeap()) ESubModel;
+        mSubModels[i] = new ESubModel;
         if (!mSubModels[i]->Read(stream, version))
             return false;
     }

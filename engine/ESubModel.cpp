@@ -256,7 +256,7 @@ bool ESubModelShader::Read(EStream& stream, int version)
                 stream.SetError();
                 return false;
             }
-            auto* strip = new (ModelHeap()) ESMSStrip;
+            auto* strip = new ESMSStrip;
             mStrips[read++] = strip;
             strip->skinned = skin;
             if (pending.GetSize() != 0 && !strip->palette.Insert(pending.GetData(), 0, pending.GetSize()))
@@ -340,7 +340,7 @@ bool ESubModel::Read(EStream& stream, int version)
         stream >> shared;
         if (shared)
         {
-            mpSharedPart = new (ModelHeap()) ESubModelShader;
+            mpSharedPart = new ESubModelShader;
             if (!mpSharedPart->Read(stream, version))
                 return false;
         }
@@ -353,7 +353,7 @@ bool ESubModel::Read(EStream& stream, int version)
         mParts[i] = nullptr;
     for (int i = 0; i < mParts.GetSize(); ++i)
     {
-        mParts[i] = new (ModelHeap()) ESubModelShader;
+        mParts[i] = new ESubModelShader;
         if (!mParts[i]->Read(stream, version))
             return false;
     }

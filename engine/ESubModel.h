@@ -7,6 +7,7 @@
 #pragma once
 
 #include "foundation/EMat4.h"
+#include "foundation/QZHeap.h"
 #include "foundation/EVector.h"
 #include "foundation/TArray.h"
 
@@ -18,6 +19,15 @@ struct MdfData;
 
 using ModelArrayAllocator = TArrayERModelAllocator;
 
+// Objects of the model's geometry live on the model heap with the model.
+#define EMODEL_HEAP_OBJECT                                                                                            \
+    static void* operator new(std::size_t size) { return HeapOperatorNew(ModelHeap(), size); }                       \
+    static void operator delete(void* pointer)                                                                         \
+    {                                                                                                                  \
+        if (pointer)                                                                                                   \
+            ModelHeap()->Free(pointer);                                                                                \
+    }
+
 struct ESMSPaletteEntry
 {
     unsigned short matrix = 0;
@@ -27,6 +37,7 @@ struct ESMSPaletteEntry
 // One strip: its vertex streams, converted to host order at load.
 struct ESMSStrip
 {
+    EMODEL_HEAP_OBJECT
     int positionCount = 0;
     int normalCount = 0;
     int colourCount = 0;
@@ -57,6 +68,7 @@ struct ESMSStrip
 class ESubModelShader
 {
 public:
+    EMODEL_HEAP_OBJECT
     enum : unsigned int
     {
         kSingleStrip = 0x1,
@@ -138,6 +150,7 @@ struct ESMBuildDisplayListData
 class ESubModel
 {
 public:
+    EMODEL_HEAP_OBJECT
     // The fewest bytes a submodel record can take at a file version.
     static unsigned int MinFileSize(int version);
 

@@ -79,7 +79,9 @@ void WritePart(ByteWriter& w, const ModelPart& part, std::uint32_t version)
     auto strips = part.stripCountOverride >= 0 ? static_cast<std::uint32_t>(part.stripCountOverride)
                                                : static_cast<std::uint32_t>(part.strips.size());
     w.U32(strips);
-    for (std::uint32_t i = 0; i < strips; ++i)
+    // One byte a strip, as many as there are strips whatever count is
+    // claimed.
+    for (std::size_t i = 0; i < part.strips.size(); ++i)
         w.U8(0);
     w.U32(part.value);
     if (version >= 66)
