@@ -549,8 +549,11 @@ void ERFont::CenterRectAndShiftMatrix(float* rect, EMat4& matrix)
     rect[2] -= cx;
     rect[1] -= cy;
     rect[3] -= cy;
-    matrix.m[3][0] += cx;
-    matrix.m[3][1] += cy;
+    // The rectangle's old centre goes in front of the matrix, so that the
+    // glyph lands where it was under any rotation or scale the matrix holds.
+    EMat4 shift;
+    shift.Translate(EVec3(cx, cy, 0.0f));
+    matrix.Mult4x4(shift, matrix);
 }
 
 void ERFont::ProcessFontFX(fontFXcommand& command, int i, EMat4& matrix, const EVec2& centre)

@@ -5,6 +5,7 @@
 #include "engine/EResourceTypes.h"
 #include "tests/foundation/MemoryFile.h"
 #include "tools/disc/CharacterWriter.h"
+#include "tools/disc/DiscWriter.h"
 #include "tools/disc/FontWriter.h"
 #include "tools/disc/ModelWriter.h"
 
