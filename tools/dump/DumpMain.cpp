@@ -2,6 +2,7 @@
 // resources of one folder's archive, or one resource data header.
 #include "engine/EFolder.h"
 #include "foundation/ByteOrder.h"
+#include "tools/dump/ResourceDump.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,8 @@ using Bytes = std::vector<unsigned char>;
 
 const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump archive DISC_DIR FOLDER\n"
-                           "       tavs-dump header FILE [OFFSET]\n";
+                           "       tavs-dump header FILE [OFFSET]\n"
+                           "       tavs-dump model|font|character FILE [OFFSET [LENGTH]]\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
 {
@@ -205,6 +207,18 @@ int main(int argc, char** argv)
         return DumpArchive(argv[2], argv[3]);
     if (argc >= 3 && std::strcmp(argv[1], "header") == 0)
         return DumpHeader(argv[2], argc >= 4 ? argv[3] : nullptr);
+    using ResourceDumper = int (*)(const std::string&, std::size_t, std::size_t);
+    const struct
+    {
+        const char* kind;
+        ResourceDumper dump;
+    } kResourceDumpers[] = {{"model", DumpModel}, {"font", DumpFont}, {"character", DumpCharacter}};
+    for (const auto& dumper : kResourceDumpers)
+    {
+        if (argc >= 3 && std::strcmp(argv[1], dumper.kind) == 0)
+            return dumper.dump(argv[2], argc >= 4 ? std::strtoul(argv[3], nullptr, 0) : 0,
+                               argc >= 5 ? std::strtoul(argv[4], nullptr, 0) : 0);
+    }
     std::fputs(kUsage, argc > 1 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
     return argc > 1 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
 }
