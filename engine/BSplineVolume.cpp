@@ -4,7 +4,27 @@
 #include "engine/EResourceTypes.h"
 #include "foundation/EStream.h"
 
+#include <cmath>
 #include <cstring>
+
+namespace
+{
+
+// Truncated toward zero; values beyond the 16-bit range stop at its ends and
+// a NaN reads as 0.
+short ToFixed(float value)
+{
+    float fixed = std::trunc(value * BSplineVolume::kFixedScale);
+    if (!(fixed == fixed))
+        return 0;
+    if (fixed > 32767.0f)
+        return 32767;
+    if (fixed < -32768.0f)
+        return -32768;
+    return static_cast<short>(fixed);
+}
+
+} // namespace
 
 void ComputeTCBMults(float tension, float c, float& first, float& second)
 {
@@ -67,9 +87,18 @@ bool BSplineVolume::Read(EStream& stream)
         stream.SetError();
         return false;
     }
-    unsigned long long points = static_cast<unsigned long long>(mNX) * static_cast<unsigned long long>(mNY) *
-                                static_cast<unsigned long long>(mNZ);
-    if (points > 0x7FFFFFFFull / 3 || !StreamHolds(stream, points * static_cast<unsigned int>(mFrameCount), 12))
+    // Checked after each factor, so that no claimed shape can wrap.
+    unsigned long long points = 1;
+    for (int n : {mNX, mNY, mNZ})
+    {
+        points *= static_cast<unsigned long long>(n);
+        if (points > 0x7FFFFFFFull / 3)
+        {
+            stream.SetError();
+            return false;
+        }
+    }
+    if (!StreamHolds(stream, points * static_cast<unsigned int>(mFrameCount), 12))
         return false;
     mppFrames = static_cast<short**>(_modelman.Alloc(sizeof(short*) * static_cast<unsigned int>(mFrameCount), 16));
     mpWeights = static_cast<float*>(_modelman.Alloc(sizeof(float) * static_cast<unsigned int>(mFrameCount - 1), 16));
@@ -97,7 +126,7 @@ bool BSplineVolume::Read(EStream& stream)
             {
                 float value = 0.0f;
                 stream >> value;
-                *point++ = static_cast<short>(static_cast<int>(value * kFixedScale));
+                *point++ = ToFixed(value);
             }
         }
     }

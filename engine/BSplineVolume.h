@@ -48,6 +48,12 @@ public:
     const EVec3& GetBoxMin() const { return mBoxMin; }
     const EVec3& GetBoxMax() const { return mBoxMax; }
     const EVec3& GetInverseExtents() const { return mInverseExtents; }
+    // A flag kept for the volume's users; 1 when new.
+    unsigned char GetSecondFlag() const { return mSecondFlag; }
+    void SetSecondFlag(unsigned char flag) { mSecondFlag = flag; }
+    // The tangent multipliers of ComputeTCBMults(0, 1), then their two
+    // differences.
+    const float* GetTCBMults() const { return mTCB; }
 
 private:
     int PointCount() const { return mNX * mNY * mNZ; }

@@ -36,7 +36,7 @@ int FontRand()
 
 float RoundHalfAway(float value)
 {
-    return static_cast<float>(static_cast<int>(value < 0.0f ? value - 0.5f : value + 0.5f));
+    return std::trunc(value < 0.0f ? value - 0.5f : value + 0.5f);
 }
 
 bool ReadCount(EStream& stream, unsigned int each, unsigned int& count)
@@ -438,13 +438,13 @@ void ERFont::Draw(ERC* rc, const char* utf8, const EVec2& pos, EFontAlignX ax, E
 void ERFont::DrawDs(ERC* rc, const unsigned short* text, const EVec2& pos, EFontAlignX ax, EFontAlignY ay,
                     EVec2* size, float offset, float alpha, bool normalize)
 {
-    int pixels = static_cast<int>(offset);
-    if (pixels < 1)
-        pixels = 1;
+    float pixels = std::trunc(offset);
+    if (!(pixels >= 1.0f))
+        pixels = 1.0f;
     float width = 0.0f;
     float height = 0.0f;
     GetFontRenderer().GetScreenSize(width, height);
-    EVec2 shadow(pos.x + static_cast<float>(pixels) / width, pos.y + static_cast<float>(pixels) / height);
+    EVec2 shadow(pos.x + pixels / width, pos.y + pixels / height);
     EVec4 colour = mColour;
     mColour = EVec4(0.0f, 0.0f, 0.0f, alpha);
     DoDrawAlign(rc, text, true, shadow, ax, ay, nullptr, nullptr, 0, nullptr, normalize);
@@ -517,16 +517,17 @@ float ERFont::GetLineSpacing(EWindow* window, bool normalize)
     float spacing = mData.mMetrics[EFontData::kLineSpacing] > 0
                         ? static_cast<float>(mData.mMetrics[EFontData::kLineSpacing])
                         : 1.0f;
-    float extent = static_cast<float>(mData.mMetrics[EFontData::kHeightTop] - mData.mMetrics[EFontData::kHeightBottom]);
+    float extent = static_cast<float>(mData.mMetrics[EFontData::kHeightTop]) -
+                   static_cast<float>(mData.mMetrics[EFontData::kHeightBottom]);
     return spacing * h / extent;
 }
 
 void ERFont::SnapPosToPixel(EVec2& pos, bool x, bool y, EWindow*)
 {
     if (x)
-        pos.x = static_cast<float>(static_cast<int>(pos.x + 0.5f));
+        pos.x = std::trunc(pos.x + 0.5f);
     if (y)
-        pos.y = static_cast<float>(static_cast<int>(pos.y + 0.5f));
+        pos.y = std::trunc(pos.y + 0.5f);
 }
 
 void ERFont::SnapPosToPixelNormalize(EVec2& pos, bool x, bool y, EWindow* window)
@@ -758,7 +759,7 @@ void ERFont::GlyphLoop(const void* text, bool wide, bool snapX, bool snapY, EVec
             else
             {
                 float left = pen - 1.0f;
-                float right = left + static_cast<float>(glyph->x1 - glyph->x0) * s * mWidthScale;
+                float right = left + (static_cast<float>(glyph->x1) - static_cast<float>(glyph->x0)) * s * mWidthScale;
                 if (rc && (passPage < 0 || glyph->page == passPage))
                 {
                     EFontRectEntry& entry = batch[batched];
@@ -810,7 +811,9 @@ void ERFont::GlyphLoop(const void* text, bool wide, bool snapX, bool snapY, EVec
     if (size)
     {
         EVec2 out(pos.x + pen * unit.x,
-                  pos.y + static_cast<float>(metrics[EFontData::kHeightTop] - metrics[EFontData::kHeightBottom]) * e *
+                  pos.y + (static_cast<float>(metrics[EFontData::kHeightTop]) -
+                              static_cast<float>(metrics[EFontData::kHeightBottom])) *
+                                 e *
                               unit.y);
         if (pixel)
             snap(out, snapX, snapY);

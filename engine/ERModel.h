@@ -187,6 +187,9 @@ public:
     unsigned char GetItemByte() const { return mItemByte; }
     bool GetDisplayListBools(int i) const { return mMdf.flags[11 + i]; }
     unsigned char GetDisplayListFlag() const { return mDisplayListFlag; }
+    // A byte for the renderer that starts as 255.
+    unsigned char GetRendererByte() const { return mByte255; }
+    void SetRendererByte(unsigned char value) { mByte255 = value; }
 
 private:
     void Clear();
@@ -230,6 +233,12 @@ extern ETypeInfo* gpTypeInfo_ERModel;
 class EModelManager : public EResourceManager
 {
 public:
+    // Starting the manager makes the models' class-wide tables.
+    bool Init(const char* folder) override
+    {
+        ERModel::InitializeWhatShouldBeMetaData();
+        return EResourceManager::Init(folder);
+    }
     unsigned int GetPageSize() override { return 0x10000; }
     QZHeap* GetHeap() override { return ModelHeap(); }
     bool CanCache(EResource*) override { return false; }

@@ -43,7 +43,8 @@ unsigned int ResourceBytesAvailable(EFile& file, unsigned int size)
 bool StreamHolds(EStream& stream, unsigned long long count, unsigned long long each)
 {
     int remaining = stream.GetRemaining();
-    if (remaining < 0 || count * each <= static_cast<unsigned long long>(remaining))
+    // Divided rather than multiplied, so that no claimed count can wrap.
+    if (remaining < 0 || each == 0 || count <= static_cast<unsigned long long>(remaining) / each)
         return true;
     stream.SetError();
     return false;

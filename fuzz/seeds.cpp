@@ -5,7 +5,10 @@
 #include "foundation/LZSSCompressor.h"
 #include "simulation/base/BString.h"
 #include "simulation/base/ReconBuffer.h"
+#include "tools/disc/CharacterWriter.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/FontWriter.h"
+#include "tools/disc/ModelWriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -157,6 +160,69 @@ Bytes GlobalIndex()
     return index;
 }
 
+// A model of two weldable submodels, one skinned with palettes and weights,
+// one with morph deltas and index data, plus a light, dummy and camera.
+Bytes Model(unsigned int version)
+{
+    tavsdisc::ModelDesc desc;
+    std::string error;
+    tavsdisc::CompileModelText("version 74\nflags weldable\nsubmodel -1\npart a\nstrip\n"
+                               "v 0 0 0 0 0 1 0 0\nv 1 0 0 0 0 1 1 0\nv 0 1 0 0 0 1 0 1\n"
+                               "light spot 1 1 1 2\ndummy d 0 1 0\ncamera c 0 0 5 0.7\n",
+                               desc, error);
+    desc.version = version;
+    tavsdisc::ModelSubModel sub;
+    sub.node = 1;
+    tavsdisc::ModelPart part;
+    part.flags = 0x200 | 0x100 | 0x20 | 0x10;
+    tavsdisc::ModelStrip strip;
+    strip.positions = {0, 0, 0, 2, 0, 0};
+    strip.skin = true;
+    strip.weightsOn = true;
+    strip.weights = {255, 0, 0, 0, 0, 128, 0, 0};
+    strip.palette = {{2, 0}};
+    for (auto& deltas : strip.morphDeltas)
+        deltas.assign(8, 3);
+    strip.indexCount = 2;
+    strip.indexData = {1, 2, 3, 4};
+    strip.order = {0, 1};
+    part.strips = {strip};
+    sub.parts = {part};
+    desc.subModels.push_back(sub);
+    tavsdisc::ModelVolume volume;
+    volume.name = "v";
+    volume.nx = volume.ny = volume.nz = 3;
+    volume.frames = 2;
+    volume.points.assign(2 * 27 * 3, 0.5f);
+    desc.volumes = {volume};
+    tavsdisc::ComputeModelBounds(desc);
+    return tavsdisc::WriteModel(desc);
+}
+
+tavsdisc::FontDesc Font()
+{
+    tavsdisc::FontDesc desc;
+    tavsdisc::FontSizeDesc size;
+    size.nominal = 12;
+    size.cellHeight = 14;
+    size.glyphs = {{'A', 0, 10, 0, 0}, {'V', 10, 20, 0, 1}, {' ', 20, 24, 0, 0}};
+    size.pages = {{1, 64, 64}, {2, 64, 64}};
+    desc.sizes = {size};
+    desc.metrics = {900, -200, 1000, 0, 0, 300};
+    desc.kerning = {{tavsdisc::FontPairKey('A', 'V'), -80}};
+    return desc;
+}
+
+tavsdisc::CharacterDesc Skeleton()
+{
+    tavsdisc::CharacterDesc desc;
+    std::string error;
+    tavsdisc::CompileCharacterText("node root -1 0 0 0\nnode l_arm 0 -1 0 0\nnode r_arm 0 1 0 0\n"
+                                   "node lefthand 1 -2 0 0\nnode righthand 2 2 0 0\n",
+                                   desc, error);
+    return desc;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -182,6 +248,12 @@ int main(int argc, char** argv)
     ok &= Save(root / "save_stream", "raw", SaveRecord(false));
     ok &= Save(root / "save_stream", "packed", SaveRecord(true));
     ok &= Save(root / "global_index", "two_folders", GlobalIndex());
+    ok &= Save(root / "model", "v74", Model(74));
+    ok &= Save(root / "model", "v57", Model(57));
+    ok &= Save(root / "font", "current", tavsdisc::WriteFont(Font()));
+    ok &= Save(root / "font", "old_form", tavsdisc::WriteFontOldForm(Font(), "old"));
+    ok &= Save(root / "character", "current", tavsdisc::WriteCharacter(Skeleton()));
+    ok &= Save(root / "character", "old_form", tavsdisc::WriteCharacterOldForm(Skeleton(), "old"));
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s\n", argv[1]);

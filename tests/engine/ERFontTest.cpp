@@ -218,6 +218,18 @@ TEST(FontMeasure, ZeroScreenScaleMeasuresNothing)
     EXPECT_EQ(size, EVec2(0, 0));
 }
 
+TEST(FontMeasure, ExtremeMetricsAndGlyphsMeasureWithoutOverflow)
+{
+    FontDesc desc = SimpleFont();
+    desc.metrics = {2147483647, -2147483647 - 1, 12, 0, 0, 5};
+    desc.sizes[0].glyphs[0].x0 = -2147483647 - 1;
+    desc.sizes[0].glyphs[0].x1 = 2147483647;
+    auto font = Font(desc);
+    EVec2 size = font->DoGetStringSize("AB", false, false, nullptr);
+    EXPECT_GT(size.x, 1e9f);
+    EXPECT_GT(size.y, 1e9f);
+}
+
 TEST(FontDraw, GlyphsGoOutInBatchesOfTwentyTwo)
 {
     RecordingFontRenderer renderer;

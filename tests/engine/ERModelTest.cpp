@@ -211,6 +211,22 @@ TEST(ModelStrips, APartOfOnePlainStripIsMarkedSingle)
     EXPECT_NE(model->GetSubModel(0).GetPart(0).GetFlags() & ESubModelShader::kSingleStrip, 0u);
 }
 
+TEST(ModelVolumes, PointsBeyondTheFixedRangeStopAtItsEnds)
+{
+    ModelDesc desc = OnePartModel({FloatStrip({1, 2, 3})});
+    tavsdisc::ModelVolume volume;
+    volume.nx = volume.ny = volume.nz = 1;
+    volume.frames = 2;
+    volume.points = {1e30f, -1e30f, 0.5f, 0, 0, 0};
+    desc.volumes = {volume};
+    auto model = LoadModelBytes(tavsdisc::WriteModel(desc));
+    ASSERT_NE(model, nullptr);
+    const short* point = model->GetVolume(0).GetPoint(0, 0, 0, 0);
+    EXPECT_EQ(point[0], 32767);
+    EXPECT_EQ(point[1], -32768);
+    EXPECT_EQ(point[2], 2048);
+}
+
 TEST(ModelQueries, ScaleMatrixIsTheIdentityForScaleZero)
 {
     for (float scale : {0.0f, 2.0f})
@@ -509,6 +525,9 @@ std::vector<CorruptModel> CorruptModels()
     huge.frames = 4;
     volume.volumes.push_back(huge);
     cases.push_back({"VolumeLattice", tavsdisc::WriteModel(volume)});
+    // A shape whose product wraps 64 bits.
+    volume.volumes[0].nx = volume.volumes[0].ny = volume.volumes[0].nz = 2642246;
+    cases.push_back({"VolumeShapeWraps", tavsdisc::WriteModel(volume)});
     return cases;
 }
 
