@@ -68,10 +68,12 @@ public:
         calls.push_back({std::vector<EFontRectEntry>(entries, entries + count), colour, true});
     }
     void EnableRasterModes(ERC*, unsigned int modes) override { enabled |= modes; }
+    void SelectShader(ERC*, EResource*) override { ++selections; }
     void DisableRasterModes(ERC*, unsigned int modes) override { enabled &= ~modes; }
 
     std::vector<Call> calls;
     unsigned int enabled = 0;
+    int selections = 0;
 };
 
 // The render context is the renderer's; the font only passes it on.
@@ -246,6 +248,27 @@ TEST(FontDraw, GlyphsGoOutInBatchesOfTwentyTwo)
     EXPECT_FLOAT_EQ(v.tex[1], 19.0f / 128.0f);
     EXPECT_FLOAT_EQ(v.tex[2], 34.0f / 256.0f);
     EXPECT_FLOAT_EQ(v.tex[3], 10.0f / 128.0f);
+}
+
+TEST(FontDraw, EachPageIsSelectedOnceFromTheCurrentPageRound)
+{
+    RecordingFontRenderer renderer;
+    FontDesc desc = SimpleFont();
+    desc.sizes[0].pages.push_back({0, 64, 64});
+    desc.sizes[0].glyphs[2].page = 1; // V
+    auto font = Font(desc);
+    font->Select(FakeContext());
+    font->Draw(FakeContext(), "AVAVB", EVec2(), kFontAlignLeft, kFontAlignTop, nullptr);
+    ASSERT_EQ(renderer.calls.size(), 2u);
+    EXPECT_EQ(renderer.calls[0].entries.size(), 3u); // page 0: A, A, B
+    EXPECT_EQ(renderer.calls[1].entries.size(), 2u);
+    EXPECT_EQ(renderer.selections, 2);
+    // Page 1 is current now, so the next draw begins there.
+    renderer.calls.clear();
+    font->Draw(FakeContext(), "AV", EVec2(), kFontAlignLeft, kFontAlignTop, nullptr);
+    ASSERT_EQ(renderer.calls.size(), 2u);
+    EXPECT_FLOAT_EQ(renderer.calls[0].entries[0].tex[0], 22.0f / 64.0f);
+    EXPECT_EQ(renderer.selections, 3);
 }
 
 TEST(FontDraw, CentredTextStartsHalfItsWidthLeft)

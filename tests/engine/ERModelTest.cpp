@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -225,6 +226,28 @@ TEST(ModelVolumes, PointsBeyondTheFixedRangeStopAtItsEnds)
     EXPECT_EQ(point[0], 32767);
     EXPECT_EQ(point[1], -32768);
     EXPECT_EQ(point[2], 2048);
+}
+
+TEST(ModelQueries, OrientedSphereAndFourBones)
+{
+    ModelDesc desc = OnePartModel({FloatStrip({1, 0, 0, 3, 0, 0})});
+    tavsdisc::Bytes bytes = tavsdisc::WriteModel(desc);
+    for (const char* name : {"ISPALMTREELEAF", "SOMEOTHERMODEL"})
+    {
+        MemoryFile file(bytes);
+        ResourcePtr<ERModel> model(new ERModel);
+        model->SetResId(EResourceManager::CalcId(name));
+        ASSERT_TRUE(model->LoadModel(&file, static_cast<unsigned int>(bytes.size())));
+        EXPECT_EQ(model->WantsFourBones(), std::string(name) == "ISPALMTREELEAF");
+        EMat4 matrix;
+        matrix.Scale(EVec3(1, 3, 2));
+        matrix.m[3][1] = 5;
+        EBoundSphere sphere;
+        model->CalcOrientedBoundSphere(matrix, sphere);
+        EXPECT_FLOAT_EQ(sphere.centre.x, 2.0f);
+        EXPECT_FLOAT_EQ(sphere.centre.y, 5.0f);
+        EXPECT_FLOAT_EQ(sphere.radius, 3.0f);
+    }
 }
 
 TEST(ModelQueries, ScaleMatrixIsTheIdentityForScaleZero)
