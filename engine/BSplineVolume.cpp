@@ -61,8 +61,7 @@ void BSplineVolume::Free()
 
 const short* BSplineVolume::GetPoint(int frame, int i, int j, int k) const
 {
-    if (!mppFrames || frame < 0 || frame >= mFrameCount || i < 0 || i >= mNX || j < 0 || j >= mNY || k < 0 ||
-        k >= mNZ)
+    if (!mppFrames || frame < 0 || frame >= mFrameCount || i < 0 || i >= mNX || j < 0 || j >= mNY || k < 0 || k >= mNZ)
         return nullptr;
     return mppFrames[frame] + 3 * ((i * mNY + j) * mNZ + k);
 }

@@ -435,8 +435,8 @@ void ERFont::Draw(ERC* rc, const char* utf8, const EVec2& pos, EFontAlignX ax, E
     DoDrawAlign(rc, buffer, true, pos, ax, ay, size, matrix, matrixType, fx, normalize);
 }
 
-void ERFont::DrawDs(ERC* rc, const unsigned short* text, const EVec2& pos, EFontAlignX ax, EFontAlignY ay,
-                    EVec2* size, float offset, float alpha, bool normalize)
+void ERFont::DrawDs(ERC* rc, const unsigned short* text, const EVec2& pos, EFontAlignX ax, EFontAlignY ay, EVec2* size,
+                    float offset, float alpha, bool normalize)
 {
     float pixels = std::trunc(offset);
     if (!(pixels >= 1.0f))
@@ -490,8 +490,7 @@ void ERFont::DoDrawAlign(ERC* rc, const void* text, bool wide, EVec2 pos, EFontA
 }
 
 void ERFont::DoDraw(const void* text, bool wide, bool snapX, bool snapY, EVec2 pos, ERC* rc, EVec2* size,
-                    EWindow* window, EMat4* matrix, const EVec2& centre, EFontMatrixType matrixType,
-                    fontFXcommand* fx)
+                    EWindow* window, EMat4* matrix, const EVec2& centre, EFontMatrixType matrixType, fontFXcommand* fx)
 {
     GlyphLoop(text, wide, snapX, snapY, pos, rc, size, window, matrix, centre, matrixType, fx, false);
 }
@@ -582,8 +581,9 @@ void ERFont::ProcessFontFX(fontFXcommand& command, int i, EMat4& matrix, const E
     }
     case 2:
     {
-        float degrees = (static_cast<float>(command.p1) + 0.234375f * static_cast<float>(command.p3) * static_cast<float>(i)) *
-                        1.40625f;
+        float degrees =
+            (static_cast<float>(command.p1) + 0.234375f * static_cast<float>(command.p3) * static_cast<float>(i)) *
+            1.40625f;
         float dy = static_cast<float>(command.p2) / 128.0f * std::sin(ANGLE_DTOR(degrees));
         then(step.Translate(EVec3(0.0f, dy, 0.0f)));
         break;
@@ -669,7 +669,8 @@ void ERFont::GlyphLoop(const void* text, bool wide, bool snapX, bool snapY, EVec
         renderer.GetWindowSize(window, width, height);
         unit = EVec2(1.0f / width, 1.0f / height);
     }
-    auto snap = [&](EVec2& v, bool x, bool y) {
+    auto snap = [&](EVec2& v, bool x, bool y)
+    {
         if (normalize)
             SnapPosToPixelNormalize(v, x, y, window);
         else
@@ -737,7 +738,8 @@ void ERFont::GlyphLoop(const void* text, bool wide, bool snapX, bool snapY, EVec
         }
         EFontRectEntry batch[kBatchSize];
         int batched = 0;
-        auto flush = [&] {
+        auto flush = [&]
+        {
             if (batched == 0)
                 return;
             if (matrix)
@@ -810,11 +812,9 @@ void ERFont::GlyphLoop(const void* text, bool wide, bool snapX, bool snapY, EVec
     }
     if (size)
     {
-        EVec2 out(pos.x + pen * unit.x,
-                  pos.y + (static_cast<float>(metrics[EFontData::kHeightTop]) -
-                              static_cast<float>(metrics[EFontData::kHeightBottom])) *
-                                 e *
-                              unit.y);
+        EVec2 out(pos.x + pen * unit.x, pos.y + (static_cast<float>(metrics[EFontData::kHeightTop]) -
+                                                 static_cast<float>(metrics[EFontData::kHeightBottom])) *
+                                                    e * unit.y);
         if (pixel)
             snap(out, snapX, snapY);
         *size = out;

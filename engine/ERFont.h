@@ -239,9 +239,8 @@ public:
                 float offset, float alpha, bool normalize = false);
     void DoDrawAlign(ERC* rc, const void* text, bool wide, EVec2 pos, EFontAlignX ax, EFontAlignY ay, EVec2* size,
                      EMat4* matrix, EFontMatrixType matrixType, fontFXcommand* fx, bool normalize);
-    void DoDraw(const void* text, bool wide, bool snapX, bool snapY, EVec2 pos, ERC* rc, EVec2* size,
-                EWindow* window, EMat4* matrix, const EVec2& centre, EFontMatrixType matrixType,
-                fontFXcommand* fx);
+    void DoDraw(const void* text, bool wide, bool snapX, bool snapY, EVec2 pos, ERC* rc, EVec2* size, EWindow* window,
+                EMat4* matrix, const EVec2& centre, EFontMatrixType matrixType, fontFXcommand* fx);
     void DoDrawNormalize(const void* text, bool wide, bool snapX, bool snapY, EVec2 pos, ERC* rc, EVec2* size,
                          EWindow* window, EMat4* matrix, const EVec2& centre, EFontMatrixType matrixType,
                          fontFXcommand* fx);
@@ -271,8 +270,8 @@ public:
 private:
     void ChooseSize();
     void GlyphLoop(const void* text, bool wide, bool snapX, bool snapY, EVec2 pos, ERC* rc, EVec2* size,
-                   EWindow* window, EMat4* matrix, const EVec2& centre, EFontMatrixType matrixType,
-                   fontFXcommand* fx, bool normalize);
+                   EWindow* window, EMat4* matrix, const EVec2& centre, EFontMatrixType matrixType, fontFXcommand* fx,
+                   bool normalize);
 
     EFontData mData;
     float mRequestedHeight = -1.0f;

@@ -21,7 +21,8 @@ namespace
 // by whichever thread gets there first.
 const EHashTable& FourBonesTable()
 {
-    static EHashTable* table = [] {
+    static EHashTable* table = []
+    {
         auto* made = new EHashTable(1);
         made->Insert(EResourceManager::CalcId("ISPALMTREELEAF"), 1, false);
         return made;
@@ -149,8 +150,8 @@ bool ERModel::LoadModel(EFile* file, unsigned int size)
     unsigned int used = file->Tell() - start;
     if (used > available || header.GetPayloadSize() > available - used)
     {
-        Printf("models: resource %08x claims a payload of %u bytes but holds %u\n", GetResId(),
-               header.GetPayloadSize(), used > available ? 0u : available - used);
+        Printf("models: resource %08x claims a payload of %u bytes but holds %u\n", GetResId(), header.GetPayloadSize(),
+               used > available ? 0u : available - used);
         Clear();
         return false;
     }
@@ -346,7 +347,8 @@ void ERModel::DrawHierarchical(ERC* rc, EMat4* matrices, EACNodeState* nodes, in
 
     // A node outside the matrices handed over cannot be placed, so its
     // submodels are skipped like those of hidden nodes.
-    auto visible = [&](const ESubModel& sub) {
+    auto visible = [&](const ESubModel& sub)
+    {
         int node = sub.GetNodeIndex();
         if (node == -1)
             return true;
@@ -540,20 +542,23 @@ void ERModel::WeldSharedVerts(ERModel* other, float radius)
     WeldTree trees[2];
     TArray<EWeldVert*> otherOrder;
     bool ok = true;
-    auto collect = [&](ERModel& model, WeldTree& tree, bool keepOrder) {
-        model.ForEachVertex([&](const EWeldVert& vert) {
-            if (!ok)
-                return;
-            auto* record = static_cast<EWeldVert*>(group.Alloc(static_cast<int>(sizeof(EWeldVert)), 32));
-            if (!record)
+    auto collect = [&](ERModel& model, WeldTree& tree, bool keepOrder)
+    {
+        model.ForEachVertex(
+            [&](const EWeldVert& vert)
             {
-                ok = false;
-                return;
-            }
-            *record = vert;
-            ok = tree.Insert(GetWeldPos(record)[axis], record, true) != nullptr &&
-                 (!keepOrder || otherOrder.Add(record));
-        });
+                if (!ok)
+                    return;
+                auto* record = static_cast<EWeldVert*>(group.Alloc(static_cast<int>(sizeof(EWeldVert)), 32));
+                if (!record)
+                {
+                    ok = false;
+                    return;
+                }
+                *record = vert;
+                ok = tree.Insert(GetWeldPos(record)[axis], record, true) != nullptr &&
+                     (!keepOrder || otherOrder.Add(record));
+            });
     };
     collect(*this, trees[0], false);
     collect(*other, trees[1], true);
@@ -573,21 +578,23 @@ void ERModel::WeldSharedVerts(ERModel* other, float radius)
             probes[t] = trees[t].Insert(at[axis], nullptr, true);
             if (!probes[t])
                 break;
-            WalkWindow(probes[t], r, [&](EWeldVert* record) {
-                if (!record || record->welded)
-                    return;
-                EVec3 position = GetWeldPos(record);
-                if (DistanceSquared(position, at) >= r2)
-                    return;
-                sums[t].position += position;
-                if (record->normal)
-                {
-                    EVec3 normal;
-                    normal.FromS8s(record->normal);
-                    sums[t].normal += normal;
-                }
-                ++sums[t].count;
-            });
+            WalkWindow(probes[t], r,
+                       [&](EWeldVert* record)
+                       {
+                           if (!record || record->welded)
+                               return;
+                           EVec3 position = GetWeldPos(record);
+                           if (DistanceSquared(position, at) >= r2)
+                               return;
+                           sums[t].position += position;
+                           if (record->normal)
+                           {
+                               EVec3 normal;
+                               normal.FromS8s(record->normal);
+                               sums[t].normal += normal;
+                           }
+                           ++sums[t].count;
+                       });
             if (sums[0].count == 0)
                 break;
         }
@@ -602,14 +609,16 @@ void ERModel::WeldSharedVerts(ERModel* other, float radius)
             normal.ToS8s(packed);
             for (int t = 0; t < 2; ++t)
             {
-                WalkWindow(probes[t], r, [&](EWeldVert* record) {
-                    if (!record || record->welded || DistanceSquared(GetWeldPos(record), at) >= r2)
-                        return;
-                    SetWeldPos(record, position);
-                    if (record->normal)
-                        std::memcpy(record->normal, packed, 3);
-                    record->welded = true;
-                });
+                WalkWindow(probes[t], r,
+                           [&](EWeldVert* record)
+                           {
+                               if (!record || record->welded || DistanceSquared(GetWeldPos(record), at) >= r2)
+                                   return;
+                               SetWeldPos(record, position);
+                               if (record->normal)
+                                   std::memcpy(record->normal, packed, 3);
+                               record->welded = true;
+                           });
             }
         }
         for (int t = 0; t < 2; ++t)
@@ -682,8 +691,7 @@ float ERModel::GetUserWeight(int i) const
 
 bool ERModel::RegisterCurrentBrowseMorphTarget(ERModel* target, int index)
 {
-    if (!target || index < 0 || index >= mBrowseTargets.GetSize() ||
-        target->GetSubModelCount() != GetSubModelCount())
+    if (!target || index < 0 || index >= mBrowseTargets.GetSize() || target->GetSubModelCount() != GetSubModelCount())
         return false;
     if (mBrowseTargets[index] && mBrowseTargets[index] != target)
         UnregisterCurrentBrowseMorphTarget(index);

@@ -13,7 +13,8 @@ ESubModelRenderer* gpRenderer = &gHeadlessRenderer;
 
 // Sizes the array to count values of `bytes` each, after checking that the
 // stream holds them.
-template <typename T, typename A> bool SizeFor(EStream& stream, TArray<T, A>& array, unsigned long long count, int bytes)
+template <typename T, typename A>
+bool SizeFor(EStream& stream, TArray<T, A>& array, unsigned long long count, int bytes)
 {
     if (count > 0x3FFFFFFFull || !StreamHolds(stream, count, static_cast<unsigned long long>(bytes)) ||
         !array.SetSize(static_cast<int>(count)))

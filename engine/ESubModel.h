@@ -7,8 +7,8 @@
 #pragma once
 
 #include "foundation/EMat4.h"
-#include "foundation/QZHeap.h"
 #include "foundation/EVector.h"
+#include "foundation/QZHeap.h"
 #include "foundation/TArray.h"
 
 class EResource;
@@ -20,8 +20,11 @@ struct MdfData;
 using ModelArrayAllocator = TArrayERModelAllocator;
 
 // Objects of the model's geometry live on the model heap with the model.
-#define EMODEL_HEAP_OBJECT                                                                                            \
-    static void* operator new(std::size_t size) { return HeapOperatorNew(ModelHeap(), size); }                       \
+#define EMODEL_HEAP_OBJECT                                                                                             \
+    static void* operator new(std::size_t size)                                                                        \
+    {                                                                                                                  \
+        return HeapOperatorNew(ModelHeap(), size);                                                                     \
+    }                                                                                                                  \
     static void operator delete(void* pointer)                                                                         \
     {                                                                                                                  \
         if (pointer)                                                                                                   \

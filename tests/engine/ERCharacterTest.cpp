@@ -58,19 +58,17 @@ TEST_P(CharacterMirror, PairsLeftAndRightNames)
     EXPECT_EQ(character->GetMirrorAxis(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CharacterMirror,
-    testing::Values(
-        MirrorRow{"PairStoredOnceUnderTheFirst",
-                  {"root", "a", "b", "l_hand", "c", "d", "e", "r_hand"},
-                  {{0, 0}, {1, 1}, {2, 2}, {3, 7}, {4, 4}, {5, 5}, {6, 6}}},
-        MirrorRow{"LeftAndRightWords", {"left_arm", "right_arm"}, {{0, 1}}},
-        MirrorRow{"NoTwinMapsToItself", {"leftover", "spine"}, {{0, 0}, {1, 1}}},
-        MirrorRow{"BarePrefix", {"l_", "r_"}, {{0, 1}}},
-        MirrorRow{"PrefixesAreCaseSensitive", {"L_hand", "R_hand"}, {{0, 0}, {1, 1}}},
-        MirrorRow{"LaterNameWins", {"r_x", "l_x", "l_x"}, {{0, 2}}},
-        MirrorRow{"OneNode", {"root"}, {{0, 0}}}),
-    [](const testing::TestParamInfo<MirrorRow>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, CharacterMirror,
+                         testing::Values(MirrorRow{"PairStoredOnceUnderTheFirst",
+                                                   {"root", "a", "b", "l_hand", "c", "d", "e", "r_hand"},
+                                                   {{0, 0}, {1, 1}, {2, 2}, {3, 7}, {4, 4}, {5, 5}, {6, 6}}},
+                                         MirrorRow{"LeftAndRightWords", {"left_arm", "right_arm"}, {{0, 1}}},
+                                         MirrorRow{"NoTwinMapsToItself", {"leftover", "spine"}, {{0, 0}, {1, 1}}},
+                                         MirrorRow{"BarePrefix", {"l_", "r_"}, {{0, 1}}},
+                                         MirrorRow{"PrefixesAreCaseSensitive", {"L_hand", "R_hand"}, {{0, 0}, {1, 1}}},
+                                         MirrorRow{"LaterNameWins", {"r_x", "l_x", "l_x"}, {{0, 2}}},
+                                         MirrorRow{"OneNode", {"root"}, {{0, 0}}}),
+                         [](const testing::TestParamInfo<MirrorRow>& row) { return row.param.name; });
 
 TEST(CharacterLoad, NodesSphereAndTrailingValue)
 {
@@ -95,8 +93,7 @@ TEST(CharacterLoad, NodesSphereAndTrailingValue)
 
 TEST(CharacterLoad, OldFormSkipsItsTextPrefix)
 {
-    auto character =
-        LoadCharacterBytes(tavsdisc::WriteCharacterOldForm(Skeleton({"l_a", "r_a"}), "an old skeleton"));
+    auto character = LoadCharacterBytes(tavsdisc::WriteCharacterOldForm(Skeleton({"l_a", "r_a"}), "an old skeleton"));
     ASSERT_NE(character, nullptr);
     EXPECT_EQ(character->GetNodeCount(), 2);
     EXPECT_EQ(MirrorMap(*character), (std::map<unsigned int, unsigned int>{{0, 1}}));
@@ -106,8 +103,8 @@ TEST(CharacterLoad, DemoSkeletonCompiles)
 {
     CharacterDesc desc;
     std::string error;
-    ASSERT_TRUE(tavsdisc::CompileCharacterText("node root -1 0 0 0\nnode l_arm 0 -1 0 0\nnode r_arm 0 1 0 0\n", desc,
-                                               error))
+    ASSERT_TRUE(
+        tavsdisc::CompileCharacterText("node root -1 0 0 0\nnode l_arm 0 -1 0 0\nnode r_arm 0 1 0 0\n", desc, error))
         << error;
     EXPECT_FLOAT_EQ(desc.sphere[3], 1.0f);
     auto character = LoadCharacterBytes(tavsdisc::WriteCharacter(desc));
@@ -126,7 +123,8 @@ std::vector<CorruptCharacter> CorruptCharacters()
 {
     std::vector<CorruptCharacter> cases;
     tavsdisc::Bytes plain = tavsdisc::WriteCharacter(Skeleton({"root", "spine"}));
-    auto patched = [&](std::size_t at, std::uint32_t value) {
+    auto patched = [&](std::size_t at, std::uint32_t value)
+    {
         tavsdisc::Bytes bytes = plain;
         WriteU32BE(bytes.data() + at, value);
         return bytes;

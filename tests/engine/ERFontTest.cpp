@@ -149,8 +149,7 @@ TEST_P(FontUtf8, DecodesIntoSixteenBitUnits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FontUtf8,
-                         testing::Values(Utf8Row{"Ascii", "Ab", {'A', 'b'}},
-                                         Utf8Row{"TwoBytes", "\xC3\xA9", {0x00E9}},
+                         testing::Values(Utf8Row{"Ascii", "Ab", {'A', 'b'}}, Utf8Row{"TwoBytes", "\xC3\xA9", {0x00E9}},
                                          Utf8Row{"ThreeBytes", "\xE2\x82\xAC", {0x20AC}},
                                          Utf8Row{"LoneContinuationSkipped", "\x80z", {'z'}},
                                          Utf8Row{"FourByteLeadSkipped", "\xF0z", {'z'}},
@@ -388,14 +387,16 @@ struct CorruptFont
 std::vector<CorruptFont> CorruptFonts()
 {
     std::vector<CorruptFont> cases;
-    auto with = [](auto change) {
+    auto with = [](auto change)
+    {
         FontDesc desc = SimpleFont();
         change(desc);
         return tavsdisc::WriteFont(desc);
     };
     tavsdisc::Bytes plain = with([](FontDesc&) {});
     // Header 20 bytes, type versions 4, then the size count.
-    auto patched = [&](std::size_t at, std::uint32_t value) {
+    auto patched = [&](std::size_t at, std::uint32_t value)
+    {
         tavsdisc::Bytes bytes = plain;
         WriteU32BE(bytes.data() + at, value);
         return bytes;

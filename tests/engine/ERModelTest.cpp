@@ -154,15 +154,12 @@ TEST_P(ModelVersions, ParseToTheirItemsAndCounts)
     EXPECT_EQ(second.GetPart(0).GetStrip(1).positions16[0], -4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, ModelVersions,
-                         testing::Values(VersionRow{57, false, false, false, 0, false, false},
-                                         VersionRow{68, true, false, false, 0, true, true},
-                                         VersionRow{70, true, false, true, 0, true, true},
-                                         VersionRow{71, true, false, true, 2, true, true},
-                                         VersionRow{74, true, true, true, 2, true, true}),
-                         [](const testing::TestParamInfo<VersionRow>& row) {
-                             return "V" + std::to_string(row.param.version);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Versions, ModelVersions,
+    testing::Values(VersionRow{57, false, false, false, 0, false, false},
+                    VersionRow{68, true, false, false, 0, true, true}, VersionRow{70, true, false, true, 0, true, true},
+                    VersionRow{71, true, false, true, 2, true, true}, VersionRow{74, true, true, true, 2, true, true}),
+    [](const testing::TestParamInfo<VersionRow>& row) { return "V" + std::to_string(row.param.version); });
 
 TEST(ModelStrips, CommandStreamGivesPalettesSkinningWeightsAndTransposedDeltas)
 {
@@ -181,7 +178,8 @@ TEST(ModelStrips, CommandStreamGivesPalettesSkinningWeightsAndTransposedDeltas)
     for (int a = 0; a < 4; ++a)
         for (int v = 0; v < 2; ++v)
             for (int k = 0; k < 4; ++k)
-                weighted.morphDeltas[static_cast<std::size_t>(a)].push_back(static_cast<std::int16_t>(100 * v + 10 * a + k));
+                weighted.morphDeltas[static_cast<std::size_t>(a)].push_back(
+                    static_cast<std::int16_t>(100 * v + 10 * a + k));
     ModelDesc desc = OnePartModel({skinnedStrip, weighted}, 0x200 | 0x100);
     auto model = LoadModelBytes(tavsdisc::WriteModel(desc));
     ASSERT_NE(model, nullptr);
@@ -287,16 +285,17 @@ EVec3 Position(const ERModel& model, int vertex)
 {
     const ESMSStrip& strip = model.GetSubModel(0).GetPart(0).GetStrip(0);
     if (strip.positions16.GetSize() > 0)
-        return EVec3(strip.positions16[3 * vertex], strip.positions16[3 * vertex + 1], strip.positions16[3 * vertex + 2]);
+        return EVec3(strip.positions16[3 * vertex], strip.positions16[3 * vertex + 1],
+                     strip.positions16[3 * vertex + 2]);
     return EVec3(strip.positionsF[3 * vertex], strip.positionsF[3 * vertex + 1], strip.positionsF[3 * vertex + 2]);
 }
 
 TEST(ModelWeld, SharedVerticesMeetAtTheMeanOfBothSides)
 {
-    auto self = LoadModelBytes(tavsdisc::WriteModel(
-        WeldableModel({WithNormals(FloatStrip({0, 0, 0, 10, 0, 0, 20, 0, 0}), 0, 0, 127)})));
-    auto other = LoadModelBytes(tavsdisc::WriteModel(WeldableModel(
-        {WithNormals(FloatStrip({0.2f, 0, 0, 5, 0, 0, 5.3f, 0, 0, 10.4f, 0, 0, 21, 0, 0}), 127, 0, 0)})));
+    auto self = LoadModelBytes(
+        tavsdisc::WriteModel(WeldableModel({WithNormals(FloatStrip({0, 0, 0, 10, 0, 0, 20, 0, 0}), 0, 0, 127)})));
+    auto other = LoadModelBytes(tavsdisc::WriteModel(
+        WeldableModel({WithNormals(FloatStrip({0.2f, 0, 0, 5, 0, 0, 5.3f, 0, 0, 10.4f, 0, 0, 21, 0, 0}), 127, 0, 0)})));
     ASSERT_NE(self, nullptr);
     ASSERT_NE(other, nullptr);
     self->WeldSharedVerts(other.get(), 1.0f);
@@ -518,7 +517,8 @@ std::vector<CorruptModel> CorruptModels()
     cut.resize(cut.size() / 2);
     cases.push_back({"CutShort", Patched(cut, 16, static_cast<std::uint32_t>(cut.size() - 20))});
 
-    auto withStrip = [](auto change) {
+    auto withStrip = [](auto change)
+    {
         ModelStrip strip = FloatStrip({1, 2, 3, 4, 5, 6});
         ModelDesc desc = OnePartModel({strip}, 0x200 | 0x20);
         desc.subModels[0].parts[0].strips[0].indexData = {1, 2, 3, 4};
@@ -528,16 +528,20 @@ std::vector<CorruptModel> CorruptModels()
         return tavsdisc::WriteModel(desc);
     };
     cases.push_back({"StripCount", withStrip([](ModelPart& p) { p.stripCountOverride = 0x10000000; })});
-    cases.push_back({"MoreStripsThanAnnounced", withStrip([](ModelPart& p) {
-                         p.strips.push_back(p.strips[0]);
-                         p.stripCountOverride = 1;
-                     })});
+    cases.push_back({"MoreStripsThanAnnounced", withStrip(
+                                                    [](ModelPart& p)
+                                                    {
+                                                        p.strips.push_back(p.strips[0]);
+                                                        p.stripCountOverride = 1;
+                                                    })});
     cases.push_back({"PositionCount", withStrip([](ModelPart& p) { p.strips[0].positionCountOverride = 0x20000000; })});
     cases.push_back({"IndexStartPastItsData", withStrip([](ModelPart& p) { p.strips[0].indexStart = 5; })});
-    cases.push_back({"VertexOrderPastTheEnd", withStrip([](ModelPart& p) {
-                         p.strips[0].indexCount = 0x30000000;
-                         p.strips[0].vertexOrder = true;
-                     })});
+    cases.push_back({"VertexOrderPastTheEnd", withStrip(
+                                                  [](ModelPart& p)
+                                                  {
+                                                      p.strips[0].indexCount = 0x30000000;
+                                                      p.strips[0].vertexOrder = true;
+                                                  })});
     tavsdisc::Bytes command = withStrip([](ModelPart&) {});
     // The part's end command stands before the bounds and the trailing flags.
     command[command.size() - (16 + 24 + 24 + 1 + 3 + 3 + 4) - 1] = 9;

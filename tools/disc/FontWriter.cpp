@@ -25,8 +25,8 @@ const char* const kFontFolder = "/usr/share/fonts";
 // The font file of that plain name under the system's font folder.
 bool FindFace(const std::string& file, std::string& path, std::string& error)
 {
-    if (file.empty() || file.find('/') != std::string::npos || file.find('\\') != std::string::npos ||
-        file == "." || file == "..")
+    if (file.empty() || file.find('/') != std::string::npos || file.find('\\') != std::string::npos || file == "." ||
+        file == "..")
     {
         error = "face \"" + file + "\" must be a plain file name";
         return false;
@@ -58,7 +58,8 @@ bool ParseSource(const std::string& text, Source& source, std::string& error)
     std::istringstream lines(text);
     std::string line;
     int number = 0;
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](const std::string& why)
+    {
         error = "line " + std::to_string(number) + ": " + why;
         return false;
     };
@@ -230,8 +231,7 @@ bool CompileFontText(const std::string& text, const std::string& name, FontDesc&
             {
                 FT_UInt ib = FT_Get_Char_Index(face, b);
                 FT_Vector kern{};
-                if (ia != 0 && ib != 0 && FT_Get_Kerning(face, ia, ib, FT_KERNING_UNSCALED, &kern) == 0 &&
-                    kern.x != 0)
+                if (ia != 0 && ib != 0 && FT_Get_Kerning(face, ia, ib, FT_KERNING_UNSCALED, &kern) == 0 && kern.x != 0)
                     desc.kerning.emplace_back(FontPairKey(a, b), EmUnits(kern.x, units));
             }
         }
@@ -263,7 +263,8 @@ bool CompileFontText(const std::string& text, const std::string& name, FontDesc&
         int x = 0;
         int row = 0;
         int pageIndex = -1;
-        auto newPage = [&] {
+        auto newPage = [&]
+        {
             FontPageImage image;
             image.width = page;
             image.height = page;
@@ -317,11 +318,11 @@ bool CompileFontText(const std::string& text, const std::string& name, FontDesc&
                 {
                     int px = originX + static_cast<int>(bx);
                     int py = originY + static_cast<int>(by);
-                    if (px < x || px >= x + width || py < row * size.cellHeight ||
-                        py >= (row + 1) * size.cellHeight)
+                    if (px < x || px >= x + width || py < row * size.cellHeight || py >= (row + 1) * size.cellHeight)
                         continue;
                     image.pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(page) +
-                                 static_cast<std::size_t>(px)] = bitmap.buffer[by * static_cast<unsigned int>(bitmap.pitch) + bx];
+                                 static_cast<std::size_t>(px)] =
+                        bitmap.buffer[by * static_cast<unsigned int>(bitmap.pitch) + bx];
                 }
             }
             x += width;

@@ -162,7 +162,8 @@ template <typename F> void ForEachPosition(const ModelDesc& desc, F visit)
 {
     for (const ModelSubModel& sub : desc.subModels)
     {
-        auto visitPart = [&](const ModelPart& part) {
+        auto visitPart = [&](const ModelPart& part)
+        {
             auto components = static_cast<std::size_t>(part.Components());
             for (const ModelStrip& strip : part.strips)
             {
@@ -274,14 +275,16 @@ void ComputeModelBounds(ModelDesc& desc)
     bool any = false;
     std::array<float, 3> lo{};
     std::array<float, 3> hi{};
-    ForEachPosition(desc, [&](const float* p) {
-        for (int c = 0; c < 3; ++c)
-        {
-            lo[c] = any ? std::min(lo[c], p[c]) : p[c];
-            hi[c] = any ? std::max(hi[c], p[c]) : p[c];
-        }
-        any = true;
-    });
+    ForEachPosition(desc,
+                    [&](const float* p)
+                    {
+                        for (int c = 0; c < 3; ++c)
+                        {
+                            lo[c] = any ? std::min(lo[c], p[c]) : p[c];
+                            hi[c] = any ? std::max(hi[c], p[c]) : p[c];
+                        }
+                        any = true;
+                    });
     std::array<float, 3> centre{};
     for (int c = 0; c < 3; ++c)
     {
@@ -291,11 +294,14 @@ void ComputeModelBounds(ModelDesc& desc)
     }
     desc.secondBox = desc.box;
     float radius = 0.0f;
-    ForEachPosition(desc, [&](const float* p) {
-        float d = std::sqrt((p[0] - centre[0]) * (p[0] - centre[0]) + (p[1] - centre[1]) * (p[1] - centre[1]) +
-                            (p[2] - centre[2]) * (p[2] - centre[2]));
-        radius = std::max(radius, d);
-    });
+    ForEachPosition(desc,
+                    [&](const float* p)
+                    {
+                        float d = std::sqrt((p[0] - centre[0]) * (p[0] - centre[0]) +
+                                            (p[1] - centre[1]) * (p[1] - centre[1]) +
+                                            (p[2] - centre[2]) * (p[2] - centre[2]));
+                        radius = std::max(radius, d);
+                    });
     desc.sphere = {centre[0], centre[1], centre[2], radius};
 }
 
@@ -305,7 +311,8 @@ bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& err
     std::istringstream lines(text);
     std::string line;
     int number = 0;
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](const std::string& why)
+    {
         error = "line " + std::to_string(number) + ": " + why;
         return false;
     };

@@ -69,8 +69,7 @@ bool ReadPart(const std::string& path, std::size_t offset, std::size_t length, s
 
 void PrintVec(const char* label, const EVec3& v)
 {
-    std::printf("%s(%g, %g, %g)", label, static_cast<double>(v.x), static_cast<double>(v.y),
-                static_cast<double>(v.z));
+    std::printf("%s(%g, %g, %g)", label, static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z));
 }
 
 void PrintPart(const char* label, const ESubModelShader& part)
@@ -133,7 +132,8 @@ int DumpModel(const std::string& path, std::size_t offset, std::size_t length)
     {
         const BSplineVolume& volume = model->GetVolume(i);
         std::printf("  volume %d \"%s\": %d x %d x %d, %d frames%s\n", i, volume.GetName(), volume.GetNX(),
-                    volume.GetNY(), volume.GetNZ(), volume.GetFrameCount(), volume.HasLattices() ? "" : " (no lattice)");
+                    volume.GetNY(), volume.GetNZ(), volume.GetFrameCount(),
+                    volume.HasLattices() ? "" : " (no lattice)");
     }
     for (int i = 0; i < model->GetDummyCount(); ++i)
         std::printf("  dummy \"%s\": %d points\n", model->GetDummy(i).GetName(), model->GetDummy(i).GetPointCount());
@@ -226,8 +226,7 @@ int DumpCharacter(const std::string& path, std::size_t offset, std::size_t lengt
         return 1;
     }
     character->InitializeMirrorBones();
-    std::printf("skeleton: %d nodes, trailing value %08x\n", character->GetNodeCount(),
-                character->GetTrailingValue());
+    std::printf("skeleton: %d nodes, trailing value %08x\n", character->GetNodeCount(), character->GetTrailingValue());
     PrintVec("  sphere ", character->GetBoundSphere().centre);
     std::printf(" radius %g\n", static_cast<double>(character->GetBoundSphere().radius));
     for (int i = 0; i < character->GetNodeCount(); ++i)

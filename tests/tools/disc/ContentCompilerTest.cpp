@@ -45,7 +45,8 @@ TEST_P(ContentSource, CompilesOrSaysWhereItStopped)
 INSTANTIATE_TEST_SUITE_P(
     Table, ContentSource,
     testing::Values(
-        SourceRow{"Model", "models", "box.model", "submodel -1\npart s\nstrip\nv 0 0 0\n", CompileResult::kCompiled, ""},
+        SourceRow{"Model", "models", "box.model", "submodel -1\npart s\nstrip\nv 0 0 0\n", CompileResult::kCompiled,
+                  ""},
         SourceRow{"ModelVertexOutsideAStrip", "models", "box.model", "submodel -1\nv 0 0 0\n", CompileResult::kFailed,
                   "line 2"},
         SourceRow{"ModelMixedVertexForms", "models", "box.model",
@@ -54,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         SourceRow{"Skeleton", "characters", "s.skeleton", "node root -1 0 0 0\n", CompileResult::kCompiled, ""},
         SourceRow{"SkeletonLaterParent", "characters", "s.skeleton", "node a 0 0 0 0\n", CompileResult::kFailed,
                   "earlier node"},
-        SourceRow{"FontFaceOutsideTheFontFolder", "fonts", "f.font",
-                  "face ../../etc/passwd\nsizes 12\nchars 65\n", CompileResult::kFailed, "plain file name"},
+        SourceRow{"FontFaceOutsideTheFontFolder", "fonts", "f.font", "face ../../etc/passwd\nsizes 12\nchars 65\n",
+                  CompileResult::kFailed, "plain file name"},
         SourceRow{"FontFaceMissing", "fonts", "f.font", "face NoSuchFace.ttf\nsizes 12\nchars 65\n",
                   CompileResult::kFailed, "is not under"},
         SourceRow{"FontBadRange", "fonts", "f.font", "face DejaVuSans.ttf\nsizes 12\nchars 90-65\n",
