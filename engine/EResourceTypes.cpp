@@ -236,13 +236,10 @@ ERESOURCE_MANAGER_ALLOCATED_DEFINE(RParticle, _particleman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERNoteTracks, g_notetracksman)
 
 ERAW_MANAGER_DEFINE(EAnimManager, ERAnim, kResTypeAnimations)
-ERAW_MANAGER_DEFINE(EModelManager, ERModel, kResTypeModels)
-ERAW_MANAGER_DEFINE(ECharacterManager, ERCharacter, kResTypeCharacters)
 ERAW_MANAGER_DEFINE(ParticleManager, RParticle, kResTypeEmitters)
 ERAW_MANAGER_DEFINE(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments)
 ERAW_MANAGER_DEFINE(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters)
 ERAW_MANAGER_DEFINE(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequencers)
-ERAW_MANAGER_DEFINE(EFontManager, ERFont, kResTypeFonts)
 ERAW_MANAGER_DEFINE(EAmbientScoreManager, ERAmbientScore, kResTypeAmbientScores)
 ERAW_MANAGER_DEFINE(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks)
 

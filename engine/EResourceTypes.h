@@ -136,6 +136,7 @@ class ETextureManager;
 class EAnimManager;
 class EModelManager;
 class ECharacterManager;
+class EFontManager;
 class EFlashManager;
 class ParticleManager;
 class ESoundEventManager;
@@ -147,19 +148,17 @@ extern ETextureManager _textureman;
 extern EAnimManager _animman;
 extern EModelManager _modelman;
 extern ECharacterManager _characterman;
+extern EFontManager _fontman;
 extern EFlashManager _flashman;
 extern ParticleManager _particleman;
 extern ESoundEventManager g_soundeventman;
 extern ENoteTracksManager g_notetracksman;
 
 ERAW_RESOURCE_IN(ERAnim, _animman);
-ERAW_RESOURCE_IN(ERModel, _modelman);
-ERAW_RESOURCE_IN(ERCharacter, _characterman);
 ERAW_RESOURCE_IN(RParticle, _particleman);
 ERAW_RESOURCE(REffectsAttachment);
 ERAW_RESOURCE(REffectsEmitter);
 ERAW_RESOURCE(REffectsSequencer);
-ERAW_RESOURCE(ERFont);
 ERAW_RESOURCE(ERAmbientScore);
 ERAW_RESOURCE_IN(ERNoteTracks, g_notetracksman);
 
@@ -210,13 +209,10 @@ private:
 };
 
 ERAW_MANAGER(EAnimManager, ERAnim, kResTypeAnimations, 0x1000, AnimationHeap, true);
-ERAW_MANAGER(EModelManager, ERModel, kResTypeModels, 0x10000, ModelHeap, false);
-ERAW_MANAGER(ECharacterManager, ERCharacter, kResTypeCharacters, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(ParticleManager, RParticle, kResTypeEmitters, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters, 0x1000, ResourceHeap, false);
 ERAW_MANAGER(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequencers, 0x1000, ResourceHeap, false);
-ERAW_MANAGER(EFontManager, ERFont, kResTypeFonts, 0x1000, ResourceHeap, false);
 ERAW_MANAGER(EAmbientScoreManager, ERAmbientScore, kResTypeAmbientScores, 0x1000, AudioHeap, true);
 ERAW_MANAGER(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks, 0x1000, AnimationHeap, true);
 
@@ -237,7 +233,6 @@ public:
 extern EffectsAttachmentManager g_effectsAttachmentMan;
 extern EffectsEmitterManager g_effectsEmitterMan;
 extern EffectsSequencerManager g_effectsSequencerMan;
-extern EFontManager _fontman;
 extern EAudioStreamManager _audiostreamman;
 extern EMovieMan _movieman;
 extern EAmbientScoreManager g_ambientscoreman;
@@ -254,8 +249,12 @@ struct EResourceManagerStart
 const EResourceManagerStart* GetEngineResourceManagers(int& count);
 const EResourceManagerStart* GetEngineResourceManagersShutdownOrder(int& count);
 
-// The types whose formats are read have files of their own; their managers
-// are complete wherever the table is.
+
+// The resource types whose formats have classes of their own; they build on
+// the declarations above.
+#include "engine/ERCharacter.h"
 #include "engine/ERFlash.h"
+#include "engine/ERFont.h"
+#include "engine/ERModel.h"
 #include "engine/ERShader.h"
 #include "engine/ERTexture.h"

@@ -8,23 +8,24 @@
 #include "simulation/base/BString.h"
 #include "simulation/base/EFilePVNFileManager.h"
 #include "simulation/base/IFFResFile2.h"
-#include "simulation/base/ReconBuffer.h"
-#include "simulation/base/cSimulator.h"
-#include "tests/simulation/base/TreeFixture.h"
 #include "simulation/base/MemoryCardCache.h"
 #include "simulation/base/NghLayout.h"
 #include "simulation/base/NghResFile.h"
 #include "simulation/base/ReconBuffer.h"
 #include "simulation/base/ThumbnailCompresser.h"
 #include "simulation/base/c2DArray.h"
+#include "simulation/base/cSimulator.h"
+#include "tests/simulation/base/TreeFixture.h"
+#include "tools/audio/DspAdpcm.h"
+#include "tools/disc/CharacterWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FlashWriter.h"
-#include "tools/disc/ShaderWriter.h"
-#include "tools/disc/TextureWriter.h"
+#include "tools/disc/FontWriter.h"
+#include "tools/disc/ModelWriter.h"
 #include "tools/disc/QuickdataCompiler.h"
-#include "tools/audio/DspAdpcm.h"
-#include "tools/disc/DiscWriter.h"
+#include "tools/disc/ShaderWriter.h"
 #include "tools/disc/SoundResourceWriter.h"
+#include "tools/disc/TextureWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -453,6 +454,69 @@ Bytes Flash()
     return file;
 }
 
+// A model of two weldable submodels, one skinned with palettes and weights,
+// one with morph deltas and index data, plus a light, dummy and camera.
+Bytes Model(unsigned int version)
+{
+    tavsdisc::ModelDesc desc;
+    std::string error;
+    tavsdisc::CompileModelText("version 74\nflags weldable\nsubmodel -1\npart a\nstrip\n"
+                               "v 0 0 0 0 0 1 0 0\nv 1 0 0 0 0 1 1 0\nv 0 1 0 0 0 1 0 1\n"
+                               "light spot 1 1 1 2\ndummy d 0 1 0\ncamera c 0 0 5 0.7\n",
+                               desc, error);
+    desc.version = version;
+    tavsdisc::ModelSubModel sub;
+    sub.node = 1;
+    tavsdisc::ModelPart part;
+    part.flags = 0x200 | 0x100 | 0x20 | 0x10;
+    tavsdisc::ModelStrip strip;
+    strip.positions = {0, 0, 0, 2, 0, 0};
+    strip.skin = true;
+    strip.weightsOn = true;
+    strip.weights = {255, 0, 0, 0, 0, 128, 0, 0};
+    strip.palette = {{2, 0}};
+    for (auto& deltas : strip.morphDeltas)
+        deltas.assign(8, 3);
+    strip.indexCount = 2;
+    strip.indexData = {1, 2, 3, 4};
+    strip.order = {0, 1};
+    part.strips = {strip};
+    sub.parts = {part};
+    desc.subModels.push_back(sub);
+    tavsdisc::ModelVolume volume;
+    volume.name = "v";
+    volume.nx = volume.ny = volume.nz = 3;
+    volume.frames = 2;
+    volume.points.assign(2 * 27 * 3, 0.5f);
+    desc.volumes = {volume};
+    tavsdisc::ComputeModelBounds(desc);
+    return tavsdisc::WriteModel(desc);
+}
+
+tavsdisc::FontDesc Font()
+{
+    tavsdisc::FontDesc desc;
+    tavsdisc::FontSizeDesc size;
+    size.nominal = 12;
+    size.cellHeight = 14;
+    size.glyphs = {{'A', 0, 10, 0, 0}, {'V', 10, 20, 0, 1}, {' ', 20, 24, 0, 0}};
+    size.pages = {{1, 64, 64}, {2, 64, 64}};
+    desc.sizes = {size};
+    desc.metrics = {900, -200, 1000, 0, 0, 300};
+    desc.kerning = {{tavsdisc::FontPairKey('A', 'V'), -80}};
+    return desc;
+}
+
+tavsdisc::CharacterDesc Skeleton()
+{
+    tavsdisc::CharacterDesc desc;
+    std::string error;
+    tavsdisc::CompileCharacterText("node root -1 0 0 0\nnode l_arm 0 -1 0 0\nnode r_arm 0 1 0 0\n"
+                                   "node lefthand 1 -2 0 0\nnode righthand 2 2 0 0\n",
+                                   desc, error);
+    return desc;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -520,6 +584,12 @@ int main(int argc, char** argv)
     multi.states = {{40, 1}, {8, 2}, {72, 3}};
     ok &= Save(root / "shader", "multi", tavsdisc::MakeMultiShaderFile(multi));
     ok &= Save(root / "flash", "movie", Flash());
+    ok &= Save(root / "model", "v74", Model(74));
+    ok &= Save(root / "model", "v57", Model(57));
+    ok &= Save(root / "font", "current", tavsdisc::WriteFont(Font()));
+    ok &= Save(root / "font", "old_form", tavsdisc::WriteFontOldForm(Font(), "old"));
+    ok &= Save(root / "character", "current", tavsdisc::WriteCharacter(Skeleton()));
+    ok &= Save(root / "character", "old_form", tavsdisc::WriteCharacterOldForm(Skeleton(), "old"));
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s\n", argv[1]);

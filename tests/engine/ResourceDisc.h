@@ -8,6 +8,7 @@
 #include "platform/dvd/DVD.h"
 #include "tests/platform/dvd/DiscFolder.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/ModelWriter.h"
 
 #include <gtest/gtest.h>
 

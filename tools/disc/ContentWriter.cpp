@@ -1,6 +1,9 @@
 #include "tools/disc/ContentWriter.h"
 
+#include "tools/disc/CharacterWriter.h"
 #include "tools/disc/FlashWriter.h"
+#include "tools/disc/FontWriter.h"
+#include "tools/disc/ModelWriter.h"
 #include "tools/disc/QuickdataCompiler.h"
 #include "tools/disc/ShaderWriter.h"
 #include "tools/disc/TextureWriter.h"
@@ -61,6 +64,43 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
         if (!ReadText(file, text, error))
             return false;
         if (!CompileFlashManifest(text, file.parent_path(), data, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+    }
+    else if ((folder == "models" && extension == ".model") || (folder == "characters" && extension == ".skeleton") ||
+             (folder == "fonts" && extension == ".font"))
+    {
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        bool ok = false;
+        if (folder == "models")
+        {
+            ModelDesc model;
+            ok = CompileModelText(text, model, error);
+            if (ok)
+                data = WriteModel(model);
+        }
+        else if (folder == "characters")
+        {
+            CharacterDesc character;
+            ok = CompileCharacterText(text, character, error);
+            if (ok)
+                data = WriteCharacter(character);
+        }
+        else
+        {
+            FontDesc font;
+            // The page images wait for a texture of their own; the font
+            // names their shaders already.
+            std::vector<FontPageImage> pages;
+            ok = CompileFontText(text, file.stem().string(), font, pages, error);
+            if (ok)
+                data = WriteFont(font);
+        }
+        if (!ok)
         {
             error = file.string() + ": " + error;
             return false;

@@ -1,7 +1,8 @@
 // Content sources that are compiled rather than copied: PNG images in
 // "textures", readable shaders (".shader") in "shaders", UI movie manifests
-// (".flash") in "flashes" and table sources (".json", QuickdataCompiler.h) in
-// "quickdatas" and "binaries". A compiled resource is named by its
+// (".flash") in "flashes", table sources (".json", QuickdataCompiler.h) in
+// "quickdatas" and "binaries", and mesh (".model"), skeleton (".skeleton")
+// and font (".font") descriptions in "models", "characters" and "fonts". A compiled resource is named by its
 // file name without the source extension.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include "foundation/EMemoryFile.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/SaveInspector.h"
+#include "tools/dump/ResourceDump.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +29,9 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n"
                            "       tavs-dump save FILE [TYPE ID]   (TYPE ID: writes that entry's bytes to stdout)\n"
                            "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
-                           "       tavs-dump big FILE [OFFSET]\n";
+                           "       tavs-dump big FILE [OFFSET]\n"
+
+                           "       tavs-dump model|font|character FILE [OFFSET [LENGTH]]\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
 {
@@ -409,6 +412,18 @@ int main(int argc, char** argv)
         if (argv[1][0] == 't')
             return DumpTexture(argv[2], offset);
         return argv[1][0] == 's' ? DumpShader(argv[2], offset) : DumpFlash(argv[2], offset);
+    }
+    using ResourceDumper = int (*)(const std::string&, std::size_t, std::size_t);
+    const struct
+    {
+        const char* kind;
+        ResourceDumper dump;
+    } kResourceDumpers[] = {{"model", DumpModel}, {"font", DumpFont}, {"character", DumpCharacter}};
+    for (const auto& dumper : kResourceDumpers)
+    {
+        if (argc >= 3 && std::strcmp(argv[1], dumper.kind) == 0)
+            return dumper.dump(argv[2], argc >= 4 ? std::strtoul(argv[3], nullptr, 0) : 0,
+                               argc >= 5 ? std::strtoul(argv[4], nullptr, 0) : 0);
     }
     std::fputs(kUsage, argc > 1 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
     return argc > 1 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;

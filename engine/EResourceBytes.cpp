@@ -1,0 +1,81 @@
+#include "engine/EResourceBytes.h"
+
+#include "foundation/EFile.h"
+#include "foundation/EStream.h"
+#include "foundation/EString.h"
+#include "foundation/QZHeap.h"
+
+void EResourceBytes::Free()
+{
+    if (mpData)
+        MainHeap()->Free(mpData);
+    mpData = nullptr;
+    mSize = 0;
+}
+
+bool EResourceBytes::Read(EFile& file, unsigned int count)
+{
+    Free();
+    if (count == 0)
+        return true;
+    mpData = static_cast<unsigned char*>(MainHeap()->MallocAlignedWrapper(count, 16, 0, 0));
+    if (!mpData)
+        return false;
+    if (file.Read(mpData, count) != count)
+    {
+        Free();
+        return false;
+    }
+    mSize = count;
+    return true;
+}
+
+unsigned int ResourceBytesAvailable(EFile& file, unsigned int size)
+{
+    unsigned int position = file.Tell();
+    unsigned int length = file.GetLength();
+    unsigned int left = length > position ? length - position : 0;
+    if (size == 0 || size > left)
+        return left;
+    return size;
+}
+
+bool StreamHolds(EStream& stream, unsigned long long count, unsigned long long each)
+{
+    int remaining = stream.GetRemaining();
+    // Divided rather than multiplied, so that no claimed count can wrap.
+    if (remaining < 0 || each == 0 || count <= static_cast<unsigned long long>(remaining) / each)
+        return true;
+    stream.SetError();
+    return false;
+}
+
+void ReadZeroTerminated(EStream& stream, EString& text)
+{
+    constexpr int kPiece = 63;
+    char piece[kPiece + 1];
+    int used = 0;
+    int total = 0;
+    text.Empty();
+    for (;;)
+    {
+        char c = 0;
+        if (total >= EStream::kMaxStringLength || !stream.ReadExact(&c, 1))
+        {
+            stream.SetError();
+            break;
+        }
+        if (c == 0)
+            break;
+        piece[used++] = c;
+        ++total;
+        if (used == kPiece)
+        {
+            piece[used] = 0;
+            text += piece;
+            used = 0;
+        }
+    }
+    piece[used] = 0;
+    text += piece;
+}

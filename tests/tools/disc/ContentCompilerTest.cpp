@@ -1,0 +1,94 @@
+#include "tools/disc/ContentWriter.h"
+#include "tools/disc/DiscWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+using tavsdisc::Bytes;
+
+enum class CompileResult
+{
+    kNotSource,
+    kCompiled,
+    kFailed,
+};
+
+// Compiles `text` as the file `name` of a content folder.
+CompileResult Compile(const std::string& folder, const std::string& name, const std::string& text,
+                      tavsdisc::Resource& out, std::string& error)
+{
+    char pattern[] = "/tmp/tavs-content-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made)
+        return CompileResult::kFailed;
+    std::filesystem::path file = std::filesystem::path(made) / name;
+    std::ofstream(file, std::ios::binary) << text;
+    bool handled = false;
+    bool ok = tavsdisc::CompileContentFile(folder, file, out, handled, error);
+    std::filesystem::remove_all(made);
+    return !ok ? CompileResult::kFailed : handled ? CompileResult::kCompiled : CompileResult::kNotSource;
+}
+
+struct SourceRow
+{
+    const char* name;
+    const char* folder;
+    const char* file;
+    std::string text;
+    CompileResult result;
+    const char* errorHas;
+};
+
+class ContentSource : public testing::TestWithParam<SourceRow>
+{
+};
+
+TEST_P(ContentSource, CompilesOrSaysWhereItStopped)
+{
+    const SourceRow& row = GetParam();
+    tavsdisc::Resource out;
+    std::string error;
+    EXPECT_EQ(Compile(row.folder, row.file, row.text, out, error), row.result) << error;
+    if (row.result == CompileResult::kFailed)
+    {
+        EXPECT_NE(error.find(row.errorHas), std::string::npos) << error;
+    }
+    if (row.result == CompileResult::kCompiled)
+    {
+        EXPECT_EQ(out.id, tavsdisc::ResourceId(std::string(row.file).substr(0, std::string(row.file).find('.'))));
+        EXPECT_GT(out.data.size(), 20u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContentSource,
+    testing::Values(
+        SourceRow{"Model", "models", "box.model", "submodel -1\npart s\nstrip\nv 0 0 0\n", CompileResult::kCompiled,
+                  ""},
+        SourceRow{"ModelVertexOutsideAStrip", "models", "box.model", "submodel -1\nv 0 0 0\n", CompileResult::kFailed,
+                  "line 2"},
+        SourceRow{"ModelMixedVertexForms", "models", "box.model",
+                  "submodel -1\npart s\nstrip\nv 0 0 0\nv 0 0 0 0 0 1\n", CompileResult::kFailed, "line 5"},
+        SourceRow{"ModelVersionOutOfRange", "models", "box.model", "version 80\n", CompileResult::kFailed, "57 to 74"},
+        SourceRow{"Skeleton", "characters", "s.skeleton", "node root -1 0 0 0\n", CompileResult::kCompiled, ""},
+        SourceRow{"SkeletonLaterParent", "characters", "s.skeleton", "node a 0 0 0 0\n", CompileResult::kFailed,
+                  "earlier node"},
+        SourceRow{"FontFaceOutsideTheFontFolder", "fonts", "f.font", "face ../../etc/passwd\nsizes 12\nchars 65\n",
+                  CompileResult::kFailed, "plain file name"},
+        SourceRow{"FontFaceMissing", "fonts", "f.font", "face NoSuchFace.ttf\nsizes 12\nchars 65\n",
+                  CompileResult::kFailed, "is not under"},
+        SourceRow{"FontBadRange", "fonts", "f.font", "face DejaVuSans.ttf\nsizes 12\nchars 90-65\n",
+                  CompileResult::kFailed, "line 3"},
+        SourceRow{"Font", "fonts", "f.font", "face DejaVuSans.ttf\nsizes 12\nchars 65-70\n", CompileResult::kCompiled,
+                  ""},
+        SourceRow{"OtherFilesStayRaw", "models", "box.bin", "raw", CompileResult::kNotSource, ""},
+        SourceRow{"SourceOfAnotherFolderStaysRaw", "binaries", "box.model", "raw", CompileResult::kNotSource, ""}),
+    [](const testing::TestParamInfo<SourceRow>& row) { return row.param.name; });
+
+} // namespace

@@ -1,0 +1,48 @@
+// The skeleton format's writer, and the compiler of the skeleton description
+// the content folder holds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavsdisc
+{
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct CharacterNode
+{
+    std::uint32_t first = 0;
+    std::vector<std::int32_t> indices;
+    std::array<float, 3> rest{};
+    std::array<float, 4> block{};
+    bool flag = true;
+    std::array<float, 16> matrix1{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::array<float, 16> matrix2{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::string name;
+};
+
+struct CharacterDesc
+{
+    std::vector<CharacterNode> nodes;
+    std::array<float, 4> sphere{};
+    std::uint32_t trailing = 0;
+    // Node count written; -1 takes the number of nodes.
+    std::int64_t nodeCountOverride = -1;
+};
+
+Bytes WriteCharacterPayload(const CharacterDesc& desc);
+// The data header and payload; or, for the old form, the text prefix and
+// the payload with no header.
+Bytes WriteCharacter(const CharacterDesc& desc);
+Bytes WriteCharacterOldForm(const CharacterDesc& desc, const std::string& prefix);
+
+// One statement a line, '#' starts a comment:
+//   node NAME PARENT X Y Z      (PARENT: an earlier node's index, or -1)
+// The node's index list holds its parent; the bounding sphere holds every
+// rest position.
+bool CompileCharacterText(const std::string& text, CharacterDesc& desc, std::string& error);
+
+} // namespace tavsdisc

@@ -1,0 +1,337 @@
+#include "tools/disc/FontWriter.h"
+
+#include "tools/disc/ByteWriter.h"
+#include "tools/disc/DiscWriter.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+namespace tavsdisc
+{
+
+namespace
+{
+
+constexpr std::uint32_t kFontMagic = 0x464F4E54u;
+constexpr std::uint32_t kFontVersion = 11;
+constexpr int kEm = 1000;
+const char* const kFontFolder = "/usr/share/fonts";
+
+// The font file of that plain name under the system's font folder.
+bool FindFace(const std::string& file, std::string& path, std::string& error)
+{
+    if (file.empty() || file.find('/') != std::string::npos || file.find('\\') != std::string::npos || file == "." ||
+        file == "..")
+    {
+        error = "face \"" + file + "\" must be a plain file name";
+        return false;
+    }
+    std::error_code code;
+    for (auto it = std::filesystem::recursive_directory_iterator(kFontFolder, code);
+         !code && it != std::filesystem::recursive_directory_iterator(); it.increment(code))
+    {
+        if (it->is_regular_file(code) && it->path().filename() == file)
+        {
+            path = it->path().string();
+            return true;
+        }
+    }
+    error = "face \"" + file + "\" is not under " + kFontFolder;
+    return false;
+}
+
+struct Source
+{
+    std::string face;
+    std::vector<int> sizes;
+    std::vector<std::uint32_t> chars;
+    int page = 256;
+};
+
+bool ParseSource(const std::string& text, Source& source, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why)
+    {
+        error = "line " + std::to_string(number) + ": " + why;
+        return false;
+    };
+    while (std::getline(lines, line))
+    {
+        ++number;
+        std::size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.erase(hash);
+        std::istringstream in(line);
+        std::string word;
+        if (!(in >> word))
+            continue;
+        if (word == "face")
+        {
+            if (!(in >> source.face))
+                return fail("face needs a file name");
+        }
+        else if (word == "sizes")
+        {
+            int size;
+            while (in >> size)
+            {
+                if (size < 4 || size > 128)
+                    return fail("sizes run from 4 to 128 pixels");
+                source.sizes.push_back(size);
+            }
+        }
+        else if (word == "chars")
+        {
+            std::string range;
+            while (in >> range)
+            {
+                unsigned long first = 0;
+                unsigned long last = 0;
+                std::size_t dash = range.find('-');
+                try
+                {
+                    first = std::stoul(range.substr(0, dash));
+                    last = dash == std::string::npos ? first : std::stoul(range.substr(dash + 1));
+                }
+                catch (const std::exception&)
+                {
+                    return fail("bad character range \"" + range + "\"");
+                }
+                if (first == 0 || last < first || last > 0xFFFF)
+                    return fail("character ranges lie within 1 to 65535");
+                for (unsigned long c = first; c <= last; ++c)
+                    source.chars.push_back(static_cast<std::uint32_t>(c));
+            }
+        }
+        else if (word == "page")
+        {
+            if (!(in >> source.page) || source.page < 16 || source.page > 2048)
+                return fail("page runs from 16 to 2048 pixels");
+        }
+        else
+            return fail("unknown statement \"" + word + "\"");
+    }
+    if (source.face.empty() || source.sizes.empty() || source.chars.empty())
+    {
+        error = "a font needs a face, sizes and chars";
+        return false;
+    }
+    std::sort(source.chars.begin(), source.chars.end());
+    source.chars.erase(std::unique(source.chars.begin(), source.chars.end()), source.chars.end());
+    return true;
+}
+
+int EmUnits(long fontUnits, int unitsPerEm)
+{
+    return static_cast<int>(std::lround(static_cast<double>(fontUnits) * kEm / unitsPerEm));
+}
+
+} // namespace
+
+Bytes WriteFontData(const FontDesc& desc)
+{
+    ByteWriter w;
+    // The stored object's type chain: the font data, then its base.
+    w.U16(0);
+    w.U16(0);
+    w.U32(static_cast<std::uint32_t>(desc.sizes.size()));
+    for (const FontSizeDesc& size : desc.sizes)
+    {
+        w.S32(size.nominal);
+        w.S32(size.cellHeight);
+        w.S32(size.mode);
+        w.U32(static_cast<std::uint32_t>(size.glyphs.size()));
+        for (const FontGlyph& glyph : size.glyphs)
+        {
+            w.U32(glyph.code);
+            w.S32(glyph.x0);
+            w.S32(glyph.x1);
+            w.U16(glyph.row);
+            w.U16(glyph.page);
+        }
+        w.U32(static_cast<std::uint32_t>(size.pages.size()));
+        for (const FontPageDesc& page : size.pages)
+        {
+            w.U32(page.shaderId);
+            w.S32(page.width);
+            w.S32(page.height);
+        }
+    }
+    for (std::int32_t metric : desc.metrics)
+        w.S32(metric);
+    w.U32(static_cast<std::uint32_t>(desc.kerning.size()));
+    for (const auto& [key, spacing] : desc.kerning)
+    {
+        w.U32(key);
+        w.S32(spacing);
+    }
+    return w.bytes;
+}
+
+Bytes WriteFont(const FontDesc& desc)
+{
+    return MakeDataHeader(kFontVersion, kFontMagic, WriteFontData(desc));
+}
+
+Bytes WriteFontOldForm(const FontDesc& desc, const std::string& prefix)
+{
+    ByteWriter w;
+    w.Text(prefix);
+    w.Raw(WriteFontData(desc));
+    return w.bytes;
+}
+
+bool CompileFontText(const std::string& text, const std::string& name, FontDesc& desc,
+                     std::vector<FontPageImage>& pages, std::string& error)
+{
+    desc = FontDesc{};
+    pages.clear();
+    Source source;
+    std::string path;
+    if (!ParseSource(text, source, error) || !FindFace(source.face, path, error))
+        return false;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+    {
+        error = "FreeType cannot start";
+        return false;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, path.c_str(), 0, &face) != 0 || !FT_IS_SCALABLE(face))
+    {
+        FT_Done_FreeType(library);
+        error = "cannot open the scalable face " + path;
+        return false;
+    }
+    int units = face->units_per_EM;
+    desc.metrics[0] = EmUnits(face->ascender, units);
+    desc.metrics[1] = EmUnits(face->descender, units);
+    desc.metrics[2] = kEm;
+    desc.metrics[3] = 0;
+    desc.metrics[4] = 0;
+    FT_UInt space = FT_Get_Char_Index(face, ' ');
+    desc.metrics[5] = space != 0 && FT_Load_Glyph(face, space, FT_LOAD_NO_SCALE) == 0
+                          ? EmUnits(face->glyph->advance.x, units)
+                          : kEm / 4;
+
+    if (FT_HAS_KERNING(face))
+    {
+        for (std::uint32_t a : source.chars)
+        {
+            FT_UInt ia = FT_Get_Char_Index(face, a);
+            for (std::uint32_t b : source.chars)
+            {
+                FT_UInt ib = FT_Get_Char_Index(face, b);
+                FT_Vector kern{};
+                if (ia != 0 && ib != 0 && FT_Get_Kerning(face, ia, ib, FT_KERNING_UNSCALED, &kern) == 0 && kern.x != 0)
+                    desc.kerning.emplace_back(FontPairKey(a, b), EmUnits(kern.x, units));
+            }
+        }
+    }
+
+    bool ok = true;
+    for (int pixels : source.sizes)
+    {
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0)
+        {
+            error = "the face has no size " + std::to_string(pixels);
+            ok = false;
+            break;
+        }
+        FontSizeDesc size;
+        size.nominal = pixels;
+        size.mode = 1;
+        int ascent = static_cast<int>(std::ceil(static_cast<double>(face->size->metrics.ascender) / 64.0));
+        int descent = static_cast<int>(std::floor(static_cast<double>(face->size->metrics.descender) / 64.0));
+        size.cellHeight = ascent - descent + 1;
+        int page = source.page;
+        int rows = page / size.cellHeight;
+        if (rows == 0)
+        {
+            error = "a page of " + std::to_string(page) + " pixels holds no row of size " + std::to_string(pixels);
+            ok = false;
+            break;
+        }
+        int x = 0;
+        int row = 0;
+        int pageIndex = -1;
+        auto newPage = [&]
+        {
+            FontPageImage image;
+            image.width = page;
+            image.height = page;
+            image.pixels.assign(static_cast<std::size_t>(page) * static_cast<std::size_t>(page), 0);
+            pages.push_back(std::move(image));
+            FontPageDesc pageDesc;
+            pageDesc.shaderId = ResourceId(name + "_" + std::to_string(pixels) + "_" + std::to_string(++pageIndex));
+            pageDesc.width = page;
+            pageDesc.height = page;
+            size.pages.push_back(pageDesc);
+            x = 0;
+            row = 0;
+        };
+        newPage();
+        for (std::uint32_t c : source.chars)
+        {
+            FT_UInt index = FT_Get_Char_Index(face, c);
+            if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0)
+                continue;
+            FT_GlyphSlot slot = face->glyph;
+            // A pixel of margin each side: the glyph loop overlaps
+            // neighbours by one pixel on either side.
+            int width = static_cast<int>(std::lround(static_cast<double>(slot->advance.x) / 64.0)) + 2;
+            if (width > page)
+                continue;
+            if (x + width > page)
+            {
+                x = 0;
+                if (++row >= rows)
+                    newPage();
+            }
+            FontGlyph glyph;
+            glyph.code = c;
+            glyph.x0 = x;
+            glyph.x1 = x + width;
+            glyph.row = static_cast<std::uint16_t>(row);
+            glyph.page = static_cast<std::uint16_t>(pageIndex);
+            size.glyphs.push_back(glyph);
+            FontPageImage& image = pages.back();
+            const FT_Bitmap& bitmap = slot->bitmap;
+            if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.pitch < 0)
+            {
+                x += width;
+                continue;
+            }
+            int originX = x + 1 + slot->bitmap_left;
+            int originY = row * size.cellHeight + ascent - slot->bitmap_top;
+            for (unsigned int by = 0; by < bitmap.rows; ++by)
+            {
+                for (unsigned int bx = 0; bx < bitmap.width; ++bx)
+                {
+                    int px = originX + static_cast<int>(bx);
+                    int py = originY + static_cast<int>(by);
+                    if (px < x || px >= x + width || py < row * size.cellHeight || py >= (row + 1) * size.cellHeight)
+                        continue;
+                    image.pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(page) +
+                                 static_cast<std::size_t>(px)] =
+                        bitmap.buffer[by * static_cast<unsigned int>(bitmap.pitch) + bx];
+                }
+            }
+            x += width;
+        }
+        desc.sizes.push_back(std::move(size));
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return ok;
+}
+
+} // namespace tavsdisc

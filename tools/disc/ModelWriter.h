@@ -1,0 +1,150 @@
+// The model format's writer: a model description laid out as the payload of
+// a model file at any version the engine reads, and the compiler of the
+// simple mesh description the content folder holds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavsdisc
+{
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct ModelPalette
+{
+    std::uint16_t matrix = 0;
+    std::uint8_t slot = 0;
+};
+
+struct ModelStrip
+{
+    // Three or four values a vertex, by the part's separate-counts flag.
+    std::vector<float> positions;
+    std::vector<float> texCoords;
+    std::vector<std::uint8_t> colours;
+    std::vector<std::int8_t> normals;
+    // Four bytes a vertex; written while the strip has weights on.
+    std::vector<std::uint8_t> weights;
+    // Four arrays of four 16-bit values a vertex, as the file holds them.
+    std::array<std::vector<std::int16_t>, 4> morphDeltas;
+    bool skin = false;
+    bool weightsOn = false;
+    std::vector<ModelPalette> palette;
+    // Index data, written when the part has the index flag.
+    std::uint32_t indexCount = 0;
+    std::uint8_t indexValue = 0;
+    std::uint32_t indexStart = 0;
+    Bytes indexData;
+    bool vertexOrder = true;
+    std::vector<std::uint16_t> order;
+    // Counts written beside the data; -1 takes the data's own count.
+    std::int64_t positionCountOverride = -1;
+};
+
+struct ModelPart
+{
+    std::uint32_t flags = 0;
+    std::uint32_t shaderId = 0;
+    std::uint32_t value = 0;
+    std::vector<ModelStrip> strips;
+    // Strip count written in the record; -1 takes the number of strips.
+    std::int64_t stripCountOverride = -1;
+
+    int Components() const { return (flags & 0x200) ? 3 : 4; }
+};
+
+struct ModelTree
+{
+    std::uint32_t key = 0;
+    std::array<float, 6> bounds{};
+};
+
+struct ModelSubModel
+{
+    std::int32_t node = -1;
+    std::vector<ModelTree> trees;
+    bool hasShared = false;
+    ModelPart shared;
+    std::vector<ModelPart> parts;
+};
+
+struct ModelLight
+{
+    std::uint16_t kind = 0;
+    std::array<float, 3> colour{1, 1, 1};
+    float intensity = 1.0f;
+};
+
+struct ModelMarkerPoint
+{
+    std::uint32_t key = 0;
+    std::array<float, 3> vector{};
+    std::array<float, 16> transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float fieldOfView = 0.0f;
+};
+
+struct ModelMarker
+{
+    std::string name;
+    std::uint32_t value = 0;
+    std::vector<ModelMarkerPoint> points;
+};
+
+struct ModelVolume
+{
+    bool absent = false;
+    std::string name;
+    std::int32_t nx = 0;
+    std::int32_t ny = 0;
+    std::int32_t nz = 0;
+    std::int32_t frames = 0;
+    // frames × nx × ny × nz points of three floats.
+    std::vector<float> points;
+};
+
+struct ModelDesc
+{
+    std::uint32_t version = 74;
+    std::uint32_t word = 0;
+    std::array<float, 12> vectors{};
+    std::uint8_t itemByte = 0;
+    std::vector<std::array<std::uint8_t, 64>> attachments;
+    std::vector<ModelVolume> volumes;
+    std::vector<ModelMarker> dummies;
+    std::vector<ModelMarker> cameras;
+    std::vector<ModelLight> lights;
+    bool sortFirst = false;
+    float scale = 1.0f;
+    std::vector<ModelSubModel> subModels;
+    std::array<float, 4> sphere{};
+    std::array<float, 6> box{};
+    std::array<float, 6> secondBox{};
+    std::uint8_t flags = 0;
+    bool matsInDisplayLists = false;
+    bool shortPositions = false;
+    bool sortByDepth = false;
+    std::array<bool, 3> displayListBools{};
+    // One extended light is written for each light (versions 71 and later).
+    bool extendedLights = true;
+};
+
+// The payload of a model file at desc.version.
+Bytes WriteModelPayload(const ModelDesc& desc);
+// The whole file: data header and payload.
+Bytes WriteModel(const ModelDesc& desc);
+// Fills the bounding sphere and both boxes from every vertex.
+void ComputeModelBounds(ModelDesc& desc);
+
+// The mesh description of the content folder: one statement a line, '#'
+// starts a comment.
+//   version N | scale S | flags weldable nodisplaylists dontinterestfade dontcull
+//   submodel NODE | part SHADER [short] | strip
+//   v X Y Z [NX NY NZ [U V]]
+//   light point|directional|spot|ambient R G B INTENSITY
+//   dummy NAME X Y Z | camera NAME X Y Z FOV
+bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& error);
+
+} // namespace tavsdisc

@@ -1,0 +1,249 @@
+#include "tools/dump/ResourceDump.h"
+
+#include "engine/EResourceTypes.h"
+#include "foundation/EFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace
+{
+
+// The resource's bytes as an engine file.
+class BytesFile : public EFile
+{
+public:
+    explicit BytesFile(std::vector<unsigned char> bytes) : mBytes(std::move(bytes))
+    {
+        mLength = static_cast<unsigned int>(mBytes.size());
+    }
+    void Destroy() override { delete this; }
+    unsigned long Read(void* buffer, unsigned long size) override
+    {
+        unsigned long count = std::min<unsigned long>(size, mBytes.size() - mPosition);
+        if (count)
+            std::memcpy(buffer, mBytes.data() + mPosition, count);
+        mPosition += static_cast<unsigned int>(count);
+        return count;
+    }
+    unsigned long Write(const void*, unsigned long) override { return 0; }
+    unsigned int Seek(unsigned int offset, SeekType type) override
+    {
+        long long target = type == eSeekStart     ? offset
+                           : type == eSeekCurrent ? static_cast<long long>(mPosition) + static_cast<int>(offset)
+                                                  : static_cast<long long>(mLength) - offset;
+        if (target >= 0 && target <= mLength)
+            mPosition = static_cast<unsigned int>(target);
+        return mPosition;
+    }
+    unsigned int Tell() override { return mPosition; }
+
+private:
+    std::vector<unsigned char> mBytes;
+    unsigned int mPosition = 0;
+};
+
+bool ReadPart(const std::string& path, std::size_t offset, std::size_t length, std::vector<unsigned char>& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        std::fprintf(stderr, "tavs-dump: cannot open %s\n", path.c_str());
+        return false;
+    }
+    std::vector<unsigned char> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (offset > all.size() || (length != 0 && length > all.size() - offset))
+    {
+        std::fprintf(stderr, "tavs-dump: %zu bytes at %zu lie outside %s (%zu bytes)\n", length, offset, path.c_str(),
+                     all.size());
+        return false;
+    }
+    std::size_t end = length ? offset + length : all.size();
+    out.assign(all.begin() + static_cast<std::ptrdiff_t>(offset), all.begin() + static_cast<std::ptrdiff_t>(end));
+    return true;
+}
+
+void PrintVec(const char* label, const EVec3& v)
+{
+    std::printf("%s(%g, %g, %g)", label, static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z));
+}
+
+void PrintPart(const char* label, const ESubModelShader& part)
+{
+    std::printf("      %s: flags %04x, shader %08x, %d components, %d strips\n", label, part.GetFlags(),
+                part.GetShaderId(), part.GetComponents(), part.GetStripCount());
+    for (int t = 0; t < part.GetStripCount(); ++t)
+    {
+        const ESMSStrip& strip = part.GetStrip(t);
+        std::printf("        strip %d: %d positions, %d normals, %d colours, %d texture coordinates%s%s", t,
+                    strip.positionCount, strip.normals.GetSize() > 0 ? strip.normalCount : 0,
+                    strip.colours.GetSize() > 0 ? strip.colourCount : 0,
+                    strip.texCoords16.GetSize() + strip.texCoordsF.GetSize() > 0 ? strip.texCoordCount : 0,
+                    strip.skinned ? ", skinned" : "", strip.weights.GetSize() ? ", weights" : "");
+        if (strip.morphDeltas[0].GetSize())
+            std::printf(", morph deltas");
+        if (strip.hasIndexData)
+            std::printf(", index data of %d bytes from %u (%u indices)", strip.indexData.GetSize(), strip.indexStart,
+                        strip.indexCount);
+        std::printf("\n");
+        if (strip.palette.GetSize())
+        {
+            std::printf("          palette:");
+            for (int i = 0; i < strip.palette.GetSize(); ++i)
+                std::printf(" %u@%u", strip.palette[i].matrix, strip.palette[i].slot);
+            std::printf("\n");
+        }
+    }
+}
+
+} // namespace
+
+int DumpModel(const std::string& path, std::size_t offset, std::size_t length)
+{
+    std::vector<unsigned char> bytes;
+    if (!ReadPart(path, offset, length, bytes))
+        return 1;
+    unsigned int size = static_cast<unsigned int>(bytes.size());
+    BytesFile file(std::move(bytes));
+    auto* model = new ERModel;
+    if (!model->LoadModel(&file, size))
+    {
+        std::fprintf(stderr, "tavs-dump: %s at %zu is not a model this program reads\n", path.c_str(), offset);
+        model->SafeDelete();
+        return 1;
+    }
+    std::printf("model: %u payload bytes, word %08x, item byte %u, scale %g, flags %02x\n", model->GetResSize(),
+                model->GetWord(), model->GetItemByte(), static_cast<double>(model->GetScale()), model->GetFlagsByte());
+    std::printf("  drawing flags:");
+    for (bool flag : model->GetMdfData().flags)
+        std::printf(" %d", flag ? 1 : 0);
+    std::printf("\n  matrices in display lists %d\n", model->AreMatsInDLs() ? 1 : 0);
+    const EBoundSphere& sphere = model->GetBoundSphere();
+    PrintVec("  sphere ", sphere.centre);
+    std::printf(" radius %g\n", static_cast<double>(sphere.radius));
+    PrintVec("  box ", model->GetBound().min);
+    PrintVec(" to ", model->GetBound().max);
+    std::printf("\n  %d attachment vertices\n", model->GetAttachmentVertexCount());
+    for (int i = 0; i < model->GetVolumeCount(); ++i)
+    {
+        const BSplineVolume& volume = model->GetVolume(i);
+        std::printf("  volume %d \"%s\": %d x %d x %d, %d frames%s\n", i, volume.GetName(), volume.GetNX(),
+                    volume.GetNY(), volume.GetNZ(), volume.GetFrameCount(),
+                    volume.HasLattices() ? "" : " (no lattice)");
+    }
+    for (int i = 0; i < model->GetDummyCount(); ++i)
+        std::printf("  dummy \"%s\": %d points\n", model->GetDummy(i).GetName(), model->GetDummy(i).GetPointCount());
+    for (int i = 0; i < model->GetCameraCount(); ++i)
+    {
+        const ENCamera& camera = model->GetCamera(i);
+        std::printf("  camera \"%s\": %d points", camera.GetName(), camera.GetPointCount());
+        if (camera.GetPointCount())
+            std::printf(", field of view %g", static_cast<double>(camera.GetPoint(0).fieldOfView));
+        std::printf("\n");
+    }
+    static const char* const kKinds[] = {"point", "directional", "spot", "ambient"};
+    for (int i = 0; i < model->GetLightCount(); ++i)
+    {
+        const TavsLightInfo& light = model->GetLight(i);
+        std::printf("  light %d: %s", i, light.kind < 4 ? kKinds[light.kind] : "unknown kind");
+        PrintVec(" colour ", light.colour);
+        std::printf(" intensity %g\n", static_cast<double>(light.intensity));
+    }
+    std::printf("  %d extended lights\n  %d submodels, %d shader parts\n", model->GetLightExCount(),
+                model->GetSubModelCount(), model->GetShaderCount());
+    for (int s = 0; s < model->GetSubModelCount(); ++s)
+    {
+        const ESubModel& sub = model->GetSubModel(s);
+        std::printf("    submodel %d: node %d, %d spatial trees\n", s, sub.GetNodeIndex(), sub.GetTreeCount());
+        if (sub.GetSharedPart())
+            PrintPart("shared part", *sub.GetSharedPart());
+        for (int p = 0; p < sub.GetShaderCount(); ++p)
+        {
+            char label[32];
+            std::snprintf(label, sizeof(label), "part %d", p);
+            PrintPart(label, sub.GetPart(p));
+        }
+    }
+    model->SafeDelete();
+    return 0;
+}
+
+int DumpFont(const std::string& path, std::size_t offset, std::size_t length)
+{
+    std::vector<unsigned char> bytes;
+    if (!ReadPart(path, offset, length, bytes))
+        return 1;
+    unsigned int size = static_cast<unsigned int>(bytes.size());
+    BytesFile file(std::move(bytes));
+    auto* font = new ERFont;
+    if (!font->LoadFont(file, size))
+    {
+        std::fprintf(stderr, "tavs-dump: %s at %zu is not a font this program reads\n", path.c_str(), offset);
+        font->SafeDelete();
+        return 1;
+    }
+    const EFontData& data = font->GetFontData();
+    const int* m = data.mMetrics;
+    std::printf("font: %d sizes; height top %d, height bottom %d, metric C %d, default spacing %d, line spacing %d, "
+                "metric D %d; %d kerning pairs\n",
+                data.GetSizeCount(), m[0], m[1], m[2], m[3], m[4], m[5], data.GetKerning().GetSize());
+    for (int i = 0; i < data.GetSizeCount(); ++i)
+    {
+        const EFontSize& fontSize = data.GetSize(i);
+        std::printf("  size %d: cell height %d, mode %d, %d glyphs, %d pages\n", fontSize.mNominalSize,
+                    fontSize.mCellHeight, fontSize.mMode, fontSize.GetGlyphCount(), fontSize.GetPageCount());
+        for (int p = 0; p < fontSize.GetPageCount(); ++p)
+            std::printf("    page %d: shader %08x, %d x %d\n", p, fontSize.GetPage(p).shaderId,
+                        fontSize.GetPage(p).width, fontSize.GetPage(p).height);
+        for (EHashTableNode* node = fontSize.GetGlyphs().Head(); node; node = EHashTable::Next(node))
+        {
+            const auto* glyph = reinterpret_cast<const EFontCharacter*>(EHashTable::GetValue(node));
+            auto code = static_cast<unsigned int>(EHashTable::GetKey(node));
+            std::printf("    U+%04X %c  x %d..%d  row %u  page %u\n", code, code >= 0x20 && code < 0x7F ? code : ' ',
+                        glyph->x0, glyph->x1, glyph->row, glyph->page);
+        }
+    }
+    font->SafeDelete();
+    return 0;
+}
+
+int DumpCharacter(const std::string& path, std::size_t offset, std::size_t length)
+{
+    std::vector<unsigned char> bytes;
+    if (!ReadPart(path, offset, length, bytes))
+        return 1;
+    unsigned int size = static_cast<unsigned int>(bytes.size());
+    BytesFile file(std::move(bytes));
+    auto* character = new ERCharacter;
+    if (!character->LoadCharacter(file, size))
+    {
+        std::fprintf(stderr, "tavs-dump: %s at %zu is not a skeleton this program reads\n", path.c_str(), offset);
+        character->SafeDelete();
+        return 1;
+    }
+    character->InitializeMirrorBones();
+    std::printf("skeleton: %d nodes, trailing value %08x\n", character->GetNodeCount(), character->GetTrailingValue());
+    PrintVec("  sphere ", character->GetBoundSphere().centre);
+    std::printf(" radius %g\n", static_cast<double>(character->GetBoundSphere().radius));
+    for (int i = 0; i < character->GetNodeCount(); ++i)
+    {
+        const ECharacterNode& node = *character->GetNode(i);
+        std::printf("  node %d \"%s\": value %08x", i, node.GetNodeName(), node.mFirst);
+        PrintVec(" rest ", node.mRestPosition);
+        std::printf(" %s, indices", node.mFlag ? "translation only" : "first matrix");
+        for (int k = 0; k < node.mIndices.GetSize(); ++k)
+            std::printf(" %d", node.mIndices[k]);
+        std::printf("\n");
+    }
+    std::printf("  mirror map:");
+    const auto& map = character->GetMirrorMap();
+    for (auto* node = map.Head(); node; node = map.Next(node))
+        std::printf(" %u->%u", map.GetKey(node), map.GetValue(node));
+    std::printf("\n");
+    character->SafeDelete();
+    return 0;
+}
