@@ -1,16 +1,23 @@
 // Writes valid inputs for every fuzz target, made by the program's own
 // writers, into <folder>/<target>/.
 #include "foundation/EBoundTreeNode.h"
+#include "foundation/EHostFile.h"
 #include "foundation/EMemoryStream.h"
 #include "foundation/LZSSCompressor.h"
+#include "foundation/QZHeap.h"
 #include "simulation/base/BString.h"
+#include "simulation/base/EFilePVNFileManager.h"
+#include "simulation/base/IFFResFile2.h"
 #include "simulation/base/ReconBuffer.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/QuickdataCompiler.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -136,6 +143,45 @@ Bytes SaveRecord(bool compressed)
     return out;
 }
 
+// Chunk files written by the chunk-file code itself, into the target's seed
+// folder through the engine's file layer: one empty, one with free space
+// and a saved directory, and the same without its directory (walked).
+bool ChunkFiles(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    if (!EHostFile::SetRoot(folder.c_str()))
+        return false;
+    EFilePVNFileManager manager;
+    PVNFileManager* previous = SetPVNFileManager(&manager);
+    bool ok = true;
+    {
+        IFFResFile2 empty;
+        ok &= empty.Create(StackString<1024>("empty.iff")) == 0;
+        IFFResFile2 file;
+        const StackString<1024> name("saved_map.iff");
+        ok &= file.Create(name) == 0 && file.Open(name) == 0;
+        const unsigned int types[] = {0x4F424A44 /* OBJD */, 0x53545223 /* STR# */, 0x42484156 /* BHAV */};
+        for (short id = 1; id <= 6; ++id)
+        {
+            Memory::HandleNode* handle = Memory::HAlloc_nodbg(MainHeap(), 24 * id);
+            std::memset(handle->data, id, static_cast<std::size_t>(24 * id));
+            StackString<64> resource("resource ");
+            resource.appendNum(id);
+            file.Add(handle, static_cast<int>(types[id % 3]), id, resource, id == 4);
+            file.Write(handle);
+        }
+        file.Remove(file.GetByID(static_cast<int>(types[2]), 3, nullptr));
+        ok &= file.Close() == 0;
+    }
+    SetPVNFileManager(previous);
+    std::ifstream in(folder / "saved_map.iff", std::ios::binary);
+    Bytes walked((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (walked.size() < 64)
+        return false;
+    std::fill(walked.begin() + 60, walked.begin() + 64, 0);
+    return ok && Save(folder, "walked.iff", walked);
+}
+
 } // namespace
 
 // A global index of two folders, one in each folder-index form.
@@ -232,6 +278,7 @@ int main(int argc, char** argv)
     ok &= Save(root / "quickdata", "texts", Quickdata(true));
     ok &= Save(root / "quickdata", "compact", CompactTables());
     ok &= Save(root / "tree_set", "trees", TreeSet());
+    ok &= ChunkFiles(root / "chunk_file");
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s\n", argv[1]);

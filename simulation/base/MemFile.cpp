@@ -246,7 +246,10 @@ int MemFile::Flush()
         Printf("MemFile: cannot open %s to write it back\n", mName.c_str());
         return kMemFileFlushFailed;
     }
-    const int written = mSize ? file->WriteBytes(mpBuffer, mSize) : 0;
+    int written = mSize ? file->WriteBytes(mpBuffer, mSize) : 0;
+    // A file that shrank must not keep its old tail behind the new image.
+    if (written == mSize && file->SetSize(mSize) != 0)
+        written = -1;
     manager->CloseFile(file);
     if (written != mSize)
     {
@@ -262,5 +265,14 @@ int MemFile::GetFileName(StringBuffer& out) const
     if (!ValidFile())
         return kMemFileNotOpen;
     out.copy(mName);
+    return kMemFileOK;
+}
+
+int MemFile::Rename(const StringBuffer& name)
+{
+    if (!ValidFile())
+        return kMemFileNotOpen;
+    mName.copy(name);
+    mDirty = true;
     return kMemFileOK;
 }

@@ -47,6 +47,8 @@ public:
     // written (the file then stays dirty).
     int Flush();
     int GetFileName(StringBuffer& out) const;
+    // The image is written back under the new name from now on, whole.
+    int Rename(const StringBuffer& name);
     bool ValidFile() const { return mpBuffer != nullptr; }
 
     bool IsWritable() const { return mWritable; }

@@ -12,7 +12,9 @@ public:
     virtual int Read(void* destination, int bytes) = 0;
     // Bytes written, or a negative value on failure.
     virtual int WriteBytes(unsigned char* source, int bytes) = 0;
-    // Changes nothing and answers 0.
+    // Sets the file's length (a memory file's write-back cuts the old tail
+    // off with it); 0 on success. Files that cannot change length answer 0
+    // and change nothing.
     virtual int SetSize(int) { return 0; }
 };
 

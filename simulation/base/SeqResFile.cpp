@@ -1,6 +1,7 @@
 #include "simulation/base/SeqResFile.h"
 
 #include "simulation/base/FileHelpers.h"
+#include "simulation/base/IFFBehResFile.h"
 #include "simulation/base/ResFile.h"
 
 namespace
@@ -27,7 +28,7 @@ SeqResFile::MemberMaker SeqResFile::SetMemberMaker(MemberMaker maker)
 
 iResFile* SeqResFile::MakeMember(int kind)
 {
-    return s_memberMaker ? s_memberMaker(kind) : nullptr;
+    return s_memberMaker ? s_memberMaker(kind) : MakeChunkMember(kind);
 }
 
 SeqResFile::~SeqResFile()

@@ -20,8 +20,7 @@ public:
     };
 
     // Makes an unopened member file of a kind, or null for a kind it does not
-    // know. The chunk-file classes install theirs; until then no kind has a
-    // member.
+    // know. Without a maker installed, the chunk files are the members.
     using MemberMaker = iResFile* (*)(int kind);
     static MemberMaker SetMemberMaker(MemberMaker maker);
 
