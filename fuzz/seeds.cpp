@@ -9,6 +9,8 @@
 #include "simulation/base/EFilePVNFileManager.h"
 #include "simulation/base/IFFResFile2.h"
 #include "simulation/base/ReconBuffer.h"
+#include "simulation/base/cSimulator.h"
+#include "tests/simulation/base/TreeFixture.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/QuickdataCompiler.h"
 
@@ -184,6 +186,53 @@ bool ChunkFiles(const std::filesystem::path& folder)
 
 } // namespace
 
+// A simulator's record and a running object's tree stack, as the
+// simulator_record target reads them after its version byte.
+class SeedFinder : public BehaviorFinder
+{
+public:
+    explicit SeedFinder(Behavior* behavior) : mpBehavior(behavior) {}
+    void ReconBehavior(Behavior** behavior, ReconBuffer* buffer, int) override
+    {
+        int index = *behavior == mpBehavior ? 1 : 0;
+        buffer->Recon32(&index);
+    }
+
+private:
+    Behavior* mpBehavior;
+};
+
+Bytes SimulatorRecord(unsigned char versionIndex, int version)
+{
+    using namespace treetest;
+    TestBehavior behavior;
+    behavior.Add(4096, {{Node(kAddLocal, 1, E, {0, 1}), Node(4200, 2, 0, {1, 2, 3, 4}), Node(kWait, 0, E, {2})}, 2, 3});
+    behavior.Add(4200, {{Node(kParamToLocal, T, F, {1, 0})}, 4, 1});
+    SeedFinder finder(&behavior);
+    cSimulator sim;
+    sim.Init();
+    sim.ReleasePause();
+    for (int i = 0; i < 40; ++i)
+        sim.SimulateOneTick();
+    TestObject object(1, &behavior);
+    object.Initialize(8, nullptr);
+    object.Reset(&behavior, 4096);
+    short args[4] = {1, 2, 3, 4};
+    object.Gosub(&behavior, args, 4200, false);
+    auto stream = [&](ReconBuffer& buffer)
+    {
+        sim.DoStream(&buffer, version);
+        object.GetStack().ReconStream(&buffer, version, &finder);
+    };
+    ReconBuffer counter;
+    stream(counter);
+    Bytes out(static_cast<std::size_t>(counter.GetPosition()));
+    ReconBuffer writer(out.data(), static_cast<int>(out.size()), ReconBuffer::kWrite);
+    stream(writer);
+    out.insert(out.begin(), versionIndex);
+    return out;
+}
+
 // A global index of two folders, one in each folder-index form.
 Bytes GlobalIndex()
 {
@@ -279,6 +328,9 @@ int main(int argc, char** argv)
     ok &= Save(root / "quickdata", "compact", CompactTables());
     ok &= Save(root / "tree_set", "trees", TreeSet());
     ok &= ChunkFiles(root / "chunk_file");
+    ok &= Save(root / "simulator_record", "v207", SimulatorRecord(7, 207));
+    ok &= Save(root / "simulator_record", "v100", SimulatorRecord(4, 100));
+    ok &= Save(root / "simulator_record", "v20", SimulatorRecord(0, 20));
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s\n", argv[1]);

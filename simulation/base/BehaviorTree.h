@@ -1,0 +1,153 @@
+// Behaviour trees as the interpreter reads them. A tree is a record of
+// big-endian data: a 12-byte header and 20-byte nodes. The readers of object
+// data point an ObjectDataBehaviorTree at that record (inside a tree-set
+// resource or a chunk); everything here reads it in place, field by field,
+// so the record is never copied or swapped.
+#pragma once
+
+#include "foundation/ByteOrder.h"
+#include "simulation/base/ObjectDataID.h"
+#include "simulation/base/StackString.h"
+
+#include <cstdint>
+
+class ReconBuffer;
+
+// Node targets and return codes of a frame.
+inline constexpr int kMaxNodeIndex = 250;
+inline constexpr int kTargetError = 253;
+inline constexpr int kTargetReturnTrue = 254;
+inline constexpr int kTargetReturnFalse = 255;
+
+// The 16 operand bytes of a node. Primitives decode them as they need; they
+// stay in the tree's byte order.
+struct XPrimParam
+{
+    std::uint8_t bytes[16];
+
+    short GetShort(int i) const { return static_cast<short>(ReadU16BE(bytes + 2 * i)); }
+    signed char GetSByte(int i) const { return static_cast<signed char>(bytes[i]); }
+};
+
+// Alias of the operands used when they are read as a tree call's.
+using BehaviorNodeParam = XPrimParam;
+
+// The operands of a tree call: four argument values, four operand scopes, a
+// flags byte and three spare bytes.
+class RunSubTreeParam
+{
+public:
+    explicit RunSubTreeParam(const XPrimParam& operands) : mOperands(operands) {}
+
+    short GetValue(int i) const { return mOperands.GetShort(i); }
+    signed char GetScope(int i) const { return mOperands.GetSByte(8 + i); }
+    signed char GetFlags() const { return mOperands.GetSByte(12); }
+    // Arguments are operands to evaluate rather than the values themselves.
+    bool UseStdParams() const
+    {
+        signed char f = GetFlags();
+        return f != 0 && f != -1 && (f & 4) != 0;
+    }
+
+private:
+    const XPrimParam& mOperands;
+};
+
+// One node of a tree, 20 bytes.
+struct BehaviorNode
+{
+    std::uint8_t bytes[20];
+
+    // Bit 15 of the stored word carries nothing for the interpreter.
+    short GetOpcode() const { return static_cast<short>(ReadU16BE(bytes) & 0x7FFF); }
+    int GetTrueTarget() const { return bytes[2]; }
+    int GetFalseTarget() const { return bytes[3]; }
+    const XPrimParam* GetOperands() const { return reinterpret_cast<const XPrimParam*>(bytes + 4); }
+    XPrimParam* GetOperands() { return reinterpret_cast<XPrimParam*>(bytes + 4); }
+};
+static_assert(sizeof(BehaviorNode) == 20);
+static_assert(sizeof(XPrimParam) == 16);
+
+// Whether a tree call's operands ask for the machine's default parameters.
+namespace BehaviorParams
+{
+bool IsDefaultParam(const BehaviorNodeParam* operands);
+}
+
+// The behaviour tree of object data: header accessors over the tree record.
+class ObjectDataBehaviorTree
+{
+public:
+    static constexpr int kHeaderSize = 12;
+    static constexpr int kNodeSize = 20;
+    // A type-4 tree starts at the node its first parameter names.
+    static constexpr int kTypeStartNodeFromParam = 4;
+
+    ObjectDataBehaviorTree() = default;
+    virtual ~ObjectDataBehaviorTree();
+    ObjectDataBehaviorTree(const ObjectDataBehaviorTree&) = delete;
+    ObjectDataBehaviorTree& operator=(const ObjectDataBehaviorTree&) = delete;
+
+    // Points the reader at a tree record of `size` bytes (taking it over when
+    // owns is set: owned records come from the main heap). Refused, leaving no tree, when the record is shorter than
+    // its header or than the nodes its header counts, or counts fewer than
+    // none: the accessors below never look past the record.
+    bool SetTreeData(std::uint8_t* data, int size, bool owns);
+    void ClearTreeData();
+    bool HasTreeData() const { return mpTreeData != nullptr; }
+    const std::uint8_t* GetTreeData() const { return mpTreeData; }
+
+    // The accessors need tree data.
+    short GetStructVersion() const { return static_cast<short>(ReadU16BE(mpTreeData)); }
+    short GetNumNodes() const { return static_cast<short>(ReadU16BE(mpTreeData + 2)); }
+    std::uint8_t GetType() const { return mpTreeData[4]; }
+    // Counts as the tree's structure version reads them (the two oldest
+    // versions carried a fixed or limited count).
+    int GetNumParams() const;
+    int GetNumLocals() const;
+    std::uint8_t GetTreeVersion() const { return static_cast<std::uint8_t>(ReadU32BE(mpTreeData + 8) & 0xFF); }
+    // Node i, i below the node count.
+    const BehaviorNode* GetNode(unsigned int i) const
+    {
+        return reinterpret_cast<const BehaviorNode*>(mpTreeData + kHeaderSize + kNodeSize * i);
+    }
+
+    ObjectDataID GetDataID() const { return mDataID; }
+    void SetDataID(const ObjectDataID& id) { mDataID = id; }
+    unsigned short GetTreeID() const { return mTreeID; }
+    void SetTreeID(unsigned short id) { mTreeID = id; }
+    // False, with an empty name copied, when no name is set.
+    bool GetResourceName(StringBuffer& out) const;
+    bool SetResourceName(const StringBuffer& name);
+
+protected:
+    unsigned short mTreeID = 0;
+    bool mOwnsData = false;
+    StackString<64> mResourceName;
+    std::uint8_t* mpTreeData = nullptr;
+    ObjectDataID mDataID;
+};
+
+// The behaviour of an object kind: the owner of its trees. The object classes
+// supply it from their object data.
+class Behavior
+{
+public:
+    virtual ~Behavior();
+    // Node `node` of tree `tree` in place, loading the tree when needed;
+    // 0 when the tree or the node is missing.
+    virtual int GetNodeRef(short tree, short node, BehaviorNode** out) = 0;
+    virtual int GetNode(short tree, short node, BehaviorNode* out);
+    // The tree record; non-zero when the behaviour has the tree. The record
+    // stays valid at least while the behaviour lives.
+    virtual int GetTree(short tree, ObjectDataBehaviorTree** out, bool load) = 0;
+};
+
+// Saves a frame's behaviour as an identifier and finds it again on loading;
+// the object catalogue implements it.
+class BehaviorFinder
+{
+public:
+    virtual ~BehaviorFinder();
+    virtual void ReconBehavior(Behavior** behavior, ReconBuffer* buffer, int version) = 0;
+};

@@ -1,0 +1,567 @@
+// The tree machine: its error table, tree calls and their arguments, value
+// blocks and the pools behind them, check trees, waiting primitives, and the
+// stack in the save record.
+#include "TreeFixture.h"
+
+#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/TreeTav.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+using namespace treetest;
+
+struct Machine
+{
+    TestBehavior behavior;
+    TestObject object{1, &behavior};
+    short defaults[4] = {7, 8, 9, 10};
+
+    Machine() { object.Initialize(8, defaults); }
+    void Start(short tree) { object.Reset(&behavior, tree); }
+};
+
+// ---------------------------------------------------------------------------
+// Errors
+
+struct ErrorCase
+{
+    const char* name;
+    std::function<void(TestBehavior&)> trees;
+    short expectedError;
+    int expectedResult;
+};
+
+class InterpreterError : public testing::TestWithParam<ErrorCase>
+{
+};
+
+TEST_P(InterpreterError, EndsTheTickWithTheCode)
+{
+    Machine m;
+    GetParam().trees(m.behavior);
+    m.Start(4096);
+    EXPECT_EQ(m.object.Simulate(0), GetParam().expectedResult);
+    EXPECT_EQ(m.object.GetError(), GetParam().expectedError);
+    if (GetParam().expectedError != 0)
+    {
+        ASSERT_EQ(m.object.errors.size(), 1u) << "Error is told once";
+        EXPECT_EQ(m.object.errors[0], GetParam().expectedError);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InterpreterError,
+    testing::Values(
+        ErrorCase{"ReturnFromTheBottomFrame", [](TestBehavior& b) { b.Add(4096, {{Node(kTrue, T, F)}}); }, 1001, 0},
+        ErrorCase{"TransitionToTheErrorTarget", [](TestBehavior& b) { b.Add(4096, {{Node(kTrue, E, F)}}); }, 1100,
+                  0},
+        ErrorCase{"ReturnCode251", [](TestBehavior& b) { b.Add(4096, {{Node(kTrue, 251, F)}}); }, 1100, 0},
+        ErrorCase{"TargetPastTheLastNode", [](TestBehavior& b) { b.Add(4096, {{Node(kTrue, 5, F)}}); }, 1102, 0},
+        ErrorCase{"CallOfAMissingTree", [](TestBehavior& b) { b.Add(4096, {{Node(4200, T, F)}}); }, 1102, 0},
+        ErrorCase{"CallOfATreeThatCannotBeEntered",
+                  [](TestBehavior& b)
+                  {
+                      b.Add(4096, {{Node(4200, T, F, {-3, 0, 0, 0})}});
+                      TreeSpec jump{{Node(kTrue, T, F), Node(kTrue, T, F)}, 1, 0, 4};
+                      b.Add(4200, jump);
+                  },
+                  1000, 0},
+        ErrorCase{"IterationLimit",
+                  [](TestBehavior& b) { b.Add(4096, {{Node(kAddLocal, 0, F, {0, 1})}, 0, 1}); }, 1101, 0},
+        ErrorCase{"PrimitiveError", [](TestBehavior& b) { b.Add(4096, {{Node(kRaiseError, T, F, {77})}}); }, 77, 0},
+        ErrorCase{"PrimitiveStop", [](TestBehavior& b) { b.Add(4096, {{Node(kStop, T, F)}}); }, 0, 0},
+        ErrorCase{"WaitIsNoError", [](TestBehavior& b) { b.Add(4096, {{Node(kWait, T, F, {3})}}); }, 0, 1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(TreeTav, IterationLimitStrikesOnThe25000thNode)
+{
+    Machine m;
+    m.behavior.Add(4096, {{Node(kAddLocal, 0, F, {0, 1})}, 0, 1});
+    m.Start(4096);
+    EXPECT_EQ(m.object.Simulate(0), 0);
+    EXPECT_EQ(m.object.GetIterationCount(), 25000);
+    EXPECT_EQ(m.object.GetCurElem()->locals[0], 24999) << "the 25000th node does not run";
+    m.object.ClearError();
+    EXPECT_EQ(m.object.Simulate(0), 0) << "the count starts again each tick";
+    EXPECT_EQ(m.object.GetCurElem()->locals[0], static_cast<short>(2 * 24999));
+}
+
+TEST(TreeTav, EmptyMachineWaitsUnlessItHasAMainTree)
+{
+    Machine m;
+    EXPECT_EQ(m.object.Simulate(0), 0);
+    EXPECT_EQ(m.object.GetError(), 1102);
+    m.object.ClearError();
+    m.object.SetNoMainTreeTav(true);
+    EXPECT_EQ(m.object.Simulate(0), 1);
+    EXPECT_EQ(m.object.GetError(), 0);
+}
+
+TEST(TreeTav, EmptyStackPopIsAnUnderflow)
+{
+    Machine m;
+    m.object.GetStack().Pop();
+    EXPECT_EQ(m.object.GetError(), 1001);
+}
+
+// ---------------------------------------------------------------------------
+// Tree calls
+
+TEST(TreeTav, CalledTreeReturnsThroughTheCallersTargets)
+{
+    Machine m;
+    // 4096: call 4200 then on true set local 0 to 1, on false to 2; wait.
+    m.behavior.Add(4096, {{Node(4200, 1, 2, {0, 0, 0, 0}), Node(kSetLocal, 3, E, {0, 1}),
+                           Node(kSetLocal, 3, E, {0, 2}), Node(kWait, 3, E, {100})},
+                          0,
+                          1});
+    m.behavior.Add(4200, {{Node(kLocalLess, T, F, {0, 1})}, 0, 1}); // local 0 is 0: true
+    m.Start(4096);
+    EXPECT_EQ(m.object.Simulate(0), 1);
+    EXPECT_EQ(m.object.GetStackSize(), 1);
+    EXPECT_EQ(m.object.GetCurElem()->locals[0], 1);
+    EXPECT_TRUE(m.object.GetLastResult());
+}
+
+TEST(TreeTav, TypeFourTreeStartsAtItsFirstParameterClampedToTheLastNode)
+{
+    for (short first : {short{3}, short{40}})
+    {
+        Machine m;
+        std::vector<NodeSpec> nodes;
+        for (int i = 0; i < 10; ++i)
+            nodes.push_back(Node(kWait, T, F, {5}));
+        m.behavior.Add(4200, {nodes, 1, 0, 4});
+        m.behavior.Add(4096, {{Node(4200, T, F, {first, 0, 0, 0})}});
+        m.Start(4096);
+        EXPECT_EQ(m.object.Simulate(0), 1);
+        ASSERT_EQ(m.object.GetStackSize(), 2);
+        EXPECT_EQ(m.object.GetCurElem()->node, first == 3 ? 3 : 9);
+    }
+}
+
+TEST(TreeTav, CallArgumentsAreLiteralDefaultOrEvaluated)
+{
+    struct Case
+    {
+        const char* name;
+        NodeSpec call;
+        short expected[4];
+    };
+    const Case cases[] = {
+        {"Literal", Node(4200, T, F, {1, 2, 3, 4}), {1, 2, 3, 4}},
+        {"Default", DefaultCall(4200, T, F), {7, 8, 9, 10}},
+        {"Evaluated", EvaluatedCall(4200, T, F, {1, 2, 3, 4}, {0, 0, 0, 0}), {10, 20, 30, 40}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Machine m;
+        m.behavior.Add(4200, {{Node(kWait, T, F, {5})}, 4, 0});
+        m.behavior.Add(4096, {{c.call}});
+        m.Start(4096);
+        ASSERT_EQ(m.object.Simulate(0), 1);
+        StackElem* callee = m.object.GetCurElem();
+        ASSERT_EQ(callee->numParams, 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(callee->params[i], c.expected[i]) << i;
+    }
+}
+
+TEST(TreeTav, ParametersBeyondTheArgumentsGivenAreZeroAndCountsNeverTurnNegative)
+{
+    Machine m;
+    m.behavior.Add(4200, {{Node(kWait, T, F, {5})}, 6, 0});
+    m.behavior.Add(4300, {{Node(kWait, T, F, {5})}, 200, 200}); // counts a signed byte would read as negative
+    m.behavior.Add(4096, {{Node(4200, T, F, {1, 2, 3, 4})}});
+    m.Start(4096);
+    ASSERT_EQ(m.object.Simulate(0), 1);
+    StackElem* callee = m.object.GetCurElem();
+    ASSERT_EQ(callee->numParams, 6);
+    EXPECT_EQ(callee->params[3], 4);
+    EXPECT_EQ(callee->params[4], 0) << "not read past the four arguments";
+    EXPECT_EQ(callee->params[5], 0);
+
+    short args[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(m.object.Gosub(&m.behavior, args, 4300, false));
+    EXPECT_EQ(m.object.GetCurElem()->numParams, 127);
+    EXPECT_EQ(m.object.GetCurElem()->numLocals, 127);
+    EXPECT_NE(m.object.GetCurElem()->locals, nullptr);
+}
+
+TEST(TreeTav, PrimitiveThatCallsATreeReadsItsResult)
+{
+    Machine m;
+    m.behavior.Add(4200, {{Node(kParamToLocal, 1, E, {0, 0}), Node(kLocalLess, T, F, {0, 5})}, 1, 1});
+    // Calls 4200 with 3 (true: 3 < 5) then with 9 (false) and records both.
+    m.behavior.Add(4096, {{Node(kCallTree, 1, E, {4200, 3}), Node(kCallTree, E, 2, {4200, 9}),
+                           Node(kWait, T, F, {10})}});
+    m.Start(4096);
+    EXPECT_EQ(m.object.Simulate(0), 1);
+    EXPECT_EQ(m.object.GetError(), 0);
+    EXPECT_EQ(m.object.GetCurElem()->node, 2);
+    EXPECT_EQ(m.object.GetStackSize(), 1);
+}
+
+TEST(TreeTav, WaitingPrimitiveResumesOnTheSameNodeNextTick)
+{
+    Machine m;
+    m.behavior.Add(4096, {{Node(kWait, 1, E, {2}), Node(kAddLocal, 0, E, {0, 1})}, 0, 1});
+    m.Start(4096);
+    for (int tick = 0; tick < 2; ++tick)
+    {
+        EXPECT_EQ(m.object.Simulate(tick), 1);
+        EXPECT_EQ(m.object.GetCurElem()->node, 0);
+        EXPECT_EQ(m.object.GetCurElem()->locals[0], 0);
+    }
+    EXPECT_EQ(m.object.Simulate(2), 1) << "third tick: the wait ends, the loop comes back to it";
+    EXPECT_EQ(m.object.GetCurElem()->locals[0], 1);
+}
+
+// ---------------------------------------------------------------------------
+// Value blocks and pools
+
+TEST(TreeTav, BlocksOfUpToEightValuesComeFromChunksLargerFromTheHeap)
+{
+    Machine m;
+    m.behavior.Add(4096, {{Node(kWait, T, F, {5})}, 0, 8});
+    m.behavior.Add(4097, {{Node(kWait, T, F, {5})}, 0, 9});
+    int before = gStdPrmChunkPool.GetUsedBlocks();
+    m.Start(4096);
+    EXPECT_EQ(gStdPrmChunkPool.GetUsedBlocks(), before + 1);
+    m.Start(4097);
+    EXPECT_EQ(gStdPrmChunkPool.GetUsedBlocks(), before);
+    EXPECT_EQ(m.object.GetCurElem()->numLocals, 9);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(m.object.GetCurElem()->locals[i], 0);
+}
+
+TEST(TreeTav, RunningOutOfFramesRefusesTheCallAndLeaksNothing)
+{
+    int framesBefore = gStackElemPool.GetUsedBlocks();
+    {
+        Machine m;
+        // Each frame calls the tree again: only the frame pool ends this.
+        m.behavior.Add(4096, {{Node(4096, T, F, {0, 0, 0, 0})}});
+        m.Start(4096);
+        EXPECT_EQ(m.object.Simulate(0), 0);
+        EXPECT_EQ(m.object.GetError(), 1000);
+        EXPECT_EQ(gStackElemPool.GetFreeBlocks(), 0);
+        EXPECT_EQ(m.object.GetStackSize(), 10500 - framesBefore);
+    }
+    EXPECT_EQ(gStackElemPool.GetUsedBlocks(), framesBefore);
+}
+
+TEST(TreeTav, RunningOutOfChunksRefusesTheCallAndLeaksNothing)
+{
+    int chunksBefore = gStdPrmChunkPool.GetUsedBlocks();
+    {
+        Machine m;
+        // One parameter and one local: two chunks a frame.
+        m.behavior.Add(4096, {{Node(4096, T, F, {0, 0, 0, 0})}, 1, 1});
+        m.Start(4096);
+        EXPECT_EQ(m.object.Simulate(0), 0);
+        EXPECT_EQ(m.object.GetError(), 1000);
+        EXPECT_EQ(m.object.GetStackSize(), (8000 - chunksBefore) / 2);
+        for (int i = 0; i < m.object.GetStackSize(); ++i)
+        {
+            StackElem* frame = m.object.GetNthElem(static_cast<short>(i));
+            ASSERT_NE(frame->locals, nullptr);
+            ASSERT_NE(frame->params, nullptr);
+        }
+    }
+    EXPECT_EQ(gStdPrmChunkPool.GetUsedBlocks(), chunksBefore);
+}
+
+// ---------------------------------------------------------------------------
+// Check trees
+
+struct CheckCase
+{
+    const char* name;
+    TreeSpec tree;
+    bool answer;
+    short error;
+};
+
+class CheckTree : public testing::TestWithParam<CheckCase>
+{
+};
+
+TEST_P(CheckTree, AnswersAndLeavesTheStackAsItWas)
+{
+    Machine m;
+    m.behavior.Add(4096, {{Node(kWait, T, F, {50})}, 0, 1});
+    m.behavior.Add(4300, {{Node(kTrue, T, F)}});
+    m.behavior.Add(4500, GetParam().tree);
+    m.Start(4096);
+    ASSERT_EQ(m.object.Simulate(0), 1);
+    StackElem* main = m.object.GetCurElem();
+    EXPECT_EQ(m.object.RunCheckTree(&m.behavior, 33, 4500, nullptr), GetParam().answer);
+    EXPECT_EQ(m.object.GetError(), GetParam().error);
+    EXPECT_TRUE(TreeTav::sInMainTav) << "restored";
+    if (GetParam().error == 0)
+    {
+        EXPECT_EQ(m.object.GetStackSize(), 1);
+        EXPECT_EQ(m.object.GetCurElem(), main);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CheckTree,
+    testing::Values(CheckCase{"RootReturnsFalse", {{Node(kTrue, F, T)}}, false, 0},
+                    CheckCase{"EndsThroughTrue", {{Node(kTrue, 1, F), Node(kTrue, T, F)}}, true, 0},
+                    CheckCase{"EndsThroughASubtreeReturningTrue", {{Node(4300, T, F, {0, 0, 0, 0})}}, true, 0},
+                    CheckCase{"SubtreeTrueButRootFalse", {{Node(4300, F, T, {0, 0, 0, 0})}}, false, 0},
+                    CheckCase{"Waits", {{Node(kWait, T, F, {5})}}, false, 1103},
+                    CheckCase{"Fails", {{Node(kRaiseError, T, F, {55})}}, false, 55}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(TreeTav, CheckTreeRunsOutsideTheMainTreeWithItsOwnStackObject)
+{
+    Machine m;
+    m.behavior.Add(4500, {{Node(kRecordInMain, T, F)}});
+    EXPECT_TRUE(m.object.RunCheckTree(&m.behavior, 12, 4500, nullptr));
+    ASSERT_EQ(m.object.inMainSeen.size(), 1u);
+    EXPECT_FALSE(m.object.inMainSeen[0]);
+    EXPECT_EQ(m.object.GetStackSize(), 0);
+
+    m.object.SetError(5);
+    EXPECT_FALSE(m.object.RunCheckTree(&m.behavior, 12, 4500, nullptr)) << "refused while an error is set";
+    EXPECT_EQ(m.object.inMainSeen.size(), 1u);
+    m.object.ClearError();
+    EXPECT_FALSE(m.object.RunCheckTree(&m.behavior, 12, 4999, nullptr)) << "missing tree";
+    EXPECT_EQ(m.object.GetStackSize(), 0) << "the separator went with the refused call";
+}
+
+TEST(TreeTav, CheckTreeInsideATickKeepsTheTicksIterationCount)
+{
+    Machine m;
+    m.behavior.Add(4500, {{Node(kTrue, 1, F), Node(kTrue, T, F)}});
+    m.behavior.Add(4096, {{Node(kTrue, 1, E), Node(kRunCheckTree, 2, E, {4500}), Node(kWait, T, F, {9})}});
+    m.Start(4096);
+    EXPECT_EQ(m.object.Simulate(0), 1);
+    EXPECT_EQ(m.object.GetIterationCount(), 3);
+}
+
+// ---------------------------------------------------------------------------
+// Stack inspection
+
+TEST(TreeTav, MainElementAndHighLevelAction)
+{
+    Machine m;
+    TestBehavior other;
+    m.behavior.Add(4096, {{Node(kWait, T, F, {5})}});
+    other.Add(4096, {{Node(kWait, T, F, {5})}});
+    short zeros[4] = {};
+    ASSERT_TRUE(m.object.Gosub(&m.behavior, zeros, 4096, false));
+    ASSERT_TRUE(m.object.Gosub(&m.behavior, zeros, 4096, false));
+    ASSERT_TRUE(m.object.Gosub(&other, zeros, 4096, false));
+    EXPECT_EQ(m.object.GetMainTavElem(), m.object.GetNthElem(2)) << "no separator: the top";
+    EXPECT_EQ(m.object.GetHighLevelAction(), m.object.GetNthElem(2)) << "first frame of the top's behaviour";
+    ASSERT_TRUE(m.object.Gosub(&other, zeros, 4096, false));
+    EXPECT_EQ(m.object.GetHighLevelAction(), m.object.GetNthElem(2));
+    EXPECT_EQ(m.object.GetNthElem(9), nullptr);
+    EXPECT_EQ(m.object.GetNthElem(-1), nullptr);
+
+    Machine s;
+    s.behavior.Add(4096, {{Node(kWait, T, F, {5})}});
+    StackElem separator;
+    separator.Clear();
+    separator.SetTreeID(StackElem::kSeparator);
+    ASSERT_TRUE(s.object.GetStack().Push(&separator, nullptr, 0));
+    ASSERT_TRUE(s.object.Gosub(&s.behavior, zeros, 4096, false));
+    EXPECT_EQ(s.object.GetMainTavElem(), nullptr) << "separator at the bottom";
+    EXPECT_EQ(s.object.GetCurrentPrimitive(), kWait);
+}
+
+TEST(StackElem, BreakMarkRidesOnTheTreeWord)
+{
+    StackElem frame;
+    frame.Clear();
+    frame.SetTreeID(4100);
+    frame.SetBreak(true);
+    EXPECT_EQ(frame.GetTreeID(), 4100);
+    EXPECT_TRUE(frame.GetBreak());
+    frame.SetTreeID(4200);
+    EXPECT_TRUE(frame.GetBreak()) << "kept";
+    frame.SetTreeID(StackElem::kSeparator);
+    frame.SetBreak(true);
+    EXPECT_EQ(frame.GetTreeID(), -1);
+    EXPECT_FALSE(frame.GetBreak());
+}
+
+TEST(XObjLang, ConstantsOperandSplitsIntoTableAndIndex)
+{
+    struct Case
+    {
+        unsigned short operand;
+        int ok;
+        short table;
+        int index;
+    };
+    const Case cases[] = {
+        {0x2085, 1, 0x2001, 5}, {0x0003, 1, 4096, 3}, {0x4000, 1, 256, 0}, {0x8000 | 0x0F82, 1, 4096 | 31 | 64, 2},
+        {0x6000, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        short table = 0;
+        int index = 0;
+        EXPECT_EQ(XObjLang::GetConstantsID(static_cast<short>(c.operand), &table, &index), c.ok) << c.operand;
+        if (c.ok)
+        {
+            EXPECT_EQ(table, c.table) << c.operand;
+            EXPECT_EQ(index, c.index) << c.operand;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Tree records
+
+TEST(ObjectDataBehaviorTree, CountsFollowTheStructureVersion)
+{
+    struct Case
+    {
+        short version;
+        std::uint8_t params, locals;
+        int expectParams, expectLocals;
+    };
+    const Case cases[] = {{-32768, 7, 2, 4, 0}, {-32767, 7, 2, 4, 2}, {-32766, 7, 2, 7, 2}, {3, 200, 9, 200, 9}};
+    for (const Case& c : cases)
+    {
+        TreeSpec spec{{Node(kTrue, T, F)}, c.params, c.locals, 0, c.version, 0x105};
+        std::vector<std::uint8_t> data = BuildTree(spec);
+        ObjectDataBehaviorTree tree;
+        ASSERT_TRUE(tree.SetTreeData(data.data(), static_cast<int>(data.size()), false));
+        EXPECT_EQ(tree.GetNumParams(), c.expectParams) << c.version;
+        EXPECT_EQ(tree.GetNumLocals(), c.expectLocals) << c.version;
+        EXPECT_EQ(tree.GetTreeVersion(), 5);
+    }
+}
+
+TEST(ObjectDataBehaviorTree, RefusesRecordsShorterThanTheirNodes)
+{
+    std::vector<std::uint8_t> data = BuildTree({{Node(kTrue, T, F), Node(kTrue, T, F)}});
+    ObjectDataBehaviorTree tree;
+    EXPECT_FALSE(tree.SetTreeData(data.data(), static_cast<int>(data.size()) - 1, false));
+    EXPECT_FALSE(tree.SetTreeData(data.data(), 11, false));
+    WriteU16BE(data.data() + 2, 0xFFFF);
+    EXPECT_FALSE(tree.SetTreeData(data.data(), static_cast<int>(data.size()), false)) << "negative node count";
+    EXPECT_FALSE(tree.HasTreeData());
+}
+
+// ---------------------------------------------------------------------------
+// The stack in the save record
+
+// Names behaviours by their index in a list.
+class ListFinder : public BehaviorFinder
+{
+public:
+    explicit ListFinder(std::vector<Behavior*> list) : mList(std::move(list)) {}
+    void ReconBehavior(Behavior** behavior, ReconBuffer* buffer, int) override
+    {
+        int index = -1;
+        for (std::size_t i = 0; i < mList.size(); ++i)
+            if (mList[i] == *behavior)
+                index = static_cast<int>(i);
+        buffer->Recon32(&index);
+        if (buffer->IsReading())
+            *behavior = index >= 0 && index < static_cast<int>(mList.size()) ? mList[static_cast<std::size_t>(index)]
+                                                                             : nullptr;
+    }
+
+private:
+    std::vector<Behavior*> mList;
+};
+
+std::vector<std::uint8_t> WriteStack(TreeStack& stack, int version, BehaviorFinder* finder)
+{
+    ReconBuffer counter;
+    stack.ReconStream(&counter, version, finder);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(counter.GetPosition()));
+    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+    stack.ReconStream(&writer, version, finder);
+    EXPECT_FALSE(writer.Failed());
+    return bytes;
+}
+
+TEST(TreeStack, RoundTripsThroughTheSaveRecord)
+{
+    for (int version : {24, 25, 207})
+    {
+        SCOPED_TRACE(version);
+        Machine m;
+        m.behavior.Add(4096, {{Node(4200, T, F, {5, 6, 7, 8})}, 0, 0});
+        m.behavior.Add(4200, {{Node(kWait, T, F, {9})}, 4, 3});
+        m.Start(4096);
+        ASSERT_EQ(m.object.Simulate(0), 1);
+        m.object.GetCurElem()->locals[2] = -5;
+        m.object.GetCurElem()->stackObject = 44;
+        m.object.GetCurElem()->SetEntryPointInteraction(true);
+        ListFinder finder({&m.behavior});
+        std::vector<std::uint8_t> bytes = WriteStack(m.object.GetStack(), version, &finder);
+
+        Machine r;
+        ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+        r.object.GetStack().ReconStream(&reader, version, &finder);
+        ASSERT_FALSE(reader.Failed());
+        ASSERT_EQ(r.object.GetStackSize(), 2);
+        StackElem* top = r.object.GetCurElem();
+        EXPECT_EQ(top->GetTreeID(), 4200);
+        EXPECT_EQ(top->behavior, &m.behavior);
+        EXPECT_EQ(top->params[3], 8);
+        EXPECT_EQ(top->primitiveState, m.object.GetCurElem()->primitiveState);
+        EXPECT_EQ(top->stackObject, version == 25 ? 0 : 44) << "not in the version-25 frame";
+        EXPECT_EQ(top->numLocals, version >= 25 ? 3 : 0);
+        if (version >= 25)
+        {
+            EXPECT_EQ(top->locals[2], -5);
+        }
+        EXPECT_EQ(top->entryPointInteraction, version >= 207);
+    }
+}
+
+TEST(TreeStack, DamagedRecordLeavesAnEmptyStack)
+{
+    Machine m;
+    m.behavior.Add(4096, {{Node(kWait, T, F, {9})}, 2, 2});
+    m.Start(4096);
+    ListFinder finder({&m.behavior});
+    std::vector<std::uint8_t> good = WriteStack(m.object.GetStack(), 207, &finder);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+    };
+    // Frame layout from byte 8: stack object, tree, node, then the counts.
+    const Case cases[] = {
+        {"Truncated", [](std::vector<std::uint8_t>& b) { b.resize(b.size() - 1); }},
+        {"NegativeLocalsCount", [](std::vector<std::uint8_t>& b) { b[14] = 0x80; }},
+        {"HugeFrameCount", [](std::vector<std::uint8_t>& b) { b[3] = 0x7F; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = good;
+        c.damage(bytes);
+        Machine r;
+        r.behavior.Add(4096, {{Node(kWait, T, F, {9})}});
+        r.Start(4096);
+        int framesBefore = gStackElemPool.GetUsedBlocks();
+        ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+        r.object.GetStack().ReconStream(&reader, 207, &finder);
+        EXPECT_TRUE(reader.Failed());
+        EXPECT_EQ(r.object.GetStackSize(), 0);
+        EXPECT_EQ(gStackElemPool.GetUsedBlocks(), framesBefore - 1);
+    }
+}
+
+} // namespace
