@@ -1,6 +1,8 @@
 #include "tools/disc/DiscWriter.h"
 
+#include "tools/disc/ObjectDbCompiler.h"
 #include "tools/disc/QuickdataCompiler.h"
+#include "tools/disc/TreeAssembler.h"
 
 #include "foundation/EChecksum.h"
 
@@ -329,7 +331,33 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
             }
             // Table sources are compiled, and named without their extension.
             std::string resourceName = file.filename().string();
-            if (file.extension() == ".json" && (name == "quickdatas" || name == "binaries"))
+            // Object sources ("NAME.odf.json") compile to the object database;
+            // tree texts ("NAME.trees") assemble to tree sets.
+            if (file.extension() == ".json" && name == "binaries" && file.stem().extension() == ".odf")
+            {
+                std::string source(payload.begin(), payload.end());
+                Bytes compiled;
+                if (!CompileObjectDatabase(source, compiled, error))
+                {
+                    error = file.string() + ": " + error;
+                    return false;
+                }
+                payload = std::move(compiled);
+                resourceName = file.stem().string();
+            }
+            else if (file.extension() == ".trees" && name == "orviktreesets")
+            {
+                std::string text(payload.begin(), payload.end());
+                Bytes assembled;
+                if (!AssembleTreeSet(text, assembled, error))
+                {
+                    error = file.string() + ": " + error;
+                    return false;
+                }
+                payload = std::move(assembled);
+                resourceName = file.stem().string();
+            }
+            else if (file.extension() == ".json" && (name == "quickdatas" || name == "binaries"))
             {
                 std::string source(payload.begin(), payload.end());
                 Bytes compiled;
