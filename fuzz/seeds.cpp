@@ -12,7 +12,11 @@
 #include "simulation/base/cSimulator.h"
 #include "tests/simulation/base/TreeFixture.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/ObjectDbCompiler.h"
 #include "tools/disc/QuickdataCompiler.h"
+#include "tools/disc/TreeAssembler.h"
+#include "simulation/base/ReconBuilder.h"
+#include "simulation/base/SlotDescriptor.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -298,6 +302,48 @@ Bytes TreeSet()
     return tavsdisc::MakeDataHeader(8, 0x4F52564Bu, chunks);
 }
 
+// Every kind of object data in one database.
+Bytes ObjectDatabaseImage()
+{
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileObjectDatabase(R"({"props": [{"name": "hat", "id": 7}], "objects": [
+        {"name": "chair", "treeSet": "chair", "definitions": [{"id": 1}],
+         "treeTables": [{"id": 1, "entries": [{"index": 0, "checkTree": 2, "actionTree": 3, "name": "Sit",
+                                               "flags": ["visitors"], "ads": [{"motive": 3, "min": 5, "range": 6}]}]}],
+         "slots": [{"id": 1, "slots": [{"type": "routing", "flags": 5}, {"type": "object"}]}],
+         "functionTables": [{"id": 1, "trees": {"0": 4096}}], "constants": [{"id": 1, "values": [1, 2]}],
+         "stringSets": [{"id": 1, "strings": ["one"]}], "locStringSets": [{"id": 1, "strings": ["Sit"]}],
+         "sounds": [{"id": 1, "sound": 5}], "propTables": [{"id": 1, "props": ["hat"]}]},
+        {"name": "lamp"}]})",
+                                    image, error);
+    return image;
+}
+
+Bytes TreeChunk()
+{
+    std::vector<tavsdisc::AssembledTree> trees;
+    std::string error;
+    tavsdisc::AssembleTrees("tree 1 T params 1 locals 1\n 0: 9 1 false 3\n 1: 9 true error\n", trees, error);
+    return trees.empty() ? Bytes() : trees[0].record;
+}
+
+Bytes SlotChunk()
+{
+    IFFSlotDescList list;
+    SlotDescriptor routing;
+    routing.type = kSlotRouting;
+    list.AddSlot(routing);
+    list.AddSlot(SlotDescriptor());
+    SimpleReconObject<IFFSlotDescList> wrapped(&list, IFFSlotDescList::kResourceType);
+    Memory::HandleNode* handle = ReconBuilder::Compact(&wrapped, 168);
+    Bytes out;
+    if (handle)
+        out.assign(static_cast<unsigned char*>(handle->data), static_cast<unsigned char*>(handle->data) + handle->size);
+    Memory::HFree(handle);
+    return out;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -328,6 +374,11 @@ int main(int argc, char** argv)
     ok &= Save(root / "quickdata", "compact", CompactTables());
     ok &= Save(root / "tree_set", "trees", TreeSet());
     ok &= ChunkFiles(root / "chunk_file");
+    ok &= Save(root / "object_database", "objects", ObjectDatabaseImage());
+    ok &= Save(root / "object_chunks", "tree", TreeChunk());
+    ok &= Save(root / "object_chunks", "slots", SlotChunk());
+    ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});
+    ok &= Save(root / "object_chunks", "definition", Bytes(196, 0));
     ok &= Save(root / "simulator_record", "v207", SimulatorRecord(7, 207));
     ok &= Save(root / "simulator_record", "v100", SimulatorRecord(4, 100));
     ok &= Save(root / "simulator_record", "v20", SimulatorRecord(0, 20));
