@@ -3,9 +3,30 @@
 #include "engine/EROrvikTreeSet.h"
 #include "foundation/QZHeap.h"
 #include "simulation/base/ObjectDataIFF.h"
+#include "simulation/base/ObjectDataPool.h"
 #include "simulation/base/iResFile.h"
 
 #include <cstring>
+
+namespace
+{
+ObjectDataPool<sizeof(ResourceBehaviorTree), ResourceBehaviorTree::kPoolBlocks> s_treePool("ResBehavTree");
+}
+
+void* ResourceBehaviorTree::operator new(std::size_t size)
+{
+    return s_treePool.Alloc(size);
+}
+
+void ResourceBehaviorTree::operator delete(void* block)
+{
+    s_treePool.Free(block);
+}
+
+int ResourceBehaviorTree::GetPoolUsedBlocks()
+{
+    return s_treePool.GetUsedBlocks();
+}
 
 ResourceBehaviorTree::~ResourceBehaviorTree()
 {

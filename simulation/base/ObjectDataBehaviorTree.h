@@ -11,6 +11,12 @@ class EROrvikTreeSet;
 class ResourceBehaviorTree : public ObjectDataBehaviorTree
 {
 public:
+    // From the "ResBehavTree" pool of 5 readers, then the main heap.
+    static constexpr int kPoolBlocks = 5;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block);
+    static int GetPoolUsedBlocks();
+
     ResourceBehaviorTree() = default;
     ~ResourceBehaviorTree() override;
 

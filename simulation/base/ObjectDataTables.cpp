@@ -3,6 +3,7 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/QZHeap.h"
 #include "simulation/base/ObjectDataIFF.h"
+#include "simulation/base/ObjectDataPool.h"
 #include "simulation/base/ObjectDataServices.h"
 #include "simulation/base/iResFile.h"
 
@@ -120,6 +121,26 @@ void ObjectDataBehaviorConstants::SetValueName(int i, const char* name)
 short ObjectDataBehaviorConstants::GetValue(int i) const
 {
     return InRange(i) && mValues ? mValues[i] : short{0};
+}
+
+namespace
+{
+ObjectDataPool<sizeof(QuickDataBehaviorConstants), QuickDataBehaviorConstants::kPoolBlocks> s_constantsPool("QdBcon");
+}
+
+void* QuickDataBehaviorConstants::operator new(std::size_t size)
+{
+    return s_constantsPool.Alloc(size);
+}
+
+void QuickDataBehaviorConstants::operator delete(void* block)
+{
+    s_constantsPool.Free(block);
+}
+
+int QuickDataBehaviorConstants::GetPoolUsedBlocks()
+{
+    return s_constantsPool.GetUsedBlocks();
 }
 
 void QuickDataBehaviorConstants::Keep(const BehaviorConstants& record)

@@ -96,6 +96,12 @@ protected:
 class QuickDataBehaviorConstants : public ConsoleObject<ObjectDataBehaviorConstants, kIID_BehaviorConstants>
 {
 public:
+    // From the "QdBcon" pool of 50 readers, then the main heap.
+    static constexpr int kPoolBlocks = 50;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block);
+    static int GetPoolUsedBlocks();
+
     bool LoadFromDataID(const ObjectDataID& id) override;
     bool LoadFromIndex(unsigned int fileId, int index) override;
     int GetSourceKind() const override { return kSourceQuickData; }

@@ -4,6 +4,7 @@
 
 #include "engine/EROrvikTreeSet.h"
 #include "simulation/base/ObjectDataBehaviorTree.h"
+#include "simulation/base/ObjectDataTables.h"
 #include "tools/disc/TreeAssembler.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,31 @@ TEST(TreeAssembler, RefusesWhatIsNoTree)
         EXPECT_FALSE(tavsdisc::AssembleTrees(text, trees, error)) << text;
     ASSERT_TRUE(tavsdisc::AssembleTrees("tree -3 A # comment\n\n 0: 1 true false\n", trees, error)) << error;
     EXPECT_EQ(trees[0].id, -3);
+}
+
+} // namespace
+
+namespace
+{
+
+// Readers that come and go in numbers take pool blocks first, then the heap;
+// each goes back where it came from.
+TEST(ReaderPools, BlocksFirstThenTheMainHeap)
+{
+    const int before = ResourceBehaviorTree::GetPoolUsedBlocks();
+    std::vector<ResourceBehaviorTree*> trees;
+    for (int i = 0; i < ResourceBehaviorTree::kPoolBlocks + 2; ++i)
+        trees.push_back(new ResourceBehaviorTree);
+    EXPECT_EQ(ResourceBehaviorTree::GetPoolUsedBlocks(), ResourceBehaviorTree::kPoolBlocks);
+    for (ResourceBehaviorTree* tree : trees)
+        delete tree;
+    EXPECT_EQ(ResourceBehaviorTree::GetPoolUsedBlocks(), before);
+
+    ConsoleAutoRefCount<ObjectDataBehaviorConstants> constants;
+    ASSERT_TRUE(GetSmartDataFactory()->CreateObject(kIID_BehaviorConstants, 1u, constants.AsPPVoidParam()));
+    EXPECT_EQ(QuickDataBehaviorConstants::GetPoolUsedBlocks(), 1);
+    constants = nullptr;
+    EXPECT_EQ(QuickDataBehaviorConstants::GetPoolUsedBlocks(), 0);
 }
 
 } // namespace
