@@ -70,7 +70,6 @@ private:
     std::string mResourceName;
     short mResID = 0;
     bool mOwnsDefinition = false;
-    unsigned char mFlag = 0;
     ObjDefinition mDefinition;
     // The block behind mDefinition when it is one; the chunk copy is the
     // reader's own whatever the owning flag says.

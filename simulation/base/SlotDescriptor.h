@@ -220,6 +220,7 @@ class SlotLoader
 {
 public:
     explicit SlotLoader(unsigned int fileId) : mFileId(fileId) {}
+    short GetValue() const { return mValue; }
     // Appends the live slots of list `id` to the vectors given (any may be
     // null); false, appending nothing, when the list cannot be read.
     bool Load(short id, std::vector<ObjectSlot>* objectSlots, std::vector<RoutingSlot>* routingSlots,
