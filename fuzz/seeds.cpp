@@ -317,6 +317,8 @@ Bytes ObjectDatabaseImage()
          "sounds": [{"id": 1, "sound": 5}], "propTables": [{"id": 1, "props": ["hat"]}]},
         {"name": "lamp"}]})",
                                     image, error);
+    if (!error.empty())
+        std::fprintf(stderr, "tavs-fuzz-seeds: object database: %s\n", error.c_str());
     return image;
 }
 

@@ -92,10 +92,12 @@ void SlotDescriptor::DoStream(ReconBuffer* buffer, int version)
         buffer->Recon32(&resolution, 1);
     else if (reading)
     {
-        // Older data counted whole tiles.
-        minDistance *= 16;
-        optimalDistance *= 16;
-        maxDistance *= 16;
+        // Older data counted whole tiles. A distance too large for sixteenths
+        // wraps as it always did, without the overflow being undefined here.
+        auto sixteenths = [](int tiles) { return static_cast<int>(static_cast<unsigned int>(tiles) * 16u); };
+        minDistance = sixteenths(minDistance);
+        optimalDistance = sixteenths(optimalDistance);
+        maxDistance = sixteenths(maxDistance);
         rate *= 0.0625f;
     }
     if (version >= kVersionSharedValue)

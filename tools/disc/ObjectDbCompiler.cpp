@@ -15,6 +15,15 @@ namespace
 
 using Json = nlohmann::json;
 
+// An object of one member, spelt out: a braced list of one pair can be taken
+// for an array.
+Json Member(const char* key, const Json& value)
+{
+    Json object = Json::object();
+    object[key] = value;
+    return object;
+}
+
 Json Field(const char* name, const char* type, unsigned int offset)
 {
     return Json{{"name", name}, {"type", type}, {"offset", offset}};
@@ -24,8 +33,16 @@ Json Field(const char* name, const char* type, unsigned int offset)
 Json Records()
 {
     Json records = Json::array();
-    auto add = [&](const char* name, unsigned int size, Json fields) {
-        records.push_back(Json{{"name", name}, {"size", size}, {"fields", std::move(fields)}});
+    // The field lists are built as arrays explicitly: a braced list of one
+    // element would be taken for the element itself.
+    auto add = [&](const char* name, unsigned int size, std::initializer_list<Json> fields) {
+        Json record = Json::object();
+        record["name"] = name;
+        record["size"] = size;
+        record["fields"] = Json::array();
+        for (const Json& field : fields)
+            record["fields"].push_back(field);
+        records.push_back(std::move(record));
     };
     add("ObjDefinition", 196, {Field("id", "i16", 188)});
     add("PropRefTable", 8, {Field("props", "vector:row:PropRef", 0), Field("id", "i16", 4)});
@@ -58,7 +75,7 @@ Json Records()
         fn.push_back(Field(("tree" + std::to_string(i)).c_str(), "i16", 4 + 2 * i));
         fn.push_back(Field(("check" + std::to_string(i)).c_str(), "i16", 76 + 2 * i));
     }
-    add("ObjFnData", 148, fn);
+    records.push_back(Json{{"name", "ObjFnData"}, {"size", 148}, {"fields", fn}});
     return records;
 }
 
@@ -67,7 +84,7 @@ Json ResFileTable()
     return Json{{"name", "ResFile"},
                 {"rowSize", 76},
                 {"fields",
-                 {Field("definitions", "vector:record:ObjDefinition", 0),
+                 Json::array({Field("definitions", "vector:record:ObjDefinition", 0),
                   Field("propTables", "vector:record:PropRefTable", 8), Field("treeSet", "u32", 12),
                   Field("stringSets", "vector:record:AStringSet", 16),
                   Field("locStringSets", "vector:record:WStringSet", 20),
@@ -76,7 +93,7 @@ Json ResFileTable()
                   Field("treeTables", "vector:record:TreeTable", 36),
                   Field("slotLists", "vector:record:SlotDescList", 40),
                   Field("fnTables", "vector:record:ObjFnData", 44), Field("characterRow", "string", 56),
-                  Field("name", "string", 72)}},
+                  Field("name", "string", 72)})},
                 {"rows", Json::array()}};
 }
 
@@ -260,14 +277,14 @@ bool ObjectRow(const Json& object, Json& row, std::string& error)
     };
     const bool ok =
         each("definitions", "definitions", [](const Json& in, Json& out) {
-            out = Json{{"id", in["id"]}};
+            out = Member("id", in["id"]);
             return true;
         }) &&
         each("stringSets", "stringSets", copyIdAnd("strings")) &&
         each("locStringSets", "locStringSets", copyIdAnd("strings")) &&
         each("propTables", "propTables", copyIdAnd("props")) &&
         each("sounds", "sounds", [&](const Json& in, Json& out) {
-            out = Json{{"id", in["id"]}};
+            out = Member("id", in["id"]);
             if (in.contains("sound"))
                 out["sound"] = in["sound"].is_string() ? Json(ResourceId(in["sound"].get<std::string>())) : in["sound"];
             return true;
@@ -275,7 +292,7 @@ bool ObjectRow(const Json& object, Json& row, std::string& error)
         each("constants", "constants", [](const Json& in, Json& out) {
             out = Json{{"id", in["id"]}, {"values", Json::array()}};
             for (const Json& v : in.value("values", Json::array()))
-                out["values"].push_back(Json{{"value", v}});
+                out["values"].push_back(Member("value", v));
             return true;
         }) &&
         each("treeTables", "treeTables", [&](const Json& in, Json& out) {
@@ -307,7 +324,7 @@ bool ObjectRow(const Json& object, Json& row, std::string& error)
             return true;
         }) &&
         each("functionTables", "fnTables", [&](const Json& in, Json& out) {
-            out = Json{{"id", in["id"]}};
+            out = Member("id", in["id"]);
             for (const char* part : {"trees", "checkTrees"})
             {
                 const Json listed = in.value(part, Json::object());
@@ -347,10 +364,15 @@ bool ObjectSourceToTables(const std::string& source, std::string& tables, std::s
             return false;
         resFiles["rows"].push_back(std::move(row));
     }
-    Json props{{"name", "PropRef"}, {"fields", {Field("id", "u32", 0)}}, {"rows", Json::array()}};
+    Json props = Json::object();
+    props["name"] = "PropRef";
+    props["fields"] = Json::array({Field("id", "u32", 0)});
+    props["rows"] = Json::array();
     for (const Json& prop : document.value("props", Json::array()))
         props["rows"].push_back(prop);
-    const Json compiled{{"records", Records()}, {"tables", {resFiles, props}}};
+    Json compiled = Json::object();
+    compiled["records"] = Records();
+    compiled["tables"] = Json::array({resFiles, props});
     tables = compiled.dump();
     return true;
 }
