@@ -269,24 +269,32 @@ void StringSet::DestroyInstance(StringSet* set)
     delete set;
 }
 
-void QuickStringSet::SetInfo(unsigned int fileId, short id, unsigned int, bool, char)
+void QuickStringSet::SetInfo(iResFile* file, short id, unsigned int, bool, char)
 {
     mSet = AStringSet();
     mLocSet = WStringSet();
-    const ResFile record = FindObjectFileRecord(fileId);
-    if (record)
-        mSet = FindRes(record.StringSets(), id);
+    if (file && file->GetData())
+        mSet = FindRes(file->GetData()->StringSets(), id);
 }
 
-void QuickStringSet::SetLocInfo(unsigned int fileId, short id, unsigned int, bool, char)
+void QuickStringSet::SetLocInfo(iResFile* file, short id, unsigned int, bool, char)
 {
-    if (!FindObjectFile(fileId))
+    if (!file)
         return;
     mSet = AStringSet();
     mLocSet = WStringSet();
-    const ResFile record = FindObjectFileRecord(fileId);
-    if (record)
-        mLocSet = FindRes(record.LocStringSets(), id);
+    if (file->GetData())
+        mLocSet = FindRes(file->GetData()->LocStringSets(), id);
+}
+
+void QuickStringSet::SetInfo(unsigned int fileId, short id, unsigned int type, bool flag, char language)
+{
+    SetInfo(FindObjectFile(fileId), id, type, flag, language);
+}
+
+void QuickStringSet::SetLocInfo(unsigned int fileId, short id, unsigned int type, bool flag, char language)
+{
+    SetLocInfo(FindObjectFile(fileId), id, type, flag, language);
 }
 
 int QuickStringSet::LoadRes(unsigned int fileId, short id)

@@ -231,6 +231,9 @@ public:
     }
     void SetInfo(unsigned int fileId, short id, unsigned int type, bool flag, char language) override;
     void SetLocInfo(unsigned int fileId, short id, unsigned int type, bool flag, char language) override;
+    // The same with the object file itself.
+    void SetInfo(iResFile* file, short id, unsigned int type, bool flag, char language);
+    void SetLocInfo(iResFile* file, short id, unsigned int type, bool flag, char language);
     int LoadRes(unsigned int fileId, short id) override;
     int LoadLocRes(unsigned int fileId, short id) override;
     short GetID() const override { return static_cast<short>(mSet.Id()); }
