@@ -40,6 +40,8 @@ public:
     // 0 for a word that does not lie inside the image.
     unsigned int U32(unsigned int offset) const { return Holds(offset, 4) ? ReadU32BE(mpData + offset) : 0; }
     int I32(unsigned int offset) const { return static_cast<int>(U32(offset)); }
+    unsigned short U16(unsigned int offset) const { return Holds(offset, 2) ? ReadU16BE(mpData + offset) : 0; }
+    unsigned char U8(unsigned int offset) const { return Holds(offset, 1) ? mpData[offset] : 0; }
     float F32(unsigned int offset) const
     {
         unsigned int bits = U32(offset);
@@ -81,6 +83,9 @@ public:
 
     unsigned int U32(unsigned int field) const { return mpImage ? mpImage->U32(At(field)) : 0; }
     int I32(unsigned int field) const { return static_cast<int>(U32(field)); }
+    unsigned short U16(unsigned int field) const { return mpImage ? mpImage->U16(At(field)) : 0; }
+    short I16(unsigned int field) const { return static_cast<short>(U16(field)); }
+    unsigned char U8(unsigned int field) const { return mpImage ? mpImage->U8(At(field)) : 0; }
     float F32(unsigned int field) const { return mpImage ? mpImage->F32(At(field)) : 0.0f; }
     // A string pointer field.
     const char* String(unsigned int field) const { return mpImage ? mpImage->String(U32(field)) : nullptr; }

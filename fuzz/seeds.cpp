@@ -12,6 +12,8 @@
 #include "simulation/base/NghLayout.h"
 #include "simulation/base/NghResFile.h"
 #include "simulation/base/ReconBuffer.h"
+#include "simulation/base/ReconBuilder.h"
+#include "simulation/base/SlotDescriptor.h"
 #include "simulation/base/ThumbnailCompresser.h"
 #include "simulation/base/c2DArray.h"
 #include "simulation/base/cSimulator.h"
@@ -22,10 +24,12 @@
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/FontWriter.h"
 #include "tools/disc/ModelWriter.h"
+#include "tools/disc/ObjectDbCompiler.h"
 #include "tools/disc/QuickdataCompiler.h"
 #include "tools/disc/ShaderWriter.h"
 #include "tools/disc/SoundResourceWriter.h"
 #include "tools/disc/TextureWriter.h"
+#include "tools/disc/TreeAssembler.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -517,6 +521,50 @@ tavsdisc::CharacterDesc Skeleton()
     return desc;
 }
 
+// Every kind of object data in one database.
+Bytes ObjectDatabaseImage()
+{
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileObjectDatabase(R"({"props": [{"name": "hat", "id": 7}], "objects": [
+        {"name": "chair", "treeSet": "chair", "definitions": [{"id": 1}],
+         "treeTables": [{"id": 1, "entries": [{"index": 0, "checkTree": 2, "actionTree": 3, "name": "Sit",
+                                               "flags": ["visitors"], "ads": [{"motive": 3, "min": 5, "range": 6}]}]}],
+         "slots": [{"id": 1, "slots": [{"type": "routing", "flags": 5}, {"type": "object"}]}],
+         "functionTables": [{"id": 1, "trees": {"0": 4096}}], "constants": [{"id": 1, "values": [1, 2]}],
+         "stringSets": [{"id": 1, "strings": ["one"]}], "locStringSets": [{"id": 1, "strings": ["Sit"]}],
+         "sounds": [{"id": 1, "sound": 5}], "propTables": [{"id": 1, "props": ["hat"]}]},
+        {"name": "lamp"}]})",
+                                    image, error);
+    if (!error.empty())
+        std::fprintf(stderr, "tavs-fuzz-seeds: object database: %s\n", error.c_str());
+    return image;
+}
+
+Bytes TreeChunk()
+{
+    std::vector<tavsdisc::AssembledTree> trees;
+    std::string error;
+    tavsdisc::AssembleTrees("tree 1 T params 1 locals 1\n 0: 9 1 false 3\n 1: 9 true error\n", trees, error);
+    return trees.empty() ? Bytes() : trees[0].record;
+}
+
+Bytes SlotChunk()
+{
+    IFFSlotDescList list;
+    SlotDescriptor routing;
+    routing.type = kSlotRouting;
+    list.AddSlot(routing);
+    list.AddSlot(SlotDescriptor());
+    SimpleReconObject<IFFSlotDescList> wrapped(&list, IFFSlotDescList::kResourceType);
+    Memory::HandleNode* handle = ReconBuilder::Compact(&wrapped, 168);
+    Bytes out;
+    if (handle)
+        out.assign(static_cast<unsigned char*>(handle->data), static_cast<unsigned char*>(handle->data) + handle->size);
+    Memory::HFree(handle);
+    return out;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -590,6 +638,11 @@ int main(int argc, char** argv)
     ok &= Save(root / "font", "old_form", tavsdisc::WriteFontOldForm(Font(), "old"));
     ok &= Save(root / "character", "current", tavsdisc::WriteCharacter(Skeleton()));
     ok &= Save(root / "character", "old_form", tavsdisc::WriteCharacterOldForm(Skeleton(), "old"));
+    ok &= Save(root / "object_database", "objects", ObjectDatabaseImage());
+    ok &= Save(root / "object_chunks", "tree", TreeChunk());
+    ok &= Save(root / "object_chunks", "slots", SlotChunk());
+    ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});
+    ok &= Save(root / "object_chunks", "definition", Bytes(196, 0));
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s\n", argv[1]);

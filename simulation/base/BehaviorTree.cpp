@@ -26,6 +26,28 @@ ObjectDataBehaviorTree::~ObjectDataBehaviorTree()
     ClearTreeData();
 }
 
+int ObjectDataBehaviorTree::QueryInterface(unsigned int iid, void** out)
+{
+    if (!out)
+        return 0;
+    if (iid == kIID_BehaviorTree)
+        *out = this;
+    else if (iid == kIID_IConsoleUnknown)
+        *out = static_cast<IConsoleUnknown*>(this);
+    else
+        return 0;
+    AddRef();
+    return 1;
+}
+
+unsigned int ObjectDataBehaviorTree::Release()
+{
+    const unsigned int count = --mRefCount;
+    if (count == 0)
+        delete this;
+    return count;
+}
+
 bool ObjectDataBehaviorTree::SetTreeData(std::uint8_t* data, int size, bool owns)
 {
     ClearTreeData();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/ByteOrder.h"
+#include "simulation/base/ObjectData.h"
 #include "simulation/base/ObjectDataID.h"
 #include "simulation/base/StackString.h"
 
@@ -75,7 +76,9 @@ bool IsDefaultParam(const BehaviorNodeParam* operands);
 }
 
 // The behaviour tree of object data: header accessors over the tree record.
-class ObjectDataBehaviorTree
+// The readers of the tree-set resource and of chunk files derive from it and
+// load; this base loads nothing and serves trees that a caller points it at.
+class ObjectDataBehaviorTree : public IObjectDataResource
 {
 public:
     static constexpr int kHeaderSize = 12;
@@ -84,7 +87,7 @@ public:
     static constexpr int kTypeStartNodeFromParam = 4;
 
     ObjectDataBehaviorTree() = default;
-    virtual ~ObjectDataBehaviorTree();
+    ~ObjectDataBehaviorTree() override;
     ObjectDataBehaviorTree(const ObjectDataBehaviorTree&) = delete;
     ObjectDataBehaviorTree& operator=(const ObjectDataBehaviorTree&) = delete;
 
@@ -112,15 +115,22 @@ public:
         return reinterpret_cast<const BehaviorNode*>(mpTreeData + kHeaderSize + kNodeSize * i);
     }
 
-    ObjectDataID GetDataID() const { return mDataID; }
+    int QueryInterface(unsigned int iid, void** out) override;
+    unsigned int AddRef() override { return ++mRefCount; }
+    unsigned int Release() override;
+    ObjectDataID GetDataID() const override { return mDataID; }
+    bool LoadFromDataID(const ObjectDataID&) override { return false; }
+    bool LoadFromIndex(unsigned int, int) override { return false; }
+    int GetSourceKind() const override { return 0; }
     void SetDataID(const ObjectDataID& id) { mDataID = id; }
     unsigned short GetTreeID() const { return mTreeID; }
     void SetTreeID(unsigned short id) { mTreeID = id; }
     // False, with an empty name copied, when no name is set.
-    bool GetResourceName(StringBuffer& out) const;
-    bool SetResourceName(const StringBuffer& name);
+    bool GetResourceName(StringBuffer& out) const override;
+    bool SetResourceName(const StringBuffer& name) override;
 
 protected:
+    unsigned int mRefCount = 0;
     unsigned short mTreeID = 0;
     bool mOwnsData = false;
     StackString<64> mResourceName;

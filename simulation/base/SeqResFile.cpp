@@ -192,24 +192,22 @@ int QuickResFile::Open(const StringBuffer&)
 
 bool QuickResFile::ValidFile()
 {
-    return mpData != nullptr;
+    return mpData != nullptr && mpData->IsValid();
 }
 
 void QuickResFile::GetFileName(StringBuffer& out)
 {
     out.erase();
-    if (mpData && mpData->name)
-        out.append(mpData->name);
+    if (mpData && mpData->GetName())
+        out.append(mpData->GetName());
 }
 
 void QuickResFile::GetString(StringBuffer& out, short set, short index)
 {
     out.erase();
-    if (!mpData || !mpData->stringSets)
+    if (!mpData)
         return;
-    const AStringSet* found = FindRes(mpData->stringSets, mpData->stringSets + mpData->stringSetCount, set);
-    if (!found || index < 1 || index > found->count || !found->strings)
-        return;
-    if (const char* text = found->strings[index - 1])
+    const AStringSet found = FindRes(mpData->StringSets(), set);
+    if (const char* text = GetResByIndex(found.Strings(), index))
         out.append(text);
 }

@@ -427,6 +427,60 @@ TEST(CompactTables, FixUpOnceAndReadTheTablesAtSixteen)
     EXPECT_FALSE(ERQuickdata::FixupExQuickdata(image, nullptr));
 }
 
+struct Leaf : ERQRow
+{
+    using ERQRow::ERQRow;
+    static constexpr unsigned int kSize = 8;
+};
+struct Branch : ERQRow
+{
+    using ERQRow::ERQRow;
+    static constexpr unsigned int kSize = 12;
+};
+
+// Narrow fields at their offsets and vectors of records laid out inline,
+// records holding vectors of their own.
+TEST(CompactTables, NarrowFieldsAndInlineRecords)
+{
+    const char* const source = R"({
+      "records": [{"name": "Leaf", "size": 8, "fields": [{"name": "a", "type": "i16", "offset": 0},
+                                                          {"name": "b", "type": "u8", "offset": 2},
+                                                          {"name": "c", "type": "i8", "offset": 3},
+                                                          {"name": "d", "type": "f32", "offset": 4}]},
+                  {"name": "Branch", "size": 12, "fields": [{"name": "leaves", "type": "vector:record:Leaf", "offset": 0},
+                                                             {"name": "id", "type": "u16", "offset": 6},
+                                                             {"name": "label", "type": "string", "offset": 8}]}],
+      "tables": [{"name": "Tree", "rowSize": 8,
+                  "fields": [{"name": "branches", "type": "vector:record:Branch", "offset": 4}],
+                  "rows": [{"name": "oak", "branches": [
+                    {"id": 65535, "label": "low", "leaves": [{"a": -2, "b": 255, "c": -128, "d": 1.5}, {"a": 7}]},
+                    {"id": 1}]}]}]})";
+    Bytes blob;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileCompactTables(source, blob, error)) << error;
+    blob.push_back(0);
+    EQImage image(blob.data(), static_cast<unsigned int>(blob.size() - 1));
+    ASSERT_TRUE(ERQuickdata::FixupExQuickdata(image, blob.data()));
+    EQTableSet tables(&image, 16);
+    ASSERT_TRUE(tables.Check());
+    const ERQRow oak = tables.getRow(tables.getTable("Tree"), "oak");
+    const VECTOR<Branch> branches(oak, 4);
+    ASSERT_EQ(branches.size(), 2u);
+    EXPECT_EQ(branches[0].U16(6), 65535);
+    EXPECT_STREQ(branches[0].String(8), "low");
+    EXPECT_EQ(branches[1].I16(6), 1);
+    EXPECT_EQ(branches[1].String(8), nullptr);
+    const VECTOR<Leaf> leaves(branches[0], 0);
+    ASSERT_EQ(leaves.size(), 2u);
+    EXPECT_EQ(leaves[0].I16(0), -2);
+    EXPECT_EQ(leaves[0].U8(2), 255);
+    EXPECT_EQ(static_cast<signed char>(leaves[0].U8(3)), -128);
+    EXPECT_FLOAT_EQ(leaves[0].F32(4), 1.5f);
+    EXPECT_EQ(leaves[1].I16(0), 7);
+    EXPECT_EQ(leaves[1].U8(2), 0);
+    EXPECT_TRUE(VECTOR<Leaf>(branches[1], 0).empty());
+}
+
 struct CompileError
 {
     const char* name;
@@ -460,7 +514,24 @@ INSTANTIATE_TEST_SUITE_P(
         CompileError{"TextWithoutLanguages", R"({"tables": [{"name": "A", "fields": [{"name": "f", "type": "text"}],
                                                 "rows": [{"name": "x", "f": {"english": "a"}}]}]})"},
         CompileError{"IntegerOutOfRange", R"({"tables": [{"name": "A", "fields": [{"name": "f", "type": "i32"}],
-                                             "rows": [{"name": "x", "f": 3000000000}]}]})"}),
+                                             "rows": [{"name": "x", "f": 3000000000}]}]})"},
+        CompileError{"SignedShortOutOfRange", R"({"tables": [{"name": "A", "fields": [{"name": "f", "type": "i16"}],
+                                                 "rows": [{"name": "x", "f": 32768}]}]})"},
+        CompileError{"NegativeByte", R"({"tables": [{"name": "A", "fields": [{"name": "f", "type": "u8"}],
+                                        "rows": [{"name": "x", "f": -1}]}]})"},
+        CompileError{"MisalignedField", R"({"tables": [{"name": "A", "fields": [{"name": "f", "type": "u16",
+                                                                                "offset": 3}]}]})"},
+        CompileError{"FieldPastTheRow", R"({"tables": [{"name": "A", "rowSize": 8,
+                                           "fields": [{"name": "f", "type": "i32", "offset": 8}]}]})"},
+        CompileError{"VectorOfNarrowNumbers", R"({"tables": [{"name": "A", "fields": [{"name": "f",
+                                                 "type": "vector:i16"}]}]})"},
+        CompileError{"MissingRecord", R"({"tables": [{"name": "A", "fields": [{"name": "f", "type": "vector:record:R"}],
+                                         "rows": [{"name": "x", "f": [{}]}]}]})"},
+        CompileError{"RecordTooSmall", R"({"records": [{"name": "R", "size": 2, "fields": [{"name": "v",
+                                          "type": "i32"}]}], "tables": []})"},
+        CompileError{"RecordNotAnObject", R"({"records": [{"name": "R", "fields": [{"name": "v", "type": "i32"}]}],
+                                             "tables": [{"name": "A", "fields": [{"name": "f",
+                                             "type": "vector:record:R"}], "rows": [{"name": "x", "f": [3]}]}]})"}),
     [](const testing::TestParamInfo<CompileError>& row) { return row.param.name; });
 
 } // namespace

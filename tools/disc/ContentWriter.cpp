@@ -4,9 +4,11 @@
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/FontWriter.h"
 #include "tools/disc/ModelWriter.h"
+#include "tools/disc/ObjectDbCompiler.h"
 #include "tools/disc/QuickdataCompiler.h"
 #include "tools/disc/ShaderWriter.h"
 #include "tools/disc/TextureWriter.h"
+#include "tools/disc/TreeAssembler.h"
 
 #include <fstream>
 #include <iterator>
@@ -105,6 +107,34 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
             error = file.string() + ": " + error;
             return false;
         }
+    }
+    else if (folder == "binaries" && extension == ".json" && file.stem().extension() == ".odf")
+    {
+        // Object sources ("NAME.odf.json") compile to the object database,
+        // named "NAME.odf".
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        Bytes compiled;
+        if (!CompileObjectDatabase(text, compiled, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        data = MakeResourceData(*FindTypeFormat(folder), compiled);
+    }
+    else if (folder == "orviktreesets" && extension == ".trees")
+    {
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        Bytes assembled;
+        if (!AssembleTreeSet(text, assembled, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        data = MakeResourceData(*FindTypeFormat(folder), assembled);
     }
     else if ((folder == "quickdatas" || folder == "binaries") && extension == ".json")
     {

@@ -2,7 +2,9 @@
 // "textures", readable shaders (".shader") in "shaders", UI movie manifests
 // (".flash") in "flashes", table sources (".json", QuickdataCompiler.h) in
 // "quickdatas" and "binaries", and mesh (".model"), skeleton (".skeleton")
-// and font (".font") descriptions in "models", "characters" and "fonts". A compiled resource is named by its
+// and font (".font") descriptions in "models", "characters" and "fonts",
+// object sources (".odf.json", ObjectDbCompiler.h) in "binaries" and tree
+// texts (".trees", TreeAssembler.h) in "orviktreesets". A compiled resource is named by its
 // file name without the source extension.
 #pragma once
 

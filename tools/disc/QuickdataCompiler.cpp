@@ -38,23 +38,54 @@ enum class Kind
     kI32,
     kU32,
     kF32,
+    kI16,
+    kU16,
+    kI8,
+    kU8,
     kString,
     kText,
     kRow,
     kVector,
+    kRecord,
 };
+
+// Bytes a field of a kind takes in its row or record.
+std::uint32_t KindSize(Kind kind)
+{
+    switch (kind)
+    {
+    case Kind::kI16:
+    case Kind::kU16:
+        return 2;
+    case Kind::kI8:
+    case Kind::kU8:
+        return 1;
+    default:
+        return 4;
+    }
+}
 
 struct Type
 {
     Kind kind = Kind::kI32;
     std::string table;              // kRow, or a vector of rows
     std::optional<Kind> element;    // kVector
+    std::string record;             // a vector of records
 };
 
 struct Field
 {
     std::string name;
     Type type;
+    std::uint32_t offset = 0;
+};
+
+// A record layout that vectors hold inline, element after element.
+struct Record
+{
+    std::string name;
+    std::uint32_t size = 0;
+    std::vector<Field> fields;
 };
 
 struct Table
@@ -73,7 +104,9 @@ bool ParseKind(const std::string& text, Kind& kind, std::string& table)
 {
     static const std::map<std::string, Kind> kKinds = {{"i32", Kind::kI32},       {"u32", Kind::kU32},
                                                        {"f32", Kind::kF32},       {"string", Kind::kString},
-                                                       {"text", Kind::kText}};
+                                                       {"text", Kind::kText},     {"i16", Kind::kI16},
+                                                       {"u16", Kind::kU16},       {"i8", Kind::kI8},
+                                                       {"u8", Kind::kU8}};
     auto found = kKinds.find(text);
     if (found != kKinds.end())
     {
@@ -91,10 +124,17 @@ bool ParseKind(const std::string& text, Kind& kind, std::string& table)
 
 bool ParseType(const std::string& text, Type& type, std::string& error)
 {
+    if (text.rfind("vector:record:", 0) == 0 && text.size() > 14)
+    {
+        type.kind = Kind::kVector;
+        type.element = Kind::kRecord;
+        type.record = text.substr(14);
+        return true;
+    }
     if (text.rfind("vector:", 0) == 0)
     {
         Kind element;
-        if (!ParseKind(text.substr(7), element, type.table) || element == Kind::kText)
+        if (!ParseKind(text.substr(7), element, type.table) || element == Kind::kText || KindSize(element) != 4)
         {
             error = "unknown vector element type \"" + text.substr(7) + "\"";
             return false;
@@ -116,8 +156,9 @@ bool ParseType(const std::string& text, Type& type, std::string& error)
 class ImageBuilder
 {
 public:
-    ImageBuilder(std::vector<Table>& tables, const std::vector<std::string>& languages)
-        : mTables(tables), mLanguages(languages), mTexts(languages.size())
+    ImageBuilder(std::vector<Table>& tables, const std::vector<Record>& records,
+                 const std::vector<std::string>& languages)
+        : mTables(tables), mRecords(records), mLanguages(languages), mTexts(languages.size())
     {
     }
 
@@ -163,7 +204,7 @@ public:
                 {
                     const Field& field = table.fields[f];
                     const Json* value = table.rows[r]->contains(field.name) ? &(*table.rows[r])[field.name] : nullptr;
-                    if (!Value(row + 4 * f, field.type, field.type.kind, value, error))
+                    if (!Value(row + field.offset, field.type, field.type.kind, value, error))
                     {
                         error = "table \"" + table.name + "\" row " + std::to_string(r) + " field \"" + field.name +
                                 "\": " + error;
@@ -263,6 +304,30 @@ private:
             }
             bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(n));
         }
+        else if (kind != Kind::kU32)
+        {
+            // The narrow kinds: the value must fit the field's width, signed
+            // or not as the kind says.
+            const std::uint32_t width = 8 * KindSize(kind);
+            const bool isSigned = kind == Kind::kI16 || kind == Kind::kI8;
+            const long long least = isSigned ? -(1ll << (width - 1)) : 0;
+            const long long most = isSigned ? (1ll << (width - 1)) - 1 : (1ll << width) - 1;
+            if (!value.is_number_integer() || value.get<long long>() < least || value.get<long long>() > most)
+            {
+                error = "not a " + std::string(isSigned ? "signed " : "unsigned ") + std::to_string(width) +
+                        "-bit integer";
+                return false;
+            }
+            const auto n = static_cast<std::uint32_t>(value.get<long long>());
+            if (width == 16)
+            {
+                mImage[at] = static_cast<std::uint8_t>(n >> 8);
+                mImage[at + 1] = static_cast<std::uint8_t>(n);
+            }
+            else
+                mImage[at] = static_cast<std::uint8_t>(n);
+            return true;
+        }
         else
         {
             if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > UINT32_MAX)
@@ -292,7 +357,13 @@ private:
         case Kind::kI32:
         case Kind::kU32:
         case Kind::kF32:
+        case Kind::kI16:
+        case Kind::kU16:
+        case Kind::kI8:
+        case Kind::kU8:
             return Number(at, kind, *value, error);
+        case Kind::kRecord:
+            return RecordValue(at, type.record, *value, error);
         case Kind::kString:
             if (!value->is_string())
             {
@@ -332,14 +403,25 @@ private:
                 error = "an array is wanted";
                 return false;
             }
+            std::uint32_t stride = 4;
+            if (*type.element == Kind::kRecord)
+            {
+                const Record* record = FindRecord(type.record);
+                if (!record)
+                {
+                    error = "no record \"" + type.record + "\"";
+                    return false;
+                }
+                stride = record->size;
+            }
             Align();
             AppendU32BE(mImage, static_cast<std::uint32_t>(value->size()));
             std::size_t first = mImage.size();
-            mImage.resize(first + 4 * value->size(), 0);
+            mImage.resize(first + static_cast<std::size_t>(stride) * value->size(), 0);
             Pointer(at, Target{static_cast<std::uint32_t>(first), false});
             for (std::size_t i = 0; i < value->size(); ++i)
             {
-                if (!Value(first + 4 * i, type, *type.element, &(*value)[i], error))
+                if (!Value(first + stride * i, type, *type.element, &(*value)[i], error))
                 {
                     error = "element " + std::to_string(i) + ": " + error;
                     return false;
@@ -349,6 +431,42 @@ private:
         }
         }
         return false;
+    }
+
+    const Record* FindRecord(const std::string& name) const
+    {
+        for (const Record& record : mRecords)
+        {
+            if (record.name == name)
+                return &record;
+        }
+        return nullptr;
+    }
+
+    // One record laid out inline at `at`; its own vectors go behind.
+    bool RecordValue(std::size_t at, const std::string& name, const Json& value, std::string& error)
+    {
+        const Record* record = FindRecord(name);
+        if (!record)
+        {
+            error = "no record \"" + name + "\"";
+            return false;
+        }
+        if (!value.is_object())
+        {
+            error = "a record must be an object";
+            return false;
+        }
+        for (const Field& field : record->fields)
+        {
+            const Json* member = value.contains(field.name) ? &value[field.name] : nullptr;
+            if (!Value(at + field.offset, field.type, field.type.kind, member, error))
+            {
+                error = "record \"" + name + "\" field \"" + field.name + "\": " + error;
+                return false;
+            }
+        }
+        return true;
     }
 
     bool Text(std::size_t at, const Json& value, std::string& error)
@@ -382,6 +500,7 @@ private:
     }
 
     std::vector<Table>& mTables;
+    const std::vector<Record>& mRecords;
     const std::vector<std::string>& mLanguages;
     Bytes mImage;
     std::map<std::size_t, Target> mPointers;
@@ -391,8 +510,53 @@ private:
     std::uint32_t mMainSize = 0;
 };
 
-bool ParseSource(const std::string& source, std::vector<Table>& tables, std::vector<std::string>& languages,
-                 std::uint32_t& linkBase, Json& document, std::string& error)
+// A field list: each field at its "offset", or without one at 4 bytes a
+// field in order; `least` becomes the bytes the fields need.
+bool ParseFields(const Json& list, std::vector<Field>& fields, std::uint32_t& least, std::string& error)
+{
+    least = 0;
+    if (!list.is_array())
+    {
+        error = "\"fields\" must be an array";
+        return false;
+    }
+    for (const Json& field : list)
+    {
+        Field parsed;
+        if (!field.is_object() || !field.contains("name") || !field.contains("type") || !field["type"].is_string())
+        {
+            error = "a field wants a name and a type";
+            return false;
+        }
+        parsed.name = field["name"].get<std::string>();
+        if (!ParseType(field["type"].get<std::string>(), parsed.type, error))
+            return false;
+        const std::uint32_t size = KindSize(parsed.type.kind);
+        parsed.offset = static_cast<std::uint32_t>(4 * fields.size());
+        if (field.contains("offset"))
+        {
+            if (!field["offset"].is_number_unsigned() || field["offset"].get<unsigned long long>() > 0xFFFFu)
+            {
+                error = "field \"" + parsed.name + "\": a bad offset";
+                return false;
+            }
+            parsed.offset = field["offset"].get<std::uint32_t>();
+        }
+        // Fields are aligned to their width, as the readers of the big-endian
+        // records expect.
+        if (parsed.offset % size != 0)
+        {
+            error = "field \"" + parsed.name + "\": offset " + std::to_string(parsed.offset) + " is not aligned";
+            return false;
+        }
+        least = std::max(least, parsed.offset + size);
+        fields.push_back(parsed);
+    }
+    return true;
+}
+
+bool ParseSource(const std::string& source, std::vector<Table>& tables, std::vector<Record>& records,
+                 std::vector<std::string>& languages, std::uint32_t& linkBase, Json& document, std::string& error)
 {
     document = Json::parse(source, nullptr, false);
     if (document.is_discarded() || !document.is_object())
@@ -424,6 +588,34 @@ bool ParseSource(const std::string& source, std::vector<Table>& tables, std::vec
             languages.push_back(language.get<std::string>());
         }
     }
+    if (document.contains("records"))
+    {
+        for (const Json& entry : document["records"])
+        {
+            Record record;
+            if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
+                !entry.contains("fields"))
+            {
+                error = "a record wants a name and fields";
+                return false;
+            }
+            record.name = entry["name"].get<std::string>();
+            std::uint32_t least = 0;
+            if (!ParseFields(entry["fields"], record.fields, least, error))
+            {
+                error = "record \"" + record.name + "\": " + error;
+                return false;
+            }
+            record.size = entry.contains("size") ? entry["size"].get<std::uint32_t>() : (least + 3) & ~3u;
+            if (record.size < least || record.size == 0 || record.size % 4 != 0)
+            {
+                error = "record \"" + record.name + "\": a size of " + std::to_string(record.size) +
+                        " does not hold its fields";
+                return false;
+            }
+            records.push_back(std::move(record));
+        }
+    }
     if (!document.contains("tables") || !document["tables"].is_array())
     {
         error = "no \"tables\" array";
@@ -440,28 +632,13 @@ bool ParseSource(const std::string& source, std::vector<Table>& tables, std::vec
         table.name = entry["name"].get<std::string>();
         table.named = entry.value("named", true);
         table.noRows = entry.value("noRows", false);
-        if (entry.contains("fields"))
+        std::uint32_t least = 0;
+        if (entry.contains("fields") && !ParseFields(entry["fields"], table.fields, least, error))
         {
-            for (const Json& field : entry["fields"])
-            {
-                Field parsed;
-                if (!field.is_object() || !field.contains("name") || !field.contains("type") ||
-                    !field["type"].is_string())
-                {
-                    error = "table \"" + table.name + "\": a field wants a name and a type";
-                    return false;
-                }
-                parsed.name = field["name"].get<std::string>();
-                if (!ParseType(field["type"].get<std::string>(), parsed.type, error))
-                {
-                    error = "table \"" + table.name + "\": " + error;
-                    return false;
-                }
-                table.fields.push_back(parsed);
-            }
+            error = "table \"" + table.name + "\": " + error;
+            return false;
         }
-        auto least = static_cast<std::uint32_t>(4 * table.fields.size());
-        table.rowSize = entry.contains("rowSize") ? entry["rowSize"].get<std::uint32_t>() : least;
+        table.rowSize = entry.contains("rowSize") ? entry["rowSize"].get<std::uint32_t>() : (least + 3) & ~3u;
         if (table.rowSize < least || (!table.fields.empty() && table.rowSize % 4 != 0))
         {
             error = "table \"" + table.name + "\": a row size of " + std::to_string(table.rowSize) +
@@ -551,12 +728,13 @@ Bytes EncodeFixups(const std::vector<std::uint32_t>& words)
 bool CompileQuickdata(const std::string& source, Bytes& payload, std::string& error)
 {
     std::vector<Table> tables;
+    std::vector<Record> records;
     std::vector<std::string> languages;
     std::uint32_t linkBase = 0;
     Json document;
-    if (!ParseSource(source, tables, languages, linkBase, document, error))
+    if (!ParseSource(source, tables, records, languages, linkBase, document, error))
         return false;
-    ImageBuilder builder(tables, languages);
+    ImageBuilder builder(tables, records, languages);
     if (!builder.Build(error))
         return false;
     Bytes main = builder.Finish(linkBase, 0);
@@ -596,10 +774,11 @@ bool CompileQuickdata(const std::string& source, Bytes& payload, std::string& er
 bool CompileCompactTables(const std::string& source, Bytes& image, std::string& error)
 {
     std::vector<Table> tables;
+    std::vector<Record> records;
     std::vector<std::string> languages;
     std::uint32_t linkBase = 0;
     Json document;
-    if (!ParseSource(source, tables, languages, linkBase, document, error))
+    if (!ParseSource(source, tables, records, languages, linkBase, document, error))
         return false;
     if (!languages.empty())
     {
@@ -607,7 +786,7 @@ bool CompileCompactTables(const std::string& source, Bytes& image, std::string& 
         return false;
     }
     constexpr std::uint32_t kHeader = 16;
-    ImageBuilder builder(tables, languages);
+    ImageBuilder builder(tables, records, languages);
     if (!builder.Build(error))
         return false;
     Bytes tablesImage = builder.Finish(0, kHeader);

@@ -6,9 +6,11 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/EDataHeader.h"
 #include "foundation/EMemoryFile.h"
+#include "simulation/base/ObjectDatabase.h"
 #include "tools/dump/DumpGraphics.h"
-#include "tools/dump/SaveInspector.h"
+#include "tools/dump/ObjectDump.h"
 #include "tools/dump/ResourceDump.h"
+#include "tools/dump/SaveInspector.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +32,8 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump save FILE [TYPE ID]   (TYPE ID: writes that entry's bytes to stdout)\n"
                            "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
                            "       tavs-dump big FILE [OFFSET]\n"
-
-                           "       tavs-dump model|font|character FILE [OFFSET [LENGTH]]\n";
+                           "       tavs-dump model|font|character FILE [OFFSET [LENGTH]]\n"
+                           "       tavs-dump objects DISC_DIR [NAME]\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
 {
@@ -343,6 +345,34 @@ int DumpTable(const std::string& disc, const std::string& folder, const std::str
     return 2;
 }
 
+// The object database, a binary resource (by default "allobjects.odf").
+int DumpObjects(const std::string& disc, const char* nameText)
+{
+    const std::string name = nameText ? nameText : ObjectDatabase::kResourceName;
+    Bytes bytes;
+    if (!FindResource(disc, "binaries", EResourceManager::CalcId(name.c_str()), bytes))
+        return 1;
+    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    EDataHeader header;
+    if (!header.Read(file, 0x42494E52u, 7, 7) || header.GetPayloadSize() > bytes.size() - file.Tell())
+    {
+        std::fprintf(stderr, "tavs-dump: %s is no binary resource\n", name.c_str());
+        return 1;
+    }
+    Bytes blob(bytes.begin() + file.Tell(), bytes.begin() + file.Tell() + header.GetPayloadSize());
+    blob.push_back(0);
+    ObjectDatabase database;
+    if (!database.Open(blob.data(), static_cast<unsigned int>(blob.size() - 1)))
+    {
+        std::fprintf(stderr, "tavs-dump: %s is no object database\n", name.c_str());
+        return 1;
+    }
+    SetObjectFolder(&database);
+    std::fputs(DescribeObjectDatabase(database).c_str(), stdout);
+    SetObjectFolder(nullptr);
+    return 0;
+}
+
 int DumpHeader(const std::string& path, const char* offsetText)
 {
     Bytes bytes;
@@ -399,6 +429,8 @@ int main(int argc, char** argv)
         return DumpArchive(argv[2], argv[3]);
     if (argc >= 5 && std::strcmp(argv[1], "table") == 0)
         return DumpTable(argv[2], argv[3], argv[4], argc >= 6 ? argv[5] : nullptr);
+    if (argc >= 3 && std::strcmp(argv[1], "objects") == 0)
+        return DumpObjects(argv[2], argc >= 4 ? argv[3] : nullptr);
     if (argc >= 3 && std::strcmp(argv[1], "header") == 0)
         return DumpHeader(argv[2], argc >= 4 ? argv[3] : nullptr);
     if (argc >= 3 && std::strcmp(argv[1], "save") == 0)

@@ -1,6 +1,7 @@
 #include "FakeResFile.h"
 
 #include "simulation/base/ResFile.h"
+#include "ObjectDbFixture.h"
 #include "simulation/base/SeqResFile.h"
 
 #include <gtest/gtest.h>
@@ -354,10 +355,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, TryCatExtensionRows,
 
 TEST(QuickResFile, AnswersFromItsRecord)
 {
-    const char* const first[] = {"one", nullptr, "three"};
-    const char* const other[] = {"x"};
-    const AStringSet sets[] = {{other, 1, 1}, {other, 1, 4}, {first, 3, 7}, {other, 1, 12}};
-    const ResFile record{sets, 4, "objects/chair"};
+    objtest::ObjectDb db(R"({"objects": [{"name": "objects/chair", "stringSets": [
+        {"id": 12, "strings": ["x"]}, {"id": 1, "strings": ["x"]}, {"id": 7, "strings": ["one", null, "three"]},
+        {"id": 4, "strings": ["x"]}]}]})");
+    const ResFile& record = db.Database().GetRecord(0);
 
     QuickResFile file;
     EXPECT_FALSE(file.ValidFile());
@@ -387,12 +388,18 @@ TEST(QuickResFile, AnswersFromItsRecord)
 
 TEST(FindRes, BinarySearchOverSortedIds)
 {
-    const AStringSet sets[] = {{nullptr, 0, 1}, {nullptr, 0, 4}, {nullptr, 0, 9}, {nullptr, 0, 12}};
-    EXPECT_EQ(FindRes(sets, sets + 4, short{9}), &sets[2]);
-    EXPECT_EQ(FindRes(sets, sets + 4, short{1}), &sets[0]);
-    EXPECT_EQ(FindRes(sets, sets + 4, short{12}), &sets[3]);
-    EXPECT_EQ(FindRes(sets, sets + 4, short{5}), nullptr);
-    EXPECT_EQ(FindRes(sets, sets, short{1}), nullptr);
+    objtest::ObjectDb db(R"({"objects": [{"name": "a", "stringSets": [{"id": 1}, {"id": 4}, {"id": 9}, {"id": 12}]},
+                                         {"name": "b", "stringSets": [{"id": -3}]}, {"name": "c"}]})");
+    const VECTOR<AStringSet> sets = db.Database().GetRecord(0).StringSets();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(FindRes(sets, sets[static_cast<unsigned int>(i)].Id()), sets[static_cast<unsigned int>(i)]);
+    EXPECT_FALSE(FindRes(sets, 5));
+    EXPECT_FALSE(FindRes(sets, 0));
+    // One element: found only on an exact match, its id widened with its sign.
+    const VECTOR<AStringSet> one = db.Database().GetRecord(1).StringSets();
+    EXPECT_TRUE(FindRes(one, -3));
+    EXPECT_FALSE(FindRes(one, 0xFFFD));
+    EXPECT_FALSE(FindRes(db.Database().GetRecord(2).StringSets(), 1));
 }
 
 } // namespace

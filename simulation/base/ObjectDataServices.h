@@ -1,0 +1,35 @@
+// What the object-data readers need of the subsystems above them: the
+// commodity kinds of persons, the localised texts of the user interface, and
+// the readers that the object classes bring (named float constants, the
+// behaviour of an object kind). The defaults let the readers run alone; the
+// subsystems install theirs when a game is set up.
+#pragma once
+
+class IObjectDataResource;
+
+class ObjectDataServices
+{
+public:
+    static constexpr int kCommodityKindCount = 16;
+
+    virtual ~ObjectDataServices();
+    // The commodity kind of a motive in the older numbering; 0 for none. The
+    // default takes the kinds 1 to 15 as they are.
+    virtual int GetCommodityKindFromOldIndex(int index);
+    // The translation of a text key, or null when there is none.
+    virtual const unsigned short* GetLocString(const char* key, bool gendered);
+    // Empty readers of named float constants and of a behaviour (provider 1
+    // a chunk file, 3 the tree-set resource); null when no subsystem brings
+    // them.
+    virtual IObjectDataResource* CreateFloatConstants() { return nullptr; }
+    virtual IObjectDataResource* CreateBehavior(int) { return nullptr; }
+};
+
+ObjectDataServices& GetObjectDataServices();
+// Null restores the defaults.
+void SetObjectDataServices(ObjectDataServices* services);
+
+// The 16-bit text of a text reference: its translation, or its key widened
+// when there is none; an empty text for a null key. The text lives for the
+// run.
+const unsigned short* GetLocStringOfKey(const char* key, bool gendered);

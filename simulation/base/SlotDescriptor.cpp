@@ -1,0 +1,324 @@
+#include "simulation/base/SlotDescriptor.h"
+
+#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/ReconBuilder.h"
+#include "simulation/base/iResFile.h"
+
+#include <cstring>
+
+namespace
+{
+
+void ReconFloat(ReconBuffer* buffer, float* value)
+{
+    unsigned int bits = 0;
+    std::memcpy(&bits, value, sizeof bits);
+    buffer->Recon32(&bits, 1);
+    if (buffer->IsReading())
+        std::memcpy(value, &bits, sizeof bits);
+}
+
+} // namespace
+
+void SlotDescriptor::DoStream(ReconBuffer* buffer, int version)
+{
+    const bool reading = buffer->IsReading();
+    if (version <= 2)
+    {
+        ReconFloat(buffer, &x);
+        ReconFloat(buffer, &y);
+        if (version == 0)
+        {
+            // The oldest data kept whole heights only.
+            short whole = static_cast<short>(z);
+            buffer->Recon16(&whole, 1);
+            if (reading)
+                z = whole;
+        }
+        else
+            ReconFloat(buffer, &z);
+        buffer->Recon16(&type, 1);
+        if (version == 2)
+        {
+            short reserved = 0;
+            buffer->Recon16(&reserved, 1);
+        }
+        if (reading)
+        {
+            multipliers[0] = multipliers[1] = multipliers[2] = 0;
+            flags = 0;
+        }
+    }
+    else
+    {
+        buffer->Recon16(&type, 1);
+        ReconFloat(buffer, &x);
+        ReconFloat(buffer, &y);
+        ReconFloat(buffer, &z);
+        buffer->Recon32(multipliers, 3);
+        buffer->Recon32(&flags, 1);
+        if (version >= 4)
+            buffer->Recon32(&furtherValue, 1);
+        if (version >= 5)
+        {
+            buffer->Recon32(&minDistance, 1);
+            buffer->Recon32(&optimalDistance, 1);
+            buffer->Recon32(&maxDistance, 1);
+            buffer->Recon32(&objectValue, 1);
+            buffer->Recon32(&objectFlags, 1);
+        }
+        if (version >= 7)
+            ReconFloat(buffer, &rate);
+    }
+    if (version >= 8)
+        buffer->Recon32(&standardHeight, 1);
+    if (version >= kVersionFacing)
+        buffer->Recon32(&facing, 1);
+    else if (reading)
+    {
+        // Older data kept the facing in two flag bits.
+        if (flags & kSlotAbsolutePosition)
+        {
+            facing = kFacingAny;
+            flags &= ~kSlotAbsolutePosition;
+        }
+        else if (flags & kSlotOldFacingAway)
+        {
+            facing = kFacingAway;
+            flags &= ~kSlotOldFacingAway;
+        }
+    }
+    if (version >= kVersionResolution)
+        buffer->Recon32(&resolution, 1);
+    else if (reading)
+    {
+        // Older data counted whole tiles. A distance too large for sixteenths
+        // wraps as it always did, without the overflow being undefined here.
+        auto sixteenths = [](int tiles) { return static_cast<int>(static_cast<unsigned int>(tiles) * 16u); };
+        minDistance = sixteenths(minDistance);
+        optimalDistance = sixteenths(optimalDistance);
+        maxDistance = sixteenths(maxDistance);
+        rate *= 0.0625f;
+    }
+    if (version >= kVersionSharedValue)
+        buffer->Recon32(&sharedValue, 1);
+    else if (reading)
+        sharedValue = 0;
+}
+
+SlotDescriptor SlotDescriptor::FromRecord(const SlotDescriptorRecord& r)
+{
+    SlotDescriptor d;
+    d.type = r.I16(0);
+    d.x = r.F32(4);
+    d.y = r.F32(8);
+    d.z = r.F32(12);
+    d.objectValue = r.I32(16);
+    d.objectFlags = r.U32(20);
+    d.standardHeight = r.I32(24);
+    for (unsigned int i = 0; i < 3; ++i)
+        d.multipliers[i] = r.I32(28 + 4 * i);
+    d.flags = r.U32(40);
+    d.furtherValue = r.I32(44);
+    d.minDistance = r.I32(48);
+    d.optimalDistance = r.I32(52);
+    d.maxDistance = r.I32(56);
+    d.rate = r.F32(60);
+    d.facing = r.I32(64);
+    d.resolution = r.I32(68);
+    d.sharedValue = r.I32(72);
+    return d;
+}
+
+bool ObjectDataSlotDescList::GetResourceName(StringBuffer& out) const
+{
+    out.copy(mResourceName);
+    return mResourceName.length() != 0;
+}
+
+bool ObjectDataSlotDescList::SetResourceName(const StringBuffer& name)
+{
+    mResourceName.copy(name);
+    return true;
+}
+
+void QuickDataSlotDescList::Keep(const SlotDescList& list)
+{
+    mList = list;
+    mSlots.clear();
+    const VECTOR<SlotDescriptorRecord> records = list.Slots();
+    mSlots.reserve(records.size());
+    for (unsigned int i = 0; i < records.size(); ++i)
+        mSlots.push_back(SlotDescriptor::FromRecord(records[i]));
+}
+
+bool QuickDataSlotDescList::LoadFromDataID(const ObjectDataID& id)
+{
+    mDataID = id;
+    const ResFile record = FindObjectFileRecord(id.id);
+    const SlotDescList list = record ? FindRes(record.SlotLists(), static_cast<int>(id.subId)) : SlotDescList();
+    if (!list)
+        return false;
+    Keep(list);
+    return true;
+}
+
+bool QuickDataSlotDescList::LoadFromIndex(unsigned int fileId, int index)
+{
+    const ResFile record = FindObjectFileRecord(fileId);
+    const SlotDescList list = record ? GetResByIndex(record.SlotLists(), index) : SlotDescList();
+    if (!list)
+        return false;
+    Keep(list);
+    mDataID = ObjectDataID{fileId, static_cast<std::uint16_t>(list.Id())};
+    return true;
+}
+
+const SlotDescriptor* QuickDataSlotDescList::GetSlot(int i) const
+{
+    return i >= 0 && i < GetNumSlots() ? &mSlots[static_cast<std::size_t>(i)] : nullptr;
+}
+
+void IFFSlotDescList::DoStream(ReconBuffer* buffer, int version)
+{
+    const SlotDescriptor prototype;
+    DoContainerStream(mSlots, &prototype, buffer, version);
+}
+
+bool IFFSlotDescList::ReadBlock(iResFile* file, short id)
+{
+    int version = 0;
+    SlotDescriptorList previous;
+    previous.swap(mSlots);
+    if (ReconLoadObject(this, file, kResourceType, id, &version) != 0)
+    {
+        // Nothing half-read survives.
+        mSlots.swap(previous);
+        return false;
+    }
+    return true;
+}
+
+bool IFFSlotDescList::LoadFromDataID(const ObjectDataID& id)
+{
+    mDataID = id;
+    iResFile* file = FindObjectFile(id.id);
+    if (!file)
+        return false;
+    const auto subId = static_cast<short>(id.subId);
+    Memory::HandleNode* handle = file->GetByID(kResourceType, subId, nullptr);
+    if (!handle)
+        return false;
+    file->GetName(handle, mResourceName);
+    return ReadBlock(file, subId);
+}
+
+bool IFFSlotDescList::LoadFromIndex(unsigned int fileId, int index)
+{
+    iResFile* file = FindObjectFile(fileId);
+    if (!file || index < -32768 || index > 32767)
+        return false;
+    Memory::HandleNode* handle = file->GetByIndex(kResourceType, static_cast<short>(index), nullptr);
+    if (!handle)
+        return false;
+    file->GetName(handle, mResourceName);
+    short id = 0;
+    file->GetID(handle, &id);
+    mDataID = ObjectDataID{fileId, static_cast<std::uint16_t>(id)};
+    return ReadBlock(file, id);
+}
+
+bool IFFSlotDescList::SaveDataByID(const ObjectDataID& id)
+{
+    iResFile* file = FindObjectFile(id.id);
+    return file && ReconSaveObject(this, file, kResourceType, static_cast<short>(id.subId), 0) == 0;
+}
+
+bool IFFSlotDescList::AddSlot(const SlotDescriptor& slot)
+{
+    mSlots.push_back(slot);
+    return true;
+}
+
+bool IFFSlotDescList::RemoveSlot(int i)
+{
+    if (i < 0 || i >= GetNumSlots())
+        return false;
+    mSlots.erase(mSlots.begin() + i);
+    return true;
+}
+
+const SlotDescriptor* IFFSlotDescList::GetSlot(int i) const
+{
+    return i >= 0 && i < GetNumSlots() ? &mSlots[static_cast<std::size_t>(i)] : nullptr;
+}
+
+RoutingSlot RoutingSlot::mSlotAnyDirection;
+
+RoutingSlot::RoutingSlot(const SlotDescriptor* d)
+    : x(d->x), y(d->y), z(d->z), multipliers{d->multipliers[0], d->multipliers[1], d->multipliers[2]},
+      flags(d->flags), furtherValue(d->furtherValue), minDistance(d->minDistance),
+      optimalDistance(d->optimalDistance), maxDistance(d->maxDistance), rate(d->rate), facing(d->facing),
+      resolution(d->resolution), sharedValue(d->sharedValue)
+{
+}
+
+RoutingSlot RoutingSlot::GetSlotAnyDirection()
+{
+    static const bool completed = [] {
+        RoutingSlot& s = mSlotAnyDirection;
+        s.flags = 0x01 | 0x04 | 0x10 | 0x40 | kSlotAnyRotation;
+        s.minDistance = 16;
+        s.optimalDistance = 80;
+        s.maxDistance = 16;
+        s.facing = kFacingAny;
+        s.multipliers[0] = 1;
+        return true;
+    }();
+    (void)completed;
+    return mSlotAnyDirection;
+}
+
+ObjectSlot::ObjectSlot(const SlotDescriptor* d)
+    : x(d->x), y(d->y), z(d->z), direction(d->facing), value(d->objectValue), flags(d->objectFlags),
+      sharedValue(d->sharedValue)
+{
+    SetHeight(d->standardHeight);
+}
+
+SpriteSlot::SpriteSlot(const SlotDescriptor* d, SimObject* object) : x(d->x), y(d->y), z(d->z), mpObject(object)
+{
+}
+
+bool SlotLoader::Load(short id, std::vector<ObjectSlot>* objectSlots, std::vector<RoutingSlot>* routingSlots,
+                      std::vector<SpriteSlot>* spriteSlots, SimObject* object)
+{
+    ConsoleAutoRefCount<ObjectDataSlotDescList> list;
+    if (!GetSmartDataFactory()->CreateObject(kIID_SlotDescList, mFileId, list.AsPPVoidParam()))
+        return false;
+    if (!list->LoadFromDataID(ObjectDataID{mFileId, static_cast<std::uint16_t>(id)}))
+        return false;
+    mValue = 0;
+    for (int i = 0; i < list->GetNumSlots(); ++i)
+    {
+        const SlotDescriptor* d = list->GetSlot(i);
+        switch (d->type)
+        {
+        case kSlotObject:
+            if (objectSlots)
+                objectSlots->emplace_back(d);
+            break;
+        case kSlotSprite:
+            if (spriteSlots && object)
+                spriteSlots->emplace_back(d, object);
+            break;
+        case kSlotRouting:
+            if (routingSlots)
+                routingSlots->emplace_back(d);
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}

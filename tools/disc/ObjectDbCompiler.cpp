@@ -1,0 +1,395 @@
+#include "tools/disc/ObjectDbCompiler.h"
+
+#include "tools/disc/QuickdataCompiler.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+
+namespace tavsdisc
+{
+
+namespace
+{
+
+using Json = nlohmann::json;
+
+// An object of one member, spelt out: a braced list of one pair can be taken
+// for an array.
+Json Member(const char* key, const Json& value)
+{
+    Json object = Json::object();
+    object[key] = value;
+    return object;
+}
+
+Json Field(const char* name, const char* type, unsigned int offset)
+{
+    return Json{{"name", name}, {"type", type}, {"offset", offset}};
+}
+
+// The record layouts of the object database.
+Json Records()
+{
+    Json records = Json::array();
+    // The field lists are built as arrays explicitly: a braced list of one
+    // element would be taken for the element itself.
+    auto add = [&](const char* name, unsigned int size, std::initializer_list<Json> fields) {
+        Json record = Json::object();
+        record["name"] = name;
+        record["size"] = size;
+        record["fields"] = Json::array();
+        for (const Json& field : fields)
+            record["fields"].push_back(field);
+        records.push_back(std::move(record));
+    };
+    add("ObjDefinition", 196, {Field("id", "i16", 188)});
+    add("PropRefTable", 8, {Field("props", "vector:row:PropRef", 0), Field("id", "i16", 4)});
+    add("AStringSet", 12, {Field("strings", "vector:string", 0), Field("id", "i16", 8)});
+    add("WStringSet", 12, {Field("strings", "vector:string", 0), Field("id", "i16", 8)});
+    add("SndInfo", 8, {Field("id", "i32", 0), Field("sound", "u32", 4)});
+    add("BehaviorConstantValue", 8, {Field("value", "i16", 0)});
+    add("BehaviorConstants", 16, {Field("id", "i32", 0), Field("values", "vector:record:BehaviorConstantValue", 4)});
+    add("TreeTableAd", 12,
+        {Field("personality", "i16", 0), Field("min", "i16", 2), Field("range", "i16", 4), Field("motive", "i32", 8)});
+    add("TreeTableEntry", 36,
+        {Field("checkTree", "i16", 0), Field("actionTree", "i16", 2), Field("ads", "vector:record:TreeTableAd", 4),
+         Field("customAttenuation", "f32", 8), Field("attenuation", "u32", 12), Field("flags", "u32", 16),
+         Field("index", "i16", 20), Field("autonomyThreshold", "i16", 22), Field("joinIndex", "i16", 24),
+         Field("orderIndex", "i16", 26), Field("name", "string", 28), Field("activation", "u32", 32)});
+    add("TreeTable", 12,
+        {Field("entries", "vector:record:TreeTableEntry", 0), Field("id", "i16", 6),
+         Field("prefixCheckTree", "i16", 8)});
+    add("SlotDescriptor", 76,
+        {Field("type", "i16", 0), Field("x", "f32", 4), Field("y", "f32", 8), Field("z", "f32", 12),
+         Field("objectValue", "i32", 16), Field("objectFlags", "u32", 20), Field("standardHeight", "i32", 24),
+         Field("multiplier0", "i32", 28), Field("multiplier1", "i32", 32), Field("multiplier2", "i32", 36),
+         Field("flags", "u32", 40), Field("furtherValue", "i32", 44), Field("minDistance", "i32", 48),
+         Field("optimalDistance", "i32", 52), Field("maxDistance", "i32", 56), Field("rate", "f32", 60),
+         Field("facing", "i32", 64), Field("resolution", "i32", 68), Field("sharedValue", "i32", 72)});
+    add("SlotDescList", 8, {Field("slots", "vector:record:SlotDescriptor", 0), Field("id", "i32", 4)});
+    Json fn = Json::array({Field("id", "i32", 0)});
+    for (unsigned int i = 0; i < 36; ++i)
+    {
+        fn.push_back(Field(("tree" + std::to_string(i)).c_str(), "i16", 4 + 2 * i));
+        fn.push_back(Field(("check" + std::to_string(i)).c_str(), "i16", 76 + 2 * i));
+    }
+    records.push_back(Json{{"name", "ObjFnData"}, {"size", 148}, {"fields", fn}});
+    return records;
+}
+
+Json ResFileTable()
+{
+    return Json{{"name", "ResFile"},
+                {"rowSize", 76},
+                {"fields",
+                 Json::array({Field("definitions", "vector:record:ObjDefinition", 0),
+                  Field("propTables", "vector:record:PropRefTable", 8), Field("treeSet", "u32", 12),
+                  Field("stringSets", "vector:record:AStringSet", 16),
+                  Field("locStringSets", "vector:record:WStringSet", 20),
+                  Field("sounds", "vector:record:SndInfo", 24),
+                  Field("constants", "vector:record:BehaviorConstants", 32),
+                  Field("treeTables", "vector:record:TreeTable", 36),
+                  Field("slotLists", "vector:record:SlotDescList", 40),
+                  Field("fnTables", "vector:record:ObjFnData", 44), Field("characterRow", "string", 56),
+                  Field("name", "string", 72)})},
+                {"rows", Json::array()}};
+}
+
+const std::map<std::string, unsigned int>& FlagBits()
+{
+    static const std::map<std::string, unsigned int> bits = {
+        {"visitors", 0x1},        {"canJoin", 0x2},           {"immediate", 0x4},
+        {"allowConsecutive", 0x8}, {"ghosts", 0x10},          {"youngAdults", 0x20},
+        {"notAdults", 0x40},      {"debugOnly", 0x80},        {"autoFirstSelect", 0x100},
+        {"visitingPlayers", 0x200}, {"ignorePrefixTree", 0x400}, {"mustRun", 0x800},
+        {"useCustomActivation", 0x1000}, {"teens", 0x2000},   {"babies", 0x4000},
+        {"inDemo", 0x8000},       {"allowOnSelf", 0x10000},   {"allowDynamicAds", 0x20000},
+        {"children", 0x40000},    {"elders", 0x80000},        {"showSlidingBar", 0x100000},
+        {"showIconProgress", 0x200000}};
+    return bits;
+}
+
+// A number, or a name of the table; false for anything else.
+bool Named(const Json& value, const std::map<std::string, unsigned int>& names, unsigned int& out, std::string& error)
+{
+    if (value.is_number_integer())
+    {
+        out = static_cast<unsigned int>(value.get<long long>());
+        return true;
+    }
+    if (value.is_string())
+    {
+        auto found = names.find(value.get<std::string>());
+        if (found != names.end())
+        {
+            out = found->second;
+            return true;
+        }
+    }
+    error = "unknown name " + value.dump();
+    return false;
+}
+
+// The pieces of one kind, sorted by id; each must have a numeric id.
+bool SortedById(const Json& object, const char* key, std::vector<Json>& out, std::string& error)
+{
+    out.clear();
+    if (!object.contains(key))
+        return true;
+    if (!object[key].is_array())
+    {
+        error = std::string("\"") + key + "\" must be an array";
+        return false;
+    }
+    for (const Json& piece : object[key])
+    {
+        if (!piece.is_object() || !piece.contains("id") || !piece["id"].is_number_integer())
+        {
+            error = std::string("a piece of \"") + key + "\" without an id";
+            return false;
+        }
+        out.push_back(piece);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Json& a, const Json& b) { return a["id"].get<long long>() < b["id"].get<long long>(); });
+    for (std::size_t i = 1; i < out.size(); ++i)
+    {
+        if (out[i]["id"] == out[i - 1]["id"])
+        {
+            error = std::string("two pieces of \"") + key + "\" with the id " + out[i]["id"].dump();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Entry(const Json& in, Json& out, std::string& error)
+{
+    out = Json::object();
+    for (const char* key : {"checkTree", "actionTree", "index", "joinIndex", "orderIndex", "customAttenuation", "name"})
+    {
+        if (in.contains(key))
+            out[key] = in[key];
+    }
+    out["autonomyThreshold"] = in.value("autonomyThreshold", 50);
+    if (!in.contains("joinIndex"))
+        out["joinIndex"] = -1;
+    unsigned int flags = 0;
+    if (in.contains("flags"))
+    {
+        if (in["flags"].is_array())
+        {
+            for (const Json& name : in["flags"])
+            {
+                unsigned int bit = 0;
+                if (!Named(name, FlagBits(), bit, error))
+                    return false;
+                flags |= bit;
+            }
+        }
+        else if (!Named(in["flags"], FlagBits(), flags, error))
+            return false;
+    }
+    out["flags"] = flags;
+    static const std::map<std::string, unsigned int> kinds = {
+        {"custom", 0}, {"none", 1}, {"low", 2}, {"moderate", 3}, {"high", 4}};
+    unsigned int attenuation = 3;
+    if (in.contains("attenuation") && !Named(in["attenuation"], kinds, attenuation, error))
+        return false;
+    out["attenuation"] = attenuation;
+    if (in.contains("activation"))
+    {
+        const Json& area = in["activation"];
+        unsigned int word = (area.value("x", 0u) & 0xF) | (area.value("y", 0u) & 0xF) << 4;
+        if (area.contains("extents"))
+        {
+            for (std::size_t i = 0; i < 4 && i < area["extents"].size(); ++i)
+                word |= (area["extents"][i].get<unsigned int>() & 0x3F) << (8 + 6 * i);
+        }
+        out["activation"] = word;
+    }
+    out["ads"] = Json::array();
+    for (const Json& ad : in.value("ads", Json::array()))
+        out["ads"].push_back(ad);
+    return true;
+}
+
+bool Slot(const Json& in, Json& out, std::string& error)
+{
+    out = Json{{"type", -1},         {"furtherValue", -1}, {"minDistance", 16}, {"optimalDistance", 16},
+               {"maxDistance", 16},  {"rate", 0.1875},     {"facing", -2},      {"resolution", 16}};
+    for (const auto& [key, value] : in.items())
+    {
+        if (key == "multipliers")
+        {
+            for (std::size_t i = 0; i < 3 && i < value.size(); ++i)
+                out["multiplier" + std::to_string(i)] = value[i];
+        }
+        else if (key != "type")
+            out[key] = value;
+    }
+    static const std::map<std::string, unsigned int> types = {{"object", 0}, {"sprite", 1}, {"routing", 3}};
+    if (in.contains("type"))
+    {
+        unsigned int type = 0;
+        if (!Named(in["type"], types, type, error))
+            return false;
+        out["type"] = static_cast<int>(static_cast<short>(type));
+    }
+    return true;
+}
+
+bool ObjectRow(const Json& object, Json& row, std::string& error)
+{
+    if (!object.is_object() || !object.contains("name") || !object["name"].is_string())
+    {
+        error = "an object without a name";
+        return false;
+    }
+    row = Json::object();
+    row["name"] = object["name"];
+    if (object.contains("treeSet"))
+        row["treeSet"] = ResourceId(object["treeSet"].get<std::string>());
+    if (object.contains("characterRow"))
+        row["characterRow"] = object["characterRow"];
+    std::vector<Json> pieces;
+    auto each = [&](const char* key, const char* field, auto convert) {
+        if (!SortedById(object, key, pieces, error))
+            return false;
+        Json list = Json::array();
+        for (const Json& piece : pieces)
+        {
+            Json converted;
+            if (!convert(piece, converted))
+                return false;
+            list.push_back(std::move(converted));
+        }
+        row[field] = std::move(list);
+        return true;
+    };
+    auto copyIdAnd = [](const char* key) {
+        return [key](const Json& in, Json& out) {
+            out = Json{{"id", in["id"]}, {key, in.value(key, Json::array())}};
+            return true;
+        };
+    };
+    const bool ok =
+        each("definitions", "definitions", [](const Json& in, Json& out) {
+            out = Member("id", in["id"]);
+            return true;
+        }) &&
+        each("stringSets", "stringSets", copyIdAnd("strings")) &&
+        each("locStringSets", "locStringSets", copyIdAnd("strings")) &&
+        each("propTables", "propTables", copyIdAnd("props")) &&
+        each("sounds", "sounds", [&](const Json& in, Json& out) {
+            out = Member("id", in["id"]);
+            if (in.contains("sound"))
+                out["sound"] = in["sound"].is_string() ? Json(ResourceId(in["sound"].get<std::string>())) : in["sound"];
+            return true;
+        }) &&
+        each("constants", "constants", [](const Json& in, Json& out) {
+            out = Json{{"id", in["id"]}, {"values", Json::array()}};
+            for (const Json& v : in.value("values", Json::array()))
+                out["values"].push_back(Member("value", v));
+            return true;
+        }) &&
+        each("treeTables", "treeTables", [&](const Json& in, Json& out) {
+            out = Json{{"id", in["id"]}, {"prefixCheckTree", in.value("prefixCheckTree", 0)}, {"entries", Json::array()}};
+            const Json listed = in.value("entries", Json::array());
+            std::vector<Json> entries(listed.begin(), listed.end());
+            // The entries are searched by their index.
+            std::stable_sort(entries.begin(), entries.end(), [](const Json& a, const Json& b) {
+                return a.value("index", 0) < b.value("index", 0);
+            });
+            for (const Json& entry : entries)
+            {
+                Json converted;
+                if (!Entry(entry, converted, error))
+                    return false;
+                out["entries"].push_back(std::move(converted));
+            }
+            return true;
+        }) &&
+        each("slots", "slotLists", [&](const Json& in, Json& out) {
+            out = Json{{"id", in["id"]}, {"slots", Json::array()}};
+            for (const Json& slot : in.value("slots", Json::array()))
+            {
+                Json converted;
+                if (!Slot(slot, converted, error))
+                    return false;
+                out["slots"].push_back(std::move(converted));
+            }
+            return true;
+        }) &&
+        each("functionTables", "fnTables", [&](const Json& in, Json& out) {
+            out = Member("id", in["id"]);
+            for (const char* part : {"trees", "checkTrees"})
+            {
+                const Json listed = in.value(part, Json::object());
+                for (const auto& [entry, tree] : listed.items())
+                {
+                    const int n = std::atoi(entry.c_str());
+                    if (n < 0 || n >= 36 || std::to_string(n) != entry)
+                    {
+                        error = "no entry point \"" + entry + "\"";
+                        return false;
+                    }
+                    out[(part[0] == 't' ? "tree" : "check") + entry] = tree;
+                }
+            }
+            return true;
+        });
+    if (!ok)
+        error = object["name"].get<std::string>() + ": " + error;
+    return ok;
+}
+
+} // namespace
+
+bool ObjectSourceToTables(const std::string& source, std::string& tables, std::string& error)
+{
+    const Json document = Json::parse(source, nullptr, false);
+    if (document.is_discarded() || !document.is_object())
+    {
+        error = "not a JSON object";
+        return false;
+    }
+    Json resFiles = ResFileTable();
+    for (const Json& object : document.value("objects", Json::array()))
+    {
+        Json row;
+        if (!ObjectRow(object, row, error))
+            return false;
+        resFiles["rows"].push_back(std::move(row));
+    }
+    Json props = Json::object();
+    props["name"] = "PropRef";
+    props["fields"] = Json::array({Field("id", "u32", 0)});
+    props["rows"] = Json::array();
+    for (const Json& prop : document.value("props", Json::array()))
+        props["rows"].push_back(prop);
+    Json compiled = Json::object();
+    compiled["records"] = Records();
+    compiled["tables"] = Json::array({resFiles, props});
+    tables = compiled.dump();
+    return true;
+}
+
+bool CompileObjectDatabase(const std::string& source, Bytes& image, std::string& error)
+{
+    std::string tables;
+    try
+    {
+        return ObjectSourceToTables(source, tables, error) && CompileCompactTables(tables, image, error);
+    }
+    catch (const std::exception& e)
+    {
+        // A value of the wrong kind somewhere in the source.
+        error = e.what();
+        return false;
+    }
+}
+
+} // namespace tavsdisc

@@ -1,0 +1,42 @@
+// The object-database compiler: readable object sources to the compact table
+// image of "allobjects.odf", one "ResFile" record per object file, through
+// the table compiler.
+//
+// Source form (every list optional; ids are the pieces' resource ids, and
+// each list is sorted by id here, as the readers' searches expect):
+//   { "objects": [ {
+//       "name": "objects/chair",           the object file's name (its identity is its hash)
+//       "treeSet": "chair",                name of its tree-set resource
+//       "characterRow": "Chair",
+//       "definitions": [ {"id": 1} ],
+//       "treeTables": [ {"id": 1, "prefixCheckTree": 0, "entries": [
+//           {"index": 0, "checkTree": 4097, "actionTree": 4096, "orderIndex": 0,
+//            "flags": ["visitors", "teens", ...] or a number,
+//            "attenuation": "custom" | "none" | "low" | "moderate" | "high" or a number,
+//            "customAttenuation": 0.5, "autonomyThreshold": 50, "joinIndex": -1,
+//            "name": "text key", "activation": {"x": 1, "y": 2, "extents": [a, b, c, d]},
+//            "ads": [ {"motive": 3, "personality": 0, "min": 10, "range": 20} ] } ] } ],
+//       "slots": [ {"id": 1, "slots": [ {"type": "routing", "x": 0.5, "flags": 1, ...} ]} ],
+//       "functionTables": [ {"id": 1, "trees": {"0": 4096}, "checkTrees": {"0": 4097}} ],
+//       "constants": [ {"id": 1, "values": [3, -2]} ],
+//       "stringSets": [ {"id": 1, "strings": ["one", "two"]} ],
+//       "locStringSets": [ {"id": 1, "strings": ["text key"]} ],
+//       "sounds": [ {"id": 1, "sound": "name" or a number} ],
+//       "propTables": [ {"id": 1, "props": ["prop name"]} ] } ],
+//     "props": [ {"name": "prop name", "id": 7} ] }
+// Slot fields and their defaults are those of a slot descriptor; "type" is
+// "object", "sprite", "routing" or a number.
+#pragma once
+
+#include "tools/disc/DiscWriter.h"
+
+#include <string>
+
+namespace tavsdisc
+{
+
+// The table compiler's source for an object source.
+bool ObjectSourceToTables(const std::string& source, std::string& tables, std::string& error);
+bool CompileObjectDatabase(const std::string& source, Bytes& image, std::string& error);
+
+} // namespace tavsdisc

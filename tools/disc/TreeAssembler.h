@@ -1,0 +1,35 @@
+// The tree assembler: behaviour trees in a readable text form to the tree
+// records of 'BHAV' chunks, and a set of them to the payload of a tree-set
+// resource.
+//
+//   # a comment
+//   tree 4096 Main params 1 locals 2            id, name, then optional
+//                                               params, locals, type, version, struct
+//     0: 1 1 true 3 5                           node: opcode, true target, false
+//     1: 9 true false                           target, up to eight 16-bit operands
+//
+// Targets are node numbers or "true", "false" and "error". Nodes are numbered
+// from 0 in order. The structure version defaults to -32766, which keeps the
+// counts as written.
+#pragma once
+
+#include "tools/disc/DiscWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace tavsdisc
+{
+
+struct AssembledTree
+{
+    std::int16_t id = 0;
+    std::string name;
+    Bytes record; // the tree record: 12-byte header and 20-byte nodes
+};
+
+bool AssembleTrees(const std::string& text, std::vector<AssembledTree>& trees, std::string& error);
+// The chunk file of the trees: the payload of a tree-set resource.
+bool AssembleTreeSet(const std::string& text, Bytes& payload, std::string& error);
+
+} // namespace tavsdisc

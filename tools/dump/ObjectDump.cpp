@@ -1,0 +1,180 @@
+#include "tools/dump/ObjectDump.h"
+
+#include "simulation/base/ObjectDataTables.h"
+#include "simulation/base/ObjectDatabase.h"
+#include "simulation/base/SlotDescriptor.h"
+#include "simulation/base/TreeTable.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace
+{
+
+void Add(std::string& out, const char* format, ...)
+{
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    out += line;
+}
+
+std::string Narrow(const unsigned short* text)
+{
+    std::string out;
+    while (text && *text)
+        out.push_back(*text < 0x80 ? static_cast<char>(*text++) : (++text, '?'));
+    return out;
+}
+
+const char* const kFlagNames[] = {"visitors",        "canJoin",         "immediate",      "allowConsecutive",
+                                  "ghosts",          "youngAdults",     "notAdults",      "debugOnly",
+                                  "autoFirstSelect", "visitingPlayers", "ignorePrefixTree", "mustRun",
+                                  "useCustomActivation", "teens",       "babies",         "inDemo",
+                                  "allowOnSelf",     "allowDynamicAds", "children",       "elders",
+                                  "showSlidingBar",  "showIconProgress"};
+
+std::string Flags(unsigned int flags)
+{
+    std::string out;
+    for (unsigned int bit = 0; bit < 32; ++bit)
+    {
+        if (!(flags & (1u << bit)))
+            continue;
+        if (!out.empty())
+            out += ' ';
+        out += bit < std::size(kFlagNames) ? kFlagNames[bit] : ("bit" + std::to_string(bit));
+    }
+    return out.empty() ? "-" : out;
+}
+
+const char* AttenuationName(unsigned int code)
+{
+    static const char* const names[] = {"custom", "none", "low", "moderate", "high"};
+    return code < 5 ? names[code] : "unknown";
+}
+
+void TreeTables(std::string& out, unsigned int fileId, const ResFile& record)
+{
+    for (unsigned int t = 1; t <= record.TreeTables().size(); ++t)
+    {
+        TreeTableQuickData& table = *new TreeTableQuickData;
+        ConsoleAutoRefCount<TreeTableQuickData> hold(&table);
+        if (!table.LoadFromIndex(fileId, static_cast<int>(t)))
+            continue;
+        Add(out, "  tree table %d: %d entries, prefix check tree %d\n", table.GetID(), table.CountEntries(),
+            table.GetPrefixCheckTreeID());
+        for (int e = 0; e < table.CountEntries(); ++e)
+        {
+            auto* entry = static_cast<TreeTableEntryQuickData*>(table.GetNthEntry(e));
+            const TreeTableEntry& raw = entry->GetRecord();
+            Add(out, "    entry %d \"%s\": check %d action %d order %d join %d threshold %d%s\n", entry->GetIndex(),
+                Narrow(entry->GetName(false)).c_str(), entry->GetCheckTreeID(), entry->GetActionTreeID(),
+                entry->GetOrderIndex(), entry->GetJoinIndex(), entry->GetAutonomyThreshold(),
+                entry->GetManualOnly() ? " (manual only)" : "");
+            Add(out, "      flags 0x%X: %s\n", entry->GetFlags(), Flags(entry->GetFlags()).c_str());
+            Add(out, "      attenuation %s (code 0x%X): %g\n", AttenuationName(raw.GetAttenuationCode()),
+                raw.GetAttenuationCode(), static_cast<double>(entry->GetAttenuationValue(false)));
+            if (entry->GetUseCustomActivation())
+            {
+                int x = 0, y = 0, a = 0, b = 0, c = 0, d = 0;
+                entry->GetActivationSubtile(x, y);
+                entry->GetActivationExtents(a, b, c, d);
+                Add(out, "      activation subtile (%d, %d) extents %d %d %d %d\n", x, y, a, b, c, d);
+            }
+            const VECTOR<TreeTableAd> ads = raw.Ads();
+            for (unsigned int i = 0; i < ads.size(); ++i)
+            {
+                const TreeTableAd ad = ads[i];
+                Add(out, "      ad motive %d: personality %d min %d max %d\n", ad.GetMotive(), ad.GetPersonalityAd(),
+                    ad.GetMin(), static_cast<short>(ad.GetMin() + ad.GetRange()));
+            }
+        }
+    }
+}
+
+void Slots(std::string& out, unsigned int fileId, const ResFile& record)
+{
+    static const char* const types[] = {"object", "sprite", "type 2", "routing"};
+    for (unsigned int l = 1; l <= record.SlotLists().size(); ++l)
+    {
+        QuickDataSlotDescList list;
+        if (!list.LoadFromIndex(fileId, static_cast<int>(l)))
+            continue;
+        Add(out, "  slot list %d: %d slots\n", list.GetDataID().subId, list.GetNumSlots());
+        for (int i = 0; i < list.GetNumSlots(); ++i)
+        {
+            const SlotDescriptor& s = *list.GetSlot(i);
+            Add(out,
+                "    %s at (%g, %g, %g) flags 0x%X facing %d distances %d/%d/%d rate %g resolution %d shared %d\n",
+                s.type >= 0 && s.type < 4 ? types[s.type] : "unknown", static_cast<double>(s.x),
+                static_cast<double>(s.y), static_cast<double>(s.z), s.flags, s.facing, s.minDistance,
+                s.optimalDistance, s.maxDistance, static_cast<double>(s.rate), s.resolution, s.sharedValue);
+        }
+    }
+}
+
+} // namespace
+
+std::string DescribeObjectDatabase(ObjectDatabase& database)
+{
+    std::string out;
+    Add(out, "%u object files\n", database.GetFileCount());
+    for (unsigned int f = 0; f < database.GetFileCount(); ++f)
+    {
+        const ResFile& record = database.GetRecord(f);
+        const unsigned int fileId = ObjectFileIdentity(record);
+        Add(out, "object file \"%s\" (identity 0x%08X), tree set 0x%08X, character row \"%s\"\n", record.GetName(),
+            fileId, record.GetTreeSetID(), record.GetCharacterRowName() ? record.GetCharacterRowName() : "");
+        for (unsigned int i = 0; i < record.Definitions().size(); ++i)
+            Add(out, "  definition %d\n", record.Definitions()[i].GetResID());
+        TreeTables(out, fileId, record);
+        Slots(out, fileId, record);
+        for (unsigned int i = 1; i <= record.FnTables().size(); ++i)
+        {
+            ObjFnTableQuickData table;
+            if (!table.LoadFromIndex(fileId, static_cast<int>(i)))
+                continue;
+            Add(out, "  function table %d:", table.GetDataID().subId);
+            for (int e = 0; e < kObjEntryPointCount; ++e)
+            {
+                if (table.GetTreeID(e) != 0 || table.GetCheckTreeID(e) != 0)
+                    Add(out, " [%d] %d/%d", e, table.GetTreeID(e), table.GetCheckTreeID(e));
+            }
+            out += '\n';
+        }
+        for (unsigned int i = 1; i <= record.Constants().size(); ++i)
+        {
+            QuickDataBehaviorConstants constants;
+            if (!constants.LoadFromIndex(fileId, static_cast<int>(i)))
+                continue;
+            Add(out, "  constants %d:", constants.GetDataID().subId);
+            for (int v = 0; v < constants.CountValues(); ++v)
+                Add(out, " %d", constants.GetValue(v));
+            out += '\n';
+        }
+        for (unsigned int i = 1; i <= record.StringSets().size(); ++i)
+        {
+            QuickStringSet set;
+            if (!set.LoadFromIndex(fileId, static_cast<int>(i)))
+                continue;
+            Add(out, "  string set %d:", set.GetID());
+            for (int s = 1; s <= set.size(); ++s)
+                Add(out, " \"%s\"", set.GetString(s, 0) ? set.GetString(s, 0) : "");
+            out += '\n';
+        }
+        for (unsigned int i = 0; i < record.LocStringSets().size(); ++i)
+        {
+            const WStringSet set = record.LocStringSets()[i];
+            Add(out, "  localised string set %d:", set.Id());
+            for (unsigned int s = 0; s < set.Strings().size(); ++s)
+                Add(out, " \"%s\"", set.Strings()[s].Key() ? set.Strings()[s].Key() : "");
+            out += '\n';
+        }
+        for (unsigned int i = 0; i < record.SoundInfos().size(); ++i)
+            Add(out, "  sound %d: 0x%08X\n", record.SoundInfos()[i].Id(), record.SoundInfos()[i].GetSoundID());
+    }
+    return out;
+}
