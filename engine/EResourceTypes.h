@@ -189,34 +189,35 @@ private:
     unsigned int mLast;
 };
 
-// A movie in the movie archive. Nothing decodes movies yet: a movie reads
-// none of its bytes and is finished as soon as it starts.
+class EMovie;
+
+// A movie in the movie archive: where its bytes lie, and the player the
+// graphics device gave it. A movie whose player cannot load it keeps none
+// and counts as finished.
 class ERMovie : public EResource
 {
 public:
-    ERMovie(EFile* file, unsigned int start, unsigned int size, unsigned int flags)
-        : mpFile(file), mStart(start), mSize(size), mFlags(flags)
-    {
-    }
-    // The bytes of its data the movie has read from the file.
-    unsigned int GetConsumed() const { return mConsumed; }
+    ERMovie(EFile* file, unsigned int start, unsigned int size, unsigned int value);
+    ~ERMovie() override;
+    ERMovie(const ERMovie&) = delete;
+    ERMovie& operator=(const ERMovie&) = delete;
+
     EFile* GetFile() const { return mpFile; }
     unsigned int GetStart() const { return mStart; }
     unsigned int GetSize() const { return mSize; }
-    unsigned int GetFlags() const { return mFlags; }
-    void Start(int a, int b);
-    void Stop() { mPlaying = false; }
-    void Update() {}
-    bool IsFinished() const { return !mPlaying; }
-    bool IsPlaying() const { return mPlaying; }
+    unsigned int GetFlags() const { return mValue; }
+    EMovie* GetPlayer() const { return mpPlayer; }
+    void Start(int x, int y);
+    void Stop();
+    void Update();
+    bool IsFinished() const;
 
 private:
     EFile* mpFile;
     unsigned int mStart;
     unsigned int mSize;
-    unsigned int mFlags;
-    unsigned int mConsumed = 0;
-    bool mPlaying = false;
+    unsigned int mValue;
+    EMovie* mpPlayer = nullptr;
 };
 
 ERAW_MANAGER(EShaderManager, ERShader, kResTypeShaders, 0x1000, ShaderHeap, false);

@@ -1,6 +1,6 @@
 // The game's application object. The game's own start-up, frame and shutdown
-// come with the game shell; until then its frame only marks the frame's
-// activity.
+// come with the game shell; until then it plays the logo movie and its frame
+// only marks the frame's activity.
 #pragma once
 
 #include "engine/EApp.h"
@@ -12,7 +12,9 @@ public:
 
     void ShowInitialDisplay() override {}
     void PreEngineInit() override {}
-    void Init() override {}
+    // Until the front end exists, start-up shows the logo movie (unless
+    // "-nomovies" is given).
+    void Init() override;
     void Update() override { ResetFrameActivity(); }
     void PostFrameUpdate() override {}
     void Shutdown() override {}

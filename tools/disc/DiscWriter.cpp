@@ -1,5 +1,6 @@
 #include "tools/disc/DiscWriter.h"
 
+#include "tools/disc/MovieContent.h"
 #include "tools/disc/SoundContent.h"
 
 #include "foundation/EChecksum.h"
@@ -290,7 +291,8 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
                 return false;
             }
             std::string resourceName = file.filename().string();
-            if (!CompileSoundContent(name, file, payload, resourceName, error))
+            if (!CompileSoundContent(name, file, payload, resourceName, error) ||
+                !CompileMovieContent(name, file, payload, resourceName, error))
                 return false;
             folder.resources.push_back(Resource{ResourceId(resourceName), MakeResourceData(*format, payload)});
         }
