@@ -1,6 +1,7 @@
 #include "engine/EResourceTypes.h"
 
 #include "engine/EMovie.h"
+#include "engine/ERAmbientScore.h"
 #include "engine/ERSoundResources.h"
 #include "engine/ERenderServices.h"
 #include "engine/EResourceLoader.h"
@@ -253,7 +254,6 @@ ERAW_MANAGER_DEFINE(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsS
 ERAW_MANAGER_DEFINE(EFontManager, ERFont, kResTypeFonts)
 ERAW_MANAGER_DEFINE(EOrvikTreeSetMan, EROrvikTreeSet, kResTypeOrvikTreeSets)
 ERAW_MANAGER_DEFINE(EBinaryManager, ERBinary, kResTypeBinaries)
-ERAW_MANAGER_DEFINE(EAmbientScoreManager, ERAmbientScore, kResTypeAmbientScores)
 ERAW_MANAGER_DEFINE(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks)
 
 EResource* EDatasetManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)

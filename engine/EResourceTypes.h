@@ -2,7 +2,7 @@
 // folder, number, map size, heap, archive buffer, caching answer and the
 // data header it requires. Types whose formats are not read yet keep their
 // payload as raw bytes (ERRawResource). The sound resources' classes are in
-// ERSoundResources.h.
+// ERSoundResources.h, the ambient scores' in ERAmbientScore.h.
 #pragma once
 
 #include "engine/EResourceManager.h"
@@ -164,7 +164,6 @@ ERAW_RESOURCE(REffectsSequencer);
 ERAW_RESOURCE(ERFont);
 ERAW_RESOURCE(EROrvikTreeSet);
 ERAW_RESOURCE(ERBinary);
-ERAW_RESOURCE(ERAmbientScore);
 ERAW_RESOURCE_IN(ERNoteTracks, g_notetracksman);
 
 // Named data tables: no data header; registered as no storable type.
@@ -234,7 +233,7 @@ ERAW_MANAGER(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequence
 ERAW_MANAGER(EFontManager, ERFont, kResTypeFonts, 0x1000, ResourceHeap, false);
 ERAW_MANAGER(EOrvikTreeSetMan, EROrvikTreeSet, kResTypeOrvikTreeSets, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EBinaryManager, ERBinary, kResTypeBinaries, 0x1000, ResourceHeap, false);
-ERAW_MANAGER(EAmbientScoreManager, ERAmbientScore, kResTypeAmbientScores, 0x1000, AudioHeap, true);
+class EAmbientScoreManager;
 ERAW_MANAGER(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks, 0x1000, AnimationHeap, true);
 
 class EDatasetManager : public EResourceManager
