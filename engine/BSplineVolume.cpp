@@ -163,8 +163,7 @@ void BSplineVolume::Free()
 
 const short* BSplineVolume::GetPoint(int frame, int i, int j, int k) const
 {
-    if (!mppFrames || frame < 0 || frame >= mFrameCount || i < 0 || i >= mNX || j < 0 || j >= mNY || k < 0 ||
-        k >= mNZ)
+    if (!mppFrames || frame < 0 || frame >= mFrameCount || i < 0 || i >= mNX || j < 0 || j >= mNY || k < 0 || k >= mNZ)
         return nullptr;
     return mppFrames[frame] + 3 * ((i * mNY + j) * mNZ + k);
 }
@@ -205,7 +204,8 @@ template <typename Source> bool BSplineVolume::ReadFrom(Source& source)
     // Checked before anything is allocated: a lattice of no points, or more
     // points than the data holds, is refused.
     if (points == 0 || points > 0x7FFFFFFFull / 6 ||
-        (remaining >= 0 && points * static_cast<unsigned long long>(frames) > static_cast<unsigned long long>(remaining) / 12))
+        (remaining >= 0 &&
+         points * static_cast<unsigned long long>(frames) > static_cast<unsigned long long>(remaining) / 12))
     {
         source.Fail();
         mFrameCount = 0;

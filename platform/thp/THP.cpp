@@ -299,7 +299,10 @@ void THPHostDrawYuv(const std::uint8_t* y, const std::uint8_t* u, const std::uin
     // JPEG samples span 0..255; the video's span 16..235 (luma) and
     // 16..240 (chroma).
     auto luma = [](int value) { return static_cast<std::uint16_t>(16 + (value * 219 + 127) / 255); };
-    auto chroma = [](int value) { return static_cast<std::uint16_t>(128 + ((value - 128) * 224) / 255); };
+    auto chroma = [](int value) {
+        int scaled = (value - 128) * 224;
+        return static_cast<std::uint16_t>(128 + (scaled + (scaled < 0 ? -127 : 127)) / 255);
+    };
     for (int row = 0; row < h; ++row)
     {
         int py = yPos + row;

@@ -1,5 +1,5 @@
-#include "engine/BSplineVolume.h"
 #include "engine/ERAmbientScore.h"
+#include "engine/BSplineVolume.h"
 #include "foundation/EMemoryStream.h"
 #include "tests/foundation/MemoryFile.h"
 #include "tools/disc/AmbientScoreWriter.h"
@@ -145,23 +145,22 @@ TEST_P(AmbientHearing, KindAndFlagsDecide)
     EXPECT_EQ(sound.IsHeardAt(c.x, c.y, 1.0f, c.wind, c.rain), c.heard);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, AmbientHearing,
-    testing::Values(HearingCase{"SphereInside", 0, 0, 1, 9, 0, 0, true},
-                    HearingCase{"SphereOutside", 0, 0, 5, 5, 0, 0, false},
-                    HearingCase{"EverywhereFar", 3, 0, 500, -500, 0, 0, true},
-                    HearingCase{"BoxGrownByRadius", 2, 0, 11.5f, 5, 0, 0, true},
-                    HearingCase{"BoxBeyondRadius", 4, 0, 12.5f, 5, 0, 0, false},
-                    HearingCase{"EdgesNotInTheMiddle", 2, 0x04, 5, 5, 0, 0, false},
-                    HearingCase{"EdgesNearTheSide", 2, 0x04, 1, 5, 0, 0, true},
-                    HearingCase{"WindBoxAtItsLevel", 7, 0, 5, 5, 2, 0, true},
-                    HearingCase{"WindBoxAtAnotherLevel", 7, 0, 5, 5, 3, 0, false},
-                    HearingCase{"RainBoxAtItsLevel", 13, 0, 5, 5, 0, 4, true},
-                    HearingCase{"SilentInRain", 1, 0x10, 5, 5, 0, 1, false},
-                    HearingCase{"SilentInStrongWind", 1, 0x20, 5, 5, 3, 0, false},
-                    HearingCase{"BreezeIsNotStrongWind", 1, 0x20, 5, 5, 2, 0, true},
-                    HearingCase{"UnknownKindNeverHeard", 14, 0, 5, 5, 0, 0, false}),
-    [](const testing::TestParamInfo<HearingCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Kinds, AmbientHearing,
+                         testing::Values(HearingCase{"SphereInside", 0, 0, 1, 9, 0, 0, true},
+                                         HearingCase{"SphereOutside", 0, 0, 5, 5, 0, 0, false},
+                                         HearingCase{"EverywhereFar", 3, 0, 500, -500, 0, 0, true},
+                                         HearingCase{"BoxGrownByRadius", 2, 0, 11.5f, 5, 0, 0, true},
+                                         HearingCase{"BoxBeyondRadius", 4, 0, 12.5f, 5, 0, 0, false},
+                                         HearingCase{"EdgesNotInTheMiddle", 2, 0x04, 5, 5, 0, 0, false},
+                                         HearingCase{"EdgesNearTheSide", 2, 0x04, 1, 5, 0, 0, true},
+                                         HearingCase{"WindBoxAtItsLevel", 7, 0, 5, 5, 2, 0, true},
+                                         HearingCase{"WindBoxAtAnotherLevel", 7, 0, 5, 5, 3, 0, false},
+                                         HearingCase{"RainBoxAtItsLevel", 13, 0, 5, 5, 0, 4, true},
+                                         HearingCase{"SilentInRain", 1, 0x10, 5, 5, 0, 1, false},
+                                         HearingCase{"SilentInStrongWind", 1, 0x20, 5, 5, 3, 0, false},
+                                         HearingCase{"BreezeIsNotStrongWind", 1, 0x20, 5, 5, 2, 0, true},
+                                         HearingCase{"UnknownKindNeverHeard", 14, 0, 5, 5, 0, 0, false}),
+                         [](const testing::TestParamInfo<HearingCase>& row) { return row.param.name; });
 
 TEST(AmbientSound, ASoundWithoutSamplesIsNeverHeard)
 {

@@ -64,9 +64,9 @@ Bytes BSplineVolumeRecord(const BSplineVolumeSource& volume)
     std::size_t lattice = static_cast<std::size_t>(volume.nx > 0 ? volume.nx : 0) *
                           static_cast<std::size_t>(volume.ny > 0 ? volume.ny : 0) *
                           static_cast<std::size_t>(volume.nz > 0 ? volume.nz : 0);
-    std::int32_t frames =
-        volume.frameCount >= 0 ? volume.frameCount
-                               : static_cast<std::int32_t>(lattice ? volume.points.size() / lattice : 0);
+    std::int32_t frames = volume.frameCount >= 0
+                              ? volume.frameCount
+                              : static_cast<std::int32_t>(lattice ? volume.points.size() / lattice : 0);
     Put32(out, static_cast<std::uint32_t>(frames));
     for (const auto& point : volume.points)
         for (float v : point)
