@@ -61,6 +61,9 @@ public:
     const short* GetWorkingPoint(int i, int j, int k) const;
     bool HasLattices() const { return mppFrames != nullptr; }
     bool AreDeltasMade() const { return mDeltasMade != 0; }
+    // Left to the volume's users.
+    unsigned char GetSecondFlag() const { return mSecondFlag; }
+    void SetSecondFlag(unsigned char flag) { mSecondFlag = flag; }
     const float* GetWeights() const { return mpWeights; }
     const EVec3& GetBoxMin() const { return mBoxMin; }
     const EVec3& GetBoxMax() const { return mBoxMax; }
