@@ -919,6 +919,11 @@ void THPHostStepRetraces(int count)
     }
 }
 
+bool THPHostWaitForSound()
+{
+    return ActivePlayer().decodedAudio.WaitReady(std::chrono::seconds(10));
+}
+
 std::int32_t THPHostGetCurrentFrame()
 {
     Player& p = ActivePlayer();

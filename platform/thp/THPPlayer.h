@@ -87,6 +87,9 @@ void THPPlayerSetVolume(std::int32_t volume);
 // see does not depend on scheduling.
 void THPHostSetManualTiming(bool manual);
 void THPHostStepRetraces(int count);
+// Waits (on the sound decoder) until decoded sound is ready to mix, or none
+// will come; false after a generous limit.
+bool THPHostWaitForSound();
 // The frame number of the picture on show; -1 when none.
 std::int32_t THPHostGetCurrentFrame();
 // Pictures decoded since the movie was prepared.

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -71,10 +75,19 @@ public:
 
 // A movie of `frames` pictures of width x height, each a flat grey that
 // brightens frame by frame.
-tavsdisc::Bytes MakeMovie(int frames, std::uint32_t width = 32, std::uint32_t height = 16, float rate = 30.0f)
+tavsdisc::Bytes MakeMovie(int frames, std::uint32_t width = 32, std::uint32_t height = 16, float rate = 30.0f,
+                          bool sound = false)
 {
     tavsmovie::MovieSource source;
     source.frameRate = rate;
+    if (sound)
+    {
+        // A loud square wave at the output's own rate.
+        source.hasSound = true;
+        source.sound.sampleRate = AI_SAMPLE_RATE;
+        for (std::uint32_t i = 0; i < AI_SAMPLE_RATE * static_cast<std::uint32_t>(frames) / 30; ++i)
+            source.sound.samples.push_back(static_cast<std::int16_t>((i / 40) % 2 ? 12000 : -12000));
+    }
     for (int f = 0; f < frames; ++f)
     {
         tavsmovie::Picture picture;
@@ -225,6 +238,51 @@ TEST_F(MoviePlayback, AMovieWithABadHeaderIsRefusedAndTheProgramGoesOn)
     app.StopMovie();
     app.SystemUpdate();
     EXPECT_EQ(app.GetCurrentMovie(), nullptr);
+}
+
+// The peak of the samples a WAV file of the audio output holds.
+int WavPeak(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return -1;
+    std::fseek(file, 44, SEEK_SET);
+    int peak = 0;
+    unsigned char pair[2];
+    while (std::fread(pair, 1, 2, file) == 2)
+    {
+        int sample = static_cast<std::int16_t>(pair[0] | (pair[1] << 8));
+        peak = std::max(peak, std::abs(sample));
+    }
+    std::fclose(file);
+    return peak;
+}
+
+TEST_F(MoviePlayback, ItsSoundIsMixedAfterTheVoicesAndDroppedWhilePaused)
+{
+    StartOnMovies({{"loud.thp", MakeMovie(6, 32, 16, 30.0f, true)}});
+    auto* resource = static_cast<ERMovie*>(_movieman.AddRef("loud.thp"));
+    ASSERT_NE(resource, nullptr);
+    ASSERT_NE(resource->GetPlayer(), nullptr);
+    resource->Start(-1, -1);
+    ASSERT_TRUE(THPHostWaitForSound());
+    std::string path = (mFolder.Disc().parent_path() / "movie-sound.wav").string();
+    std::string error;
+
+    ASSERT_TRUE(AIHostSetOutput("wav:" + path, error)) << error;
+    AIHostStepFrames(20);
+    AIHostCloseOutput();
+    EXPECT_GT(WavPeak(path), 8000) << "the movie is heard";
+
+    EXPECT_FALSE(ENgcMovie::PauseSound(true));
+    ASSERT_TRUE(AIHostSetOutput("wav:" + path, error)) << error;
+    AIHostStepFrames(20);
+    AIHostCloseOutput();
+    EXPECT_EQ(WavPeak(path), 0) << "paused sound adds nothing";
+    EXPECT_TRUE(ENgcMovie::PauseSound(false));
+
+    resource->Stop();
+    resource->DelRef();
 }
 
 struct PlacementCase
