@@ -145,7 +145,7 @@ struct Player
 {
     bool initialised = false;
     std::int32_t audioSystem = 0;
-    bool open = false;
+    std::atomic<bool> open{false};
     bool onMemory = false;
     bool buffersSet = false;
     DVDFileInfo file;
