@@ -4,6 +4,7 @@
 #include "engine/EEvent.h"
 #include "engine/EMovie.h"
 #include "engine/ERenderServices.h"
+#include "engine/console/ENgcEngine.h"
 #include "engine/console/ENgcMovie.h"
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
@@ -107,7 +108,11 @@ class MoviePlayback : public ResourceDisc
 protected:
     void SetUp() override
     {
-        ASSERT_NE(_pEngine, nullptr);
+        // A registry shutdown in an earlier test of this program takes the
+        // console engine out of the global pointer; the object is still
+        // there.
+        if (!_pEngine)
+            _pEngine = &_ngcEngine;
         mPreviousRenderer = _pRenderServices;
         _pRenderServices = &mRenderer;
         _pEngine->GetFrameEvent().Release();
