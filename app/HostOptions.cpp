@@ -85,6 +85,24 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
             }
             options.audio = text;
         }
+        else if (std::strcmp(arg, "--screens") == 0)
+        {
+            const char* text = value("--screens");
+            if (!text)
+                return false;
+            options.screensFolder = text;
+        }
+        else if (std::strcmp(arg, "--screens-every") == 0)
+        {
+            const char* text = value("--screens-every");
+            if (!text)
+                return false;
+            if (!ParseCount(text, options.screensEvery))
+            {
+                error = std::string("--screens-every needs a positive count, not '") + text + "'";
+                return false;
+            }
+        }
         else if (std::strcmp(arg, "--fast") == 0)
         {
             options.fast = true;

@@ -9,12 +9,13 @@
 #include "platform/nand/NAND.h"
 #include "platform/os/OS.h"
 #include "platform/pad/PAD.h"
+#include "platform/vi/VI.h"
 #include "platform/wpad/InputScript.h"
 #include "platform/wpad/WPAD.h"
-#include "platform/vi/VI.h"
 #include "render/EFrameOnlyRenderer.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
@@ -33,6 +34,8 @@ const char* const kUsage =
     "  --fast       run frames as fast as the host allows instead of at 60 Hz\n"
     "  --input FILE scripted controller input; prints the controllers' button words every frame\n"
     "  --audio wav:FILE|none  where the sound goes (none by default)\n"
+    "  --screens DIR         write presented frames as PNG files into DIR\n"
+    "  --screens-every N     only every Nth frame (1 by default)\n"
     "  --help       this text\n";
 
 void PrintRunStatistics(OSHostExitReason)
@@ -117,6 +120,17 @@ int main(int argc, char** argv)
         VIHostSetRetraceInterval(OSMillisecondsToTicks(1));
 
     sRenderer.SetFrameLimit(options.frames);
+    if (!options.screensFolder.empty())
+    {
+        std::error_code failed;
+        std::filesystem::create_directories(options.screensFolder, failed);
+        if (failed)
+        {
+            std::fprintf(stderr, "tavs: cannot make the screens folder '%s'\n", options.screensFolder.c_str());
+            return 2;
+        }
+        sRenderer.SetScreens(options.screensFolder.c_str(), options.screensEvery);
+    }
     _pRenderServices = &sRenderer;
     OSHostSetExitHandler(PrintRunStatistics);
     OSHostCatchPowerSignals();

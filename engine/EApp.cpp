@@ -1,6 +1,7 @@
 #include "engine/EApp.h"
 
 #include "engine/Background.h"
+#include "engine/EAudio.h"
 #include "engine/EEngine.h"
 #include "engine/ERenderServices.h"
 #include "engine/EResourceTypes.h"
@@ -187,6 +188,8 @@ void EApp::SystemUpdate()
     }
     if (mMovieState == kMovieStartRequested)
     {
+        if (_pActualAudio)
+            _pActualAudio->StopMusic();
         MovieStarting();
         auto* movie = static_cast<ERMovie*>(_movieman.AddRef(mRequestedMovieId, nullptr, 0));
         if (movie)

@@ -5,6 +5,7 @@
 #pragma once
 
 class EEvent;
+class EMovie;
 struct GXRenderModeObj;
 
 class ERenderServices
@@ -56,6 +57,12 @@ public:
         (void)perf1;
     }
     virtual void ClearGPMetric() {}
+
+    // Movie players: the console's by default (engine/console/ENgcMovie).
+    virtual EMovie* CreateMovie();
+    virtual void Destroy(EMovie* movie);
+    // The horizontal widescreen offset in pixels.
+    virtual int GetWidescreenOffset() { return 0; }
 
     // The particle-effects system.
     virtual void EffectsSetSeed2(int seed) = 0;

@@ -1,11 +1,15 @@
 #include "engine/EResourceTypes.h"
 
+#include "engine/EMovie.h"
+#include "engine/ERAmbientScore.h"
 #include "engine/ERFlash.h"
 #include "engine/ERShader.h"
 #include "engine/ERTexture.h"
-#include "engine/EResourceLoader.h"
 #include "engine/ERSoundResources.h"
+#include "engine/ERenderServices.h"
+#include "engine/EResourceLoader.h"
 #include "engine/console/ENgcAudioSampleManager.h"
+#include "engine/console/ENgcMovie.h"
 #include "foundation/EDataHeader.h"
 #include "foundation/EFile.h"
 #include "foundation/Printf.h"
@@ -240,7 +244,6 @@ ERAW_MANAGER_DEFINE(ParticleManager, RParticle, kResTypeEmitters)
 ERAW_MANAGER_DEFINE(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments)
 ERAW_MANAGER_DEFINE(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters)
 ERAW_MANAGER_DEFINE(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequencers)
-ERAW_MANAGER_DEFINE(EAmbientScoreManager, ERAmbientScore, kResTypeAmbientScores)
 ERAW_MANAGER_DEFINE(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks)
 
 EResource* EAudioStreamManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
@@ -265,15 +268,55 @@ EResource* EMovieMan::AllocateAndLoadResource(EFile* file, unsigned int size, un
     if (!movie)
         return nullptr;
     movie->SetResId(id);
-    unsigned int consumed = movie->GetConsumed();
-    file->Seek(size > consumed ? size - consumed : 0, EFile::eSeekCurrent);
+    file->Seek(start + size, EFile::eSeekStart);
     return movie;
 }
 
-void ERMovie::Start(int, int)
+ERMovie::ERMovie(EFile* file, unsigned int start, unsigned int size, unsigned int value)
+    : mpFile(file), mStart(start), mSize(size), mValue(value)
 {
-    // Without a decoder there is nothing to show.
-    mPlaying = false;
+    mpPlayer = _pRenderServices ? _pRenderServices->CreateMovie() : ENgcGraphicsAllocMovie();
+    if (mpPlayer && mpPlayer->Load(file, start, size, value) == 0)
+    {
+        if (_pRenderServices)
+            _pRenderServices->Destroy(mpPlayer);
+        else
+            ENgcGraphicsFreeMovie(mpPlayer);
+        mpPlayer = nullptr;
+    }
+}
+
+ERMovie::~ERMovie()
+{
+    if (!mpPlayer)
+        return;
+    if (_pRenderServices)
+        _pRenderServices->Destroy(mpPlayer);
+    else
+        ENgcGraphicsFreeMovie(mpPlayer);
+}
+
+void ERMovie::Start(int x, int y)
+{
+    if (mpPlayer)
+        mpPlayer->Start(x, y);
+}
+
+void ERMovie::Stop()
+{
+    if (mpPlayer)
+        mpPlayer->Stop();
+}
+
+void ERMovie::Update()
+{
+    if (mpPlayer)
+        mpPlayer->Update();
+}
+
+bool ERMovie::IsFinished() const
+{
+    return !mpPlayer || mpPlayer->IsFinished();
 }
 
 namespace

@@ -2,7 +2,7 @@
 // folder, number, map size, heap, archive buffer, caching answer and the
 // data header it requires. Types whose formats are not read yet keep their
 // payload as raw bytes (ERRawResource). The sound resources' classes are in
-// ERSoundResources.h.
+// ERSoundResources.h, the ambient scores' in ERAmbientScore.h.
 #pragma once
 
 #include "engine/ERBinary.h"
@@ -159,7 +159,6 @@ ERAW_RESOURCE_IN(RParticle, _particleman);
 ERAW_RESOURCE(REffectsAttachment);
 ERAW_RESOURCE(REffectsEmitter);
 ERAW_RESOURCE(REffectsSequencer);
-ERAW_RESOURCE(ERAmbientScore);
 ERAW_RESOURCE_IN(ERNoteTracks, g_notetracksman);
 
 // A music stream: only where its bytes lie in the archive, which stays open
@@ -178,34 +177,35 @@ private:
     unsigned int mLast;
 };
 
-// A movie in the movie archive. Nothing decodes movies yet: a movie reads
-// none of its bytes and is finished as soon as it starts.
+class EMovie;
+
+// A movie in the movie archive: where its bytes lie, and the player the
+// graphics device gave it. A movie whose player cannot load it keeps none
+// and counts as finished.
 class ERMovie : public EResource
 {
 public:
-    ERMovie(EFile* file, unsigned int start, unsigned int size, unsigned int flags)
-        : mpFile(file), mStart(start), mSize(size), mFlags(flags)
-    {
-    }
-    // The bytes of its data the movie has read from the file.
-    unsigned int GetConsumed() const { return mConsumed; }
+    ERMovie(EFile* file, unsigned int start, unsigned int size, unsigned int value);
+    ~ERMovie() override;
+    ERMovie(const ERMovie&) = delete;
+    ERMovie& operator=(const ERMovie&) = delete;
+
     EFile* GetFile() const { return mpFile; }
     unsigned int GetStart() const { return mStart; }
     unsigned int GetSize() const { return mSize; }
-    unsigned int GetFlags() const { return mFlags; }
-    void Start(int a, int b);
-    void Stop() { mPlaying = false; }
-    void Update() {}
-    bool IsFinished() const { return !mPlaying; }
-    bool IsPlaying() const { return mPlaying; }
+    unsigned int GetFlags() const { return mValue; }
+    EMovie* GetPlayer() const { return mpPlayer; }
+    void Start(int x, int y);
+    void Stop();
+    void Update();
+    bool IsFinished() const;
 
 private:
     EFile* mpFile;
     unsigned int mStart;
     unsigned int mSize;
-    unsigned int mFlags;
-    unsigned int mConsumed = 0;
-    bool mPlaying = false;
+    unsigned int mValue;
+    EMovie* mpPlayer = nullptr;
 };
 
 ERAW_MANAGER(EAnimManager, ERAnim, kResTypeAnimations, 0x1000, AnimationHeap, true);
@@ -213,7 +213,7 @@ ERAW_MANAGER(ParticleManager, RParticle, kResTypeEmitters, 0x1000, ResourceHeap,
 ERAW_MANAGER(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters, 0x1000, ResourceHeap, false);
 ERAW_MANAGER(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequencers, 0x1000, ResourceHeap, false);
-ERAW_MANAGER(EAmbientScoreManager, ERAmbientScore, kResTypeAmbientScores, 0x1000, AudioHeap, true);
+class EAmbientScoreManager;
 ERAW_MANAGER(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks, 0x1000, AnimationHeap, true);
 
 class EAudioStreamManager : public EResourceManager

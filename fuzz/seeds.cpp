@@ -19,6 +19,7 @@
 #include "simulation/base/cSimulator.h"
 #include "tests/simulation/base/TreeFixture.h"
 #include "tools/audio/DspAdpcm.h"
+#include "tools/disc/AmbientScoreWriter.h"
 #include "tools/disc/CharacterWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FlashWriter.h"
@@ -30,6 +31,7 @@
 #include "tools/disc/SoundResourceWriter.h"
 #include "tools/disc/TextureWriter.h"
 #include "tools/disc/TreeAssembler.h"
+#include "tools/movie/MovieWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -565,6 +567,63 @@ Bytes SlotChunk()
     return out;
 }
 
+// A short movie of flat pictures, with or without sound.
+Bytes MovieSeed(bool sound)
+{
+    tavsmovie::MovieSource source;
+    source.frameRate = 30.0f;
+    source.frames = tavsmovie::SynthesiseLogo(32, 16, 3);
+    if (sound)
+    {
+        source.hasSound = true;
+        source.sound.samples.assign(3000, 1200);
+    }
+    tavsmovie::Bytes movie;
+    std::string error;
+    tavsmovie::BuildMovie(source, movie, error);
+    return movie;
+}
+
+// The first frame's picture with its size byte pair in front.
+Bytes PictureSeed()
+{
+    Bytes out{1, 0}; // 32 x 16
+    tavsmovie::Bytes jpeg;
+    std::string error;
+    tavsmovie::EncodeJpeg(tavsmovie::SynthesiseLogo(32, 16, 1)[0], 80, jpeg, error);
+    out.insert(out.end(), jpeg.begin(), jpeg.end());
+    return out;
+}
+
+Bytes AmbientScoreSeed()
+{
+    tavsdisc::AmbientScoreSource score;
+    score.name = "beach";
+    score.targetCount = 1;
+    score.maxSounds = 2;
+    tavsdisc::AmbientSoundSource sound;
+    sound.second = {10.0f, 0.0f, 0.0f};
+    sound.bytes = {0, 0x14, 2, 5, 3, 22, 6, 0, 0, 0};
+    sound.sampleIds = {0x1234, 0x5678};
+    score.sounds = {sound, sound};
+    return tavsdisc::AmbientScoreData(score);
+}
+
+Bytes BSplineSeed(unsigned char reader)
+{
+    tavsdisc::BSplineVolumeSource volume;
+    volume.name = "lattice";
+    volume.nx = volume.ny = volume.nz = 3;
+    for (int f = 0; f < 2; ++f)
+        for (int p = 0; p < 27; ++p)
+            volume.points.push_back(
+                {0.5f * static_cast<float>(p % 3), static_cast<float>(p / 9), 0.25f * static_cast<float>(f)});
+    Bytes out{reader};
+    Bytes record = tavsdisc::BSplineVolumeRecord(volume);
+    out.insert(out.end(), record.begin(), record.end());
+    return out;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -643,6 +702,12 @@ int main(int argc, char** argv)
     ok &= Save(root / "object_chunks", "slots", SlotChunk());
     ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});
     ok &= Save(root / "object_chunks", "definition", Bytes(196, 0));
+    ok &= Save(root / "movie_header", "silent", MovieSeed(false));
+    ok &= Save(root / "movie_header", "sound", MovieSeed(true));
+    ok &= Save(root / "movie_picture", "logo", PictureSeed());
+    ok &= Save(root / "ambient_score", "beach", AmbientScoreSeed());
+    for (unsigned char reader = 0; reader < 3; ++reader)
+        ok &= Save(root / "bspline_volume", "reader" + std::to_string(reader), BSplineSeed(reader));
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s\n", argv[1]);

@@ -1,6 +1,7 @@
 #include "game/ETavsApp.h"
 
 #include "engine/ERQuickdata.h"
+#include "engine/EResourceManager.h"
 #include "foundation/Printf.h"
 #include "foundation/QZHeap.h"
 
@@ -26,6 +27,8 @@ void ETavsApp::Init()
         tuning = nullptr;
     }
     mpTuning = tuning;
+    if (!GetArg("-nomovies"))
+        PlayMovie(EResourceManager::CalcId("logo.thp"), -1, -1);
 }
 
 void ETavsApp::Shutdown()

@@ -1,6 +1,6 @@
 // The game's application object. The game's own start-up, frame and shutdown
-// come with the game shell; until then it loads the tuning tables and its
-// frame only marks the frame's activity.
+// come with the game shell; until then it loads the tuning tables, plays the
+// logo movie, and its frame only marks the frame's activity.
 #pragma once
 
 #include "engine/EApp.h"
@@ -14,7 +14,9 @@ public:
 
     void ShowInitialDisplay() override {}
     void PreEngineInit() override {}
-    // Loads the game's tuning tables; the game keeps them for its whole run.
+    // Loads the game's tuning tables, which the game keeps for its whole run;
+    // until the front end exists, start-up also shows the logo movie (unless
+    // "-nomovies" is given).
     void Init() override;
     void Update() override { ResetFrameActivity(); }
     void PostFrameUpdate() override {}

@@ -3,9 +3,12 @@
 #include "engine/EEngine.h"
 #include "engine/EEvent.h"
 #include "engine/console/ENgcEngine.h"
+#include "engine/console/ENgcMovie.h"
 #include "engine/console/ENgcPerf.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -65,11 +68,46 @@ void EFrameOnlyRenderer::BeginFrame()
     ENgcPerf::ClearMetrics();
 }
 
+void EFrameOnlyRenderer::SetScreens(const char* folder, int every)
+{
+    std::snprintf(mScreensFolder, sizeof(mScreensFolder), "%s", folder ? folder : "");
+    mScreensEvery = every > 0 ? every : 1;
+}
+
+void EFrameOnlyRenderer::DrawMovie()
+{
+    ENgcMovie* movie = ENgcGraphicsGetMovie();
+    if (movie)
+    {
+        ClearFrameBuffer();
+        movie->GetNextFrame();
+        mMovieShown = true;
+    }
+    else if (mMovieShown)
+    {
+        // The last picture of a movie does not stay on the screen.
+        ClearFrameBuffer();
+        mMovieShown = false;
+    }
+}
+
+void EFrameOnlyRenderer::WriteScreen()
+{
+    if (mScreensFolder[0] == 0 || mFramesEnded % mScreensEvery != 0)
+        return;
+    char path[1100];
+    std::snprintf(path, sizeof(path), "%s/frame-%06d.png", mScreensFolder, mFramesEnded);
+    if (!VIHostWriteFramePNG(sFrameBuffer, kWidth, kHeight, path))
+        OSReport("cannot write the screen %s\n", path);
+}
+
 void EFrameOnlyRenderer::EndFrame()
 {
     // A game frame replaces the disc error message.
     if (ENgcEngine::IsDisplayingErrorMessage())
         ClearFrameBuffer();
+    DrawMovie();
+    WriteScreen();
     VISetNextFrameBuffer(sFrameBuffer);
     VIFlush();
     if (_pEngine)

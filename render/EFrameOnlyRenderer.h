@@ -1,7 +1,7 @@
 // The renderer the engine runs on until the real one exists: it draws
-// nothing (its frames are black), but presents one frame per video retrace and gives the engine its
-// frame event back when the frame has been shown, so frames are paced by the
-// display as they will be with real drawing.
+// nothing but the movie that plays (its frames are otherwise black), and presents one frame per video retrace and gives
+// the engine its frame event back when the frame has been shown, so frames are paced by the display as they will be
+// with real drawing.
 #pragma once
 
 #include "engine/ERenderServices.h"
@@ -34,6 +34,9 @@ public:
     // Host: after this many frames the power button is pressed and the
     // application thread waits for the console to switch off. 0: no limit.
     void SetFrameLimit(int frames) { mFrameLimit = frames; }
+    // Host: every `every`th presented frame is written as a PNG file
+    // frame-NNNNNN.png into the folder (which must exist).
+    void SetScreens(const char* folder, int every);
 
     // Frame times between ends of frames, for the run's statistics.
     int GetFramesEnded() const { return mFramesEnded; }
@@ -43,7 +46,13 @@ public:
 private:
     static void PreRetrace(std::uint32_t retraceCount);
 
+    void DrawMovie();
+    void WriteScreen();
+
     bool mVideoInitialised = false;
+    bool mMovieShown = false;
+    char mScreensFolder[1024] = {};
+    int mScreensEvery = 1;
     GXRenderModeObj mRenderMode;
 
     int mFrameLimit = 0;

@@ -20,6 +20,11 @@ std::FILE* sWav = nullptr;
 std::uint64_t sWavFrames = 0;
 std::uint64_t sFramesSinceHeader = 0;
 bool sSubmitted = false;
+// The frame being built while the callback runs: a callback chained after
+// the one that submitted may still add to it, so it is written out only
+// once the callback has returned.
+bool sInFrame = false;
+std::int16_t sFrame[AI_FRAME_SAMPLES * 2] = {};
 
 std::atomic<std::uint64_t> sFrameCount{0};
 std::atomic<bool> sManual{false};
@@ -85,13 +90,13 @@ void PlayFrame()
 {
     bool enabled = OSDisableInterrupts();
     sSubmitted = false;
+    sInFrame = true;
     if (sCallback)
         sCallback();
-    if (!sSubmitted && sWav)
-    {
-        static const std::int16_t silence[AI_FRAME_SAMPLES * 2] = {};
-        WriteFrame(silence);
-    }
+    sInFrame = false;
+    if (!sSubmitted)
+        std::memset(sFrame, 0, sizeof(sFrame));
+    WriteFrame(sFrame);
     OSRestoreInterrupts(enabled);
     sFrameCount.fetch_add(1);
 }
@@ -166,9 +171,30 @@ void AIHostSubmitFrame(const std::int16_t* interleaved)
 {
     bool enabled = OSDisableInterrupts();
     sSubmitted = true;
-    if (interleaved)
+    if (sInFrame)
+    {
+        if (interleaved)
+            std::memcpy(sFrame, interleaved, sizeof(sFrame));
+        else
+            std::memset(sFrame, 0, sizeof(sFrame));
+    }
+    else if (interleaved)
+    {
         WriteFrame(interleaved);
+    }
     OSRestoreInterrupts(enabled);
+}
+
+std::int16_t* AIHostGetFrame()
+{
+    if (!sInFrame)
+        return nullptr;
+    if (!sSubmitted)
+    {
+        std::memset(sFrame, 0, sizeof(sFrame));
+        sSubmitted = true;
+    }
+    return sFrame;
 }
 
 bool AIHostSetOutput(const std::string& spec, std::string& error)

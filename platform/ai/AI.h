@@ -36,6 +36,10 @@ AIDMACallback AIRegisterDMACallback(AIDMACallback callback);
 // Called by the frame callback with the frame's AI_FRAME_SAMPLES pairs
 // (left, right interleaved). A frame without a submission is silence.
 void AIHostSubmitFrame(const std::int16_t* interleaved);
+// The frame being built, for a callback chained after the one that
+// submitted it (a movie's sound adds itself there); silence when nothing was
+// submitted yet. Null outside the frame callback. Interrupts disabled.
+std::int16_t* AIHostGetFrame();
 
 // Where the output goes. "none" discards it; "wav:PATH" writes a 16-bit
 // stereo WAV file at AI_SAMPLE_RATE, created (or emptied) now. False with a

@@ -33,8 +33,10 @@ Parsed Parse(std::vector<std::string> args)
 TEST(HostOptions, AreTakenOutBeforeTheGameSeesTheLine)
 {
     Parsed p = Parse({"tavs", "-nomovies", "--frames", "300", "ngh", "--disc", "d", "--fast", "--input", "in.txt",
-                      "--audio", "wav:out.wav", "--nand", "flash"});
+                      "--audio", "wav:out.wav", "--nand", "flash", "--screens", "shots", "--screens-every", "5"});
     ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.screensFolder, "shots");
+    EXPECT_EQ(p.options.screensEvery, 5);
     EXPECT_EQ(p.options.audio, "wav:out.wav");
     EXPECT_EQ(p.options.inputFile, "in.txt");
     EXPECT_EQ(p.options.frames, 300);
@@ -63,6 +65,8 @@ TEST(HostOptions, BadInputIsRefusedWithAReason)
         {{"tavs", "--audio"}, "needs a value"},
         {{"tavs", "--audio", "wav:"}, "wav:FILE or none"},
         {{"tavs", "--audio", "device"}, "wav:FILE or none"},
+        {{"tavs", "--screens"}, "needs a value"},
+        {{"tavs", "--screens-every", "0"}, "positive count"},
     };
     for (const Row& row : rows)
     {

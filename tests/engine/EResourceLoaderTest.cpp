@@ -56,11 +56,12 @@ class RoundTrip : public ResourceDisc
 {
 protected:
     // 1,000 resources over four folders: one indexed with the header form,
-    // one listed in the second index file, one of a type without a header.
+    // one listed in the second index file. The types whose formats are not
+    // read yet keep their bytes, which the test compares.
     const FolderSpec mSpecs[4] = {{"binaries", &_binaryman, 400},
                                   {"effectsEmitters", &g_effectsEmitterMan, 300},
                                   {"effectsAttachments", &g_effectsAttachmentMan, 200},
-                                  {"ambientscores", &g_ambientscoreman, 100}};
+                                  {"notetracks", &g_notetracksman, 100}};
 
     void SetUp() override
     {
@@ -141,10 +142,10 @@ TEST_F(RoundTrip, ShaderNameIsServedByItsSubstitute)
 
 TEST_F(RoundTrip, AddRefAllLoadsAFolderInArchiveOrder)
 {
-    g_ambientscoreman.AddRefAll();
-    EXPECT_EQ(g_ambientscoreman.GetMap().GetCount(), 100);
+    g_notetracksman.AddRefAll();
+    EXPECT_EQ(g_notetracksman.GetMap().GetCount(), 100);
     for (int i = 0; i < 100; ++i)
-        g_ambientscoreman.DelRef(NameOf("ambientscores", i).c_str(), kDelRefDefault);
+        g_notetracksman.DelRef(NameOf("notetracks", i).c_str(), kDelRefDefault);
     g_effectsEmitterMan.AddDelRefAll();
     EXPECT_EQ(g_effectsEmitterMan.GetMap().GetCount(), 0);
 }

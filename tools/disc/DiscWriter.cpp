@@ -2,6 +2,7 @@
 
 #include "foundation/EChecksum.h"
 #include "tools/disc/ContentWriter.h"
+#include "tools/disc/MovieContent.h"
 #include "tools/disc/SoundContent.h"
 
 #include <algorithm>
@@ -339,7 +340,8 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
             }
             // Sound sources are encoded, and named without their extension.
             std::string resourceName = file.filename().string();
-            if (!CompileSoundContent(name, file, payload, resourceName, error))
+            if (!CompileSoundContent(name, file, payload, resourceName, error) ||
+                !CompileMovieContent(name, file, payload, resourceName, error))
                 return false;
             folder.resources.push_back(Resource{ResourceId(resourceName), MakeResourceData(*format, payload)});
         }

@@ -1,11 +1,14 @@
 // tavs-dump: prints the disc's resource files readably: a global index, the
-// resources of one folder's archive, or one resource data header.
+// resources of one folder's archive, one resource data header, a movie or an
+// ambient score.
 #include "engine/EFolder.h"
+#include "engine/ERAmbientScore.h"
 #include "engine/ERQuickdata.h"
 #include "engine/console/ENgcAudioSampleManager.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/EDataHeader.h"
 #include "foundation/EMemoryFile.h"
+#include "platform/thp/THP.h"
 #include "simulation/base/ObjectDatabase.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/ObjectDump.h"
@@ -33,7 +36,10 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
                            "       tavs-dump big FILE [OFFSET]\n"
                            "       tavs-dump model|font|character FILE [OFFSET [LENGTH]]\n"
-                           "       tavs-dump objects DISC_DIR [NAME]\n";
+                           "       tavs-dump objects DISC_DIR [NAME]\n"
+
+                           "       tavs-dump movie FILE [OFFSET]\n"
+                           "       tavs-dump ambientscore FILE [OFFSET]\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
 {
@@ -419,6 +425,94 @@ int DumpSave(const char* path, const char* type, const char* id)
     return 0;
 }
 
+// The bytes of a file from an offset; false, with the reason printed, when
+// the file cannot be read or the offset lies past its end.
+bool ReadFrom(const std::string& path, const char* offsetText, Bytes& bytes, std::size_t& offset)
+{
+    if (!ReadWhole(path, bytes))
+        return false;
+    offset = offsetText ? std::strtoul(offsetText, nullptr, 0) : 0;
+    if (offset > bytes.size())
+    {
+        std::fprintf(stderr, "tavs-dump: offset %zu is past the end of %s (%zu bytes)\n", offset, path.c_str(),
+                     bytes.size());
+        return false;
+    }
+    return true;
+}
+
+int DumpMovie(const std::string& path, const char* offsetText)
+{
+    Bytes bytes;
+    std::size_t offset = 0;
+    if (!ReadFrom(path, offsetText, bytes, offset))
+        return 1;
+    const unsigned char* movie = bytes.data() + offset;
+    std::size_t size = bytes.size() - offset;
+    THPMovieInfo info;
+    const char* error = nullptr;
+    if (!THPReadMovieInfo(movie, size, static_cast<std::uint32_t>(size), info, error))
+    {
+        std::printf("%s: not a playable movie: %s\n", path.c_str(), error);
+        return 1;
+    }
+    const THPHeader& h = info.header;
+    std::printf("movie: %u frames at %.3f fps, %ux%u, largest frame %u bytes, data %u bytes at %u\n", h.numFrames,
+                static_cast<double>(h.frameRate), info.video.xSize, info.video.ySize, h.bufSize, h.movieDataSize,
+                h.movieDataOffsets);
+    if (info.hasAudio)
+        std::printf("sound: %u channel(s) at %u Hz, %u samples, at most %u a frame\n", info.audio.sndChannels,
+                    info.audio.sndFrequency, info.audio.sndNumSamples, h.audioMaxSamples);
+    std::uint64_t at = h.movieDataOffsets;
+    std::uint64_t length = h.firstFrameSize;
+    for (std::uint32_t frame = 0; frame < h.numFrames; ++frame)
+    {
+        THPFrameView view;
+        if (length > h.bufSize || at + length > size || !THPParseFrame(movie + at, length, info.components, view))
+        {
+            std::printf("  frame %u at %llu: does not fit the movie\n", frame, static_cast<unsigned long long>(at));
+            return 1;
+        }
+        std::printf("  frame %u at %llu: %llu bytes", frame, static_cast<unsigned long long>(at),
+                    static_cast<unsigned long long>(length));
+        for (std::uint32_t c = 0; c < info.components.numComponents; ++c)
+            std::printf(", %s %u", info.components.frameComp[c] == THP_VIDEO_COMP ? "picture" : "sound", view.size[c]);
+        std::printf("\n");
+        at += length;
+        length = view.nextFrameSize;
+    }
+    return 0;
+}
+
+int DumpAmbientScore(const std::string& path, const char* offsetText)
+{
+    Bytes bytes;
+    std::size_t offset = 0;
+    if (!ReadFrom(path, offsetText, bytes, offset))
+        return 1;
+    EMemoryFile file(bytes.data() + offset, static_cast<unsigned int>(bytes.size() - offset));
+    ERAmbientScore score;
+    if (!score.Load(&file, static_cast<unsigned int>(bytes.size() - offset)))
+    {
+        std::printf("%s: not an ambient score\n", path.c_str());
+        return 1;
+    }
+    std::printf("ambient score \"%.*s\": values %u %u %u %u, target %u, at most %u, byte %u, %d sounds\n",
+                static_cast<int>(score.GetNameLength()), score.GetName() ? score.GetName() : "", score.GetValue(0),
+                score.GetValue(1), score.GetValue(2), score.GetFourthValue(), score.GetTargetCount(),
+                score.GetMaxSounds(), score.GetThirdByte(), score.GetSoundCount());
+    for (int i = 0; i < score.GetSoundCount(); ++i)
+    {
+        const ERAmbientSound& s = score.GetSound(i);
+        std::printf(
+            "  sound %d: kind %u flags %02x weight %u radius %d hours %u-%u, (%g %g %g)-(%g %g %g), %d samples\n", i,
+            s.mKind, s.mFlags, s.mWeight, s.mRadius, s.mStart, s.mEnd, static_cast<double>(s.mFirst[0]),
+            static_cast<double>(s.mFirst[1]), static_cast<double>(s.mFirst[2]), static_cast<double>(s.mSecond[0]),
+            static_cast<double>(s.mSecond[1]), static_cast<double>(s.mSecond[2]), s.mSampleIds.GetSize());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -457,6 +551,10 @@ int main(int argc, char** argv)
             return dumper.dump(argv[2], argc >= 4 ? std::strtoul(argv[3], nullptr, 0) : 0,
                                argc >= 5 ? std::strtoul(argv[4], nullptr, 0) : 0);
     }
+    if (argc >= 3 && std::strcmp(argv[1], "movie") == 0)
+        return DumpMovie(argv[2], argc >= 4 ? argv[3] : nullptr);
+    if (argc >= 3 && std::strcmp(argv[1], "ambientscore") == 0)
+        return DumpAmbientScore(argv[2], argc >= 4 ? argv[3] : nullptr);
     std::fputs(kUsage, argc > 1 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
     return argc > 1 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
 }

@@ -1,0 +1,326 @@
+#include "platform/thp/THP.h"
+
+#include "platform/ax/AX.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include <turbojpeg.h>
+
+namespace
+{
+
+std::uint32_t U32(const std::uint8_t* p)
+{
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+std::int16_t S16(const std::uint8_t* p)
+{
+    return static_cast<std::int16_t>((p[0] << 8) | p[1]);
+}
+
+bool Inside(std::uint64_t offset, std::uint64_t length, std::uint32_t movieSize)
+{
+    return movieSize == 0 || offset + length <= movieSize;
+}
+
+} // namespace
+
+bool THPReadHeader(const std::uint8_t* bytes, std::size_t size, std::uint32_t movieSize, THPHeader& h,
+                   const char*& error)
+{
+    h = THPHeader{};
+    if (!bytes || size < THP_HEADER_SIZE)
+    {
+        error = "the movie is shorter than its header";
+        return false;
+    }
+    std::memcpy(h.magic, bytes, 4);
+    h.version = U32(bytes + 4);
+    h.bufSize = U32(bytes + 8);
+    h.audioMaxSamples = U32(bytes + 12);
+    h.frameRate = std::bit_cast<float>(U32(bytes + 16));
+    h.numFrames = U32(bytes + 20);
+    h.firstFrameSize = U32(bytes + 24);
+    h.movieDataSize = U32(bytes + 28);
+    h.compInfoDataOffsets = U32(bytes + 32);
+    h.offsetDataOffsets = U32(bytes + 36);
+    h.movieDataOffsets = U32(bytes + 40);
+    h.finalFrameDataOffsets = U32(bytes + 44);
+    if (std::memcmp(h.magic, "THP", 4) != 0)
+    {
+        error = "the movie has no \"THP\" magic";
+        return false;
+    }
+    if (h.version != THP_VERSION)
+    {
+        error = "the movie is of another version";
+        return false;
+    }
+    if (h.numFrames == 0 || !std::isfinite(h.frameRate) || h.frameRate <= 0.0f || h.frameRate > 120.0f)
+    {
+        error = "the movie has no frames or no usable frame rate";
+        return false;
+    }
+    if (h.bufSize == 0 || h.bufSize > THP_MAX_FRAME_BYTES || h.firstFrameSize == 0 || h.firstFrameSize > h.bufSize)
+    {
+        error = "the movie's frame sizes are beyond what can be buffered";
+        return false;
+    }
+    if (h.audioMaxSamples > THP_MAX_AUDIO_SAMPLES)
+    {
+        error = "the movie's sound frames are too long";
+        return false;
+    }
+    if (!Inside(h.movieDataOffsets, h.movieDataSize, movieSize) || std::uint64_t{h.firstFrameSize} > h.movieDataSize ||
+        (h.offsetDataOffsets != 0 && !Inside(h.offsetDataOffsets, 4ull * h.numFrames, movieSize)))
+    {
+        error = "the movie's offsets lie outside it";
+        return false;
+    }
+
+    if (h.compInfoDataOffsets < THP_HEADER_SIZE || !Inside(h.compInfoDataOffsets, THP_COMPONENT_TABLE_SIZE, movieSize))
+    {
+        error = "the movie's component table lies outside it";
+        return false;
+    }
+    return true;
+}
+
+bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo& info, const char*& error)
+{
+    info.components = THPFrameCompInfo{};
+    info.hasVideo = false;
+    info.hasAudio = false;
+    info.video = THPVideoInfo{};
+    info.audio = THPAudioInfo{};
+    std::uint64_t at = 0;
+    if (!bytes || size < THP_COMPONENT_TABLE_SIZE)
+    {
+        error = "the movie's component table is cut short";
+        return false;
+    }
+    THPFrameCompInfo& table = info.components;
+    table.numComponents = U32(bytes + at);
+    std::memcpy(table.frameComp, bytes + at + 4, THP_MAX_COMPONENTS);
+    at += THP_COMPONENT_TABLE_SIZE;
+    if (table.numComponents == 0 || table.numComponents > THP_MAX_COMPONENTS)
+    {
+        error = "the movie has no components or too many";
+        return false;
+    }
+    for (std::uint32_t i = 0; i < table.numComponents; ++i)
+    {
+        switch (table.frameComp[i])
+        {
+        case THP_VIDEO_COMP:
+            if (info.hasVideo || at + THP_VIDEO_INFO_SIZE > size)
+            {
+                error = info.hasVideo ? "the movie has two video components" : "the movie's video info is cut short";
+                return false;
+            }
+            info.video = {U32(bytes + at), U32(bytes + at + 4), U32(bytes + at + 8)};
+            info.hasVideo = true;
+            at += THP_VIDEO_INFO_SIZE;
+            break;
+        case THP_AUDIO_COMP:
+        {
+            if (at + THP_AUDIO_INFO_SIZE > size)
+            {
+                error = "the movie's sound info is cut short";
+                return false;
+            }
+            THPAudioInfo audio{U32(bytes + at), U32(bytes + at + 4), U32(bytes + at + 8), U32(bytes + at + 12)};
+            at += THP_AUDIO_INFO_SIZE;
+            if (audio.sndChannels == 0 || audio.sndChannels > THP_MAX_AUDIO_CHANNELS || audio.sndFrequency == 0 ||
+                audio.sndFrequency > 96000)
+            {
+                error = "the movie's sound has an unplayable channel count or frequency";
+                return false;
+            }
+            // Every sound component is one track; the first one's info
+            // stands for all.
+            if (!info.hasAudio)
+                info.audio = audio;
+            info.hasAudio = true;
+            break;
+        }
+        default:
+            error = "the movie has a component of an unknown kind";
+            return false;
+        }
+    }
+    if (!info.hasVideo)
+    {
+        error = "the movie has no video";
+        return false;
+    }
+    const THPVideoInfo& v = info.video;
+    if (v.xSize == 0 || v.ySize == 0 || v.xSize % 2 != 0 || v.ySize % 2 != 0 || v.xSize > THP_MAX_DIMENSION ||
+        v.ySize > THP_MAX_DIMENSION)
+    {
+        error = "the movie's picture size is not playable";
+        return false;
+    }
+    if (info.hasAudio && info.header.audioMaxSamples == 0)
+    {
+        error = "the movie has sound but no room for it";
+        return false;
+    }
+    return true;
+}
+
+bool THPReadMovieInfo(const std::uint8_t* bytes, std::size_t size, std::uint32_t movieSize, THPMovieInfo& info,
+                      const char*& error)
+{
+    info = THPMovieInfo{};
+    if (!THPReadHeader(bytes, size, movieSize, info.header, error))
+        return false;
+    std::uint32_t at = info.header.compInfoDataOffsets;
+    if (at >= size)
+    {
+        error = "the movie's component table is cut short";
+        return false;
+    }
+    return THPReadComponents(bytes + at, size - at, info, error);
+}
+
+bool THPParseFrame(const std::uint8_t* frame, std::size_t size, const THPFrameCompInfo& components, THPFrameView& view)
+{
+    view = THPFrameView{};
+    std::uint64_t at = 8 + 4ull * components.numComponents;
+    if (!frame || components.numComponents > THP_MAX_COMPONENTS || at > size)
+        return false;
+    view.nextFrameSize = U32(frame);
+    view.previousFrameSize = U32(frame + 4);
+    for (std::uint32_t i = 0; i < components.numComponents; ++i)
+    {
+        std::uint32_t length = U32(frame + 8 + 4 * i);
+        if (at + length > size)
+            return false;
+        view.data[i] = frame + at;
+        view.size[i] = length;
+        at += length;
+    }
+    return true;
+}
+
+void* THPCreateVideoDecoder()
+{
+    return tjInitDecompress();
+}
+
+void THPDestroyVideoDecoder(void* handle)
+{
+    if (handle)
+        tjDestroy(handle);
+}
+
+bool THPVideoDecode(void* handle, const std::uint8_t* jpeg, std::size_t size, std::uint32_t width, std::uint32_t height,
+                    std::uint8_t* y, std::uint8_t* u, std::uint8_t* v)
+{
+    if (!handle || !jpeg || size == 0 || size > THP_MAX_FRAME_BYTES)
+        return false;
+    int w = 0;
+    int h = 0;
+    int subsampling = -1;
+    int colourspace = -1;
+    auto* source = const_cast<unsigned char*>(jpeg);
+    auto length = static_cast<unsigned long>(size);
+    if (tjDecompressHeader3(handle, source, length, &w, &h, &subsampling, &colourspace) != 0)
+        return false;
+    if (static_cast<std::uint32_t>(w) != width || static_cast<std::uint32_t>(h) != height || subsampling != TJSAMP_420)
+        return false;
+    unsigned char* planes[3] = {y, u, v};
+    int strides[3] = {w, w / 2, w / 2};
+    // Progressive pictures with endless scans are refused rather than
+    // decoded for ever.
+    return tjDecompressToYUVPlanes(handle, source, length, planes, w, strides, h,
+                                   TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) == 0;
+}
+
+int THPAudioDecode(const std::uint8_t* data, std::size_t size, std::uint32_t channels, std::int16_t* stereo,
+                   std::uint32_t maxSamples)
+{
+    if (!data || !stereo || channels == 0 || channels > THP_MAX_AUDIO_CHANNELS)
+        return -1;
+    std::size_t at = 0;
+    std::uint32_t count = 0;
+    for (std::uint32_t c = 0; c < channels; ++c)
+    {
+        if (size - at < THP_ADPCM_HEADER_SIZE)
+            return -1;
+        const std::uint8_t* header = data + at;
+        std::uint32_t samples = U32(header);
+        if (samples > maxSamples || (c > 0 && samples != count))
+            return -1;
+        count = samples;
+        std::int16_t coefficients[16];
+        for (int i = 0; i < 16; ++i)
+            coefficients[i] = S16(header + 0x1C + 2 * i);
+        std::int16_t history1 = S16(header + 0x40);
+        std::int16_t history2 = S16(header + 0x42);
+        at += THP_ADPCM_HEADER_SIZE;
+        std::size_t frames = (samples + 13) / 14;
+        if ((size - at) / 8 < frames)
+            return -1;
+        std::uint32_t written = 0;
+        for (std::size_t f = 0; f < frames; ++f)
+        {
+            std::int16_t decoded[14];
+            AXHostDecodeAdpcmFrame(data + at + 8 * f, coefficients, history1, history2, decoded);
+            for (int i = 0; i < 14 && written < samples; ++i, ++written)
+            {
+                if (channels == 1)
+                {
+                    stereo[2 * written] = decoded[i];
+                    stereo[2 * written + 1] = decoded[i];
+                }
+                else
+                {
+                    stereo[2 * written + c] = decoded[i];
+                }
+            }
+        }
+        at += 8 * frames;
+    }
+    return static_cast<int>(count);
+}
+
+void THPHostDrawYuv(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint32_t width,
+                    std::uint32_t height, std::uint16_t* frameBuffer, std::uint32_t fbWidth, std::uint32_t fbHeight,
+                    int x, int yPos, int w, int h)
+{
+    if (!y || !u || !v || !frameBuffer || width == 0 || height == 0 || w <= 0 || h <= 0)
+        return;
+    std::uint32_t stride = (fbWidth + 15u) & ~15u;
+    // JPEG samples span 0..255; the video's span 16..235 (luma) and
+    // 16..240 (chroma).
+    auto luma = [](int value) { return static_cast<std::uint16_t>(16 + (value * 219 + 127) / 255); };
+    auto chroma = [](int value) {
+        int scaled = (value - 128) * 224;
+        return static_cast<std::uint16_t>(128 + (scaled + (scaled < 0 ? -127 : 127)) / 255);
+    };
+    for (int row = 0; row < h; ++row)
+    {
+        int py = yPos + row;
+        if (py < 0 || static_cast<std::uint32_t>(py) >= fbHeight)
+            continue;
+        auto sy = static_cast<std::uint32_t>(static_cast<std::uint64_t>(row) * height / static_cast<std::uint32_t>(h));
+        std::uint16_t* line = frameBuffer + static_cast<std::size_t>(py) * stride;
+        for (int col = 0; col < w; ++col)
+        {
+            int px = x + col;
+            if (px < 0 || static_cast<std::uint32_t>(px) >= fbWidth)
+                continue;
+            auto sx =
+                static_cast<std::uint32_t>(static_cast<std::uint64_t>(col) * width / static_cast<std::uint32_t>(w));
+            std::size_t c = static_cast<std::size_t>(sy / 2) * (width / 2) + sx / 2;
+            int chromaValue = (px % 2 == 0) ? u[c] : v[c];
+            line[px] = static_cast<std::uint16_t>((luma(y[static_cast<std::size_t>(sy) * width + sx]) << 8) |
+                                                  chroma(chromaValue));
+        }
+    }
+}

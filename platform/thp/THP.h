@@ -1,0 +1,148 @@
+// Host stand-in for the console's movie library: the movie file format, and
+// the decoders of its video (JPEG pictures, decoded to Y, U and V planes)
+// and sound (DSP-ADPCM, the samples' own format).
+//
+// A movie file, all numbers big-endian:
+//   header (48 bytes): magic "THP\0", version 0x00011000, largest frame in
+//     bytes, most sound samples in one frame, frame rate (float), frame
+//     count, size of the first frame, size of all frames, then four offsets
+//     from the movie's start: component table, frame offset table (0: none),
+//     first frame, last frame.
+//   component table (20 bytes): component count (at most 16), then 16 bytes
+//     naming each component's kind (0 video, 1 sound, 0xFF none); each
+//     component's info follows in table order: video 12 bytes (width,
+//     height, video type), sound 16 bytes (channels, frequency, samples in
+//     the movie, tracks).
+//   frame offset table: one word per frame, its offset from the first frame.
+//   frames, back to back: the next frame's size, the previous frame's size,
+//     one size word per component, then each component's data. A video
+//     component is a baseline JPEG picture with 4:2:0 chroma; a sound
+//     component is, per channel, one encoded sound (96-byte header and
+//     8-byte frames of 14 samples).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::uint32_t THP_VERSION = 0x00011000;
+inline constexpr std::uint32_t THP_HEADER_SIZE = 48;
+// What a player reads to open a movie: the header and the component table
+// lie inside it.
+inline constexpr std::uint32_t THP_HEADER_BLOCK_SIZE = 64;
+inline constexpr std::uint32_t THP_COMPONENT_TABLE_SIZE = 20;
+inline constexpr int THP_MAX_COMPONENTS = 16;
+inline constexpr std::uint8_t THP_VIDEO_COMP = 0;
+inline constexpr std::uint8_t THP_AUDIO_COMP = 1;
+inline constexpr std::uint8_t THP_NOCOMP_COMP = 0xFF;
+inline constexpr std::uint32_t THP_VIDEO_INFO_SIZE = 12;
+inline constexpr std::uint32_t THP_AUDIO_INFO_SIZE = 16;
+inline constexpr std::uint32_t THP_ADPCM_HEADER_SIZE = 96;
+
+// Limits of what the host plays; a file beyond them is refused at open.
+inline constexpr std::uint32_t THP_MAX_DIMENSION = 2048;
+inline constexpr std::uint32_t THP_MAX_FRAME_BYTES = 8u << 20;
+inline constexpr std::uint32_t THP_MAX_AUDIO_SAMPLES = 1u << 16;
+inline constexpr std::uint32_t THP_MAX_AUDIO_CHANNELS = 2;
+
+struct THPHeader
+{
+    char magic[4] = {};
+    std::uint32_t version = 0;
+    std::uint32_t bufSize = 0;
+    std::uint32_t audioMaxSamples = 0;
+    float frameRate = 0.0f;
+    std::uint32_t numFrames = 0;
+    std::uint32_t firstFrameSize = 0;
+    std::uint32_t movieDataSize = 0;
+    std::uint32_t compInfoDataOffsets = 0;
+    std::uint32_t offsetDataOffsets = 0;
+    std::uint32_t movieDataOffsets = 0;
+    std::uint32_t finalFrameDataOffsets = 0;
+};
+
+struct THPFrameCompInfo
+{
+    std::uint32_t numComponents = 0;
+    std::uint8_t frameComp[THP_MAX_COMPONENTS] = {};
+};
+
+struct THPVideoInfo
+{
+    std::uint32_t xSize = 0;
+    std::uint32_t ySize = 0;
+    std::uint32_t videoType = 0;
+};
+
+struct THPAudioInfo
+{
+    std::uint32_t sndChannels = 0;
+    std::uint32_t sndFrequency = 0;
+    std::uint32_t sndNumSamples = 0;
+    std::uint32_t sndNumTracks = 0;
+};
+
+// Everything a player needs to know of a movie before its first frame.
+struct THPMovieInfo
+{
+    THPHeader header;
+    THPFrameCompInfo components;
+    bool hasVideo = false;
+    bool hasAudio = false;
+    THPVideoInfo video;
+    THPAudioInfo audio;
+};
+
+// The most bytes the component table and the component infos take.
+inline constexpr std::uint32_t THP_COMPONENT_BLOCK_MAX =
+    THP_COMPONENT_TABLE_SIZE + THP_MAX_COMPONENTS * THP_AUDIO_INFO_SIZE;
+
+// The header from the first bytes of a movie. `movieSize` bounds every
+// offset and size it gives; 0 leaves them unbounded. False, with the reason
+// in `error` (a static text), for a wrong magic or version, sizes beyond the
+// host's limits, or offsets outside the movie.
+bool THPReadHeader(const std::uint8_t* bytes, std::size_t size, std::uint32_t movieSize, THPHeader& header,
+                   const char*& error);
+// The component table and infos (the bytes at the header's component table
+// offset) into `info`, whose header is already read. False for a table that
+// does not fit, a component of an unknown kind, more than one video
+// component, no video, or sizes beyond the host's limits.
+bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo& info, const char*& error);
+// Both, from the start of a movie held whole (or at least up to its
+// component infos).
+bool THPReadMovieInfo(const std::uint8_t* bytes, std::size_t size, std::uint32_t movieSize, THPMovieInfo& info,
+                      const char*& error);
+
+// One frame's components, pointing into the frame's bytes.
+struct THPFrameView
+{
+    std::uint32_t nextFrameSize = 0;
+    std::uint32_t previousFrameSize = 0;
+    const std::uint8_t* data[THP_MAX_COMPONENTS] = {};
+    std::uint32_t size[THP_MAX_COMPONENTS] = {};
+};
+
+// False when the component sizes do not fit in the frame's bytes.
+bool THPParseFrame(const std::uint8_t* frame, std::size_t size, const THPFrameCompInfo& components, THPFrameView& view);
+
+// Decodes a JPEG picture of exactly width x height (even numbers) with 4:2:0
+// chroma into planes of width x height and (width/2) x (height/2) bytes.
+// False for anything else. `handle` is a decoder of THPCreateVideoDecoder,
+// one per thread.
+void* THPCreateVideoDecoder();
+void THPDestroyVideoDecoder(void* handle);
+bool THPVideoDecode(void* handle, const std::uint8_t* jpeg, std::size_t size, std::uint32_t width, std::uint32_t height,
+                    std::uint8_t* y, std::uint8_t* u, std::uint8_t* v);
+
+// Decodes one frame's sound component of `channels` channels into
+// interleaved stereo pairs (a single channel goes to both sides). Answers the
+// pairs written, or -1 for a component whose channels disagree in length,
+// hold more than `maxSamples` samples or are cut short.
+int THPAudioDecode(const std::uint8_t* data, std::size_t size, std::uint32_t channels, std::int16_t* stereo,
+                   std::uint32_t maxSamples);
+
+// Full-range (JPEG) planes drawn into a YUV 4:2:2 frame buffer (see
+// platform/vi) of fbWidth x fbHeight at (x, y), scaled to w x h and clipped
+// to the buffer.
+void THPHostDrawYuv(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint32_t width,
+                    std::uint32_t height, std::uint16_t* frameBuffer, std::uint32_t fbWidth, std::uint32_t fbHeight,
+                    int x, int yPos, int w, int h);
