@@ -624,6 +624,16 @@ Bytes BSplineSeed(unsigned char reader)
     return out;
 }
 
+// A script that holds buttons, moves the sticks and the pointer and
+// switches a pad off, on both kinds of controller.
+const char* const kInputScript = "# remote and pad\n"
+                                 "2   remote0 B\n"
+                                 "4   remote0 B C nunchuk 0.5 -0.25 pointer 0.1 0.2\n"
+                                 "6   remote0\n"
+                                 "8   remote1 off\n"
+                                 "3   pad1 A START stick 10 -20 cstick 0 5 triggers 255 0\n"
+                                 "9   pad1 off\n";
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -708,6 +718,7 @@ int main(int argc, char** argv)
     ok &= Save(root / "ambient_score", "beach", AmbientScoreSeed());
     for (unsigned char reader = 0; reader < 3; ++reader)
         ok &= Save(root / "bspline_volume", "reader" + std::to_string(reader), BSplineSeed(reader));
+    ok &= Save(root / "input_script", "remote_and_pad", Text(kInputScript));
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s\n", argv[1]);
