@@ -8,6 +8,7 @@
 #include "simulation/base/StackString.h"
 #include "simulation/base/iResFile.h"
 
+#include <climits>
 #include <vector>
 
 class ReconBuffer;
@@ -67,7 +68,13 @@ public:
     // The node at `offset` moves down by delta; a negative delta moves
     // nothing.
     void UpdateOffset(int offset, int delta);
-    void AddToFragSize(int delta) { mFragSize += delta; }
+    // Saturates: a fragment size read from a damaged saved directory must not
+    // overflow when blocks are freed or taken later.
+    void AddToFragSize(int delta)
+    {
+        long long sum = static_cast<long long>(mFragSize) + delta;
+        mFragSize = sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+    }
     int GetFragSize() const { return mFragSize; }
     void SetFragSize(int size) { mFragSize = size; }
 
