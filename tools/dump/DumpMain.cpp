@@ -169,25 +169,32 @@ std::string ArchivePathOf(const std::string& folder)
     return path;
 }
 
-int DumpArchive(const std::string& disc, const std::string& folder)
+// The folder's index block, from the first index file that lists it (the
+// second file is optional); null, with the reason printed, when none does.
+// The block lies in `indexes`, which must outlive its use.
+const unsigned char* FindFolderBlock(const std::string& disc, const std::string& folder, Bytes (&indexes)[2])
 {
-    const unsigned char* block = nullptr;
-    Bytes indexes[2];
     const char* names[2] = {"DATA/INDEX.IND", "DATA/INDEX1.IND"};
-    for (int k = 0; k < 2 && !block; ++k)
+    for (int k = 0; k < 2; ++k)
     {
         std::string path = disc + "/" + names[k];
         if (k == 1 && !std::ifstream(path))
             break;
         if (!LoadIndex(path, indexes[k]))
-            return 1;
-        block = EFolder(indexes[k].data()).FindFolderIndex(folder.c_str());
+            return nullptr;
+        if (const unsigned char* block = EFolder(indexes[k].data()).FindFolderIndex(folder.c_str()))
+            return block;
     }
+    std::fprintf(stderr, "tavs-dump: no index lists the folder \"%s\"\n", folder.c_str());
+    return nullptr;
+}
+
+int DumpArchive(const std::string& disc, const std::string& folder)
+{
+    Bytes indexes[2];
+    const unsigned char* block = FindFolderBlock(disc, folder, indexes);
     if (!block)
-    {
-        std::fprintf(stderr, "tavs-dump: no index lists the folder \"%s\"\n", folder.c_str());
         return 1;
-    }
     std::string archivePath = disc + "/" + ArchivePathOf(folder);
     Bytes archive;
     if (!ReadWhole(archivePath, archive))
@@ -223,22 +230,9 @@ int DumpArchive(const std::string& disc, const std::string& folder)
 bool FindResource(const std::string& disc, const std::string& folder, unsigned int id, Bytes& out)
 {
     Bytes indexes[2];
-    const char* names[2] = {"DATA/INDEX.IND", "DATA/INDEX1.IND"};
-    const unsigned char* block = nullptr;
-    for (int k = 0; k < 2 && !block; ++k)
-    {
-        std::string path = disc + "/" + names[k];
-        if (k == 1 && !std::ifstream(path))
-            break;
-        if (!LoadIndex(path, indexes[k]))
-            return false;
-        block = EFolder(indexes[k].data()).FindFolderIndex(folder.c_str());
-    }
+    const unsigned char* block = FindFolderBlock(disc, folder, indexes);
     if (!block)
-    {
-        std::fprintf(stderr, "tavs-dump: no index lists the folder \"%s\"\n", folder.c_str());
         return false;
-    }
     bool header = ReadU32BE(block) == 0;
     unsigned int count = header ? ReadU32BE(block + 4) : ReadU32BE(block);
     unsigned int start = header ? 20 : 4;
