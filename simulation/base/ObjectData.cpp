@@ -182,7 +182,7 @@ ObjectDataServices::~ObjectDataServices() = default;
 
 int ObjectDataServices::GetCommodityKindFromOldIndex(int index)
 {
-    return index > 0 && index < kCommodityKindCount ? index : 0;
+    return index > 0 && index < kCommodityKindCount ? kFirstMotiveKind + index : 0;
 }
 
 const unsigned short* ObjectDataServices::GetLocString(const char*, bool)
