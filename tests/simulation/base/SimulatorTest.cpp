@@ -288,7 +288,7 @@ TEST_F(Simulator, GameTimeFormKeepsTheSplitUntilTheNextRollOver)
     EXPECT_EQ(sim.GetCurrentGameTime().GetSeconds(), 86401);
 }
 
-TEST_F(Simulator, EndOfTheSpanIsAnnouncedOnce)
+TEST_F(Simulator, EndOfTheSpanIsShownOnEveryTickFromItsMoment)
 {
     Run();
     sim.SetGameTime(2010, 2, 23, 6, 29, 56);
@@ -296,7 +296,7 @@ TEST_F(Simulator, EndOfTheSpanIsAnnouncedOnce)
     EXPECT_TRUE(game.windows.empty()) << "06:29:58";
     for (int i = 0; i < 20; ++i)
         sim.SimulateOneTick();
-    EXPECT_EQ(game.windows, (std::vector<int>{1}));
+    EXPECT_EQ(game.windows, std::vector<int>(20, 1)) << "from 06:30:00 on";
     ASSERT_NE(game.endCallback, nullptr);
     game.endCallback();
     EXPECT_EQ(game.flowRequests, (std::vector<int>{1}));
@@ -464,7 +464,7 @@ TEST_F(Simulator, FailingObjectHandlesItsErrorAndTheTickGoesOn)
     EXPECT_TRUE(module.GetTavFlag(1, SimObjectModule::kTavFlagCheckError));
 }
 
-TEST_F(Simulator, ObjectsRunAsPausedOutsideLiveModeWhenAsked)
+TEST_F(Simulator, ObjectsRunAsPausedOutsideLiveModeWhileAHouseIsLoaded)
 {
     TestBehavior behavior;
     behavior.Add(4096, {{Node(kLogId, 1, E), Node(kWait, 0, E, {1})}});
@@ -473,14 +473,17 @@ TEST_F(Simulator, ObjectsRunAsPausedOutsideLiveModeWhenAsked)
     o.Reset(&behavior, 4096);
     module.Add(&o);
     Run();
-    sim.SetGlobal(cSimulator::kGlobalSimulateAsPaused, 1);
     sim.SetMode(2);
+    sim.SimulateOneTick();
+    EXPECT_EQ(gRunLog.size(), 1u) << "no house loaded";
+    gRunLog.clear();
+    sim.SetGlobal(cSimulator::kGlobalHouseNumber, 3);
     sim.SimulateOneTick();
     EXPECT_TRUE(gRunLog.empty());
     sim.SetMode(cSimulator::kModeLive);
     sim.SimulateOneTick();
     EXPECT_EQ(gRunLog.size(), 1u);
-    EXPECT_EQ(sim.GetTicks(), 2) << "the clock runs either way";
+    EXPECT_EQ(sim.GetTicks(), 3) << "the clock runs either way";
 }
 
 TEST_F(Simulator, BuildModeChangesAreToldToObjectsWithTheEntryPoint)
