@@ -94,7 +94,7 @@ TEST_F(NghSave, AWholeSaveRoundTripsThroughTheDevice)
     EXPECT_TRUE(valid);
 }
 
-TEST_F(NghSave, OneFlippedByteInTheBothSectionRejectsThatSectionOnly)
+TEST_F(NghSave, OneFlippedByteInTheBothSectionEndsTheLoadThere)
 {
     SyntheticNgh ngh = MakeSyntheticNgh(2);
     {
@@ -111,18 +111,18 @@ TEST_F(NghSave, OneFlippedByteInTheBothSectionRejectsThatSectionOnly)
     EXPECT_EQ(cache->LoadCacheFromMemoryCard(kSlot0, &loaded), 0);
     EXPECT_EQ(cache->GetStatus(), MemoryCardCache::kStatusMissing);
     unsigned size = 0;
-    EXPECT_NE(cache->GetSubSectionBuffer(2, size), nullptr); // host
+    EXPECT_NE(cache->GetSubSectionBuffer(2, size), nullptr); // host: before the damage
     EXPECT_EQ(cache->GetSubSectionBuffer(3, size), nullptr); // both
-    EXPECT_NE(cache->GetSubSectionBuffer(4, size), nullptr); // first thumbnail
-    EXPECT_NE(cache->GetSubSectionBuffer(10, size), nullptr); // house
+    EXPECT_EQ(cache->GetSubSectionBuffer(4, size), nullptr); // first thumbnail: after it
+    EXPECT_EQ(cache->GetSubSectionBuffer(10, size), nullptr); // house
 
     EXPECT_EQ(loaded.LoadFromMemoryCardCache(), 0);
     EXPECT_EQ(loaded.Count(static_cast<int>(kTATT)), 1);
     EXPECT_EQ(loaded.Count(static_cast<int>(kTAVI)), 1);
     EXPECT_EQ(loaded.Count(static_cast<int>(kNGBH)), 0);
     EXPECT_EQ(loaded.Count(static_cast<int>(kThmb)), 0);
-    EXPECT_EQ(loaded.LoadHouseContents(1, nullptr, true), 1);
-    EXPECT_EQ(loaded.Count(static_cast<int>(kObjt)), 30);
+    EXPECT_EQ(loaded.LoadHouseContents(1, nullptr, true), 0);
+    EXPECT_EQ(loaded.Count(static_cast<int>(kObjt)), 0);
 }
 
 TEST_F(NghSave, ASaveThatCannotCompleteLeavesThePreviousOne)
