@@ -325,9 +325,11 @@ TEST(TreeTav, CheckTreeRunsOutsideTheMainTreeWithItsOwnStackObject)
 {
     Machine m;
     m.behavior.Add(4500, {{Node(kRecordInMain, T, F)}});
+    EXPECT_TRUE(TreeTav::IsExecutingInMainTav());
     EXPECT_TRUE(m.object.RunCheckTree(&m.behavior, 12, 4500, nullptr));
     ASSERT_EQ(m.object.inMainSeen.size(), 1u);
     EXPECT_FALSE(m.object.inMainSeen[0]);
+    EXPECT_TRUE(TreeTav::IsExecutingInMainTav()) << "restored";
     EXPECT_EQ(m.object.GetStackSize(), 0);
 
     m.object.SetError(5);
@@ -455,6 +457,18 @@ TEST(ObjectDataBehaviorTree, RefusesRecordsShorterThanTheirNodes)
     WriteU16BE(data.data() + 2, 0xFFFF);
     EXPECT_FALSE(tree.SetTreeData(data.data(), static_cast<int>(data.size()), false)) << "negative node count";
     EXPECT_FALSE(tree.HasTreeData());
+}
+
+TEST(ObjectDataBehaviorTree, NodesOutOfRangeAreNull)
+{
+    ObjectDataBehaviorTree tree;
+    EXPECT_EQ(tree.GetNode(0), nullptr) << "no tree data";
+    std::vector<std::uint8_t> data = BuildTree({{Node(kTrue, T, F), Node(4200, T, F)}});
+    ASSERT_TRUE(tree.SetTreeData(data.data(), static_cast<int>(data.size()), false));
+    ASSERT_NE(tree.GetNode(1), nullptr);
+    EXPECT_EQ(tree.GetNode(1)->GetTreeID(), 4200);
+    EXPECT_EQ(tree.GetNode(2), nullptr);
+    EXPECT_EQ(tree.GetNode(0xFFFFFFFFu), nullptr);
 }
 
 // ---------------------------------------------------------------------------
