@@ -542,6 +542,51 @@ TEST(TreeStack, RoundTripsThroughTheSaveRecord)
     }
 }
 
+// The version-207 record of a one-frame stack, byte by byte: numbers least
+// significant byte first, counts in single bytes.
+TEST(TreeStack, SavedRecordBytes)
+{
+    Machine m;
+    m.behavior.Add(4200, {{Node(kWait, T, F, {9})}, 2, 1});
+    short args[2] = {5, -6};
+    ASSERT_TRUE(m.object.Gosub(&m.behavior, args, 4200, true, 2));
+    StackElem* frame = m.object.GetCurElem();
+    frame->stackObject = 0x0203;
+    frame->node = 0;
+    frame->locals[0] = -1;
+    frame->primitiveState = 0x01020304;
+    ListFinder finder({&m.behavior});
+    const std::vector<std::uint8_t> expected = {
+        0x01, 0x00, 0x00, 0x00, // frames
+        0x00, 0x00, 0x00, 0x00, // reserved
+        0x03, 0x02,             // stack object
+        0x68, 0x10,             // tree 4200
+        0x00, 0x00,             // node
+        0x01,                   // locals
+        0x02,                   // parameters
+        0x05, 0x00, 0xFA, 0xFF, // parameters 5, -6
+        0xFF, 0xFF,             // local -1
+        0x04, 0x03, 0x02, 0x01, // primitive state
+        0x00, 0x00, 0x00, 0x00, // behaviour: the finder's index 0
+        0x01,                   // entered as an entry point's interaction
+    };
+    EXPECT_EQ(WriteStack(m.object.GetStack(), 207, &finder), expected);
+
+    Machine r;
+    std::vector<std::uint8_t> bytes = expected;
+    ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    r.object.GetStack().ReconStream(&reader, 207, &finder);
+    ASSERT_FALSE(reader.Failed());
+    ASSERT_EQ(r.object.GetStackSize(), 1);
+    const StackElem* read = r.object.GetCurElem();
+    EXPECT_EQ(read->stackObject, 0x0203);
+    EXPECT_EQ(read->GetTreeID(), 4200);
+    EXPECT_EQ(read->params[1], -6);
+    EXPECT_EQ(read->locals[0], -1);
+    EXPECT_EQ(read->primitiveState, 0x01020304);
+    EXPECT_TRUE(read->entryPointInteraction);
+}
+
 TEST(TreeStack, DamagedRecordLeavesAnEmptyStack)
 {
     Machine m;
