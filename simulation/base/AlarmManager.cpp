@@ -88,18 +88,32 @@ InteractionAlarm::InteractionAlarm(bool repeat, const GameTime& time, const Game
     SetNewAlarmId(kAlarmTypeInteraction);
 }
 
-void InteractionAlarm::SetInteraction(short person, short object, short entry, short param0, short param1, bool flag0,
-                                      bool flag1, bool flag2, bool flag3)
+void InteractionAlarm::SetInteraction(short person, short entry, short object, short priority, short iconObject,
+                                      bool continuation, bool pushToHead, bool runAsSub, bool carryNameOver)
 {
-    mParam = InteractionAlarmParam{person, object, entry, param0, param1, flag0, flag1, flag2, flag3};
+    mParam = InteractionAlarmParam{person,       entry,      object,   priority,     iconObject,
+                                   continuation, pushToHead, runAsSub, carryNameOver};
 }
 
 void InteractionAlarm::SendAlarm()
 {
     SimObjectModule* module = GetObjectModule();
-    if (!module || !module->GetObjectFromID(mParam.person) || !module->GetObjectFromID(mParam.object))
+    if (!module)
         return;
-    GetSimServices().person->QueueInteraction(mParam);
+    SimObject* person = module->GetObjectFromID(mParam.person);
+    if (!person)
+        return;
+    if (person->IsMultiTile())
+    {
+        person = person->GetInteractionLeader();
+        if (!person)
+            return;
+    }
+    if (!module->GetObjectFromID(mParam.object))
+        return;
+    InteractionAlarmParam queued = mParam;
+    queued.person = person->GetID();
+    GetSimServices().person->QueueInteraction(queued);
 }
 
 AlarmManager::AlarmManager()
@@ -137,7 +151,8 @@ unsigned int AlarmManager::AddInteractionAlarm(bool repeat, const GameTime& time
                                                const InteractionAlarmParam& p)
 {
     InteractionAlarm* alarm = new (MainHeap()) InteractionAlarm(repeat, time, interval, 0xFFFFFFFFu);
-    alarm->SetInteraction(p.person, p.object, p.entry, p.param0, p.param1, p.flag0, p.flag1, p.flag2, p.flag3);
+    alarm->SetInteraction(p.person, p.entry, p.object, p.priority, p.iconObject, p.continuation, p.pushToHead,
+                          p.runAsSub, p.carryNameOver);
     return AddAlarm(alarm);
 }
 

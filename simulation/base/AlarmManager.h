@@ -86,28 +86,30 @@ private:
     short mTreeId;
 };
 
-// The interaction an interaction alarm queues.
+// The interaction an interaction alarm queues, in the order the tree
+// primitive hands it over.
 struct InteractionAlarmParam
 {
     short person = 0;
+    short entry = 0; // tree-table entry of the object
     short object = 0;
-    short entry = 0;
-    short param0 = 0;
-    short param1 = 0;
-    bool flag0 = false;
-    bool flag1 = false;
-    bool flag2 = false;
-    bool flag3 = false;
+    short priority = 1;
+    short iconObject = 0; // stack object of the interaction, 0 for none
+    bool continuation = false;
+    bool pushToHead = false;
+    bool runAsSub = false;
+    bool carryNameOver = false;
 };
 
 class InteractionAlarm : public Alarm
 {
 public:
     InteractionAlarm(bool repeat, const GameTime& time, const GameTime& interval, unsigned int userValue);
-    void SetInteraction(short person, short object, short entry, short param0, short param1, bool flag0, bool flag1,
-                        bool flag2, bool flag3);
-    // Queues the interaction on the person through the person services, when
-    // both objects still exist.
+    void SetInteraction(short person, short entry, short object, short priority, short iconObject,
+                        bool continuation, bool pushToHead, bool runAsSub, bool carryNameOver);
+    // Queues the interaction on the person (a multi-tile part's interaction
+    // leader) through the person services, when the person and the object
+    // still exist.
     void SendAlarm() override;
     const InteractionAlarmParam& GetInteraction() const { return mParam; }
 

@@ -61,6 +61,9 @@ struct BehaviorNode
 
     // Bit 15 of the stored word carries nothing for the interpreter.
     short GetOpcode() const { return static_cast<short>(ReadU16BE(bytes) & 0x7FFF); }
+    // The same word under the name callers that look for the tree a node
+    // calls (or the primitive it runs) use.
+    short GetTreeID() const { return GetOpcode(); }
     int GetTrueTarget() const { return bytes[2]; }
     int GetFalseTarget() const { return bytes[3]; }
     const XPrimParam* GetOperands() const { return reinterpret_cast<const XPrimParam*>(bytes + 4); }
@@ -109,9 +112,11 @@ public:
     int GetNumParams() const;
     int GetNumLocals() const;
     std::uint8_t GetTreeVersion() const { return static_cast<std::uint8_t>(ReadU32BE(mpTreeData + 8) & 0xFF); }
-    // Node i, i below the node count.
+    // Node i; null without tree data or when i is not below the node count.
     const BehaviorNode* GetNode(unsigned int i) const
     {
+        if (!mpTreeData || GetNumNodes() <= 0 || i >= static_cast<unsigned int>(GetNumNodes()))
+            return nullptr;
         return reinterpret_cast<const BehaviorNode*>(mpTreeData + kHeaderSize + kNodeSize * i);
     }
 

@@ -87,3 +87,8 @@ public:
 private:
     int mSeconds = 0;
 };
+
+// The day of the week of the simulator's clock, 0 to 6, counted from the
+// second day of a game (its first day is the last day of a week); 0 without
+// a simulator.
+int GetDayOfWeekNumeralStartAtZero();

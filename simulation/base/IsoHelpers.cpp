@@ -149,6 +149,12 @@ unsigned int GetNextRandomNumber()
     return static_cast<unsigned int>(t >> 16);
 }
 
+unsigned int SRand(unsigned int n)
+{
+    const unsigned int next = GetNextRandomNumber();
+    return n != 0 ? next % n : 0;
+}
+
 unsigned int RangedRandInt(unsigned int n)
 {
     if (n == 0)

@@ -47,6 +47,9 @@ int GetObjectDirectionFromWorldDirectionVector(const EVec3& v);
 unsigned int GetSRandSeed();
 void SetSRandSeed(unsigned int seed);
 unsigned int GetNextRandomNumber();
+// The next number of the simulator's generator modulo n; 0 for n = 0 (the
+// number is drawn either way, so the sequence does not depend on n).
+unsigned int SRand(unsigned int n);
 // Rand() modulo n; does not touch the simulator's seed. n must be at least 1
 // (0 answers 0 rather than dividing by zero).
 unsigned int RangedRandInt(unsigned int n);

@@ -239,7 +239,6 @@ int MemoryCardCache::LoadCacheFromMemoryCard(const MemoryDevicePort_t& port, Ngh
     }
     const char* name = NghResFile::s_saveFileName;
     int status = _pMemoryCard->OpenForIO(name, port) ? 1 : 0;
-    bool anyBad = false;
     if (status == 1)
     {
         std::vector<unsigned char> buffer(mpLayout->GetLargestSubSectionSize());
@@ -257,13 +256,14 @@ int MemoryCardCache::LoadCacheFromMemoryCard(const MemoryDevicePort_t& port, Ngh
                 file->SectionLoadViaRegistry(registryID, sectionID, record);
                 continue;
             }
-            // A damaged section is left out alone: the sections after it
-            // still come in, and the load reports the failure.
+            // A damaged section ends the load there; the sections before it
+            // stay cached.
             if (!CacheNghSection(mpLayout, reinterpret_cast<char*>(buffer.data()), it.GetOffset(), size, false))
-                anyBad = true;
+            {
+                status = 0;
+                break;
+            }
         }
-        if (status == 1 && anyBad)
-            status = 0;
         if (status == 1 && file)
             file->SetSourceAndPath(0, NghResFile::s_saveFileName);
         _pMemoryCard->CloseForIO(name, port);

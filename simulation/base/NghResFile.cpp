@@ -120,6 +120,7 @@ void NghResFile::SetLayout(const NghLayout* layout)
     mThumbGUIDs.assign(layout->GetNumThumbnails(), 0);
     for (NghResFileWriteInfo*& head : mHouseLists)
         DeleteList(head);
+    mpLastIndexed = nullptr;
     mHouseLists.assign(6 * std::size_t{layout->GetNumHouses()}, nullptr);
     mpLayout = layout;
     s_nNumThumbnails = layout->GetNumThumbnails();
@@ -226,6 +227,9 @@ std::uint32_t NghResFile::CalculateDataSizeForList(const NghResFileWriteInfo* en
 
 void NghResFile::Add(Memory::HandleNode* handle, int type, short id, const StringBuffer&, bool)
 {
+    // The handle is ours from here on whatever becomes of it: the answer is
+    // never an error, so no caller frees what a list still holds.
+    mError = kResErrNone;
     if (!handle)
         return;
     NghResFileWriteInfo** head = FindListByResType(static_cast<std::uint32_t>(type));
@@ -307,14 +311,11 @@ Memory::HandleNode* NghResFile::GetByIndex(int type, short index, ResConvertCall
 
 void NghResFile::GetID(Memory::HandleNode*, short* id)
 {
-    if (!id)
-        return;
-    if (!mpLastIndexed)
-    {
-        SetError(kResErrUnknownHandle);
-        return;
-    }
-    *id = static_cast<short>(mpLastIndexed->id);
+    // Without an entry indexed there is nothing to answer; the file records
+    // no error, as no other operation of it does, so a caller that checks the
+    // error after its next Add never sees one left from here.
+    if (id && mpLastIndexed)
+        *id = static_cast<short>(mpLastIndexed->id);
 }
 
 // ---------------------------------------------------------------------------

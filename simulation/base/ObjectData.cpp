@@ -182,7 +182,7 @@ ObjectDataServices::~ObjectDataServices() = default;
 
 int ObjectDataServices::GetCommodityKindFromOldIndex(int index)
 {
-    return index > 0 && index < kCommodityKindCount ? index : 0;
+    return index > 0 && index < kCommodityKindCount ? kFirstMotiveKind + index : 0;
 }
 
 const unsigned short* ObjectDataServices::GetLocString(const char*, bool)
@@ -227,6 +227,9 @@ const unsigned short* GetLocStringOfKey(const char* key, bool gendered)
 
 bool AddAndWrite(iResFile* file, Memory::HandleNode* handle, int type, short id, const StringBuffer& name)
 {
+    // As for any record: the Add's own outcome, not an older error, says
+    // whether the file took the block.
+    file->SetError(kResErrNone);
     file->Add(handle, type, id, name, false);
     if (file->GetError() != 0)
     {

@@ -49,6 +49,9 @@ int ReconBuilder::Compact(ReconObject* object, int version, iResFile* file, shor
         return -1;
     char empty[1];
     StringBuffer noName(empty, sizeof empty);
+    // Only this Add's own outcome decides who owns the handle; an error left
+    // from an earlier call would have us free a block the file keeps.
+    file->SetError(kResErrNone);
     file->Add(handle, object->GetType(), id, noName, false);
     if (int error = file->GetError(); error != 0)
     {

@@ -208,3 +208,29 @@ public:
 
     std::vector<T*> mItems;
 };
+
+// A caller's vector of owned records streamed as one block, without taking
+// the records over.
+template <class T> class ReconPtrVectorRef
+{
+public:
+    explicit ReconPtrVectorRef(std::vector<T*>& items) : mItems(items) {}
+    void DoStream(ReconBuffer* buffer, int version) { DoPtrVectorStream(mItems, buffer, version); }
+
+private:
+    std::vector<T*>& mItems;
+};
+
+template <class T> int ReconSavePtrVector(std::vector<T*>& items, iResFile* file, int type, short id, int version)
+{
+    ReconPtrVectorRef<T> ref(items);
+    return ReconSaveObject(&ref, file, type, id, version);
+}
+
+// Replaces the records the vector holds by the stored ones (as
+// DoPtrVectorStream reads).
+template <class T> int ReconLoadPtrVector(std::vector<T*>& items, iResFile* file, int type, short id, int* version)
+{
+    ReconPtrVectorRef<T> ref(items);
+    return ReconLoadObject(&ref, file, type, id, version);
+}

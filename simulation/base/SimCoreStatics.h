@@ -6,6 +6,8 @@
 // owning subsystems use them as their own.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/EString.h"
 #include "simulation/base/GameTime.h"
 
@@ -95,32 +97,43 @@ extern SchoolGradeNameToID SchoolGradeNameToIdTable[5];
 extern const unsigned int kMinimumStirCrazyDurationInSeconds;
 
 // A queue of at most N entries, first in first out.
-template <typename T, int N> class Queue
+// A fixed ring of N items with a running read count and a running write
+// count; the item of count c lives in slot c mod N, and the queue holds the
+// write count minus the read count.
+template <typename T, unsigned N> class Queue
 {
 public:
-    bool IsEmpty() const { return mCount == 0; }
-    int Count() const { return mCount; }
-    bool Push(const T& value)
+    Queue() { Clear(); }
+    void Clear()
     {
-        if (mCount == N)
+        mRead = 0;
+        mWrite = 0;
+    }
+    unsigned Count() const { return mWrite - mRead; }
+    bool IsEmpty() const { return Count() == 0; }
+    // Refused (false) when N are held.
+    bool Enqueue(const T& value)
+    {
+        if (Count() == N)
             return false;
-        mItems[(mFirst + mCount++) % N] = value;
+        mItems[mWrite++ % N] = value;
         return true;
     }
-    bool Pop(T& out)
+    // False when empty.
+    bool Dequeue(T& out)
     {
-        if (mCount == 0)
+        if (IsEmpty())
             return false;
-        out = mItems[mFirst];
-        mFirst = (mFirst + 1) % N;
-        --mCount;
+        out = mItems[mRead++ % N];
         return true;
     }
+    std::uint32_t GetReadCount() const { return mRead; }
+    std::uint32_t GetWriteCount() const { return mWrite; }
 
 private:
     T mItems[N] = {};
-    int mFirst = 0;
-    int mCount = 0;
+    std::uint32_t mRead;
+    std::uint32_t mWrite;
 };
 
 class cXPerson;

@@ -15,7 +15,7 @@ int Rand()
     return static_cast<int>((s_randState >> 16) & 0x7FFFu);
 }
 
-void SRand(unsigned int seed)
+void SeedRand(unsigned int seed)
 {
     s_randState = seed;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/StringBuffer.h"
+#include "simulation/base/StringBuffer2.h"
 
 template <unsigned N> struct StackStringStorage
 {
@@ -19,6 +20,27 @@ public:
     explicit StackString(const char* text) : StringBuffer(this->mStorage, N) { append(text); }
     StackString(const StackString& other) : StringBuffer(this->mStorage, N) { append(other); }
     StackString& operator=(const StackString& other)
+    {
+        if (this != &other)
+            copy(other);
+        return *this;
+    }
+};
+
+// The 16-bit form: a wide string builder over an inline buffer of N
+// characters (at most N - 1 of text).
+template <unsigned N> struct StackString2Storage
+{
+    unsigned short mStorage[N];
+};
+
+template <unsigned N> class StackString2 : private StackString2Storage<N>, public StringBuffer2
+{
+public:
+    StackString2() : StringBuffer2(this->mStorage, N) {}
+    explicit StackString2(const unsigned short* text) : StringBuffer2(this->mStorage, N) { append(text); }
+    StackString2(const StackString2& other) : StringBuffer2(this->mStorage, N) { append(other); }
+    StackString2& operator=(const StackString2& other)
     {
         if (this != &other)
             copy(other);

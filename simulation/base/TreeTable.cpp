@@ -257,13 +257,14 @@ void TTabScratchEntry::CopyFrom(const ITreeTableEntry* source)
         return;
     mCheckTree = static_cast<short>(source->GetCheckTreeID());
     mActionTree = static_cast<short>(source->GetActionTreeID());
-    // Every kind the source advertises; the others are left zero. (The
-    // source's positions are not kinds: the read-only entry answers by kind.)
-    for (int kind = 0; kind < kAdCount; ++kind)
+    // Every motive the source advertises, asked by its commodity kind (the
+    // read-only entry answers by kind, not by position); the others are left
+    // zero.
+    for (int row = 0; row < kAdCount; ++row)
     {
-        mAds[kind] = TreeTableAdScratch();
-        if (const ITreeTableAd* ad = source->GetAd(kind))
-            mAds[kind] = *ad;
+        mAds[row] = TreeTableAdScratch();
+        if (const ITreeTableAd* ad = source->GetAd(ObjectDataServices::kFirstMotiveKind + row))
+            mAds[row] = *ad;
     }
     mIndex = static_cast<short>(source->GetIndex());
     mAttenuationKind = source->GetAttenuation();

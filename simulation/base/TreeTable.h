@@ -296,8 +296,8 @@ public:
     short mRange = 0;
 };
 
-// An editable private copy of an entry, one advertisement per commodity
-// kind.
+// An editable private copy of an entry: row n holds the advertisement of
+// motive n (commodity kind ObjectDataServices::kFirstMotiveKind + n).
 class TTabScratchEntry : public ConsoleObject<ITreeTableEntry, kIID_TreeTableEntry>
 {
 public:
@@ -318,6 +318,10 @@ public:
     const short* GetRangeRef(int k) const override { return Valid(k) ? &mAds[k].mRange : nullptr; }
     const short* GetMinRef(int k) const override { return Valid(k) ? &mAds[k].mMin : nullptr; }
     const short* GetPersonalityVarRef(int k) const override { return Valid(k) ? &mAds[k].mPersonalityAd : nullptr; }
+    // The same cells, writable: tree operands adjust the copy through them.
+    short* GetRangeRef(int k) { return Valid(k) ? &mAds[k].mRange : nullptr; }
+    short* GetMinRef(int k) { return Valid(k) ? &mAds[k].mMin : nullptr; }
+    short* GetPersonalityVarRef(int k) { return Valid(k) ? &mAds[k].mPersonalityAd : nullptr; }
     ITreeTableAd* GetAd(int k) const override { return Valid(k) ? &mAds[k] : nullptr; }
     void SetAd(int k, const ITreeTableAd& ad) override
     {

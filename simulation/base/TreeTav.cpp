@@ -251,6 +251,7 @@ void TreeStack::Pop()
     if (mFrames.empty())
     {
         mpOwner->SetError(TreeTav::kErrStackUnderflow);
+        mpOwner->Error(TreeTav::kErrStackUnderflow);
         return;
     }
     StackElem::PoolFree(mFrames.back());
@@ -328,7 +329,6 @@ void TreeStack::ReconStream(ReconBuffer* buffer, int version, BehaviorFinder* fi
     for (int i = 0; i < count && !buffer->Failed(); ++i)
     {
         StackElem temp;
-        temp.Clear();
         StackElem* frame = reading ? &temp : mFrames[static_cast<std::size_t>(i)];
         short tree = frame->GetTreeID();
         short discarded = 0;
@@ -391,15 +391,10 @@ ITavInstance* TreeTav::GetITavInstance()
     return mpInstanceProvider ? mpInstanceProvider->GetITavInstance() : nullptr;
 }
 
-void TreeTav::SetError(short code)
-{
-    mError = code;
-    Error(code);
-}
-
 TreeTav::ActionResult TreeTav::Fail(short code)
 {
     SetError(code);
+    Error(code);
     return kActionFail;
 }
 
@@ -490,12 +485,14 @@ TreeTav::ActionResult TreeTav::DoTreeCall(StackElem* frame, const BehaviorNode* 
     short treeId = node->GetOpcode();
     const XPrimParam* operands = node->GetOperands();
     RunSubTreeParam call(*operands);
-    short args[kCallArgs] = {};
+    short args[kCallValues] = {};
     const short* params = args;
+    int given = kCallValues;
     if (call.UseStdParams())
     {
         for (int i = 0; i < kCallArgs; ++i)
             InterpValue(call.GetScope(i), call.GetValue(i), nullptr, nullptr, &args[i], nullptr);
+        given = kCallArgs;
     }
     else if (BehaviorParams::IsDefaultParam(operands))
     {
@@ -503,11 +500,13 @@ TreeTav::ActionResult TreeTav::DoTreeCall(StackElem* frame, const BehaviorNode* 
     }
     else
     {
-        for (int i = 0; i < kCallArgs; ++i)
-            args[i] = call.GetValue(i);
+        // The operand bytes themselves are the arguments, scope and flag
+        // bytes included: trees of up to eight parameters read them all.
+        for (int i = 0; i < kCallValues; ++i)
+            args[i] = operands->GetShort(i);
     }
 
-    if (Gosub(nullptr, params, treeId, false))
+    if (Gosub(nullptr, params, treeId, false, given))
         return kActionContinue;
 
     ObjectDataBehaviorTree* tree = nullptr;
@@ -561,7 +560,7 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
     if (!params)
     {
         params = mpDefaultParams;
-        paramCount = mpDefaultParams ? kCallArgs : 0;
+        paramCount = mpDefaultParams ? kCallValues : 0;
     }
 
     int nodes = tree->GetNumNodes();
@@ -576,7 +575,6 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
         return false;
 
     StackElem frame;
-    frame.Clear();
     frame.behavior = behavior;
     frame.SetTreeID(treeId);
     frame.node = static_cast<short>(start);
@@ -594,7 +592,6 @@ bool TreeTav::RunCheckTree(Behavior* behavior, short stackObject, short treeId, 
         return false;
 
     StackElem separator;
-    separator.Clear();
     separator.SetTreeID(StackElem::kSeparator);
     separator.primitiveState = 1;
     if (!mStack.Push(&separator, nullptr, 0))
@@ -639,7 +636,7 @@ bool TreeTav::RunCheckTree(Behavior* behavior, short stackObject, short treeId, 
         sInMainTav = savedInMain;
         if (mError == 0)
         {
-            SetError(kErrCheckTreeWaited);
+            Fail(kErrCheckTreeWaited);
             return false;
         }
         HandleError();

@@ -36,6 +36,10 @@ public:
     // Counts are stored in signed bytes; larger ones would read as negative.
     static constexpr int kMaxValues = 127;
 
+    // A frame that owns nothing: no tree, no behaviour, no blocks. Pool
+    // frames are not constructed: they are set up (Setup) or cleared.
+    StackElem() { Clear(); }
+
     // -1 for a separator frame, else the tree id without the break mark.
     short GetTreeID() const;
     // -1 is stored as is; any other id keeps the current break mark.
@@ -60,6 +64,8 @@ public:
     // leaves none). False, with count 0 and no block, when none is to be had.
     bool SetNbParams(int n);
     bool SetNbLocals(int n);
+    signed char GetNbParams() const { return numParams; }
+    signed char GetNbLocals() const { return numLocals; }
     void FreeParams();
     void FreeLocals();
     void SetEntryPointInteraction(bool on) { entryPointInteraction = on; }
@@ -161,13 +167,17 @@ public:
         kErrCheckTreeWaited = 1103,
     };
 
-    // Arguments a tree call passes.
+    // Operands a tree call evaluates into arguments.
     static constexpr int kCallArgs = 4;
+    // The values a call passes when its operands are taken as they stand or
+    // when it passes the default block (the object's temporaries).
+    static constexpr int kCallValues = 8;
     static constexpr int kFirstTreeOpcode = 256;
 
     static const int sMaxIterations;
     // False while a check tree runs; primitives consult it.
     static bool sInMainTav;
+    static bool IsExecutingInMainTav() { return sInMainTav; }
 
     TreeTav();
     virtual ~TreeTav();
@@ -175,9 +185,9 @@ public:
     TreeTav& operator=(const TreeTav&) = delete;
 
     // Executes primitive `opcode` for the frame (PrimResult). A primitive
-    // answering kPrimError has set the error through SetError.
+    // answering kPrimError has stored its code (SetError) and told Error.
     virtual int TryElement(StackElem* frame, short opcode, XPrimParam* operands) = 0;
-    // Told of every error code set.
+    // Told of every error the machine raises, after the code is stored.
     virtual void Error(short code) = 0;
     virtual void StackJustPopped() {}
     virtual void PrePop(const StackElem&) {}
@@ -185,6 +195,7 @@ public:
     virtual int InterpValue(short scope, short data, const short** sp, float** fp, short* out, short** wp);
     virtual ActionResult HandleBreakpoint(StackElem* frame, BehaviorNode* node);
     virtual bool RunCheckTree(Behavior* behavior, short stackObject, short treeId, short* params);
+    // defaultParams: the object's block of kCallValues temporaries.
     virtual void Initialize(int depth, short* defaultParams);
     // 1 when the machine waits for the next tick, 0 when it failed.
     virtual int Simulate(int ticks);
@@ -216,8 +227,8 @@ public:
     }
     void ClearError() { mError = 0; }
     short GetError() const { return mError; }
-    // Sets the error and tells Error; primitives use it before kPrimError.
-    void SetError(short code);
+    // Stores the code only; whoever raises an error also calls Error.
+    void SetError(short code) { mError = code; }
     void PopStackElement();
     ActionResult DoNodeAction(StackElem* frame);
 

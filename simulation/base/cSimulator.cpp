@@ -94,7 +94,6 @@ void cSimulator::Init()
     mHeld = false;
     mCurrentObject = 0;
     mTicks = 0;
-    mEndOfSpanShown = false;
     SetGameTime(GameTime::GameStartYear, GameTime::GameStartMonth, GameTime::GameStartDay, GameTime::GameStartHour,
                 GameTime::GameStartMinute, GameTime::GameStartSecond);
     SetGlobal(kGlobalRestoreSpeed, -1);
@@ -214,7 +213,9 @@ int cSimulator::SimulateOneTick()
 
 int cSimulator::TickAllObjects()
 {
-    bool paused = IsPausedAtAll() || (GetMode() != kModeLive && GetGlobal(kGlobalSimulateAsPaused) != 0);
+    // Outside live mode with a house loaded, objects run as when paused.
+    const bool houseLoaded = GetGlobal(kGlobalHouseNumber) != 0;
+    bool paused = IsPausedAtAll() || (GetMode() != kModeLive && houseLoaded);
 
     bool buildMode = Game().IsBuildBuyMode();
     if (buildMode && !mBuildModeSeen)
@@ -502,8 +503,8 @@ void cSimulator::UpdateGameTime(short seconds, bool& hourChanged, bool& dayChang
         }
     }
 
-    // Announced once: the window it opens ends the game when the player
-    // closes it, and a second one behind it would run that twice.
+    // Tested and shown on every call once the span is over: the window
+    // keeps coming back until the player ends the game through it.
     int month = g[kGlobalMonth];
     int day = g[kGlobalDay];
     int hour = g[kGlobalHour];
@@ -511,11 +512,8 @@ void cSimulator::UpdateGameTime(short seconds, bool& hourChanged, bool& dayChang
     bool over = month > kEndOfSpanMonth || (month == kEndOfSpanMonth && day > kEndOfSpanDay) ||
                 (month == kEndOfSpanMonth && day == kEndOfSpanDay && hour > 6) ||
                 (month == kEndOfSpanMonth && day == kEndOfSpanDay && hour == 6 && minute >= 30);
-    if (over && !mEndOfSpanShown)
-    {
-        mEndOfSpanShown = true;
+    if (over)
         Game().ShowLifetimeHappinessWindow(1, &cSimulator::EndGameChallengeCallback);
-    }
 
     RecomputeCurrentGameTime();
 }

@@ -37,7 +37,7 @@ public:
         kGlobalSecond = 6,
         kGlobalMonth = 7,
         kGlobalYear = 8,
-        kGlobalSimulateAsPaused = 10,
+        kGlobalHouseNumber = 10, // the house loaded, 0 for none
         kGlobalReadOnly11 = 11,
         kGlobal12 = 12,
         kGlobalLanguage = 15,
@@ -229,8 +229,6 @@ private:
     bool mInSimulate = false;
     bool mBuildModeSeen = false;
     bool mFastForwardEnabled = true;
-    // The end of the game's span has been announced.
-    bool mEndOfSpanShown = false;
 };
 
 namespace Globs

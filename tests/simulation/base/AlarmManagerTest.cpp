@@ -181,22 +181,42 @@ TEST_F(Alarms, InteractionAlarmQueuesOnlyWhenBothObjectsExist)
 {
     struct Persons : SimPersonServices
     {
-        void QueueInteraction(const InteractionAlarmParam& p) override { queued.push_back(p.entry); }
-        std::vector<short> queued;
+        void QueueInteraction(const InteractionAlarmParam& p) override { queued.push_back(p); }
+        std::vector<InteractionAlarmParam> queued;
     } persons;
     ScopedSimServices services({nullptr, &persons, nullptr, nullptr, nullptr});
     TestBehavior behavior;
-    TestObject person(1, &behavior), thing(2, &behavior);
+    TestObject person(1, &behavior), thing(2, &behavior), leader(4, &behavior);
+    struct MultiTile : TestObject
+    {
+        using TestObject::TestObject;
+        bool IsMultiTile() const override { return true; }
+        SimObject* GetInteractionLeader() override { return lead; }
+        SimObject* lead = nullptr;
+    } part(5, &behavior);
+    part.lead = &leader;
     TestModule module;
-    module.Add(&person);
-    module.Add(&thing);
+    for (TestObject* o : {&person, &thing, &leader, static_cast<TestObject*>(&part)})
+        module.Add(o);
     ScopedObjectModule installed(&module);
 
-    manager.AddInteractionAlarm(false, GameTime(0), GameTime(0), {1, 2, 11});
-    manager.AddInteractionAlarm(false, GameTime(0), GameTime(0), {1, 9, 12});
-    SetNow(0);
+    // Person, entry, object, priority, icon object, then the four flags. The
+    // entry numbers name no object: only the object id may be looked up.
+    manager.AddInteractionAlarm(false, GameTime(0), GameTime(0), {1, 11, 2, 3, 4, true, false, true, false});
+    manager.AddInteractionAlarm(false, GameTime(1), GameTime(0), {1, 12, 9}); // no object 9
+    manager.AddInteractionAlarm(false, GameTime(2), GameTime(0), {8, 13, 2}); // no person 8
+    manager.AddInteractionAlarm(false, GameTime(3), GameTime(0), {5, 14, 2}); // a part hands over to its leader
+    SetNow(3);
     manager.UpdateAlarmManager();
-    EXPECT_EQ(persons.queued, (std::vector<short>{11}));
+    ASSERT_EQ(persons.queued.size(), 2u);
+    const InteractionAlarmParam& first = persons.queued[0];
+    EXPECT_EQ((std::vector<int>{first.person, first.entry, first.object, first.priority, first.iconObject}),
+              (std::vector<int>{1, 11, 2, 3, 4}));
+    EXPECT_EQ((std::vector<bool>{first.continuation, first.pushToHead, first.runAsSub, first.carryNameOver}),
+              (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(persons.queued[1].person, 4);
+    EXPECT_EQ(persons.queued[1].entry, 14);
+    EXPECT_EQ(InteractionAlarmParam{}.priority, 1) << "an alarm's interaction starts at priority 1";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "simulation/base/BString.h"
+#include "simulation/base/StackString.h"
 #include "simulation/base/StringBuffer2.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,19 @@ TEST(BString, SharesAndComparesBytes)
     EXPECT_EQ(BString(nullptr).reserve(), 0u);
     EXPECT_STREQ(BString().c_str(), "");
     EXPECT_EQ(BString().data(), nullptr);
+}
+
+TEST(StackString2, HoldsCapacityLessOneAndCopiesIntoItsOwnBuffer)
+{
+    StackString2<4> a(W("abcdef").data());
+    EXPECT_EQ(N(a.c_str()), "abc");
+    StackString2<4> b(a);
+    b.copy(W("z").data());
+    EXPECT_EQ(N(a.c_str()), "abc");
+    EXPECT_EQ(N(b.c_str()), "z");
+    b = a;
+    EXPECT_EQ(N(b.c_str()), "abc");
+    EXPECT_NE(b.c_str(), a.c_str());
 }
 
 TEST(StringBuffer2, NeverOverflowsItsBuffer)

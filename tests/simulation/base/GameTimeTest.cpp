@@ -120,4 +120,22 @@ TEST(GameTime, NowReadsTheSimulatorsClock)
     EXPECT_EQ(earlier.GetDeltaSeconds(), 1804);
 }
 
+TEST(GameTime, DayOfTheWeekCountsFromZero)
+{
+    EXPECT_EQ(GetDayOfWeekNumeralStartAtZero(), 0) << "no simulator";
+    cSimulator sim;
+    sim.Init();
+    struct Case
+    {
+        short month, day;
+        int weekday;
+    };
+    for (Case c : {Case{1, 1, 6}, Case{1, 2, 0}, Case{1, 7, 5}, Case{1, 8, 6}, Case{2, 1, 6}, Case{2, 3, 1},
+                   Case{12, 28, 5}})
+    {
+        sim.SetGameTime(2010, c.month, c.day, 12, 0, 0);
+        EXPECT_EQ(GetDayOfWeekNumeralStartAtZero(), c.weekday) << c.month << "-" << c.day;
+    }
+}
+
 } // namespace

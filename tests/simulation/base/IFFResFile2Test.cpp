@@ -3,6 +3,8 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/QZHeap.h"
 #include "simulation/base/IFFBehResFile.h"
+#include "simulation/base/IFFResMap.h"
+#include "simulation/base/ReconBuilder.h"
 
 #include "ChunkImage.h"
 
@@ -576,5 +578,71 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"MapEntryPastTheEndWalksInstead", WithMapEntryAt(0x7FFFFFF0), 0},
         CorruptCase{"MapBodyCutWalksInstead", WithMapBodyCut(), 0}),
     [](const testing::TestParamInfo<CorruptCase>& row) { return std::string(row.param.name); });
+
+// The directory a chunk file saves into itself, as the stored block: the
+// block header, then fragment size and per type its nodes (offset, id,
+// stored flags, name and its zero; names of odd length need no pad byte).
+TEST(IFFResMap, SavedDirectoryBytes)
+{
+    IFFResMap map;
+    map.SetFragSize(0x120);
+    struct Row
+    {
+        unsigned int type;
+        int offset;
+        short id;
+        short storedFlags;
+        const char* name;
+    };
+    const Row rows[] = {{0x4F424A44, 64, 1, 0x0010, "abc"}, // 'OBJD'
+                        {0x4F424A44, 0x1000, -2, 0, "x"},
+                        {0x53545223, 200, 300, 0x0030, "lan"}}; // 'STR#'
+    for (const Row& row : rows)
+    {
+        IFFResNode* node = map.MakeNewNode(row.type);
+        node->offset = row.offset;
+        node->id = row.id;
+        node->storedFlags = row.storedFlags;
+        node->name.copy(row.name);
+    }
+    SimpleReconObject<IFFResMap> wrapped(&map, 0x72736D70); // 'rsmp'
+    Memory::HandleNode* handle = ReconBuilder::Compact(&wrapped, 0);
+    ASSERT_NE(handle, nullptr);
+    const auto* data = static_cast<const std::uint8_t*>(handle->data);
+    const std::vector<std::uint8_t> block(data, data + handle->size);
+    const std::vector<std::uint8_t> expected = {
+        0x00, 0x00, 0x00, 0x00, // not converted
+        0x00, 0x00, 0x00, 0x00, // version 0
+        0x70, 0x6D, 0x73, 0x72, // 'rsmp'
+        0x20, 0x01, 0x00, 0x00, // fragment size
+        0x02, 0x00, 0x00, 0x00, // types
+        0x44, 0x4A, 0x42, 0x4F, // 'OBJD'
+        0x02, 0x00, 0x00, 0x00, // nodes
+        0x40, 0x00, 0x00, 0x00, 0x01, 0x00, 0x10, 0x00, 'a', 'b', 'c', 0x00,
+        0x00, 0x10, 0x00, 0x00, 0xFE, 0xFF, 0x00, 0x00, 'x', 0x00,
+        0x23, 0x52, 0x54, 0x53, // 'STR#'
+        0x01, 0x00, 0x00, 0x00, // nodes
+        0xC8, 0x00, 0x00, 0x00, 0x2C, 0x01, 0x30, 0x00, 'l', 'a', 'n', 0x00,
+    };
+    EXPECT_EQ(block, expected);
+    Memory::HFree(handle);
+
+    IFFResMap read;
+    SimpleReconObject<IFFResMap> readInto(&read, 0x72736D70);
+    std::vector<std::uint8_t> bytes = expected;
+    Memory::HandleNode stored{};
+    stored.data = bytes.data();
+    stored.size = static_cast<int>(bytes.size());
+    ASSERT_EQ(ReconBuilder::Reconstitute(&readInto, &stored, nullptr), 0);
+    EXPECT_EQ(read.GetFragSize(), 0x120);
+    ASSERT_EQ(read.CountTypes(), 2);
+    IFFResNode* second = read.GetNode(0x4F424A44, -2, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->offset, 0x1000);
+    EXPECT_STREQ(second->name.c_str(), "x");
+    IFFResNode* text = read.GetNode(0x53545223, 300, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->flags, 0x0030);
+}
 
 } // namespace

@@ -32,14 +32,36 @@ INSTANTIATE_TEST_SUITE_P(Seeds, NextRandomNumber,
                                          SeedCase{"Twelve345", 12345, 0x0C63D3DC, 0xD3DC167E}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+TEST(SRand, IsTheSimulatorsNextNumberModuloN)
+{
+    SeedRand(5);
+    int libraryNext = Rand();
+    SeedRand(5);
+    struct Case
+    {
+        unsigned int seed;
+        unsigned int n;
+        unsigned int answer;
+        unsigned int nextSeed;
+    };
+    for (Case c : {Case{1, 10, 0x41C6u % 10, 0x41C67EA6}, Case{12345, 1000, 0x0C63D3DCu % 1000, 0xD3DC167E},
+                   Case{12345, 1, 0, 0xD3DC167E}, Case{1, 0, 0, 0x41C67EA6}})
+    {
+        SetSRandSeed(c.seed);
+        EXPECT_EQ(SRand(c.n), c.answer) << c.seed << " % " << c.n;
+        EXPECT_EQ(GetSRandSeed(), c.nextSeed) << "one number drawn";
+    }
+    EXPECT_EQ(Rand(), libraryNext) << "the library generator is not touched";
+}
+
 TEST(Rand, StaysInTheCLibraryRangeAndRepeatsPerSeed)
 {
-    SRand(1);
+    SeedRand(1);
     // The portable generator's first values for seed 1.
     EXPECT_EQ(Rand(), 16838);
     EXPECT_EQ(Rand(), 5758);
     EXPECT_EQ(Rand(), 10113);
-    SRand(77);
+    SeedRand(77);
     int first[64];
     int low = kRandMax, high = 0;
     for (int& v : first)
@@ -50,7 +72,7 @@ TEST(Rand, StaysInTheCLibraryRangeAndRepeatsPerSeed)
     }
     EXPECT_GE(low, 0);
     EXPECT_LE(high, kRandMax);
-    SRand(77);
+    SeedRand(77);
     for (int v : first)
         EXPECT_EQ(Rand(), v);
 }
@@ -58,7 +80,7 @@ TEST(Rand, StaysInTheCLibraryRangeAndRepeatsPerSeed)
 TEST(RangedRandInt, UsesRandAndLeavesTheSimulatorSeedAlone)
 {
     SetSRandSeed(99);
-    SRand(1);
+    SeedRand(1);
     EXPECT_EQ(RangedRandInt(10), 16838u % 10);
     EXPECT_EQ(RangedRandInt(1), 0u);
     EXPECT_EQ(RangedRandInt(0), 0u);

@@ -6,10 +6,13 @@
 #include "foundation/ByteOrder.h"
 #include "simulation/base/MemoryCardCache.h"
 #include "simulation/base/NghResFile.h"
+#include "simulation/base/ObjectDataIFF.h"
+#include "simulation/base/ReconBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,7 +94,7 @@ TEST_F(NghSave, AWholeSaveRoundTripsThroughTheDevice)
     EXPECT_TRUE(valid);
 }
 
-TEST_F(NghSave, OneFlippedByteInTheBothSectionRejectsThatSectionOnly)
+TEST_F(NghSave, OneFlippedByteInTheBothSectionEndsTheLoadThere)
 {
     SyntheticNgh ngh = MakeSyntheticNgh(2);
     {
@@ -108,18 +111,18 @@ TEST_F(NghSave, OneFlippedByteInTheBothSectionRejectsThatSectionOnly)
     EXPECT_EQ(cache->LoadCacheFromMemoryCard(kSlot0, &loaded), 0);
     EXPECT_EQ(cache->GetStatus(), MemoryCardCache::kStatusMissing);
     unsigned size = 0;
-    EXPECT_NE(cache->GetSubSectionBuffer(2, size), nullptr); // host
+    EXPECT_NE(cache->GetSubSectionBuffer(2, size), nullptr); // host: before the damage
     EXPECT_EQ(cache->GetSubSectionBuffer(3, size), nullptr); // both
-    EXPECT_NE(cache->GetSubSectionBuffer(4, size), nullptr); // first thumbnail
-    EXPECT_NE(cache->GetSubSectionBuffer(10, size), nullptr); // house
+    EXPECT_EQ(cache->GetSubSectionBuffer(4, size), nullptr); // first thumbnail: after it
+    EXPECT_EQ(cache->GetSubSectionBuffer(10, size), nullptr); // house
 
     EXPECT_EQ(loaded.LoadFromMemoryCardCache(), 0);
     EXPECT_EQ(loaded.Count(static_cast<int>(kTATT)), 1);
     EXPECT_EQ(loaded.Count(static_cast<int>(kTAVI)), 1);
     EXPECT_EQ(loaded.Count(static_cast<int>(kNGBH)), 0);
     EXPECT_EQ(loaded.Count(static_cast<int>(kThmb)), 0);
-    EXPECT_EQ(loaded.LoadHouseContents(1, nullptr, true), 1);
-    EXPECT_EQ(loaded.Count(static_cast<int>(kObjt)), 30);
+    EXPECT_EQ(loaded.LoadHouseContents(1, nullptr, true), 0);
+    EXPECT_EQ(loaded.Count(static_cast<int>(kObjt)), 0);
 }
 
 TEST_F(NghSave, ASaveThatCannotCompleteLeavesThePreviousOne)
@@ -363,6 +366,73 @@ TEST(NghResFileLists, SavingKeepsOnlyTheCurrentHousesContents)
     EXPECT_EQ(file.LoadHouseContents(2, nullptr, true), 1);
     file.SetCurrentHouse(2);
     EXPECT_EQ(DataOf(file.GetByID(static_cast<int>(NghFourCC('A', 'r', 'r', 'y')), 1, nullptr)), "arry");
+}
+
+struct OneNumber
+{
+    int value = 0;
+    void DoStream(ReconBuffer* buffer, int) { buffer->Recon32(&value, 1); }
+};
+
+// Every way a record reaches the save file, tried on a file whose id lookup
+// has nothing to answer: the record must end up in the file's list exactly
+// once, whole, and the file must report no error afterwards.
+TEST(NghResFileLists, ARecordAddedIsKeptOnceEvenAfterAnIdLookupWithNothingToAnswer)
+{
+    constexpr auto kTAVIType = static_cast<int>(kTAVI);
+    struct Way
+    {
+        const char* name;
+        std::function<bool(NghResFile&, short id)> add;
+    };
+    const Way ways[] = {
+        {"SaveObject",
+         [](NghResFile& file, short id) {
+             OneNumber record{0x1234};
+             return ReconSaveObject(&record, &file, kTAVIType, id, 7) == 0;
+         }},
+        {"AddAndWrite",
+         [](NghResFile& file, short id) {
+             StackString<64> name;
+             return AddAndWrite(&file, HandleOf("block"), kTAVIType, id, name);
+         }},
+    };
+    for (const Way& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        NghResFile file;
+        short id = 77;
+        file.GetID(nullptr, &id); // nothing indexed yet
+        EXPECT_EQ(id, 77) << "no entry to answer with";
+        EXPECT_EQ(file.GetError(), 0);
+        ASSERT_TRUE(way.add(file, 3));
+        EXPECT_EQ(file.Count(kTAVIType), 1);
+        Memory::HandleNode* kept = file.GetByID(kTAVIType, 3, nullptr);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_GT(kept->size, 0);
+        // A second save over the same id replaces it; the first block goes
+        // exactly once (a sanitizer build sees a second free).
+        ASSERT_TRUE(way.add(file, 3));
+        EXPECT_EQ(file.Count(kTAVIType), 1);
+        EXPECT_EQ(file.GetError(), 0);
+    }
+}
+
+TEST(NghResFileLists, ANewLayoutForgetsTheEntryLastIndexed)
+{
+    NghSection table[] = {{1, 0xA000, 0, 0, 0, 0},  {1, 0x2000, 0, 0, 0, 0}, {1, 0x40000, 0, 0, 0, 0},
+                          {1, 0x18000, 0, 0, 0, 0}, {6, 0x1800, 0, 0, 0, 0}, {2, 0xD9800, 0, 0, 0, 0},
+                          {0, 0, 0, 0, 0, 0}};
+    NghLayout twoHouses(17, table, 2, 6, 6, 6);
+    NghResFile file;
+    StackString<64> name;
+    file.Add(HandleOf("tavi"), static_cast<int>(kTAVI), 5, name, true);
+    ASSERT_NE(file.GetByIndex(static_cast<int>(kTAVI), 1, nullptr), nullptr);
+    file.SetLayout(&twoHouses); // the house lists go, and their entries with them
+    short id = 77;
+    file.GetID(nullptr, &id);
+    EXPECT_EQ(id, 77);
+    EXPECT_EQ(file.GetError(), 0);
 }
 
 void NoSave(NghResFile::SectionID, NghResFile::SaveRecord&) {}

@@ -223,10 +223,12 @@ TEST_F(TreeTables, AdvertisementsByCommodityKindAndByMotive)
     ITreeTableEntry* sit = mTable->GetEntryByIndex(9);
     EXPECT_EQ(sit->CountAds(), 4);
     // The later record of a kind wins the view; the earlier one the motive.
-    ITreeTableAd* ad = sit->GetAd(3);
+    constexpr int kMotive = ObjectDataServices::kFirstMotiveKind;
+    ITreeTableAd* ad = sit->GetAd(kMotive + 3);
     ASSERT_NE(ad, nullptr);
     EXPECT_EQ(ad->GetMin(), 5);
     EXPECT_EQ(ad->GetMax(), 11);
+    EXPECT_EQ(sit->GetAd(3), nullptr) << "kinds, not motive numbers";
     EXPECT_EQ(*sit->GetMinRef(3), 30000);
     EXPECT_EQ(*sit->GetRangeRef(3), 10000);
     EXPECT_EQ(*sit->GetPersonalityVarRef(3), 1);
@@ -234,9 +236,9 @@ TEST_F(TreeTables, AdvertisementsByCommodityKindAndByMotive)
     EXPECT_FALSE(sit->ContainsAd(0));
     EXPECT_EQ(sit->GetAd(0), nullptr);
     // An all-zero advertisement shares one view with every other.
-    ASSERT_TRUE(sit->ContainsAd(4));
-    EXPECT_EQ(sit->GetAd(4)->GetMax(), 0);
-    EXPECT_EQ(sit->GetAd(4), mTable->GetEntryByIndex(5)->GetAd(4));
+    ASSERT_TRUE(sit->ContainsAd(kMotive + 4));
+    EXPECT_EQ(sit->GetAd(kMotive + 4)->GetMax(), 0);
+    EXPECT_EQ(sit->GetAd(kMotive + 4), mTable->GetEntryByIndex(5)->GetAd(kMotive + 4));
 
     TreeTableAdScratch wide;
     wide = *ad;
@@ -307,6 +309,43 @@ TEST_F(TreeTables, ScratchCopyTakesEveryAdvertisedKind)
     EXPECT_EQ(*scratch.GetMinRef(0), 0);
     EXPECT_EQ(scratch.GetAd(4)->GetMax(), 0);
     EXPECT_EQ(TreeTable().GetIndexOfResource(1), -1);
+}
+
+// The person layer maps the older motive numbers onto commodity kinds of its
+// own choosing; the copy follows the kind, whatever number the data used.
+TEST_F(TreeTables, ScratchCopyFollowsTheInstalledKindMappingAndItsCellsTakeWrites)
+{
+    struct PersonKinds : ObjectDataServices
+    {
+        int GetCommodityKindFromOldIndex(int index) override
+        {
+            switch (index)
+            {
+            case 3:
+                return 0x0100000B; // social
+            case 4:
+                return 0x01000002; // energy
+            default:
+                return 0;
+            }
+        }
+    } kinds;
+    SetObjectDataServices(&kinds);
+    ASSERT_TRUE(mTable->LoadFromDataID(ObjectDataID{kChair, 1}));
+    TTabScratchEntry scratch;
+    scratch.CopyFrom(mTable->GetEntryByIndex(9));
+    SetObjectDataServices(nullptr);
+    EXPECT_EQ(scratch.GetAd(11)->GetMin(), 5);
+    EXPECT_EQ(scratch.GetAd(11)->GetRange(), 6);
+    EXPECT_EQ(scratch.GetAd(3)->GetMin(), 0) << "motive 3 of the data is not kind 3";
+
+    // Tree operands write the copy's cells in place.
+    *scratch.GetMinRef(11) = 42;
+    *scratch.GetRangeRef(11) = 8;
+    *scratch.GetPersonalityVarRef(2) = -3;
+    EXPECT_EQ(scratch.GetAd(11)->GetMax(), 50);
+    EXPECT_EQ(scratch.GetAd(2)->GetPersonalityAd(), -3);
+    EXPECT_EQ(scratch.GetMinRef(16), nullptr);
 }
 
 // --- definitions ------------------------------------------------------------

@@ -156,6 +156,26 @@ TEST(ReconBuilder, StoresThroughAResourceFile)
     EXPECT_EQ(untouched.streamed, 0);
 }
 
+TEST(ReconBuilder, PointerVectorsStoreThroughAResourceFile)
+{
+    FakeResFile file;
+    std::vector<Item*> saved = {new Item{1, 2}, nullptr, new Item{3, 4}};
+    EXPECT_EQ(ReconSavePtrVector(saved, &file, Household::kType, 5, 9), 0);
+    std::vector<Item*> loaded = {new Item{7, 7}};
+    int version = 0;
+    EXPECT_EQ(ReconLoadPtrVector(loaded, &file, Household::kType, 5, &version), 0);
+    EXPECT_EQ(version, 9);
+    ASSERT_EQ(loaded.size(), 3u);
+    EXPECT_EQ(*loaded[0], (Item{1, 2}));
+    EXPECT_EQ(loaded[1], nullptr);
+    EXPECT_EQ(*loaded[2], (Item{3, 4}));
+    EXPECT_EQ(ReconLoadPtrVector(loaded, &file, Household::kType, 6, nullptr), kResErrNoSuchResource);
+    EXPECT_EQ(loaded.size(), 3u) << "a missing block leaves the records alone";
+    for (std::vector<Item*>* v : {&saved, &loaded})
+        for (Item* item : *v)
+            delete item;
+}
+
 TEST(ReconBuilder, FileFailuresLeaveNoBlockBehind)
 {
     Household record;

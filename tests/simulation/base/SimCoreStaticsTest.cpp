@@ -70,17 +70,32 @@ TEST(SimCoreStatics, TutorialNotificationsShareOneTitle)
 TEST(SimCoreStatics, QueueAndExclusionList)
 {
     Queue<int, 2> queue;
-    EXPECT_TRUE(queue.Push(1));
-    EXPECT_TRUE(queue.Push(2));
-    EXPECT_FALSE(queue.Push(3));
+    EXPECT_TRUE(queue.Enqueue(1));
+    EXPECT_TRUE(queue.Enqueue(2));
+    EXPECT_FALSE(queue.Enqueue(3));
     int out = 0;
-    EXPECT_TRUE(queue.Pop(out));
+    EXPECT_TRUE(queue.Dequeue(out));
     EXPECT_EQ(out, 1);
-    EXPECT_TRUE(queue.Push(3));
-    EXPECT_TRUE(queue.Pop(out));
-    EXPECT_TRUE(queue.Pop(out));
+    EXPECT_TRUE(queue.Enqueue(3));
+    EXPECT_TRUE(queue.Dequeue(out));
+    EXPECT_TRUE(queue.Dequeue(out));
     EXPECT_EQ(out, 3);
-    EXPECT_FALSE(queue.Pop(out));
+    EXPECT_FALSE(queue.Dequeue(out));
+    // The counts run on; the ring wraps under them.
+    EXPECT_EQ(queue.GetReadCount(), 3u);
+    EXPECT_EQ(queue.GetWriteCount(), 3u);
+    for (int i = 0; i < 7; ++i)
+    {
+        EXPECT_TRUE(queue.Enqueue(i));
+        EXPECT_TRUE(queue.Dequeue(out));
+        EXPECT_EQ(out, i);
+    }
+    EXPECT_TRUE(queue.Enqueue(10));
+    EXPECT_EQ(queue.Count(), 1u);
+    queue.Clear();
+    EXPECT_TRUE(queue.IsEmpty());
+    EXPECT_EQ(queue.GetWriteCount(), 0u);
+    EXPECT_FALSE(queue.Dequeue(out));
 
     WayPoint a, b;
     WayPoint::AddToWaypointExclusionList(&a);

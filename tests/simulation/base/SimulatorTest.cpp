@@ -288,7 +288,7 @@ TEST_F(Simulator, GameTimeFormKeepsTheSplitUntilTheNextRollOver)
     EXPECT_EQ(sim.GetCurrentGameTime().GetSeconds(), 86401);
 }
 
-TEST_F(Simulator, EndOfTheSpanIsAnnouncedOnce)
+TEST_F(Simulator, EndOfTheSpanIsShownOnEveryTickFromItsMoment)
 {
     Run();
     sim.SetGameTime(2010, 2, 23, 6, 29, 56);
@@ -296,7 +296,7 @@ TEST_F(Simulator, EndOfTheSpanIsAnnouncedOnce)
     EXPECT_TRUE(game.windows.empty()) << "06:29:58";
     for (int i = 0; i < 20; ++i)
         sim.SimulateOneTick();
-    EXPECT_EQ(game.windows, (std::vector<int>{1}));
+    EXPECT_EQ(game.windows, std::vector<int>(20, 1)) << "from 06:30:00 on";
     ASSERT_NE(game.endCallback, nullptr);
     game.endCallback();
     EXPECT_EQ(game.flowRequests, (std::vector<int>{1}));
@@ -464,7 +464,7 @@ TEST_F(Simulator, FailingObjectHandlesItsErrorAndTheTickGoesOn)
     EXPECT_TRUE(module.GetTavFlag(1, SimObjectModule::kTavFlagCheckError));
 }
 
-TEST_F(Simulator, ObjectsRunAsPausedOutsideLiveModeWhenAsked)
+TEST_F(Simulator, ObjectsRunAsPausedOutsideLiveModeWhileAHouseIsLoaded)
 {
     TestBehavior behavior;
     behavior.Add(4096, {{Node(kLogId, 1, E), Node(kWait, 0, E, {1})}});
@@ -473,14 +473,17 @@ TEST_F(Simulator, ObjectsRunAsPausedOutsideLiveModeWhenAsked)
     o.Reset(&behavior, 4096);
     module.Add(&o);
     Run();
-    sim.SetGlobal(cSimulator::kGlobalSimulateAsPaused, 1);
     sim.SetMode(2);
+    sim.SimulateOneTick();
+    EXPECT_EQ(gRunLog.size(), 1u) << "no house loaded";
+    gRunLog.clear();
+    sim.SetGlobal(cSimulator::kGlobalHouseNumber, 3);
     sim.SimulateOneTick();
     EXPECT_TRUE(gRunLog.empty());
     sim.SetMode(cSimulator::kModeLive);
     sim.SimulateOneTick();
     EXPECT_EQ(gRunLog.size(), 1u);
-    EXPECT_EQ(sim.GetTicks(), 2) << "the clock runs either way";
+    EXPECT_EQ(sim.GetTicks(), 3) << "the clock runs either way";
 }
 
 TEST_F(Simulator, BuildModeChangesAreToldToObjectsWithTheEntryPoint)
@@ -687,6 +690,57 @@ TEST_F(Simulator, SaveRecordRoundTrips)
         EXPECT_EQ(sim.GetGlobal(cSimulator::kGlobalFreeWill), 1);
         EXPECT_TRUE(sim.IsPausedAtAll());
     }
+}
+
+// The version-207 record, byte by byte (numbers least significant byte
+// first), of a simulator with no passive influences, relationships,
+// conversations or spawner to add their records. The pass that sizes the
+// record has already set global 12, the language (global 15) and the value
+// globals 33 to 36 when the bytes are written.
+TEST_F(Simulator, SaveRecordBytes)
+{
+    // Bytes as text, so a mismatch shows where.
+    auto hex = [](const std::vector<std::uint8_t>& bytes) {
+        std::string text;
+        for (std::uint8_t b : bytes)
+            text += "0123456789ABCDEF"[b >> 4], text += "0123456789ABCDEF"[b & 15], text += ' ';
+        return text;
+    };
+    SetSRandSeed(0x11223344);
+    cSimulator saved;
+    saved.Init();
+    saved.ReleasePause();
+    for (int i = 0; i < 3; ++i)
+        saved.SimulateOneTick();
+    for (int i = 0; i < cSimulator::kNumGlobals; ++i)
+        saved.SetGlobal(i, 0);
+    saved.SetGlobal(cSimulator::kGlobalHour, 10);
+    saved.SetGlobal(cSimulator::kGlobalMonth, 3);
+    saved.SetGlobal(cSimulator::kGlobalYear, 2011);
+    saved.SetGlobal(40, 321);
+    saved.SetGlobal(cSimulator::kGlobalCheatsLow, -2);
+    saved.SetObjectsValue(54321);
+    saved.SetArchValue(777);
+    SetSRandSeed(0x55667788);
+    const std::vector<std::uint8_t> expected = {
+        // globals 0 to 47
+        0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, // 0-7
+        0xDB, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, // 8-15
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // 16-23
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // 24-31
+        0x00, 0x00, 0xE1, 0x10, 0x05, 0x00, 0x09, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // 32-39
+        0x41, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFE, 0xFF, 0x00, 0x00, // 40-47
+        0x03, 0x00, 0x00, 0x00, // ticks
+        0x00, 0x00,             // current object
+        0x00, 0x00, 0x00, 0x00, // unused
+        0x00, 0x00, 0x00, 0x00, // unused since version 101
+        0x44, 0x33, 0x22, 0x11, // the simulator's seed
+        0x88, 0x77, 0x66, 0x55, // the shared generator's seed
+        0x34, 0x21, 0x00, 0x00, // lot value 8500
+        0x31, 0xD4, 0x00, 0x00, // objects value
+        0x09, 0x03, 0x00, 0x00, // architecture value
+    };
+    EXPECT_EQ(hex(WriteRecord(saved, 207)), hex(expected));
 }
 
 TEST_F(Simulator, SaveRecordFallsBackToTheGameStartAndNormalSpeed)

@@ -204,8 +204,15 @@ TEST(SlotLists, QuickDataByIndexAndTheChunkForm)
 
 TEST(RoutingSlot, AnyDirectionIsCompletedOnItsFirstCall)
 {
-    EXPECT_EQ(RoutingSlot::mSlotAnyDirection.flags, 0u);
-    EXPECT_EQ(RoutingSlot::mSlotAnyDirection.minDistance, 16);
+    // The static is completed once per process: only the first run of this
+    // test sees it as built at start-up.
+    static bool firstRun = true;
+    if (firstRun)
+    {
+        EXPECT_EQ(RoutingSlot::mSlotAnyDirection.flags, 0u);
+        EXPECT_EQ(RoutingSlot::mSlotAnyDirection.minDistance, 16);
+    }
+    firstRun = false;
     const RoutingSlot any = RoutingSlot::GetSlotAnyDirection();
     EXPECT_EQ(any.flags, 0x155u);
     EXPECT_EQ(any.optimalDistance, 80);

@@ -289,9 +289,11 @@ public:
     short resetOnError = 0;
 
 private:
+    // As a primitive reports a fault: store the code, then tell the object.
     int Fail(short code)
     {
         SetError(code);
+        Error(code);
         return kPrimError;
     }
 

@@ -19,7 +19,8 @@ struct Machine
 {
     TestBehavior behavior;
     TestObject object{1, &behavior};
-    short defaults[4] = {7, 8, 9, 10};
+    // The object's eight temporaries.
+    short defaults[8] = {7, 8, 9, 10, 11, 12, 13, 14};
 
     Machine() { object.Initialize(8, defaults); }
     void Start(short tree) { object.Reset(&behavior, tree); }
@@ -147,52 +148,48 @@ TEST(TreeTav, TypeFourTreeStartsAtItsFirstParameterClampedToTheLastNode)
     }
 }
 
+// A tree call passes its eight operand values as they stand, the machine's
+// eight default values, or its four evaluated operands; a callee with more
+// parameters than it is given gets zeros for the rest.
 TEST(TreeTav, CallArgumentsAreLiteralDefaultOrEvaluated)
 {
     struct Case
     {
         const char* name;
         NodeSpec call;
-        short expected[4];
+        short expected[10];
     };
     const Case cases[] = {
-        {"Literal", Node(4200, T, F, {1, 2, 3, 4}), {1, 2, 3, 4}},
-        {"Default", DefaultCall(4200, T, F), {7, 8, 9, 10}},
-        {"Evaluated", EvaluatedCall(4200, T, F, {1, 2, 3, 4}, {0, 0, 0, 0}), {10, 20, 30, 40}},
+        // Bytes 8-15 of a literal call are its scope and flag bytes, read as
+        // values like the rest; a flags byte of 0 keeps the call literal.
+        {"Literal", Node(4200, T, F, {1, 2, 3, 4, 5, 6, 7, 8}), {1, 2, 3, 4, 5, 6, 7, 8, 0, 0}},
+        {"Default", DefaultCall(4200, T, F), {7, 8, 9, 10, 11, 12, 13, 14, 0, 0}},
+        {"Evaluated", EvaluatedCall(4200, T, F, {1, 2, 3, 4}, {0, 0, 0, 0}), {10, 20, 30, 40, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         Machine m;
-        m.behavior.Add(4200, {{Node(kWait, T, F, {5})}, 4, 0});
+        m.behavior.Add(4200, {{Node(kWait, T, F, {5})}, 10, 0});
         m.behavior.Add(4096, {{c.call}});
         m.Start(4096);
         ASSERT_EQ(m.object.Simulate(0), 1);
         StackElem* callee = m.object.GetCurElem();
-        ASSERT_EQ(callee->numParams, 4);
-        for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(callee->GetNbParams(), 10);
+        for (int i = 0; i < 10; ++i)
             EXPECT_EQ(callee->params[i], c.expected[i]) << i;
     }
 }
 
-TEST(TreeTav, ParametersBeyondTheArgumentsGivenAreZeroAndCountsNeverTurnNegative)
+TEST(TreeTav, CountsNeverTurnNegative)
 {
     Machine m;
-    m.behavior.Add(4200, {{Node(kWait, T, F, {5})}, 6, 0});
     m.behavior.Add(4300, {{Node(kWait, T, F, {5})}, 200, 200}); // counts a signed byte would read as negative
-    m.behavior.Add(4096, {{Node(4200, T, F, {1, 2, 3, 4})}});
-    m.Start(4096);
-    ASSERT_EQ(m.object.Simulate(0), 1);
-    StackElem* callee = m.object.GetCurElem();
-    ASSERT_EQ(callee->numParams, 6);
-    EXPECT_EQ(callee->params[3], 4);
-    EXPECT_EQ(callee->params[4], 0) << "not read past the four arguments";
-    EXPECT_EQ(callee->params[5], 0);
-
     short args[4] = {1, 2, 3, 4};
     ASSERT_TRUE(m.object.Gosub(&m.behavior, args, 4300, false));
-    EXPECT_EQ(m.object.GetCurElem()->numParams, 127);
-    EXPECT_EQ(m.object.GetCurElem()->numLocals, 127);
+    EXPECT_EQ(m.object.GetCurElem()->GetNbParams(), 127);
+    EXPECT_EQ(m.object.GetCurElem()->GetNbLocals(), 127);
+    EXPECT_EQ(m.object.GetCurElem()->params[4], 0) << "not read past the four arguments given";
     EXPECT_NE(m.object.GetCurElem()->locals, nullptr);
 }
 
@@ -328,12 +325,15 @@ TEST(TreeTav, CheckTreeRunsOutsideTheMainTreeWithItsOwnStackObject)
 {
     Machine m;
     m.behavior.Add(4500, {{Node(kRecordInMain, T, F)}});
+    EXPECT_TRUE(TreeTav::IsExecutingInMainTav());
     EXPECT_TRUE(m.object.RunCheckTree(&m.behavior, 12, 4500, nullptr));
     ASSERT_EQ(m.object.inMainSeen.size(), 1u);
     EXPECT_FALSE(m.object.inMainSeen[0]);
+    EXPECT_TRUE(TreeTav::IsExecutingInMainTav()) << "restored";
     EXPECT_EQ(m.object.GetStackSize(), 0);
 
     m.object.SetError(5);
+    EXPECT_TRUE(m.object.errors.empty()) << "storing a code tells no one";
     EXPECT_FALSE(m.object.RunCheckTree(&m.behavior, 12, 4500, nullptr)) << "refused while an error is set";
     EXPECT_EQ(m.object.inMainSeen.size(), 1u);
     m.object.ClearError();
@@ -459,6 +459,18 @@ TEST(ObjectDataBehaviorTree, RefusesRecordsShorterThanTheirNodes)
     EXPECT_FALSE(tree.HasTreeData());
 }
 
+TEST(ObjectDataBehaviorTree, NodesOutOfRangeAreNull)
+{
+    ObjectDataBehaviorTree tree;
+    EXPECT_EQ(tree.GetNode(0), nullptr) << "no tree data";
+    std::vector<std::uint8_t> data = BuildTree({{Node(kTrue, T, F), Node(4200, T, F)}});
+    ASSERT_TRUE(tree.SetTreeData(data.data(), static_cast<int>(data.size()), false));
+    ASSERT_NE(tree.GetNode(1), nullptr);
+    EXPECT_EQ(tree.GetNode(1)->GetTreeID(), 4200);
+    EXPECT_EQ(tree.GetNode(2), nullptr);
+    EXPECT_EQ(tree.GetNode(0xFFFFFFFFu), nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // The stack in the save record
 
@@ -528,6 +540,51 @@ TEST(TreeStack, RoundTripsThroughTheSaveRecord)
         }
         EXPECT_EQ(top->entryPointInteraction, version >= 207);
     }
+}
+
+// The version-207 record of a one-frame stack, byte by byte: numbers least
+// significant byte first, counts in single bytes.
+TEST(TreeStack, SavedRecordBytes)
+{
+    Machine m;
+    m.behavior.Add(4200, {{Node(kWait, T, F, {9})}, 2, 1});
+    short args[2] = {5, -6};
+    ASSERT_TRUE(m.object.Gosub(&m.behavior, args, 4200, true, 2));
+    StackElem* frame = m.object.GetCurElem();
+    frame->stackObject = 0x0203;
+    frame->node = 0;
+    frame->locals[0] = -1;
+    frame->primitiveState = 0x01020304;
+    ListFinder finder({&m.behavior});
+    const std::vector<std::uint8_t> expected = {
+        0x01, 0x00, 0x00, 0x00, // frames
+        0x00, 0x00, 0x00, 0x00, // reserved
+        0x03, 0x02,             // stack object
+        0x68, 0x10,             // tree 4200
+        0x00, 0x00,             // node
+        0x01,                   // locals
+        0x02,                   // parameters
+        0x05, 0x00, 0xFA, 0xFF, // parameters 5, -6
+        0xFF, 0xFF,             // local -1
+        0x04, 0x03, 0x02, 0x01, // primitive state
+        0x00, 0x00, 0x00, 0x00, // behaviour: the finder's index 0
+        0x01,                   // entered as an entry point's interaction
+    };
+    EXPECT_EQ(WriteStack(m.object.GetStack(), 207, &finder), expected);
+
+    Machine r;
+    std::vector<std::uint8_t> bytes = expected;
+    ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    r.object.GetStack().ReconStream(&reader, 207, &finder);
+    ASSERT_FALSE(reader.Failed());
+    ASSERT_EQ(r.object.GetStackSize(), 1);
+    const StackElem* read = r.object.GetCurElem();
+    EXPECT_EQ(read->stackObject, 0x0203);
+    EXPECT_EQ(read->GetTreeID(), 4200);
+    EXPECT_EQ(read->params[1], -6);
+    EXPECT_EQ(read->locals[0], -1);
+    EXPECT_EQ(read->primitiveState, 0x01020304);
+    EXPECT_TRUE(read->entryPointInteraction);
 }
 
 TEST(TreeStack, DamagedRecordLeavesAnEmptyStack)
