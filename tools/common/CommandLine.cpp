@@ -139,6 +139,32 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out, std::str
     return true;
 }
 
+bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    {
+        error = path + " is a folder, not a file";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+    {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int code = errno;
+    if (std::fclose(file) != 0 && ok)
+    {
+        ok = false;
+        code = errno;
+    }
+    if (!ok)
+        error = "cannot write " + path + ": " + std::strerror(code);
+    return ok;
+}
+
 int GuardedMain(const char* program, int (*body)(int, char**), int argc, char** argv)
 {
     try

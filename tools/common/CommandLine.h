@@ -28,6 +28,10 @@ bool TakeValue(int argc, char** argv, int& i, const char*& value, std::string& e
 // is missing, a folder or unreadable.
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out, std::string& error);
 
+// Writes `bytes` as the whole of the file at `path`. False, with a reason
+// naming the file, when it cannot be written.
+bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error);
+
 // Runs `body` and turns any exception that leaves it into a message on
 // standard error and exit status 1.
 int GuardedMain(const char* program, int (*body)(int, char**), int argc, char** argv);
