@@ -357,7 +357,7 @@ std::vector<std::pair<std::string, Bytes>> SoundResources()
 }
 
 // A packed section of three records in either byte order.
-Bytes NghSection(bool bigEndian)
+Bytes PackedNghSection(bool bigEndian)
 {
     NghSectionBuilder builder;
     builder.Add(NghFourCC('T', 'A', 'T', 'T'), 1, "town attributes", 15);
@@ -705,8 +705,8 @@ int Run(int argc, char** argv)
     tavsaudio::Synthesise("chime", chime, error);
     ok &= Save(root / "sound_file", "wav", tavsaudio::WriteWav(chime.samples, chime.sampleRate, 1));
     ok &= Save(root / "sound_file", "encoded", tavsaudio::Encode(chime, true));
-    ok &= Save(root / "ngh_section", "flash", NghSection(true));
-    ok &= Save(root / "ngh_section", "disc", NghSection(false));
+    ok &= Save(root / "ngh_section", "flash", PackedNghSection(true));
+    ok &= Save(root / "ngh_section", "disc", PackedNghSection(false));
     ok &= Save(root / "save_area", "save", SaveArea());
     ok &= Save(root / "thumbnail", "stored", Thumbnail(0));
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
