@@ -66,7 +66,9 @@ int Run(int argc, char** argv)
             return Fail(error);
         return 0;
     }
-    if (command != "encode" && command != "decode" && command != "synth")
+    if (command[0] == '-')
+        std::fprintf(stderr, "tavs-audio: unknown option '%s'\n", command.c_str());
+    else if (command != "encode" && command != "decode" && command != "synth")
         std::fprintf(stderr, "tavs-audio: unknown command '%s'\n", command.c_str());
     else if (argc >= 3 && argv[2][0] == '-' && std::strcmp(argv[2], "--loop") != 0)
         std::fprintf(stderr, "tavs-audio: unknown option '%s'\n", argv[2]);

@@ -608,7 +608,8 @@ int Run(int argc, char** argv)
         if (kind.empty())
             std::fputs(kUsage, stderr);
         else
-            std::fprintf(stderr, "tavs-dump: unknown kind '%s'\n%s", kind.c_str(), kUsage);
+            std::fprintf(stderr, kind[0] == '-' ? "tavs-dump: unknown option '%s'\n%s" : "tavs-dump: unknown kind '%s'\n%s",
+                         kind.c_str(), kUsage);
         return 2;
     }
     const long long kFileLimit = 0xFFFFFFFFll;
