@@ -143,7 +143,7 @@ int Run(int argc, char** argv)
     int init = MainInit(argc, argv);
     if (init != 0)
     {
-        std::fprintf(stderr, "tavs: the disc has no data/index.ind; --disc DIR names the disc folder\n");
+        std::fprintf(stderr, "tavs: the disc has no DATA/INDEX.IND; --disc DIR names the disc folder\n");
         return 1;
     }
     return StartMainThread(init);
