@@ -225,6 +225,9 @@ const Row kFolderRows[] = {
     {"disc_content_is_a_file", {"tavs-disc", "{dir}/empty", "{dir}/out"}, 1, kErr, "is not a folder"},
     {"seeds_unwritable", {"tavs-fuzz-seeds", "{dir}/empty/seeds"}, 1, kErr, "cannot write into {dir}/empty/seeds: "},
     {"game_disc_is_a_file", {"tavs", "--disc", "{dir}/empty"}, 2, kErr, "cannot be read"},
+    {"game_input", {"tavs", "--disc", "{disc}", "--input", "{dir}/folder", "--frames", "2"}, 2, kErr,
+     "the input script '{dir}/folder' is a folder, not a file"},
+    {"movie_picture", {"tavs-movie", "{dir}/m.thp", "{dir}/folder"}, 1, kErr, "{dir}/folder is a folder, not a file"},
 };
 INSTANTIATE_TEST_SUITE_P(Folder, Programs, testing::ValuesIn(kFolderRows),
                          RowName);
@@ -251,6 +254,7 @@ const Row kEmptyRows[] = {
     {"dump_model", {"tavs-dump", "model", "{dir}/empty"}, 1, kErr, "is not a model"},
     {"audio_decode", {"tavs-audio", "decode", "{dir}/empty", "{dir}/out.wav"}, 1, kErr, "96-byte header"},
     {"chunk_list", {"tavs-chunk", "list", "{dir}/empty"}, 1, kErr, "not a usable chunk file (the file ends too early)"},
+    {"movie_picture", {"tavs-movie", "{dir}/m.thp", "{dir}/empty"}, 1, kErr, "not a PNG picture"},
 };
 INSTANTIATE_TEST_SUITE_P(Empty, Programs, testing::ValuesIn(kEmptyRows),
                          RowName);
