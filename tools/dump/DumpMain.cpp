@@ -352,27 +352,24 @@ int DumpTable(const std::string& disc, const std::string& folder, const std::str
         PrintTables(quickdata.GetImage(), quickdata.GetTables());
         return 0;
     }
+    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    EDataHeader header;
+    if (!header.Read(file, 0x42494E52u, 7, 7) || header.GetPayloadSize() > bytes.size() - file.Tell())
     {
-        EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
-        EDataHeader header;
-        if (!header.Read(file, 0x42494E52u, 7, 7) || header.GetPayloadSize() > bytes.size() - file.Tell())
-        {
-            std::fprintf(stderr, "tavs-dump: %s is no binary resource\n", name.c_str());
-            return 1;
-        }
-        Bytes blob(bytes.begin() + file.Tell(), bytes.begin() + file.Tell() + header.GetPayloadSize());
-        blob.push_back(0);
-        EQImage image(blob.data(), static_cast<unsigned int>(blob.size() - 1));
-        EQTableSet tables(&image, 16);
-        if (!ERQuickdata::FixupExQuickdata(image, blob.data()) || !tables.Check())
-        {
-            std::fprintf(stderr, "tavs-dump: %s is no valid compact table image\n", name.c_str());
-            return 1;
-        }
-        std::printf("%s (compact): ", name.c_str());
-        PrintTables(image, tables);
-        return 0;
+        std::fprintf(stderr, "tavs-dump: %s is no binary resource\n", name.c_str());
+        return 1;
     }
+    Bytes blob(bytes.begin() + file.Tell(), bytes.begin() + file.Tell() + header.GetPayloadSize());
+    blob.push_back(0);
+    EQImage image(blob.data(), static_cast<unsigned int>(blob.size() - 1));
+    EQTableSet tables(&image, 16);
+    if (!ERQuickdata::FixupExQuickdata(image, blob.data()) || !tables.Check())
+    {
+        std::fprintf(stderr, "tavs-dump: %s is no valid compact table image\n", name.c_str());
+        return 1;
+    }
+    std::printf("%s (compact): ", name.c_str());
+    PrintTables(image, tables);
     return 0;
 }
 
