@@ -39,8 +39,9 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
                            "       tavs-dump big FILE [OFFSET]\n"
                            "       tavs-dump model|font|character FILE [OFFSET [LENGTH]]\n"
-                           "       tavs-dump objects DISC_DIR [DATABASE]   (DATABASE: the object database's resource\n"
-                           "                                               name in binaries; allobjects.odf by default)\n"
+                           "       tavs-dump objects DISC_DIR [DATABASE]\n"
+                           "           (DATABASE: the object database's resource in binaries, allobjects.odf by "
+                           "default)\n"
                            "       tavs-dump movie FILE [OFFSET]\n"
                            "       tavs-dump ambientscore FILE [OFFSET]\n"
                            "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
@@ -605,8 +606,8 @@ int Run(int argc, char** argv)
         if (kind.empty())
             std::fputs(kUsage, stderr);
         else
-            std::fprintf(stderr, kind[0] == '-' ? "tavs-dump: unknown option '%s'\n%s" : "tavs-dump: unknown kind '%s'\n%s",
-                         kind.c_str(), kUsage);
+            std::fprintf(stderr, "tavs-dump: unknown %s '%s'\n%s", kind[0] == '-' ? "option" : "kind", kind.c_str(),
+                         kUsage);
         return 2;
     }
     const long long kFileLimit = 0xFFFFFFFFll;

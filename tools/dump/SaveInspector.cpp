@@ -51,7 +51,8 @@ template <typename Visit> void EachPackedSubSection(const std::vector<unsigned c
         if (it.GetSection() < NghLayout::kHost)
             continue;
         std::size_t offset = it.GetOffset();
-        std::size_t available = offset < area.size() ? std::min<std::size_t>(it.GetCurrSubSectionSize(), area.size() - offset) : 0;
+        std::size_t available =
+            offset < area.size() ? std::min<std::size_t>(it.GetCurrSubSectionSize(), area.size() - offset) : 0;
         visit(it, offset < area.size() ? &area[offset] : nullptr, available);
     }
 }

@@ -42,7 +42,8 @@ int Run(int argc, char** argv)
         long long whole = 0;
         const char* value = nullptr;
         std::string error;
-        if ((arg == "--rate" || arg == "--quality" || arg == "--wav") && !tavscli::TakeValue(argc, argv, i, value, error))
+        const bool takesValue = arg == "--rate" || arg == "--quality" || arg == "--wav";
+        if (takesValue && !tavscli::TakeValue(argc, argv, i, value, error))
         {
             std::fprintf(stderr, "tavs-movie: %s\n%s", error.c_str(), kUsage);
             return 2;

@@ -199,8 +199,7 @@ std::vector<Row> HelpRows()
     return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(Help, Programs, testing::ValuesIn(HelpRows()),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(Help, Programs, testing::ValuesIn(HelpRows()), RowName);
 
 const Row kFolderRows[] = {
     {"dump_index", {"tavs-dump", "index", "{dir}/folder"}, 1, kErr, "{dir}/folder is a folder, not a file"},
@@ -229,8 +228,7 @@ const Row kFolderRows[] = {
      "the input script '{dir}/folder' is a folder, not a file"},
     {"movie_picture", {"tavs-movie", "{dir}/m.thp", "{dir}/folder"}, 1, kErr, "{dir}/folder is a folder, not a file"},
 };
-INSTANTIATE_TEST_SUITE_P(Folder, Programs, testing::ValuesIn(kFolderRows),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(Folder, Programs, testing::ValuesIn(kFolderRows), RowName);
 
 const Row kMissingRows[] = {
     {"dump_index", {"tavs-dump", "index", "{dir}/missing"}, 1, kErr, "cannot read {dir}/missing: No such file"},
@@ -242,8 +240,7 @@ const Row kMissingRows[] = {
     {"game_nand_parent", {"tavs", "--disc", "{disc}", "--nand", "{dir}/missing/nand"}, 2, kErr,
      "the folder it would go in does not exist"},
 };
-INSTANTIATE_TEST_SUITE_P(Missing, Programs, testing::ValuesIn(kMissingRows),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(Missing, Programs, testing::ValuesIn(kMissingRows), RowName);
 
 const Row kEmptyRows[] = {
     {"dump_index", {"tavs-dump", "index", "{dir}/empty"}, 1, kErr, "{dir}/empty: "},
@@ -256,8 +253,7 @@ const Row kEmptyRows[] = {
     {"chunk_list", {"tavs-chunk", "list", "{dir}/empty"}, 1, kErr, "not a usable chunk file (the file ends too early)"},
     {"movie_picture", {"tavs-movie", "{dir}/m.thp", "{dir}/empty"}, 1, kErr, "not a PNG picture"},
 };
-INSTANTIATE_TEST_SUITE_P(Empty, Programs, testing::ValuesIn(kEmptyRows),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(Empty, Programs, testing::ValuesIn(kEmptyRows), RowName);
 
 const Row kNumberRows[] = {
     {"dump_offset_word", {"tavs-dump", "header", "{dir}/text.txt", "abc"}, 2, kErr,
@@ -282,8 +278,7 @@ const Row kNumberRows[] = {
     {"game_frames_word", {"tavs", "--frames", "abc"}, 2, kErr, "--frames must be a whole number"},
     {"game_frames_negative", {"tavs", "--frames", "-5"}, 2, kErr, "--frames must be a whole number"},
 };
-INSTANTIATE_TEST_SUITE_P(WrongNumber, Programs, testing::ValuesIn(kNumberRows),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(WrongNumber, Programs, testing::ValuesIn(kNumberRows), RowName);
 
 const Row kOptionRows[] = {
     {"game_option_as_value", {"tavs", "--disc", "--frames", "5"}, 2, kErr, "--disc needs a value"},
@@ -294,8 +289,7 @@ const Row kOptionRows[] = {
     {"dump_too_many", {"tavs-dump", "index", "a", "b"}, 2, kErr, "index takes fewer arguments"},
     {"chunk_type", {"tavs-chunk", "remove", "{dir}/c.chk", "OBJECT", "1"}, 2, kErr, "TYPE is four characters"},
 };
-INSTANTIATE_TEST_SUITE_P(Options, Programs, testing::ValuesIn(kOptionRows),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(Options, Programs, testing::ValuesIn(kOptionRows), RowName);
 
 // What the dumper refuses, it refuses with exit 1 and the reason.
 const Row kRefusalRows[] = {
@@ -308,8 +302,7 @@ const Row kRefusalRows[] = {
     {"chunk_create_existing", {"tavs-chunk", "create", "{dir}/c.chk"}, 1, kErr,
      "cannot create c.chk: the file exists already"},
 };
-INSTANTIATE_TEST_SUITE_P(Refusal, Programs, testing::ValuesIn(kRefusalRows),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(Refusal, Programs, testing::ValuesIn(kRefusalRows), RowName);
 
 // Movies and table images begin with their own data: the archive listing
 // shows no data header for them, so none can run past its resource.
@@ -336,9 +329,9 @@ TEST(ProgramsGame, MakesAFreshFlashFolder)
     const fs::path dir = fs::temp_directory_path() / ("tavs-programs-nand-" + std::to_string(getpid()));
     fs::create_directories(dir);
     ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
-    Outcome outcome =
-        RunProgram({"tavs", "--disc", (dir / "disc").string(), "--nand", (dir / "fresh").string(), "--frames", "2", "--fast"},
-            dir);
+    const std::vector<std::string> args = {"tavs",  "--disc", (dir / "disc").string(), "--nand", (dir / "fresh").string(),
+                                           "--frames", "2",    "--fast"};
+    Outcome outcome = RunProgram(args, dir);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("tavs: 2 frames"), std::string::npos) << outcome.out;
     EXPECT_TRUE(fs::is_directory(dir / "fresh"));
