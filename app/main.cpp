@@ -13,7 +13,6 @@
 #include "platform/wpad/InputScript.h"
 #include "platform/wpad/WPAD.h"
 #include "render/EFrameOnlyRenderer.h"
-#include "tools/common/CommandLine.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -73,7 +72,9 @@ void PrintInput(const EControllerManager& manager)
     }
 }
 
-int Run(int argc, char** argv)
+} // namespace
+
+int main(int argc, char** argv)
 {
     HostOptions options;
     std::string error;
@@ -147,11 +148,4 @@ int Run(int argc, char** argv)
         return 1;
     }
     return StartMainThread(init);
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    return tavscli::GuardedMain("tavs", Run, argc, argv);
 }
