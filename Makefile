@@ -30,8 +30,16 @@ run: build
 	mkdir -p $(BUILD)/nand
 	./$(BUILD)/app/tavs --disc $(BUILD)/disc --nand $(BUILD)/nand --frames 300 $(ARGS)
 
+# Every benchmark program (one a library, under bench/<area>/) runs, each
+# even after another failed; the target fails when any did, or when the
+# preset built none.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" $(ARGS); done; true
+	@found=0; failed=""; \
+	for b in $$(find $(BUILD)/bench -type f -name 'bench_*' -perm -u+x | sort); do \
+	  found=1; echo "== $$b"; "$$b" $(ARGS) || failed="$$failed $$b"; \
+	done; \
+	if [ $$found = 0 ]; then echo "make bench: no benchmark programs under $(BUILD)/bench"; exit 1; fi; \
+	if [ -n "$$failed" ]; then echo "make bench: failed:$$failed"; exit 1; fi
 
 clean:
 	rm -rf build

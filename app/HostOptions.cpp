@@ -1,21 +1,22 @@
 #include "app/HostOptions.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "tools/common/CommandLine.h"
+
 #include <cstring>
 
 namespace
 {
 
-bool ParseCount(const char* text, int& out)
+constexpr long long kMostFrames = 100000000;
+
+bool ParseCount(const char* name, const char* text, int& out, std::string& error)
 {
-    if (!text || !*text)
+    long long value = 0;
+    if (!tavscli::ParseInteger(text, 1, kMostFrames, value))
+    {
+        error = tavscli::NumberError(name, text, 1, kMostFrames);
         return false;
-    errno = 0;
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != 0 || value < 1 || value > 100000000)
-        return false;
+    }
     out = static_cast<int>(value);
     return true;
 }
@@ -25,32 +26,27 @@ bool ParseCount(const char* text, int& out)
 bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& error)
 {
     int kept = argc > 0 ? 1 : 0;
+    bool screensEveryGiven = false;
     for (int i = kept; i < argc; ++i)
     {
         const char* arg = argv[i];
-        if (std::strncmp(arg, "--", 2) != 0)
+        // "-h" is no game switch; it is taken as the host's help like "--help".
+        if (std::strncmp(arg, "--", 2) != 0 && std::strcmp(arg, "-h") != 0)
         {
             argv[kept++] = argv[i];
             continue;
         }
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc)
-            {
-                error = std::string(name) + " needs a value";
-                return nullptr;
-            }
-            return argv[++i];
+        auto value = [&](const char*) -> const char* {
+            const char* text = nullptr;
+            return tavscli::TakeValue(argc, argv, i, text, error) ? text : nullptr;
         };
         if (std::strcmp(arg, "--frames") == 0)
         {
             const char* text = value("--frames");
             if (!text)
                 return false;
-            if (!ParseCount(text, options.frames))
-            {
-                error = std::string("--frames needs a positive count, not '") + text + "'";
+            if (!ParseCount("--frames", text, options.frames, error))
                 return false;
-            }
         }
         else if (std::strcmp(arg, "--disc") == 0)
         {
@@ -97,17 +93,15 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
             const char* text = value("--screens-every");
             if (!text)
                 return false;
-            if (!ParseCount(text, options.screensEvery))
-            {
-                error = std::string("--screens-every needs a positive count, not '") + text + "'";
+            if (!ParseCount("--screens-every", text, options.screensEvery, error))
                 return false;
-            }
+            screensEveryGiven = true;
         }
         else if (std::strcmp(arg, "--fast") == 0)
         {
             options.fast = true;
         }
-        else if (std::strcmp(arg, "--help") == 0)
+        else if (tavscli::IsHelp(arg))
         {
             options.help = true;
         }
@@ -116,6 +110,11 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
             error = std::string("unknown host option '") + arg + "'";
             return false;
         }
+    }
+    if (screensEveryGiven && options.screensFolder.empty())
+    {
+        error = "--screens-every needs --screens DIR";
+        return false;
     }
     argc = kept;
     argv[argc] = nullptr;

@@ -14,7 +14,9 @@
 #include "platform/wpad/WPAD.h"
 #include "render/EFrameOnlyRenderer.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -35,8 +37,8 @@ const char* const kUsage =
     "  --input FILE scripted controller input; prints the controllers' button words every frame\n"
     "  --audio wav:FILE|none  where the sound goes (none by default)\n"
     "  --screens DIR         write presented frames as PNG files into DIR\n"
-    "  --screens-every N     only every Nth frame (1 by default)\n"
-    "  --help       this text\n";
+    "  --screens-every N     with --screens, only every Nth frame (1 by default)\n"
+    "  --help, -h   this text\n";
 
 void PrintRunStatistics(OSHostExitReason)
 {
@@ -91,11 +93,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tavs: the disc folder '%s' cannot be read\n", options.discFolder.c_str());
         return 2;
     }
-    // The console always has its flash; a folder of that name is made
-    // when the option does not name one.
+    // The console always has its flash: the folder is made when it does not
+    // exist yet, named or not, but only inside a folder that does.
     std::string nand = options.nandFolder.empty() ? std::string("nand") : options.nandFolder;
-    if (options.nandFolder.empty())
-        mkdir(nand.c_str(), 0755);
+    if (mkdir(nand.c_str(), 0755) != 0 && errno != EEXIST)
+    {
+        std::fprintf(stderr, "tavs: the flash folder '%s' cannot be made: %s\n", nand.c_str(),
+                     errno == ENOENT ? "the folder it would go in does not exist" : std::strerror(errno));
+        return 2;
+    }
     if (!NANDHostSetRoot(nand.c_str()))
     {
         std::fprintf(stderr, "tavs: the flash folder '%s' cannot be written\n", nand.c_str());
@@ -138,7 +144,7 @@ int main(int argc, char** argv)
     int init = MainInit(argc, argv);
     if (init != 0)
     {
-        std::fprintf(stderr, "tavs: the disc has no data/index.ind; --disc DIR names the disc folder\n");
+        std::fprintf(stderr, "tavs: the disc has no DATA/INDEX.IND; --disc DIR names the disc folder\n");
         return 1;
     }
     return StartMainThread(init);

@@ -164,7 +164,7 @@ bool ERAmbientScore::Load(EFile* file, unsigned int limit)
     *file >> mValues[0] >> mValues[1] >> mValues[2] >> length;
     if (file->HasReadError() || length > Remaining(*file, start, limit))
     {
-        Printf("ambientscores: resource %08x has a name longer than its data\n", GetResId());
+        FaultPrintf("ambientscores: resource %08x has a name longer than its data\n", GetResId());
         Clear();
         return false;
     }
@@ -183,7 +183,7 @@ bool ERAmbientScore::Load(EFile* file, unsigned int limit)
     if (file->HasReadError() || count > Remaining(*file, start, limit) / ERAmbientSound::kFixedSize ||
         !mSounds.SetSize(static_cast<int>(count)))
     {
-        Printf("ambientscores: resource %08x claims %u sounds its data does not hold\n", GetResId(), count);
+        FaultPrintf("ambientscores: resource %08x claims %u sounds its data does not hold\n", GetResId(), count);
         Clear();
         return false;
     }
@@ -192,7 +192,7 @@ bool ERAmbientScore::Load(EFile* file, unsigned int limit)
         unsigned int used = file->Tell() - start;
         if (!mSounds[i].Load(file, used < limit ? limit - used : 0))
         {
-            Printf("ambientscores: sound %d of resource %08x is cut short\n", i, GetResId());
+            FaultPrintf("ambientscores: sound %d of resource %08x is cut short\n", i, GetResId());
             Clear();
             return false;
         }

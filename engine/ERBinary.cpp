@@ -31,8 +31,8 @@ bool ERBinary::Load(EFile* file, unsigned int size)
     unsigned int used = file->Tell() - start;
     if (used > size || header.GetPayloadSize() > size - used)
     {
-        Printf("binaries: resource %08x claims %u bytes but holds %u\n", GetResId(), header.GetPayloadSize(),
-               used > size ? 0u : size - used);
+        FaultPrintf("binaries: resource %08x claims %u bytes but holds %u\n", GetResId(), header.GetPayloadSize(),
+                    used > size ? 0u : size - used);
         return false;
     }
     unsigned int payload = header.GetPayloadSize();

@@ -67,7 +67,8 @@ bool ERCharacter::ReadPayload(EStream& stream)
     if (count < 0 || !StreamHolds(stream, static_cast<unsigned int>(count), ECharacterNode::kMinFileSize) ||
         !mNodes.SetSize(count))
     {
-        Printf("characters: resource %08x claims %d nodes in %d bytes\n", GetResId(), count, stream.GetRemaining());
+        FaultPrintf("characters: resource %08x claims %d nodes in %d bytes\n", GetResId(), count,
+                    stream.GetRemaining());
         return false;
     }
     for (int i = 0; i < count; ++i)
@@ -77,7 +78,7 @@ bool ERCharacter::ReadPayload(EStream& stream)
         mNodes[i] = new ECharacterNode;
         if (!mNodes[i]->Read(stream))
         {
-            Printf("characters: resource %08x: node %d of %d is cut short\n", GetResId(), i, count);
+            FaultPrintf("characters: resource %08x: node %d of %d is cut short\n", GetResId(), i, count);
             FreeNodes();
             return false;
         }
@@ -86,7 +87,7 @@ bool ERCharacter::ReadPayload(EStream& stream)
     stream >> mTrailingValue;
     if (stream.HasError())
     {
-        Printf("characters: resource %08x ends before its bounding sphere\n", GetResId());
+        FaultPrintf("characters: resource %08x ends before its bounding sphere\n", GetResId());
         FreeNodes();
         return false;
     }
@@ -113,7 +114,7 @@ bool ERCharacter::LoadCharacter(EFile& file, unsigned int size)
     EResourceBytes bytes;
     if (!bytes.Read(file, length))
     {
-        Printf("characters: resource %08x: cannot read its %u bytes\n", GetResId(), length);
+        FaultPrintf("characters: resource %08x: cannot read its %u bytes\n", GetResId(), length);
         return false;
     }
     EMemoryReadStream stream(bytes.GetData(), static_cast<int>(bytes.GetSize()));

@@ -61,7 +61,7 @@ bool ERDataset::Load(EFile* file, unsigned int size, EDatasetFilter filter, void
         unsigned int skip = ReadU32BE(words + 8);
         if (skip > remaining() || length > remaining() - skip)
         {
-            Printf("datasets: entry %08x of dataset %08x runs past its end\n", id, GetResId());
+            FaultPrintf("datasets: entry %08x of dataset %08x runs past its end\n", id, GetResId());
             break;
         }
         if (skip != 0)

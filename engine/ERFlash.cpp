@@ -101,7 +101,7 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
     unsigned int headerSize = BIG_sizeofheader(first, firstBytes);
     if (BIG_typeofheader(first, firstBytes) == 0 || headerSize > size || headerSize < 6)
     {
-        Printf("FlashBigFile: no archive directory that fits %u bytes (header of %u)\n", size, headerSize);
+        FaultPrintf("FlashBigFile: no archive directory that fits %u bytes (header of %u)\n", size, headerSize);
         return false;
     }
     mpHeader = static_cast<unsigned char*>(_flashman.Alloc(headerSize, 8));
@@ -123,7 +123,7 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
     // Every entry takes at least a byte of the directory.
     if (count > mHeaderSize)
     {
-        Printf("FlashBigFile: %u entries cannot fit a directory of %u bytes\n", count, mHeaderSize);
+        FaultPrintf("FlashBigFile: %u entries cannot fit a directory of %u bytes\n", count, mHeaderSize);
         Release();
         return false;
     }
@@ -155,7 +155,7 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
         auto bytes = static_cast<unsigned int>(length);
         if (at > size || bytes > size - at)
         {
-            Printf("FlashBigFile: entry %d lies at %u+%u, outside the archive's %u bytes\n", i, at, bytes, size);
+            FaultPrintf("FlashBigFile: entry %d lies at %u+%u, outside the archive's %u bytes\n", i, at, bytes, size);
             Release();
             return false;
         }
@@ -175,7 +175,7 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
             _flashman.Free(block);
         if (read && IsTexture(i) && !CreateTexture(i))
         {
-            Printf("FlashBigFile: texture entry \"%s\" does not load\n", GetEntryName(i));
+            FaultPrintf("FlashBigFile: texture entry \"%s\" does not load\n", GetEntryName(i));
             _flashman.Free(mpEntries[i]);
             mpEntries[i] = nullptr;
             read = false;
@@ -311,8 +311,8 @@ bool ERFlash::LoadSized(EFile& file, unsigned int size)
     unsigned int used = file.Tell() - start;
     if (used > size || header.GetPayloadSize() > size - used)
     {
-        Printf("ERFlash: movie %08x claims %u bytes but holds %u\n", GetResId(), header.GetPayloadSize(),
-               used > size ? 0u : size - used);
+        FaultPrintf("ERFlash: movie %08x claims %u bytes but holds %u\n", GetResId(), header.GetPayloadSize(),
+                    used > size ? 0u : size - used);
         return false;
     }
     SetResSize(header.GetPayloadSize());

@@ -274,8 +274,8 @@ bool ERFont::LoadFont(EFile& file, unsigned int size)
     {
         if (used > available || header.GetPayloadSize() > available - used)
         {
-            Printf("fonts: resource %08x claims a payload of %u bytes but holds %u\n", GetResId(),
-                   header.GetPayloadSize(), used > available ? 0u : available - used);
+            FaultPrintf("fonts: resource %08x claims a payload of %u bytes but holds %u\n", GetResId(),
+                        header.GetPayloadSize(), used > available ? 0u : available - used);
             mData.Clear();
             return false;
         }
@@ -285,7 +285,7 @@ bool ERFont::LoadFont(EFile& file, unsigned int size)
     EResourceBytes bytes;
     if (!bytes.Read(file, length))
     {
-        Printf("fonts: resource %08x: cannot read its %u bytes\n", GetResId(), length);
+        FaultPrintf("fonts: resource %08x: cannot read its %u bytes\n", GetResId(), length);
         mData.Clear();
         return false;
     }
@@ -297,8 +297,8 @@ bool ERFont::LoadFont(EFile& file, unsigned int size)
     }
     if (!ReadFontData(stream))
     {
-        Printf("fonts: resource %08x does not hold what its counts claim (stopped at byte %d of %u)\n", GetResId(),
-               stream.GetPosition(), bytes.GetSize());
+        FaultPrintf("fonts: resource %08x does not hold what its counts claim (stopped at byte %d of %u)\n", GetResId(),
+                    stream.GetPosition(), bytes.GetSize());
         mData.Clear();
         return false;
     }

@@ -150,8 +150,8 @@ bool ERModel::LoadModel(EFile* file, unsigned int size)
     unsigned int used = file->Tell() - start;
     if (used > available || header.GetPayloadSize() > available - used)
     {
-        Printf("models: resource %08x claims a payload of %u bytes but holds %u\n", GetResId(), header.GetPayloadSize(),
-               used > available ? 0u : available - used);
+        FaultPrintf("models: resource %08x claims a payload of %u bytes but holds %u\n", GetResId(),
+                    header.GetPayloadSize(), used > available ? 0u : available - used);
         Clear();
         return false;
     }
@@ -160,15 +160,16 @@ bool ERModel::LoadModel(EFile* file, unsigned int size)
     EResourceBytes bytes;
     if (!bytes.Read(*file, header.GetPayloadSize()))
     {
-        Printf("models: resource %08x: cannot read its %u bytes\n", GetResId(), header.GetPayloadSize());
+        FaultPrintf("models: resource %08x: cannot read its %u bytes\n", GetResId(), header.GetPayloadSize());
         Clear();
         return false;
     }
     EMemoryReadStream stream(bytes.GetData(), static_cast<int>(bytes.GetSize()));
     if (!LoadFromFile(stream, static_cast<int>(header.GetVersion())))
     {
-        Printf("models: resource %08x (version %u) does not hold what its counts claim (stopped at byte %d of %u)\n",
-               GetResId(), header.GetVersion(), stream.GetPosition(), bytes.GetSize());
+        FaultPrintf("models: resource %08x (version %u) does not hold what its counts claim (stopped at byte %d of "
+                    "%u)\n",
+                    GetResId(), header.GetVersion(), stream.GetPosition(), bytes.GetSize());
         Clear();
         return false;
     }
@@ -898,7 +899,7 @@ EResource* EModelManager::AllocateAndLoadResource(EFile* file, unsigned int size
     model->SetResId(id);
     if (!model->LoadModel(file, size))
     {
-        Printf("models: resource %08x is not a model\n", id);
+        FaultPrintf("models: resource %08x is not a model\n", id);
         model->SafeDelete();
         return nullptr;
     }

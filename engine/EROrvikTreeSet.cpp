@@ -51,7 +51,7 @@ bool WalkChunks(const unsigned char* data, unsigned int size, Visit visit)
         unsigned int chunkSize = ReadU32BE(data + at + 4);
         if (chunkSize < EROrvikTreeSet::kChunkHeaderSize || chunkSize > size - at)
         {
-            Printf("orviktreesets: chunk at %u claims %u bytes, %u remain\n", at, chunkSize, size - at);
+            FaultPrintf("orviktreesets: chunk at %u claims %u bytes, %u remain\n", at, chunkSize, size - at);
             return false;
         }
         visit(at, chunkSize);
@@ -75,8 +75,8 @@ bool EROrvikTreeSet::Load(EFile* file, unsigned int size)
     unsigned int payload = header.GetPayloadSize();
     if (used > size || payload > size - used)
     {
-        Printf("orviktreesets: resource %08x claims %u bytes but holds %u\n", GetResId(), payload,
-               used > size ? 0u : size - used);
+        FaultPrintf("orviktreesets: resource %08x claims %u bytes but holds %u\n", GetResId(), payload,
+                    used > size ? 0u : size - used);
         return false;
     }
     auto* data = static_cast<unsigned char*>(_orviktreesetman.Alloc(payload != 0 ? payload : 1, 8));

@@ -3,6 +3,7 @@
 #include "engine/ERBinary.h"
 #include "engine/EResourceLoader.h"
 #include "foundation/EFile.h"
+#include "foundation/Printf.h"
 #include "foundation/QZHeap.h"
 #include "platform/os/OS.h"
 
@@ -473,7 +474,10 @@ EResource* EQuickdataManager::AllocateAndLoadResource(EFile* file, unsigned int 
         return nullptr;
     resource->SetResId(id);
     unsigned int start = file->Tell();
-    resource->Load(file, mCurrentLanguage, size);
+    // The resource stands even when its image is refused; its holder asks
+    // IsLoaded. The refusal is still a damaged disc worth telling.
+    if (!resource->Load(file, mCurrentLanguage, size))
+        FaultPrintf("quickdatas: resource %08x (%u bytes) holds no valid table image\n", id, size);
     file->Seek(start + size, EFile::eSeekStart);
     return resource;
 }

@@ -285,16 +285,16 @@ bool ERShader::DoLoad(EFile& file, unsigned int size, EShaderDef& def)
     // default shader would hide a broken or misfiled resource.
     if (!header.Read(file, kMagic, kMinVersion, kMaxVersion))
     {
-        Printf("ERShader: shader %08x has no \"SHDR\" header of versions %u..%u\n", GetResId(), kMinVersion,
-               kMaxVersion);
+        FaultPrintf("ERShader: shader %08x has no \"SHDR\" header of versions %u..%u\n", GetResId(), kMinVersion,
+                    kMaxVersion);
         return false;
     }
     unsigned int used = file.Tell() - start;
     unsigned int payloadSize = header.GetPayloadSize();
     if (used > size || payloadSize > size - used)
     {
-        Printf("ERShader: shader %08x claims %u bytes but holds %u\n", GetResId(), payloadSize,
-               used > size ? 0u : size - used);
+        FaultPrintf("ERShader: shader %08x claims %u bytes but holds %u\n", GetResId(), payloadSize,
+                    used > size ? 0u : size - used);
         return false;
     }
     SetResSize(payloadSize);
@@ -314,7 +314,7 @@ bool ERShader::DoLoad(EFile& file, unsigned int size, EShaderDef& def)
     if (payload)
         MainHeap()->Free(payload);
     if (!ok)
-        Printf("ERShader: shader %08x is cut short or malformed\n", GetResId());
+        FaultPrintf("ERShader: shader %08x is cut short or malformed\n", GetResId());
     return ok;
 }
 

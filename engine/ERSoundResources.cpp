@@ -31,14 +31,14 @@ public:
         EDataHeader header;
         if (!header.Read(*file, type.magic, type.minVersion, type.maxVersion))
         {
-            Printf("%s: resource %08x has no data header of version %u\n", type.folder, id, type.maxVersion);
+            FaultPrintf("%s: resource %08x has no data header of version %u\n", type.folder, id, type.maxVersion);
             return false;
         }
         unsigned int used = file->Tell() - start;
         if (used > limit || header.GetPayloadSize() > limit - used)
         {
-            Printf("%s: resource %08x claims a payload of %u bytes but holds %u\n", type.folder, id,
-                   header.GetPayloadSize(), used > limit ? 0u : limit - used);
+            FaultPrintf("%s: resource %08x claims a payload of %u bytes but holds %u\n", type.folder, id,
+                        header.GetPayloadSize(), used > limit ? 0u : limit - used);
             return false;
         }
         mSize = header.GetPayloadSize();
@@ -47,7 +47,7 @@ public:
         mpBytes = static_cast<unsigned char*>(MainHeap()->MallocWrapper(mSize, 0));
         if (!mpBytes || !file->ReadExact(mpBytes, mSize))
         {
-            Printf("%s: resource %08x is cut short\n", type.folder, id);
+            FaultPrintf("%s: resource %08x is cut short\n", type.folder, id);
             return false;
         }
         return true;
@@ -183,7 +183,7 @@ bool ERSoundEvent::Load(EFile* file, unsigned int limit)
         return true;
     if (!p.Has(15 + 4))
     {
-        Printf("soundevents: resource %08x is cut short in its fields\n", GetResId());
+        FaultPrintf("soundevents: resource %08x is cut short in its fields\n", GetResId());
         Clear();
         return false;
     }
@@ -204,7 +204,7 @@ bool ERSoundEvent::Load(EFile* file, unsigned int limit)
     // Every list needs its count word, and the sound-track id follows them.
     if (!p.Has(4ul * lists + 4))
     {
-        Printf("soundevents: resource %08x counts %u hit lists in %u bytes\n", GetResId(), lists, p.Left());
+        FaultPrintf("soundevents: resource %08x counts %u hit lists in %u bytes\n", GetResId(), lists, p.Left());
         Clear();
         return false;
     }
@@ -226,7 +226,7 @@ bool ERSoundEvent::Load(EFile* file, unsigned int limit)
         unsigned long after = 4ul * (lists - i - 1) + 4;
         if (!p.Has(8ul * patches + after))
         {
-            Printf("soundevents: resource %08x counts %u patches in %u bytes\n", GetResId(), patches, p.Left());
+            FaultPrintf("soundevents: resource %08x counts %u patches in %u bytes\n", GetResId(), patches, p.Left());
             Clear();
             return false;
         }
@@ -301,7 +301,7 @@ bool ERSocialAnimationSet::Load(EFile* file, unsigned int limit)
     std::uint32_t count = p.U32();
     if (!p.Has(5ul * count))
     {
-        Printf("socialanimationsets: resource %08x counts %u entries in %u bytes\n", GetResId(), count, p.Left());
+        FaultPrintf("socialanimationsets: resource %08x counts %u entries in %u bytes\n", GetResId(), count, p.Left());
         return false;
     }
     if (count == 0)

@@ -116,8 +116,8 @@ bool ERTexture::LoadSized(EFile& file, unsigned int size)
     unsigned int used = file.Tell() - start;
     if (used > size || header.GetPayloadSize() > size - used)
     {
-        Printf("ERTexture: texture %08x claims %u bytes but holds %u\n", GetResId(), header.GetPayloadSize(),
-               used > size ? 0u : size - used);
+        FaultPrintf("ERTexture: texture %08x claims %u bytes but holds %u\n", GetResId(), header.GetPayloadSize(),
+                    used > size ? 0u : size - used);
         Deallocate();
         return false;
     }
@@ -305,7 +305,7 @@ bool ERTexture::LoadFromFile(EFile* file, unsigned int size)
     mpTexture->UpdateEnd();
     if (!ok)
     {
-        Printf("ERTexture: texture %s is cut short or overruns its data\n", mName);
+        FaultPrintf("ERTexture: texture %s is cut short or overruns its data\n", mName);
         Deallocate();
     }
     return ok;
@@ -348,7 +348,7 @@ bool ERTexture::LoadFromMemory(const unsigned char* definition, unsigned int siz
     mpTexture->UpdateEnd();
     if (!ok)
     {
-        Printf("ERTexture: texture %s in memory is cut short\n", mName);
+        FaultPrintf("ERTexture: texture %s in memory is cut short\n", mName);
         Deallocate();
     }
     return ok;

@@ -460,6 +460,7 @@ EResource* EResourceLoaderImpl::DoLoadResource(EResourceManager* manager, unsign
     unsigned int length = size;
     bool haveEnd = false;
     unsigned int end = 0;
+    const bool fromArchive = file == nullptr;
     if (file)
     {
         if (manager->GetTypeNumber() == kResTypeGameData)
@@ -481,14 +482,20 @@ EResource* EResourceLoaderImpl::DoLoadResource(EResourceManager* manager, unsign
         // The index comes from outside: a resource must lie inside its archive.
         if (static_cast<unsigned long long>(position) + length > file->GetLength())
         {
-            Printf("Resource Loader: resource %08x of \"%s\" lies at %u+%u, past the end of %s (%u bytes)\n", id,
-                   manager->GetFolderName(), position, length, manager->GetArchivePath().c_str(), file->GetLength());
+            FaultPrintf("Resource Loader: resource %08x of \"%s\" lies at %u+%u, past the end of %s (%u bytes)\n", id,
+                        manager->GetFolderName(), position, length, manager->GetArchivePath().c_str(),
+                        file->GetLength());
             return nullptr;
         }
         if (file->Seek(position, EFile::eSeekStart) != position)
             return nullptr;
     }
     EResource* resource = manager->AllocateAndLoadResource(file, length, id);
+    // A resource of the archive that its reader refuses is a damaged disc;
+    // the reader has said why, and this names where.
+    if (!resource && fromArchive)
+        FaultPrintf("Resource Loader: resource %08x of \"%s\" (%u bytes in %s) does not load\n", id,
+                    manager->GetFolderName(), length, manager->GetArchivePath().c_str());
     if (resource)
     {
         if (resource->GetResSize() == 0)
@@ -697,7 +704,7 @@ bool EResourceLoaderImpl::LoadIndexFile(int k)
     }
     _eorFileSys.Destroy(file);
     if (!ok)
-        Printf("Resource Loader: the index %s is refused: %s\n", path, error);
+        FaultPrintf("Resource Loader: the index %s is refused: %s\n", path, error);
     return ok;
 }
 

@@ -692,7 +692,7 @@ EFile* EResourceManager::GetArchiveFile()
     auto access = static_cast<EFile::AccessMode>(mStreamingArchive ? 1u : 0u);
     if (!_eorFileSys.Create(file, mArchivePath.c_str(), "rb", device, access, 0, GetPageSize()) || !file)
     {
-        Printf("EResourceManager: cannot open the archive %s of \"%s\"\n", mArchivePath.c_str(), GetFolderName());
+        FaultPrintf("EResourceManager: cannot open the archive %s of \"%s\"\n", mArchivePath.c_str(), GetFolderName());
         mArchiveOpenFailed = true;
         return nullptr;
     }

@@ -108,15 +108,15 @@ bool ERRawResource::LoadRaw(EFile& file, unsigned int size, EResourceManager& ow
         if (!header.Read(file, type.magic, type.minVersion, type.maxVersion))
         {
             char expected[5];
-            Printf("%s: resource %08x has no data header \"%s\" of versions %u..%u\n", type.folder, GetResId(),
-                   MagicText(type.magic, expected), type.minVersion, type.maxVersion);
+            FaultPrintf("%s: resource %08x has no data header \"%s\" of versions %u..%u\n", type.folder, GetResId(),
+                        MagicText(type.magic, expected), type.minVersion, type.maxVersion);
             return false;
         }
         unsigned int used = file.Tell() - start;
         if (used > size || header.GetPayloadSize() > size - used)
         {
-            Printf("%s: resource %08x claims a payload of %u bytes but holds %u\n", type.folder, GetResId(),
-                   header.GetPayloadSize(), used > size ? 0u : size - used);
+            FaultPrintf("%s: resource %08x claims a payload of %u bytes but holds %u\n", type.folder, GetResId(),
+                        header.GetPayloadSize(), used > size ? 0u : size - used);
             return false;
         }
         available = header.GetPayloadSize();
@@ -132,7 +132,7 @@ bool ERRawResource::LoadRaw(EFile& file, unsigned int size, EResourceManager& ow
         }
         if (file.Read(mpPayload, available) != available)
         {
-            Printf("%s: resource %08x is cut short\n", type.folder, GetResId());
+            FaultPrintf("%s: resource %08x is cut short\n", type.folder, GetResId());
             return false;
         }
     }

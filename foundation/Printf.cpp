@@ -45,6 +45,18 @@ int Sprintf(char* buffer, const char* format, ...)
     return result;
 }
 
+int FaultPrintf(const char* format, ...)
+{
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    int result = Vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    if (result >= 1)
+        OSHostReportFault(text);
+    return result;
+}
+
 int Printf(const char* format, ...)
 {
     char text[512];

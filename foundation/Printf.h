@@ -29,6 +29,10 @@ int Sprintf(char* buffer, const char* format, ...);
 int Vsprintf(char* buffer, const char* format, va_list arguments);
 // The debug print: at most 511 characters, to the platform's console print.
 int Printf(const char* format, ...);
+// A fault in data from outside that the user must hear of with the debug
+// print off (a damaged index, archive or resource): at most 511 characters,
+// to the platform's fault report, which prints each distinct text once.
+int FaultPrintf(const char* format, ...);
 
 // ---------------------------------------------------------------------------
 // The formatting core, for callers that send formatted text somewhere other

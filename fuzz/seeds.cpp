@@ -19,6 +19,7 @@
 #include "simulation/base/cSimulator.h"
 #include "tests/simulation/base/TreeFixture.h"
 #include "tools/audio/DspAdpcm.h"
+#include "tools/common/CommandLine.h"
 #include "tools/disc/AmbientScoreWriter.h"
 #include "tools/disc/CharacterWriter.h"
 #include "tools/disc/DiscWriter.h"
@@ -47,12 +48,21 @@ namespace
 
 using Bytes = std::vector<unsigned char>;
 
+// The first failure's reason; later ones add nothing a reader needs.
+std::string gSaveError;
+
 bool Save(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes)
 {
-    std::filesystem::create_directories(folder);
-    std::ofstream out(folder / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    std::string error;
+    if (failed)
+        error = "cannot make the folder " + folder.string() + ": " + failed.message();
+    else if (tavscli::WriteFile((folder / name).string(), bytes, error))
+        return true;
+    if (gSaveError.empty())
+        gSaveError = error;
+    return false;
 }
 
 Bytes Text(const std::string& text)
@@ -170,9 +180,14 @@ Bytes SaveRecord(bool compressed)
 // and a saved directory, and the same without its directory (walked).
 bool ChunkFiles(const std::filesystem::path& folder)
 {
-    std::filesystem::create_directories(folder);
-    if (!EHostFile::SetRoot(folder.c_str()))
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    if (failed || !EHostFile::SetRoot(folder.c_str()))
+    {
+        if (gSaveError.empty())
+            gSaveError = "cannot use the folder " + folder.string();
         return false;
+    }
     EFilePVNFileManager manager;
     PVNFileManager* previous = SetPVNFileManager(&manager);
     bool ok = true;
@@ -342,7 +357,7 @@ std::vector<std::pair<std::string, Bytes>> SoundResources()
 }
 
 // A packed section of three records in either byte order.
-Bytes NghSection(bool bigEndian)
+Bytes PackedNghSection(bool bigEndian)
 {
     NghSectionBuilder builder;
     builder.Add(NghFourCC('T', 'A', 'T', 'T'), 1, "town attributes", 15);
@@ -634,11 +649,27 @@ const char* const kInputScript = "# remote and pad\n"
                                  "3   pad1 A START stick 10 -20 cstick 0 5 triggers 255 0\n"
                                  "9   pad1 off\n";
 
-int main(int argc, char** argv)
+namespace
 {
+
+const char* const kUsage = "usage: tavs-fuzz-seeds FOLDER\n"
+                           "  writes valid inputs for every fuzz target into FOLDER/<target>/\n";
+
+int Run(int argc, char** argv)
+{
+    if (argc == 2 && tavscli::IsHelp(argv[1]))
+    {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && argv[1][0] == '-')
+    {
+        std::fprintf(stderr, "tavs-fuzz-seeds: unknown option '%s'\n%s", argv[1], kUsage);
+        return 2;
+    }
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: tavs-fuzz-seeds FOLDER\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::filesystem::path root(argv[1]);
@@ -674,8 +705,8 @@ int main(int argc, char** argv)
     tavsaudio::Synthesise("chime", chime, error);
     ok &= Save(root / "sound_file", "wav", tavsaudio::WriteWav(chime.samples, chime.sampleRate, 1));
     ok &= Save(root / "sound_file", "encoded", tavsaudio::Encode(chime, true));
-    ok &= Save(root / "ngh_section", "flash", NghSection(true));
-    ok &= Save(root / "ngh_section", "disc", NghSection(false));
+    ok &= Save(root / "ngh_section", "flash", PackedNghSection(true));
+    ok &= Save(root / "ngh_section", "disc", PackedNghSection(false));
     ok &= Save(root / "save_area", "save", SaveArea());
     ok &= Save(root / "thumbnail", "stored", Thumbnail(0));
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
@@ -721,8 +752,15 @@ int main(int argc, char** argv)
     ok &= Save(root / "input_script", "remote_and_pad", Text(kInputScript));
     if (!ok)
     {
-        std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s\n", argv[1]);
+        std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s: %s\n", argv[1], gSaveError.c_str());
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return tavscli::GuardedMain("tavs-fuzz-seeds", Run, argc, argv);
 }

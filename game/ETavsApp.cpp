@@ -20,9 +20,10 @@ QZHeap* ETavsApp::GetMovieHeap()
 void ETavsApp::Init()
 {
     auto* tuning = static_cast<ERQuickdata*>(_quickdataman.AddRef(kTuning));
+    if (!tuning || !tuning->IsLoaded())
+        FaultPrintf("Tavs: the tuning tables \"%s\" could not be read; the game goes on without them\n", kTuning);
     if (tuning && !tuning->IsLoaded())
     {
-        Printf("Tavs: the tuning tables could not be read\n");
         _quickdataman.DelRef(tuning, kDelRefDefault);
         tuning = nullptr;
     }

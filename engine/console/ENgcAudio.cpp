@@ -199,7 +199,7 @@ void ENgcAudio::PlayMusic(const EPMDesc& desc)
                 _audiostreamman.ReadData(bytes, first_byte, ENgcAdpcmHeader::kSize) == ENgcAdpcmHeader::kSize;
     if (!read)
     {
-        Printf("audio: the stream %08x has no readable header\n", desc.id);
+        FaultPrintf("audio: the stream %08x has no readable header\n", desc.id);
         EAutoMutex guard(mMusicLock);
         *record = NGCStreamInfo{};
         ReleaseMusicResource(static_cast<std::int32_t>(desc.id));

@@ -137,14 +137,14 @@ EResource* ENgcAudioSampleManager::AllocateAndLoadResource(EFile* file, unsigned
         unsigned int bytes = header.nibbleCount / 2;
         if (!ok || bytes > size - ENgcAdpcmHeader::kSize)
         {
-            Printf("samples: resource %08x counts %u nibbles but holds %u bytes of data\n", id, header.nibbleCount,
-                   size - ENgcAdpcmHeader::kSize);
+            FaultPrintf("samples: resource %08x counts %u nibbles but holds %u bytes of data\n", id, header.nibbleCount,
+                        size - ENgcAdpcmHeader::kSize);
             Free(data);
             data = nullptr;
         }
         else if (!file->ReadExact(data, bytes))
         {
-            Printf("samples: resource %08x is cut short\n", id);
+            FaultPrintf("samples: resource %08x is cut short\n", id);
             Free(data);
             data = nullptr;
         }
@@ -154,7 +154,7 @@ EResource* ENgcAudioSampleManager::AllocateAndLoadResource(EFile* file, unsigned
     else
     {
         if (size < ENgcAdpcmHeader::kSize)
-            Printf("samples: resource %08x of %u bytes has no header\n", id, size);
+            FaultPrintf("samples: resource %08x of %u bytes has no header\n", id, size);
         file->Seek(size, EFile::eSeekCurrent);
     }
     if (!sample->HasData())

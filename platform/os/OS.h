@@ -342,3 +342,7 @@ void OSHostSetFontFile(const char* path);
 void OSReport(const char* fmt, ...) OS_PRINTF_LIKE(1, 2);
 void OSHostSetReportEnabled(bool enabled);
 bool OSHostReportEnabled();
+// Host: a fault in data from outside (a damaged disc file) that the user must
+// hear of although the debug print is off: written to stderr, each distinct
+// text once a run, so that a resource asked for every frame does not flood it.
+void OSHostReportFault(const char* text);

@@ -3,11 +3,21 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace
 {
 std::atomic<bool> gReportEnabled{false};
+
+std::mutex gFaultLock;
+std::set<std::string>& FaultsSeen()
+{
+    static std::set<std::string> seen;
+    return seen;
 }
+} // namespace
 
 void OSPanic(const char* file, int line, const char* fmt, ...)
 {
@@ -39,4 +49,15 @@ void OSHostSetReportEnabled(bool enabled)
 bool OSHostReportEnabled()
 {
     return gReportEnabled.load();
+}
+
+void OSHostReportFault(const char* text)
+{
+    if (!text || !*text)
+        return;
+    std::lock_guard<std::mutex> guard(gFaultLock);
+    if (!FaultsSeen().insert(text).second)
+        return;
+    std::fputs(text, stderr);
+    std::fflush(stderr);
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -229,6 +230,14 @@ bool InputHostParseScript(const std::string& text, std::string& error)
 
 bool InputHostLoadScript(const char* path, std::string& error)
 {
+    // A folder opens as a stream that reads nothing, which would pass for
+    // an empty script.
+    std::error_code ignored;
+    if (path && std::filesystem::is_directory(path, ignored))
+    {
+        error = std::string("the input script '") + path + "' is a folder, not a file";
+        return false;
+    }
     std::ifstream file(path ? path : "", std::ios::binary);
     if (!file)
     {

@@ -206,7 +206,7 @@ int NghUnpackSection(const unsigned char* stored, std::size_t available, bool bi
     if (crc != header.crc)
         return Fail(error, "CRC %08llx, stored %08llx", crc, header.crc), kNghSectionBad;
     if (header.version != 16 && header.version != 17)
-        return Fail(error, "layout version %llu", header.version), kNghSectionBad;
+        return Fail(error, "layout version %llu, expected 16 or 17", header.version), kNghSectionBad;
     if (header.kind > Header::kKindHouse)
         return Fail(error, "section kind %llu", header.kind), kNghSectionBad;
     bool thumbnail = header.kind == Header::kKindThumbnail;

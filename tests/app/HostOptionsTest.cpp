@@ -55,10 +55,14 @@ TEST(HostOptions, BadInputIsRefusedWithAReason)
     };
     const Row rows[] = {
         {{"tavs", "--frames"}, "needs a value"},
-        {{"tavs", "--frames", "0"}, "positive count"},
-        {{"tavs", "--frames", "12x"}, "positive count"},
-        {{"tavs", "--frames", "-5"}, "positive count"},
-        {{"tavs", "--frames", "99999999999999"}, "positive count"},
+        {{"tavs", "--frames", "0"}, "--frames must be a whole number from 1 to 100000000, not '0'"},
+        {{"tavs", "--frames", "12x"}, "whole number from 1"},
+        {{"tavs", "--frames", "-5"}, "whole number from 1"},
+        {{"tavs", "--frames", " 5"}, "whole number from 1"},
+        {{"tavs", "--frames", "99999999999999"}, "whole number from 1"},
+        {{"tavs", "--disc", "--frames", "5"}, "--disc needs a value"},
+        {{"tavs", "--frames", "--fast"}, "--frames needs a value"},
+        {{"tavs", "--screens-every", "2"}, "--screens-every needs --screens DIR"},
         {{"tavs", "--disc"}, "needs a value"},
         {{"tavs", "--nand"}, "needs a value"},
         {{"tavs", "--bogus"}, "unknown host option"},
@@ -66,13 +70,24 @@ TEST(HostOptions, BadInputIsRefusedWithAReason)
         {{"tavs", "--audio", "wav:"}, "wav:FILE or none"},
         {{"tavs", "--audio", "device"}, "wav:FILE or none"},
         {{"tavs", "--screens"}, "needs a value"},
-        {{"tavs", "--screens-every", "0"}, "positive count"},
+        {{"tavs", "--screens", "s", "--screens-every", "0"}, "whole number from 1"},
     };
     for (const Row& row : rows)
     {
         Parsed p = Parse(row.args);
         EXPECT_FALSE(p.ok);
         EXPECT_NE(p.error.find(row.reason), std::string::npos) << p.error;
+    }
+}
+
+TEST(HostOptions, HelpIsTakenInBothSpellings)
+{
+    for (const char* spelling : {"--help", "-h"})
+    {
+        Parsed p = Parse({"tavs", "-nomovies", spelling});
+        ASSERT_TRUE(p.ok) << p.error;
+        EXPECT_TRUE(p.options.help) << spelling;
+        EXPECT_EQ(p.left, (std::vector<std::string>{"tavs", "-nomovies"}));
     }
 }
 

@@ -4,12 +4,11 @@
 #include "foundation/QZHeap.h"
 #include "simulation/base/EFilePVNFileManager.h"
 #include "simulation/base/IFFBehResFile.h"
+#include "tools/common/CommandLine.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace
 {
@@ -52,12 +51,35 @@ bool ParseType(const std::string& text, int& type)
 
 bool ParseId(const std::string& text, short& id)
 {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != 0 || value < -32768 || value > 32767)
+    long long value = 0;
+    if (!tavscli::ParseInteger(text.c_str(), -32768, 32767, value))
         return false;
     id = static_cast<short>(value);
     return true;
+}
+
+// What a chunk file's error code means, for a person reading the message.
+std::string ErrorText(int code)
+{
+    switch (code)
+    {
+    case kResErrBadBlock: return "a damaged block";
+    case kResErrDeleteMissing: return "the file to delete is missing";
+    case -42: return "the file cannot be created";
+    case kResErrCreateExists: return "the file exists already";
+    case -46: return "the file cannot grow";
+    case -48: return "the file ends too early";
+    case kResErrNotWritable: return "the file cannot be written";
+    case kResErrAlreadyOpen: return "the file is open already";
+    case kResErrNotOpen: return "the file is not open";
+    case kResErrNotChunkFile: return "not a chunk file";
+    case kResErrTypeProhibited: return "that type cannot be stored here";
+    case kResErrNoSuchResource: return "no such resource";
+    case kResErrUnknownHandle: return "the resource is not in the file";
+    case kResErrTypeIndexRange: return "a type index out of range";
+    case kResErrNoMemory: return "not enough memory";
+    default: return "error " + std::to_string(code);
+    }
 }
 
 // Installs the engine's file layer with the file's folder as its root for as
@@ -98,7 +120,7 @@ int OpenExisting(HostScope& host, IFFBehResFile& file, const StringBuffer& name,
     }
     if (int r = file.Open(name); r != 0)
     {
-        err += Format("tavs-chunk: %s is not a usable chunk file (error %d)\n", name.c_str(), r);
+        err += Format("tavs-chunk: %s is not a usable chunk file (%s)\n", name.c_str(), ErrorText(r).c_str());
         return 1;
     }
     return 0;
@@ -108,7 +130,7 @@ int Finish(IFFBehResFile& file, const StringBuffer& name, std::string& err)
 {
     if (int r = file.Close(); r != 0)
     {
-        err += Format("tavs-chunk: could not write %s back (error %d)\n", name.c_str(), r);
+        err += Format("tavs-chunk: could not write %s back (%s)\n", name.c_str(), ErrorText(r).c_str());
         return 1;
     }
     return 0;
@@ -144,24 +166,54 @@ int List(IFFBehResFile& file, std::string& out)
 
 int RunChunkTool(const std::vector<std::string>& args, std::string& out, std::string& err)
 {
-    if (args.size() < 2)
+    if (args.size() == 1 && tavscli::IsHelp(args[0].c_str()))
+    {
+        out += kUsage;
+        return 0;
+    }
+    if (args.empty())
     {
         err += kUsage;
         return 2;
     }
     const std::string& command = args[0];
-    const bool known = (command == "create" || command == "list" || command == "compact") ? args.size() == 2
-                       : command == "add"    ? args.size() == 5 || args.size() == 6
-                       : command == "remove" ? args.size() == 4
-                                             : false;
+    if (command != "create" && command != "list" && command != "compact" && command != "add" && command != "remove")
+    {
+        err += Format(command[0] == '-' ? "tavs-chunk: unknown option '%s'\n" : "tavs-chunk: unknown command '%s'\n",
+                      command.c_str()) +
+               kUsage;
+        return 2;
+    }
+    const bool counted = (command == "create" || command == "list" || command == "compact") ? args.size() == 2
+                         : command == "add" ? args.size() == 5 || args.size() == 6
+                                            : args.size() == 4;
+    if (!counted)
+    {
+        err += Format("tavs-chunk: %s takes %s\n", command.c_str(),
+                      args.size() < (command == "add" ? 5u : command == "remove" ? 4u : 2u) ? "more arguments"
+                                                                                            : "fewer arguments") +
+               kUsage;
+        return 2;
+    }
     int type = 0;
     short id = 0;
-    if (!known || (args.size() >= 4 && (!ParseType(args[2], type) || !ParseId(args[3], id))))
+    if (args.size() >= 4 && !ParseType(args[2], type))
     {
-        err += kUsage;
+        err += Format("tavs-chunk: TYPE is four characters, not '%s'\n", args[2].c_str());
+        return 2;
+    }
+    if (args.size() >= 4 && !ParseId(args[3], id))
+    {
+        err += "tavs-chunk: " + tavscli::NumberError("ID", args[3].c_str(), -32768, 32767) + "\n";
         return 2;
     }
 
+    std::error_code ignored;
+    if (std::filesystem::is_directory(args[1], ignored))
+    {
+        err += Format("tavs-chunk: %s is a folder, not a chunk file\n", args[1].c_str());
+        return 1;
+    }
     HostScope host;
     StackString<1024> name;
     if (!host.Enter(args[1], name))
@@ -174,7 +226,7 @@ int RunChunkTool(const std::vector<std::string>& args, std::string& out, std::st
     {
         if (int r = file.Create(name); r != 0)
         {
-            err += Format("tavs-chunk: cannot create %s (error %d)\n", name.c_str(), r);
+            err += Format("tavs-chunk: cannot create %s: %s\n", name.c_str(), ErrorText(r).c_str());
             return 1;
         }
         return 0;
@@ -190,13 +242,13 @@ int RunChunkTool(const std::vector<std::string>& args, std::string& out, std::st
     }
     if (command == "add")
     {
-        std::ifstream in(args[4], std::ios::binary);
-        if (!in)
+        std::vector<unsigned char> data;
+        std::string error;
+        if (!tavscli::ReadFile(args[4], data, error))
         {
-            err += Format("tavs-chunk: cannot read %s\n", args[4].c_str());
+            err += "tavs-chunk: " + error + "\n";
             return 1;
         }
-        const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (data.size() > kIFFMaxBlockSize - kIFFBlockHeaderSize)
         {
             err += Format("tavs-chunk: %s is too large for a chunk\n", args[4].c_str());
@@ -210,7 +262,7 @@ int RunChunkTool(const std::vector<std::string>& args, std::string& out, std::st
         if (file.GetError() != 0)
         {
             Memory::HFree(handle);
-            err += Format("tavs-chunk: cannot add to %s (error %d)\n", name.c_str(), file.GetError());
+            err += Format("tavs-chunk: cannot add to %s: %s\n", name.c_str(), ErrorText(file.GetError()).c_str());
             return 1;
         }
         return Finish(file, name, err);
@@ -226,7 +278,8 @@ int RunChunkTool(const std::vector<std::string>& args, std::string& out, std::st
         file.Remove(handle);
         if (file.GetError() != 0)
         {
-            err += Format("tavs-chunk: cannot remove from %s (error %d)\n", name.c_str(), file.GetError());
+            err += Format("tavs-chunk: cannot remove from %s: %s\n", name.c_str(),
+                          ErrorText(file.GetError()).c_str());
             return 1;
         }
         return Finish(file, name, err);
@@ -234,7 +287,7 @@ int RunChunkTool(const std::vector<std::string>& args, std::string& out, std::st
     // compact
     if (int r = file.Defrag(); r != 0)
     {
-        err += Format("tavs-chunk: cannot compact %s (error %d)\n", name.c_str(), r);
+        err += Format("tavs-chunk: cannot compact %s: %s\n", name.c_str(), ErrorText(r).c_str());
         return 1;
     }
     return Finish(file, name, err);

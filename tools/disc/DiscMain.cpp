@@ -1,4 +1,5 @@
 // tavs-disc: compiles a content folder into a disc folder.
+#include "tools/common/CommandLine.h"
 #include "tools/disc/DiscWriter.h"
 
 #include <cstdio>
@@ -11,18 +12,25 @@ namespace
 const char* const kUsage = "usage: tavs-disc [--index1 FOLDER]... CONTENT_DIR DISC_DIR\n"
                            "  --index1 FOLDER   list FOLDER in DATA/INDEX1.IND instead of DATA/INDEX.IND\n";
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     tavsdisc::Disc disc;
     std::string content;
     std::string output;
     for (int i = 1; i < argc; ++i)
     {
-        if (std::strcmp(argv[i], "--index1") == 0 && i + 1 < argc)
-            disc.secondIndexFolders.emplace_back(argv[++i]);
-        else if (std::strcmp(argv[i], "--help") == 0)
+        if (std::strcmp(argv[i], "--index1") == 0)
+        {
+            const char* folder = nullptr;
+            std::string error;
+            if (!tavscli::TakeValue(argc, argv, i, folder, error))
+            {
+                std::fprintf(stderr, "tavs-disc: %s\n%s", error.c_str(), kUsage);
+                return 2;
+            }
+            disc.secondIndexFolders.emplace_back(folder);
+        }
+        else if (tavscli::IsHelp(argv[i]))
         {
             std::fputs(kUsage, stdout);
             return 0;
@@ -38,13 +46,13 @@ int main(int argc, char** argv)
             output = argv[i];
         else
         {
-            std::fputs(kUsage, stderr);
+            std::fprintf(stderr, "tavs-disc: one CONTENT_DIR and one DISC_DIR, not also '%s'\n%s", argv[i], kUsage);
             return 2;
         }
     }
     if (content.empty() || output.empty())
     {
-        std::fputs(kUsage, stderr);
+        std::fprintf(stderr, "tavs-disc: needs CONTENT_DIR and DISC_DIR\n%s", kUsage);
         return 2;
     }
     std::string error;
@@ -59,4 +67,11 @@ int main(int argc, char** argv)
     std::printf("tavs-disc: %zu resources in %zu folders written to %s\n", resources, disc.folders.size(),
                 output.c_str());
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return tavscli::GuardedMain("tavs-disc", Run, argc, argv);
 }

@@ -8,12 +8,11 @@
 #include "foundation/BigDirectory.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/EFile.h"
+#include "tools/common/CommandLine.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace
@@ -52,23 +51,41 @@ private:
     unsigned int mPosition = 0;
 };
 
-bool Open(const std::string& path, unsigned long offset, BytesFile*& file)
+bool ReadAll(const std::string& path, Bytes& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string error;
+    if (!tavscli::ReadFile(path, bytes, error))
     {
-        std::fprintf(stderr, "tavs-dump: cannot open %s\n", path.c_str());
+        std::fprintf(stderr, "tavs-dump: %s\n", error.c_str());
         return false;
     }
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (offset > bytes.size() || bytes.size() > 0xFFFFFFFFu)
+    if (bytes.size() > 0xFFFFFFFFu)
     {
-        std::fprintf(stderr, "tavs-dump: offset %lu is past the end of %s\n", offset, path.c_str());
+        std::fprintf(stderr, "tavs-dump: %s is larger than 4 GiB\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Open(const std::string& path, unsigned long offset, BytesFile*& file)
+{
+    Bytes bytes;
+    if (!ReadAll(path, bytes))
+        return false;
+    if (offset > bytes.size())
+    {
+        std::fprintf(stderr, "tavs-dump: offset %lu is past the end of %s (%zu bytes)\n", offset, path.c_str(),
+                     bytes.size());
         return false;
     }
     file = new BytesFile(std::move(bytes));
     file->Seek(static_cast<unsigned int>(offset), EFile::eSeekStart);
     return true;
+}
+
+char Printable(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '.';
 }
 
 unsigned int Remaining(EFile& file)
@@ -204,16 +221,13 @@ int DumpFlash(const std::string& path, unsigned long offset)
 
 int DumpBig(const std::string& path, unsigned long offset)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        std::fprintf(stderr, "tavs-dump: cannot open %s\n", path.c_str());
+    Bytes bytes;
+    if (!ReadAll(path, bytes))
         return 1;
-    }
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (offset > bytes.size())
     {
-        std::fprintf(stderr, "tavs-dump: offset %lu is past the end of %s\n", offset, path.c_str());
+        std::fprintf(stderr, "tavs-dump: offset %lu is past the end of %s (%zu bytes)\n", offset, path.c_str(),
+                     bytes.size());
         return 1;
     }
     const unsigned char* header = bytes.data() + offset;
@@ -221,10 +235,21 @@ int DumpBig(const std::string& path, unsigned long offset)
     int kind = BIG_typeofheader(header, available);
     unsigned int size = BIG_sizeofheader(header, available);
     int count = BIG_count(header, available);
+    if (kind == 0)
+    {
+        if (available < 4)
+            std::fprintf(stderr, "tavs-dump: %s at %lu: %lu bytes hold no archive directory\n", path.c_str(), offset,
+                         available);
+        else
+            std::fprintf(stderr,
+                         "tavs-dump: %s at %lu: no packed archive directory (it begins '%c%c%c%c', bytes %02x %02x "
+                         "%02x %02x)\n",
+                         path.c_str(), offset, Printable(header[0]), Printable(header[1]), Printable(header[2]),
+                         Printable(header[3]), header[0], header[1], header[2], header[3]);
+        return 1;
+    }
     std::printf("%s at %lu: packed archive directory kind %d, %d entries, header %u bytes%s\n", path.c_str(), offset,
                 kind, count, size, size > available ? " (runs past the file)" : "");
-    if (kind == 0)
-        return 1;
     int version = 0;
     unsigned value = 0;
     if (BIG_debuginfo(header, available, &version, &value))

@@ -4,6 +4,7 @@
 #include "engine/EFolder.h"
 #include "engine/ERAmbientScore.h"
 #include "engine/ERQuickdata.h"
+#include "engine/EResourceTypes.h"
 #include "engine/console/ENgcAudioSampleManager.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/EDataHeader.h"
@@ -14,10 +15,12 @@
 #include "tools/dump/ObjectDump.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/SaveInspector.h"
+#include "tools/common/CommandLine.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -36,20 +39,21 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
                            "       tavs-dump big FILE [OFFSET]\n"
                            "       tavs-dump model|font|character FILE [OFFSET [LENGTH]]\n"
-                           "       tavs-dump objects DISC_DIR [NAME]\n"
-
+                           "       tavs-dump objects DISC_DIR [DATABASE]\n"
+                           "           (DATABASE: the object database's resource in binaries, allobjects.odf by "
+                           "default)\n"
                            "       tavs-dump movie FILE [OFFSET]\n"
-                           "       tavs-dump ambientscore FILE [OFFSET]\n";
+                           "       tavs-dump ambientscore FILE [OFFSET]\n"
+                           "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string error;
+    if (!tavscli::ReadFile(path, out, error))
     {
-        std::fprintf(stderr, "tavs-dump: cannot open %s\n", path.c_str());
+        std::fprintf(stderr, "tavs-dump: %s\n", error.c_str());
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 
@@ -143,6 +147,13 @@ bool LoadIndex(const std::string& path, Bytes& bytes)
 
 int DumpIndex(const std::string& path)
 {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+    {
+        std::fprintf(stderr, "tavs-dump: %s is a folder, not a file; a disc's index is %s/DATA/INDEX.IND\n",
+                     path.c_str(), path.c_str());
+        return 1;
+    }
     Bytes bytes;
     if (!LoadIndex(path, bytes))
         return 1;
@@ -204,6 +215,9 @@ int DumpArchive(const std::string& disc, const std::string& folder)
     unsigned int start = header ? 20 : 4;
     std::printf("%s: folder \"%s\", %u resources, %zu bytes\n", archivePath.c_str(), folder.c_str(), count,
                 archive.size());
+    // Movies, table images and the like begin with their own data, not with
+    // a resource data header.
+    const EResourceTypeInfo* type = FindResourceType(folder.c_str());
     int bad = 0;
     for (unsigned int i = 0; i < count; ++i)
     {
@@ -219,7 +233,7 @@ int DumpArchive(const std::string& disc, const std::string& folder)
         }
         else if (folder == "samples" || folder == "audiostreams")
             DescribeSound(archive, position, length, text);
-        else
+        else if (!type || type->hasHeader)
             DescribeHeader(archive, position, length, text);
         std::printf("  %08x  at %10u  length %10u  %s\n", id, position, length, text.c_str());
     }
@@ -300,14 +314,34 @@ void PrintTables(const EQImage& image, const EQTableSet& tables)
     }
 }
 
-int DumpTable(const std::string& disc, const std::string& folder, const std::string& name, const char* languageText)
+int DumpTable(const std::string& disc, const std::string& folder, const std::string& name, int language)
 {
+    if (folder != "quickdatas" && folder != "binaries")
+    {
+        std::fprintf(stderr, "tavs-dump: tables live in quickdatas or binaries, not \"%s\"\n", folder.c_str());
+        return 2;
+    }
+    if (folder == "binaries" && language != 0)
+    {
+        std::fprintf(stderr, "tavs-dump: a compact table image has no languages; LANGUAGE %d is not one\n", language);
+        return 2;
+    }
     Bytes bytes;
     if (!FindResource(disc, folder, EResourceManager::CalcId(name.c_str()), bytes))
         return 1;
-    int language = languageText ? std::atoi(languageText) : 0;
     if (folder == "quickdatas")
     {
+        // The language parts' directories lie between the main directory and
+        // the image the second word points at; the loader would take a
+        // language past them for language 0.
+        unsigned int imageAt = bytes.size() >= 8 ? ReadU32BE(bytes.data() + 4) : 0;
+        unsigned int languages = imageAt >= 24 ? (imageAt - 24) / 24 : 0;
+        if (language > 0 && static_cast<unsigned int>(language) >= languages)
+        {
+            std::fprintf(stderr, "tavs-dump: %s has %u language%s; LANGUAGE %d is not one of them\n", name.c_str(),
+                         languages, languages == 1 ? "" : "s", language);
+            return 1;
+        }
         EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
         ERQuickdata quickdata;
         if (!quickdata.Load(&file, language, static_cast<unsigned int>(bytes.size())))
@@ -319,30 +353,25 @@ int DumpTable(const std::string& disc, const std::string& folder, const std::str
         PrintTables(quickdata.GetImage(), quickdata.GetTables());
         return 0;
     }
-    if (folder == "binaries")
+    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    EDataHeader header;
+    if (!header.Read(file, 0x42494E52u, 7, 7) || header.GetPayloadSize() > bytes.size() - file.Tell())
     {
-        EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
-        EDataHeader header;
-        if (!header.Read(file, 0x42494E52u, 7, 7) || header.GetPayloadSize() > bytes.size() - file.Tell())
-        {
-            std::fprintf(stderr, "tavs-dump: %s is no binary resource\n", name.c_str());
-            return 1;
-        }
-        Bytes blob(bytes.begin() + file.Tell(), bytes.begin() + file.Tell() + header.GetPayloadSize());
-        blob.push_back(0);
-        EQImage image(blob.data(), static_cast<unsigned int>(blob.size() - 1));
-        EQTableSet tables(&image, 16);
-        if (!ERQuickdata::FixupExQuickdata(image, blob.data()) || !tables.Check())
-        {
-            std::fprintf(stderr, "tavs-dump: %s is no valid compact table image\n", name.c_str());
-            return 1;
-        }
-        std::printf("%s (compact): ", name.c_str());
-        PrintTables(image, tables);
-        return 0;
+        std::fprintf(stderr, "tavs-dump: %s is no binary resource\n", name.c_str());
+        return 1;
     }
-    std::fprintf(stderr, "tavs-dump: tables live in quickdatas or binaries, not \"%s\"\n", folder.c_str());
-    return 2;
+    Bytes blob(bytes.begin() + file.Tell(), bytes.begin() + file.Tell() + header.GetPayloadSize());
+    blob.push_back(0);
+    EQImage image(blob.data(), static_cast<unsigned int>(blob.size() - 1));
+    EQTableSet tables(&image, 16);
+    if (!ERQuickdata::FixupExQuickdata(image, blob.data()) || !tables.Check())
+    {
+        std::fprintf(stderr, "tavs-dump: %s is no valid compact table image\n", name.c_str());
+        return 1;
+    }
+    std::printf("%s (compact): ", name.c_str());
+    PrintTables(image, tables);
+    return 0;
 }
 
 // The object database, a binary resource (by default "allobjects.odf").
@@ -351,7 +380,13 @@ int DumpObjects(const std::string& disc, const char* nameText)
     const std::string name = nameText ? nameText : ObjectDatabase::kResourceName;
     Bytes bytes;
     if (!FindResource(disc, "binaries", EResourceManager::CalcId(name.c_str()), bytes))
+    {
+        if (nameText)
+            std::fprintf(stderr, "tavs-dump: DATABASE names the object database's resource (\"%s\"), "
+                                 "not an object; every object is listed without it\n",
+                         ObjectDatabase::kResourceName);
         return 1;
+    }
     EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
     EDataHeader header;
     if (!header.Read(file, 0x42494E52u, 7, 7) || header.GetPayloadSize() > bytes.size() - file.Tell())
@@ -373,12 +408,11 @@ int DumpObjects(const std::string& disc, const char* nameText)
     return 0;
 }
 
-int DumpHeader(const std::string& path, const char* offsetText)
+int DumpHeader(const std::string& path, std::size_t offset)
 {
     Bytes bytes;
     if (!ReadWhole(path, bytes))
         return 1;
-    std::size_t offset = offsetText ? std::strtoul(offsetText, nullptr, 0) : 0;
     if (offset > bytes.size())
     {
         std::fprintf(stderr, "tavs-dump: offset %zu is past the end of %s (%zu bytes)\n", offset, path.c_str(),
@@ -398,16 +432,18 @@ int DumpSave(const char* path, const char* type, const char* id)
         return 1;
     if (!type)
     {
-        std::fputs(DescribeSave(area).c_str(), stdout);
-        return 0;
+        bool passes = false;
+        std::fputs(DescribeSave(area, &passes).c_str(), stdout);
+        if (!passes)
+            std::fprintf(stderr, "tavs-dump: %s does not pass its checks (see above)\n", path);
+        return passes ? 0 : 1;
     }
     Bytes entry;
     std::string error;
-    char* end = nullptr;
-    long number = std::strtol(id, &end, 10);
-    if (*end != 0 || number < 0 || number > 65535)
+    long long number = 0;
+    if (!tavscli::ParseInteger(id, 0, 65535, number))
     {
-        std::fprintf(stderr, "tavs-dump: '%s' is not a resource id\n", id);
+        std::fprintf(stderr, "tavs-dump: %s\n", tavscli::NumberError("ID", id, 0, 65535).c_str());
         return 2;
     }
     if (!ExtractSaveEntry(area, type, static_cast<int>(number), entry, error))
@@ -421,11 +457,10 @@ int DumpSave(const char* path, const char* type, const char* id)
 
 // The bytes of a file from an offset; false, with the reason printed, when
 // the file cannot be read or the offset lies past its end.
-bool ReadFrom(const std::string& path, const char* offsetText, Bytes& bytes, std::size_t& offset)
+bool ReadFrom(const std::string& path, std::size_t offset, Bytes& bytes)
 {
     if (!ReadWhole(path, bytes))
         return false;
-    offset = offsetText ? std::strtoul(offsetText, nullptr, 0) : 0;
     if (offset > bytes.size())
     {
         std::fprintf(stderr, "tavs-dump: offset %zu is past the end of %s (%zu bytes)\n", offset, path.c_str(),
@@ -435,11 +470,10 @@ bool ReadFrom(const std::string& path, const char* offsetText, Bytes& bytes, std
     return true;
 }
 
-int DumpMovie(const std::string& path, const char* offsetText)
+int DumpMovie(const std::string& path, std::size_t offset)
 {
     Bytes bytes;
-    std::size_t offset = 0;
-    if (!ReadFrom(path, offsetText, bytes, offset))
+    if (!ReadFrom(path, offset, bytes))
         return 1;
     const unsigned char* movie = bytes.data() + offset;
     std::size_t size = bytes.size() - offset;
@@ -447,7 +481,7 @@ int DumpMovie(const std::string& path, const char* offsetText)
     const char* error = nullptr;
     if (!THPReadMovieInfo(movie, size, static_cast<std::uint32_t>(size), info, error))
     {
-        std::printf("%s: not a playable movie: %s\n", path.c_str(), error);
+        std::fprintf(stderr, "tavs-dump: %s: not a playable movie: %s\n", path.c_str(), error);
         return 1;
     }
     const THPHeader& h = info.header;
@@ -478,17 +512,32 @@ int DumpMovie(const std::string& path, const char* offsetText)
     return 0;
 }
 
-int DumpAmbientScore(const std::string& path, const char* offsetText)
+int DumpAmbientScore(const std::string& path, std::size_t offset)
 {
     Bytes bytes;
-    std::size_t offset = 0;
-    if (!ReadFrom(path, offsetText, bytes, offset))
+    if (!ReadFrom(path, offset, bytes))
         return 1;
+    // A score has no magic of its own, and almost any bytes read as one; what
+    // tells a wrong resource is the data header that other types begin with.
+    if (bytes.size() - offset >= 8)
+    {
+        unsigned int magic = ReadU32BE(bytes.data() + offset + 4);
+        int count = 0;
+        const EResourceTypeInfo* types = GetResourceTypeTable(count);
+        for (int i = 0; i < count; ++i)
+            if (types[i].hasHeader && types[i].magic == magic)
+            {
+                std::fprintf(stderr, "tavs-dump: %s at %zu: a data header '%s' of %s, not an ambient score\n",
+                             path.c_str(), offset, MagicText(magic).c_str(), types[i].folder);
+                return 1;
+            }
+    }
     EMemoryFile file(bytes.data() + offset, static_cast<unsigned int>(bytes.size() - offset));
     ERAmbientScore score;
     if (!score.Load(&file, static_cast<unsigned int>(bytes.size() - offset)))
     {
-        std::printf("%s: not an ambient score\n", path.c_str());
+        std::fprintf(stderr, "tavs-dump: %s at %zu: not an ambient score (its counts run past its %zu bytes)\n",
+                     path.c_str(), offset, bytes.size() - offset);
         return 1;
     }
     std::printf("ambient score \"%.*s\": values %u %u %u %u, target %u, at most %u, byte %u, %d sounds\n",
@@ -507,48 +556,108 @@ int DumpAmbientScore(const std::string& path, const char* offsetText)
     return 0;
 }
 
+// An optional number argument; false, with the reason printed, when it is
+// given and is no number in range.
+bool NumberArgument(int argc, char** argv, int at, const char* what, long long high, long long& out)
+{
+    out = 0;
+    if (at >= argc)
+        return true;
+    if (tavscli::ParseInteger(argv[at], 0, high, out))
+        return true;
+    std::fprintf(stderr, "tavs-dump: %s\n", tavscli::NumberError(what, argv[at], 0, high).c_str());
+    return false;
+}
+
+int Run(int argc, char** argv)
+{
+    if (argc == 2 && tavscli::IsHelp(argv[1]))
+    {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    const std::string kind = argc >= 2 ? argv[1] : "";
+    // Each kind with the number of its arguments after the kind.
+    const struct
+    {
+        const char* kind;
+        int least;
+        int most;
+    } kKinds[] = {{"index", 1, 1},   {"archive", 2, 2},   {"table", 3, 4}, {"objects", 1, 2},  {"header", 1, 2},
+                  {"save", 1, 3},    {"big", 1, 2},       {"texture", 1, 2}, {"shader", 1, 2}, {"flash", 1, 2},
+                  {"model", 1, 3},   {"font", 1, 3},      {"character", 1, 3}, {"movie", 1, 2},
+                  {"ambientscore", 1, 2}};
+    bool known = false;
+    for (const auto& k : kKinds)
+    {
+        if (kind != k.kind)
+            continue;
+        known = true;
+        const int given = argc - 2;
+        if (given < k.least || given > k.most || (kind == "save" && given == 2))
+        {
+            std::fprintf(stderr, "tavs-dump: %s takes %s\n%s", k.kind,
+                         given < k.least ? "more arguments" : "fewer arguments", kUsage);
+            return 2;
+        }
+    }
+    if (!known)
+    {
+        if (kind.empty())
+            std::fputs(kUsage, stderr);
+        else
+            std::fprintf(stderr, "tavs-dump: unknown %s '%s'\n%s", kind[0] == '-' ? "option" : "kind", kind.c_str(),
+                         kUsage);
+        return 2;
+    }
+    const long long kFileLimit = 0xFFFFFFFFll;
+    long long offset = 0;
+    if (kind == "index")
+        return DumpIndex(argv[2]);
+    if (kind == "archive")
+        return DumpArchive(argv[2], argv[3]);
+    if (kind == "table")
+    {
+        long long language = 0;
+        if (!NumberArgument(argc, argv, 5, "LANGUAGE", 255, language))
+            return 2;
+        return DumpTable(argv[2], argv[3], argv[4], static_cast<int>(language));
+    }
+    if (kind == "objects")
+        return DumpObjects(argv[2], argc >= 4 ? argv[3] : nullptr);
+    if (kind == "save")
+        return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
+    if (!NumberArgument(argc, argv, 3, "OFFSET", kFileLimit, offset))
+        return 2;
+    const auto at = static_cast<std::size_t>(offset);
+    if (kind == "header")
+        return DumpHeader(argv[2], at);
+    if (kind == "big")
+        return DumpBig(argv[2], at);
+    if (kind == "texture")
+        return DumpTexture(argv[2], at);
+    if (kind == "shader")
+        return DumpShader(argv[2], at);
+    if (kind == "flash")
+        return DumpFlash(argv[2], at);
+    if (kind == "movie")
+        return DumpMovie(argv[2], at);
+    if (kind == "ambientscore")
+        return DumpAmbientScore(argv[2], at);
+    long long length = 0;
+    if (!NumberArgument(argc, argv, 4, "LENGTH", kFileLimit, length))
+        return 2;
+    const auto size = static_cast<std::size_t>(length);
+    if (kind == "model")
+        return DumpModel(argv[2], at, size);
+    if (kind == "font")
+        return DumpFont(argv[2], at, size);
+    return DumpCharacter(argv[2], at, size);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], "index") == 0)
-        return DumpIndex(argv[2]);
-    if (argc >= 4 && std::strcmp(argv[1], "archive") == 0)
-        return DumpArchive(argv[2], argv[3]);
-    if (argc >= 5 && std::strcmp(argv[1], "table") == 0)
-        return DumpTable(argv[2], argv[3], argv[4], argc >= 6 ? argv[5] : nullptr);
-    if (argc >= 3 && std::strcmp(argv[1], "objects") == 0)
-        return DumpObjects(argv[2], argc >= 4 ? argv[3] : nullptr);
-    if (argc >= 3 && std::strcmp(argv[1], "header") == 0)
-        return DumpHeader(argv[2], argc >= 4 ? argv[3] : nullptr);
-    if (argc >= 3 && std::strcmp(argv[1], "save") == 0)
-        return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
-    if (argc >= 3 && std::strcmp(argv[1], "big") == 0)
-        return DumpBig(argv[2], argc >= 4 ? std::strtoul(argv[3], nullptr, 0) : 0);
-    if (argc >= 3 && (std::strcmp(argv[1], "texture") == 0 || std::strcmp(argv[1], "shader") == 0 ||
-                      std::strcmp(argv[1], "flash") == 0))
-    {
-        unsigned long offset = argc >= 4 ? std::strtoul(argv[3], nullptr, 0) : 0;
-        if (argv[1][0] == 't')
-            return DumpTexture(argv[2], offset);
-        return argv[1][0] == 's' ? DumpShader(argv[2], offset) : DumpFlash(argv[2], offset);
-    }
-    using ResourceDumper = int (*)(const std::string&, std::size_t, std::size_t);
-    const struct
-    {
-        const char* kind;
-        ResourceDumper dump;
-    } kResourceDumpers[] = {{"model", DumpModel}, {"font", DumpFont}, {"character", DumpCharacter}};
-    for (const auto& dumper : kResourceDumpers)
-    {
-        if (argc >= 3 && std::strcmp(argv[1], dumper.kind) == 0)
-            return dumper.dump(argv[2], argc >= 4 ? std::strtoul(argv[3], nullptr, 0) : 0,
-                               argc >= 5 ? std::strtoul(argv[4], nullptr, 0) : 0);
-    }
-    if (argc >= 3 && std::strcmp(argv[1], "movie") == 0)
-        return DumpMovie(argv[2], argc >= 4 ? argv[3] : nullptr);
-    if (argc >= 3 && std::strcmp(argv[1], "ambientscore") == 0)
-        return DumpAmbientScore(argv[2], argc >= 4 ? argv[3] : nullptr);
-    std::fputs(kUsage, argc > 1 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
-    return argc > 1 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+    return tavscli::GuardedMain("tavs-dump", Run, argc, argv);
 }

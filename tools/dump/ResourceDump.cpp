@@ -2,12 +2,11 @@
 
 #include "engine/EResourceTypes.h"
 #include "foundation/EFile.h"
+#include "tools/common/CommandLine.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace
@@ -49,13 +48,18 @@ private:
 
 bool ReadPart(const std::string& path, std::size_t offset, std::size_t length, std::vector<unsigned char>& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::vector<unsigned char> all;
+    std::string error;
+    if (!tavscli::ReadFile(path, all, error))
     {
-        std::fprintf(stderr, "tavs-dump: cannot open %s\n", path.c_str());
+        std::fprintf(stderr, "tavs-dump: %s\n", error.c_str());
         return false;
     }
-    std::vector<unsigned char> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (all.size() > 0xFFFFFFFFu)
+    {
+        std::fprintf(stderr, "tavs-dump: %s is larger than 4 GiB\n", path.c_str());
+        return false;
+    }
     if (offset > all.size() || (length != 0 && length > all.size() - offset))
     {
         std::fprintf(stderr, "tavs-dump: %zu bytes at %zu lie outside %s (%zu bytes)\n", length, offset, path.c_str(),

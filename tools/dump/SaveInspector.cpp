@@ -35,61 +35,55 @@ void Append(std::string& out, const char* format, ...)
     out += line;
 }
 
-// The layout and byte order of an area: a save on the flash is always the
-// current layout, most significant byte first; a default file tells its
-// version in its host header, least significant byte first.
-const NghLayout* LayoutOf(const std::vector<unsigned char>& area, bool& bigEndian)
+// The layout of an area, told by its size alone: a save is always most
+// significant byte first, so a damaged version field in one section says
+// nothing about the others.
+const NghLayout* LayoutOf(const std::vector<unsigned char>& area)
 {
-    const unsigned hostAt = area.size() <= s_nghLayout16.GetTotalSize() ? s_nghLayout16.GetSectionOffset(2)
-                                                                         : s_nghLayout17.GetSectionOffset(2);
-    bigEndian = true;
-    if (area.size() < hostAt + 28)
-        return &s_nghLayout17;
-    std::uint32_t big = ReadU32BE(&area[hostAt + 20]);
-    std::uint32_t little = ReadU32LE(&area[hostAt + 20]);
-    if (big == 16 || big == 17)
-        return &s_nghLayout17;
-    bigEndian = false;
-    return little == 16 ? &s_nghLayout16 : &s_nghLayout17;
+    return area.size() == s_nghLayout16.GetTotalSize() ? &s_nghLayout16 : &s_nghLayout17;
 }
 
 template <typename Visit> void EachPackedSubSection(const std::vector<unsigned char>& area, Visit visit)
 {
-    bool bigEndian = true;
-    const NghLayout* layout = LayoutOf(area, bigEndian);
+    const NghLayout* layout = LayoutOf(area);
     for (NghSubSectionIterator it(layout); it.GetCurrSubSectionSize() != 0; it.Next())
     {
         if (it.GetSection() < NghLayout::kHost)
             continue;
         std::size_t offset = it.GetOffset();
-        std::size_t available = offset < area.size() ? std::min<std::size_t>(it.GetCurrSubSectionSize(), area.size() - offset) : 0;
-        visit(it, offset < area.size() ? &area[offset] : nullptr, available, bigEndian);
+        std::size_t available =
+            offset < area.size() ? std::min<std::size_t>(it.GetCurrSubSectionSize(), area.size() - offset) : 0;
+        visit(it, offset < area.size() ? &area[offset] : nullptr, available);
     }
 }
 
 } // namespace
 
-std::string DescribeSave(const std::vector<unsigned char>& area)
+std::string DescribeSave(const std::vector<unsigned char>& area, bool* passes)
 {
     std::string out;
-    bool bigEndian = true;
-    const NghLayout* layout = LayoutOf(area, bigEndian);
-    Append(out, "%zu bytes; layout version %u (%u bytes), %s byte order\n", area.size(), layout->GetVersion(),
-           layout->GetTotalSize(), bigEndian ? "flash (most significant first)" : "disc (least significant first)");
+    const NghLayout* layout = LayoutOf(area);
+    bool ok = true;
+    Append(out, "%zu bytes; layout version %u (%u bytes), most significant byte first\n", area.size(),
+           layout->GetVersion(), layout->GetTotalSize());
     if (area.size() != layout->GetTotalSize())
-        Append(out, "warning: the area should be %u bytes\n", layout->GetTotalSize());
+    {
+        Append(out, "refused: the area should be %u bytes (or %u for layout version %u)\n", layout->GetTotalSize(),
+               s_nghLayout16.GetTotalSize(), s_nghLayout16.GetVersion());
+        ok = false;
+    }
     unsigned markerAt = layout->GetSectionOffset(NghLayout::kMarker);
     bool valid = area.size() >= markerAt + 15 && std::memcmp(&area[markerAt], "VALID SAVE GAME", 15) == 0;
     Append(out, "marker at %u: %s\n", markerAt, valid ? "valid save" : "not marked valid");
-    EachPackedSubSection(area, [&](const NghSubSectionIterator& it, const unsigned char* bytes, std::size_t available,
-                                   bool order) {
+    EachPackedSubSection(area, [&](const NghSubSectionIterator& it, const unsigned char* bytes, std::size_t available) {
         Append(out, "%s %u at %u (%u bytes): ", kSectionNames[it.GetSection()], it.GetSubSection(), it.GetOffset(),
                it.GetCurrSubSectionSize());
         NghUnpackedSection section;
         std::string error;
-        if (NghUnpackSection(bytes, available, order, section, &error) != kNghSectionOK)
+        if (NghUnpackSection(bytes, available, true, section, &error) != kNghSectionOK)
         {
             Append(out, "REFUSED: %s\n", error.c_str());
+            ok = false;
             return;
         }
         const NghResFileSectionHeader& h = section.header;
@@ -106,6 +100,8 @@ std::string DescribeSave(const std::vector<unsigned char>& area)
             Append(out, "  %s %5u  at %7u  %7u bytes\n", FourCC(entry.type).c_str(), entry.id, entry.offset,
                    entry.length);
     });
+    if (passes)
+        *passes = ok;
     return out;
 }
 
@@ -120,10 +116,9 @@ bool ExtractSaveEntry(const std::vector<unsigned char>& area, const std::string&
     const std::uint32_t code = NghFourCC(type[0], type[1], type[2], type[3]);
     bool found = false;
     error = "no section that passes its checks holds " + type + " " + std::to_string(id);
-    EachPackedSubSection(area, [&](const NghSubSectionIterator& it, const unsigned char* bytes, std::size_t available,
-                                   bool order) {
+    EachPackedSubSection(area, [&](const NghSubSectionIterator& it, const unsigned char* bytes, std::size_t available) {
         NghUnpackedSection section;
-        if (found || NghUnpackSection(bytes, available, order, section) != kNghSectionOK)
+        if (found || NghUnpackSection(bytes, available, true, section) != kNghSectionOK)
             return;
         if (section.header.kind == NghResFileSectionHeader::kKindThumbnail)
         {

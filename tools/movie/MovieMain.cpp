@@ -1,12 +1,9 @@
 // tavs-movie: makes a movie from PNG pictures and a WAV sound.
+#include "tools/common/CommandLine.h"
 #include "tools/movie/MovieWriter.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace
@@ -19,21 +16,21 @@ const char* const kUsage = "usage: tavs-movie [--rate FPS] [--quality Q] [--wav 
                            "  --wav FILE     the movie's sound (mixed to one channel)\n"
                            "  --logo         draw the demo logo instead of reading pictures\n";
 
-bool ParseNumber(const char* text, double low, double high, double& out)
-{
-    errno = 0;
-    char* end = nullptr;
-    double value = std::strtod(text, &end);
-    if (errno != 0 || end == text || *end != 0 || !(value >= low && value <= high))
-        return false;
-    out = value;
-    return true;
-}
+int Run(int argc, char** argv);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    return tavscli::GuardedMain("tavs-movie", Run, argc, argv);
+}
+
+namespace
+{
+
+int Run(int argc, char** argv)
+{
+    using tavscli::ParseReal;
     tavsmovie::MovieSource source;
     std::string wav;
     bool logo = false;
@@ -42,39 +39,43 @@ int main(int argc, char** argv)
     {
         std::string arg = argv[i];
         double number = 0;
-        if ((arg == "--rate" || arg == "--quality" || arg == "--wav") && i + 1 >= argc)
+        long long whole = 0;
+        const char* value = nullptr;
+        std::string error;
+        const bool takesValue = arg == "--rate" || arg == "--quality" || arg == "--wav";
+        if (takesValue && !tavscli::TakeValue(argc, argv, i, value, error))
         {
-            std::fprintf(stderr, "tavs-movie: %s needs a value\n%s", arg.c_str(), kUsage);
+            std::fprintf(stderr, "tavs-movie: %s\n%s", error.c_str(), kUsage);
             return 2;
         }
         if (arg == "--rate")
         {
-            if (!ParseNumber(argv[++i], 0.001, 120, number))
+            if (!ParseReal(value, 0.001, 120, number))
             {
-                std::fprintf(stderr, "tavs-movie: --rate needs a number above 0 and at most 120\n");
+                std::fprintf(stderr, "tavs-movie: --rate needs a number above 0 and at most 120, not '%s'\n", value);
                 return 2;
             }
             source.frameRate = static_cast<float>(number);
         }
         else if (arg == "--quality")
         {
-            if (!ParseNumber(argv[++i], 1, 100, number))
+            if (!tavscli::ParseInteger(value, 1, 100, whole))
             {
-                std::fprintf(stderr, "tavs-movie: --quality needs a number from 1 to 100\n");
+                std::fprintf(stderr, "tavs-movie: %s\n", tavscli::NumberError("--quality", value, 1, 100).c_str());
                 return 2;
             }
-            source.quality = static_cast<int>(number);
+            source.quality = static_cast<int>(whole);
         }
         else if (arg == "--wav")
-            wav = argv[++i];
+            wav = value;
         else if (arg == "--logo")
             logo = true;
-        else if (arg == "--help")
+        else if (tavscli::IsHelp(arg.c_str()))
         {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        else if (arg.starts_with("--"))
+        else if (arg.starts_with("-") && arg.size() > 1)
         {
             std::fprintf(stderr, "tavs-movie: unknown option %s\n%s", arg.c_str(), kUsage);
             return 2;
@@ -86,13 +87,27 @@ int main(int argc, char** argv)
     std::string output;
     if (logo)
     {
-        double frames = 0, width = 0, height = 0;
-        if (rest.size() != 4 || !ParseNumber(rest[0].c_str(), 1, 10000, frames) ||
-            !ParseNumber(rest[1].c_str(), 2, 2048, width) || !ParseNumber(rest[2].c_str(), 2, 2048, height))
+        long long frames = 0, width = 0, height = 0;
+        if (rest.size() != 4)
         {
-            std::fputs(kUsage, stderr);
+            std::fprintf(stderr, "tavs-movie: --logo takes FRAMES WIDTH HEIGHT OUT\n%s", kUsage);
             return 2;
         }
+        const struct
+        {
+            const char* what;
+            long long low;
+            long long high;
+            long long& out;
+        } kNumbers[] = {{"FRAMES", 1, 10000, frames}, {"WIDTH", 2, 2048, width}, {"HEIGHT", 2, 2048, height}};
+        for (std::size_t n = 0; n < 3; ++n)
+            if (!tavscli::ParseInteger(rest[n].c_str(), kNumbers[n].low, kNumbers[n].high, kNumbers[n].out))
+            {
+                std::fprintf(stderr, "tavs-movie: %s\n",
+                             tavscli::NumberError(kNumbers[n].what, rest[n].c_str(), kNumbers[n].low, kNumbers[n].high)
+                                 .c_str());
+                return 2;
+            }
         source.frames = tavsmovie::SynthesiseLogo(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
                                                   static_cast<int>(frames));
         output = rest[3];
@@ -101,7 +116,7 @@ int main(int argc, char** argv)
     {
         if (rest.size() < 2)
         {
-            std::fputs(kUsage, stderr);
+            std::fprintf(stderr, "tavs-movie: needs OUT and at least one FRAME.png\n%s", kUsage);
             return 2;
         }
         output = rest[0];
@@ -118,11 +133,10 @@ int main(int argc, char** argv)
     }
     if (!wav.empty())
     {
-        std::ifstream in(wav, std::ios::binary);
-        tavsaudio::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof())
+        tavsaudio::Bytes bytes;
+        if (!tavscli::ReadFile(wav, bytes, error))
         {
-            std::fprintf(stderr, "tavs-movie: cannot read %s\n", wav.c_str());
+            std::fprintf(stderr, "tavs-movie: %s\n", error.c_str());
             return 1;
         }
         if (!tavsaudio::ReadWav(bytes, source.sound, error))
@@ -138,14 +152,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tavs-movie: %s\n", error.c_str());
         return 1;
     }
-    std::ofstream out(output, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(movie.data()), static_cast<std::streamsize>(movie.size()));
-    if (!out)
+    if (!tavscli::WriteFile(output, movie, error))
     {
-        std::fprintf(stderr, "tavs-movie: cannot write %s\n", output.c_str());
+        std::fprintf(stderr, "tavs-movie: %s\n", error.c_str());
         return 1;
     }
     std::printf("tavs-movie: %zu frames, %zu bytes written to %s\n", source.frames.size(), movie.size(),
                 output.c_str());
     return 0;
 }
+
+} // namespace

@@ -215,9 +215,15 @@ bool ReadPng(const std::filesystem::path& file, Picture& out, std::string& error
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored))
+    {
+        error = file.string() + " is a folder, not a file";
+        return false;
+    }
     if (!png_image_begin_read_from_file(&image, file.string().c_str()))
     {
-        error = file.string() + ": " + image.message;
+        error = file.string() + ": not a PNG picture that can be read (" + image.message + ")";
         return false;
     }
     image.format = PNG_FORMAT_RGB;

@@ -46,6 +46,32 @@ TEST(SaveInspector, ListsSectionsEntriesAndChecks)
     EXPECT_NE(text.find("house 0 at 446464 (890880 bytes): kind 3"), std::string::npos) << text;
 }
 
+// A damaged version word refuses its own section only: the byte order of a
+// save is fixed, not guessed from a field that may be the damaged one.
+TEST(SaveInspector, RefusesOnlyTheSectionWithADamagedVersion)
+{
+    Bytes area = SaveArea(MakeSyntheticNgh(3));
+    bool passes = false;
+    DescribeSave(area, &passes);
+    EXPECT_TRUE(passes);
+    const unsigned hostAt = s_nghLayout17.GetSectionOffset(NghLayout::kHost);
+    area[hostAt + 20] = 0x11;
+    std::string text = DescribeSave(area, &passes);
+    EXPECT_FALSE(passes);
+    EXPECT_NE(text.find("most significant byte first"), std::string::npos) << text;
+    EXPECT_NE(text.find("host 0 at 49152 (262144 bytes): REFUSED: CRC"), std::string::npos) << text;
+    EXPECT_NE(text.find("both 0 at 311296 (98304 bytes): kind 1, version 17"), std::string::npos) << text;
+    EXPECT_NE(text.find("house 0 at 446464 (890880 bytes): kind 3"), std::string::npos) << text;
+}
+
+TEST(SaveInspector, RefusesAnAreaOfAnotherSize)
+{
+    bool passes = true;
+    std::string text = DescribeSave(Bytes(100, 'x'), &passes);
+    EXPECT_FALSE(passes);
+    EXPECT_NE(text.find("the area should be"), std::string::npos) << text;
+}
+
 TEST(SaveInspector, UnpacksAnyEntry)
 {
     SyntheticNgh ngh = MakeSyntheticNgh(4);

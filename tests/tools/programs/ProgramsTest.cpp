@@ -1,0 +1,341 @@
+// Every host program, run as built: a folder where a file belongs, a missing
+// file, an empty one, a wrong number, an option where a value belongs and a
+// request for help each give a message on the stream a user looks at and an
+// exit code a script can rely on, and none of them ends the program by a
+// signal.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// The programs by the names the rows use. TAVS_TEST_BUILD_DIR, when set,
+// runs the programs of another build folder of the same layout.
+std::string ProgramPath(const std::string& name)
+{
+    static const std::map<std::string, std::string> kPrograms = {
+        {"tavs", TAVS_PROGRAM_TAVS},         {"tavs-dump", TAVS_PROGRAM_DUMP},   {"tavs-chunk", TAVS_PROGRAM_CHUNK},
+        {"tavs-audio", TAVS_PROGRAM_AUDIO},  {"tavs-movie", TAVS_PROGRAM_MOVIE}, {"tavs-disc", TAVS_PROGRAM_DISC},
+        {"tavs-fuzz-seeds", TAVS_PROGRAM_SEEDS},
+    };
+    std::string path = kPrograms.at(name);
+    const char* other = std::getenv("TAVS_TEST_BUILD_DIR");
+    const std::string build = TAVS_BUILD_DIR;
+    if (other && *other && path.compare(0, build.size(), build) == 0)
+        path = other + path.substr(build.size());
+    return path;
+}
+
+struct Outcome
+{
+    bool signalled = false;
+    int signal = 0;
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Outcome RunProgram(const std::vector<std::string>& args, const fs::path& dir)
+{
+    const fs::path outPath = dir / "run.out";
+    const fs::path errPath = dir / "run.err";
+    std::vector<std::string> words = args;
+    words[0] = ProgramPath(args[0]);
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Outcome outcome;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+    {
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return outcome;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    outcome.signalled = WIFSIGNALED(status);
+    outcome.signal = outcome.signalled ? WTERMSIG(status) : 0;
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = ReadText(outPath);
+    outcome.err = ReadText(errPath);
+    return outcome;
+}
+
+enum class Stream
+{
+    kOut,
+    kErr
+};
+
+struct Row
+{
+    const char* name;
+    std::vector<std::string> args; // "{dir}": the fixture folder, "{disc}": a disc built from the content
+    int status;
+    Stream stream;
+    const char* text; // the message looked for on `stream`
+};
+
+std::ostream& operator<<(std::ostream& out, const Row& row)
+{
+    return out << row.name;
+}
+
+class Programs : public testing::TestWithParam<Row>
+{
+public:
+    // One folder for the whole suite: the disc takes a moment to build.
+    static void SetUpTestSuite()
+    {
+        sDir = fs::temp_directory_path() / ("tavs-programs-" + std::to_string(getpid()));
+        fs::remove_all(sDir);
+        fs::create_directories(sDir / "folder");
+        fs::create_directories(sDir / "folderdisc" / "DATA" / "INDEX.IND");
+        std::ofstream(sDir / "empty");
+        std::ofstream(sDir / "text.txt") << "not a save\n";
+        Outcome disc = RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (sDir / "disc").string()}, sDir);
+        ASSERT_EQ(disc.status, 0) << disc.err;
+        Outcome chunk = RunProgram({"tavs-chunk", "create", (sDir / "c.chk").string()}, sDir);
+        ASSERT_EQ(chunk.status, 0) << chunk.err;
+    }
+    static void TearDownTestSuite() { fs::remove_all(sDir); }
+
+    static std::vector<std::string> Expand(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> out;
+        for (std::string arg : args)
+        {
+            for (const auto& [key, value] : {std::pair<std::string, std::string>{"{dir}", sDir.string()},
+                                             {"{disc}", (sDir / "disc").string()}})
+                for (std::size_t at; (at = arg.find(key)) != std::string::npos;)
+                    arg.replace(at, key.size(), value);
+            out.push_back(arg);
+        }
+        return out;
+    }
+
+    static fs::path sDir;
+};
+
+fs::path Programs::sDir;
+
+TEST_P(Programs, AnswerWithAMessageAndAnExitCode)
+{
+    const Row& row = GetParam();
+    Outcome outcome = RunProgram(Expand(row.args), sDir);
+    ASSERT_FALSE(outcome.signalled) << "ended by signal " << outcome.signal << "\n" << outcome.err;
+    EXPECT_EQ(outcome.status, row.status) << "stdout:\n" << outcome.out << "stderr:\n" << outcome.err;
+    const std::string& seen = row.stream == Stream::kOut ? outcome.out : outcome.err;
+    const std::string text = Expand({row.text})[0];
+    EXPECT_NE(seen.find(text), std::string::npos)
+        << "looked for \"" << text << "\" on " << (row.stream == Stream::kOut ? "stdout" : "stderr")
+        << "\nstdout:\n"
+        << outcome.out << "stderr:\n"
+        << outcome.err;
+    if (row.status == 0 && row.stream == Stream::kOut)
+    {
+        EXPECT_EQ(outcome.err, "") << "help and success leave standard error alone";
+    }
+}
+
+std::string RowName(const testing::TestParamInfo<Row>& row)
+{
+    return row.param.name;
+}
+
+constexpr Stream kOut = Stream::kOut;
+constexpr Stream kErr = Stream::kErr;
+
+std::vector<Row> HelpRows()
+{
+    const char* const programs[][2] = {{"tavs", "game"},         {"tavs-dump", "dump"},   {"tavs-chunk", "chunk"},
+                                       {"tavs-audio", "audio"},  {"tavs-movie", "movie"}, {"tavs-disc", "disc"},
+                                       {"tavs-fuzz-seeds", "seeds"}};
+    static std::vector<std::string> names;
+    names.clear();
+    for (const auto& p : programs)
+        for (const char* suffix : {"_help", "_h", "_unknown_option"})
+            names.push_back(std::string(p[1]) + suffix);
+    std::vector<Row> rows;
+    std::size_t n = 0;
+    for (const auto& p : programs)
+    {
+        rows.push_back({names[n++].c_str(), {p[0], "--help"}, 0, kOut, "usage:"});
+        rows.push_back({names[n++].c_str(), {p[0], "-h"}, 0, kOut, "usage:"});
+        rows.push_back({names[n++].c_str(), {p[0], "--no-such-option"}, 2, kErr, "unknown"});
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Help, Programs, testing::ValuesIn(HelpRows()), RowName);
+
+const Row kFolderRows[] = {
+    {"dump_index", {"tavs-dump", "index", "{dir}/folder"}, 1, kErr, "{dir}/folder is a folder, not a file"},
+    {"dump_index_of_a_disc", {"tavs-dump", "index", "{disc}"}, 1, kErr, "a disc's index is {disc}/DATA/INDEX.IND"},
+    {"dump_header", {"tavs-dump", "header", "{dir}/folder"}, 1, kErr, "is a folder"},
+    {"dump_texture", {"tavs-dump", "texture", "{dir}/folder"}, 1, kErr, "is a folder"},
+    {"dump_big", {"tavs-dump", "big", "{dir}/folder"}, 1, kErr, "is a folder"},
+    {"dump_model", {"tavs-dump", "model", "{dir}/folder"}, 1, kErr, "is a folder"},
+    {"dump_movie", {"tavs-dump", "movie", "{dir}/folder"}, 1, kErr, "is a folder"},
+    {"dump_ambientscore", {"tavs-dump", "ambientscore", "{dir}/folder"}, 1, kErr, "is a folder"},
+    {"dump_save", {"tavs-dump", "save", "{dir}/folder"}, 1, kErr, "is a folder"},
+    {"dump_archive_index", {"tavs-dump", "archive", "{dir}/folderdisc", "binaries"}, 1, kErr, "INDEX.IND is a folder"},
+    {"dump_table_index", {"tavs-dump", "table", "{dir}/folderdisc", "quickdatas", "tuning"}, 1, kErr, "is a folder"},
+    {"dump_objects_index", {"tavs-dump", "objects", "{dir}/folderdisc"}, 1, kErr, "is a folder"},
+    {"chunk_file", {"tavs-chunk", "list", "{dir}/folder"}, 1, kErr, "is a folder, not a chunk file"},
+    {"chunk_data_file", {"tavs-chunk", "add", "{dir}/c.chk", "OBJD", "1", "{dir}/folder"}, 1, kErr, "is a folder"},
+    {"audio_encode", {"tavs-audio", "encode", "{dir}/folder", "{dir}/out"}, 1, kErr, "is a folder"},
+    {"audio_decode", {"tavs-audio", "decode", "{dir}/folder", "{dir}/out.wav"}, 1, kErr, "is a folder"},
+    {"audio_output", {"tavs-audio", "synth", "chime", "{dir}/folder"}, 1, kErr, "is a folder"},
+    {"movie_wav", {"tavs-movie", "--wav", "{dir}/folder", "--logo", "2", "16", "16", "{dir}/m.thp"}, 1, kErr,
+     "is a folder"},
+    {"disc_content_is_a_file", {"tavs-disc", "{dir}/empty", "{dir}/out"}, 1, kErr, "is not a folder"},
+    {"seeds_unwritable", {"tavs-fuzz-seeds", "{dir}/empty/seeds"}, 1, kErr, "cannot write into {dir}/empty/seeds: "},
+    {"game_disc_is_a_file", {"tavs", "--disc", "{dir}/empty"}, 2, kErr, "cannot be read"},
+    {"game_input", {"tavs", "--disc", "{disc}", "--input", "{dir}/folder", "--frames", "2"}, 2, kErr,
+     "the input script '{dir}/folder' is a folder, not a file"},
+    {"movie_picture", {"tavs-movie", "{dir}/m.thp", "{dir}/folder"}, 1, kErr, "{dir}/folder is a folder, not a file"},
+};
+INSTANTIATE_TEST_SUITE_P(Folder, Programs, testing::ValuesIn(kFolderRows), RowName);
+
+const Row kMissingRows[] = {
+    {"dump_index", {"tavs-dump", "index", "{dir}/missing"}, 1, kErr, "cannot read {dir}/missing: No such file"},
+    {"dump_archive", {"tavs-dump", "archive", "{dir}/folder", "binaries"}, 1, kErr, "No such file"},
+    {"chunk_list", {"tavs-chunk", "list", "{dir}/missing"}, 1, kErr, "no file missing"},
+    {"audio_decode", {"tavs-audio", "decode", "{dir}/missing", "{dir}/out.wav"}, 1, kErr, "No such file"},
+    {"movie_wav", {"tavs-movie", "--wav", "{dir}/missing", "--logo", "2", "16", "16", "{dir}/m.thp"}, 1, kErr,
+     "No such file"},
+    {"game_nand_parent", {"tavs", "--disc", "{disc}", "--nand", "{dir}/missing/nand"}, 2, kErr,
+     "the folder it would go in does not exist"},
+};
+INSTANTIATE_TEST_SUITE_P(Missing, Programs, testing::ValuesIn(kMissingRows), RowName);
+
+const Row kEmptyRows[] = {
+    {"dump_index", {"tavs-dump", "index", "{dir}/empty"}, 1, kErr, "{dir}/empty: "},
+    {"dump_save", {"tavs-dump", "save", "{dir}/empty"}, 1, kErr, "does not pass its checks"},
+    {"dump_big", {"tavs-dump", "big", "{dir}/empty"}, 1, kErr, "0 bytes hold no archive directory"},
+    {"dump_ambientscore", {"tavs-dump", "ambientscore", "{dir}/empty"}, 1, kErr, "not an ambient score"},
+    {"dump_movie", {"tavs-dump", "movie", "{dir}/empty"}, 1, kErr, "not a playable movie"},
+    {"dump_model", {"tavs-dump", "model", "{dir}/empty"}, 1, kErr, "is not a model"},
+    {"audio_decode", {"tavs-audio", "decode", "{dir}/empty", "{dir}/out.wav"}, 1, kErr, "96-byte header"},
+    {"chunk_list", {"tavs-chunk", "list", "{dir}/empty"}, 1, kErr, "not a usable chunk file (the file ends too early)"},
+    {"movie_picture", {"tavs-movie", "{dir}/m.thp", "{dir}/empty"}, 1, kErr, "not a PNG picture"},
+};
+INSTANTIATE_TEST_SUITE_P(Empty, Programs, testing::ValuesIn(kEmptyRows), RowName);
+
+const Row kNumberRows[] = {
+    {"dump_offset_word", {"tavs-dump", "header", "{dir}/text.txt", "abc"}, 2, kErr,
+     "OFFSET must be a whole number from 0 to 4294967295, not 'abc'"},
+    {"dump_offset_negative", {"tavs-dump", "header", "{dir}/text.txt", "-5"}, 2, kErr, "not '-5'"},
+    {"dump_offset_trailing", {"tavs-dump", "texture", "{dir}/text.txt", "12x"}, 2, kErr, "not '12x'"},
+    {"dump_offset_past_the_end", {"tavs-dump", "header", "{dir}/text.txt", "0x100"}, 1, kErr,
+     "offset 256 is past the end"},
+    {"dump_length_word", {"tavs-dump", "model", "{dir}/text.txt", "0", "zz"}, 2, kErr, "LENGTH must be"},
+    {"dump_language_out_of_range", {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "7"}, 1, kErr,
+     "LANGUAGE 7 is not one"},
+    {"dump_language_word", {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "fr"}, 2, kErr,
+     "LANGUAGE must be"},
+    {"dump_save_id", {"tavs-dump", "save", "{dir}/text.txt", "thmb", "x"}, 2, kErr, "ID must be"},
+    {"chunk_id_fraction", {"tavs-chunk", "add", "{dir}/c.chk", "OBJD", "1.5", "{dir}/empty"}, 2, kErr, "ID must be"},
+    {"chunk_id_range", {"tavs-chunk", "remove", "{dir}/c.chk", "OBJD", "40000"}, 2, kErr, "not '40000'"},
+    {"movie_quality_word", {"tavs-movie", "--quality", "abc", "--logo", "2", "16", "16", "{dir}/m.thp"}, 2, kErr,
+     "--quality must be"},
+    {"movie_rate_zero", {"tavs-movie", "--rate", "0", "--logo", "2", "16", "16", "{dir}/m.thp"}, 2, kErr,
+     "--rate needs a number above 0"},
+    {"movie_logo_height", {"tavs-movie", "--logo", "2", "16", "1e3", "{dir}/m.thp"}, 2, kErr, "HEIGHT must be"},
+    {"game_frames_word", {"tavs", "--frames", "abc"}, 2, kErr, "--frames must be a whole number"},
+    {"game_frames_negative", {"tavs", "--frames", "-5"}, 2, kErr, "--frames must be a whole number"},
+};
+INSTANTIATE_TEST_SUITE_P(WrongNumber, Programs, testing::ValuesIn(kNumberRows), RowName);
+
+const Row kOptionRows[] = {
+    {"game_option_as_value", {"tavs", "--disc", "--frames", "5"}, 2, kErr, "--disc needs a value"},
+    {"game_screens_every_alone", {"tavs", "--screens-every", "2"}, 2, kErr, "--screens-every needs --screens DIR"},
+    {"movie_option_as_value", {"tavs-movie", "--wav", "--rate", "5", "{dir}/m.thp", "x.png"}, 2, kErr,
+     "--wav needs a value"},
+    {"disc_option_as_value", {"tavs-disc", "--index1", "--help", "a", "b"}, 2, kErr, "--index1 needs a value"},
+    {"dump_too_many", {"tavs-dump", "index", "a", "b"}, 2, kErr, "index takes fewer arguments"},
+    {"chunk_type", {"tavs-chunk", "remove", "{dir}/c.chk", "OBJECT", "1"}, 2, kErr, "TYPE is four characters"},
+};
+INSTANTIATE_TEST_SUITE_P(Options, Programs, testing::ValuesIn(kOptionRows), RowName);
+
+// What the dumper refuses, it refuses with exit 1 and the reason.
+const Row kRefusalRows[] = {
+    {"dump_save_of_text", {"tavs-dump", "save", "{dir}/text.txt"}, 1, kErr, "does not pass its checks"},
+    {"dump_ambientscore_of_a_model", {"tavs-dump", "ambientscore", "{disc}/DATA/MODELS.ARC"}, 1, kErr,
+     "a data header 'MODL' of models, not an ambient score"},
+    {"dump_big_at_zero", {"tavs-dump", "big", "{disc}/DATA/MODELS.ARC"}, 1, kErr, "no packed archive directory"},
+    {"dump_objects_by_object_name", {"tavs-dump", "objects", "{disc}", "chair"}, 1, kErr,
+     "DATABASE names the object database's resource"},
+    {"chunk_create_existing", {"tavs-chunk", "create", "{dir}/c.chk"}, 1, kErr,
+     "cannot create c.chk: the file exists already"},
+};
+INSTANTIATE_TEST_SUITE_P(Refusal, Programs, testing::ValuesIn(kRefusalRows), RowName);
+
+// Movies and table images begin with their own data: the archive listing
+// shows no data header for them, so none can run past its resource.
+TEST(ProgramsArchive, ShowsADataHeaderOnlyForTypesThatHaveOne)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-programs-archive-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
+    for (const char* folder : {"movies", "quickdatas"})
+    {
+        Outcome outcome = RunProgram({"tavs-dump", "archive", (dir / "disc").string(), folder}, dir);
+        EXPECT_EQ(outcome.status, 0) << folder << ": " << outcome.err;
+        EXPECT_EQ(outcome.out.find("runs past"), std::string::npos) << outcome.out;
+        EXPECT_EQ(outcome.out.find("magic"), std::string::npos) << outcome.out;
+    }
+    Outcome binaries = RunProgram({"tavs-dump", "archive", (dir / "disc").string(), "binaries"}, dir);
+    EXPECT_NE(binaries.out.find("magic 'BINR'"), std::string::npos) << binaries.out;
+    fs::remove_all(dir);
+}
+
+// A flash folder named on the command line is made as the default one is.
+TEST(ProgramsGame, MakesAFreshFlashFolder)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-programs-nand-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
+    const std::vector<std::string> args = {"tavs",  "--disc", (dir / "disc").string(), "--nand", (dir / "fresh").string(),
+                                           "--frames", "2",    "--fast"};
+    Outcome outcome = RunProgram(args, dir);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("tavs: 2 frames"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(fs::is_directory(dir / "fresh"));
+    fs::remove_all(dir);
+}
+
+} // namespace
