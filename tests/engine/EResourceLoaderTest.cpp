@@ -2,6 +2,7 @@
 
 #include "engine/EFolder.h"
 #include "foundation/ByteOrder.h"
+#include "foundation/EFloatTree.h"
 #include "foundation/ESleep.h"
 #include "tests/foundation/MemoryFile.h"
 #include "tools/disc/ShaderWriter.h"
@@ -458,6 +459,9 @@ public:
     EResource* AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id) override
     {
         auto* resource = new StreamResource;
+        EFloatTree tree;
+        treeNodeInLoaderPool = g_EFloatTreeObjectsResloader.BlockIsInPool(tree.Insert(1.0f, 0, false));
+        tree.RemoveAll();
         if (file && reads > 0)
         {
             std::string buffer(reads, '\0');
@@ -476,6 +480,7 @@ public:
 
     unsigned int reads = 0;
     int nestings = 0;
+    bool treeNodeInLoaderPool = false;
 };
 
 MemoryFile Stream()
@@ -531,6 +536,18 @@ INSTANTIATE_TEST_SUITE_P(
                     EmbeddedCase{"AShortReadStillSkipsTheWhole", 0, 20, 0, 7, 3, "PAY", 27},
                     EmbeddedCase{"ALongReadIsWoundBack", 0, 20, 0, 7, 10, "PAYLOAD-kl", 27}),
     [](const testing::TestParamInfo<EmbeddedCase>& row) { return row.param.name; });
+
+TEST_F(ResourceDisc, FloatTreeNodesOfTheLoaderThreadComeFromItsPool)
+{
+    StartOnFolder();
+    StreamManager manager;
+    manager.Init("embedded");
+    MemoryFile file = Stream();
+    EResource* resource = manager.AddRef(12u, &file, 0);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_TRUE(manager.treeNodeInLoaderPool);
+    resource->DelRef();
+}
 
 TEST_F(ResourceDisc, ALoadNestedInTheLoadOfItsOwnIdLeavesOneCopy)
 {
