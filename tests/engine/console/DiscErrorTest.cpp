@@ -287,7 +287,9 @@ TEST_F(DiscErrorDeathTest, APowerOffRefusedDuringASaveGoesThroughOnceItEnds)
         {
             OSHostSetExitHandler(PrintExitReason);
             _pEngine->SetResetAllowed(false); // a save is being written
-            OSHostPressPowerButton();
+            // What the console's power interrupt runs (the event thread may
+            // not have installed it yet in a fresh process).
+            PowerButtonCallback();
             // Ten polls of the event thread, each refused.
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             if (!ENgcEngine::IsResetting())
