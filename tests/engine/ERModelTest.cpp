@@ -1,5 +1,6 @@
 #include "engine/ERModel.h"
 #include "foundation/ByteOrder.h"
+#include "foundation/QZHeap.h"
 #include "platform/os/OS.h"
 #include "tests/engine/ModelFixtures.h"
 
@@ -578,6 +579,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedModel, testing::ValuesIn(CorruptModels())
 // one, empty, and says nothing. Loaded over a model, it empties it.
 TEST(ForeignModelHeader, GivesAnEmptyModelWithoutAMessage)
 {
+    // The heaps report their layout when first carved: before the capture.
+    InitMemoryManager();
     tavsdisc::Bytes rich = tavsdisc::WriteModel(RichModel(74));
     struct Row
     {
