@@ -279,6 +279,15 @@ TEST_F(DiscErrorDeathTest, ResetDuringTheErrorScreenReturnsToTheConsoleMenu)
             std::fprintf(stderr, "still running\n");
         },
         testing::ExitedWithCode(0), "exit reason 2");
+    // Without the screen, the same button restarts the game.
+    EXPECT_EXIT(
+        {
+            OSHostSetExitHandler(PrintExitReason);
+            ResetCallback();
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            std::fprintf(stderr, "still running\n");
+        },
+        testing::ExitedWithCode(0), "exit reason 1");
 }
 
 TEST_F(DiscErrorDeathTest, APowerOffRefusedDuringASaveGoesThroughOnceItEnds)
