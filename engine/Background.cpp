@@ -1,10 +1,33 @@
 #include "engine/Background.h"
 
+#include "engine/EResourceLoader.h"
+#include "foundation/EFloatTree.h"
 #include "foundation/Printf.h"
 #include "foundation/QZThread.h"
 
 BackgroundImpl* _pBackground = nullptr;
 BackgroundImpl _background;
+
+namespace
+{
+
+bool OnBackgroundThread()
+{
+    return _pBackground && _pBackground->IsCallingThread();
+}
+
+bool OnResLoaderThread()
+{
+    return _pResLoader && _pResLoader->IsCallingThread();
+}
+
+// The float tree's two node pools belong to this thread and the resource
+// loader's; the tree lives below the engine, so the engine names them to it
+// before anything runs.
+[[maybe_unused]] const bool gFloatTreePoolsNamed =
+    (EFloatTreeSetPoolThreads(OnBackgroundThread, OnResLoaderThread), true);
+
+} // namespace
 
 BackgroundImpl::BackgroundImpl()
 {

@@ -108,8 +108,8 @@ bool EEngine::InitSubsystems()
         return false;
     if (_pRenderServices)
         _pRenderServices->EffectsInitialize();
-    if (_pCtrlMan)
-        _pCtrlMan->Init();
+    if (_pCtrlMan && !_pCtrlMan->Init())
+        return false;
     if (_pMemoryCard && _pMemoryCard->InitMemoryCard() != 1)
         return false;
     if (_pActualAudio)

@@ -145,6 +145,11 @@ bool ERModel::LoadModel(EFile* file, unsigned int size)
     if (!header.Read(*file, MakeMagic('M', 'O', 'D', 'L'), kMinVersion, kMaxVersion))
     {
         Clear();
+        // A file of another kind or version loads nothing: the model stays
+        // empty. A model header whose data the file does not hold is damaged.
+        if (!header.IsCutShort())
+            return true;
+        FaultPrintf("models: resource %08x is cut short inside its header or payload\n", GetResId());
         return false;
     }
     unsigned int used = file->Tell() - start;
@@ -285,6 +290,7 @@ void ERModel::FinishLoad()
     if (!(mFlagsByte & kFlagNoDisplayLists))
     {
         ESMBuildDisplayListData data;
+        data.name = GetResName();
         data.flags = &mMdf;
         for (int i = 0; i < mSubModels.GetSize(); ++i)
             mSubModels[i]->BuildDisplayList(&data);

@@ -102,9 +102,11 @@ public:
     bool TryIncrementSubResources() override;
 
     // Reads the header and the payload within `size` bytes (0: up to the end
-    // of the file); a null file does nothing. A rejected header loads
-    // nothing and is no error; a payload whose counts the data does not
-    // hold is refused with the reason printed, leaving the model empty.
+    // of the file); a null file does nothing. A header of another kind or
+    // version loads nothing and is no error (true, an empty model); a header
+    // or payload cut short by the file, or a payload whose counts the data
+    // does not hold, is refused (false) with the reason printed, leaving the
+    // model empty.
     bool LoadModel(EFile* file, unsigned int size = 0);
     bool LoadFromFile(EStream& stream, int version);
     void FinishLoad();

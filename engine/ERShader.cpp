@@ -281,12 +281,12 @@ bool ERShader::DoLoad(EFile& file, unsigned int size, EShaderDef& def)
     mInfo.stateCount = 0;
     mInfo.mode = -1;
     EDataHeader header;
-    // A header that does not check out is refused: loading such a file as a
-    // default shader would hide a broken or misfiled resource.
-    if (!header.Read(file, kMagic, kMinVersion, kMaxVersion))
+    // A file of another kind or version reads as a cleared header (version
+    // 0, no payload): it becomes the default one-pass shader. A shader
+    // header whose data the file does not hold is damaged and refused.
+    if (!header.Read(file, kMagic, kMinVersion, kMaxVersion) && header.IsCutShort())
     {
-        FaultPrintf("ERShader: shader %08x has no \"SHDR\" header of versions %u..%u\n", GetResId(), kMinVersion,
-                    kMaxVersion);
+        FaultPrintf("ERShader: shader %08x is cut short inside its header or payload\n", GetResId());
         return false;
     }
     unsigned int used = file.Tell() - start;

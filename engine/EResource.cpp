@@ -18,7 +18,7 @@ void EResource::Read(EStream& stream)
 
 void EResource::Write(EStream& stream)
 {
-    EString name("N/A");
+    EString name(kResName);
     stream << name;
 }
 

@@ -64,6 +64,10 @@ public:
     bool IsLoadedFlagSet() const { return (mSizeAndFlags & kLoadedFlag) != 0; }
     void SetLoadedFlag(bool loaded);
     unsigned short GetReadVersion() const { return m_typeInfo.GetReadVersion(); }
+    // Resources are known by id alone; the name they write and hand on is
+    // this placeholder.
+    static const char* GetResName() { return kResName; }
+    static constexpr const char* kResName = "N/A";
 
 private:
     EResourceManager* mpManager = nullptr;

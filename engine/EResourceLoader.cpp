@@ -500,7 +500,14 @@ EResource* EResourceLoaderImpl::DoLoadResource(EResourceManager* manager, unsign
     {
         if (resource->GetResSize() == 0)
             resource->SetResSize(length);
-        manager->AddResource(resource, id, true);
+        EResource* entered = manager->AddResource(resource, id, true);
+        if (entered != resource)
+        {
+            // A load nested in this one made the id first; this copy is
+            // surplus and the first one answers for both loads.
+            resource->SafeDelete();
+            resource = entered;
+        }
     }
     if (haveEnd && file->Tell() != end)
         file->Seek(end, EFile::eSeekStart);

@@ -235,7 +235,10 @@ void EResourceManager::ApplyTypeTable()
 {
     const EResourceTypeInfo* type = FindResourceType(mpFolder);
     mMap.SetCapacity(type ? type->slots : kDefaultSlots, mpFolder);
-    mTypeNumber = type ? type->number : 0;
+    // A manager without a folder of the table keeps the type its
+    // constructor gave it (0 unless it is the game's data manager).
+    if (type)
+        mTypeNumber = type->number;
     if (type && type->number == kResTypeShaders)
         AddSubstitution("FEETPORTAL1", "FEETPORTAL1_WII");
 }
@@ -377,8 +380,9 @@ void EResourceManager::DelRef(EResource* resource, DelRefMode)
         return;
     if (_pResLoader && _pResLoader->CollapseDelRef(this, resource->GetResId()))
         return;
-    if (!mInitialised)
-        return;
+    // A manager that was shut down (or never started) still counts the
+    // references of what it handed out: its holders drop them later, and
+    // ignoring those drops would keep every such resource for ever.
     mLock.Acquire(kWaitForever);
     if (resource->GetNumRefs() <= 0)
     {
@@ -391,7 +395,11 @@ void EResourceManager::DelRef(EResource* resource, DelRefMode)
         mLock.Release();
         return;
     }
-    mMap.Remove(resource->GetResId());
+    // Only this resource's own entry goes: after a restart the id may
+    // name another copy.
+    EResource* mapped = nullptr;
+    if (mMap.Find(resource->GetResId(), &mapped) && mapped == resource)
+        mMap.Remove(resource->GetResId());
     mLock.Release();
     resource->SafeDelete();
 }
@@ -440,23 +448,32 @@ unsigned int EResourceManager::ReadData(void* buffer, unsigned int position, uns
     return _pResLoader->ReadData(this, buffer, position, length, true, nullptr);
 }
 
-void EResourceManager::AddResource(EResource* resource, unsigned int id, bool loaded)
+EResource* EResourceManager::AddResource(EResource* resource, unsigned int id, bool loaded)
 {
     if (!resource)
-        return;
+        return nullptr;
     mLock.Acquire(kWaitForever);
-    if (mMap.Insert(this, id, resource, mpFolder))
+    bool inserted = mMap.Insert(this, id, resource, mpFolder);
+    if (inserted)
     {
         resource->SetManager(this);
         resource->SetResId(id);
         resource->SetLoadedFlag(loaded);
     }
-    else if (mMap.Find(id, nullptr))
-    {
-        resource->IncRefs();
-    }
+    bool mapped = !inserted && mMap.Find(id, nullptr);
     mLock.Release();
+    if (mapped)
+    {
+        // Another copy of the id came first (a load nested in the load of
+        // the same id): that copy takes the reference, and the given one is
+        // left to the caller, who would otherwise hold an object no map
+        // knows and no drop can free.
+        EResource* first = nullptr;
+        TryIncrementResource(id, &first);
+        return first;
+    }
     resource->Init();
+    return resource;
 }
 
 void EResourceManager::Detach(EResource* resource)

@@ -97,6 +97,8 @@ public:
     static constexpr int kDefaultSlots = 16;
 
     EResourceManager() = default;
+    // For a manager whose type has no folder in the type table.
+    explicit EResourceManager(unsigned int typeNumber) : mTypeNumber(typeNumber) {}
     virtual ~EResourceManager();
     EResourceManager(const EResourceManager&) = delete;
     EResourceManager& operator=(const EResourceManager&) = delete;
@@ -136,8 +138,13 @@ public:
     unsigned int GetPos(unsigned int id);
     unsigned int GetSize(unsigned int id);
     unsigned int ReadData(void* buffer, unsigned int position, unsigned int length);
-    void AddResource(EResource* resource, unsigned int id) { AddResource(resource, id, false); }
-    void AddResource(EResource* resource, unsigned int id, bool loaded);
+    // Enters the resource under the id and answers it. When the id is
+    // already mapped, the mapped resource takes one more reference and is
+    // answered instead (null when it can take none); the given resource is
+    // then not entered and stays the caller's to free. A map that cannot
+    // grow leaves the resource out and answers it as it is.
+    EResource* AddResource(EResource* resource, unsigned int id) { return AddResource(resource, id, false); }
+    EResource* AddResource(EResource* resource, unsigned int id, bool loaded);
     void Detach(EResource* resource);
     bool TryIncrementResource(unsigned int id, EResource** out);
     int MakeSpace();

@@ -14,6 +14,7 @@ void EDataHeader::Clear()
     mMagic = 0;
     mThirdWord = kNoHeader;
     mPayloadSize = 0;
+    mCutShort = false;
 }
 
 bool EDataHeader::Read(EFile& file, unsigned int magic, unsigned int minVersion, unsigned int maxVersion)
@@ -35,6 +36,7 @@ bool EDataHeader::Read(EFile& file, unsigned int magic, unsigned int minVersion,
         extraLength = ReadU32BE(bytes + 12);
         passed = mMagic == magic && mVersion >= minVersion && mVersion <= maxVersion;
     }
+    const bool matched = passed;
 
     // The extra data and the payload size word must lie within the file
     // before anything is allocated for them.
@@ -56,10 +58,19 @@ bool EDataHeader::Read(EFile& file, unsigned int magic, unsigned int minVersion,
         if (passed)
             mPayloadSize = ReadU32BE(bytes);
     }
+    // The payload size is what the resource reads and records: a payload
+    // that would run past the end of the file is a damaged resource.
+    if (passed)
+    {
+        unsigned int position = file.Tell();
+        unsigned int length = file.GetLength();
+        passed = position <= length && mPayloadSize <= length - position;
+    }
     if (!passed)
     {
         Clear();
         file.Seek(start, EFile::eSeekStart);
+        mCutShort = matched;
     }
     return passed;
 }

@@ -22,10 +22,14 @@ public:
 
     // Reads and checks the header at the file's position. On true the file
     // stands after the payload size word. On false (wrong magic, version
-    // outside [minVersion, maxVersion], or a header, extra data or payload
-    // size that the file does not hold) the header is cleared and the file
-    // stands where it stood, so another reader may try.
+    // outside [minVersion, maxVersion], or extra data, a payload size word or
+    // a payload that the file does not hold) the header is cleared and the
+    // file stands where it stood, so another reader may try.
     bool Read(EFile& file, unsigned int magic, unsigned int minVersion, unsigned int maxVersion);
+    // After a failed Read: true when magic and version were right but the
+    // file ends inside the extra data, the payload size word or the payload
+    // (a damaged resource rather than another kind of file).
+    bool IsCutShort() const { return mCutShort; }
 
     // Null when there is none.
     const unsigned char* GetExtraData() const { return mpExtraData; }
@@ -42,4 +46,5 @@ private:
     unsigned int mThirdWord = kNoHeader;
     unsigned int mPayloadSize = 0;
     unsigned int mExtraLength = 0;
+    bool mCutShort = false;
 };

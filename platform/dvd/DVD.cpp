@@ -354,6 +354,8 @@ void DVDHostSetDriveStatus(std::int32_t status, bool spinUp)
                        drive.forcedStatus == DVD_STATE_WRONG_DISK || drive.forcedStatus == DVD_STATE_RETRY;
     if (spinUp && discWasAway && status == DVD_STATE_END)
         drive.spinUpUntil = OSGetTime() + OSMillisecondsToTicks(kSpinUpMilliseconds);
+    else if (!spinUp)
+        drive.spinUpUntil = 0; // also a spin-up still under way from before
     drive.forcedStatus = status;
     drive.changed.notify_all();
 }

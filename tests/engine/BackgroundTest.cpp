@@ -1,4 +1,5 @@
 #include "engine/Background.h"
+#include "foundation/EFloatTree.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,38 @@ TEST(EEvent, StartsUnsignalledAndCountsUpToItsMaximum)
     EXPECT_TRUE(event.Wait(false));
     EXPECT_TRUE(event.Wait(true));
     EXPECT_FALSE(event.Wait(false));
+}
+
+// Where a float-tree node made on the thread that runs it comes from.
+class TreeNodeCmd : public BackgroundCmd
+{
+public:
+    TreeNodeCmd(std::atomic<int>& pool) : mPool(pool) {}
+    void Execute() override
+    {
+        EFloatTree tree;
+        const EFloatTreeNode* node = tree.Insert(1.0f, 0, false);
+        mPool = g_EFloatTreeObjectsBackground.BlockIsInPool(node)  ? 1
+                : g_EFloatTreeObjectsResloader.BlockIsInPool(node) ? 2
+                                                                   : 0;
+        tree.RemoveAll();
+    }
+
+private:
+    std::atomic<int>& mPool;
+};
+
+TEST(Background, FloatTreeNodesOfTheBackgroundThreadComeFromItsPool)
+{
+    BackgroundImpl background;
+    ASSERT_TRUE(background.Init());
+    std::atomic<int> pool{-1};
+    ASSERT_TRUE(background.SendCommand(new TreeNodeCmd(pool)));
+    background.Flush();
+    EXPECT_EQ(pool.load(), 1);
+    TreeNodeCmd(pool).Execute(); // the same on this thread
+    EXPECT_EQ(pool.load(), 0) << "other threads use the main heap";
+    background.Shutdown();
 }
 
 TEST(Background, FlushReturnsAfterEveryEarlierCommandRanInOrder)

@@ -1,5 +1,8 @@
+#include "engine/EAudio.h"
 #include "engine/EEngine.h"
+#include "engine/EMemoryCard.h"
 #include "engine/ERenderServices.h"
+#include "engine/console/EControllerManager.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,57 @@ TEST(EEngine, MemoryReportsFillOnlyNameAndNumber)
     EXPECT_EQ(info.heapNumber, 31);
     engine.GetTextureRingHeapInfo(&info);
     EXPECT_EQ(info.heapNumber, 29);
+}
+
+// The file system and the resource managers stand in, answering true, so
+// that the subsystem steps after them run in a test.
+class StagedEngine : public EEngine
+{
+public:
+    bool InitFileSystem() override { return true; }
+    bool InitResourceManagers() override { return true; }
+};
+
+class AnsweringControllers : public EControllerManager
+{
+public:
+    explicit AnsweringControllers(bool answer) : mAnswer(answer) {}
+    bool Init() override { return mAnswer; }
+
+private:
+    bool mAnswer;
+};
+
+class CountingAudio : public EAudio
+{
+public:
+    void InitAudio() override { ++inits; }
+    int inits = 0;
+};
+
+TEST(EEngine, AControllerStartUpThatFailsStopsTheSubsystems)
+{
+    // One engine for the program: destroying one stops the start-up registry.
+    static StagedEngine engine;
+    EControllerManager* controllers = _pCtrlMan;
+    EMemoryCard* card = _pMemoryCard;
+    EAudio* audio = _pActualAudio;
+    ERenderServices* renderer = _pRenderServices;
+    _pMemoryCard = nullptr;
+    _pRenderServices = nullptr;
+    for (bool answer : {true, false})
+    {
+        AnsweringControllers answering(answer);
+        CountingAudio counting;
+        _pCtrlMan = &answering;
+        _pActualAudio = &counting;
+        EXPECT_EQ(engine.InitSubsystems(), answer);
+        EXPECT_EQ(counting.inits, answer ? 1 : 0) << "no step after a failed one runs";
+    }
+    _pCtrlMan = controllers;
+    _pMemoryCard = card;
+    _pActualAudio = audio;
+    _pRenderServices = renderer;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/ERModel.h"
 #include "foundation/ByteOrder.h"
+#include "foundation/QZHeap.h"
+#include "platform/os/OS.h"
 #include "tests/engine/ModelFixtures.h"
 
 #include <gtest/gtest.h>
@@ -504,8 +506,6 @@ std::vector<CorruptModel> CorruptModels()
     ModelDesc empty;
     tavsdisc::Bytes plain = tavsdisc::WriteModel(empty);
     // Payload offsets of the leading counts, after the 20-byte header.
-    cases.push_back({"WrongMagic", Patched(plain, 4, 0x4D4F4458u)});
-    cases.push_back({"VersionTooNew", Patched(plain, 0, 75)});
     cases.push_back({"PayloadPastTheEnd", Patched(plain, 16, static_cast<std::uint32_t>(plain.size()))});
     cases.push_back({"AttachmentCount", Patched(plain, 20 + 53, 0x01000000)});
     cases.push_back({"VolumeCount", Patched(plain, 20 + 57, 0x7FFFFFFF)});
@@ -574,5 +574,78 @@ TEST_P(RefusedModel, LoadsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedModel, testing::ValuesIn(CorruptModels()),
                          [](const testing::TestParamInfo<CorruptModel>& row) { return row.param.name; });
+
+// A header of another kind or version is no model: the manager still makes
+// one, empty, and says nothing. Loaded over a model, it empties it.
+TEST(ForeignModelHeader, GivesAnEmptyModelWithoutAMessage)
+{
+    // The heaps report their layout when first carved: before the capture.
+    InitMemoryManager();
+    tavsdisc::Bytes rich = tavsdisc::WriteModel(RichModel(74));
+    struct Row
+    {
+        const char* name;
+        tavsdisc::Bytes bytes;
+    };
+    const Row rows[] = {{"wrong magic", Patched(rich, 4, 0x4D4F4458u)},
+                        {"version too old", Patched(rich, 0, 56)},
+                        {"version too new", Patched(rich, 0, 75)},
+                        {"too short for a header", tavsdisc::Bytes(rich.begin(), rich.begin() + 15)}};
+    for (const Row& row : rows)
+    {
+        bool wasEnabled = OSHostReportEnabled();
+        OSHostSetReportEnabled(true);
+        testing::internal::CaptureStderr();
+        MemoryFile file(row.bytes);
+        EResource* resource =
+            _modelman.AllocateAndLoadResource(&file, static_cast<unsigned int>(row.bytes.size()), 0x1234);
+        MemoryFile again(row.bytes);
+        ResourcePtr<ERModel> reloaded = LoadModelBytes(rich);
+        ASSERT_NE(reloaded, nullptr);
+        reloaded->Refresh(&again);
+        std::string printed = testing::internal::GetCapturedStderr();
+        OSHostSetReportEnabled(wasEnabled);
+
+        ASSERT_NE(resource, nullptr) << row.name;
+        auto* model = static_cast<ERModel*>(resource);
+        for (const ERModel* empty : {static_cast<const ERModel*>(model), static_cast<const ERModel*>(reloaded.get())})
+        {
+            EXPECT_EQ(empty->GetSubModelCount(), 0) << row.name;
+            EXPECT_EQ(empty->GetVolumeCount(), 0) << row.name;
+            EXPECT_EQ(empty->GetAttachmentVertexCount(), 0) << row.name;
+        }
+        EXPECT_EQ(model->GetResSize(), 0u) << row.name;
+        EXPECT_EQ(printed, "") << row.name;
+        model->SafeDelete();
+    }
+}
+
+class DisplayListRenderer : public ESubModelRenderer
+{
+public:
+    DisplayListRenderer() { SetSubModelRenderer(this); }
+    ~DisplayListRenderer() override { SetSubModelRenderer(nullptr); }
+    void BuildDisplayList(ESubModel&, ESMBuildDisplayListData& data) override
+    {
+        names.push_back(data.name ? data.name : "(null)");
+        nearValue = data.nearValue;
+        farValue = data.farValue;
+        data.result = 5;
+    }
+    std::vector<std::string> names;
+    float nearValue = 0;
+    float farValue = 0;
+};
+
+TEST(ModelDisplayLists, EachSubModelIsBuiltWithTheResourceName)
+{
+    DisplayListRenderer renderer;
+    ResourcePtr<ERModel> model = LoadModelBytes(tavsdisc::WriteModel(NodeModel({-1, 2}, false)));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(renderer.names, (std::vector<std::string>{"N/A", "N/A"}));
+    EXPECT_EQ(renderer.nearValue, 100000000.0f);
+    EXPECT_EQ(renderer.farValue, -100000000.0f);
+    EXPECT_EQ(model->GetDisplayListFlag(), 5);
+}
 
 } // namespace

@@ -156,14 +156,32 @@ INSTANTIATE_TEST_SUITE_P(
                       4}),
     [](const testing::TestParamInfo<NormaliseCase>& row) { return std::string(row.param.name); });
 
-TEST_F(ShaderTest, Version22IsTheDefaultOnePassShaderWhateverItsPayload)
+struct DefaultShaderCase
+{
+    const char* name;
+    Bytes (*file)(const ShaderSource&);
+    friend void PrintTo(const DefaultShaderCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class DefaultShader : public ShaderTest, public testing::WithParamInterface<DefaultShaderCase>
+{
+};
+
+// A version 22 file is not parsed, and a header of another kind or version
+// reads as version 0: each becomes the default one-pass shader, with its own
+// renderer shader, whatever the payload says.
+TEST_P(DefaultShader, IsOnePassWithoutTextureWhateverThePayload)
 {
     ShaderSource shader = OnePass("tex_a");
     shader.passes.resize(3);
     shader.sortOffset = 5;
-    StartWith({Named("old", tavsdisc::MakeShaderFile(shader, 22))});
+    int before = EShader::GetLiveCount();
+    StartWith({Named("old", GetParam().file(shader))});
     ERShader* loaded = Add("old");
     ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->GetShader(), nullptr);
+    EXPECT_EQ(EShader::GetLiveCount(), before + 1);
+    EXPECT_FALSE(loaded->IsMultiShader());
     const EShaderDef& def = loaded->GetShader()->GetDef();
     EXPECT_EQ(def.passCount, 1);
     EXPECT_EQ(def.sortOffset, 0);
@@ -175,6 +193,27 @@ TEST_F(ShaderTest, Version22IsTheDefaultOnePassShaderWhateverItsPayload)
     EXPECT_EQ(_textureman.GetMap().GetCount(), 0);
     Drop("old");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DefaultShader,
+    testing::Values(
+        DefaultShaderCase{"Version22", [](const ShaderSource& s) { return tavsdisc::MakeShaderFile(s, 22); }},
+        DefaultShaderCase{"VersionTooOld", [](const ShaderSource& s) { return tavsdisc::MakeShaderFile(s, 21); }},
+        DefaultShaderCase{"VersionTooNew", [](const ShaderSource& s) { return tavsdisc::MakeShaderFile(s, 27); }},
+        DefaultShaderCase{"WrongMagic",
+                          [](const ShaderSource& s) {
+                              return tavsdisc::MakeDataHeader(26, MakeMagic('S', 'H', 'D', 'X'),
+                                                              tavsdisc::MakeShaderPayload(s));
+                          }},
+        DefaultShaderCase{"MultiShaderOfAnotherKind",
+                          [](const ShaderSource&) {
+                              MultiShaderSource multi;
+                              multi.states = {{0, Id("A")}};
+                              Bytes bytes = tavsdisc::MakeMultiShaderFile(multi);
+                              bytes[4] = 'X';
+                              return bytes;
+                          }}),
+    [](const testing::TestParamInfo<DefaultShaderCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ShaderTest, SecondPassInMode3IsDroppedWithItsTextureButNeverTheThird)
 {
@@ -522,7 +561,6 @@ std::vector<CorruptShader> CorruptShaders()
     ShaderSource sequence = OnePass();
     sequence.sequenceTextureIds = {Id("tex_a"), Id("tex_b")};
     sequence.sequence = {0, 1, 0};
-    Bytes plain = tavsdisc::MakeShaderPayload(two);
     Bytes beyond = tavsdisc::MakeShaderFile(two);
     WriteU32BE(beyond.data() + 16, 0x10000000);
     Bytes manyPasses = tavsdisc::MakeShaderFile(two);
@@ -530,9 +568,6 @@ std::vector<CorruptShader> CorruptShaders()
     MultiShaderSource multi;
     multi.states = {{0, Id("A")}, {1, Id("B")}};
     return {
-        {"WrongMagic", tavsdisc::MakeDataHeader(26, MakeMagic('S', 'H', 'D', 'X'), plain)},
-        {"VersionTooOld", tavsdisc::MakeShaderFile(two, 21)},
-        {"VersionTooNew", tavsdisc::MakeShaderFile(two, 27)},
         {"PayloadBeyondTheFile", beyond},
         {"PassCountBeyondThePayload", manyPasses},
         {"HeaderCut", Cut(tavsdisc::MakeShaderFile(two), 2 * 48 + 1)},

@@ -2,11 +2,14 @@
 
 #include "engine/EFolder.h"
 #include "foundation/ByteOrder.h"
+#include "foundation/EFloatTree.h"
 #include "foundation/ESleep.h"
+#include "tests/foundation/MemoryFile.h"
 #include "tools/disc/ShaderWriter.h"
 
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace
@@ -422,6 +425,146 @@ TEST_F(ResourceDisc, StreamingArchivesRecordWhereTheirDataLies)
     movie->DelRef();
     stream->DelRef();
     EXPECT_FALSE(_movieman.IsLoaded("intro.thp"));
+}
+
+} // namespace
+
+// --- Loads from the caller's stream ------------------------------------------
+
+namespace
+{
+
+// Reads up to `reads` bytes where the file stands; counts its live copies.
+// A copy may hold a reference on another resource, as a sub-resource.
+class StreamResource : public EResource
+{
+public:
+    StreamResource() { ++sLive; }
+    ~StreamResource() override
+    {
+        if (held)
+            held->DelRef();
+        --sLive;
+    }
+    std::string bytes;
+    EResource* held = nullptr;
+    static inline int sLive = 0;
+};
+
+class StreamManager : public EResourceManager
+{
+public:
+    explicit StreamManager(unsigned int type = 0) : EResourceManager(type) {}
+
+    EResource* AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id) override
+    {
+        auto* resource = new StreamResource;
+        EFloatTree tree;
+        treeNodeInLoaderPool = g_EFloatTreeObjectsResloader.BlockIsInPool(tree.Insert(1.0f, 0, false));
+        tree.RemoveAll();
+        if (file && reads > 0)
+        {
+            std::string buffer(reads, '\0');
+            buffer.resize(file->Read(buffer.data(), reads));
+            resource->bytes = buffer;
+        }
+        // A resource that names its own id (directly or through others):
+        // the inner load finishes first and enters the id.
+        if (nestings > 0)
+        {
+            --nestings;
+            resource->held = AddRef(id, file, static_cast<int>(size));
+        }
+        return resource;
+    }
+
+    unsigned int reads = 0;
+    int nestings = 0;
+    bool treeNodeInLoaderPool = false;
+};
+
+MemoryFile Stream()
+{
+    std::string text = "0123456789abcdefghijPAYLOAD-klmnopqrstuvwxyz";
+    return MemoryFile(std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+struct EmbeddedCase
+{
+    const char* name;
+    unsigned int type;
+    unsigned int start;  // where the caller's stream stands
+    unsigned int offset; // the offset argument of the load
+    unsigned int size;
+    unsigned int reads; // what the resource class reads
+    const char* bytes;  // what it read
+    unsigned int end;   // where the caller's stream stands afterwards
+};
+
+class EmbeddedLoad : public ResourceDisc, public testing::WithParamInterface<EmbeddedCase>
+{
+};
+
+TEST_P(EmbeddedLoad, ReadsWhereItShouldAndLeavesTheStreamAfterIt)
+{
+    const EmbeddedCase& row = GetParam();
+    StartOnFolder();
+    // Shut down by its destructor, before the loader stops.
+    StreamManager manager(row.type);
+    manager.Init("embedded");
+    ASSERT_EQ(manager.GetTypeNumber(), row.type) << "the constructor's type survives the start";
+    manager.reads = row.reads;
+    MemoryFile file = Stream();
+    file.Seek(row.start, EFile::eSeekStart);
+    auto* resource = static_cast<StreamResource*>(_resLoader.Load(&manager, 77, &file, row.offset, row.size, true));
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->bytes, row.bytes);
+    EXPECT_EQ(file.Tell(), row.end);
+    EXPECT_EQ(resource->GetResSize(), row.size);
+    resource->DelRef();
+    EXPECT_FALSE(manager.IsLoaded(77u));
+}
+
+// The game's data manager (type 25) names where its resource lies in the
+// stream; every other type's resource lies where the stream stands, and the
+// stream continues after it whatever the class read.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmbeddedLoad,
+    testing::Values(EmbeddedCase{"GameDataSeeksToItsOffset", kResTypeGameData, 3, 20, 7, 7, "PAYLOAD", 27},
+                    EmbeddedCase{"GameDataSeeksBackwards", kResTypeGameData, 40, 20, 7, 4, "PAYL", 24},
+                    EmbeddedCase{"OtherTypesIgnoreTheOffset", 0, 20, 3, 7, 7, "PAYLOAD", 27},
+                    EmbeddedCase{"AShortReadStillSkipsTheWhole", 0, 20, 0, 7, 3, "PAY", 27},
+                    EmbeddedCase{"ALongReadIsWoundBack", 0, 20, 0, 7, 10, "PAYLOAD-kl", 27}),
+    [](const testing::TestParamInfo<EmbeddedCase>& row) { return row.param.name; });
+
+TEST_F(ResourceDisc, FloatTreeNodesOfTheLoaderThreadComeFromItsPool)
+{
+    StartOnFolder();
+    StreamManager manager;
+    manager.Init("embedded");
+    MemoryFile file = Stream();
+    EResource* resource = manager.AddRef(12u, &file, 0);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_TRUE(manager.treeNodeInLoaderPool);
+    resource->DelRef();
+}
+
+TEST_F(ResourceDisc, ALoadNestedInTheLoadOfItsOwnIdLeavesOneCopy)
+{
+    StartOnFolder();
+    StreamManager manager;
+    manager.Init("embedded");
+    manager.nestings = 1;
+    MemoryFile file = Stream();
+    int before = StreamResource::sLive;
+    EResource* resource = manager.AddRef(55u, &file, 0);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(manager.GetRef(55u), resource);
+    EXPECT_EQ(StreamResource::sLive, before + 1) << "the surplus copy is freed";
+    EXPECT_EQ(resource->GetNumRefs(), 1);
+    resource->DelRef();
+    EXPECT_FALSE(manager.IsLoaded(55u));
+    EXPECT_EQ(StreamResource::sLive, before);
 }
 
 } // namespace

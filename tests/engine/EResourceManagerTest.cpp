@@ -225,6 +225,74 @@ TEST(ReferenceCounts, LoadedResourceSkipsTheCallersEmbeddedCopy)
     manager.Shutdown();
 }
 
+// Counts its live copies.
+class CountedResource : public EResource
+{
+public:
+    CountedResource() { ++sLive; }
+    ~CountedResource() override { --sLive; }
+    static inline int sLive = 0;
+};
+
+TEST(ReferenceCounts, DropsOnAStoppedManagerStillFreeOnTheLast)
+{
+    for (bool started : {true, false})
+    {
+        BareManager manager;
+        if (started)
+            manager.Init("binaries");
+        int before = CountedResource::sLive;
+        auto* resource = new CountedResource;
+        ASSERT_EQ(manager.AddResource(resource, 31, true), resource);
+        resource->AddRef();
+        if (started)
+            manager.Shutdown(); // the map is emptied; the holders keep theirs
+        resource->DelRef();
+        EXPECT_EQ(CountedResource::sLive, before + 1) << started;
+        EXPECT_EQ(resource->GetNumRefs(), 1) << started;
+        resource->DelRef();
+        EXPECT_EQ(CountedResource::sLive, before) << started;
+    }
+}
+
+TEST(ReferenceCounts, ALateDropLeavesTheIdsNextCopyMapped)
+{
+    BareManager manager;
+    manager.Init("binaries");
+    int before = CountedResource::sLive;
+    auto* old = new CountedResource;
+    manager.AddResource(old, 31, true);
+    manager.Shutdown();
+    manager.Init("binaries");
+    auto* fresh = new CountedResource;
+    ASSERT_EQ(manager.AddResource(fresh, 31, true), fresh);
+    old->DelRef();
+    EXPECT_EQ(manager.GetRef(31u), fresh);
+    fresh->DelRef();
+    EXPECT_EQ(CountedResource::sLive, before);
+    manager.Shutdown();
+}
+
+TEST(ReferenceCounts, AnIdEnteredTwiceReferencesTheFirstCopy)
+{
+    BareManager manager;
+    manager.Init("binaries");
+    int before = CountedResource::sLive;
+    auto* first = new CountedResource;
+    auto* second = new CountedResource;
+    ASSERT_EQ(manager.AddResource(first, 8, true), first);
+    EXPECT_EQ(manager.AddResource(second, 8, true), first);
+    EXPECT_EQ(first->GetNumRefs(), 2);
+    EXPECT_EQ(second->GetNumRefs(), 1) << "the second copy stays its maker's, unchanged";
+    EXPECT_EQ(second->GetManager(), nullptr);
+    second->DelRef();
+    first->DelRef();
+    first->DelRef();
+    EXPECT_FALSE(manager.IsLoaded(8u));
+    EXPECT_EQ(CountedResource::sLive, before);
+    manager.Shutdown();
+}
+
 TEST(FreeCache, FreesAtMostAPassAndKeepsWhatIsNotSafeToDelete)
 {
     class Pinned : public EResource

@@ -1,5 +1,6 @@
 #include "MemoryFile.h"
 
+#include "foundation/ByteOrder.h"
 #include "foundation/EDataHeader.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ struct HeaderCase
 // that a restored position is told apart from a rewind to the start.
 constexpr unsigned int kStart = 5;
 
-std::vector<unsigned char> Build(const HeaderCase& row)
+// The payload is `payload` bytes of 0x99, and the size word says so.
+std::vector<unsigned char> Build(const HeaderCase& row, unsigned int payload = 3)
 {
     std::vector<unsigned char> bytes(kStart, 0xEE);
     PushU32(bytes, row.version);
@@ -33,8 +35,8 @@ std::vector<unsigned char> Build(const HeaderCase& row)
     PushU32(bytes, static_cast<unsigned int>(row.extra.size()));
     bytes.insert(bytes.end(), row.extra.begin(), row.extra.end());
     if (row.payloadSizePresent)
-        PushU32(bytes, 1234);
-    bytes.push_back(0x99); // the payload's first byte
+        PushU32(bytes, payload);
+    bytes.insert(bytes.end(), payload, 0x99);
     return bytes;
 }
 
@@ -62,7 +64,7 @@ TEST_P(HeaderRead, PassesOnlyTheRightMagicAndVersionRange)
     EXPECT_EQ(header.GetVersion(), row.version);
     EXPECT_EQ(header.GetMagic(), kTXFL);
     EXPECT_EQ(header.GetThirdWord(), 0xCAFEF00Du);
-    EXPECT_EQ(header.GetPayloadSize(), 1234u);
+    EXPECT_EQ(header.GetPayloadSize(), 3u);
     // The file stands on the payload, after the size word.
     EXPECT_EQ(file.Tell(), kStart + 16 + row.extra.size() + 4);
     ASSERT_EQ(header.GetExtraLength(), row.extra.size());
@@ -122,13 +124,47 @@ TEST(EDataHeader, AnExtraLengthBeyondTheFileIsRefusedBeforeAllocating)
     }
 }
 
+// The payload size is checked against what the file holds after the size
+// word; a header of the right kind whose payload runs past the end is damaged.
+TEST(EDataHeader, APayloadBeyondTheFileIsRefusedWhereItStood)
+{
+    struct Row
+    {
+        unsigned int claimed;
+        unsigned int present;
+        bool passes;
+    };
+    for (Row row : {Row{3, 3, true}, Row{0, 0, true}, Row{2, 3, true}, Row{4, 3, false}, Row{0xFFFFFFFFu, 3, false},
+                    Row{1, 0, false}})
+    {
+        std::vector<unsigned char> bytes = Build({"", 4, kTXFL, kEight, true, true}, row.present);
+        WriteU32BE(bytes.data() + kStart + 16 + kEight.size(), row.claimed);
+        MemoryFile file(bytes);
+        file.Seek(kStart, EFile::eSeekStart);
+        EDataHeader header;
+        EXPECT_EQ(header.Read(file, kTXFL, 0, 10), row.passes) << row.claimed << " of " << row.present;
+        EXPECT_EQ(header.IsCutShort(), !row.passes);
+        if (!row.passes)
+        {
+            EXPECT_EQ(file.Tell(), kStart);
+            EXPECT_EQ(header.GetPayloadSize(), 0u);
+            EXPECT_EQ(header.GetExtraData(), nullptr);
+        }
+    }
+    // Another kind of file is not a damaged one.
+    MemoryFile other(Build({"", 4, 0x4D4F444C, {}, true, true}));
+    EDataHeader header;
+    EXPECT_FALSE(header.Read(other, kTXFL, 0, 10));
+    EXPECT_FALSE(header.IsCutShort());
+}
+
 TEST(EDataHeader, ASecondReadReplacesTheFirstExtraData)
 {
     std::vector<unsigned char> bytes;
     for (unsigned int size : {8u, 3u})
     {
-        std::vector<unsigned char> one = Build({"", 4, kTXFL, std::vector<unsigned char>(size, 0x42), true, true});
-        bytes.insert(bytes.end(), one.begin() + kStart, one.end() - 1);
+        std::vector<unsigned char> one = Build({"", 4, kTXFL, std::vector<unsigned char>(size, 0x42), true, true}, 0);
+        bytes.insert(bytes.end(), one.begin() + kStart, one.end());
     }
     MemoryFile file(bytes);
     EDataHeader header;

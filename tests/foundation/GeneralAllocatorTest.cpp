@@ -546,6 +546,84 @@ TEST(GeneralAllocator, TrimCoreReleasesWhollyFreeBlocksThatMayBeReleased)
     EXPECT_EQ(allocator.FindCoreBlockForAddress(released.Get() + 100), nullptr);
 }
 
+struct AutoTrimCase
+{
+    const char* name;
+    std::size_t pages; // the block's size; its one free chunk is 48 bytes less
+    long threshold;    // -1: the default of 256 KiB
+    bool mayRelease;
+    bool released;
+    friend void PrintTo(const AutoTrimCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class AutoTrim : public testing::TestWithParam<AutoTrimCase>
+{
+};
+
+// Freeing the block that ends its core block hands a wholly free block back
+// when the merged chunk reaches 64 KiB and the trim threshold.
+TEST_P(AutoTrim, FreeingTheLastUseOfALargeBlockHandsItBack)
+{
+    const AutoTrimCase& row = GetParam();
+    Region region(row.pages * 4096);
+    ReleaseLog log;
+    GeneralAllocator allocator(nullptr, 0);
+    allocator.SetOption(GeneralAllocator::kOptionCoreExtension, 0);
+    if (row.threshold >= 0)
+        allocator.SetOption(GeneralAllocator::kOptionTrimThreshold, static_cast<unsigned long>(row.threshold));
+    ASSERT_TRUE(allocator.AddCore(region.Get(), region.Size(), row.mayRelease, false, RecordRelease, &log));
+    const int whole = static_cast<int>(region.Size()) - 48;
+    void* block = allocator.Malloc(1000);
+    ASSERT_NE(block, nullptr);
+    allocator.Free(block);
+    EXPECT_EQ(log.calls, row.released ? 1 : 0);
+    EXPECT_EQ(allocator.GetRuntimeFreeMem(), row.released ? 0 : whole);
+    EXPECT_EQ(allocator.FindCoreBlockForAddress(region.Get() + 100) != nullptr, !row.released);
+    if (row.released)
+    {
+        EXPECT_EQ(log.region, region.Get());
+        EXPECT_EQ(log.size, region.Size());
+        EXPECT_EQ(allocator.Malloc(100), nullptr) << "nothing is left to serve from";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneralAllocator, AutoTrim,
+                         testing::Values(AutoTrimCase{"AtTheDefaultThreshold", 65, -1, true, true},
+                                         AutoTrimCase{"BelowTheDefaultThreshold", 64, -1, true, false},
+                                         AutoTrimCase{"AtALoweredThreshold", 17, 65536, true, true},
+                                         AutoTrimCase{"BelowSixtyFourKiBWhateverTheThreshold", 16, 0, true, false},
+                                         AutoTrimCase{"ABlockThatMayNotBeReleased", 65, -1, false, false}),
+                         [](const testing::TestParamInfo<AutoTrimCase>& row) { return row.param.name; });
+
+TEST(GeneralAllocator, AFreeInsideItsBlockTrimsNothing)
+{
+    // The older block is wholly free and may go; the free in the newer one
+    // does not end its block, so no trim runs.
+    // The spare block is too small for either request, which the newer
+    // block's top serves one after the other.
+    Region both(56 * 4096);
+    Slice spare{both.Get(), 16 * 4096};
+    Slice used{both.Get() + 16 * 4096, 40 * 4096};
+    ReleaseLog spareLog;
+    ReleaseLog usedLog;
+    GeneralAllocator allocator(nullptr, 0);
+    allocator.SetOption(GeneralAllocator::kOptionCoreExtension, 0);
+    allocator.SetOption(GeneralAllocator::kOptionTrimThreshold, 0);
+    ASSERT_TRUE(allocator.AddCore(spare.Get(), spare.Size(), true, false, RecordRelease, &spareLog));
+    ASSERT_TRUE(allocator.AddCore(used.Get(), used.Size(), true, false, RecordRelease, &usedLog));
+    void* large = allocator.Malloc(70000);
+    void* after = allocator.Malloc(70000);
+    ASSERT_EQ(static_cast<void*>(allocator.FindCoreBlockForAddress(large)), used.Get());
+    ASSERT_EQ(static_cast<void*>(allocator.FindCoreBlockForAddress(after)), used.Get());
+    allocator.Free(large);
+    EXPECT_EQ(spareLog.calls, 0);
+    EXPECT_EQ(usedLog.calls, 0);
+    // Once the last use of the newer block goes, both blocks are handed back.
+    allocator.Free(after);
+    EXPECT_EQ(spareLog.calls, 1);
+    EXPECT_EQ(usedLog.calls, 1);
+}
+
 TEST(GeneralAllocator, ShutdownReleasesBlocksMarkedForShutdownOnly)
 {
     Region both(2 * 4096);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -91,6 +92,8 @@ class DiscError : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        if (sDisc)
+            return; // the console starts once, whichever suite comes first
         sDisc = new DiscFolder;
         DiscFolder::Write(sDisc->Disc() / "data" / "index.ind", DiscFolder::Pattern(64));
         ASSERT_TRUE(DVDHostSetRoot(sDisc->Disc().c_str()));
@@ -248,6 +251,63 @@ TEST_F(DiscError, RemoteMotorsStopWhenTheScreenComesUp)
     ASSERT_TRUE(WPADHostIsMotorOn(0));
     ASSERT_TRUE(ShowError(DVD_STATE_WRONG_DISK));
     EXPECT_FALSE(WPADHostIsMotorOn(0));
+}
+
+// Reset and power requests end the process through the console's exit
+// calls; each runs in a child process of its own, which reports the way it
+// left before it goes.
+void PrintExitReason(OSHostExitReason reason)
+{
+    std::fprintf(stderr, "exit reason %d\n", static_cast<int>(reason));
+}
+
+class DiscErrorDeathTest : public DiscError
+{
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(DiscErrorDeathTest, ResetDuringTheErrorScreenReturnsToTheConsoleMenu)
+{
+    EXPECT_EXIT(
+        {
+            OSHostSetExitHandler(PrintExitReason);
+            if (!ShowError(DVD_STATE_NO_DISK))
+                std::fprintf(stderr, "no error screen\n");
+            OSHostPressResetButton();
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            std::fprintf(stderr, "still running\n");
+        },
+        testing::ExitedWithCode(0), "exit reason 2");
+    // Without the screen, the same button restarts the game.
+    EXPECT_EXIT(
+        {
+            OSHostSetExitHandler(PrintExitReason);
+            ResetCallback();
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            std::fprintf(stderr, "still running\n");
+        },
+        testing::ExitedWithCode(0), "exit reason 1");
+}
+
+TEST_F(DiscErrorDeathTest, APowerOffRefusedDuringASaveGoesThroughOnceItEnds)
+{
+    EXPECT_EXIT(
+        {
+            OSHostSetExitHandler(PrintExitReason);
+            _pEngine->SetResetAllowed(false); // a save is being written
+            // What the console's power interrupt runs (the event thread may
+            // not have installed it yet in a fresh process).
+            PowerButtonCallback();
+            // Ten polls of the event thread, each refused.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!ENgcEngine::IsResetting())
+                std::fprintf(stderr, "held through the save\n");
+            _pEngine->SetResetAllowed(true);
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            std::fprintf(stderr, "still running\n");
+        },
+        testing::ExitedWithCode(0), "held through the save.*exit reason 0");
 }
 
 } // namespace

@@ -405,6 +405,16 @@ TEST_F(AsyncDisc, BlockingWithInterruptsMaskedDoesNotStallCompletions)
     DVDClose(&other);
 }
 
+TEST_F(Disc, ADiscReturnedAtOnceEndsASpinUpUnderWay)
+{
+    DVDHostSetDriveStatus(DVD_STATE_NO_DISK);
+    DVDHostSetDriveStatus(DVD_STATE_END);
+    EXPECT_EQ(DVDGetDriveStatus(), DVD_STATE_COVER_CLOSED) << "the disc spins up";
+    DVDHostSetDriveStatus(DVD_STATE_COVER_OPEN, false);
+    DVDHostSetDriveStatus(DVD_STATE_END, false);
+    EXPECT_EQ(DVDGetDriveStatus(), DVD_STATE_END);
+}
+
 TEST_F(Disc, AutoFatalMessagingIsRecorded)
 {
     DVDSetAutoFatalMessaging(true);
