@@ -1,6 +1,7 @@
 #include "tools/dump/ResourceDump.h"
 
 #include "engine/EResourceTypes.h"
+#include "foundation/EDataHeader.h"
 #include "foundation/EFile.h"
 #include "tools/common/CommandLine.h"
 
@@ -113,6 +114,23 @@ int DumpModel(const std::string& path, std::size_t offset, std::size_t length)
         return 1;
     unsigned int size = static_cast<unsigned int>(bytes.size());
     BytesFile file(std::move(bytes));
+    // The game loads a file of another kind as an empty model; the dumper
+    // says what the file is not instead of printing an empty model.
+    {
+        EDataHeader header;
+        bool isModel = header.Read(file, MakeMagic('M', 'O', 'D', 'L'), ERModel::kMinVersion, ERModel::kMaxVersion);
+        file.Seek(0, EFile::eSeekStart);
+        if (!isModel)
+        {
+            if (header.IsCutShort())
+                std::fprintf(stderr, "tavs-dump: %s at %zu is not a model this program reads (cut short inside its "
+                             "header or payload)\n", path.c_str(), offset);
+            else
+                std::fprintf(stderr, "tavs-dump: %s at %zu is not a model this program reads (no \"MODL\" header of "
+                             "versions %u to %u)\n", path.c_str(), offset, ERModel::kMinVersion, ERModel::kMaxVersion);
+            return 1;
+        }
+    }
     auto* model = new ERModel;
     if (!model->LoadModel(&file, size))
     {
