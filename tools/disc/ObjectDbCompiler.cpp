@@ -76,6 +76,13 @@ Json Records()
         fn.push_back(Field(("check" + std::to_string(i)).c_str(), "i16", 76 + 2 * i));
     }
     records.push_back(Json{{"name", "ObjFnData"}, {"size", 148}, {"fields", fn}});
+    add("CatalogData", 16,
+        {Field("id", "i32", 0), Field("name", "string", 4), Field("description", "string", 8),
+         Field("shortName", "string", 12)});
+    add("FloatConstantItem", 8, {Field("value", "f32", 0), Field("name", "string", 4)});
+    add("FloatConstantsData", 8, {Field("items", "vector:record:FloatConstantItem", 0), Field("id", "i32", 4)});
+    add("AnimRefName", 4, {Field("anim", "u32", 0)});
+    add("AnimRefTable", 8, {Field("entries", "vector:record:AnimRefName", 0), Field("id", "i16", 4)});
     return records;
 }
 
@@ -85,14 +92,17 @@ Json ResFileTable()
                 {"rowSize", 76},
                 {"fields",
                  Json::array({Field("definitions", "vector:record:ObjDefinition", 0),
+                  Field("animTables", "vector:record:AnimRefTable", 4),
                   Field("propTables", "vector:record:PropRefTable", 8), Field("treeSet", "u32", 12),
                   Field("stringSets", "vector:record:AStringSet", 16),
                   Field("locStringSets", "vector:record:WStringSet", 20),
-                  Field("sounds", "vector:record:SndInfo", 24),
+                  Field("sounds", "vector:record:SndInfo", 24), Field("catalog", "vector:record:CatalogData", 28),
                   Field("constants", "vector:record:BehaviorConstants", 32),
                   Field("treeTables", "vector:record:TreeTable", 36),
                   Field("slotLists", "vector:record:SlotDescList", 40),
-                  Field("fnTables", "vector:record:ObjFnData", 44), Field("characterRow", "string", 56),
+                  Field("fnTables", "vector:record:ObjFnData", 44),
+                  Field("floatConstants", "vector:record:FloatConstantsData", 48),
+                  Field("semiGlobal", "row:ResFile", 52), Field("characterRow", "string", 56),
                   Field("name", "string", 72)})},
                 {"rows", Json::array()}};
 }
@@ -321,6 +331,29 @@ bool ObjectRow(const Json& object, Json& row, std::string& error)
                     return false;
                 out["slots"].push_back(std::move(converted));
             }
+            return true;
+        }) &&
+        each("catalog", "catalog", [](const Json& in, Json& out) {
+            out = Member("id", in["id"]);
+            for (const char* key : {"name", "description", "shortName"})
+            {
+                if (in.contains(key))
+                    out[key] = in[key];
+            }
+            return true;
+        }) &&
+        each("floatConstants", "floatConstants", [](const Json& in, Json& out) {
+            // Kept in the order given: lookups take the first of a name.
+            out = Json{{"id", in["id"]}, {"items", Json::array()}};
+            for (const Json& item : in.value("constants", Json::array()))
+                out["items"].push_back(Json{{"name", item.at("name")}, {"value", item.at("value")}});
+            return true;
+        }) &&
+        each("animTables", "animTables", [](const Json& in, Json& out) {
+            out = Json{{"id", in["id"]}, {"entries", Json::array()}};
+            for (const Json& anim : in.value("anims", Json::array()))
+                out["entries"].push_back(
+                    Member("anim", anim.is_string() ? Json(ResourceId(anim.get<std::string>())) : anim));
             return true;
         }) &&
         each("functionTables", "fnTables", [&](const Json& in, Json& out) {

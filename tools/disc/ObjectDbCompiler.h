@@ -22,7 +22,10 @@
 //       "stringSets": [ {"id": 1, "strings": ["one", "two"]} ],
 //       "locStringSets": [ {"id": 1, "strings": ["text key"]} ],
 //       "sounds": [ {"id": 1, "sound": "name" or a number} ],
-//       "propTables": [ {"id": 1, "props": ["prop name"]} ] } ],
+//       "propTables": [ {"id": 1, "props": ["prop name"]} ],
+//       "catalog": [ {"id": 1, "name": "text key", "description": "text key", "shortName": "text key"} ],
+//       "floatConstants": [ {"id": 1, "constants": [ {"name": "Speed", "value": 2.5} ]} ],
+//       "animTables": [ {"id": 1, "anims": ["animation name" or a resource id]} ] } ],
 //     "props": [ {"name": "prop name", "id": 7} ] }
 // Slot fields and their defaults are those of a slot descriptor; "type" is
 // "object", "sprite", "routing" or a number.
