@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ObjectDatabase database;
     if (!database.Open(image.data(), static_cast<unsigned int>(size)))
         return 0;
-    SetObjectFolder(&database);
+    SetObjectDataFolder(&database);
     volatile std::size_t sink = DescribeObjectDatabase(database).size();
     (void)sink;
-    SetObjectFolder(nullptr);
+    SetObjectDataFolder(nullptr);
     return 0;
 }

@@ -7,8 +7,11 @@
 #include "simulation/base/ObjectData.h"
 #include "simulation/base/ObjectDataObjDefinition.h"
 
+#include "simulation/base/TreeTable.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 class Behavior;
 class ObjectFolder;
@@ -47,6 +50,16 @@ public:
     // The tree of an entry point of the kind's function table; 0 for none.
     short GetTreeID(int entry) const;
 
+    // The catalogue's hash list keys selectors by GUID.
+    int hash() const { return static_cast<int>(GetGUID()); }
+    bool compare(int guid) const { return hash() == guid; }
+    bool FromUserObject() const { return mpTavDescription != nullptr; }
+    void ResetAnimTables()
+    {
+        for (std::vector<unsigned int>& list : mAnimLists)
+            list.clear();
+    }
+
     ObjSelector* mpNext = nullptr; // the catalogue's hash chain
     int mInstanceCount = 0;
     iResFile* mpOpenFile = nullptr;
@@ -74,6 +87,10 @@ public:
     int mPreloadState = 0;
     bool mNeedsReset = false;
     ObjSelector* mpMaster = nullptr;
+    ConsoleAutoRefCount<ITreeTable> mTreeTable;
+    ConsoleAutoRefCount<IConsoleUnknown> mStringSet;
+    // The animations of the kind by list (resource ids).
+    std::vector<unsigned int> mAnimLists[8];
 
 private:
     ObjDefinition mDefinition;
