@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -292,6 +294,48 @@ TEST(ObjectFolder, FilesAreOpenedOnceAndCounted)
     EXPECT_EQ(catalog.folder.GetNamespaceSelector(kNoObjectFile), nullptr);
     EXPECT_EQ(catalog.folder.GetNamespaceSelector(chairNs), catalog.folder.GetNamespaceSelector(chairNs));
     EXPECT_EQ(files.size(), open);
+}
+
+} // namespace
+
+namespace
+{
+
+std::string ContentText(const char* file)
+{
+    std::ifstream in(std::string(TAVS_CONTENT_DIR) + "/" + file);
+    EXPECT_TRUE(in) << file;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The demo disc's object sources make a whole catalogue.
+TEST(ObjectFolder, DemoContentMakesTheCatalogue)
+{
+    const std::string objects = ContentText("quickdatas/TAVSOBJECTS.json");
+    const std::string createATav = ContentText("quickdatas/CREATEATAV.json");
+    Tables objectTables(objects.c_str());
+    Tables createATavTables(createATav.c_str());
+    tavsdisc::Bytes image;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileObjectDatabase(ContentText("binaries/allobjects.odf.json"), image, error)) << error;
+    ObjectFolder folder;
+    ObjectFolder::DatabaseSources sources;
+    sources.objects = &objectTables.set;
+    sources.createATav = &createATavTables.set;
+    sources.image = image.data();
+    sources.size = static_cast<unsigned int>(image.size());
+    folder.Init("./", true, sources);
+    EXPECT_EQ(folder.CountSelectors(), 9);
+    EXPECT_NE(folder.GetPlaceholder(), nullptr);
+    EXPECT_NE(folder.GetSelectorByGUID(static_cast<int>(ObjectFolder::kMissingObjectGUID)), nullptr);
+    EXPECT_NE(folder.GetRumbleByName("Heavy").IsValid(), false);
+    ObjSelector* baby = folder.GetSelectorByName("qlm7_baby");
+    ASSERT_NE(baby, nullptr);
+    EXPECT_TRUE(baby->mNpcRow.IsValid());
+    EXPECT_EQ(std::u16string(baby->mUserName), u"npc_baby");
+    ObjSelector* user = folder.CreateNewUserSelector(true);
+    ASSERT_NE(user, nullptr);
+    EXPECT_TRUE(user->GetIsPerson());
 }
 
 } // namespace
