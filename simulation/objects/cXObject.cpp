@@ -1,5 +1,6 @@
 #include "simulation/objects/cXObject.h"
 
+#include "simulation/base/ObjectDataTables.h"
 #include "simulation/base/cSimulator.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectTownServices.h"
@@ -33,6 +34,14 @@ cXObject::cXObject(ObjSelector* selector) : mpSelector(selector)
     const short attributes = def.Field(ObjDefinition::kAttrCountOffset);
     mAttributes.assign(attributes != 0 ? Count(attributes) : 8, 0);
     mStaticAttributes.assign(Count(def.Field(ObjDefinition::kStaticAttrCountOffset)), 0);
+    // The semi-global attributes are named by string set 256 of the kind's
+    // semi-global file: one attribute a name.
+    if (selector && selector->mSemiGlobalNamespace != kNoObjectFile)
+    {
+        ConsoleAutoRefCount<QuickStringSet> names(new QuickStringSet);
+        if (names->LoadRes(selector->mSemiGlobalNamespace, kSemiAttrNamesID) == 0 && names->size() > 0)
+            mSemiAttributes.assign(static_cast<std::size_t>(names->size()), 0);
+    }
     mObjectArray.assign(Count(def.Field(ObjDefinition::kArraySizeOffset)), 0);
     mpInventory = GetObjectTownServices().CreateInventory(this);
 }

@@ -74,6 +74,8 @@ public:
         kMiscConstructed = 0x200,
     };
     static constexpr int kTempCount = 8;
+    // The string set that names the semi-global attributes.
+    static constexpr short kSemiAttrNamesID = 256;
     // Type codes of definitions.
     enum ObjType : short
     {
@@ -202,6 +204,7 @@ public:
     // Attributes and temporaries.
     void SetAttr(int index, short value);
     int CountAttributes() const { return static_cast<int>(mAttributes.size()); }
+    int CountSemiAttributes() const { return static_cast<int>(mSemiAttributes.size()); }
     short GetSemiAttr(int index) const;
     void SetSemiAttr(int index, short value);
     short GetStaticAttr(int index) const;
@@ -251,6 +254,9 @@ public:
     int GetDialogValue(int type) const { return type == mDialogType ? mDialogValue : -1; }
     InventoryItems* GetInventory() const { return mpInventory; }
     bool IsInitDone() const { return mInitDone && mpSelector && mID != 0; }
+    // A directly controlled person skips the tile-flag test of placement.
+    void SetDirectControl(bool on) { mDirectControl = on; }
+    bool GetDirectControl() const { return mDirectControl; }
     int GetObjectSlotCount() const { return mObjectSlotCount; }
 
     // Through the registry.
@@ -287,7 +293,8 @@ protected:
         SetData(field, static_cast<short>(on ? value | bit : value & ~bit));
     }
 
-private:
+    // Members in declared order; those the object core does not read yet
+    // belong to the life cycle, interactions and render parts of the class.
     unsigned char mByte = 0;
     std::vector<short> mAttributes;
     std::vector<short> mSemiAttributes;

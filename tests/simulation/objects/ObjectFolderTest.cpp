@@ -296,6 +296,30 @@ TEST(ObjectFolder, FilesAreOpenedOnceAndCounted)
     EXPECT_EQ(files.size(), open);
 }
 
+TEST(ObjectFolder, TreeTablesOfTheFileOrItsSemiGlobalFile)
+{
+    Catalog catalog(Database(R"(, {"name": "shared", "treeTables": [{"id": 6, "entries": [{"index": 0}]}]},
+        {"name": "desk", "treeTables": [{"id": 5, "entries": [{"index": 0}]}],
+         "definitions": [{"id": 1, "guid": 800, "treeTable": 5}]},
+        {"name": "chair", "semiGlobal": "shared", "definitions": [{"id": 1, "guid": 801, "treeTable": 6},
+                                                                  {"id": 2, "guid": 802, "treeTable": -2}]})"));
+    ObjSelector* desk = catalog.Guid(800);
+    catalog.folder.GetTreeTable(desk);
+    ASSERT_TRUE(desk->mTreeTable);
+    ITreeTable* attached = desk->mTreeTable.Get();
+    catalog.folder.GetTreeTable(desk);
+    EXPECT_EQ(desk->mTreeTable.Get(), attached);
+    ObjSelector* chair = catalog.Guid(801);
+    catalog.folder.GetTreeTable(chair);
+    ASSERT_TRUE(chair->mTreeTable);
+    EXPECT_EQ(chair->mTreeTable->GetDataID().id, catalog.folder.GetSemiGlobalID(chair->mNamespace));
+    ObjSelector* none = catalog.Guid(802);
+    catalog.folder.GetTreeTable(none);
+    EXPECT_FALSE(none->mTreeTable);
+    catalog.folder.ClearAllCaches();
+    EXPECT_FALSE(desk->mTreeTable);
+}
+
 } // namespace
 
 namespace

@@ -1,5 +1,6 @@
 #include "foundation/ByteOrder.h"
 #include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/ObjectTownServices.h"
 #include "simulation/objects/cXObject.h"
 #include "tests/simulation/base/ObjectDbFixture.h"
 
@@ -205,6 +206,65 @@ TEST(cXObject, DataFieldsFlags)
     EXPECT_EQ(object.GetFlags(), cXObject::kFlagPeopleMayPass | cXObject::kFlagPlacedByPlayer);
     object.SetCanBurn(true);
     EXPECT_TRUE(object.CanBurn());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(cXObject, SemiGlobalAttributesNamedByTheSharedFile)
+{
+    objtest::ObjectDb db(R"({"objects": [
+        {"name": "shared", "stringSets": [{"id": 256, "strings": ["a", "b", "c"]}]},
+        {"name": "bare"}]})");
+    const struct
+    {
+        unsigned int ns;
+        int count;
+    } cases[] = {{objtest::ObjectDb::Id("shared"), 3}, {objtest::ObjectDb::Id("bare"), 0}, {kNoObjectFile, 0}};
+    for (const auto& c : cases)
+    {
+        ObjSelector selector;
+        selector.mSemiGlobalNamespace = c.ns;
+        cXObject object(&selector);
+        EXPECT_EQ(object.CountSemiAttributes(), c.count) << c.ns;
+        object.SetSemiAttr(2, 5);
+        EXPECT_EQ(object.GetSemiAttr(2), c.count > 2 ? 5 : 0);
+    }
+}
+
+// Inventories come from the town.
+class Town : public ObjectTownServices
+{
+public:
+    InventoryItems* CreateInventory(cXObject*) override
+    {
+        ++made;
+        return reinterpret_cast<InventoryItems*>(&made);
+    }
+    void DestroyInventory(InventoryItems* inventory) override
+    {
+        EXPECT_EQ(inventory, reinterpret_cast<InventoryItems*>(&made));
+        ++destroyed;
+    }
+    int made = 0;
+    int destroyed = 0;
+};
+
+TEST(cXObject, InventoryLivesWithTheObject)
+{
+    Town town;
+    SetObjectTownServices(&town);
+    {
+        cXObject object(nullptr);
+        EXPECT_NE(object.GetInventory(), nullptr);
+        EXPECT_EQ(town.made, 1);
+    }
+    EXPECT_EQ(town.destroyed, 1);
+    SetObjectTownServices(nullptr);
+    cXObject without(nullptr);
+    EXPECT_EQ(without.GetInventory(), nullptr);
 }
 
 } // namespace
