@@ -90,11 +90,9 @@ void ObjectFolder::Destroy()
     GetCatalogServices().DestroySkillLookup();
     std::vector<ObjSelector*> all;
     ForEach([&all](ObjSelector* selector) { all.push_back(selector); });
+    mSelectors.clear();
     for (ObjSelector* selector : all)
-    {
-        mSelectors.removeNode(selector);
         DestroySelector(selector);
-    }
     if (mpGlobalFile && mpFiles)
         mpFiles->Release(mpGlobalFile);
     mpGlobalFile = nullptr;

@@ -17,6 +17,9 @@
 #include <vector>
 
 class InventoryItems;
+class ERC;
+struct Armor;
+enum eLevelOfDetailInstance : int;
 class ObjSelector;
 class ObjectFolder;
 class ReconBuffer;
@@ -109,8 +112,46 @@ public:
     // Marks the error pending and asks the registry to check it.
     void Error(short code) override;
 
-    // Virtual operations with their base behaviour.
+    // Virtual operations with their base behaviour. Those of the life cycle,
+    // placement, containment, interactions, damage and saving do nothing and
+    // refuse until those parts of the class arrive.
     virtual void PostInit() {}
+    virtual bool AllocInstance(eLevelOfDetailInstance) { return false; }
+    virtual void RegisterInstance(ITavInstance*) {}
+    virtual void SetInstance(ITavInstance*) {}
+    virtual void UnRegisterInstance(ITavInstance*) {}
+    virtual void DestroyInstance() {}
+    virtual void CleanupForDelete() {}
+    virtual void DebugDraw(ERC*) {}
+    virtual unsigned int GetDebugDrawColor() { return 0; }
+    virtual void TransitionToNewHouse(short, short, short) {}
+    virtual void Cleanup(cXObject*) {}
+    virtual bool GosubObjectTree(cXObject*, short*, short, bool, bool) { return false; }
+    virtual void JustBorn() {}
+    virtual void DayPassed() {}
+    using TreeTav::Initialize;
+    virtual void Initialize() {}
+    using TreeTav::Reset;
+    virtual void Reset(bool) {}
+    // The second argument is the kind of entry into the house.
+    virtual void PostLoad(int, int) {}
+    virtual int CalcArmorAgainstDamage(const Weather::DamageEvent&, Armor&) { return 0; }
+    virtual void Turn(int) {}
+    virtual bool Pickup() { return false; }
+    virtual bool CanPlace(const FTilePt&, int, cXObject*, int) { return false; }
+    virtual bool Place(const FTilePt&, int, cXObject*, int) { return false; }
+    virtual bool UserCanPlace() { return false; }
+    virtual bool UserPlace() { return false; }
+    virtual bool UserCanPickup() { return false; }
+    virtual bool UserPickup(bool) { return false; }
+    virtual bool UserCanDelete() { return false; }
+    virtual void UpdateAndRegisterLot(EVec3, bool) {}
+    virtual void ComputeRect(const FTilePt&, FTileRect*) {}
+    virtual bool HasInteractions() { return false; }
+    virtual int GetCurrentValue() { return GetData(kFieldCurrentValue); }
+    virtual bool IsInteractionTile(bool) { return false; }
+    virtual void ReconStream(ReconBuffer*, int, bool) {}
+    virtual bool IsLocationRoutable(const FTilePt&, int) { return false; }
     virtual float GetStreamingRadius() { return 0.0f; }
     virtual float GetDebugDrawRadius() { return 0.3f; }
     virtual void* GetSpriteSlot() { return nullptr; }

@@ -73,12 +73,14 @@ public:
         return guids;
     }
 
-    ObjectFolder folder;
-
 private:
+    // The data outlives the catalogue made from it.
     Tables mObjects;
     Tables mCreateATav;
     tavsdisc::Bytes mImage;
+
+public:
+    ObjectFolder folder;
 };
 
 TEST(ObjectFolder, RequiredFilesAndCaseOfNames)
