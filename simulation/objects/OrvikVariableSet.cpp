@@ -172,11 +172,9 @@ void OrvikVariableSet::Initialize(int category, short objectId, int objectSlotCo
         default:
             break;
         }
+        // Inserts change nothing where the field is already held.
         if (own)
-        {
-            short* cell = mOwn.insert(static_cast<unsigned int>(field), value);
-            *cell = value;
-        }
+            mOwn.insert(static_cast<unsigned int>(field), value);
         else if (categoryMap)
             categoryMap->insert(static_cast<unsigned int>(field), value);
     }
