@@ -22,6 +22,14 @@ protected:
         Start(_binaryman, "binaries");
         Start(_orviktreesetman, "orviktreesets");
     }
+    void TearDown() override
+    {
+        // The catalogue keeps every tree set for the rest of the run; the
+        // run ends here.
+        for (int i = 0; i < _orviktreesetman.GetIndexSize(); ++i)
+            _orviktreesetman.DelRef(_orviktreesetman.GetKeyByIndex(i), kDelRefDefault);
+        ResourceDisc::TearDown();
+    }
 };
 
 TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
@@ -36,6 +44,9 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         EResource* database = _binaryman.GetRef(ObjectDatabase::kResourceName);
         ASSERT_NE(database, nullptr);
         EXPECT_EQ(database->GetNumRefs(), 1);
+        EResource* trees = _orviktreesetman.GetRef(_orviktreesetman.GetKeyByIndex(0));
+        ASSERT_NE(trees, nullptr);
+        EXPECT_EQ(trees->GetNumRefs(), 1);
     }
     // Ending the catalogue lets its resources go.
     for (EResource* held : {_quickdataman.GetRef(ObjectFolder::kObjectsDatabase),
