@@ -12,7 +12,7 @@
 namespace
 {
 
-class OneFileFolder : public ObjectFolder
+class OneFileFolder : public ObjectDataFolder
 {
 public:
     explicit OneFileFolder(iResFile* file) : mpFile(file) {}
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.Add(handle, type, 1, noName, false);
     }
     OneFileFolder folder(&file);
-    SetObjectFolder(&folder);
+    SetObjectDataFolder(&folder);
     volatile int sink = 0;
     IFFBehaviorTree tree;
     if (tree.LoadFromDataID(ObjectDataID{1, 1}))
@@ -64,6 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ObjectDataObjDefinition definition;
     if (definition.LoadFromIFFByID(1, 1))
         sink = sink + definition.GetResID();
-    SetObjectFolder(nullptr);
+    SetObjectDataFolder(nullptr);
     return 0;
 }

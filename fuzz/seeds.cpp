@@ -551,7 +551,16 @@ Bytes ObjectDatabaseImage()
          "functionTables": [{"id": 1, "trees": {"0": 4096}}], "constants": [{"id": 1, "values": [1, 2]}],
          "stringSets": [{"id": 1, "strings": ["one"]}], "locStringSets": [{"id": 1, "strings": ["Sit"]}],
          "sounds": [{"id": 1, "sound": 5}], "propTables": [{"id": 1, "props": ["hat"]}]},
-        {"name": "lamp"}]})",
+        {"name": "lamp", "semiGlobal": "global", "catalog": [{"id": 1, "name": "Lamp"}],
+         "floatConstants": [{"id": 1, "constants": [{"name": "k", "value": 2.0}]}],
+         "animTables": [{"id": 1, "anims": ["glow", 9]}],
+         "definitions": [{"id": 1, "guid": 300, "group": 2, "subIndex": -1, "typeAttributeCount": 2},
+                         {"id": 2, "guid": 556, "group": 2, "subIndex": [0, 0], "extension": "pool"},
+                         {"id": 3, "guid": 301, "group": 2, "subIndex": [1, 0], "lead": 1, "skip": 1}]},
+        {"name": "global", "definitions": [{"id": 1, "guid": 1}]},
+        {"name": "template_person", "definitions": [{"id": 1, "guid": 2144955220, "type": 2}]},
+        {"name": "qlm7_baby", "definitions": [{"id": 1, "guid": 2, "type": 2}]}],
+        "extensions": [{"name": "pool", "pool": 1}]})",
                                     image, error);
     if (!error.empty())
         std::fprintf(stderr, "tavs-fuzz-seeds: object database: %s\n", error.c_str());

@@ -145,19 +145,19 @@ void NamespaceSelector::SetTreeSetResource(EROrvikTreeSet* set)
     mpTreeSet = set;
 }
 
-ObjectFolder::~ObjectFolder() = default;
+ObjectDataFolder::~ObjectDataFolder() = default;
 
 namespace
 {
-ObjectFolder* s_folder = nullptr;
+ObjectDataFolder* s_folder = nullptr;
 }
 
-ObjectFolder* GetObjectFolder()
+ObjectDataFolder* GetObjectDataFolder()
 {
     return s_folder;
 }
 
-void SetObjectFolder(ObjectFolder* folder)
+void SetObjectDataFolder(ObjectDataFolder* folder)
 {
     s_folder = folder;
 }

@@ -218,17 +218,17 @@ private:
 
 // What the object-data readers need of the object catalogue: the object files
 // by identity. The catalogue installs itself; without one, no file is known.
-class ObjectFolder
+class ObjectDataFolder
 {
 public:
-    virtual ~ObjectFolder();
+    virtual ~ObjectDataFolder();
     // Null for kNoObjectFile and for an unknown identity.
     virtual iResFile* GetFileByID(unsigned int id) = 0;
     virtual NamespaceSelector* GetNamespaceSelector(unsigned int id) = 0;
 };
 
-ObjectFolder* GetObjectFolder();
-void SetObjectFolder(ObjectFolder* folder);
+ObjectDataFolder* GetObjectDataFolder();
+void SetObjectDataFolder(ObjectDataFolder* folder);
 
 // The object file of an identity and its record; both null or invalid when
 // the file is unknown or has no record.

@@ -104,7 +104,7 @@ bool ResourceBehaviorTree::GetFromDataID(const ObjectDataID& id)
     ClearTreeData();
     DropSet();
     mDataID = id;
-    ObjectFolder* folder = GetObjectFolder();
+    ObjectDataFolder* folder = GetObjectDataFolder();
     NamespaceSelector* selector = folder ? folder->GetNamespaceSelector(id.id) : nullptr;
     if (!selector)
         return false;

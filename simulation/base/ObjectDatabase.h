@@ -15,7 +15,7 @@
 class ERBinary;
 class QuickResFile;
 
-class ObjectDatabase : public ObjectFolder
+class ObjectDatabase : public ObjectDataFolder
 {
 public:
     static constexpr const char* kResourceName = "allobjects.odf";
@@ -37,6 +37,13 @@ public:
 
     unsigned int GetFileCount() const { return static_cast<unsigned int>(mRecords.size()); }
     const ResFile& GetRecord(unsigned int i) const { return mRecords[i]; }
+    // The record of an object file identity, or null; the address stays
+    // while the database is open.
+    const ResFile* FindRecord(unsigned int id) const
+    {
+        auto found = mByIdentity.find(id);
+        return found == mByIdentity.end() ? nullptr : &mRecords[found->second];
+    }
     const EQImage& GetImage() const { return mImage; }
 
     iResFile* GetFileByID(unsigned int id) override;

@@ -38,14 +38,71 @@ struct WStringSet : ERQRow
     int Id() const { return I16(8); }
 };
 
-// An object definition (196 bytes); the catalogue reads the rest of it.
+// The extension record of a definition; its layout past the pool flag is
+// read by the subsystems that use it.
+struct ObjDefinitionExtension : ERQRow
+{
+    using ERQRow::ERQRow;
+    static constexpr unsigned int kSize = 12;
+    bool IsSwimmingPool() const { return U8(8) != 0; }
+};
+
+// An object definition (196 bytes). Fields the catalogue and the object core
+// read have names; every other even offset is a signed 16-bit attribute read
+// by position.
 struct ObjDefinition : ERQRow
 {
     using ERQRow::ERQRow;
     static constexpr unsigned int kSize = 196;
-    static constexpr unsigned int kResIDOffset = 188;
+    enum FieldOffset : unsigned int
+    {
+        kStackSizeOffset = 4,
+        kTreeTableIDOffset = 14,
+        kLeadValueOffset = 16,
+        kTypeOffset = 18,
+        kGroupIDOffset = 20,
+        kSubIndexOffset = 22,
+        kGUIDOffset = 28,
+        kSkipOffset = 32,
+        kPriceOffset = 36,
+        kSlotResIDOffset = 40,
+        kStyleOffset = 42,
+        kHeightOffset = 56,
+        kSingletonOffset = 84,
+        kSubTileKeyOffset = 112,
+        kAttrCountOffset = 116,
+        kStaticAttrCountOffset = 118,
+        kLeadFlagOffset = 126,
+        kArraySizeOffset = 130,
+        kTileWidthOffset = 134,
+        kBuildModeTypeOffset = 138,
+        kFootprintOffset = 154,
+        kTypeAttrCountOffset = 180,
+        kFlagsOffset = 182,
+        kResIDOffset = 188,
+        kExtensionOffset = 192,
+    };
+    // The sub index of a group's master.
+    static constexpr short kMasterSubIndex = -1;
+
     short GetResID() const { return I16(kResIDOffset); }
     int Id() const { return GetResID(); }
+    short Field(unsigned int offset) const { return I16(offset); }
+    unsigned int GetGUID() const { return U32(kGUIDOffset); }
+    short GetType() const { return I16(kTypeOffset); }
+    short GetGroupID() const { return I16(kGroupIDOffset); }
+    short GetSubIndexField() const { return I16(kSubIndexOffset); }
+    bool IsSingleTile() const { return GetGroupID() == 0; }
+    bool IsMasterObject() const { return !IsSingleTile() && GetSubIndexField() == kMasterSubIndex; }
+    // x from the high byte (signed), y from the low byte (0 to 255).
+    void GetMultiTileOffsets(int& x, int& y) const
+    {
+        const unsigned short packed = U16(kSubIndexOffset);
+        x = static_cast<signed char>(packed >> 8);
+        y = packed & 0xFF;
+    }
+    static short GetSubIndex(int x, int y) { return static_cast<short>((x << 8) | (y & 0xFF)); }
+    ObjDefinitionExtension GetExtension() const { return Row<ObjDefinitionExtension>(kExtensionOffset); }
 };
 
 // One advertisement of a tree-table entry (12 bytes).
@@ -183,6 +240,8 @@ struct ResFile : ERQRow
     VECTOR<TreeTable> TreeTables() const { return VECTOR<TreeTable>(*this, 36); }
     VECTOR<SlotDescList> SlotLists() const { return VECTOR<SlotDescList>(*this, 40); }
     VECTOR<ObjFnData> FnTables() const { return VECTOR<ObjFnData>(*this, 44); }
+    // The file whose semi-global trees this one shares, or an invalid view.
+    ResFile GetSemiGlobalFile() const { return Row<ResFile>(52); }
     const char* GetCharacterRowName() const { return String(56); }
     const char* GetName() const { return String(72); }
 };

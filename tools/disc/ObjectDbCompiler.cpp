@@ -29,6 +29,118 @@ Json Field(const char* name, const char* type, unsigned int offset)
     return Json{{"name", name}, {"type", type}, {"offset", offset}};
 }
 
+// The definition fields that have names in the source, by byte offset; all
+// are signed 16-bit but the GUID.
+const std::map<std::string, unsigned int>& DefinitionFieldNames()
+{
+    static const std::map<std::string, unsigned int> names = {
+        {"stackSize", 4},         {"treeTable", 14},         {"leadValue", 16},
+        {"type", 18},             {"group", 20},             {"subIndex", 22},
+        {"skip", 32},             {"price", 36},             {"slotResource", 40},
+        {"style", 42},            {"height", 56},            {"initialDepreciation", 70},
+        {"dailyDepreciation", 72}, {"noDepreciation", 74},    {"depreciationLimit", 76},
+        {"singleton", 84},        {"subTileKey", 112},       {"attributeCount", 116},
+        {"staticAttributeCount", 118}, {"lead", 126},        {"arraySize", 130},
+        {"tileWidth", 134},       {"buildModeType", 138},    {"footprint", 154},
+        {"typeAttributeCount", 180}, {"flags", 182}};
+    return names;
+}
+
+// The 32-bit words of a definition; every other even offset but the resource
+// id, the padding and the extension pointer is a 16-bit attribute.
+bool IsDefinitionWord(unsigned int offset)
+{
+    return offset == 0 || offset == 28 || offset == 140 || offset == 144 || offset == 184;
+}
+
+std::string DefinitionSlot(unsigned int offset)
+{
+    return (IsDefinitionWord(offset) ? "w" : "h") + std::to_string(offset);
+}
+
+Json DefinitionRecord()
+{
+    Json fields = Json::array();
+    for (unsigned int offset = 0; offset < 188; offset += 2)
+    {
+        if (IsDefinitionWord(offset))
+        {
+            fields.push_back(Field(DefinitionSlot(offset).c_str(), "u32", offset));
+            offset += 2;
+        }
+        else
+            fields.push_back(Field(DefinitionSlot(offset).c_str(), "i16", offset));
+    }
+    fields.push_back(Field("id", "i16", 188));
+    fields.push_back(Field("extension", "row:ObjExtension", 192));
+    return Json{{"name", "ObjDefinition"}, {"size", 196}, {"fields", fields}};
+}
+
+// A definition of the source: its fields by name or by byte offset.
+bool Definition(const Json& in, Json& out, std::string& error)
+{
+    out = Member("id", in["id"]);
+    auto put = [&](unsigned int offset, const Json& value) {
+        if (offset >= 188 || offset % 2 != 0 || (offset % 4 != 0 && IsDefinitionWord(offset - 2)))
+        {
+            error = "a definition has no field at offset " + std::to_string(offset);
+            return false;
+        }
+        if (!value.is_number_integer())
+        {
+            error = "definition field " + std::to_string(offset) + " wants a number";
+            return false;
+        }
+        out[DefinitionSlot(offset)] = value;
+        return true;
+    };
+    for (const auto& [key, value] : in.items())
+    {
+        if (key == "id")
+            continue;
+        if (key == "guid")
+        {
+            if (!put(28, value))
+                return false;
+        }
+        else if (key == "extension")
+            out["extension"] = value;
+        else if (key == "subIndex" && value.is_array() && value.size() == 2)
+        {
+            // [x, y]: x in the high byte, y in the low byte.
+            const int x = value[0].get<int>();
+            const int y = value[1].get<int>();
+            out["h22"] = static_cast<short>(static_cast<unsigned short>((x << 8) | (y & 0xFF)));
+        }
+        else if (key == "fields")
+        {
+            for (const auto& [at, field] : value.items())
+            {
+                const int offset = std::atoi(at.c_str());
+                if (offset < 0 || std::to_string(offset) != at)
+                {
+                    error = "no definition offset \"" + at + "\"";
+                    return false;
+                }
+                if (!put(static_cast<unsigned int>(offset), field))
+                    return false;
+            }
+        }
+        else
+        {
+            auto named = DefinitionFieldNames().find(key);
+            if (named == DefinitionFieldNames().end())
+            {
+                error = "no definition field \"" + key + "\"";
+                return false;
+            }
+            if (!put(named->second, value))
+                return false;
+        }
+    }
+    return true;
+}
+
 // The record layouts of the object database.
 Json Records()
 {
@@ -44,7 +156,8 @@ Json Records()
             record["fields"].push_back(field);
         records.push_back(std::move(record));
     };
-    add("ObjDefinition", 196, {Field("id", "i16", 188)});
+    records.push_back(DefinitionRecord());
+    add("ObjExtension", 12, {Field("word0", "u32", 0), Field("word4", "u32", 4), Field("pool", "u8", 8)});
     add("PropRefTable", 8, {Field("props", "vector:row:PropRef", 0), Field("id", "i16", 4)});
     add("AStringSet", 12, {Field("strings", "vector:string", 0), Field("id", "i16", 8)});
     add("WStringSet", 12, {Field("strings", "vector:string", 0), Field("id", "i16", 8)});
@@ -76,6 +189,13 @@ Json Records()
         fn.push_back(Field(("check" + std::to_string(i)).c_str(), "i16", 76 + 2 * i));
     }
     records.push_back(Json{{"name", "ObjFnData"}, {"size", 148}, {"fields", fn}});
+    add("CatalogData", 16,
+        {Field("id", "i32", 0), Field("name", "string", 4), Field("description", "string", 8),
+         Field("shortName", "string", 12)});
+    add("FloatConstantItem", 8, {Field("value", "f32", 0), Field("name", "string", 4)});
+    add("FloatConstantsData", 8, {Field("items", "vector:record:FloatConstantItem", 0), Field("id", "i32", 4)});
+    add("AnimRefName", 4, {Field("anim", "u32", 0)});
+    add("AnimRefTable", 8, {Field("entries", "vector:record:AnimRefName", 0), Field("id", "i16", 4)});
     return records;
 }
 
@@ -85,14 +205,17 @@ Json ResFileTable()
                 {"rowSize", 76},
                 {"fields",
                  Json::array({Field("definitions", "vector:record:ObjDefinition", 0),
+                  Field("animTables", "vector:record:AnimRefTable", 4),
                   Field("propTables", "vector:record:PropRefTable", 8), Field("treeSet", "u32", 12),
                   Field("stringSets", "vector:record:AStringSet", 16),
                   Field("locStringSets", "vector:record:WStringSet", 20),
-                  Field("sounds", "vector:record:SndInfo", 24),
+                  Field("sounds", "vector:record:SndInfo", 24), Field("catalog", "vector:record:CatalogData", 28),
                   Field("constants", "vector:record:BehaviorConstants", 32),
                   Field("treeTables", "vector:record:TreeTable", 36),
                   Field("slotLists", "vector:record:SlotDescList", 40),
-                  Field("fnTables", "vector:record:ObjFnData", 44), Field("characterRow", "string", 56),
+                  Field("fnTables", "vector:record:ObjFnData", 44),
+                  Field("floatConstants", "vector:record:FloatConstantsData", 48),
+                  Field("semiGlobal", "row:ResFile", 52), Field("characterRow", "string", 56),
                   Field("name", "string", 72)})},
                 {"rows", Json::array()}};
 }
@@ -254,6 +377,8 @@ bool ObjectRow(const Json& object, Json& row, std::string& error)
         row["treeSet"] = ResourceId(object["treeSet"].get<std::string>());
     if (object.contains("characterRow"))
         row["characterRow"] = object["characterRow"];
+    if (object.contains("semiGlobal"))
+        row["semiGlobal"] = object["semiGlobal"];
     std::vector<Json> pieces;
     auto each = [&](const char* key, const char* field, auto convert) {
         if (!SortedById(object, key, pieces, error))
@@ -276,10 +401,7 @@ bool ObjectRow(const Json& object, Json& row, std::string& error)
         };
     };
     const bool ok =
-        each("definitions", "definitions", [](const Json& in, Json& out) {
-            out = Member("id", in["id"]);
-            return true;
-        }) &&
+        each("definitions", "definitions", [&](const Json& in, Json& out) { return Definition(in, out, error); }) &&
         each("stringSets", "stringSets", copyIdAnd("strings")) &&
         each("locStringSets", "locStringSets", copyIdAnd("strings")) &&
         each("propTables", "propTables", copyIdAnd("props")) &&
@@ -321,6 +443,29 @@ bool ObjectRow(const Json& object, Json& row, std::string& error)
                     return false;
                 out["slots"].push_back(std::move(converted));
             }
+            return true;
+        }) &&
+        each("catalog", "catalog", [](const Json& in, Json& out) {
+            out = Member("id", in["id"]);
+            for (const char* key : {"name", "description", "shortName"})
+            {
+                if (in.contains(key))
+                    out[key] = in[key];
+            }
+            return true;
+        }) &&
+        each("floatConstants", "floatConstants", [](const Json& in, Json& out) {
+            // Kept in the order given: lookups take the first of a name.
+            out = Json{{"id", in["id"]}, {"items", Json::array()}};
+            for (const Json& item : in.value("constants", Json::array()))
+                out["items"].push_back(Json{{"name", item.at("name")}, {"value", item.at("value")}});
+            return true;
+        }) &&
+        each("animTables", "animTables", [](const Json& in, Json& out) {
+            out = Json{{"id", in["id"]}, {"entries", Json::array()}};
+            for (const Json& anim : in.value("anims", Json::array()))
+                out["entries"].push_back(
+                    Member("anim", anim.is_string() ? Json(ResourceId(anim.get<std::string>())) : anim));
             return true;
         }) &&
         each("functionTables", "fnTables", [&](const Json& in, Json& out) {
@@ -370,9 +515,16 @@ bool ObjectSourceToTables(const std::string& source, std::string& tables, std::s
     props["rows"] = Json::array();
     for (const Json& prop : document.value("props", Json::array()))
         props["rows"].push_back(prop);
+    Json extensions = Json::object();
+    extensions["name"] = "ObjExtension";
+    extensions["rowSize"] = 12;
+    extensions["fields"] = Json::array({Field("word0", "u32", 0), Field("word4", "u32", 4), Field("pool", "u8", 8)});
+    extensions["rows"] = Json::array();
+    for (const Json& extension : document.value("extensions", Json::array()))
+        extensions["rows"].push_back(extension);
     Json compiled = Json::object();
     compiled["records"] = Records();
-    compiled["tables"] = Json::array({resFiles, props});
+    compiled["tables"] = Json::array({resFiles, props, extensions});
     tables = compiled.dump();
     return true;
 }

@@ -8,7 +8,15 @@
 //       "name": "objects/chair",           the object file's name (its identity is its hash)
 //       "treeSet": "chair",                name of its tree-set resource
 //       "characterRow": "Chair",
-//       "definitions": [ {"id": 1} ],
+//       "semiGlobal": "objects/shared",       the file whose semi-global trees it shares
+//       "definitions": [ {"id": 1, "guid": 3735928559, "type": 8, "group": 1,
+//           "subIndex": [x, y] or -1 (the master), "price": 120, "attributeCount": 4,
+//           "footprint": 0, "flags": 2, "extension": "pool edge",
+//           "fields": {"98": 5}} ],           any other 16-bit field by byte offset
+//           (other names: stackSize treeTable leadValue skip slotResource style height
+//            initialDepreciation dailyDepreciation noDepreciation depreciationLimit
+//            singleton subTileKey staticAttributeCount lead arraySize tileWidth
+//            buildModeType typeAttributeCount)
 //       "treeTables": [ {"id": 1, "prefixCheckTree": 0, "entries": [
 //           {"index": 0, "checkTree": 4097, "actionTree": 4096, "orderIndex": 0,
 //            "flags": ["visitors", "teens", ...] or a number,
@@ -22,8 +30,12 @@
 //       "stringSets": [ {"id": 1, "strings": ["one", "two"]} ],
 //       "locStringSets": [ {"id": 1, "strings": ["text key"]} ],
 //       "sounds": [ {"id": 1, "sound": "name" or a number} ],
-//       "propTables": [ {"id": 1, "props": ["prop name"]} ] } ],
-//     "props": [ {"name": "prop name", "id": 7} ] }
+//       "propTables": [ {"id": 1, "props": ["prop name"]} ],
+//       "catalog": [ {"id": 1, "name": "text key", "description": "text key", "shortName": "text key"} ],
+//       "floatConstants": [ {"id": 1, "constants": [ {"name": "Speed", "value": 2.5} ]} ],
+//       "animTables": [ {"id": 1, "anims": ["animation name" or a resource id]} ] } ],
+//     "props": [ {"name": "prop name", "id": 7} ],
+//     "extensions": [ {"name": "pool edge", "pool": 1} ] }     definition extension records
 // Slot fields and their defaults are those of a slot descriptor; "type" is
 // "object", "sprite", "routing" or a number.
 #pragma once

@@ -402,9 +402,9 @@ int DumpObjects(const std::string& disc, const char* nameText)
         std::fprintf(stderr, "tavs-dump: %s is no object database\n", name.c_str());
         return 1;
     }
-    SetObjectFolder(&database);
+    SetObjectDataFolder(&database);
     std::fputs(DescribeObjectDatabase(database).c_str(), stdout);
-    SetObjectFolder(nullptr);
+    SetObjectDataFolder(nullptr);
     return 0;
 }
 

@@ -4,9 +4,12 @@
 #include "simulation/base/ObjectDatabase.h"
 #include "simulation/base/SlotDescriptor.h"
 #include "simulation/base/TreeTable.h"
+#include "simulation/objects/CatalogTables.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 
 namespace
 {
@@ -116,6 +119,71 @@ void Slots(std::string& out, unsigned int fileId, const ResFile& record)
     }
 }
 
+// The named fields, then any other non-zero field by its byte offset.
+void Definition(std::string& out, const ObjDefinition& d)
+{
+    int x = 0;
+    int y = 0;
+    d.GetMultiTileOffsets(x, y);
+    Add(out, "  definition %d: GUID 0x%08X type %d", d.GetResID(), d.GetGUID(), d.GetType());
+    if (!d.IsSingleTile())
+    {
+        if (d.IsMasterObject())
+            Add(out, " group %d master", d.GetGroupID());
+        else
+            Add(out, " group %d part (%d, %d)", d.GetGroupID(), x, y);
+    }
+    Add(out, " price %d attributes %d/%d array %d footprint 0x%04X flags 0x%04X\n",
+        d.Field(ObjDefinition::kPriceOffset), d.Field(ObjDefinition::kAttrCountOffset),
+        d.Field(ObjDefinition::kStaticAttrCountOffset), d.Field(ObjDefinition::kArraySizeOffset),
+        static_cast<unsigned short>(d.Field(ObjDefinition::kFootprintOffset)),
+        static_cast<unsigned short>(d.Field(ObjDefinition::kFlagsOffset)));
+    static const unsigned int shown[] = {ObjDefinition::kTypeOffset,      ObjDefinition::kGroupIDOffset,
+                                         ObjDefinition::kSubIndexOffset,  ObjDefinition::kPriceOffset,
+                                         ObjDefinition::kAttrCountOffset, ObjDefinition::kStaticAttrCountOffset,
+                                         ObjDefinition::kArraySizeOffset, ObjDefinition::kFootprintOffset,
+                                         ObjDefinition::kFlagsOffset};
+    std::string others;
+    for (unsigned int offset = 0; offset < ObjDefinition::kResIDOffset; offset += 2)
+    {
+        if (offset == 28 || offset == 30 || std::find(std::begin(shown), std::end(shown), offset) != std::end(shown))
+            continue;
+        if (const short value = d.Field(offset))
+            others += " [" + std::to_string(offset) + "] " + std::to_string(value);
+    }
+    if (!others.empty())
+        Add(out, "    fields%s\n", others.c_str());
+    if (const ObjDefinitionExtension extension = d.GetExtension())
+        Add(out, "    extension record%s\n", extension.IsSwimmingPool() ? ", swimming pool" : "");
+}
+
+void CatalogueTables(std::string& out, const ResFile& record)
+{
+    auto key = [](const ELocStringRef& ref) { return ref.Key() ? ref.Key() : ""; };
+    const VECTOR<CatalogData> entries = CatalogEntriesOf(record);
+    for (unsigned int i = 0; i < entries.size(); ++i)
+        Add(out, "  catalogue entry %d: \"%s\" \"%s\" \"%s\"\n", entries[i].Id(), key(entries[i].GetName()),
+            key(entries[i].GetDescription()), key(entries[i].GetShortName()));
+    const VECTOR<FloatConstantsData> sets = FloatConstantSetsOf(record);
+    for (unsigned int i = 0; i < sets.size(); ++i)
+    {
+        Add(out, "  float constants %d:", sets[i].Id());
+        const VECTOR<FloatConstantItem> items = sets[i].Items();
+        for (unsigned int c = 0; c < items.size(); ++c)
+            Add(out, " %s=%g", items[c].GetName() ? items[c].GetName() : "?", static_cast<double>(items[c].GetValue()));
+        out += '\n';
+    }
+    const VECTOR<AnimRefTable> tables = AnimTablesOf(record);
+    for (unsigned int i = 0; i < tables.size(); ++i)
+    {
+        Add(out, "  animation table %d:", tables[i].Id());
+        const VECTOR<AnimRefName> anims = tables[i].Entries();
+        for (unsigned int a = 0; a < anims.size(); ++a)
+            Add(out, " 0x%08X", anims[a].GetAnimID());
+        out += '\n';
+    }
+}
+
 } // namespace
 
 std::string DescribeObjectDatabase(ObjectDatabase& database)
@@ -128,8 +196,11 @@ std::string DescribeObjectDatabase(ObjectDatabase& database)
         const unsigned int fileId = ObjectFileIdentity(record);
         Add(out, "object file \"%s\" (identity 0x%08X), tree set 0x%08X, character row \"%s\"\n", record.GetName(),
             fileId, record.GetTreeSetID(), record.GetCharacterRowName() ? record.GetCharacterRowName() : "");
+        if (const ResFile semiGlobal = record.GetSemiGlobalFile())
+            Add(out, "  semi-global file \"%s\"\n", semiGlobal.GetName() ? semiGlobal.GetName() : "");
         for (unsigned int i = 0; i < record.Definitions().size(); ++i)
-            Add(out, "  definition %d\n", record.Definitions()[i].GetResID());
+            Definition(out, record.Definitions()[i]);
+        CatalogueTables(out, record);
         TreeTables(out, fileId, record);
         Slots(out, fileId, record);
         for (unsigned int i = 1; i <= record.FnTables().size(); ++i)

@@ -593,13 +593,13 @@ TEST(ObjectDatabase, CountsPastTheEndReadAsFewerElements)
     }
     ASSERT_TRUE(patched);
     ASSERT_TRUE(damaged.Open(image.data(), static_cast<unsigned int>(image.size())));
-    SetObjectFolder(&damaged);
+    SetObjectDataFolder(&damaged);
     QuickDataBehaviorConstants constants;
     ASSERT_TRUE(constants.LoadFromDataID(ObjectDataID{ObjectDb::Id("o"), 1}));
     EXPECT_LT(constants.CountValues(), 0x7FFF);
     for (int i = 0; i < constants.CountValues(); ++i)
         (void)constants.GetValue(i); // every read stays inside the image
-    SetObjectFolder(&db.Database());
+    SetObjectDataFolder(&db.Database());
 }
 
 } // namespace

@@ -21,11 +21,11 @@ public:
         std::string error;
         EXPECT_TRUE(tavsdisc::CompileObjectDatabase(source, mImage, error)) << error;
         EXPECT_TRUE(mDatabase.Open(mImage.data(), static_cast<unsigned int>(mImage.size())));
-        SetObjectFolder(&mDatabase);
+        SetObjectDataFolder(&mDatabase);
     }
     ObjectDb(const ObjectDb&) = delete;
     ObjectDb& operator=(const ObjectDb&) = delete;
-    ~ObjectDb() { SetObjectFolder(nullptr); }
+    ~ObjectDb() { SetObjectDataFolder(nullptr); }
 
     ObjectDatabase& Database() { return mDatabase; }
     // The identity of the object file of that name.

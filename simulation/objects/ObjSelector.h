@@ -1,0 +1,98 @@
+// The descriptor of one kind of object: its definition, where its data lives
+// (its object file's record and namespaces) and what the catalogue keeps for
+// it while objects of the kind exist. The person subsystem completes the
+// descriptor; what is here is what the catalogue and the object core use.
+#pragma once
+
+#include "simulation/base/ObjectData.h"
+#include "simulation/base/ObjectDataObjDefinition.h"
+
+#include "simulation/base/TreeTable.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Behavior;
+class ObjectFolder;
+class ObjFnTable;
+
+class ObjSelector
+{
+public:
+    // Where the definition came from.
+    enum Location
+    {
+        kFromDatabase = 0,
+        kUserMade = 1,
+    };
+
+    ObjSelector() = default;
+    ObjSelector(const ObjSelector&) = delete;
+    ObjSelector& operator=(const ObjSelector&) = delete;
+    ~ObjSelector();
+
+    // The definition: a view into the database, or a block the selector owns.
+    const ObjDefinition& GetDefinition() const { return mDefinition; }
+    void SetDefinition(const ObjDefinition& definition) { mDefinition = definition; }
+    // Owns the block and points the definition at it.
+    void SetOwnedDefinition(std::unique_ptr<ObjDefinitionBlock> block);
+    bool OwnsDefinition() const { return mOwnedDefinition != nullptr; }
+
+    unsigned int GetGUID() const { return mDefinition.GetGUID(); }
+    bool GetIsPerson() const { return mDefinition.GetType() == 2; }
+    bool GetIsMultiTileSubObject() const { return !mDefinition.IsSingleTile() && !mDefinition.IsMasterObject(); }
+    // Same namespace id.
+    bool TestFromSameFile(const ObjSelector& other) const { return mNamespace == other.mNamespace; }
+    // The tree table id: its own, or the master's for -1; below -1 none (0).
+    short GetEffectiveTreeTableID() const;
+
+    // The tree of an entry point of the kind's function table; 0 for none.
+    short GetTreeID(int entry) const;
+
+    // The catalogue's hash list keys selectors by GUID.
+    int hash() const { return static_cast<int>(GetGUID()); }
+    bool compare(int guid) const { return hash() == guid; }
+    bool FromUserObject() const { return mpTavDescription != nullptr; }
+    void ResetAnimTables()
+    {
+        for (std::vector<unsigned int>& list : mAnimLists)
+            list.clear();
+    }
+
+    ObjSelector* mpNext = nullptr; // the catalogue's hash chain
+    int mInstanceCount = 0;
+    iResFile* mpOpenFile = nullptr;
+    unsigned int mNamespace = kNoObjectFile;
+    unsigned int mSemiGlobalNamespace = kNoObjectFile;
+    Behavior* mpBehavior = nullptr;
+    std::string mName;
+    std::string mTypeName;
+    ObjectFolder* mpFolder = nullptr;
+    ResFile mRecord;
+    short mSaveIndex = 0;
+    int mCatalogNumber = 0;
+    short mDefID = 0;
+    Location mLocation = kFromDatabase;
+    // The row of the person-record table, when the kind has one.
+    ERQRow mNpcRow;
+    // The user's name for the kind; the database's localised name for one
+    // with a person-record row.
+    std::u16string mUserName;
+    std::u16string mUserLastName;
+    // A create-a-person description (a user-made person), owned through the
+    // catalogue's services.
+    void* mpTavDescription = nullptr;
+    bool mLoaded = false;
+    int mPreloadState = 0;
+    bool mNeedsReset = false;
+    ObjSelector* mpMaster = nullptr;
+    ConsoleAutoRefCount<ITreeTable> mTreeTable;
+    ConsoleAutoRefCount<IConsoleUnknown> mStringSet;
+    // The animations of the kind by list (resource ids).
+    std::vector<unsigned int> mAnimLists[8];
+
+private:
+    ObjDefinition mDefinition;
+    std::unique_ptr<ObjDefinitionBlock> mOwnedDefinition;
+};

@@ -1,0 +1,372 @@
+// Every object of the simulated world: furniture, doors, structures,
+// vehicles, shells, pools and, through a subclass, people. An object is a
+// behaviour-tree machine made for one kind (its selector) that owns a place
+// on the lot grid, a footprint, 74 data fields, three attribute arrays, eight
+// temporaries, slots and an inventory. Operations whose behaviour belongs to
+// the object's life cycle, placement, containment and saving keep the base
+// behaviour here until those parts of the class arrive.
+#pragma once
+
+#include "foundation/EVector.h"
+#include "simulation/base/BString.h"
+#include "simulation/base/SimServices.h"
+#include "simulation/objects/CTilePt.h"
+#include "simulation/objects/FTileRect.h"
+#include "simulation/objects/OrvikVariableSet.h"
+
+#include <vector>
+
+class InventoryItems;
+class ERC;
+struct Armor;
+enum eLevelOfDetailInstance : int;
+class ObjSelector;
+class ObjectFolder;
+class ReconBuffer;
+class RelMatrix;
+class EResource;
+
+// Data fields the object core itself reads and writes.
+enum ObjDataField : short
+{
+    kFieldDirection = 1,
+    kFieldContainerID = 2,
+    kFieldSlotNumber = 3,
+    kFieldFlags = 8,
+    kFieldObjectID = 11,
+    kFieldHierarchySite = 14,
+    kFieldBroken = 15,
+    kFieldLightSource = 16,
+    kFieldRoom = 29,
+    kFieldNoInteractions = 34,
+    kFieldDirtiness = 39,
+    kFieldAbilityFlags = 40,
+    kFieldCurrentValue = 41,
+    kFieldPlacementFlags = 42,
+    kFieldUserFlags = 43,
+    kFieldLightingContribution = 51,
+    kFieldColorIndex = 55,
+    kFieldAnimFlags = 56,
+    kFieldInUse = 62,
+    kFieldLevel = 69,
+    kFieldLotID = 72,
+};
+
+class cXObject : public SimObject
+{
+public:
+    // Bits of data field 8.
+    enum ObjFlags : unsigned short
+    {
+        kFlagBeingKilled = 0x1,
+        kFlagBlocksPeople = 0x2,
+        kFlagZeroExtent = 0x4,
+        kFlagPeopleMayPass = 0x10,
+        kFlagOccupied = 0x20,
+        kFlagFacedByChair = 0x100,
+        kFlagBurning = 0x200,
+        kFlagFireproof = 0x800,
+        kFlagPlacedByPlayer = 0x4000,
+    };
+    // Misc flags.
+    enum MiscFlag : unsigned int
+    {
+        kMiscHiliteMask = 0x1F,
+        kMiscKeepStateThroughCleanup = 0x40,
+        kMiscTreeErrorPending = 0x100,
+        kMiscConstructed = 0x200,
+    };
+    static constexpr int kTempCount = 8;
+    // The string set that names the semi-global attributes.
+    static constexpr short kSemiAttrNamesID = 256;
+    // Type codes of definitions.
+    enum ObjType : short
+    {
+        kTypePerson = 2,
+        kTypeStructure = 5,
+        kTypeNoAutonomy = 7,
+        kTypePortal = 8,
+        kTypeVehicleLike = 12,
+        kTypeRoof = 14,
+        kTypeHut = 17,
+    };
+    static constexpr unsigned int kReconType = 0x584F424A; // 'XOBJ'
+    // Elevation not yet computed.
+    static constexpr float kNoElevation = -100.0f;
+
+    explicit cXObject(ObjSelector* selector);
+    ~cXObject() override;
+
+    // The simulator core's view.
+    short GetID() const override { return mID; }
+    unsigned int GetGUID() const override;
+    short GetAttr(int index) const override;
+    FTilePt GetLocation() const override { return mLocation; }
+    short GetData(int index) const override { return mData.Get(index); }
+    short GetDepreciationThreshold() const override;
+    SimObject* GetNext() const override { return mpNext; }
+    short GetTreeID(ObjEntryPoint entry) const override;
+    bool IsMultiTile() const override;
+    Behavior* GetBehavior() override;
+    int TryElement(StackElem* frame, short opcode, XPrimParam* operands) override;
+    // Marks the error pending and asks the registry to check it.
+    void Error(short code) override;
+
+    // Virtual operations with their base behaviour. Those of the life cycle,
+    // placement, containment, interactions, damage and saving do nothing and
+    // refuse until those parts of the class arrive.
+    virtual void PostInit() {}
+    virtual bool AllocInstance(eLevelOfDetailInstance) { return false; }
+    virtual void RegisterInstance(ITavInstance*) {}
+    virtual void SetInstance(ITavInstance*) {}
+    virtual void UnRegisterInstance(ITavInstance*) {}
+    virtual void DestroyInstance() {}
+    virtual void CleanupForDelete() {}
+    virtual void DebugDraw(ERC*) {}
+    virtual unsigned int GetDebugDrawColor() { return 0; }
+    virtual void TransitionToNewHouse(short, short, short) {}
+    virtual void Cleanup(cXObject*) {}
+    virtual bool GosubObjectTree(cXObject*, short*, short, bool, bool) { return false; }
+    virtual void JustBorn() {}
+    virtual void DayPassed() {}
+    using TreeTav::Initialize;
+    virtual void Initialize() {}
+    using TreeTav::Reset;
+    virtual void Reset(bool) {}
+    // The second argument is the kind of entry into the house.
+    virtual void PostLoad(int, int) {}
+    virtual int CalcArmorAgainstDamage(const Weather::DamageEvent&, Armor&) { return 0; }
+    virtual void Turn(int) {}
+    virtual bool Pickup() { return false; }
+    virtual bool CanPlace(const FTilePt&, int, cXObject*, int) { return false; }
+    virtual bool Place(const FTilePt&, int, cXObject*, int) { return false; }
+    virtual bool UserCanPlace() { return false; }
+    virtual bool UserPlace() { return false; }
+    virtual bool UserCanPickup() { return false; }
+    virtual bool UserPickup(bool) { return false; }
+    virtual bool UserCanDelete() { return false; }
+    virtual void UpdateAndRegisterLot(EVec3, bool) {}
+    virtual void ComputeRect(const FTilePt&, FTileRect*) {}
+    virtual bool HasInteractions() { return false; }
+    virtual int GetCurrentValue() { return GetData(kFieldCurrentValue); }
+    virtual bool IsInteractionTile(bool) { return false; }
+    virtual void ReconStream(ReconBuffer*, int, bool) {}
+    virtual bool IsLocationRoutable(const FTilePt&, int) { return false; }
+    virtual float GetStreamingRadius() { return 0.0f; }
+    virtual float GetDebugDrawRadius() { return 0.3f; }
+    virtual void* GetSpriteSlot() { return nullptr; }
+    virtual void* GetSpriteSlot(unsigned int) { return nullptr; }
+    virtual void PreSave() {}
+    virtual bool IsPartOfMe(cXObject* other) { return other == this; }
+    virtual void ForceLocation() {}
+    virtual bool ContainsData(int field) { return mData.Contains(field); }
+    virtual FTilePt GetAverageLocation() { return mLocation; }
+    virtual FTilePt GetNearestLocation(const FTilePt&) { return GetAverageLocation(); }
+    virtual bool IsReallyMultiTile() { return false; }
+    virtual cXObject* GetLeadObject() { return this; }
+    virtual bool CanBurn() { return (GetData(kFieldAbilityFlags) & 0x20) != 0; }
+    bool IsPerson() const override { return false; }
+    virtual bool IsVehicle() const { return false; }
+    virtual bool IsShell() const { return false; }
+    virtual bool IsSwimmingPool() const { return false; }
+    virtual bool IsBaby() const { return false; }
+    virtual bool IsInteractableInWater() { return IsKitesurf() || IsPerson(); }
+    virtual unsigned char GetColorIndex() { return static_cast<unsigned char>(GetData(kFieldColorIndex) & 0xFF); }
+    virtual void SetColorIndex(unsigned char index) { SetData(kFieldColorIndex, index); }
+    virtual void GetNumTiles(int& x, int& y)
+    {
+        x = 1;
+        y = 1;
+    }
+    virtual bool HaveGraphicsBeenTagged();
+    virtual void TagGraphicsField() { mGraphicsTagged = true; }
+    virtual unsigned int ReconType() const { return kReconType; }
+    virtual void ProcessDialogValue() {}
+
+    // The kind.
+    ObjSelector* GetSelector() const { return mpSelector; }
+    // The definition; invalid without a selector.
+    ObjDefinition GetDef() const;
+    short GetDefField(unsigned int offset) const { return GetDef().Field(offset); }
+    short GetType() const { return GetDefField(ObjDefinition::kTypeOffset); }
+    short GetStyle() const { return GetDefField(ObjDefinition::kStyleOffset); }
+    short GetHeight() const { return GetDefField(ObjDefinition::kHeightOffset); }
+    short GetBuildModeType() const;
+    bool IsFromCatalog() const;
+    const char* GetName() const;
+    ObjectFolder* GetFolder() const;
+    short GetTreeID(int entry) const;
+
+    // Type predicates.
+    bool IsStructure() const { return GetType() == kTypeStructure; }
+    bool IsPortal() const { return GetType() == kTypePortal; }
+    bool IsRoof() const { return GetType() == kTypeRoof; }
+    bool IsHutObject() const { return GetType() == kTypeHut; }
+    bool IsDoor() const { return IsPortal() && GetHeight() == 2 && GetTreeID(15) != 0; }
+    bool IsGate() const { return IsPortal() && GetHeight() == 1 && GetTreeID(15) != 0; }
+    bool IsWindow() const { return IsPortal() && GetTreeID(15) == 0; }
+    bool IsHugeObject() const { return GetGUID() == 0x591A0E25u; }
+    bool IsKitesurf() const { return GetGUID() == 0xB3593868u; }
+    bool IsPuddleOrAshPileObject() const { return GetGUID() == 0x3E7470F6u || GetGUID() == 0x63416BA1u; }
+    bool IsTrashPile() const { return GetGUID() == 0x7F907075u; }
+    bool IsTVObject() const;
+    bool IsChair() const { return GetTreeID(26) != 0; }
+    bool RequiresWallAdjacency() const { return GetTreeID(6) != 0; }
+
+    // Data fields.
+    void SetData(int field, short value) { mData.WriteVar(field, value); }
+    OrvikVariableSet& GetVariables() { return mData; }
+    short GetLevel() const { return GetData(kFieldLevel); }
+    void SetLevel(short level) { SetData(kFieldLevel, level); }
+    short GetDirection() const { return GetData(kFieldDirection); }
+    unsigned short GetFlags() const { return static_cast<unsigned short>(GetData(kFieldFlags)); }
+    bool HasZeroExtent() const { return (GetFlags() & kFlagZeroExtent) != 0; }
+    bool CanIntersectPeople() const
+    {
+        return HasZeroExtent() ? (GetFlags() & kFlagBlocksPeople) == 0 : (GetFlags() & kFlagPeopleMayPass) != 0;
+    }
+    bool IsOccupied() const { return (GetFlags() & kFlagOccupied) != 0; }
+    bool IsBurning() const { return (GetFlags() & kFlagBurning) != 0; }
+    bool IsBeingKilled() const { return (GetFlags() & kFlagBeingKilled) != 0; }
+    bool IsFireproof() const { return (GetFlags() & kFlagFireproof) != 0; }
+    bool IsBroken() const { return GetData(kFieldBroken) != 0; }
+    bool IsDirty() const { return GetData(kFieldDirtiness) < -60; }
+    bool CanBePicked() const { return (GetData(kFieldUserFlags) & 0x2) != 0; }
+    bool WaterSurfacePlacement() const { return (GetData(kFieldPlacementFlags) & 0x80) != 0; }
+    bool CanContributeLight() const { return (GetData(kFieldAbilityFlags) & 0x400) != 0; }
+    short GetLightingContribution() const { return GetData(kFieldLightingContribution); }
+    short GetObjectLightSource() const { return GetData(kFieldLightSource); }
+    bool GetWasPlacedByPlayer() const { return (GetFlags() & kFlagPlacedByPlayer) != 0; }
+    void SetWasPlacedByPlayer(bool on) { SetFlag(kFieldFlags, kFlagPlacedByPlayer, on); }
+    void SetIsBurning(bool on) { SetFlag(kFieldFlags, kFlagBurning, on); }
+    void SetBeingKilled(bool on) { SetFlag(kFieldFlags, kFlagBeingKilled, on); }
+    void SetCanBurn(bool on) { SetFlag(kFieldAbilityFlags, 0x20, on); }
+
+    // Attributes and temporaries.
+    void SetAttr(int index, short value);
+    int CountAttributes() const { return static_cast<int>(mAttributes.size()); }
+    int CountSemiAttributes() const { return static_cast<int>(mSemiAttributes.size()); }
+    short GetSemiAttr(int index) const;
+    void SetSemiAttr(int index, short value);
+    short GetStaticAttr(int index) const;
+    void SetStaticAttr(int index, short value);
+    short GetTemp(int index) const { return index >= 0 && index < kTempCount ? mTemps[index] : 0; }
+    void SetTemp(int index, short value)
+    {
+        if (index >= 0 && index < kTempCount)
+            mTemps[index] = value;
+    }
+    short* GetTemps() { return mTemps; }
+    std::vector<short>& GetObjectArray() { return mObjectArray; }
+
+    // Identity and place.
+    void SetID(short id) { mID = id; }
+    void SetNext(cXObject* next) { mpNext = next; }
+    void SetLocation(const FTilePt& location) { mLocation = location; }
+    void GetLocation(FTilePt* out) const { *out = mLocation; }
+    CTilePt GetCTilePt() const { return CTilePt(mLocation, GetLevel()); }
+    // Both whole-tile coordinates at least 1.
+    bool IsInWorld() const { return (mLocation.x >> 4) > 0 && (mLocation.y >> 4) > 0; }
+    // Tile coordinates, z the elevation in tiles (sixteenths of a unit).
+    EVec3 GetLocationVec() const;
+    float GetElevation() const { return mElevation; }
+    void SetElevation(float elevation) { mElevation = elevation; }
+    const FTileRect& GetRect() const { return mRect; }
+
+    // Misc and cursor flags.
+    void SetMiscFlag(unsigned int flag, bool on) { mMiscFlags = on ? mMiscFlags | flag : mMiscFlags & ~flag; }
+    bool GetMiscFlag(unsigned int flag) const { return (mMiscFlags & flag) != 0; }
+    void SetHilite(int index) { mMiscFlags = (mMiscFlags & ~kMiscHiliteMask) | (index & kMiscHiliteMask); }
+    int GetHilite() const { return static_cast<int>(mMiscFlags & kMiscHiliteMask); }
+    unsigned short GetCurFlags() const { return mCurFlags; }
+    void SetCurFlags(unsigned short flags) { mCurFlags = flags; }
+
+    // Partners and dialogs.
+    void SetAnimForwardTarget(short id) { mAnimForwardTarget = id; }
+    // The target while it exists and is a person.
+    cXObject* GetAnimForwardPerson() const;
+    cXObject* GetSyncObject() const { return mpSyncObject; }
+    void ClearSyncObject() { mpSyncObject = nullptr; }
+    bool WaitingForSync() const { return mWaitingForSync; }
+    void SetDialogValue(int value) { mDialogValue = value; }
+    void SetDialogType(int type) { mDialogType = type; }
+    int GetDialogValue() const { return mDialogValue; }
+    // The value only for the dialog type stored with it; -1 otherwise.
+    int GetDialogValue(int type) const { return type == mDialogType ? mDialogValue : -1; }
+    InventoryItems* GetInventory() const { return mpInventory; }
+    bool IsInitDone() const { return mInitDone && mpSelector && mID != 0; }
+    // A directly controlled person skips the tile-flag test of placement.
+    void SetDirectControl(bool on) { mDirectControl = on; }
+    bool GetDirectControl() const { return mDirectControl; }
+    int GetObjectSlotCount() const { return mObjectSlotCount; }
+
+    // Through the registry.
+    static cXObject* GetObjectFromID(short id);
+    int GetIdleStatus() const;
+    void SetIdleStatus(int count);
+    void EnableTav(bool on);
+
+    // Class statics.
+    static const int sXDirTable[9];
+    static const int sYDirTable[9];
+    static int gPersonWidth;
+    static bool sFreeWill;
+    static bool sFreeWillClassic;
+    static BString2 sLastUserTypedName;
+    static bool sCameraAnimPending;
+    static bool sbModalDialogDisplayed;
+    static short overrideDialogReturnCode;
+    static int gPlacementError;
+    static cXObject* gPlacementConflict;
+
+    static void SetFreeWill(bool on);
+    static void SetFreeWillClassic(bool on);
+    static bool GetFreeWill() { return sFreeWill; }
+    static void SetOverrideDialogReturnCode(short code);
+    static short GetGlobalInitTreeID() { return 271; }
+    static short GetGlobalMainTreeID() { return 391; }
+    static int GetPersonWidth() { return gPersonWidth; }
+
+protected:
+    void SetFlag(int field, unsigned short bit, bool on)
+    {
+        const unsigned short value = static_cast<unsigned short>(GetData(field));
+        SetData(field, static_cast<short>(on ? value | bit : value & ~bit));
+    }
+
+    // Members in declared order; those the object core does not read yet
+    // belong to the life cycle, interactions and render parts of the class.
+    unsigned char mByte = 0;
+    std::vector<short> mAttributes;
+    std::vector<short> mSemiAttributes;
+    std::vector<short> mStaticAttributes;
+    std::vector<short> mObjectArray;
+    short mAnimForwardTarget = 0;
+    short mTemps[kTempCount] = {};
+    OrvikVariableSet mData;
+    cXObject* mpNext = nullptr;
+    RelMatrix* mpRelMatrix = nullptr;
+    short mID = 0;
+    FTilePt mLocation{-16, -16};
+    float mElevation = kNoElevation;
+    FTileRect mRect;
+    unsigned int mMiscFlags = kMiscConstructed;
+    ObjSelector* mpSelector = nullptr;
+    int mObjectSlotCount = 0;
+    unsigned short mCurFlags = 0;
+    bool mDirectControl = false;
+    cXObject* mpSyncObject = nullptr;
+    float mSyncWait = 0.0f;
+    bool mWaitingForSync = false;
+    int mSyncStartFrame = 0;
+    bool mGraphicsTagged = false;
+    void* mpCatalogResource = nullptr;
+    int mNextInteractionsCheck = 0;
+    bool mHasInteractions = false;
+    bool mInitDone = false;
+    InventoryItems* mpInventory = nullptr;
+    int mDialogValue = 0;
+    int mDialogType = 0;
+    EResource* mpDataset = nullptr;
+    bool mReleased = false;
+};
