@@ -99,7 +99,7 @@ bool ERCharacter::LoadCharacter(EFile& file, unsigned int size)
     unsigned int start = file.Tell();
     unsigned int available = ResourceBytesAvailable(file, size);
     EDataHeader header;
-    bool hasHeader = header.Read(file, MakeMagic('C', 'H', 'R', 'C'), kVersion, kVersion);
+    bool hasHeader = header.Read(file, EFormats::kCharacters.magic, kVersion, kVersion);
     unsigned int used = file.Tell() - start;
     if (hasHeader && used > available)
         hasHeader = false;

@@ -267,7 +267,7 @@ bool ERFont::LoadFont(EFile& file, unsigned int size)
     unsigned int start = file.Tell();
     unsigned int available = ResourceBytesAvailable(file, size);
     EDataHeader header;
-    bool hasHeader = header.Read(file, MakeMagic('F', 'O', 'N', 'T'), kVersion, kVersion);
+    bool hasHeader = header.Read(file, EFormats::kFonts.magic, kVersion, kVersion);
     unsigned int used = file.Tell() - start;
     unsigned int length = available;
     if (hasHeader)

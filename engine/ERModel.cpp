@@ -142,7 +142,7 @@ bool ERModel::LoadModel(EFile* file, unsigned int size)
     unsigned int start = file->Tell();
     unsigned int available = ResourceBytesAvailable(*file, size);
     EDataHeader header;
-    if (!header.Read(*file, MakeMagic('M', 'O', 'D', 'L'), kMinVersion, kMaxVersion))
+    if (!header.Read(*file, EFormats::kModels.magic, kMinVersion, kMaxVersion))
     {
         Clear();
         return false;

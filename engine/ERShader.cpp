@@ -330,37 +330,17 @@ bool ERShader::ParsePlain(const unsigned char* payload, unsigned int size, unsig
         if (static_cast<unsigned long long>(kPlainHeaderSize) + kPassSize * passes > size)
             return false;
         def.passCount = static_cast<std::uint8_t>(passes);
-        def.sortOffset = ReadS16BE(payload + 1);
-        def.flags = ReadU32BE(payload + 3);
-        def.word2 = ReadU32BE(payload + 7);
-        for (int k = 0; k < 4; ++k)
-        {
-            def.material.colour0[k] = ReadF32BE(payload + 11 + 4 * k);
-            def.material.colour1[k] = ReadF32BE(payload + 27 + 4 * k);
-        }
+        EShaderFormat::ReadPlainHeader(payload, def);
         def.passes.assign(passes, EShaderRenderPassDef{});
         for (unsigned int i = 0; i < passes; ++i)
         {
-            const unsigned char* r = payload + kPlainHeaderSize + kPassSize * i;
+            EShaderPassRecord record;
+            EShaderFormat::ReadPassRecord(payload + kPlainHeaderSize + kPassSize * i, record);
             EShaderRenderPassDef& pass = def.passes[i];
-            pass.passFlags = ReadU16BE(r + 4);
-            pass.option = r[6];
-            pass.alphaThreshold = ReadF32BE(r + 7);
-            pass.secondFloat = ReadF32BE(r + 11);
-            pass.blendMode = r[15];
-            pass.alphaLevel = r[16];
-            pass.byteA = r[17];
-            pass.texCoordMode = r[18];
-            pass.byteB = r[19];
-            pass.sequenceTextureCount = r[20];
-            pass.framesPerImage = r[21];
-            pass.sequenceLength = ReadU16BE(r + 22);
-            for (int k = 0; k < 2; ++k)
-            {
-                pass.scroll[k] = ReadF32BE(r + 24 + 4 * k);
-                pass.vectorB[k] = ReadF32BE(r + 32 + 4 * k);
-                pass.vectorC[k] = ReadF32BE(r + 40 + 4 * k);
-            }
+            static_cast<EShaderPassFields&>(pass) = record.fields;
+            pass.sequenceTextureCount = record.sequenceTextureCount;
+            pass.framesPerImage = record.framesPerImage;
+            pass.sequenceLength = record.sequenceLength;
             pass.texture = nullptr;
             pass.sequenceTextures = nullptr;
             pass.sequence = nullptr;

@@ -226,7 +226,7 @@ std::vector<CorruptMovie> CorruptMovies()
     wideTexture.resize(36 + 4000 + 1024 + 8);
     Bytes refused = MovieFile(BigKind::kBigF, 4, {{"a.vur", Text("x")}, {"t.tgq", wideTexture}});
     return {
-        {"WrongMagic", tavsdisc::MakeDataHeader(4, MakeMagic('F', 'L', 'S', 'X'), archive)},
+        {"WrongMagic", tavsdisc::MakeDataHeader(4, MakeMagic("FLSX"), archive)},
         {"WrongVersion", tavsdisc::MakeDataHeader(3, ERFlash::kMagic, archive)},
         {"PayloadBeyondTheFile", Patched(good, 16, 0x7FFFFFFF)},
         {"NoDirectory", tavsdisc::MakeDataHeader(4, ERFlash::kMagic, Text("just some bytes, no directory"))},

@@ -176,6 +176,33 @@ TEST_F(ShaderTest, Version22IsTheDefaultOnePassShaderWhateverItsPayload)
     Drop("old");
 }
 
+// The writer and the loader share the record's defaults: a pass the text
+// leaves alone loads as the pass a version 22 file gets.
+TEST_F(ShaderTest, AWrittenDefaultShaderLoadsAsTheDefaultDefinition)
+{
+    StartWith({Named("old", tavsdisc::MakeShaderFile(OnePass(), 22)), Named("new", tavsdisc::MakeShaderFile(OnePass()))});
+    ERShader* old = Add("old");
+    ERShader* written = Add("new");
+    ASSERT_NE(old, nullptr);
+    ASSERT_NE(written, nullptr);
+    const EShaderDef& a = old->GetShader()->GetDef();
+    const EShaderDef& b = written->GetShader()->GetDef();
+    EXPECT_EQ(b.passCount, a.passCount);
+    EXPECT_EQ(b.sortOffset, a.sortOffset);
+    EXPECT_EQ(b.flags, a.flags);
+    EXPECT_EQ(b.word2, a.word2);
+    const EShaderRenderPassDef& p = a.passes[0];
+    const EShaderRenderPassDef& q = b.passes[0];
+    EXPECT_EQ(q.passFlags, p.passFlags);
+    EXPECT_EQ(q.option, p.option);
+    EXPECT_EQ(q.blendMode, p.blendMode);
+    EXPECT_EQ(q.alphaThreshold, p.alphaThreshold);
+    EXPECT_EQ(q.alphaLevel, p.alphaLevel);
+    EXPECT_EQ(q.texCoordMode, p.texCoordMode);
+    Drop("old");
+    Drop("new");
+}
+
 TEST_F(ShaderTest, SecondPassInMode3IsDroppedWithItsTextureButNeverTheThird)
 {
     ShaderSource shader = OnePass("tex_a");
@@ -438,11 +465,11 @@ TEST_F(ShaderTest, CrossFadeBlendsInQuarterStepsThenSwitches)
     ShaderSource from = OnePass("tex_a");
     from.passes[0].alphaThreshold = 0.0f;
     from.passes[0].alphaLevel = 0;
-    from.colour0[0] = 0.0f;
+    from.material.colour0[0] = 0.0f;
     ShaderSource to = OnePass("tex_a"); // the same texture: it may fade
     to.passes[0].alphaThreshold = 1.0f;
     to.passes[0].alphaLevel = 100; // 200 once doubled
-    to.colour0[0] = 1.0f;
+    to.material.colour0[0] = 1.0f;
     ShaderSource other = OnePass("tex_b");
     StartWith({Named("from", tavsdisc::MakeShaderFile(from)), Named("to", tavsdisc::MakeShaderFile(to)),
                Named("other", tavsdisc::MakeShaderFile(other)),
@@ -530,7 +557,7 @@ std::vector<CorruptShader> CorruptShaders()
     MultiShaderSource multi;
     multi.states = {{0, Id("A")}, {1, Id("B")}};
     return {
-        {"WrongMagic", tavsdisc::MakeDataHeader(26, MakeMagic('S', 'H', 'D', 'X'), plain)},
+        {"WrongMagic", tavsdisc::MakeDataHeader(26, MakeMagic("SHDX"), plain)},
         {"VersionTooOld", tavsdisc::MakeShaderFile(two, 21)},
         {"VersionTooNew", tavsdisc::MakeShaderFile(two, 27)},
         {"PayloadBeyondTheFile", beyond},
@@ -575,7 +602,7 @@ TEST(ShaderText, CompilesPlainAndMultiShadersAndRefusesNonsense)
     ASSERT_TRUE(tavsdisc::CompileShaderText(plain, file, error)) << error;
     ShaderSource expected = OnePass("tex_a");
     expected.sortOffset = -2;
-    expected.colour0[0] = expected.colour0[1] = 0.5f;
+    expected.material.colour0[0] = expected.material.colour0[1] = 0.5f;
     expected.passes[0].passFlags = 0x48;
     expected.passes[0].scroll[0] = 0.1f;
     expected.passes.emplace_back();

@@ -296,7 +296,7 @@ std::vector<CorruptCase> CorruptTextures()
     TextureImage huge = Image(8, 1, 8, 8, 1);
     huge.width = 0xFFFF;
     return {
-        {"WrongMagic", tavsdisc::MakeDataHeader(12, MakeMagic('T', 'X', 'F', 'X'), payload)},
+        {"WrongMagic", tavsdisc::MakeDataHeader(12, MakeMagic("TXFX"), payload)},
         {"WrongVersion", tavsdisc::MakeDataHeader(11, ERTexture::kMagic, payload)},
         {"PayloadBeyondTheFile", WithPayloadSize(TextureFile(coded), 1u << 30)},
         {"DefinitionCut",

@@ -1,5 +1,6 @@
 #include "tools/disc/CharacterWriter.h"
 
+#include "engine/EResourceFormats.h"
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"
 
@@ -13,8 +14,6 @@ namespace tavsdisc
 namespace
 {
 
-constexpr std::uint32_t kCharacterMagic = 0x43485243u;
-constexpr std::uint32_t kCharacterVersion = 10;
 
 } // namespace
 
@@ -43,7 +42,7 @@ Bytes WriteCharacterPayload(const CharacterDesc& desc)
 
 Bytes WriteCharacter(const CharacterDesc& desc)
 {
-    return MakeDataHeader(kCharacterVersion, kCharacterMagic, WriteCharacterPayload(desc));
+    return MakeDataHeader(EFormats::kCharacters.maxVersion, EFormats::kCharacters.magic, WriteCharacterPayload(desc));
 }
 
 Bytes WriteCharacterOldForm(const CharacterDesc& desc, const std::string& prefix)

@@ -1,5 +1,6 @@
 #include "tools/disc/FlashWriter.h"
 
+#include "engine/EResourceFormats.h"
 #include "tools/disc/TextureWriter.h"
 
 #include <cstdlib>
@@ -12,10 +13,10 @@ namespace tavsdisc
 
 Bytes MakeGeometryFile(const Bytes& body)
 {
-    const std::string signature = "Vur PCGL geometry file";
-    Bytes out(signature.begin(), signature.end());
-    out.push_back(0x1A);
-    out.push_back(0);
+    Bytes out;
+    out.reserve(sizeof(EFormats::kFlashGeometrySignature) + body.size());
+    for (char c : EFormats::kFlashGeometrySignature)
+        out.push_back(static_cast<std::uint8_t>(c));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
@@ -25,7 +26,7 @@ bool MakeFlashFile(const std::vector<BigEntry>& entries, Bytes& file, std::strin
     Bytes archive;
     if (!MakeBigArchive(entries, kind, archive, error, width))
         return false;
-    file = MakeDataHeader(kFlashVersion, kFlashMagic, archive);
+    file = MakeDataHeader(EFormats::kFlashes.maxVersion, EFormats::kFlashes.magic, archive);
     return true;
 }
 

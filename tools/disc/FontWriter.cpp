@@ -1,5 +1,6 @@
 #include "tools/disc/FontWriter.h"
 
+#include "engine/EResourceFormats.h"
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"
 
@@ -17,8 +18,6 @@ namespace tavsdisc
 namespace
 {
 
-constexpr std::uint32_t kFontMagic = 0x464F4E54u;
-constexpr std::uint32_t kFontVersion = 11;
 constexpr int kEm = 1000;
 const char* const kFontFolder = "/usr/share/fonts";
 
@@ -178,7 +177,7 @@ Bytes WriteFontData(const FontDesc& desc)
 
 Bytes WriteFont(const FontDesc& desc)
 {
-    return MakeDataHeader(kFontVersion, kFontMagic, WriteFontData(desc));
+    return MakeDataHeader(EFormats::kFonts.maxVersion, EFormats::kFonts.magic, WriteFontData(desc));
 }
 
 Bytes WriteFontOldForm(const FontDesc& desc, const std::string& prefix)

@@ -1,5 +1,6 @@
 #include "tools/disc/ModelWriter.h"
 
+#include "engine/EResourceFormats.h"
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"
 
@@ -13,7 +14,6 @@ namespace tavsdisc
 namespace
 {
 
-constexpr std::uint32_t kModelMagic = 0x4D4F444Cu;
 
 void WriteValues(ByteWriter& w, const std::vector<float>& values, bool shorts)
 {
@@ -267,7 +267,7 @@ Bytes WriteModelPayload(const ModelDesc& desc)
 
 Bytes WriteModel(const ModelDesc& desc)
 {
-    return MakeDataHeader(desc.version, kModelMagic, WriteModelPayload(desc));
+    return MakeDataHeader(desc.version, EFormats::kModels.magic, WriteModelPayload(desc));
 }
 
 void ComputeModelBounds(ModelDesc& desc)
