@@ -1,4 +1,5 @@
 #include "engine/ERBinary.h"
+#include "engine/EResourceFactory.h"
 
 #include "foundation/EDataHeader.h"
 #include "foundation/EFile.h"
@@ -65,14 +66,5 @@ QZHeap* EBinaryManager::GetHeap()
 
 EResource* EBinaryManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* binary = new (std::nothrow) ERBinary;
-    if (!binary)
-        return nullptr;
-    binary->SetResId(id);
-    unsigned int start = file->Tell();
-    binary->Load(file, size);
-    file->Seek(start + size, EFile::eSeekStart);
-    return binary;
+    return NewKeptResource<ERBinary>(file, size, id, EWithoutFile::kNull, [&](ERBinary& r) { r.Load(file, size); });
 }

@@ -1,4 +1,5 @@
 #include "engine/ERCharacter.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/EResourceBytes.h"
 #include "foundation/EDataHeader.h"
@@ -169,17 +170,12 @@ void ERCharacter::InitializeMirrorBones()
 
 EResource* ECharacterManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* character = new (std::nothrow) ERCharacter;
-    if (!character)
-        return nullptr;
-    character->SetResId(id);
-    if (!character->LoadCharacter(*file, size))
-    {
-        character->SafeDelete();
-        return nullptr;
-    }
-    character->InitializeMirrorBones();
-    return character;
+    return NewCheckedResource<ERCharacter>(file, id,
+                                           [&](ERCharacter& character)
+                                           {
+                                               if (!character.LoadCharacter(*file, size))
+                                                   return false;
+                                               character.InitializeMirrorBones();
+                                               return true;
+                                           });
 }

@@ -1,4 +1,5 @@
 #include "engine/ERFlash.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/ERTexture.h"
 #include "foundation/BigDirectory.h"
@@ -349,16 +350,5 @@ QZHeap* EFlashManager::GetHeap()
 
 EResource* EFlashManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* flash = new (std::nothrow) ERFlash;
-    if (!flash)
-        return nullptr;
-    flash->SetResId(id);
-    if (!flash->LoadSized(*file, size))
-    {
-        flash->SafeDelete();
-        return nullptr;
-    }
-    return flash;
+    return NewCheckedResource<ERFlash>(file, id, [&](ERFlash& r) { return r.LoadSized(*file, size); });
 }

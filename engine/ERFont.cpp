@@ -1,4 +1,5 @@
 #include "engine/ERFont.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/EResourceBytes.h"
 #include "foundation/EDataHeader.h"
@@ -825,16 +826,5 @@ void ERFont::GlyphLoop(const void* text, bool wide, bool snapX, bool snapY, EVec
 
 EResource* EFontManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* font = new (std::nothrow) ERFont;
-    if (!font)
-        return nullptr;
-    font->SetResId(id);
-    if (!font->LoadFont(*file, size))
-    {
-        font->SafeDelete();
-        return nullptr;
-    }
-    return font;
+    return NewCheckedResource<ERFont>(file, id, [&](ERFont& r) { return r.LoadFont(*file, size); });
 }

@@ -1,4 +1,5 @@
 #include "engine/ERModel.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/EResourceBytes.h"
 #include "foundation/EAllocGroup.h"
@@ -890,17 +891,12 @@ void ERModel::TransformModelUV(const EVec4& transform)
 
 EResource* EModelManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* model = new (std::nothrow) ERModel;
-    if (!model)
-        return nullptr;
-    model->SetResId(id);
-    if (!model->LoadModel(file, size))
-    {
-        Printf("models: resource %08x is not a model\n", id);
-        model->SafeDelete();
-        return nullptr;
-    }
-    return model;
+    return NewCheckedResource<ERModel>(file, id,
+                                       [&](ERModel& model)
+                                       {
+                                           if (model.LoadModel(file, size))
+                                               return true;
+                                           Printf("models: resource %08x is not a model\n", id);
+                                           return false;
+                                       });
 }

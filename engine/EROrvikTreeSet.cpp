@@ -1,4 +1,5 @@
 #include "engine/EROrvikTreeSet.h"
+#include "engine/EResourceFactory.h"
 
 #include "foundation/ByteOrder.h"
 #include "foundation/EDataHeader.h"
@@ -171,14 +172,5 @@ QZHeap* EOrvikTreeSetMan::GetHeap()
 
 EResource* EOrvikTreeSetMan::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* set = new (std::nothrow) EROrvikTreeSet;
-    if (!set)
-        return nullptr;
-    set->SetResId(id);
-    unsigned int start = file->Tell();
-    set->Load(file, size);
-    file->Seek(start + size, EFile::eSeekStart);
-    return set;
+    return NewKeptResource<EROrvikTreeSet>(file, size, id, EWithoutFile::kNull, [&](EROrvikTreeSet& r) { r.Load(file, size); });
 }

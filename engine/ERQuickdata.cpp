@@ -1,4 +1,5 @@
 #include "engine/ERQuickdata.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/ERBinary.h"
 #include "engine/EResourceLoader.h"
@@ -466,16 +467,7 @@ QZHeap* EQuickdataManager::GetHeap()
 
 EResource* EQuickdataManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* resource = new (std::nothrow) ERQuickdata;
-    if (!resource)
-        return nullptr;
-    resource->SetResId(id);
-    unsigned int start = file->Tell();
-    resource->Load(file, mCurrentLanguage, size);
-    file->Seek(start + size, EFile::eSeekStart);
-    return resource;
+    return NewKeptResource<ERQuickdata>(file, size, id, EWithoutFile::kNull, [&](ERQuickdata& r) { r.Load(file, mCurrentLanguage, size); });
 }
 
 void EQuickdataManager::Reload(unsigned int id)

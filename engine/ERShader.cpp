@@ -1,4 +1,5 @@
 #include "engine/ERShader.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/EGraphics.h"
 #include "engine/ERTexture.h"
@@ -1173,16 +1174,5 @@ QZHeap* EShaderManager::GetHeap()
 
 EResource* EShaderManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* shader = new (std::nothrow) ERShader;
-    if (!shader)
-        return nullptr;
-    shader->SetResId(id);
-    if (!shader->LoadSized(*file, size))
-    {
-        shader->SafeDelete();
-        return nullptr;
-    }
-    return shader;
+    return NewCheckedResource<ERShader>(file, id, [&](ERShader& r) { return r.LoadSized(*file, size); });
 }

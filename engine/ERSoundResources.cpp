@@ -1,4 +1,5 @@
 #include "engine/ERSoundResources.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/console/ENgcAudioSampleManager.h"
 #include "foundation/ByteOrder.h"
@@ -76,21 +77,12 @@ private:
     unsigned int mAt = 0;
 };
 
+// A resource that failed its checks is still registered, empty; the next one
+// in the archive starts where this one ends.
 template <typename Resource> EResource* MakeAndLoad(EFile* file, unsigned int size, unsigned int id)
 {
-    auto* resource = new (std::nothrow) Resource;
-    if (!resource)
-        return nullptr;
-    resource->SetResId(id);
-    if (file)
-    {
-        unsigned int start = file->Tell();
-        resource->Load(file, size);
-        // A resource that failed its checks is still registered, empty; the
-        // next one in the archive starts where this one ends.
-        file->Seek(start + size, EFile::eSeekStart);
-    }
-    return resource;
+    return NewKeptResource<Resource>(file, size, id, EWithoutFile::kEmpty,
+                                     [&](Resource& resource) { resource.Load(file, size); });
 }
 
 } // namespace

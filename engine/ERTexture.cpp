@@ -1,4 +1,5 @@
 #include "engine/ERTexture.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/EGraphics.h"
 #include "engine/ETexture.h"
@@ -361,16 +362,5 @@ QZHeap* ETextureManager::GetHeap()
 
 EResource* ETextureManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* texture = new (std::nothrow) ERTexture;
-    if (!texture)
-        return nullptr;
-    texture->SetResId(id);
-    if (!texture->LoadSized(*file, size))
-    {
-        texture->SafeDelete();
-        return nullptr;
-    }
-    return texture;
+    return NewCheckedResource<ERTexture>(file, id, [&](ERTexture& r) { return r.LoadSized(*file, size); });
 }
