@@ -3,6 +3,7 @@
 #include "engine/EResourceFormats.h"
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/LineReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,31 +57,17 @@ Bytes WriteCharacterOldForm(const CharacterDesc& desc, const std::string& prefix
 bool CompileCharacterText(const std::string& text, CharacterDesc& desc, std::string& error)
 {
     desc = CharacterDesc{};
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line))
+    LineReader lines(text, LineReader::Comments::kFromHash);
+    while (lines.Next())
     {
-        ++number;
-        std::size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream in(line);
-        std::string word;
-        if (!(in >> word))
-            continue;
+        std::istringstream& in = lines.Words();
         CharacterNode node;
         int parent = -1;
-        if (word != "node" || !(in >> node.name >> parent >> node.rest[0] >> node.rest[1] >> node.rest[2]))
-        {
-            error = "line " + std::to_string(number) + ": expected: node NAME PARENT X Y Z";
-            return false;
-        }
+        if (lines.First() != "node" ||
+            !(in >> node.name >> parent >> node.rest[0] >> node.rest[1] >> node.rest[2]))
+            return lines.Fail(error, "expected: node NAME PARENT X Y Z");
         if (parent < -1 || parent >= static_cast<int>(desc.nodes.size()))
-        {
-            error = "line " + std::to_string(number) + ": the parent must be an earlier node or -1";
-            return false;
-        }
+            return lines.Fail(error, "the parent must be an earlier node or -1");
         if (parent >= 0)
             node.indices.push_back(parent);
         desc.nodes.push_back(node);

@@ -1,6 +1,7 @@
 #include "tools/disc/FlashWriter.h"
 
 #include "engine/EResourceFormats.h"
+#include "tools/disc/LineReader.h"
 #include "tools/disc/TextureWriter.h"
 
 #include <cstdlib>
@@ -59,23 +60,14 @@ std::string RestOfLine(std::istringstream& in)
 
 bool CompileFlashManifest(const std::string& text, const std::filesystem::path& folder, Bytes& file, std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
+    LineReader lines(text, LineReader::Comments::kFirstWord);
     std::vector<BigEntry> entries;
-    auto fail = [&](const std::string& why)
+    auto fail = [&](const std::string& why) { return lines.Fail(error, why); };
+    while (lines.Next())
     {
-        error = "line " + std::to_string(number) + ": " + why;
-        return false;
-    };
-    while (std::getline(lines, line))
-    {
-        ++number;
-        std::istringstream in(line);
-        std::string kind;
+        std::istringstream& in = lines.Words();
+        const std::string& kind = lines.First();
         std::string name;
-        if (!(in >> kind) || kind[0] == '#')
-            continue;
         if (!(in >> name))
             return fail(kind + " wants a name");
         BigEntry entry{name, {}};

@@ -3,6 +3,7 @@
 #include "engine/EResourceFormats.h"
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/LineReader.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -54,24 +55,12 @@ struct Source
 
 bool ParseSource(const std::string& text, Source& source, std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    auto fail = [&](const std::string& why)
+    LineReader lines(text, LineReader::Comments::kFromHash);
+    auto fail = [&](const std::string& why) { return lines.Fail(error, why); };
+    while (lines.Next())
     {
-        error = "line " + std::to_string(number) + ": " + why;
-        return false;
-    };
-    while (std::getline(lines, line))
-    {
-        ++number;
-        std::size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream in(line);
-        std::string word;
-        if (!(in >> word))
-            continue;
+        std::istringstream& in = lines.Words();
+        const std::string& word = lines.First();
         if (word == "face")
         {
             if (!(in >> source.face))

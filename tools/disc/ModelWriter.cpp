@@ -3,6 +3,7 @@
 #include "engine/EResourceFormats.h"
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/LineReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -308,24 +309,12 @@ void ComputeModelBounds(ModelDesc& desc)
 bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& error)
 {
     desc = ModelDesc{};
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    auto fail = [&](const std::string& why)
+    LineReader lines(text, LineReader::Comments::kFromHash);
+    auto fail = [&](const std::string& why) { return lines.Fail(error, why); };
+    while (lines.Next())
     {
-        error = "line " + std::to_string(number) + ": " + why;
-        return false;
-    };
-    while (std::getline(lines, line))
-    {
-        ++number;
-        std::size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream in(line);
-        std::string word;
-        if (!(in >> word))
-            continue;
+        std::istringstream& in = lines.Words();
+        const std::string& word = lines.First();
         if (word == "version")
         {
             if (!(in >> desc.version) || desc.version < 57 || desc.version > 74)

@@ -1,5 +1,7 @@
 #include "tools/disc/ShaderWriter.h"
 
+#include "tools/disc/LineReader.h"
+
 #include <bit>
 #include <cstdlib>
 #include <sstream>
@@ -110,24 +112,15 @@ bool Id(std::istringstream& in, std::uint32_t& id)
 
 bool CompileShaderText(const std::string& text, Bytes& file, std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
+    LineReader lines(text, LineReader::Comments::kFirstWord);
     int kind = -1; // 0 plain, 1 multi
     ShaderSource plain;
     MultiShaderSource multi;
-    auto fail = [&](const std::string& why)
+    auto fail = [&](const std::string& why) { return lines.Fail(error, why); };
+    while (lines.Next())
     {
-        error = "line " + std::to_string(number) + ": " + why;
-        return false;
-    };
-    while (std::getline(lines, line))
-    {
-        ++number;
-        std::istringstream in(line);
-        std::string key;
-        if (!(in >> key) || key[0] == '#')
-            continue;
+        std::istringstream& in = lines.Words();
+        const std::string& key = lines.First();
         double v[4] = {};
         if (key == "shader")
             kind = 0;
