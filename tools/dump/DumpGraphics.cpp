@@ -8,6 +8,7 @@
 #include "foundation/BigDirectory.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/EFile.h"
+#include "foundation/EMemoryFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,38 +22,7 @@ namespace
 
 using Bytes = std::vector<unsigned char>;
 
-// The engine's readers take a file; this one is the bytes of a host file.
-class BytesFile : public EFile
-{
-public:
-    explicit BytesFile(Bytes bytes) : mBytes(std::move(bytes)) { mLength = static_cast<unsigned int>(mBytes.size()); }
-    void Destroy() override { delete this; }
-    unsigned long Read(void* buffer, unsigned long size) override
-    {
-        unsigned long count = std::min<unsigned long>(size, mBytes.size() - mPosition);
-        if (count)
-            std::memcpy(buffer, mBytes.data() + mPosition, count);
-        mPosition += static_cast<unsigned int>(count);
-        return count;
-    }
-    unsigned long Write(const void*, unsigned long) override { return 0; }
-    unsigned int Seek(unsigned int offset, SeekType type) override
-    {
-        long long target = type == eSeekStart     ? offset
-                           : type == eSeekCurrent ? static_cast<long long>(mPosition) + static_cast<int>(offset)
-                                                  : static_cast<long long>(mLength) - offset;
-        if (target >= 0 && target <= mLength)
-            mPosition = static_cast<unsigned int>(target);
-        return mPosition;
-    }
-    unsigned int Tell() override { return mPosition; }
-
-private:
-    Bytes mBytes;
-    unsigned int mPosition = 0;
-};
-
-bool Open(const std::string& path, unsigned long offset, BytesFile*& file)
+bool Open(const std::string& path, unsigned long offset, EOwnedMemoryFile*& file)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -66,7 +36,7 @@ bool Open(const std::string& path, unsigned long offset, BytesFile*& file)
         std::fprintf(stderr, "tavs-dump: offset %lu is past the end of %s\n", offset, path.c_str());
         return false;
     }
-    file = new BytesFile(std::move(bytes));
+    file = new EOwnedMemoryFile(std::move(bytes));
     file->Seek(static_cast<unsigned int>(offset), EFile::eSeekStart);
     return true;
 }
@@ -95,7 +65,7 @@ void DescribeTexture(const ETexture& texture, const char* indent, bool fileForm)
 
 int DumpTexture(const std::string& path, unsigned long offset)
 {
-    BytesFile* file = nullptr;
+    EOwnedMemoryFile* file = nullptr;
     if (!Open(path, offset, file))
         return 1;
     auto* texture = new ERTexture;
@@ -110,7 +80,7 @@ int DumpTexture(const std::string& path, unsigned long offset)
 
 int DumpShader(const std::string& path, unsigned long offset)
 {
-    BytesFile* file = nullptr;
+    EOwnedMemoryFile* file = nullptr;
     if (!Open(path, offset, file))
         return 1;
     auto* shader = new ERShader;
@@ -158,7 +128,7 @@ int DumpShader(const std::string& path, unsigned long offset)
 
 int DumpFlash(const std::string& path, unsigned long offset)
 {
-    BytesFile* file = nullptr;
+    EOwnedMemoryFile* file = nullptr;
     if (!Open(path, offset, file))
         return 1;
     auto* flash = new ERFlash;

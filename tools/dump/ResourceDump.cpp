@@ -2,6 +2,7 @@
 
 #include "engine/EResourceTypes.h"
 #include "foundation/EFile.h"
+#include "foundation/EMemoryFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,40 +13,6 @@
 
 namespace
 {
-
-// The resource's bytes as an engine file.
-class BytesFile : public EFile
-{
-public:
-    explicit BytesFile(std::vector<unsigned char> bytes) : mBytes(std::move(bytes))
-    {
-        mLength = static_cast<unsigned int>(mBytes.size());
-    }
-    void Destroy() override { delete this; }
-    unsigned long Read(void* buffer, unsigned long size) override
-    {
-        unsigned long count = std::min<unsigned long>(size, mBytes.size() - mPosition);
-        if (count)
-            std::memcpy(buffer, mBytes.data() + mPosition, count);
-        mPosition += static_cast<unsigned int>(count);
-        return count;
-    }
-    unsigned long Write(const void*, unsigned long) override { return 0; }
-    unsigned int Seek(unsigned int offset, SeekType type) override
-    {
-        long long target = type == eSeekStart     ? offset
-                           : type == eSeekCurrent ? static_cast<long long>(mPosition) + static_cast<int>(offset)
-                                                  : static_cast<long long>(mLength) - offset;
-        if (target >= 0 && target <= mLength)
-            mPosition = static_cast<unsigned int>(target);
-        return mPosition;
-    }
-    unsigned int Tell() override { return mPosition; }
-
-private:
-    std::vector<unsigned char> mBytes;
-    unsigned int mPosition = 0;
-};
 
 bool ReadPart(const std::string& path, std::size_t offset, std::size_t length, std::vector<unsigned char>& out)
 {
@@ -108,7 +75,7 @@ int DumpModel(const std::string& path, std::size_t offset, std::size_t length)
     if (!ReadPart(path, offset, length, bytes))
         return 1;
     unsigned int size = static_cast<unsigned int>(bytes.size());
-    BytesFile file(std::move(bytes));
+    EOwnedMemoryFile file(std::move(bytes));
     auto* model = new ERModel;
     if (!model->LoadModel(&file, size))
     {
@@ -178,7 +145,7 @@ int DumpFont(const std::string& path, std::size_t offset, std::size_t length)
     if (!ReadPart(path, offset, length, bytes))
         return 1;
     unsigned int size = static_cast<unsigned int>(bytes.size());
-    BytesFile file(std::move(bytes));
+    EOwnedMemoryFile file(std::move(bytes));
     auto* font = new ERFont;
     if (!font->LoadFont(file, size))
     {
@@ -217,7 +184,7 @@ int DumpCharacter(const std::string& path, std::size_t offset, std::size_t lengt
     if (!ReadPart(path, offset, length, bytes))
         return 1;
     unsigned int size = static_cast<unsigned int>(bytes.size());
-    BytesFile file(std::move(bytes));
+    EOwnedMemoryFile file(std::move(bytes));
     auto* character = new ERCharacter;
     if (!character->LoadCharacter(file, size))
     {
