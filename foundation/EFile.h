@@ -5,6 +5,7 @@
 
 #include "foundation/EBound.h"
 #include "foundation/EMat4.h"
+#include "foundation/ETypedRead.h"
 #include "foundation/EVector.h"
 
 class EStorable;
@@ -116,16 +117,7 @@ protected:
     friend EFile& operator>>(EFile& file, EStorable*& object);
 };
 
-EFile& operator>>(EFile& file, unsigned char& value);
-EFile& operator>>(EFile& file, bool& value);
-EFile& operator>>(EFile& file, unsigned short& value);
-EFile& operator>>(EFile& file, unsigned int& value);
-EFile& operator>>(EFile& file, int& value);
-EFile& operator>>(EFile& file, float& value);
-EFile& operator>>(EFile& file, EVec3& value);
-EFile& operator>>(EFile& file, EBound3& value);
-EFile& operator>>(EFile& file, EBoundSphere& value);
-EFile& operator>>(EFile& file, EMat4& value);
+// Numbers and math types: foundation/ETypedRead.h.
 // Reads up to a zero byte. A text that the end of the file or the length
 // limit of the typed streams cuts short ends there, and sets the read error.
 EFile& operator>>(EFile& file, EString& value);

@@ -8,6 +8,7 @@
 
 #include "foundation/EBound.h"
 #include "foundation/EMat4.h"
+#include "foundation/ETypedRead.h"
 #include "foundation/EVector.h"
 
 class EStorable;
@@ -98,17 +99,7 @@ EStream& operator<<(EStream& stream, const EBound3& value);
 EStream& operator<<(EStream& stream, const EBoundSphere& value);
 EStream& operator<<(EStream& stream, const EMat4& value);
 
-EStream& operator>>(EStream& stream, unsigned char& value);
-// Any non-zero byte reads as true.
-EStream& operator>>(EStream& stream, bool& value);
-EStream& operator>>(EStream& stream, unsigned short& value);
-EStream& operator>>(EStream& stream, unsigned int& value);
-EStream& operator>>(EStream& stream, int& value);
-EStream& operator>>(EStream& stream, float& value);
-EStream& operator>>(EStream& stream, EVec3& value);
-EStream& operator>>(EStream& stream, EBound3& value);
-EStream& operator>>(EStream& stream, EBoundSphere& value);
-EStream& operator>>(EStream& stream, EMat4& value);
+// Numbers and math types are read by foundation/ETypedRead.h.
 
 // The text and its zero byte; read back through a 1024-byte buffer (so at
 // most 79 bytes of a longer text).
