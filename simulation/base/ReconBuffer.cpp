@@ -131,8 +131,11 @@ void ReconBuffer::Recon8(unsigned char* field, int count)
     Recon8(reinterpret_cast<signed char*>(field), count);
 }
 
-void ReconBuffer::Recon16(short* field, int count)
+// 16- and 32-bit numbers alike: packed by the width's scheme, or stored
+// least significant byte first.
+template <typename Number> void ReconBuffer::ReconNumbers(Number* field, int count, const Scheme* scheme)
 {
+    constexpr int kWidth = static_cast<int>(sizeof(Number));
     if (count <= 0)
         return;
     if (mCompression)
@@ -140,27 +143,42 @@ void ReconBuffer::Recon16(short* field, int count)
         for (int i = 0; i < count && !mFailed; ++i)
         {
             int value = field[i];
-            ReconCmprInt(&value, &scheme16);
+            ReconCmprInt(&value, scheme);
             if (mMode == kRead && !mFailed)
-                field[i] = static_cast<short>(value);
+                field[i] = static_cast<Number>(value);
         }
         return;
     }
     if (mMode == kCount)
     {
-        mPosition += 2 * count;
+        mPosition += kWidth * count;
         return;
     }
     for (int i = 0; i < count; ++i)
     {
-        if (!Need(2))
+        if (!Need(kWidth))
             return;
-        if (mMode == kRead)
-            field[i] = ReadS16LE(mpData + mPosition);
+        if constexpr (kWidth == 2)
+        {
+            if (mMode == kRead)
+                field[i] = ReadS16LE(mpData + mPosition);
+            else
+                WriteS16LE(mpData + mPosition, field[i]);
+        }
         else
-            WriteS16LE(mpData + mPosition, field[i]);
-        mPosition += 2;
+        {
+            if (mMode == kRead)
+                field[i] = ReadS32LE(mpData + mPosition);
+            else
+                WriteS32LE(mpData + mPosition, field[i]);
+        }
+        mPosition += kWidth;
     }
+}
+
+void ReconBuffer::Recon16(short* field, int count)
+{
+    ReconNumbers(field, count, &scheme16);
 }
 
 void ReconBuffer::Recon16(unsigned short* field, int count)
@@ -170,34 +188,7 @@ void ReconBuffer::Recon16(unsigned short* field, int count)
 
 void ReconBuffer::Recon32(int* field, int count)
 {
-    if (count <= 0)
-        return;
-    if (mCompression)
-    {
-        for (int i = 0; i < count && !mFailed; ++i)
-        {
-            int value = field[i];
-            ReconCmprInt(&value, &scheme32);
-            if (mMode == kRead && !mFailed)
-                field[i] = value;
-        }
-        return;
-    }
-    if (mMode == kCount)
-    {
-        mPosition += 4 * count;
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-    {
-        if (!Need(4))
-            return;
-        if (mMode == kRead)
-            field[i] = ReadS32LE(mpData + mPosition);
-        else
-            WriteS32LE(mpData + mPosition, field[i]);
-        mPosition += 4;
-    }
+    ReconNumbers(field, count, &scheme32);
 }
 
 void ReconBuffer::Recon32(unsigned int* field, int count)

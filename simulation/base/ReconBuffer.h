@@ -105,6 +105,7 @@ private:
     // Whether `bytes` more bytes lie within the buffer at the position;
     // fails the stream when not. Always true when counting.
     bool Need(int bytes);
+    template <typename Number> void ReconNumbers(Number* field, int count, const Scheme* scheme);
     void Fail(const char* what);
     void RoundToEven();
 
