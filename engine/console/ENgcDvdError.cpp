@@ -161,12 +161,16 @@ struct Messages
     Units text[kNgcDvdErrorMessageCount];
 };
 
-// The four messages as units, zero-filled; a message too long for its units
-// does not compile.
+// The messages as units, zero-filled; a message too long for its units does
+// not compile. Three texts are given: the disc cannot be read, the cover is
+// open, and insert the disc, which serves both when no disc is in the drive
+// and when another one is.
 template <bool kJapanese> consteval Messages Encode(std::initializer_list<std::u8string_view> texts)
 {
     Messages out{};
     int m = 0;
+    if (texts.size() != 3)
+        throw "three texts a language";
     for (std::u8string_view text : texts)
     {
         int n = 0;
@@ -179,6 +183,8 @@ template <bool kJapanese> consteval Messages Encode(std::initializer_list<std::u
         }
         ++m;
     }
+    for (int n = 0; n < kNgcDvdErrorMessageUnits; ++n)
+        out.text[3][n] = out.text[2][n];
     return out;
 }
 
@@ -186,55 +192,45 @@ constexpr Messages kEnglish = Encode<false>({
     u8"The disc could not be read.  Refer to the Wii Operations Manual for details.",
     u8"The Disc Cover is open.  If you want to continue the game, please close the Disc Cover.",
     u8"Please insert The Tavs Game Disc.",
-    u8"Please insert The Tavs Game Disc.",
 });
 constexpr Messages kFrench = Encode<false>({
     u8"Impossible de lire le disque. Veuillez vous référer au mode d'emploi Wii pour plus de détails.",
     u8"Le couvercle est ouvert. Pour continuer à jouer, veuillez fermer le couvercle.",
-    u8"Veuillez insérer le disque de jeu The Tavs.",
     u8"Veuillez insérer le disque de jeu The Tavs.",
 });
 constexpr Messages kGerman = Encode<false>({
     u8"Diese Disc kann nicht gelesen werden. Bitte lies die Wii-Bedienungsanleitung, um weitere Informationen zu erhalten.",
     u8"Der Disc-Deckel ist geöffnet. Bitte den Disc-Deckel schließen, um mit dem Spiel fortzufahren.",
     u8"Bitte lege die Spiel-Disc von The Tavs ein.",
-    u8"Bitte lege die Spiel-Disc von The Tavs ein.",
 });
 constexpr Messages kItalian = Encode<false>({
     u8"Impossibile leggere il disco.\u2020Per maggiori informazioni, consulta il manuale di istruzioni della console Wii.",
     u8"Il coperchio del disco è aperto. Se vuoi proseguire nel gioco, chiudi il coperchio del disco.",
-    u8"Inserisci il disco di gioco di The Tavs.",
     u8"Inserisci il disco di gioco di The Tavs.",
 });
 constexpr Messages kSpanish = Encode<false>({
     u8"No se puede leer el disco. Consulta el manual de instrucciones de la consola Wii para obtener más información.",
     u8"La tapa está abierta. Si quieres seguir jugando, debes cerrar la tapa.",
     u8"Inserta el disco de juego de The Tavs.",
-    u8"Inserta el disco de juego de The Tavs.",
 });
 constexpr Messages kDutch = Encode<false>({
     u8"De disk kan niet worden gelezen. Lees de Wii-handleiding voor meer informatie.",
     u8"De disc-deksel is open. Sluit de disc-deksel als je verder wilt spelen.",
-    u8"Plaats de disc van The Tavs.",
     u8"Plaats de disc van The Tavs.",
 });
 constexpr Messages kPortuguese = Encode<false>({
     u8"O Disco de Jogo não pode ser lido. Favor ler o Manual de Operações Wii para mais informações.",
     u8"A Tampa do Disco está aberta. Se deseja continuar a jogar, por favor feche a Tampa do Disco.",
     u8"Por favor insira o Disco de Jogo de The Tavs.",
-    u8"Por favor insira o Disco de Jogo de The Tavs.",
 });
 constexpr Messages kJapanese = Encode<true>({
     u8"ディスクを読めませんでした。\nくわしくは、本体の取扱説明書を\nお読みください。",
     u8"ディスクカバーが開いています。\nゲームを続ける場合はディスクカバーを\n閉めて下さい。",
     u8"「Ｔｈｅ　Ｔａｖｓ」のディスクを\nセットしてください。",
-    u8"「Ｔｈｅ　Ｔａｖｓ」のディスクを\nセットしてください。",
 });
 
 } // namespace
 
-// Messages 2 and 3 are the same text: the first asks for the disc when none
-// is in the drive, the second when another disc is.
 const ENgcDvdErrorTable& kNgcDvdErrorEnglish = kEnglish.text;
 const ENgcDvdErrorTable& kNgcDvdErrorFrench = kFrench.text;
 const ENgcDvdErrorTable& kNgcDvdErrorGerman = kGerman.text;
