@@ -285,17 +285,14 @@ bool ERShader::DoLoad(EFile& file, unsigned int size, EShaderDef& def)
     // A header that does not check out is refused: loading such a file as a
     // default shader would hide a broken or misfiled resource.
     if (!header.Read(file, kMagic, kMinVersion, kMaxVersion))
-    {
-        Printf("ERShader: shader %08x has no \"SHDR\" header of versions %u..%u\n", GetResId(), kMinVersion,
-               kMaxVersion);
         return false;
-    }
     unsigned int used = file.Tell() - start;
     unsigned int payloadSize = header.GetPayloadSize();
+    const unsigned int payloadAt = file.Tell();
     if (used > size || payloadSize > size - used)
     {
-        Printf("ERShader: shader %08x claims %u bytes but holds %u\n", GetResId(), payloadSize,
-               used > size ? 0u : size - used);
+        file.GetReason().Set(EReadCode::kTruncated, payloadAt, "shader: %u payload bytes announced, %u present",
+                             payloadSize, used > size ? 0u : size - used);
         return false;
     }
     SetResSize(payloadSize);
@@ -305,31 +302,41 @@ bool ERShader::DoLoad(EFile& file, unsigned int size, EShaderDef& def)
         payload = static_cast<unsigned char*>(MainHeap()->MallocWrapper(payloadSize, 0));
         if (!payload || file.Read(payload, payloadSize) != payloadSize)
         {
+            file.GetReason().Set(payload ? EReadCode::kTruncated : EReadCode::kNoMemory, payloadAt,
+                                 "shader: %u payload bytes could not be read", payloadSize);
             if (payload)
                 MainHeap()->Free(payload);
             return false;
         }
     }
-    bool ok = header.GetThirdWord() == kMultiShaderKind ? DoLoadMultiShader(payload, payloadSize)
-                                                        : ParsePlain(payload, payloadSize, header.GetVersion(), def);
+    bool ok = header.GetThirdWord() == kMultiShaderKind
+                  ? DoLoadMultiShader(payload, payloadSize, file.GetReason(), payloadAt)
+                  : ParsePlain(payload, payloadSize, header.GetVersion(), def, file.GetReason(), payloadAt);
     if (payload)
         MainHeap()->Free(payload);
-    if (!ok)
-        Printf("ERShader: shader %08x is cut short or malformed\n", GetResId());
     return ok;
 }
 
-bool ERShader::ParsePlain(const unsigned char* payload, unsigned int size, unsigned int version, EShaderDef& def)
+bool ERShader::ParsePlain(const unsigned char* payload, unsigned int size, unsigned int version, EShaderDef& def,
+                          EReadReason& reason, unsigned int at)
 {
     mStateFlags &= ~kStateMulti;
     std::uint32_t multiIdsAt = 0;
     if (version >= 23)
     {
         if (size < kPlainHeaderSize)
+        {
+            reason.Set(EReadCode::kTruncated, at, "shader: %u header bytes wanted, %u present", kPlainHeaderSize,
+                       size);
             return false;
+        }
         unsigned int passes = payload[0];
         if (static_cast<unsigned long long>(kPlainHeaderSize) + kPassSize * passes > size)
+        {
+            reason.Set(EReadCode::kBadCount, at, "shader: %u passes announced, %u present", passes,
+                       (size - kPlainHeaderSize) / kPassSize);
             return false;
+        }
         def.passCount = static_cast<std::uint8_t>(passes);
         EShaderFormat::ReadPlainHeader(payload, def);
         def.passes.assign(passes, EShaderRenderPassDef{});
@@ -385,7 +392,12 @@ bool ERShader::ParsePlain(const unsigned char* payload, unsigned int size, unsig
         unsigned int count = first.sequenceTextureCount;
         unsigned int steps = first.sequenceLength;
         if (static_cast<unsigned long long>(multiIdsAt) + 4ull * count + steps > size)
+        {
+            reason.Set(EReadCode::kBadCount, at + multiIdsAt,
+                       "shader: a sequence of %u textures and %u steps announced, %u bytes present", count, steps,
+                       multiIdsAt <= size ? size - multiIdsAt : 0u);
             return false;
+        }
         if (count > 0)
         {
             first.sequenceTextures = static_cast<ETexture**>(AllocArray(sizeof(ETexture*) * count));
@@ -451,14 +463,22 @@ bool ERShader::ParsePlain(const unsigned char* payload, unsigned int size, unsig
     return true;
 }
 
-bool ERShader::DoLoadMultiShader(const unsigned char* payload, unsigned int size)
+bool ERShader::DoLoadMultiShader(const unsigned char* payload, unsigned int size, EReadReason& reason,
+                                 unsigned int at)
 {
     if (size < 6)
+    {
+        reason.Set(EReadCode::kTruncated, at, "multi-shader: 6 header bytes wanted, %u present", size);
         return false;
+    }
     unsigned int mode = payload[0];
     unsigned int count = payload[5];
     if (6ull + 5ull * count > size)
+    {
+        reason.Set(EReadCode::kBadCount, at + 5, "multi-shader: %u states announced, %u present", count,
+                   (size - 6) / 5);
         return false;
+    }
     mStateFlags |= kStateMulti;
     mInfo.mode = static_cast<int>(mode);
     if (mode == 0)

@@ -125,8 +125,10 @@ public:
 
 private:
     bool DoLoad(EFile& file, unsigned int size, EShaderDef& def);
-    bool ParsePlain(const unsigned char* payload, unsigned int size, unsigned int version, EShaderDef& def);
-    bool DoLoadMultiShader(const unsigned char* payload, unsigned int size);
+    // `at` is the payload's offset in the file, for the reason of a refusal.
+    bool ParsePlain(const unsigned char* payload, unsigned int size, unsigned int version, EShaderDef& def,
+                    EReadReason& reason, unsigned int at);
+    bool DoLoadMultiShader(const unsigned char* payload, unsigned int size, EReadReason& reason, unsigned int at);
     bool AllocPassSlots(int count);
     void FreePassSlots();
     void DropPass(EShaderDef& def, int pass);

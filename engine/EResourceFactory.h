@@ -3,12 +3,27 @@
 // - checked: a resource whose file does not check out is not kept;
 // - kept: the resource is registered whatever its load found (empty when the
 //   checks failed), and the file is left where the next resource begins.
+// Either way the reason a reader gives for refusing its bytes is logged.
 #pragma once
 
 #include "engine/EResource.h"
 #include "foundation/EFile.h"
+#include "foundation/Printf.h"
 
 #include <new>
+
+// The archive's file serves many resources: each load starts without the
+// reason of the one before.
+inline void ResetLoadReason(EFile& file)
+{
+    file.GetReason().Clear();
+}
+
+inline void LogLoadReason(const EFile& file, unsigned int id)
+{
+    if (file.GetReason().IsSet())
+        Printf("resource %08x refused: %s\n", id, file.GetReason().GetText());
+}
 
 // A new T with the id, loaded by `load(resource)`; null, with nothing kept,
 // when there is no file or `load` refuses it.
@@ -20,8 +35,10 @@ template <typename T, typename Load> EResource* NewCheckedResource(EFile* file, 
     if (!resource)
         return nullptr;
     resource->SetResId(id);
+    ResetLoadReason(*file);
     if (!load(*resource))
     {
+        LogLoadReason(*file, id);
         resource->SafeDelete();
         return nullptr;
     }
@@ -48,7 +65,9 @@ EResource* NewKeptResource(EFile* file, unsigned int size, unsigned int id, EWit
     if (file)
     {
         unsigned int start = file->Tell();
+        ResetLoadReason(*file);
         load(*resource);
+        LogLoadReason(*file, id);
         file->Seek(start + size, EFile::eSeekStart);
     }
     return resource;

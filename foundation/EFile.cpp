@@ -90,10 +90,13 @@ bool EFile::ReadExact(void* buffer, unsigned long size)
 {
     if (size == 0)
         return true;
-    if (Read(buffer, size) == size)
+    unsigned int at = Tell();
+    unsigned long got = Read(buffer, size);
+    if (got == size)
         return true;
     std::memset(buffer, 0, size);
     mReadError = true;
+    mReason.Set(EReadCode::kTruncated, at, "file: %lu bytes wanted, %lu present", size, got);
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "foundation/EBound.h"
 #include "foundation/EMat4.h"
+#include "foundation/EReadReason.h"
 #include "foundation/ETypedRead.h"
 #include "foundation/EVector.h"
 
@@ -95,8 +96,16 @@ public:
     // check once per record.
     bool ReadExact(void* buffer, unsigned long size);
     bool HasReadError() const { return mReadError; }
-    void ClearReadError() { mReadError = false; }
+    void ClearReadError()
+    {
+        mReadError = false;
+        mReason.Clear();
+    }
     void SetReadError() { mReadError = true; }
+    // Why the last reader refused the file (a short read sets one too); the
+    // first reason stays until ClearReadError.
+    EReadReason& GetReason() { return mReason; }
+    const EReadReason& GetReason() const { return mReason; }
 
 protected:
     bool mReadingStructure = false;
@@ -113,6 +122,7 @@ protected:
     char* mpName = nullptr;
     char mExtension[4] = {};
     bool mReadError = false;
+    EReadReason mReason;
 
     friend EFile& operator>>(EFile& file, EStorable*& object);
 };

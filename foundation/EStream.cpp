@@ -56,11 +56,14 @@ int EStream::WriteString(const char* text)
 
 bool EStream::ReadExact(void* buffer, int size)
 {
+    int at = GetPosition();
     int got = Read(buffer, size);
     if (got == size)
         return true;
     std::memset(buffer, 0, static_cast<std::size_t>(size));
     SetError();
+    mReason.Set(EReadCode::kTruncated, static_cast<unsigned long long>(at < 0 ? 0 : at),
+                "stream: %d bytes wanted, %d present", size, got < 0 ? 0 : got);
     return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "foundation/EBound.h"
 #include "foundation/EMat4.h"
+#include "foundation/EReadReason.h"
 #include "foundation/ETypedRead.h"
 #include "foundation/EVector.h"
 
@@ -49,7 +50,15 @@ public:
 
     bool HasError() const { return mError; }
     void SetError() { mError = true; }
-    void ClearError() { mError = false; }
+    void ClearError()
+    {
+        mError = false;
+        mReason.Clear();
+    }
+    // Why a reader refused the stream (a short read sets one too); the
+    // first reason stays until ClearError.
+    EReadReason& GetReason() { return mReason; }
+    const EReadReason& GetReason() const { return mReason; }
 
     // Reads exactly size bytes or sets the error and zero-fills the buffer.
     bool ReadExact(void* buffer, int size);
@@ -70,6 +79,7 @@ protected:
 
 private:
     bool mError = false;
+    EReadReason mReason;
     // While a structure is written, shared with the scratch stream that
     // collects the bodies. A placeholder is 4 bytes, too few for a host
     // pointer, so the objects referenced are listed beside their positions.

@@ -14,6 +14,12 @@
 namespace
 {
 
+// ": " before a reader's reason for refusing the file, when it gave one.
+const char* Because(const EFile& file)
+{
+    return file.GetReason().IsSet() ? ": " : "";
+}
+
 bool ReadPart(const std::string& path, std::size_t offset, std::size_t length, std::vector<unsigned char>& out)
 {
     std::ifstream in(path, std::ios::binary);
@@ -79,7 +85,8 @@ int DumpModel(const std::string& path, std::size_t offset, std::size_t length)
     auto* model = new ERModel;
     if (!model->LoadModel(&file, size))
     {
-        std::fprintf(stderr, "tavs-dump: %s at %zu is not a model this program reads\n", path.c_str(), offset);
+        std::fprintf(stderr, "tavs-dump: %s at %zu is not a model this program reads%s%s\n", path.c_str(), offset,
+                     Because(file), file.GetReason().GetText());
         model->SafeDelete();
         return 1;
     }
@@ -149,7 +156,8 @@ int DumpFont(const std::string& path, std::size_t offset, std::size_t length)
     auto* font = new ERFont;
     if (!font->LoadFont(file, size))
     {
-        std::fprintf(stderr, "tavs-dump: %s at %zu is not a font this program reads\n", path.c_str(), offset);
+        std::fprintf(stderr, "tavs-dump: %s at %zu is not a font this program reads%s%s\n", path.c_str(), offset,
+                     Because(file), file.GetReason().GetText());
         font->SafeDelete();
         return 1;
     }
@@ -188,7 +196,8 @@ int DumpCharacter(const std::string& path, std::size_t offset, std::size_t lengt
     auto* character = new ERCharacter;
     if (!character->LoadCharacter(file, size))
     {
-        std::fprintf(stderr, "tavs-dump: %s at %zu is not a skeleton this program reads\n", path.c_str(), offset);
+        std::fprintf(stderr, "tavs-dump: %s at %zu is not a skeleton this program reads%s%s\n", path.c_str(), offset,
+                     Because(file), file.GetReason().GetText());
         character->SafeDelete();
         return 1;
     }

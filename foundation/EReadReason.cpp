@@ -1,0 +1,52 @@
+#include "foundation/EReadReason.h"
+
+#include "foundation/Printf.h"
+
+#include <cstdarg>
+
+const char* EReadCodeName(EReadCode code)
+{
+    switch (code)
+    {
+    case EReadCode::kNone:
+        return "none";
+    case EReadCode::kTruncated:
+        return "truncated";
+    case EReadCode::kBadMagic:
+        return "bad magic";
+    case EReadCode::kBadVersion:
+        return "bad version";
+    case EReadCode::kBadCount:
+        return "bad count";
+    case EReadCode::kBadOffset:
+        return "bad offset";
+    case EReadCode::kBadValue:
+        return "bad value";
+    case EReadCode::kNoMemory:
+        return "no memory";
+    }
+    return "unknown";
+}
+
+void EReadReason::Set(EReadCode code, unsigned long long offset, const char* format, ...)
+{
+    if (IsSet() || code == EReadCode::kNone)
+        return;
+    mCode = code;
+    mOffset = offset;
+    va_list arguments;
+    va_start(arguments, format);
+    int used = Vsnprintf(mText, kTextSize, format, arguments);
+    va_end(arguments);
+    if (used < 0)
+        used = 0;
+    if (static_cast<unsigned long>(used) < kTextSize)
+        Snprintf(mText + used, kTextSize - static_cast<unsigned long>(used), " at offset 0x%llX", offset);
+}
+
+void EReadReason::Clear()
+{
+    mCode = EReadCode::kNone;
+    mOffset = 0;
+    mText[0] = 0;
+}
