@@ -97,12 +97,17 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
     unsigned int start = file->Tell();
     unsigned char first[kFirstRead] = {};
     unsigned int firstBytes = size < kFirstRead ? size : kFirstRead;
+    EReadReason& reason = file->GetReason();
     if (file->Read(first, firstBytes) != firstBytes)
+    {
+        reason.Set(EReadCode::kTruncated, start, "UI movie: %u archive bytes announced, fewer present", size);
         return false;
+    }
     unsigned int headerSize = BIG_sizeofheader(first, firstBytes);
     if (BIG_typeofheader(first, firstBytes) == 0 || headerSize > size || headerSize < 6)
     {
-        Printf("FlashBigFile: no archive directory that fits %u bytes (header of %u)\n", size, headerSize);
+        reason.Set(EReadCode::kBadValue, start, "UI movie: no archive directory that fits %u bytes (header of %u)",
+                   size, headerSize);
         return false;
     }
     mpHeader = static_cast<unsigned char*>(_flashman.Alloc(headerSize, 8));
@@ -116,6 +121,8 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
         if (file->Seek(start + copied, EFile::eSeekStart) != start + copied ||
             file->Read(mpHeader + copied, headerSize - copied) != headerSize - copied)
         {
+            reason.Set(EReadCode::kTruncated, start + copied, "UI movie: a directory of %u bytes cut short",
+                       headerSize);
             Release();
             return false;
         }
@@ -124,7 +131,8 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
     // Every entry takes at least a byte of the directory.
     if (count > mHeaderSize)
     {
-        Printf("FlashBigFile: %u entries cannot fit a directory of %u bytes\n", count, mHeaderSize);
+        reason.Set(EReadCode::kBadCount, start, "UI movie: %u entries announced, a directory of %u bytes", count,
+                   mHeaderSize);
         Release();
         return false;
     }
@@ -156,7 +164,8 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
         auto bytes = static_cast<unsigned int>(length);
         if (at > size || bytes > size - at)
         {
-            Printf("FlashBigFile: entry %d lies at %u+%u, outside the archive's %u bytes\n", i, at, bytes, size);
+            reason.Set(EReadCode::kBadOffset, start, "UI movie: entry %d lies at %u+%u, outside the archive's %u bytes",
+                       i, at, bytes, size);
             Release();
             return false;
         }
@@ -176,13 +185,15 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
             _flashman.Free(block);
         if (read && IsTexture(i) && !CreateTexture(i))
         {
-            Printf("FlashBigFile: texture entry \"%s\" does not load\n", GetEntryName(i));
+            reason.Set(EReadCode::kBadValue, start + at, "UI movie: texture entry \"%s\" of %u bytes does not load",
+                       GetEntryName(i), bytes);
             _flashman.Free(mpEntries[i]);
             mpEntries[i] = nullptr;
             read = false;
         }
         if (!read)
         {
+            reason.Set(EReadCode::kTruncated, start + at, "UI movie: entry %d of %u bytes cut short", i, bytes);
             Release();
             return false;
         }
@@ -312,8 +323,8 @@ bool ERFlash::LoadSized(EFile& file, unsigned int size)
     unsigned int used = file.Tell() - start;
     if (used > size || header.GetPayloadSize() > size - used)
     {
-        Printf("ERFlash: movie %08x claims %u bytes but holds %u\n", GetResId(), header.GetPayloadSize(),
-               used > size ? 0u : size - used);
+        file.GetReason().Set(EReadCode::kTruncated, file.Tell(), "UI movie: %u payload bytes announced, %u present",
+                             header.GetPayloadSize(), used > size ? 0u : size - used);
         return false;
     }
     SetResSize(header.GetPayloadSize());

@@ -6,6 +6,7 @@
 #include "engine/ETexture.h"
 #include "foundation/ByteOrder.h"
 #include "tests/engine/ResourceDisc.h"
+#include "tests/foundation/MemoryFile.h"
 #include "tools/disc/ShaderWriter.h"
 #include "tools/disc/TextureWriter.h"
 
@@ -533,6 +534,7 @@ struct CorruptShader
 {
     const char* name;
     Bytes bytes;
+    EReadCode why;
 };
 
 Bytes Cut(Bytes bytes, std::size_t drop)
@@ -557,16 +559,16 @@ std::vector<CorruptShader> CorruptShaders()
     MultiShaderSource multi;
     multi.states = {{0, Id("A")}, {1, Id("B")}};
     return {
-        {"WrongMagic", tavsdisc::MakeDataHeader(26, MakeMagic("SHDX"), plain)},
-        {"VersionTooOld", tavsdisc::MakeShaderFile(two, 21)},
-        {"VersionTooNew", tavsdisc::MakeShaderFile(two, 27)},
-        {"PayloadBeyondTheFile", beyond},
-        {"PassCountBeyondThePayload", manyPasses},
-        {"HeaderCut", Cut(tavsdisc::MakeShaderFile(two), 2 * 48 + 1)},
-        {"SequenceIdsCut", Cut(tavsdisc::MakeShaderFile(sequence), 4)},
-        {"SequenceStepsCut", Cut(tavsdisc::MakeShaderFile(sequence), 1)},
-        {"MultiStatesCut", Cut(tavsdisc::MakeMultiShaderFile(multi), 1)},
-        {"MultiHeadCut", Cut(tavsdisc::MakeMultiShaderFile(MultiShaderSource{}), 1)},
+        {"WrongMagic", tavsdisc::MakeDataHeader(26, MakeMagic("SHDX"), plain), EReadCode::kBadMagic},
+        {"VersionTooOld", tavsdisc::MakeShaderFile(two, 21), EReadCode::kBadVersion},
+        {"VersionTooNew", tavsdisc::MakeShaderFile(two, 27), EReadCode::kBadVersion},
+        {"PayloadBeyondTheFile", beyond, EReadCode::kTruncated},
+        {"PassCountBeyondThePayload", manyPasses, EReadCode::kBadCount},
+        {"HeaderCut", Cut(tavsdisc::MakeShaderFile(two), 2 * 48 + 1), EReadCode::kTruncated},
+        {"SequenceIdsCut", Cut(tavsdisc::MakeShaderFile(sequence), 4), EReadCode::kBadCount},
+        {"SequenceStepsCut", Cut(tavsdisc::MakeShaderFile(sequence), 1), EReadCode::kBadCount},
+        {"MultiStatesCut", Cut(tavsdisc::MakeMultiShaderFile(multi), 1), EReadCode::kBadCount},
+        {"MultiHeadCut", Cut(tavsdisc::MakeMultiShaderFile(MultiShaderSource{}), 1), EReadCode::kTruncated},
     };
 }
 
@@ -580,6 +582,13 @@ TEST_P(CorruptShaderFile, IsRefused)
     int before = EShader::GetLiveCount();
     EXPECT_EQ(Add("bad"), nullptr);
     EXPECT_EQ(EShader::GetLiveCount(), before);
+
+    // The reader says why, on the file it was handed.
+    MemoryFile file(GetParam().bytes);
+    auto* shader = new ERShader;
+    EXPECT_FALSE(shader->LoadSized(file, file.GetLength()));
+    shader->SafeDelete();
+    EXPECT_EQ(file.GetReason().GetCode(), GetParam().why) << file.GetReason().GetText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CorruptShaderFile, testing::ValuesIn(CorruptShaders()),
