@@ -40,13 +40,16 @@ unsigned int ResourceBytesAvailable(EFile& file, unsigned int size)
     return size;
 }
 
-bool StreamHolds(EStream& stream, unsigned long long count, unsigned long long each)
+bool StreamHolds(EStream& stream, unsigned long long count, unsigned long long each, const char* what)
 {
     int remaining = stream.GetRemaining();
     // Divided rather than multiplied, so that no claimed count can wrap.
     if (remaining < 0 || each == 0 || count <= static_cast<unsigned long long>(remaining) / each)
         return true;
     stream.SetError();
+    stream.GetReason().Set(EReadCode::kBadCount, static_cast<unsigned long long>(stream.GetPosition()),
+                           "%llu %s announced, room for %llu", count, what,
+                           static_cast<unsigned long long>(remaining) / each);
     return false;
 }
 

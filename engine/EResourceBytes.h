@@ -33,8 +33,9 @@ private:
 unsigned int ResourceBytesAvailable(EFile& file, unsigned int size);
 
 // Whether the stream still holds `count` records of at least `each` bytes;
-// a count that does not fit marks the stream in error.
-bool StreamHolds(EStream& stream, unsigned long long count, unsigned long long each);
+// a count that does not fit marks the stream in error, with a reason that
+// names the records as `what`.
+bool StreamHolds(EStream& stream, unsigned long long count, unsigned long long each, const char* what = "records");
 
 // A zero-terminated text of any length up to the stream's limit; a text
 // that the data cuts short marks the stream in error.

@@ -36,17 +36,22 @@ void EReadReason::Set(EReadCode code, unsigned long long offset, const char* for
     mOffset = offset;
     va_list arguments;
     va_start(arguments, format);
-    int used = Vsnprintf(mText, kTextSize, format, arguments);
+    Vsnprintf(mMessage, kTextSize, format, arguments);
     va_end(arguments);
-    if (used < 0)
-        used = 0;
-    if (static_cast<unsigned long>(used) < kTextSize)
-        Snprintf(mText + used, kTextSize - static_cast<unsigned long>(used), " at offset 0x%llX", offset);
+    Snprintf(mText, sizeof(mText), "%s at offset 0x%llX", mMessage, offset);
+}
+
+void EReadReason::SetFrom(const EReadReason& inner, unsigned long long base, const char* prefix)
+{
+    if (!inner.IsSet())
+        return;
+    Set(inner.GetCode(), base + inner.GetOffset(), "%s: %s", prefix, inner.GetMessage());
 }
 
 void EReadReason::Clear()
 {
     mCode = EReadCode::kNone;
     mOffset = 0;
+    mMessage[0] = 0;
     mText[0] = 0;
 }

@@ -34,14 +34,21 @@ public:
     unsigned long long GetOffset() const { return mOffset; }
     // The sentence, ending in " at offset 0x..."; empty when none is set.
     const char* GetText() const { return mText; }
+    // The sentence without the offset.
+    const char* GetMessage() const { return mMessage; }
 
     // Formats the sentence with the program's printing; does nothing when a
     // reason is already set.
     void Set(EReadCode code, unsigned long long offset, const char* format, ...);
+    // Takes the reason of a reader that worked on a part of this file (a
+    // payload read into memory): its code, its offset moved by `base`, and
+    // its sentence after "prefix: ".
+    void SetFrom(const EReadReason& inner, unsigned long long base, const char* prefix);
     void Clear();
 
 private:
     EReadCode mCode = EReadCode::kNone;
     unsigned long long mOffset = 0;
-    char mText[kTextSize] = {};
+    char mMessage[kTextSize] = {};
+    char mText[kTextSize + 32] = {};
 };
