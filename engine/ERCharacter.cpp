@@ -16,8 +16,11 @@ bool ECharacterNode::Read(EStream& stream)
     stream >> mFirst;
     int count = 0;
     stream >> count;
-    if (count < 0 || !StreamHolds(stream, static_cast<unsigned int>(count), 4) || !mIndices.SetSize(count))
+    if (count < 0 || !StreamHolds(stream, static_cast<unsigned int>(count), 4, "node indices") ||
+        !mIndices.SetSize(count))
     {
+        stream.GetReason().Set(EReadCode::kBadCount, static_cast<unsigned long long>(stream.GetPosition() - 4),
+                               "%d node indices announced", count);
         stream.SetError();
         return false;
     }
@@ -65,10 +68,11 @@ bool ERCharacter::ReadPayload(EStream& stream)
     FreeNodes();
     int count = 0;
     stream >> count;
-    if (count < 0 || !StreamHolds(stream, static_cast<unsigned int>(count), ECharacterNode::kMinFileSize) ||
+    if (count < 0 || !StreamHolds(stream, static_cast<unsigned int>(count), ECharacterNode::kMinFileSize, "nodes") ||
         !mNodes.SetSize(count))
     {
-        Printf("characters: resource %08x claims %d nodes in %d bytes\n", GetResId(), count, stream.GetRemaining());
+        stream.GetReason().Set(EReadCode::kBadCount, static_cast<unsigned long long>(stream.GetPosition() - 4),
+                               "%d nodes announced in %d bytes", count, stream.GetRemaining());
         return false;
     }
     for (int i = 0; i < count; ++i)
@@ -78,7 +82,8 @@ bool ERCharacter::ReadPayload(EStream& stream)
         mNodes[i] = new ECharacterNode;
         if (!mNodes[i]->Read(stream))
         {
-            Printf("characters: resource %08x: node %d of %d is cut short\n", GetResId(), i, count);
+            stream.GetReason().Set(EReadCode::kTruncated, static_cast<unsigned long long>(stream.GetPosition()),
+                                   "node %d of %d cut short", i, count);
             FreeNodes();
             return false;
         }
@@ -87,7 +92,6 @@ bool ERCharacter::ReadPayload(EStream& stream)
     stream >> mTrailingValue;
     if (stream.HasError())
     {
-        Printf("characters: resource %08x ends before its bounding sphere\n", GetResId());
         FreeNodes();
         return false;
     }
@@ -101,6 +105,9 @@ bool ERCharacter::LoadCharacter(EFile& file, unsigned int size)
     unsigned int available = ResourceBytesAvailable(file, size);
     EDataHeader header;
     bool hasHeader = header.Read(file, EFormats::kCharacters.magic, kVersion, kVersion);
+    // Without a header the bytes are a bare skeleton, not a refusal.
+    if (!hasHeader)
+        file.GetReason().Clear();
     unsigned int used = file.Tell() - start;
     if (hasHeader && used > available)
         hasHeader = false;
@@ -112,9 +119,10 @@ bool ERCharacter::LoadCharacter(EFile& file, unsigned int size)
     if (!hasHeader)
         file.Seek(start, EFile::eSeekStart);
     EResourceBytes bytes;
+    const unsigned int dataAt = file.Tell();
     if (!bytes.Read(file, length))
     {
-        Printf("characters: resource %08x: cannot read its %u bytes\n", GetResId(), length);
+        file.GetReason().Set(EReadCode::kTruncated, dataAt, "skeleton: its %u bytes cannot be read", length);
         return false;
     }
     EMemoryReadStream stream(bytes.GetData(), static_cast<int>(bytes.GetSize()));
@@ -123,7 +131,12 @@ bool ERCharacter::LoadCharacter(EFile& file, unsigned int size)
         EString prefix;
         ReadZeroTerminated(stream, prefix);
     }
-    return ReadPayload(stream);
+    if (ReadPayload(stream))
+        return true;
+    file.GetReason().SetFrom(stream.GetReason(), dataAt, "skeleton");
+    file.GetReason().Set(EReadCode::kBadValue, dataAt + static_cast<unsigned int>(stream.GetPosition()),
+                         "skeleton: refused at byte %d of its %u", stream.GetPosition(), bytes.GetSize());
+    return false;
 }
 
 void ERCharacter::AddMirrorBonePair(unsigned int a, unsigned int b)
