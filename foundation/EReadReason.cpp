@@ -30,14 +30,19 @@ const char* EReadCodeName(EReadCode code)
 
 void EReadReason::Set(EReadCode code, unsigned long long offset, const char* format, ...)
 {
+    va_list arguments;
+    va_start(arguments, format);
+    SetV(code, offset, format, arguments);
+    va_end(arguments);
+}
+
+void EReadReason::SetV(EReadCode code, unsigned long long offset, const char* format, va_list arguments)
+{
     if (IsSet() || code == EReadCode::kNone)
         return;
     mCode = code;
     mOffset = offset;
-    va_list arguments;
-    va_start(arguments, format);
     Vsnprintf(mMessage, kTextSize, format, arguments);
-    va_end(arguments);
     Snprintf(mText, sizeof(mText), "%s at offset 0x%llX", mMessage, offset);
 }
 

@@ -5,6 +5,8 @@
 // failed first is the one reported.
 #pragma once
 
+#include <cstdarg>
+
 enum class EReadCode : unsigned char
 {
     kNone = 0,
@@ -40,6 +42,7 @@ public:
     // Formats the sentence with the program's printing; does nothing when a
     // reason is already set.
     void Set(EReadCode code, unsigned long long offset, const char* format, ...);
+    void SetV(EReadCode code, unsigned long long offset, const char* format, va_list arguments);
     // Takes the reason of a reader that worked on a part of this file (a
     // payload read into memory): its code, its offset moved by `base`, and
     // its sentence after "prefix: ".
