@@ -122,7 +122,8 @@ bool ERDataset::TryIncrementSubResources()
 
 EResource* EDatasetManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    return NewKeptResource<ERDataset>(file, size, id, EWithoutFile::kNull, [&](ERDataset& r) { r.Load(file, size, mpFilter, mpFilterData, mFilterParam); });
+    return NewKeptResource<ERDataset>(file, size, id, EWithoutFile::kNull,
+                                      [&](ERDataset& r) { r.Load(file, size, mpFilter, mpFilterData, mFilterParam); });
 }
 
 void EDatasetManager::AddRefAsyncIfNotLoaded(const char* name)

@@ -172,5 +172,6 @@ QZHeap* EOrvikTreeSetMan::GetHeap()
 
 EResource* EOrvikTreeSetMan::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    return NewKeptResource<EROrvikTreeSet>(file, size, id, EWithoutFile::kNull, [&](EROrvikTreeSet& r) { r.Load(file, size); });
+    return NewKeptResource<EROrvikTreeSet>(file, size, id, EWithoutFile::kNull,
+                                           [&](EROrvikTreeSet& r) { r.Load(file, size); });
 }

@@ -92,8 +92,9 @@ bool applyFixups(unsigned char* part, unsigned int partSize, unsigned int limit,
     auto patch = [&](unsigned int offset, unsigned int count) -> bool {
         if (offset > partSize || static_cast<unsigned long long>(count) * 4 > partSize - offset)
         {
-            reason.Set(EReadCode::kBadOffset, at, "table image: a fixup of %u pointers at %u, outside the part's %u bytes",
-                       count, offset, partSize);
+            reason.Set(EReadCode::kBadOffset, at,
+                       "table image: a fixup of %u pointers at %u, outside the part's %u bytes", count, offset,
+                       partSize);
             return false;
         }
         for (unsigned int i = count; i-- > 0;)
@@ -102,8 +103,9 @@ bool applyFixups(unsigned char* part, unsigned int partSize, unsigned int limit,
             unsigned int value = ReadU32BE(word) + delta;
             if (value >= limit)
             {
-                reason.Set(EReadCode::kBadOffset, at, "table image: the pointer at %u points to %u, past the image's %u bytes",
-                           offset + 4 * i, value, limit);
+                reason.Set(EReadCode::kBadOffset, at,
+                           "table image: the pointer at %u points to %u, past the image's %u bytes", offset + 4 * i,
+                           value, limit);
                 return false;
             }
             if (delta != 0)
@@ -503,7 +505,8 @@ QZHeap* EQuickdataManager::GetHeap()
 
 EResource* EQuickdataManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    return NewKeptResource<ERQuickdata>(file, size, id, EWithoutFile::kNull, [&](ERQuickdata& r) { r.Load(file, mCurrentLanguage, size); });
+    return NewKeptResource<ERQuickdata>(file, size, id, EWithoutFile::kNull,
+                                        [&](ERQuickdata& r) { r.Load(file, mCurrentLanguage, size); });
 }
 
 void EQuickdataManager::Reload(unsigned int id)

@@ -326,8 +326,7 @@ bool ERShader::ParsePlain(const unsigned char* payload, unsigned int size, unsig
     {
         if (size < kPlainHeaderSize)
         {
-            reason.Set(EReadCode::kTruncated, at, "shader: %u header bytes wanted, %u present", kPlainHeaderSize,
-                       size);
+            reason.Set(EReadCode::kTruncated, at, "shader: %u header bytes wanted, %u present", kPlainHeaderSize, size);
             return false;
         }
         unsigned int passes = payload[0];
@@ -463,8 +462,7 @@ bool ERShader::ParsePlain(const unsigned char* payload, unsigned int size, unsig
     return true;
 }
 
-bool ERShader::DoLoadMultiShader(const unsigned char* payload, unsigned int size, EReadReason& reason,
-                                 unsigned int at)
+bool ERShader::DoLoadMultiShader(const unsigned char* payload, unsigned int size, EReadReason& reason, unsigned int at)
 {
     if (size < 6)
     {

@@ -307,8 +307,9 @@ bool ERTexture::LoadFromFile(EFile* file, unsigned int size)
                                 def.LevelWidth(level) * def.LevelHeight(level));
     }
     if (!ok)
-        file->GetReason().Set(EReadCode::kTruncated, file->Tell(), "texture: level %d of %d overruns the data, %u bytes left",
-                              level - 1, def.LevelCount(), source.Remaining());
+        file->GetReason().Set(EReadCode::kTruncated, file->Tell(),
+                              "texture: level %d of %d overruns the data, %u bytes left", level - 1, def.LevelCount(),
+                              source.Remaining());
     if (ok && def.paletteFlag)
     {
         if (unsigned char* palette = mpTexture->UpdatePalette())

@@ -54,7 +54,6 @@ constexpr EResourceTypeInfo kTypes[] = {
     Row(kResTypeNoteTracks, EFormats::kNoteTracks, 2400),
 };
 
-
 char* MagicText(unsigned int magic, char (&text)[5])
 {
     for (int i = 0; i < 4; ++i)

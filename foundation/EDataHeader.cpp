@@ -53,8 +53,9 @@ bool EDataHeader::Read(EFile& file, unsigned int magic, unsigned int minVersion,
         unsigned long long end = static_cast<unsigned long long>(start) + kHeaderSize + extraLength + 4;
         passed = end <= file.GetLength();
         if (!passed)
-            reason.Set(EReadCode::kTruncated, start + 12, "data header: %u extra bytes and a size announced, %llu present",
-                       extraLength, file.GetLength() > start + kHeaderSize ? file.GetLength() - start - kHeaderSize : 0ull);
+            reason.Set(EReadCode::kTruncated, start + 12,
+                       "data header: %u extra bytes and a size announced, %llu present", extraLength,
+                       file.GetLength() > start + kHeaderSize ? file.GetLength() - start - kHeaderSize : 0ull);
     }
     if (passed && extraLength != 0)
     {

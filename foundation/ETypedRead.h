@@ -10,7 +10,10 @@
 #include "foundation/EVector.h"
 
 template <typename Source>
-concept EExactSource = requires(Source& source, unsigned char* bytes) { source.ReadExact(bytes, 4); };
+concept EExactSource = requires(Source& source, unsigned char* bytes)
+{
+    source.ReadExact(bytes, 4);
+};
 
 template <EExactSource Source> Source& operator>>(Source& source, unsigned char& value)
 {

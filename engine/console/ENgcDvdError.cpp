@@ -130,11 +130,10 @@ consteval std::uint16_t JapaneseUnit(char32_t c)
         std::uint16_t unit;
     };
     constexpr Pair kOthers[] = {
-        {U'\n', 0x0A00}, {U'\u3000', 0x8140}, {U'、', 0x8141}, {U'。', 0x8142}, {U'ー', 0x815B},
-        {U'「', 0x8175},  {U'」', 0x8176},      {U'下', 0x89BA}, {U'開', 0x8A4A}, {U'合', 0x8D87},
-        {U'取', 0x8EE6},  {U'書', 0x8F91},      {U'場', 0x8FEA}, {U'説', 0x90E0}, {U'続', 0x91B1},
-        {U'体', 0x91CC},  {U'読', 0x93C7},      {U'閉', 0x95C2}, {U'本', 0x967B}, {U'明', 0x96BE},
-        {U'扱', 0x88B5},
+        {U'\n', 0x0A00}, {U'\u3000', 0x8140}, {U'、', 0x8141}, {U'。', 0x8142}, {U'ー', 0x815B}, {U'「', 0x8175},
+        {U'」', 0x8176}, {U'下', 0x89BA},     {U'開', 0x8A4A}, {U'合', 0x8D87}, {U'取', 0x8EE6}, {U'書', 0x8F91},
+        {U'場', 0x8FEA}, {U'説', 0x90E0},     {U'続', 0x91B1}, {U'体', 0x91CC}, {U'読', 0x93C7}, {U'閉', 0x95C2},
+        {U'本', 0x967B}, {U'明', 0x96BE},     {U'扱', 0x88B5},
     };
     if (c >= U'ぁ' && c <= U'ん')
         return static_cast<std::uint16_t>(0x829F + (c - U'ぁ'));
@@ -199,12 +198,14 @@ constexpr Messages kFrench = Encode<false>({
     u8"Veuillez insérer le disque de jeu The Tavs.",
 });
 constexpr Messages kGerman = Encode<false>({
-    u8"Diese Disc kann nicht gelesen werden. Bitte lies die Wii-Bedienungsanleitung, um weitere Informationen zu erhalten.",
+    u8"Diese Disc kann nicht gelesen werden. Bitte lies die Wii-Bedienungsanleitung, um weitere Informationen zu "
+    u8"erhalten.",
     u8"Der Disc-Deckel ist geöffnet. Bitte den Disc-Deckel schließen, um mit dem Spiel fortzufahren.",
     u8"Bitte lege die Spiel-Disc von The Tavs ein.",
 });
 constexpr Messages kItalian = Encode<false>({
-    u8"Impossibile leggere il disco.\u2020Per maggiori informazioni, consulta il manuale di istruzioni della console Wii.",
+    u8"Impossibile leggere il disco.\u2020Per maggiori informazioni, consulta il manuale di istruzioni della console "
+    u8"Wii.",
     u8"Il coperchio del disco è aperto. Se vuoi proseguire nel gioco, chiudi il coperchio del disco.",
     u8"Inserisci il disco di gioco di The Tavs.",
 });

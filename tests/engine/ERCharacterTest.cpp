@@ -140,7 +140,8 @@ std::vector<CorruptCharacter> CorruptCharacters()
     cases.push_back({"VersionNine", patched(0, 9), EReadCode::kBadCount});
     tavsdisc::Bytes unterminated = tavsdisc::WriteCharacterPayload(Skeleton({"root"}));
     unterminated.resize(unterminated.size() - 20); // into the name
-    cases.push_back({"NameWithoutItsEnd", tavsdisc::MakeDataHeader(10, 0x43485243u, unterminated), EReadCode::kTruncated});
+    cases.push_back(
+        {"NameWithoutItsEnd", tavsdisc::MakeDataHeader(10, 0x43485243u, unterminated), EReadCode::kTruncated});
     tavsdisc::Bytes cut = plain;
     cut.resize(cut.size() - 3);
     cases.push_back({"NoTrailingValue", cut, EReadCode::kTruncated});

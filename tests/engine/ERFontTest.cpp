@@ -404,12 +404,14 @@ std::vector<CorruptFont> CorruptFonts()
     };
     cases.push_back({"SizeCount", patched(24, 0x7FFFFFFF), EReadCode::kBadCount});
     cases.push_back({"GlyphCount", patched(24 + 4 + 12, 0x10000000), EReadCode::kBadCount});
-    cases.push_back({"PayloadPastTheEnd", patched(16, static_cast<std::uint32_t>(plain.size())), EReadCode::kTruncated});
+    cases.push_back(
+        {"PayloadPastTheEnd", patched(16, static_cast<std::uint32_t>(plain.size())), EReadCode::kTruncated});
     cases.push_back({"OtherVersionReadAsOldForm", patched(0, 12), EReadCode::kBadCount});
     tavsdisc::Bytes cut = plain;
     cut.resize(cut.size() - 10);
     cases.push_back({"CutShort", cut, EReadCode::kTruncated});
-    cases.push_back({"GlyphOnAMissingPage", with([](FontDesc& d) { d.sizes[0].glyphs[0].page = 1; }), EReadCode::kBadValue});
+    cases.push_back(
+        {"GlyphOnAMissingPage", with([](FontDesc& d) { d.sizes[0].glyphs[0].page = 1; }), EReadCode::kBadValue});
     cases.push_back({"PageOfNoWidth", with([](FontDesc& d) { d.sizes[0].pages[0].width = 0; }), EReadCode::kBadValue});
     cases.push_back({"PageCount", with([](FontDesc& d) { d.sizes[0].pages.resize(40000); }), EReadCode::kBadValue});
     tavsdisc::Bytes kerning = plain;

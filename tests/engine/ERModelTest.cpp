@@ -507,7 +507,8 @@ std::vector<CorruptModel> CorruptModels()
     // Payload offsets of the leading counts, after the 20-byte header.
     cases.push_back({"WrongMagic", Patched(plain, 4, 0x4D4F4458u), EReadCode::kBadMagic});
     cases.push_back({"VersionTooNew", Patched(plain, 0, 75), EReadCode::kBadVersion});
-    cases.push_back({"PayloadPastTheEnd", Patched(plain, 16, static_cast<std::uint32_t>(plain.size())), EReadCode::kTruncated});
+    cases.push_back(
+        {"PayloadPastTheEnd", Patched(plain, 16, static_cast<std::uint32_t>(plain.size())), EReadCode::kTruncated});
     cases.push_back({"AttachmentCount", Patched(plain, 20 + 53, 0x01000000), EReadCode::kBadCount});
     cases.push_back({"VolumeCount", Patched(plain, 20 + 57, 0x7FFFFFFF), EReadCode::kBadCount});
     cases.push_back({"DummyCount", Patched(plain, 20 + 61, 1000), EReadCode::kBadCount});
@@ -528,21 +529,28 @@ std::vector<CorruptModel> CorruptModels()
         change(desc.subModels[0].parts[0]);
         return tavsdisc::WriteModel(desc);
     };
-    cases.push_back({"StripCount", withStrip([](ModelPart& p) { p.stripCountOverride = 0x10000000; }), EReadCode::kBadCount});
-    cases.push_back({"MoreStripsThanAnnounced", withStrip(
-                                                    [](ModelPart& p)
-                                                    {
-                                                        p.strips.push_back(p.strips[0]);
-                                                        p.stripCountOverride = 1;
-                                                    }), EReadCode::kBadOffset});
-    cases.push_back({"PositionCount", withStrip([](ModelPart& p) { p.strips[0].positionCountOverride = 0x20000000; }), EReadCode::kBadCount});
-    cases.push_back({"IndexStartPastItsData", withStrip([](ModelPart& p) { p.strips[0].indexStart = 5; }), EReadCode::kBadOffset});
-    cases.push_back({"VertexOrderPastTheEnd", withStrip(
-                                                  [](ModelPart& p)
-                                                  {
-                                                      p.strips[0].indexCount = 0x30000000;
-                                                      p.strips[0].vertexOrder = true;
-                                                  }), EReadCode::kBadCount});
+    cases.push_back(
+        {"StripCount", withStrip([](ModelPart& p) { p.stripCountOverride = 0x10000000; }), EReadCode::kBadCount});
+    cases.push_back({"MoreStripsThanAnnounced",
+                     withStrip(
+                         [](ModelPart& p)
+                         {
+                             p.strips.push_back(p.strips[0]);
+                             p.stripCountOverride = 1;
+                         }),
+                     EReadCode::kBadOffset});
+    cases.push_back({"PositionCount", withStrip([](ModelPart& p) { p.strips[0].positionCountOverride = 0x20000000; }),
+                     EReadCode::kBadCount});
+    cases.push_back(
+        {"IndexStartPastItsData", withStrip([](ModelPart& p) { p.strips[0].indexStart = 5; }), EReadCode::kBadOffset});
+    cases.push_back({"VertexOrderPastTheEnd",
+                     withStrip(
+                         [](ModelPart& p)
+                         {
+                             p.strips[0].indexCount = 0x30000000;
+                             p.strips[0].vertexOrder = true;
+                         }),
+                     EReadCode::kBadCount});
     tavsdisc::Bytes command = withStrip([](ModelPart&) {});
     // The part's end command stands before the bounds and the trailing flags.
     command[command.size() - (16 + 24 + 24 + 1 + 3 + 3 + 4) - 1] = 9;

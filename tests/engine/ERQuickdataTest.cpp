@@ -381,25 +381,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Corrupt{"DirectorySizeNot24", [](Bytes& p) { WriteU32BE(p.data(), 20); }, EReadCode::kBadValue},
         Corrupt{"DataOffsetBeforeTheDirectory", [](Bytes& p) { WriteU32BE(p.data() + 4, 8); }, EReadCode::kBadOffset},
-        Corrupt{"DataSizePastThePayload", [](Bytes& p) { WriteU32BE(p.data() + 8, 0x7FFFFFF0u); }, EReadCode::kBadOffset},
-        Corrupt{"FixupListPastThePayload", [](Bytes& p) { WriteU32BE(p.data() + 16, 0x100000u); }, EReadCode::kBadOffset},
-        Corrupt{"FixupEntryOutsideTheImage",
-                [](Bytes& p) { WriteU32BE(p.data() + FixupsAt(p), 0x00FFFF00u); }, EReadCode::kBadOffset},
-        Corrupt{"FixupRunPastTheImage",
-                [](Bytes& p) {
-                    WriteU32BE(p.data() + FixupsAt(p), (0x10000u << 2) | 1);
-                }, EReadCode::kBadOffset},
+        Corrupt{"DataSizePastThePayload", [](Bytes& p) { WriteU32BE(p.data() + 8, 0x7FFFFFF0u); },
+                EReadCode::kBadOffset},
+        Corrupt{"FixupListPastThePayload", [](Bytes& p) { WriteU32BE(p.data() + 16, 0x100000u); },
+                EReadCode::kBadOffset},
+        Corrupt{"FixupEntryOutsideTheImage", [](Bytes& p) { WriteU32BE(p.data() + FixupsAt(p), 0x00FFFF00u); },
+                EReadCode::kBadOffset},
+        Corrupt{"FixupRunPastTheImage", [](Bytes& p) { WriteU32BE(p.data() + FixupsAt(p), (0x10000u << 2) | 1); },
+                EReadCode::kBadOffset},
         Corrupt{"PointerOutOfRange",
-                [](Bytes& p) {
+                [](Bytes& p)
+                {
                     // The first table's name pointer, moved far past the image.
                     unsigned int record = MainAt(p) + 24;
                     WriteU32BE(p.data() + record, ReadU32BE(p.data() + record) + 0x100000u);
-                }, EReadCode::kBadOffset},
-        Corrupt{"TableCountTooLarge", [](Bytes& p) { WriteU32BE(p.data() + MainAt(p) + 8, 5000); }, EReadCode::kBadValue},
-        Corrupt{"RowCountTooLarge",
-                [](Bytes& p) { WriteU32BE(p.data() + MainAt(p) + 24 + 12, 0x10000000u); }, EReadCode::kBadValue},
-        Corrupt{"RowSizeTooLarge",
-                [](Bytes& p) { WriteU32BE(p.data() + MainAt(p) + 24 + 16, 0x40000000u); }, EReadCode::kBadValue}),
+                },
+                EReadCode::kBadOffset},
+        Corrupt{"TableCountTooLarge", [](Bytes& p) { WriteU32BE(p.data() + MainAt(p) + 8, 5000); },
+                EReadCode::kBadValue},
+        Corrupt{"RowCountTooLarge", [](Bytes& p) { WriteU32BE(p.data() + MainAt(p) + 24 + 12, 0x10000000u); },
+                EReadCode::kBadValue},
+        Corrupt{"RowSizeTooLarge", [](Bytes& p) { WriteU32BE(p.data() + MainAt(p) + 24 + 16, 0x40000000u); },
+                EReadCode::kBadValue}),
     [](const testing::TestParamInfo<Corrupt>& row) { return row.param.name; });
 
 TEST(CompactTables, FixUpOnceAndReadTheTablesAtSixteen)

@@ -181,7 +181,8 @@ TEST_F(ShaderTest, Version22IsTheDefaultOnePassShaderWhateverItsPayload)
 // leaves alone loads as the pass a version 22 file gets.
 TEST_F(ShaderTest, AWrittenDefaultShaderLoadsAsTheDefaultDefinition)
 {
-    StartWith({Named("old", tavsdisc::MakeShaderFile(OnePass(), 22)), Named("new", tavsdisc::MakeShaderFile(OnePass()))});
+    StartWith(
+        {Named("old", tavsdisc::MakeShaderFile(OnePass(), 22)), Named("new", tavsdisc::MakeShaderFile(OnePass()))});
     ERShader* old = Add("old");
     ERShader* written = Add("new");
     ASSERT_NE(old, nullptr);

@@ -12,12 +12,6 @@
 namespace tavsdisc
 {
 
-namespace
-{
-
-
-} // namespace
-
 Bytes WriteCharacterPayload(const CharacterDesc& desc)
 {
     ByteWriter w;
@@ -63,8 +57,7 @@ bool CompileCharacterText(const std::string& text, CharacterDesc& desc, std::str
         std::istringstream& in = lines.Words();
         CharacterNode node;
         int parent = -1;
-        if (lines.First() != "node" ||
-            !(in >> node.name >> parent >> node.rest[0] >> node.rest[1] >> node.rest[2]))
+        if (lines.First() != "node" || !(in >> node.name >> parent >> node.rest[0] >> node.rest[1] >> node.rest[2]))
             return lines.Fail(error, "expected: node NAME PARENT X Y Z");
         if (parent < -1 || parent >= static_cast<int>(desc.nodes.size()))
             return lines.Fail(error, "the parent must be an earlier node or -1");

@@ -15,7 +15,6 @@ namespace tavsdisc
 namespace
 {
 
-
 void WriteValues(ByteWriter& w, const std::vector<float>& values, bool shorts)
 {
     for (float value : values)

@@ -70,8 +70,8 @@ int DumpTexture(const std::string& path, unsigned long offset)
         return 1;
     auto* texture = new ERTexture;
     bool ok = texture->LoadSized(*file, Remaining(*file));
-    std::printf("%s at %lu: texture, %s%s%s\n", path.c_str(), offset, ok ? "reads" : "does not read",
-                ok ? "" : ": ", ok ? "" : file->GetReason().GetText());
+    std::printf("%s at %lu: texture, %s%s%s\n", path.c_str(), offset, ok ? "reads" : "does not read", ok ? "" : ": ",
+                ok ? "" : file->GetReason().GetText());
     if (ok)
         DescribeTexture(*texture->GetTexture(), "  ", true);
     texture->SafeDelete();
@@ -86,8 +86,8 @@ int DumpShader(const std::string& path, unsigned long offset)
         return 1;
     auto* shader = new ERShader;
     bool ok = shader->LoadSized(*file, Remaining(*file));
-    std::printf("%s at %lu: shader, %s%s%s\n", path.c_str(), offset, ok ? "reads" : "does not read",
-                ok ? "" : ": ", ok ? "" : file->GetReason().GetText());
+    std::printf("%s at %lu: shader, %s%s%s\n", path.c_str(), offset, ok ? "reads" : "does not read", ok ? "" : ": ",
+                ok ? "" : file->GetReason().GetText());
     if (ok && shader->IsMultiShader())
     {
         const MultiShaderInfo& info = shader->GetMultiShaderInfo();
@@ -135,8 +135,8 @@ int DumpFlash(const std::string& path, unsigned long offset)
         return 1;
     auto* flash = new ERFlash;
     bool ok = flash->LoadSized(*file, Remaining(*file));
-    std::printf("%s at %lu: UI movie, %s%s%s\n", path.c_str(), offset, ok ? "reads" : "does not read",
-                ok ? "" : ": ", ok ? "" : file->GetReason().GetText());
+    std::printf("%s at %lu: UI movie, %s%s%s\n", path.c_str(), offset, ok ? "reads" : "does not read", ok ? "" : ": ",
+                ok ? "" : file->GetReason().GetText());
     if (const FlashBigFile* big = flash->PeekFlashBigData())
     {
         int version = 0;

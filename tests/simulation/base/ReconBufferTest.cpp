@@ -585,8 +585,13 @@ struct DamagedSave
 std::vector<DamagedSave> DamagedSaves()
 {
     return {
-        {"ShortNumber", Bytes{1, 2, 3}, [](ReconBuffer& b) { int v = 0; b.Recon32(&v); }, EReadCode::kTruncated,
-         "save: 4 bytes wanted, 3 left in the data at offset 0x0"},
+        {"ShortNumber", Bytes{1, 2, 3},
+         [](ReconBuffer& b)
+         {
+             int v = 0;
+             b.Recon32(&v);
+         },
+         EReadCode::kTruncated, "save: 4 bytes wanted, 3 left in the data at offset 0x0"},
         {"CountBeyondTheData", Bytes{1, 0, 0, 0, 0, 0},
          [](ReconBuffer& b)
          {

@@ -27,12 +27,10 @@ std::vector<std::string> Statements(const std::string& text, LineReader::Comment
 TEST(LineReader, SkipsBlankAndCommentLinesButCountsThem)
 {
     const std::string text = "# heading\n\n  a 1 #2\n#b\n  \nc #x\n";
-    EXPECT_EQ(Statements(text, LineReader::Comments::kFromHash),
-              (std::vector<std::string>{"3:a|1 ", "6:c|"}));
+    EXPECT_EQ(Statements(text, LineReader::Comments::kFromHash), (std::vector<std::string>{"3:a|1 ", "6:c|"}));
     // Where '#' only opens a comment as a line's first word, it stays in the
     // statement elsewhere (an id, a file's text).
-    EXPECT_EQ(Statements(text, LineReader::Comments::kFirstWord),
-              (std::vector<std::string>{"3:a|1 #2", "6:c|#x"}));
+    EXPECT_EQ(Statements(text, LineReader::Comments::kFirstWord), (std::vector<std::string>{"3:a|1 #2", "6:c|#x"}));
 }
 
 TEST(LineReader, RefusalsNameTheLine)

@@ -74,8 +74,7 @@ std::vector<DamagedCase> DamagedFiles()
 {
     return {
         {"Shader", "shader", TwoPassShader(), "shader: 9 passes announced, 2 present at offset 0x14"},
-        {"ShaderOfAnotherKind", "shader",
-         tavsdisc::MakeDataHeader(12, EFormats::kTextures.magic, Bytes(40, 0)),
+        {"ShaderOfAnotherKind", "shader", tavsdisc::MakeDataHeader(12, EFormats::kTextures.magic, Bytes(40, 0)),
          "data header: magic 5458464c, 53484452 expected at offset 0x4"},
         {"Texture", "texture",
          tavsdisc::MakeDataHeader(EFormats::kTextures.maxVersion, EFormats::kTextures.magic, Bytes(10, 0)),
