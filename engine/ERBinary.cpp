@@ -1,4 +1,5 @@
 #include "engine/ERBinary.h"
+#include "engine/EResourceBytes.h"
 #include "engine/EResourceFactory.h"
 
 #include "foundation/EDataHeader.h"
@@ -25,17 +26,9 @@ bool ERBinary::Load(EFile* file, unsigned int size)
     Deallocate();
     if (!file)
         return false;
-    unsigned int start = file->Tell();
     EDataHeader header;
-    if (!header.Read(*file, kMagic, kVersion, kVersion))
+    if (!ReadResourceHeader(*file, size, EFormats::kBinaries, header, "binary"))
         return false;
-    unsigned int used = file->Tell() - start;
-    if (used > size || header.GetPayloadSize() > size - used)
-    {
-        Printf("binaries: resource %08x claims %u bytes but holds %u\n", GetResId(), header.GetPayloadSize(),
-               used > size ? 0u : size - used);
-        return false;
-    }
     unsigned int payload = header.GetPayloadSize();
     // One zero byte past the end bounds every string of a table image.
     auto* data = static_cast<unsigned char*>(_binaryman.Alloc(static_cast<unsigned long>(payload) + 1, 8));

@@ -1,4 +1,5 @@
 #include "engine/ERFlash.h"
+#include "engine/EResourceBytes.h"
 #include "engine/EResourceFactory.h"
 
 #include "engine/ERTexture.h"
@@ -316,17 +317,9 @@ void ERFlash::Load(EFile& file)
 bool ERFlash::LoadSized(EFile& file, unsigned int size)
 {
     Deallocate();
-    unsigned int start = file.Tell();
     EDataHeader header;
-    if (!header.Read(file, kMagic, kVersion, kVersion))
+    if (!ReadResourceHeader(file, size, EFormats::kFlashes, header, "UI movie"))
         return false;
-    unsigned int used = file.Tell() - start;
-    if (used > size || header.GetPayloadSize() > size - used)
-    {
-        file.GetReason().Set(EReadCode::kTruncated, file.Tell(), "UI movie: %u payload bytes announced, %u present",
-                             header.GetPayloadSize(), used > size ? 0u : size - used);
-        return false;
-    }
     SetResSize(header.GetPayloadSize());
     auto* bigFile = new (std::nothrow) FlashBigFile;
     if (!bigFile)

@@ -144,23 +144,14 @@ bool ERModel::LoadModel(EFile* file, unsigned int size)
 {
     if (!file)
         return false;
-    unsigned int start = file->Tell();
     unsigned int available = ResourceBytesAvailable(*file, size);
     EDataHeader header;
-    if (!header.Read(*file, EFormats::kModels.magic, kMinVersion, kMaxVersion))
+    if (!ReadResourceHeader(*file, available, EFormats::kModels, header, "model"))
     {
         Clear();
         return false;
     }
-    unsigned int used = file->Tell() - start;
     const unsigned int payloadAt = file->Tell();
-    if (used > available || header.GetPayloadSize() > available - used)
-    {
-        file->GetReason().Set(EReadCode::kTruncated, payloadAt, "model: %u payload bytes announced, %u present",
-                              header.GetPayloadSize(), used > available ? 0u : available - used);
-        Clear();
-        return false;
-    }
     SetResSize(header.GetPayloadSize());
     DeallocateScaleMatrix();
     EResourceBytes bytes;

@@ -1,4 +1,5 @@
 #include "engine/EROrvikTreeSet.h"
+#include "engine/EResourceBytes.h"
 #include "engine/EResourceFactory.h"
 
 #include "foundation/ByteOrder.h"
@@ -68,18 +69,10 @@ bool EROrvikTreeSet::Load(EFile* file, unsigned int size)
     Deallocate();
     if (!file)
         return false;
-    unsigned int start = file->Tell();
     EDataHeader header;
-    if (!header.Read(*file, kMagic, kVersion, kVersion))
+    if (!ReadResourceHeader(*file, size, EFormats::kOrvikTreeSets, header, "behaviour trees"))
         return false;
-    unsigned int used = file->Tell() - start;
     unsigned int payload = header.GetPayloadSize();
-    if (used > size || payload > size - used)
-    {
-        Printf("orviktreesets: resource %08x claims %u bytes but holds %u\n", GetResId(), payload,
-               used > size ? 0u : size - used);
-        return false;
-    }
     auto* data = static_cast<unsigned char*>(_orviktreesetman.Alloc(payload != 0 ? payload : 1, 8));
     if (!data)
         return false;

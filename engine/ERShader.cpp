@@ -1,4 +1,5 @@
 #include "engine/ERShader.h"
+#include "engine/EResourceBytes.h"
 #include "engine/EResourceFactory.h"
 
 #include "engine/EGraphics.h"
@@ -276,7 +277,6 @@ void ERShader::DropPass(EShaderDef& def, int pass)
 
 bool ERShader::DoLoad(EFile& file, unsigned int size, EShaderDef& def)
 {
-    unsigned int start = file.Tell();
     mStateFlags = 0;
     mInfo.DeAlloc();
     mInfo.stateCount = 0;
@@ -284,17 +284,10 @@ bool ERShader::DoLoad(EFile& file, unsigned int size, EShaderDef& def)
     EDataHeader header;
     // A header that does not check out is refused: loading such a file as a
     // default shader would hide a broken or misfiled resource.
-    if (!header.Read(file, kMagic, kMinVersion, kMaxVersion))
+    if (!ReadResourceHeader(file, size, EShaderFormat::kFormat, header, "shader"))
         return false;
-    unsigned int used = file.Tell() - start;
     unsigned int payloadSize = header.GetPayloadSize();
     const unsigned int payloadAt = file.Tell();
-    if (used > size || payloadSize > size - used)
-    {
-        file.GetReason().Set(EReadCode::kTruncated, payloadAt, "shader: %u payload bytes announced, %u present",
-                             payloadSize, used > size ? 0u : size - used);
-        return false;
-    }
     SetResSize(payloadSize);
     unsigned char* payload = nullptr;
     if (payloadSize != 0)

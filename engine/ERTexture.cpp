@@ -1,4 +1,5 @@
 #include "engine/ERTexture.h"
+#include "engine/EResourceBytes.h"
 #include "engine/EResourceFactory.h"
 
 #include "engine/EGraphics.h"
@@ -107,18 +108,9 @@ void ERTexture::Load(EFile& file)
 
 bool ERTexture::LoadSized(EFile& file, unsigned int size)
 {
-    unsigned int start = file.Tell();
     EDataHeader header;
-    if (!header.Read(file, kMagic, kVersion, kVersion))
+    if (!ReadResourceHeader(file, size, EFormats::kTextures, header, "texture"))
     {
-        Deallocate();
-        return false;
-    }
-    unsigned int used = file.Tell() - start;
-    if (used > size || header.GetPayloadSize() > size - used)
-    {
-        file.GetReason().Set(EReadCode::kTruncated, file.Tell(), "texture: %u payload bytes announced, %u present",
-                             header.GetPayloadSize(), used > size ? 0u : size - used);
         Deallocate();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "engine/EResourceBytes.h"
 
+#include "foundation/EDataHeader.h"
 #include "foundation/EFile.h"
 #include "foundation/EStream.h"
 #include "foundation/EString.h"
@@ -27,6 +28,22 @@ bool EResourceBytes::Read(EFile& file, unsigned int count)
         return false;
     }
     mSize = count;
+    return true;
+}
+
+bool ReadResourceHeader(EFile& file, unsigned int size, const EResourceFormat& format, EDataHeader& header,
+                        const char* family)
+{
+    unsigned int start = file.Tell();
+    if (!header.Read(file, format.magic, format.minVersion, format.maxVersion))
+        return false;
+    unsigned int used = file.Tell() - start;
+    if (used > size || header.GetPayloadSize() > size - used)
+    {
+        file.GetReason().Set(EReadCode::kTruncated, file.Tell(), "%s: %u payload bytes announced, %u present", family,
+                             header.GetPayloadSize(), used > size ? 0u : size - used);
+        return false;
+    }
     return true;
 }
 

@@ -3,6 +3,9 @@
 // allocates anything, and helpers for such parsers.
 #pragma once
 
+#include "engine/EResourceFormats.h"
+
+class EDataHeader;
 class EFile;
 class EStream;
 class EString;
@@ -27,6 +30,13 @@ private:
     unsigned char* mpData = nullptr;
     unsigned int mSize = 0;
 };
+
+// Reads the data header of a resource of `size` bytes at the file's position
+// and checks that the payload it announces lies within them. False, with the
+// file's reason set ("<family>: N payload bytes announced, M present"), when
+// either fails.
+bool ReadResourceHeader(EFile& file, unsigned int size, const EResourceFormat& format, EDataHeader& header,
+                        const char* family);
 
 // What a resource of `size` bytes (0: unknown, up to the end of the file)
 // may read from the file's position.

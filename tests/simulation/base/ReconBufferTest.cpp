@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -581,6 +582,12 @@ struct DamagedSave
     EReadCode why;
     const char* text;
 };
+
+// Test names carry the case; the bytes are not worth printing.
+void PrintTo(const DamagedSave& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 std::vector<DamagedSave> DamagedSaves()
 {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -68,6 +69,12 @@ Bytes OneGlyphFont()
     desc.sizes.push_back(size);
     // The first size's glyph count, after the size count and three words.
     return Patched(tavsdisc::WriteFont(desc), 24 + 4 + 12, 0x10000000);
+}
+
+// Test names carry the case; the bytes are not worth printing.
+void PrintTo(const DamagedCase& row, std::ostream* out)
+{
+    *out << row.name;
 }
 
 std::vector<DamagedCase> DamagedFiles()
