@@ -2,6 +2,7 @@
 
 #include "engine/ERSoundResources.h"
 #include "engine/console/ENgcAudioSampleManager.h"
+#include "tests/foundation/MemoryFile.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/disc/SoundResourceWriter.h"
 
@@ -139,6 +140,39 @@ TEST_F(SoundResources, AnEventWithDetailKeepsEachFieldAtItsWidth)
 
     g_soundeventman.DelRef("full", kDelRefDefault);
     EXPECT_FALSE(g_soundtrackdataman.IsLoaded("track")) << "the event gave its program back";
+}
+
+TEST_F(SoundResources, RefusedEventsSayWhy)
+{
+    SoundEventSource tooManyLists;
+    Bytes lists = tavsdisc::SoundEventPayload(tooManyLists);
+    lists[17] = 0xFF;
+    SoundEventSource tooManyPatches;
+    tooManyPatches.hitLists = {{{1, 2}}};
+    Bytes patches = tavsdisc::SoundEventPayload(tooManyPatches);
+    patches[21] = 0x40;
+    Bytes cut = Made("soundevents", "c", lists).data;
+    cut.pop_back();
+    struct Row
+    {
+        const char* name;
+        Bytes bytes;
+        EReadCode why;
+    };
+    const Row rows[] = {
+        {"TooManyLists", Made("soundevents", "a", lists).data, EReadCode::kBadCount},
+        {"TooManyPatches", Made("soundevents", "b", patches).data, EReadCode::kBadCount},
+        {"WrongMagic", tavsdisc::MakeDataHeader(2, MakeMagic("XXXX"), patches), EReadCode::kBadMagic},
+        {"PayloadPastTheEnd", cut, EReadCode::kTruncated},
+    };
+    for (const Row& row : rows)
+    {
+        MemoryFile file(row.bytes);
+        auto* event = new ERSoundEvent;
+        EXPECT_FALSE(event->Load(&file, static_cast<unsigned int>(row.bytes.size()))) << row.name;
+        event->SafeDelete();
+        EXPECT_EQ(file.GetReason().GetCode(), row.why) << row.name << ": " << file.GetReason().GetText();
+    }
 }
 
 TEST_F(SoundResources, EventsWithoutDetailOrWithBadCountsKeepOnlyWhatTheyRead)
