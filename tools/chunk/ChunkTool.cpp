@@ -98,7 +98,8 @@ int OpenExisting(HostScope& host, IFFBehResFile& file, const StringBuffer& name,
     }
     if (int r = file.Open(name); r != 0)
     {
-        err += Format("tavs-chunk: %s is not a usable chunk file (error %d)\n", name.c_str(), r);
+        err += Format("tavs-chunk: %s is not a usable chunk file (error %d%s%s)\n", name.c_str(), r,
+                      file.GetReason().IsSet() ? ": " : "", file.GetReason().GetText());
         return 1;
     }
     return 0;
