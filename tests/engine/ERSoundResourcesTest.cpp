@@ -23,6 +23,23 @@ std::uint32_t Id(const char* name)
     return EResourceManager::CalcId(name);
 }
 
+// Sound event payloads whose counts the payload cannot hold.
+Bytes TooManyLists()
+{
+    Bytes lists = tavsdisc::SoundEventPayload(SoundEventSource{});
+    lists[17] = 0xFF;
+    return lists;
+}
+
+Bytes TooManyPatches()
+{
+    SoundEventSource event;
+    event.hitLists = {{{1, 2}}};
+    Bytes patches = tavsdisc::SoundEventPayload(event);
+    patches[21] = 0x40;
+    return patches;
+}
+
 class SoundResources : public ResourceDisc
 {
 protected:
@@ -52,14 +69,8 @@ protected:
         SoundEventSource missingTrack;
         missingTrack.soundTrackId = Id("no such track");
 
-        // Counts that the payload cannot hold.
-        SoundEventSource tooManyLists;
-        Bytes lists = tavsdisc::SoundEventPayload(tooManyLists);
-        lists[17] = 0xFF;
-        SoundEventSource tooManyPatches;
-        tooManyPatches.hitLists = {{{1, 2}}};
-        Bytes patches = tavsdisc::SoundEventPayload(tooManyPatches);
-        patches[21] = 0x40;
+        Bytes lists = TooManyLists();
+        Bytes patches = TooManyPatches();
 
         Bytes wrongMagic = tavsdisc::MakeDataHeader(2, 0x58585858u, tavsdisc::SoundEventPayload(full));
 
@@ -144,13 +155,8 @@ TEST_F(SoundResources, AnEventWithDetailKeepsEachFieldAtItsWidth)
 
 TEST_F(SoundResources, RefusedEventsSayWhy)
 {
-    SoundEventSource tooManyLists;
-    Bytes lists = tavsdisc::SoundEventPayload(tooManyLists);
-    lists[17] = 0xFF;
-    SoundEventSource tooManyPatches;
-    tooManyPatches.hitLists = {{{1, 2}}};
-    Bytes patches = tavsdisc::SoundEventPayload(tooManyPatches);
-    patches[21] = 0x40;
+    Bytes lists = TooManyLists();
+    Bytes patches = TooManyPatches();
     Bytes cut = Made("soundevents", "c", lists).data;
     cut.pop_back();
     struct Row
