@@ -193,8 +193,8 @@ bool ERSoundEvent::Load(EFile* file, unsigned int limit)
     // Every list needs its count word, and the sound-track id follows them.
     if (!p.Has(4ul * lists + 4))
     {
-        p.Reason().Set(EReadCode::kBadCount, p.FileOffset() - 4, "sound event: %u hit lists announced in %u bytes", lists,
-                       p.Left());
+        p.Reason().Set(EReadCode::kBadCount, p.FileOffset() - 4, "sound event: %u hit lists announced in %u bytes",
+                       lists, p.Left());
         Clear();
         return false;
     }
