@@ -478,8 +478,8 @@ int IFFResFile2::ReadDirectory(bool keepBehaviourTypes)
                                    [](const BlockStart& block, int offset) { return block.offset < offset; });
         if (at == blocks.end() || at->offset != mapOffset || at->free || at->type != kIFFMapType)
         {
-            mReason.Set(EReadCode::kBadOffset, kMapOffsetField, "chunk file: the saved directory at %d is no directory block",
-                        mapOffset);
+            mReason.Set(EReadCode::kBadOffset, kMapOffsetField,
+                        "chunk file: the saved directory at %d is no directory block", mapOffset);
             Printf("IFFResFile2: %s\n", mReason.GetText());
             r = kResErrAlreadyOpen;
         }
