@@ -1,4 +1,5 @@
 #include "engine/ERAmbientScore.h"
+#include "engine/EResourceFactory.h"
 
 #include "foundation/EFile.h"
 #include "foundation/Printf.h"
@@ -209,16 +210,7 @@ void ERAmbientScore::Refresh(EFile* file)
 
 EResource* EAmbientScoreManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    auto* score = new (std::nothrow) ERAmbientScore;
-    if (!score)
-        return nullptr;
-    score->SetResId(id);
-    if (file)
-    {
-        unsigned int start = file->Tell();
-        // A score that fails its checks is kept empty: it plays nothing.
-        score->Load(file, size);
-        file->Seek(start + size, EFile::eSeekStart);
-    }
-    return score;
+    // A score that fails its checks is kept empty: it plays nothing.
+    return NewKeptResource<ERAmbientScore>(file, size, id, EWithoutFile::kEmpty,
+                                           [&](ERAmbientScore& score) { score.Load(file, size); });
 }

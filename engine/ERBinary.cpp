@@ -1,4 +1,6 @@
 #include "engine/ERBinary.h"
+#include "engine/EResourceBytes.h"
+#include "engine/EResourceFactory.h"
 
 #include "foundation/EDataHeader.h"
 #include "foundation/EFile.h"
@@ -24,17 +26,9 @@ bool ERBinary::Load(EFile* file, unsigned int size)
     Deallocate();
     if (!file)
         return false;
-    unsigned int start = file->Tell();
     EDataHeader header;
-    if (!header.Read(*file, kMagic, kVersion, kVersion))
+    if (!ReadResourceHeader(*file, size, EFormats::kBinaries, header, "binary"))
         return false;
-    unsigned int used = file->Tell() - start;
-    if (used > size || header.GetPayloadSize() > size - used)
-    {
-        FaultPrintf("binaries: resource %08x claims %u bytes but holds %u\n", GetResId(), header.GetPayloadSize(),
-                    used > size ? 0u : size - used);
-        return false;
-    }
     unsigned int payload = header.GetPayloadSize();
     // One zero byte past the end bounds every string of a table image.
     auto* data = static_cast<unsigned char*>(_binaryman.Alloc(static_cast<unsigned long>(payload) + 1, 8));
@@ -65,14 +59,5 @@ QZHeap* EBinaryManager::GetHeap()
 
 EResource* EBinaryManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* binary = new (std::nothrow) ERBinary;
-    if (!binary)
-        return nullptr;
-    binary->SetResId(id);
-    unsigned int start = file->Tell();
-    binary->Load(file, size);
-    file->Seek(start + size, EFile::eSeekStart);
-    return binary;
+    return NewKeptResource<ERBinary>(file, size, id, EWithoutFile::kNull, [&](ERBinary& r) { r.Load(file, size); });
 }

@@ -3,14 +3,15 @@
 #pragma once
 
 #include "engine/ERQuickdata.h"
+#include "engine/EResourceFormats.h"
 
 class ERBinary : public EResource
 {
     ESTORABLE_DECLARE(ERBinary)
 
 public:
-    static constexpr unsigned int kMagic = 0x42494E52u; // "BINR"
-    static constexpr unsigned int kVersion = 7;
+    static constexpr unsigned int kMagic = EFormats::kBinaries.magic;
+    static constexpr unsigned int kVersion = EFormats::kBinaries.maxVersion;
 
     ERBinary() = default;
     ~ERBinary() override;

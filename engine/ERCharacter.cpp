@@ -1,4 +1,5 @@
 #include "engine/ERCharacter.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/EResourceBytes.h"
 #include "foundation/EDataHeader.h"
@@ -15,8 +16,11 @@ bool ECharacterNode::Read(EStream& stream)
     stream >> mFirst;
     int count = 0;
     stream >> count;
-    if (count < 0 || !StreamHolds(stream, static_cast<unsigned int>(count), 4) || !mIndices.SetSize(count))
+    if (count < 0 || !StreamHolds(stream, static_cast<unsigned int>(count), 4, "node indices") ||
+        !mIndices.SetSize(count))
     {
+        stream.GetReason().Set(EReadCode::kBadCount, static_cast<unsigned long long>(stream.GetPosition() - 4),
+                               "%d node indices announced", count);
         stream.SetError();
         return false;
     }
@@ -64,11 +68,11 @@ bool ERCharacter::ReadPayload(EStream& stream)
     FreeNodes();
     int count = 0;
     stream >> count;
-    if (count < 0 || !StreamHolds(stream, static_cast<unsigned int>(count), ECharacterNode::kMinFileSize) ||
+    if (count < 0 || !StreamHolds(stream, static_cast<unsigned int>(count), ECharacterNode::kMinFileSize, "nodes") ||
         !mNodes.SetSize(count))
     {
-        FaultPrintf("characters: resource %08x claims %d nodes in %d bytes\n", GetResId(), count,
-                    stream.GetRemaining());
+        stream.GetReason().Set(EReadCode::kBadCount, static_cast<unsigned long long>(stream.GetPosition() - 4),
+                               "%d nodes announced in %d bytes", count, stream.GetRemaining());
         return false;
     }
     for (int i = 0; i < count; ++i)
@@ -78,7 +82,8 @@ bool ERCharacter::ReadPayload(EStream& stream)
         mNodes[i] = new ECharacterNode;
         if (!mNodes[i]->Read(stream))
         {
-            FaultPrintf("characters: resource %08x: node %d of %d is cut short\n", GetResId(), i, count);
+            stream.GetReason().Set(EReadCode::kTruncated, static_cast<unsigned long long>(stream.GetPosition()),
+                                   "node %d of %d cut short", i, count);
             FreeNodes();
             return false;
         }
@@ -87,7 +92,6 @@ bool ERCharacter::ReadPayload(EStream& stream)
     stream >> mTrailingValue;
     if (stream.HasError())
     {
-        FaultPrintf("characters: resource %08x ends before its bounding sphere\n", GetResId());
         FreeNodes();
         return false;
     }
@@ -100,7 +104,13 @@ bool ERCharacter::LoadCharacter(EFile& file, unsigned int size)
     unsigned int start = file.Tell();
     unsigned int available = ResourceBytesAvailable(file, size);
     EDataHeader header;
-    bool hasHeader = header.Read(file, MakeMagic('C', 'H', 'R', 'C'), kVersion, kVersion);
+    bool hasHeader = header.Read(file, EFormats::kCharacters.magic, kVersion, kVersion);
+    // Without a header the bytes are a bare skeleton, not a refusal; a header
+    // whose data the file does not hold is a damaged skeleton.
+    if (!hasHeader && header.IsCutShort())
+        return false;
+    if (!hasHeader)
+        file.GetReason().Clear();
     unsigned int used = file.Tell() - start;
     if (hasHeader && used > available)
         hasHeader = false;
@@ -112,9 +122,10 @@ bool ERCharacter::LoadCharacter(EFile& file, unsigned int size)
     if (!hasHeader)
         file.Seek(start, EFile::eSeekStart);
     EResourceBytes bytes;
+    const unsigned int dataAt = file.Tell();
     if (!bytes.Read(file, length))
     {
-        FaultPrintf("characters: resource %08x: cannot read its %u bytes\n", GetResId(), length);
+        file.GetReason().Set(EReadCode::kTruncated, dataAt, "skeleton: its %u bytes cannot be read", length);
         return false;
     }
     EMemoryReadStream stream(bytes.GetData(), static_cast<int>(bytes.GetSize()));
@@ -123,7 +134,12 @@ bool ERCharacter::LoadCharacter(EFile& file, unsigned int size)
         EString prefix;
         ReadZeroTerminated(stream, prefix);
     }
-    return ReadPayload(stream);
+    if (ReadPayload(stream))
+        return true;
+    file.GetReason().SetFrom(stream.GetReason(), dataAt, "skeleton");
+    file.GetReason().Set(EReadCode::kBadValue, dataAt + static_cast<unsigned int>(stream.GetPosition()),
+                         "skeleton: refused at byte %d of its %u", stream.GetPosition(), bytes.GetSize());
+    return false;
 }
 
 void ERCharacter::AddMirrorBonePair(unsigned int a, unsigned int b)
@@ -170,17 +186,12 @@ void ERCharacter::InitializeMirrorBones()
 
 EResource* ECharacterManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* character = new (std::nothrow) ERCharacter;
-    if (!character)
-        return nullptr;
-    character->SetResId(id);
-    if (!character->LoadCharacter(*file, size))
-    {
-        character->SafeDelete();
-        return nullptr;
-    }
-    character->InitializeMirrorBones();
-    return character;
+    return NewCheckedResource<ERCharacter>(file, id,
+                                           [&](ERCharacter& character)
+                                           {
+                                               if (!character.LoadCharacter(*file, size))
+                                                   return false;
+                                               character.InitializeMirrorBones();
+                                               return true;
+                                           });
 }

@@ -3,6 +3,7 @@
 // its right-side twin for mirrored animation.
 #pragma once
 
+#include "engine/EResourceFormats.h"
 #include "engine/EResourceTypes.h"
 #include "foundation/EBound.h"
 #include "foundation/EMat4.h"
@@ -49,7 +50,7 @@ class ERCharacter : public EResource
     ERESOURCE_MANAGER_ALLOCATED(_characterman)
 
 public:
-    static constexpr unsigned int kVersion = 10;
+    static constexpr unsigned int kVersion = EFormats::kCharacters.maxVersion;
 
     ERCharacter() = default;
     ~ERCharacter() override;

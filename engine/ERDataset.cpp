@@ -1,4 +1,5 @@
 #include "engine/ERDataset.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/EResourceLoader.h"
 #include "foundation/ByteOrder.h"
@@ -121,16 +122,8 @@ bool ERDataset::TryIncrementSubResources()
 
 EResource* EDatasetManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* dataset = new (std::nothrow) ERDataset;
-    if (!dataset)
-        return nullptr;
-    dataset->SetResId(id);
-    unsigned int start = file->Tell();
-    dataset->Load(file, size, mpFilter, mpFilterData, mFilterParam);
-    file->Seek(start + size, EFile::eSeekStart);
-    return dataset;
+    return NewKeptResource<ERDataset>(file, size, id, EWithoutFile::kNull,
+                                      [&](ERDataset& r) { r.Load(file, size, mpFilter, mpFilterData, mFilterParam); });
 }
 
 void EDatasetManager::AddRefAsyncIfNotLoaded(const char* name)

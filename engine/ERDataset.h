@@ -3,6 +3,7 @@
 // file, and keeps one reference on each.
 #pragma once
 
+#include "engine/EResourceFormats.h"
 #include "engine/EResourceManager.h"
 
 #include <vector>
@@ -15,8 +16,8 @@ class ERDataset : public EResource
     ESTORABLE_DECLARE(ERDataset)
 
 public:
-    static constexpr unsigned int kMagic = 0x44545354u; // "DTST"
-    static constexpr unsigned int kVersion = 13;
+    static constexpr unsigned int kMagic = EFormats::kDatasets.magic;
+    static constexpr unsigned int kVersion = EFormats::kDatasets.maxVersion;
     static constexpr unsigned int kNameSize = 128;
     static constexpr unsigned int kFolderNameSize = 32;
 

@@ -1,4 +1,6 @@
 #include "engine/ERFlash.h"
+#include "engine/EResourceBytes.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/ERTexture.h"
 #include "foundation/BigDirectory.h"
@@ -96,12 +98,17 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
     unsigned int start = file->Tell();
     unsigned char first[kFirstRead] = {};
     unsigned int firstBytes = size < kFirstRead ? size : kFirstRead;
+    EReadReason& reason = file->GetReason();
     if (file->Read(first, firstBytes) != firstBytes)
+    {
+        reason.Set(EReadCode::kTruncated, start, "UI movie: %u archive bytes announced, fewer present", size);
         return false;
+    }
     unsigned int headerSize = BIG_sizeofheader(first, firstBytes);
     if (BIG_typeofheader(first, firstBytes) == 0 || headerSize > size || headerSize < 6)
     {
-        FaultPrintf("FlashBigFile: no archive directory that fits %u bytes (header of %u)\n", size, headerSize);
+        reason.Set(EReadCode::kBadValue, start, "UI movie: no archive directory that fits %u bytes (header of %u)",
+                   size, headerSize);
         return false;
     }
     mpHeader = static_cast<unsigned char*>(_flashman.Alloc(headerSize, 8));
@@ -115,6 +122,8 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
         if (file->Seek(start + copied, EFile::eSeekStart) != start + copied ||
             file->Read(mpHeader + copied, headerSize - copied) != headerSize - copied)
         {
+            reason.Set(EReadCode::kTruncated, start + copied, "UI movie: a directory of %u bytes cut short",
+                       headerSize);
             Release();
             return false;
         }
@@ -123,7 +132,8 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
     // Every entry takes at least a byte of the directory.
     if (count > mHeaderSize)
     {
-        FaultPrintf("FlashBigFile: %u entries cannot fit a directory of %u bytes\n", count, mHeaderSize);
+        reason.Set(EReadCode::kBadCount, start, "UI movie: %u entries announced, a directory of %u bytes", count,
+                   mHeaderSize);
         Release();
         return false;
     }
@@ -155,7 +165,8 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
         auto bytes = static_cast<unsigned int>(length);
         if (at > size || bytes > size - at)
         {
-            FaultPrintf("FlashBigFile: entry %d lies at %u+%u, outside the archive's %u bytes\n", i, at, bytes, size);
+            reason.Set(EReadCode::kBadOffset, start, "UI movie: entry %d lies at %u+%u, outside the archive's %u bytes",
+                       i, at, bytes, size);
             Release();
             return false;
         }
@@ -175,13 +186,15 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
             _flashman.Free(block);
         if (read && IsTexture(i) && !CreateTexture(i))
         {
-            FaultPrintf("FlashBigFile: texture entry \"%s\" does not load\n", GetEntryName(i));
+            reason.Set(EReadCode::kBadValue, start + at, "UI movie: texture entry \"%s\" of %u bytes does not load",
+                       GetEntryName(i), bytes);
             _flashman.Free(mpEntries[i]);
             mpEntries[i] = nullptr;
             read = false;
         }
         if (!read)
         {
+            reason.Set(EReadCode::kTruncated, start + at, "UI movie: entry %d of %u bytes cut short", i, bytes);
             Release();
             return false;
         }
@@ -304,17 +317,9 @@ void ERFlash::Load(EFile& file)
 bool ERFlash::LoadSized(EFile& file, unsigned int size)
 {
     Deallocate();
-    unsigned int start = file.Tell();
     EDataHeader header;
-    if (!header.Read(file, kMagic, kVersion, kVersion))
+    if (!ReadResourceHeader(file, size, EFormats::kFlashes, header, "UI movie"))
         return false;
-    unsigned int used = file.Tell() - start;
-    if (used > size || header.GetPayloadSize() > size - used)
-    {
-        FaultPrintf("ERFlash: movie %08x claims %u bytes but holds %u\n", GetResId(), header.GetPayloadSize(),
-                    used > size ? 0u : size - used);
-        return false;
-    }
     SetResSize(header.GetPayloadSize());
     auto* bigFile = new (std::nothrow) FlashBigFile;
     if (!bigFile)
@@ -349,16 +354,5 @@ QZHeap* EFlashManager::GetHeap()
 
 EResource* EFlashManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* flash = new (std::nothrow) ERFlash;
-    if (!flash)
-        return nullptr;
-    flash->SetResId(id);
-    if (!flash->LoadSized(*file, size))
-    {
-        flash->SafeDelete();
-        return nullptr;
-    }
-    return flash;
+    return NewCheckedResource<ERFlash>(file, id, [&](ERFlash& r) { return r.LoadSized(*file, size); });
 }

@@ -3,6 +3,7 @@
 // textures built at once, and handed to the UI player as a FlashBigFile.
 #pragma once
 
+#include "engine/EResourceFormats.h"
 #include "engine/EResourceTypes.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ class FlashBigFile
 {
 public:
     // The bytes a geometry file begins with.
-    static constexpr char kGeometrySignature[] = "Vur PCGL geometry file\x1A";
+    static constexpr const char (&kGeometrySignature)[24] = EFormats::kFlashGeometrySignature;
     static constexpr unsigned int kGeometrySignatureSize = sizeof(kGeometrySignature); // with the zero byte
 
     FlashBigFile() = default;
@@ -66,8 +67,8 @@ class ERFlash : public EResource
     ERESOURCE_MANAGER_ALLOCATED(_flashman)
 
 public:
-    static constexpr unsigned int kMagic = MakeMagic('F', 'L', 'S', 'H');
-    static constexpr unsigned int kVersion = 4;
+    static constexpr unsigned int kMagic = EFormats::kFlashes.magic;
+    static constexpr unsigned int kVersion = EFormats::kFlashes.maxVersion;
 
     ERFlash() = default;
     ~ERFlash() override { Deallocate(); }

@@ -1,4 +1,5 @@
 #include "engine/ERFont.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/EResourceBytes.h"
 #include "foundation/EDataHeader.h"
@@ -39,10 +40,13 @@ float RoundHalfAway(float value)
     return std::trunc(value < 0.0f ? value - 0.5f : value + 0.5f);
 }
 
-bool ReadCount(EStream& stream, unsigned int each, unsigned int& count)
+bool ReadCount(EStream& stream, unsigned int each, unsigned int& count, const char* what)
 {
     stream >> count;
-    return !stream.HasError() && count <= 0x3FFFFFFFu && StreamHolds(stream, count, each);
+    if (!stream.HasError() && count > 0x3FFFFFFFu)
+        stream.GetReason().Set(EReadCode::kBadCount, static_cast<unsigned long long>(stream.GetPosition() - 4),
+                               "%u %s announced, too many to hold", count, what);
+    return !stream.HasError() && count <= 0x3FFFFFFFu && StreamHolds(stream, count, each, what);
 }
 
 } // namespace
@@ -108,7 +112,7 @@ bool EFontSize::Read(EStream& stream)
     Clear();
     stream >> mNominalSize >> mCellHeight >> mMode;
     unsigned int glyphs = 0;
-    if (!ReadCount(stream, 4 + EFontCharacter::kFileSize, glyphs))
+    if (!ReadCount(stream, 4 + EFontCharacter::kFileSize, glyphs, "glyphs"))
     {
         stream.SetError();
         return false;
@@ -126,7 +130,7 @@ bool EFontSize::Read(EStream& stream)
         }
     }
     unsigned int pages = 0;
-    if (!ReadCount(stream, EFontPage::kFileSize, pages) || !mPages.SetSize(static_cast<int>(pages)))
+    if (!ReadCount(stream, EFontPage::kFileSize, pages, "pages") || !mPages.SetSize(static_cast<int>(pages)))
     {
         stream.SetError();
         return false;
@@ -190,7 +194,7 @@ bool EFontData::ReadData(EStream& stream)
 {
     Clear();
     unsigned int sizes = 0;
-    if (!ReadCount(stream, 12 + 4 + 4, sizes) || !mSizes.SetSize(static_cast<int>(sizes)))
+    if (!ReadCount(stream, 12 + 4 + 4, sizes, "sizes") || !mSizes.SetSize(static_cast<int>(sizes)))
     {
         stream.SetError();
         return false;
@@ -209,7 +213,7 @@ bool EFontData::ReadData(EStream& stream)
     for (int& metric : mMetrics)
         stream >> metric;
     unsigned int pairs = 0;
-    if (!ReadCount(stream, 8, pairs))
+    if (!ReadCount(stream, 8, pairs, "kerning pairs"))
     {
         stream.SetError();
         Clear();
@@ -267,15 +271,21 @@ bool ERFont::LoadFont(EFile& file, unsigned int size)
     unsigned int start = file.Tell();
     unsigned int available = ResourceBytesAvailable(file, size);
     EDataHeader header;
-    bool hasHeader = header.Read(file, MakeMagic('F', 'O', 'N', 'T'), kVersion, kVersion);
+    bool hasHeader = header.Read(file, EFormats::kFonts.magic, kVersion, kVersion);
+    // Without a header the bytes are a bare font, not a refusal; a header
+    // whose data the file does not hold is a damaged font.
+    if (!hasHeader && header.IsCutShort())
+        return false;
+    if (!hasHeader)
+        file.GetReason().Clear();
     unsigned int used = file.Tell() - start;
     unsigned int length = available;
     if (hasHeader)
     {
         if (used > available || header.GetPayloadSize() > available - used)
         {
-            FaultPrintf("fonts: resource %08x claims a payload of %u bytes but holds %u\n", GetResId(),
-                        header.GetPayloadSize(), used > available ? 0u : available - used);
+            file.GetReason().Set(EReadCode::kTruncated, file.Tell(), "font: %u payload bytes announced, %u present",
+                                 header.GetPayloadSize(), used > available ? 0u : available - used);
             mData.Clear();
             return false;
         }
@@ -283,9 +293,10 @@ bool ERFont::LoadFont(EFile& file, unsigned int size)
         SetResSize(length);
     }
     EResourceBytes bytes;
+    const unsigned int dataAt = file.Tell();
     if (!bytes.Read(file, length))
     {
-        FaultPrintf("fonts: resource %08x: cannot read its %u bytes\n", GetResId(), length);
+        file.GetReason().Set(EReadCode::kTruncated, dataAt, "font: its %u bytes cannot be read", length);
         mData.Clear();
         return false;
     }
@@ -297,8 +308,9 @@ bool ERFont::LoadFont(EFile& file, unsigned int size)
     }
     if (!ReadFontData(stream))
     {
-        FaultPrintf("fonts: resource %08x does not hold what its counts claim (stopped at byte %d of %u)\n", GetResId(),
-                    stream.GetPosition(), bytes.GetSize());
+        file.GetReason().SetFrom(stream.GetReason(), dataAt, "font");
+        file.GetReason().Set(EReadCode::kBadValue, dataAt + static_cast<unsigned int>(stream.GetPosition()),
+                             "font: refused at byte %d of its %u", stream.GetPosition(), bytes.GetSize());
         mData.Clear();
         return false;
     }
@@ -825,16 +837,5 @@ void ERFont::GlyphLoop(const void* text, bool wide, bool snapX, bool snapY, EVec
 
 EResource* EFontManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* font = new (std::nothrow) ERFont;
-    if (!font)
-        return nullptr;
-    font->SetResId(id);
-    if (!font->LoadFont(*file, size))
-    {
-        font->SafeDelete();
-        return nullptr;
-    }
-    return font;
+    return NewCheckedResource<ERFont>(file, id, [&](ERFont& r) { return r.LoadFont(*file, size); });
 }

@@ -6,6 +6,7 @@
 // EFontRenderer the renderer installs.
 #pragma once
 
+#include "engine/EResourceFormats.h"
 #include "engine/EResourceTypes.h"
 #include "foundation/EHashTable.h"
 #include "foundation/EMat4.h"
@@ -207,7 +208,7 @@ class ERFont : public EResource
     ESTORABLE_DECLARE(ERFont)
 
 public:
-    static constexpr unsigned int kVersion = 11;
+    static constexpr unsigned int kVersion = EFormats::kFonts.maxVersion;
     static constexpr int kTextBufferSize = 4096;
     static constexpr int kBatchSize = 22;
     static constexpr float kFontZValue = 0.5f;

@@ -1,4 +1,5 @@
 #include "engine/ERModel.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/EResourceBytes.h"
 #include "foundation/EAllocGroup.h"
@@ -30,13 +31,16 @@ const EHashTable& FourBonesTable()
     return *table;
 }
 
-template <typename T, typename A> bool SizeArray(EStream& stream, TArray<T, A>& array, unsigned int minimumEach)
+template <typename T, typename A>
+bool SizeArray(EStream& stream, TArray<T, A>& array, unsigned int minimumEach, const char* what)
 {
     unsigned int count = 0;
     stream >> count;
-    if (stream.HasError() || count > 0x3FFFFFFFu || !StreamHolds(stream, count, minimumEach) ||
+    if (stream.HasError() || count > 0x3FFFFFFFu || !StreamHolds(stream, count, minimumEach, what) ||
         !array.SetSize(static_cast<int>(count)))
     {
+        stream.GetReason().Set(EReadCode::kBadCount, static_cast<unsigned long long>(stream.GetPosition() - 4),
+                               "%u %s announced, too many to hold", count, what);
         stream.SetError();
         return false;
     }
@@ -45,9 +49,10 @@ template <typename T, typename A> bool SizeArray(EStream& stream, TArray<T, A>& 
 
 // An array of owned objects: sized from the stream, every slot null until
 // its object is made.
-template <typename T, typename A> bool SizeOwned(EStream& stream, TArray<T*, A>& array, unsigned int minimumEach)
+template <typename T, typename A>
+bool SizeOwned(EStream& stream, TArray<T*, A>& array, unsigned int minimumEach, const char* what)
 {
-    if (!SizeArray(stream, array, minimumEach))
+    if (!SizeArray(stream, array, minimumEach, what))
         return false;
     for (int i = 0; i < array.GetSize(); ++i)
         array[i] = nullptr;
@@ -139,42 +144,35 @@ bool ERModel::LoadModel(EFile* file, unsigned int size)
 {
     if (!file)
         return false;
-    unsigned int start = file->Tell();
     unsigned int available = ResourceBytesAvailable(*file, size);
     EDataHeader header;
-    if (!header.Read(*file, MakeMagic('M', 'O', 'D', 'L'), kMinVersion, kMaxVersion))
+    if (!ReadResourceHeader(*file, available, EFormats::kModels, header, "model"))
     {
         Clear();
         // A file of another kind or version loads nothing: the model stays
-        // empty. A model header whose data the file does not hold is damaged.
-        if (!header.IsCutShort())
-            return true;
-        FaultPrintf("models: resource %08x is cut short inside its header or payload\n", GetResId());
-        return false;
+        // empty. A model whose data the file does not hold is damaged.
+        return ClearIfAnotherKind(*file, header);
     }
-    unsigned int used = file->Tell() - start;
-    if (used > available || header.GetPayloadSize() > available - used)
-    {
-        FaultPrintf("models: resource %08x claims a payload of %u bytes but holds %u\n", GetResId(),
-                    header.GetPayloadSize(), used > available ? 0u : available - used);
-        Clear();
-        return false;
-    }
+    const unsigned int payloadAt = file->Tell();
     SetResSize(header.GetPayloadSize());
     DeallocateScaleMatrix();
     EResourceBytes bytes;
     if (!bytes.Read(*file, header.GetPayloadSize()))
     {
-        FaultPrintf("models: resource %08x: cannot read its %u bytes\n", GetResId(), header.GetPayloadSize());
+        file->GetReason().Set(EReadCode::kNoMemory, payloadAt, "model: no memory for its %u payload bytes",
+                              header.GetPayloadSize());
         Clear();
         return false;
     }
     EMemoryReadStream stream(bytes.GetData(), static_cast<int>(bytes.GetSize()));
     if (!LoadFromFile(stream, static_cast<int>(header.GetVersion())))
     {
-        FaultPrintf("models: resource %08x (version %u) does not hold what its counts claim (stopped at byte %d of "
-                    "%u)\n",
-                    GetResId(), header.GetVersion(), stream.GetPosition(), bytes.GetSize());
+        // A count the bytes cannot hold names itself; any other refusal is
+        // told by where the reading stopped.
+        file->GetReason().SetFrom(stream.GetReason(), payloadAt, "model");
+        file->GetReason().Set(EReadCode::kBadValue, payloadAt + static_cast<unsigned int>(stream.GetPosition()),
+                              "model: version %u refused at byte %d of its %u", header.GetVersion(),
+                              stream.GetPosition(), bytes.GetSize());
         Clear();
         return false;
     }
@@ -192,8 +190,12 @@ bool ERModel::LoadFromFile(EStream& stream, int version)
 
     unsigned int attachments = 0;
     stream >> attachments;
-    if (stream.HasError() || attachments > 0x3FFFFFFFu / 64 || !StreamHolds(stream, attachments, 64))
+    if (stream.HasError() || attachments > 0x3FFFFFFFu / 64 || !StreamHolds(stream, attachments, 64, "attachments"))
+    {
+        stream.GetReason().Set(EReadCode::kBadCount, static_cast<unsigned long long>(stream.GetPosition() - 4),
+                               "%u attachments announced, too many to hold", attachments);
         return false;
+    }
     if (attachments != 0)
     {
         mpAttachments = static_cast<unsigned char*>(_modelman.Alloc(64ul * attachments, 16));
@@ -202,7 +204,7 @@ bool ERModel::LoadFromFile(EStream& stream, int version)
         mAttachmentCount = static_cast<int>(attachments);
     }
 
-    if (!SizeOwned(stream, mVolumes, 4))
+    if (!SizeOwned(stream, mVolumes, 4, "volumes"))
         return false;
     for (int i = 0; i < mVolumes.GetSize(); ++i)
     {
@@ -210,7 +212,7 @@ bool ERModel::LoadFromFile(EStream& stream, int version)
         if (!mVolumes[i]->Read(stream))
             return false;
     }
-    if (!SizeOwned(stream, mDummies, 4))
+    if (!SizeOwned(stream, mDummies, 4, "dummies"))
         return false;
     for (int i = 0; i < mDummies.GetSize(); ++i)
     {
@@ -218,7 +220,7 @@ bool ERModel::LoadFromFile(EStream& stream, int version)
         if (!mDummies[i]->Read(stream))
             return false;
     }
-    if (!SizeOwned(stream, mCameras, 4))
+    if (!SizeOwned(stream, mCameras, 4, "cameras"))
         return false;
     for (int i = 0; i < mCameras.GetSize(); ++i)
     {
@@ -226,7 +228,7 @@ bool ERModel::LoadFromFile(EStream& stream, int version)
         if (!mCameras[i]->Read(stream))
             return false;
     }
-    if (!SizeArray(stream, mLights, TavsLightInfo::kFileSize))
+    if (!SizeArray(stream, mLights, TavsLightInfo::kFileSize, "lights"))
         return false;
     for (int i = 0; i < mLights.GetSize(); ++i)
     {
@@ -237,7 +239,7 @@ bool ERModel::LoadFromFile(EStream& stream, int version)
     stream >> mMdf.flags[MdfData::kSortByDepth];
     stream >> mScale;
 
-    if (!SizeOwned(stream, mSubModels, ESubModel::MinFileSize(version)))
+    if (!SizeOwned(stream, mSubModels, ESubModel::MinFileSize(version), "sub-models"))
         return false;
     for (int i = 0; i < mSubModels.GetSize(); ++i)
     {
@@ -257,7 +259,7 @@ bool ERModel::LoadFromFile(EStream& stream, int version)
     }
     if (version >= 71)
     {
-        if (!SizeArray(stream, mLightsEx, TavsLightInfoEx::kFileSize))
+        if (!SizeArray(stream, mLightsEx, TavsLightInfoEx::kFileSize, "extended lights"))
             return false;
         for (int i = 0; i < mLightsEx.GetSize(); ++i)
         {
@@ -897,17 +899,5 @@ void ERModel::TransformModelUV(const EVec4& transform)
 
 EResource* EModelManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* model = new (std::nothrow) ERModel;
-    if (!model)
-        return nullptr;
-    model->SetResId(id);
-    if (!model->LoadModel(file, size))
-    {
-        FaultPrintf("models: resource %08x is not a model\n", id);
-        model->SafeDelete();
-        return nullptr;
-    }
-    return model;
+    return NewCheckedResource<ERModel>(file, id, [&](ERModel& model) { return model.LoadModel(file, size); });
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/BSplineVolume.h"
+#include "engine/EResourceFormats.h"
 #include "engine/EResourceTypes.h"
 #include "engine/ESubModel.h"
 #include "foundation/EBound.h"
@@ -83,8 +84,8 @@ class ERModel : public EResource
     ERESOURCE_MANAGER_ALLOCATED(_modelman)
 
 public:
-    static constexpr unsigned int kMinVersion = 57;
-    static constexpr unsigned int kMaxVersion = 74;
+    static constexpr unsigned int kMinVersion = EFormats::kModels.minVersion;
+    static constexpr unsigned int kMaxVersion = EFormats::kModels.maxVersion;
     enum FlagBits : unsigned char
     {
         kFlagWeldable = 0x02,

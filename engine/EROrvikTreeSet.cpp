@@ -1,4 +1,6 @@
 #include "engine/EROrvikTreeSet.h"
+#include "engine/EResourceBytes.h"
+#include "engine/EResourceFactory.h"
 
 #include "foundation/ByteOrder.h"
 #include "foundation/EDataHeader.h"
@@ -67,18 +69,10 @@ bool EROrvikTreeSet::Load(EFile* file, unsigned int size)
     Deallocate();
     if (!file)
         return false;
-    unsigned int start = file->Tell();
     EDataHeader header;
-    if (!header.Read(*file, kMagic, kVersion, kVersion))
+    if (!ReadResourceHeader(*file, size, EFormats::kOrvikTreeSets, header, "behaviour trees"))
         return false;
-    unsigned int used = file->Tell() - start;
     unsigned int payload = header.GetPayloadSize();
-    if (used > size || payload > size - used)
-    {
-        FaultPrintf("orviktreesets: resource %08x claims %u bytes but holds %u\n", GetResId(), payload,
-                    used > size ? 0u : size - used);
-        return false;
-    }
     auto* data = static_cast<unsigned char*>(_orviktreesetman.Alloc(payload != 0 ? payload : 1, 8));
     if (!data)
         return false;
@@ -171,14 +165,6 @@ QZHeap* EOrvikTreeSetMan::GetHeap()
 
 EResource* EOrvikTreeSetMan::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* set = new (std::nothrow) EROrvikTreeSet;
-    if (!set)
-        return nullptr;
-    set->SetResId(id);
-    unsigned int start = file->Tell();
-    set->Load(file, size);
-    file->Seek(start + size, EFile::eSeekStart);
-    return set;
+    return NewKeptResource<EROrvikTreeSet>(file, size, id, EWithoutFile::kNull,
+                                           [&](EROrvikTreeSet& r) { r.Load(file, size); });
 }

@@ -2,6 +2,7 @@
 // that the tree interpreter finds a tree's code by id or by name.
 #pragma once
 
+#include "engine/EResourceFormats.h"
 #include "engine/EResourceManager.h"
 
 class EROrvikTreeSet : public EResource
@@ -9,8 +10,8 @@ class EROrvikTreeSet : public EResource
     ESTORABLE_DECLARE(EROrvikTreeSet)
 
 public:
-    static constexpr unsigned int kMagic = 0x4F52564Bu; // "ORVK"
-    static constexpr unsigned int kVersion = 8;
+    static constexpr unsigned int kMagic = EFormats::kOrvikTreeSets.magic;
+    static constexpr unsigned int kVersion = EFormats::kOrvikTreeSets.maxVersion;
     static constexpr unsigned int kFileHeaderSize = 64;
     static constexpr unsigned int kChunkHeaderSize = 76;
     static constexpr unsigned int kNameOffset = 12;

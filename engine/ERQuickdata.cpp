@@ -1,4 +1,5 @@
 #include "engine/ERQuickdata.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/ERBinary.h"
 #include "engine/EResourceLoader.h"
@@ -73,23 +74,41 @@ unsigned int U32Reader::GetNext()
 bool applyFixups(unsigned char* part, unsigned int partSize, unsigned int limit, unsigned int delta, EFile* file,
                  unsigned int payloadStart, unsigned int payloadSize, const EXPORT_DIRECTORY& directory)
 {
+    EReadReason& reason = file->GetReason();
     if (directory.fixupOffset > payloadSize || directory.fixupSize > payloadSize - directory.fixupOffset)
+    {
+        reason.Set(EReadCode::kBadOffset, payloadStart, "table image: fixups at %u+%u outside the %u payload bytes",
+                   directory.fixupOffset, directory.fixupSize, payloadSize);
         return false;
+    }
     unsigned int at = payloadStart + directory.fixupOffset;
     if (file->Seek(at, EFile::eSeekStart) != at)
+    {
+        reason.Set(EReadCode::kTruncated, at, "table image: the fixups cannot be reached");
         return false;
+    }
     U32Reader reader;
     reader.Init(file, directory.fixupSize);
     // Rebases `count` consecutive pointer words at `offset`, last first.
     auto patch = [&](unsigned int offset, unsigned int count) -> bool {
         if (offset > partSize || static_cast<unsigned long long>(count) * 4 > partSize - offset)
+        {
+            reason.Set(EReadCode::kBadOffset, at,
+                       "table image: a fixup of %u pointers at %u, outside the part's %u bytes", count, offset,
+                       partSize);
             return false;
+        }
         for (unsigned int i = count; i-- > 0;)
         {
             unsigned char* word = part + offset + 4 * i;
             unsigned int value = ReadU32BE(word) + delta;
             if (value >= limit)
+            {
+                reason.Set(EReadCode::kBadOffset, at,
+                           "table image: the pointer at %u points to %u, past the image's %u bytes", offset + 4 * i,
+                           value, limit);
                 return false;
+            }
             if (delta != 0)
                 WriteU32BE(word, value);
         }
@@ -137,16 +156,30 @@ unsigned char* LoadImage(EFile* file, unsigned char* buffer, unsigned int& size,
     if (!file)
         return nullptr;
     unsigned int start = file->Tell();
+    EReadReason& reason = file->GetReason();
     EXPORT_DIRECTORY main;
     if (!main.Read(file) || main.dataOffset < EXPORT_DIRECTORY::kSize)
+    {
+        if (main.directorySize != EXPORT_DIRECTORY::kSize)
+            reason.Set(EReadCode::kBadValue, start, "table image: a directory of %u bytes, %u expected",
+                       main.directorySize, EXPORT_DIRECTORY::kSize);
+        else
+            reason.Set(EReadCode::kBadOffset, start + 4, "table image: data at %u, inside the directory",
+                       main.dataOffset);
         return nullptr;
+    }
     // Parts and lists must lie inside the payload, so that no size from the
     // file can ask for more memory than the payload justifies.
     auto inside = [payloadSize](unsigned int offset, unsigned int count) {
         return offset <= payloadSize && count <= payloadSize - offset;
     };
     if (!inside(main.dataOffset, main.dataSize) || !inside(main.fixupOffset, main.fixupSize))
+    {
+        reason.Set(EReadCode::kBadOffset, start + 4,
+                   "table image: data at %u+%u or fixups at %u+%u outside the %u payload bytes", main.dataOffset,
+                   main.dataSize, main.fixupOffset, main.fixupSize, payloadSize);
         return nullptr;
+    }
     unsigned int languages = (main.dataOffset - EXPORT_DIRECTORY::kSize) / EXPORT_DIRECTORY::kSize;
     if (language >= 0 && static_cast<unsigned int>(language) >= languages)
         language = languages > 0 ? 0 : -1;
@@ -159,7 +192,11 @@ unsigned char* LoadImage(EFile* file, unsigned char* buffer, unsigned int& size,
         EXPORT_DIRECTORY directory;
         if (!directory.Read(file) || !inside(directory.dataOffset, directory.dataSize) ||
             !inside(directory.fixupOffset, directory.fixupSize))
+        {
+            reason.Set(EReadCode::kBadOffset, start + EXPORT_DIRECTORY::kSize * (i + 1),
+                       "table image: language %u of %u lies outside the %u payload bytes", i, languages, payloadSize);
             return nullptr;
+        }
         if (directory.dataSize > largest)
             largest = directory.dataSize;
         if (language >= 0 && i == static_cast<unsigned int>(language))
@@ -245,6 +282,8 @@ bool ERQuickdata::Load(EFile* file, int language, unsigned int payloadSize)
     EQImage image(buffer, size);
     if (!EQTableSet(&image, 0).Check())
     {
+        file->GetReason().Set(EReadCode::kBadValue, file->Tell(),
+                              "table image: its tables do not fit its %u bytes (counts, sizes or names)", size);
         _quickdataman.Free(buffer);
         return false;
     }
@@ -467,19 +506,8 @@ QZHeap* EQuickdataManager::GetHeap()
 
 EResource* EQuickdataManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* resource = new (std::nothrow) ERQuickdata;
-    if (!resource)
-        return nullptr;
-    resource->SetResId(id);
-    unsigned int start = file->Tell();
-    // The resource stands even when its image is refused; its holder asks
-    // IsLoaded. The refusal is still a damaged disc worth telling.
-    if (!resource->Load(file, mCurrentLanguage, size))
-        FaultPrintf("quickdatas: resource %08x (%u bytes) holds no valid table image\n", id, size);
-    file->Seek(start + size, EFile::eSeekStart);
-    return resource;
+    return NewKeptResource<ERQuickdata>(file, size, id, EWithoutFile::kNull,
+                                        [&](ERQuickdata& r) { r.Load(file, mCurrentLanguage, size); });
 }
 
 void EQuickdataManager::Reload(unsigned int id)

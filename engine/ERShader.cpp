@@ -1,4 +1,6 @@
 #include "engine/ERShader.h"
+#include "engine/EResourceBytes.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/EGraphics.h"
 #include "engine/ERTexture.h"
@@ -275,28 +277,22 @@ void ERShader::DropPass(EShaderDef& def, int pass)
 
 bool ERShader::DoLoad(EFile& file, unsigned int size, EShaderDef& def)
 {
-    unsigned int start = file.Tell();
     mStateFlags = 0;
     mInfo.DeAlloc();
     mInfo.stateCount = 0;
     mInfo.mode = -1;
     EDataHeader header;
     // A file of another kind or version reads as a cleared header (version
-    // 0, no payload): it becomes the default one-pass shader. A shader
-    // header whose data the file does not hold is damaged and refused.
-    if (!header.Read(file, kMagic, kMinVersion, kMaxVersion) && header.IsCutShort())
+    // 0, no payload): it becomes the default one-pass shader. A shader whose
+    // data the file does not hold is damaged and refused.
+    if (!ReadResourceHeader(file, size, EShaderFormat::kFormat, header, "shader"))
     {
-        FaultPrintf("ERShader: shader %08x is cut short inside its header or payload\n", GetResId());
-        return false;
+        if (!ClearIfAnotherKind(file, header))
+            return false;
+        header.Clear();
     }
-    unsigned int used = file.Tell() - start;
     unsigned int payloadSize = header.GetPayloadSize();
-    if (used > size || payloadSize > size - used)
-    {
-        FaultPrintf("ERShader: shader %08x claims %u bytes but holds %u\n", GetResId(), payloadSize,
-                    used > size ? 0u : size - used);
-        return false;
-    }
+    const unsigned int payloadAt = file.Tell();
     SetResSize(payloadSize);
     unsigned char* payload = nullptr;
     if (payloadSize != 0)
@@ -304,63 +300,52 @@ bool ERShader::DoLoad(EFile& file, unsigned int size, EShaderDef& def)
         payload = static_cast<unsigned char*>(MainHeap()->MallocWrapper(payloadSize, 0));
         if (!payload || file.Read(payload, payloadSize) != payloadSize)
         {
+            file.GetReason().Set(payload ? EReadCode::kTruncated : EReadCode::kNoMemory, payloadAt,
+                                 "shader: %u payload bytes could not be read", payloadSize);
             if (payload)
                 MainHeap()->Free(payload);
             return false;
         }
     }
-    bool ok = header.GetThirdWord() == kMultiShaderKind ? DoLoadMultiShader(payload, payloadSize)
-                                                        : ParsePlain(payload, payloadSize, header.GetVersion(), def);
+    bool ok = header.GetThirdWord() == kMultiShaderKind
+                  ? DoLoadMultiShader(payload, payloadSize, file.GetReason(), payloadAt)
+                  : ParsePlain(payload, payloadSize, header.GetVersion(), def, file.GetReason(), payloadAt);
     if (payload)
         MainHeap()->Free(payload);
-    if (!ok)
-        FaultPrintf("ERShader: shader %08x is cut short or malformed\n", GetResId());
     return ok;
 }
 
-bool ERShader::ParsePlain(const unsigned char* payload, unsigned int size, unsigned int version, EShaderDef& def)
+bool ERShader::ParsePlain(const unsigned char* payload, unsigned int size, unsigned int version, EShaderDef& def,
+                          EReadReason& reason, unsigned int at)
 {
     mStateFlags &= ~kStateMulti;
     std::uint32_t multiIdsAt = 0;
     if (version >= 23)
     {
         if (size < kPlainHeaderSize)
+        {
+            reason.Set(EReadCode::kTruncated, at, "shader: %u header bytes wanted, %u present", kPlainHeaderSize, size);
             return false;
+        }
         unsigned int passes = payload[0];
         if (static_cast<unsigned long long>(kPlainHeaderSize) + kPassSize * passes > size)
-            return false;
-        def.passCount = static_cast<std::uint8_t>(passes);
-        def.sortOffset = ReadS16BE(payload + 1);
-        def.flags = ReadU32BE(payload + 3);
-        def.word2 = ReadU32BE(payload + 7);
-        for (int k = 0; k < 4; ++k)
         {
-            def.material.colour0[k] = ReadF32BE(payload + 11 + 4 * k);
-            def.material.colour1[k] = ReadF32BE(payload + 27 + 4 * k);
+            reason.Set(EReadCode::kBadCount, at, "shader: %u passes announced, %u present", passes,
+                       (size - kPlainHeaderSize) / kPassSize);
+            return false;
         }
+        def.passCount = static_cast<std::uint8_t>(passes);
+        EShaderFormat::ReadPlainHeader(payload, def);
         def.passes.assign(passes, EShaderRenderPassDef{});
         for (unsigned int i = 0; i < passes; ++i)
         {
-            const unsigned char* r = payload + kPlainHeaderSize + kPassSize * i;
+            EShaderPassRecord record;
+            EShaderFormat::ReadPassRecord(payload + kPlainHeaderSize + kPassSize * i, record);
             EShaderRenderPassDef& pass = def.passes[i];
-            pass.passFlags = ReadU16BE(r + 4);
-            pass.option = r[6];
-            pass.alphaThreshold = ReadF32BE(r + 7);
-            pass.secondFloat = ReadF32BE(r + 11);
-            pass.blendMode = r[15];
-            pass.alphaLevel = r[16];
-            pass.byteA = r[17];
-            pass.texCoordMode = r[18];
-            pass.byteB = r[19];
-            pass.sequenceTextureCount = r[20];
-            pass.framesPerImage = r[21];
-            pass.sequenceLength = ReadU16BE(r + 22);
-            for (int k = 0; k < 2; ++k)
-            {
-                pass.scroll[k] = ReadF32BE(r + 24 + 4 * k);
-                pass.vectorB[k] = ReadF32BE(r + 32 + 4 * k);
-                pass.vectorC[k] = ReadF32BE(r + 40 + 4 * k);
-            }
+            static_cast<EShaderPassFields&>(pass) = record.fields;
+            pass.sequenceTextureCount = record.sequenceTextureCount;
+            pass.framesPerImage = record.framesPerImage;
+            pass.sequenceLength = record.sequenceLength;
             pass.texture = nullptr;
             pass.sequenceTextures = nullptr;
             pass.sequence = nullptr;
@@ -404,7 +389,12 @@ bool ERShader::ParsePlain(const unsigned char* payload, unsigned int size, unsig
         unsigned int count = first.sequenceTextureCount;
         unsigned int steps = first.sequenceLength;
         if (static_cast<unsigned long long>(multiIdsAt) + 4ull * count + steps > size)
+        {
+            reason.Set(EReadCode::kBadCount, at + multiIdsAt,
+                       "shader: a sequence of %u textures and %u steps announced, %u bytes present", count, steps,
+                       multiIdsAt <= size ? size - multiIdsAt : 0u);
             return false;
+        }
         if (count > 0)
         {
             first.sequenceTextures = static_cast<ETexture**>(AllocArray(sizeof(ETexture*) * count));
@@ -470,14 +460,21 @@ bool ERShader::ParsePlain(const unsigned char* payload, unsigned int size, unsig
     return true;
 }
 
-bool ERShader::DoLoadMultiShader(const unsigned char* payload, unsigned int size)
+bool ERShader::DoLoadMultiShader(const unsigned char* payload, unsigned int size, EReadReason& reason, unsigned int at)
 {
     if (size < 6)
+    {
+        reason.Set(EReadCode::kTruncated, at, "multi-shader: 6 header bytes wanted, %u present", size);
         return false;
+    }
     unsigned int mode = payload[0];
     unsigned int count = payload[5];
     if (6ull + 5ull * count > size)
+    {
+        reason.Set(EReadCode::kBadCount, at + 5, "multi-shader: %u states announced, %u present", count,
+                   (size - 6) / 5);
         return false;
+    }
     mStateFlags |= kStateMulti;
     mInfo.mode = static_cast<int>(mode);
     if (mode == 0)
@@ -1193,16 +1190,5 @@ QZHeap* EShaderManager::GetHeap()
 
 EResource* EShaderManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* shader = new (std::nothrow) ERShader;
-    if (!shader)
-        return nullptr;
-    shader->SetResId(id);
-    if (!shader->LoadSized(*file, size))
-    {
-        shader->SafeDelete();
-        return nullptr;
-    }
-    return shader;
+    return NewCheckedResource<ERShader>(file, id, [&](ERShader& r) { return r.LoadSized(*file, size); });
 }

@@ -52,12 +52,12 @@ class ERShader : public EResource
     ERESOURCE_MANAGER_ALLOCATED(_shaderman)
 
 public:
-    static constexpr unsigned int kMagic = MakeMagic('S', 'H', 'D', 'R');
-    static constexpr unsigned int kMinVersion = 22;
-    static constexpr unsigned int kMaxVersion = 26;
-    static constexpr unsigned int kMultiShaderKind = 1;
-    static constexpr unsigned int kPlainHeaderSize = 59;
-    static constexpr unsigned int kPassSize = 48;
+    static constexpr unsigned int kMagic = EShaderFormat::kFormat.magic;
+    static constexpr unsigned int kMinVersion = EShaderFormat::kFormat.minVersion;
+    static constexpr unsigned int kMaxVersion = EShaderFormat::kFormat.maxVersion;
+    static constexpr unsigned int kMultiShaderKind = EShaderFormat::kMultiShaderKind;
+    static constexpr unsigned int kPlainHeaderSize = EShaderFormat::kPlainHeaderSize;
+    static constexpr unsigned int kPassSize = EShaderFormat::kPassSize;
 
     // State flags.
     static constexpr std::uint32_t kStateMulti = 0x2;
@@ -125,8 +125,10 @@ public:
 
 private:
     bool DoLoad(EFile& file, unsigned int size, EShaderDef& def);
-    bool ParsePlain(const unsigned char* payload, unsigned int size, unsigned int version, EShaderDef& def);
-    bool DoLoadMultiShader(const unsigned char* payload, unsigned int size);
+    // `at` is the payload's offset in the file, for the reason of a refusal.
+    bool ParsePlain(const unsigned char* payload, unsigned int size, unsigned int version, EShaderDef& def,
+                    EReadReason& reason, unsigned int at);
+    bool DoLoadMultiShader(const unsigned char* payload, unsigned int size, EReadReason& reason, unsigned int at);
     bool AllocPassSlots(int count);
     void FreePassSlots();
     void DropPass(EShaderDef& def, int pass);

@@ -1,4 +1,6 @@
 #include "engine/ERSoundResources.h"
+#include "engine/EResourceBytes.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/console/ENgcAudioSampleManager.h"
 #include "foundation/ByteOrder.h"
@@ -19,38 +21,31 @@ class Payload
 {
 public:
     Payload() = default;
+    // Where the next byte came from in the file, for a refusal's reason.
+    EReadReason& Reason() { return mpFile->GetReason(); }
+    unsigned int FileOffset() const { return mStart + mAt; }
     ~Payload() { MainHeap()->Free(mpBytes); }
     Payload(const Payload&) = delete;
     Payload& operator=(const Payload&) = delete;
 
     // Reads and checks the header and the payload behind it; `limit` bounds
     // the bytes the resource may take from the file.
-    bool Read(EFile* file, unsigned int limit, const EResourceTypeInfo& type, unsigned int id)
+    bool Read(EFile* file, unsigned int limit, const EResourceTypeInfo& type)
     {
-        unsigned int start = file->Tell();
         EDataHeader header;
-        if (!header.Read(*file, type.magic, type.minVersion, type.maxVersion))
-        {
-            FaultPrintf("%s: resource %08x has no data header of version %u\n", type.folder, id, type.maxVersion);
+        const EResourceFormat format{type.folder, true, type.magic, type.minVersion, type.maxVersion};
+        if (!ReadResourceHeader(*file, limit, format, header, type.folder))
             return false;
-        }
-        unsigned int used = file->Tell() - start;
-        if (used > limit || header.GetPayloadSize() > limit - used)
-        {
-            FaultPrintf("%s: resource %08x claims a payload of %u bytes but holds %u\n", type.folder, id,
-                        header.GetPayloadSize(), used > limit ? 0u : limit - used);
-            return false;
-        }
+        mpFile = file;
+        mStart = file->Tell();
         mSize = header.GetPayloadSize();
         if (mSize == 0)
             return true;
         mpBytes = static_cast<unsigned char*>(MainHeap()->MallocWrapper(mSize, 0));
-        if (!mpBytes || !file->ReadExact(mpBytes, mSize))
-        {
-            FaultPrintf("%s: resource %08x is cut short\n", type.folder, id);
-            return false;
-        }
-        return true;
+        if (!mpBytes)
+            file->GetReason().Set(EReadCode::kNoMemory, mStart, "%s: no memory for %u payload bytes", type.folder,
+                                  mSize);
+        return mpBytes && file->ReadExact(mpBytes, mSize);
     }
 
     unsigned int Size() const { return mSize; }
@@ -71,26 +66,19 @@ public:
     }
 
 private:
+    EFile* mpFile = nullptr;
     unsigned char* mpBytes = nullptr;
+    unsigned int mStart = 0;
     unsigned int mSize = 0;
     unsigned int mAt = 0;
 };
 
+// A resource that failed its checks is still registered, empty; the next one
+// in the archive starts where this one ends.
 template <typename Resource> EResource* MakeAndLoad(EFile* file, unsigned int size, unsigned int id)
 {
-    auto* resource = new (std::nothrow) Resource;
-    if (!resource)
-        return nullptr;
-    resource->SetResId(id);
-    if (file)
-    {
-        unsigned int start = file->Tell();
-        resource->Load(file, size);
-        // A resource that failed its checks is still registered, empty; the
-        // next one in the archive starts where this one ends.
-        file->Seek(start + size, EFile::eSeekStart);
-    }
-    return resource;
+    return NewKeptResource<Resource>(file, size, id, EWithoutFile::kEmpty,
+                                     [&](Resource& resource) { resource.Load(file, size); });
 }
 
 } // namespace
@@ -107,7 +95,7 @@ bool ERSoundTrackData::Load(EFile* file, unsigned int limit)
     if (!file)
         return false;
     Payload payload;
-    if (!payload.Read(file, limit, *FindResourceType(kResTypeSoundTrackDatas), GetResId()))
+    if (!payload.Read(file, limit, *FindResourceType(kResTypeSoundTrackDatas)))
         return false;
     SetResSize(payload.Size());
     unsigned int count = payload.Size() / 4;
@@ -173,7 +161,7 @@ bool ERSoundEvent::Load(EFile* file, unsigned int limit)
         return false;
     Clear();
     Payload p;
-    if (!p.Read(file, limit, *FindResourceType(kResTypeSoundEvents), GetResId()))
+    if (!p.Read(file, limit, *FindResourceType(kResTypeSoundEvents)))
         return false;
     SetResSize(p.Size());
     if (!p.Has(2))
@@ -183,7 +171,8 @@ bool ERSoundEvent::Load(EFile* file, unsigned int limit)
         return true;
     if (!p.Has(15 + 4))
     {
-        FaultPrintf("soundevents: resource %08x is cut short in its fields\n", GetResId());
+        p.Reason().Set(EReadCode::kTruncated, p.FileOffset(), "sound event: 19 field bytes wanted, %u present",
+                       p.Left());
         Clear();
         return false;
     }
@@ -204,7 +193,8 @@ bool ERSoundEvent::Load(EFile* file, unsigned int limit)
     // Every list needs its count word, and the sound-track id follows them.
     if (!p.Has(4ul * lists + 4))
     {
-        FaultPrintf("soundevents: resource %08x counts %u hit lists in %u bytes\n", GetResId(), lists, p.Left());
+        p.Reason().Set(EReadCode::kBadCount, p.FileOffset() - 4, "sound event: %u hit lists announced in %u bytes",
+                       lists, p.Left());
         Clear();
         return false;
     }
@@ -226,7 +216,8 @@ bool ERSoundEvent::Load(EFile* file, unsigned int limit)
         unsigned long after = 4ul * (lists - i - 1) + 4;
         if (!p.Has(8ul * patches + after))
         {
-            FaultPrintf("soundevents: resource %08x counts %u patches in %u bytes\n", GetResId(), patches, p.Left());
+            p.Reason().Set(EReadCode::kBadCount, p.FileOffset() - 4, "sound event: %u patches announced in %u bytes",
+                           patches, p.Left());
             Clear();
             return false;
         }
@@ -293,7 +284,7 @@ bool ERSocialAnimationSet::Load(EFile* file, unsigned int limit)
     if (!file)
         return false;
     Payload p;
-    if (!p.Read(file, limit, *FindResourceType(kResTypeSocialAnimationSets), GetResId()))
+    if (!p.Read(file, limit, *FindResourceType(kResTypeSocialAnimationSets)))
         return false;
     SetResSize(p.Size());
     if (!p.Has(4))
@@ -301,7 +292,8 @@ bool ERSocialAnimationSet::Load(EFile* file, unsigned int limit)
     std::uint32_t count = p.U32();
     if (!p.Has(5ul * count))
     {
-        FaultPrintf("socialanimationsets: resource %08x counts %u entries in %u bytes\n", GetResId(), count, p.Left());
+        p.Reason().Set(EReadCode::kBadCount, p.FileOffset() - 4,
+                       "social animation set: %u entries announced in %u bytes", count, p.Left());
         return false;
     }
     if (count == 0)

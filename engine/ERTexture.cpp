@@ -1,4 +1,6 @@
 #include "engine/ERTexture.h"
+#include "engine/EResourceBytes.h"
+#include "engine/EResourceFactory.h"
 
 #include "engine/EGraphics.h"
 #include "engine/ETexture.h"
@@ -106,18 +108,9 @@ void ERTexture::Load(EFile& file)
 
 bool ERTexture::LoadSized(EFile& file, unsigned int size)
 {
-    unsigned int start = file.Tell();
     EDataHeader header;
-    if (!header.Read(file, kMagic, kVersion, kVersion))
+    if (!ReadResourceHeader(file, size, EFormats::kTextures, header, "texture"))
     {
-        Deallocate();
-        return false;
-    }
-    unsigned int used = file.Tell() - start;
-    if (used > size || header.GetPayloadSize() > size - used)
-    {
-        FaultPrintf("ERTexture: texture %08x claims %u bytes but holds %u\n", GetResId(), header.GetPayloadSize(),
-                    used > size ? 0u : size - used);
         Deallocate();
         return false;
     }
@@ -268,25 +261,33 @@ bool ReadCodedLevel(LevelSource& source, unsigned char* destination, int pitch, 
 
 bool ERTexture::LoadFromFile(EFile* file, unsigned int size)
 {
-    if (!file || size < ETextureDef::kSize)
+    if (!file)
     {
         Deallocate();
         return false;
     }
+    const unsigned int start = file->Tell();
     unsigned char bytes[ETextureDef::kSize];
-    if (file->Read(bytes, sizeof(bytes)) != sizeof(bytes))
+    if (size < ETextureDef::kSize || file->Read(bytes, sizeof(bytes)) != sizeof(bytes))
     {
+        file->GetReason().Set(EReadCode::kTruncated, start, "texture: %u definition bytes wanted, %u present",
+                              ETextureDef::kSize, size);
         Deallocate();
         return false;
     }
     ETextureDef def = ETextureDef::FromBytes(bytes);
     def.flags &= ~ETextureDef::kFlagKeepLinear;
     if (!Prepare(def))
+    {
+        file->GetReason().Set(EReadCode::kBadValue, start, "texture: %ux%u, format %u at %u bits, %u levels refused",
+                              def.width, def.height, def.format, def.bitsPerPixel, def.LevelCount());
         return false;
+    }
     LevelSource source(file, nullptr, size - ETextureDef::kSize);
     bool raw = IsRawLevel(def.bitsPerPixel, def.format);
     bool ok = true;
-    for (int level = 0; ok && level < def.LevelCount(); ++level)
+    int level = 0;
+    for (; ok && level < def.LevelCount(); ++level)
     {
         int pitch = 0;
         int rows = 0;
@@ -297,17 +298,21 @@ bool ERTexture::LoadFromFile(EFile* file, unsigned int size)
             ok = ReadCodedLevel(source, destination, pitch, rows, def.bitsPerPixel,
                                 def.LevelWidth(level) * def.LevelHeight(level));
     }
+    if (!ok)
+        file->GetReason().Set(EReadCode::kTruncated, file->Tell(),
+                              "texture: level %d of %d overruns the data, %u bytes left", level - 1, def.LevelCount(),
+                              source.Remaining());
     if (ok && def.paletteFlag)
     {
         if (unsigned char* palette = mpTexture->UpdatePalette())
             ok = source.Read(palette, def.PaletteBytes());
+        if (!ok)
+            file->GetReason().Set(EReadCode::kTruncated, file->Tell(), "texture: a palette of %u bytes, %u present",
+                                  def.PaletteBytes(), source.Remaining());
     }
     mpTexture->UpdateEnd();
     if (!ok)
-    {
-        FaultPrintf("ERTexture: texture %s is cut short or overruns its data\n", mName);
         Deallocate();
-    }
     return ok;
 }
 
@@ -333,7 +338,8 @@ bool ERTexture::LoadFromMemory(const unsigned char* definition, unsigned int siz
         return false;
     LevelSource source(nullptr, definition + ETextureDef::kSize, size - ETextureDef::kSize);
     bool ok = true;
-    for (int level = 0; ok && level < def.LevelCount(); ++level)
+    int level = 0;
+    for (; ok && level < def.LevelCount(); ++level)
     {
         int pitch = 0;
         int rows = 0;
@@ -361,16 +367,5 @@ QZHeap* ETextureManager::GetHeap()
 
 EResource* ETextureManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    if (!file)
-        return nullptr;
-    auto* texture = new (std::nothrow) ERTexture;
-    if (!texture)
-        return nullptr;
-    texture->SetResId(id);
-    if (!texture->LoadSized(*file, size))
-    {
-        texture->SafeDelete();
-        return nullptr;
-    }
-    return texture;
+    return NewCheckedResource<ERTexture>(file, id, [&](ERTexture& r) { return r.LoadSized(*file, size); });
 }

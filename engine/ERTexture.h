@@ -4,6 +4,7 @@
 // the same code.
 #pragma once
 
+#include "engine/EResourceFormats.h"
 #include "engine/EResourceTypes.h"
 
 class ETexture;
@@ -15,8 +16,8 @@ class ERTexture : public EResource
     ERESOURCE_MANAGER_ALLOCATED(_textureman)
 
 public:
-    static constexpr unsigned int kMagic = MakeMagic('T', 'X', 'F', 'L');
-    static constexpr unsigned int kVersion = 12;
+    static constexpr unsigned int kMagic = EFormats::kTextures.magic;
+    static constexpr unsigned int kVersion = EFormats::kTextures.maxVersion;
 
     ERTexture() = default;
     ~ERTexture() override;

@@ -1,5 +1,6 @@
 #include "engine/EResourceBytes.h"
 
+#include "foundation/EDataHeader.h"
 #include "foundation/EFile.h"
 #include "foundation/EStream.h"
 #include "foundation/EString.h"
@@ -30,6 +31,32 @@ bool EResourceBytes::Read(EFile& file, unsigned int count)
     return true;
 }
 
+bool ReadResourceHeader(EFile& file, unsigned int size, const EResourceFormat& format, EDataHeader& header,
+                        const char* family)
+{
+    unsigned int start = file.Tell();
+    if (!header.Read(file, format.magic, format.minVersion, format.maxVersion))
+        return false;
+    unsigned int used = file.Tell() - start;
+    if (used > size || header.GetPayloadSize() > size - used)
+    {
+        file.GetReason().Set(EReadCode::kTruncated, file.Tell(), "%s: %u payload bytes announced, %u present", family,
+                             header.GetPayloadSize(), used > size ? 0u : size - used);
+        return false;
+    }
+    return true;
+}
+
+bool ClearIfAnotherKind(EFile& file, const EDataHeader& header)
+{
+    // A header that matched keeps its magic when only the payload check
+    // failed, and is marked cut short when its own data ran out.
+    if (header.IsCutShort() || header.GetMagic() != 0)
+        return false;
+    file.GetReason().Clear();
+    return true;
+}
+
 unsigned int ResourceBytesAvailable(EFile& file, unsigned int size)
 {
     unsigned int position = file.Tell();
@@ -40,13 +67,16 @@ unsigned int ResourceBytesAvailable(EFile& file, unsigned int size)
     return size;
 }
 
-bool StreamHolds(EStream& stream, unsigned long long count, unsigned long long each)
+bool StreamHolds(EStream& stream, unsigned long long count, unsigned long long each, const char* what)
 {
     int remaining = stream.GetRemaining();
     // Divided rather than multiplied, so that no claimed count can wrap.
     if (remaining < 0 || each == 0 || count <= static_cast<unsigned long long>(remaining) / each)
         return true;
     stream.SetError();
+    stream.GetReason().Set(EReadCode::kBadCount, static_cast<unsigned long long>(stream.GetPosition()),
+                           "%llu %s announced, room for %llu", count, what,
+                           static_cast<unsigned long long>(remaining) / each);
     return false;
 }
 

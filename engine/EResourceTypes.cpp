@@ -7,6 +7,7 @@
 #include "engine/ERTexture.h"
 #include "engine/ERSoundResources.h"
 #include "engine/ERenderServices.h"
+#include "engine/EResourceFormats.h"
 #include "engine/EResourceLoader.h"
 #include "engine/console/ENgcAudioSampleManager.h"
 #include "engine/console/ENgcMovie.h"
@@ -21,31 +22,36 @@
 namespace
 {
 
+constexpr EResourceTypeInfo Row(EResourceTypeNumber number, const EResourceFormat& format, int slots)
+{
+    return {number, format.folder, slots, format.hasHeader, format.magic, format.minVersion, format.maxVersion};
+}
+
 constexpr EResourceTypeInfo kTypes[] = {
-    {kResTypeShaders, "shaders", 800, true, MakeMagic('S', 'H', 'D', 'R'), 22, 26},
-    {kResTypeTextures, "textures", 800, true, MakeMagic('T', 'X', 'F', 'L'), 12, 12},
-    {kResTypeAnimations, "animations", 500, true, MakeMagic('A', 'N', 'I', 'M'), 27, 27},
-    {kResTypeModels, "models", 250, true, MakeMagic('M', 'O', 'D', 'L'), 57, 74},
-    {kResTypeSamples, "samples", 125, false, 0, 0, 0},
-    {kResTypeCharacters, "characters", 100, true, MakeMagic('C', 'H', 'R', 'C'), 10, 10},
-    {kResTypeDatasets, "datasets", 100, true, MakeMagic('D', 'T', 'S', 'T'), 13, 13},
-    {kResTypeQuickdatas, "quickdatas", 10, false, 0, 0, 0},
-    {kResTypeFlashes, "flashes", 50, true, MakeMagic('F', 'L', 'S', 'H'), 4, 4},
-    {kResTypeEmitters, "emitters", 4, true, MakeMagic('P', 'A', 'R', 'T'), 2, 2},
-    {kResTypeEffectsAttachments, "effectsAttachments", 475, true, MakeMagic('E', 'A', 'T', 'C'), 3, 3},
-    {kResTypeEffectsEmitters, "effectsEmitters", 50, true, MakeMagic('E', 'E', 'M', 'T'), 2, 4},
-    {kResTypeEffectsSequencers, "effectsSequencers", 4, true, MakeMagic('E', 'S', 'E', 'Q'), 2, 2},
-    {kResTypeFonts, "fonts", 4, true, MakeMagic('F', 'O', 'N', 'T'), 11, 11},
-    {kResTypeOrvikTreeSets, "orviktreesets", 600, true, MakeMagic('O', 'R', 'V', 'K'), 8, 8},
-    {kResTypeAudioStreams, "audiostreams", 4, false, 0, 0, 0},
-    {kResTypeMovies, "movies", 4, false, 0, 0, 0},
-    {kResTypeBinaries, "binaries", 10, true, MakeMagic('B', 'I', 'N', 'R'), 7, 7},
-    {kResTypeAmbientScores, "ambientscores", 4, false, 0, 0, 0},
-    {kResTypeSoundTrackDatas, "soundtrackdatas", 4, true, MakeMagic('S', 'T', 'R', 'D'), 2, 2},
-    {kResTypeLevels, "levels", 4, false, 0, 0, 0},
-    {kResTypeSocialAnimationSets, "socialanimationsets", 125, true, MakeMagic('S', 'A', 'S', 'S'), 3, 3},
-    {kResTypeSoundEvents, "soundevents", 2400, true, MakeMagic('S', 'E', 'V', 'T'), 2, 2},
-    {kResTypeNoteTracks, "notetracks", 2400, true, 0x58B9D1B0u, 4, 4},
+    Row(kResTypeShaders, EFormats::kShaders, 800),
+    Row(kResTypeTextures, EFormats::kTextures, 800),
+    Row(kResTypeAnimations, EFormats::kAnimations, 500),
+    Row(kResTypeModels, EFormats::kModels, 250),
+    Row(kResTypeSamples, EFormats::kSamples, 125),
+    Row(kResTypeCharacters, EFormats::kCharacters, 100),
+    Row(kResTypeDatasets, EFormats::kDatasets, 100),
+    Row(kResTypeQuickdatas, EFormats::kQuickdatas, 10),
+    Row(kResTypeFlashes, EFormats::kFlashes, 50),
+    Row(kResTypeEmitters, EFormats::kEmitters, 4),
+    Row(kResTypeEffectsAttachments, EFormats::kEffectsAttachments, 475),
+    Row(kResTypeEffectsEmitters, EFormats::kEffectsEmitters, 50),
+    Row(kResTypeEffectsSequencers, EFormats::kEffectsSequencers, 4),
+    Row(kResTypeFonts, EFormats::kFonts, 4),
+    Row(kResTypeOrvikTreeSets, EFormats::kOrvikTreeSets, 600),
+    Row(kResTypeAudioStreams, EFormats::kAudioStreams, 4),
+    Row(kResTypeMovies, EFormats::kMovies, 4),
+    Row(kResTypeBinaries, EFormats::kBinaries, 10),
+    Row(kResTypeAmbientScores, EFormats::kAmbientScores, 4),
+    Row(kResTypeSoundTrackDatas, EFormats::kSoundTrackDatas, 4),
+    Row(kResTypeLevels, EFormats::kLevels, 4),
+    Row(kResTypeSocialAnimationSets, EFormats::kSocialAnimationSets, 125),
+    Row(kResTypeSoundEvents, EFormats::kSoundEvents, 2400),
+    Row(kResTypeNoteTracks, EFormats::kNoteTracks, 2400),
 };
 
 char* MagicText(unsigned int magic, char (&text)[5])

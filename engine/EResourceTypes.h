@@ -10,6 +10,7 @@
 #include "engine/EROrvikTreeSet.h"
 #include "engine/EResourceManager.h"
 #include "engine/ERQuickdata.h"
+#include "foundation/EMagic.h"
 
 #include <cstddef>
 #include <new>
@@ -47,14 +48,6 @@ enum EResourceTypeNumber : unsigned int
     // resources from the start of the caller's file.
     kResTypeGameData = 25,
 };
-
-constexpr unsigned int MakeMagic(char a, char b, char c, char d)
-{
-    return (static_cast<unsigned int>(static_cast<unsigned char>(a)) << 24) |
-           (static_cast<unsigned int>(static_cast<unsigned char>(b)) << 16) |
-           (static_cast<unsigned int>(static_cast<unsigned char>(c)) << 8) |
-           static_cast<unsigned int>(static_cast<unsigned char>(d));
-}
 
 struct EResourceTypeInfo
 {

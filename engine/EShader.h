@@ -3,19 +3,17 @@
 // renderer may derive its own shader from EShader.
 #pragma once
 
+#include "engine/EShaderFormat.h"
+
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
 class ETexture;
 
-struct EMaterial
-{
-    float colour0[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    float colour1[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-};
-
-struct EShaderRenderPassDef
+// The fields a shader file gives and their defaults are the file's
+// (EShaderFormat.h); the pointers and the sequence are filled at load.
+struct EShaderRenderPassDef : EShaderPassFields
 {
     static constexpr std::uint16_t kPassBlend = 0x40;
     static constexpr std::uint8_t kOptionScrolls = 0x40;
@@ -26,35 +24,19 @@ struct EShaderRenderPassDef
     // definition.
     ETexture** sequenceTextures = nullptr;
     std::uint8_t* sequence = nullptr;
-    std::uint16_t passFlags = 8;
-    std::uint8_t option = 24;
-    std::uint8_t blendMode = 68;
-    float alphaThreshold = 0.5f;
-    float secondFloat = 0.0f;
-    std::uint8_t alphaLevel = 255;
-    std::uint8_t byteA = 0;
-    std::uint8_t texCoordMode = 0;
-    std::uint8_t byteB = 0;
     std::uint8_t sequenceTextureCount = 0;
     std::uint8_t framesPerImage = 0;
     std::uint16_t sequenceLength = 0;
-    float scroll[2] = {0.0f, 0.0f};
-    float vectorB[2] = {0.0f, 0.0f};
-    float vectorC[2] = {0.0f, 0.0f};
 };
 
-struct EShaderDef
+struct EShaderDef : EShaderHeaderFields
 {
-    static constexpr std::uint32_t kFlagSequence = 0x04000000;
+    static constexpr std::uint32_t kFlagSequence = EShaderFormat::kFlagSequence;
     static constexpr std::uint32_t kFlagStopSequence = 0x02000000;
     static constexpr std::uint32_t kFlagScrolls = 0x80000000;
     static constexpr std::uint32_t kFlagTexGen = 0x08000000;
 
     std::uint8_t passCount = 1;
-    std::int16_t sortOffset = 0;
-    std::uint32_t flags = 0;
-    std::uint32_t word2 = 8;
-    EMaterial material;
     std::vector<EShaderRenderPassDef> passes = std::vector<EShaderRenderPassDef>(1);
 };
 

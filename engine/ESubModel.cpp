@@ -14,11 +14,13 @@ ESubModelRenderer* gpRenderer = &gHeadlessRenderer;
 // Sizes the array to count values of `bytes` each, after checking that the
 // stream holds them.
 template <typename T, typename A>
-bool SizeFor(EStream& stream, TArray<T, A>& array, unsigned long long count, int bytes)
+bool SizeFor(EStream& stream, TArray<T, A>& array, unsigned long long count, int bytes, const char* what = "values")
 {
-    if (count > 0x3FFFFFFFull || !StreamHolds(stream, count, static_cast<unsigned long long>(bytes)) ||
+    if (count > 0x3FFFFFFFull || !StreamHolds(stream, count, static_cast<unsigned long long>(bytes), what) ||
         !array.SetSize(static_cast<int>(count)))
     {
+        stream.GetReason().Set(EReadCode::kBadCount, static_cast<unsigned long long>(stream.GetPosition()),
+                               "%llu %s announced, too many to hold", count, what);
         stream.SetError();
         return false;
     }
@@ -152,7 +154,7 @@ bool ESubModelShader::ReadStrip(EStream& stream, int version, ESMSStrip& strip, 
     }
     if ((mFlags & kMorphDeltas) && version >= 60)
     {
-        if (!StreamHolds(stream, static_cast<unsigned long long>(positions) * 4, 8))
+        if (!StreamHolds(stream, static_cast<unsigned long long>(positions) * 4, 8, "morph deltas"))
             return false;
         for (auto& deltas : strip.morphDeltas)
         {
@@ -183,6 +185,8 @@ bool ESubModelShader::ReadStrip(EStream& stream, int version, ESMSStrip& strip, 
         if (stream.HasError() || strip.indexStart > length)
         {
             // The strip would draw from outside its own data.
+            stream.GetReason().Set(EReadCode::kBadOffset, static_cast<unsigned long long>(stream.GetPosition()),
+                                   "a strip's indices start at %u of its %u bytes", strip.indexStart, length);
             stream.SetError();
             return false;
         }
@@ -193,7 +197,7 @@ bool ESubModelShader::ReadStrip(EStream& stream, int version, ESMSStrip& strip, 
             stream >> vertexOrder;
         if (version >= 63 && vertexOrder)
         {
-            if (!SizeFor(stream, strip.vertexOrder, strip.indexCount, 2))
+            if (!SizeFor(stream, strip.vertexOrder, strip.indexCount, 2, "vertex indices"))
                 return false;
             for (int i = 0; i < strip.vertexOrder.GetSize(); ++i)
                 stream >> strip.vertexOrder[i];
@@ -210,7 +214,7 @@ bool ESubModelShader::Read(EStream& stream, int version)
     mFlags &= ~static_cast<unsigned int>(kSingleStrip);
     // One byte a strip in the file, and at least a command byte and a
     // position count for each strip's data.
-    if (stream.HasError() || !StreamHolds(stream, stripCount, 1 + 1 + 4) ||
+    if (stream.HasError() || !StreamHolds(stream, stripCount, 1 + 1 + 4, "strips") ||
         !mStrips.SetSize(static_cast<int>(stripCount)))
     {
         stream.SetError();
@@ -254,6 +258,8 @@ bool ESubModelShader::Read(EStream& stream, int version)
             if (read >= mStrips.GetSize())
             {
                 // More strips than the part announced.
+                stream.GetReason().Set(EReadCode::kBadCount, static_cast<unsigned long long>(stream.GetPosition()),
+                                       "a part announces %d strips and holds more", mStrips.GetSize());
                 stream.SetError();
                 return false;
             }
@@ -295,6 +301,8 @@ bool ESubModelShader::Read(EStream& stream, int version)
             weights = false;
             break;
         default:
+            stream.GetReason().Set(EReadCode::kBadValue, static_cast<unsigned long long>(stream.GetPosition() - 1),
+                                   "unknown part command %u", command);
             stream.SetError();
             return false;
         }
@@ -330,7 +338,7 @@ bool ESubModel::Read(EStream& stream, int version)
     {
         unsigned int trees = 0;
         stream >> trees;
-        if (!SizeFor(stream, mTrees, trees, 28))
+        if (!SizeFor(stream, mTrees, trees, 28, "bound trees"))
             return false;
         for (int i = 0; i < mTrees.GetSize(); ++i)
             stream >> mTrees[i].key >> mTrees[i].min >> mTrees[i].max;
@@ -348,7 +356,7 @@ bool ESubModel::Read(EStream& stream, int version)
     }
     unsigned int parts = 0;
     stream >> parts;
-    if (!SizeFor(stream, mParts, parts, ESubModelShader::kMinFileSize))
+    if (!SizeFor(stream, mParts, parts, ESubModelShader::kMinFileSize, "parts"))
         return false;
     for (int i = 0; i < mParts.GetSize(); ++i)
         mParts[i] = nullptr;

@@ -1,5 +1,7 @@
 #include "foundation/BigDirectory.h"
 
+#include "foundation/BigLayout.h"
+
 namespace
 {
 
@@ -22,26 +24,26 @@ Layout ReadLayout(const void* header, unsigned long available)
 {
     Layout layout;
     const unsigned char* b = Bytes(header);
-    if (!header || available < 6)
+    if (!header || available < BigLayout::kShortFirstEntry)
         return layout;
-    if (b[0] == 0xC0 && b[1] == 0xFB)
+    if (b[0] == BigLayout::kShortMagic[0] && b[1] == BigLayout::kShortMagic[1])
     {
         layout.kind = 1;
         layout.headerSize = getm(b + 2, 2) + 4;
         layout.count = getm(b + 4, 2);
-        layout.firstEntry = 6;
-        layout.offsetWidth = layout.sizeWidth = 3;
+        layout.firstEntry = BigLayout::kShortFirstEntry;
+        layout.offsetWidth = layout.sizeWidth = BigLayout::kShortFieldWidth;
         return layout;
     }
-    if (available < 16 || b[0] != 'B' || b[1] != 'I' || b[2] != 'G')
+    if (available < BigLayout::kBigFirstEntry || b[0] != 'B' || b[1] != 'I' || b[2] != 'G')
         return layout;
     layout.count = getm(b + 8, 4);
     layout.headerSize = getm(b + 12, 4);
-    layout.firstEntry = 16;
+    layout.firstEntry = BigLayout::kBigFirstEntry;
     if (b[3] == 'F')
     {
         layout.kind = 2;
-        layout.offsetWidth = layout.sizeWidth = 4;
+        layout.offsetWidth = layout.sizeWidth = BigLayout::kBigFFieldWidth;
         return layout;
     }
     int width = b[3] - '0';
@@ -49,7 +51,7 @@ Layout ReadLayout(const void* header, unsigned long available)
     // A fourth byte below '1' would give no field at all: such a directory
     // lists nothing.
     layout.offsetWidth = width > 0 ? width : 0;
-    layout.sizeWidth = width > 0 ? (width < 5 ? width : 4) : 0;
+    layout.sizeWidth = width > 0 ? (width <= BigLayout::kMaxSizeWidth ? width : BigLayout::kMaxSizeWidth) : 0;
     return layout;
 }
 
@@ -72,9 +74,9 @@ bool IsDigit(unsigned char c)
 
 int TrailerSize(const Layout& layout, unsigned long readable, const void* header, int* version, unsigned* value)
 {
-    if (layout.kind == 0 || readable < layout.firstEntry + 8u || readable != layout.headerSize)
+    if (layout.kind == 0 || readable < layout.firstEntry + BigLayout::kTrailerSize || readable != layout.headerSize)
         return 0;
-    const unsigned char* t = Bytes(header) + readable - 8;
+    const unsigned char* t = Bytes(header) + readable - BigLayout::kTrailerSize;
     if (!IsLetter(t[0]) || !IsDigit(t[1]) || !IsDigit(t[2]) || !IsDigit(t[3]))
         return 0;
     if (version)

@@ -90,98 +90,17 @@ bool EFile::ReadExact(void* buffer, unsigned long size)
 {
     if (size == 0)
         return true;
-    if (Read(buffer, size) == size)
+    unsigned int at = Tell();
+    unsigned long got = Read(buffer, size);
+    if (got == size)
         return true;
     std::memset(buffer, 0, size);
     mReadError = true;
+    mReason.Set(EReadCode::kTruncated, at, "file: %lu bytes wanted, %lu present", size, got);
     return false;
 }
 
 // --- typed readers -----------------------------------------------------------
-
-namespace
-{
-
-float ReadFloat(EFile& file)
-{
-    unsigned char bytes[4];
-    file.ReadExact(bytes, 4);
-    return ReadF32BE(bytes);
-}
-
-} // namespace
-
-EFile& operator>>(EFile& file, unsigned char& value)
-{
-    file.ReadExact(&value, 1);
-    return file;
-}
-
-EFile& operator>>(EFile& file, bool& value)
-{
-    unsigned char byte;
-    file.ReadExact(&byte, 1);
-    value = byte != 0;
-    return file;
-}
-
-EFile& operator>>(EFile& file, unsigned short& value)
-{
-    unsigned char bytes[2];
-    file.ReadExact(bytes, 2);
-    value = ReadU16BE(bytes);
-    return file;
-}
-
-EFile& operator>>(EFile& file, unsigned int& value)
-{
-    unsigned char bytes[4];
-    file.ReadExact(bytes, 4);
-    value = ReadU32BE(bytes);
-    return file;
-}
-
-EFile& operator>>(EFile& file, int& value)
-{
-    unsigned char bytes[4];
-    file.ReadExact(bytes, 4);
-    value = ReadS32BE(bytes);
-    return file;
-}
-
-EFile& operator>>(EFile& file, float& value)
-{
-    value = ReadFloat(file);
-    return file;
-}
-
-EFile& operator>>(EFile& file, EVec3& value)
-{
-    value.x = ReadFloat(file);
-    value.y = ReadFloat(file);
-    value.z = ReadFloat(file);
-    return file;
-}
-
-EFile& operator>>(EFile& file, EBound3& value)
-{
-    return file >> value.min >> value.max;
-}
-
-EFile& operator>>(EFile& file, EBoundSphere& value)
-{
-    return file >> value.centre >> value.radius;
-}
-
-EFile& operator>>(EFile& file, EMat4& value)
-{
-    for (int r = 0; r < 4; ++r)
-    {
-        for (int c = 0; c < 4; ++c)
-            value.m[r][c] = ReadFloat(file);
-    }
-    return file;
-}
 
 EFile& operator>>(EFile& file, EString& value)
 {

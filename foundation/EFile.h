@@ -5,6 +5,8 @@
 
 #include "foundation/EBound.h"
 #include "foundation/EMat4.h"
+#include "foundation/EReadReason.h"
+#include "foundation/ETypedRead.h"
 #include "foundation/EVector.h"
 
 class EStorable;
@@ -94,8 +96,16 @@ public:
     // check once per record.
     bool ReadExact(void* buffer, unsigned long size);
     bool HasReadError() const { return mReadError; }
-    void ClearReadError() { mReadError = false; }
+    void ClearReadError()
+    {
+        mReadError = false;
+        mReason.Clear();
+    }
     void SetReadError() { mReadError = true; }
+    // Why the last reader refused the file (a short read sets one too); the
+    // first reason stays until ClearReadError.
+    EReadReason& GetReason() { return mReason; }
+    const EReadReason& GetReason() const { return mReason; }
 
 protected:
     bool mReadingStructure = false;
@@ -112,20 +122,12 @@ protected:
     char* mpName = nullptr;
     char mExtension[4] = {};
     bool mReadError = false;
+    EReadReason mReason;
 
     friend EFile& operator>>(EFile& file, EStorable*& object);
 };
 
-EFile& operator>>(EFile& file, unsigned char& value);
-EFile& operator>>(EFile& file, bool& value);
-EFile& operator>>(EFile& file, unsigned short& value);
-EFile& operator>>(EFile& file, unsigned int& value);
-EFile& operator>>(EFile& file, int& value);
-EFile& operator>>(EFile& file, float& value);
-EFile& operator>>(EFile& file, EVec3& value);
-EFile& operator>>(EFile& file, EBound3& value);
-EFile& operator>>(EFile& file, EBoundSphere& value);
-EFile& operator>>(EFile& file, EMat4& value);
+// Numbers and math types: foundation/ETypedRead.h.
 // Reads up to a zero byte. A text that the end of the file or the length
 // limit of the typed streams cuts short ends there, and sets the read error.
 EFile& operator>>(EFile& file, EString& value);

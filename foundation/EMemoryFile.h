@@ -1,10 +1,12 @@
-// An engine file over bytes in memory that it does not own: for readers that
-// take an EFile and are handed bytes already loaded (tools, tests, fuzzing).
+// An engine file over bytes in memory: for readers that take an EFile and are
+// handed bytes already loaded (tools, tests, fuzzing, benchmarks).
 #pragma once
 
 #include "foundation/EFile.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 class EMemoryFile : public EFile
 {
@@ -45,4 +47,18 @@ protected:
 private:
     const unsigned char* mpData;
     unsigned int mPosition = 0;
+};
+
+// The same over bytes it owns, so that a caller can hand over a vector it
+// read or built.
+class EOwnedMemoryFile : public EMemoryFile
+{
+public:
+    explicit EOwnedMemoryFile(std::vector<unsigned char> bytes) : EMemoryFile(nullptr, 0), mBytes(std::move(bytes))
+    {
+        Rebind(mBytes.data(), static_cast<unsigned int>(mBytes.size()));
+    }
+
+private:
+    std::vector<unsigned char> mBytes;
 };

@@ -56,11 +56,14 @@ int EStream::WriteString(const char* text)
 
 bool EStream::ReadExact(void* buffer, int size)
 {
+    int at = GetPosition();
     int got = Read(buffer, size);
     if (got == size)
         return true;
     std::memset(buffer, 0, static_cast<std::size_t>(size));
     SetError();
+    mReason.Set(EReadCode::kTruncated, static_cast<unsigned long long>(at < 0 ? 0 : at),
+                "stream: %d bytes wanted, %d present", size, got < 0 ? 0 : got);
     return false;
 }
 
@@ -74,25 +77,11 @@ void WriteWord(EStream& stream, unsigned int value)
     stream.Write(bytes, 4);
 }
 
-unsigned int ReadWord(EStream& stream)
-{
-    unsigned char bytes[4];
-    stream.ReadExact(bytes, 4);
-    return ReadU32BE(bytes);
-}
-
 void WriteFloat(EStream& stream, float value)
 {
     unsigned char bytes[4];
     WriteF32BE(bytes, value);
     stream.Write(bytes, 4);
-}
-
-float ReadFloat(EStream& stream)
-{
-    unsigned char bytes[4];
-    stream.ReadExact(bytes, 4);
-    return ReadF32BE(bytes);
 }
 
 } // namespace
@@ -160,74 +149,6 @@ EStream& operator<<(EStream& stream, const EMat4& value)
     {
         for (int c = 0; c < 4; ++c)
             WriteFloat(stream, value.m[r][c]);
-    }
-    return stream;
-}
-
-EStream& operator>>(EStream& stream, unsigned char& value)
-{
-    stream.ReadExact(&value, 1);
-    return stream;
-}
-
-EStream& operator>>(EStream& stream, bool& value)
-{
-    unsigned char byte;
-    stream.ReadExact(&byte, 1);
-    value = byte != 0;
-    return stream;
-}
-
-EStream& operator>>(EStream& stream, unsigned short& value)
-{
-    unsigned char bytes[2];
-    stream.ReadExact(bytes, 2);
-    value = ReadU16BE(bytes);
-    return stream;
-}
-
-EStream& operator>>(EStream& stream, unsigned int& value)
-{
-    value = ReadWord(stream);
-    return stream;
-}
-
-EStream& operator>>(EStream& stream, int& value)
-{
-    value = static_cast<int>(ReadWord(stream));
-    return stream;
-}
-
-EStream& operator>>(EStream& stream, float& value)
-{
-    value = ReadFloat(stream);
-    return stream;
-}
-
-EStream& operator>>(EStream& stream, EVec3& value)
-{
-    value.x = ReadFloat(stream);
-    value.y = ReadFloat(stream);
-    value.z = ReadFloat(stream);
-    return stream;
-}
-
-EStream& operator>>(EStream& stream, EBound3& value)
-{
-    return stream >> value.min >> value.max;
-}
-
-EStream& operator>>(EStream& stream, EBoundSphere& value)
-{
-    return stream >> value.centre >> value.radius;
-}
-
-EStream& operator>>(EStream& stream, EMat4& value)
-{
-    for (int r = 0; r < 4; ++r)
-    {
-        for (int c = 0; c < 4; ++c)
-            value.m[r][c] = ReadFloat(stream);
     }
     return stream;
 }

@@ -8,6 +8,8 @@
 
 #include "foundation/EBound.h"
 #include "foundation/EMat4.h"
+#include "foundation/EReadReason.h"
+#include "foundation/ETypedRead.h"
 #include "foundation/EVector.h"
 
 class EStorable;
@@ -48,7 +50,15 @@ public:
 
     bool HasError() const { return mError; }
     void SetError() { mError = true; }
-    void ClearError() { mError = false; }
+    void ClearError()
+    {
+        mError = false;
+        mReason.Clear();
+    }
+    // Why a reader refused the stream (a short read sets one too); the
+    // first reason stays until ClearError.
+    EReadReason& GetReason() { return mReason; }
+    const EReadReason& GetReason() const { return mReason; }
 
     // Reads exactly size bytes or sets the error and zero-fills the buffer.
     bool ReadExact(void* buffer, int size);
@@ -69,6 +79,7 @@ protected:
 
 private:
     bool mError = false;
+    EReadReason mReason;
     // While a structure is written, shared with the scratch stream that
     // collects the bodies. A placeholder is 4 bytes, too few for a host
     // pointer, so the objects referenced are listed beside their positions.
@@ -98,17 +109,7 @@ EStream& operator<<(EStream& stream, const EBound3& value);
 EStream& operator<<(EStream& stream, const EBoundSphere& value);
 EStream& operator<<(EStream& stream, const EMat4& value);
 
-EStream& operator>>(EStream& stream, unsigned char& value);
-// Any non-zero byte reads as true.
-EStream& operator>>(EStream& stream, bool& value);
-EStream& operator>>(EStream& stream, unsigned short& value);
-EStream& operator>>(EStream& stream, unsigned int& value);
-EStream& operator>>(EStream& stream, int& value);
-EStream& operator>>(EStream& stream, float& value);
-EStream& operator>>(EStream& stream, EVec3& value);
-EStream& operator>>(EStream& stream, EBound3& value);
-EStream& operator>>(EStream& stream, EBoundSphere& value);
-EStream& operator>>(EStream& stream, EMat4& value);
+// Numbers and math types are read by foundation/ETypedRead.h.
 
 // The text and its zero byte; read back through a 1024-byte buffer (so at
 // most 79 bytes of a longer text).

@@ -3,6 +3,7 @@
 // (the quadratic work the sorted trees avoid).
 #include "engine/EResourceTypes.h"
 #include "foundation/EFile.h"
+#include "foundation/EMemoryFile.h"
 #include "tools/disc/ModelWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -13,34 +14,6 @@
 
 namespace
 {
-
-class BytesFile : public EFile
-{
-public:
-    explicit BytesFile(const std::vector<unsigned char>& bytes) : mBytes(bytes)
-    {
-        mLength = static_cast<unsigned int>(mBytes.size());
-    }
-    void Destroy() override {}
-    unsigned long Read(void* buffer, unsigned long size) override
-    {
-        unsigned long count = std::min<unsigned long>(size, mBytes.size() - mPosition);
-        std::memcpy(buffer, mBytes.data() + mPosition, count);
-        mPosition += static_cast<unsigned int>(count);
-        return count;
-    }
-    unsigned long Write(const void*, unsigned long) override { return 0; }
-    unsigned int Seek(unsigned int offset, SeekType type) override
-    {
-        mPosition = type == eSeekStart ? offset : type == eSeekCurrent ? mPosition + offset : mLength - offset;
-        return mPosition;
-    }
-    unsigned int Tell() override { return mPosition; }
-
-private:
-    const std::vector<unsigned char>& mBytes;
-    unsigned int mPosition = 0;
-};
 
 // A grid of side × side vertices in the plane z = 0, offset in x; two grids
 // with offsets side - 1 apart share their edge column.
@@ -64,7 +37,7 @@ std::vector<unsigned char> Grid(int side, float x0)
 
 ERModel* Load(const std::vector<unsigned char>& bytes)
 {
-    BytesFile file(bytes);
+    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
     auto* model = new ERModel;
     model->LoadModel(&file, static_cast<unsigned int>(bytes.size()));
     return model;

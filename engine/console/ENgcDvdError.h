@@ -7,19 +7,21 @@
 inline constexpr int kNgcDvdErrorMessageCount = 4;
 inline constexpr int kNgcDvdErrorMessageUnits = 140;
 
-// One 16-bit unit a character. The western tables hold the Windows-1252
-// code in the low byte (0xFF in the high byte from 0x80 up; 0x000A breaks a
-// line); the Japanese table holds Shift-JIS byte pairs and breaks its lines
-// with 0x0A00. Message 0: the disc cannot be read; 1: the cover is open; 2
+using ENgcDvdErrorTable = std::uint16_t[kNgcDvdErrorMessageCount][kNgcDvdErrorMessageUnits];
+
+// One 16-bit unit a character, zero-filled after the text. The western
+// tables hold the Windows-1252 code in the low byte (0xFF in the high byte
+// from 0x80 up; 0x000A breaks a line); the Japanese table holds Shift-JIS
+// byte pairs and breaks its lines with 0x0A00. Message 0: the disc cannot be read; 1: the cover is open; 2
 // and 3: insert the game's disc.
-extern const std::uint16_t kNgcDvdErrorEnglish[kNgcDvdErrorMessageCount][kNgcDvdErrorMessageUnits];
-extern const std::uint16_t kNgcDvdErrorFrench[kNgcDvdErrorMessageCount][kNgcDvdErrorMessageUnits];
-extern const std::uint16_t kNgcDvdErrorGerman[kNgcDvdErrorMessageCount][kNgcDvdErrorMessageUnits];
-extern const std::uint16_t kNgcDvdErrorItalian[kNgcDvdErrorMessageCount][kNgcDvdErrorMessageUnits];
-extern const std::uint16_t kNgcDvdErrorSpanish[kNgcDvdErrorMessageCount][kNgcDvdErrorMessageUnits];
-extern const std::uint16_t kNgcDvdErrorDutch[kNgcDvdErrorMessageCount][kNgcDvdErrorMessageUnits];
-extern const std::uint16_t kNgcDvdErrorPortuguese[kNgcDvdErrorMessageCount][kNgcDvdErrorMessageUnits];
-extern const std::uint16_t kNgcDvdErrorJapanese[kNgcDvdErrorMessageCount][kNgcDvdErrorMessageUnits];
+extern const ENgcDvdErrorTable& kNgcDvdErrorEnglish;
+extern const ENgcDvdErrorTable& kNgcDvdErrorFrench;
+extern const ENgcDvdErrorTable& kNgcDvdErrorGerman;
+extern const ENgcDvdErrorTable& kNgcDvdErrorItalian;
+extern const ENgcDvdErrorTable& kNgcDvdErrorSpanish;
+extern const ENgcDvdErrorTable& kNgcDvdErrorDutch;
+extern const ENgcDvdErrorTable& kNgcDvdErrorPortuguese;
+extern const ENgcDvdErrorTable& kNgcDvdErrorJapanese;
 
 // The language the game chose (-1: follow the console's setting).
 extern int SelectedLanguage;

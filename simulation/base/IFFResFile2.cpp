@@ -356,7 +356,10 @@ int IFFResFile2::WalkChain(std::vector<BlockStart>& blocks, IFFResMap* walked)
         IFFHeader header;
         if (fileSize - at < kIFFBlockHeaderSize)
         {
-            Printf("IFFResFile2: %d stray bytes at %d, too few for a block header\n", fileSize - at, at);
+            mReason.Set(EReadCode::kTruncated, static_cast<unsigned long long>(at),
+                        "chunk file: %d stray bytes, too few for a block header of %d", fileSize - at,
+                        kIFFBlockHeaderSize);
+            Printf("IFFResFile2: %s\n", mReason.GetText());
             return kResErrBadBlock;
         }
         if (int r = GetBlockHeader(header, at); r != 0)
@@ -364,7 +367,9 @@ int IFFResFile2::WalkChain(std::vector<BlockStart>& blocks, IFFResMap* walked)
         if (header.size < static_cast<unsigned int>(kIFFBlockHeaderSize) || header.size > kIFFMaxBlockSize ||
             header.size > static_cast<unsigned int>(fileSize - at))
         {
-            Printf("IFFResFile2: block at %d claims %u bytes; %d remain\n", at, header.size, fileSize - at);
+            mReason.Set(EReadCode::kBadOffset, static_cast<unsigned long long>(at),
+                        "chunk file: a block of %u bytes announced, %d remain", header.size, fileSize - at);
+            Printf("IFFResFile2: %s\n", mReason.GetText());
             return kResErrBadBlock;
         }
         blocks.push_back({at, header.type, header.IsFree()});
@@ -434,18 +439,29 @@ int IFFResFile2::ReadSavedMap(IFFResMap& out)
 
 int IFFResFile2::ReadDirectory(bool keepBehaviourTypes)
 {
+    mReason.Clear();
     unsigned char bytes[kIFFFileHeaderSize];
     int r = ReadAt(0, bytes, kIFFFileHeaderSize);
     int version = 0;
     int mapOffset = 0;
+    if (r != 0)
+        mReason.Set(EReadCode::kTruncated, 0, "chunk file: a header of %d bytes cannot be read", kIFFFileHeaderSize);
     if (r == 0)
     {
         for (int i = 0; i < kIFFFileHeaderSize && r == 0; ++i)
             if (sUniqueHeader[i] != '*' && sUniqueHeader[i] != bytes[i])
+            {
+                mReason.Set(EReadCode::kBadMagic, static_cast<unsigned long long>(i),
+                            "chunk file: header byte %d is %u, not the signature's", i, bytes[i]);
                 r = kResErrNotChunkFile;
+            }
         version = (bytes[kVersionDigitMajor] - '0') << 8 | (bytes[kVersionDigitMinor] - '0');
         if (r == 0 && version != kVersionNoMap && version != kVersionWithMap)
+        {
+            mReason.Set(EReadCode::kBadVersion, kVersionDigitMajor, "chunk file: version %d.%d",
+                        bytes[kVersionDigitMajor] - '0', bytes[kVersionDigitMinor] - '0');
             r = kResErrNotChunkFile;
+        }
         if (version == kVersionWithMap)
             mapOffset = ReadS32BE(bytes + kMapOffsetField);
     }
@@ -462,7 +478,9 @@ int IFFResFile2::ReadDirectory(bool keepBehaviourTypes)
                                    [](const BlockStart& block, int offset) { return block.offset < offset; });
         if (at == blocks.end() || at->offset != mapOffset || at->free || at->type != kIFFMapType)
         {
-            Printf("IFFResFile2: the saved directory at %d is not a directory block\n", mapOffset);
+            mReason.Set(EReadCode::kBadOffset, kMapOffsetField,
+                        "chunk file: the saved directory at %d is no directory block", mapOffset);
+            Printf("IFFResFile2: %s\n", mReason.GetText());
             r = kResErrAlreadyOpen;
         }
         else

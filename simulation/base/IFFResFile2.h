@@ -14,6 +14,7 @@
 // chain is ignored in favour of the chain itself.
 #pragma once
 
+#include "foundation/EReadReason.h"
 #include "simulation/base/IFFResMap.h"
 #include "simulation/base/MemFile.h"
 #include "simulation/base/iResFile.h"
@@ -100,6 +101,8 @@ public:
     int GetFragSize() const { return mpMap ? mpMap->GetFragSize() : 0; }
     int GetSavedMapOffset() const { return mSavedMapOffset; }
     bool IsModified() const { return mDirty; }
+    // Why the last Open refused the file: a code, the offset and the numbers.
+    const EReadReason& GetReason() const { return mReason; }
 
 protected:
     // The header check, the directory (from the saved map or the chain) and
@@ -125,6 +128,7 @@ protected:
     std::unique_ptr<IFFResMap> mpMap;
     int mHint = -1;
     int mSavedMapOffset = 0;
+    EReadReason mReason;
     bool mDirty = false;
     std::unique_ptr<StackString<1024>> mpReopenPath;
 

@@ -6,6 +6,7 @@
 #include "simulation/base/BString.h"
 #include "simulation/base/StringBuffer2.h"
 
+#include <cstdarg>
 #include <cstring>
 
 namespace
@@ -34,10 +35,16 @@ ReconBuffer::ReconBuffer(void* data, int size, Mode mode, bool)
 
 ReconBuffer::ReconBuffer() = default;
 
-void ReconBuffer::Fail(const char* what)
+void ReconBuffer::Fail(EReadCode code, const char* format, ...)
 {
     if (!mFailed)
-        Printf("ReconBuffer: %s at byte %d of %d\n", what, mPosition, mSize);
+    {
+        va_list arguments;
+        va_start(arguments, format);
+        mReason.SetV(code, static_cast<unsigned long long>(mPosition < 0 ? 0 : mPosition), format, arguments);
+        va_end(arguments);
+        Printf("ReconBuffer: %s (%d bytes)\n", mReason.GetText(), mSize);
+    }
     mFailed = true;
 }
 
@@ -49,7 +56,8 @@ bool ReconBuffer::Need(int bytes)
         return false;
     if (bytes < 0 || mPosition < 0 || mPosition > mSize || bytes > mSize - mPosition)
     {
-        Fail(mMode == kRead ? "record runs past the end of the data" : "record runs past the end of the buffer");
+        Fail(EReadCode::kTruncated, "save: %d bytes wanted, %d %s", bytes, mSize - mPosition,
+             mMode == kRead ? "left in the data" : "left in the buffer");
         return false;
     }
     return true;
@@ -71,7 +79,7 @@ bool ReconBuffer::CheckCount(int count)
     }
     if (count < 0 || count > room)
     {
-        Fail("stored count cannot fit in the remaining data");
+        Fail(EReadCode::kBadCount, "save: %d entries stored, room for %lld", count, room);
         return false;
     }
     return true;
@@ -131,8 +139,11 @@ void ReconBuffer::Recon8(unsigned char* field, int count)
     Recon8(reinterpret_cast<signed char*>(field), count);
 }
 
-void ReconBuffer::Recon16(short* field, int count)
+// 16- and 32-bit numbers alike: packed by the width's scheme, or stored
+// least significant byte first.
+template <typename Number> void ReconBuffer::ReconNumbers(Number* field, int count, const Scheme* scheme)
 {
+    constexpr int kWidth = static_cast<int>(sizeof(Number));
     if (count <= 0)
         return;
     if (mCompression)
@@ -140,27 +151,42 @@ void ReconBuffer::Recon16(short* field, int count)
         for (int i = 0; i < count && !mFailed; ++i)
         {
             int value = field[i];
-            ReconCmprInt(&value, &scheme16);
+            ReconCmprInt(&value, scheme);
             if (mMode == kRead && !mFailed)
-                field[i] = static_cast<short>(value);
+                field[i] = static_cast<Number>(value);
         }
         return;
     }
     if (mMode == kCount)
     {
-        mPosition += 2 * count;
+        mPosition += kWidth * count;
         return;
     }
     for (int i = 0; i < count; ++i)
     {
-        if (!Need(2))
+        if (!Need(kWidth))
             return;
-        if (mMode == kRead)
-            field[i] = ReadS16LE(mpData + mPosition);
+        if constexpr (kWidth == 2)
+        {
+            if (mMode == kRead)
+                field[i] = ReadS16LE(mpData + mPosition);
+            else
+                WriteS16LE(mpData + mPosition, field[i]);
+        }
         else
-            WriteS16LE(mpData + mPosition, field[i]);
-        mPosition += 2;
+        {
+            if (mMode == kRead)
+                field[i] = ReadS32LE(mpData + mPosition);
+            else
+                WriteS32LE(mpData + mPosition, field[i]);
+        }
+        mPosition += kWidth;
     }
+}
+
+void ReconBuffer::Recon16(short* field, int count)
+{
+    ReconNumbers(field, count, &scheme16);
 }
 
 void ReconBuffer::Recon16(unsigned short* field, int count)
@@ -170,34 +196,7 @@ void ReconBuffer::Recon16(unsigned short* field, int count)
 
 void ReconBuffer::Recon32(int* field, int count)
 {
-    if (count <= 0)
-        return;
-    if (mCompression)
-    {
-        for (int i = 0; i < count && !mFailed; ++i)
-        {
-            int value = field[i];
-            ReconCmprInt(&value, &scheme32);
-            if (mMode == kRead && !mFailed)
-                field[i] = value;
-        }
-        return;
-    }
-    if (mMode == kCount)
-    {
-        mPosition += 4 * count;
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-    {
-        if (!Need(4))
-            return;
-        if (mMode == kRead)
-            field[i] = ReadS32LE(mpData + mPosition);
-        else
-            WriteS32LE(mpData + mPosition, field[i]);
-        mPosition += 4;
-    }
+    ReconNumbers(field, count, &scheme32);
 }
 
 void ReconBuffer::Recon32(unsigned int* field, int count)
@@ -341,7 +340,7 @@ bool ReconBuffer::Find8BitText(TextLayout* layout)
     const void* end = std::memchr(mpData + mPosition, 0, static_cast<unsigned>(mSize - mPosition));
     if (!end)
     {
-        Fail("stored text has no terminator");
+        Fail(EReadCode::kTruncated, "save: a text has no terminator in its %d bytes", mSize - mPosition);
         return false;
     }
     layout->kind = 0;
@@ -421,7 +420,7 @@ bool ReconBuffer::Find16BitText(TextLayout* layout)
     {
         if (at > mSize - 2)
         {
-            Fail("stored 16-bit text has no terminator");
+            Fail(EReadCode::kTruncated, "save: a 16-bit text has no terminator");
             return false;
         }
         if (mpData[at] == 0 && mpData[at + 1] == 0)
@@ -515,7 +514,7 @@ void ReconBuffer::ReconMark()
     // 0 ends the chain; any other mark lies ahead, with room for itself.
     if (next != 0 && (next < mPosition || next > mSize - 4))
     {
-        Fail("mark points outside the data ahead");
+        Fail(EReadCode::kBadOffset, "save: a mark points to %d, outside the data ahead (%d bytes)", next, mSize);
         return;
     }
     mMark = next;
@@ -530,7 +529,7 @@ void ReconBuffer::ReadToNextMark()
     if (mMark < mPosition)
     {
         // No next mark, or this record read past it.
-        Fail("no mark ahead to skip to");
+        Fail(EReadCode::kBadOffset, "save: no mark ahead to skip to (the last at %d)", mMark);
         return;
     }
     mPosition = mMark;

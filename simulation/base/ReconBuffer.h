@@ -14,6 +14,8 @@
 // once per record.
 #pragma once
 
+#include "foundation/EReadReason.h"
+
 class BString;
 class BString2;
 class StringBuffer;
@@ -90,6 +92,8 @@ public:
     int GetSize() const { return mSize; }
     Mode GetMode() const { return mMode; }
     bool Failed() const { return mFailed; }
+    // Why reading failed: a code, the byte offset and the numbers involved.
+    const EReadReason& GetReason() const { return mReason; }
     // Numbers are always stored least significant byte first; the flag says
     // so to code that inspects a buffer.
     bool IsSwapping() const { return mSwap; }
@@ -105,7 +109,8 @@ private:
     // Whether `bytes` more bytes lie within the buffer at the position;
     // fails the stream when not. Always true when counting.
     bool Need(int bytes);
-    void Fail(const char* what);
+    template <typename Number> void ReconNumbers(Number* field, int count, const Scheme* scheme);
+    void Fail(EReadCode code, const char* format, ...);
     void RoundToEven();
 
     // The layout of a stored text found at the position when reading.
@@ -135,4 +140,5 @@ private:
     // in like any other.
     bool mHaveMark = false;
     bool mFailed = false;
+    EReadReason mReason;
 };

@@ -117,6 +117,7 @@ struct CorruptCharacter
 {
     const char* name;
     tavsdisc::Bytes bytes;
+    EReadCode why = EReadCode::kNone;
 };
 
 std::vector<CorruptCharacter> CorruptCharacters()
@@ -129,20 +130,21 @@ std::vector<CorruptCharacter> CorruptCharacters()
         WriteU32BE(bytes.data() + at, value);
         return bytes;
     };
-    cases.push_back({"NodeCount", patched(20, 0x01000000)});
-    cases.push_back({"NegativeNodeCount", patched(20, 0xFFFFFFFF)});
+    cases.push_back({"NodeCount", patched(20, 0x01000000), EReadCode::kBadCount});
+    cases.push_back({"NegativeNodeCount", patched(20, 0xFFFFFFFF), EReadCode::kBadCount});
     // The second node's index count, after the first node's 4-byte value.
     std::size_t firstNode = 4 + 4 + 12 + 16 + 1 + 128 + 5;
-    cases.push_back({"IndexCount", patched(20 + 4 + firstNode + 4, 0x40000000)});
+    cases.push_back({"IndexCount", patched(20 + 4 + firstNode + 4, 0x40000000), EReadCode::kBadCount});
     // A version-9 header is read as the old form: its first byte is an
     // empty text, and the count that follows does not fit.
-    cases.push_back({"VersionNine", patched(0, 9)});
+    cases.push_back({"VersionNine", patched(0, 9), EReadCode::kBadCount});
     tavsdisc::Bytes unterminated = tavsdisc::WriteCharacterPayload(Skeleton({"root"}));
     unterminated.resize(unterminated.size() - 20); // into the name
-    cases.push_back({"NameWithoutItsEnd", tavsdisc::MakeDataHeader(10, 0x43485243u, unterminated)});
+    cases.push_back(
+        {"NameWithoutItsEnd", tavsdisc::MakeDataHeader(10, 0x43485243u, unterminated), EReadCode::kTruncated});
     tavsdisc::Bytes cut = plain;
     cut.resize(cut.size() - 3);
-    cases.push_back({"NoTrailingValue", cut});
+    cases.push_back({"NoTrailingValue", cut, EReadCode::kTruncated});
     return cases;
 }
 
@@ -156,6 +158,7 @@ TEST_P(RefusedCharacter, LoadsNothing)
     ResourcePtr<ERCharacter> character(new ERCharacter);
     EXPECT_FALSE(character->LoadCharacter(file, static_cast<unsigned int>(GetParam().bytes.size())));
     EXPECT_EQ(character->GetNodeCount(), 0);
+    EXPECT_EQ(file.GetReason().GetCode(), GetParam().why) << file.GetReason().GetText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedCharacter, testing::ValuesIn(CorruptCharacters()),

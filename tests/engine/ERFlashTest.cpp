@@ -64,6 +64,7 @@ struct LoadedMovie
 {
     std::unique_ptr<ERFlash, void (*)(ERFlash*)> flash{nullptr, [](ERFlash* f) { f->SafeDelete(); }};
     bool ok = false;
+    EReadCode why = EReadCode::kNone;
 };
 
 LoadedMovie LoadMovie(const Bytes& file)
@@ -72,6 +73,7 @@ LoadedMovie LoadMovie(const Bytes& file)
     out.flash.reset(new ERFlash);
     MemoryFile memory(file);
     out.ok = out.flash->LoadSized(memory, static_cast<unsigned int>(file.size()));
+    out.why = memory.GetReason().GetCode();
     return out;
 }
 
@@ -206,6 +208,7 @@ struct CorruptMovie
 {
     const char* name;
     Bytes bytes;
+    EReadCode why;
 };
 
 Bytes Patched(Bytes bytes, std::size_t at, std::uint32_t value)
@@ -226,16 +229,17 @@ std::vector<CorruptMovie> CorruptMovies()
     wideTexture.resize(36 + 4000 + 1024 + 8);
     Bytes refused = MovieFile(BigKind::kBigF, 4, {{"a.vur", Text("x")}, {"t.tgq", wideTexture}});
     return {
-        {"WrongMagic", tavsdisc::MakeDataHeader(4, MakeMagic('F', 'L', 'S', 'X'), archive)},
-        {"WrongVersion", tavsdisc::MakeDataHeader(3, ERFlash::kMagic, archive)},
-        {"PayloadBeyondTheFile", Patched(good, 16, 0x7FFFFFFF)},
-        {"NoDirectory", tavsdisc::MakeDataHeader(4, ERFlash::kMagic, Text("just some bytes, no directory"))},
-        {"HeaderBeyondThePayload", Patched(good, 20 + 12, 0x00FFFFFF)},
-        {"CountBeyondTheHeader", Patched(good, 20 + 8, 0x7FFFFFFF)},
-        {"EntryOffsetBeyondTheArchive", Patched(good, firstEntry, 0x00100000)},
-        {"EntrySizeBeyondTheArchive", Patched(good, firstEntry + 4, 0x00100000)},
-        {"TextureTooShort", shortTexture},
-        {"TextureRefusedByTheRenderer", refused},
+        {"WrongMagic", tavsdisc::MakeDataHeader(4, MakeMagic("FLSX"), archive), EReadCode::kBadMagic},
+        {"WrongVersion", tavsdisc::MakeDataHeader(3, ERFlash::kMagic, archive), EReadCode::kBadVersion},
+        {"PayloadBeyondTheFile", Patched(good, 16, 0x7FFFFFFF), EReadCode::kTruncated},
+        {"NoDirectory", tavsdisc::MakeDataHeader(4, ERFlash::kMagic, Text("just some bytes, no directory")),
+         EReadCode::kBadValue},
+        {"HeaderBeyondThePayload", Patched(good, 20 + 12, 0x00FFFFFF), EReadCode::kBadValue},
+        {"CountBeyondTheHeader", Patched(good, 20 + 8, 0x7FFFFFFF), EReadCode::kBadCount},
+        {"EntryOffsetBeyondTheArchive", Patched(good, firstEntry, 0x00100000), EReadCode::kBadOffset},
+        {"EntrySizeBeyondTheArchive", Patched(good, firstEntry + 4, 0x00100000), EReadCode::kBadOffset},
+        {"TextureTooShort", shortTexture, EReadCode::kBadValue},
+        {"TextureRefusedByTheRenderer", refused, EReadCode::kBadValue},
     };
 }
 
@@ -248,6 +252,7 @@ TEST_P(CorruptMovieFile, IsRefusedAndKeepsNothing)
     int textures = _pGfx->GetTextureCount();
     LoadedMovie movie = LoadMovie(GetParam().bytes);
     EXPECT_FALSE(movie.ok);
+    EXPECT_EQ(movie.why, GetParam().why);
     EXPECT_EQ(movie.flash->PeekFlashBigData(), nullptr);
     EXPECT_EQ(_pGfx->GetTextureCount(), textures);
 }

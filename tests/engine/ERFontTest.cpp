@@ -382,6 +382,7 @@ struct CorruptFont
 {
     const char* name;
     tavsdisc::Bytes bytes;
+    EReadCode why = EReadCode::kNone;
 };
 
 std::vector<CorruptFont> CorruptFonts()
@@ -401,19 +402,21 @@ std::vector<CorruptFont> CorruptFonts()
         WriteU32BE(bytes.data() + at, value);
         return bytes;
     };
-    cases.push_back({"SizeCount", patched(24, 0x7FFFFFFF)});
-    cases.push_back({"GlyphCount", patched(24 + 4 + 12, 0x10000000)});
-    cases.push_back({"PayloadPastTheEnd", patched(16, static_cast<std::uint32_t>(plain.size()))});
-    cases.push_back({"OtherVersionReadAsOldForm", patched(0, 12)});
+    cases.push_back({"SizeCount", patched(24, 0x7FFFFFFF), EReadCode::kBadCount});
+    cases.push_back({"GlyphCount", patched(24 + 4 + 12, 0x10000000), EReadCode::kBadCount});
+    cases.push_back(
+        {"PayloadPastTheEnd", patched(16, static_cast<std::uint32_t>(plain.size())), EReadCode::kTruncated});
+    cases.push_back({"OtherVersionReadAsOldForm", patched(0, 12), EReadCode::kBadCount});
     tavsdisc::Bytes cut = plain;
     cut.resize(cut.size() - 10);
-    cases.push_back({"CutShort", cut});
-    cases.push_back({"GlyphOnAMissingPage", with([](FontDesc& d) { d.sizes[0].glyphs[0].page = 1; })});
-    cases.push_back({"PageOfNoWidth", with([](FontDesc& d) { d.sizes[0].pages[0].width = 0; })});
-    cases.push_back({"PageCount", with([](FontDesc& d) { d.sizes[0].pages.resize(40000); })});
+    cases.push_back({"CutShort", cut, EReadCode::kTruncated});
+    cases.push_back(
+        {"GlyphOnAMissingPage", with([](FontDesc& d) { d.sizes[0].glyphs[0].page = 1; }), EReadCode::kBadValue});
+    cases.push_back({"PageOfNoWidth", with([](FontDesc& d) { d.sizes[0].pages[0].width = 0; }), EReadCode::kBadValue});
+    cases.push_back({"PageCount", with([](FontDesc& d) { d.sizes[0].pages.resize(40000); }), EReadCode::kBadValue});
     tavsdisc::Bytes kerning = plain;
     WriteU32BE(kerning.data() + kerning.size() - 12, 0x20000000);
-    cases.push_back({"KerningCount", kerning});
+    cases.push_back({"KerningCount", kerning, EReadCode::kBadCount});
     return cases;
 }
 
@@ -428,6 +431,7 @@ TEST_P(RefusedFont, LoadsNothing)
     EXPECT_FALSE(font->LoadFont(file, static_cast<unsigned int>(GetParam().bytes.size())));
     EXPECT_EQ(font->GetFontData().GetSizeCount(), 0);
     EXPECT_EQ(font->GetCurrentSize(), nullptr);
+    EXPECT_EQ(file.GetReason().GetCode(), GetParam().why) << file.GetReason().GetText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedFont, testing::ValuesIn(CorruptFonts()),

@@ -492,6 +492,7 @@ struct CorruptModel
 {
     const char* name;
     tavsdisc::Bytes bytes;
+    EReadCode why;
 };
 
 tavsdisc::Bytes Patched(tavsdisc::Bytes bytes, std::size_t at, std::uint32_t value)
@@ -506,16 +507,17 @@ std::vector<CorruptModel> CorruptModels()
     ModelDesc empty;
     tavsdisc::Bytes plain = tavsdisc::WriteModel(empty);
     // Payload offsets of the leading counts, after the 20-byte header.
-    cases.push_back({"PayloadPastTheEnd", Patched(plain, 16, static_cast<std::uint32_t>(plain.size()))});
-    cases.push_back({"AttachmentCount", Patched(plain, 20 + 53, 0x01000000)});
-    cases.push_back({"VolumeCount", Patched(plain, 20 + 57, 0x7FFFFFFF)});
-    cases.push_back({"DummyCount", Patched(plain, 20 + 61, 1000)});
-    cases.push_back({"CameraCount", Patched(plain, 20 + 65, 0xFFFFFFFF)});
-    cases.push_back({"LightCount", Patched(plain, 20 + 69, 3)});
-    cases.push_back({"SubModelCount", Patched(plain, 20 + 78, 0x40000000)});
+    cases.push_back(
+        {"PayloadPastTheEnd", Patched(plain, 16, static_cast<std::uint32_t>(plain.size())), EReadCode::kTruncated});
+    cases.push_back({"AttachmentCount", Patched(plain, 20 + 53, 0x01000000), EReadCode::kBadCount});
+    cases.push_back({"VolumeCount", Patched(plain, 20 + 57, 0x7FFFFFFF), EReadCode::kBadCount});
+    cases.push_back({"DummyCount", Patched(plain, 20 + 61, 1000), EReadCode::kBadCount});
+    cases.push_back({"CameraCount", Patched(plain, 20 + 65, 0xFFFFFFFF), EReadCode::kBadCount});
+    cases.push_back({"LightCount", Patched(plain, 20 + 69, 3), EReadCode::kTruncated});
+    cases.push_back({"SubModelCount", Patched(plain, 20 + 78, 0x40000000), EReadCode::kBadCount});
     tavsdisc::Bytes cut = tavsdisc::WriteModel(RichModel(74));
     cut.resize(cut.size() / 2);
-    cases.push_back({"CutShort", Patched(cut, 16, static_cast<std::uint32_t>(cut.size() - 20))});
+    cases.push_back({"CutShort", Patched(cut, 16, static_cast<std::uint32_t>(cut.size() - 20)), EReadCode::kBadValue});
 
     auto withStrip = [](auto change)
     {
@@ -527,34 +529,41 @@ std::vector<CorruptModel> CorruptModels()
         change(desc.subModels[0].parts[0]);
         return tavsdisc::WriteModel(desc);
     };
-    cases.push_back({"StripCount", withStrip([](ModelPart& p) { p.stripCountOverride = 0x10000000; })});
-    cases.push_back({"MoreStripsThanAnnounced", withStrip(
-                                                    [](ModelPart& p)
-                                                    {
-                                                        p.strips.push_back(p.strips[0]);
-                                                        p.stripCountOverride = 1;
-                                                    })});
-    cases.push_back({"PositionCount", withStrip([](ModelPart& p) { p.strips[0].positionCountOverride = 0x20000000; })});
-    cases.push_back({"IndexStartPastItsData", withStrip([](ModelPart& p) { p.strips[0].indexStart = 5; })});
-    cases.push_back({"VertexOrderPastTheEnd", withStrip(
-                                                  [](ModelPart& p)
-                                                  {
-                                                      p.strips[0].indexCount = 0x30000000;
-                                                      p.strips[0].vertexOrder = true;
-                                                  })});
+    cases.push_back(
+        {"StripCount", withStrip([](ModelPart& p) { p.stripCountOverride = 0x10000000; }), EReadCode::kBadCount});
+    cases.push_back({"MoreStripsThanAnnounced",
+                     withStrip(
+                         [](ModelPart& p)
+                         {
+                             p.strips.push_back(p.strips[0]);
+                             p.stripCountOverride = 1;
+                         }),
+                     EReadCode::kBadOffset});
+    cases.push_back({"PositionCount", withStrip([](ModelPart& p) { p.strips[0].positionCountOverride = 0x20000000; }),
+                     EReadCode::kBadCount});
+    cases.push_back(
+        {"IndexStartPastItsData", withStrip([](ModelPart& p) { p.strips[0].indexStart = 5; }), EReadCode::kBadOffset});
+    cases.push_back({"VertexOrderPastTheEnd",
+                     withStrip(
+                         [](ModelPart& p)
+                         {
+                             p.strips[0].indexCount = 0x30000000;
+                             p.strips[0].vertexOrder = true;
+                         }),
+                     EReadCode::kBadCount});
     tavsdisc::Bytes command = withStrip([](ModelPart&) {});
     // The part's end command stands before the bounds and the trailing flags.
     command[command.size() - (16 + 24 + 24 + 1 + 3 + 3 + 4) - 1] = 9;
-    cases.push_back({"UnknownCommand", command});
+    cases.push_back({"UnknownCommand", command, EReadCode::kBadValue});
     ModelDesc volume;
     tavsdisc::ModelVolume huge;
     huge.nx = huge.ny = huge.nz = 2000;
     huge.frames = 4;
     volume.volumes.push_back(huge);
-    cases.push_back({"VolumeLattice", tavsdisc::WriteModel(volume)});
+    cases.push_back({"VolumeLattice", tavsdisc::WriteModel(volume), EReadCode::kBadValue});
     // A shape whose product wraps 64 bits.
     volume.volumes[0].nx = volume.volumes[0].ny = volume.volumes[0].nz = 2642246;
-    cases.push_back({"VolumeShapeWraps", tavsdisc::WriteModel(volume)});
+    cases.push_back({"VolumeShapeWraps", tavsdisc::WriteModel(volume), EReadCode::kBadValue});
     return cases;
 }
 
@@ -570,6 +579,7 @@ TEST_P(RefusedModel, LoadsNothing)
     EXPECT_EQ(model->GetSubModelCount(), 0);
     EXPECT_EQ(model->GetVolumeCount(), 0);
     EXPECT_EQ(model->GetAttachmentVertexCount(), 0);
+    EXPECT_EQ(file.GetReason().GetCode(), GetParam().why) << file.GetReason().GetText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedModel, testing::ValuesIn(CorruptModels()),

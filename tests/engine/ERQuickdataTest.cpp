@@ -2,6 +2,7 @@
 
 #include "engine/ERQuickdata.h"
 #include "foundation/ByteOrder.h"
+#include "tests/foundation/MemoryFile.h"
 #include "tools/disc/QuickdataCompiler.h"
 
 #include <cstring>
@@ -339,6 +340,7 @@ struct Corrupt
     const char* name;
     // Changes a valid compiled payload of kTables.
     void (*spoil)(Bytes& payload);
+    EReadCode why;
 };
 
 unsigned int MainAt(const Bytes& payload)
@@ -366,32 +368,41 @@ TEST_P(CorruptQuickdata, IsRefusedAndFindsNothing)
     EXPECT_FALSE(bad->getTable("Alpha"));
     ERQuickdata* good = Load("good");
     ASSERT_TRUE(good && good->IsLoaded()) << "the archive stays readable after it";
+
+    MemoryFile file(payload);
+    auto* direct = new ERQuickdata;
+    EXPECT_FALSE(direct->Load(&file, 0, static_cast<unsigned int>(payload.size())));
+    direct->SafeDelete();
+    EXPECT_EQ(file.GetReason().GetCode(), GetParam().why) << file.GetReason().GetText();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CorruptQuickdata,
     testing::Values(
-        Corrupt{"DirectorySizeNot24", [](Bytes& p) { WriteU32BE(p.data(), 20); }},
-        Corrupt{"DataOffsetBeforeTheDirectory", [](Bytes& p) { WriteU32BE(p.data() + 4, 8); }},
-        Corrupt{"DataSizePastThePayload", [](Bytes& p) { WriteU32BE(p.data() + 8, 0x7FFFFFF0u); }},
-        Corrupt{"FixupListPastThePayload", [](Bytes& p) { WriteU32BE(p.data() + 16, 0x100000u); }},
-        Corrupt{"FixupEntryOutsideTheImage",
-                [](Bytes& p) { WriteU32BE(p.data() + FixupsAt(p), 0x00FFFF00u); }},
-        Corrupt{"FixupRunPastTheImage",
-                [](Bytes& p) {
-                    WriteU32BE(p.data() + FixupsAt(p), (0x10000u << 2) | 1);
-                }},
+        Corrupt{"DirectorySizeNot24", [](Bytes& p) { WriteU32BE(p.data(), 20); }, EReadCode::kBadValue},
+        Corrupt{"DataOffsetBeforeTheDirectory", [](Bytes& p) { WriteU32BE(p.data() + 4, 8); }, EReadCode::kBadOffset},
+        Corrupt{"DataSizePastThePayload", [](Bytes& p) { WriteU32BE(p.data() + 8, 0x7FFFFFF0u); },
+                EReadCode::kBadOffset},
+        Corrupt{"FixupListPastThePayload", [](Bytes& p) { WriteU32BE(p.data() + 16, 0x100000u); },
+                EReadCode::kBadOffset},
+        Corrupt{"FixupEntryOutsideTheImage", [](Bytes& p) { WriteU32BE(p.data() + FixupsAt(p), 0x00FFFF00u); },
+                EReadCode::kBadOffset},
+        Corrupt{"FixupRunPastTheImage", [](Bytes& p) { WriteU32BE(p.data() + FixupsAt(p), (0x10000u << 2) | 1); },
+                EReadCode::kBadOffset},
         Corrupt{"PointerOutOfRange",
-                [](Bytes& p) {
+                [](Bytes& p)
+                {
                     // The first table's name pointer, moved far past the image.
                     unsigned int record = MainAt(p) + 24;
                     WriteU32BE(p.data() + record, ReadU32BE(p.data() + record) + 0x100000u);
-                }},
-        Corrupt{"TableCountTooLarge", [](Bytes& p) { WriteU32BE(p.data() + MainAt(p) + 8, 5000); }},
-        Corrupt{"RowCountTooLarge",
-                [](Bytes& p) { WriteU32BE(p.data() + MainAt(p) + 24 + 12, 0x10000000u); }},
-        Corrupt{"RowSizeTooLarge",
-                [](Bytes& p) { WriteU32BE(p.data() + MainAt(p) + 24 + 16, 0x40000000u); }}),
+                },
+                EReadCode::kBadOffset},
+        Corrupt{"TableCountTooLarge", [](Bytes& p) { WriteU32BE(p.data() + MainAt(p) + 8, 5000); },
+                EReadCode::kBadValue},
+        Corrupt{"RowCountTooLarge", [](Bytes& p) { WriteU32BE(p.data() + MainAt(p) + 24 + 12, 0x10000000u); },
+                EReadCode::kBadValue},
+        Corrupt{"RowSizeTooLarge", [](Bytes& p) { WriteU32BE(p.data() + MainAt(p) + 24 + 16, 0x40000000u); },
+                EReadCode::kBadValue}),
     [](const testing::TestParamInfo<Corrupt>& row) { return row.param.name; });
 
 TEST(CompactTables, FixUpOnceAndReadTheTablesAtSixteen)

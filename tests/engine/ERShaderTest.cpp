@@ -6,6 +6,7 @@
 #include "engine/ETexture.h"
 #include "foundation/ByteOrder.h"
 #include "tests/engine/ResourceDisc.h"
+#include "tests/foundation/MemoryFile.h"
 #include "tools/disc/ShaderWriter.h"
 #include "tools/disc/TextureWriter.h"
 
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultShaderCase{"VersionTooNew", [](const ShaderSource& s) { return tavsdisc::MakeShaderFile(s, 27); }},
         DefaultShaderCase{"WrongMagic",
                           [](const ShaderSource& s) {
-                              return tavsdisc::MakeDataHeader(26, MakeMagic('S', 'H', 'D', 'X'),
+                              return tavsdisc::MakeDataHeader(26, MakeMagic("SHDX"),
                                                               tavsdisc::MakeShaderPayload(s));
                           }},
         DefaultShaderCase{"MultiShaderOfAnotherKind",
@@ -214,6 +215,33 @@ INSTANTIATE_TEST_SUITE_P(
                               return bytes;
                           }}),
     [](const testing::TestParamInfo<DefaultShaderCase>& row) { return std::string(row.param.name); });
+// The writer and the loader share the record's defaults: a pass the text
+// leaves alone loads as the pass a version 22 file gets.
+TEST_F(ShaderTest, AWrittenDefaultShaderLoadsAsTheDefaultDefinition)
+{
+    StartWith(
+        {Named("old", tavsdisc::MakeShaderFile(OnePass(), 22)), Named("new", tavsdisc::MakeShaderFile(OnePass()))});
+    ERShader* old = Add("old");
+    ERShader* written = Add("new");
+    ASSERT_NE(old, nullptr);
+    ASSERT_NE(written, nullptr);
+    const EShaderDef& a = old->GetShader()->GetDef();
+    const EShaderDef& b = written->GetShader()->GetDef();
+    EXPECT_EQ(b.passCount, a.passCount);
+    EXPECT_EQ(b.sortOffset, a.sortOffset);
+    EXPECT_EQ(b.flags, a.flags);
+    EXPECT_EQ(b.word2, a.word2);
+    const EShaderRenderPassDef& p = a.passes[0];
+    const EShaderRenderPassDef& q = b.passes[0];
+    EXPECT_EQ(q.passFlags, p.passFlags);
+    EXPECT_EQ(q.option, p.option);
+    EXPECT_EQ(q.blendMode, p.blendMode);
+    EXPECT_EQ(q.alphaThreshold, p.alphaThreshold);
+    EXPECT_EQ(q.alphaLevel, p.alphaLevel);
+    EXPECT_EQ(q.texCoordMode, p.texCoordMode);
+    Drop("old");
+    Drop("new");
+}
 
 TEST_F(ShaderTest, SecondPassInMode3IsDroppedWithItsTextureButNeverTheThird)
 {
@@ -477,11 +505,11 @@ TEST_F(ShaderTest, CrossFadeBlendsInQuarterStepsThenSwitches)
     ShaderSource from = OnePass("tex_a");
     from.passes[0].alphaThreshold = 0.0f;
     from.passes[0].alphaLevel = 0;
-    from.colour0[0] = 0.0f;
+    from.material.colour0[0] = 0.0f;
     ShaderSource to = OnePass("tex_a"); // the same texture: it may fade
     to.passes[0].alphaThreshold = 1.0f;
     to.passes[0].alphaLevel = 100; // 200 once doubled
-    to.colour0[0] = 1.0f;
+    to.material.colour0[0] = 1.0f;
     ShaderSource other = OnePass("tex_b");
     StartWith({Named("from", tavsdisc::MakeShaderFile(from)), Named("to", tavsdisc::MakeShaderFile(to)),
                Named("other", tavsdisc::MakeShaderFile(other)),
@@ -545,6 +573,7 @@ struct CorruptShader
 {
     const char* name;
     Bytes bytes;
+    EReadCode why;
 };
 
 Bytes Cut(Bytes bytes, std::size_t drop)
@@ -568,13 +597,13 @@ std::vector<CorruptShader> CorruptShaders()
     MultiShaderSource multi;
     multi.states = {{0, Id("A")}, {1, Id("B")}};
     return {
-        {"PayloadBeyondTheFile", beyond},
-        {"PassCountBeyondThePayload", manyPasses},
-        {"HeaderCut", Cut(tavsdisc::MakeShaderFile(two), 2 * 48 + 1)},
-        {"SequenceIdsCut", Cut(tavsdisc::MakeShaderFile(sequence), 4)},
-        {"SequenceStepsCut", Cut(tavsdisc::MakeShaderFile(sequence), 1)},
-        {"MultiStatesCut", Cut(tavsdisc::MakeMultiShaderFile(multi), 1)},
-        {"MultiHeadCut", Cut(tavsdisc::MakeMultiShaderFile(MultiShaderSource{}), 1)},
+        {"PayloadBeyondTheFile", beyond, EReadCode::kTruncated},
+        {"PassCountBeyondThePayload", manyPasses, EReadCode::kBadCount},
+        {"HeaderCut", Cut(tavsdisc::MakeShaderFile(two), 2 * 48 + 1), EReadCode::kTruncated},
+        {"SequenceIdsCut", Cut(tavsdisc::MakeShaderFile(sequence), 4), EReadCode::kBadCount},
+        {"SequenceStepsCut", Cut(tavsdisc::MakeShaderFile(sequence), 1), EReadCode::kBadCount},
+        {"MultiStatesCut", Cut(tavsdisc::MakeMultiShaderFile(multi), 1), EReadCode::kBadCount},
+        {"MultiHeadCut", Cut(tavsdisc::MakeMultiShaderFile(MultiShaderSource{}), 1), EReadCode::kTruncated},
     };
 }
 
@@ -588,6 +617,13 @@ TEST_P(CorruptShaderFile, IsRefused)
     int before = EShader::GetLiveCount();
     EXPECT_EQ(Add("bad"), nullptr);
     EXPECT_EQ(EShader::GetLiveCount(), before);
+
+    // The reader says why, on the file it was handed.
+    MemoryFile file(GetParam().bytes);
+    auto* shader = new ERShader;
+    EXPECT_FALSE(shader->LoadSized(file, file.GetLength()));
+    shader->SafeDelete();
+    EXPECT_EQ(file.GetReason().GetCode(), GetParam().why) << file.GetReason().GetText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CorruptShaderFile, testing::ValuesIn(CorruptShaders()),
@@ -610,7 +646,7 @@ TEST(ShaderText, CompilesPlainAndMultiShadersAndRefusesNonsense)
     ASSERT_TRUE(tavsdisc::CompileShaderText(plain, file, error)) << error;
     ShaderSource expected = OnePass("tex_a");
     expected.sortOffset = -2;
-    expected.colour0[0] = expected.colour0[1] = 0.5f;
+    expected.material.colour0[0] = expected.material.colour0[1] = 0.5f;
     expected.passes[0].passFlags = 0x48;
     expected.passes[0].scroll[0] = 0.1f;
     expected.passes.emplace_back();

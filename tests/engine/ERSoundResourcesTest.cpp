@@ -2,6 +2,7 @@
 
 #include "engine/ERSoundResources.h"
 #include "engine/console/ENgcAudioSampleManager.h"
+#include "tests/foundation/MemoryFile.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/disc/SoundResourceWriter.h"
 
@@ -20,6 +21,23 @@ tavsdisc::Resource Made(const std::string& folder, const std::string& name, cons
 std::uint32_t Id(const char* name)
 {
     return EResourceManager::CalcId(name);
+}
+
+// Sound event payloads whose counts the payload cannot hold.
+Bytes TooManyLists()
+{
+    Bytes lists = tavsdisc::SoundEventPayload(SoundEventSource{});
+    lists[17] = 0xFF;
+    return lists;
+}
+
+Bytes TooManyPatches()
+{
+    SoundEventSource event;
+    event.hitLists = {{{1, 2}}};
+    Bytes patches = tavsdisc::SoundEventPayload(event);
+    patches[21] = 0x40;
+    return patches;
 }
 
 class SoundResources : public ResourceDisc
@@ -51,14 +69,8 @@ protected:
         SoundEventSource missingTrack;
         missingTrack.soundTrackId = Id("no such track");
 
-        // Counts that the payload cannot hold.
-        SoundEventSource tooManyLists;
-        Bytes lists = tavsdisc::SoundEventPayload(tooManyLists);
-        lists[17] = 0xFF;
-        SoundEventSource tooManyPatches;
-        tooManyPatches.hitLists = {{{1, 2}}};
-        Bytes patches = tavsdisc::SoundEventPayload(tooManyPatches);
-        patches[21] = 0x40;
+        Bytes lists = TooManyLists();
+        Bytes patches = TooManyPatches();
 
         Bytes wrongMagic = tavsdisc::MakeDataHeader(2, 0x58585858u, tavsdisc::SoundEventPayload(full));
 
@@ -139,6 +151,34 @@ TEST_F(SoundResources, AnEventWithDetailKeepsEachFieldAtItsWidth)
 
     g_soundeventman.DelRef("full", kDelRefDefault);
     EXPECT_FALSE(g_soundtrackdataman.IsLoaded("track")) << "the event gave its program back";
+}
+
+TEST_F(SoundResources, RefusedEventsSayWhy)
+{
+    Bytes lists = TooManyLists();
+    Bytes patches = TooManyPatches();
+    Bytes cut = Made("soundevents", "c", lists).data;
+    cut.pop_back();
+    struct Row
+    {
+        const char* name;
+        Bytes bytes;
+        EReadCode why;
+    };
+    const Row rows[] = {
+        {"TooManyLists", Made("soundevents", "a", lists).data, EReadCode::kBadCount},
+        {"TooManyPatches", Made("soundevents", "b", patches).data, EReadCode::kBadCount},
+        {"WrongMagic", tavsdisc::MakeDataHeader(2, MakeMagic("XXXX"), patches), EReadCode::kBadMagic},
+        {"PayloadPastTheEnd", cut, EReadCode::kTruncated},
+    };
+    for (const Row& row : rows)
+    {
+        MemoryFile file(row.bytes);
+        auto* event = new ERSoundEvent;
+        EXPECT_FALSE(event->Load(&file, static_cast<unsigned int>(row.bytes.size()))) << row.name;
+        event->SafeDelete();
+        EXPECT_EQ(file.GetReason().GetCode(), row.why) << row.name << ": " << file.GetReason().GetText();
+    }
 }
 
 TEST_F(SoundResources, EventsWithoutDetailOrWithBadCountsKeepOnlyWhatTheyRead)

@@ -50,6 +50,7 @@ struct Loaded
     std::unique_ptr<ERTexture, void (*)(ERTexture*)> texture{nullptr, [](ERTexture* t) { t->SafeDelete(); }};
     bool ok = false;
     unsigned int position = 0;
+    EReadCode why = EReadCode::kNone;
     RecordingTexture* Recorded() const { return static_cast<RecordingTexture*>(texture->GetTexture()); }
 };
 
@@ -60,6 +61,7 @@ Loaded LoadBytes(const Bytes& bytes)
     MemoryFile file(bytes);
     out.ok = out.texture->LoadSized(file, static_cast<unsigned int>(bytes.size()));
     out.position = file.Tell();
+    out.why = file.GetReason().GetCode();
     return out;
 }
 
@@ -266,6 +268,7 @@ struct CorruptCase
 {
     const char* name;
     Bytes bytes;
+    EReadCode why;
 };
 
 Bytes Cut(Bytes bytes, std::size_t drop)
@@ -296,17 +299,17 @@ std::vector<CorruptCase> CorruptTextures()
     TextureImage huge = Image(8, 1, 8, 8, 1);
     huge.width = 0xFFFF;
     return {
-        {"WrongMagic", tavsdisc::MakeDataHeader(12, MakeMagic('T', 'X', 'F', 'X'), payload)},
-        {"WrongVersion", tavsdisc::MakeDataHeader(11, ERTexture::kMagic, payload)},
-        {"PayloadBeyondTheFile", WithPayloadSize(TextureFile(coded), 1u << 30)},
-        {"DefinitionCut",
-         tavsdisc::MakeDataHeader(12, ERTexture::kMagic, Bytes(payload.begin(), payload.begin() + 31))},
-        {"RawLevelCut", Cut(TextureFile(raw), 1)},
-        {"CodedRunsCut", Cut(TextureFile(coded), 1)},
-        {"CodedLengthBeyondTheData", tavsdisc::MakeDataHeader(12, ERTexture::kMagic, longRun)},
-        {"PaletteCut", Cut(TextureFile(palettised), 1)},
-        {"LevelsBeyondTheData", TextureFile(manyLevels)},
-        {"TooWideForTheRenderer", TextureFile(huge)},
+        {"WrongMagic", tavsdisc::MakeDataHeader(12, MakeMagic("TXFX"), payload), EReadCode::kBadMagic},
+        {"WrongVersion", tavsdisc::MakeDataHeader(11, ERTexture::kMagic, payload), EReadCode::kBadVersion},
+        {"PayloadBeyondTheFile", WithPayloadSize(TextureFile(coded), 1u << 30), EReadCode::kTruncated},
+        {"DefinitionCut", tavsdisc::MakeDataHeader(12, ERTexture::kMagic, Bytes(payload.begin(), payload.begin() + 31)),
+         EReadCode::kTruncated},
+        {"RawLevelCut", Cut(TextureFile(raw), 1), EReadCode::kTruncated},
+        {"CodedRunsCut", Cut(TextureFile(coded), 1), EReadCode::kTruncated},
+        {"CodedLengthBeyondTheData", tavsdisc::MakeDataHeader(12, ERTexture::kMagic, longRun), EReadCode::kTruncated},
+        {"PaletteCut", Cut(TextureFile(palettised), 1), EReadCode::kTruncated},
+        {"LevelsBeyondTheData", TextureFile(manyLevels), EReadCode::kTruncated},
+        {"TooWideForTheRenderer", TextureFile(huge), EReadCode::kBadValue},
     };
 }
 
@@ -322,6 +325,7 @@ TEST_P(CorruptTexture, IsRefusedAndLeavesNoTexture)
     GraphicsScope scope(graphics);
     Loaded loaded = LoadBytes(GetParam().bytes);
     EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.why, GetParam().why);
     EXPECT_EQ(loaded.texture->GetTexture(), nullptr);
     EXPECT_EQ(graphics.GetTextureCount(), 0);
 }

@@ -3,22 +3,10 @@
 
 #include "foundation/EMemoryFile.h"
 
-#include <algorithm>
-#include <cstring>
 #include <vector>
 
 // Owns its bytes, so a test can hand over a vector it builds.
-class MemoryFile : public EMemoryFile
-{
-public:
-    explicit MemoryFile(std::vector<unsigned char> bytes) : EMemoryFile(nullptr, 0), mBytes(std::move(bytes))
-    {
-        Rebind(mBytes.data(), static_cast<unsigned int>(mBytes.size()));
-    }
-
-private:
-    std::vector<unsigned char> mBytes;
-};
+using MemoryFile = EOwnedMemoryFile;
 
 // Big-endian words for building fixtures by hand.
 inline void PushU32(std::vector<unsigned char>& bytes, unsigned int value)

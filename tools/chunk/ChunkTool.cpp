@@ -120,7 +120,8 @@ int OpenExisting(HostScope& host, IFFBehResFile& file, const StringBuffer& name,
     }
     if (int r = file.Open(name); r != 0)
     {
-        err += Format("tavs-chunk: %s is not a usable chunk file (%s)\n", name.c_str(), ErrorText(r).c_str());
+        err += Format("tavs-chunk: %s is not a usable chunk file (%s%s%s)\n", name.c_str(), ErrorText(r).c_str(),
+                      file.GetReason().IsSet() ? ": " : "", file.GetReason().GetText());
         return 1;
     }
     return 0;

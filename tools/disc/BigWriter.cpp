@@ -1,5 +1,7 @@
 #include "tools/disc/BigWriter.h"
 
+#include "foundation/BigLayout.h"
+
 #include <cstdio>
 
 namespace tavsdisc
@@ -24,15 +26,18 @@ bool Fits(std::uint64_t value, int width)
 bool MakeBigArchive(const std::vector<BigEntry>& entries, BigKind kind, Bytes& out, std::string& error, int width,
                     std::optional<BigTrailer> trailer)
 {
-    int offsetWidth = kind == BigKind::kShort ? 3 : kind == BigKind::kBigF ? 4 : width;
-    int sizeWidth = kind == BigKind::kShort ? 3 : kind == BigKind::kBigF ? 4 : (width < 5 ? width : 4);
+    int offsetWidth = kind == BigKind::kShort  ? BigLayout::kShortFieldWidth
+                      : kind == BigKind::kBigF ? BigLayout::kBigFFieldWidth
+                                               : width;
+    int sizeWidth =
+        kind == BigKind::kBigWidth && width > BigLayout::kMaxSizeWidth ? BigLayout::kMaxSizeWidth : offsetWidth;
     if (kind == BigKind::kBigWidth && (width < 1 || width > 9))
     {
         error = "a 'BIG' digit kind has fields of 1 to 9 bytes";
         return false;
     }
-    std::size_t first = kind == BigKind::kShort ? 6 : 16;
-    std::size_t headerSize = first + (trailer ? 8 : 0);
+    std::size_t first = kind == BigKind::kShort ? BigLayout::kShortFirstEntry : BigLayout::kBigFirstEntry;
+    std::size_t headerSize = first + (trailer ? BigLayout::kTrailerSize : 0);
     for (const BigEntry& entry : entries)
         headerSize += static_cast<std::size_t>(offsetWidth + sizeWidth) + entry.name.size() + 1;
     std::size_t at = (headerSize + 3) & ~std::size_t{3};
@@ -56,7 +61,7 @@ bool MakeBigArchive(const std::vector<BigEntry>& entries, BigKind kind, Bytes& o
             error = "too many entries for a short directory";
             return false;
         }
-        out = {0xC0, 0xFB};
+        out = {BigLayout::kShortMagic[0], BigLayout::kShortMagic[1]};
         PutBE(out, headerSize - 4, 2);
         PutBE(out, entries.size(), 2);
         break;

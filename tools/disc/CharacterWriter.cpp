@@ -1,7 +1,9 @@
 #include "tools/disc/CharacterWriter.h"
 
+#include "engine/EResourceFormats.h"
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/LineReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +11,6 @@
 
 namespace tavsdisc
 {
-
-namespace
-{
-
-constexpr std::uint32_t kCharacterMagic = 0x43485243u;
-constexpr std::uint32_t kCharacterVersion = 10;
-
-} // namespace
 
 Bytes WriteCharacterPayload(const CharacterDesc& desc)
 {
@@ -43,7 +37,7 @@ Bytes WriteCharacterPayload(const CharacterDesc& desc)
 
 Bytes WriteCharacter(const CharacterDesc& desc)
 {
-    return MakeDataHeader(kCharacterVersion, kCharacterMagic, WriteCharacterPayload(desc));
+    return MakeDataHeader(EFormats::kCharacters.maxVersion, EFormats::kCharacters.magic, WriteCharacterPayload(desc));
 }
 
 Bytes WriteCharacterOldForm(const CharacterDesc& desc, const std::string& prefix)
@@ -57,31 +51,16 @@ Bytes WriteCharacterOldForm(const CharacterDesc& desc, const std::string& prefix
 bool CompileCharacterText(const std::string& text, CharacterDesc& desc, std::string& error)
 {
     desc = CharacterDesc{};
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line))
+    LineReader lines(text, LineReader::Comments::kFromHash);
+    while (lines.Next())
     {
-        ++number;
-        std::size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream in(line);
-        std::string word;
-        if (!(in >> word))
-            continue;
+        std::istringstream& in = lines.Words();
         CharacterNode node;
         int parent = -1;
-        if (word != "node" || !(in >> node.name >> parent >> node.rest[0] >> node.rest[1] >> node.rest[2]))
-        {
-            error = "line " + std::to_string(number) + ": expected: node NAME PARENT X Y Z";
-            return false;
-        }
+        if (lines.First() != "node" || !(in >> node.name >> parent >> node.rest[0] >> node.rest[1] >> node.rest[2]))
+            return lines.Fail(error, "expected: node NAME PARENT X Y Z");
         if (parent < -1 || parent >= static_cast<int>(desc.nodes.size()))
-        {
-            error = "line " + std::to_string(number) + ": the parent must be an earlier node or -1";
-            return false;
-        }
+            return lines.Fail(error, "the parent must be an earlier node or -1");
         if (parent >= 0)
             node.indices.push_back(parent);
         desc.nodes.push_back(node);

@@ -1,5 +1,6 @@
 #include "tools/disc/ContentWriter.h"
 
+#include "engine/EResourceFormats.h"
 #include "tools/disc/CharacterWriter.h"
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/FontWriter.h"
@@ -47,7 +48,7 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
         TextureImage image;
         if (!TextureFromPng(file, true, image, error))
             return false;
-        data = MakeDataHeader(12, 0x5458464C, MakeTexturePayload(image));
+        data = MakeDataHeader(EFormats::kTextures.maxVersion, EFormats::kTextures.magic, MakeTexturePayload(image));
     }
     else if (folder == "shaders" && extension == ".shader")
     {

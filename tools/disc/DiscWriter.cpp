@@ -1,5 +1,6 @@
 #include "tools/disc/DiscWriter.h"
 
+#include "engine/EResourceFormats.h"
 #include "foundation/EChecksum.h"
 #include "tools/disc/ContentWriter.h"
 #include "tools/disc/MovieContent.h"
@@ -19,39 +20,37 @@ namespace tavsdisc
 namespace
 {
 
-constexpr std::uint32_t Magic(const char (&text)[5])
+constexpr TypeFormat Newest(const EResourceFormat& format)
 {
-    return (static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) << 24) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 16) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 8) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(text[3]));
+    return {format.folder, format.hasHeader, format.magic, format.maxVersion};
 }
 
-// Each type is written at the newest version its reader accepts.
+// Each type is written at the newest version its reader accepts. Levels are
+// no folder of the disc builder's.
 const TypeFormat kFormats[] = {
-    {"shaders", true, Magic("SHDR"), 26},
-    {"textures", true, Magic("TXFL"), 12},
-    {"animations", true, Magic("ANIM"), 27},
-    {"models", true, Magic("MODL"), 74},
-    {"samples", false, 0, 0},
-    {"characters", true, Magic("CHRC"), 10},
-    {"datasets", true, Magic("DTST"), 13},
-    {"quickdatas", false, 0, 0},
-    {"flashes", true, Magic("FLSH"), 4},
-    {"emitters", true, Magic("PART"), 2},
-    {"effectsAttachments", true, Magic("EATC"), 3},
-    {"effectsEmitters", true, Magic("EEMT"), 4},
-    {"effectsSequencers", true, Magic("ESEQ"), 2},
-    {"fonts", true, Magic("FONT"), 11},
-    {"orviktreesets", true, Magic("ORVK"), 8},
-    {"audiostreams", false, 0, 0},
-    {"movies", false, 0, 0},
-    {"binaries", true, Magic("BINR"), 7},
-    {"ambientscores", false, 0, 0},
-    {"soundtrackdatas", true, Magic("STRD"), 2},
-    {"socialanimationsets", true, Magic("SASS"), 3},
-    {"soundevents", true, Magic("SEVT"), 2},
-    {"notetracks", true, 0x58B9D1B0u, 4},
+    Newest(EFormats::kShaders),
+    Newest(EFormats::kTextures),
+    Newest(EFormats::kAnimations),
+    Newest(EFormats::kModels),
+    Newest(EFormats::kSamples),
+    Newest(EFormats::kCharacters),
+    Newest(EFormats::kDatasets),
+    Newest(EFormats::kQuickdatas),
+    Newest(EFormats::kFlashes),
+    Newest(EFormats::kEmitters),
+    Newest(EFormats::kEffectsAttachments),
+    Newest(EFormats::kEffectsEmitters),
+    Newest(EFormats::kEffectsSequencers),
+    Newest(EFormats::kFonts),
+    Newest(EFormats::kOrvikTreeSets),
+    Newest(EFormats::kAudioStreams),
+    Newest(EFormats::kMovies),
+    Newest(EFormats::kBinaries),
+    Newest(EFormats::kAmbientScores),
+    Newest(EFormats::kSoundTrackDatas),
+    Newest(EFormats::kSocialAnimationSets),
+    Newest(EFormats::kSoundEvents),
+    Newest(EFormats::kNoteTracks),
 };
 
 constexpr std::size_t kMaxTableSize = 256;

@@ -1,5 +1,7 @@
 #include "tools/disc/FlashWriter.h"
 
+#include "engine/EResourceFormats.h"
+#include "tools/disc/LineReader.h"
 #include "tools/disc/TextureWriter.h"
 
 #include <cstdlib>
@@ -12,10 +14,10 @@ namespace tavsdisc
 
 Bytes MakeGeometryFile(const Bytes& body)
 {
-    const std::string signature = "Vur PCGL geometry file";
-    Bytes out(signature.begin(), signature.end());
-    out.push_back(0x1A);
-    out.push_back(0);
+    Bytes out;
+    out.reserve(sizeof(EFormats::kFlashGeometrySignature) + body.size());
+    for (char c : EFormats::kFlashGeometrySignature)
+        out.push_back(static_cast<std::uint8_t>(c));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
@@ -25,7 +27,7 @@ bool MakeFlashFile(const std::vector<BigEntry>& entries, Bytes& file, std::strin
     Bytes archive;
     if (!MakeBigArchive(entries, kind, archive, error, width))
         return false;
-    file = MakeDataHeader(kFlashVersion, kFlashMagic, archive);
+    file = MakeDataHeader(EFormats::kFlashes.maxVersion, EFormats::kFlashes.magic, archive);
     return true;
 }
 
@@ -58,23 +60,14 @@ std::string RestOfLine(std::istringstream& in)
 
 bool CompileFlashManifest(const std::string& text, const std::filesystem::path& folder, Bytes& file, std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
+    LineReader lines(text, LineReader::Comments::kFirstWord);
     std::vector<BigEntry> entries;
-    auto fail = [&](const std::string& why)
+    auto fail = [&](const std::string& why) { return lines.Fail(error, why); };
+    while (lines.Next())
     {
-        error = "line " + std::to_string(number) + ": " + why;
-        return false;
-    };
-    while (std::getline(lines, line))
-    {
-        ++number;
-        std::istringstream in(line);
-        std::string kind;
+        std::istringstream& in = lines.Words();
+        const std::string& kind = lines.First();
         std::string name;
-        if (!(in >> kind) || kind[0] == '#')
-            continue;
         if (!(in >> name))
             return fail(kind + " wants a name");
         BigEntry entry{name, {}};

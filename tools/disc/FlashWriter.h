@@ -12,9 +12,6 @@
 namespace tavsdisc
 {
 
-constexpr std::uint32_t kFlashMagic = 0x464C5348; // "FLSH"
-constexpr std::uint32_t kFlashVersion = 4;
-
 // The geometry signature (with its 0x1A and zero bytes), then the body.
 Bytes MakeGeometryFile(const Bytes& body);
 bool MakeFlashFile(const std::vector<BigEntry>& entries, Bytes& file, std::string& error, BigKind kind = BigKind::kBigF,

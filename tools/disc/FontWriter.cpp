@@ -1,7 +1,9 @@
 #include "tools/disc/FontWriter.h"
 
+#include "engine/EResourceFormats.h"
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/LineReader.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,8 +19,6 @@ namespace tavsdisc
 namespace
 {
 
-constexpr std::uint32_t kFontMagic = 0x464F4E54u;
-constexpr std::uint32_t kFontVersion = 11;
 constexpr int kEm = 1000;
 const char* const kFontFolder = "/usr/share/fonts";
 
@@ -55,24 +55,12 @@ struct Source
 
 bool ParseSource(const std::string& text, Source& source, std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    auto fail = [&](const std::string& why)
+    LineReader lines(text, LineReader::Comments::kFromHash);
+    auto fail = [&](const std::string& why) { return lines.Fail(error, why); };
+    while (lines.Next())
     {
-        error = "line " + std::to_string(number) + ": " + why;
-        return false;
-    };
-    while (std::getline(lines, line))
-    {
-        ++number;
-        std::size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream in(line);
-        std::string word;
-        if (!(in >> word))
-            continue;
+        std::istringstream& in = lines.Words();
+        const std::string& word = lines.First();
         if (word == "face")
         {
             if (!(in >> source.face))
@@ -178,7 +166,7 @@ Bytes WriteFontData(const FontDesc& desc)
 
 Bytes WriteFont(const FontDesc& desc)
 {
-    return MakeDataHeader(kFontVersion, kFontMagic, WriteFontData(desc));
+    return MakeDataHeader(EFormats::kFonts.maxVersion, EFormats::kFonts.magic, WriteFontData(desc));
 }
 
 Bytes WriteFontOldForm(const FontDesc& desc, const std::string& prefix)

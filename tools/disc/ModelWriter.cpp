@@ -1,7 +1,9 @@
 #include "tools/disc/ModelWriter.h"
 
+#include "engine/EResourceFormats.h"
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/LineReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +14,6 @@ namespace tavsdisc
 
 namespace
 {
-
-constexpr std::uint32_t kModelMagic = 0x4D4F444Cu;
 
 void WriteValues(ByteWriter& w, const std::vector<float>& values, bool shorts)
 {
@@ -267,7 +267,7 @@ Bytes WriteModelPayload(const ModelDesc& desc)
 
 Bytes WriteModel(const ModelDesc& desc)
 {
-    return MakeDataHeader(desc.version, kModelMagic, WriteModelPayload(desc));
+    return MakeDataHeader(desc.version, EFormats::kModels.magic, WriteModelPayload(desc));
 }
 
 void ComputeModelBounds(ModelDesc& desc)
@@ -308,24 +308,12 @@ void ComputeModelBounds(ModelDesc& desc)
 bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& error)
 {
     desc = ModelDesc{};
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    auto fail = [&](const std::string& why)
+    LineReader lines(text, LineReader::Comments::kFromHash);
+    auto fail = [&](const std::string& why) { return lines.Fail(error, why); };
+    while (lines.Next())
     {
-        error = "line " + std::to_string(number) + ": " + why;
-        return false;
-    };
-    while (std::getline(lines, line))
-    {
-        ++number;
-        std::size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream in(line);
-        std::string word;
-        if (!(in >> word))
-            continue;
+        std::istringstream& in = lines.Words();
+        const std::string& word = lines.First();
         if (word == "version")
         {
             if (!(in >> desc.version) || desc.version < 57 || desc.version > 74)

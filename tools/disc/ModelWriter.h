@@ -3,6 +3,8 @@
 // simple mesh description the content folder holds.
 #pragma once
 
+#include "engine/EResourceFormats.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -107,7 +109,7 @@ struct ModelVolume
 
 struct ModelDesc
 {
-    std::uint32_t version = 74;
+    std::uint32_t version = EFormats::kModels.maxVersion;
     std::uint32_t word = 0;
     std::array<float, 12> vectors{};
     std::uint8_t itemByte = 0;

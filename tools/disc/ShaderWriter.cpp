@@ -1,5 +1,7 @@
 #include "tools/disc/ShaderWriter.h"
 
+#include "tools/disc/LineReader.h"
+
 #include <bit>
 #include <cstdlib>
 #include <sstream>
@@ -25,40 +27,25 @@ void PutFloat(Bytes& out, float value)
 
 Bytes MakeShaderPayload(const ShaderSource& shader)
 {
-    Bytes out;
     bool sequence = !shader.sequenceTextureIds.empty() || !shader.sequence.empty();
-    std::uint32_t flags = shader.flags | (sequence ? 0x04000000u : 0u);
-    out.push_back(static_cast<std::uint8_t>(shader.passes.size()));
-    PutBE(out, static_cast<std::uint16_t>(shader.sortOffset), 2);
-    PutBE(out, flags, 4);
-    PutBE(out, shader.word2, 4);
-    for (float c : shader.colour0)
-        PutFloat(out, c);
-    for (float c : shader.colour1)
-        PutFloat(out, c);
-    out.insert(out.end(), 16, 0);
+    EShaderHeaderFields header = shader;
+    header.flags |= sequence ? EShaderFormat::kFlagSequence : 0u;
+    Bytes out(EShaderFormat::kPlainHeaderSize + EShaderFormat::kPassSize * shader.passes.size());
+    EShaderFormat::WritePlainHeader(out.data(), static_cast<unsigned int>(shader.passes.size()), header);
     for (std::size_t i = 0; i < shader.passes.size(); ++i)
     {
         const ShaderPass& pass = shader.passes[i];
-        PutBE(out, pass.textureId, 4);
-        PutBE(out, pass.passFlags, 2);
-        out.push_back(pass.option);
-        PutFloat(out, pass.alphaThreshold);
-        PutFloat(out, pass.secondFloat);
-        out.push_back(pass.blendMode);
-        out.push_back(pass.alphaLevel);
-        out.push_back(pass.byteA);
-        out.push_back(pass.texCoordMode);
-        out.push_back(pass.byteB);
-        bool first = i == 0 && sequence;
-        out.push_back(first ? static_cast<std::uint8_t>(shader.sequenceTextureIds.size()) : 0);
-        out.push_back(first ? shader.framesPerImage : 0);
-        PutBE(out, first ? shader.sequence.size() : 0, 2);
-        for (const float* pair : {pass.scroll, pass.vectorB, pass.vectorC})
+        EShaderPassRecord record;
+        record.textureId = pass.textureId;
+        record.fields = pass;
+        if (i == 0 && sequence)
         {
-            PutFloat(out, pair[0]);
-            PutFloat(out, pair[1]);
+            record.sequenceTextureCount = static_cast<std::uint8_t>(shader.sequenceTextureIds.size());
+            record.framesPerImage = shader.framesPerImage;
+            record.sequenceLength = static_cast<std::uint16_t>(shader.sequence.size());
         }
+        EShaderFormat::WritePassRecord(out.data() + EShaderFormat::kPlainHeaderSize + EShaderFormat::kPassSize * i,
+                                       record);
     }
     if (sequence)
     {
@@ -84,12 +71,13 @@ Bytes MakeMultiShaderPayload(const MultiShaderSource& shader)
 
 Bytes MakeShaderFile(const ShaderSource& shader, std::uint32_t version)
 {
-    return MakeDataHeader(version, kShaderMagic, MakeShaderPayload(shader));
+    return MakeDataHeader(version, EShaderFormat::kFormat.magic, MakeShaderPayload(shader));
 }
 
 Bytes MakeMultiShaderFile(const MultiShaderSource& shader, std::uint32_t version)
 {
-    return MakeDataHeader(version, kShaderMagic, MakeMultiShaderPayload(shader), {}, kMultiShaderKind);
+    return MakeDataHeader(version, EShaderFormat::kFormat.magic, MakeMultiShaderPayload(shader), {},
+                          EShaderFormat::kMultiShaderKind);
 }
 
 namespace
@@ -124,24 +112,15 @@ bool Id(std::istringstream& in, std::uint32_t& id)
 
 bool CompileShaderText(const std::string& text, Bytes& file, std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
+    LineReader lines(text, LineReader::Comments::kFirstWord);
     int kind = -1; // 0 plain, 1 multi
     ShaderSource plain;
     MultiShaderSource multi;
-    auto fail = [&](const std::string& why)
+    auto fail = [&](const std::string& why) { return lines.Fail(error, why); };
+    while (lines.Next())
     {
-        error = "line " + std::to_string(number) + ": " + why;
-        return false;
-    };
-    while (std::getline(lines, line))
-    {
-        ++number;
-        std::istringstream in(line);
-        std::string key;
-        if (!(in >> key) || key[0] == '#')
-            continue;
+        std::istringstream& in = lines.Words();
+        const std::string& key = lines.First();
         double v[4] = {};
         if (key == "shader")
             kind = 0;
@@ -178,7 +157,7 @@ bool CompileShaderText(const std::string& text, Bytes& file, std::string& error)
             plain.word2 = static_cast<std::uint32_t>(v[0]);
         else if (kind == 0 && (key == "colour0" || key == "colour1"))
         {
-            float* colour = key == "colour0" ? plain.colour0 : plain.colour1;
+            float* colour = key == "colour0" ? plain.material.colour0 : plain.material.colour1;
             for (int k = 0; k < 4; ++k)
             {
                 if (!Number(in, v[k]))

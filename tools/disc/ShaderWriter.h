@@ -3,6 +3,7 @@
 // and the compiler from their readable form.
 #pragma once
 
+#include "engine/EShaderFormat.h"
 #include "tools/disc/DiscWriter.h"
 
 #include <cstdint>
@@ -13,32 +14,17 @@
 namespace tavsdisc
 {
 
-struct ShaderPass
+// A pass as the text states it: the file's fields and defaults, and the
+// texture by id.
+struct ShaderPass : EShaderPassFields
 {
     std::uint32_t textureId = 0;
-    std::uint16_t passFlags = 8;
-    std::uint8_t option = 24;
-    float alphaThreshold = 0.5f;
-    float secondFloat = 0.0f;
-    std::uint8_t blendMode = 68;
-    std::uint8_t alphaLevel = 127;
-    std::uint8_t byteA = 0;
-    std::uint8_t texCoordMode = 0;
-    std::uint8_t byteB = 0;
-    float scroll[2] = {0.0f, 0.0f};
-    float vectorB[2] = {0.0f, 0.0f};
-    float vectorC[2] = {0.0f, 0.0f};
 };
 
-struct ShaderSource
+struct ShaderSource : EShaderHeaderFields
 {
-    std::int16_t sortOffset = 0;
-    std::uint32_t flags = 0x2000;
-    std::uint32_t word2 = 8;
-    float colour0[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    float colour1[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     std::vector<ShaderPass> passes;
-    // A timed texture sequence in the first pass (sets flag 0x04000000).
+    // A timed texture sequence in the first pass (sets the sequence flag).
     std::vector<std::uint32_t> sequenceTextureIds;
     std::vector<std::uint8_t> sequence;
     std::uint8_t framesPerImage = 0;
@@ -51,10 +37,7 @@ struct MultiShaderSource
     std::vector<std::pair<std::uint8_t, std::uint32_t>> states; // state value, shader id
 };
 
-constexpr std::uint32_t kShaderMagic = 0x53484452; // "SHDR"
-constexpr std::uint32_t kShaderVersion = 26;
-// The header's third word that marks a multi-shader payload.
-constexpr std::uint32_t kMultiShaderKind = 1;
+constexpr std::uint32_t kShaderVersion = EShaderFormat::kFormat.maxVersion;
 
 Bytes MakeShaderPayload(const ShaderSource& shader);
 Bytes MakeMultiShaderPayload(const MultiShaderSource& shader);

@@ -1,5 +1,7 @@
 #include "tools/disc/TreeAssembler.h"
 
+#include "tools/disc/LineReader.h"
+
 #include <sstream>
 
 namespace tavsdisc
@@ -72,26 +74,15 @@ void Finish(AssembledTree& tree, const Header& h, int nodes)
 bool AssembleTrees(const std::string& text, std::vector<AssembledTree>& trees, std::string& error)
 {
     trees.clear();
-    std::istringstream lines(text);
-    std::string line;
-    int lineNumber = 0;
+    LineReader lines(text, LineReader::Comments::kFromHash);
     Header header;
     int nodes = 0;
-    auto fail = [&](const std::string& why) {
-        error = "line " + std::to_string(lineNumber) + ": " + why;
-        return false;
-    };
-    while (std::getline(lines, line))
+    auto fail = [&](const std::string& why) { return lines.Fail(error, why); };
+    while (lines.Next())
     {
-        ++lineNumber;
-        if (auto hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;)
+        std::vector<std::string> w{lines.First()};
+        for (std::string word; lines.Words() >> word;)
             w.push_back(word);
-        if (w.empty())
-            continue;
         if (w[0] == "tree")
         {
             if (!trees.empty())

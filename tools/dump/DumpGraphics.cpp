@@ -4,11 +4,14 @@
 #include "engine/ERShader.h"
 #include "engine/ERTexture.h"
 #include "engine/EShader.h"
+#include "engine/EShaderFormat.h"
 #include "engine/ETexture.h"
 #include "foundation/BigDirectory.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/EFile.h"
+#include "foundation/EMemoryFile.h"
 #include "tools/common/CommandLine.h"
+#include "tools/dump/ResourceDump.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,37 +22,6 @@ namespace
 {
 
 using Bytes = std::vector<unsigned char>;
-
-// The engine's readers take a file; this one is the bytes of a host file.
-class BytesFile : public EFile
-{
-public:
-    explicit BytesFile(Bytes bytes) : mBytes(std::move(bytes)) { mLength = static_cast<unsigned int>(mBytes.size()); }
-    void Destroy() override { delete this; }
-    unsigned long Read(void* buffer, unsigned long size) override
-    {
-        unsigned long count = std::min<unsigned long>(size, mBytes.size() - mPosition);
-        if (count)
-            std::memcpy(buffer, mBytes.data() + mPosition, count);
-        mPosition += static_cast<unsigned int>(count);
-        return count;
-    }
-    unsigned long Write(const void*, unsigned long) override { return 0; }
-    unsigned int Seek(unsigned int offset, SeekType type) override
-    {
-        long long target = type == eSeekStart     ? offset
-                           : type == eSeekCurrent ? static_cast<long long>(mPosition) + static_cast<int>(offset)
-                                                  : static_cast<long long>(mLength) - offset;
-        if (target >= 0 && target <= mLength)
-            mPosition = static_cast<unsigned int>(target);
-        return mPosition;
-    }
-    unsigned int Tell() override { return mPosition; }
-
-private:
-    Bytes mBytes;
-    unsigned int mPosition = 0;
-};
 
 bool ReadAll(const std::string& path, Bytes& bytes)
 {
@@ -67,7 +39,7 @@ bool ReadAll(const std::string& path, Bytes& bytes)
     return true;
 }
 
-bool Open(const std::string& path, unsigned long offset, BytesFile*& file)
+bool Open(const std::string& path, unsigned long offset, EOwnedMemoryFile*& file)
 {
     Bytes bytes;
     if (!ReadAll(path, bytes))
@@ -78,7 +50,7 @@ bool Open(const std::string& path, unsigned long offset, BytesFile*& file)
                      bytes.size());
         return false;
     }
-    file = new BytesFile(std::move(bytes));
+    file = new EOwnedMemoryFile(std::move(bytes));
     file->Seek(static_cast<unsigned int>(offset), EFile::eSeekStart);
     return true;
 }
@@ -112,12 +84,13 @@ void DescribeTexture(const ETexture& texture, const char* indent, bool fileForm)
 
 int DumpTexture(const std::string& path, unsigned long offset)
 {
-    BytesFile* file = nullptr;
+    EOwnedMemoryFile* file = nullptr;
     if (!Open(path, offset, file))
         return 1;
     auto* texture = new ERTexture;
     bool ok = texture->LoadSized(*file, Remaining(*file));
-    std::printf("%s at %lu: texture, %s\n", path.c_str(), offset, ok ? "reads" : "does not read");
+    std::printf("%s at %lu: texture, %s%s%s\n", path.c_str(), offset, ok ? "reads" : "does not read", ok ? "" : ": ",
+                ok ? "" : file->GetReason().GetText());
     if (ok)
         DescribeTexture(*texture->GetTexture(), "  ", true);
     texture->SafeDelete();
@@ -127,12 +100,18 @@ int DumpTexture(const std::string& path, unsigned long offset)
 
 int DumpShader(const std::string& path, unsigned long offset)
 {
-    BytesFile* file = nullptr;
+    EOwnedMemoryFile* file = nullptr;
     if (!Open(path, offset, file))
         return 1;
+    if (!HasHeaderOf(*file, EShaderFormat::kFormat, path, offset, "a shader"))
+    {
+        file->Destroy();
+        return 1;
+    }
     auto* shader = new ERShader;
     bool ok = shader->LoadSized(*file, Remaining(*file));
-    std::printf("%s at %lu: shader, %s\n", path.c_str(), offset, ok ? "reads" : "does not read");
+    std::printf("%s at %lu: shader, %s%s%s\n", path.c_str(), offset, ok ? "reads" : "does not read", ok ? "" : ": ",
+                ok ? "" : file->GetReason().GetText());
     if (ok && shader->IsMultiShader())
     {
         const MultiShaderInfo& info = shader->GetMultiShaderInfo();
@@ -175,12 +154,13 @@ int DumpShader(const std::string& path, unsigned long offset)
 
 int DumpFlash(const std::string& path, unsigned long offset)
 {
-    BytesFile* file = nullptr;
+    EOwnedMemoryFile* file = nullptr;
     if (!Open(path, offset, file))
         return 1;
     auto* flash = new ERFlash;
     bool ok = flash->LoadSized(*file, Remaining(*file));
-    std::printf("%s at %lu: UI movie, %s\n", path.c_str(), offset, ok ? "reads" : "does not read");
+    std::printf("%s at %lu: UI movie, %s%s%s\n", path.c_str(), offset, ok ? "reads" : "does not read", ok ? "" : ": ",
+                ok ? "" : file->GetReason().GetText());
     if (const FlashBigFile* big = flash->PeekFlashBigData())
     {
         int version = 0;

@@ -3,6 +3,7 @@
 #include "engine/EResourceTypes.h"
 #include "foundation/EDataHeader.h"
 #include "foundation/EFile.h"
+#include "foundation/EMemoryFile.h"
 #include "tools/common/CommandLine.h"
 
 #include <algorithm>
@@ -13,39 +14,11 @@
 namespace
 {
 
-// The resource's bytes as an engine file.
-class BytesFile : public EFile
+// ": " before a reader's reason for refusing the file, when it gave one.
+const char* Because(const EFile& file)
 {
-public:
-    explicit BytesFile(std::vector<unsigned char> bytes) : mBytes(std::move(bytes))
-    {
-        mLength = static_cast<unsigned int>(mBytes.size());
-    }
-    void Destroy() override { delete this; }
-    unsigned long Read(void* buffer, unsigned long size) override
-    {
-        unsigned long count = std::min<unsigned long>(size, mBytes.size() - mPosition);
-        if (count)
-            std::memcpy(buffer, mBytes.data() + mPosition, count);
-        mPosition += static_cast<unsigned int>(count);
-        return count;
-    }
-    unsigned long Write(const void*, unsigned long) override { return 0; }
-    unsigned int Seek(unsigned int offset, SeekType type) override
-    {
-        long long target = type == eSeekStart     ? offset
-                           : type == eSeekCurrent ? static_cast<long long>(mPosition) + static_cast<int>(offset)
-                                                  : static_cast<long long>(mLength) - offset;
-        if (target >= 0 && target <= mLength)
-            mPosition = static_cast<unsigned int>(target);
-        return mPosition;
-    }
-    unsigned int Tell() override { return mPosition; }
-
-private:
-    std::vector<unsigned char> mBytes;
-    unsigned int mPosition = 0;
-};
+    return file.GetReason().IsSet() ? ": " : "";
+}
 
 bool ReadPart(const std::string& path, std::size_t offset, std::size_t length, std::vector<unsigned char>& out)
 {
@@ -107,34 +80,36 @@ void PrintPart(const char* label, const ESubModelShader& part)
 
 } // namespace
 
+bool HasHeaderOf(EFile& file, const EResourceFormat& format, const std::string& path, std::size_t offset,
+                 const char* what)
+{
+    const unsigned int start = file.Tell();
+    EDataHeader header;
+    if (!header.Read(file, format.magic, format.minVersion, format.maxVersion))
+    {
+        std::fprintf(stderr, "tavs-dump: %s at %zu is not %s this program reads%s%s\n", path.c_str(), offset, what,
+                     Because(file), file.GetReason().GetText());
+        return false;
+    }
+    file.GetReason().Clear();
+    file.Seek(start, EFile::eSeekStart);
+    return true;
+}
+
 int DumpModel(const std::string& path, std::size_t offset, std::size_t length)
 {
     std::vector<unsigned char> bytes;
     if (!ReadPart(path, offset, length, bytes))
         return 1;
     unsigned int size = static_cast<unsigned int>(bytes.size());
-    BytesFile file(std::move(bytes));
-    // The game loads a file of another kind as an empty model; the dumper
-    // says what the file is not instead of printing an empty model.
-    {
-        EDataHeader header;
-        bool isModel = header.Read(file, MakeMagic('M', 'O', 'D', 'L'), ERModel::kMinVersion, ERModel::kMaxVersion);
-        file.Seek(0, EFile::eSeekStart);
-        if (!isModel)
-        {
-            if (header.IsCutShort())
-                std::fprintf(stderr, "tavs-dump: %s at %zu is not a model this program reads (cut short inside its "
-                             "header or payload)\n", path.c_str(), offset);
-            else
-                std::fprintf(stderr, "tavs-dump: %s at %zu is not a model this program reads (no \"MODL\" header of "
-                             "versions %u to %u)\n", path.c_str(), offset, ERModel::kMinVersion, ERModel::kMaxVersion);
-            return 1;
-        }
-    }
+    EOwnedMemoryFile file(std::move(bytes));
+    if (!HasHeaderOf(file, EFormats::kModels, path, offset, "a model"))
+        return 1;
     auto* model = new ERModel;
     if (!model->LoadModel(&file, size))
     {
-        std::fprintf(stderr, "tavs-dump: %s at %zu is not a model this program reads\n", path.c_str(), offset);
+        std::fprintf(stderr, "tavs-dump: %s at %zu is not a model this program reads%s%s\n", path.c_str(), offset,
+                     Because(file), file.GetReason().GetText());
         model->SafeDelete();
         return 1;
     }
@@ -200,11 +175,12 @@ int DumpFont(const std::string& path, std::size_t offset, std::size_t length)
     if (!ReadPart(path, offset, length, bytes))
         return 1;
     unsigned int size = static_cast<unsigned int>(bytes.size());
-    BytesFile file(std::move(bytes));
+    EOwnedMemoryFile file(std::move(bytes));
     auto* font = new ERFont;
     if (!font->LoadFont(file, size))
     {
-        std::fprintf(stderr, "tavs-dump: %s at %zu is not a font this program reads\n", path.c_str(), offset);
+        std::fprintf(stderr, "tavs-dump: %s at %zu is not a font this program reads%s%s\n", path.c_str(), offset,
+                     Because(file), file.GetReason().GetText());
         font->SafeDelete();
         return 1;
     }
@@ -239,11 +215,12 @@ int DumpCharacter(const std::string& path, std::size_t offset, std::size_t lengt
     if (!ReadPart(path, offset, length, bytes))
         return 1;
     unsigned int size = static_cast<unsigned int>(bytes.size());
-    BytesFile file(std::move(bytes));
+    EOwnedMemoryFile file(std::move(bytes));
     auto* character = new ERCharacter;
     if (!character->LoadCharacter(file, size))
     {
-        std::fprintf(stderr, "tavs-dump: %s at %zu is not a skeleton this program reads\n", path.c_str(), offset);
+        std::fprintf(stderr, "tavs-dump: %s at %zu is not a skeleton this program reads%s%s\n", path.c_str(), offset,
+                     Because(file), file.GetReason().GetText());
         character->SafeDelete();
         return 1;
     }

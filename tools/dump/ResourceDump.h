@@ -5,6 +5,16 @@
 #include <cstddef>
 #include <string>
 
+class EFile;
+struct EResourceFormat;
+
+// The game loads some files of another kind as a default (an empty model, a
+// one-pass shader); the dumper refuses them instead. True when the file at
+// its position has a header of `format`; otherwise prints the reason on
+// standard error. The file is left where it stood, without a reason.
+bool HasHeaderOf(EFile& file, const EResourceFormat& format, const std::string& path, std::size_t offset,
+                 const char* what);
+
 // `length` 0 reads to the end of the file. Answers the exit code.
 int DumpModel(const std::string& path, std::size_t offset, std::size_t length);
 int DumpFont(const std::string& path, std::size_t offset, std::size_t length);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -565,5 +566,80 @@ TEST(ReconBuffer, ReadToNextMarkLeavesAWriterWhereItIs)
     writer.ReadToNextMark();
     EXPECT_EQ(writer.GetPosition(), 4);
 }
+
+} // namespace
+
+namespace
+{
+
+// Damaged saves: the first failure names its kind, where it happened and the
+// numbers involved.
+struct DamagedSave
+{
+    const char* name;
+    Bytes bytes;
+    std::function<void(ReconBuffer&)> read;
+    EReadCode why;
+    const char* text;
+};
+
+// Test names carry the case; the bytes are not worth printing.
+void PrintTo(const DamagedSave& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+std::vector<DamagedSave> DamagedSaves()
+{
+    return {
+        {"ShortNumber", Bytes{1, 2, 3},
+         [](ReconBuffer& b)
+         {
+             int v = 0;
+             b.Recon32(&v);
+         },
+         EReadCode::kTruncated, "save: 4 bytes wanted, 3 left in the data at offset 0x0"},
+        {"CountBeyondTheData", Bytes{1, 0, 0, 0, 0, 0},
+         [](ReconBuffer& b)
+         {
+             int v = 0;
+             b.Recon32(&v);
+             b.CheckCount(7);
+         },
+         EReadCode::kBadCount, "save: 7 entries stored, room for 2 at offset 0x4"},
+        {"TextWithoutItsEnd", Bytes{'a', 'b', 'c'},
+         [](ReconBuffer& b)
+         {
+             BString text;
+             b.ReconString(text);
+         },
+         EReadCode::kTruncated, "save: a text has no terminator in its 3 bytes at offset 0x0"},
+        {"MarkBehind", Bytes{0, 0, 0, 0, 2, 0, 0, 0},
+         [](ReconBuffer& b)
+         {
+             int v = 0;
+             b.Recon32(&v);
+             b.ReconMark();
+         },
+         EReadCode::kBadOffset, "save: a mark points to 2, outside the data ahead (8 bytes) at offset 0x8"},
+    };
+}
+
+class DamagedSaveRead : public testing::TestWithParam<DamagedSave>
+{
+};
+
+TEST_P(DamagedSaveRead, FailsWithItsReason)
+{
+    Bytes bytes = GetParam().bytes;
+    ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    GetParam().read(reader);
+    EXPECT_TRUE(reader.Failed());
+    EXPECT_EQ(reader.GetReason().GetCode(), GetParam().why);
+    EXPECT_STREQ(reader.GetReason().GetText(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedSaveRead, testing::ValuesIn(DamagedSaves()),
+                         [](const testing::TestParamInfo<DamagedSave>& row) { return std::string(row.param.name); });
 
 } // namespace

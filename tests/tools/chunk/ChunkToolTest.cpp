@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,46 @@ TEST_F(ChunkToolTest, RefusesBadCommandsAndFiles)
     // The missing file was never made by any of them.
     EXPECT_FALSE(fs::exists(mFile));
     EXPECT_FALSE(fs::exists(mFolder / "obj.xml"));
+}
+
+} // namespace
+
+namespace
+{
+
+// A damaged chunk file is refused with the reason and its numbers.
+TEST_F(ChunkToolTest, SaysWhyADamagedFileIsRefused)
+{
+    ASSERT_EQ(Run({"create", mFile}), 0) << mErr;
+    ASSERT_EQ(Run({"add", mFile, "OBJD", "1", Data("a.bin", 100, 'a')}), 0) << mErr;
+    const auto size = fs::file_size(mFile);
+    struct Row
+    {
+        const char* name;
+        std::size_t keep; // bytes kept of the file
+        std::size_t at;   // a byte overwritten, or size for none
+        char value;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"CutInABlock", static_cast<std::size_t>(size - 1), static_cast<std::size_t>(size), 0, "a block of"},
+        {"StrayBytes", 64 + 3, static_cast<std::size_t>(size), 0, "chunk file: 3 stray bytes"},
+        {"NotAChunkFile", static_cast<std::size_t>(size), 0, 'Q', "chunk file: header byte 0 is 81"},
+    };
+    std::string original;
+    {
+        std::ifstream in(mFile, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const Row& row : rows)
+    {
+        std::string bytes = original.substr(0, row.keep);
+        if (row.at < bytes.size())
+            bytes[row.at] = row.value;
+        std::ofstream(mFile, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(Run({"list", mFile}), 1) << row.name;
+        EXPECT_NE(mErr.find(row.reason), std::string::npos) << row.name << ": " << mErr;
+    }
 }
 
 } // namespace

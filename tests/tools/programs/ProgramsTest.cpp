@@ -250,7 +250,7 @@ const Row kEmptyRows[] = {
     {"dump_movie", {"tavs-dump", "movie", "{dir}/empty"}, 1, kErr, "not a playable movie"},
     {"dump_model", {"tavs-dump", "model", "{dir}/empty"}, 1, kErr, "is not a model"},
     {"audio_decode", {"tavs-audio", "decode", "{dir}/empty", "{dir}/out.wav"}, 1, kErr, "96-byte header"},
-    {"chunk_list", {"tavs-chunk", "list", "{dir}/empty"}, 1, kErr, "not a usable chunk file (the file ends too early)"},
+    {"chunk_list", {"tavs-chunk", "list", "{dir}/empty"}, 1, kErr, "not a usable chunk file (the file ends too early"},
     {"movie_picture", {"tavs-movie", "{dir}/m.thp", "{dir}/empty"}, 1, kErr, "not a PNG picture"},
 };
 INSTANTIATE_TEST_SUITE_P(Empty, Programs, testing::ValuesIn(kEmptyRows), RowName);

@@ -1,0 +1,128 @@
+// The dumper on a damaged file of each kind prints why the reader refused it,
+// with the numbers involved and where.
+#include "engine/EResourceFormats.h"
+#include "foundation/ByteOrder.h"
+#include "tools/disc/CharacterWriter.h"
+#include "tools/disc/DiscWriter.h"
+#include "tools/disc/FontWriter.h"
+#include "tools/disc/ModelWriter.h"
+#include "tools/disc/ShaderWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+using tavsdisc::Bytes;
+
+struct DamagedCase
+{
+    const char* name;
+    const char* kind; // the dumper's command
+    Bytes bytes;
+    const char* reason;
+};
+
+Bytes Patched(Bytes bytes, std::size_t at, std::uint32_t value)
+{
+    WriteU32BE(bytes.data() + at, value);
+    return bytes;
+}
+
+Bytes TwoPassShader()
+{
+    tavsdisc::ShaderSource shader;
+    shader.passes.resize(2);
+    Bytes file = tavsdisc::MakeShaderFile(shader);
+    file[20] = 9; // the pass count, first byte of the payload
+    return file;
+}
+
+Bytes TwoNodeSkeleton()
+{
+    tavsdisc::CharacterDesc desc;
+    for (const char* name : {"root", "spine"})
+    {
+        tavsdisc::CharacterNode node;
+        node.name = name;
+        desc.nodes.push_back(node);
+    }
+    desc.nodes[1].indices = {0};
+    return Patched(tavsdisc::WriteCharacter(desc), 20, 0x01000000);
+}
+
+Bytes OneGlyphFont()
+{
+    tavsdisc::FontDesc desc;
+    tavsdisc::FontSizeDesc size;
+    size.nominal = 12;
+    size.cellHeight = 10;
+    size.glyphs = {{'A', 0, 12, 0, 0}};
+    size.pages = {{0, 64, 64}};
+    desc.sizes.push_back(size);
+    // The first size's glyph count, after the size count and three words.
+    return Patched(tavsdisc::WriteFont(desc), 24 + 4 + 12, 0x10000000);
+}
+
+// Test names carry the case; the bytes are not worth printing.
+void PrintTo(const DamagedCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+std::vector<DamagedCase> DamagedFiles()
+{
+    return {
+        {"Shader", "shader", TwoPassShader(), "shader: 9 passes announced, 2 present at offset 0x14"},
+        {"ShaderOfAnotherKind", "shader", tavsdisc::MakeDataHeader(12, EFormats::kTextures.magic, Bytes(40, 0)),
+         "data header: magic 5458464c, 53484452 expected at offset 0x4"},
+        {"Texture", "texture",
+         tavsdisc::MakeDataHeader(EFormats::kTextures.maxVersion, EFormats::kTextures.magic, Bytes(10, 0)),
+         "texture: 32 definition bytes wanted, 10 present at offset 0x14"},
+        {"UiMovie", "flash",
+         tavsdisc::MakeDataHeader(EFormats::kFlashes.maxVersion, EFormats::kFlashes.magic, Bytes(12, 'x')),
+         "UI movie: no archive directory that fits 12 bytes (header of 0) at offset 0x14"},
+        {"Model", "model", Patched(tavsdisc::WriteModel(tavsdisc::ModelDesc{}), 20 + 61, 1000),
+         "model: 1000 dummies announced, room for 23 at offset 0x55"},
+        {"Font", "font", OneGlyphFont(), "font: 268435456 glyphs announced"},
+        {"Skeleton", "character", TwoNodeSkeleton(), "skeleton: 16777216 nodes announced, room for "},
+    };
+}
+
+class DamagedFile : public testing::TestWithParam<DamagedCase>
+{
+};
+
+TEST_P(DamagedFile, DumperPrintsTheReason)
+{
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("tavs-dump-reason-" + std::to_string(getpid()) + "-" + GetParam().name);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(GetParam().bytes.data()),
+                  static_cast<std::streamsize>(GetParam().bytes.size()));
+    }
+    std::string command = std::string(TAVS_DUMP) + " " + GetParam().kind + " " + path.string() + " 2>&1";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof(buffer), pipe))
+            output += buffer;
+        EXPECT_NE(pclose(pipe), 0) << "a damaged file is a failure";
+    }
+    std::filesystem::remove(path);
+    EXPECT_NE(output.find(GetParam().reason), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFile, testing::ValuesIn(DamagedFiles()),
+                         [](const testing::TestParamInfo<DamagedCase>& row) { return std::string(row.param.name); });
+
+} // namespace
