@@ -153,11 +153,13 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
             continue;
         auto at = static_cast<unsigned int>(offset);
         auto bytes = static_cast<unsigned int>(length);
+        // One bad entry costs the movie that entry only, as a missing one
+        // does: the player draws the rest.
         if (at > size || bytes > size - at)
         {
-            Printf("FlashBigFile: entry %d lies at %u+%u, outside the archive's %u bytes\n", i, at, bytes, size);
-            Release();
-            return false;
+            Printf("FlashBigFile: entry %d lies at %u+%u, outside the archive's %u bytes; it stays empty\n", i, at,
+                   bytes, size);
+            continue;
         }
         auto* block = static_cast<unsigned char*>(_flashman.Alloc(bytes ? bytes : 1, 8));
         if (!block)
@@ -175,10 +177,11 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
             _flashman.Free(block);
         if (read && IsTexture(i) && !CreateTexture(i))
         {
-            Printf("FlashBigFile: texture entry \"%s\" does not load\n", GetEntryName(i));
+            Printf("FlashBigFile: texture entry \"%s\" does not load; it stays empty\n", GetEntryName(i));
             _flashman.Free(mpEntries[i]);
             mpEntries[i] = nullptr;
-            read = false;
+            mpSizes[i] = 0;
+            continue;
         }
         if (!read)
         {
