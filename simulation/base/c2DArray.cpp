@@ -188,6 +188,10 @@ void _c2DArray::DoStream(ReconBuffer* buffer, bool packed)
     short zero[2] = {0, 0};
     buffer->Recon16(zero, 2);
     int rows = mRows, cellsPerRow = mCellsPerRow, cellSize = mCellSize, flag = packed ? 1 : 0;
+    // After a failed sizing the counts stay without cells; the record says
+    // what it holds, so that it reads back.
+    if (!buffer->IsReading() && !mpData && rows > 0 && cellsPerRow > 0)
+        rows = cellsPerRow = 0;
     buffer->ReconInt(&rows);
     buffer->ReconInt(&cellsPerRow);
     buffer->ReconInt(&cellSize);

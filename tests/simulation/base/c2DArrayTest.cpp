@@ -233,6 +233,14 @@ TEST(c2DArray, AFailedSizingKeepsTheCounts)
     EXPECT_EQ(array.GetCellsPerRow(), 5);
     EXPECT_EQ(array.GetRow(0), nullptr);
     array.ClearBytes(1); // nothing to clear
+    // Written so, it holds no cells and says so.
+    Bytes bytes = Streamed(array, false);
+    EXPECT_EQ(bytes, (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+    _c2DArray copy(1, 2, 2, "copy");
+    ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    copy.DoStream(&reader, false);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(copy.GetBlock(), nullptr);
     EXPECT_TRUE(array.SetSize(3, 5)) << "the same counts without a block are sized again";
     EXPECT_EQ(array.GetRow(2)[4], 0);
 }
