@@ -1,5 +1,7 @@
 // Writes valid inputs for every fuzz target, made by the program's own
 // writers, into <folder>/<target>/.
+#include "FuzzOps.h"
+
 #include "foundation/EBoundTreeNode.h"
 #include "foundation/EHostFile.h"
 #include "foundation/EMemoryStream.h"
@@ -202,6 +204,26 @@ bool ChunkFiles(const std::filesystem::path& folder)
         return false;
     std::fill(walked.begin() + 60, walked.begin() + 64, 0);
     return ok && Save(folder, "walked.iff", walked);
+}
+
+// The stateful targets take a sequence of operations before their data:
+// each data seed becomes one without operations and one with `ops`.
+bool Stateful(const std::filesystem::path& folder, const std::vector<std::uint8_t>& ops)
+{
+    bool ok = true;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    for (const std::filesystem::path& path : files)
+    {
+        std::ifstream in(path, std::ios::binary);
+        Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        ok &= Save(folder, path.filename().string(), fuzzops::Join({}, data));
+        ok &= Save(folder, path.filename().string() + ".ops", fuzzops::Join(ops, data));
+    }
+    return ok;
 }
 
 } // namespace
@@ -667,6 +689,8 @@ int main(int argc, char** argv)
     ok &= Save(root / "simulator_record", "v100", SimulatorRecord(4, 100));
     ok &= Save(root / "simulator_record", "v20", SimulatorRecord(0, 20));
     ok &= ChunkFiles(root / "chunk_file");
+    // Add two, remove one, update, reopen and look them up.
+    ok &= Stateful(root / "chunk_file", {0, 0, 1, 40, 1, 1, 8, 1, 2, 0, 0, 3, 0, 4, 0, 5});
     for (const auto& [name, bytes] : SoundResources())
         ok &= Save(root / "sound_resources", name, bytes);
     tavsaudio::Pcm chime;
@@ -681,6 +705,9 @@ int main(int argc, char** argv)
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
     ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
     ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
+    // Into arrays of 4 x 4 and 2 x 2 one-byte cells: read, save and read
+    // back both ways, resize, read again.
+    ok &= Stateful(root / "two_d_array", {0, 4, 4, 1, 2, 2, 0, 2, 1, 1, 1, 4, 0, 3, 5, 5, 0, 2, 0});
     ok &= Save(root / "texture", "coded32", TextureFile(32, 133, 2));
     ok &= Save(root / "texture", "palettised8", TextureFile(8, 132, 1));
     ok &= Save(root / "texture", "raw4", TextureFile(4, 131, 3));
@@ -712,6 +739,9 @@ int main(int argc, char** argv)
     ok &= Save(root / "object_chunks", "slots", SlotChunk());
     ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});
     ok &= Save(root / "object_chunks", "definition", Bytes(196, 0));
+    // Load each reader, save it over its own chunk and under another id,
+    // and load that back.
+    ok &= Stateful(root / "object_chunks", {0, 0, 0, 2, 1, 2, 1, 0, 0, 3, 0, 4, 2, 4, 0, 5, 0, 6, 0, 7, 1});
     ok &= Save(root / "movie_header", "silent", MovieSeed(false));
     ok &= Save(root / "movie_header", "sound", MovieSeed(true));
     ok &= Save(root / "movie_picture", "logo", PictureSeed());
