@@ -674,6 +674,13 @@ int main(int argc, char** argv)
     ok &= Save(root / "big_directory", "big8", BigDirectory('8', 8));
     ok &= Save(root / "data_header", "plain", DataHeader(1, 0));
     ok &= Save(root / "data_header", "extra", DataHeader(2, 12));
+    // A 10,000-byte file read through a 4,096-byte buffer: a whole buffer and
+    // then 10; a 16-byte header ending at the buffer's end and then 4; near
+    // the end; then through a 2,048-byte buffer from 1,000.
+    ok &= Save(root / "file_system", "reads",
+               fuzzops::Join({0x27, 0x10, 2, 0, 0x10, 0x00, 0, 0, 10, 1, 0x0F, 0xF0, 0, 0, 16, 0, 0, 4, 3, 0, 100, 0,
+                              0, 200, 4, 1, 1, 0x03, 0xE8, 0, 0x04, 0x18, 0, 0, 10},
+                             Text("the disc file's bytes")));
     ok &= Save(root / "structure_stream", "bound_tree", BoundTree());
     ok &= Save(root / "utf8", "mixed", Text("Caf\xC3\xA9 \xE2\x84\xA2 \xF0\x9F\x98\x80 plain"));
     ok &= Save(root / "scan_text", "line", Text("42 Avery 3.5"));
