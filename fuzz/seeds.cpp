@@ -708,6 +708,11 @@ int main(int argc, char** argv)
     ok &= Save(root / "ngh_section", "flash", NghSection(true));
     ok &= Save(root / "ngh_section", "disc", NghSection(false));
     ok &= Save(root / "save_area", "save", SaveArea());
+    // Records in the neighbourhood, two houses and the user's part, and new
+    // bytes for the host section's records, saved and read back twice.
+    ok &= Stateful(root / "save_area",
+                   {0, 0, 1, 10, 0, 4, 2, 20, 0, 7, 3, 30, 0, 2, 4, 5, 4, 2, 9, 4, 0, 7, 1, 1, 3, 1,
+                    0, 3, 5, 9, 4, 1, 3, 2, 0, 6, 6, 12, 2});
     ok &= Save(root / "thumbnail", "stored", Thumbnail(0));
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
     ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
