@@ -692,6 +692,8 @@ int main(int argc, char** argv)
     ok &= Save(root / "quickdata", "texts", Quickdata(true));
     ok &= Save(root / "quickdata", "compact", CompactTables());
     ok &= Save(root / "tree_set", "trees", TreeSet());
+    // Loaded whole, cut short, after other bytes, emptied and loaded again.
+    ok &= Stateful(root / "tree_set", {0, 1, 0, 40, 2, 17, 0, 3, 0});
     ok &= Save(root / "simulator_record", "v207", SimulatorRecord(7, 207));
     ok &= Save(root / "simulator_record", "v100", SimulatorRecord(4, 100));
     ok &= Save(root / "simulator_record", "v20", SimulatorRecord(0, 20));
