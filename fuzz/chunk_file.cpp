@@ -164,8 +164,11 @@ void Run(IFFResFile2& file, fuzzops::Ops& ops, bool behaviour)
             }
             if (!handle)
                 break;
+            const bool ours = model.added.count(key) != 0;
             file.Remove(handle);
-            if (file.GetError() == 0)
+            // A damaged file may hold two resources under one id; only the
+            // ids this run chose are known to be unique.
+            if (file.GetError() == 0 && ours)
             {
                 model.added.erase(key);
                 model.removed[key] = true;
