@@ -142,12 +142,20 @@ void Run(NghResFile& file, fuzzops::Ops& ops)
                 else
                     ++at;
             }
+            // A save without a neighbourhood record reads back as no save.
+            const bool complete = file.Count(static_cast<int>(NghResFile::s_nghIndex[0])) > 0;
             if (file.SaveToMemoryCardCache() != 1)
             {
                 model.clear(); // too much for the area: nothing is known
                 break;
             }
-            Check(file.LoadFromMemoryCardCache() == 1, "reading back what was saved");
+            const int loaded = file.LoadFromMemoryCardCache();
+            if (!complete)
+            {
+                model.clear();
+                break;
+            }
+            Check(loaded == 1, "reading back what was saved", loaded, 1);
             CheckRecords(file, model);
             break;
         }
