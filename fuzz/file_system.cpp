@@ -8,7 +8,10 @@
 #include "foundation/ENgcFileSystem.h"
 #include "platform/dvd/DVD.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,11 +26,30 @@ namespace
 
 using fuzzops::Check;
 
+constexpr const char* kFolderPrefix = "tavs-fuzz-disc-";
+
+// libFuzzer ends a timed run without the exit handlers, so the folders of
+// earlier runs whose process is gone are removed here.
+void RemoveStaleFolders()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kFolderPrefix, 0) != 0)
+            continue;
+        const long pid = std::strtol(name.c_str() + std::strlen(kFolderPrefix), nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), error);
+    }
+}
+
 const std::filesystem::path& Root()
 {
     static const std::filesystem::path root = [] {
+        RemoveStaleFolders();
         std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("tavs-fuzz-disc-" + std::to_string(getpid()));
+            std::filesystem::temp_directory_path() / (kFolderPrefix + std::to_string(getpid()));
         std::filesystem::create_directories(path);
         std::atexit([] { std::filesystem::remove_all(Root()); });
         DVDHostSetRoot(path.c_str());
