@@ -163,12 +163,13 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
             continue;
         auto at = static_cast<unsigned int>(offset);
         auto bytes = static_cast<unsigned int>(length);
+        // One bad entry costs the movie that entry only, as a missing one
+        // does: the player draws the rest.
         if (at > size || bytes > size - at)
         {
-            reason.Set(EReadCode::kBadOffset, start, "UI movie: entry %d lies at %u+%u, outside the archive's %u bytes",
-                       i, at, bytes, size);
-            Release();
-            return false;
+            FaultPrintf("FlashBigFile: entry %d lies at %u+%u, outside the archive's %u bytes; it stays empty\n", i, at,
+                   bytes, size);
+            continue;
         }
         auto* block = static_cast<unsigned char*>(_flashman.Alloc(bytes ? bytes : 1, 8));
         if (!block)
@@ -186,11 +187,11 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
             _flashman.Free(block);
         if (read && IsTexture(i) && !CreateTexture(i))
         {
-            reason.Set(EReadCode::kBadValue, start + at, "UI movie: texture entry \"%s\" of %u bytes does not load",
-                       GetEntryName(i), bytes);
+            FaultPrintf("FlashBigFile: texture entry \"%s\" does not load; it stays empty\n", GetEntryName(i));
             _flashman.Free(mpEntries[i]);
             mpEntries[i] = nullptr;
-            read = false;
+            mpSizes[i] = 0;
+            continue;
         }
         if (!read)
         {

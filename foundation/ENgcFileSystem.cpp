@@ -135,7 +135,9 @@ unsigned long ENgcFile::BufferReadRequest(unsigned char* destination, unsigned l
     }
     unsigned long room = mBufferSize - static_cast<unsigned long>(mBufferOffset);
     unsigned long count = std::min(size, room);
-    if (size > room)
+    // A read that empties the buffer leaves it to be refilled, even when it
+    // took exactly what was left: the next step would copy nothing.
+    if (size >= room)
         mBufferStale = true;
     std::memcpy(destination, mpBuffer + mBufferOffset, count);
     mBufferOffset += static_cast<long>(count);

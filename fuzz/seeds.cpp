@@ -1,5 +1,7 @@
 // Writes valid inputs for every fuzz target, made by the program's own
 // writers, into <folder>/<target>/.
+#include "FuzzOps.h"
+
 #include "foundation/EBoundTreeNode.h"
 #include "foundation/EHostFile.h"
 #include "foundation/EMemoryStream.h"
@@ -217,6 +219,33 @@ bool ChunkFiles(const std::filesystem::path& folder)
         return false;
     std::fill(walked.begin() + 60, walked.begin() + 64, 0);
     return ok && Save(folder, "walked.iff", walked);
+}
+
+// The stateful targets take a sequence of operations before their data:
+// each data seed becomes one without operations and one with `ops`.
+bool Stateful(const std::filesystem::path& folder, const std::vector<std::uint8_t>& ops)
+{
+    bool ok = true;
+    std::vector<std::filesystem::path> files;
+    std::error_code failed;
+    for (std::filesystem::directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed))
+        if (it->is_regular_file())
+            files.push_back(it->path());
+    if (failed)
+    {
+        if (gSaveError.empty())
+            gSaveError = "cannot list the folder " + folder.string() + ": " + failed.message();
+        return false;
+    }
+    for (const std::filesystem::path& path : files)
+    {
+        std::ifstream in(path, std::ios::binary);
+        Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        ok &= Save(folder, path.filename().string(), fuzzops::Join({}, data));
+        ok &= Save(folder, path.filename().string() + ".ops", fuzzops::Join(ops, data));
+    }
+    return ok;
 }
 
 } // namespace
@@ -692,6 +721,13 @@ int Run(int argc, char** argv)
     ok &= Save(root / "big_directory", "big8", BigDirectory('8', 8));
     ok &= Save(root / "data_header", "plain", DataHeader(1, 0));
     ok &= Save(root / "data_header", "extra", DataHeader(2, 12));
+    // A 10,000-byte file read through a 4,096-byte buffer: a whole buffer and
+    // then 10; a 16-byte header ending at the buffer's end and then 4; near
+    // the end; then through a 2,048-byte buffer from 1,000.
+    ok &= Save(root / "file_system", "reads",
+               fuzzops::Join({0x27, 0x10, 2, 0, 0x10, 0x00, 0, 0, 10, 1, 0x0F, 0xF0, 0, 0, 16, 0, 0, 4, 3, 0, 100, 0,
+                              0, 200, 4, 1, 1, 0x03, 0xE8, 0, 0x04, 0x18, 0, 0, 10},
+                             Text("the disc file's bytes")));
     ok &= Save(root / "structure_stream", "bound_tree", BoundTree());
     ok &= Save(root / "utf8", "mixed", Text("Caf\xC3\xA9 \xE2\x84\xA2 \xF0\x9F\x98\x80 plain"));
     ok &= Save(root / "scan_text", "line", Text("42 Avery 3.5"));
@@ -703,10 +739,14 @@ int Run(int argc, char** argv)
     ok &= Save(root / "quickdata", "texts", Quickdata(true));
     ok &= Save(root / "quickdata", "compact", CompactTables());
     ok &= Save(root / "tree_set", "trees", TreeSet());
+    // Loaded whole, cut short, after other bytes, emptied and loaded again.
+    ok &= Stateful(root / "tree_set", {0, 1, 0, 40, 2, 17, 0, 3, 0});
     ok &= Save(root / "simulator_record", "v207", SimulatorRecord(7, 207));
     ok &= Save(root / "simulator_record", "v100", SimulatorRecord(4, 100));
     ok &= Save(root / "simulator_record", "v20", SimulatorRecord(0, 20));
     ok &= ChunkFiles(root / "chunk_file");
+    // Add two, remove one, update, reopen and look them up.
+    ok &= Stateful(root / "chunk_file", {0, 0, 1, 40, 1, 1, 8, 1, 2, 0, 0, 3, 0, 4, 0, 5});
     for (const auto& [name, bytes] : SoundResources())
         ok &= Save(root / "sound_resources", name, bytes);
     tavsaudio::Pcm chime;
@@ -717,10 +757,18 @@ int Run(int argc, char** argv)
     ok &= Save(root / "ngh_section", "flash", PackedNghSection(true));
     ok &= Save(root / "ngh_section", "disc", PackedNghSection(false));
     ok &= Save(root / "save_area", "save", SaveArea());
+    // Records in the neighbourhood, two houses and the user's part, and new
+    // bytes for the host section's records, saved and read back twice.
+    ok &= Stateful(root / "save_area",
+                   {0, 0, 1, 10, 0, 4, 2, 20, 0, 7, 3, 30, 0, 2, 4, 5, 4, 2, 9, 4, 0, 7, 1, 1, 3, 1,
+                    0, 3, 5, 9, 4, 1, 3, 2, 0, 6, 6, 12, 2});
     ok &= Save(root / "thumbnail", "stored", Thumbnail(0));
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
     ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
     ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
+    // Into arrays of 4 x 4 and 2 x 2 one-byte cells: read, save and read
+    // back both ways, resize, read again.
+    ok &= Stateful(root / "two_d_array", {0, 4, 4, 1, 2, 2, 0, 2, 1, 1, 1, 4, 0, 3, 5, 5, 0, 2, 0});
     ok &= Save(root / "texture", "coded32", TextureFile(32, 133, 2));
     ok &= Save(root / "texture", "palettised8", TextureFile(8, 132, 1));
     ok &= Save(root / "texture", "raw4", TextureFile(4, 131, 3));
@@ -752,6 +800,9 @@ int Run(int argc, char** argv)
     ok &= Save(root / "object_chunks", "slots", SlotChunk());
     ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});
     ok &= Save(root / "object_chunks", "definition", Bytes(196, 0));
+    // Load each reader, save it over its own chunk and under another id,
+    // and load that back.
+    ok &= Stateful(root / "object_chunks", {0, 0, 0, 2, 1, 2, 1, 0, 0, 3, 0, 4, 2, 4, 0, 5, 0, 6, 0, 7, 1});
     ok &= Save(root / "movie_header", "silent", MovieSeed(false));
     ok &= Save(root / "movie_header", "sound", MovieSeed(true));
     ok &= Save(root / "movie_picture", "logo", PictureSeed());

@@ -81,16 +81,22 @@ void ChainResFile::BuildTypeVector(std::vector<int>& types)
     for (short i = 0; i < CountFiles(); ++i)
     {
         iResFile* file = mMembers[i].file;
-        for (short index = file->CountTypes(); index >= 1; --index)
+        // A member that fails part way contributes nothing, so the answer
+        // never depends on how far it got.
+        const std::size_t before = types.size();
+        short index = file->CountTypes();
+        bool failed = file->GetError() != 0;
+        for (; !failed && index >= 1; --index)
         {
             const int type = file->GetIndType(index);
-            if (file->GetError() != 0)
-            {
-                mError = file->GetError();
-                break;
-            }
-            if (std::find(types.begin(), types.end(), type) == types.end())
+            failed = file->GetError() != 0;
+            if (!failed && std::find(types.begin(), types.end(), type) == types.end())
                 types.push_back(type);
+        }
+        if (failed)
+        {
+            mError = file->GetError();
+            types.resize(before);
         }
     }
 }

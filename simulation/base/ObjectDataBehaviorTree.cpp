@@ -125,8 +125,20 @@ bool ResourceBehaviorTree::GetFromDataID(const ObjectDataID& id)
 bool IFFBehaviorTree::Take(iResFile* file, Memory::HandleNode* handle)
 {
     ClearTreeData();
-    if (!handle || !handle->data || !SetTreeData(static_cast<std::uint8_t*>(handle->data), handle->size, false))
+    if (!handle || !handle->data || handle->size < kHeaderSize)
         return false;
+    // A copy of our own: saving the tree back under the id it came from
+    // replaces, and so frees, the chunk it was read from.
+    const auto size = static_cast<unsigned long>(handle->size);
+    auto* copy = static_cast<std::uint8_t*>(MainHeap()->MallocWrapper(size, 0));
+    if (!copy)
+        return false;
+    std::memcpy(copy, handle->data, size);
+    if (!SetTreeData(copy, handle->size, true))
+    {
+        MainHeap()->Free(copy);
+        return false;
+    }
     file->GetName(handle, mResourceName);
     short id = 0;
     file->GetID(handle, &id);

@@ -4,6 +4,7 @@
 #include "simulation/base/ReconBuilder.h"
 #include "simulation/base/iResFile.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -18,6 +19,19 @@ void ReconFloat(ReconBuffer* buffer, float* value)
         std::memcpy(value, &bits, sizeof bits);
 }
 
+// A height as the oldest form keeps it: the fraction dropped, held to 16
+// bits (a height read from a newer block can be anything a float holds).
+short WholeHeight(float z)
+{
+    if (std::isnan(z))
+        return 0;
+    if (z >= 32767.0f)
+        return 32767;
+    if (z <= -32768.0f)
+        return -32768;
+    return static_cast<short>(z);
+}
+
 } // namespace
 
 void SlotDescriptor::DoStream(ReconBuffer* buffer, int version)
@@ -30,7 +44,7 @@ void SlotDescriptor::DoStream(ReconBuffer* buffer, int version)
         if (version == 0)
         {
             // The oldest data kept whole heights only.
-            short whole = static_cast<short>(z);
+            short whole = reading ? short{0} : WholeHeight(z);
             buffer->Recon16(&whole, 1);
             if (reading)
                 z = whole;

@@ -113,7 +113,7 @@ int StringBuffer2::find(const unsigned short* s, int start) const
     if (start < 0)
         start = 0;
     if (k == 0)
-        return -1;
+        return start <= len ? start : -1;
     for (int c = start; c <= len - k; ++c)
         if (std::memcmp(mpBuffer + c, s, static_cast<unsigned>(k) * sizeof(unsigned short)) == 0)
             return c;

@@ -93,6 +93,15 @@ unsigned char* _c2DArray::GetRow(int row) const
     return static_cast<unsigned char**>(mpData)[row];
 }
 
+void _c2DArray::TakeCellSize(int cellSize)
+{
+    // The block was laid out for the old size; SetSize keeps a block whose
+    // counts did not change, so it must not outlive its cell size.
+    if (cellSize != mCellSize)
+        FreeBlock();
+    mCellSize = cellSize;
+}
+
 bool _c2DArray::SetSize(int rows, int cellsPerRow)
 {
     if (rows == mRows && cellsPerRow == mCellsPerRow && mpData)
@@ -107,17 +116,13 @@ bool _c2DArray::SetSize(int rows, int cellsPerRow)
     if (mCellSize <= 0 || cells > kMaxBlockBytes || block > kMaxBlockBytes)
     {
         Printf("_c2DArray: %d x %d cells of %d bytes refused\n", rows, cellsPerRow, mCellSize);
-        mRows = mCellsPerRow = 0;
         return false;
     }
     // The row table holds host pointers, so its entries have the host's width.
     unsigned long size = sizeof(unsigned char*) * static_cast<unsigned long>(rows) + static_cast<unsigned long>(cells);
     mpData = m_pfnAlloc(size);
     if (!mpData)
-    {
-        mRows = mCellsPerRow = 0;
         return false;
-    }
     std::memset(mpData, 0, size);
     auto** table = static_cast<unsigned char**>(mpData);
     unsigned char* first = reinterpret_cast<unsigned char*>(table + rows);
@@ -183,6 +188,10 @@ void _c2DArray::DoStream(ReconBuffer* buffer, bool packed)
     short zero[2] = {0, 0};
     buffer->Recon16(zero, 2);
     int rows = mRows, cellsPerRow = mCellsPerRow, cellSize = mCellSize, flag = packed ? 1 : 0;
+    // After a failed sizing the counts stay without cells; the record says
+    // what it holds, so that it reads back.
+    if (!buffer->IsReading() && !mpData && rows > 0 && cellsPerRow > 0)
+        rows = cellsPerRow = 0;
     buffer->ReconInt(&rows);
     buffer->ReconInt(&cellsPerRow);
     buffer->ReconInt(&cellSize);
@@ -210,7 +219,7 @@ void _c2DArray::DoStream(ReconBuffer* buffer, bool packed)
                 return;
             }
         }
-        mCellSize = cellSize;
+        TakeCellSize(cellSize);
         if (!SetSize(rows, cellsPerRow))
         {
             buffer->CheckCount(-1);
@@ -354,7 +363,7 @@ int _c2DArray::ReadFromDisk(iResFile* file, int type, short id, ResConvertCallba
                    cellSize, need, size);
             return -1;
         }
-        mCellSize = cellSize;
+        TakeCellSize(cellSize);
         if (!SetSize(rows, cellsPerRow))
             return -1;
         if (mpData)

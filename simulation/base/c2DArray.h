@@ -23,6 +23,7 @@ public:
     _c2DArray& operator=(const _c2DArray&) = delete;
 
     // The old cells are not kept. True for a count of 0 or less (no block).
+    // A refused or failed sizing keeps the new counts without a block.
     bool SetSize(int rows, int cellsPerRow);
     void ClearBytes(signed char value);
     void CopyFrom(const _c2DArray* other);
@@ -55,6 +56,7 @@ public:
 
 private:
     void FreeBlock();
+    void TakeCellSize(int cellSize);
     void StreamPacked(ReconBuffer* buffer);
 
     _c2DArray* mpNext = nullptr;

@@ -221,13 +221,6 @@ std::vector<CorruptMovie> CorruptMovies()
 {
     Bytes good = MovieFile();
     Bytes archive(good.begin() + 20, good.end());
-    const std::size_t firstEntry = 20 + 16;
-    Bytes shortTexture = MovieFile(BigKind::kBigF, 4, {{"a.vur", Text("x")}, {"t.tgq", Bytes(40, 0)}});
-    Bytes wideTexture = Tgq(0, 0);
-    wideTexture[4 + 16] = 0xD0; // width 2000, little-endian
-    wideTexture[4 + 17] = 0x07;
-    wideTexture.resize(36 + 4000 + 1024 + 8);
-    Bytes refused = MovieFile(BigKind::kBigF, 4, {{"a.vur", Text("x")}, {"t.tgq", wideTexture}});
     return {
         {"WrongMagic", tavsdisc::MakeDataHeader(4, MakeMagic("FLSX"), archive), EReadCode::kBadMagic},
         {"WrongVersion", tavsdisc::MakeDataHeader(3, ERFlash::kMagic, archive), EReadCode::kBadVersion},
@@ -236,12 +229,82 @@ std::vector<CorruptMovie> CorruptMovies()
          EReadCode::kBadValue},
         {"HeaderBeyondThePayload", Patched(good, 20 + 12, 0x00FFFFFF), EReadCode::kBadValue},
         {"CountBeyondTheHeader", Patched(good, 20 + 8, 0x7FFFFFFF), EReadCode::kBadCount},
-        {"EntryOffsetBeyondTheArchive", Patched(good, firstEntry, 0x00100000), EReadCode::kBadOffset},
-        {"EntrySizeBeyondTheArchive", Patched(good, firstEntry + 4, 0x00100000), EReadCode::kBadOffset},
-        {"TextureTooShort", shortTexture, EReadCode::kBadValue},
-        {"TextureRefusedByTheRenderer", refused, EReadCode::kBadValue},
     };
 }
+
+struct DamagedEntry
+{
+    const char* name;
+    Bytes bytes;
+    const char* emptyEntry;
+};
+
+std::vector<DamagedEntry> DamagedEntries()
+{
+    Bytes good = MovieFile();
+    const std::size_t firstEntry = 20 + 16;
+    std::vector<BigEntry> withShortTexture = MovieEntries();
+    withShortTexture.push_back({"t.tgq", Bytes(40, 0)});
+    Bytes wideTexture = Tgq(0, 0);
+    wideTexture[4 + 16] = 0xD0; // width 2000, little-endian
+    wideTexture[4 + 17] = 0x07;
+    wideTexture.resize(36 + 4000 + 1024 + 8);
+    std::vector<BigEntry> withRefusedTexture = MovieEntries();
+    withRefusedTexture.push_back({"t.tgq", wideTexture});
+    return {
+        {"EntryOffsetBeyondTheArchive", Patched(good, firstEntry, 0x00100000), "demo.vur"},
+        {"EntrySizeBeyondTheArchive", Patched(good, firstEntry + 4, 0x00100000), "demo.vur"},
+        {"TextureTooShort", MovieFile(BigKind::kBigF, 4, withShortTexture), "t.tgq"},
+        {"TextureRefusedByTheRenderer", MovieFile(BigKind::kBigF, 4, withRefusedTexture), "t.tgq"},
+    };
+}
+
+void PrintTo(const DamagedEntry& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DamagedMovieEntry : public testing::TestWithParam<DamagedEntry>
+{
+};
+
+// The movie loads without the one entry; the other files and textures are
+// all there.
+TEST_P(DamagedMovieEntry, StaysEmptyAndTheRestLoads)
+{
+    const int textures = _pGfx->GetTextureCount();
+    {
+        LoadedMovie movie = LoadMovie(GetParam().bytes);
+        ASSERT_TRUE(movie.ok);
+        const FlashBigFile* big = movie.flash->PeekFlashBigData();
+        ASSERT_NE(big, nullptr);
+        const std::string empty = GetParam().emptyEntry;
+        EXPECT_EQ(big->GetDataSection(empty.c_str()), nullptr);
+        int a = 0;
+        int b = 0;
+        EXPECT_EQ(big->GetTexture(empty.c_str(), a, b), nullptr);
+        for (const BigEntry& entry : MovieEntries())
+        {
+            if (entry.name == empty)
+                continue;
+            const bool texture = entry.name == "logo.TGQ" || entry.name == "x.tgq";
+            if (texture)
+            {
+                ERTexture* held = big->GetTexture(entry.name.c_str(), a, b);
+                EXPECT_NE(held, nullptr) << entry.name;
+                if (held)
+                    held->DelRef();
+            }
+            else
+                EXPECT_NE(big->GetDataSection(entry.name.c_str()), nullptr) << entry.name;
+        }
+        EXPECT_EQ(_pGfx->GetTextureCount(), textures + 2) << "the two good textures";
+    }
+    EXPECT_EQ(_pGfx->GetTextureCount(), textures);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedMovieEntry, testing::ValuesIn(DamagedEntries()),
+                         [](const testing::TestParamInfo<DamagedEntry>& row) { return std::string(row.param.name); });
 
 class CorruptMovieFile : public testing::TestWithParam<CorruptMovie>
 {

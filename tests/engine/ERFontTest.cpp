@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -334,6 +335,90 @@ TEST(FontEffects, KindFiveHidesEveryCharacterFromP3On)
         EXPECT_FLOAT_EQ(entries[static_cast<std::size_t>(i)].rect[0], -6.0f) << i;
     }
     EXPECT_EQ(fx.p3, 3); // the caller's command is its own
+}
+
+// The classic generator the jitter draws from, as a reference.
+struct ReferenceRand
+{
+    unsigned int state;
+    float Next()
+    {
+        state = state * 1103515245u + 12345u;
+        return static_cast<float>((state / 65536u) % 32768u) / 32767.0f;
+    }
+};
+
+// The effect alone, on an identity matrix about the origin.
+EMat4 Effect(fontFXcommand& fx, int i)
+{
+    EMat4 matrix;
+    ERFont::ProcessFontFX(fx, i, matrix, EVec2());
+    return matrix;
+}
+
+TEST(FontEffects, JitterReseedsFromEachCharactersStep)
+{
+    for (unsigned char seed : {0, 77, 200})
+    {
+        fontFXcommand fx;
+        fx.kind = 1;
+        fx.p1 = seed;
+        fx.p2 = 255;
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(testing::Message() << "seed " << int{seed} << ", character " << i);
+            ReferenceRand rand{(static_cast<unsigned int>(fx.p1 ^ 0xA6) << 16) | fx.p1};
+            const float a = 255.0f / 25600.0f;
+            const float dx = a * rand.Next() - a / 2.0f;
+            const float dy = a * rand.Next() - a / 2.0f;
+            const float angle = 3.14159265f / 32.0f * (2.0f * rand.Next() - 1.0f);
+            const float scale = rand.Next() < 0.1f ? 1.3f : 1.0f;
+            const auto next = static_cast<unsigned char>(static_cast<int>(255.0f * rand.Next()));
+            EMat4 m = Effect(fx, i);
+            EXPECT_NEAR(m.m[3][0], dx, 1e-6f);
+            EXPECT_NEAR(m.m[3][1], dy, 1e-6f);
+            EXPECT_NEAR(m.m[0][0], scale * std::cos(angle), 1e-5f);
+            EXPECT_NEAR(std::fabs(m.m[0][1]), scale * std::fabs(std::sin(angle)), 1e-5f);
+            EXPECT_EQ(fx.p1, next);
+        }
+    }
+}
+
+TEST(FontEffects, NumericRulesOfWavePulseWobbleAndScale)
+{
+    const float root = std::sqrt(0.5f);
+    struct Row
+    {
+        const char* what;
+        fontFXcommand fx;
+        int i;
+        float m00, m11, m22, ty;
+        unsigned char p1After;
+    } rows[] = {
+        {"wave at its crest", {2, 64, 128, 0}, 0, 1, 1, 1, 1.0f, 64},
+        {"wave along the text", {2, 0, 64, 32}, 8, 1, 1, 1, 0.5f * std::sin(84.375f * 3.14159265f / 180.0f), 0},
+        {"pulse on its character", {3, 192, 2, 5}, 5, 1.5f, 1.5f, 1, 0, 192},
+        {"pulse one away", {3, 192, 2, 5}, 6, 4.0f / 3.0f, 4.0f / 3.0f, 1, 0, 192},
+        {"pulse two before its character", {3, 64, 2, 5}, 3, 5.0f / 6.0f, 5.0f / 6.0f, 1, 0, 64},
+        {"pulse out of reach", {3, 192, 2, 5}, 8, 1, 1, 1, 0, 192},
+        {"pulse at a negative character", {3, 0, 1, 0xFF}, 0, 0.5f, 0.5f, 1, 0, 0},
+        {"wobble about the x axis", {4, 0, 0, 0}, 0, 1, root, root, 0, 73},
+        {"wobble about the y axis", {4, 64, 0, 0}, 0, root, 1, root, 0, 75},
+        {"odd wobble: its amount added", {4, 3, 43, 0}, 0, root, 1, root, 0, 81},
+        {"even wobble: its amount taken away", {4, 128, 45, 0}, 0, root, 1, root, 0, 77},
+        {"scale", {6, 9, 9, 9}, 3, 1.4f, 1.4f, 1, 0, 9},
+    };
+    for (Row row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        EMat4 m = Effect(row.fx, row.i);
+        EXPECT_NEAR(m.m[0][0], row.m00, 1e-5f);
+        EXPECT_NEAR(m.m[1][1], row.m11, 1e-5f);
+        EXPECT_NEAR(m.m[2][2], row.m22, 1e-5f);
+        EXPECT_NEAR(m.m[3][1], row.ty, 1e-5f);
+        EXPECT_NEAR(m.m[3][0], 0.0f, 1e-6f);
+        EXPECT_EQ(row.fx.p1, row.p1After);
+    }
 }
 
 TEST(FontEffects, RotationActsAboutTheGlyphCentre)

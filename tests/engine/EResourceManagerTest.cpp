@@ -3,6 +3,7 @@
 #include "engine/console/HDDThread.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/EChecksum.h"
+#include "tests/engine/ResourceDisc.h"
 #include "tests/foundation/MemoryFile.h"
 #include "tools/disc/DiscWriter.h"
 
@@ -291,6 +292,125 @@ TEST(ReferenceCounts, AnIdEnteredTwiceReferencesTheFirstCopy)
     EXPECT_FALSE(manager.IsLoaded(8u));
     EXPECT_EQ(CountedResource::sLive, before);
     manager.Shutdown();
+}
+
+// A resource holding others, as a model holds its shaders: it answers whether
+// they could all be referenced without a load, and notes the busy count while
+// it takes them.
+class WithSubResources : public EResource
+{
+public:
+    bool TryIncrementSubResources() override { return mAvailable; }
+    void AddRefSubResources() override
+    {
+        mBusyWhileTaking = GetBusyCount();
+        ++mTaken;
+    }
+
+    bool mAvailable = true;
+    int mBusyWhileTaking = -1;
+    int mTaken = 0;
+};
+
+// Loaded, unreferenced and waiting in the free cache.
+WithSubResources* Unreferenced(EResourceManager& manager, unsigned int id)
+{
+    auto* resource = new WithSubResources;
+    manager.AddResource(resource, id, true);
+    resource->DecRefs();
+    manager.GetFreeCache().AddItem(resource);
+    return resource;
+}
+
+TEST(TryIncrementResource, AnUnreferencedResourceIsTakenOnlyWithoutALoad)
+{
+    BareManager manager;
+    manager.Init("binaries");
+    WithSubResources* resource = Unreferenced(manager, 5);
+    struct Row
+    {
+        const char* what;
+        bool available;
+        bool busy;
+        bool taken;
+        int cached;
+    } rows[] = {
+        {"a sub-resource would need a load: back into the cache", false, false, false, 1},
+        {"busy on the loader thread", true, true, false, 1},
+        {"taken out of the cache", true, false, true, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        resource->mAvailable = row.available;
+        if (row.busy)
+        {
+            ASSERT_TRUE(resource->IncBusy());
+        }
+        EResource* out = resource;
+        EXPECT_EQ(manager.TryIncrementResource(5, &out), row.taken);
+        EXPECT_EQ(out, row.taken ? resource : nullptr);
+        EXPECT_EQ(resource->GetNumRefs(), row.taken ? 1 : 0);
+        EXPECT_EQ(manager.GetUnreferencedResourceCount(), row.cached);
+        if (row.busy)
+            resource->DecBusy();
+    }
+    EXPECT_EQ(resource->mTaken, 0) << "off the loader thread nothing is taken, only asked";
+    EResource* out = resource;
+    EXPECT_FALSE(manager.TryIncrementResource(6, &out));
+    EXPECT_EQ(out, nullptr);
+    EXPECT_TRUE(manager.TryIncrementResource(5, nullptr));
+    EXPECT_EQ(resource->GetNumRefs(), 2);
+    manager.DelRef(resource, kDelRefDefault);
+    manager.DelRef(resource, kDelRefDefault);
+    EXPECT_FALSE(manager.IsLoaded(5u));
+    manager.Shutdown();
+}
+
+// Loads of this manager run on the loader thread, where each takes a
+// reference on another manager's resource.
+class ReferencingManager : public BareManager
+{
+public:
+    EResource* AllocateAndLoadResource(EFile*, unsigned int, unsigned int) override
+    {
+        mOnLoaderThread = _resLoader.IsCallingThread();
+        mAnswer = mpTarget->TryIncrementResource(mTargetId, &mGot);
+        return nullptr;
+    }
+
+    EResourceManager* mpTarget = nullptr;
+    unsigned int mTargetId = 0;
+    bool mOnLoaderThread = false;
+    bool mAnswer = false;
+    EResource* mGot = nullptr;
+};
+
+TEST_F(ResourceDisc, OnTheLoaderThreadAnUnreferencedResourceTakesItsSubResourcesWhileBusy)
+{
+    StartOn(tavsdisc::Disc{{tavsdisc::Folder{"binaries", {MakeResource("binaries", "model", "m")}}}, {}});
+    ReferencingManager loader;
+    BareManager target;
+    Start(loader, "binaries");
+    Start(target, "notetracks");
+    WithSubResources* resource = Unreferenced(target, 77);
+    resource->mAvailable = false; // asked only off the loader thread
+    loader.mpTarget = &target;
+    loader.mTargetId = 77;
+    EXPECT_EQ(loader.AddRef("model"), nullptr);
+    EXPECT_TRUE(loader.mOnLoaderThread);
+    EXPECT_TRUE(loader.mAnswer);
+    EXPECT_EQ(loader.mGot, resource);
+    EXPECT_EQ(resource->mTaken, 1);
+    EXPECT_EQ(resource->mBusyWhileTaking, 1);
+    EXPECT_EQ(resource->GetBusyCount(), 0);
+    EXPECT_EQ(resource->GetNumRefs(), 1);
+    EXPECT_EQ(target.GetUnreferencedResourceCount(), 0);
+    target.DelRef(resource, kDelRefDefault);
+    // The managers live on this stack: shut them down before they go.
+    loader.Shutdown();
+    target.Shutdown();
+    mManagers.clear();
 }
 
 TEST(FreeCache, FreesAtMostAPassAndKeepsWhatIsNotSafeToDelete)

@@ -267,6 +267,49 @@ TEST_F(ConsoleFiles, TheBufferIsRefilledOnlyWhenTheReadLeavesIt)
     EXPECT_EQ(file, nullptr);
 }
 
+// A read that ends exactly at the end of the buffer must leave it to be
+// refilled, or the next read copies nothing and comes back short.
+TEST_F(ConsoleFiles, AReadEndingAtTheBufferEndIsFollowedByAFullOne)
+{
+    struct Row
+    {
+        const char* what;
+        unsigned int bufferSize; // 0: the default
+        unsigned int seek;
+        bool readUpToSeek; // rather than seeking, so that the buffer starts at 0
+        unsigned long first;
+        unsigned long second;
+    } rows[] = {
+        {"a whole buffer, then 10", 0, 0, false, 4096, 10},
+        {"a 16-byte header ending at the boundary, then 4", 0, 4080, true, 16, 4},
+        {"the rest of a small buffer, then 10", 2048, 1000, false, 1048, 10},
+        {"the second buffer's end, then to the end of the file", 0, 6000, true, 2192, 1808},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        EFile* file = ENgcFile::Creator(nullptr, "data/big.bin", "r", EFile::eDeviceDisc, EFile::eAccessAny, 0,
+                                        row.bufferSize);
+        ASSERT_NE(file, nullptr);
+        std::vector<unsigned char> buffer(row.first + row.second);
+        if (row.readUpToSeek)
+        {
+            std::vector<unsigned char> ahead(row.seek);
+            ASSERT_EQ(file->Read(ahead.data(), row.seek), row.seek);
+        }
+        else
+            file->Seek(row.seek, EFile::eSeekStart);
+        EXPECT_EQ(file->Read(buffer.data(), row.first), row.first);
+        EXPECT_EQ(file->Read(buffer.data() + row.first, row.second), row.second);
+        EXPECT_EQ(file->Tell(), row.seek + row.first + row.second);
+        std::size_t good = 0;
+        while (good < buffer.size() && buffer[good] == (row.seek + good) % 251)
+            ++good;
+        EXPECT_EQ(good, buffer.size()) << "the first wrong byte";
+        file->Destroy();
+    }
+}
+
 TEST_F(ConsoleFiles, OddBufferSizesHoldWholeSectors)
 {
     EFile* file = ENgcFile::Creator(nullptr, "data/big.bin", "r", EFile::eDeviceDisc, EFile::eAccessAny, 0, 1000);

@@ -368,6 +368,44 @@ TEST_F(Controllers, ClassicPadRumblesOnlyWithBothMotors)
     EXPECT_FALSE(PADHostIsMotorOn(2));
 }
 
+TEST_F(Controllers, PausedMotorsResumeWithTheirStrengthsAndTheTimeTheyHadLeft)
+{
+    WPADHostSetState(0, KPADStatus{});
+    _pCtrlMan->Update();
+    EController* remote = _pCtrlMan->GetController(0);
+    ASSERT_TRUE(remote->VibrateAll(1.0f, 0.25f, 0.5f, 0.0f));
+    for (int frame = 0; frame < 12; ++frame)
+        _pCtrlMan->Update();
+    const float left = remote->GetMotorOneTime();
+    EXPECT_NEAR(left, 0.3f, 1e-4f);
+
+    remote->PauseMotors();
+    EXPECT_FALSE(WPADHostIsMotorOn(0));
+    EXPECT_FALSE(remote->IsMotorOneActive());
+    EXPECT_FALSE(remote->IsMotorTwoActive());
+    EXPECT_EQ(remote->GetMotorOneTime(), 0.0f);
+    for (int frame = 0; frame < 60; ++frame)
+        _pCtrlMan->Update();
+    EXPECT_FALSE(WPADHostIsMotorOn(0)) << "a paused motor does not count down";
+
+    remote->ResumeMotors();
+    EXPECT_TRUE(WPADHostIsMotorOn(0));
+    EXPECT_EQ(remote->GetMotorOneStrength(), 1.0f);
+    EXPECT_EQ(remote->GetMotorTwoStrength(), 0.25f);
+    EXPECT_EQ(remote->GetMotorOneTime(), left);
+    EXPECT_EQ(remote->GetMotorTwoTime(), 0.0f);
+    for (int frame = 0; frame < 16; ++frame)
+        _pCtrlMan->Update();
+    EXPECT_TRUE(remote->IsMotorOneActive());
+    for (int frame = 0; frame < 4; ++frame)
+        _pCtrlMan->Update();
+    EXPECT_FALSE(remote->IsMotorOneActive()) << "0.3 s after the resume";
+    EXPECT_TRUE(remote->IsMotorTwoActive()) << "no time limit";
+    EXPECT_TRUE(WPADHostIsMotorOn(0));
+    remote->StopVibration();
+    EXPECT_FALSE(WPADHostIsMotorOn(0));
+}
+
 TEST_F(Controllers, NoRumbleWhileTheDiscIsInErrorOrWithoutData)
 {
     EController* remote = _pCtrlMan->GetController(0);

@@ -269,6 +269,12 @@ TEST(StringBuffer2, NumbersSearchAndIndexing)
     EXPECT_EQ(s.find(W("ab").data(), 0), 4);
     EXPECT_EQ(s.find(W("ab").data(), 5), 6);
     EXPECT_EQ(s.find(W("abc").data(), 0), -1);
+    // Unlike the string class, the builder finds an empty pattern wherever
+    // it starts looking, up to the end of the text.
+    EXPECT_EQ(s.find(W("").data(), 3), 3);
+    EXPECT_EQ(s.find(W("").data(), 8), 8);
+    EXPECT_EQ(s.find(nullptr, 0), 0);
+    EXPECT_EQ(s.find(W("").data(), 9), -1);
     EXPECT_EQ(s.charAt(0), '-');
     EXPECT_EQ(s.charAt(8), 0);
     EXPECT_EQ(s.charAt(-1), 0);

@@ -49,6 +49,9 @@ public:
     bool Writable() override { return mWritable; }
     short CountTypes() override
     {
+        if (mClosed)
+            return static_cast<short>(mError = kResErrNotOpen);
+        mError = 0;
         std::set<int> types;
         for (auto& [key, entry] : mEntries)
             types.insert(key.first);
@@ -56,6 +59,12 @@ public:
     }
     int GetIndType(short index) override
     {
+        if (index == mFailingTypeIndex)
+        {
+            mError = kResErrTypeIndexRange;
+            return 0;
+        }
+        mError = 0;
         std::set<int> types;
         for (auto& [key, entry] : mEntries)
             types.insert(key.first);
@@ -93,6 +102,8 @@ public:
 
     int mKind;
     bool mWritable = true;
+    bool mClosed = false;
+    short mFailingTypeIndex = 0;
     std::string mPath;
 };
 
@@ -181,6 +192,42 @@ TEST(ChainResFile, CountTypesOfOverlappingMembers)
     chain.AddFile(&b);
     EXPECT_EQ(chain.CountTypes(), 3);
     EXPECT_EQ(chain.GetIndType(4), 0);
+}
+
+// A member that fails part way gives none of its types; a member whose count
+// fails passes its error on. The others still answer.
+TEST(ChainResFile, AFailingMemberGivesNoTypesAndItsError)
+{
+    struct Row
+    {
+        const char* what;
+        bool closed;
+        short failingIndex;
+        int error;
+    } rows[] = {
+        {"a type index fails", false, 1, kResErrTypeIndexRange},
+        {"the member is closed", true, 0, kResErrNotOpen},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        MemberFile a;
+        MemberFile b;
+        a.Put(kHOUS, 1);
+        b.Put(kNGBH, 1);
+        b.Put(kBHAV, 1);
+        b.mClosed = row.closed;
+        b.mFailingTypeIndex = row.failingIndex; // after the highest index was taken
+        TestChain chain;
+        chain.AddFile(&a);
+        chain.AddFile(&b);
+        std::vector<int> types;
+        chain.BuildTypeVector(types);
+        EXPECT_EQ(types, std::vector<int>{kHOUS});
+        EXPECT_EQ(chain.GetError(), row.error);
+        EXPECT_EQ(chain.CountTypes(), 1);
+        EXPECT_EQ(chain.GetError(), row.error);
+    }
 }
 
 TEST(ChainResFile, NewResourcesGoToTheFirstMemberThatTakesTheirType)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+
 namespace
 {
 
@@ -149,6 +152,77 @@ TEST(IFFBehaviorTree, SavesAndLoadsBhavChunks)
     chunks.mEntries[{IFFBehaviorTree::kResourceType, short{6}}].handle->size = 60;
     EXPECT_FALSE(reader.LoadFromDataID(ObjectDataID{99, 6}));
     EXPECT_FALSE(reader.HasTreeData());
+    db.Database().RemoveFile(99);
+}
+
+// A chunk file whose blocks come from the system allocator, so that the
+// sanitizers see a read of a block that the file has freed.
+class SystemBlockFile : public FakeResFile
+{
+public:
+    ~SystemBlockFile() override
+    {
+        for (auto& [key, entry] : mEntries)
+            Release(entry.handle);
+    }
+    void Put(int type, short id, const std::vector<std::uint8_t>& bytes)
+    {
+        Memory::HandleNode* handle = Memory::HAlloc_nodbg(MainHeap(), 0);
+        handle->data = std::malloc(bytes.size());
+        handle->size = static_cast<int>(bytes.size());
+        std::memcpy(handle->data, bytes.data(), bytes.size());
+        mBlocks.insert(handle->data);
+        StackString<64> none;
+        FakeResFile::Add(handle, type, id, none, false);
+    }
+    void Add(Memory::HandleNode* handle, int type, short id, const StringBuffer& name, bool littleEndian) override
+    {
+        const auto at = mEntries.find({type, id});
+        if (at != mEntries.end() && at->second.handle != handle)
+            Release(at->second.handle);
+        FakeResFile::Add(handle, type, id, name, littleEndian);
+    }
+
+private:
+    void Release(Memory::HandleNode* handle)
+    {
+        if (handle && mBlocks.erase(handle->data))
+        {
+            std::free(handle->data);
+            handle->data = nullptr;
+        }
+    }
+    std::set<void*> mBlocks;
+};
+
+// Saving over the chunk a reader was loaded from replaces (and frees) that
+// chunk; the reader must still hold its tree afterwards.
+TEST(IFFBehaviorTree, StaysValidAcrossASaveOverItsOwnChunk)
+{
+    ObjectDb db(R"({"objects": [{"name": "o"}]})");
+    SystemBlockFile chunks;
+    db.Database().AddFile(99, &chunks);
+    std::vector<tavsdisc::AssembledTree> trees;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::AssembleTrees("tree 5 T\n 0: 1 1 2\n 1: 2 2 true\n 2: 3 false false\n", trees, error))
+        << error;
+    const std::vector<std::uint8_t>& record = trees[0].record;
+    chunks.Put(IFFBehaviorTree::kResourceType, 5, record);
+
+    IFFBehaviorTree reader;
+    ASSERT_TRUE(reader.LoadFromDataID(ObjectDataID{99, 5}));
+    ASSERT_TRUE(reader.SaveDataByID(ObjectDataID{99, 5}));
+    // Whatever takes the freed block next must not show through.
+    void* other = std::memset(std::malloc(record.size()), 0x7F, record.size());
+    ASSERT_TRUE(reader.HasTreeData());
+    EXPECT_EQ(reader.GetNumNodes(), 3);
+    EXPECT_EQ(std::memcmp(reader.GetNode(0), record.data() + 12, 60), 0);
+    std::free(other);
+    // And again, now over the block the save made.
+    ASSERT_TRUE(reader.SaveDataByID(ObjectDataID{99, 5}));
+    const Memory::HandleNode* saved = chunks.mEntries[{IFFBehaviorTree::kResourceType, short{5}}].handle;
+    ASSERT_EQ(saved->size, 72);
+    EXPECT_EQ(std::memcmp(static_cast<const std::uint8_t*>(saved->data) + 12, record.data() + 12, 60), 0);
     db.Database().RemoveFile(99);
 }
 

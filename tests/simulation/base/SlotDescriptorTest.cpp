@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 namespace
@@ -105,6 +107,27 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"V10", 10, 2.75f, 0x611, 5, 2, 0.5f, 4, 8, 0},
         VersionCase{"V168", 168, 2.75f, 0x611, 5, 2, 0.5f, 4, 8, 9}),
     [](const testing::TestParamInfo<VersionCase>& row) { return std::string(row.param.name); });
+
+// The oldest form keeps whole heights in 16 bits, and any height read from
+// a newer block can be saved in it.
+TEST(SlotStream, WholeHeightsDropTheFractionAndStayInSixteenBits)
+{
+    struct Row
+    {
+        float z;
+        float stored;
+    } rows[] = {
+        {2.75f, 2.0f},     {-2.75f, -2.0f},   {1e9f, 32767.0f}, {-1e9f, -32768.0f},
+        {40000.0f, 32767}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {std::numeric_limits<float>::infinity(), 32767.0f},
+    };
+    for (const Row& row : rows)
+    {
+        SlotDescriptor d = Routing();
+        d.z = row.z;
+        EXPECT_EQ(RoundTrip(d, 0).z, row.stored) << row.z;
+    }
+}
 
 TEST(SlotStream, OldFacingAwayBit)
 {

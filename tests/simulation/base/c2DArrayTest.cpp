@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -153,6 +154,95 @@ TEST(c2DArray, TheRawImageIsCheckedAgainstItsHandle)
     ASSERT_EQ(array.ReadFromDisk(&file, kArry, 1, nullptr), 0);
     EXPECT_EQ(array.GetRows(), 2);
     EXPECT_EQ(array.GetRow(1)[2], 6);
+}
+
+// The world grid reads its layers into arrays that already have their
+// counts, so a stored cell size other than the array's must not reuse the
+// old block: 4 x 4 cells of 4 bytes would be written into 4 x 4 of 1 byte.
+TEST(c2DArray, AStoredCellSizeOtherThanTheArraysMakesANewBlock)
+{
+    // Blocks of the system allocator, whose edges the sanitizers watch.
+    struct SystemBlocks
+    {
+        _c2DArray::AllocFn alloc = _c2DArray::m_pfnAlloc;
+        _c2DArray::FreeFn free = _c2DArray::m_pfnFree;
+        SystemBlocks()
+        {
+            _c2DArray::m_pfnAlloc = [](unsigned long size) -> void* { return std::malloc(size); };
+            _c2DArray::m_pfnFree = [](void* block) { std::free(block); };
+        }
+        ~SystemBlocks()
+        {
+            _c2DArray::m_pfnAlloc = alloc;
+            _c2DArray::m_pfnFree = free;
+        }
+    } systemBlocks;
+
+    _c2DArray source(4, 4, 4, "wide");
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; i < 16; ++i)
+            source.GetRow(r)[i] = static_cast<unsigned char>(16 * r + i + 1);
+    const Bytes cells(source.GetRow(0), source.GetRow(0) + 64);
+    // The older raw image of the same array.
+    Bytes raw = {0, 4, 0, 4, 0, 4, 0, 0};
+    raw.resize(raw.size() + 16, 0);
+    raw.insert(raw.end(), cells.begin(), cells.end());
+
+    enum class Form
+    {
+        plain,
+        packed,
+        rawImage
+    };
+    for (Form form : {Form::plain, Form::packed, Form::rawImage})
+        for (int oldCellSize : {1, 8})
+        {
+            SCOPED_TRACE(testing::Message() << "form " << static_cast<int>(form) << ", cells of " << oldCellSize);
+            _c2DArray target(oldCellSize, 4, 4, "narrow");
+            if (form == Form::rawImage)
+            {
+                FakeResFile file;
+                Put(file, 1, raw);
+                ASSERT_EQ(target.ReadFromDisk(&file, kArry, 1, nullptr), 0);
+            }
+            else
+            {
+                Bytes bytes = Streamed(source, form == Form::packed);
+                ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+                target.DoStream(&reader, false);
+                ASSERT_FALSE(reader.Failed());
+            }
+            EXPECT_EQ(target.GetCellSize(), 4);
+            EXPECT_EQ(target.GetBlockSize(), 4 * sizeof(void*) + 64);
+            ASSERT_NE(target.GetRow(3), nullptr);
+            EXPECT_EQ(target.GetRow(3) - target.GetRow(2), 16);
+            EXPECT_EQ(Bytes(target.GetRow(0), target.GetRow(0) + 64), cells);
+        }
+}
+
+TEST(c2DArray, AFailedSizingKeepsTheCounts)
+{
+    _c2DArray array(1, 2, 2, "a");
+    const _c2DArray::AllocFn alloc = _c2DArray::m_pfnAlloc;
+    _c2DArray::m_pfnAlloc = [](unsigned long) -> void* { return nullptr; };
+    const bool sized = array.SetSize(3, 5);
+    _c2DArray::m_pfnAlloc = alloc;
+    EXPECT_FALSE(sized);
+    EXPECT_EQ(array.GetBlock(), nullptr);
+    EXPECT_EQ(array.GetRows(), 3);
+    EXPECT_EQ(array.GetCellsPerRow(), 5);
+    EXPECT_EQ(array.GetRow(0), nullptr);
+    array.ClearBytes(1); // nothing to clear
+    // Written so, it holds no cells and says so.
+    Bytes bytes = Streamed(array, false);
+    EXPECT_EQ(bytes, (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+    _c2DArray copy(1, 2, 2, "copy");
+    ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    copy.DoStream(&reader, false);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(copy.GetBlock(), nullptr);
+    EXPECT_TRUE(array.SetSize(3, 5)) << "the same counts without a block are sized again";
+    EXPECT_EQ(array.GetRow(2)[4], 0);
 }
 
 TEST(c2DArray, WritesToAFileAndReadsBack)
