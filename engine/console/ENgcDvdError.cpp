@@ -81,8 +81,12 @@ namespace
 
 using Units = std::uint16_t[kNgcDvdErrorMessageUnits];
 
+// The helpers are constexpr, not consteval: one compiler refuses a consteval
+// call on the loop variables of the consteval encoder below, which is what
+// keeps the whole encoding at compile time.
+
 // One code point of UTF-8 text, advancing `at`.
-consteval char32_t NextCodePoint(std::u8string_view text, std::size_t& at)
+constexpr char32_t NextCodePoint(std::u8string_view text, std::size_t& at)
 {
     auto byte = [&](std::size_t i) { return static_cast<char32_t>(text[i]); };
     char32_t c = byte(at);
@@ -107,7 +111,7 @@ consteval char32_t NextCodePoint(std::u8string_view text, std::size_t& at)
 // The western unit of a character: its Windows-1252 value, with 0xFF in the
 // high byte from 0x80 up. The Italian blank stored as 0x2020 is written
 // "\u2020" and keeps that unit.
-consteval std::uint16_t WesternUnit(char32_t c)
+constexpr std::uint16_t WesternUnit(char32_t c)
 {
     if (c == U'\n')
         return 0x000A;
@@ -122,7 +126,7 @@ consteval std::uint16_t WesternUnit(char32_t c)
 
 // The Shift-JIS pair of a character of the Japanese messages, high byte
 // first; a line break is 0x0A00.
-consteval std::uint16_t JapaneseUnit(char32_t c)
+constexpr std::uint16_t JapaneseUnit(char32_t c)
 {
     struct Pair
     {
