@@ -1,0 +1,96 @@
+// What the object registry and the object life cycle need of the subsystems
+// above them: the application's game state, the world's size, the house's
+// bookkeeping, the lots and rooms, the object streaming of the presentation
+// layer, persons' relationships and spawning, the selected person and the
+// pie menu. Those subsystems install their implementation when a game is set
+// up; the defaults answer "none" and do nothing, except that an object handed
+// over for deletion without a display instance is destroyed at once, which is
+// all the object streaming does for it.
+#pragma once
+
+#include "foundation/EVector.h"
+
+class cXObject;
+class cXMTObject;
+class ObjSelector;
+class ITavInstance;
+
+class ObjectWorldServices
+{
+public:
+    virtual ~ObjectWorldServices();
+
+    // The application's overall game state.
+    virtual int GetGameState();
+    // The world grid's size in tiles; the registry's tile table takes it.
+    virtual int GetWorldColumns() { return 0; }
+    virtual int GetWorldRows() { return 0; }
+
+    // The current house, which may be absent.
+    virtual bool HasHouse() { return false; }
+    virtual void HouseAddObject(cXObject*) {}
+    virtual void HouseRemoveObject(cXObject*) {}
+    virtual void ReCalcHouse() {}
+    // The lot under an object in the world: its object map, its room styles,
+    // its portals and its rooms' scores.
+    virtual void RemoveObjectFromLotMap(cXObject*) {}
+    virtual void UpdateRoomStyles(cXObject*) {}
+    virtual void ReinitLotPortals(int /*logicalLot*/) {}
+    virtual void RoomScoreChanged(int /*logicalLot*/, int /*room*/) {}
+
+    // The object streaming takes over an object the registry has removed and
+    // destroys it once its display is gone; the default destroys one that
+    // has no display instance at once.
+    virtual void RemoveDeletedObject(cXObject* object);
+    // An object in its destructor.
+    virtual void ObjectBailingOut(cXObject*) {}
+    virtual void CancelAllLoadingRequests() {}
+
+    // The render instance of an object from the house's object manager.
+    virtual ITavInstance* AllocInstance(cXObject*, int /*levelOfDetail*/) { return nullptr; }
+    virtual void RegisterInstance(ITavInstance*) {}
+    virtual void UnRegisterInstance(ITavInstance*) {}
+    virtual void AttachInstance(ITavInstance*, cXObject*) {}
+    virtual void DestroyInstance(ITavInstance*) {}
+    // 1 when the instance lets its object go.
+    virtual bool InstanceCanDestroy(ITavInstance*) { return true; }
+
+    // Persons and their relations.
+    virtual cXObject* GetSelectedPerson() { return nullptr; }
+    virtual void SetSelectedPerson(cXObject*) {}
+    virtual void AdvanceSelectedPerson() {}
+    virtual void RemoveRelationshipRow(cXObject* /*holder*/, short /*id*/) {}
+    virtual void DespawnTav(short /*id*/, bool) {}
+    virtual void TeleportPerson(cXObject*, const EVec3&) {}
+
+    // The object the open pie menu is about, if any.
+    virtual cXObject* GetPieMenuSelectedObject() { return nullptr; }
+    virtual void ClearPieMenuSelection() {}
+
+    // Author mode runs no after-init trees.
+    virtual bool IsAuthorMode() { return false; }
+};
+
+ObjectWorldServices& GetObjectWorldServices();
+// Null restores the defaults.
+void SetObjectWorldServices(ObjectWorldServices* services);
+
+// The classes of objects that the subsystems above build. Until a class
+// arrives, the registry builds a stand-in that answers the class's kind test.
+enum class ObjectClass
+{
+    kPerson,
+    kPortal,
+    kVehicle,
+    kShell,
+    kSwimmingPool,
+};
+
+using ObjectConstructor = cXObject* (*)(ObjSelector* selector, cXMTObject* lead);
+// Null restores the stand-in.
+void SetObjectConstructor(ObjectClass kind, ObjectConstructor constructor);
+ObjectConstructor GetObjectConstructor(ObjectClass kind);
+
+// The catalogue keeps a kind's data loaded while objects of it live.
+void CatalogCreatingInstance(ObjSelector* selector);
+void CatalogDeletingInstance(ObjSelector* selector);
