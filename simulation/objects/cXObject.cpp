@@ -322,8 +322,15 @@ void cXObject::Reset(bool runMain)
     for (std::size_t i = 0; i < std::size(kKept); ++i)
         kept[i] = GetData(kKept[i]);
     mData.Reset();
+    // Back into the cells they came from: a field kept only in the object's
+    // own map (67) cannot be written the ordinary way. A shared cell was not
+    // touched by the reset, so writing its value back changes nothing.
     for (std::size_t i = 0; i < std::size(kKept); ++i)
-        SetData(kKept[i], kept[i]);
+    {
+        short* cell = mData[kKept[i]];
+        if (cell != OrvikVariableSet::InvalidReference())
+            *cell = kept[i];
+    }
     SetData(kFieldObjectID, mID);
     SetData(kFieldDefinitionCopy, GetDefField(kDefinitionCopyOffset));
     SetWasPlacedByPlayer(placedByPlayer);
