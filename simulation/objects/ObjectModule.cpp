@@ -912,3 +912,123 @@ void ObjectModule::AddObjectsToDeleteList(cXObject* object)
 {
     GetObjectWorldServices().RemoveDeletedObject(object);
 }
+
+void ObjectModule::UpdateRooms(int level)
+{
+    ObjectWorldServices& world = GetObjectWorldServices();
+    for (cXObject* at = mpHead; at; at = at->GetNextObject())
+    {
+        if (at->GetLevel() == 0)
+            at->SetLevel(1);
+        if (level == 0 || at->GetLevel() == level)
+            at->SetData(kFieldRoom, static_cast<short>(world.ResolveRoomID(at->GetLocation(), at->GetLevel()) & 0xFF));
+    }
+    for (cXObject* at = mpHead; at; at = at->GetNextObject())
+    {
+        if (level == 0 || at->GetLevel() == level)
+            at->RunTree(7, 0, nullptr);
+    }
+}
+
+void ObjectModule::InvalidateAllRoutes()
+{
+    ObjectWorldServices& world = GetObjectWorldServices();
+    for (std::size_t i = 0; i < mPersons.size(); ++i)
+        world.InvalidateRoutes(static_cast<cXObject*>(mPersons[i]));
+    world.DirtyAllPortalRoutes();
+}
+
+bool ObjectModule::IsFamilyMemberAwakeAndVisible()
+{
+    for (std::size_t i = 0; i < mPersons.size(); ++i)
+    {
+        if (GetObjectWorldServices().IsAwakeAndSelectable(static_cast<cXObject*>(mPersons[i])))
+            return true;
+    }
+    return false;
+}
+
+bool ObjectModule::IsSelectionSwitchingAllowed()
+{
+    ObjectWorldServices& world = GetObjectWorldServices();
+    if (!world.IsNeighborhoodLoaded())
+        return false;
+    cSimulator* simulator = GetSimulator();
+    return world.IsAuthorMode() || (simulator && simulator->GetTicks() >= 20);
+}
+
+void ObjectModule::TurnOffAllHighlights(unsigned int mode)
+{
+    static const unsigned short kCleared[] = {5, 40, 45};
+    if (mode >= std::size(kCleared))
+        return;
+    std::vector<cXObject*> loaded;
+    GetObjectWorldServices().GetLoadedObjects(loaded);
+    for (cXObject* object : loaded)
+    {
+        if (object)
+            object->SetCurFlags(static_cast<unsigned short>(object->GetCurFlags() & ~kCleared[mode]));
+    }
+}
+
+void ObjectModule::GetObjectsWithCursorHighlight(unsigned int mask, std::vector<cXObject*>& out)
+{
+    std::vector<cXObject*> loaded;
+    GetObjectWorldServices().GetLoadedObjects(loaded);
+    for (cXObject* object : loaded)
+    {
+        if (object && (object->GetCurFlags() & mask & 0xFFFF) != 0)
+            out.push_back(object);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Iteration
+
+void ObjectIterator::init(cXObject* start, int type)
+{
+    mpStart = start;
+    mpCurrent = start;
+    mType = type;
+}
+
+void ObjectIterator::init(const CTilePt& tile, int type)
+{
+    ObjectModule* registry = ObjectModule::Get();
+    init(registry ? registry->GetXObjectFromID(registry->GetTileObjectID(tile)) : nullptr, type);
+}
+
+ObjectIterator& ObjectIterator::operator++()
+{
+    if (!mpCurrent)
+        return *this;
+    for (int i = 0; i < mpCurrent->HierCountSlots(); ++i)
+    {
+        if (cXObject* child = mpCurrent->HierGetChild(i))
+        {
+            mpCurrent = child;
+            return *this;
+        }
+    }
+    // A tree from a save could loop; no walk is longer than the registry.
+    for (int guard = 0; guard < 0x10000; ++guard)
+    {
+        if (mpCurrent == mpStart)
+            break;
+        HierarchySite site(mpCurrent);
+        cXObject* parent = site.parent;
+        if (!parent)
+            break;
+        for (int i = site.index + 1; i < parent->HierCountSlots(); ++i)
+        {
+            if (cXObject* sibling = parent->HierGetChild(i))
+            {
+                mpCurrent = sibling;
+                return *this;
+            }
+        }
+        mpCurrent = parent;
+    }
+    mpCurrent = nullptr;
+    return *this;
+}

@@ -21,6 +21,29 @@ class cXObject;
 class ObjSelector;
 struct EBound3;
 
+// Walks the containment tree under an object in pre-order: down into the
+// first occupied slot (the object stacked on top counts as slot 0), else up
+// to the parent's next occupied slot, ending when it would climb above the
+// start.
+class ObjectIterator
+{
+public:
+    ObjectIterator() = default;
+    ObjectIterator(cXObject* start, int type) { init(start, type); }
+    void init(cXObject* start, int type);
+    // From the root object of the tile.
+    void init(const CTilePt& tile, int type);
+    cXObject* operator*() const { return mpCurrent; }
+    cXObject* Get() const { return mpCurrent; }
+    ObjectIterator& operator++();
+    int GetType() const { return mType; }
+
+private:
+    cXObject* mpStart = nullptr;
+    cXObject* mpCurrent = nullptr;
+    int mType = 0;
+};
+
 class ObjectModule : public SimObjectModule, public Commander
 {
 public:
@@ -145,6 +168,14 @@ public:
     bool SetTutorialObject(cXObject* object);
     cXObject* GetTutorialObject() const { return mpTutorialObject; }
     void AddObjectsToDeleteList(cXObject* object);
+    // Level 0: every level; objects on level 0 move to level 1 first.
+    void UpdateRooms(int level);
+    void InvalidateAllRoutes();
+    bool IsFamilyMemberAwakeAndVisible();
+    bool IsSelectionSwitchingAllowed();
+    // Mode 0 clears highlight bits 5, mode 1 bits 40, mode 2 bits 45.
+    void TurnOffAllHighlights(unsigned int mode);
+    void GetObjectsWithCursorHighlight(unsigned int mask, std::vector<cXObject*>& out);
 
 private:
     std::vector<int>::iterator StatusWord(int id);

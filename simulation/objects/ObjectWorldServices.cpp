@@ -109,3 +109,8 @@ void CatalogDeletingInstance(ObjSelector* selector)
     if (selector && selector->mpFolder)
         selector->mpFolder->DeletingInstance(selector);
 }
+
+bool IsPlaceholderKind(const ObjSelector* selector)
+{
+    return selector && selector->mpFolder && selector->mpFolder->GetPlaceholder() == selector;
+}

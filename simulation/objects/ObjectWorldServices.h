@@ -9,6 +9,9 @@
 #pragma once
 
 #include "foundation/EVector.h"
+#include "simulation/base/IsoHelpers.h"
+
+#include <vector>
 
 class cXObject;
 class cXMTObject;
@@ -69,6 +72,17 @@ public:
 
     // Author mode runs no after-init trees.
     virtual bool IsAuthorMode() { return false; }
+    virtual bool IsNeighborhoodLoaded() { return false; }
+
+    // The world grid's room at a place (low byte), and the objects whose
+    // display the viewable regions hold.
+    virtual int ResolveRoomID(const FTilePt&, int /*level*/) { return 0; }
+    virtual void GetLoadedObjects(std::vector<cXObject*>&) {}
+    // Persons' routes and awareness.
+    virtual void InvalidateRoutes(cXObject* /*person*/) {}
+    virtual void DirtyAllPortalRoutes() {}
+    // Not sleeping, in the world and selectable by the player.
+    virtual bool IsAwakeAndSelectable(cXObject* /*person*/) { return false; }
 };
 
 ObjectWorldServices& GetObjectWorldServices();
@@ -94,3 +108,5 @@ ObjectConstructor GetObjectConstructor(ObjectClass kind);
 // The catalogue keeps a kind's data loaded while objects of it live.
 void CatalogCreatingInstance(ObjSelector* selector);
 void CatalogDeletingInstance(ObjSelector* selector);
+// The catalogue's stand-in for kinds a save names but the catalogue lacks.
+bool IsPlaceholderKind(const ObjSelector* selector);

@@ -362,6 +362,32 @@ void cXObject::Reset(bool runMain)
     }
 }
 
+void cXObject::PostLoad(int, int transition)
+{
+    if (GetLevel() == 0)
+        SetLevel(1);
+    if (ObjectModule* registry = ObjectModule::Get())
+        registry->ObjectPositionChanged(this);
+    const bool needsReset = mpSelector && mpSelector->mNeedsReset;
+    if (needsReset || IsPlaceholderKind(mpSelector))
+    {
+        if (ObjectModule* registry = ObjectModule::Get())
+            registry->CleanupPeople(this);
+        Cleanup(nullptr);
+        if (needsReset)
+        {
+            RunTree(kEntryInit, 0, nullptr);
+            if (!AuthorMode())
+                RunTree(kEntryAfterInit, 0, nullptr);
+        }
+    }
+    if (!AuthorMode())
+    {
+        short params[4] = {static_cast<short>(transition), 0, 0, 0};
+        RunTree(kEntryLoad, 0, params);
+    }
+}
+
 void cXObject::Cleanup(cXObject* who)
 {
     if (who)

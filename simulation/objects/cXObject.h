@@ -199,8 +199,9 @@ public:
     virtual void Initialize();
     using TreeTav::Reset;
     virtual void Reset(bool runMain);
-    // The second argument is the kind of entry into the house.
-    virtual void PostLoad(int, int) {}
+    // After the object was read from a save; the second argument is the kind
+    // of entry into the house.
+    virtual void PostLoad(int version, int transition);
     virtual int CalcArmorAgainstDamage(const Weather::DamageEvent&, Armor&) { return 0; }
     virtual void Turn(int) {}
     virtual bool Pickup() { return false; }

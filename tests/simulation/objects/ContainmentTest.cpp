@@ -161,3 +161,46 @@ TEST(RoutingSlotsCache, FirstListWins)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace regtest;
+
+std::vector<cXObject*> Walk(ObjectIterator it)
+{
+    std::vector<cXObject*> seen;
+    for (int guard = 0; *it && guard < 20; ++it, ++guard)
+        seen.push_back(*it);
+    return seen;
+}
+
+TEST_F(Registry, IteratorWalksTheTreeUnderAnObjectInPreOrder)
+{
+    cXObject* lamp = Add(kLamp);
+    cXObject* shelf = Add(kLamp);
+    cXObject* inShelf = Add(kVase);
+    cXObject* onLamp = Add(kVase);
+    cXObject* second = Add(kVase);
+    Stand(lamp, 8, 8);
+    PlacementSpec slot0(lamp->GetLocation(), 1, lamp, 0);
+    PlacementSpec slot1(lamp->GetLocation(), 1, lamp, 1);
+    shelf->Place(&slot0);
+    second->Place(&slot1);
+    PlacementSpec shelfSlot1(lamp->GetLocation(), 1, shelf, 1);
+    inShelf->Place(&shelfSlot1);
+    HierarchySite stacked(lamp, lamp->GetLocation(), 0);
+    onLamp->SetLocation(lamp->GetLocation());
+    onLamp->HierSetSite(&stacked);
+
+    EXPECT_EQ(Walk(ObjectIterator(lamp, 0)), (std::vector<cXObject*>{lamp, onLamp, shelf, inShelf, second}));
+    // Starting inside the tree stays under the start.
+    EXPECT_EQ(Walk(ObjectIterator(shelf, 0)), (std::vector<cXObject*>{shelf, inShelf}));
+    ObjectIterator fromTile;
+    fromTile.init(CTilePt(8, 8, 1), 0);
+    EXPECT_EQ(*fromTile, lamp);
+    fromTile.init(CTilePt(9, 8, 1), 0);
+    EXPECT_EQ(*fromTile, nullptr);
+}
+
+} // namespace

@@ -289,3 +289,101 @@ TEST_F(Registry, KilledDuringATickStaysRegisteredUntilTheEndOfTheTick)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace regtest;
+
+// Trees of the load and init entries that note what ran.
+class Noting : public cXObject
+{
+public:
+    using cXObject::cXObject;
+    int TryElement(StackElem* frame, short opcode, XPrimParam*) override
+    {
+        ran.push_back({opcode, frame->numParams > 0 ? frame->params[0] : short{-1}});
+        return kPrimTrue;
+    }
+    std::vector<std::pair<short, short>> ran;
+};
+
+TEST_F(Registry, PostLoadRunsTheLoadTreeWithTheTransition)
+{
+    const std::string kinds = std::string(kKinds) + R"(, {"name": "stove", "definitions": [{"id": 1, "guid": 7100}],
+        "functionTables": [{"id": 1, "trees": {"0": 4097, "2": 4098, "35": 4099}}]})";
+    cattest::Catalog stoves(cattest::Database(kinds));
+    ObjSelector* stove = stoves.Guid(7100);
+    treetest::TestBehavior behavior;
+    for (short tree : {4097, 4098, 4099})
+    {
+        treetest::TreeSpec spec;
+        spec.nodes = {treetest::Node(static_cast<short>(tree - 4000), treetest::T, treetest::F)};
+        spec.params = 4;
+        behavior.Add(tree, spec);
+    }
+    stove->mpBehavior = &behavior;
+    auto* object = new Noting(stove);
+    registry.AddObject(object, 0);
+    object->Initialize();
+    object->SetLevel(0);
+    object->PostLoad(226, 3);
+    EXPECT_EQ(object->GetLevel(), 1);
+    EXPECT_EQ(object->ran, (std::vector<std::pair<short, short>>{{98, 3}}));
+    object->ran.clear();
+    stove->mNeedsReset = true;
+    object->PostLoad(226, 5);
+    // Cleaned up (a reset runs the init trees), then the init trees again,
+    // then the load tree.
+    EXPECT_EQ(object->ran, (std::vector<std::pair<short, short>>{{97, 0}, {99, 0}, {97, 0}, {99, 0}, {98, 5}}));
+    stove->mNeedsReset = false;
+    registry.KillObject(object->GetID());
+    stove->mpBehavior = nullptr;
+}
+
+class Rooms : public World
+{
+public:
+    int ResolveRoomID(const FTilePt& at, int level) override { return 0x100 + (at.x >> 4) + 10 * level; }
+    void GetLoadedObjects(std::vector<cXObject*>& out) override { out = loaded; }
+    std::vector<cXObject*> loaded;
+};
+
+TEST(ObjectRegistry, UpdateRoomsMovesLevelZeroToOneFirst)
+{
+    Rooms rooms;
+    WorldInstaller installer(&rooms);
+    cattest::Catalog catalog(cattest::Database(kKinds));
+    ObjectModule registry;
+    SetObjectModule(&registry);
+    registry.Init();
+    cXObject* low = registry.GetXObjectFromID(registry.MakeNewOutOfWorldObject(catalog.Guid(kVase), nullptr));
+    cXObject* high = registry.GetXObjectFromID(registry.MakeNewOutOfWorldObject(catalog.Guid(kVase), nullptr));
+    low->SetLocation(FTilePt{2 * 16, 16});
+    low->SetLevel(0);
+    high->SetLocation(FTilePt{3 * 16, 16});
+    high->SetLevel(2);
+    registry.UpdateRooms(1);
+    EXPECT_EQ(low->GetLevel(), 1);
+    EXPECT_EQ(low->GetData(kFieldRoom), 12); // low byte of 0x100 + 2 + 10
+    EXPECT_EQ(high->GetData(kFieldRoom), 0);
+    registry.UpdateRooms(0);
+    EXPECT_EQ(high->GetData(kFieldRoom), 23);
+
+    low->SetCurFlags(0x7F);
+    high->SetCurFlags(0x7F);
+    rooms.loaded = {low, high};
+    std::vector<cXObject*> lit;
+    registry.GetObjectsWithCursorHighlight(0x10040, lit);
+    EXPECT_EQ(lit, (std::vector<cXObject*>{low, high}));
+    registry.TurnOffAllHighlights(1);
+    EXPECT_EQ(low->GetCurFlags(), 0x7F & ~40);
+    registry.TurnOffAllHighlights(7);
+    EXPECT_EQ(low->GetCurFlags(), 0x7F & ~40);
+    registry.TurnOffAllHighlights(0);
+    EXPECT_EQ(high->GetCurFlags(), 0x7F & ~45);
+    registry.Destroy();
+    SetObjectModule(nullptr);
+}
+
+} // namespace
