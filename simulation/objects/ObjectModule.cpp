@@ -875,9 +875,14 @@ void ObjectModule::UpdateWallAdjacencies()
     // Objects keep their wall adjacency when placement arrives.
 }
 
-void ObjectModule::ClearAwarenessOfObject(cXObject*)
+void ObjectModule::ClearAwarenessOfObject(cXObject* object)
 {
-    // Persons forget objects when the person subsystem arrives.
+    for (std::size_t i = 0; i < mPersons.size(); ++i)
+    {
+        cXObject* person = static_cast<cXObject*>(mPersons[i]);
+        if (person->IsInitDone())
+            GetObjectWorldServices().ForgetObject(person, object);
+    }
 }
 
 void ObjectModule::CleanupPeople(cXObject* object)
@@ -1031,4 +1036,39 @@ ObjectIterator& ObjectIterator::operator++()
     }
     mpCurrent = nullptr;
     return *this;
+}
+
+void ObjectModule::SelectPlayerTavs()
+{
+    ObjectWorldServices& world = GetObjectWorldServices();
+    const unsigned int guid = world.GetPlayerSelectionGUID();
+    world.SetSelectedPerson(guid != 0 ? GetPersonByGUID(static_cast<int>(guid)) : nullptr);
+}
+
+void ObjectModule::ComputeStats(int* valueA, int* valueB, bool* hasKind1, bool* hasKind9, bool* outsideTile)
+{
+    *valueA = 0;
+    *valueB = 0;
+    *hasKind1 = false;
+    *hasKind9 = false;
+    *outsideTile = false;
+    ObjectWorldServices& world = GetObjectWorldServices();
+    for (cXObject* at = mpHead; at; at = at->GetNextObject())
+    {
+        const short kind = at->GetData(59);
+        if (kind == 1)
+            *hasKind1 = true;
+        else if (kind == 9)
+            *hasKind9 = true;
+        if (at->GetType() == cXObject::kTypeNoAutonomy)
+            continue;
+        if (at->IsReallyMultiTile() && at->GetLeadObject() != at)
+            continue;
+        if (!*outsideTile && at->IsInWorld() && at->IsFromCatalog() && (world.GetTileFlags(at->GetCTilePt()) & 0x20) == 0)
+            *outsideTile = true;
+        if (world.IsDeletedByEvict(at))
+            *valueA += at->GetCurrentValue();
+        else if (at->GetBuildModeType() != 0 && at->GetBuildModeType() != 4)
+            *valueB += at->GetCurrentValue();
+    }
 }

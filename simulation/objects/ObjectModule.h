@@ -173,6 +173,9 @@ public:
     void InvalidateAllRoutes();
     bool IsFamilyMemberAwakeAndVisible();
     bool IsSelectionSwitchingAllowed();
+    void SelectPlayerTavs();
+    // The values of the lot's objects and what kinds stand on it.
+    void ComputeStats(int* valueA, int* valueB, bool* hasKind1, bool* hasKind9, bool* outsideTile);
     // Mode 0 clears highlight bits 5, mode 1 bits 40, mode 2 bits 45.
     void TurnOffAllHighlights(unsigned int mode);
     void GetObjectsWithCursorHighlight(unsigned int mask, std::vector<cXObject*>& out);

@@ -14,6 +14,7 @@
 #include <vector>
 
 class cXObject;
+class CTilePt;
 class cXMTObject;
 class ObjSelector;
 class ITavInstance;
@@ -83,6 +84,15 @@ public:
     virtual void DirtyAllPortalRoutes() {}
     // Not sleeping, in the world and selectable by the player.
     virtual bool IsAwakeAndSelectable(cXObject* /*person*/) { return false; }
+    // A person whose set-up is done forgets an object that is going away.
+    virtual void ForgetObject(cXObject* /*person*/, cXObject* /*object*/) {}
+    // The GUID of the person record the game data keeps as the player's
+    // selection; 0 when none or when the record is missing.
+    virtual unsigned int GetPlayerSelectionGUID() { return 0; }
+    // The world grid's flags of a tile, and whether leaving the lot deletes
+    // objects of the kind.
+    virtual unsigned int GetTileFlags(const CTilePt&) { return 0; }
+    virtual bool IsDeletedByEvict(cXObject*) { return false; }
 };
 
 ObjectWorldServices& GetObjectWorldServices();

@@ -218,4 +218,50 @@ TEST_F(Registry, DestroyEndsEveryObjectAndForgetsTheIds)
     registry.Init();
 }
 
+TEST_F(Registry, PlayersSelectionFoundByTheRecordsGuid)
+{
+    cXObject* visitor = Add(kVisitor);
+    world.selectionGuid = kVisitor;
+    registry.SelectPlayerTavs();
+    EXPECT_EQ(world.selected, visitor);
+    world.selectionGuid = kLamp; // a record without a live person
+    registry.SelectPlayerTavs();
+    EXPECT_EQ(world.selected, nullptr);
+}
+
+TEST_F(Registry, DeletingAnObjectMakesPersonsForgetIt)
+{
+    cXObject* visitor = Add(kVisitor);
+    cXObject* lamp = Add(kLamp);
+    const short lampId = lamp->GetID();
+    world.selected = visitor;
+    registry.KillObject(lampId);
+    EXPECT_EQ(world.forgotten, (std::vector<std::pair<short, short>>{{visitor->GetID(), lampId}}));
+    // The selected person deleted: the selection moves on, and is cleared
+    // when it stays on the person.
+    registry.KillObject(visitor->GetID());
+    EXPECT_EQ(world.selected, nullptr);
+}
+
+TEST_F(Registry, StatsCountValuesByHowObjectsLeave)
+{
+    cXObject* vase = Add(kVase);   // deleted on eviction
+    cXObject* clock = Add(kClock); // type 7: skipped
+    registry.MakeNewOutOfWorldObject(Kind(kBedMaster), nullptr);
+    vase->SetData(kFieldCurrentValue, 30);
+    clock->SetData(59, 9);
+    vase->SetData(59, 1);
+    int valueA = -1;
+    int valueB = -1;
+    bool kind1 = false;
+    bool kind9 = false;
+    bool outside = true;
+    registry.ComputeStats(&valueA, &valueB, &kind1, &kind9, &outside);
+    EXPECT_EQ(valueA, 30);
+    EXPECT_EQ(valueB, 0); // build-mode type 0 counts nowhere
+    EXPECT_TRUE(kind1);
+    EXPECT_TRUE(kind9);
+    EXPECT_FALSE(outside); // nothing stands in the world
+}
+
 } // namespace

@@ -63,9 +63,22 @@ public:
     void DespawnTav(short id, bool) override { despawned.push_back(id); }
     void TeleportPerson(cXObject* person, const EVec3&) override { teleported.push_back(person->GetID()); }
 
+    cXObject* GetSelectedPerson() override { return selected; }
+    void SetSelectedPerson(cXObject* person) override { selected = person; }
+    unsigned int GetPlayerSelectionGUID() override { return selectionGuid; }
+    void ForgetObject(cXObject* person, cXObject* object) override
+    {
+        forgotten.emplace_back(person->GetID(), object->GetID());
+    }
+    unsigned int GetTileFlags(const CTilePt& tile) override { return tile.GetX() < 8 ? 0x20u : 0u; }
+    bool IsDeletedByEvict(cXObject* object) override { return object->GetGUID() == kVase; }
+
     int gameState = 0;
     std::vector<short> despawned;
     std::vector<short> teleported;
+    cXObject* selected = nullptr;
+    unsigned int selectionGuid = 0;
+    std::vector<std::pair<short, short>> forgotten;
 };
 
 // Hears the registry's global events.
