@@ -18,6 +18,7 @@ class CTilePt;
 class cXMTObject;
 class ObjSelector;
 class ITavInstance;
+class EResource;
 
 class ObjectWorldServices
 {
@@ -58,6 +59,12 @@ public:
     virtual void DestroyInstance(ITavInstance*) {}
     // 1 when the instance lets its object go.
     virtual bool InstanceCanDestroy(ITavInstance*) { return true; }
+    // The instance learns the object's cursor flags.
+    virtual void SetInstanceFlags(ITavInstance*, unsigned short) {}
+    // One reference on the named dataset (a model and texture package),
+    // null when there is none; and its release.
+    virtual EResource* AddRefDataset(const char*) { return nullptr; }
+    virtual void DelRefDataset(EResource*) {}
 
     // Persons and their relations.
     virtual cXObject* GetSelectedPerson() { return nullptr; }

@@ -11,6 +11,7 @@
 #include "simulation/objects/RoutingSlotsCache.h"
 
 #include <algorithm>
+#include <string>
 
 const int cXObject::sXDirTable[9] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
 const int cXObject::sYDirTable[9] = {-1, -1, 0, 1, 1, 1, 0, -1, 0};
@@ -350,6 +351,8 @@ void cXObject::Reset(bool runMain)
 
     UpdateAge();
     SetIdleStatus(ObjectModule::kIdleFresh);
+    if (cSimulator* simulator = GetSimulator())
+        simulator->RemoveAllForListener(static_cast<std::uint16_t>(mID));
 
     if (IsMultiTile())
         return;
@@ -529,7 +532,15 @@ ITavInstance* cXObject::AllocInstance(int levelOfDetail)
 {
     if (mpSelector && mpSelector->GetIsPerson())
         return nullptr;
-    return GetObjectWorldServices().AllocInstance(this, levelOfDetail);
+    ObjectWorldServices& world = GetObjectWorldServices();
+    // A second allocation would otherwise lose the first reference.
+    if (mpDataset)
+        world.DelRefDataset(mpDataset);
+    const std::string dataset = std::string(GetName()) + "_0";
+    mpDataset = world.AddRefDataset(dataset.c_str());
+    if (IsTVObject() && !mpTvChannels)
+        mpTvChannels = world.AddRefDataset(kTvChannelsDataset);
+    return world.AllocInstance(this, levelOfDetail);
 }
 
 void cXObject::RegisterInstance(ITavInstance* instance)
@@ -556,9 +567,20 @@ void cXObject::DestroyInstance()
 {
     if (!mpInstance)
         return;
+    ObjectWorldServices& world = GetObjectWorldServices();
     ITavInstance* instance = mpInstance;
     mpInstance = nullptr;
-    GetObjectWorldServices().DestroyInstance(instance);
+    if (mpTvChannels)
+    {
+        world.DelRefDataset(mpTvChannels);
+        mpTvChannels = nullptr;
+    }
+    if (mpDataset)
+    {
+        world.DelRefDataset(mpDataset);
+        mpDataset = nullptr;
+    }
+    world.DestroyInstance(instance);
 }
 
 // ---------------------------------------------------------------------------
@@ -859,9 +881,11 @@ void cXObject::TavObjectPlaced(cXObject* object, ITavInstance*)
 {
     if (!object || object->IsPerson())
         return;
-    // The display learns the cleared flags when the presentation layer
-    // arrives.
     int guard = 0;
     for (cXObject* at = object; at && guard < 0x4000; at = at->GetContainedObject(0), ++guard)
+    {
         at->SetCurFlags(static_cast<unsigned short>(at->GetCurFlags() & ~0xC0u));
+        if (at->mpInstance)
+            GetObjectWorldServices().SetInstanceFlags(at->mpInstance, at->GetCurFlags());
+    }
 }

@@ -159,6 +159,8 @@ public:
     static constexpr unsigned int kReconType = 0x584F424A; // 'XOBJ'
     // Elevation not yet computed.
     static constexpr float kNoElevation = -100.0f;
+    // The dataset every television shares besides its own.
+    static constexpr const char* kTvChannelsDataset = "tv_channels";
 
     explicit cXObject(ObjSelector* selector);
     ~cXObject() override;
@@ -489,5 +491,6 @@ protected:
     int mDialogValue = 0;
     int mDialogType = 0;
     EResource* mpDataset = nullptr;
+    EResource* mpTvChannels = nullptr;
     bool mReleased = false;
 };

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 namespace
 {
 
@@ -206,8 +209,17 @@ public:
     void AttachInstance(ITavInstance* instance, cXObject*) override { attached.push_back(instance); }
     void DestroyInstance(ITavInstance* instance) override { destroyed.push_back(instance); }
     bool InstanceCanDestroy(ITavInstance*) override { return letGo; }
+    ITavInstance* AllocInstance(cXObject*, int) override { return reinterpret_cast<ITavInstance*>(0x3000); }
+    EResource* AddRefDataset(const char* name) override
+    {
+        datasets.emplace_back(name);
+        return reinterpret_cast<EResource*>(static_cast<std::uintptr_t>(0x100 * datasets.size()));
+    }
+    void DelRefDataset(EResource* dataset) override { released.push_back(dataset); }
     std::vector<ITavInstance*> attached;
     std::vector<ITavInstance*> destroyed;
+    std::vector<std::string> datasets;
+    std::vector<EResource*> released;
     bool letGo = true;
 };
 
@@ -234,6 +246,33 @@ TEST(ObjectLifecycle, RenderInstanceGoesWithTheObject)
     display.letGo = true;
     registry.KillObject(id);
     EXPECT_EQ(display.destroyed, (std::vector<ITavInstance*>{first, second}));
+    registry.Destroy();
+    SetObjectModule(nullptr);
+}
+
+TEST(ObjectLifecycle, InstanceHoldsTheKindsDatasetsWhileItLives)
+{
+    Display display;
+    WorldInstaller installer(&display);
+    const std::string kinds = std::string(kKinds) + R"(, {"name": "telly", "definitions": [{"id": 1, "guid": 506368585}]})";
+    cattest::Catalog catalog(cattest::Database(kinds));
+    ObjectModule registry;
+    SetObjectModule(&registry);
+    registry.Init();
+    cXObject* person = registry.GetXObjectFromID(registry.MakeNewOutOfWorldObject(catalog.Guid(kVisitor), nullptr));
+    EXPECT_EQ(person->AllocInstance(0), nullptr);
+    EXPECT_TRUE(display.datasets.empty());
+
+    cXObject* tv = registry.GetXObjectFromID(registry.MakeNewOutOfWorldObject(catalog.Guid(506368585), nullptr));
+    ITavInstance* instance = tv->AllocInstance(0);
+    ASSERT_NE(instance, nullptr);
+    tv->SetInstance(instance);
+    EXPECT_EQ(display.datasets, (std::vector<std::string>{"telly_0", "tv_channels"}));
+    tv->DestroyInstance();
+    EXPECT_EQ(display.released.size(), 2u);
+    EXPECT_EQ(tv->GetITavInstance(), nullptr);
+    tv->DestroyInstance(); // nothing left to release
+    EXPECT_EQ(display.released.size(), 2u);
     registry.Destroy();
     SetObjectModule(nullptr);
 }
