@@ -18,6 +18,7 @@ class CTilePt;
 class cXMTObject;
 class ObjSelector;
 class ITavInstance;
+class Neighbor;
 class EResource;
 
 class ObjectWorldServices
@@ -91,6 +92,8 @@ public:
     virtual void DirtyAllPortalRoutes() {}
     // Not sleeping, in the world and selectable by the player.
     virtual bool IsAwakeAndSelectable(cXObject* /*person*/) { return false; }
+    // The live person of a person record.
+    virtual bool IsPersonOf(cXObject* /*person*/, const Neighbor* /*record*/) { return false; }
     // A person whose set-up is done forgets an object that is going away.
     virtual void ForgetObject(cXObject* /*person*/, cXObject* /*object*/) {}
     // The GUID of the person record the game data keeps as the player's

@@ -889,3 +889,41 @@ void cXObject::TavObjectPlaced(cXObject* object, ITavInstance*)
             GetObjectWorldServices().SetInstanceFlags(at->mpInstance, at->GetCurFlags());
     }
 }
+
+bool cXObject::IsInteractionLeader() const
+{
+    return !IsMultiTile() || GetDefField(ObjDefinition::kLeadValueOffset) <= 0;
+}
+
+cXObject* cXObject::GetBedAvailability(int& free, int& total, bool& mine, const Neighbor* neighbor)
+{
+    mine = false;
+    auto holdsTheirs = [neighbor](const cXObject* place) {
+        cXObject* held = place->GetContainedObject(0);
+        return held && held->IsPerson() && GetObjectWorldServices().IsPersonOf(held, neighbor);
+    };
+    if (!IsReallyMultiTile())
+    {
+        total = 1;
+        free = GetContainedObject(0) ? 0 : 1;
+        return free ? this : nullptr;
+    }
+    free = 0;
+    total = 0;
+    cXObject* first = nullptr;
+    for (cXObject* part = GetLeadObject(); part; part = NextPartOf(part))
+    {
+        if (!part->IsInteractionLeader())
+            continue;
+        ++total;
+        if (!part->GetContainedObject(0))
+        {
+            ++free;
+            if (!first)
+                first = part;
+        }
+        else if (holdsTheirs(part))
+            mine = true;
+    }
+    return first;
+}

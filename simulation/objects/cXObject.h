@@ -27,6 +27,7 @@ class ReconBuffer;
 class RelMatrix;
 class EResource;
 class cXObject;
+class Neighbor;
 
 // A place in slot terms: in the world at a location and level, or in a
 // 0-based containment slot of a container (at the container's location).
@@ -419,6 +420,12 @@ public:
     void SetRoutingSlot(int index, const RoutingSlot& slot);
     void ExtractContainedTavs();
     void TavObjectPlaced(cXObject* object, ITavInstance* instance);
+    // Beds: how many sleeping places there are and are free, whether one
+    // holds the record's person; the first free place, or null.
+    cXObject* GetBedAvailability(int& free, int& total, bool& mine, const Neighbor* neighbor);
+    // False only for a part of a group whose definition gives it a positive
+    // lead value.
+    bool IsInteractionLeader() const;
 
     // Through the registry.
     static cXObject* GetObjectFromID(short id);

@@ -160,6 +160,40 @@ TEST(RoutingSlotsCache, FirstListWins)
     EXPECT_EQ(cache.GetRoutingSlot(0xFFFFFFF0u, 1, -7, 1), nullptr);
 }
 
+TEST_F(Registry, BedAvailability)
+{
+    const Neighbor* record = reinterpret_cast<const Neighbor*>(0x10);
+    int free = -1;
+    int total = -1;
+    bool mine = true;
+    cXObject* lamp = Add(kLamp);
+    EXPECT_EQ(lamp->GetBedAvailability(free, total, mine, record), lamp);
+    EXPECT_EQ(free, 1);
+    EXPECT_EQ(total, 1);
+    EXPECT_FALSE(mine);
+    cXObject* sleeper = Add(kVisitor);
+    PlacementSpec inLamp(lamp->GetLocation(), 1, lamp, 0);
+    sleeper->Place(&inLamp);
+    EXPECT_EQ(lamp->GetBedAvailability(free, total, mine, record), nullptr);
+    EXPECT_EQ(free, 0);
+    sleeper->HierSever();
+
+    cXObject* lead = registry.GetXObjectFromID(registry.MakeNewOutOfWorldObject(Kind(kBedMaster), nullptr));
+    cXObject* other = registry.GetObjectByGUID(kBedPart01);
+    // Leaders: the lead and the part at (0, 1); the other two have a
+    // positive lead value.
+    EXPECT_EQ(other->GetBedAvailability(free, total, mine, record), lead);
+    EXPECT_EQ(total, 2);
+    EXPECT_EQ(free, 2);
+    PlacementSpec inLead(lead->GetLocation(), 1, lead, 0);
+    sleeper->Place(&inLead);
+    EXPECT_EQ(lead->GetBedAvailability(free, total, mine, record), other);
+    EXPECT_EQ(free, 1);
+    EXPECT_TRUE(mine);
+    EXPECT_EQ(lead->GetBedAvailability(free, total, mine, nullptr), other);
+    EXPECT_FALSE(mine);
+}
+
 } // namespace
 
 namespace

@@ -1,6 +1,7 @@
 // A registry over a small catalogue of test kinds compiled by the disc's
 // compiler: a lamp with two object slots, a routing slot and a sprite slot;
-// a 2 x 2 bed (master, lead and three parts); a singleton clock of type 7; a
+// a 2 x 2 bed (master, lead and three parts, each with a slot; two of the
+// parts are not interaction leaders); a singleton clock of type 7; a
 // visiting person; a second lamp kind sharing nothing. The world is 16 x 16
 // tiles and records what the registry tells the subsystems above it.
 #pragma once
@@ -43,10 +44,11 @@ inline const char* kKinds = R"(,
         {"type": "sprite", "z": 2.0}]}]},
     {"name": "bed", "definitions": [
         {"id": 1, "guid": 4608, "group": 9, "subIndex": -1, "price": 900},
-        {"id": 2, "guid": 4609, "group": 9, "subIndex": [0, 0]},
-        {"id": 3, "guid": 4610, "group": 9, "subIndex": [1, 0], "lead": 1},
-        {"id": 4, "guid": 4611, "group": 9, "subIndex": [0, 1]},
-        {"id": 5, "guid": 4612, "group": 9, "subIndex": [1, 1], "subTileKey": 2}]},
+        {"id": 2, "guid": 4609, "group": 9, "subIndex": [0, 0], "slotResource": 6, "leadValue": 1},
+        {"id": 3, "guid": 4610, "group": 9, "subIndex": [1, 0], "lead": 1, "slotResource": 6},
+        {"id": 4, "guid": 4611, "group": 9, "subIndex": [0, 1], "slotResource": 6},
+        {"id": 5, "guid": 4612, "group": 9, "subIndex": [1, 1], "subTileKey": 2, "slotResource": 6, "leadValue": 1}],
+     "slots": [{"id": 6, "slots": [{"type": "object"}]}]},
     {"name": "clock", "definitions": [{"id": 1, "guid": 4864, "type": 7, "singleton": 1}]},
     {"name": "visitor", "definitions": [{"id": 1, "guid": 5120, "type": 2}]},
     {"name": "vase", "definitions": [{"id": 1, "guid": 5376, "attributeCount": 3, "staticAttributeCount": 2}]},
@@ -72,6 +74,10 @@ public:
     }
     unsigned int GetTileFlags(const CTilePt& tile) override { return tile.GetX() < 8 ? 0x20u : 0u; }
     bool IsDeletedByEvict(cXObject* object) override { return object->GetGUID() == kVase; }
+    bool IsPersonOf(cXObject* person, const Neighbor* record) override
+    {
+        return record && person->GetGUID() == kVisitor;
+    }
 
     int gameState = 0;
     std::vector<short> despawned;
