@@ -732,7 +732,11 @@ void ObjectModule::KillAllObjects()
     ObjectWorldServices& world = GetObjectWorldServices();
     world.CancelAllLoadingRequests();
     mKillingAll = true;
-    cXObject::sCameraAnimPending = false;
+    if (cXObject::sCameraAnimPending)
+    {
+        world.ReleaseCameraAnim();
+        cXObject::sCameraAnimPending = false;
+    }
     for (cXObject* at = mpHead; at; at = at->GetNextObject())
         at->RunTree(cXObject::kEntryAllKilled, 0, nullptr);
     mKillingAllBusy = true;
@@ -757,6 +761,8 @@ void ObjectModule::KillAllObjects()
     std::vector<cXObject*>().swap(mRegistry);
     std::fill(std::begin(mReserved), std::end(mReserved), nullptr);
     std::vector<int>().swap(mStatus);
+    world.RemoveMarkedSprites();
+    world.FlushPassiveInfluences();
     world.CancelAllLoadingRequests();
     mKillingAll = false;
 }

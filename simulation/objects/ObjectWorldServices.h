@@ -79,6 +79,15 @@ public:
     virtual cXObject* GetPieMenuSelectedObject() { return nullptr; }
     virtual void ClearPieMenuSelection() {}
 
+    // Persons' influence map, the sprite renderer and the sound front end
+    // forget an object; the camera lets go of a pending animation.
+    virtual void RemoveFromPassiveInfluences(cXObject*) {}
+    virtual void FlushPassiveInfluences() {}
+    virtual void FreeSpriteRenderer(cXObject*) {}
+    virtual void RemoveMarkedSprites() {}
+    virtual void SilenceSounds(short /*objectId*/) {}
+    virtual void ReleaseCameraAnim() {}
+
     // Author mode runs no after-init trees.
     virtual bool IsAuthorMode() { return false; }
     virtual bool IsNeighborhoodLoaded() { return false; }

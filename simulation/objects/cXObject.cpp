@@ -61,11 +61,13 @@ cXObject::~cXObject()
     // the display pointing at freed memory.
     if (!mReleased)
         OSPanic("object", 235, "QZ_DEBUG_BREAK");
-    GetObjectWorldServices().ObjectBailingOut(this);
+    ObjectWorldServices& world = GetObjectWorldServices();
+    world.ObjectBailingOut(this);
     DestroyInstance();
     CatalogDeletingInstance(mpSelector);
     if (mpInventory)
         GetObjectTownServices().DestroyInventory(mpInventory);
+    world.SilenceSounds(mID);
     mpSelector = nullptr;
 }
 
@@ -351,6 +353,7 @@ void cXObject::Reset(bool runMain)
 
     UpdateAge();
     SetIdleStatus(ObjectModule::kIdleFresh);
+    GetObjectWorldServices().RemoveFromPassiveInfluences(this);
     if (cSimulator* simulator = GetSimulator())
         simulator->RemoveAllForListener(static_cast<std::uint16_t>(mID));
 
@@ -436,6 +439,7 @@ void cXObject::Cleanup(cXObject* who)
         TreeTav::Reset(GetBehavior(), GetTreeID(kEntryMain));
     }
     SetIdleStatus(ObjectModule::kIdleFresh);
+    GetObjectWorldServices().SilenceSounds(mID);
     if (ObjectModule* registry = ObjectModule::Get(); registry && registry->GetTutorialObject() == this)
         registry->SetTutorialObject(nullptr);
 }
@@ -521,6 +525,8 @@ void cXObject::CleanupForDelete()
 {
     if (ObjectModule* registry = ObjectModule::Get())
         registry->ClearAwarenessOfObject(this);
+    GetObjectWorldServices().FreeSpriteRenderer(this);
+    GetObjectWorldServices().RemoveFromPassiveInfluences(this);
 }
 
 bool cXObject::CanDestroy()

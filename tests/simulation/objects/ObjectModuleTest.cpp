@@ -1,4 +1,5 @@
 #include "simulation/base/BehaviorTree.h"
+#include "simulation/base/cSimulator.h"
 #include "tests/simulation/base/TreeFixture.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
@@ -241,6 +242,22 @@ TEST_F(Registry, DeletingAnObjectMakesPersonsForgetIt)
     // when it stays on the person.
     registry.KillObject(visitor->GetID());
     EXPECT_EQ(world.selected, nullptr);
+}
+
+TEST_F(Registry, SelectionSwitchingNeedsATownAndTwentyTicksOrAuthorMode)
+{
+    cSimulator simulator;
+    simulator.Init();
+    simulator.ReleasePause();
+    EXPECT_FALSE(registry.IsSelectionSwitchingAllowed());
+    world.neighborhood = true;
+    EXPECT_FALSE(registry.IsSelectionSwitchingAllowed());
+    world.author = true;
+    EXPECT_TRUE(registry.IsSelectionSwitchingAllowed());
+    world.author = false;
+    for (int i = 0; i < 20; ++i)
+        simulator.SimulateOneTick();
+    EXPECT_TRUE(registry.IsSelectionSwitchingAllowed());
 }
 
 TEST_F(Registry, StatsCountValuesByHowObjectsLeave)

@@ -74,12 +74,16 @@ public:
     }
     unsigned int GetTileFlags(const CTilePt& tile) override { return tile.GetX() < 8 ? 0x20u : 0u; }
     bool IsDeletedByEvict(cXObject* object) override { return object->GetGUID() == kVase; }
+    bool IsNeighborhoodLoaded() override { return neighborhood; }
+    bool IsAuthorMode() override { return author; }
     bool IsPersonOf(cXObject* person, const Neighbor* record) override
     {
         return record && person->GetGUID() == kVisitor;
     }
 
     int gameState = 0;
+    bool neighborhood = false;
+    bool author = false;
     std::vector<short> despawned;
     std::vector<short> teleported;
     cXObject* selected = nullptr;
