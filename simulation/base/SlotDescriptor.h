@@ -184,6 +184,9 @@ public:
 class ObjectSlot : public Slot
 {
 public:
+    // An empty slot: element 0 of an object's slots, the link to what is
+    // stacked on it, and the slots a saved object brings beyond its kind's.
+    ObjectSlot() = default;
     explicit ObjectSlot(const SlotDescriptor* descriptor);
     // 0 stands for the standard height of 5.
     void SetHeight(int height) { mHeight = height != 0 ? height : 5; }
@@ -196,6 +199,8 @@ public:
     int value = 50;
     unsigned int flags = 0;
     int sharedValue = 0;
+    // The id of the object held; 0 when empty.
+    short occupant = 0;
 
 private:
     int mHeight = 5;

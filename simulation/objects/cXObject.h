@@ -10,6 +10,7 @@
 #include "foundation/EVector.h"
 #include "simulation/base/BString.h"
 #include "simulation/base/SimServices.h"
+#include "simulation/base/SlotDescriptor.h"
 #include "simulation/objects/CTilePt.h"
 #include "simulation/objects/FTileRect.h"
 #include "simulation/objects/OrvikVariableSet.h"
@@ -25,6 +26,43 @@ class ObjectFolder;
 class ReconBuffer;
 class RelMatrix;
 class EResource;
+class cXObject;
+class Neighbor;
+
+// A place in slot terms: in the world at a location and level, or in a
+// 0-based containment slot of a container (at the container's location).
+struct PlacementSpec
+{
+    bool valid = false;
+    FTilePt location{};
+    cXObject* container = nullptr;
+    int slot = -1;
+    int level = 0;
+
+    // Not in the world.
+    explicit PlacementSpec(bool) {}
+    PlacementSpec(const FTilePt& loc, int lvl, cXObject* holder, int slotIndex);
+    // The object's present place.
+    explicit PlacementSpec(cXObject* object);
+};
+
+// The same place in the terms of the parent's slot vector: index 0 is
+// stacked on the parent, k the containment slot k - 1, -1 a root on a tile.
+struct HierarchySite
+{
+    bool valid = false;
+    FTilePt location{};
+    cXObject* parent = nullptr;
+    int index = -1;
+    int level = 0;
+
+    HierarchySite() = default;
+    explicit HierarchySite(const PlacementSpec* spec);
+    // The object's present site.
+    explicit HierarchySite(cXObject* object);
+    // At a slot of the parent, at the parent's level.
+    HierarchySite(cXObject* parentObject, const FTilePt& loc, int slotIndex);
+};
 
 // Data fields the object core itself reads and writes.
 enum ObjDataField : short
@@ -35,8 +73,13 @@ enum ObjDataField : short
     kFieldFlags = 8,
     kFieldObjectID = 11,
     kFieldHierarchySite = 14,
+    kFieldAgeYears = 18,
+    kFieldCreated21 = 21,
+    kFieldCreated24 = 24,
+    kFieldParentID = 26,
     kFieldBroken = 15,
     kFieldLightSource = 16,
+    kFieldRoomScoreImpact = 7,
     kFieldRoom = 29,
     kFieldNoInteractions = 34,
     kFieldDirtiness = 39,
@@ -44,10 +87,16 @@ enum ObjDataField : short
     kFieldCurrentValue = 41,
     kFieldPlacementFlags = 42,
     kFieldUserFlags = 43,
+    kFieldCreatedYear = 45,
+    kFieldCreatedMonth = 46,
+    kFieldCreatedDay = 47,
+    kFieldAgeMonths = 48,
     kFieldLightingContribution = 51,
     kFieldColorIndex = 55,
+    kFieldDefinitionCopy = 58,
     kFieldAnimFlags = 56,
     kFieldInUse = 62,
+    kFieldKept67 = 67,
     kFieldLevel = 69,
     kFieldLotID = 72,
 };
@@ -72,10 +121,28 @@ public:
     enum MiscFlag : unsigned int
     {
         kMiscHiliteMask = 0x1F,
-        kMiscKeepStateThroughCleanup = 0x40,
+        kMiscKeepStateThroughCleanup = 0x40, // also: being deleted
+        kMiscMadeOutOfWorld = 0x80,
         kMiscTreeErrorPending = 0x100,
         kMiscConstructed = 0x200,
+        kMiscKilledWithoutKeep = 0x1000,
     };
+    // Entry points of the life cycle.
+    enum LifeEntry : int
+    {
+        kEntryInit = 0,
+        kEntryMain = 1,
+        kEntryLoad = 2,
+        kEntryCleanup = 3,
+        kEntryAllKilled = 17,
+        kEntryAfterInit = 35,
+    };
+    // The definition's value copied into data field 58 at every reset.
+    static constexpr unsigned int kDefinitionCopyOffset = 98;
+    static constexpr unsigned int kInitialDepreciationOffset = 70;
+    static constexpr unsigned int kDailyDepreciationOffset = 72;
+    static constexpr unsigned int kNoDepreciationOffset = 74;
+    static constexpr unsigned int kDepreciationLimitOffset = 76;
     static constexpr int kTempCount = 8;
     // The string set that names the semi-global attributes.
     static constexpr short kSemiAttrNamesID = 256;
@@ -93,6 +160,8 @@ public:
     static constexpr unsigned int kReconType = 0x584F424A; // 'XOBJ'
     // Elevation not yet computed.
     static constexpr float kNoElevation = -100.0f;
+    // The dataset every television shares besides its own.
+    static constexpr const char* kTvChannelsDataset = "tv_channels";
 
     explicit cXObject(ObjSelector* selector);
     ~cXObject() override;
@@ -116,25 +185,26 @@ public:
     // placement, containment, interactions, damage and saving do nothing and
     // refuse until those parts of the class arrive.
     virtual void PostInit() {}
-    virtual bool AllocInstance(eLevelOfDetailInstance) { return false; }
-    virtual void RegisterInstance(ITavInstance*) {}
-    virtual void SetInstance(ITavInstance*) {}
-    virtual void UnRegisterInstance(ITavInstance*) {}
-    virtual void DestroyInstance() {}
-    virtual void CleanupForDelete() {}
+    virtual ITavInstance* AllocInstance(int levelOfDetail);
+    virtual void RegisterInstance(ITavInstance* instance);
+    virtual void SetInstance(ITavInstance* instance);
+    virtual void UnRegisterInstance(ITavInstance* instance);
+    virtual void DestroyInstance();
+    virtual void CleanupForDelete();
     virtual void DebugDraw(ERC*) {}
     virtual unsigned int GetDebugDrawColor() { return 0; }
     virtual void TransitionToNewHouse(short, short, short) {}
-    virtual void Cleanup(cXObject*) {}
+    virtual void Cleanup(cXObject* who);
     virtual bool GosubObjectTree(cXObject*, short*, short, bool, bool) { return false; }
-    virtual void JustBorn() {}
-    virtual void DayPassed() {}
+    virtual void JustBorn();
+    virtual void DayPassed();
     using TreeTav::Initialize;
-    virtual void Initialize() {}
+    virtual void Initialize();
     using TreeTav::Reset;
-    virtual void Reset(bool) {}
-    // The second argument is the kind of entry into the house.
-    virtual void PostLoad(int, int) {}
+    virtual void Reset(bool runMain);
+    // After the object was read from a save; the second argument is the kind
+    // of entry into the house.
+    virtual void PostLoad(int version, int transition);
     virtual int CalcArmorAgainstDamage(const Weather::DamageEvent&, Armor&) { return 0; }
     virtual void Turn(int) {}
     virtual bool Pickup() { return false; }
@@ -154,8 +224,8 @@ public:
     virtual bool IsLocationRoutable(const FTilePt&, int) { return false; }
     virtual float GetStreamingRadius() { return 0.0f; }
     virtual float GetDebugDrawRadius() { return 0.3f; }
-    virtual void* GetSpriteSlot() { return nullptr; }
-    virtual void* GetSpriteSlot(unsigned int) { return nullptr; }
+    virtual SpriteSlot* GetSpriteSlot();
+    virtual SpriteSlot* GetSpriteSlot(unsigned int n);
     virtual void PreSave() {}
     virtual bool IsPartOfMe(cXObject* other) { return other == this; }
     virtual void ForceLocation() {}
@@ -166,6 +236,7 @@ public:
     virtual cXObject* GetLeadObject() { return this; }
     virtual bool CanBurn() { return (GetData(kFieldAbilityFlags) & 0x20) != 0; }
     bool IsPerson() const override { return false; }
+    virtual bool CanDestroy();
     virtual bool IsVehicle() const { return false; }
     virtual bool IsShell() const { return false; }
     virtual bool IsSwimmingPool() const { return false; }
@@ -262,6 +333,7 @@ public:
     // Identity and place.
     void SetID(short id) { mID = id; }
     void SetNext(cXObject* next) { mpNext = next; }
+    cXObject* GetNextObject() const { return mpNext; }
     void SetLocation(const FTilePt& location) { mLocation = location; }
     void GetLocation(FTilePt* out) const { *out = mLocation; }
     CTilePt GetCTilePt() const { return CTilePt(mLocation, GetLevel()); }
@@ -295,10 +367,65 @@ public:
     int GetDialogValue(int type) const { return type == mDialogType ? mDialogValue : -1; }
     InventoryItems* GetInventory() const { return mpInventory; }
     bool IsInitDone() const { return mInitDone && mpSelector && mID != 0; }
+    bool IsReleased() const { return mReleased; }
     // A directly controlled person skips the tile-flag test of placement.
     void SetDirectControl(bool on) { mDirectControl = on; }
     bool GetDirectControl() const { return mDirectControl; }
-    int GetObjectSlotCount() const { return mObjectSlotCount; }
+    int GetObjectSlotCount() const { return CountObjectSlots(); }
+
+    // Life cycle.
+    // Runs the entry point's tree to its end; 0 when the kind has none.
+    int RunTree(int entry, short param, short* params);
+    void RunTree(ObjEntryPoint entry, short argument, short* params) override
+    {
+        RunTree(static_cast<int>(entry), argument, params);
+    }
+    void UpdateAge();
+    void ApplyDepreciation() override;
+    void ClearAttributes();
+    void HandleError() override;
+    // The only way an object may end.
+    void DestroyObject();
+    ITavInstance* GetITavInstance() override { return mpInstance; }
+
+    // Containment: element 0 of the object slots is the link to the object
+    // stacked on this one, elements 1..N the containment slots.
+    int CountObjectSlots() const { return mObjectSlots.empty() ? 0 : static_cast<int>(mObjectSlots.size()) - 1; }
+    int HierCountSlots() const { return static_cast<int>(mObjectSlots.size()); }
+    void HierSetSite(const HierarchySite* site);
+    void HierSever();
+    void HierGetSite(HierarchySite* site);
+    static cXObject* HierGetObject(const HierarchySite* site);
+    cXObject* HierGetParent() const;
+    cXObject* HierGetChild(int index) const;
+    void Place(PlacementSpec* spec);
+    void GetPlacementSpec(PlacementSpec* spec);
+    void GetPlacementInfo(FTilePt* location, int* level, cXObject** container, short* slot, bool* inWorld);
+    cXObject* GetNextObjectSibling() const { return HierGetChild(0); }
+    cXObject* GetPrevObjectSibling() const;
+    cXObject* GetContainer() const;
+    bool IsContained();
+    short GetContainerID();
+    int GetContainedSlotNum();
+    ObjectSlot* GetObjectSlot(int slot);
+    const ObjectSlot* GetObjectSlot(int slot) const;
+    cXObject* GetContainedObject(int slot) const;
+    // The tile of the object is in the registry's world.
+    bool IsTileInBounds() const;
+
+    // Slots.
+    void LoadSlots();
+    int GetNumRoutingSlots() const;
+    const RoutingSlot* GetRoutingSlot(int index) const;
+    void SetRoutingSlot(int index, const RoutingSlot& slot);
+    void ExtractContainedTavs();
+    void TavObjectPlaced(cXObject* object, ITavInstance* instance);
+    // Beds: how many sleeping places there are and are free, whether one
+    // holds the record's person; the first free place, or null.
+    cXObject* GetBedAvailability(int& free, int& total, bool& mine, const Neighbor* neighbor);
+    // False only for a part of a group whose definition gives it a positive
+    // lead value.
+    bool IsInteractionLeader() const;
 
     // Through the registry.
     static cXObject* GetObjectFromID(short id);
@@ -341,6 +468,10 @@ protected:
     std::vector<short> mSemiAttributes;
     std::vector<short> mStaticAttributes;
     std::vector<short> mObjectArray;
+    std::vector<ObjectSlot> mObjectSlots;
+    std::vector<RoutingSlot> mRoutingSlots;
+    std::vector<SpriteSlot> mSpriteSlots;
+    ITavInstance* mpInstance = nullptr;
     short mAnimForwardTarget = 0;
     short mTemps[kTempCount] = {};
     OrvikVariableSet mData;
@@ -352,7 +483,6 @@ protected:
     FTileRect mRect;
     unsigned int mMiscFlags = kMiscConstructed;
     ObjSelector* mpSelector = nullptr;
-    int mObjectSlotCount = 0;
     unsigned short mCurFlags = 0;
     bool mDirectControl = false;
     cXObject* mpSyncObject = nullptr;
@@ -368,5 +498,6 @@ protected:
     int mDialogValue = 0;
     int mDialogType = 0;
     EResource* mpDataset = nullptr;
+    EResource* mpTvChannels = nullptr;
     bool mReleased = false;
 };

@@ -3,6 +3,7 @@
 #include "simulation/objects/ObjectFolder.h"
 #include "tools/disc/ObjectDbCompiler.h"
 #include "tools/disc/QuickdataCompiler.h"
+#include "tests/simulation/objects/CatalogFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,75 +14,9 @@
 namespace
 {
 
-// The three required files, then whatever a test adds.
-std::string Database(const std::string& more, bool withBaby = true)
-{
-    std::string source = R"({"objects": [
-        {"name": "global", "definitions": [{"id": 1, "guid": 1000}]},
-        {"name": "template_person", "definitions": [{"id": 128, "guid": 2144955220, "type": 2, "typeAttributeCount": 3}]})";
-    if (withBaby)
-        source += R"(, {"name": "qlm7_baby", "definitions": [{"id": 128, "guid": 3000, "type": 2}]})";
-    return source + more + "]}";
-}
-
-const char* kCreateATav = R"({"tables": [{"name": "Tav::NPC", "fields": [{"name": "key", "type": "string"}],
-    "rows": [{"name": "Baby", "key": "npc_baby"}, {"name": "Mailman", "key": "npc_mailman"}]}]})";
-const char* kObjects = R"({"tables": [{"name": "RumbleDataElement", "fields": [{"name": "strength", "type": "i32"}],
-    "rows": [{"name": "soft", "strength": 3}]}]})";
-
-// A compact table image, fixed up and kept.
-struct Tables
-{
-    tavsdisc::Bytes bytes;
-    EQImage image;
-    EQTableSet set{&image, 16};
-    explicit Tables(const char* source)
-    {
-        std::string error;
-        EXPECT_TRUE(tavsdisc::CompileCompactTables(source, bytes, error)) << error;
-        bytes.push_back(0);
-        image.Set(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
-        EXPECT_TRUE(ERQuickdata::FixupExQuickdata(image, bytes.data()).IsValid());
-    }
-};
-
-class Catalog
-{
-public:
-    explicit Catalog(const std::string& objects, bool skip = true) : mObjects(kObjects), mCreateATav(kCreateATav)
-    {
-        std::string error;
-        EXPECT_TRUE(tavsdisc::CompileObjectDatabase(objects, mImage, error)) << error;
-        ObjectFolder::DatabaseSources sources;
-        sources.objects = &mObjects.set;
-        sources.createATav = &mCreateATav.set;
-        sources.image = mImage.data();
-        sources.size = static_cast<unsigned int>(mImage.size());
-        folder.Init("./", skip, sources);
-        SetObjectFolder(&folder);
-    }
-    Catalog(const Catalog&) = delete;
-    Catalog& operator=(const Catalog&) = delete;
-    ~Catalog() { SetObjectFolder(nullptr); }
-
-    ObjSelector* Guid(unsigned int guid) { return folder.GetSelectorByGUID(static_cast<int>(guid)); }
-    std::vector<unsigned int> Order()
-    {
-        std::vector<unsigned int> guids;
-        for (ObjSelector* s = folder.GetNextSelector(nullptr); s; s = folder.GetNextSelector(s))
-            guids.push_back(s->GetGUID());
-        return guids;
-    }
-
-private:
-    // The data outlives the catalogue made from it.
-    Tables mObjects;
-    Tables mCreateATav;
-    tavsdisc::Bytes mImage;
-
-public:
-    ObjectFolder folder;
-};
+using cattest::Catalog;
+using cattest::Database;
+using cattest::Tables;
 
 TEST(ObjectFolder, RequiredFilesAndCaseOfNames)
 {

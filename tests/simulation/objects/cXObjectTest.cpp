@@ -29,10 +29,19 @@ struct Kind
     }
 };
 
-class Person : public cXObject
+// An object the test owns outright, ended with its scope: it counts as
+// released, as the registry's own deletion would leave it.
+class Local : public cXObject
 {
 public:
     using cXObject::cXObject;
+    ~Local() override { mReleased = true; }
+};
+
+class Person : public Local
+{
+public:
+    using Local::Local;
     bool IsPerson() const override { return true; }
 };
 
@@ -60,7 +69,7 @@ private:
 
 TEST(cXObject, InWorldNeedsBothTilesAboveZero)
 {
-    cXObject object(nullptr);
+    Local object(nullptr);
     EXPECT_FALSE(object.IsInWorld()); // (-1, -1) at construction
     const struct
     {
@@ -76,7 +85,7 @@ TEST(cXObject, InWorldNeedsBothTilesAboveZero)
 
 TEST(cXObject, WithoutDefinitionEveryTypeTestIsFalse)
 {
-    cXObject object(nullptr);
+    Local object(nullptr);
     EXPECT_EQ(object.GetType(), 0);
     EXPECT_FALSE(object.IsPortal() || object.IsDoor() || object.IsGate() || object.IsWindow() ||
                  object.IsStructure() || object.IsRoof() || object.IsHutObject() || object.IsMultiTile());
@@ -103,7 +112,7 @@ TEST(cXObject, PortalsAreDoorsGatesOrWindows)
                 kind.selector.mRecord = db.Database().GetRecord(i);
         }
         kind.selector.mDefID = 128;
-        cXObject object(&kind.selector);
+        Local object(&kind.selector);
         EXPECT_EQ(object.IsDoor(), c.door) << c.file << c.height;
         EXPECT_EQ(object.IsGate(), c.gate) << c.file << c.height;
         EXPECT_EQ(object.IsWindow(), c.window) << c.file << c.height;
@@ -116,7 +125,7 @@ TEST(cXObject, DefinitionSizesItsArrays)
                {ObjDefinition::kStaticAttrCountOffset, 2},
                {ObjDefinition::kArraySizeOffset, 5},
                {ObjDefinition::kGUIDOffset, static_cast<int>(0xB3593868u)}});
-    cXObject object(&kind.selector);
+    Local object(&kind.selector);
     EXPECT_EQ(object.CountAttributes(), 3);
     object.SetAttr(2, 9);
     object.SetAttr(3, 9); // past the end: dropped
@@ -131,7 +140,7 @@ TEST(cXObject, DefinitionSizesItsArrays)
 
 TEST(cXObject, DialogValueOnlyForItsType)
 {
-    cXObject object(nullptr);
+    Local object(nullptr);
     object.SetDialogType(3);
     object.SetDialogValue(12);
     EXPECT_EQ(object.GetDialogValue(3), 12);
@@ -142,11 +151,11 @@ TEST(cXObject, AnimForwardPersonWhileItExistsAndIsAPerson)
 {
     Registry registry;
     SetObjectModule(&registry);
-    cXObject thing(nullptr);
+    Local thing(nullptr);
     Person person(nullptr);
     registry.one = &thing;
     registry.two = &person;
-    cXObject object(nullptr);
+    Local object(nullptr);
     object.SetAnimForwardTarget(1);
     EXPECT_EQ(object.GetAnimForwardPerson(), nullptr);
     object.SetAnimForwardTarget(2);
@@ -160,7 +169,7 @@ TEST(cXObject, ErrorMarksThePendingFlags)
 {
     Registry registry;
     SetObjectModule(&registry);
-    cXObject object(nullptr);
+    Local object(nullptr);
     object.SetID(7);
     object.Error(1100);
     EXPECT_TRUE(object.GetMiscFlag(cXObject::kMiscTreeErrorPending));
@@ -170,7 +179,7 @@ TEST(cXObject, ErrorMarksThePendingFlags)
 
 TEST(cXObject, LocationVectorHeightIsElevationInSixteenths)
 {
-    cXObject object(nullptr);
+    Local object(nullptr);
     object.SetLocation({48, 32});
     object.SetElevation(32.0f);
     EXPECT_EQ(object.GetLocationVec().z, 2.0f);
@@ -194,7 +203,7 @@ TEST(cXObject, OverrideDialogCodeOnlyWhileModal)
 
 TEST(cXObject, DataFieldsFlags)
 {
-    cXObject object(nullptr);
+    Local object(nullptr);
     object.GetVariables().Initialize(&object);
     object.SetData(kFieldFlags, cXObject::kFlagZeroExtent);
     EXPECT_TRUE(object.CanIntersectPeople());
@@ -227,7 +236,7 @@ TEST(cXObject, SemiGlobalAttributesNamedByTheSharedFile)
     {
         ObjSelector selector;
         selector.mSemiGlobalNamespace = c.ns;
-        cXObject object(&selector);
+        Local object(&selector);
         EXPECT_EQ(object.CountSemiAttributes(), c.count) << c.ns;
         object.SetSemiAttr(2, 5);
         EXPECT_EQ(object.GetSemiAttr(2), c.count > 2 ? 5 : 0);
@@ -257,13 +266,13 @@ TEST(cXObject, InventoryLivesWithTheObject)
     Town town;
     SetObjectTownServices(&town);
     {
-        cXObject object(nullptr);
+        Local object(nullptr);
         EXPECT_NE(object.GetInventory(), nullptr);
         EXPECT_EQ(town.made, 1);
     }
     EXPECT_EQ(town.destroyed, 1);
     SetObjectTownServices(nullptr);
-    cXObject without(nullptr);
+    Local without(nullptr);
     EXPECT_EQ(without.GetInventory(), nullptr);
 }
 
