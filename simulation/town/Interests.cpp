@@ -8,6 +8,11 @@ const int Interests::kLevelsPerBand[kBandCount] = {3, 3, 5, 3};
 
 void Interests::SetInterests(short* personData)
 {
+    SetInterests(personData, SRand);
+}
+
+void Interests::SetInterests(short* personData, Generator draw)
+{
     short levels[kInterestCount];
     int drawn = 0;
     for (int band = 0; band < kBandCount; ++band)
@@ -16,12 +21,12 @@ void Interests::SetInterests(short* personData)
         {
             if (band == 0)
             {
-                levels[drawn++] = static_cast<short>(SRand(kInterestCutoffs[0] + 1));
+                levels[drawn++] = static_cast<short>(draw(kInterestCutoffs[0] + 1));
                 continue;
             }
             const int low = kInterestCutoffs[band - 1] + 1;
             const unsigned int width = static_cast<unsigned int>(kInterestCutoffs[band] - kInterestCutoffs[band - 1]);
-            levels[drawn++] = static_cast<short>(low + static_cast<int>(SRand(width)));
+            levels[drawn++] = static_cast<short>(low + static_cast<int>(draw(width)));
         }
     }
 
@@ -31,7 +36,7 @@ void Interests::SetInterests(short* personData)
     int remaining = kInterestCount;
     for (short level : levels)
     {
-        const int k = static_cast<int>(SRand(static_cast<unsigned int>(remaining)));
+        const int k = static_cast<int>(draw(static_cast<unsigned int>(remaining)));
         personData[slots[k]] = level;
         if (k < remaining - 1)
             slots[k] = slots[remaining - 1];

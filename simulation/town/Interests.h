@@ -16,7 +16,11 @@ public:
     static const short kInterestCutoffs[kBandCount];
     static const int kLevelsPerBand[kBandCount];
 
+    // A draw of 0 to n - 1 (0 for n = 0).
+    using Generator = unsigned int (*)(unsigned int n);
+
     // Overwrites entries 18 to 31 of the person data, drawing from the
     // simulator's generator.
     static void SetInterests(short* personData);
+    static void SetInterests(short* personData, Generator draw);
 };
