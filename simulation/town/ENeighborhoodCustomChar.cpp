@@ -56,10 +56,12 @@ void Neighbor::SaveToCharacter(ENeighborhoodCustomChar& character) const
     MakTavDescription* target = character.GetCustomTavDescription();
     if (mpSelector)
     {
-        target->mFirstName = mpSelector->mUserName;
-        target->mLastName = mpSelector->mUserLastName;
+        // The appearance first: its copy would otherwise replace the names
+        // the character takes from the selector.
         if (const MakTavDescription* source = GetSelectorTavDescription(mpSelector))
             *target = *source;
+        target->mFirstName = mpSelector->mUserName;
+        target->mLastName = mpSelector->mUserLastName;
         character.SetThumbnail(GetNeighborServices().TakeThumbnailTexture(mpSelector));
     }
 }
