@@ -10,13 +10,14 @@
 class MakTavDescription;
 class ObjSelector;
 
-// A service person's record of the "Tav::NPC" table: its gender (0 male)
-// and life stage lead the row.
+// A service person's record of the "Tav::NPC" table: the key of its
+// localised name (the kind's first name), then its gender (0 male) and its
+// life stage.
 struct TavNPC : ERQRow
 {
     using ERQRow::ERQRow;
-    int GetGender() const { return I32(0); }
-    int GetLifeStage() const { return I32(4); }
+    int GetGender() const { return I32(4); }
+    int GetLifeStage() const { return I32(8); }
 };
 
 // The service-person record of a kind; invalid for other kinds.

@@ -257,16 +257,16 @@ TEST_F(NeighborTest, FlagsOfTheStateWord)
     EXPECT_FALSE(record.IsDismissedServiceNPC());
 }
 
-// A kind whose "Tav::NPC" row leads with gender and life stage.
+// A kind's "Tav::NPC" row: name key, gender, life stage.
 struct ServiceRow
 {
     explicit ServiceRow(int stage)
     {
-        bytes[11] = static_cast<unsigned char>(stage);
+        bytes[15] = static_cast<unsigned char>(stage);
         image.Set(bytes, sizeof bytes);
     }
     ERQRow Row() const { return ERQRow(&image, 4); }
-    unsigned char bytes[12] = {};
+    unsigned char bytes[16] = {};
     EQImage image;
 };
 
@@ -281,7 +281,7 @@ TEST_F(NeighborTest, AServiceKindsStageOutsideTheStagesLeavesTheBabyStage)
     {
         ServiceRow row(c.stage & 0xFF);
         if (c.stage < 0)
-            row.bytes[8] = row.bytes[9] = row.bytes[10] = 0xFF;
+            row.bytes[12] = row.bytes[13] = row.bytes[14] = 0xFF;
         ObjSelector selector;
         selector.mNpcRow = row.Row();
         selector.mName = "people/maid";

@@ -62,8 +62,9 @@ public:
     ~CompiledCatalog() { SetObjectFolder(nullptr); }
 
     static constexpr const char* kCreateATav = R"({"tables": [{"name": "Tav::NPC",
-        "fields": [{"name": "gender", "type": "i32"}, {"name": "lifeStage", "type": "i32"}],
-        "rows": [{"name": "Baby", "gender": 1, "lifeStage": 0}, {"name": "Odd", "gender": 0, "lifeStage": 9}]}]})";
+        "fields": [{"name": "key", "type": "string"}, {"name": "gender", "type": "i32"},
+                   {"name": "lifeStage", "type": "i32"}],
+        "rows": [{"name": "Baby", "key": "npc_baby", "gender": 1, "lifeStage": 0}]}]})";
 
     ObjectFolder folder;
 };
