@@ -6,9 +6,7 @@
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/TownServices.h"
 
-ENeighborhoodCustomChar::ENeighborhoodCustomChar() : mpDescription(new MakTavDescription(0))
-{
-}
+ENeighborhoodCustomChar::ENeighborhoodCustomChar() : mpDescription(new MakTavDescription(0)) {}
 
 ENeighborhoodCustomChar::~ENeighborhoodCustomChar()
 {
@@ -81,9 +79,9 @@ void Neighbor::CopyWeightMorphData(MakTavDescription* description)
 {
     if (!description)
         return;
-    const float scale = MorphTargetParam::ConvertMorphValToScale(
-        description->GetMorphTargetValue(MakTavDescription::kWeightRegion), description->GetSpecies(),
-        MakTavDescription::kWeightRegion);
+    const float scale =
+        MorphTargetParam::ConvertMorphValToScale(description->GetMorphTargetValue(MakTavDescription::kWeightRegion),
+                                                 description->GetSpecies(), MakTavDescription::kWeightRegion);
     // Clamped before the conversion, so a scale far out of range (or not a
     // number) converts to a bound instead of an undefined integer.
     float scaled = 200.0f * scale;

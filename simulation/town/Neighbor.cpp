@@ -20,10 +20,9 @@ void FamilyRelationships::Reset()
 }
 
 const signed char Neighbor::sOldNeighborPersondataIndexArray[kOldPersonDataCount] = {
-    -1, -1, 1,  2,  3,  4,  5,  6,  -1, 8,  9,  10, 11, 12, 13, 14, 15, 16, 17, -1,
-    0,  -1, -1, -1, 34, -1, 43, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, -1, -1, -1, -1, -1, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 32, 49, 37, -1,
-    38, 40, -1, 35, -1, 39, -1, 41, 44, 36, 7,  -1, -1, -1, 42, -1, 28, 29, 30, 31,
+    -1, -1, 1,  2,  3,  4,  5,  6,  -1, 8,  9,  10, 11, 12, 13, 14, 15, 16, 17, -1, 0,  -1, -1, -1, 34, -1, 43,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 18, 19, 20, 21, 22, 23, 24, 25,
+    26, 27, 32, 49, 37, -1, 38, 40, -1, 35, -1, 39, -1, 41, 44, 36, 7,  -1, -1, -1, 42, -1, 28, 29, 30, 31,
 };
 
 void* Neighbor::operator new(std::size_t size)
@@ -38,9 +37,7 @@ void Neighbor::operator delete(void* block)
     ::operator delete(block);
 }
 
-Neighbor::Neighbor() : mpRelMatrix(RelMatrix::CreateInstance())
-{
-}
+Neighbor::Neighbor() : mpRelMatrix(RelMatrix::CreateInstance()) {}
 
 Neighbor::Neighbor(short id, ObjSelector* selector)
     : mLifetimeHappinessScore(0.0f), mID(id), mpSelector(selector), mpRelMatrix(RelMatrix::CreateInstance()),
@@ -86,9 +83,9 @@ Neighbor::~Neighbor()
     NeighborServices& services = GetNeighborServices();
     services.DeleteTavRelationships(this);
     static constexpr NeighborManager::Kind kDeleteOrder[] = {
-        NeighborManager::kMood,   NeighborManager::kMoodlet, NeighborManager::kWishes,
-        NeighborManager::kOpportunity, NeighborManager::kSkill, NeighborManager::kSocial,
-        NeighborManager::kCareer, NeighborManager::kCommodity, NeighborManager::kLifetimeReward,
+        NeighborManager::kMood,        NeighborManager::kMoodlet,   NeighborManager::kWishes,
+        NeighborManager::kOpportunity, NeighborManager::kSkill,     NeighborManager::kSocial,
+        NeighborManager::kCareer,      NeighborManager::kCommodity, NeighborManager::kLifetimeReward,
     };
     for (NeighborManager::Kind kind : kDeleteOrder)
     {
@@ -103,9 +100,9 @@ Neighbor::~Neighbor()
 void Neighbor::InitializeManagers()
 {
     static constexpr NeighborManager::Kind kCreateOrder[] = {
-        NeighborManager::kCommodity, NeighborManager::kMood,   NeighborManager::kMoodlet,
+        NeighborManager::kCommodity,   NeighborManager::kMood,   NeighborManager::kMoodlet,
         NeighborManager::kOpportunity, NeighborManager::kWishes, NeighborManager::kSkill,
-        NeighborManager::kCareer,    NeighborManager::kSocial, NeighborManager::kLifetimeReward,
+        NeighborManager::kCareer,      NeighborManager::kSocial, NeighborManager::kLifetimeReward,
     };
     NeighborServices& services = GetNeighborServices();
     for (NeighborManager::Kind kind : kCreateOrder)
@@ -141,8 +138,8 @@ void Neighbor::InitDefaultValues()
     mPersonData[kInDetention] = 0;
     mPersonData[kHourlySalary] = 0;
     mPersonData[kCareerID] = kUnemployedCareerID;
-    for (int i : {33, 34, 35, static_cast<int>(kPregnant), static_cast<int>(kMaternityLeave),
-                  static_cast<int>(kLabourStarted)})
+    for (int i :
+         {33, 34, 35, static_cast<int>(kPregnant), static_cast<int>(kMaternityLeave), static_cast<int>(kLabourStarted)})
         mPersonData[i] = 0;
     InitializeManagers();
     NeighborServices& services = GetNeighborServices();

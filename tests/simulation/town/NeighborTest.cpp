@@ -119,10 +119,10 @@ TEST_P(AgeTypeOfDays, FollowsTheLifeSpansStartingAges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, AgeTypeOfDays,
-                         ::testing::Values(AgeCase{0, 1}, AgeCase{1, 1}, AgeCase{2, 2}, AgeCase{8, 2},
-                                           AgeCase{9, 4}, AgeCase{15, 4}, AgeCase{16, 8}, AgeCase{26, 8},
-                                           AgeCase{27, 16}, AgeCase{37, 16}, AgeCase{38, 32}, AgeCase{48, 32},
-                                           AgeCase{-1, 32}, AgeCase{-300, 32}));
+                         ::testing::Values(AgeCase{0, 1}, AgeCase{1, 1}, AgeCase{2, 2}, AgeCase{8, 2}, AgeCase{9, 4},
+                                           AgeCase{15, 4}, AgeCase{16, 8}, AgeCase{26, 8}, AgeCase{27, 16},
+                                           AgeCase{37, 16}, AgeCase{38, 32}, AgeCase{48, 32}, AgeCase{-1, 32},
+                                           AgeCase{-300, 32}));
 
 TEST_F(NeighborTest, StagesAndAgeFlagsConvertOneToOne)
 {
@@ -155,8 +155,8 @@ TEST_F(NeighborTest, OldPersonDataIndexesMapThroughTheTable)
         int old;
         int current;
     };
-    const Case cases[] = {{0, -1}, {2, 1}, {20, 0}, {24, 34}, {26, 43}, {46, 18}, {56, 32}, {57, 49},
-                          {58, 37}, {65, 39}, {68, 44}, {70, 7}, {74, 42}, {79, 31}, {80, -1}, {-1, -1}};
+    const Case cases[] = {{0, -1},  {2, 1},   {20, 0},  {24, 34}, {26, 43}, {46, 18}, {56, 32}, {57, 49},
+                          {58, 37}, {65, 39}, {68, 44}, {70, 7},  {74, 42}, {79, 31}, {80, -1}, {-1, -1}};
     for (const Case& c : cases)
     {
         EXPECT_EQ(Neighbor::TranslasteToNewNeighborPersonDataIndex(c.old, true), c.current) << c.old;
@@ -205,9 +205,9 @@ TEST_F(NeighborTest, AgeComparisonsAreUnsigned)
         bool childOrBelow, teenOrBelow, adultOrBelow, childOrAbove, teenOrAbove, youngAdultOrAbove;
     };
     const Case cases[] = {
-        {0, true, true, true, false, false, false},   {5, true, true, true, true, false, false},
-        {10, false, true, true, true, true, false},   {20, false, false, true, true, true, true},
-        {30, false, false, true, true, true, true},   {40, false, false, false, true, true, true},
+        {0, true, true, true, false, false, false}, {5, true, true, true, true, false, false},
+        {10, false, true, true, true, true, false}, {20, false, false, true, true, true, true},
+        {30, false, false, true, true, true, true}, {40, false, false, false, true, true, true},
     };
     for (const Case& c : cases)
     {
@@ -335,15 +335,15 @@ TEST_F(NeighborTest, ManagersAreMadeAndDeletedInTheirOrders)
         record.InitializeManagers();
         record.InitializeManagers();
         const std::vector<NeighborManager::Kind> made = {
-            NeighborManager::kCommodity, NeighborManager::kMood,   NeighborManager::kMoodlet,
+            NeighborManager::kCommodity,   NeighborManager::kMood,   NeighborManager::kMoodlet,
             NeighborManager::kOpportunity, NeighborManager::kWishes, NeighborManager::kSkill,
-            NeighborManager::kCareer,    NeighborManager::kSocial, NeighborManager::kLifetimeReward};
+            NeighborManager::kCareer,      NeighborManager::kSocial, NeighborManager::kLifetimeReward};
         EXPECT_EQ(services.created, made) << "a manager that exists stays";
     }
     const std::vector<NeighborManager::Kind> deleted = {
-        NeighborManager::kMood,   NeighborManager::kMoodlet, NeighborManager::kWishes,
-        NeighborManager::kOpportunity, NeighborManager::kSkill, NeighborManager::kSocial,
-        NeighborManager::kCareer, NeighborManager::kCommodity, NeighborManager::kLifetimeReward};
+        NeighborManager::kMood,        NeighborManager::kMoodlet,   NeighborManager::kWishes,
+        NeighborManager::kOpportunity, NeighborManager::kSkill,     NeighborManager::kSocial,
+        NeighborManager::kCareer,      NeighborManager::kCommodity, NeighborManager::kLifetimeReward};
     EXPECT_EQ(services.destroyed, deleted);
     EXPECT_EQ(services.relationshipsDeleted, 1);
 

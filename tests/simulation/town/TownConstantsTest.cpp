@@ -73,7 +73,7 @@ TEST(NeighborWeight, TheWeightMorphScalesToMinusOneHundredToOneHundred)
         float scale;
         short weight;
     };
-    const Case cases[] = {{1.0f, 100}, {0.5f, 0}, {0.0f, -100}, {0.75f, 50},
+    const Case cases[] = {{1.0f, 100}, {0.5f, 0},     {0.0f, -100},    {0.75f, 50},
                           {1.5f, 100}, {-0.5f, -100}, {40000.0f, 100}, {-1e30f, -100}};
     for (const Case& c : cases)
     {
@@ -172,8 +172,8 @@ TEST(CustomCharacter, SavingARecordTakesItsDataNamesAndAppearance)
         std::vector<int> stored;
         for (const auto& entry : character.GetNeighborData())
             stored.push_back(entry.first);
-        EXPECT_EQ(stored, (std::vector<int>{0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 32, 33, 34, 35, 37,
-                                            48}));
+        EXPECT_EQ(stored,
+                  (std::vector<int>{0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 32, 33, 34, 35, 37, 48}));
         EXPECT_EQ(character.GetNeighborData().at(37), 12);
         EXPECT_EQ(character.GetCustomTavDescription()->GetTavType(), Neighbor::kTeen);
         EXPECT_FLOAT_EQ(character.GetCustomTavDescription()->GetMorphTargetValue(2), 0.25f);
