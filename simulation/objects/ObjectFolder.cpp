@@ -6,6 +6,7 @@
 #include "foundation/ByteOrder.h"
 #include "simulation/base/ObjectDataServices.h"
 #include "simulation/base/ReconBuffer.h"
+#include "simulation/base/SimCoreStatics.h"
 #include "simulation/objects/CatalogServices.h"
 
 #include <cctype>
@@ -112,6 +113,7 @@ void ObjectFolder::Destroy()
     mPersonTemplate.reset();
     mBabyTemplate.reset();
     mGlobalNamespace = mPersonTemplateNamespace = mBabyTemplateNamespace = kNoObjectFile;
+    GlobalConstantsClient::fGlobalFileID = kNoObjectFile;
     mInitialised = false;
     GlobalDispatch(kCatalogChanged, 0);
 }
@@ -173,6 +175,7 @@ bool ObjectFolder::LoadDatabase(const DatabaseSources& sources)
     mpCreateATavTables = sources.createATav;
     mNpcTable = sources.createATav->getTable(kNpcTable);
     mGlobalNamespace = NamespaceOf(global);
+    GlobalConstantsClient::fGlobalFileID = mGlobalNamespace;
     mpGlobalFile = mpFiles->Get(global);
     mPersonTemplateNamespace = NamespaceOf(person);
     MakeSelectors(mNpcTable);

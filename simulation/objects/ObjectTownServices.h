@@ -1,9 +1,12 @@
 // What the simulated objects need of the town above them: the inventory an
-// object carries. The town installs its implementation at start-up; until
-// then objects carry none.
+// object carries, and the person records that operands read and the registry
+// makes live persons from. The town installs its implementation at start-up;
+// until then objects carry none and no record answers.
 #pragma once
 
 class InventoryItems;
+class Neighbor;
+class ObjSelector;
 class cXObject;
 
 class ObjectTownServices
@@ -14,6 +17,19 @@ public:
     // the town brings none.
     virtual InventoryItems* CreateInventory(cXObject*) { return nullptr; }
     virtual void DestroyInventory(InventoryItems*) {}
+
+    // A record's 109 person-data values; null without a record.
+    virtual short* GetRecordPersonData(Neighbor*) { return nullptr; }
+    // Stores one value with what depends on it (the age re-derives the life
+    // stage); false for no record or an index outside 0..108.
+    virtual bool SetRecordPersonData(Neighbor*, int, short) { return false; }
+    // An index of the older 80-entry layout to the record's; -1 invalid.
+    virtual int TranslateRecordPersonDataIndex(int) { return -1; }
+    virtual ObjSelector* GetRecordSelector(Neighbor*) { return nullptr; }
+    // 0 for a person without a service role.
+    virtual int GetRecordServiceType(Neighbor*) { return 0; }
+    // The live person made from the record, or null when it goes.
+    virtual void SetRecordPerson(Neighbor*, cXObject*) {}
 };
 
 ObjectTownServices& GetObjectTownServices();

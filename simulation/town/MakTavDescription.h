@@ -1,0 +1,58 @@
+// A person's appearance record, as far as the town uses it: species, gender
+// and age flags, life stage, age in days, morph targets, the first and last
+// name, and the trait list and lifetime wish the create-a-person screens
+// chose. The appearance subsystem builds the rest on it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class MakTavDescription
+{
+public:
+    static constexpr int kGenderMale = 0x1000;
+    static constexpr int kGenderFemale = 0x2000;
+    static constexpr int kMorphRegionCount = 8;
+    static constexpr int kWeightRegion = 4;
+
+    explicit MakTavDescription(int species = 0) : mSpecies(species) {}
+    MakTavDescription(const MakTavDescription&) = default;
+    MakTavDescription& operator=(const MakTavDescription&) = default;
+    virtual ~MakTavDescription();
+
+    int GetSpecies() const { return mSpecies; }
+    int GetGender() const { return mGender; }
+    void SetGender(int gender) { mGender = gender; }
+    // Life stage, 0 baby to 6 companion.
+    int GetTavType() const { return mTavType; }
+    void SetTavType(int type) { mTavType = type; }
+    // Age in days for the record's age and gender.
+    short GetAgeFromDescription(bool) const { return mAgeInDays; }
+    void SetAgeInDays(short days) { mAgeInDays = days; }
+
+    // 0 outside the regions.
+    float GetMorphTargetValue(int region) const;
+    virtual void SetMorphTargetValue(int region, float value);
+
+    std::u16string mFirstName;
+    std::u16string mLastName;
+    int mThumbnailId = 0;
+    // What its trait manager and wishes manager hold.
+    std::vector<int> mTraits;
+    int mLifetimeWish = 0;
+
+private:
+    int mSpecies = 0;
+    int mGender = kGenderMale;
+    int mTavType = 4;
+    short mAgeInDays = 0;
+    float mMorphTargets[kMorphRegionCount] = {};
+};
+
+namespace MorphTargetParam
+{
+// The 0..1 scale of a morph value in a region of a species. Until the
+// appearance subsystem brings each species' morph ranges, a value is its own
+// scale.
+float ConvertMorphValToScale(float value, int species, int region);
+} // namespace MorphTargetParam

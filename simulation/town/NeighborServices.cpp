@@ -1,0 +1,37 @@
+#include "simulation/town/NeighborServices.h"
+
+NeighborManager::~NeighborManager() = default;
+RelMatrix::~RelMatrix() = default;
+
+RelMatrix* RelMatrix::CreateInstance()
+{
+    return new RelMatrix;
+}
+
+NeighborServices::~NeighborServices() = default;
+
+NeighborManager* NeighborServices::CreateManager(NeighborManager::Kind kind, Neighbor*)
+{
+    return new NeighborManager(kind);
+}
+
+void NeighborServices::DestroyManager(NeighborManager* manager)
+{
+    delete manager;
+}
+
+namespace
+{
+NeighborServices s_defaultServices;
+NeighborServices* s_services = &s_defaultServices;
+} // namespace
+
+NeighborServices& GetNeighborServices()
+{
+    return *s_services;
+}
+
+void SetNeighborServices(NeighborServices* services)
+{
+    s_services = services ? services : &s_defaultServices;
+}

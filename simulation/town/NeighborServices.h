@@ -1,0 +1,104 @@
+// What a person record needs of the subsystems above the town and of the
+// parts of the town that come later: the nine per-person managers, ageing,
+// flammability, feature unlocks, relationships, careers, traits and wishes,
+// and the live persons. Each default does nothing or answers "none", so a
+// record stands alone; the owners install their implementation with
+// SetNeighborServices when a game is set up.
+#pragma once
+
+#include <vector>
+
+class MakTavDescription;
+class Neighbor;
+class ObjSelector;
+class ETexture;
+
+// The common base of a record's managers. Until the person, social and
+// career subsystems bring theirs, a record holds stand-ins that keep and
+// stream nothing.
+class NeighborManager
+{
+public:
+    enum Kind
+    {
+        kCommodity = 0,
+        kMood,
+        kMoodlet,
+        kOpportunity,
+        kWishes,
+        kSkill,
+        kCareer,
+        kSocial,
+        kLifetimeReward,
+        kKindCount,
+    };
+
+    explicit NeighborManager(Kind kind) : mKind(kind) {}
+    NeighborManager(const NeighborManager&) = delete;
+    NeighborManager& operator=(const NeighborManager&) = delete;
+    virtual ~NeighborManager();
+    Kind GetKind() const { return mKind; }
+
+private:
+    Kind mKind;
+};
+
+// A record's relationship values to other neighbour ids.
+class RelMatrix
+{
+public:
+    virtual ~RelMatrix();
+    // A new empty matrix; the default keeps nothing.
+    static RelMatrix* CreateInstance();
+};
+
+class NeighborServices
+{
+public:
+    virtual ~NeighborServices();
+
+    // A new manager of the kind for the record; the default is a stand-in.
+    virtual NeighborManager* CreateManager(NeighborManager::Kind kind, Neighbor* record);
+    virtual void DestroyManager(NeighborManager* manager);
+
+    // The age flag a record's age was just set to (ageing and life stages).
+    virtual void AgeTypeChanged(Neighbor*, int /*ageType*/) {}
+    // The record's life stage or service role changed (fire and sight rules).
+    virtual void RefreshFlammability(Neighbor*) {}
+    virtual void UnlockFeature(const char* /*name*/, bool /*showMessage*/) {}
+    // Every relationship of the record, in the relationship manager.
+    virtual void DeleteTavRelationships(Neighbor*) {}
+    // Every relationship of any record that names this one (the town).
+    virtual void RemoveNeighborRelationships(Neighbor*) {}
+    virtual short CountRelationshipsOfType(const Neighbor*, int /*type*/, bool) { return 0; }
+    virtual void InitializeJobData(Neighbor*, bool, bool, bool) {}
+    // The record's commodities (motives and traits).
+    virtual bool HasCommodity(const Neighbor*, int /*kind*/) { return false; }
+    virtual void AddCommodity(Neighbor*, int /*kind*/) {}
+    virtual void RemoveAllTraits(Neighbor*) {}
+    virtual void GetTraits(const Neighbor*, std::vector<int>&) {}
+    // The wishes manager's update, for the player's selected person.
+    virtual bool IsSelectedPerson(const Neighbor*) { return false; }
+    virtual void UpdateWishes(Neighbor*) {}
+    virtual void SetLifetimeWish(Neighbor*, int /*wish*/) {}
+    // The game-wide starting lifetime happiness score.
+    virtual short GetStartingLifetimeHappiness() { return 500; }
+    // The records of every live person.
+    virtual void GetLivePersonRecords(std::vector<Neighbor*>&) {}
+    // Texture 0 of the selector's portrait, the portrait released; null
+    // when it has none.
+    virtual ETexture* TakeThumbnailTexture(ObjSelector*) { return nullptr; }
+};
+
+NeighborServices& GetNeighborServices();
+// Null restores the defaults.
+void SetNeighborServices(NeighborServices* services);
+
+namespace Simulation
+{
+// Trait commodities are the kinds 0x11000000 + n.
+inline bool IsTrait(int kind)
+{
+    return (static_cast<unsigned int>(kind) & 0xFF000000u) == 0x11000000u;
+}
+} // namespace Simulation

@@ -1,0 +1,69 @@
+#include "simulation/town/TownServices.h"
+
+#include "simulation/objects/ObjSelector.h"
+#include "simulation/town/MakTavDescription.h"
+#include "simulation/town/Neighbor.h"
+
+TavNPC GetServiceNPC(const ObjSelector* selector)
+{
+    return selector ? TavNPC(selector->mNpcRow.Image(), selector->mNpcRow.Offset()) : TavNPC();
+}
+
+void* TownCatalogServices::CreateTavDescription(int species)
+{
+    return new MakTavDescription(species);
+}
+
+void TownCatalogServices::DestroyTavDescription(void* description)
+{
+    delete static_cast<MakTavDescription*>(description);
+}
+
+MakTavDescription* GetSelectorTavDescription(const ObjSelector* selector)
+{
+    // A description made by other catalogue services is no appearance
+    // record: reading it as one would read foreign memory.
+    if (!selector || !dynamic_cast<TownCatalogServices*>(&GetCatalogServices()))
+        return nullptr;
+    return static_cast<MakTavDescription*>(selector->mpTavDescription);
+}
+
+short* TownObjectServices::GetRecordPersonData(Neighbor* record)
+{
+    return record ? record->GetNeighborPersonDataArray() : nullptr;
+}
+
+bool TownObjectServices::SetRecordPersonData(Neighbor* record, int index, short value)
+{
+    if (!record || index < 0 || index >= Neighbor::kPersonDataCount)
+        return false;
+    record->SetNeighborPersonData(index, value);
+    return true;
+}
+
+int TownObjectServices::TranslateRecordPersonDataIndex(int oldIndex)
+{
+    return Neighbor::TranslasteToNewNeighborPersonDataIndex(oldIndex, true);
+}
+
+ObjSelector* TownObjectServices::GetRecordSelector(Neighbor* record)
+{
+    return record ? record->GetSelector() : nullptr;
+}
+
+int TownObjectServices::GetRecordServiceType(Neighbor* record)
+{
+    return record ? record->GetServiceNPCType() : 0;
+}
+
+void TownObjectServices::SetRecordPerson(Neighbor* record, cXObject* person)
+{
+    if (record)
+        record->SetPerson(person);
+}
+
+void InstallTownServices(TownCatalogServices* catalog, TownObjectServices* objects)
+{
+    SetCatalogServices(catalog);
+    SetObjectTownServices(objects);
+}

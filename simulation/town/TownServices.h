@@ -1,0 +1,51 @@
+// The town's side of the interfaces the object classes declare: appearance
+// records for the catalogue's user-made persons, and the person records
+// that objects, operands and the registry reach through the town interface.
+#pragma once
+
+#include "engine/ERQuickdata.h"
+#include "simulation/objects/CatalogServices.h"
+#include "simulation/objects/ObjectTownServices.h"
+
+class MakTavDescription;
+class ObjSelector;
+
+// A service person's record of the "Tav::NPC" table: the key of its
+// localised name (the kind's first name), then its gender (0 male) and its
+// life stage.
+struct TavNPC : ERQRow
+{
+    using ERQRow::ERQRow;
+    int GetGender() const { return I32(4); }
+    int GetLifeStage() const { return I32(8); }
+};
+
+// The service-person record of a kind; invalid for other kinds.
+TavNPC GetServiceNPC(const ObjSelector* selector);
+
+// The catalogue's descriptions of user-made persons are appearance records.
+class TownCatalogServices : public CatalogServices
+{
+public:
+    void* CreateTavDescription(int species) override;
+    void DestroyTavDescription(void* description) override;
+};
+
+// The appearance record of a kind; null when it has none, or while the
+// catalogue's descriptions are not the town's.
+MakTavDescription* GetSelectorTavDescription(const ObjSelector* selector);
+
+class TownObjectServices : public ObjectTownServices
+{
+public:
+    short* GetRecordPersonData(Neighbor* record) override;
+    bool SetRecordPersonData(Neighbor* record, int index, short value) override;
+    int TranslateRecordPersonDataIndex(int oldIndex) override;
+    ObjSelector* GetRecordSelector(Neighbor* record) override;
+    int GetRecordServiceType(Neighbor* record) override;
+    void SetRecordPerson(Neighbor* record, cXObject* person) override;
+};
+
+// Installs the town's catalogue and object services; null arguments restore
+// the defaults that bring nothing.
+void InstallTownServices(TownCatalogServices* catalog, TownObjectServices* objects);

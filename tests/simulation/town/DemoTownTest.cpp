@@ -1,0 +1,73 @@
+// The town's data on the demo disc: the catalogue made through the resource
+// managers brings the town constants, the name bank and the service rows.
+#include "engine/ERBinary.h"
+#include "engine/EROrvikTreeSet.h"
+#include "engine/ERQuickdata.h"
+#include "simulation/objects/ObjectFolder.h"
+#include "simulation/town/NameBank.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/town/NeighborhoodConstants.h"
+#include "tests/engine/ResourceDisc.h"
+
+namespace
+{
+
+class DemoTown : public ResourceDisc
+{
+protected:
+    void SetUp() override
+    {
+        tavsdisc::Disc disc;
+        std::string error;
+        ASSERT_TRUE(tavsdisc::ReadContent(std::string(TAVS_CONTENT_DIR), disc, error)) << error;
+        StartOn(disc);
+        Start(_quickdataman, "quickdatas");
+        Start(_binaryman, "binaries");
+        Start(_orviktreesetman, "orviktreesets");
+    }
+    void TearDown() override
+    {
+        Simulation::NameBank::sLastNames.clear();
+        Simulation::NameBank::sMaleFirstNames.clear();
+        Simulation::NameBank::sFemaleFirstNames.clear();
+        for (int i = 0; i < _orviktreesetman.GetIndexSize(); ++i)
+            _orviktreesetman.DelRef(_orviktreesetman.GetKeyByIndex(i), kDelRefDefault);
+        ResourceDisc::TearDown();
+    }
+};
+
+TEST_F(DemoTown, ReadsItsConstantsNamesAndServiceRows)
+{
+    ObjectFolder folder;
+    folder.Init("./", true);
+    ASSERT_TRUE(folder.IsInitialised());
+    SetObjectFolder(&folder);
+
+    NeighborhoodConstants_sTheClient.UpdateConstants();
+    EXPECT_FLOAT_EQ(gArchValueMultiplier, 0.75f);
+    EXPECT_EQ(gNewFamilyStartHour, 8);
+    EXPECT_FLOAT_EQ(gPerfectFriendCount, 12.0f);
+    EXPECT_FLOAT_EQ(gHouseSizeWeight, 2.5f);
+    EXPECT_EQ(gMoneyForNewFamily, 18500);
+    EXPECT_FLOAT_EQ(gYardScoreMultiplier, 0.3f);
+
+    Simulation::NameBank::InitData();
+    ASSERT_EQ(Simulation::NameBank::sLastNames.size(), 6u);
+    EXPECT_STREQ(Simulation::NameBank::sLastNames[0].c_str(), "Marlowe");
+    EXPECT_EQ(Simulation::NameBank::sMaleFirstNames.size(), 4u);
+    EXPECT_EQ(Simulation::NameBank::sFemaleFirstNames.size(), 5u);
+
+    // The person template carries the "Adult" row, the baby template the "Baby" row.
+    Neighbor adult(1, folder.GetSelectorByName("template_person"));
+    EXPECT_EQ(adult.GetTavType(), Neighbor::kAdult);
+    Neighbor baby(2, folder.GetSelectorByName("qlm7_baby"));
+    EXPECT_EQ(baby.GetTavType(), Neighbor::kBaby);
+    EXPECT_STREQ(baby.GetName(), "qlm7_baby");
+
+    SetObjectFolder(nullptr);
+    folder.Destroy();
+    NeighborhoodConstants_sTheClient.UpdateConstants();
+    EXPECT_EQ(gMoneyForNewFamily, 20000);
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// Small compiled data for the town's tests: named tables and a catalogue
+// over an object database, both built by the disc tools' compilers.
+#pragma once
+
+#include "engine/ERQuickdata.h"
+#include "simulation/objects/ObjectFolder.h"
+#include "tools/disc/ObjectDbCompiler.h"
+#include "tools/disc/QuickdataCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// A compact table image, fixed up and kept.
+struct CompiledTables
+{
+    tavsdisc::Bytes bytes;
+    EQImage image;
+    EQTableSet set{&image, 16};
+    explicit CompiledTables(const std::string& source)
+    {
+        std::string error;
+        EXPECT_TRUE(tavsdisc::CompileCompactTables(source, bytes, error)) << error;
+        bytes.push_back(0);
+        image.Set(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
+        EXPECT_TRUE(ERQuickdata::FixupExQuickdata(image, bytes.data()).IsValid());
+    }
+};
+
+// A catalogue over the three files every database has plus `more`,
+// installed as the game's for the fixture's life.
+class CompiledCatalog
+{
+    // The data outlives the catalogue made from it.
+    CompiledTables mObjects;
+    CompiledTables mCreateATav;
+    tavsdisc::Bytes mImage;
+
+public:
+    explicit CompiledCatalog(const std::string& globalExtra, const std::string& more = "",
+                             const std::string& objects = R"({"tables": []})")
+        : mObjects(objects), mCreateATav(kCreateATav)
+    {
+        const std::string source = R"({"objects": [
+            {"name": "global", "definitions": [{"id": 1, "guid": 1000}])" +
+                                   globalExtra + R"(},
+            {"name": "template_person", "definitions": [{"id": 128, "guid": 2000, "type": 2}]},
+            {"name": "qlm7_baby", "definitions": [{"id": 128, "guid": 3000, "type": 2}]})" +
+                                   more + "]}";
+        std::string error;
+        EXPECT_TRUE(tavsdisc::CompileObjectDatabase(source, mImage, error)) << error;
+        ObjectFolder::DatabaseSources sources;
+        sources.objects = &mObjects.set;
+        sources.createATav = &mCreateATav.set;
+        sources.image = mImage.data();
+        sources.size = static_cast<unsigned int>(mImage.size());
+        folder.Init("./", true, sources);
+        SetObjectFolder(&folder);
+    }
+    CompiledCatalog(const CompiledCatalog&) = delete;
+    CompiledCatalog& operator=(const CompiledCatalog&) = delete;
+    ~CompiledCatalog() { SetObjectFolder(nullptr); }
+
+    static constexpr const char* kCreateATav = R"({"tables": [{"name": "Tav::NPC",
+        "fields": [{"name": "key", "type": "string"}, {"name": "gender", "type": "i32"},
+                   {"name": "lifeStage", "type": "i32"}],
+        "rows": [{"name": "Baby", "key": "npc_baby", "gender": 1, "lifeStage": 0}]}]})";
+
+    ObjectFolder folder;
+};

@@ -1,0 +1,75 @@
+#include "simulation/town/TownServices.h"
+
+#include "simulation/objects/ObjSelector.h"
+#include "simulation/town/LifeSpan.h"
+#include "simulation/town/MakTavDescription.h"
+#include "simulation/town/Neighbor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class TownServicesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { InstallTownServices(&catalog, &objects); }
+    void TearDown() override { InstallTownServices(nullptr, nullptr); }
+
+    TownCatalogServices catalog;
+    TownObjectServices objects;
+};
+
+TEST_F(TownServicesTest, ObjectsReachRecordsThroughTheTownInterface)
+{
+    LifeSpan::DestroySingleton();
+    ObjSelector selector;
+    Neighbor record(4, &selector);
+    ObjectTownServices& town = GetObjectTownServices();
+    ASSERT_EQ(&town, &objects);
+    EXPECT_EQ(town.GetRecordPersonData(&record), record.GetNeighborPersonDataArray());
+    EXPECT_EQ(town.GetRecordSelector(&record), &selector);
+
+    EXPECT_TRUE(town.SetRecordPersonData(&record, Neighbor::kAgeInDays, 10));
+    EXPECT_EQ(record.GetTavType(), Neighbor::kTeen) << "a write through the interface updates the stage";
+    for (int index : {-1, 109})
+        EXPECT_FALSE(town.SetRecordPersonData(&record, index, 1)) << index;
+    EXPECT_FALSE(town.SetRecordPersonData(nullptr, 0, 1));
+
+    EXPECT_EQ(town.TranslateRecordPersonDataIndex(58), Neighbor::kAgeInDays);
+    EXPECT_EQ(town.TranslateRecordPersonDataIndex(0), -1);
+    EXPECT_EQ(town.TranslateRecordPersonDataIndex(80), -1);
+
+    EXPECT_EQ(town.GetRecordServiceType(&record), 0);
+    record.SetServiceNPCType(2);
+    EXPECT_EQ(town.GetRecordServiceType(&record), 2);
+
+    cXObject* person = reinterpret_cast<cXObject*>(&selector);
+    town.SetRecordPerson(&record, person);
+    EXPECT_EQ(record.GetPerson(), person);
+    town.SetRecordPerson(&record, nullptr);
+    EXPECT_EQ(record.GetPerson(), nullptr);
+    LifeSpan::DestroySingleton();
+}
+
+TEST_F(TownServicesTest, DescriptionsAreAppearanceRecordsOnlyWhileTheTownMakesThem)
+{
+    ObjSelector selector;
+    void* made = GetCatalogServices().CreateTavDescription(1);
+    selector.mpTavDescription = made;
+    ASSERT_NE(GetSelectorTavDescription(&selector), nullptr);
+    EXPECT_EQ(GetSelectorTavDescription(&selector)->GetSpecies(), 1);
+    GetCatalogServices().DestroyTavDescription(made);
+
+    InstallTownServices(nullptr, nullptr);
+    void* token = GetCatalogServices().CreateTavDescription(0);
+    selector.mpTavDescription = token;
+    EXPECT_EQ(GetSelectorTavDescription(&selector), nullptr) << "another maker's description is never read as one";
+    GetCatalogServices().DestroyTavDescription(token);
+    selector.mpTavDescription = nullptr;
+    EXPECT_EQ(GetSelectorTavDescription(nullptr), nullptr);
+    EXPECT_FALSE(GetServiceNPC(nullptr).IsValid());
+    EXPECT_FALSE(GetServiceNPC(&selector).IsValid());
+}
+
+} // namespace
