@@ -34,6 +34,11 @@ short SimObject::GetTreeID(ObjEntryPoint) const
 
 void SimObject::RunTree(ObjEntryPoint, short, short*) {}
 
+short SimObject::GetPersonData(int) const
+{
+    return 0;
+}
+
 void SimObject::SetPersonData(int, short) {}
 
 SimObjectModule::~SimObjectModule() = default;

@@ -52,6 +52,9 @@ public:
     virtual bool IsMultiTile() const { return false; }
     virtual SimObject* GetInteractionLeader() { return this; }
     virtual Behavior* GetBehavior() = 0;
+    // A live person's 16-bit person data; other objects hold none, read 0
+    // and keep nothing.
+    virtual short GetPersonData(int index) const;
     virtual void SetPersonData(int index, short value);
 };
 

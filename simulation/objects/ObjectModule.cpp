@@ -5,6 +5,7 @@
 #include "simulation/base/cSimulator.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/ObjectTownServices.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/objects/cXMTObject.h"
 #include "simulation/objects/cXObject.h"
@@ -587,6 +588,27 @@ short ObjectModule::MakeNewOutOfWorldObject(ObjSelector* selector, const short* 
     if (result != 0)
         GlobalDispatch(kNewOutOfWorldObject, result);
     return result;
+}
+
+cXObject* ObjectModule::CreateNeighbor(Neighbor* record)
+{
+    ObjectTownServices& town = GetObjectTownServices();
+    ObjSelector* selector = town.GetRecordSelector(record);
+    const short id = MakeNewOutOfWorldObject(selector, nullptr);
+    cXObject* person = GetXObjectFromID(id);
+    if (!person)
+        return nullptr;
+    // A record's kind comes from a save's GUID; one that names a chair must
+    // not hand the chair out as the record's person.
+    if (!person->IsPerson())
+    {
+        Printf("ObjectModule: the kind %08X of a person record makes no person\n", selector->GetGUID());
+        KillOutOfWorldObject(id, false);
+        return nullptr;
+    }
+    if (town.GetRecordServiceType(record) != 0)
+        person->SetPersonData(kServicePersonDataIndex, kServicePersonDataValue);
+    return person;
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 
 class cXMTObject;
 class cXObject;
+class Neighbor;
 class ObjSelector;
 struct EBound3;
 
@@ -72,6 +73,9 @@ public:
     static constexpr short kIdleFresh = -1;
     static constexpr short kIdleCleared = -2;
     static constexpr int kNoRoom = 251;
+    // A service person starts with this person data at this value.
+    static constexpr int kServicePersonDataIndex = 13;
+    static constexpr short kServicePersonDataValue = 2;
 
     using TileTable = std::vector<std::vector<short>>;
 
@@ -146,6 +150,10 @@ public:
     // Creation and deletion.
     cXObject* ConstructObject(ObjSelector* selector, cXMTObject* lead);
     short MakeNewOutOfWorldObject(ObjSelector* selector, const short* ids);
+    // The live person of a person record, made out of the world from the
+    // record's kind; null when the record names no kind or its kind makes no
+    // person.
+    cXObject* CreateNeighbor(Neighbor* record);
     void KillObject(short id);
     void KillOutOfWorldObject(short id, bool part);
     void AddToKillQueue(short id, bool keepFlag);

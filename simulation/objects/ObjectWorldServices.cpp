@@ -29,6 +29,19 @@ class StandInPerson : public cXObject
 public:
     using cXObject::cXObject;
     bool IsPerson() const override { return true; }
+    // A person keeps its own person data, which the registry writes as it
+    // makes one; an index beyond it reads 0 and writes nothing.
+    short GetPersonData(int index) const override { return InData(index) ? mPersonData[index] : 0; }
+    void SetPersonData(int index, short value) override
+    {
+        if (InData(index))
+            mPersonData[index] = value;
+    }
+
+private:
+    static constexpr int kPersonDataCount = 37;
+    static bool InData(int index) { return index >= 0 && index < kPersonDataCount; }
+    short mPersonData[kPersonDataCount] = {};
 };
 
 class StandInVehicle : public cXObject

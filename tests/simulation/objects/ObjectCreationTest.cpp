@@ -1,5 +1,6 @@
 #include "foundation/EBound.h"
 #include "simulation/base/cSimulator.h"
+#include "simulation/objects/ObjectTownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +247,105 @@ TEST_F(Registry, KillAllObjectsEmptiesTheRegistry)
     EXPECT_EQ(registry.GetFirstXObject(), nullptr);
     EXPECT_EQ(registry.GetNumObjects(), 0);
     EXPECT_EQ(registry.GetNewId(), 1);
+}
+
+// Answers for one record the kind and service role the test gives it; the
+// record itself stays opaque, as it is to the registry.
+class OneRecordTown : public ObjectTownServices
+{
+public:
+    ObjSelector* GetRecordSelector(Neighbor* asked) override { return asked == record ? kind : nullptr; }
+    int GetRecordServiceType(Neighbor* asked) override { return asked == record ? serviceType : 0; }
+
+    Neighbor* record = nullptr;
+    ObjSelector* kind = nullptr;
+    int serviceType = 0;
+};
+
+class PersonFromRecord : public Registry
+{
+protected:
+    PersonFromRecord()
+    {
+        town.record = reinterpret_cast<Neighbor*>(&recordTag);
+        SetObjectTownServices(&town);
+    }
+    ~PersonFromRecord() override { SetObjectTownServices(nullptr); }
+
+    int recordTag = 0;
+    OneRecordTown town;
+};
+
+TEST_F(PersonFromRecord, MakesAnOutOfWorldPersonAndMarksServicePersons)
+{
+    struct Case
+    {
+        const char* name;
+        int serviceType;
+        short expected;
+    };
+    const Case cases[] = {{"resident", 0, 0}, {"service person", 3, 2}, {"lowest service role", 1, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Events events;
+        town.kind = Kind(kVisitor);
+        town.serviceType = c.serviceType;
+        cXObject* person = registry.CreateNeighbor(town.record);
+        ASSERT_NE(person, nullptr);
+        EXPECT_TRUE(person->IsPerson());
+        EXPECT_EQ(person->GetGUID(), kVisitor);
+        EXPECT_EQ(registry.GetXObjectFromID(person->GetID()), person);
+        EXPECT_FALSE(person->IsInWorld());
+        EXPECT_TRUE(person->GetMiscFlag(cXObject::kMiscMadeOutOfWorld));
+        EXPECT_TRUE(registry.GetTavFlag(person->GetID(), ObjectModule::kSimulated));
+        EXPECT_EQ(registry.GetPersonList(), (std::vector<SimObject*>{person}));
+        EXPECT_EQ(person->GetPersonData(ObjectModule::kServicePersonDataIndex), c.expected);
+        EXPECT_EQ(events.heard, (std::vector<std::pair<short, short>>{{138, person->GetID()}}));
+        registry.KillObject(person->GetID());
+    }
+}
+
+TEST_F(PersonFromRecord, RecordWithoutAPersonKindMakesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool askForRecord;
+        unsigned int kind; // 0: the record names none
+    };
+    const Case cases[] = {
+        {"no record", false, kVisitor},      {"no kind", true, 0},
+        {"a lamp's kind", true, kLamp},      {"a group's kind", true, kBedMaster},
+        {"a part's kind", true, kBedPart00},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        town.kind = c.kind ? Kind(c.kind) : nullptr;
+        town.serviceType = 2;
+        EXPECT_EQ(registry.CreateNeighbor(c.askForRecord ? town.record : nullptr), nullptr);
+        EXPECT_EQ(registry.GetFirstXObject(), nullptr);
+        EXPECT_TRUE(registry.GetPersonList().empty());
+        EXPECT_TRUE(registry.GetSecondObjectList().empty());
+    }
+}
+
+TEST(StandInPerson, KeepsPersonDataOnlyWithinItsCells)
+{
+    cattest::Catalog catalog{cattest::Database(kKinds)};
+    cXObject* person = GetObjectConstructor(ObjectClass::kPerson)(catalog.Guid(kVisitor), nullptr);
+    for (int index : {0, 13, 36})
+    {
+        person->SetPersonData(index, static_cast<short>(index + 100));
+        EXPECT_EQ(person->GetPersonData(index), index + 100) << index;
+    }
+    for (int index : {-1, 37, 1000})
+    {
+        person->SetPersonData(index, 7);
+        EXPECT_EQ(person->GetPersonData(index), 0) << index;
+    }
+    person->DestroyObject();
 }
 
 } // namespace

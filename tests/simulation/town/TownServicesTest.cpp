@@ -1,9 +1,12 @@
 #include "simulation/town/TownServices.h"
 
 #include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/cXObject.h"
 #include "simulation/town/LifeSpan.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
+#include "tests/simulation/town/TownFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,48 @@ TEST_F(TownServicesTest, ObjectsReachRecordsThroughTheTownInterface)
     town.SetRecordPerson(&record, nullptr);
     EXPECT_EQ(record.GetPerson(), nullptr);
     LifeSpan::DestroySingleton();
+}
+
+TEST_F(TownServicesTest, TheRegistryMakesARecordsPersonFromItsKindAndRole)
+{
+    CompiledCatalog kinds("", R"(, {"name": "lamp", "definitions": [{"id": 1, "guid": 4000}]})");
+    ObjectModule registry;
+    SetObjectModule(&registry);
+    registry.Init();
+    struct Case
+    {
+        const char* name;
+        int kind;
+        short serviceType;
+        bool makesPerson;
+        short personData13;
+    };
+    const Case cases[] = {
+        {"resident", 2000, 0, true, 0},
+        {"service person", 2000, 4, true, 2},
+        {"a lamp's kind", 4000, 4, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Neighbor record(1, kinds.folder.GetSelectorByGUID(c.kind));
+        record.SetServiceNPCType(c.serviceType);
+        cXObject* person = registry.CreateNeighbor(&record);
+        EXPECT_EQ(person != nullptr, c.makesPerson);
+        EXPECT_EQ(record.GetNeighborPersonData(13), 0) << "the live person's data, not the record's";
+        if (!person)
+        {
+            EXPECT_EQ(registry.GetFirstXObject(), nullptr);
+            continue;
+        }
+        EXPECT_TRUE(person->IsPerson());
+        EXPECT_EQ(person->GetGUID(), 2000u);
+        EXPECT_TRUE(registry.GetTavFlag(person->GetID(), ObjectModule::kSimulated));
+        EXPECT_EQ(person->GetPersonData(13), c.personData13);
+        registry.KillObject(person->GetID());
+    }
+    registry.Destroy();
+    SetObjectModule(nullptr);
 }
 
 TEST_F(TownServicesTest, DescriptionsAreAppearanceRecordsOnlyWhileTheTownMakesThem)
