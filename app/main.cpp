@@ -4,6 +4,8 @@
 #include "engine/EApp.h"
 #include "engine/EEngine.h"
 #include "engine/console/EControllerManager.h"
+#include "engine/console/ENgcEngine.h"
+#include "game/ETavsApp.h"
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
 #include "platform/nand/NAND.h"
@@ -86,6 +88,14 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stdout);
         return 0;
     }
+    // The program's two singletons, made here and in this order, before the
+    // start-up registry runs: the game's application object publishes
+    // itself in _pApp, the console engine in _pEngine and registers with
+    // the registry. They live as long as the process; the console is
+    // switched off, never unwound.
+    ETavsApp app;
+    ENgcEngine engine;
+
     if (!options.discFolder.empty() && !DVDHostSetRoot(options.discFolder.c_str()))
     {
         std::fprintf(stderr, "tavs: the disc folder '%s' cannot be read\n", options.discFolder.c_str());

@@ -30,7 +30,9 @@ std::atomic<std::uint64_t> sFrameCount{0};
 std::atomic<bool> sManual{false};
 std::atomic<bool> sStop{false};
 std::mutex sThreadLock;
-std::thread sThread;
+// Never destroyed: a clock still running when the process ends (the program
+// is switched off, never unwound) must not end it with an error.
+std::thread& sThread = *new std::thread;
 
 constexpr std::uint32_t kBytesPerFrame = AI_FRAME_SAMPLES * 2 * 2;
 // The header is brought up to date about once a second, so that a run that
@@ -271,4 +273,6 @@ void AIHostReset()
     sInitialised = false;
     sCallback = nullptr;
     OSRestoreInterrupts(enabled);
+    sManual.store(false);
+    AIHostCloseOutput();
 }

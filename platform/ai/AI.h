@@ -56,5 +56,6 @@ void AIHostSetManualClock(bool manual);
 void AIHostStepFrames(int count);
 // Frames played since start-up.
 std::uint64_t AIHostGetFrameCount();
-// Stops the clock thread and forgets AIInit and the callback (tests).
+// Stops the clock thread, forgets AIInit and the callback, closes the output
+// and returns to the real-time clock (which starts at the next AIInit).
 void AIHostReset();

@@ -387,3 +387,10 @@ int AXHostRunningVoices()
         n += v.acquired && v.state == AX_PB_STATE_RUN ? 1 : 0;
     return n;
 }
+
+void AXHostReset()
+{
+    AXQuit();
+    InterruptGuard guard;
+    sMode = AX_MODE_STEREO;
+}

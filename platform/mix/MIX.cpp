@@ -242,3 +242,10 @@ std::uint16_t MIXHostGainOf(int dB)
 {
     return Fixed(LinearOf(dB));
 }
+
+void MIXHostReset()
+{
+    MIXInit();
+    InterruptGuard guard;
+    sSoundMode = MIX_SOUND_MODE_STEREO;
+}

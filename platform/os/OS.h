@@ -342,3 +342,6 @@ void OSHostSetFontFile(const char* path);
 void OSReport(const char* fmt, ...) OS_PRINTF_LIKE(1, 2);
 void OSHostSetReportEnabled(bool enabled);
 bool OSHostReportEnabled();
+// The console as a fresh start finds it: no exit handler, reports off.
+// Threads, alarms, the button callbacks and the arenas stay as they are.
+void OSHostReset();

@@ -183,3 +183,13 @@ std::int64_t VIHostGetRetraceInterval()
 {
     return State().interval.load();
 }
+
+void VIHostReset()
+{
+    VideoState& vi = State();
+    const VideoState fresh;
+    vi.interval.store(fresh.interval.load());
+    vi.preRetrace.store(nullptr);
+    vi.postRetrace.store(nullptr);
+    vi.black.store(true);
+}

@@ -65,6 +65,7 @@ protected:
 
     void SetUp() override
     {
+        ResourceDisc::SetUp();
         tavsdisc::Disc disc;
         for (const FolderSpec& spec : mSpecs)
         {

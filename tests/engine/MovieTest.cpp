@@ -23,16 +23,6 @@
 namespace
 {
 
-// Movies start the audio frame clock; a manual one runs no thread that
-// could outlive the tests.
-class ManualAudioClock : public testing::Environment
-{
-public:
-    void SetUp() override { AIHostSetManualClock(true); }
-    void TearDown() override { AIHostReset(); }
-};
-const testing::Environment* const sAudioClock = testing::AddGlobalTestEnvironment(new ManualAudioClock);
-
 // A renderer that draws nothing but the movie, into a frame buffer of its
 // own, and gives every frame back at once.
 class MovieRenderer : public ERenderServices
@@ -108,25 +98,13 @@ class MoviePlayback : public ResourceDisc
 protected:
     void SetUp() override
     {
-        // A registry shutdown in an earlier test of this program takes the
-        // console engine out of the global pointer; the object is still
-        // there.
-        if (!_pEngine)
-            _pEngine = &_ngcEngine;
-        mPreviousRenderer = _pRenderServices;
+        ResourceDisc::SetUp();
+        // Movies start the audio frame clock; a manual one runs no thread
+        // that could outlive the test.
+        AIHostSetManualClock(true);
         _pRenderServices = &mRenderer;
         _pEngine->GetFrameEvent().Release();
         THPHostSetManualTiming(true);
-    }
-    void TearDown() override
-    {
-        DVDHostSetDriveStatus(DVD_STATE_END, false);
-        while (_pEngine->GetFrameEvent().Wait(false))
-        {
-        }
-        ResourceDisc::TearDown();
-        _pRenderServices = mPreviousRenderer;
-        THPHostSetManualTiming(false);
     }
     void StartOnMovies(std::vector<std::pair<std::string, tavsdisc::Bytes>> movies)
     {
@@ -138,7 +116,6 @@ protected:
     }
 
     MovieRenderer mRenderer;
-    ERenderServices* mPreviousRenderer = nullptr;
 };
 
 TEST_F(MoviePlayback, AMoviePlaysThroughTheFrameLoopAndStopsOnTheFrameAfterItEnds)

@@ -13,6 +13,8 @@
 
 #include "DiscFolder.h"
 
+#include "tests/support/EngineTest.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -85,16 +87,26 @@ void CountPreRetrace(std::uint32_t)
     ++gPreRetraces;
 }
 
-// The console starts once per process: one disc, one renderer.
-class DiscError : public ::testing::Test
+// The console's event thread starts once per process, on one disc; each test
+// boots an engine around it and gives it the renderer and fast retraces.
+class DiscError : public EngineTest
 {
 protected:
     static void SetUpTestSuite()
     {
         sDisc = new DiscFolder;
         DiscFolder::Write(sDisc->Disc() / "data" / "index.ind", DiscFolder::Pattern(64));
+    }
+
+    void SetUp() override
+    {
+        EngineTest::SetUp();
         ASSERT_TRUE(DVDHostSetRoot(sDisc->Disc().c_str()));
         _pRenderServices = &sRenderer;
+        // The sound player is the test's own: it starts playing, as the
+        // engine's pause record does.
+        sSound.paused.store(false);
+        sSound.musicPaused.store(false);
         _pSoundPlayerServices = &sSound;
         VIHostSetRetraceInterval(OSMillisecondsToTicks(2));
         VIInit();
@@ -106,11 +118,13 @@ protected:
     {
         DVDHostSetDriveStatus(DVD_STATE_END);
         _pEngine->SetResetAllowed(true);
-        ASSERT_TRUE(WaitFor([] { return !s_DiskError.load(); }));
+        EXPECT_TRUE(WaitFor([] { return !s_DiskError.load(); }));
         // The forced read's return releases the font: then the event thread
         // is done with the screen.
-        ASSERT_TRUE(WaitFor([] { return !XOSFontIsLoaded(); }));
+        EXPECT_TRUE(WaitFor([] { return !XOSFontIsLoaded(); }));
         NGCSetLanguage(-1);
+        _pSoundPlayerServices = nullptr;
+        EngineTest::TearDown();
     }
 
     // Raises a drive error and waits for its screen.

@@ -3,6 +3,7 @@
 
 #include "simulation/base/ReconBuffer.h"
 #include "simulation/base/ReconBuilder.h"
+#include "simulation/base/SimCoreStatics.h"
 #include "simulation/base/SlotDescriptor.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,7 @@ TEST(SlotLists, QuickDataByIndexAndTheChunkForm)
 
 TEST(RoutingSlot, AnyDirectionIsCompletedOnItsFirstCall)
 {
+    SimCoreStaticsStartup();
     EXPECT_EQ(RoutingSlot::mSlotAnyDirection.flags, 0u);
     EXPECT_EQ(RoutingSlot::mSlotAnyDirection.minDistance, 16);
     const RoutingSlot any = RoutingSlot::GetSlotAnyDirection();
