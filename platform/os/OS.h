@@ -62,6 +62,20 @@ bool OSEnableInterrupts();
 // True when the calling thread has interrupts disabled (holds the lock).
 bool OSInterruptsDisabled();
 
+// Interrupts disabled for the guard's scope and restored as they were when
+// it ends, on every way out of it. Guards nest.
+class OSInterruptGuard
+{
+public:
+    OSInterruptGuard() : mEnabled(OSDisableInterrupts()) {}
+    ~OSInterruptGuard() { OSRestoreInterrupts(mEnabled); }
+    OSInterruptGuard(const OSInterruptGuard&) = delete;
+    OSInterruptGuard& operator=(const OSInterruptGuard&) = delete;
+
+private:
+    bool mEnabled;
+};
+
 // ---------------------------------------------------------------------------
 // Time base
 
