@@ -9,6 +9,8 @@ target_compile_options(tavs_warnings INTERFACE
   -Wall -Wextra -Werror
   -Wshadow -Wnon-virtual-dtor -Wsuggest-override -Wold-style-cast)
 
+set(TAVS_PLATFORM_DIR ${PROJECT_SOURCE_DIR}/platform)
+
 add_library(tavs_root INTERFACE)
 target_include_directories(tavs_root INTERFACE ${PROJECT_SOURCE_DIR})
 
@@ -25,6 +27,12 @@ function(tavs_library target)
   endforeach()
   add_library(${target} STATIC ${sources})
   target_link_libraries(${target} PUBLIC tavs_root ${ARG_DEPS} PRIVATE tavs_warnings)
+  # Above the host layer the C library's printing, files, heap, clock and
+  # threads fail to compile: the program's own services stand in for them.
+  cmake_path(IS_PREFIX TAVS_PLATFORM_DIR ${CMAKE_CURRENT_SOURCE_DIR} in_platform)
+  if(NOT in_platform)
+    target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/foundation/HostBoundary.h)
+  endif()
 endfunction()
 
 # tavs_test(<target> [DEPS <targets>...])

@@ -5,6 +5,7 @@
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/ENgcMovie.h"
 #include "engine/console/ENgcPerf.h"
+#include "foundation/Printf.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
 
@@ -70,7 +71,7 @@ void EFrameOnlyRenderer::BeginFrame()
 
 void EFrameOnlyRenderer::SetScreens(const char* folder, int every)
 {
-    std::snprintf(mScreensFolder, sizeof(mScreensFolder), "%s", folder ? folder : "");
+    Snprintf(mScreensFolder, sizeof(mScreensFolder), "%s", folder ? folder : "");
     mScreensEvery = every > 0 ? every : 1;
 }
 
@@ -96,7 +97,7 @@ void EFrameOnlyRenderer::WriteScreen()
     if (mScreensFolder[0] == 0 || mFramesEnded % mScreensEvery != 0)
         return;
     char path[1100];
-    std::snprintf(path, sizeof(path), "%s/frame-%06d.png", mScreensFolder, mFramesEnded);
+    Snprintf(path, sizeof(path), "%s/frame-%06d.png", mScreensFolder, mFramesEnded);
     if (!VIHostWriteFramePNG(sFrameBuffer, kWidth, kHeight, path))
         OSReport("cannot write the screen %s\n", path);
 }
