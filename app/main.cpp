@@ -1,6 +1,7 @@
 // The program's entry point: takes the host's options out of the command
 // line, sets up the host stand-ins the game runs on, and starts the game.
 #include "app/HostOptions.h"
+#include "platform/host/HostConfig.h"
 #include "engine/EApp.h"
 #include "engine/EEngine.h"
 #include "engine/console/EControllerManager.h"
@@ -96,51 +97,26 @@ int main(int argc, char** argv)
     ETavsApp app;
     ENgcEngine engine;
 
-    if (!options.discFolder.empty() && !DVDHostSetRoot(options.discFolder.c_str()))
-    {
-        std::fprintf(stderr, "tavs: the disc folder '%s' cannot be read\n", options.discFolder.c_str());
-        return 2;
-    }
     // The console always has its flash; a folder of that name is made
     // when the option does not name one.
-    std::string nand = options.nandFolder.empty() ? std::string("nand") : options.nandFolder;
+    HostConfig host;
+    host.discFolder = options.discFolder;
+    host.nandFolder = options.nandFolder.empty() ? std::string("nand") : options.nandFolder;
     if (options.nandFolder.empty())
-        mkdir(nand.c_str(), 0755);
-    if (!NANDHostSetRoot(nand.c_str()))
-    {
-        std::fprintf(stderr, "tavs: the flash folder '%s' cannot be written\n", nand.c_str());
-        return 2;
-    }
-    if (!options.inputFile.empty())
-    {
-        if (!InputHostLoadScript(options.inputFile.c_str(), error))
-        {
-            std::fprintf(stderr, "tavs: %s\n", error.c_str());
-            return 2;
-        }
-        if (_pCtrlMan)
-            _pCtrlMan->SetHostObserver(PrintInput);
-    }
-    if (!AIHostSetOutput(options.audio, error))
+        mkdir(host.nandFolder.c_str(), 0755);
+    host.inputFile = options.inputFile;
+    host.audio = options.audio;
+    host.frames = options.frames;
+    host.screensFolder = options.screensFolder;
+    host.screensEvery = options.screensEvery;
+    host.fast = options.fast;
+    if (!HostStart(host, error))
     {
         std::fprintf(stderr, "tavs: %s\n", error.c_str());
         return 2;
     }
-    if (options.fast)
-        VIHostSetRetraceInterval(OSMillisecondsToTicks(1));
-
-    sRenderer.SetFrameLimit(options.frames);
-    if (!options.screensFolder.empty())
-    {
-        std::error_code failed;
-        std::filesystem::create_directories(options.screensFolder, failed);
-        if (failed)
-        {
-            std::fprintf(stderr, "tavs: cannot make the screens folder '%s'\n", options.screensFolder.c_str());
-            return 2;
-        }
-        sRenderer.SetScreens(options.screensFolder.c_str(), options.screensEvery);
-    }
+    if (!options.inputFile.empty() && _pCtrlMan)
+        _pCtrlMan->SetHostObserver(PrintInput);
     _pRenderServices = &sRenderer;
     OSHostSetExitHandler(PrintRunStatistics);
     OSHostCatchPowerSignals();
