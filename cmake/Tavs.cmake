@@ -48,8 +48,13 @@ endfunction()
 # One ctest entry per test case, or (for the slow sanitizer build, where
 # process start-up dominates) one per test program.
 option(TAVS_TESTS_PER_CASE "Register every GoogleTest case with ctest on its own" ON)
+# With one entry per program: run each program's cases in a shuffled order,
+# twice, so that a case that leans on another's leftovers fails.
+option(TAVS_TESTS_SHUFFLED "One ctest entry per program, run shuffled and repeated" OFF)
 function(tavs_register_gtest target)
-  if(TAVS_TESTS_PER_CASE)
+  if(TAVS_TESTS_SHUFFLED)
+    add_test(NAME ${target} COMMAND ${target} --gtest_shuffle --gtest_repeat=2)
+  elseif(TAVS_TESTS_PER_CASE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
   else()
     add_test(NAME ${target} COMMAND ${target})
