@@ -1,6 +1,7 @@
 // The program's entry point: takes the host's options out of the command
 // line, sets up the host stand-ins the game runs on, and starts the game.
 #include "app/HostOptions.h"
+#include "platform/host/AudioSink.h"
 #include "platform/host/HostConfig.h"
 #include "engine/EApp.h"
 #include "engine/EEngine.h"
@@ -43,7 +44,7 @@ const char* const kUsage =
 
 void PrintRunStatistics(OSHostExitReason)
 {
-    AIHostCloseOutput();
+    HostCloseAudioOutput();
     std::printf("tavs: %d frames, mean frame %.2f ms, worst frame %.2f ms\n", _framecount,
                 sRenderer.GetMeanFrameSeconds() * 1000.0, sRenderer.GetWorstFrameSeconds() * 1000.0);
     bool rumbling = false;

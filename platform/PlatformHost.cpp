@@ -3,6 +3,7 @@
 #include "platform/ai/AI.h"
 #include "platform/ax/AX.h"
 #include "platform/dvd/DVD.h"
+#include "platform/host/AudioSink.h"
 #include "platform/mix/MIX.h"
 #include "platform/nand/NAND.h"
 #include "platform/os/OS.h"
@@ -19,6 +20,7 @@ void PlatformHostReset()
     THPHostReset();
     MIXHostReset();
     AXHostReset();
+    HostCloseAudioOutput();
     AIHostReset();
     WPADHostReset();
     PADHostReset();

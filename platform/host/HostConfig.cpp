@@ -2,6 +2,7 @@
 
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
+#include "platform/host/AudioSink.h"
 #include "platform/host/VideoSink.h"
 #include "platform/nand/NAND.h"
 #include "platform/os/OS.h"
@@ -66,7 +67,7 @@ bool HostStart(const HostConfig& config, std::string& error)
     }
     if (!config.inputFile.empty() && !InputHostLoadScript(config.inputFile.c_str(), error))
         return false;
-    if (!AIHostSetOutput(config.audio, error))
+    if (!HostSetAudioOutput(config.audio, error))
         return false;
     if (config.fast)
         VIHostSetRetraceInterval(OSMillisecondsToTicks(1));

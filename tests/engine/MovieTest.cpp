@@ -7,6 +7,7 @@
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/ENgcMovie.h"
 #include "platform/ai/AI.h"
+#include "platform/host/AudioSink.h"
 #include "platform/dvd/DVD.h"
 #include "platform/thp/THPPlayer.h"
 #include "tests/engine/ResourceDisc.h"
@@ -251,15 +252,15 @@ TEST_F(MoviePlayback, ItsSoundIsMixedAfterTheVoicesAndDroppedWhilePaused)
     std::string path = (mFolder.Disc().parent_path() / "movie-sound.wav").string();
     std::string error;
 
-    ASSERT_TRUE(AIHostSetOutput("wav:" + path, error)) << error;
+    ASSERT_TRUE(HostSetAudioOutput("wav:" + path, error)) << error;
     AIHostStepFrames(20);
-    AIHostCloseOutput();
+    HostCloseAudioOutput();
     EXPECT_GT(WavPeak(path), 8000) << "the movie is heard";
 
     EXPECT_FALSE(ENgcMovie::PauseSound(true));
-    ASSERT_TRUE(AIHostSetOutput("wav:" + path, error)) << error;
+    ASSERT_TRUE(HostSetAudioOutput("wav:" + path, error)) << error;
     AIHostStepFrames(20);
-    AIHostCloseOutput();
+    HostCloseAudioOutput();
     EXPECT_EQ(WavPeak(path), 0) << "paused sound adds nothing";
     EXPECT_TRUE(ENgcMovie::PauseSound(false));
 
