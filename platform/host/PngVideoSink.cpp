@@ -5,9 +5,7 @@
 
 #include <cstdio>
 
-PngVideoSink::PngVideoSink(std::string folder, int every) : mFolder(std::move(folder)), mEvery(every > 0 ? every : 1)
-{
-}
+PngVideoSink::PngVideoSink(std::string folder, int every) : mFolder(std::move(folder)), mEvery(every > 0 ? every : 1) {}
 
 void PngVideoSink::Present(const void* frameBuffer, std::uint32_t width, std::uint32_t height, std::uint32_t frame)
 {

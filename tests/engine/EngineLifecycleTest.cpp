@@ -1,8 +1,8 @@
 // The engine started and shut down twice in one process: everything a start
 // sets up is taken down again, so the second start finds and leaves exactly
 // what the first did.
-#include "engine/EApp.h"
 #include "engine/Background.h"
+#include "engine/EApp.h"
 #include "engine/EAudio.h"
 #include "engine/EEngine.h"
 #include "engine/EResourceLoader.h"
