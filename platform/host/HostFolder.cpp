@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +33,52 @@ bool SplitNames(const char* path, std::vector<std::string>& names)
     return !names.empty();
 }
 
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x + ('a' - 'A'));
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y + ('a' - 'A'));
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+std::string HostFolder::Entry(int directory, const std::string& name) const
+{
+    struct stat info;
+    if (!mIgnoreCase || fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return name;
+    const int listed = dup(directory);
+    if (listed < 0)
+        return std::string();
+    DIR* listing = fdopendir(listed);
+    if (!listing)
+    {
+        close(listed);
+        return std::string();
+    }
+    std::string found;
+    while (const dirent* entry = readdir(listing))
+    {
+        std::string_view candidate(entry->d_name);
+        if (candidate == "." || candidate == ".." || !EqualNoCase(candidate, name))
+            continue;
+        if (found.empty() || candidate < found)
+            found = candidate;
+    }
+    closedir(listing);
+    return found;
+}
 
 bool HostFolder::SetRoot(const char* directory)
 {
@@ -66,22 +112,69 @@ int HostFolder::OpenParent(const char* path, std::string& leaf) const
     int directory = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (std::size_t i = 0; directory >= 0 && i + 1 < names.size(); ++i)
     {
-        const int next = openat(directory, names[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const std::string entry = Entry(directory, names[i]);
+        const int next =
+            entry.empty() ? -1 : openat(directory, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         close(directory);
         directory = next;
     }
-    leaf = names.back();
+    if (directory < 0)
+        return -1;
+    leaf = Entry(directory, names.back());
+    if (leaf.empty())
+    {
+        close(directory);
+        return -1;
+    }
     return directory;
+}
+
+int HostFolder::OpenThroughLinks(const char* path, int flags) const
+{
+    std::vector<std::string> names;
+    if (!path || !SplitNames(path, names))
+        return -1;
+    const std::string root = GetRoot();
+    if (root.empty())
+        return -1;
+    std::string host = root == "/" ? std::string() : root;
+    for (const std::string& name : names)
+    {
+        const int directory = open(host.empty() ? "/" : host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (directory < 0)
+            return -1;
+        const std::string entry = Entry(directory, name);
+        close(directory);
+        if (entry.empty())
+            return -1;
+        host += "/" + entry;
+    }
+    char* resolved = realpath(host.c_str(), nullptr);
+    if (!resolved)
+        return -1;
+    const std::string real(resolved);
+    std::free(resolved);
+    const bool inside =
+        root == "/" ? !real.empty() && real[0] == '/'
+                    : real.size() > root.size() && real.compare(0, root.size(), root) == 0 && real[root.size()] == '/';
+    if (!inside)
+        return -1;
+    // The resolved path has no link left to follow.
+    return open(real.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
 }
 
 int HostFolder::Open(const char* path, int flags, unsigned int mode) const
 {
     std::string leaf;
+    int descriptor = -1;
     const int directory = OpenParent(path, leaf);
-    if (directory < 0)
-        return -1;
-    const int descriptor = openat(directory, leaf.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
-    close(directory);
+    if (directory >= 0)
+    {
+        descriptor = openat(directory, leaf.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+        close(directory);
+    }
+    if (descriptor < 0 && mLinksInside && !(flags & O_CREAT))
+        descriptor = OpenThroughLinks(path, flags);
     if (descriptor < 0)
         return -1;
     struct stat info;

@@ -11,6 +11,16 @@
 class HostFolder
 {
 public:
+    // With `ignoreCase`, a name that is not spelled as on the host matches
+    // the entry equal to it without regard to ASCII case (the first in byte
+    // order when several are), as on the console's disc. With `linksInside`,
+    // a link whose resolved target lies inside the folder leads there (a
+    // disc folder laid out with links); any other link still leads nowhere.
+    explicit HostFolder(bool ignoreCase = false, bool linksInside = false)
+        : mIgnoreCase(ignoreCase), mLinksInside(linksInside)
+    {
+    }
+
     // False when `directory` is not a folder; the previous one then stays.
     bool SetRoot(const char* directory);
     // Empty while none is set; every request fails then.
@@ -29,6 +39,16 @@ private:
     // time, and that name; -1 when refused.
     int OpenParent(const char* path, std::string& leaf) const;
 
+    // The entry of the open folder that `name` stands for; empty when none.
+    std::string Entry(int directory, const std::string& name) const;
+
+    // The links-inside way: the names looked up one folder at a time, the
+    // whole path resolved, its target checked to lie inside, and opened
+    // without following anything further.
+    int OpenThroughLinks(const char* path, int flags) const;
+
+    bool mIgnoreCase;
+    bool mLinksInside;
     mutable std::mutex mMutex;
     std::string mRoot;
 };
