@@ -1,9 +1,13 @@
 // The program's entry point: takes the host's options out of the command
 // line, sets up the host stand-ins the game runs on, and starts the game.
 #include "app/HostOptions.h"
+#include "platform/host/AudioSink.h"
+#include "platform/host/HostConfig.h"
 #include "engine/EApp.h"
 #include "engine/EEngine.h"
 #include "engine/console/EControllerManager.h"
+#include "engine/console/ENgcEngine.h"
+#include "game/ETavsApp.h"
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
 #include "platform/nand/NAND.h"
@@ -42,7 +46,7 @@ const char* const kUsage =
 
 void PrintRunStatistics(OSHostExitReason)
 {
-    AIHostCloseOutput();
+    HostCloseAudioOutput();
     std::printf("tavs: %d frames, mean frame %.2f ms, worst frame %.2f ms\n", _framecount,
                 sRenderer.GetMeanFrameSeconds() * 1000.0, sRenderer.GetWorstFrameSeconds() * 1000.0);
     bool rumbling = false;
@@ -88,55 +92,38 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (!options.discFolder.empty() && !DVDHostSetRoot(options.discFolder.c_str()))
-    {
-        std::fprintf(stderr, "tavs: the disc folder '%s' cannot be read\n", options.discFolder.c_str());
-        return 2;
-    }
+    // The program's two singletons, made here and in this order, before the
+    // start-up registry runs: the game's application object publishes
+    // itself in _pApp, the console engine in _pEngine and registers with
+    // the registry. They live as long as the process; the console is
+    // switched off, never unwound.
+    ETavsApp app;
+    ENgcEngine engine;
+
     // The console always has its flash: the folder is made when it does not
     // exist yet, named or not, but only inside a folder that does.
-    std::string nand = options.nandFolder.empty() ? std::string("nand") : options.nandFolder;
-    if (mkdir(nand.c_str(), 0755) != 0 && errno != EEXIST)
+    HostConfig host;
+    host.discFolder = options.discFolder;
+    host.nandFolder = options.nandFolder.empty() ? std::string("nand") : options.nandFolder;
+    if (mkdir(host.nandFolder.c_str(), 0755) != 0 && errno != EEXIST)
     {
-        std::fprintf(stderr, "tavs: the flash folder '%s' cannot be made: %s\n", nand.c_str(),
+        std::fprintf(stderr, "tavs: the flash folder '%s' cannot be made: %s\n", host.nandFolder.c_str(),
                      errno == ENOENT ? "the folder it would go in does not exist" : std::strerror(errno));
         return 2;
     }
-    if (!NANDHostSetRoot(nand.c_str()))
-    {
-        std::fprintf(stderr, "tavs: the flash folder '%s' cannot be written\n", nand.c_str());
-        return 2;
-    }
-    if (!options.inputFile.empty())
-    {
-        if (!InputHostLoadScript(options.inputFile.c_str(), error))
-        {
-            std::fprintf(stderr, "tavs: %s\n", error.c_str());
-            return 2;
-        }
-        if (_pCtrlMan)
-            _pCtrlMan->SetHostObserver(PrintInput);
-    }
-    if (!AIHostSetOutput(options.audio, error))
+    host.inputFile = options.inputFile;
+    host.audio = options.audio;
+    host.frames = options.frames;
+    host.screensFolder = options.screensFolder;
+    host.screensEvery = options.screensEvery;
+    host.fast = options.fast;
+    if (!HostStart(host, error))
     {
         std::fprintf(stderr, "tavs: %s\n", error.c_str());
         return 2;
     }
-    if (options.fast)
-        VIHostSetRetraceInterval(OSMillisecondsToTicks(1));
-
-    sRenderer.SetFrameLimit(options.frames);
-    if (!options.screensFolder.empty())
-    {
-        std::error_code failed;
-        std::filesystem::create_directories(options.screensFolder, failed);
-        if (failed)
-        {
-            std::fprintf(stderr, "tavs: cannot make the screens folder '%s'\n", options.screensFolder.c_str());
-            return 2;
-        }
-        sRenderer.SetScreens(options.screensFolder.c_str(), options.screensEvery);
-    }
+    if (!options.inputFile.empty() && _pCtrlMan)
+        _pCtrlMan->SetHostObserver(PrintInput);
     _pRenderServices = &sRenderer;
     OSHostSetExitHandler(PrintRunStatistics);
     OSHostCatchPowerSignals();

@@ -9,6 +9,8 @@ target_compile_options(tavs_warnings INTERFACE
   -Wall -Wextra -Werror
   -Wshadow -Wnon-virtual-dtor -Wsuggest-override -Wold-style-cast)
 
+set(TAVS_PLATFORM_DIR ${PROJECT_SOURCE_DIR}/platform)
+
 add_library(tavs_root INTERFACE)
 target_include_directories(tavs_root INTERFACE ${PROJECT_SOURCE_DIR})
 
@@ -25,6 +27,12 @@ function(tavs_library target)
   endforeach()
   add_library(${target} STATIC ${sources})
   target_link_libraries(${target} PUBLIC tavs_root ${ARG_DEPS} PRIVATE tavs_warnings)
+  # Above the host layer the C library's printing, files, heap, clock and
+  # threads fail to compile: the program's own services stand in for them.
+  cmake_path(IS_PREFIX TAVS_PLATFORM_DIR ${CMAKE_CURRENT_SOURCE_DIR} in_platform)
+  if(NOT in_platform)
+    target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/foundation/HostBoundary.h)
+  endif()
 endfunction()
 
 # tavs_test(<target> [DEPS <targets>...])
@@ -40,8 +48,13 @@ endfunction()
 # One ctest entry per test case, or (for the slow sanitizer build, where
 # process start-up dominates) one per test program.
 option(TAVS_TESTS_PER_CASE "Register every GoogleTest case with ctest on its own" ON)
+# With one entry per program: run each program's cases in a shuffled order,
+# twice, so that a case that leans on another's leftovers fails.
+option(TAVS_TESTS_SHUFFLED "One ctest entry per program, run shuffled and repeated" OFF)
 function(tavs_register_gtest target)
-  if(TAVS_TESTS_PER_CASE)
+  if(TAVS_TESTS_SHUFFLED)
+    add_test(NAME ${target} COMMAND ${target} --gtest_shuffle --gtest_repeat=2)
+  elseif(TAVS_TESTS_PER_CASE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
   else()
     add_test(NAME ${target} COMMAND ${target})

@@ -56,6 +56,9 @@ bool BackgroundImpl::Init()
     }
     Start();
     mInitialised = true;
+    // Shutdown takes the object out of the global; a later start (the
+    // engine started again in the same process) puts it back.
+    _pBackground = this;
     return true;
 }
 

@@ -54,6 +54,21 @@ void HeapInfo::Clear()
 
 EEngine::EEngine() : EGlobalManagerClient(kRegistryPriority)
 {
+    // The frame loop's globals start from their load values with every
+    // engine, so that an engine made again in the same process (a restart,
+    // a test) runs its first frame as the first engine did.
+    _time = 0.0;
+    _framecount = 0;
+    _evenodd = 0;
+    _d_retraces = 1;
+    _retracecount = 0;
+    _dt = 1.0f / 60.0f;
+    _invdt = 60.0f;
+    _frameTimeLimiter = 1.0f / 30.0f;
+    _dtlim30 = _dtlim20 = _dtlim15 = 1.0f / 60.0f;
+    _cputime = _cputime_m1 = _cputime_m2 = 1.0f / 60.0f;
+    _rendtime = _rendtime_m1 = 1.0f / 60.0f;
+    _enable_trace_log = false;
     _retracetime = _iVideoMode == 1 ? 0.02f : 1.0f / 60.0f;
     _mId.Id();
     _qId.Id();
@@ -127,8 +142,9 @@ bool EEngine::InitResourceManagers()
     InstallResourceHeapHandlers(true);
     if (_pResLoader)
         _pResLoader->Init();
-    if (_pBackground)
-        _pBackground->Init();
+    // The background thread's shutdown clears _pBackground; an engine started
+    // again finds the one object by name.
+    (_pBackground ? _pBackground : &_background)->Init();
     int count = 0;
     const EResourceManagerStart* managers = GetEngineResourceManagers(count);
     for (int i = 0; i < count; ++i)
@@ -161,11 +177,16 @@ bool EEngine::ShutdownResourceManagers()
 
 void EEngine::ShutdownThreads(bool all)
 {
+    if (_pCtrlMan)
+        _pCtrlMan->Stop();
     if (_pActualAudio)
         _pActualAudio->Shutdown();
     if (_pRenderServices)
         _pRenderServices->EffectsShutdown();
     ShutdownResourceManagers();
+    // The scratch buffer was made by InitSubsystems; a later start makes it
+    // again at the size the application then asks for.
+    _scratchBuffMan.Shutdown();
     if (all)
         Reserved24();
 }

@@ -120,7 +120,7 @@ bool ERTexture::LoadSized(EFile& file, unsigned int size)
 
 void ERTexture::DescribeName()
 {
-    std::snprintf(mName, sizeof(mName), "%08x", GetResId());
+    Snprintf(mName, sizeof(mName), "%08x", GetResId());
 }
 
 bool ERTexture::Prepare(ETextureDef& def)

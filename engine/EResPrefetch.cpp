@@ -13,8 +13,18 @@ EResPrefetch _resPrefetch;
 
 EScratchBuffMan::~EScratchBuffMan()
 {
+    Shutdown();
+}
+
+void EScratchBuffMan::Shutdown()
+{
     if (mpBuffer)
         MainHeap()->Free(mpBuffer);
+    mpBuffer = nullptr;
+    mpHolder = nullptr;
+    mpOwnerTag = nullptr;
+    mOwnerLine = 0;
+    mSize = kUnsetSize;
 }
 
 void EScratchBuffMan::Init()

@@ -37,6 +37,9 @@ public:
     EScratchBuffMan& operator=(const EScratchBuffMan&) = delete;
 
     void Init();
+    // Frees the buffer and forgets its size and holder, so that the next
+    // Init asks the application again (an engine started again).
+    void Shutdown();
     void TryAcquireBuffer(EScratchBuffUser* user, const char* tag, int line);
     bool ReleaseBuffer(EScratchBuffUser* user);
 

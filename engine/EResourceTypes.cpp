@@ -375,6 +375,9 @@ const EResourceManagerStart kShutdownOrder[] = {
     {&g_effectsAttachmentMan, "effectsAttachments"},
     {&g_effectsEmitterMan, "effectsEmitters"},
     {&g_effectsSequencerMan, "effectsSequencers"},
+    // Started with the others, so shut down with them: left out, it would
+    // stay on the loader's list of managers into the next start.
+    {&_orviktreesetman, "orviktreesets"},
 };
 
 } // namespace

@@ -106,6 +106,8 @@ void EFrameAllocGroup::ManagedShutdown()
 {
     mGroups[0].DeallocateAll();
     mGroups[1].DeallocateAll();
+    // A restarted registry finds the group as it was first made.
+    mCurrent = 0;
 }
 
 void EFrameAllocGroup::Update()

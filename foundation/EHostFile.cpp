@@ -1,98 +1,44 @@
 #include "foundation/EHostFile.h"
 
-#include "foundation/Printf.h"
+#include "platform/host/HostFolder.h"
 
-#include <cerrno>
 #include <climits>
-#include <mutex>
 #include <new>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
 
-struct HostRoot
+// Never destroyed: host files may be closed from threads that outlive the
+// statics.
+HostFolder& Folder()
 {
-    std::mutex mutex;
-    std::string path;
-};
-
-HostRoot& Root()
-{
-    static HostRoot root;
-    return root;
+    alignas(HostFolder) static unsigned char storage[sizeof(HostFolder)];
+    static HostFolder* folder = new (storage) HostFolder;
+    return *folder;
 }
 
-// The names of a relative path; false for a name that climbs or is empty.
-bool SplitNames(const char* path, std::vector<std::string>& names)
+// The root as GetRoot hands it out: it stays valid until the next SetRoot.
+std::string& PublishedRoot()
 {
-    std::string_view rest(path);
-    while (!rest.empty())
-    {
-        const std::size_t cut = rest.find_first_of("/\\");
-        const std::string_view name = rest.substr(0, cut);
-        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-        if (name.empty() || name == ".")
-            continue;
-        if (name == ".." || name.size() > NAME_MAX)
-            return false;
-        names.emplace_back(name);
-    }
-    return !names.empty();
-}
-
-// Opens the folder that holds the path's last name, one folder at a time
-// and never through a link, and hands that name back. -1 when refused.
-int OpenParent(const char* path, std::string& leaf)
-{
-    std::vector<std::string> names;
-    if (!path || !SplitNames(path, names))
-        return -1;
-    std::string root;
-    {
-        std::lock_guard<std::mutex> lock(Root().mutex);
-        root = Root().path;
-    }
-    if (root.empty())
-        return -1;
-    int directory = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (std::size_t i = 0; directory >= 0 && i + 1 < names.size(); ++i)
-    {
-        const int next = openat(directory, names[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        close(directory);
-        directory = next;
-    }
-    leaf = names.back();
-    return directory;
+    static std::string* root = new std::string;
+    return *root;
 }
 
 } // namespace
 
 bool EHostFile::SetRoot(const char* directory)
 {
-    if (!directory)
+    if (!Folder().SetRoot(directory))
         return false;
-    char resolved[PATH_MAX];
-    if (!realpath(directory, resolved))
-        return false;
-    struct stat info;
-    if (stat(resolved, &info) != 0 || !S_ISDIR(info.st_mode))
-        return false;
-    std::lock_guard<std::mutex> lock(Root().mutex);
-    Root().path = resolved;
+    PublishedRoot() = Folder().GetRoot();
     return true;
 }
 
 const char* EHostFile::GetRoot()
 {
-    std::lock_guard<std::mutex> lock(Root().mutex);
-    return Root().path.c_str();
+    return PublishedRoot().c_str();
 }
 
 void EHostFile::Register(EFileSystem& fileSystem)
@@ -107,56 +53,44 @@ EFile* EHostFile::Creator(EFile*, const char* path, const char* mode, EFile::Dev
 {
     unsigned int ioMode = 0;
     EFileSystem::ParseMode(mode, ioMode);
-    int flags = O_CLOEXEC | O_NOFOLLOW;
+    int flags = 0;
     if (ioMode & EFile::eIOWrite)
         flags |= (ioMode & EFile::eIORead) || !(ioMode & EFile::eIOTruncate) ? O_RDWR : O_WRONLY;
     else
         flags |= O_RDONLY;
     if (ioMode & EFile::eIOTruncate)
         flags |= O_CREAT | O_TRUNC;
-    std::string leaf;
-    const int directory = OpenParent(path, leaf);
-    if (directory < 0)
-        return nullptr;
-    const int descriptor = openat(directory, leaf.c_str(), flags, 0644);
-    close(directory);
+    const int descriptor = Folder().Open(path, flags);
     if (descriptor < 0)
         return nullptr;
-    struct stat info;
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > static_cast<off_t>(UINT_MAX))
+    std::uint64_t size = 0;
+    if (!HostFile::Size(descriptor, size) || size > UINT_MAX)
     {
-        close(descriptor);
+        HostFile::Close(descriptor);
         return nullptr;
     }
     auto* file = new (std::nothrow) EHostFile(descriptor);
     if (!file)
     {
-        close(descriptor);
+        HostFile::Close(descriptor);
         return nullptr;
     }
     file->SetName(path);
     file->mIOMode = static_cast<IOMode>(ioMode);
     file->mAccessMode = access;
     file->mDeviceType = eDeviceHardDisk;
-    file->mLength = static_cast<unsigned int>(info.st_size);
+    file->mLength = static_cast<unsigned int>(size);
     return file;
 }
 
 bool EHostFile::Remove(const char* path)
 {
-    std::string leaf;
-    const int directory = OpenParent(path, leaf);
-    if (directory < 0)
-        return false;
-    const bool removed = unlinkat(directory, leaf.c_str(), 0) == 0;
-    close(directory);
-    return removed;
+    return Folder().Remove(path);
 }
 
 EHostFile::~EHostFile()
 {
-    if (mDescriptor >= 0)
-        close(mDescriptor);
+    HostFile::Close(mDescriptor);
 }
 
 void EHostFile::Destroy()
@@ -166,37 +100,17 @@ void EHostFile::Destroy()
 
 unsigned long EHostFile::Read(void* buffer, unsigned long size)
 {
-    unsigned long done = 0;
-    while (done < size)
-    {
-        const ssize_t got = pread(mDescriptor, static_cast<char*>(buffer) + done, size - done,
-                                  static_cast<off_t>(mPosition) + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<unsigned long>(got);
-    }
+    const unsigned long done = HostFile::ReadAt(mDescriptor, buffer, size, mPosition);
     mPosition += static_cast<unsigned int>(done);
     return done;
 }
 
 unsigned long EHostFile::Write(const void* data, unsigned long size)
 {
-    unsigned long done = 0;
-    while (done < size)
-    {
-        const ssize_t put = pwrite(mDescriptor, static_cast<const char*>(data) + done, size - done,
-                                   static_cast<off_t>(mPosition) + static_cast<off_t>(done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-        {
-            mError = true;
-            break;
-        }
-        done += static_cast<unsigned long>(put);
-    }
+    bool failed = false;
+    const unsigned long done = HostFile::WriteAt(mDescriptor, data, size, mPosition, failed);
+    if (failed)
+        mError = true;
     mPosition += static_cast<unsigned int>(done);
     if (mPosition > mLength)
         mLength = mPosition;
@@ -218,7 +132,7 @@ unsigned int EHostFile::Seek(unsigned int offset, SeekType type)
 
 bool EHostFile::SetLength(unsigned int length)
 {
-    if (ftruncate(mDescriptor, static_cast<off_t>(length)) != 0)
+    if (!HostFile::Truncate(mDescriptor, length))
         return false;
     mLength = length;
     return true;

@@ -1,8 +1,9 @@
 // Host files the program may read and write: every one lies below one folder
-// that the program was given (the root), and names are taken relative to it.
-// A name that could lead out of the folder is refused: ".." components, and
-// symbolic links anywhere on the way. The file system makes these files for
-// the hard-disk device once Register has been called.
+// that the program was given (the root, a HostFolder of the host layer), and
+// names are taken relative to it. A name that could lead out of the folder
+// is refused: ".." components, and symbolic links anywhere on the way. The
+// file system makes these files for the hard-disk device once Register has
+// been called.
 #pragma once
 
 #include "foundation/EFileSystem.h"

@@ -10,8 +10,6 @@ namespace
 const char* const kTuning = "tuning";
 }
 
-ETavsApp _tavsApp;
-
 QZHeap* ETavsApp::GetMovieHeap()
 {
     return ResourceHeap();

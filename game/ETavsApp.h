@@ -33,4 +33,3 @@ private:
     ERQuickdata* mpTuning = nullptr;
 };
 
-extern ETavsApp _tavsApp;

@@ -68,12 +68,6 @@ void EFrameOnlyRenderer::BeginFrame()
     ENgcPerf::ClearMetrics();
 }
 
-void EFrameOnlyRenderer::SetScreens(const char* folder, int every)
-{
-    std::snprintf(mScreensFolder, sizeof(mScreensFolder), "%s", folder ? folder : "");
-    mScreensEvery = every > 0 ? every : 1;
-}
-
 void EFrameOnlyRenderer::DrawMovie()
 {
     ENgcMovie* movie = ENgcGraphicsGetMovie();
@@ -91,23 +85,12 @@ void EFrameOnlyRenderer::DrawMovie()
     }
 }
 
-void EFrameOnlyRenderer::WriteScreen()
-{
-    if (mScreensFolder[0] == 0 || mFramesEnded % mScreensEvery != 0)
-        return;
-    char path[1100];
-    std::snprintf(path, sizeof(path), "%s/frame-%06d.png", mScreensFolder, mFramesEnded);
-    if (!VIHostWriteFramePNG(sFrameBuffer, kWidth, kHeight, path))
-        OSReport("cannot write the screen %s\n", path);
-}
-
 void EFrameOnlyRenderer::EndFrame()
 {
     // A game frame replaces the disc error message.
     if (ENgcEngine::IsDisplayingErrorMessage())
         ClearFrameBuffer();
     DrawMovie();
-    WriteScreen();
     VISetNextFrameBuffer(sFrameBuffer);
     VIFlush();
     if (_pEngine)
@@ -124,16 +107,6 @@ void EFrameOnlyRenderer::EndFrame()
     }
     mLastEndTime = now;
     ++mFramesEnded;
-
-    if (mFrameLimit > 0 && mFramesEnded >= mFrameLimit)
-    {
-        // The console is being switched off: no further frame may start.
-        OSHostPressPowerButton();
-        OSSemaphore never;
-        OSInitSemaphore(&never, 0);
-        for (;;)
-            OSWaitSemaphore(&never);
-    }
 }
 
 void EFrameOnlyRenderer::QueueCompletionEvent(EEvent& event)

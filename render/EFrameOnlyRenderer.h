@@ -31,13 +31,6 @@ public:
     void InitVideo() override;
     void* GetExternalFrameBuffer() override;
 
-    // Host: after this many frames the power button is pressed and the
-    // application thread waits for the console to switch off. 0: no limit.
-    void SetFrameLimit(int frames) { mFrameLimit = frames; }
-    // Host: every `every`th presented frame is written as a PNG file
-    // frame-NNNNNN.png into the folder (which must exist).
-    void SetScreens(const char* folder, int every);
-
     // Frame times between ends of frames, for the run's statistics.
     int GetFramesEnded() const { return mFramesEnded; }
     double GetMeanFrameSeconds() const;
@@ -47,15 +40,11 @@ private:
     static void PreRetrace(std::uint32_t retraceCount);
 
     void DrawMovie();
-    void WriteScreen();
 
     bool mVideoInitialised = false;
     bool mMovieShown = false;
-    char mScreensFolder[1024] = {};
-    int mScreensEvery = 1;
     GXRenderModeObj mRenderMode;
 
-    int mFrameLimit = 0;
     int mFramesEnded = 0;
     std::int64_t mLastEndTime = 0;
     double mTotalFrameSeconds = 0.0;

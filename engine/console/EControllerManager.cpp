@@ -55,6 +55,15 @@ bool EControllerManager::Init()
     return true;
 }
 
+void EControllerManager::Stop()
+{
+    for (int i = 0; i < kMaxControllers; ++i)
+    {
+        mPlayerController[i] = i;
+        mPlayerMapped[i] = false;
+    }
+}
+
 void EControllerManager::Flush()
 {
     for (EController* controller : _ctrlPads)
@@ -190,6 +199,20 @@ void ENgcControllerManager::Update()
     }
 }
 
+void ENgcControllerManager::Stop()
+{
+    for (ENgcController*& pad : _ngcCtrlPads)
+    {
+        if (pad)
+            pad->StopVibration();
+        delete pad;
+        pad = nullptr;
+    }
+    for (PADStatus& pad : mPads)
+        pad = PADStatus{};
+    EControllerManager::Stop();
+}
+
 ENgcController* ENgcControllerManager::GetPadController(int index) const
 {
     return ValidIndex(index) ? _ngcCtrlPads[index] : nullptr;
@@ -211,6 +234,10 @@ EWiiControllerManager::~EWiiControllerManager()
 
 bool EWiiControllerManager::Init()
 {
+    // What the motors last saw of the disc belongs to the run that saw it;
+    // a new start tracks the drive afresh.
+    EWiiController::ForgetDiscError();
+    ENgcController::ForgetDiscError();
     if (mInitialised)
         return true;
     mInitialised = true;
@@ -226,6 +253,24 @@ bool EWiiControllerManager::Init()
         KPADSetAccParam(i, 0.1f, 1.0f);
     }
     return ENgcControllerManager::Init();
+}
+
+void EWiiControllerManager::Stop()
+{
+    for (int i = 0; i < kMaxControllers; ++i)
+    {
+        if (_wiiCtrlPads[i])
+            _wiiCtrlPads[i]->StopVibration();
+        delete _wiiCtrlPads[i];
+        _wiiCtrlPads[i] = nullptr;
+        _ctrlPads[i] = nullptr;
+        mReadCount[i] = 0;
+        for (KPADStatus& record : mRecords[i])
+            record = KPADStatus{};
+    }
+    mPointerEnabled = false;
+    mInitialised = false;
+    ENgcControllerManager::Stop();
 }
 
 void EWiiControllerManager::Update()

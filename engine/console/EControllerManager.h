@@ -23,6 +23,10 @@ public:
     virtual void ToggleDPD(bool on) { (void)on; }
     virtual bool IsDPDEnabled() const { return false; }
     virtual void Flush();
+    // The engine's stop hook at the end of the application thread: the
+    // controllers go, so that the next Init (a restarted engine) starts
+    // from none. Stops every motor first.
+    virtual void Stop();
 
     void MapPlayerToController(int controller, int player);
     void UnmapPlayer(int player);
@@ -57,6 +61,7 @@ public:
     ~ENgcControllerManager() override;
     void Update() override;
     bool Init() override;
+    void Stop() override;
 
     ENgcController* GetPadController(int index) const;
 
@@ -75,6 +80,7 @@ public:
     ~EWiiControllerManager() override;
     void Update() override;
     bool Init() override;
+    void Stop() override;
     void ToggleDPD(bool on) override;
     bool IsDPDEnabled() const override { return mPointerEnabled; }
 

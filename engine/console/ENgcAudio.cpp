@@ -117,6 +117,12 @@ void ENgcAudio::InitAudio()
         ActiveSFXWasPlaying[i] = false;
     }
     mMusicPaused = false;
+    // The music settings of an earlier start of the device do not carry
+    // over: the game sets its own after start-up.
+    mMusicVolume = 1.0f;
+    mRequestedMusicVolume = 1.0f;
+    mMusicPan = 0.5f;
+    mMusicSpan = 0.5f;
     gAudioInitialised.store(1);
 }
 

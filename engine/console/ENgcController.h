@@ -37,6 +37,9 @@ public:
     int GetChannel() const { return mChannel; }
     void SetChannel(int channel) { mChannel = channel; }
 
+    // A new start of the controllers tracks the drive afresh.
+    static void ForgetDiscError() { s_discError = false; }
+
 private:
     void UpdateMotors();
 

@@ -4,6 +4,7 @@
 #include "engine/ERenderServices.h"
 #include "engine/console/ENgcAudioServices.h"
 #include "engine/console/ENgcDvdError.h"
+#include "engine/console/ENgcMovie.h"
 #include "engine/console/XOSFont.h"
 #include "foundation/ENgcFileSystem.h"
 #include "foundation/Printf.h"
@@ -206,11 +207,24 @@ void ShowDiscErrorScreen(std::int32_t status)
 
 } // namespace
 
-ENgcEngine _ngcEngine;
-
 ENgcEngine::ENgcEngine()
 {
     _pEngine = this;
+    // What the console's event thread and the save screens left from an
+    // earlier engine of this process does not carry over: requests, the
+    // shutdown in progress, the disc error screen and its count.
+    s_RequestedReset.store(kResetNone);
+    s_bShuttingDown.store(false);
+    g_backgroundSaveInProgress.store(false);
+    s_DiskError.store(false);
+    gNumDiskErrors.store(0);
+    gAudioEnabled.store(1);
+    m_displayingErrorMessage.store(false);
+    m_PausedSoundPlayer.store(false);
+    m_PausedActualAudio.store(false);
+    // The movies' own start of the audio hardware is due again: the
+    // hardware of an earlier engine may have been stopped since.
+    ENgcMovie::miniaudioboot = false;
     _retracetime = 1.0f / 60.0f;
     DVDSetAutoFatalMessaging(true);
 }

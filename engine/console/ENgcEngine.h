@@ -57,8 +57,6 @@ public:
     static std::atomic<bool> m_PausedActualAudio;
 };
 
-extern ENgcEngine _ngcEngine;
-
 void RequestReset(ResetType type);
 // Installed as the console's button callbacks; they only record the request.
 void PowerButtonCallback();

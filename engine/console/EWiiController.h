@@ -60,6 +60,8 @@ public:
 
     // Forgets every pending status request (tests).
     static void ResetWPADInfoRequests();
+    // A new start of the controllers tracks the drive afresh.
+    static void ForgetDiscError() { s_discError = false; }
 
 private:
     void UpdateMotors();

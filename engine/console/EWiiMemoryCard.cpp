@@ -178,8 +178,8 @@ bool EWiiMemoryCard::BuildFileName(const char* name, const MemoryDevicePort_t& p
 {
     if (!name)
         return false;
-    int n = port.slot >= 0 && port.slot < 3 ? std::snprintf(out, sizeof(out), "%s-%d", name, port.slot)
-                                            : std::snprintf(out, sizeof(out), "%s", name);
+    int n = port.slot >= 0 && port.slot < 3 ? Snprintf(out, sizeof(out), "%s-%d", name, port.slot)
+                                            : Snprintf(out, sizeof(out), "%s", name);
     return n >= 0 && static_cast<std::size_t>(n) < sizeof(out);
 }
 

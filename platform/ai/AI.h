@@ -41,13 +41,11 @@ void AIHostSubmitFrame(const std::int16_t* interleaved);
 // submitted yet. Null outside the frame callback. Interrupts disabled.
 std::int16_t* AIHostGetFrame();
 
-// Where the output goes. "none" discards it; "wav:PATH" writes a 16-bit
-// stereo WAV file at AI_SAMPLE_RATE, created (or emptied) now. False with a
-// reason for any other text or a file that cannot be written.
-bool AIHostSetOutput(const std::string& spec, std::string& error);
-// Completes the WAV file's header and closes it; the output is "none" after.
-// Safe to call at any time, also from an exit handler.
-void AIHostCloseOutput();
+// Every played frame is handed to this sink (platform/host), with
+// interrupts disabled; null: none. Answers the sink it replaces, which the
+// caller may then finish: no frame reaches it any more.
+class AudioSink;
+AudioSink* AIHostSetAudioSink(AudioSink* sink);
 
 // A manual clock runs no thread: frames happen only in AIHostStepFrames,
 // which runs the callback `count` times on the calling thread. Switching
@@ -56,5 +54,6 @@ void AIHostSetManualClock(bool manual);
 void AIHostStepFrames(int count);
 // Frames played since start-up.
 std::uint64_t AIHostGetFrameCount();
-// Stops the clock thread and forgets AIInit and the callback (tests).
+// Stops the clock thread, forgets AIInit, the callback and the sink, and
+// returns to the real-time clock (which starts at the next AIInit).
 void AIHostReset();

@@ -16,18 +16,6 @@ bool sInitialised = false;
 AXUserCallback sUserCallback = nullptr;
 std::uint32_t sMode = AX_MODE_STEREO;
 
-class InterruptGuard
-{
-public:
-    InterruptGuard() : mEnabled(OSDisableInterrupts()) {}
-    ~InterruptGuard() { OSRestoreInterrupts(mEnabled); }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    bool mEnabled;
-};
-
 std::int16_t Clamp16(std::int64_t value)
 {
     return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, -32768, 32767));
@@ -167,7 +155,7 @@ void ResetVoice(AXVPB& v, int index)
 void AXInit()
 {
     {
-        InterruptGuard guard;
+        OSInterruptGuard guard;
         if (sInitialised)
             return;
         for (int i = 0; i < AX_MAX_VOICES; ++i)
@@ -182,7 +170,7 @@ void AXInit()
 
 void AXQuit()
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     if (!sInitialised)
         return;
     AIRegisterDMACallback(nullptr);
@@ -194,13 +182,13 @@ void AXQuit()
 
 bool AXIsInit()
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     return sInitialised;
 }
 
 AXUserCallback AXRegisterCallback(AXUserCallback callback)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     AXUserCallback old = sUserCallback;
     sUserCallback = callback;
     return old;
@@ -208,19 +196,19 @@ AXUserCallback AXRegisterCallback(AXUserCallback callback)
 
 void AXSetMode(std::uint32_t mode)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     sMode = mode;
 }
 
 std::uint32_t AXGetMode()
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     return sMode;
 }
 
 AXVPB* AXAcquireVoice(std::uint32_t priority, AXVoiceCallback dropCallback, std::uint32_t userContext)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     if (!sInitialised || priority < 1 || priority > 31)
         return nullptr;
     AXVPB* chosen = nullptr;
@@ -256,88 +244,88 @@ AXVPB* AXAcquireVoice(std::uint32_t priority, AXVoiceCallback dropCallback, std:
 
 void AXFreeVoice(AXVPB* voice)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     if (voice)
         ResetVoice(*voice, voice->index);
 }
 
 void AXSetVoiceState(AXVPB* voice, std::uint16_t state)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     voice->state = state == AX_PB_STATE_RUN ? AX_PB_STATE_RUN : AX_PB_STATE_STOP;
 }
 
 std::uint16_t AXGetVoiceState(const AXVPB* voice)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     return voice->state;
 }
 
 void AXSetVoiceType(AXVPB* voice, std::uint16_t type)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     voice->type = type;
 }
 
 void AXSetVoiceAddr(AXVPB* voice, const AXPBADDR& addr)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     voice->addr = addr;
     voice->primed = false;
 }
 
 void AXSetVoiceLoopAddr(AXVPB* voice, std::uint64_t address)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     voice->addr.loopAddress = address;
 }
 
 void AXSetVoiceEndAddr(AXVPB* voice, std::uint64_t address)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     voice->addr.endAddress = address;
 }
 
 void AXSetVoiceLoop(AXVPB* voice, std::uint16_t loopFlag)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     voice->addr.loopFlag = loopFlag;
 }
 
 std::uint64_t AXGetVoiceCurrentAddr(const AXVPB* voice)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     return voice->addr.currentAddress;
 }
 
 void AXSetVoiceAdpcm(AXVPB* voice, const AXPBADPCM& adpcm)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     voice->adpcm = adpcm;
 }
 
 void AXSetVoiceSrcType(AXVPB* voice, std::uint32_t type)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     voice->srcType = type;
 }
 
 void AXSetVoiceSrc(AXVPB* voice, const AXPBSRC& src)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     voice->src = src;
 }
 
 void AXSetVoiceSrcRatio(AXVPB* voice, float ratio)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     float fixed = ratio * 65536.0f;
     voice->src.ratio = fixed <= 0.0f ? 0u : fixed >= 8.0f * 65536.0f ? 8u * 65536u : static_cast<std::uint32_t>(fixed);
 }
 
 void AXSetVoiceMix(AXVPB* voice, const AXPBMIX& mix)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     voice->mix = mix;
 }
 
@@ -354,7 +342,7 @@ void AXHostDecodeAdpcmFrame(const std::uint8_t frame[8], const std::int16_t coef
 
 void AXHostMix(std::int16_t* out, std::uint32_t count)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     constexpr std::uint32_t kChunk = 256;
     std::int32_t accumulator[kChunk * 2];
     for (std::uint32_t done = 0; done < count;)
@@ -374,16 +362,23 @@ void AXHostMix(std::int16_t* out, std::uint32_t count)
 
 void AXHostSetVoiceMixByIndex(int index, const AXPBMIX& mix)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     if (index >= 0 && index < AX_MAX_VOICES)
         sVoices[index].mix = mix;
 }
 
 int AXHostRunningVoices()
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     int n = 0;
     for (const AXVPB& v : sVoices)
         n += v.acquired && v.state == AX_PB_STATE_RUN ? 1 : 0;
     return n;
+}
+
+void AXHostReset()
+{
+    AXQuit();
+    OSInterruptGuard guard;
+    sMode = AX_MODE_STEREO;
 }

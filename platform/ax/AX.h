@@ -144,3 +144,5 @@ void AXHostMix(std::int16_t* out, std::uint32_t count);
 void AXHostSetVoiceMixByIndex(int index, const AXPBMIX& mix);
 // Voices running now.
 int AXHostRunningVoices();
+// Stops every voice and forgets the callback and the mode, as before AXInit.
+void AXHostReset();

@@ -359,3 +359,13 @@ void DVDHostSetDriveStatus(std::int32_t status, bool spinUp)
     drive.forcedStatus = status;
     drive.changed.notify_all();
 }
+
+void DVDHostReset()
+{
+    Drive& drive = TheDrive();
+    std::lock_guard<std::mutex> lock(drive.mutex);
+    drive.forcedStatus = DVD_STATE_END;
+    drive.spinUpUntil = 0;
+    drive.autoFatalMessaging = false;
+    drive.changed.notify_all();
+}

@@ -117,3 +117,6 @@ const char* DVDHostGetRoot();
 // reads as "cover closed" for a short spin-up first.
 // `spinUp` false returns the disc at once (tests of the status rules).
 void DVDHostSetDriveStatus(std::int32_t status, bool spinUp = true);
+// The drive as a fresh start finds it: status normal, no spin-up pending,
+// fatal messaging off. The disc folder stays; reads in flight finish.
+void DVDHostReset();

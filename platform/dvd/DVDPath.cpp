@@ -1,7 +1,8 @@
-// Disc paths: case-insensitive lookup below the disc folder, and confinement
-// to it.
+// Disc paths: case-insensitive lookup below the disc folder, confined to it
+// by the host layer's HostFolder.
 #include "platform/dvd/DVD.h"
 #include "platform/dvd/DVDInternal.h"
+#include "platform/host/HostFolder.h"
 #include "platform/os/OS.h"
 
 #include <algorithm>
@@ -40,31 +41,6 @@ DiscRoot& Root()
     return *root;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-    {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x + ('a' - 'A'));
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y + ('a' - 'A'));
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-bool IsInside(const std::string& real, const std::string& root)
-{
-    if (root == "/")
-        return !real.empty() && real[0] == '/';
-    return real.size() > root.size() && real.compare(0, root.size(), root) == 0 && real[root.size()] == '/';
-}
-
 // Splits a disc path into its names. Both separators count; empty names and
 // "." are dropped. False for "..", since no disc path needs to climb and a
 // climb is how a path leaves the folder.
@@ -85,32 +61,14 @@ bool SplitDiscPath(const char* path, std::vector<std::string>& names)
     return !names.empty();
 }
 
-// The entry of the directory matching the name: the exact spelling when it
-// exists, else the first in byte order of those equal without regard to case.
-bool FindEntry(const std::string& directory, const std::string& name, std::string& found)
+// The disc folder's files, looked up as the console's disc does: without
+// regard to case; links inside the disc lead to their targets inside it.
+// Never destroyed, like the root.
+HostFolder& DiscFiles()
 {
-    struct stat info;
-    std::string exact = directory + "/" + name;
-    if (lstat(exact.c_str(), &info) == 0)
-    {
-        found = name;
-        return true;
-    }
-    DIR* listing = opendir(directory.c_str());
-    if (!listing)
-        return false;
-    bool any = false;
-    while (const dirent* entry = readdir(listing))
-    {
-        std::string_view candidate(entry->d_name);
-        if (candidate == "." || candidate == ".." || !EqualNoCase(candidate, name))
-            continue;
-        if (!any || candidate < found)
-            found = candidate;
-        any = true;
-    }
-    closedir(listing);
-    return any;
+    alignas(HostFolder) static unsigned char storage[sizeof(HostFolder)];
+    static HostFolder* folder = new (storage) HostFolder(true, true);
+    return *folder;
 }
 
 } // namespace
@@ -143,32 +101,9 @@ int OpenOnDisc(const char* path, std::uint64_t& size)
         return -1;
     }
 
-    std::string host = root == "/" ? std::string() : root;
-    for (const std::string& name : names)
-    {
-        std::string entry;
-        if (!FindEntry(host.empty() ? "/" : host, name, entry))
-            return -1; // not on the disc: the ordinary failure, not reported
-        host += "/" + entry;
-    }
-
-    // Links inside the disc may point anywhere inside it; their resolved
-    // target decides.
-    char* resolved = realpath(host.c_str(), nullptr);
-    if (!resolved)
-        return -1;
-    std::string real(resolved);
-    std::free(resolved);
-    if (!IsInside(real, root))
-    {
-        OSReport("DVDOpen: refused \"%s\": it leads outside the disc\n", path);
-        return -1;
-    }
-
-    // No link is followed now: the resolved path has none left.
-    int descriptor = open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    int descriptor = DiscFiles().Open(path, O_RDONLY);
     if (descriptor < 0)
-        return -1;
+        return -1; // not on the disc, or only through a link out: the ordinary failure
     struct stat info;
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > 0xFFFFFFFFll)
     {
@@ -195,6 +130,8 @@ bool DVDHostSetRoot(const char* directory)
         return false;
     DiscRoot& state = Root();
     if (real.size() >= sizeof(state.published))
+        return false;
+    if (!DiscFiles().SetRoot(real.c_str()))
         return false;
     std::lock_guard<std::mutex> lock(state.mutex);
     state.path = real;

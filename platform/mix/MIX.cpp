@@ -28,18 +28,6 @@ struct Channel
 Channel sChannels[AX_MAX_VOICES];
 std::uint32_t sSoundMode = MIX_SOUND_MODE_STEREO;
 
-class InterruptGuard
-{
-public:
-    InterruptGuard() : mEnabled(OSDisableInterrupts()) {}
-    ~InterruptGuard() { OSRestoreInterrupts(mEnabled); }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    bool mEnabled;
-};
-
 Channel* ChannelOf(const AXVPB* voice)
 {
     if (!voice || voice->index < 0 || voice->index >= AX_MAX_VOICES)
@@ -49,7 +37,7 @@ Channel* ChannelOf(const AXVPB* voice)
 
 template <typename Change> void Modify(AXVPB* voice, Change change)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     if (Channel* c = ChannelOf(voice))
     {
         change(*c);
@@ -59,7 +47,7 @@ template <typename Change> void Modify(AXVPB* voice, Change change)
 
 template <typename Read> int Get(const AXVPB* voice, Read read)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     const Channel* c = ChannelOf(voice);
     return c ? read(*c) : 0;
 }
@@ -105,7 +93,7 @@ AXPBMIX MixOf(const Channel& c)
 
 void MIXInit()
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     for (Channel& c : sChannels)
         c = Channel{};
 }
@@ -117,7 +105,7 @@ void MIXQuit()
 
 void MIXSetSoundMode(std::uint32_t mode)
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     sSoundMode = mode;
     for (Channel& c : sChannels)
         c.dirty = c.used;
@@ -125,7 +113,7 @@ void MIXSetSoundMode(std::uint32_t mode)
 
 std::uint32_t MIXGetSoundMode()
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     return sSoundMode;
 }
 
@@ -225,7 +213,7 @@ void MIXSetAuxC(AXVPB* voice, int dB)
 
 void MIXUpdateSettings()
 {
-    InterruptGuard guard;
+    OSInterruptGuard guard;
     // The voice blocks are reached through their indexes; the mixer keeps
     // no pointers of its own, so a dropped voice leaves nothing dangling.
     for (int i = 0; i < AX_MAX_VOICES; ++i)
@@ -241,4 +229,11 @@ void MIXUpdateSettings()
 std::uint16_t MIXHostGainOf(int dB)
 {
     return Fixed(LinearOf(dB));
+}
+
+void MIXHostReset()
+{
+    MIXInit();
+    OSInterruptGuard guard;
+    sSoundMode = MIX_SOUND_MODE_STEREO;
 }

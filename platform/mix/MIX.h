@@ -48,3 +48,5 @@ void MIXUpdateSettings();
 
 // The gain in 1.15 fixed point of a level in tenths of a decibel.
 std::uint16_t MIXHostGainOf(int dB);
+// Every channel unused and the sound mode stereo, as before MIXInit.
+void MIXHostReset();

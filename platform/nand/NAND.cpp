@@ -667,3 +667,20 @@ long NANDHostStepCount()
     std::lock_guard<std::mutex> lock(f.mutex);
     return f.steps;
 }
+
+void NANDHostReset()
+{
+    Flash& f = State();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    const Flash fresh;
+    f.current = fresh.current;
+    f.systemBlocks = fresh.systemBlocks;
+    f.systemInodes = fresh.systemInodes;
+    f.homeBlocks = fresh.homeBlocks;
+    f.homeInodes = fresh.homeInodes;
+    f.fault = NANDHostFault::None;
+    f.faultCount = 0;
+    f.busyAnswers = 0;
+    f.crashStep = 0;
+    f.steps = 0;
+}

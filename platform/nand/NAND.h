@@ -118,3 +118,6 @@ int NANDHostBusyAnswers();
 void NANDHostCrashAtStep(int step);
 // Mutating steps taken since start (to choose crash points).
 long NANDHostStepCount();
+// The flash as a fresh start finds it: no fault, the default capacity, the
+// home directory current, counters at 0. The folder and open files stay.
+void NANDHostReset();

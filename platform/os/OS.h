@@ -62,6 +62,20 @@ bool OSEnableInterrupts();
 // True when the calling thread has interrupts disabled (holds the lock).
 bool OSInterruptsDisabled();
 
+// Interrupts disabled for the guard's scope and restored as they were when
+// it ends, on every way out of it. Guards nest.
+class OSInterruptGuard
+{
+public:
+    OSInterruptGuard() : mEnabled(OSDisableInterrupts()) {}
+    ~OSInterruptGuard() { OSRestoreInterrupts(mEnabled); }
+    OSInterruptGuard(const OSInterruptGuard&) = delete;
+    OSInterruptGuard& operator=(const OSInterruptGuard&) = delete;
+
+private:
+    bool mEnabled;
+};
+
 // ---------------------------------------------------------------------------
 // Time base
 
@@ -346,3 +360,6 @@ bool OSHostReportEnabled();
 // hear of although the debug print is off: written to stderr, each distinct
 // text once a run, so that a resource asked for every frame does not flood it.
 void OSHostReportFault(const char* text);
+// The console as a fresh start finds it: no exit handler, reports off.
+// Threads, alarms, the button callbacks and the arenas stay as they are.
+void OSHostReset();

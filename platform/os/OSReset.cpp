@@ -147,3 +147,11 @@ const char* OSHostGetExeclPath()
 {
     return gExeclPath;
 }
+
+void OSHostReset()
+{
+    // The reset and power callbacks stay: the console's event thread sets
+    // them once, and it lives as long as the process.
+    gExitHandler.store(nullptr);
+    OSHostSetReportEnabled(false);
+}

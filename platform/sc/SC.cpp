@@ -60,3 +60,11 @@ bool SCHostSetEuRgb60Mode(std::uint8_t on)
 {
     return Store(gEuRgb60, on, 1);
 }
+
+void SCHostReset()
+{
+    gLanguage.store(SC_LANG_ENGLISH);
+    gSoundMode.store(SC_SOUND_STEREO);
+    gAspect.store(SC_ASPECT_STD);
+    gEuRgb60.store(0);
+}

@@ -32,3 +32,5 @@ bool SCHostSetLanguage(std::uint8_t language);
 bool SCHostSetSoundMode(std::uint8_t mode);
 bool SCHostSetAspectRatio(std::uint8_t aspect);
 bool SCHostSetEuRgb60Mode(std::uint8_t on);
+// Host: the plausible defaults again, for a fresh start in the same process.
+void SCHostReset();

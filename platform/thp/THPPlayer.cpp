@@ -935,3 +935,8 @@ std::uint32_t THPHostGetDecodedFrames()
 {
     return ActivePlayer().decodedFrames.load();
 }
+
+void THPHostReset()
+{
+    sManualTiming.store(false);
+}

@@ -86,6 +86,8 @@ void THPPlayerSetVolume(std::int32_t volume);
 // clock) for the picture it is due to show. Tests use it so that what they
 // see does not depend on scheduling.
 void THPHostSetManualTiming(bool manual);
+// Real-time retraces again; a player that is still open is left alone.
+void THPHostReset();
 void THPHostStepRetraces(int count);
 // Waits (on the sound decoder) until decoded sound is ready to mix, or none
 // will come; false after a generous limit.

@@ -1,5 +1,7 @@
 #include "platform/vi/VI.h"
 
+#include "platform/host/VideoSink.h"
+
 #include "platform/os/OS.h"
 
 #include <atomic>
@@ -130,12 +132,37 @@ void VISetNextFrameBuffer(void* frameBuffer)
     vi.nextFrameBuffer = frameBuffer;
 }
 
+namespace
+{
+std::atomic<VideoSink*> gVideoSink{nullptr};
+std::atomic<std::uint32_t> gPresented{0};
+} // namespace
+
+void VIHostSetVideoSink(VideoSink* sink)
+{
+    gVideoSink.store(sink);
+    gPresented.store(0);
+}
+
 void VIFlush()
 {
     VideoState& vi = State();
-    std::lock_guard<std::mutex> lock(vi.mutex);
-    vi.flushedFrameBuffer = vi.nextFrameBuffer;
-    vi.flushPending = true;
+    void* frameBuffer = nullptr;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    {
+        std::lock_guard<std::mutex> lock(vi.mutex);
+        vi.flushedFrameBuffer = vi.nextFrameBuffer;
+        vi.flushPending = true;
+        frameBuffer = vi.nextFrameBuffer;
+        width = gConfiguredMode.fbWidth;
+        height = gConfiguredMode.xfbHeight;
+    }
+    // Outside the lock: a sink may take its time (a file) or never return
+    // (the console switching off). A blacked-out screen shows nothing.
+    VideoSink* sink = gVideoSink.load();
+    if (sink && frameBuffer && !vi.black.load())
+        sink->Present(frameBuffer, width, height, gPresented.fetch_add(1));
 }
 
 void* VIGetCurrentFrameBuffer()
@@ -182,4 +209,15 @@ void VIHostSetRetraceInterval(std::int64_t ticks)
 std::int64_t VIHostGetRetraceInterval()
 {
     return State().interval.load();
+}
+
+void VIHostReset()
+{
+    VideoState& vi = State();
+    const VideoState fresh;
+    vi.interval.store(fresh.interval.load());
+    vi.preRetrace.store(nullptr);
+    vi.postRetrace.store(nullptr);
+    vi.black.store(true);
+    VIHostSetVideoSink(nullptr);
 }

@@ -70,3 +70,11 @@ bool VIHostWriteFramePNG(const void* frameBuffer, std::uint32_t width, std::uint
 // headless run may shorten it to run frames faster than real time.
 void VIHostSetRetraceInterval(std::int64_t ticks);
 std::int64_t VIHostGetRetraceInterval();
+// Every frame buffer flushed while the screen is not black is handed to
+// this sink (platform/host), with the configured mode's size, on the
+// flushing thread. Null: none.
+class VideoSink;
+void VIHostSetVideoSink(VideoSink* sink);
+// Video as a fresh start finds it: 60 Hz retraces, no retrace callbacks, the
+// screen black. The retrace thread, once running, keeps running.
+void VIHostReset();

@@ -3,6 +3,7 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/EChecksum.h"
 #include "foundation/LZSSCompressor.h"
+#include "foundation/Printf.h"
 #include "simulation/base/ThumbnailCompresser.h"
 
 #include <cstdio>
@@ -34,7 +35,7 @@ bool Fail(std::string* error, const char* format, unsigned long long a = 0, unsi
     if (error)
     {
         char text[256];
-        std::snprintf(text, sizeof(text), format, a, b, c);
+        Snprintf(text, sizeof(text), format, a, b, c);
         *error = text;
     }
     return false;

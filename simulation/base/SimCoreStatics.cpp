@@ -2,6 +2,8 @@
 
 #include "engine/EResourceManager.h"
 
+#include "simulation/base/SlotDescriptor.h"
+
 #include <algorithm>
 
 int ConvertNameToIdInTable(const NameToId* table, int count, const char* name)
@@ -223,3 +225,11 @@ const char* GetTNSTitleKey(int type)
     return type >= 0 && type < kTNSTypeCount ? TNSTypeNameToIdTable[type].titleKey : "TNS_other";
 }
 } // namespace UI
+
+void SimCoreStaticsStartup()
+{
+    RoutingSlot::ResetSlotAnyDirection();
+    PersonQueues::s_RoutingQueue = Queue<cXPerson*, 24>();
+    PersonQueues::s_TrappedQueue = Queue<cXPerson*, 24>();
+    WayPoint::ClearWaypointExclusionList();
+}

@@ -14,6 +14,12 @@
 #include <map>
 #include <vector>
 
+// Puts the statics that the simulator core completes or fills as it runs
+// (the any-direction routing slot, the person queues, the waypoint
+// exclusion list) back to their start values: the core's start calls it, so
+// that a simulator started again in the same process starts as the first.
+void SimCoreStaticsStartup();
+
 // One row of a name-to-id table.
 struct NameToId
 {

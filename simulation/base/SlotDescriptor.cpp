@@ -277,9 +277,15 @@ RoutingSlot::RoutingSlot(const SlotDescriptor* d)
 {
 }
 
+namespace
+{
+bool sSlotAnyDirectionCompleted = false;
+}
+
 RoutingSlot RoutingSlot::GetSlotAnyDirection()
 {
-    static const bool completed = [] {
+    if (!sSlotAnyDirectionCompleted)
+    {
         RoutingSlot& s = mSlotAnyDirection;
         s.flags = 0x01 | 0x04 | 0x10 | 0x40 | kSlotAnyRotation;
         s.minDistance = 16;
@@ -287,10 +293,15 @@ RoutingSlot RoutingSlot::GetSlotAnyDirection()
         s.maxDistance = 16;
         s.facing = kFacingAny;
         s.multipliers[0] = 1;
-        return true;
-    }();
-    (void)completed;
+        sSlotAnyDirectionCompleted = true;
+    }
     return mSlotAnyDirection;
+}
+
+void RoutingSlot::ResetSlotAnyDirection()
+{
+    mSlotAnyDirection = RoutingSlot();
+    sSlotAnyDirectionCompleted = false;
 }
 
 ObjectSlot::ObjectSlot(const SlotDescriptor* d)

@@ -165,6 +165,9 @@ public:
     // A copy of the slot that lets a person use an object from any side.
     static RoutingSlot GetSlotAnyDirection();
     static RoutingSlot mSlotAnyDirection;
+    // Back to the slot as the program starts with it, to be completed again
+    // by the next GetSlotAnyDirection (the simulator core's start).
+    static void ResetSlotAnyDirection();
 
     float x = 0.0f;
     float y = 0.0f;

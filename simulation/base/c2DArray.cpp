@@ -177,7 +177,7 @@ void _c2DArray::SetName(const BString& name)
     for (int counter = 0; mName.length() == 0 || GetArray(mName); ++counter)
     {
         char text[1024];
-        std::snprintf(text, sizeof(text), "%s%d", name.c_str(), counter);
+        Snprintf(text, sizeof(text), "%s%d", name.c_str(), counter);
         mName = text;
     }
     AddArray(this);

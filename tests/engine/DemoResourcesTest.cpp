@@ -14,6 +14,7 @@ class DemoResources : public ResourceDisc
 protected:
     void SetUp() override
     {
+        ResourceDisc::SetUp();
         tavsdisc::Disc disc;
         std::string error;
         ASSERT_TRUE(tavsdisc::ReadContent(std::string(TAVS_SOURCE_DIR) + "/content", disc, error)) << error;

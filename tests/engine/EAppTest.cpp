@@ -91,11 +91,12 @@ TEST(EApp, MovieRequests)
     EXPECT_FALSE(app.IsMovieStarting());
 }
 
-class FrameLoop : public testing::Test
+class FrameLoop : public EngineTest
 {
 protected:
     void SetUp() override
     {
+        EngineTest::SetUp();
         ASSERT_NE(_pEngine, nullptr);
         // No renderer: each frame gives its token back at once, so one
         // token keeps the frames coming.
@@ -103,10 +104,7 @@ protected:
     }
     void TearDown() override
     {
-        DVDHostSetDriveStatus(DVD_STATE_END);
-        while (_pEngine->GetFrameEvent().Wait(false))
-        {
-        }
+        EngineTest::TearDown();
     }
 };
 
@@ -161,15 +159,9 @@ class MovieFrames : public ResourceDisc
 protected:
     void SetUp() override
     {
+        ResourceDisc::SetUp();
         ASSERT_NE(_pEngine, nullptr);
         _pEngine->GetFrameEvent().Release();
-    }
-    void TearDown() override
-    {
-        while (_pEngine->GetFrameEvent().Wait(false))
-        {
-        }
-        ResourceDisc::TearDown();
     }
 };
 

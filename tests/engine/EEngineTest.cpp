@@ -9,22 +9,6 @@
 namespace
 {
 
-// Puts the timing globals back to their start values, so that every case
-// starts from a fresh engine.
-void ResetTimingGlobals()
-{
-    _time = 0.0;
-    _framecount = 0;
-    _evenodd = 0;
-    _retracetime = 1.0f / 60.0f;
-    _d_retraces = 1;
-    _retracecount = 0;
-    _dt = 1.0f / 60.0f;
-    _invdt = 60.0f;
-    _frameTimeLimiter = 1.0f / 30.0f;
-    _cputime = _cputime_m1 = _cputime_m2 = 1.0f / 60.0f;
-}
-
 struct TimingCase
 {
     const char* name;
@@ -38,10 +22,10 @@ struct TimingCase
     friend void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 };
 
+// Every engine starts the frame loop's globals afresh, so each case begins
+// where a new program would.
 class FrameTiming : public testing::TestWithParam<TimingCase>
 {
-protected:
-    void SetUp() override { ResetTimingGlobals(); }
 };
 
 TEST_P(FrameTiming, RetracesAndFrameTimeFromTheMeasuredDuration)
@@ -74,9 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FrameTimingPacing, FirstFrameAveragesWithTwoRetraceTimes)
 {
-    ResetTimingGlobals();
-    _frameTimeLimiter = 0.0f;
     EEngine engine;
+    _frameTimeLimiter = 0.0f;
     engine.SetFramePacingFromMeasuredTime(true);
     engine.UpdateFrameTiming(0.05f);
     EXPECT_FLOAT_EQ(_dt, (0.05f + 2.0f / 60.0f) / 3.0f);
@@ -90,7 +73,6 @@ TEST(FrameTimingPacing, FirstFrameAveragesWithTwoRetraceTimes)
 
 TEST(FrameTimingPacing, RetracesFollowCpuAndRenderTimesWhenPacingIsOn)
 {
-    ResetTimingGlobals();
     EEngine engine;
     engine.SetFramePacingFromMeasuredTime(true);
     _cputime = 0.02f;
@@ -99,7 +81,6 @@ TEST(FrameTimingPacing, RetracesFollowCpuAndRenderTimesWhenPacingIsOn)
     _rendtime_m1 = 0.03f;
     engine.RetraceUpdate(0.001f);
     EXPECT_EQ(_d_retraces, 2); // 0.04 s is 2.4 retraces
-    _rendtime = _rendtime_m1 = 1.0f / 60.0f;
 }
 
 TEST(EEngine, FrameEventLetsTheCpuRunTwoFramesAhead)

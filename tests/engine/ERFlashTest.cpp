@@ -88,7 +88,11 @@ Bytes MovieFile(BigKind kind = BigKind::kBigF, int width = 4, std::vector<BigEnt
 class FlashTest : public ResourceDisc
 {
 protected:
-    void SetUp() override { mTexturesBefore = _pGfx->GetTextureCount(); }
+    void SetUp() override
+    {
+        ResourceDisc::SetUp();
+        mTexturesBefore = _pGfx->GetTextureCount();
+    }
     void TearDown() override
     {
         EXPECT_EQ(_pGfx->GetTextureCount(), mTexturesBefore);

@@ -45,6 +45,7 @@ class SoundResources : public ResourceDisc
 protected:
     void SetUp() override
     {
+        ResourceDisc::SetUp();
         SoundEventSource full;
         full.eventType = 0x3F; // stored in 5 bits
         full.argumentType = 2;

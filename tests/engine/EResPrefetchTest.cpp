@@ -34,11 +34,11 @@ public:
     int released = 0;
 };
 
-// Runs before the test that allocates the process's one scratch buffer.
-TEST(PrefetchWithoutBuffer, BeginIsDroppedAndNothingIsRead)
+using PrefetchWithoutBuffer = EngineTest;
+
+TEST_F(PrefetchWithoutBuffer, BeginIsDroppedAndNothingIsRead)
 {
-    if (_scratchBuffMan.GetBuffer())
-        GTEST_SKIP() << "this process's one scratch buffer is already allocated";
+    ASSERT_EQ(_scratchBuffMan.GetBuffer(), nullptr);
     EResPrefetch prefetch;
     ASSERT_TRUE(prefetch.Init()); // no application: both sizes 0
     EXPECT_EQ(prefetch.GetBlocksPerBuffer(), 0u);
@@ -56,7 +56,6 @@ TEST(PrefetchWithoutBuffer, BeginIsDroppedAndNothingIsRead)
 
 using Prefetch = ResourceDisc;
 
-// One test owns the process's scratch buffer: it is allocated once.
 TEST_F(Prefetch, ReadsAResourceAheadInBlocksAndLendsTheBufferToOneHolder)
 {
     std::string payload(10000 - 20, 'p');

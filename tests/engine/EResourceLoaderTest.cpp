@@ -68,6 +68,7 @@ protected:
 
     void SetUp() override
     {
+        ResourceDisc::SetUp();
         tavsdisc::Disc disc;
         for (const FolderSpec& spec : mSpecs)
         {

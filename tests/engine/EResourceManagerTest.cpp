@@ -5,6 +5,7 @@
 #include "foundation/EChecksum.h"
 #include "tests/engine/ResourceDisc.h"
 #include "tests/foundation/MemoryFile.h"
+#include "tests/support/EngineTest.h"
 #include "tools/disc/DiscWriter.h"
 
 #include <gtest/gtest.h>
@@ -438,7 +439,10 @@ TEST(FreeCache, FreesAtMostAPassAndKeepsWhatIsNotSafeToDelete)
     manager.Shutdown();
 }
 
-TEST(StreamingTypes, AudioStreamRecordsItsBytesAndSkipsThem)
+// Loading a movie or a stream starts the audio device: engine-level work.
+using StreamingTypes = EngineTest;
+
+TEST_F(StreamingTypes, AudioStreamRecordsItsBytesAndSkipsThem)
 {
     MemoryFile file(std::vector<unsigned char>(8000));
     file.Seek(5000, EFile::eSeekStart);
@@ -452,7 +456,7 @@ TEST(StreamingTypes, AudioStreamRecordsItsBytesAndSkipsThem)
     stream->SafeDelete();
 }
 
-TEST(StreamingTypes, MovieLeavesTheFileAfterItsData)
+TEST_F(StreamingTypes, MovieLeavesTheFileAfterItsData)
 {
     MemoryFile file(std::vector<unsigned char>(3000));
     file.Seek(100, EFile::eSeekStart);

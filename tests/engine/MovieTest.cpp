@@ -7,6 +7,7 @@
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/ENgcMovie.h"
 #include "platform/ai/AI.h"
+#include "platform/host/AudioSink.h"
 #include "platform/dvd/DVD.h"
 #include "platform/thp/THPPlayer.h"
 #include "tests/engine/ResourceDisc.h"
@@ -22,16 +23,6 @@
 
 namespace
 {
-
-// Movies start the audio frame clock; a manual one runs no thread that
-// could outlive the tests.
-class ManualAudioClock : public testing::Environment
-{
-public:
-    void SetUp() override { AIHostSetManualClock(true); }
-    void TearDown() override { AIHostReset(); }
-};
-const testing::Environment* const sAudioClock = testing::AddGlobalTestEnvironment(new ManualAudioClock);
 
 // A renderer that draws nothing but the movie, into a frame buffer of its
 // own, and gives every frame back at once.
@@ -108,25 +99,13 @@ class MoviePlayback : public ResourceDisc
 protected:
     void SetUp() override
     {
-        // A registry shutdown in an earlier test of this program takes the
-        // console engine out of the global pointer; the object is still
-        // there.
-        if (!_pEngine)
-            _pEngine = &_ngcEngine;
-        mPreviousRenderer = _pRenderServices;
+        ResourceDisc::SetUp();
+        // Movies start the audio frame clock; a manual one runs no thread
+        // that could outlive the test.
+        AIHostSetManualClock(true);
         _pRenderServices = &mRenderer;
         _pEngine->GetFrameEvent().Release();
         THPHostSetManualTiming(true);
-    }
-    void TearDown() override
-    {
-        DVDHostSetDriveStatus(DVD_STATE_END, false);
-        while (_pEngine->GetFrameEvent().Wait(false))
-        {
-        }
-        ResourceDisc::TearDown();
-        _pRenderServices = mPreviousRenderer;
-        THPHostSetManualTiming(false);
     }
     void StartOnMovies(std::vector<std::pair<std::string, tavsdisc::Bytes>> movies)
     {
@@ -138,7 +117,6 @@ protected:
     }
 
     MovieRenderer mRenderer;
-    ERenderServices* mPreviousRenderer = nullptr;
 };
 
 TEST_F(MoviePlayback, AMoviePlaysThroughTheFrameLoopAndStopsOnTheFrameAfterItEnds)
@@ -274,15 +252,15 @@ TEST_F(MoviePlayback, ItsSoundIsMixedAfterTheVoicesAndDroppedWhilePaused)
     std::string path = (mFolder.Disc().parent_path() / "movie-sound.wav").string();
     std::string error;
 
-    ASSERT_TRUE(AIHostSetOutput("wav:" + path, error)) << error;
+    ASSERT_TRUE(HostSetAudioOutput("wav:" + path, error)) << error;
     AIHostStepFrames(20);
-    AIHostCloseOutput();
+    HostCloseAudioOutput();
     EXPECT_GT(WavPeak(path), 8000) << "the movie is heard";
 
     EXPECT_FALSE(ENgcMovie::PauseSound(true));
-    ASSERT_TRUE(AIHostSetOutput("wav:" + path, error)) << error;
+    ASSERT_TRUE(HostSetAudioOutput("wav:" + path, error)) << error;
     AIHostStepFrames(20);
-    AIHostCloseOutput();
+    HostCloseAudioOutput();
     EXPECT_EQ(WavPeak(path), 0) << "paused sound adds nothing";
     EXPECT_TRUE(ENgcMovie::PauseSound(false));
 

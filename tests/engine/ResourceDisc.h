@@ -1,5 +1,5 @@
-// A disc folder built by the disc writer, with the engine's file system,
-// loader and chosen managers started on it for one test.
+// A disc folder built by the disc writer, with the engine booted and its file
+// system, loader and chosen managers started on it for one test.
 #pragma once
 
 #include "engine/EResourceLoader.h"
@@ -7,6 +7,7 @@
 #include "foundation/ENgcFileSystem.h"
 #include "platform/dvd/DVD.h"
 #include "tests/platform/dvd/DiscFolder.h"
+#include "tests/support/EngineTest.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/ModelWriter.h"
 
@@ -29,7 +30,7 @@ inline tavsdisc::Resource MakeResource(const std::string& folder, const std::str
     return tavsdisc::Resource{tavsdisc::ResourceId(name), tavsdisc::MakeResourceData(*format, TextBytes(payload))};
 }
 
-class ResourceDisc : public testing::Test
+class ResourceDisc : public EngineTest
 {
 protected:
     // Writes the disc and starts the file system and the loader on it.
@@ -56,8 +57,7 @@ protected:
         for (EResourceManager* manager : mManagers)
             manager->Shutdown();
         _resLoader.Shutdown();
-        // The file system stays started: shutting the registry down would
-        // also take the engine object out of the frame-loop tests.
+        EngineTest::TearDown();
     }
 
     DiscFolder mFolder;

@@ -17,15 +17,16 @@ TEST_F(GameStart, InitLoadsTheTuningTablesOfTheDemoDiscAndShutdownReleasesThem)
     ASSERT_TRUE(tavsdisc::ReadContent(TAVS_CONTENT_DIR, disc, error)) << error;
     StartOn(disc);
     Start(_quickdataman, "quickdatas");
-    _tavsApp.Init();
-    ERQuickdata* tuning = _tavsApp.GetTuning();
+    ETavsApp app;
+    app.Init();
+    ERQuickdata* tuning = app.GetTuning();
     ASSERT_NE(tuning, nullptr);
     ERQTable<> speeds = tuning->getTable("SimSpeeds");
     ERQRow fastest = tuning->getRow(speeds, "Fastest");
     EXPECT_FLOAT_EQ(fastest.F32(4), 30.0f);
     EXPECT_STREQ(fastest.String(8), "Fastest");
-    _tavsApp.Shutdown();
-    EXPECT_EQ(_tavsApp.GetTuning(), nullptr);
+    app.Shutdown();
+    EXPECT_EQ(app.GetTuning(), nullptr);
     EResource* cached = _quickdataman.GetRef("tuning");
     EXPECT_TRUE(cached == nullptr || cached->GetNumRefs() == 0) << "the game's reference is given back";
 }
@@ -34,9 +35,10 @@ TEST_F(GameStart, DiscWithoutTuningTablesStartsWithout)
 {
     StartOn(tavsdisc::Disc{{tavsdisc::Folder{"binaries", {MakeResource("binaries", "x", "y")}}}, {}});
     Start(_quickdataman, "quickdatas");
-    _tavsApp.Init();
-    EXPECT_EQ(_tavsApp.GetTuning(), nullptr);
-    _tavsApp.Shutdown();
+    ETavsApp app;
+    app.Init();
+    EXPECT_EQ(app.GetTuning(), nullptr);
+    app.Shutdown();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/console/ENgcSFXStreamer.h"
 #include "foundation/ESleep.h"
 #include "platform/ai/AI.h"
+#include "platform/host/AudioSink.h"
 #include "platform/ax/AX.h"
 #include "platform/mix/MIX.h"
 #include "platform/sc/SC.h"
@@ -64,7 +65,7 @@ protected:
                ".wav";
         std::string error;
         AIHostSetManualClock(true);
-        ASSERT_TRUE(AIHostSetOutput("wav:" + mWav, error)) << error;
+        ASSERT_TRUE(HostSetAudioOutput("wav:" + mWav, error)) << error;
         gAudioEnabled.store(1);
         _ngcAudio.InitAudio();
         ASSERT_NE(gpStreamer, nullptr);
@@ -77,7 +78,7 @@ protected:
         Step(2);
         _ngcAudio.Update();
         _ngcAudio.Shutdown();
-        AIHostCloseOutput();
+        HostCloseAudioOutput();
         AIHostReset();
         gAudioEnabled.store(1);
         ResourceDisc::TearDown();
@@ -121,7 +122,7 @@ protected:
     // The left channel of everything written so far.
     std::vector<std::int16_t> Left()
     {
-        AIHostCloseOutput();
+        HostCloseAudioOutput();
         std::ifstream in(mWav, std::ios::binary);
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<std::int16_t> left;

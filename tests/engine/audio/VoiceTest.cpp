@@ -8,6 +8,7 @@ class Voices : public AudioDisc
 protected:
     void SetUp() override
     {
+        AudioDisc::SetUp();
         tavsdisc::Folder samples{"samples", {}};
         mOneShot = EncodedTone(14 * 200, 32000, false);
         samples.resources.push_back(SoundResource("oneshot", mOneShot));

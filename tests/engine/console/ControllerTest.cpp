@@ -7,6 +7,8 @@
 #include "platform/wpad/InputScript.h"
 #include "platform/wpad/WPAD.h"
 
+#include "tests/support/EngineTest.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -198,11 +200,12 @@ TEST(ClassicPad, ButtonWordFromPadRecord)
 }
 
 // The managers over the host pads and remotes.
-class Controllers : public ::testing::Test
+class Controllers : public EngineTest
 {
 protected:
     void SetUp() override
     {
+        EngineTest::SetUp();
         EWiiController::ResetWPADInfoRequests();
         DVDHostSetDriveStatus(DVD_STATE_END);
         ASSERT_TRUE(_pCtrlMan && _pCtrlMan->Init());

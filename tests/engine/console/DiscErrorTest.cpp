@@ -13,6 +13,8 @@
 
 #include "DiscFolder.h"
 
+#include "tests/support/EngineTest.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -86,8 +88,9 @@ void CountPreRetrace(std::uint32_t)
     ++gPreRetraces;
 }
 
-// The console starts once per process: one disc, one renderer.
-class DiscError : public ::testing::Test
+// The console's event thread starts once per process, on one disc; each test
+// boots an engine around it and gives it the renderer and fast retraces.
+class DiscError : public EngineTest
 {
 protected:
     static void SetUpTestSuite()
@@ -96,8 +99,17 @@ protected:
             return; // the console starts once, whichever suite comes first
         sDisc = new DiscFolder;
         DiscFolder::Write(sDisc->Disc() / "data" / "index.ind", DiscFolder::Pattern(64));
+    }
+
+    void SetUp() override
+    {
+        EngineTest::SetUp();
         ASSERT_TRUE(DVDHostSetRoot(sDisc->Disc().c_str()));
         _pRenderServices = &sRenderer;
+        // The sound player is the test's own: it starts playing, as the
+        // engine's pause record does.
+        sSound.paused.store(false);
+        sSound.musicPaused.store(false);
         _pSoundPlayerServices = &sSound;
         VIHostSetRetraceInterval(OSMillisecondsToTicks(2));
         VIInit();
@@ -109,11 +121,13 @@ protected:
     {
         DVDHostSetDriveStatus(DVD_STATE_END);
         _pEngine->SetResetAllowed(true);
-        ASSERT_TRUE(WaitFor([] { return !s_DiskError.load(); }));
+        EXPECT_TRUE(WaitFor([] { return !s_DiskError.load(); }));
         // The forced read's return releases the font: then the event thread
         // is done with the screen.
-        ASSERT_TRUE(WaitFor([] { return !XOSFontIsLoaded(); }));
+        EXPECT_TRUE(WaitFor([] { return !XOSFontIsLoaded(); }));
         NGCSetLanguage(-1);
+        _pSoundPlayerServices = nullptr;
+        EngineTest::TearDown();
     }
 
     // Raises a drive error and waits for its screen.
@@ -264,7 +278,11 @@ void PrintExitReason(OSHostExitReason reason)
 class DiscErrorDeathTest : public DiscError
 {
 protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        DiscError::SetUp();
+    }
 };
 
 TEST_F(DiscErrorDeathTest, ResetDuringTheErrorScreenReturnsToTheConsoleMenu)

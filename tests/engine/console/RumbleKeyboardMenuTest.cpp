@@ -11,6 +11,8 @@
 #include "platform/dvd/DVD.h"
 #include "platform/wpad/WPAD.h"
 
+#include "tests/support/EngineTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -102,7 +104,9 @@ TEST(CheatMenuParams, ItemsKeepTheirOrderAndStrayRemovesAreIgnored)
     EXPECT_EQ(text[0], 0);
 }
 
-TEST(EResetHold, ASaveThatFailsStillLetsAPendingPowerOffThrough)
+using EResetHoldTest = EngineTest;
+
+TEST_F(EResetHoldTest, ASaveThatFailsStillLetsAPendingPowerOffThrough)
 {
     auto failingSave = []
     {

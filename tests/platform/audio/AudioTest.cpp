@@ -1,4 +1,5 @@
 #include "platform/ai/AI.h"
+#include "platform/host/AudioSink.h"
 #include "platform/ax/AX.h"
 #include "platform/mix/MIX.h"
 #include "tools/audio/DspAdpcm.h"
@@ -33,7 +34,7 @@ protected:
         MIXQuit();
         AXQuit();
         std::string error;
-        AIHostSetOutput("none", error);
+        HostSetAudioOutput("none", error);
         AIHostReset();
     }
 
@@ -210,7 +211,7 @@ TEST_F(Audio, TheFrameClockRunsTheCallbackAndWritesEachFrameToTheWavFile)
 {
     std::string path = std::string(TAVS_TEST_OUTPUT_DIR) + "/frames.wav";
     std::string error;
-    ASSERT_TRUE(AIHostSetOutput("wav:" + path, error)) << error;
+    ASSERT_TRUE(HostSetAudioOutput("wav:" + path, error)) << error;
     static int calls = 0;
     calls = 0;
     AXRegisterCallback([] { ++calls; });
@@ -222,7 +223,7 @@ TEST_F(Audio, TheFrameClockRunsTheCallbackAndWritesEachFrameToTheWavFile)
     EXPECT_EQ(AIHostGetFrameCount(), before + 3);
     AXQuit(); // frames without a mixer are silence
     AIHostStepFrames(1);
-    AIHostCloseOutput();
+    HostCloseAudioOutput();
 
     std::ifstream in(path, std::ios::binary);
     tavsaudio::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -239,10 +240,10 @@ TEST_F(Audio, TheFrameClockRunsTheCallbackAndWritesEachFrameToTheWavFile)
 TEST_F(Audio, OutputsOtherThanAWavFileOrNoneAreRefused)
 {
     std::string error;
-    EXPECT_FALSE(AIHostSetOutput("speakers", error));
+    EXPECT_FALSE(HostSetAudioOutput("speakers", error));
     EXPECT_NE(error.find("wav:FILE or none"), std::string::npos);
-    EXPECT_FALSE(AIHostSetOutput("wav:", error));
-    EXPECT_FALSE(AIHostSetOutput("wav:/no/such/folder/x.wav", error));
+    EXPECT_FALSE(HostSetAudioOutput("wav:", error));
+    EXPECT_FALSE(HostSetAudioOutput("wav:/no/such/folder/x.wav", error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
 }
 

@@ -88,6 +88,25 @@ TEST(OSInterrupts, NestedDisableRestoresOnlyAtTheOuterLevel)
     EXPECT_FALSE(OSInterruptsDisabled());
 }
 
+TEST(OSInterrupts, AGuardRestoresOnEveryWayOutAndNests)
+{
+    auto leaveEarly = [](bool early) {
+        OSInterruptGuard guard;
+        if (early)
+            return OSInterruptsDisabled();
+        OSInterruptGuard inner;
+        return OSInterruptsDisabled();
+    };
+    EXPECT_TRUE(leaveEarly(true));
+    EXPECT_FALSE(OSInterruptsDisabled());
+    {
+        OSInterruptGuard outer;
+        EXPECT_TRUE(leaveEarly(false));
+        EXPECT_TRUE(OSInterruptsDisabled()) << "the inner guards restore to disabled";
+    }
+    EXPECT_FALSE(OSInterruptsDisabled());
+}
+
 TEST(OSInterrupts, ExcludeOtherThreads)
 {
     std::atomic<bool> otherIn{false};

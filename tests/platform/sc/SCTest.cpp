@@ -7,6 +7,7 @@ namespace
 
 TEST(SC, SettingsOutsideTheConsolesRangesAreRefused)
 {
+    SCHostReset();
     EXPECT_EQ(SCGetLanguage(), SC_LANG_ENGLISH) << "the host's default";
     EXPECT_TRUE(SCHostSetLanguage(SC_LANG_DUTCH));
     EXPECT_FALSE(SCHostSetLanguage(10));

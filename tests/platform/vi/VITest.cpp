@@ -1,9 +1,11 @@
 #include "platform/vi/VI.h"
+#include "platform/host/VideoSink.h"
 #include "platform/os/OS.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 namespace
 {
@@ -56,6 +58,47 @@ TEST(VI, RetraceIntervalFollowsTheHostSetting)
         VIWaitForRetrace();
     EXPECT_LT(OSGetTime() - start, OSMillisecondsToTicks(1000)) << "100 short retraces take far less than 100 at 60 Hz (1.7 s)";
     VIHostSetRetraceInterval(saved);
+}
+
+struct Presented
+{
+    const void* frameBuffer;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint32_t frame;
+    bool operator==(const Presented&) const = default;
+};
+
+class RecordingSink : public VideoSink
+{
+public:
+    void Present(const void* frameBuffer, std::uint32_t width, std::uint32_t height, std::uint32_t frame) override
+    {
+        seen.push_back(Presented{frameBuffer, width, height, frame});
+    }
+    std::vector<Presented> seen;
+};
+
+TEST(VI, FlushedFramesReachTheSinkUnlessTheScreenIsBlack)
+{
+    GXRenderModeObj mode;
+    mode.fbWidth = 320;
+    mode.xfbHeight = 240;
+    VIConfigure(&mode);
+    RecordingSink sink;
+    VIHostSetVideoSink(&sink);
+    std::uint16_t first[4] = {};
+    std::uint16_t second[4] = {};
+    VISetBlack(true);
+    VISetNextFrameBuffer(first);
+    VIFlush(); // a blacked-out screen shows nothing
+    VISetBlack(false);
+    VIFlush();
+    VISetNextFrameBuffer(second);
+    VIFlush();
+    VIHostSetVideoSink(nullptr);
+    VIFlush();
+    EXPECT_EQ(sink.seen, (std::vector<Presented>{{first, 320, 240, 0}, {second, 320, 240, 1}}));
 }
 
 } // namespace

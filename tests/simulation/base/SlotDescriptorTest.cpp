@@ -3,6 +3,7 @@
 
 #include "simulation/base/ReconBuffer.h"
 #include "simulation/base/ReconBuilder.h"
+#include "simulation/base/SimCoreStatics.h"
 #include "simulation/base/SlotDescriptor.h"
 
 #include <gtest/gtest.h>
@@ -227,15 +228,9 @@ TEST(SlotLists, QuickDataByIndexAndTheChunkForm)
 
 TEST(RoutingSlot, AnyDirectionIsCompletedOnItsFirstCall)
 {
-    // The static is completed once per process: only the first run of this
-    // test sees it as built at start-up.
-    static bool firstRun = true;
-    if (firstRun)
-    {
-        EXPECT_EQ(RoutingSlot::mSlotAnyDirection.flags, 0u);
-        EXPECT_EQ(RoutingSlot::mSlotAnyDirection.minDistance, 16);
-    }
-    firstRun = false;
+    SimCoreStaticsStartup();
+    EXPECT_EQ(RoutingSlot::mSlotAnyDirection.flags, 0u);
+    EXPECT_EQ(RoutingSlot::mSlotAnyDirection.minDistance, 16);
     const RoutingSlot any = RoutingSlot::GetSlotAnyDirection();
     EXPECT_EQ(any.flags, 0x155u);
     EXPECT_EQ(any.optimalDistance, 80);

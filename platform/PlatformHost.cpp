@@ -1,0 +1,32 @@
+#include "platform/PlatformHost.h"
+
+#include "platform/ai/AI.h"
+#include "platform/ax/AX.h"
+#include "platform/dvd/DVD.h"
+#include "platform/host/AudioSink.h"
+#include "platform/mix/MIX.h"
+#include "platform/nand/NAND.h"
+#include "platform/os/OS.h"
+#include "platform/pad/PAD.h"
+#include "platform/sc/SC.h"
+#include "platform/thp/THPPlayer.h"
+#include "platform/vi/VI.h"
+#include "platform/wpad/WPAD.h"
+
+void PlatformHostReset()
+{
+    // Consumers before their producers: the movie player feeds the audio
+    // mixer, the mixer feeds the output.
+    THPHostReset();
+    MIXHostReset();
+    AXHostReset();
+    HostCloseAudioOutput();
+    AIHostReset();
+    WPADHostReset();
+    PADHostReset();
+    DVDHostReset();
+    NANDHostReset();
+    VIHostReset();
+    SCHostReset();
+    OSHostReset();
+}

@@ -1,0 +1,100 @@
+#include "platform/host/HostConfig.h"
+
+#include "platform/ai/AI.h"
+#include "platform/dvd/DVD.h"
+#include "platform/host/AudioSink.h"
+#include "platform/host/VideoSink.h"
+#include "platform/nand/NAND.h"
+#include "platform/os/OS.h"
+#include "platform/vi/VI.h"
+#include "platform/wpad/InputScript.h"
+
+#include <atomic>
+#include <filesystem>
+
+namespace
+{
+
+std::atomic<int> sPresented{0};
+
+// Hands frames to the screens' sink and, after the configured number of
+// game frames, switches the console off. It runs on the application thread at
+// the end of the frame, so no further frame starts once the button is
+// pressed.
+class RunSink : public VideoSink
+{
+public:
+    RunSink(int frames, std::unique_ptr<VideoSink> screens) : mFrames(frames), mScreens(std::move(screens)) {}
+
+    void Present(const void* frameBuffer, std::uint32_t width, std::uint32_t height, std::uint32_t frame) override
+    {
+        mScreens->Present(frameBuffer, width, height, frame);
+        // The console's own screens (a disc error message) are drawn by its
+        // event threads, of the two highest priorities: they are written
+        // like any other, but are no game frames, and the thread that must
+        // carry out the power button is never stopped here.
+        if (OSGetThreadPriority(OSGetCurrentThread()) <= 1)
+            return;
+        int presented = sPresented.fetch_add(1) + 1;
+        if (mFrames > 0 && presented >= mFrames)
+        {
+            OSHostPressPowerButton();
+            OSSemaphore never;
+            OSInitSemaphore(&never, 0);
+            for (;;)
+                OSWaitSemaphore(&never);
+        }
+    }
+
+private:
+    int mFrames;
+    std::unique_ptr<VideoSink> mScreens;
+};
+
+} // namespace
+
+bool HostStart(const HostConfig& config, std::string& error)
+{
+    if (!config.discFolder.empty() && !DVDHostSetRoot(config.discFolder.c_str()))
+    {
+        error = "the disc folder '" + config.discFolder + "' cannot be read";
+        return false;
+    }
+    if (!NANDHostSetRoot(config.nandFolder.c_str()))
+    {
+        error = "the flash folder '" + config.nandFolder + "' cannot be written";
+        return false;
+    }
+    if (!config.inputFile.empty() && !InputHostLoadScript(config.inputFile.c_str(), error))
+        return false;
+    if (!HostSetAudioOutput(config.audio, error))
+        return false;
+    if (config.fast)
+        VIHostSetRetraceInterval(OSMillisecondsToTicks(1));
+
+    std::unique_ptr<VideoSink> screens = std::make_unique<NullVideoSink>();
+    if (!config.screensFolder.empty())
+    {
+        std::error_code failed;
+        std::filesystem::create_directories(config.screensFolder, failed);
+        if (failed)
+        {
+            error = "cannot make the screens folder '" + config.screensFolder + "'";
+            return false;
+        }
+        screens = std::make_unique<PngVideoSink>(config.screensFolder, config.screensEvery);
+    }
+    // Lives as long as the process: the video layer may present a frame
+    // while the console switches off.
+    static RunSink* sSink = nullptr;
+    delete sSink;
+    sSink = new RunSink(config.frames, std::move(screens));
+    sPresented.store(0);
+    VIHostSetVideoSink(sSink);
+    return true;
+}
+
+int HostPresentedFrames()
+{
+    return sPresented.load();
+}

@@ -1,0 +1,30 @@
+// The host's side of one run, built once by the program's entry from its
+// host options and handed to HostStart. No other library reads the options.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class VideoSink;
+
+struct HostConfig
+{
+    std::string discFolder;     // empty: none set (the disc has no files)
+    std::string nandFolder;     // must exist
+    std::string inputFile;      // scripted controller input; empty: none
+    std::string audio = "none"; // "none" or "wav:FILE"
+    int frames = 0;             // press the power button after this many presented frames; 0: never
+    std::string screensFolder;  // every screensEvery-th presented frame as a PNG there; empty: none
+    int screensEvery = 1;
+    bool fast = false; // retraces as fast as the host allows
+};
+
+// Points the console libraries at the configuration: disc and flash
+// folders, controller script, sound output, retrace rate, and the video
+// sink that writes the screens and counts the frames. False, with the
+// reason, when a folder or file cannot be used; nothing is half set up that
+// the caller has to undo, since the program then ends.
+bool HostStart(const HostConfig& config, std::string& error);
+
+// Presented frames seen by the sink HostStart installed.
+int HostPresentedFrames();

@@ -1,0 +1,67 @@
+// A folder of the host that no path can leave: names are taken relative to
+// it, a ".." name is refused, and every folder on the way and the file
+// itself are opened without following a link, so a link (inside or out)
+// leads nowhere. Used for the host files the program reads and writes.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class HostFolder
+{
+public:
+    // With `ignoreCase`, a name that is not spelled as on the host matches
+    // the entry equal to it without regard to ASCII case (the first in byte
+    // order when several are), as on the console's disc. With `linksInside`,
+    // a link whose resolved target lies inside the folder leads there (a
+    // disc folder laid out with links); any other link still leads nowhere.
+    explicit HostFolder(bool ignoreCase = false, bool linksInside = false)
+        : mIgnoreCase(ignoreCase), mLinksInside(linksInside)
+    {
+    }
+
+    // False when `directory` is not a folder; the previous one then stays.
+    bool SetRoot(const char* directory);
+    // Empty while none is set; every request fails then.
+    std::string GetRoot() const;
+
+    // Opens the file with open(2)'s flags (O_NOFOLLOW and O_CLOEXEC are
+    // added) and `mode` for a file it creates. The descriptor of a regular
+    // file, or -1 when the name is refused, the file is missing or is no
+    // regular file.
+    int Open(const char* path, int flags, unsigned int mode = 0644) const;
+    // False when the name is refused or there is no such file.
+    bool Remove(const char* path) const;
+
+private:
+    // The folder that holds the path's last name, opened one folder at a
+    // time, and that name; -1 when refused.
+    int OpenParent(const char* path, std::string& leaf) const;
+
+    // The entry of the open folder that `name` stands for; empty when none.
+    std::string Entry(int directory, const std::string& name) const;
+
+    // The links-inside way: the names looked up one folder at a time, the
+    // whole path resolved, its target checked to lie inside, and opened
+    // without following anything further.
+    int OpenThroughLinks(const char* path, int flags) const;
+
+    bool mIgnoreCase;
+    bool mLinksInside;
+    mutable std::mutex mMutex;
+    std::string mRoot;
+};
+
+// Descriptor I/O for the files a HostFolder opened, retrying interrupted
+// calls. Reads and writes answer the bytes moved; `failed` tells a write
+// that stopped short.
+namespace HostFile
+{
+unsigned long ReadAt(int descriptor, void* buffer, unsigned long size, std::uint64_t offset);
+unsigned long WriteAt(int descriptor, const void* data, unsigned long size, std::uint64_t offset, bool& failed);
+bool Truncate(int descriptor, std::uint64_t length);
+// The size of an open file; false when it cannot be asked.
+bool Size(int descriptor, std::uint64_t& size);
+void Close(int descriptor);
+} // namespace HostFile

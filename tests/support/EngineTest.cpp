@@ -1,0 +1,34 @@
+#include "tests/support/EngineTest.h"
+
+#include "engine/ERenderServices.h"
+#include "foundation/EGlobalManager.h"
+#include "platform/PlatformHost.h"
+
+bool EngineBoot::Start()
+{
+    PlatformHostReset();
+    mEngine = std::make_unique<ENgcEngine>();
+    return EGlobalManager::Startup();
+}
+
+void EngineBoot::Stop()
+{
+    // The end of the application thread, then the registry's shutdown: what
+    // a test started (audio, loader, managers) stops as the program's would.
+    if (mEngine)
+        mEngine->ShutdownThreads(true);
+    EGlobalManager::Shutdown();
+    mEngine.reset();
+    _pRenderServices = nullptr;
+    PlatformHostReset();
+}
+
+void EngineTest::SetUp()
+{
+    ASSERT_TRUE(mBoot.Start());
+}
+
+void EngineTest::TearDown()
+{
+    mBoot.Stop();
+}
