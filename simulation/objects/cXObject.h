@@ -44,6 +44,9 @@ struct PlacementSpec
     PlacementSpec(const FTilePt& loc, int lvl, cXObject* holder, int slotIndex);
     // The object's present place.
     explicit PlacementSpec(cXObject* object);
+
+    // Set while the build tools look for a roof to put on.
+    static bool sLookingForRoof;
 };
 
 // The same place in the terms of the parent's slot vector: index 0 is
@@ -208,15 +211,16 @@ public:
     virtual int CalcArmorAgainstDamage(const Weather::DamageEvent&, Armor&) { return 0; }
     virtual void Turn(int) {}
     virtual bool Pickup() { return false; }
-    virtual bool CanPlace(const FTilePt&, int, cXObject*, int) { return false; }
+    virtual bool CanPlace(const FTilePt& loc, int level, cXObject* container, int slot);
     virtual bool Place(const FTilePt&, int, cXObject*, int) { return false; }
-    virtual bool UserCanPlace() { return false; }
+    virtual bool UserCanPlace(const FTilePt& loc, int level, cXObject* container, int slot);
     virtual bool UserPlace() { return false; }
-    virtual bool UserCanPickup() { return false; }
+    virtual bool UserCanPickup();
     virtual bool UserPickup(bool) { return false; }
-    virtual bool UserCanDelete() { return false; }
+    virtual bool UserCanDelete();
     virtual void UpdateAndRegisterLot(EVec3, bool) {}
-    virtual void ComputeRect(const FTilePt&, FTileRect*) {}
+    // The footprint the object would have standing at loc.
+    virtual void ComputeRect(const FTilePt& loc, FTileRect* rect);
     virtual bool HasInteractions() { return false; }
     virtual int GetCurrentValue() { return GetData(kFieldCurrentValue); }
     virtual bool IsInteractionTile(bool) { return false; }
@@ -426,6 +430,27 @@ public:
     // False only for a part of a group whose definition gives it a positive
     // lead value.
     bool IsInteractionLeader() const;
+
+    // Placement tests. A refusal leaves its reason in gPlacementError and,
+    // for a collision, the object in the way in gPlacementConflict.
+    int GetTileWidth() const;
+    bool TestPlace(PlacementSpec* spec, bool peopleBlock);
+    bool TestIntersection(FTilePt& loc, int level, bool peopleBlock);
+    bool CanPlaceSingleTile(const FTilePt& loc, int level, cXObject* container, int slot, bool peopleBlock);
+    bool IsDeletedByEvict();
+    bool TestHomeParkingLotsConsistency();
+    // The wall segment a zero-extent object stands against, turned by its
+    // facing; 0 for none.
+    unsigned int GetRequiredSegment() const;
+    void SetRect(const FTileRect& rect) { mRect = rect; }
+    // The root object the registry keeps for the tile, and walking up from
+    // it, the first object people cannot pass (or the last door met).
+    static cXObject* GetRootObject(const FTilePt& loc, int level);
+    static cXObject* GetObstacleAtLocation(const FTilePt& loc, int level, bool wantDoor);
+    // What persons add to the placement tests.
+    virtual bool IsGhost() const { return false; }
+    virtual short GetPersonDataField(int) const { return 0; }
+    virtual cXObject* IgnoringObject() const { return nullptr; }
 
     // Through the registry.
     static cXObject* GetObjectFromID(short id);
