@@ -80,8 +80,9 @@ public:
     // The lot under a world point; 0 for none.
     virtual int GetLotIDAt(const EVec3&) const { return 0; }
     // A ray straight down from start against the lot's ground: true on a hit
-    // within maxDistance, with the distance.
-    virtual bool FindOuterLotIntersectionDown(const EVec3&, float /*maxDistance*/, float& /*distance*/) const
+    // within maxDistance, with the distance and the surface's flags.
+    virtual bool FindOuterLotIntersectionDown(const EVec3&, float /*maxDistance*/, float& /*distance*/,
+                                              unsigned int& /*surfaceFlags*/) const
     {
         return false;
     }

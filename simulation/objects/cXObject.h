@@ -17,6 +17,7 @@
 
 #include <vector>
 
+class FindGoodLocationParams;
 class InventoryItems;
 class ERC;
 struct Armor;
@@ -225,7 +226,7 @@ public:
     virtual int GetCurrentValue() { return GetData(kFieldCurrentValue); }
     virtual bool IsInteractionTile(bool) { return false; }
     virtual void ReconStream(ReconBuffer*, int, bool) {}
-    virtual bool IsLocationRoutable(const FTilePt&, int) { return false; }
+    virtual bool IsLocationRoutable(const FTilePt& loc, int level);
     virtual float GetStreamingRadius() { return 0.0f; }
     virtual float GetDebugDrawRadius() { return 0.3f; }
     virtual SpriteSlot* GetSpriteSlot();
@@ -447,6 +448,10 @@ public:
     // it, the first object people cannot pass (or the last door met).
     static cXObject* GetRootObject(const FTilePt& loc, int level);
     static cXObject* GetObstacleAtLocation(const FTilePt& loc, int level, bool wantDoor);
+    // The nearest tile, walking out from the start, that passes the filters
+    // and the object's placement test; the result is the tile's centre.
+    bool FindGoodLocation(const FindGoodLocationParams& params, FTilePt* result);
+    bool RefusesTile(const FindGoodLocationParams& params, const CTilePt& tile, int targetRoom);
     // What persons add to the placement tests.
     virtual bool IsGhost() const { return false; }
     virtual short GetPersonDataField(int) const { return 0; }

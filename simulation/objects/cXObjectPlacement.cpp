@@ -1,5 +1,6 @@
 // Whether an object may stand at a place: on a tile at a level, or in a
 // containment slot of another object; and the build tools' rules on top.
+#include "simulation/objects/FindGoodLocationParams.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
@@ -7,6 +8,7 @@
 #include "simulation/objects/WorldGrid.h"
 #include "simulation/objects/cXObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool PlacementSpec::sLookingForRoof = false;
@@ -476,4 +478,132 @@ bool cXObject::TestHomeParkingLotsConsistency()
     if (!person)
         return true;
     return cars < services.GetParkingLots(person);
+}
+
+bool cXObject::IsLocationRoutable(const FTilePt& loc, int level)
+{
+    constexpr unsigned int kGuidWaterCraft = 0xEF046632;
+    if (GetGUID() != kGuidWaterCraft || level != 1)
+        return true;
+    float distance = 0.0f;
+    unsigned int surface = 0;
+    if (!GetWorldGrid().FindOuterLotIntersectionDown(IsoToWorld(loc, 0.0f), 100.0f, distance, surface))
+        return false;
+    return (surface & 0x10) == 0;
+}
+
+namespace
+{
+
+// The next offset of a walk; false for a direction the search does not
+// know, which would test the same tile for ever.
+bool NextOffset(int direction, int& dx, int& dy)
+{
+    switch (direction)
+    {
+    case -1: // a square spiral, west first
+        if (dy <= -dx && dy <= dx)
+            --dx;
+        else if (dy <= dx && dy > -dx)
+            --dy;
+        else if (dy > dx && dy >= -dx)
+            ++dx;
+        else
+            ++dy;
+        return true;
+    case 0:
+        dy = dy >= 0 ? -(dy + 1) : -dy;
+        return true;
+    case 4:
+        dy = dy > 0 ? -dy : 1 - dy;
+        return true;
+    case 2:
+        dx = dx > 0 ? -dx : 1 - dx;
+        return true;
+    case 6:
+        dx = dx >= 0 ? -(dx + 1) : -dx;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool cXObject::RefusesTile(const FindGoodLocationParams& params, const CTilePt& tile, int targetRoom)
+{
+    WorldGrid& world = GetWorldGrid();
+    const int level = tile.GetLevel();
+    const FTilePt centre = tile.ToFTilePt();
+    if (params.GetEditableTilesOnly() && !world.MayEditTile(tile))
+        return true;
+    if (cXObject* root = GetRootObject(centre, level))
+        if (params.GetPreferEmptyTiles() || (params.GetRoofObjectsOnly() && !root->IsRoof()))
+            return true;
+    if (world.GetWall(tile).HasDiagonal())
+        return true;
+    const int room = world.ResolveRoomID(centre, level);
+    if (params.GetStayInRoom() && room != targetRoom)
+        return true;
+    if (params.GetLot() != 0 && world.GetLotIDAt(tile.GetEVec3M()) != params.GetLot())
+        return true;
+    if (params.GetRoomMustBeConnectedWithPortal())
+        return world.HasRoomManager(tile) && !world.IsRoomConnectedToPortal(tile, room);
+    return !CanPlace(centre, level, nullptr, 0) || !IsLocationRoutable(centre, level);
+}
+
+bool cXObject::FindGoodLocation(const FindGoodLocationParams& params, FTilePt* result)
+{
+    const int direction = params.GetDirection();
+    if (direction != -1 && direction != 0 && direction != 2 && direction != 4 && direction != 6)
+        return false;
+    WorldGrid& world = GetWorldGrid();
+    const int width = world.GetWidth();
+    const int height = world.GetHeight();
+    if (width < 3 || height < 3)
+        return false;
+
+    FTilePt start{};
+    int level = params.GetLevel();
+    if (!params.GetStartLocation(&start))
+    {
+        start = world.GetCursorPosAsFtile();
+        if (world.OutOfBounds(CTilePt(start, level)))
+        {
+            start = CTilePt(width / 2, height / 2, 1).ToFTilePt();
+            level = 1;
+        }
+    }
+    CTilePt origin(start, level);
+    const int sx = std::clamp<int>(origin.GetX(), 1, width - 2);
+    const int sy = std::clamp<int>(origin.GetY(), 1, height - 2);
+    const int targetRoom = params.GetRoom() == FindGoodLocationParams::kRoomAtLocation
+                               ? world.ResolveRoomID(CTilePt(sx, sy, level).ToFTilePt(), level)
+                               : params.GetRoom();
+
+    int dx = 0;
+    int dy = 0;
+    int misses = 0;
+    const int limit = 4 * (width + height);
+    while (misses < limit)
+    {
+        const CTilePt tile(sx + dx, sy + dy, level);
+        bool refused = true;
+        if (world.OutOfBounds(tile))
+            ++misses;
+        else
+        {
+            misses = 0;
+            refused = RefusesTile(params, tile, targetRoom);
+        }
+        if (!refused)
+        {
+            *result = tile.ToFTilePt();
+            return true;
+        }
+        if (dy < -64 || dx < -64)
+            return false;
+        NextOffset(direction, dx, dy);
+    }
+    return false;
 }

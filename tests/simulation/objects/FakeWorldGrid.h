@@ -42,7 +42,12 @@ public:
         return t.GetX() < 0 || t.GetY() < 0 || t.GetX() >= mSize || t.GetY() >= mSize;
     }
     unsigned int GetFlags(const CTilePt& t) const override { return OutOfGrid(t) ? 0 : Get(t).flags; }
-    bool MayEditTile(const CTilePt& t) const override { return !OutOfGrid(t) && Get(t).editable; }
+    // Remembers the tiles asked about, in order.
+    bool MayEditTile(const CTilePt& t) const override
+    {
+        asked.emplace_back(t.GetX(), t.GetY());
+        return !OutOfGrid(t) && Get(t).editable;
+    }
     bool IsGrassAt(const CTilePt& t) const override { return Get(t).grass; }
     bool IsOutside(const CTilePt& t) const override { return Get(t).outside; }
     int ResolveRoomID(const FTilePt& p, int level) const override { return Get(CTilePt(p, level)).room; }
@@ -81,6 +86,7 @@ public:
     bool roomManager = false;
     std::vector<int> portalRooms;
     FTilePt cursor{-16, -16};
+    mutable std::vector<std::pair<int, int>> asked;
 
 private:
     Tile Get(const CTilePt& t) const
