@@ -6,6 +6,7 @@
 // person spawned and no selected household.
 #pragma once
 
+#include "foundation/EVector.h"
 #include "simulation/objects/CTilePt.h"
 
 class cXObject;
@@ -26,6 +27,15 @@ public:
     virtual bool CheckForOwnedObject(FamilyImpl*, short /*objectId*/) { return false; }
     // Parking places on the person's home lot.
     virtual int GetParkingLots(cXObject* /*person*/) { return 0; }
+
+    // Moves: the pie menu forgets an object that left the world, persons'
+    // influence map follows it, the world layout hears the old position, and
+    // the lots keep their object maps.
+    virtual void NotifyPieMenuRemoveObj(cXObject*) {}
+    virtual void MoveInPassiveInfluenceMap(cXObject*) {}
+    virtual void OnInstancesMoveCB(cXObject*, const EVec3& /*oldPosition*/) {}
+    virtual void RemoveObjectFromLOM(int /*lot*/, cXObject*) {}
+    virtual void AddObjectToLOM(int /*lot*/, cXObject*) {}
 };
 
 PlacementServices& GetPlacementServices();

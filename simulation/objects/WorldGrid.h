@@ -63,6 +63,7 @@ public:
     virtual bool IsGrassAt(const CTilePt&) const { return false; }
     // True where there is no tile data.
     virtual bool IsOutside(const CTilePt&) const { return true; }
+    virtual bool IsInsideLogicalLot(const CTilePt&) const { return false; }
     // The room of a position; 0 outside rooms.
     virtual int ResolveRoomID(const FTilePt&, int /*level*/) const { return 0; }
     // A room manager exists where the tile is, and whether its room reaches

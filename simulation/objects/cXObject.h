@@ -210,16 +210,17 @@ public:
     // of entry into the house.
     virtual void PostLoad(int version, int transition);
     virtual int CalcArmorAgainstDamage(const Weather::DamageEvent&, Armor&) { return 0; }
-    virtual void Turn(int) {}
-    virtual bool Pickup() { return false; }
+    virtual void Turn(int steps);
+    virtual bool Pickup();
     virtual bool CanPlace(const FTilePt& loc, int level, cXObject* container, int slot);
-    virtual bool Place(const FTilePt&, int, cXObject*, int) { return false; }
+    virtual bool Place(const FTilePt& loc, int level, cXObject* container, int slot);
     virtual bool UserCanPlace(const FTilePt& loc, int level, cXObject* container, int slot);
-    virtual bool UserPlace() { return false; }
+    virtual bool UserPlace(const FTilePt& loc, int level, cXObject* container, int slot);
     virtual bool UserCanPickup();
-    virtual bool UserPickup(bool) { return false; }
+    virtual bool UserPickup(bool);
     virtual bool UserCanDelete();
-    virtual void UpdateAndRegisterLot(EVec3, bool) {}
+    // The lot under the object now; it leaves the map of the lot it was on.
+    virtual int UpdateAndRegisterLot(EVec3 oldPosition, bool force);
     // The footprint the object would have standing at loc.
     virtual void ComputeRect(const FTilePt& loc, FTileRect* rect);
     virtual bool HasInteractions() { return false; }
@@ -457,6 +458,26 @@ public:
     virtual short GetPersonDataField(int) const { return 0; }
     virtual cXObject* IgnoringObject() const { return nullptr; }
 
+    // Location and facing.
+    void SetLocation(const FTilePt& loc, int level);
+    void UpdateLastElevationHit();
+    float GetLastElevationHit() const { return mLastElevationHit; }
+    void UpdateChairFacing();
+    // On the root object of that tile.
+    static void UpdateChairFacing(int x, int y, int level);
+    void UpdateWallAdjacency();
+    int GetWallPlacementFlags() const { return GetData(13); }
+    unsigned int GetWallBlockFlags() const;
+    static unsigned int GetWallBlockFlagsAtTile(const CTilePt& tile, int facing);
+    virtual bool ShouldIgnoreRooms();
+    static float ApproxSqrt(float x);
+    // In tiles.
+    float CalcShortDistance(const cXObject* other) const;
+    float CalcShortDistance(const FTilePt* point) const;
+    float CalcShortDistanceIn16thsOfTiles(cXObject* other);
+    EVec3 GetDirectionVector() const;
+    int GetReverseDirection() const { return (GetDirection() + 4) % 8; }
+
     // Through the registry.
     static cXObject* GetObjectFromID(short id);
     int GetIdleStatus() const;
@@ -510,6 +531,7 @@ protected:
     short mID = 0;
     FTilePt mLocation{-16, -16};
     float mElevation = kNoElevation;
+    float mLastElevationHit = 0.0f;
     FTileRect mRect;
     unsigned int mMiscFlags = kMiscConstructed;
     ObjSelector* mpSelector = nullptr;

@@ -41,6 +41,14 @@ public:
     {
         return t.GetX() < 0 || t.GetY() < 0 || t.GetX() >= mSize || t.GetY() >= mSize;
     }
+    bool IsInsideLogicalLot(const CTilePt& t) const override { return !OutOfGrid(t); }
+    bool FindOuterLotIntersectionDown(const EVec3& from, float maxDistance, float& distance,
+                                      unsigned int& surface) const override
+    {
+        distance = from.z - ground;
+        surface = groundSurface;
+        return distance >= 0.0f && distance <= maxDistance;
+    }
     unsigned int GetFlags(const CTilePt& t) const override { return OutOfGrid(t) ? 0 : Get(t).flags; }
     // Remembers the tiles asked about, in order.
     bool MayEditTile(const CTilePt& t) const override
@@ -86,6 +94,8 @@ public:
     bool roomManager = false;
     std::vector<int> portalRooms;
     FTilePt cursor{-16, -16};
+    float ground = 0.0f;
+    unsigned int groundSurface = 0;
     mutable std::vector<std::pair<int, int>> asked;
 
 private:
