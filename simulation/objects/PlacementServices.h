@@ -11,6 +11,7 @@
 
 class cXObject;
 class FamilyImpl;
+class ITavInstance;
 
 class PlacementServices
 {
@@ -18,6 +19,10 @@ public:
     virtual ~PlacementServices();
 
     virtual bool GetAuthorModeCheats() { return false; }
+    // The debug option that lets every object be moved anywhere.
+    virtual bool GetEnableAllObjectsMoveable() { return false; }
+    // The display instance is one part of a display model of several tiles.
+    virtual bool IsMultiTilePart(ITavInstance*) { return false; }
     // False when the tile's override refuses the object.
     virtual bool CheckForZeroExtentOverride(const CTilePt&, cXObject*) { return true; }
     virtual bool IsTavSpawned(cXObject* /*person*/) { return true; }

@@ -64,6 +64,8 @@ public:
     // True where there is no tile data.
     virtual bool IsOutside(const CTilePt&) const { return true; }
     virtual bool IsInsideLogicalLot(const CTilePt&) const { return false; }
+    // The number of storeys of the lot holding the tile; 0 where no lot is.
+    virtual int GetLotLevelCount(const CTilePt&) const { return 0; }
     // The room of a position; 0 outside rooms.
     virtual int ResolveRoomID(const FTilePt&, int /*level*/) const { return 0; }
     // A room manager exists where the tile is, and whether its room reaches
