@@ -35,3 +35,25 @@ void TileWalls::Rotate(int quarterTurns)
 {
     segments = RotateSegment(static_cast<TileWallsSegment>(segments & 0x3Fu), quarterTurns);
 }
+
+bool TileWalls::GetWallSegsBetweenTiles(const CTilePt* a, const CTilePt* b, TileWallsSegment& segA,
+                                        TileWallsSegment& segB)
+{
+    segA = kWallNone;
+    segB = kWallNone;
+    if (!a || !b)
+        return false;
+    const int dx = a->GetX() - b->GetX();
+    const int dy = a->GetY() - b->GetY();
+    if (dx == 0 && dy == -1)
+        segA = kWallSouth, segB = kWallNorth;
+    else if (dx == 0 && dy == 1)
+        segA = kWallNorth, segB = kWallSouth;
+    else if (dx == -1 && dy == 0)
+        segA = kWallEast, segB = kWallWest;
+    else if (dx == 1 && dy == 0)
+        segA = kWallWest, segB = kWallEast;
+    else
+        return false;
+    return true;
+}

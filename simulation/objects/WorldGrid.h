@@ -33,6 +33,10 @@ struct TileWalls
     // diagonals trade places on an odd number of turns.
     static TileWallsSegment RotateSegment(TileWallsSegment segment, int quarterTurns);
     void Rotate(int quarterTurns);
+    // The edge of each of two side-by-side tiles that lies between them;
+    // false, both none, for tiles that do not share an edge.
+    static bool GetWallSegsBetweenTiles(const CTilePt* a, const CTilePt* b, TileWallsSegment& segA,
+                                        TileWallsSegment& segB);
 };
 
 class WorldGrid

@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <vector>
 
-void CardinalRotateCoords(int facing, int& x, int& y)
+namespace
 {
-    const int x0 = x;
-    const int y0 = y;
+
+template <typename T> void RotateCardinal(int facing, T& x, T& y)
+{
+    const T x0 = x;
+    const T y0 = y;
     switch (facing & 7)
     {
     case 0:
@@ -34,6 +37,18 @@ void CardinalRotateCoords(int facing, int& x, int& y)
         y = 0;
         break;
     }
+}
+
+} // namespace
+
+void CardinalRotateCoords(int facing, int& x, int& y)
+{
+    RotateCardinal(facing, x, y);
+}
+
+void CardinalRotateCoords(int facing, float& x, float& y)
+{
+    RotateCardinal(facing, x, y);
 }
 
 cXMTObject::cXMTObject(ObjSelector* selector, cXMTObject* lead) : cXObject(selector)

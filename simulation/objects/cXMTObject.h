@@ -9,6 +9,7 @@
 
 // Turns an offset by a facing in quarter turns; an odd facing gives (0, 0).
 void CardinalRotateCoords(int facing, int& x, int& y);
+void CardinalRotateCoords(int facing, float& x, float& y);
 
 class cXMTObject : public cXObject
 {

@@ -469,6 +469,8 @@ public:
     int GetWallPlacementFlags() const { return GetData(13); }
     unsigned int GetWallBlockFlags() const;
     static unsigned int GetWallBlockFlagsAtTile(const CTilePt& tile, int facing);
+    // A wall stands in the way of a step between two neighbouring tiles.
+    static bool IsWallBlockInDirection(CTilePt& from, CTilePt& to);
     virtual bool ShouldIgnoreRooms();
     static float ApproxSqrt(float x);
     // In tiles.

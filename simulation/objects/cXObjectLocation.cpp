@@ -322,6 +322,57 @@ unsigned int cXObject::GetWallBlockFlagsAtTile(const CTilePt& tile, int facing)
     return facing != 0 ? RotateRight8(mask, facing) : mask;
 }
 
+bool cXObject::IsWallBlockInDirection(CTilePt& from, CTilePt& to)
+{
+    const int dx = to.GetX() - from.GetX();
+    const int dy = to.GetY() - from.GetY();
+    if (dx < -1 || dx > 1 || dy < -1 || dy > 1 || from.GetLevel() != to.GetLevel())
+        return false;
+    WorldGrid& world = GetWorldGrid();
+    const TileWalls fromWalls = world.GetWall(from);
+    const TileWalls toWalls = world.GetWall(to);
+    const int d = CTilePt::GetDirection(from, to);
+    if (d == 1 || d == 3)
+    {
+        TileWallsSegment mine = kWallNone;
+        TileWallsSegment theirs = kWallNone;
+        if (!TileWalls::GetWallSegsBetweenTiles(&from, &to, mine, theirs))
+            return false;
+        return fromWalls.HasWall(mine) || toWalls.HasWall(theirs) || toWalls.HasDiagonal();
+    }
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    switch (d)
+    {
+    case 7:
+        ax = -1, by = 1;
+        break;
+    case 6:
+        ay = -1, bx = 1;
+        break;
+    case 4:
+        ay = -1, bx = -1;
+        break;
+    case 5:
+        ax = 1, by = 1;
+        break;
+    default:
+        return false;
+    }
+    CTilePt a(from.GetX() + ax, from.GetY() + ay, from.GetLevel());
+    CTilePt b(from.GetX() + bx, from.GetY() + by, from.GetLevel());
+    const TileWalls aWalls = world.GetWall(a);
+    const TileWalls bWalls = world.GetWall(b);
+    if (fromWalls.HasDiagonal() || aWalls.HasDiagonal() || bWalls.HasDiagonal())
+        return true;
+    auto shared = [&to, &toWalls](CTilePt& side, const TileWalls& sideWalls) {
+        TileWallsSegment mine = kWallNone;
+        TileWallsSegment theirs = kWallNone;
+        return TileWalls::GetWallSegsBetweenTiles(&to, &side, mine, theirs) &&
+               (toWalls.HasWall(mine) || sideWalls.HasWall(theirs));
+    };
+    return shared(a, aWalls) || shared(b, bWalls);
+}
+
 int cXObject::UpdateAndRegisterLot(EVec3 oldPosition, bool force)
 {
     if (IsVehicle())

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace
@@ -16,7 +17,9 @@ const char* kKinds = R"(,
     {"name": "desk", "definitions": [{"id": 1, "guid": 8961, "slotResource": 8}],
      "slots": [{"id": 8, "slots": [{"type": "object", "x": 0.5, "standardHeight": 1}]}]},
     {"name": "chair", "definitions": [{"id": 1, "guid": 8962}],
-     "functionTables": [{"id": 1, "trees": {"26": 4096}}]})";
+     "functionTables": [{"id": 1, "trees": {"26": 4096}}]},
+    {"name": "shelf", "definitions": [{"id": 1, "guid": 8963}],
+     "functionTables": [{"id": 1, "trees": {"6": 4097}}]})";
 
 // What a move tells the layers above.
 class Moves : public PlacementServices
@@ -231,6 +234,65 @@ TEST_F(Location, AChairMarksTheTileItFaces)
     chair->Pickup();
     EXPECT_EQ(lamp->GetFlags() & cXObject::kFlagFacedByChair, 0);
 }
+
+TEST_F(Location, WallAdjacencyInTheObjectsFrame)
+{
+    grid.At(3, 3).walls.AddWall(kWallNorth);
+    cXObject* shelf = Add(0x2303);
+    shelf->SetData(5, 0x140);
+    shelf->Place(Centre(3, 3), 1, nullptr, -1);
+    EXPECT_EQ(shelf->GetData(5), 0x144);
+    shelf->SetData(23, 1);
+    shelf->Turn(2); // facing east, the wall is on its left
+    EXPECT_EQ(shelf->GetData(5), 0x141);
+    // Without an adjacency tree nothing is kept.
+    cXObject* sofa = Add();
+    sofa->Place(Centre(3, 3), 1, nullptr, -1);
+    EXPECT_EQ(sofa->GetData(5), 0);
+}
+
+struct StepCase
+{
+    const char* name;
+    std::vector<std::pair<std::pair<int, int>, unsigned int>> walls;
+    CTilePt from;
+    CTilePt to;
+    bool blocked;
+};
+
+class WallSteps : public Location, public testing::WithParamInterface<StepCase>
+{
+};
+
+TEST_P(WallSteps, StraightAndDiagonalSteps)
+{
+    for (const auto& [tile, segments] : GetParam().walls)
+        grid.At(tile.first, tile.second).walls.segments = segments;
+    CTilePt from = GetParam().from;
+    CTilePt to = GetParam().to;
+    EXPECT_EQ(cXObject::IsWallBlockInDirection(from, to), GetParam().blocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WallSteps,
+    testing::Values(StepCase{"StraightOpen", {}, CTilePt(3, 3, 1), CTilePt(4, 3, 1), false},
+                    StepCase{"StraightFromsEdge", {{{3, 3}, kWallEast}}, CTilePt(3, 3, 1), CTilePt(4, 3, 1), true},
+                    StepCase{"StraightTosEdge", {{{4, 3}, kWallWest}}, CTilePt(3, 3, 1), CTilePt(4, 3, 1), true},
+                    StepCase{"StraightIntoDiagonal", {{{4, 3}, kWallDiagonalA}}, CTilePt(3, 3, 1), CTilePt(4, 3, 1),
+                             true},
+                    StepCase{"StraightOtherEdge", {{{3, 3}, kWallNorth}}, CTilePt(3, 3, 1), CTilePt(4, 3, 1), false},
+                    StepCase{"NotNeighbours", {{{3, 3}, kWallEast}}, CTilePt(3, 3, 1), CTilePt(5, 3, 1), false},
+                    StepCase{"OtherLevel", {{{3, 3}, kWallEast}}, CTilePt(3, 3, 1), CTilePt(4, 3, 2), false},
+                    StepCase{"DiagonalOpen", {}, CTilePt(3, 3, 1), CTilePt(4, 4, 1), false},
+                    StepCase{"DiagonalCornerDiagonal", {{{4, 3}, kWallDiagonalB}}, CTilePt(3, 3, 1), CTilePt(4, 4, 1),
+                             true},
+                    StepCase{"DiagonalToSharesEdgeWithA", {{{4, 4}, kWallNorth}}, CTilePt(3, 3, 1),
+                             CTilePt(4, 4, 1), true},
+                    StepCase{"DiagonalBSharesEdgeWithTo", {{{3, 4}, kWallEast}}, CTilePt(3, 3, 1), CTilePt(4, 4, 1),
+                             true},
+                    StepCase{"DiagonalEdgeNotOnTheWay", {{{3, 3}, kWallWest}}, CTilePt(3, 3, 1), CTilePt(4, 4, 1),
+                             false}),
+    [](const testing::TestParamInfo<StepCase>& row) { return row.param.name; });
 
 TEST_F(Location, DistancesAndDirections)
 {
