@@ -488,3 +488,87 @@ TEST_F(Placement, ObstaclesOnATile)
 }
 
 } // namespace
+
+namespace
+{
+
+class Services : public PlacementServices
+{
+public:
+    bool CheckForZeroExtentOverride(const CTilePt& tile, cXObject*) override { return tile.GetX() != 7; }
+    bool IsTavSpawned(cXObject*) override { return spawned; }
+    FamilyImpl* GetSelectedFamily() override { return family; }
+    bool CheckForOwnedObject(FamilyImpl*, short id) override
+    {
+        for (short owned : cars)
+            if (owned == id)
+                return true;
+        return false;
+    }
+    int GetParkingLots(cXObject*) override { return parking; }
+
+    bool spawned = true;
+    FamilyImpl* family = nullptr;
+    std::vector<short> cars;
+    int parking = 0;
+};
+
+class PlacementWithServices : public Placement
+{
+protected:
+    PlacementWithServices() { SetPlacementServices(&services); }
+    ~PlacementWithServices() override { SetPlacementServices(nullptr); }
+
+    Services services;
+};
+
+TEST_F(PlacementWithServices, PersonsOnBlockedTiles)
+{
+    auto* walker = new Walker(catalog.Guid(kWalker));
+    ASSERT_NE(registry.AddObject(walker, 0), 0);
+    Ready(walker);
+    Stand(walker, 2, 2);
+    grid.At(3, 3).flags = WorldGrid::kTileBlocked;
+    // Only the selected person may step from a free tile onto a blocked one,
+    // and only where routing allows it.
+    EXPECT_FALSE(TryAt(walker, 3, 3));
+    EXPECT_EQ(cXObject::gPlacementError, 1);
+    world.selected = walker;
+    EXPECT_FALSE(TryAt(walker, 3, 3));
+    walker->SetDirectControl(true);
+    EXPECT_TRUE(TryAt(walker, 3, 3));
+    walker->SetDirectControl(false);
+    // From a blocked tile it may go on.
+    grid.At(2, 2).flags = WorldGrid::kTileBlocked;
+    EXPECT_TRUE(TryAt(walker, 3, 3));
+    // A person the spawner did not make is accepted at once.
+    services.spawned = false;
+    EXPECT_TRUE(walker->CanPlace(Centre(3, 3), 9, nullptr, -1));
+}
+
+TEST_F(PlacementWithServices, TheTilesZeroExtentOverrideRefuses)
+{
+    cXObject* chair = Add(kChair);
+    EXPECT_FALSE(TryAt(chair, 7, 3));
+    EXPECT_EQ(cXObject::gPlacementError, 11);
+    EXPECT_TRUE(TryAt(chair, 6, 3));
+}
+
+TEST_F(PlacementWithServices, ParkingPlacesAgainstTheHouseholdsCars)
+{
+    cXObject* chair = Add(kChair);
+    // No selected household: consistent.
+    EXPECT_TRUE(chair->TestHomeParkingLotsConsistency());
+    services.family = reinterpret_cast<FamilyImpl*>(0x10);
+    // No selected person: consistent.
+    EXPECT_TRUE(chair->TestHomeParkingLotsConsistency());
+    auto* walker = new Walker(catalog.Guid(kWalker));
+    ASSERT_NE(registry.AddObject(walker, 0), 0);
+    Ready(walker);
+    world.selected = walker;
+    EXPECT_FALSE(chair->TestHomeParkingLotsConsistency()); // no places at all
+    services.parking = 1;
+    EXPECT_TRUE(chair->TestHomeParkingLotsConsistency());
+}
+
+} // namespace
