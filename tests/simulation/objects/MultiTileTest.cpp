@@ -270,3 +270,31 @@ TEST_F(MultiTile, ARecordNamingNoGroupLeavesThePartAlone)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(MultiTile, APartWithoutADisplayBorrowsTheFirstPartsOne)
+{
+    auto* shown = reinterpret_cast<ITavInstance*>(0x40);
+    cXMTObject* bench = Make(kBench);
+    cXMTObject* end = bench->GetNextMultiTileObject();
+    EXPECT_EQ(bench->GetITavInstance(), nullptr);
+    end->SetInstance(shown);
+    EXPECT_EQ(bench->GetITavInstance(), shown);
+    EXPECT_EQ(end->GetITavInstance(), shown);
+    end->SetInstance(nullptr);
+
+    // A dynamic piece only shows its own.
+    cXMTObject* a = Make(kFence);
+    cXMTObject* b = Make(kFence);
+    ASSERT_TRUE(a->Place(Centre(5, 5), 1, nullptr, 0));
+    ASSERT_TRUE(b->Place(Centre(6, 5), 1, nullptr, 0));
+    ASSERT_TRUE(a->IsPartOfMe(b));
+    b->SetInstance(shown);
+    EXPECT_EQ(a->GetITavInstance(), nullptr);
+    EXPECT_EQ(b->GetITavInstance(), shown);
+    b->SetInstance(nullptr);
+}
+
+} // namespace
