@@ -1,5 +1,6 @@
 #include "simulation/base/Commander.h"
 #include "simulation/objects/PlacementServices.h"
+#include "tests/simulation/base/TreeFixture.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
@@ -19,7 +20,11 @@ const char* kKinds = R"(,
     {"name": "chair", "definitions": [{"id": 1, "guid": 8962}],
      "functionTables": [{"id": 1, "trees": {"26": 4096}}]},
     {"name": "shelf", "definitions": [{"id": 1, "guid": 8963}],
-     "functionTables": [{"id": 1, "trees": {"6": 4097}}]})";
+     "functionTables": [{"id": 1, "trees": {"6": 4097}}]},
+    {"name": "counter", "definitions": [{"id": 1, "guid": 8964}],
+     "functionTables": [{"id": 1, "trees": {"9": 4098, "25": 4099}}]},
+    {"name": "stool", "definitions": [{"id": 1, "guid": 8965}],
+     "functionTables": [{"id": 1, "trees": {"9": 4098}}]})";
 
 // What a move tells the layers above.
 class Moves : public PlacementServices
@@ -312,6 +317,60 @@ TEST_F(Location, DistancesAndDirections)
     EXPECT_EQ(a->GetReverseDirection(), 7);
     a->SetData(kFieldDirection, -9);
     EXPECT_EQ(a->GetDirectionVector(), (EVec3{0.0f, 0.0f, 0.0f}));
+}
+
+} // namespace
+
+namespace
+{
+
+// Notes the primitives its trees run.
+class Noting : public cXObject
+{
+public:
+    using cXObject::cXObject;
+    int TryElement(StackElem*, short opcode, XPrimParam*) override
+    {
+        ran.push_back(opcode);
+        return kPrimTrue;
+    }
+    std::vector<short> ran;
+};
+
+TEST_F(Location, OnlyObjectsWhoseFacedBitChangedAndCareRunTheirPlacementTree)
+{
+    treetest::TestBehavior behavior;
+    treetest::TreeSpec spec;
+    spec.nodes = {treetest::Node(9, treetest::T, treetest::F)};
+    behavior.Add(4098, spec);
+    ObjSelector* counterKind = catalog.Guid(0x2304);
+    ObjSelector* stoolKind = catalog.Guid(0x2305);
+    counterKind->mpBehavior = &behavior;
+    stoolKind->mpBehavior = &behavior;
+    auto make = [this](ObjSelector* kind) {
+        auto* object = new Noting(kind);
+        EXPECT_NE(registry.AddObject(object, 0), 0);
+        object->Initialize();
+        object->Place(Centre(4, 4), 1, nullptr, -1);
+        object->ran.clear();
+        return object;
+    };
+    Noting* counter = make(counterKind);
+    Noting* stool = make(stoolKind);
+
+    cXObject* chair = Add(0x2302);
+    chair->SetData(kFieldDirection, 6);
+    chair->Place(Centre(5, 4), 1, nullptr, -1);
+    EXPECT_NE(counter->GetFlags() & cXObject::kFlagFacedByChair, 0);
+    EXPECT_NE(stool->GetFlags() & cXObject::kFlagFacedByChair, 0);
+    EXPECT_EQ(counter->ran, std::vector<short>{9});
+    EXPECT_TRUE(stool->ran.empty());
+    // Faced again: no change, no tree.
+    cXObject::UpdateChairFacing(4, 4, 1);
+    EXPECT_EQ(counter->ran.size(), 1u);
+
+    counterKind->mpBehavior = nullptr;
+    stoolKind->mpBehavior = nullptr;
 }
 
 } // namespace
