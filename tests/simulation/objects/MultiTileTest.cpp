@@ -19,6 +19,7 @@ enum Guid : unsigned int
     kBenchEnd = 0x2412,
     kFence = 0x2420,
     kFencePiece = 0x2421,
+    kArchway = 0x2430,
 };
 
 const char* kKinds = R"(,
@@ -37,7 +38,11 @@ const char* kKinds = R"(,
     {"name": "fence", "definitions": [
         {"id": 1, "guid": 9248, "group": 13, "subIndex": -1},
         {"id": 2, "guid": 9249, "group": 13, "subIndex": [0, 0], "lead": 1}],
-     "functionTables": [{"id": 2, "trees": {"8": 4096}}]})";
+     "functionTables": [{"id": 2, "trees": {"8": 4096}}]},
+    {"name": "archway", "definitions": [
+        {"id": 1, "guid": 9264, "group": 15, "subIndex": -1, "type": 5},
+        {"id": 2, "guid": 9265, "group": 15, "subIndex": [0, 0], "lead": 1, "type": 5},
+        {"id": 3, "guid": 9266, "group": 15, "subIndex": [1, 0], "type": 5}]})";
 
 class MultiTile : public testing::Test
 {
@@ -295,6 +300,41 @@ TEST_F(MultiTile, APartWithoutADisplayBorrowsTheFirstPartsOne)
     EXPECT_EQ(a->GetITavInstance(), nullptr);
     EXPECT_EQ(b->GetITavInstance(), shown);
     b->SetInstance(nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MultiTile, StructuresOfOneFacingDoNotShareATile)
+{
+    auto flat = [](cXMTObject* lead, short facing) {
+        for (cXMTObject* part = lead; part; part = part->GetNextMultiTileObject())
+        {
+            part->SetData(kFieldFlags, static_cast<short>(cXObject::kFlagZeroExtent));
+            part->SetData(kFieldDirection, facing);
+        }
+        lead->AssignOffsets();
+    };
+    cXMTObject* first = Make(kArchway);
+    flat(first, 0);
+    ASSERT_TRUE(first->Place(Centre(5, 5), 1, nullptr, 0)); // parts at (5, 5) and (6, 5)
+    cXMTObject* second = Make(kArchway);
+    flat(second, 0);
+    // A lead meeting a lead of its own facing is refused; of another facing
+    // it is allowed.
+    EXPECT_FALSE(second->CanPlace(Centre(5, 5), 1, nullptr, 0));
+    EXPECT_EQ(cXObject::gPlacementError, 11);
+    flat(second, 2);
+    EXPECT_TRUE(second->CanPlace(Centre(5, 5), 1, nullptr, 0));
+    // A lead meeting a non-lead part is refused when it faces that part's
+    // reverse: half turned at (6, 5), it meets the first one's end part.
+    flat(second, 4);
+    EXPECT_FALSE(second->CanPlace(Centre(6, 5), 1, nullptr, 0));
+    EXPECT_EQ(cXObject::gPlacementError, 11);
+    flat(second, 6);
+    EXPECT_TRUE(second->CanPlace(Centre(6, 5), 1, nullptr, 0));
 }
 
 } // namespace
