@@ -87,9 +87,10 @@ public:
     // The lot under a world point; 0 for none.
     virtual int GetLotIDAt(const EVec3&) const { return 0; }
     // A ray straight down from start against the lot's ground: true on a hit
-    // within maxDistance, with the distance and the surface's flags.
+    // within maxDistance, with the distance and the surface's flags. Shells
+    // and pools cast in the ray test's other mode.
     virtual bool FindOuterLotIntersectionDown(const EVec3&, float /*maxDistance*/, float& /*distance*/,
-                                              unsigned int& /*surfaceFlags*/) const
+                                              unsigned int& /*surfaceFlags*/, bool /*shellMode*/) const
     {
         return false;
     }

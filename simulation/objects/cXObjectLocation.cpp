@@ -131,7 +131,8 @@ void cXObject::UpdateLastElevationHit()
     float distance = 0.0f;
     unsigned int surface = 0;
     const EVec3 from = GetLocationVec();
-    if (GetWorldGrid().FindOuterLotIntersectionDown(from, kRayLength, distance, surface))
+    const bool shellMode = IsShell() || IsSwimmingPool();
+    if (GetWorldGrid().FindOuterLotIntersectionDown(from, kRayLength, distance, surface, shellMode))
         mLastElevationHit = from.z - distance;
 }
 

@@ -487,7 +487,9 @@ bool cXObject::IsLocationRoutable(const FTilePt& loc, int level)
         return true;
     float distance = 0.0f;
     unsigned int surface = 0;
-    if (!GetWorldGrid().FindOuterLotIntersectionDown(IsoToWorld(loc, 0.0f), 100.0f, distance, surface))
+    // In the frame of GetLocationVec, as the elevation ray is.
+    const EVec3 from{static_cast<float>(loc.x) / 16.0f, static_cast<float>(loc.y) / 16.0f, 0.0f};
+    if (!GetWorldGrid().FindOuterLotIntersectionDown(from, 100.0f, distance, surface, false))
         return false;
     return (surface & 0x10) == 0;
 }

@@ -42,9 +42,10 @@ public:
         return t.GetX() < 0 || t.GetY() < 0 || t.GetX() >= mSize || t.GetY() >= mSize;
     }
     bool IsInsideLogicalLot(const CTilePt& t) const override { return !OutOfGrid(t); }
-    bool FindOuterLotIntersectionDown(const EVec3& from, float maxDistance, float& distance,
-                                      unsigned int& surface) const override
+    bool FindOuterLotIntersectionDown(const EVec3& from, float maxDistance, float& distance, unsigned int& surface,
+                                      bool shellMode) const override
     {
+        lastRayShellMode = shellMode;
         distance = from.z - ground;
         surface = groundSurface;
         return distance >= 0.0f && distance <= maxDistance;
@@ -95,6 +96,7 @@ public:
     std::vector<int> portalRooms;
     FTilePt cursor{-16, -16};
     float ground = 0.0f;
+    mutable bool lastRayShellMode = false;
     unsigned int groundSurface = 0;
     mutable std::vector<std::pair<int, int>> asked;
 

@@ -299,6 +299,31 @@ INSTANTIATE_TEST_SUITE_P(
                              false}),
     [](const testing::TestParamInfo<StepCase>& row) { return row.param.name; });
 
+// The one kind that asks the ground below whether it may go somewhere.
+class Raft : public cXObject
+{
+public:
+    using cXObject::cXObject;
+    unsigned int GetGUID() const override { return 0xEF046632u; }
+};
+
+TEST_F(Location, OnlyTheRaftAsksTheGroundWhetherItCanGo)
+{
+    cXObject* sofa = Add();
+    auto* raft = new Raft(catalog.Guid(0x2300));
+    ASSERT_NE(registry.AddObject(raft, 0), 0);
+    raft->Initialize();
+    grid.ground = 1.0f; // above the ray's start: no hit
+    EXPECT_TRUE(sofa->IsLocationRoutable(Centre(3, 3), 1));
+    EXPECT_FALSE(raft->IsLocationRoutable(Centre(3, 3), 1));
+    EXPECT_TRUE(raft->IsLocationRoutable(Centre(3, 3), 2));
+    grid.ground = -1.0f;
+    EXPECT_TRUE(raft->IsLocationRoutable(Centre(3, 3), 1));
+    grid.groundSurface = 0x10;
+    EXPECT_FALSE(raft->IsLocationRoutable(Centre(3, 3), 1));
+    EXPECT_FALSE(grid.lastRayShellMode);
+}
+
 TEST_F(Location, DistancesAndDirections)
 {
     EXPECT_FLOAT_EQ(cXObject::ApproxSqrt(0.0f), 0.0f);
