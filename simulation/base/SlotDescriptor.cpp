@@ -4,6 +4,7 @@
 #include "simulation/base/ReconBuilder.h"
 #include "simulation/base/iResFile.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -271,10 +272,29 @@ RoutingSlot RoutingSlot::mSlotAnyDirection;
 
 RoutingSlot::RoutingSlot(const SlotDescriptor* d)
     : x(d->x), y(d->y), z(d->z), multipliers{d->multipliers[0], d->multipliers[1], d->multipliers[2]},
-      flags(d->flags), furtherValue(d->furtherValue), minDistance(d->minDistance),
-      optimalDistance(d->optimalDistance), maxDistance(d->maxDistance), rate(d->rate), facing(d->facing),
-      resolution(d->resolution), sharedValue(d->sharedValue)
+      flags(d->flags), furtherValue(d->furtherValue), minDistance(d->minDistance), maxDistance(d->maxDistance),
+      optimalDistance(d->optimalDistance), rate(d->rate), facing(d->facing), resolution(d->resolution),
+      sharedValue(d->sharedValue)
 {
+}
+
+void RoutingSlot::WriteSlot(SlotDescriptor* d) const
+{
+    d->type = kSlotRouting;
+    d->x = x;
+    d->y = y;
+    d->z = z;
+    for (int i = 0; i < 3; ++i)
+        d->multipliers[i] = multipliers[i];
+    d->flags = flags;
+    d->furtherValue = furtherValue;
+    d->minDistance = minDistance;
+    d->maxDistance = maxDistance;
+    d->optimalDistance = optimalDistance;
+    d->rate = rate;
+    d->facing = facing;
+    d->resolution = resolution;
+    d->sharedValue = sharedValue;
 }
 
 namespace
@@ -287,12 +307,13 @@ RoutingSlot RoutingSlot::GetSlotAnyDirection()
     if (!sSlotAnyDirectionCompleted)
     {
         RoutingSlot& s = mSlotAnyDirection;
-        s.flags = 0x01 | 0x04 | 0x10 | 0x40 | kSlotAnyRotation;
-        s.minDistance = 16;
-        s.optimalDistance = 80;
-        s.maxDistance = 16;
-        s.facing = kFacingAny;
-        s.multipliers[0] = 1;
+        for (int direction : {0, 2, 4, 6})
+            s.AllowDirection(direction);
+        s.AllowAnyRotation();
+        // One tile away at best, up to five.
+        s.SetDistances(16, 80, 16);
+        s.AllowAnyFacing();
+        s.SetMultiplier(kVerticalLow, 1);
         sSlotAnyDirectionCompleted = true;
     }
     return mSlotAnyDirection;
@@ -304,15 +325,289 @@ void RoutingSlot::ResetSlotAnyDirection()
     sSlotAnyDirectionCompleted = false;
 }
 
+void RoutingSlot::SetMultiplier(VerticalPosition position, int value)
+{
+    if (position >= 0 && position < 3)
+        multipliers[position] = value;
+}
+
+int RoutingSlot::GetMultiplier(VerticalPosition position) const
+{
+    return position >= 0 && position < 3 ? multipliers[position] : 0;
+}
+
+void RoutingSlot::SetDistances(int minimum, int maximum, int optimal)
+{
+    minDistance = minimum;
+    maxDistance = maximum;
+    optimalDistance = optimal;
+}
+
+void RoutingSlot::SetTileDistances(float minimum, float maximum, float optimal)
+{
+    SetDistances(static_cast<int>(minimum * 16.0f), static_cast<int>(maximum * 16.0f),
+                 static_cast<int>(optimal * 16.0f));
+}
+
+void RoutingSlot::SetFacingDirection(int direction)
+{
+    if (static_cast<unsigned int>(direction) <= 7)
+        facing = direction;
+}
+
+void RoutingSlot::AllowDirection(int direction)
+{
+    if (static_cast<unsigned int>(direction) <= 7)
+        flags |= 1u << direction;
+}
+
+bool RoutingSlot::IsDirectionAllowed(int direction) const
+{
+    return static_cast<unsigned int>(direction) <= 7 && (flags & (1u << direction)) != 0;
+}
+
+int RoutingSlot::GetSnapDirection() const
+{
+    for (int direction = 0; direction < 7; ++direction)
+        if (flags & (1u << direction))
+            return direction;
+    return 0;
+}
+
 ObjectSlot::ObjectSlot(const SlotDescriptor* d)
-    : x(d->x), y(d->y), z(d->z), direction(d->facing), value(d->objectValue), flags(d->objectFlags),
-      sharedValue(d->sharedValue)
+    : value(d->objectValue), flags(d->objectFlags), direction(d->facing), sharedValue(d->sharedValue), x(d->x),
+      y(d->y), z(d->z)
 {
     SetHeight(d->standardHeight);
 }
 
-SpriteSlot::SpriteSlot(const SlotDescriptor* d, SimObject* object) : x(d->x), y(d->y), z(d->z), mpObject(object)
+void ObjectSlot::WriteSlot(SlotDescriptor* d) const
 {
+    d->type = kSlotObject;
+    d->x = x;
+    d->y = y;
+    d->z = z;
+    d->objectValue = value;
+    d->objectFlags = flags;
+    d->standardHeight = mHeight;
+    d->facing = direction;
+    d->sharedValue = sharedValue;
+}
+
+void ObjectSlot::SetHeight(StdHeight height)
+{
+    mHeight = height;
+    if (z != 0.0f)
+    {
+        if (height == 0)
+            mHeight = 5;
+        return;
+    }
+    switch (height)
+    {
+    case 0:
+        mHeight = 5;
+        break;
+    case 2:
+        z = std::bit_cast<float>(0x3F7952A0u);
+        break;
+    case 3:
+    case 4:
+    case 8:
+        z = std::bit_cast<float>(0x3FD105EBu);
+        break;
+    case 10:
+        z = std::bit_cast<float>(0x322BCC77u);
+        break;
+    default:
+        break;
+    }
+}
+
+unsigned int ObjectSlot::GetHeightMask(StdHeight height)
+{
+    return height >= 1 && height <= 32 ? 1u << (height - 1) : 0u;
+}
+
+namespace
+{
+
+SpriteSlotServices gNoSpriteServices;
+SpriteSlotServices* gSpriteServices = &gNoSpriteServices;
+
+} // namespace
+
+void SetSpriteSlotServices(SpriteSlotServices* services)
+{
+    gSpriteServices = services ? services : &gNoSpriteServices;
+}
+
+SpriteSlotServices* GetSpriteSlotServices()
+{
+    return gSpriteServices;
+}
+
+SpriteSlot::SpriteSlot(const SlotDescriptor* d, SimObject* object)
+    : x(d->x), y(d->y), z(d->z), mBaseHeight(d->z), mpObject(object)
+{
+    GetSpriteSlotServices()->AllocSpriteRenderer(mpObject);
+    Reset();
+}
+
+SpriteSlot::SpriteSlot(SimObject* object) : mpObject(object)
+{
+    GetSpriteSlotServices()->AllocSpriteRenderer(mpObject);
+    Reset();
+}
+
+void SpriteSlot::WriteSlot(SlotDescriptor* d) const
+{
+    d->type = kSlotSprite;
+    d->x = x;
+    d->y = y;
+    d->z = z;
+}
+
+void SpriteSlot::UpdateRenderer()
+{
+    GetSpriteSlotServices()->UpdateSpriteRenderer(mpObject);
+}
+
+void SpriteSlot::SetSprite(int sprite, int frames, bool reversed)
+{
+    mSprite = sprite;
+    mFrameCount = frames;
+    mFrameStep = reversed ? -1 : 1;
+    mCurrentFrame = reversed ? frames - 1 : 0;
+    UpdateRenderer();
+    mBalloonBackground = -1;
+    mBalloonValue = -1;
+}
+
+void SpriteSlot::SetSprite(ObjSelector* selector)
+{
+    mSprite = -1;
+    mpSelector = selector;
+    mFrameCount = 1;
+    mCurrentFrame = 0;
+    mFrameStep = 1;
+    UpdateRenderer();
+    mBalloonBackground = -1;
+    mBalloonValue = -1;
+}
+
+void SpriteSlot::ChangeToSprite(int sprite)
+{
+    mSprite = sprite;
+    UpdateRenderer();
+}
+
+void SpriteSlot::AlternateWithSprite(int sprite, int periodMs)
+{
+    mAlternateSprite = sprite;
+    mAlternatePeriodMs = periodMs;
+    mStyle |= kAlternate;
+}
+
+void SpriteSlot::ActivateForTicks(int ticks)
+{
+    mFrameTicks = 0;
+    mRemainingTicks = ticks;
+    mElapsed = ticks == -1 ? 0 : ticks;
+}
+
+void SpriteSlot::Reset()
+{
+    mSprite = 0;
+    mAlternateSprite = 0;
+    mStyle = 0;
+    mSizeX = 1.0f;
+    mSizeY = 1.0f;
+    mAlpha = 1.0f;
+    mPopSize = 1.0f;
+    z = mBaseHeight;
+    mRemainingTicks = 0;
+    mResetValue = 0;
+}
+
+bool SpriteSlot::Tick()
+{
+    if (mRemainingTicks > 0)
+    {
+        --mRemainingTicks;
+        if (mRemainingTicks == 0)
+        {
+            Reset();
+            return false;
+        }
+    }
+    float elapsed = 0.0f;
+    if (mRemainingTicks == -1)
+        elapsed = static_cast<float>(mElapsed++);
+    else
+        elapsed = static_cast<float>(mElapsed - mRemainingTicks);
+
+    if (mStyle & kAlternate)
+    {
+        mAlternateTimerMs += static_cast<int>(1000.0f * GetSpriteSlotServices()->GetFrameDelta());
+        if (mAlternateTimerMs >= mAlternatePeriodMs)
+        {
+            const int shown = mAlternateSprite;
+            mAlternateSprite = mSprite;
+            ChangeToSprite(shown);
+            mAlternateTimerMs = 0;
+        }
+    }
+
+    if (!((mStyle & kPopIn) && elapsed <= 10.0f))
+    {
+        if (mStyle & kFloatUp)
+            z += 0.01f;
+        else if (mStyle & kFloatDown)
+            z -= 0.01f;
+    }
+
+    if (mStyle & kPopIn)
+    {
+        float size = 1.0f;
+        if (elapsed <= 7.0f)
+            size = mPopSize * elapsed / 7.0f;
+        else if (elapsed < 10.0f)
+            size = mPopSize - (mPopSize - 1.0f) * (elapsed - 7.0f) / 3.0f;
+        mSizeX = size;
+        mSizeY = size;
+    }
+
+    if ((mStyle & kFadeOut) && elapsed > 20.0f)
+    {
+        if (elapsed < 70.0f)
+            mAlpha = (70.0f - elapsed) / 70.0f;
+        else
+        {
+            mAlpha = 0.0f;
+            mFadedValue = 0;
+            if (mStyle & kRemoveWhenFaded)
+            {
+                mRemainingTicks = 0;
+                Reset();
+                return false;
+            }
+        }
+    }
+
+    if (++mFrameTicks < kTicksPerFrame)
+        return false;
+    mFrameTicks = 0;
+    mCurrentFrame += mFrameStep;
+    if (mFrameCount > 0)
+    {
+        while (mCurrentFrame < 0)
+            mCurrentFrame += mFrameCount;
+        mCurrentFrame %= mFrameCount;
+    }
+    else
+        mCurrentFrame = 0;
+    return true;
 }
 
 bool SlotLoader::Load(short id, std::vector<ObjectSlot>* objectSlots, std::vector<RoutingSlot>* routingSlots,

@@ -9,6 +9,7 @@
 
 // Turns an offset by a facing in quarter turns; an odd facing gives (0, 0).
 void CardinalRotateCoords(int facing, int& x, int& y);
+void CardinalRotateCoords(int facing, float& x, float& y);
 
 class cXMTObject : public cXObject
 {
@@ -38,19 +39,51 @@ public:
     bool IsPartOfMe(cXObject* other) override;
     // Grows and shrinks at run time: the kind has an adjacency tree.
     bool IsDynamic() const { return GetTreeID(8) != 0; }
-    // Takes the part out of its dynamic group. The neighbours' adjacency is
-    // updated when the placement of groups arrives.
-    virtual void RemoveFromDynamic() { RemoveFromChain(); }
+    // Dynamic groups: identical pieces side by side share one chain, and
+    // each piece is told which of its neighbours belong to it.
+    void MergeDynamic(cXMTObject* other);
+    void MergeInPlace();
+    virtual void RemoveFromDynamic();
+    void UpdateAllAdjacecy();
+    // Also answers the mask it gave the adjacency tree.
+    unsigned short UpdateDynAdjacency();
     unsigned int ReconType() const override { return kReconType; }
     // Every part's offset from the lead in whole tiles, turned by the lead's
     // facing.
     virtual void AssignOffsets();
+    // The first part from this one on whose definition marks it as the
+    // anchor; null when none.
+    virtual cXMTObject* GetAnchorTile();
     int GetRotX() const { return mRotX; }
     int GetRotY() const { return mRotY; }
 
     int GetOffsetX() const { return mOffsetX; }
     int GetOffsetY() const { return mOffsetY; }
     int GetOffsetLevel() const { return mOffsetLevel; }
+
+    // The whole object.
+    ITavInstance* GetITavInstance() override;
+    float GetDebugDrawRadius() override { return 0.5f; }
+    unsigned int GetDebugDrawColor() override { return 0xFFFF0001u; }
+    void PostLoad(int version, int transition) override;
+    void Turn(int steps) override;
+    bool Pickup() override;
+    bool CanPlace(const FTilePt& loc, int level, cXObject* container, int slot) override;
+    bool Place(const FTilePt& loc, int level, cXObject* container, int slot) override;
+    bool UserCanPlace(const FTilePt& loc, int level, cXObject* container, int slot) override;
+    bool UserPlace(const FTilePt& loc, int level, cXObject* container, int slot) override;
+    bool UserCanPickup() override;
+    bool UserPickup(bool leaveGroup) override;
+    bool UserCanDelete() override;
+    FTilePt GetAverageLocation() override;
+    FTilePt GetNearestLocation(const FTilePt& p) override;
+    void GetNumTiles(int& w, int& h) override;
+    bool ShouldIgnoreRooms() override;
+    // The group's save record after the object's own.
+    void ReconStream(ReconBuffer* buffer, int version, bool flag) override;
+    // Where a part goes when this part is to stand at loc: the lead's place,
+    // then each part's.
+    void GetPartLocation(const cXMTObject* part, const FTilePt& loc, int level, FTilePt* out, int* outLevel) const;
 
 protected:
     cXMTObject* mpNextPart = nullptr;

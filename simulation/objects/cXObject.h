@@ -17,6 +17,7 @@
 
 #include <vector>
 
+class FindGoodLocationParams;
 class InventoryItems;
 class ERC;
 struct Armor;
@@ -44,6 +45,9 @@ struct PlacementSpec
     PlacementSpec(const FTilePt& loc, int lvl, cXObject* holder, int slotIndex);
     // The object's present place.
     explicit PlacementSpec(cXObject* object);
+
+    // Set while the build tools look for a roof to put on.
+    static bool sLookingForRoof;
 };
 
 // The same place in the terms of the parent's slot vector: index 0 is
@@ -206,22 +210,24 @@ public:
     // of entry into the house.
     virtual void PostLoad(int version, int transition);
     virtual int CalcArmorAgainstDamage(const Weather::DamageEvent&, Armor&) { return 0; }
-    virtual void Turn(int) {}
-    virtual bool Pickup() { return false; }
-    virtual bool CanPlace(const FTilePt&, int, cXObject*, int) { return false; }
-    virtual bool Place(const FTilePt&, int, cXObject*, int) { return false; }
-    virtual bool UserCanPlace() { return false; }
-    virtual bool UserPlace() { return false; }
-    virtual bool UserCanPickup() { return false; }
-    virtual bool UserPickup(bool) { return false; }
-    virtual bool UserCanDelete() { return false; }
-    virtual void UpdateAndRegisterLot(EVec3, bool) {}
-    virtual void ComputeRect(const FTilePt&, FTileRect*) {}
+    virtual void Turn(int steps);
+    virtual bool Pickup();
+    virtual bool CanPlace(const FTilePt& loc, int level, cXObject* container, int slot);
+    virtual bool Place(const FTilePt& loc, int level, cXObject* container, int slot);
+    virtual bool UserCanPlace(const FTilePt& loc, int level, cXObject* container, int slot);
+    virtual bool UserPlace(const FTilePt& loc, int level, cXObject* container, int slot);
+    virtual bool UserCanPickup();
+    virtual bool UserPickup(bool);
+    virtual bool UserCanDelete();
+    // The lot under the object now; it leaves the map of the lot it was on.
+    virtual int UpdateAndRegisterLot(EVec3 oldPosition, bool force);
+    // The footprint the object would have standing at loc.
+    virtual void ComputeRect(const FTilePt& loc, FTileRect* rect);
     virtual bool HasInteractions() { return false; }
     virtual int GetCurrentValue() { return GetData(kFieldCurrentValue); }
     virtual bool IsInteractionTile(bool) { return false; }
     virtual void ReconStream(ReconBuffer*, int, bool) {}
-    virtual bool IsLocationRoutable(const FTilePt&, int) { return false; }
+    virtual bool IsLocationRoutable(const FTilePt& loc, int level);
     virtual float GetStreamingRadius() { return 0.0f; }
     virtual float GetDebugDrawRadius() { return 0.3f; }
     virtual SpriteSlot* GetSpriteSlot();
@@ -427,6 +433,53 @@ public:
     // lead value.
     bool IsInteractionLeader() const;
 
+    // Placement tests. A refusal leaves its reason in gPlacementError and,
+    // for a collision, the object in the way in gPlacementConflict.
+    int GetTileWidth() const;
+    bool TestPlace(PlacementSpec* spec, bool peopleBlock);
+    bool TestIntersection(FTilePt& loc, int level, bool peopleBlock);
+    bool CanPlaceSingleTile(const FTilePt& loc, int level, cXObject* container, int slot, bool peopleBlock);
+    bool IsDeletedByEvict();
+    bool TestHomeParkingLotsConsistency();
+    // The wall segment a zero-extent object stands against, turned by its
+    // facing; 0 for none.
+    unsigned int GetRequiredSegment() const;
+    void SetRect(const FTileRect& rect) { mRect = rect; }
+    // The root object the registry keeps for the tile, and walking up from
+    // it, the first object people cannot pass (or the last door met).
+    static cXObject* GetRootObject(const FTilePt& loc, int level);
+    static cXObject* GetObstacleAtLocation(const FTilePt& loc, int level, bool wantDoor);
+    // The nearest tile, walking out from the start, that passes the filters
+    // and the object's placement test; the result is the tile's centre.
+    bool FindGoodLocation(const FindGoodLocationParams& params, FTilePt* result);
+    bool RefusesTile(const FindGoodLocationParams& params, const CTilePt& tile, int targetRoom);
+    // What persons add to the placement tests.
+    virtual bool IsGhost() const { return false; }
+    virtual short GetPersonDataField(int) const { return 0; }
+    virtual cXObject* IgnoringObject() const { return nullptr; }
+
+    // Location and facing.
+    void SetLocation(const FTilePt& loc, int level);
+    void UpdateLastElevationHit();
+    float GetLastElevationHit() const { return mLastElevationHit; }
+    void UpdateChairFacing();
+    // On the root object of that tile.
+    static void UpdateChairFacing(int x, int y, int level);
+    void UpdateWallAdjacency();
+    int GetWallPlacementFlags() const { return GetData(13); }
+    unsigned int GetWallBlockFlags() const;
+    static unsigned int GetWallBlockFlagsAtTile(const CTilePt& tile, int facing);
+    // A wall stands in the way of a step between two neighbouring tiles.
+    static bool IsWallBlockInDirection(CTilePt& from, CTilePt& to);
+    virtual bool ShouldIgnoreRooms();
+    static float ApproxSqrt(float x);
+    // In tiles.
+    float CalcShortDistance(const cXObject* other) const;
+    float CalcShortDistance(const FTilePt* point) const;
+    float CalcShortDistanceIn16thsOfTiles(cXObject* other);
+    EVec3 GetDirectionVector() const;
+    int GetReverseDirection() const { return (GetDirection() + 4) % 8; }
+
     // Through the registry.
     static cXObject* GetObjectFromID(short id);
     int GetIdleStatus() const;
@@ -480,6 +533,7 @@ protected:
     short mID = 0;
     FTilePt mLocation{-16, -16};
     float mElevation = kNoElevation;
+    float mLastElevationHit = 0.0f;
     FTileRect mRect;
     unsigned int mMiscFlags = kMiscConstructed;
     ObjSelector* mpSelector = nullptr;

@@ -233,7 +233,10 @@ TEST(RoutingSlot, AnyDirectionIsCompletedOnItsFirstCall)
     EXPECT_EQ(RoutingSlot::mSlotAnyDirection.minDistance, 16);
     const RoutingSlot any = RoutingSlot::GetSlotAnyDirection();
     EXPECT_EQ(any.flags, 0x155u);
-    EXPECT_EQ(any.optimalDistance, 80);
+    EXPECT_EQ(any.GetMinDistance(), 16);
+    EXPECT_EQ(any.GetMaxDistance(), 80);
+    EXPECT_EQ(any.GetOptimalDistance(), 16); // within its range, as the goal builder wants
+    EXPECT_TRUE(any.IsAnyFacingAllowed());
     EXPECT_EQ(any.facing, -3);
     EXPECT_EQ(any.multipliers[0], 1);
 }

@@ -7,6 +7,18 @@ namespace
 
 using namespace regtest;
 
+TEST(cXMTObject, CardinalRotationOfFractions)
+{
+    float x = 0.5f;
+    float y = -0.25f;
+    CardinalRotateCoords(2, x, y);
+    EXPECT_FLOAT_EQ(x, 0.25f);
+    EXPECT_FLOAT_EQ(y, 0.5f);
+    CardinalRotateCoords(5, x, y);
+    EXPECT_FLOAT_EQ(x, 0.0f);
+    EXPECT_FLOAT_EQ(y, 0.0f);
+}
+
 TEST(cXMTObject, CardinalRotation)
 {
     const struct
