@@ -58,11 +58,15 @@ function(tavs_register_gtest target)
 endfunction()
 
 # GoogleTest's header costs more to compile than most test files themselves,
-# so every test program compiles it once, ahead of its sources; the same for
-# Google Benchmark and the JSON reader. Off by default with GCC, which reports
-# warnings from inside the standard library's inlined code when its headers
-# come from a precompiled header (and warnings are errors here).
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+# so every test program can compile it once, ahead of its sources; the same
+# for Google Benchmark and the JSON reader. Only where no compiler cache
+# serves the build: clang writes the build folder's absolute path into a
+# precompiled header, so with one every test object of a clone elsewhere
+# misses the cache, which costs far more than the header saves. Not with
+# GCC, which then reports warnings from inside the standard library's inlined
+# code (and warnings are errors here).
+find_program(TAVS_CCACHE ccache)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT TAVS_CCACHE)
   set(tavs_pch_default ON)
 else()
   set(tavs_pch_default OFF)
