@@ -12,8 +12,11 @@ all: build
 deps:
 	@bash scripts/deps
 
-$(BUILD)/build.ninja:
+# Configured again when the presets change, so that a build folder follows
+# its preset's compiler and options.
+$(BUILD)/build.ninja: CMakePresets.json
 	cmake --preset $(PRESET)
+	@touch $@
 
 configure: deps $(BUILD)/build.ninja
 

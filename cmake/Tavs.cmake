@@ -45,19 +45,44 @@ function(tavs_test target)
   tavs_register_gtest(${target})
 endfunction()
 
-# One ctest entry per test case, or (for the slow sanitizer build, where
-# process start-up dominates) one per test program.
+# How the tests are handed to ctest. Per case, every GoogleTest case is its
+# own ctest entry (and process). Otherwise every test program is one entry,
+# one process; with TAVS_TESTS_SHUFFLE it runs its cases in a shuffled order,
+# twice, from a fixed seed so that a failing order can be replayed with
+# --gtest_random_seed.
 option(TAVS_TESTS_PER_CASE "Register every GoogleTest case with ctest on its own" ON)
-# With one entry per program: run each program's cases in a shuffled order,
-# twice, so that a case that leans on another's leftovers fails.
-option(TAVS_TESTS_SHUFFLED "One ctest entry per program, run shuffled and repeated" OFF)
+option(TAVS_TESTS_SHUFFLE "Run each test program's cases shuffled and repeated (one entry per program)" OFF)
+set(TAVS_TESTS_SEED 1 CACHE STRING "Seed of the shuffled test order")
 function(tavs_register_gtest target)
-  if(TAVS_TESTS_SHUFFLED)
-    add_test(NAME ${target} COMMAND ${target} --gtest_shuffle --gtest_repeat=2)
-  elseif(TAVS_TESTS_PER_CASE)
+  tavs_precompile(${target} <gtest/gtest.h>)
+  if(TAVS_TESTS_PER_CASE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+  elseif(TAVS_TESTS_SHUFFLE)
+    add_test(NAME ${target} COMMAND ${target}
+             --gtest_shuffle --gtest_repeat=2 --gtest_random_seed=${TAVS_TESTS_SEED})
   else()
     add_test(NAME ${target} COMMAND ${target})
+  endif()
+endfunction()
+
+# GoogleTest's header costs more to compile than most test files themselves,
+# so every test program can compile it once, ahead of its sources; the same
+# for Google Benchmark and the JSON reader. Only where no compiler cache
+# serves the build: clang writes the build folder's absolute path into a
+# precompiled header, so with one every test object of a clone elsewhere
+# misses the cache, which costs far more than the header saves. Not with
+# GCC, which then reports warnings from inside the standard library's inlined
+# code (and warnings are errors here).
+find_program(TAVS_CCACHE ccache)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT TAVS_CCACHE)
+  set(tavs_pch_default ON)
+else()
+  set(tavs_pch_default OFF)
+endif()
+option(TAVS_PRECOMPILE_HEADERS "Precompile the test, benchmark and JSON libraries' headers" ${tavs_pch_default})
+function(tavs_precompile target)
+  if(TAVS_PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
   endif()
 endfunction()
 
@@ -67,4 +92,5 @@ function(tavs_bench target)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark tavs_warnings)
+  tavs_precompile(${target} <benchmark/benchmark.h>)
 endfunction()

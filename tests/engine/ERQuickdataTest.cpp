@@ -17,7 +17,6 @@ using tavsdisc::Bytes;
 struct AlphaRow : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 24;
     int Id() const { return I32(0); }
     float Weight() const { return F32(4); }
     const char* Label() const { return String(8); }

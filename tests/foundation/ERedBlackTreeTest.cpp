@@ -184,7 +184,8 @@ TEST(ERedBlackTree, AssignmentCopiesEveryNodeIncludingDuplicates)
     copy.Insert(99, 99, false);
     copy = source;
     EXPECT_EQ(Keys(copy), (std::vector<Key>{1, 2, 3, 3}));
-    copy = copy;
+    const ERedBlackTree& same = copy; // as aliasing code would reach it
+    copy = same;
     EXPECT_EQ(Keys(copy), (std::vector<Key>{1, 2, 3, 3}));
 
     ERedBlackTree merged;

@@ -163,7 +163,8 @@ TEST(EString, LegalSymbolNamesAreUpperCaseLettersDigitsAndUnderscores)
 TEST(EString, AssigningItsOwnTextIsSafe)
 {
     EString text("abcdef");
-    text = text;
+    const EString& same = text; // as aliasing code would reach it
+    text = same;
     EXPECT_STREQ(text.c_str(), "abcdef");
     text = text.c_str() + 2;
     EXPECT_STREQ(text.c_str(), "cdef");
@@ -272,7 +273,8 @@ TEST(EString2, BuildsCopiesAndConcatenations)
     EXPECT_EQ(one[0], 'z');
 
     EString2 copy(joined);
-    copy = copy;
+    const EString2& same = copy;
+    copy = same;
     EXPECT_EQ(Narrow(copy.c_str()), "abcd");
     copy = copy.c_str() + 1;
     EXPECT_EQ(Narrow(copy.c_str()), "bcd");
