@@ -213,12 +213,17 @@ class SpriteSlot : public Slot
 public:
     SpriteSlot(const SlotDescriptor* descriptor, SimObject* object);
     SimObject* GetObject() const { return mpObject; }
+    // One tick of the object's machine that ran; the pictures' animation
+    // counts on it.
+    void Tick() { ++mTicks; }
+    int GetTicks() const { return mTicks; }
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
 
 private:
     SimObject* mpObject = nullptr;
+    int mTicks = 0;
 };
 
 class SlotLoader

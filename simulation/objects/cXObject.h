@@ -76,6 +76,7 @@ enum ObjDataField : short
     kFieldAgeYears = 18,
     kFieldCreated21 = 21,
     kFieldCreated24 = 24,
+    kFieldCountdown = 25,
     kFieldParentID = 26,
     kFieldBroken = 15,
     kFieldLightSource = 16,
@@ -100,6 +101,9 @@ enum ObjDataField : short
     kFieldLevel = 69,
     kFieldLotID = 72,
 };
+
+// Set whenever an object raises a tree error; whoever inspects it clears it.
+extern bool g_bTreeAssert;
 
 class cXObject : public SimObject
 {
@@ -180,6 +184,85 @@ public:
     int TryElement(StackElem* frame, short opcode, XPrimParam* operands) override;
     // Marks the error pending and asks the registry to check it.
     void Error(short code) override;
+    // One tick of the machine; when it ran, the countdown field and the
+    // sprite slots advance.
+    int Simulate(int ticks) override;
+
+    // The instruction set.
+    static constexpr int kOpcodeCount = 83;
+    enum TreeErrorCode : short
+    {
+        kErrUnknownPrimitive = 5,
+        kErrNotAPersonPrimitive = 73,
+    };
+    // Sets the process-wide tree-error flag, stores the code, tells Error;
+    // always kPrimError, for the primitive to return.
+    int RaiseTreeError(short code);
+    // Each primitive's handler. Those of primitives not built yet raise
+    // error 5 like an unassigned opcode.
+    int TrySucceed(StackElem*, XPrimParam*) { return kPrimTrue; }
+    int TryIdle(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCall(StackElem* frame, XPrimParam* params);
+    int TryExpression(StackElem* frame, XPrimParam* params);
+    int TryGrab(StackElem* frame, XPrimParam* params);
+    int TryDrop(StackElem* frame, XPrimParam* params);
+    int TryUpdate(StackElem* frame, XPrimParam* params);
+    int TryRandom(StackElem* frame, XPrimParam* params);
+    int TryBurn(StackElem* frame, XPrimParam* params);
+    int TryTutorial(StackElem* frame, XPrimParam* params);
+    int TryDistanceTo(StackElem* frame, XPrimParam* params);
+    int TryDirectionTo(StackElem* frame, XPrimParam* params);
+    int TryPushAction(StackElem* frame, XPrimParam* params);
+    int TryFindFunctionalObject(StackElem* frame, XPrimParam* params);
+    int TryTreeBreak(StackElem* frame, XPrimParam* params);
+    int TryFindGoodLocation(StackElem* frame, XPrimParam* params);
+    int TryKillObject(StackElem* frame, XPrimParam* params);
+    int TryIsPersonInArea(StackElem* frame, XPrimParam* params);
+    int TryCallFunctionalTree(StackElem* frame, XPrimParam* params);
+    int TrySyncAudio(StackElem* frame, XPrimParam* params);
+    int TryPlaySound(StackElem* frame, XPrimParam* params);
+    int TryRelationship(StackElem* frame, XPrimParam* params);
+    int TryBudget(StackElem* frame, XPrimParam* params);
+    int TryCallNamedTree(StackElem* frame, XPrimParam* params);
+    int TrySetCommodityDelta(StackElem* frame, XPrimParam* params);
+    int TrySetToNext(StackElem* frame, XPrimParam* params);
+    int TryTestObjectType(StackElem* frame, XPrimParam* params);
+    int TryUserEvent(StackElem* frame, XPrimParam* params);
+    int TryDialog(StackElem* frame, XPrimParam* params);
+    int TryListenForInput(StackElem* frame, XPrimParam* params);
+    int TryCameraControl(StackElem* frame, XPrimParam* params);
+    int TrySetBalloon(StackElem* frame, XPrimParam* params);
+    int TryCreateObject(StackElem* frame, XPrimParam* params);
+    int TryDropOnto(StackElem* frame, XPrimParam* params);
+    int TryAnimate(StackElem* frame, XPrimParam* params);
+    int TrySnap(StackElem* frame, XPrimParam* params);
+    int TryKillSounds(StackElem* frame, XPrimParam* params);
+    int TryNotifyStackObject(StackElem* frame, XPrimParam* params);
+    int TryMakeActionString(StackElem* frame, XPrimParam* params);
+    int TryPreloadObject(StackElem* frame, XPrimParam* params);
+    int TryRoomEffect(StackElem* frame, XPrimParam* params);
+    int TryCheckObject(StackElem* frame, XPrimParam* params);
+    int TryAnimateObject(StackElem* frame, XPrimParam* params);
+    int TryHUDCreate(StackElem* frame, XPrimParam* params);
+    int TryHUDAddItem(StackElem* frame, XPrimParam* params);
+    int TryHUDManage(StackElem* frame, XPrimParam* params);
+    int TryParticleEffect(StackElem* frame, XPrimParam* params);
+    int TryMemory(StackElem* frame, XPrimParam* params);
+    int TryPassiveInfluence(StackElem* frame, XPrimParam* params);
+    int TryWishesNotify(StackElem* frame, XPrimParam* params);
+    int TryChangeWishesTree(StackElem* frame, XPrimParam* params);
+    int TryCustomUI(StackElem* frame, XPrimParam* params);
+    int TryLotTransition(StackElem* frame, XPrimParam* params);
+    int TryInventory(StackElem* frame, XPrimParam* params);
+    int TrySnapObject(StackElem* frame, XPrimParam* params);
+    int TrySpawnMoodlet(StackElem* frame, XPrimParam* params);
+    int TryCareerControl(StackElem* frame, XPrimParam* params);
+    int TryFoodCooking(StackElem* frame, XPrimParam* params);
+    int TryAddTreeAlarm(StackElem* frame, XPrimParam* params);
+    int TryOpportunityControl(StackElem* frame, XPrimParam* params);
+    int TrySocialization(StackElem* frame, XPrimParam* params);
+    int TryHasLifetimeReward(StackElem* frame, XPrimParam* params);
+    int TryOwnership(StackElem* frame, XPrimParam* params);
 
     // Virtual operations with their base behaviour. Those of the life cycle,
     // placement, containment, interactions, damage and saving do nothing and
@@ -195,7 +278,9 @@ public:
     virtual unsigned int GetDebugDrawColor() { return 0; }
     virtual void TransitionToNewHouse(short, short, short) {}
     virtual void Cleanup(cXObject* who);
-    virtual bool GosubObjectTree(cXObject*, short*, short, bool, bool) { return false; }
+    // Pushes tree `tree` of the other object's behaviour on this machine
+    // with the other object as its stack object.
+    virtual bool GosubObjectTree(cXObject* other, short* params, short tree, bool unused, bool interaction);
     virtual void JustBorn();
     virtual void DayPassed();
     using TreeTav::Initialize;
@@ -376,6 +461,8 @@ public:
     // Life cycle.
     // Runs the entry point's tree to its end; 0 when the kind has none.
     int RunTree(int entry, short param, short* params);
+    // The named tree of the behaviour as a check tree; 0 when it has none.
+    int RunTree(Behavior* behavior, short argument, const char* name, short* params);
     void RunTree(ObjEntryPoint entry, short argument, short* params) override
     {
         RunTree(static_cast<int>(entry), argument, params);
@@ -431,6 +518,8 @@ public:
     static cXObject* GetObjectFromID(short id);
     int GetIdleStatus() const;
     void SetIdleStatus(int count);
+    // Wakes a sleeping object through the registry's idle bookkeeping.
+    void ClearIdleStatus();
     void EnableTav(bool on);
 
     // Class statics.
