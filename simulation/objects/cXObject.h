@@ -105,6 +105,9 @@ enum ObjDataField : short
 // Set whenever an object raises a tree error; whoever inspects it clears it.
 extern bool g_bTreeAssert;
 
+// Rounds half away from zero.
+int fround(float value);
+
 class cXObject : public SimObject
 {
 public:
@@ -195,6 +198,48 @@ public:
         kErrUnknownPrimitive = 5,
         kErrNotAPersonPrimitive = 73,
     };
+    // Operands: a scope names the store, the index the value in it. A read
+    // hands out the cell it read where the scope has one; a write goes
+    // through that cell or the store's own writer. Failures raise their
+    // tree error and answer kPrimError.
+    enum OperandScope : short
+    {
+        kScopeCount = 81,
+    };
+    enum OperandError : short
+    {
+        kErrTempIndex = 2,
+        kErrAttributeIndex = 6,
+        kErrDataField = 7,
+        kErrFrameIndex = 8,
+        kErrScope = 9,
+        kErrNoStackObject = 10,
+        kErrStackObjectIndex = 15,
+        kErrNoStackObjectData = 21,
+        kErrAdRow = 26,
+        kErrObjectSlot = 27,
+        kErrNotAPerson = 28,
+        kErrDefinitionField = 35,
+        kErrConstants = 47,
+        kErrArrayIndex = 50,
+        kErrNoSuchObject = 51,
+        kErrGlobalIndex = 63,
+        kErrTypeAttribute = 64,
+    };
+    int InterpValue(short scope, short index, const short** ref, float** floatRef, short* out, short** extra) override;
+    int InterpWriteValue(short scope, short index, const short** ref, short value);
+    static void GetShortComboValue(unsigned char packed, short* scope, short* index);
+    // 0 after a failed read, whose error is already raised.
+    short GetValueFromShortOwnerCombo(unsigned char packed);
+    void SetValueInShortOwnerCombo(unsigned char packed, short value);
+    // The stack object of the current frame, when it lives.
+    cXObject* GetStackObject();
+    // The cell that check-tree advertisement scopes read outside a check
+    // tree: zeroed at every such read, so what is written there is lost.
+    static short sAdScratch;
+    // The attributes every object of the kind shares; null when it has none.
+    static std::vector<short>* GetTypeAttributes(unsigned int guid);
+
     // Sets the process-wide tree-error flag, stores the code, tells Error;
     // always kPrimError, for the primitive to return.
     int RaiseTreeError(short code);

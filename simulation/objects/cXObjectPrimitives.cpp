@@ -3,6 +3,7 @@
 #include "simulation/objects/cXObject.h"
 
 #include "simulation/base/BehaviorTree.h"
+#include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
 
 bool g_bTreeAssert = false;
@@ -127,6 +128,13 @@ int cXObject::Simulate(int ticks)
             slot.Tick();
     }
     return result;
+}
+
+std::vector<short>* cXObject::GetTypeAttributes(unsigned int guid)
+{
+    ObjectFolder* folder = GetObjectFolder();
+    ObjectTypeAttrBlock* block = folder ? folder->GetTypeAttrBlock(static_cast<int>(guid)) : nullptr;
+    return block ? &block->attributes : nullptr;
 }
 
 void cXObject::ClearIdleStatus()

@@ -1,0 +1,464 @@
+// The operand reader and writer of the instruction set, and the packed
+// operand byte of compact parameter blocks.
+#include "simulation/base/BehaviorTree.h"
+#include "simulation/base/ObjectDataTables.h"
+#include "simulation/base/cSimulator.h"
+#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/cXObject.h"
+
+short cXObject::sAdScratch = 0;
+
+int fround(float value)
+{
+    return value >= 0.0f ? static_cast<int>(value + 0.5f) : static_cast<int>(value - 0.5f);
+}
+
+namespace
+{
+
+bool InRange(int i, std::size_t count)
+{
+    return i >= 0 && static_cast<std::size_t>(i) < count;
+}
+
+enum : short
+{
+    kScopeAttributes = 0,
+    kScopeStackAttributes = 1,
+    kScopeSemiAttributes = 2,
+    kScopeData = 3,
+    kScopeStackData = 4,
+    kScopeStackSemiAttributes = 5,
+    kScopeGlobal = 6,
+    kScopeLiteral = 7,
+    kScopeTemps = 8,
+    kScopeParams = 9,
+    kScopeStackObjectID = 10,
+    kScopeTempByTemp = 11,
+    kScopeAdRange = 12,
+    kScopeStackTemps = 13,
+    kScopeStackSlot = 16,
+    kScopeMySlot = 20,
+    kScopeStackDefinition = 21,
+    kScopeStackAttrByParam = 22,
+    kScopeLocals = 25,
+    kScopeConstant = 26,
+    kScopeStackArrayByTemp = 27,
+    kScopeAdPersonality = 28,
+    kScopeAdMinimum = 29,
+    kScopeStackHasEntry = 35,
+    kScopeTypeAttributes = 36,
+    kScopeStackTypeAttributes = 37,
+    kScopeZero39 = 39,
+    kScopeZero41 = 41,
+    kScopeConstantByTemp = 45,
+    kScopeStaticAttributes = 64,
+    kScopeStackStaticAttributes = 65,
+    kScopeZero67 = 67,
+    kScopeOne68 = 68,
+    kScopeRabbitHoleName = 79,
+    kScopeStackSemiAttrByParam = 80,
+};
+
+constexpr int kLastDefinitionField = 97;
+constexpr int kLastGlobal = 47;
+constexpr int kGlobalSelectedPerson = 3;
+constexpr int kRabbitHoleNames = 14;
+constexpr int kConstantEntryFromTemp = 127;
+
+} // namespace
+
+cXObject* cXObject::GetStackObject()
+{
+    const StackElem* frame = GetCurElem();
+    return frame ? GetObjectFromID(frame->stackObject) : nullptr;
+}
+
+int cXObject::InterpValue(short scope, short index, const short** ref, float** floatRef, short* out, short** extra)
+{
+    const short* privateRef = nullptr;
+    const short*& cell = ref ? *ref : privateRef;
+    cell = nullptr;
+    if (floatRef)
+        *floatRef = nullptr;
+    if (extra)
+        *extra = nullptr;
+    StackElem* frame = GetCurElem();
+    short value = 0;
+    // A cell of a store: the value and, for the writer, its address.
+    auto fromCell = [&](const short* at) -> int {
+        cell = at;
+        value = *at;
+        return kPrimTrue;
+    };
+    auto fromArray = [&](std::vector<short>& array, int i, short error) -> int {
+        return InRange(i, array.size()) ? fromCell(&array[static_cast<std::size_t>(i)]) : RaiseTreeError(error);
+    };
+    auto temp = [&](int i, short* at) -> int {
+        if (!InRange(i, kTempCount))
+            return RaiseTreeError(kErrTempIndex);
+        *at = mTemps[i];
+        return kPrimTrue;
+    };
+    int result = kPrimTrue;
+    switch (scope)
+    {
+    case kScopeAttributes:
+        result = fromArray(mAttributes, index, kErrAttributeIndex);
+        break;
+    case kScopeStackAttributes:
+    case kScopeStackSemiAttributes:
+    case kScopeStackStaticAttributes:
+    {
+        cXObject* stack = GetStackObject();
+        if (!stack)
+            return RaiseTreeError(kErrNoStackObject);
+        std::vector<short>& array = scope == kScopeStackAttributes       ? stack->mAttributes
+                                    : scope == kScopeStackSemiAttributes ? stack->mSemiAttributes
+                                                                         : stack->mStaticAttributes;
+        result = fromArray(array, index, kErrAttributeIndex);
+        break;
+    }
+    case kScopeSemiAttributes:
+        result = fromArray(mSemiAttributes, index, kErrAttributeIndex);
+        break;
+    case kScopeStaticAttributes:
+        result = fromArray(mStaticAttributes, index, kErrAttributeIndex);
+        break;
+    case kScopeData:
+    case kScopeStackData:
+    {
+        cXObject* owner = this;
+        if (scope == kScopeStackData && !(owner = GetStackObject()))
+            return RaiseTreeError(kErrNoStackObjectData);
+        if (scope == kScopeData && !ContainsData(index))
+            return RaiseTreeError(kErrDataField);
+        const short* at = owner->mData[index];
+        if (!at)
+            return RaiseTreeError(kErrDataField);
+        // Reading the countdown is how a tree watches a sleeping object.
+        if (index == kFieldCountdown)
+            owner->ClearIdleStatus();
+        result = fromCell(at);
+        break;
+    }
+    case kScopeGlobal:
+    {
+        if (index < 0 || index > kLastGlobal)
+            return RaiseTreeError(kErrGlobalIndex);
+        cSimulator* simulator = GetSimulator();
+        short* at = nullptr;
+        if (!simulator)
+            value = 0;
+        else if (simulator->GetGlobalRef(index, &at))
+            result = fromCell(at);
+        else if (index == cSimulator::kGlobalCheatsLow)
+            value = static_cast<short>(simulator->GetPlayerCheatsValue() & 0xFFFF);
+        else if (index == cSimulator::kGlobalCheatsHigh)
+            value = static_cast<short>((static_cast<unsigned int>(simulator->GetPlayerCheatsValue()) >> 16) & 0xFFFF);
+        else
+            value = simulator->GetGlobal(index);
+        break;
+    }
+    case kScopeLiteral:
+        value = index;
+        break;
+    case kScopeTemps:
+        if (!InRange(index, kTempCount))
+            return RaiseTreeError(kErrTempIndex);
+        result = fromCell(&mTemps[index]);
+        break;
+    case kScopeParams:
+    case kScopeLocals:
+    {
+        const bool params = scope == kScopeParams;
+        const int count = !frame ? 0 : params ? frame->numParams : frame->numLocals;
+        short* block = !frame ? nullptr : params ? frame->params : frame->locals;
+        if (!block || index < 0 || index >= count)
+            return RaiseTreeError(kErrFrameIndex);
+        result = fromCell(&block[index]);
+        break;
+    }
+    case kScopeStackObjectID:
+        if (index != 0 || !frame)
+            return RaiseTreeError(kErrStackObjectIndex);
+        result = fromCell(&frame->stackObject);
+        break;
+    case kScopeTempByTemp:
+    {
+        short t = 0;
+        if (temp(index, &t) != kPrimTrue)
+            return kPrimError;
+        if (!InRange(t, kTempCount))
+            return RaiseTreeError(kErrTempIndex);
+        result = fromCell(&mTemps[t]);
+        break;
+    }
+    case kScopeAdRange:
+    case kScopeAdPersonality:
+    case kScopeAdMinimum:
+        // Outside a check tree that reads advertisements the scopes are a
+        // scratch cell.
+        sAdScratch = 0;
+        result = fromCell(&sAdScratch);
+        break;
+    case kScopeStackTemps:
+    {
+        cXObject* stack = GetStackObject();
+        if (!stack)
+            return RaiseTreeError(kErrNoStackObject);
+        if (!InRange(index, kTempCount))
+            return RaiseTreeError(kErrTempIndex);
+        result = fromCell(&stack->mTemps[index]);
+        break;
+    }
+    case kScopeStackSlot:
+    case kScopeMySlot:
+    {
+        cXObject* owner = this;
+        if (scope == kScopeStackSlot && !(owner = GetStackObject()))
+            return RaiseTreeError(kErrNoStackObjectData);
+        const ObjectSlot* slot = owner->GetObjectSlot(index);
+        if (!slot)
+            return RaiseTreeError(kErrObjectSlot);
+        value = slot->occupant;
+        break;
+    }
+    case kScopeStackDefinition:
+    {
+        if (index < 0 || index > kLastDefinitionField)
+            return RaiseTreeError(kErrDefinitionField);
+        cXObject* stack = GetStackObject();
+        if (!stack)
+            return RaiseTreeError(kErrNoStackObject);
+        value = stack->GetDefField(static_cast<unsigned int>(index) * 2);
+        break;
+    }
+    case kScopeStackAttrByParam:
+    case kScopeStackSemiAttrByParam:
+    {
+        if (!frame || !frame->params || index < 0 || index >= frame->numParams)
+            return RaiseTreeError(kErrFrameIndex);
+        const short p = frame->params[index];
+        cXObject* stack = GetStackObject();
+        if (!stack)
+            return RaiseTreeError(kErrNoStackObject);
+        // A negative parameter is refused like one past the end.
+        result = fromArray(scope == kScopeStackAttrByParam ? stack->mAttributes : stack->mSemiAttributes, p,
+                           kErrAttributeIndex);
+        break;
+    }
+    case kScopeConstant:
+    case kScopeConstantByTemp:
+    {
+        short table = 0;
+        int entry = 0;
+        if (scope == kScopeConstant)
+        {
+            if (!XObjLang::GetConstantsID(index, &table, &entry))
+                return RaiseTreeError(kErrConstants);
+            if (entry == kConstantEntryFromTemp)
+                entry = mTemps[0];
+        }
+        else
+        {
+            table = mTemps[0];
+            entry = index == kConstantEntryFromTemp ? mTemps[1] : index;
+        }
+        Behavior* behavior = frame ? frame->behavior : nullptr;
+        if (!behavior || behavior->GetResFileID(table) == -1)
+            return RaiseTreeError(kErrConstants);
+        ObjectDataBehaviorConstants* constants = nullptr;
+        const bool found = behavior->GetConstants(table, &constants);
+        if (!found && constants)
+        {
+            constants->Release();
+            value = 0;
+            break;
+        }
+        if (!found || !constants)
+            return RaiseTreeError(kErrConstants);
+        const bool inTable = entry >= 0 && entry < constants->CountValues();
+        value = inTable ? constants->GetValue(entry) : 0;
+        constants->Release();
+        if (!inTable)
+            return RaiseTreeError(kErrConstants);
+        break;
+    }
+    case kScopeStackArrayByTemp:
+    {
+        short e = 0;
+        if (temp(index, &e) != kPrimTrue)
+            return kPrimError;
+        cXObject* stack = GetStackObject();
+        if (!stack)
+            return RaiseTreeError(kErrNoStackObject);
+        result = fromArray(stack->mObjectArray, e, kErrArrayIndex);
+        break;
+    }
+    case kScopeStackHasEntry:
+    {
+        cXObject* stack = GetStackObject();
+        if (!stack)
+            return RaiseTreeError(kErrNoStackObject);
+        value = stack->GetSelector() && stack->GetSelector()->GetTreeID(index) != 0 ? 1 : 0;
+        break;
+    }
+    case kScopeTypeAttributes:
+    case kScopeStackTypeAttributes:
+    {
+        cXObject* owner = this;
+        if (scope == kScopeStackTypeAttributes && !(owner = GetStackObject()))
+            return RaiseTreeError(kErrNoStackObject);
+        std::vector<short>* attributes = GetTypeAttributes(owner->GetGUID());
+        if (!attributes)
+            return RaiseTreeError(kErrTypeAttribute);
+        result = fromArray(*attributes, index, kErrTypeAttribute);
+        break;
+    }
+    case kScopeZero39:
+    case kScopeZero39 + 1:
+    case kScopeZero41:
+    case kScopeZero67:
+        value = 0;
+        break;
+    case kScopeOne68:
+        value = 1;
+        break;
+    case kScopeRabbitHoleName:
+        value = static_cast<short>(index >= 0 && index < kRabbitHoleNames ? index + 1 : 0);
+        break;
+    default:
+        // The person, town, career and commodity stores are not reachable
+        // from here yet; a scope outside the set is refused the same way.
+        return RaiseTreeError(kErrScope);
+    }
+    if (result != kPrimTrue)
+        return result;
+    if (out)
+        *out = value;
+    return kPrimTrue;
+}
+
+int cXObject::InterpWriteValue(short scope, short index, const short** ref, short value)
+{
+    switch (scope)
+    {
+    case kScopeData:
+    case kScopeStackData:
+    {
+        cXObject* owner = this;
+        if (scope == kScopeStackData && !(owner = GetStackObject()))
+            return RaiseTreeError(kErrNoStackObject);
+        if (!owner->ContainsData(index))
+            return RaiseTreeError(kErrDataField);
+        short* written = owner->mData.WriteVar(index, value);
+        if (ref)
+            *ref = written;
+        return kPrimTrue;
+    }
+    case kScopeGlobal:
+    {
+        if (!ref || !*ref)
+            // The read-only globals take a write and keep their value.
+            return kPrimTrue;
+        if (index == kGlobalSelectedPerson)
+        {
+            cXObject* person = GetObjectFromID(value);
+            if (!person)
+                return RaiseTreeError(kErrNoSuchObject);
+            if (person->GetType() != kTypePerson && !person->IsPerson())
+                return RaiseTreeError(kErrNotAPerson);
+            // Switching control belongs to the game flow, which is not here
+            // yet; the global itself is not stored by this step.
+            return kPrimTrue;
+        }
+        if (cSimulator* simulator = GetSimulator())
+            simulator->SetGlobal(index, value);
+        return kPrimTrue;
+    }
+    case kScopeAttributes:
+    case kScopeStackAttributes:
+    case kScopeSemiAttributes:
+    case kScopeStackSemiAttributes:
+    case kScopeTemps:
+    case kScopeParams:
+    case kScopeStackObjectID:
+    case kScopeTempByTemp:
+    case kScopeAdRange:
+    case kScopeStackTemps:
+    case kScopeStackAttrByParam:
+    case kScopeLocals:
+    case kScopeStackArrayByTemp:
+    case kScopeAdPersonality:
+    case kScopeAdMinimum:
+    case kScopeTypeAttributes:
+    case kScopeStackTypeAttributes:
+    case kScopeStaticAttributes:
+    case kScopeStackStaticAttributes:
+    case kScopeStackSemiAttrByParam:
+        if (!ref || !*ref)
+            return RaiseTreeError(kErrScope);
+        *const_cast<short*>(*ref) = value;
+        return kPrimTrue;
+    default:
+        return RaiseTreeError(kErrScope);
+    }
+}
+
+void cXObject::GetShortComboValue(unsigned char packed, short* scope, short* index)
+{
+    short s = 0;
+    short i = 0;
+    if (packed == 0)
+    {
+        s = kScopeData;
+        i = kFieldObjectID;
+    }
+    else if (packed == 1)
+        s = kScopeStackObjectID;
+    else if (packed <= 9)
+    {
+        s = kScopeTemps;
+        i = static_cast<short>(packed - 2);
+    }
+    else if (packed <= 17)
+    {
+        s = kScopeLocals;
+        i = static_cast<short>(packed - 10);
+    }
+    else if (packed <= 25)
+    {
+        s = kScopeParams;
+        i = static_cast<short>(packed - 18);
+    }
+    else
+    {
+        s = kScopeLiteral;
+        i = static_cast<short>(packed - 126);
+    }
+    if (scope)
+        *scope = s;
+    if (index)
+        *index = i;
+}
+
+short cXObject::GetValueFromShortOwnerCombo(unsigned char packed)
+{
+    short scope = 0;
+    short index = 0;
+    GetShortComboValue(packed, &scope, &index);
+    short value = 0;
+    return InterpValue(scope, index, nullptr, nullptr, &value, nullptr) == kPrimTrue ? value : 0;
+}
+
+void cXObject::SetValueInShortOwnerCombo(unsigned char packed, short value)
+{
+    short scope = 0;
+    short index = 0;
+    GetShortComboValue(packed, &scope, &index);
+    const short* ref = nullptr;
+    if (InterpValue(scope, index, &ref, nullptr, nullptr, nullptr) != kPrimTrue)
+        return;
+    InterpWriteValue(scope, index, &ref, value);
+}

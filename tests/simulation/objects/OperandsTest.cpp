@@ -1,0 +1,233 @@
+// Operands of the instruction set on registered objects: the packed byte,
+// the scopes over the object's own stores, the frame, the stack object and
+// the simulator's globals, and their writes.
+#include "simulation/base/SimServices.h"
+#include "simulation/base/cSimulator.h"
+#include "tests/simulation/objects/RegistryFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace regtest;
+
+class Cheats : public SimGameServices
+{
+public:
+    int GetPlayerCheatsValue() override { return static_cast<int>(0x12345678); }
+};
+
+class Operands : public Registry
+{
+protected:
+    Operands()
+    {
+        me = Add(kVase);
+        other = Add(kLamp);
+        me->TreeTav::Initialize(4, me->GetTemps());
+        frame = me->GetStack().GetNewFrame();
+        frame->stackObject = other->GetID();
+        frame->SetNbParams(2);
+        frame->SetNbLocals(3);
+        frame->params[1] = 44;
+        frame->locals[2] = 55;
+        SimServices services;
+        services.game = &cheats;
+        SetSimServices(services);
+    }
+    ~Operands() override
+    {
+        SetSimServices(SimServices{});
+        g_bTreeAssert = false;
+    }
+    // The value read, or the error raised (as a negative code).
+    int Read(short scope, short index)
+    {
+        me->ClearError();
+        short value = 0x7777;
+        if (me->InterpValue(scope, index, nullptr, nullptr, &value, nullptr) == TreeTav::kPrimTrue)
+            return value;
+        EXPECT_EQ(value, 0x7777) << "a failed read stores nothing";
+        return -me->GetError();
+    }
+    int Write(short scope, short index, short value)
+    {
+        me->ClearError();
+        const short* ref = nullptr;
+        if (me->InterpValue(scope, index, &ref, nullptr, nullptr, nullptr) != TreeTav::kPrimTrue)
+            return -me->GetError();
+        return me->InterpWriteValue(scope, index, &ref, value) == TreeTav::kPrimTrue ? 1 : -me->GetError();
+    }
+
+    Cheats cheats;
+    cSimulator simulator;
+    cXObject* me = nullptr;
+    cXObject* other = nullptr;
+    StackElem* frame = nullptr;
+};
+
+TEST(OperandByte, PacksTheCommonOperands)
+{
+    const struct
+    {
+        unsigned char packed;
+        short scope, index;
+    } cases[] = {{0, 3, 11}, {1, 10, 0},  {2, 8, 0},   {9, 8, 7},   {10, 25, 0},   {17, 25, 7},
+                 {18, 9, 0}, {25, 9, 7}, {26, 7, -100}, {126, 7, 0}, {255, 7, 129}};
+    for (const auto& c : cases)
+    {
+        short scope = -1;
+        short index = -1;
+        cXObject::GetShortComboValue(c.packed, &scope, &index);
+        EXPECT_EQ(scope, c.scope) << int{c.packed};
+        EXPECT_EQ(index, c.index) << int{c.packed};
+    }
+}
+
+TEST(OperandByte, RoundsHalfAwayFromZero)
+{
+    EXPECT_EQ(fround(2.5f), 3);
+    EXPECT_EQ(fround(2.49f), 2);
+    EXPECT_EQ(fround(-2.5f), -3);
+    EXPECT_EQ(fround(-0.4f), 0);
+}
+
+TEST_F(Operands, ReadsByScope)
+{
+    me->SetTemp(0, 0x01FB);
+    me->SetTemp(3, 6);
+    me->SetTemp(6, -9);
+    me->SetAttr(2, 31);
+    me->SetStaticAttr(1, 32);
+    other->SetTemp(4, 33);
+    other->GetObjectArray() = {5, 6, 7};
+    const struct
+    {
+        short scope, index;
+        int expected;
+    } cases[] = {
+        {0, 2, 31},     {0, 3, -6},       {0, -1, -6},     {64, 1, 32},    {64, 2, -6},
+        {7, -32768, -32768}, {7, 32767, 32767}, {8, 3, 6},  {8, 8, -2},     {8, -1, -2},
+        {9, 1, 44},     {9, 2, -8},       {25, 2, 55},     {25, 3, -8},    {10, 0, other->GetID()},
+        {10, 1, -15},   {11, 3, -9},      {11, 6, -2},     {13, 4, 33},    {27, 3, -50},
+        {21, 98, -35},  {21, -1, -35},    {39, 5, 0},      {40, 5, 0},     {41, 5, 0},
+        {67, 0, 0},     {68, 0, 1},       {79, 0, 1},      {79, 13, 14},   {79, 14, 0},
+        {79, -1, 0},    {81, 0, -9},      {-1, 0, -9},     {22, 1, -6},    {22, 2, -8},
+        {80, 1, -6},    {20, 0, -27},     {20, 9, -27},    {16, 0, 0},     {16, 2, -27},
+        {3, 74, -7},    {6, 48, -63},     {6, -1, -63},    {6, 5, 0},      {12, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Read(c.scope, c.index), c.expected) << c.scope << " " << c.index;
+    me->SetTemp(3, 1);
+    EXPECT_EQ(Read(27, 3), 6);
+    EXPECT_TRUE(g_bTreeAssert);
+}
+
+TEST_F(Operands, AParameterHeldIndexMustNotBeNegative)
+{
+    frame->params[0] = -1;
+    EXPECT_EQ(Read(22, 0), -6);
+    EXPECT_EQ(Read(80, 0), -6);
+    frame->params[0] = 0;
+    EXPECT_EQ(Read(80, 0), -6); // the lamp has no semi-attributes
+}
+
+TEST_F(Operands, StackObjectScopesNeedALiveStackObject)
+{
+    frame->stackObject = 999;
+    const struct
+    {
+        short scope, index;
+        int expected;
+    } cases[] = {{1, 0, -10}, {4, 0, -21}, {5, 0, -10}, {13, 0, -10}, {16, 0, -21}, {21, 0, -10},
+                 {22, 1, -10}, {27, 0, -10}, {35, 1, -10}, {37, 0, -10}, {65, 0, -10}, {80, 1, -10}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Read(c.scope, c.index), c.expected) << c.scope;
+    // Writing the stack object's data tells a missing object apart.
+    EXPECT_EQ(me->InterpWriteValue(4, 0, nullptr, 1), TreeTav::kPrimError);
+    EXPECT_EQ(me->GetError(), 10);
+}
+
+TEST_F(Operands, KindScopes)
+{
+    cXObject* ticker = Add(kTicker);
+    frame->stackObject = ticker->GetID();
+    EXPECT_EQ(Read(35, 1), 1);
+    EXPECT_EQ(Read(35, 2), 0);
+    EXPECT_EQ(Read(21, 0), ticker->GetDefField(0));
+    // Only kinds with type attributes have them.
+    EXPECT_EQ(Read(36, 0), -64);
+    EXPECT_EQ(Read(37, 0), -64);
+}
+
+TEST_F(Operands, GlobalsAndTheCheatWord)
+{
+    simulator.SetGlobal(5, 21);
+    EXPECT_EQ(Read(6, 5), 21);
+    EXPECT_EQ(Read(6, 46), 0x5678);
+    EXPECT_EQ(Read(6, 32), 0x1234);
+    EXPECT_EQ(Write(6, 5, 22), 1);
+    EXPECT_EQ(simulator.GetGlobal(5), 22);
+    // The cheat word's halves take a write and keep their value.
+    EXPECT_EQ(Write(6, 46, 1), 1);
+    EXPECT_EQ(Read(6, 46), 0x5678);
+    // Control goes only to a person.
+    EXPECT_EQ(Write(6, 3, other->GetID()), -28);
+    EXPECT_EQ(Write(6, 3, 999), -51);
+}
+
+TEST_F(Operands, ReadingTheCountdownWakesTheObject)
+{
+    registry.SetIdleStatus(me->GetID(), 5);
+    me->SetData(kFieldCountdown, 4);
+    EXPECT_EQ(Read(3, kFieldCountdown), 4);
+    EXPECT_LE(registry.GetIdleStatus(me->GetID()), 0);
+    registry.SetIdleStatus(other->GetID(), 5);
+    EXPECT_EQ(Read(4, kFieldCountdown), 0);
+    EXPECT_LE(registry.GetIdleStatus(other->GetID()), 0);
+}
+
+TEST_F(Operands, WritesGoThroughTheCellRead)
+{
+    const struct
+    {
+        short scope, index;
+    } cells[] = {{0, 1}, {8, 2}, {9, 0}, {25, 1}, {64, 0}, {13, 7}, {3, 7}, {4, 7}};
+    for (const auto& c : cells)
+    {
+        EXPECT_EQ(Write(c.scope, c.index, 123), 1) << c.scope;
+        EXPECT_EQ(Read(c.scope, c.index), 123) << c.scope;
+    }
+    EXPECT_EQ(other->GetData(7), 123);
+    // The stack-object id is a cell of the frame.
+    EXPECT_EQ(Write(10, 0, me->GetID()), 1);
+    EXPECT_EQ(frame->stackObject, me->GetID());
+    for (short readOnly : {7, 21, 35, 39, 67, 68, 79})
+        EXPECT_EQ(Write(readOnly, 0, 1), -9) << readOnly;
+    // Outside a check tree the advertisement cells do not keep a write.
+    EXPECT_EQ(Write(12, 0, 9), 1);
+    EXPECT_EQ(Read(12, 0), 0);
+}
+
+TEST_F(Operands, PackedOperandsReadAndWrite)
+{
+    EXPECT_EQ(me->GetValueFromShortOwnerCombo(1), other->GetID());
+    EXPECT_EQ(me->GetValueFromShortOwnerCombo(0), me->GetID());
+    EXPECT_EQ(me->GetValueFromShortOwnerCombo(26), -100);
+    EXPECT_EQ(me->GetValueFromShortOwnerCombo(255), 129);
+    me->SetValueInShortOwnerCombo(4, 77);
+    EXPECT_EQ(me->GetTemp(2), 77);
+    me->SetValueInShortOwnerCombo(12, 78);
+    EXPECT_EQ(frame->locals[2], 78);
+    // A failed read gives 0 and writes nothing.
+    EXPECT_EQ(me->GetValueFromShortOwnerCombo(13), 0);
+    EXPECT_EQ(me->GetError(), 8);
+    me->SetValueInShortOwnerCombo(13, 5);
+    EXPECT_EQ(frame->locals[2], 78);
+    // A literal takes no write.
+    me->SetValueInShortOwnerCombo(200, 5);
+    EXPECT_EQ(me->GetError(), 9);
+}
+
+} // namespace
