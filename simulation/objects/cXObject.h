@@ -108,6 +108,30 @@ extern bool g_bTreeAssert;
 // Rounds half away from zero.
 int fround(float value);
 
+// The expression primitive's parameter block: two operands and an operator.
+struct ExpressionParam
+{
+    short leftIndex = 0;
+    short rightIndex = 0;
+    signed char op = 0;
+    signed char leftScope = 0;
+    signed char rightScope = 0;
+
+    ExpressionParam() = default;
+    // From a node's block, whose fields are big-endian.
+    explicit ExpressionParam(const XPrimParam& block)
+        : leftIndex(block.GetShort(0)), rightIndex(block.GetShort(1)), op(block.GetSByte(5)),
+          leftScope(block.GetSByte(6)), rightScope(block.GetSByte(7))
+    {
+    }
+};
+
+// Set when a change of an object's flags asks the floors to be rebuilt; the
+// renderer reads and clears it.
+extern bool g_bRebuildFloors;
+// Told of every set or clear of a flag of data field 8; answers 1.
+int OnOrvikSetFlagField1(cXObject* object, int mask, bool wasSet, bool isSet);
+
 class cXObject : public SimObject
 {
 public:
@@ -195,7 +219,11 @@ public:
     static constexpr int kOpcodeCount = 83;
     enum TreeErrorCode : short
     {
+        kErrUnknownOperator = 1,
         kErrUnknownPrimitive = 5,
+        kErrFlagNumber = 13,
+        kErrNotWritable = 19,
+        kErrDivideByZero = 38,
         kErrNotAPersonPrimitive = 73,
     };
     // Operands: a scope names the store, the index the value in it. A read
@@ -246,6 +274,8 @@ public:
     // Each primitive's handler. Those of primitives not built yet raise
     // error 5 like an unassigned opcode.
     int TrySucceed(StackElem*, XPrimParam*) { return kPrimTrue; }
+    // One comparison or assignment between two operands.
+    int TryExpression(const ExpressionParam& param);
     int TryIdle(StackElem* frame, XPrimParam* params);
     int TryGenericTavCall(StackElem* frame, XPrimParam* params);
     int TryExpression(StackElem* frame, XPrimParam* params);

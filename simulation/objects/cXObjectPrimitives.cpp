@@ -176,9 +176,9 @@ int cXObject::TryGenericTavCall(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryExpression(StackElem*, XPrimParam*)
+int cXObject::TryExpression(StackElem*, XPrimParam* params)
 {
-    return RaiseTreeError(kErrUnknownPrimitive);
+    return TryExpression(params ? ExpressionParam(*params) : ExpressionParam());
 }
 
 int cXObject::TryGrab(StackElem*, XPrimParam*)
