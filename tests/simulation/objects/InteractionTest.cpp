@@ -1,0 +1,278 @@
+// Interactions: the record and its flags, names from the tree table, the
+// save record, the id counter, the queue that holds them and the completion
+// tables.
+#include "simulation/base/ReconBuffer.h"
+#include "simulation/objects/Interaction.h"
+#include "tests/simulation/objects/RegistryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace regtest;
+
+[[maybe_unused]] std::string Narrow(const BString2& text)
+{
+    std::string out;
+    for (const unsigned short* c = text.c_str(); c && *c; ++c)
+        out.push_back(static_cast<char>(*c));
+    return out;
+}
+
+// An object the test owns outright, released as the registry's deletion
+// would leave it.
+class Owned : public cXObject
+{
+public:
+    using cXObject::cXObject;
+    ~Owned() override { mReleased = true; }
+};
+
+class Saved : public Registry
+{
+protected:
+    Saved()
+    {
+        person = Add(kVisitor);
+        object = Add(kLamp);
+        Interaction::sLastUniqueID = 0;
+    }
+    ~Saved() override { Interaction::sLastUniqueID = 0; }
+    std::vector<unsigned char> Write(Interaction& interaction, int version)
+    {
+        ReconBuffer counter;
+        interaction.DoStream(&counter, version);
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
+        ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+        interaction.DoStream(&writer, version);
+        EXPECT_FALSE(writer.Failed());
+        return bytes;
+    }
+    Interaction Sample()
+    {
+        Interaction interaction(person, object, 3, 100);
+        const short args[4] = {1, -2, 0x1234, 4};
+        interaction.SetStackVars(args);
+        interaction.SetUniqueID();
+        interaction.SetHidden(true);
+        interaction.SetJoin(true);
+        return interaction;
+    }
+    cXObject* person = nullptr;
+    cXObject* object = nullptr;
+};
+
+TEST_F(Saved, TheRecordsBytes)
+{
+    Interaction interaction = Sample();
+    const std::vector<unsigned char> bytes = Write(interaction, 226);
+    // Id, person, object and icon object; the packed numbers share bit
+    // bytes placed where each run of bits starts.
+    const std::vector<unsigned char> expected = {
+        0x01, 0x00, 0x00, 0x00, // unique id
+        0x01, 0x00,             // person
+        0x02, 0x00,             // object
+        0x02, 0x00,             // icon object
+        0x81, 0xD0,             // bits: entry 3, then the start of the priority
+        0x01, 0x00, 0xFE, 0xFF, 0x34, 0x12, 0x04, 0x00, // stack arguments
+        0xC9,                   // bits: the rest of the priority 100, start of the flags
+        0x00, 0x00,             // action tree
+        0x00, 0x00, 0x00, 0x00, // attenuation
+        0x82, 0x00, 0x20,       // bits: the flags 0x10010
+    };
+    EXPECT_EQ(bytes, expected);
+
+    ReconBuffer reader(const_cast<unsigned char*>(expected.data()), static_cast<int>(expected.size()),
+                       ReconBuffer::kRead);
+    Interaction loaded;
+    loaded.DoStream(&reader, 226);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(loaded.GetUniqueID(), 1u);
+    EXPECT_EQ(loaded.GetPerson(), person);
+    EXPECT_EQ(loaded.GetObject(), object);
+    EXPECT_EQ(loaded.GetIconObject(), object);
+    EXPECT_EQ(loaded.GetEntryIndex(), 3);
+    EXPECT_EQ(loaded.GetPriority(), 100);
+    EXPECT_EQ(loaded.GetStackVars()[2], 0x1234);
+    EXPECT_EQ(loaded.GetFlags(), interaction.GetFlags());
+    EXPECT_TRUE(loaded.IsJoin());
+}
+
+TEST_F(Saved, OlderRecordsLeadWithTheJoinFlag)
+{
+    Interaction interaction = Sample();
+    std::vector<unsigned char> old = Write(interaction, 115);
+    EXPECT_GT(old.size(), Write(interaction, 116).size());
+    // The leading flag decides, whatever the flags say.
+    interaction.SetJoin(false);
+    old = Write(interaction, 115);
+    ReconBuffer reader(old.data(), static_cast<int>(old.size()), ReconBuffer::kRead);
+    Interaction loaded;
+    loaded.DoStream(&reader, 115);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_FALSE(loaded.IsJoin());
+    EXPECT_TRUE(loaded.GetHidden());
+}
+
+TEST_F(Saved, LoadingRaisesTheIdCounter)
+{
+    Interaction interaction = Sample();
+    for (int i = 0; i < 40; ++i)
+        interaction.SetUniqueID();
+    std::vector<unsigned char> bytes = Write(interaction, 226);
+    Interaction::sLastUniqueID = 3;
+    ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    Interaction loaded;
+    loaded.DoStream(&reader, 226);
+    EXPECT_EQ(Interaction::sLastUniqueID, 41u);
+    Interaction next;
+    next.SetUniqueID();
+    EXPECT_EQ(next.GetUniqueID(), 42u);
+    // A lower id leaves the counter alone.
+    Interaction low;
+    low.DoStream(&reader, 226);
+    EXPECT_EQ(Interaction::sLastUniqueID, 42u);
+}
+
+TEST_F(Saved, AnObjectGoneReadsAsNone)
+{
+    Interaction interaction = Sample();
+    std::vector<unsigned char> bytes = Write(interaction, 226);
+    bytes[6] = 0x63; // object id 99
+    ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    Interaction loaded;
+    loaded.DoStream(&reader, 226);
+    EXPECT_EQ(loaded.GetObject(), nullptr);
+    // A cut record fails the stream rather than reading past it.
+    ReconBuffer cut(bytes.data(), 9, ReconBuffer::kRead);
+    Interaction partial;
+    partial.DoStream(&cut, 226);
+    EXPECT_TRUE(cut.Failed());
+}
+
+TEST(Interaction, DefaultHasNoEntryAndNoName)
+{
+    Interaction interaction;
+    EXPECT_EQ(interaction.GetEntry(), nullptr);
+    EXPECT_EQ(interaction.GetName(false).length(), 0u);
+    EXPECT_EQ(interaction.GetEntryIndex(), -1);
+    EXPECT_FALSE(interaction.HasID());
+}
+
+TEST(Interaction, FlagsAndIcons)
+{
+    Interaction interaction;
+    interaction.SetShaderIcon(7);
+    EXPECT_TRUE(interaction.IsCustomIconShown());
+    interaction.SetIconHidden(true);
+    EXPECT_FALSE(interaction.IsIconShown());
+    EXPECT_FALSE(interaction.IsCustomIconShown());
+    interaction.SetShaderIcon(0);
+    EXPECT_EQ(interaction.GetFlags() & Interaction::kFlagCustomIconShown, 0u);
+    interaction.SetCustomQueueIcon(3);
+    EXPECT_TRUE(interaction.ShouldUseCustomQueueIcon());
+    interaction.SetTextColor(static_cast<Interaction::tColor>(5));
+    EXPECT_EQ(interaction.GetTextColor(), 5);
+    EXPECT_EQ(interaction.GetFlags() & Interaction::kFlagTextColorMask, 0x5000u);
+    interaction.SetTextColor(static_cast<Interaction::tColor>(9));
+    EXPECT_EQ(interaction.GetTextColor(), 1);
+}
+
+TEST(Interaction, CopiesOwnTheirLocals)
+{
+    const short locals[5] = {1, 2, 3, 4, 5};
+    Interaction a;
+    a.SetLocalVars(locals, 5);
+    Interaction b(a);
+    Interaction c;
+    c = a;
+    a.SetLocalVars(nullptr, 0);
+    ASSERT_EQ(b.CountLocals(), 5);
+    EXPECT_EQ(b.GetLocals()[4], 5);
+    EXPECT_EQ(c.GetLocals()[0], 1);
+    EXPECT_NE(b.GetLocals(), c.GetLocals());
+}
+
+TEST(Interaction, NamesComeFromTheTreeTable)
+{
+    cattest::Catalog catalog(cattest::Database(R"(, {"name": "desk", "treeTables": [{"id": 5, "entries": [
+        {"index": 0, "name": "Sit", "actionTree": 4100, "flags": ["debugOnly", "mustRun", "autoFirstSelect"]},
+        {"index": 1, "name": "Look", "actionTree": 4101, "flags": ["showSlidingBar"]}]}],
+         "definitions": [{"id": 1, "guid": 800, "treeTable": 5}]})"));
+    ObjSelector* desk = catalog.Guid(800);
+    catalog.folder.GetTreeTable(desk);
+    ASSERT_TRUE(desk->mTreeTable);
+    Owned object(desk);
+    Interaction debug(nullptr, &object, 0, 0);
+    EXPECT_EQ(Narrow(debug.GetName(false)), "*Sit");
+    EXPECT_EQ(debug.GetActionTreeID(), 4100);
+    EXPECT_TRUE(debug.GetMustRun());
+    EXPECT_EQ(debug.GetFlags() & Interaction::kFlagAutoFirstSelect, Interaction::kFlagAutoFirstSelect);
+    Interaction look(nullptr, &object, 1, 0);
+    EXPECT_EQ(Narrow(look.GetName(false)), "Look");
+    EXPECT_EQ(look.GetFlags(), Interaction::kFlagShowSlidingBar);
+    const unsigned short kOther[] = {'O', 0};
+    look.SetName(BString2(kOther));
+    look.RefreshName(false, false);
+    EXPECT_EQ(Narrow(look.GetName(false)), "O");
+    look.SetNameChanged(true);
+    look.RefreshName(false, true);
+    EXPECT_EQ(Narrow(look.GetName(false)), "Look");
+    Interaction missing(nullptr, &object, 7, 0);
+    EXPECT_EQ(missing.GetEntry(), nullptr);
+}
+
+TEST(InteractionQueue, PeekNeverReadsPastTheQueuedEntries)
+{
+    InteractionQueue queue;
+    Interaction out;
+    out.SetHidden(true);
+    EXPECT_EQ(queue.Peek(0), nullptr);
+    EXPECT_FALSE(queue.Peek(0, out));
+    EXPECT_TRUE(out.GetHidden());
+    for (int i = 0; i < 12; ++i)
+    {
+        Interaction item;
+        item.SetUniqueID();
+        ASSERT_TRUE(queue.Push(item));
+    }
+    EXPECT_FALSE(queue.Push(Interaction()));
+    Interaction first;
+    ASSERT_TRUE(queue.Pop(first));
+    Interaction wrapped;
+    wrapped.SetCancelled(true);
+    ASSERT_TRUE(queue.Push(wrapped));
+    // Position 11 lives in the first slot again.
+    ASSERT_TRUE(queue.Peek(11, out));
+    EXPECT_TRUE(out.GetCancelled());
+    EXPECT_EQ(queue.Peek(12), nullptr);
+    EXPECT_FALSE(queue.Peek(12, out));
+    EXPECT_EQ(queue.Count(), 12u);
+    Interaction::sLastUniqueID = 0;
+}
+
+TEST(InteractionCompletion, SocialAndObjectTables)
+{
+    const struct
+    {
+        short social;
+        int event; // -1 none
+    } cases[] = {{5, 0x497C}, {22, 0x000D}, {37, 0xBD8D}, {47, 0xBD8D}, {208, 0x9872},
+                 {233, 0x4B14}, {246, 0x4B14}, {359, 0x9544}, {6, -1}, {247, -1}, {400, -1}, {-1, -1}};
+    for (const auto& c : cases)
+    {
+        const Interaction::CompletionEntry* entry = Interaction::FindSocialCompletion(c.social);
+        EXPECT_EQ(entry ? entry->GetEventID() : -1, c.event) << c.social;
+    }
+    Interaction::InitWishAndOpportunityCompletionTable();
+    const Interaction::CompletionEntry* object = Interaction::FindObjectCompletion(0x75A50996u, 4103);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetEventID(), 0);
+    EXPECT_EQ(Interaction::FindObjectCompletion(0x75A50996u, 4104), nullptr);
+}
+
+} // namespace
