@@ -276,6 +276,7 @@ public:
     int TrySucceed(StackElem*, XPrimParam*) { return kPrimTrue; }
     // One comparison or assignment between two operands.
     int TryExpression(const ExpressionParam& param);
+    short* FindFrameCell(short scope, short index);
     int TryIdle(StackElem* frame, XPrimParam* params);
     int TryGenericTavCall(StackElem* frame, XPrimParam* params);
     int TryExpression(StackElem* frame, XPrimParam* params);

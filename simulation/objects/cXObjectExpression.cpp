@@ -58,25 +58,54 @@ int FlagMask(int flag)
 
 } // namespace
 
+// The cell of a temp, parameter or local, the operands most trees use; null
+// for every other operand and for an index outside its store, which the
+// operand reader then handles with its errors.
+short* cXObject::FindFrameCell(short scope, short index)
+{
+    if (scope == 8)
+        return index >= 0 && index < kTempCount ? &mTemps[index] : nullptr;
+    if (scope != 9 && scope != 25)
+        return nullptr;
+    StackElem* frame = GetCurElem();
+    if (!frame)
+        return nullptr;
+    const int count = scope == 9 ? frame->numParams : frame->numLocals;
+    short* block = scope == 9 ? frame->params : frame->locals;
+    return block && index >= 0 && index < count ? &block[index] : nullptr;
+}
+
 int cXObject::TryExpression(const ExpressionParam& param)
 {
     short right = param.rightIndex;
-    if (param.rightScope != kLiteralScope &&
-        InterpValue(param.rightScope, param.rightIndex, nullptr, nullptr, &right, nullptr) != kPrimTrue)
-        return kPrimError;
+    if (param.rightScope != kLiteralScope)
+    {
+        if (const short* cell = FindFrameCell(param.rightScope, param.rightIndex))
+            right = *cell;
+        else if (InterpValue(param.rightScope, param.rightIndex, nullptr, nullptr, &right, nullptr) != kPrimTrue)
+            return kPrimError;
+    }
     short left = param.leftIndex;
     const short* ref = nullptr;
     float* floatRef = nullptr;
-    if (param.leftScope != kLiteralScope &&
-        InterpValue(param.leftScope, param.leftIndex, &ref, &floatRef, &left, nullptr) != kPrimTrue)
-        return kPrimError;
+    if (param.leftScope != kLiteralScope)
+    {
+        if (const short* cell = FindFrameCell(param.leftScope, param.leftIndex))
+            left = *(ref = cell);
+        else if (InterpValue(param.leftScope, param.leftIndex, &ref, &floatRef, &left, nullptr) != kPrimTrue)
+            return kPrimError;
+    }
 
     const int L = left;
     const int R = right;
     // A write through the operand's cell; a failed write has raised its
     // error, yet the primitive still answers its result.
     auto write = [&](int value) {
-        InterpWriteValue(param.leftScope, param.leftIndex, &ref, static_cast<short>(value));
+        const bool frameCell = ref && !floatRef && FindFrameCell(param.leftScope, param.leftIndex) == ref;
+        if (frameCell)
+            *const_cast<short*>(ref) = static_cast<short>(value);
+        else
+            InterpWriteValue(param.leftScope, param.leftIndex, &ref, static_cast<short>(value));
     };
     // Writes an integer result or applies the float form; false after
     // raising error 19 when the operand cannot be written.
