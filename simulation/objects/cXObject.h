@@ -105,6 +105,10 @@ enum ObjDataField : short
 // Set whenever an object raises a tree error; whoever inspects it clears it.
 extern bool g_bTreeAssert;
 
+class Interaction;
+template <class T, unsigned N> class Queue;
+using InteractionQueue = Queue<Interaction, 12>;
+
 // Rounds half away from zero.
 int fround(float value);
 
@@ -247,7 +251,10 @@ public:
         kErrAdRow = 26,
         kErrObjectSlot = 27,
         kErrNotAPerson = 28,
+        kErrPersonData = 33,
         kErrDefinitionField = 35,
+        kErrNoSuchRoom = 40,
+        kErrRoomQuery = 41,
         kErrConstants = 47,
         kErrArrayIndex = 50,
         kErrNoSuchObject = 51,
@@ -260,6 +267,13 @@ public:
     // 0 after a failed read, whose error is already raised.
     short GetValueFromShortOwnerCombo(unsigned char packed);
     void SetValueInShortOwnerCombo(unsigned char packed, short value);
+    // What persons bring to operands: their person-data cells and their
+    // action queue. A plain object has neither.
+    static constexpr int kPersonDataCells = 37;
+    virtual short* GetPersonDataArray() { return nullptr; }
+    virtual InteractionQueue* GetActionQueue() { return nullptr; }
+    // Of type 2 or told so by the class.
+    bool IsPersonObject() const { return GetType() == kTypePerson || IsPerson(); }
     // The stack object of the current frame, when it lives.
     cXObject* GetStackObject();
     // The cell that check-tree advertisement scopes read outside a check

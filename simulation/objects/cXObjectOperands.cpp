@@ -3,7 +3,9 @@
 #include "simulation/base/BehaviorTree.h"
 #include "simulation/base/ObjectDataTables.h"
 #include "simulation/base/cSimulator.h"
+#include "simulation/objects/Interaction.h"
 #include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/objects/cXObject.h"
 
 short cXObject::sAdScratch = 0;
@@ -41,6 +43,7 @@ enum : short
     kScopeMySlot = 20,
     kScopeStackDefinition = 21,
     kScopeStackAttrByParam = 22,
+    kScopeRoom = 23,
     kScopeLocals = 25,
     kScopeConstant = 26,
     kScopeStackArrayByTemp = 27,
@@ -52,6 +55,11 @@ enum : short
     kScopeZero39 = 39,
     kScopeZero41 = 41,
     kScopeConstantByTemp = 45,
+    kScopeQueuedInteraction = 47,
+    kScopeMyRawPersonData = 48,
+    kScopeMyRawPersonDataByTemp = 49,
+    kScopeStackRawPersonData = 50,
+    kScopeStackRawPersonDataByTemp = 51,
     kScopeStaticAttributes = 64,
     kScopeStackStaticAttributes = 65,
     kScopeZero67 = 67,
@@ -65,6 +73,12 @@ constexpr int kLastGlobal = 47;
 constexpr int kGlobalSelectedPerson = 3;
 constexpr int kRabbitHoleNames = 14;
 constexpr int kConstantEntryFromTemp = 127;
+// Room numbers that stand for outside.
+constexpr int kOutsideRoom = 0;
+constexpr int kOutsideRoom2 = 251;
+// Raw person-data cells through a temp or the stack object: the last cell
+// is only reachable directly.
+constexpr int kLastRawPersonCell = 35;
 
 } // namespace
 
@@ -328,6 +342,108 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
     case kScopeRabbitHoleName:
         value = static_cast<short>(index >= 0 && index < kRabbitHoleNames ? index + 1 : 0);
         break;
+    case kScopeRoom:
+    {
+        const int room = mTemps[0] & 0xFF;
+        const bool outside = room == kOutsideRoom || room == kOutsideRoom2;
+        if (index == 1 && outside)
+        {
+            value = 1;
+            break;
+        }
+        if (outside)
+        {
+            if (index < 0 || index > 4)
+                return RaiseTreeError(kErrRoomQuery);
+            value = 0;
+            break;
+        }
+        ObjectWorldServices::RoomInfo info;
+        if (!GetObjectWorldServices().GetRoomInfo(this, room, info))
+            return RaiseTreeError(kErrNoSuchRoom);
+        switch (index)
+        {
+        case 0:
+            value = static_cast<short>(info.ambientLight * 100.0f);
+            break;
+        case 1:
+            value = 0;
+            break;
+        case 2:
+            value = 1;
+            break;
+        case 3:
+            value = static_cast<short>(info.tiles / 2);
+            break;
+        case 4:
+            value = static_cast<short>(info.environmentScore);
+            break;
+        default:
+            return RaiseTreeError(kErrRoomQuery);
+        }
+        break;
+    }
+    case kScopeQueuedInteraction:
+    {
+        cXObject* stack = GetStackObject();
+        InteractionQueue* queue = stack && stack->IsPersonObject() ? stack->GetActionQueue() : nullptr;
+        if (!stack || !stack->IsPersonObject())
+            return RaiseTreeError(kErrNotAPerson);
+        if (index < 0 || index > 3)
+        {
+            if (out)
+                *out = -1;
+            return RaiseTreeError(kErrDataField);
+        }
+        Interaction entry;
+        if (!queue || !queue->Peek(static_cast<unsigned>(index / 2), entry))
+            value = -1;
+        else if (index % 2 == 0)
+            value = entry.GetObject() ? entry.GetObject()->GetID() : 0;
+        else
+            value = static_cast<short>(entry.GetEntryIndex());
+        break;
+    }
+    case kScopeMyRawPersonData:
+    case kScopeMyRawPersonDataByTemp:
+    case kScopeStackRawPersonData:
+    case kScopeStackRawPersonDataByTemp:
+    {
+        const bool mine = scope == kScopeMyRawPersonData || scope == kScopeMyRawPersonDataByTemp;
+        const int last = scope == kScopeMyRawPersonData ? kPersonDataCells - 1 : kLastRawPersonCell;
+        int cellIndex = index;
+        cXObject* owner = this;
+        // Each scope checks in its own order.
+        auto person = [&]() {
+            if (!mine && !(owner = GetStackObject()))
+                return RaiseTreeError(kErrNoStackObjectData);
+            return owner->IsPersonObject() && owner->GetPersonDataArray() ? kPrimTrue
+                                                                          : RaiseTreeError(kErrNotAPerson);
+        };
+        auto fromTemp = [&]() {
+            short t = 0;
+            if (temp(index, &t) != kPrimTrue)
+                return kPrimError;
+            cellIndex = t;
+            return kPrimTrue;
+        };
+        auto bound = [&]() {
+            return cellIndex >= 0 && cellIndex <= last ? kPrimTrue : RaiseTreeError(kErrPersonData);
+        };
+        int checked = kPrimTrue;
+        if (scope == kScopeMyRawPersonData)
+            checked = person() == kPrimTrue ? bound() : kPrimError;
+        else if (scope == kScopeMyRawPersonDataByTemp)
+            checked = person() == kPrimTrue && fromTemp() == kPrimTrue ? bound() : kPrimError;
+        else if (scope == kScopeStackRawPersonData)
+            checked = bound() == kPrimTrue ? person() : kPrimError;
+        else
+            checked = fromTemp() == kPrimTrue && bound() == kPrimTrue ? person() : kPrimError;
+        if (checked != kPrimTrue)
+            return kPrimError;
+        result = fromCell(&owner->GetPersonDataArray()[cellIndex]);
+        break;
+    }
     default:
         // The person, town, career and commodity stores are not reachable
         // from here yet; a scope outside the set is refused the same way.
@@ -397,6 +513,10 @@ int cXObject::InterpWriteValue(short scope, short index, const short** ref, shor
     case kScopeStaticAttributes:
     case kScopeStackStaticAttributes:
     case kScopeStackSemiAttrByParam:
+    case kScopeMyRawPersonData:
+    case kScopeMyRawPersonDataByTemp:
+    case kScopeStackRawPersonData:
+    case kScopeStackRawPersonDataByTemp:
         if (!ref || !*ref)
             return RaiseTreeError(kErrScope);
         *const_cast<short*>(*ref) = value;

@@ -3,6 +3,7 @@
 // the simulator's globals, and their writes.
 #include "simulation/base/SimServices.h"
 #include "simulation/base/cSimulator.h"
+#include "simulation/objects/Interaction.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,31 @@ class Cheats : public SimGameServices
 {
 public:
     int GetPlayerCheatsValue() override { return static_cast<int>(0x12345678); }
+};
+
+// A person as operands see one: person-data cells and an action queue.
+class FakePerson : public cXObject
+{
+public:
+    using cXObject::cXObject;
+    short* GetPersonDataArray() override { return cells; }
+    InteractionQueue* GetActionQueue() override { return &queue; }
+    short cells[kPersonDataCells] = {};
+    InteractionQueue queue;
+};
+
+class Rooms : public World
+{
+public:
+    bool GetRoomInfo(cXObject*, int room, RoomInfo& info) override
+    {
+        if (room != 7)
+            return false;
+        info.ambientLight = 0.456f;
+        info.tiles = 9;
+        info.environmentScore = -3.7f;
+        return true;
+    }
 };
 
 class Operands : public Registry
@@ -159,6 +185,97 @@ TEST_F(Operands, KindScopes)
     // Only kinds with type attributes have them.
     EXPECT_EQ(Read(36, 0), -64);
     EXPECT_EQ(Read(37, 0), -64);
+}
+
+TEST_F(Operands, RawPersonDataStopsShortOfTheLastCellButDirectly)
+{
+    auto* person = new FakePerson(Kind(kVisitor));
+    ASSERT_NE(registry.AddObject(person, 0), 0);
+    person->Initialize();
+    person->cells[35] = 350;
+    person->cells[36] = 360;
+    frame->stackObject = person->GetID();
+    me->SetTemp(1, 35);
+    me->SetTemp(2, 36);
+    // I am no person: my own scopes refuse; the stack person's answer.
+    EXPECT_EQ(Read(48, 36), -28);
+    EXPECT_EQ(Read(50, 35), 350);
+    EXPECT_EQ(Read(50, 36), -33);
+    EXPECT_EQ(Read(51, 1), 350);
+    EXPECT_EQ(Read(51, 2), -33);
+    EXPECT_EQ(Read(51, 9), -2);
+    frame->stackObject = other->GetID();
+    EXPECT_EQ(Read(50, 0), -28);
+    frame->stackObject = 999;
+    EXPECT_EQ(Read(50, 0), -21);
+    EXPECT_EQ(Read(50, 40), -33);
+
+    // The person's own view.
+    person->TreeTav::Initialize(4, person->GetTemps());
+    person->SetTemp(1, 35);
+    person->SetTemp(2, 36);
+    auto read = [&](short scope, short index) {
+        person->ClearError();
+        short value = 0;
+        return person->InterpValue(scope, index, nullptr, nullptr, &value, nullptr) == TreeTav::kPrimTrue
+                   ? value
+                   : -person->GetError();
+    };
+    EXPECT_EQ(read(48, 36), 360);
+    EXPECT_EQ(read(48, 37), -33);
+    EXPECT_EQ(read(48, -1), -33);
+    EXPECT_EQ(read(49, 1), 350);
+    EXPECT_EQ(read(49, 2), -33);
+    const short* ref = nullptr;
+    ASSERT_EQ(person->InterpValue(48, 36, &ref, nullptr, nullptr, nullptr), TreeTav::kPrimTrue);
+    EXPECT_EQ(person->InterpWriteValue(48, 36, &ref, 7), TreeTav::kPrimTrue);
+    EXPECT_EQ(person->cells[36], 7);
+}
+
+TEST_F(Operands, TheStackPersonsQueuedInteractions)
+{
+    auto* person = new FakePerson(Kind(kVisitor));
+    ASSERT_NE(registry.AddObject(person, 0), 0);
+    person->Initialize();
+    frame->stackObject = person->GetID();
+    ASSERT_TRUE(person->queue.Push(Interaction(person, other, 6, 0)));
+    EXPECT_EQ(Read(47, 0), other->GetID());
+    EXPECT_EQ(Read(47, 1), 6);
+    EXPECT_EQ(Read(47, 2), -1);
+    EXPECT_EQ(Read(47, 3), -1);
+    EXPECT_EQ(me->GetError(), 0);
+    short value = 0;
+    EXPECT_EQ(me->InterpValue(47, 4, nullptr, nullptr, &value, nullptr), TreeTav::kPrimError);
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(me->GetError(), 7);
+    frame->stackObject = other->GetID();
+    EXPECT_EQ(Read(47, 0), -28);
+}
+
+TEST_F(Operands, RoomQueries)
+{
+    Rooms rooms;
+    SetObjectWorldServices(&rooms);
+    struct Restore
+    {
+        World* world;
+        ~Restore() { SetObjectWorldServices(world); }
+    } restore{&world};
+    const struct
+    {
+        short temp0;
+        short index;
+        int expected;
+    } cases[] = {{0x01FB, 1, 1}, {0x01FB, 0, 0}, {0x01FB, 4, 0}, {0, 1, 1},   {0, 2, 0},     {0, 5, -41},
+                 {7, 0, 45},     {7, 1, 0},      {7, 2, 1},      {7, 3, 4},   {7, 4, -3},    {7, 5, -41},
+                 {0x0107, 2, 1}, {8, 1, -40},    {8, 2, -40}};
+    for (const auto& c : cases)
+    {
+        me->SetTemp(0, c.temp0);
+        EXPECT_EQ(Read(23, c.index), c.expected) << c.temp0 << " " << c.index;
+    }
+    me->SetTemp(0, 7);
+    EXPECT_EQ(Write(23, 2, 1), -9);
 }
 
 TEST_F(Operands, GlobalsAndTheCheatWord)
