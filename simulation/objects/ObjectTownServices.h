@@ -30,6 +30,9 @@ public:
     virtual int GetRecordServiceType(Neighbor*) { return 0; }
     // The live person made from the record, or null when it goes.
     virtual void SetRecordPerson(Neighbor*, cXObject*) {}
+    // The record of a person id (the id objects know persons by); null when
+    // no record has it.
+    virtual Neighbor* GetRecordByPersonID(short) { return nullptr; }
 };
 
 ObjectTownServices& GetObjectTownServices();

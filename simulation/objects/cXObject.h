@@ -272,6 +272,8 @@ public:
     static constexpr int kPersonDataCells = 37;
     virtual short* GetPersonDataArray() { return nullptr; }
     virtual InteractionQueue* GetActionQueue() { return nullptr; }
+    // The person record a live person was made from.
+    virtual Neighbor* GetNeighbor() { return nullptr; }
     // Of type 2 or told so by the class.
     bool IsPersonObject() const { return GetType() == kTypePerson || IsPerson(); }
     // The stack object of the current frame, when it lives.

@@ -5,6 +5,7 @@
 #include "simulation/base/cSimulator.h"
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/ObjectTownServices.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/objects/cXObject.h"
 
@@ -60,6 +61,14 @@ enum : short
     kScopeMyRawPersonDataByTemp = 49,
     kScopeStackRawPersonData = 50,
     kScopeStackRawPersonDataByTemp = 51,
+    kScopeMyRecordData = 52,
+    kScopeMyRecordDataByTemp = 53,
+    kScopeStackRecordData = 54,
+    kScopeStackRecordDataByTemp = 55,
+    kScopeStackPersonRecordRaw = 56,
+    kScopeStackPersonRecordRawByTemp = 57,
+    kScopeRecordAliasFirst = 58,
+    kScopeRecordAliasLast = 63,
     kScopeStaticAttributes = 64,
     kScopeStackStaticAttributes = 65,
     kScopeZero67 = 67,
@@ -79,6 +88,8 @@ constexpr int kOutsideRoom2 = 251;
 // Raw person-data cells through a temp or the stack object: the last cell
 // is only reachable directly.
 constexpr int kLastRawPersonCell = 35;
+constexpr int kLastRecordCell = 108;
+constexpr short kErrNoRecord = 56;
 
 } // namespace
 
@@ -444,6 +455,64 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
         result = fromCell(&owner->GetPersonDataArray()[cellIndex]);
         break;
     }
+    case kScopeMyRecordData:
+    case kScopeMyRecordDataByTemp:
+    case kScopeStackRecordData:
+    case kScopeStackRecordDataByTemp:
+    case kScopeStackPersonRecordRaw:
+    case kScopeStackPersonRecordRawByTemp:
+    case kScopeRecordAliasFirst:
+    case kScopeRecordAliasFirst + 1:
+    case kScopeRecordAliasFirst + 2:
+    case kScopeRecordAliasFirst + 3:
+    case kScopeRecordAliasFirst + 4:
+    case kScopeRecordAliasLast:
+    {
+        // The aliases read as the six scopes before them.
+        const short base = scope >= kScopeRecordAliasFirst ? static_cast<short>(scope - 6) : scope;
+        const bool byTemp = base == kScopeMyRecordDataByTemp || base == kScopeStackRecordDataByTemp ||
+                            base == kScopeStackPersonRecordRawByTemp;
+        int cellIndex = index;
+        if (byTemp)
+        {
+            short t = 0;
+            if (temp(index, &t) != kPrimTrue)
+                return kPrimError;
+            cellIndex = t;
+        }
+        const bool inRange = cellIndex >= 0 && cellIndex <= kLastRecordCell;
+        Neighbor* record = nullptr;
+        ObjectTownServices& town = GetObjectTownServices();
+        if (base == kScopeMyRecordData || base == kScopeMyRecordDataByTemp)
+        {
+            if (!IsPersonObject() || !(record = GetNeighbor()))
+                return RaiseTreeError(kErrNotAPerson);
+            if (!inRange)
+                return RaiseTreeError(kErrPersonData);
+        }
+        else if (base == kScopeStackRecordData || base == kScopeStackRecordDataByTemp)
+        {
+            if (!inRange)
+                return RaiseTreeError(kErrPersonData);
+            cXObject* stack = GetStackObject();
+            if (!stack)
+                return RaiseTreeError(kErrNoStackObjectData);
+            if (!stack->IsPersonObject() || !(record = stack->GetNeighbor()))
+                return RaiseTreeError(kErrNotAPerson);
+        }
+        else
+        {
+            if (!inRange)
+                return RaiseTreeError(kErrPersonData);
+            if (!frame || !(record = town.GetRecordByPersonID(frame->stackObject)))
+                return RaiseTreeError(kErrNoRecord);
+        }
+        short* cells = town.GetRecordPersonData(record);
+        if (!cells)
+            return RaiseTreeError(kErrNoRecord);
+        result = fromCell(&cells[cellIndex]);
+        break;
+    }
     default:
         // The person, town, career and commodity stores are not reachable
         // from here yet; a scope outside the set is refused the same way.
@@ -471,6 +540,16 @@ int cXObject::InterpWriteValue(short scope, short index, const short** ref, shor
         short* written = owner->mData.WriteVar(index, value);
         if (ref)
             *ref = written;
+        return kPrimTrue;
+    }
+    case kScopeMyRecordData:
+    {
+        // Through the record, which keeps what depends on the field.
+        Neighbor* record = IsPersonObject() ? GetNeighbor() : nullptr;
+        if (!record)
+            return RaiseTreeError(kErrNotAPerson);
+        if (index < 0 || index > kLastRecordCell || !GetObjectTownServices().SetRecordPersonData(record, index, value))
+            return RaiseTreeError(kErrPersonData);
         return kPrimTrue;
     }
     case kScopeGlobal:
@@ -517,6 +596,17 @@ int cXObject::InterpWriteValue(short scope, short index, const short** ref, shor
     case kScopeMyRawPersonDataByTemp:
     case kScopeStackRawPersonData:
     case kScopeStackRawPersonDataByTemp:
+    case kScopeMyRecordDataByTemp:
+    case kScopeStackRecordData:
+    case kScopeStackRecordDataByTemp:
+    case kScopeStackPersonRecordRaw:
+    case kScopeStackPersonRecordRawByTemp:
+    case kScopeRecordAliasFirst:
+    case kScopeRecordAliasFirst + 1:
+    case kScopeRecordAliasFirst + 2:
+    case kScopeRecordAliasFirst + 3:
+    case kScopeRecordAliasFirst + 4:
+    case kScopeRecordAliasLast:
         if (!ref || !*ref)
             return RaiseTreeError(kErrScope);
         *const_cast<short*>(*ref) = value;

@@ -4,6 +4,7 @@
 #include "simulation/base/SimServices.h"
 #include "simulation/base/cSimulator.h"
 #include "simulation/objects/Interaction.h"
+#include "simulation/objects/ObjectTownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,36 @@ public:
     using cXObject::cXObject;
     short* GetPersonDataArray() override { return cells; }
     InteractionQueue* GetActionQueue() override { return &queue; }
+    Neighbor* GetNeighbor() override { return record; }
     short cells[kPersonDataCells] = {};
+    Neighbor* record = nullptr;
     InteractionQueue queue;
+};
+
+// Person records by person id, each 109 cells.
+class Town : public ObjectTownServices
+{
+public:
+    Neighbor* Record(int n) { return reinterpret_cast<Neighbor*>(&data[n]); }
+    short* GetRecordPersonData(Neighbor* record) override
+    {
+        for (auto& cells : data)
+            if (record == reinterpret_cast<Neighbor*>(&cells))
+                return cells;
+        return nullptr;
+    }
+    bool SetRecordPersonData(Neighbor* record, int index, short value) override
+    {
+        short* cells = GetRecordPersonData(record);
+        if (!cells || index < 0 || index > 108)
+            return false;
+        cells[index] = value;
+        ++sets;
+        return true;
+    }
+    Neighbor* GetRecordByPersonID(short id) override { return id == 30 ? Record(1) : nullptr; }
+    short data[2][109] = {};
+    int sets = 0;
 };
 
 class Rooms : public World
@@ -230,6 +259,59 @@ TEST_F(Operands, RawPersonDataStopsShortOfTheLastCellButDirectly)
     ASSERT_EQ(person->InterpValue(48, 36, &ref, nullptr, nullptr, nullptr), TreeTav::kPrimTrue);
     EXPECT_EQ(person->InterpWriteValue(48, 36, &ref, 7), TreeTav::kPrimTrue);
     EXPECT_EQ(person->cells[36], 7);
+}
+
+TEST_F(Operands, RecordData)
+{
+    Town town;
+    SetObjectTownServices(&town);
+    struct Restore
+    {
+        ~Restore() { SetObjectTownServices(nullptr); }
+    } restore;
+    auto* person = new FakePerson(Kind(kVisitor));
+    ASSERT_NE(registry.AddObject(person, 0), 0);
+    person->Initialize();
+    person->record = town.Record(0);
+    town.data[0][108] = 1080;
+    town.data[0][5] = 50;
+    town.data[1][7] = 70;
+    frame->stackObject = person->GetID();
+    me->SetTemp(1, 108);
+    me->SetTemp(2, 109);
+    me->SetTemp(3, 7);
+    const struct
+    {
+        short scope, index;
+        int expected;
+    } cases[] = {{52, 5, -28},    {53, 1, -28},    {54, 108, 1080}, {54, 109, -33}, {55, 1, 1080}, {55, 2, -33},
+                 {55, 8, -2},     {56, 7, -56},    {60, 108, 1080}, {61, 1, 1080},  {58, 0, -28}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Read(c.scope, c.index), c.expected) << c.scope << " " << c.index;
+    frame->stackObject = 30;
+    EXPECT_EQ(Read(56, 7), 70);
+    EXPECT_EQ(Read(57, 3), 70);
+    EXPECT_EQ(Read(62, 7), 70);
+    EXPECT_EQ(Read(56, -1), -33);
+    EXPECT_EQ(Read(54, 0), -21);
+    EXPECT_EQ(Write(56, 7, 71), 1);
+    EXPECT_EQ(town.data[1][7], 71);
+    frame->stackObject = other->GetID();
+    EXPECT_EQ(Read(54, 0), -28);
+
+    // The person's own record is written through the town.
+    person->TreeTav::Initialize(4, person->GetTemps());
+    const short* ref = nullptr;
+    ASSERT_EQ(person->InterpValue(52, 5, &ref, nullptr, nullptr, nullptr), TreeTav::kPrimTrue);
+    EXPECT_EQ(person->InterpWriteValue(52, 5, &ref, 55), TreeTav::kPrimTrue);
+    EXPECT_EQ(town.data[0][5], 55);
+    EXPECT_EQ(town.sets, 1);
+    EXPECT_EQ(person->InterpWriteValue(52, 109, &ref, 1), TreeTav::kPrimError);
+    EXPECT_EQ(person->GetError(), 33);
+    ASSERT_EQ(person->InterpValue(58, 5, &ref, nullptr, nullptr, nullptr), TreeTav::kPrimTrue);
+    EXPECT_EQ(person->InterpWriteValue(58, 5, &ref, 56), TreeTav::kPrimTrue);
+    EXPECT_EQ(town.data[0][5], 56);
+    EXPECT_EQ(town.sets, 1);
 }
 
 TEST_F(Operands, TheStackPersonsQueuedInteractions)
