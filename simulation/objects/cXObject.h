@@ -254,6 +254,7 @@ public:
         kErrPersonData = 33,
         kErrDefinitionField = 35,
         kErrNoSuchRoom = 40,
+        kErrNoCommodity = 125,
         kErrRoomQuery = 41,
         kErrConstants = 47,
         kErrArrayIndex = 50,
@@ -274,6 +275,9 @@ public:
     virtual InteractionQueue* GetActionQueue() { return nullptr; }
     // The person record a live person was made from.
     virtual Neighbor* GetNeighbor() { return nullptr; }
+    // The value of one of a person's commodities (motives, traits, skills);
+    // null when the person has none of that kind.
+    virtual float* GetCommodityRef(int) { return nullptr; }
     // Of type 2 or told so by the class.
     bool IsPersonObject() const { return GetType() == kTypePerson || IsPerson(); }
     // The stack object of the current frame, when it lives.

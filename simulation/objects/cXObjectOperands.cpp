@@ -1,6 +1,7 @@
 // The operand reader and writer of the instruction set, and the packed
 // operand byte of compact parameter blocks.
 #include "simulation/base/BehaviorTree.h"
+#include "simulation/base/ObjectDataServices.h"
 #include "simulation/base/ObjectDataTables.h"
 #include "simulation/base/cSimulator.h"
 #include "simulation/objects/Interaction.h"
@@ -44,6 +45,9 @@ enum : short
     kScopeMySlot = 20,
     kScopeStackDefinition = 21,
     kScopeStackAttrByParam = 22,
+    kScopeMyMotive = 14,
+    kScopeStackMotive = 15,
+    kScopeStackMotiveByTemp = 17,
     kScopeRoom = 23,
     kScopeLocals = 25,
     kScopeConstant = 26,
@@ -69,6 +73,8 @@ enum : short
     kScopeStackPersonRecordRawByTemp = 57,
     kScopeRecordAliasFirst = 58,
     kScopeRecordAliasLast = 63,
+    kScopeMyMotiveCommodity = 72,
+    kScopeLastCommodity = 77,
     kScopeStaticAttributes = 64,
     kScopeStackStaticAttributes = 65,
     kScopeZero67 = 67,
@@ -90,6 +96,15 @@ constexpr int kOutsideRoom2 = 251;
 constexpr int kLastRawPersonCell = 35;
 constexpr int kLastRecordCell = 108;
 constexpr short kErrNoRecord = 56;
+
+// Commodity kinds carry their family in the high byte.
+constexpr int kMotiveFamily = 0x01000000;
+constexpr int kSkillFamily = 0x10000000;
+constexpr int kTraitFamily = 0x11000000;
+bool InFamily(int kind, int family)
+{
+    return (static_cast<unsigned int>(kind) & 0xFF000000u) == static_cast<unsigned int>(family);
+}
 
 } // namespace
 
@@ -511,6 +526,63 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
         if (!cells)
             return RaiseTreeError(kErrNoRecord);
         result = fromCell(&cells[cellIndex]);
+        break;
+    }
+    case kScopeMyMotive:
+    case kScopeStackMotive:
+    case kScopeStackMotiveByTemp:
+    case kScopeMyMotiveCommodity:
+    case kScopeMyMotiveCommodity + 1:
+    case kScopeMyMotiveCommodity + 2:
+    case kScopeMyMotiveCommodity + 3:
+    case kScopeMyMotiveCommodity + 4:
+    case kScopeLastCommodity:
+    {
+        int kind = 0;
+        bool mine = scope == kScopeMyMotive;
+        if (scope == kScopeStackMotiveByTemp)
+        {
+            short t = 0;
+            if (temp(index, &t) != kPrimTrue)
+                return kPrimError;
+            kind = GetObjectDataServices().GetCommodityKindFromOldIndex(t);
+            if (!InFamily(kind, kMotiveFamily) && !InFamily(kind, kSkillFamily) && !InFamily(kind, kTraitFamily))
+                return RaiseTreeError(kErrAdRow);
+        }
+        else if (scope == kScopeMyMotive || scope == kScopeStackMotive)
+        {
+            kind = GetObjectDataServices().GetCommodityKindFromOldIndex(index);
+        }
+        else
+        {
+            // Motives, traits and skills of mine, then of the stack person.
+            const int family = scope <= kScopeMyMotiveCommodity + 1 ? kMotiveFamily
+                               : scope <= kScopeMyMotiveCommodity + 3 ? kTraitFamily
+                                                                      : kSkillFamily;
+            mine = (scope - kScopeMyMotiveCommodity) % 2 == 0;
+            kind = family + index;
+            if (!InFamily(kind, family))
+                return RaiseTreeError(kErrAdRow);
+        }
+        const bool badMotive = kind != 0 && !InFamily(kind, kMotiveFamily);
+        if (scope == kScopeMyMotive && badMotive)
+            return RaiseTreeError(kErrAdRow);
+        cXObject* owner = this;
+        if (!mine && !(owner = GetStackObject()))
+            return RaiseTreeError(kErrNoStackObjectData);
+        // The motive scopes want a type-2 object; the others any person.
+        const bool isPerson = scope == kScopeMyMotive || scope == kScopeStackMotive ? owner->GetType() == kTypePerson
+                                                                                   : owner->IsPersonObject();
+        if (!isPerson)
+            return RaiseTreeError(kErrNotAPerson);
+        if (scope == kScopeStackMotive && badMotive)
+            return RaiseTreeError(kErrAdRow);
+        float* commodity = kind != 0 ? owner->GetCommodityRef(kind) : nullptr;
+        if (!commodity && scope >= kScopeMyMotiveCommodity)
+            return RaiseTreeError(kErrNoCommodity);
+        value = commodity ? static_cast<short>(fround(*commodity)) : 0;
+        if (floatRef)
+            *floatRef = commodity;
         break;
     }
     default:

@@ -121,6 +121,49 @@ TEST_F(Expression, TheFloorFlagAsksForARebuildOnlyWhenItChanges)
     EXPECT_TRUE(g_bRebuildFloors);
 }
 
+// A person with one motive, for the float forms.
+class Hungry : public cXObject
+{
+public:
+    using cXObject::cXObject;
+    float* GetCommodityRef(int kind) override { return kind == 0x01000003 ? &hunger : nullptr; }
+    float hunger = 0.0f;
+};
+
+TEST_F(Expression, MotivesTakeTheFloatFormsAndStayWithinAHundred)
+{
+    auto* person = new Hungry(Kind(kVisitor));
+    ASSERT_NE(registry.AddObject(person, 0), 0);
+    person->Initialize();
+    person->TreeTav::Initialize(4, person->GetTemps());
+    person->GetStack().GetNewFrame();
+    const struct
+    {
+        float before;
+        signed char op;
+        short right;
+        int result;
+        float after;
+    } cases[] = {{0.0f, 3, 150, 1, 100.0f},  {0.0f, 4, 150, 1, -100.0f}, {10.0f, 5, 20, 1, 20.0f},
+                 {10.0f, 6, 3, 1, 30.0f},    {10.0f, 7, 4, 1, 2.5f},     {1.5f, 11, 3, 0, 2.5f},     {0.5f, 11, 3, 1, 1.5f},
+                 {2.5f, 11, 3, 0, 3.5f},     {99.5f, 11, 200, 1, 100.0f}, {-5.0f, 17, -7, 1, -6.0f}};
+    for (const auto& c : cases)
+    {
+        person->hunger = c.before;
+        XPrimParam block = Block(14, 3, c.op, kLiteral, c.right);
+        EXPECT_EQ(person->TryElement(nullptr, 2, &block), c.result) << c.before << " op " << int{c.op};
+        EXPECT_FLOAT_EQ(person->hunger, c.after) << c.before << " op " << int{c.op};
+    }
+    // The flag and bit operators need a cell.
+    for (signed char op : {9, 10, 12, 13, 18})
+    {
+        person->ClearError();
+        XPrimParam block = Block(14, 3, op, kLiteral, 1);
+        EXPECT_EQ(person->TryElement(nullptr, 2, &block), -1) << int{op};
+        EXPECT_EQ(person->GetError(), 19) << int{op};
+    }
+}
+
 TEST_F(Expression, AFailedWriteStillAnswersItsResult)
 {
     // Control cannot go to a vase: the write raises 28, the primitive

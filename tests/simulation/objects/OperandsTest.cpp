@@ -28,6 +28,16 @@ public:
     short* GetPersonDataArray() override { return cells; }
     InteractionQueue* GetActionQueue() override { return &queue; }
     Neighbor* GetNeighbor() override { return record; }
+    float* GetCommodityRef(int kind) override
+    {
+        if (kind == 0x01000003)
+            return &hunger;
+        if (kind == 0x11000002)
+            return &trait;
+        return nullptr;
+    }
+    float hunger = 42.5f;
+    float trait = -3.5f;
     short cells[kPersonDataCells] = {};
     Neighbor* record = nullptr;
     InteractionQueue queue;
@@ -312,6 +322,39 @@ TEST_F(Operands, RecordData)
     EXPECT_EQ(person->InterpWriteValue(58, 5, &ref, 56), TreeTav::kPrimTrue);
     EXPECT_EQ(town.data[0][5], 56);
     EXPECT_EQ(town.sets, 1);
+}
+
+TEST_F(Operands, MotivesAndCommodities)
+{
+    auto* person = new FakePerson(Kind(kVisitor));
+    ASSERT_NE(registry.AddObject(person, 0), 0);
+    person->Initialize();
+    frame->stackObject = person->GetID();
+    me->SetTemp(4, 3);
+    me->SetTemp(5, 9);
+    const struct
+    {
+        short scope, index;
+        int expected;
+    } cases[] = {{14, 3, -28}, {15, 3, 43},  {15, 9, 0},    {15, 0, 0},  {17, 4, 43},  {17, 5, 0}, {17, 0, -26},
+                 {17, 9, -2},  {72, 3, -28}, {73, 3, 43},   {73, 4, -125}, {75, 2, -4}, {77, 1, -125},
+                 {73, -1, -26}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Read(c.scope, c.index), c.expected) << c.scope << " " << c.index;
+    float* floatRef = nullptr;
+    ASSERT_EQ(me->InterpValue(15, 3, nullptr, &floatRef, nullptr, nullptr), TreeTav::kPrimTrue);
+    EXPECT_EQ(floatRef, &person->hunger);
+    // Motives take no write but through their float.
+    EXPECT_EQ(Write(15, 3, 1), -9);
+    frame->stackObject = other->GetID();
+    EXPECT_EQ(Read(15, 3), -28);
+    frame->stackObject = 999;
+    EXPECT_EQ(Read(15, 3), -21);
+    // The person's own motives.
+    person->TreeTav::Initialize(4, person->GetTemps());
+    short value = 0;
+    EXPECT_EQ(person->InterpValue(14, 3, nullptr, nullptr, &value, nullptr), TreeTav::kPrimTrue);
+    EXPECT_EQ(value, 43);
 }
 
 TEST_F(Operands, TheStackPersonsQueuedInteractions)
