@@ -1,6 +1,7 @@
 #include "simulation/objects/Interaction.h"
 
 #include "foundation/QZHeap.h"
+#include "simulation/base/ObjectDataServices.h"
 #include "simulation/base/ReconBuffer.h"
 #include "simulation/base/TreeTable.h"
 #include "simulation/objects/ObjSelector.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 unsigned int Interaction::sLastUniqueID = 0;
 std::map<std::pair<unsigned int, short>, Interaction::CompletionEntry> Interaction::objectCompletionList;
@@ -256,6 +258,34 @@ void Interaction::DoStream(ReconBuffer* buffer, int version)
     // Ids stay unique across a save and a load.
     if (mUniqueID > sLastUniqueID)
         sLastUniqueID = mUniqueID;
+}
+
+float Interaction::ScoreInteraction(cXObject* person, unsigned int ad) const
+{
+    const ITreeTableEntry* entry = GetEntry();
+    const int adNumber = static_cast<int>(ad);
+    const int kind = GetObjectDataServices().GetCommodityKindFromOldIndex(adNumber);
+    // The entries key their ads by commodity kind.
+    const int key = kind != 0 ? kind : adNumber;
+    if (!entry || !person || !entry->ContainsAd(key))
+        return 0.0f;
+    if (person->IsVisitorTo(mpObject) && !entry->GetAvailableToVisitors())
+        return 0.0f;
+    float score = 0.0f;
+    if (kind != 0)
+    {
+        const ITreeTableAd* advert = entry->GetAd(kind);
+        const float advertised = advert ? static_cast<float>(advert->GetMax()) : 0.0f;
+        score = advertised + person->GetCommodityDesire(kind, advertised);
+    }
+    std::vector<int> traits;
+    person->GetTraits(traits);
+    for (int trait : traits)
+    {
+        if (entry->ContainsAd(trait))
+            score *= 2.0f;
+    }
+    return score;
 }
 
 void Interaction::InitWishAndOpportunityCompletionTable()

@@ -95,6 +95,8 @@ public:
     void SetName(const BString2& name);
 
     void DoStream(ReconBuffer* buffer, int version);
+    // How much the person wants this for the ad: 0 without the ad.
+    float ScoreInteraction(cXObject* person, unsigned int ad) const;
 
     // The completion table by object and action tree, from objTable.
     static void InitWishAndOpportunityCompletionTable();

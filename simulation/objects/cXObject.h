@@ -278,6 +278,12 @@ public:
     // The value of one of a person's commodities (motives, traits, skills);
     // null when the person has none of that kind.
     virtual float* GetCommodityRef(int) { return nullptr; }
+    // Autonomy's view of a person: the desire its tuning gives a commodity
+    // at an advertised amount, its traits' commodity ids, and whether it
+    // visits the object's lot.
+    virtual float GetCommodityDesire(int /*kind*/, float /*advertised*/) { return 0.0f; }
+    virtual void GetTraits(std::vector<int>&) {}
+    virtual bool IsVisitorTo(cXObject*) { return false; }
     // Of type 2 or told so by the class.
     bool IsPersonObject() const { return GetType() == kTypePerson || IsPerson(); }
     // The stack object of the current frame, when it lives.

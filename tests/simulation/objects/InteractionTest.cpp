@@ -1,7 +1,9 @@
 // Interactions: the record and its flags, names from the tree table, the
 // save record, the id counter, the queue that holds them and the completion
 // tables.
+#include "simulation/base/ObjectDataServices.h"
 #include "simulation/base/ReconBuffer.h"
+#include "simulation/base/TreeTable.h"
 #include "simulation/objects/Interaction.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
@@ -224,6 +226,69 @@ TEST(Interaction, NamesComeFromTheTreeTable)
     EXPECT_EQ(Narrow(look.GetName(false)), "Look");
     Interaction missing(nullptr, &object, 7, 0);
     EXPECT_EQ(missing.GetEntry(), nullptr);
+}
+
+// Old motive numbers 20 and 21 stand for traits 2 and 3.
+class TraitAds : public ObjectDataServices
+{
+public:
+    int GetCommodityKindFromOldIndex(int index) override
+    {
+        if (index == 20 || index == 21)
+            return 0x11000000 + index - 18;
+        return ObjectDataServices::GetCommodityKindFromOldIndex(index);
+    }
+};
+
+class Chooser : public Owned
+{
+public:
+    using Owned::Owned;
+    float GetCommodityDesire(int kind, float advertised) override
+    {
+        return kind == 0x01000003 ? advertised / 2.0f : 0.0f;
+    }
+    void GetTraits(std::vector<int>& out) override { out = traits; }
+    bool IsVisitorTo(cXObject*) override { return visitor; }
+    std::vector<int> traits;
+    bool visitor = false;
+};
+
+TEST(Interaction, TheScoreDoublesForEachAdvertisedTrait)
+{
+    TraitAds services;
+    SetObjectDataServices(&services);
+    {
+        cattest::Catalog catalog(cattest::Database(R"(, {"name": "desk", "treeTables": [{"id": 5, "entries": [
+            {"index": 0, "name": "Eat", "ads": [{"motive": 3, "min": 10, "range": 30},
+                                                 {"motive": 20, "min": 1, "range": 1}, {"motive": 21, "min": 1, "range": 1}]},
+            {"index": 1, "name": "Look", "flags": ["visitors"], "ads": [{"motive": 3, "min": 10, "range": 30}]}]}],
+             "definitions": [{"id": 1, "guid": 800, "treeTable": 5}]})"));
+        ObjSelector* desk = catalog.Guid(800);
+        catalog.folder.GetTreeTable(desk);
+        ASSERT_TRUE(desk->mTreeTable);
+        Owned object(desk);
+        Chooser person(nullptr);
+        Interaction eat(&person, &object, 0, 0);
+        ASSERT_NE(eat.GetEntry(), nullptr);
+        const ITreeTableAd* ad = eat.GetEntry()->GetAd(0x01000003);
+        ASSERT_NE(ad, nullptr);
+        const float base = static_cast<float>(ad->GetMax()) * 1.5f;
+        EXPECT_FLOAT_EQ(eat.ScoreInteraction(&person, 3), base);
+        person.traits = {0x11000002};
+        EXPECT_FLOAT_EQ(eat.ScoreInteraction(&person, 3), base * 2.0f);
+        person.traits = {0x11000002, 0x11000003, 0x11000009};
+        EXPECT_FLOAT_EQ(eat.ScoreInteraction(&person, 3), base * 4.0f);
+        EXPECT_FLOAT_EQ(eat.ScoreInteraction(&person, 4), 0.0f);
+        // Visitors only where the entry lets them.
+        person.visitor = true;
+        EXPECT_FLOAT_EQ(eat.ScoreInteraction(&person, 3), 0.0f);
+        Interaction look(&person, &object, 1, 0);
+        person.traits.clear();
+        EXPECT_FLOAT_EQ(look.ScoreInteraction(&person, 3), base);
+        EXPECT_FLOAT_EQ(Interaction().ScoreInteraction(&person, 3), 0.0f);
+    }
+    SetObjectDataServices(nullptr);
 }
 
 TEST(InteractionQueue, PeekNeverReadsPastTheQueuedEntries)
