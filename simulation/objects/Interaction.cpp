@@ -91,6 +91,7 @@ namespace
 {
 
 const unsigned short kDebugMark[] = {'*', 0};
+const unsigned short kUnknownName[] = {'?', '?', '?', 0};
 
 // An object reference in a save record: the id, 0 for none; an id that
 // names no registered object reads as none.
@@ -125,6 +126,35 @@ Interaction::Interaction(cXObject* person, cXObject* object, int entry, int prio
         SetFlag(kFlagShowSlidingBar, found->GetShowSlidingBar());
         SetFlag(kFlagShowIconProgress, found->GetShowIconProgress());
     }
+}
+
+Interaction::Interaction(cXObject* joiner, cXObject* leader) : mpPerson(joiner), mPriority(kJoinPriority)
+{
+    const Interaction* action = leader ? leader->GetCurrentAction() : nullptr;
+    if (action)
+    {
+        mpIconObject = action->mpIconObject;
+        mEntryIndex = action->mEntryIndex;
+        mFlags = action->mFlags;
+    }
+    SetJoin(true);
+    mFlags &= ~(kFlagAutoFirstSelect | kFlagContinuation | kFlagChecked);
+    const ITreeTableEntry* entry = action ? action->GetEntry() : nullptr;
+    ITreeTable* table = entry ? action->mpObject->GetSelector()->mTreeTable.Get() : nullptr;
+    const ITreeTableEntry* join = table && entry->GetJoinIndex() >= 0 ? table->GetEntryByIndex(entry->GetJoinIndex())
+                                                                      : nullptr;
+    if (join)
+    {
+        mpObject = action->mpObject;
+        mEntryIndex = entry->GetJoinIndex();
+        if (const unsigned short* text = join->GetName(false))
+            mName = BString2(text);
+        mAttenuation = join->GetAttenuationValue(joiner && joiner->IsVisitorTo(mpObject));
+        SetFlag(kFlagAutoFirstSelect, join->GetAutoFirstSelect());
+        mActionTree = static_cast<short>(join->GetActionTreeID());
+    }
+    if (!mpObject)
+        mName = BString2(kUnknownName);
 }
 
 Interaction::Interaction(const Interaction& other)

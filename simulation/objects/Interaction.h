@@ -73,6 +73,8 @@ public:
 
     Interaction();
     Interaction(cXObject* person, cXObject* object, int entry, int priority);
+    // A join of what the leader is doing.
+    Interaction(cXObject* joiner, cXObject* leader);
     Interaction(const Interaction& other);
     Interaction& operator=(const Interaction& other);
     virtual ~Interaction();

@@ -284,6 +284,8 @@ public:
     virtual float GetCommodityDesire(int /*kind*/, float /*advertised*/) { return 0.0f; }
     virtual void GetTraits(std::vector<int>&) {}
     virtual bool IsVisitorTo(cXObject*) { return false; }
+    // The interaction a person is running; null when none.
+    virtual const Interaction* GetCurrentAction() { return nullptr; }
     // Of type 2 or told so by the class.
     bool IsPersonObject() const { return GetType() == kTypePerson || IsPerson(); }
     // The stack object of the current frame, when it lives.

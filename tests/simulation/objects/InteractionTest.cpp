@@ -291,6 +291,51 @@ TEST(Interaction, TheScoreDoublesForEachAdvertisedTrait)
     SetObjectDataServices(nullptr);
 }
 
+class Leader : public Owned
+{
+public:
+    using Owned::Owned;
+    const Interaction* GetCurrentAction() override { return current; }
+    const Interaction* current = nullptr;
+};
+
+TEST(Interaction, AJoinTakesTheJoinEntryOrIsNamedUnknown)
+{
+    cattest::Catalog catalog(cattest::Database(R"(, {"name": "desk", "treeTables": [{"id": 5, "entries": [
+        {"index": 0, "name": "Play", "actionTree": 4100, "joinIndex": 1},
+        {"index": 1, "name": "Join In", "actionTree": 4101, "flags": ["autoFirstSelect"]},
+        {"index": 2, "name": "Solo", "actionTree": 4102}]}],
+         "definitions": [{"id": 1, "guid": 800, "treeTable": 5}]})"));
+    ObjSelector* desk = catalog.Guid(800);
+    catalog.folder.GetTreeTable(desk);
+    Owned object(desk);
+    Leader leader(nullptr);
+    Owned joiner(nullptr);
+    Interaction play(&leader, &object, 0, 100);
+    play.SetContinuation(true);
+    play.SetHidden(true);
+    leader.current = &play;
+    Interaction join(&joiner, &leader);
+    EXPECT_TRUE(join.IsJoin());
+    EXPECT_EQ(join.GetPerson(), &joiner);
+    EXPECT_EQ(join.GetObject(), &object);
+    EXPECT_EQ(join.GetEntryIndex(), 1);
+    EXPECT_EQ(join.GetPriority(), 50);
+    EXPECT_EQ(join.GetActionTreeID(), 4101);
+    EXPECT_FALSE(join.GetContinuation());
+    EXPECT_TRUE(join.GetHidden());
+    EXPECT_EQ(join.GetFlags() & Interaction::kFlagAutoFirstSelect, Interaction::kFlagAutoFirstSelect);
+    EXPECT_EQ(Narrow(join.GetName(false)), "Join In");
+
+    Interaction solo(&leader, &object, 2, 0);
+    leader.current = &solo;
+    Interaction noJoin(&joiner, &leader);
+    EXPECT_EQ(noJoin.GetObject(), nullptr);
+    EXPECT_EQ(Narrow(noJoin.GetName(false)), "???");
+    leader.current = nullptr;
+    EXPECT_EQ(Narrow(Interaction(&joiner, &leader).GetName(false)), "???");
+}
+
 TEST(InteractionQueue, PeekNeverReadsPastTheQueuedEntries)
 {
     InteractionQueue queue;
