@@ -254,6 +254,7 @@ public:
         kErrPersonData = 33,
         kErrDefinitionField = 35,
         kErrNoSuchRoom = 40,
+        kErrNoTokenRow = 94,
         kErrNoCommodity = 125,
         kErrRoomQuery = 41,
         kErrConstants = 47,
@@ -293,6 +294,13 @@ public:
     // The cell that check-tree advertisement scopes read outside a check
     // tree: zeroed at every such read, so what is written there is lost.
     static short sAdScratch;
+    // Rows of the object database's named tables that operands read: the
+    // byte a book row keeps at offset 4 (false outside the table), and the
+    // fields of the ingredient and inventory-token rows of a token id (false
+    // when no row has it).
+    static bool GetBookByte(int row, short* out);
+    static bool GetIngredientField(short token, int field, short* out);
+    static bool GetInventoryTokenField(unsigned short token, int field, short* out);
     // The attributes every object of the kind shares; null when it has none.
     static std::vector<short>* GetTypeAttributes(unsigned int guid);
 

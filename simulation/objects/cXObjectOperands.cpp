@@ -79,6 +79,9 @@ enum : short
     kScopeStackStaticAttributes = 65,
     kScopeZero67 = 67,
     kScopeOne68 = 68,
+    kScopeIngredientByTemp = 42,
+    kScopeInventoryTokenByTemp = 66,
+    kScopeBookData = 78,
     kScopeRabbitHoleName = 79,
     kScopeStackSemiAttrByParam = 80,
 };
@@ -364,6 +367,19 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
         break;
     case kScopeOne68:
         value = 1;
+        break;
+    case kScopeBookData:
+        // A row outside the table is refused rather than read.
+        if (!GetBookByte(index, &value))
+            return RaiseTreeError(kErrScope);
+        break;
+    case kScopeIngredientByTemp:
+        if (!GetIngredientField(mTemps[0], index, &value))
+            return RaiseTreeError(kErrNoTokenRow);
+        break;
+    case kScopeInventoryTokenByTemp:
+        if (!GetInventoryTokenField(static_cast<unsigned short>(mTemps[0]), index, &value))
+            return RaiseTreeError(kErrNoTokenRow);
         break;
     case kScopeRabbitHoleName:
         value = static_cast<short>(index >= 0 && index < kRabbitHoleNames ? index + 1 : 0);

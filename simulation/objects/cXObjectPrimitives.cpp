@@ -3,6 +3,7 @@
 #include "simulation/objects/cXObject.h"
 
 #include "simulation/base/BehaviorTree.h"
+#include "engine/ERQuickdata.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
 
@@ -128,6 +129,92 @@ int cXObject::Simulate(int ticks)
             slot.Tick();
     }
     return result;
+}
+
+namespace
+{
+
+ERQTable<> ObjectsTable(const char* name)
+{
+    ObjectFolder* folder = GetObjectFolder();
+    const EQTableSet* tables = folder ? folder->GetObjectsDatabase() : nullptr;
+    return tables ? tables->getTable(name) : ERQTable<>();
+}
+
+constexpr unsigned int kBookRowSize = 20;
+constexpr unsigned int kIngredientRowSize = 36;
+constexpr unsigned int kInventoryTokenRowSize = 24;
+
+} // namespace
+
+bool cXObject::GetBookByte(int row, short* out)
+{
+    const ERQTable<> books = ObjectsTable("BooksData");
+    if (!books || books.rowSize() < kBookRowSize || row < 0 || static_cast<unsigned int>(row) >= books.rowCount())
+        return false;
+    *out = books[static_cast<unsigned int>(row)].U8(4);
+    return true;
+}
+
+bool cXObject::GetIngredientField(short token, int field, short* out)
+{
+    const ERQTable<> rows = ObjectsTable("Ingredient");
+    if (!rows || rows.rowSize() < kIngredientRowSize)
+        return false;
+    for (unsigned int i = 0; i < rows.rowCount(); ++i)
+    {
+        const ERQRow row = rows[i];
+        if (row.I16(0) != token)
+            continue;
+        switch (field)
+        {
+        case 0:
+            *out = row.I16(2);
+            break;
+        case 1:
+        case 2:
+        case 3:
+            *out = static_cast<short>(row.U32(16 + 4 * static_cast<unsigned int>(field - 1)) & 0xFFFF);
+            break;
+        default:
+            *out = 0;
+            break;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool cXObject::GetInventoryTokenField(unsigned short token, int field, short* out)
+{
+    const ERQTable<> rows = ObjectsTable("InventoryTokens");
+    if (token == 0 || !rows || rows.rowSize() < kInventoryTokenRowSize)
+        return false;
+    for (unsigned int i = 0; i < rows.rowCount(); ++i)
+    {
+        const ERQRow row = rows[i];
+        if (row.U16(12) != token)
+            continue;
+        switch (field)
+        {
+        case 1:
+            *out = row.I16(14);
+            break;
+        case 2:
+        case 3:
+            *out = static_cast<short>((row.U32(4) >> (field == 3 ? 16 : 0)) & 0xFFFF);
+            break;
+        case 4:
+        case 5:
+            *out = static_cast<short>((row.U32(0) >> (field == 5 ? 16 : 0)) & 0xFFFF);
+            break;
+        default:
+            *out = 0;
+            break;
+        }
+        return true;
+    }
+    return false;
 }
 
 std::vector<short>* cXObject::GetTypeAttributes(unsigned int guid)

@@ -403,6 +403,51 @@ TEST_F(Operands, RoomQueries)
     EXPECT_EQ(Write(23, 2, 1), -9);
 }
 
+TEST(OperandTables, BooksIngredientsAndInventoryTokens)
+{
+    const char* tables = R"({"tables": [
+        {"name": "BooksData", "rowSize": 20, "fields": [{"name": "id", "type": "i32"}, {"name": "kind", "type": "u8", "offset": 4}],
+         "rows": [{"name": "a", "id": 1, "kind": 7}, {"name": "b", "id": 2, "kind": 200}]},
+        {"name": "Ingredient", "rowSize": 36, "fields": [{"name": "token", "type": "i16", "offset": 0},
+            {"name": "cost", "type": "i16", "offset": 2}, {"name": "x", "type": "i32", "offset": 16},
+            {"name": "y", "type": "i32", "offset": 20}, {"name": "z", "type": "i32", "offset": 24}],
+         "rows": [{"name": "egg", "token": 12, "cost": -4, "x": 65537, "y": 2, "z": -1}]},
+        {"name": "InventoryTokens", "rowSize": 24, "fields": [{"name": "guid", "type": "u32", "offset": 0},
+            {"name": "value", "type": "u32", "offset": 4}, {"name": "token", "type": "u16", "offset": 12},
+            {"name": "count", "type": "i16", "offset": 14}],
+         "rows": [{"name": "gem", "guid": 305419896, "value": 131075, "token": 40, "count": 9}]}]})";
+    cattest::Catalog catalog(cattest::Database(""), true, tables);
+    class Bare : public cXObject
+    {
+    public:
+        Bare() : cXObject(nullptr) {}
+        ~Bare() override { mReleased = true; }
+    } me;
+    me.TreeTav::Initialize(4, me.GetTemps());
+    auto read = [&](short scope, short index) {
+        me.ClearError();
+        short value = 0;
+        return me.InterpValue(scope, index, nullptr, nullptr, &value, nullptr) == TreeTav::kPrimTrue ? value
+                                                                                                    : -me.GetError();
+    };
+    EXPECT_EQ(read(78, 0), 7);
+    EXPECT_EQ(read(78, 1), 200);
+    EXPECT_EQ(read(78, 2), -9);
+    EXPECT_EQ(read(78, -1), -9);
+    me.SetTemp(0, 12);
+    const int ingredient[] = {-4, 1, 2, -1, 0};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(read(42, static_cast<short>(i)), ingredient[i]) << i;
+    me.SetTemp(0, 40);
+    const int token[] = {0, 9, 3, 2, 0x5678, 0x1234, 0};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(read(66, static_cast<short>(i)), token[i]) << i;
+    EXPECT_EQ(read(42, 0), -94);
+    me.SetTemp(0, 0);
+    EXPECT_EQ(read(66, 1), -94);
+    g_bTreeAssert = false;
+}
+
 TEST_F(Operands, GlobalsAndTheCheatWord)
 {
     simulator.SetGlobal(5, 21);
