@@ -274,6 +274,9 @@ public:
     static constexpr int kPersonDataCells = 37;
     virtual short* GetPersonDataArray() { return nullptr; }
     virtual InteractionQueue* GetActionQueue() { return nullptr; }
+    // A person-data index of the older layout to the live person's cell;
+    // -1 when the live person does not keep that field.
+    virtual int TranslatePersonDataIndex(int) { return -1; }
     // The person record a live person was made from.
     virtual Neighbor* GetNeighbor() { return nullptr; }
     // The value of one of a person's commodities (motives, traits, skills);

@@ -48,7 +48,13 @@ enum : short
     kScopeMyMotive = 14,
     kScopeStackMotive = 15,
     kScopeStackMotiveByTemp = 17,
+    kScopeMyPersonData = 18,
+    kScopeStackPersonData = 19,
     kScopeRoom = 23,
+    kScopeMyPersonDataByTemp = 30,
+    kScopeStackPersonDataByTemp = 31,
+    kScopeStackPersonRecordData = 32,
+    kScopeStackPersonDefinition = 38,
     kScopeLocals = 25,
     kScopeConstant = 26,
     kScopeStackArrayByTemp = 27,
@@ -368,6 +374,82 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
     case kScopeOne68:
         value = 1;
         break;
+    case kScopeMyPersonData:
+    case kScopeStackPersonData:
+    case kScopeMyPersonDataByTemp:
+    case kScopeStackPersonDataByTemp:
+    {
+        const bool mine = scope == kScopeMyPersonData || scope == kScopeMyPersonDataByTemp;
+        const bool byTemp = scope == kScopeMyPersonDataByTemp || scope == kScopeStackPersonDataByTemp;
+        cXObject* owner = this;
+        int field = index;
+        auto fromTemp = [&]() {
+            short t = 0;
+            if (temp(index, &t) != kPrimTrue)
+                return false;
+            field = t;
+            return true;
+        };
+        if (mine)
+        {
+            if (GetType() != kTypePerson)
+                return RaiseTreeError(kErrNotAPerson);
+            if (byTemp && !fromTemp())
+                return kPrimError;
+        }
+        else
+        {
+            if (!byTemp && index < 0)
+                return RaiseTreeError(kErrPersonData);
+            if (!(owner = GetStackObject()))
+                return RaiseTreeError(kErrNoStackObjectData);
+            if (owner->GetType() != kTypePerson)
+                return RaiseTreeError(kErrNotAPerson);
+            if (byTemp && !fromTemp())
+                return kPrimError;
+        }
+        if (field < 0)
+            return RaiseTreeError(kErrPersonData);
+        // The live person's own cells first, then its record's.
+        const int live = owner->TranslatePersonDataIndex(field);
+        short* liveCells = owner->GetPersonDataArray();
+        if (live >= 0 && live < kPersonDataCells && liveCells)
+        {
+            result = fromCell(&liveCells[live]);
+            break;
+        }
+        ObjectTownServices& town = GetObjectTownServices();
+        const int recordField = town.TranslateRecordPersonDataIndex(field);
+        short* recordCells = owner->GetNeighbor() ? town.GetRecordPersonData(owner->GetNeighbor()) : nullptr;
+        if (recordField < 0 || recordField > kLastRecordCell || !recordCells)
+            return RaiseTreeError(kErrPersonData);
+        result = fromCell(&recordCells[recordField]);
+        break;
+    }
+    case kScopeStackPersonRecordData:
+    case kScopeStackPersonDefinition:
+    {
+        ObjectTownServices& town = GetObjectTownServices();
+        Neighbor* record = frame ? town.GetRecordByPersonID(frame->stackObject) : nullptr;
+        if (!record)
+            return RaiseTreeError(kErrNoRecord);
+        if (scope == kScopeStackPersonRecordData)
+        {
+            const int field = index < 0 ? -1 : town.TranslateRecordPersonDataIndex(index);
+            short* cells = town.GetRecordPersonData(record);
+            if (field < 0 || field > kLastRecordCell || !cells)
+                return RaiseTreeError(kErrPersonData);
+            value = cells[field];
+            break;
+        }
+        if (index < 0 || index > kLastDefinitionField)
+            return RaiseTreeError(kErrDefinitionField);
+        ObjSelector* kind = town.GetRecordSelector(record);
+        if (!kind)
+            return RaiseTreeError(kErrNoRecord);
+        value = kind->GetDefinition().Field(static_cast<unsigned int>(index) * 2);
+        break;
+    }
     case kScopeBookData:
         // A row outside the table is refused rather than read.
         if (!GetBookByte(index, &value))
@@ -684,6 +766,10 @@ int cXObject::InterpWriteValue(short scope, short index, const short** ref, shor
     case kScopeMyRawPersonDataByTemp:
     case kScopeStackRawPersonData:
     case kScopeStackRawPersonDataByTemp:
+    case kScopeMyPersonData:
+    case kScopeStackPersonData:
+    case kScopeMyPersonDataByTemp:
+    case kScopeStackPersonDataByTemp:
     case kScopeMyRecordDataByTemp:
     case kScopeStackRecordData:
     case kScopeStackRecordDataByTemp:

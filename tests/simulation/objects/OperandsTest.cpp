@@ -36,6 +36,7 @@ public:
             return &trait;
         return nullptr;
     }
+    int TranslatePersonDataIndex(int index) override { return index == 2 ? 5 : -1; }
     float hunger = 42.5f;
     float trait = -3.5f;
     short cells[kPersonDataCells] = {};
@@ -65,6 +66,9 @@ public:
         return true;
     }
     Neighbor* GetRecordByPersonID(short id) override { return id == 30 ? Record(1) : nullptr; }
+    int TranslateRecordPersonDataIndex(int index) override { return index >= 0 && index < 80 ? index + 10 : -1; }
+    ObjSelector* GetRecordSelector(Neighbor* record) override { return record == Record(1) ? kind : nullptr; }
+    ObjSelector* kind = nullptr;
     short data[2][109] = {};
     int sets = 0;
 };
@@ -355,6 +359,48 @@ TEST_F(Operands, MotivesAndCommodities)
     short value = 0;
     EXPECT_EQ(person->InterpValue(14, 3, nullptr, nullptr, &value, nullptr), TreeTav::kPrimTrue);
     EXPECT_EQ(value, 43);
+}
+
+TEST_F(Operands, TranslatedPersonData)
+{
+    Town town;
+    town.kind = Kind(kVisitor);
+    SetObjectTownServices(&town);
+    struct Restore
+    {
+        ~Restore() { SetObjectTownServices(nullptr); }
+    } restore;
+    auto* person = new FakePerson(Kind(kVisitor));
+    ASSERT_NE(registry.AddObject(person, 0), 0);
+    person->Initialize();
+    person->record = town.Record(0);
+    person->cells[5] = 55;
+    town.data[0][13] = 130;
+    town.data[1][14] = 140;
+    frame->stackObject = person->GetID();
+    me->SetTemp(1, 2);
+    me->SetTemp(2, 3);
+    me->SetTemp(3, 90);
+    const struct
+    {
+        short scope, index;
+        int expected;
+    } cases[] = {{18, 2, -28}, {30, 1, -28}, {19, 2, 55},  {19, 3, 130}, {19, 90, -33}, {19, -1, -33},
+                 {31, 1, 55},  {31, 2, 130}, {31, 3, -33}, {31, 9, -2},  {32, 4, -56},  {38, 0, -56}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Read(c.scope, c.index), c.expected) << c.scope << " " << c.index;
+    EXPECT_EQ(Write(19, 3, 131), 1);
+    EXPECT_EQ(town.data[0][13], 131);
+    frame->stackObject = other->GetID();
+    EXPECT_EQ(Read(19, 2), -28);
+    frame->stackObject = 999;
+    EXPECT_EQ(Read(19, 2), -21);
+    frame->stackObject = 30;
+    EXPECT_EQ(Read(32, 4), 140);
+    EXPECT_EQ(Read(32, 80), -33);
+    EXPECT_EQ(Read(38, 0), town.kind->GetDefinition().Field(0));
+    EXPECT_EQ(Read(38, 98), -35);
+    EXPECT_EQ(Write(32, 4, 1), -9);
 }
 
 TEST_F(Operands, TheStackPersonsQueuedInteractions)
