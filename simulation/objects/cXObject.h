@@ -254,6 +254,7 @@ public:
         kErrPersonData = 33,
         kErrDefinitionField = 35,
         kErrNoSuchRoom = 40,
+        kErrNeighborhoodVar = 60,
         kErrNoTokenRow = 94,
         kErrNoCommodity = 125,
         kErrRoomQuery = 41,
@@ -277,6 +278,8 @@ public:
     // A person-data index of the older layout to the live person's cell;
     // -1 when the live person does not keep that field.
     virtual int TranslatePersonDataIndex(int) { return -1; }
+    // Whether a person carries a create-a-person description.
+    virtual bool HasTavDescription() { return false; }
     // The person record a live person was made from.
     virtual Neighbor* GetNeighbor() { return nullptr; }
     // The value of one of a person's commodities (motives, traits, skills);

@@ -55,7 +55,12 @@ enum : short
     kScopeStackPersonDataByTemp = 31,
     kScopeStackPersonRecordData = 32,
     kScopeStackPersonDefinition = 38,
+    kScopeNeighborData = 24,
     kScopeLocals = 25,
+    kScopeNeighborhoodVar = 34,
+    kScopeStackPersonNine = 43,
+    kScopeStackPersonZero = 44,
+    kScopeHouseholdStat = 46,
     kScopeConstant = 26,
     kScopeStackArrayByTemp = 27,
     kScopeAdPersonality = 28,
@@ -450,6 +455,45 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
         value = kind->GetDefinition().Field(static_cast<unsigned int>(index) * 2);
         break;
     }
+    case kScopeNeighborData:
+    {
+        short* at = nullptr;
+        value = GetObjectTownServices().GetNeighborData(frame ? frame->stackObject : 0, index, &at);
+        if (at)
+            result = fromCell(at);
+        break;
+    }
+    case kScopeNeighborhoodVar:
+    {
+        short* at = index >= 1 && index <= 35 ? GetObjectTownServices().GetNeighborhoodVarRef(index) : nullptr;
+        if (!at)
+            return RaiseTreeError(kErrNeighborhoodVar);
+        result = fromCell(at);
+        break;
+    }
+    case kScopeStackPersonNine:
+    case kScopeStackPersonZero:
+    {
+        cXObject* stack = GetStackObject();
+        if (!stack)
+            return RaiseTreeError(kErrNoStackObjectData);
+        if (stack->GetType() != kTypePerson || !stack->HasTavDescription())
+            return RaiseTreeError(kErrNotAPerson);
+        value = scope == kScopeStackPersonNine ? 9 : 0;
+        break;
+    }
+    case kScopeHouseholdStat:
+    {
+        ObjectTownServices& town = GetObjectTownServices();
+        Neighbor* record = frame ? town.GetRecordByPersonID(frame->stackObject) : nullptr;
+        if (!record)
+            return RaiseTreeError(kErrNoRecord);
+        if (short* at = town.GetHouseholdStatRef(record, index))
+            result = fromCell(at);
+        else
+            value = 0;
+        break;
+    }
     case kScopeBookData:
         // A row outside the table is refused rather than read.
         if (!GetBookByte(index, &value))
@@ -766,6 +810,9 @@ int cXObject::InterpWriteValue(short scope, short index, const short** ref, shor
     case kScopeMyRawPersonDataByTemp:
     case kScopeStackRawPersonData:
     case kScopeStackRawPersonDataByTemp:
+    case kScopeNeighborData:
+    case kScopeNeighborhoodVar:
+    case kScopeHouseholdStat:
     case kScopeMyPersonData:
     case kScopeStackPersonData:
     case kScopeMyPersonDataByTemp:

@@ -37,6 +37,8 @@ public:
         return nullptr;
     }
     int TranslatePersonDataIndex(int index) override { return index == 2 ? 5 : -1; }
+    bool HasTavDescription() override { return described; }
+    bool described = false;
     float hunger = 42.5f;
     float trait = -3.5f;
     short cells[kPersonDataCells] = {};
@@ -68,6 +70,19 @@ public:
     Neighbor* GetRecordByPersonID(short id) override { return id == 30 ? Record(1) : nullptr; }
     int TranslateRecordPersonDataIndex(int index) override { return index >= 0 && index < 80 ? index + 10 : -1; }
     ObjSelector* GetRecordSelector(Neighbor* record) override { return record == Record(1) ? kind : nullptr; }
+    short GetNeighborData(short id, int index, short** cell) override
+    {
+        *cell = index == 1 ? &neighborCell : nullptr;
+        return index == 1 ? neighborCell : static_cast<short>(id + index);
+    }
+    short* GetNeighborhoodVarRef(int index) override { return &vars[index]; }
+    short* GetHouseholdStatRef(Neighbor* record, int index) override
+    {
+        return record == Record(1) && index >= 0 && index < 25 ? &stats[index] : nullptr;
+    }
+    short neighborCell = 11;
+    short vars[36] = {};
+    short stats[25] = {};
     ObjSelector* kind = nullptr;
     short data[2][109] = {};
     int sets = 0;
@@ -401,6 +416,46 @@ TEST_F(Operands, TranslatedPersonData)
     EXPECT_EQ(Read(38, 0), town.kind->GetDefinition().Field(0));
     EXPECT_EQ(Read(38, 98), -35);
     EXPECT_EQ(Write(32, 4, 1), -9);
+}
+
+TEST_F(Operands, NeighbourhoodAndHousehold)
+{
+    Town town;
+    SetObjectTownServices(&town);
+    struct Restore
+    {
+        ~Restore() { SetObjectTownServices(nullptr); }
+    } restore;
+    town.vars[35] = 350;
+    town.stats[24] = 240;
+    EXPECT_EQ(Read(24, 1), 11);
+    EXPECT_EQ(Read(24, 5), other->GetID() + 5);
+    EXPECT_EQ(Write(24, 1, 12), 1);
+    EXPECT_EQ(town.neighborCell, 12);
+    EXPECT_EQ(Read(34, 35), 350);
+    EXPECT_EQ(Read(34, 0), -60);
+    EXPECT_EQ(Read(34, 36), -60);
+    EXPECT_EQ(Write(34, 1, 5), 1);
+    EXPECT_EQ(town.vars[1], 5);
+    EXPECT_EQ(Read(46, 24), -56);
+    frame->stackObject = 30;
+    EXPECT_EQ(Read(46, 24), 240);
+    EXPECT_EQ(Read(46, 25), 0);
+    EXPECT_EQ(Write(46, 0, 3), 1);
+    EXPECT_EQ(town.stats[0], 3);
+
+    auto* person = new FakePerson(Kind(kVisitor));
+    ASSERT_NE(registry.AddObject(person, 0), 0);
+    person->Initialize();
+    frame->stackObject = person->GetID();
+    EXPECT_EQ(Read(43, 0), -28);
+    person->described = true;
+    EXPECT_EQ(Read(43, 0), 9);
+    EXPECT_EQ(Read(44, 0), 0);
+    frame->stackObject = other->GetID();
+    EXPECT_EQ(Read(44, 0), -28);
+    frame->stackObject = 999;
+    EXPECT_EQ(Read(44, 0), -21);
 }
 
 TEST_F(Operands, TheStackPersonsQueuedInteractions)
