@@ -3,6 +3,7 @@
 #include "simulation/base/BehaviorTree.h"
 #include "simulation/base/ObjectDataServices.h"
 #include "simulation/base/ObjectDataTables.h"
+#include "simulation/base/SimServices.h"
 #include "simulation/base/cSimulator.h"
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/ObjSelector.h"
@@ -57,6 +58,7 @@ enum : short
     kScopeStackPersonDefinition = 38,
     kScopeNeighborData = 24,
     kScopeLocals = 25,
+    kScopeCareerData = 33,
     kScopeNeighborhoodVar = 34,
     kScopeStackPersonNine = 43,
     kScopeStackPersonZero = 44,
@@ -84,6 +86,9 @@ enum : short
     kScopeStackPersonRecordRawByTemp = 57,
     kScopeRecordAliasFirst = 58,
     kScopeRecordAliasLast = 63,
+    kScopeMySkillData = 69,
+    kScopeStackSkillData = 70,
+    kScopeCareerConstant = 71,
     kScopeMyMotiveCommodity = 72,
     kScopeLastCommodity = 77,
     kScopeStaticAttributes = 64,
@@ -110,6 +115,7 @@ constexpr int kOutsideRoom2 = 251;
 constexpr int kLastRawPersonCell = 35;
 constexpr int kLastRecordCell = 108;
 constexpr short kErrNoRecord = 56;
+constexpr int kLastSkill = 13;
 
 // Commodity kinds carry their family in the high byte.
 constexpr int kMotiveFamily = 0x01000000;
@@ -455,6 +461,33 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
         value = kind->GetDefinition().Field(static_cast<unsigned int>(index) * 2);
         break;
     }
+    case kScopeCareerData:
+    {
+        SimCareerServices& careers = *GetSimServices().career;
+        if (!careers.HasCareer(mTemps[0]))
+            return RaiseTreeError(kErrNoCareer);
+        if (!careers.GetBehCareerData(mTemps[0], mTemps[1], index, &value))
+            return RaiseTreeError(kErrCareerQuery);
+        break;
+    }
+    case kScopeCareerConstant:
+        if (!GetSimServices().career->GetCareerConstant(index, &value))
+            value = 0;
+        break;
+    case kScopeMySkillData:
+    case kScopeStackSkillData:
+    {
+        if (mTemps[0] > kLastSkill)
+            return RaiseTreeError(kErrSkillNumber);
+        cXObject* owner = this;
+        if (scope == kScopeStackSkillData && !(owner = GetStackObject()))
+            return RaiseTreeError(kErrNoStackObjectData);
+        if (!owner->IsPersonObject())
+            return RaiseTreeError(kErrNotAPerson);
+        if (!GetSimServices().career->GetSkillData(owner, mTemps[0], index, &value))
+            return RaiseTreeError(kErrSkillQuery);
+        break;
+    }
     case kScopeNeighborData:
     {
         short* at = nullptr;
@@ -728,8 +761,6 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
         break;
     }
     default:
-        // The person, town, career and commodity stores are not reachable
-        // from here yet; a scope outside the set is refused the same way.
         return RaiseTreeError(kErrScope);
     }
     if (result != kPrimTrue)

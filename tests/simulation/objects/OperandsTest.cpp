@@ -102,6 +102,33 @@ public:
     }
 };
 
+class Careers : public SimCareerServices
+{
+public:
+    bool HasCareer(int career) override { return career == 4; }
+    bool GetBehCareerData(int career, int level, int query, short* out) override
+    {
+        if (query > 9)
+            return false;
+        *out = static_cast<short>(career * 100 + level * 10 + query);
+        return true;
+    }
+    bool GetCareerConstant(int index, short* out) override
+    {
+        if (index != 2)
+            return false;
+        *out = 77;
+        return true;
+    }
+    bool GetSkillData(SimObject*, int skill, int query, short* out) override
+    {
+        if (query > 3)
+            return false;
+        *out = static_cast<short>(skill * 10 + query);
+        return true;
+    }
+};
+
 class Operands : public Registry
 {
 protected:
@@ -456,6 +483,36 @@ TEST_F(Operands, NeighbourhoodAndHousehold)
     EXPECT_EQ(Read(44, 0), -28);
     frame->stackObject = 999;
     EXPECT_EQ(Read(44, 0), -21);
+}
+
+TEST_F(Operands, CareersAndSkills)
+{
+    Careers careers;
+    SimServices services;
+    services.game = &cheats;
+    services.career = &careers;
+    SetSimServices(services);
+    me->SetTemp(0, 4);
+    me->SetTemp(1, 2);
+    EXPECT_EQ(Read(33, 5), 425);
+    EXPECT_EQ(Read(33, 10), -58);
+    EXPECT_EQ(Read(71, 2), 77);
+    EXPECT_EQ(Read(71, 3), 0);
+    me->SetTemp(0, 5);
+    EXPECT_EQ(Read(33, 5), -57);
+    auto* person = new FakePerson(Kind(kVisitor));
+    ASSERT_NE(registry.AddObject(person, 0), 0);
+    person->Initialize();
+    frame->stackObject = person->GetID();
+    me->SetTemp(0, 13);
+    EXPECT_EQ(Read(69, 1), -28);
+    EXPECT_EQ(Read(70, 1), 131);
+    EXPECT_EQ(Read(70, 4), -117);
+    me->SetTemp(0, 14);
+    EXPECT_EQ(Read(70, 1), -115);
+    me->SetTemp(0, 1);
+    frame->stackObject = 999;
+    EXPECT_EQ(Read(70, 1), -21);
 }
 
 TEST_F(Operands, TheStackPersonsQueuedInteractions)
