@@ -341,3 +341,24 @@ const Interaction::CompletionEntry* Interaction::FindObjectCompletion(unsigned i
     auto found = objectCompletionList.find(std::make_pair(guid, tree));
     return found == objectCompletionList.end() ? nullptr : &found->second;
 }
+
+int Interaction::WishAndOpportunityCompletion() const
+{
+    const CompletionEntry* entry = nullptr;
+    short param = 0;
+    bool generic = false;
+    if (mpObject && mpObject->IsPersonObject())
+    {
+        // A social: its number is the first argument, its target the object.
+        entry = FindSocialCompletion(mStackArgs[0]);
+        param = mpObject->GetPersonRecordID();
+    }
+    else if (mpObject)
+    {
+        entry = FindObjectCompletion(mpObject->GetGUID(), mActionTree);
+        generic = true;
+    }
+    if (entry && entry->GetEventID() != 0 && mpPerson)
+        mpPerson->NotifyWish(entry->GetEventID(), param, generic);
+    return 1;
+}

@@ -105,6 +105,8 @@ public:
     // The completion entry of a social number (binary search), or null.
     static const CompletionEntry* FindSocialCompletion(short social);
     static const CompletionEntry* FindObjectCompletion(unsigned int guid, short tree);
+    // Tells the person's wishes that this interaction completed; 1.
+    int WishAndOpportunityCompletion() const;
 
     cXObject* GetPerson() const { return mpPerson; }
     cXObject* GetObject() const { return mpObject; }

@@ -295,6 +295,10 @@ public:
     virtual float GetCommodityDesire(int /*kind*/, float /*advertised*/) { return 0.0f; }
     virtual void GetTraits(std::vector<int>&) {}
     virtual bool IsVisitorTo(cXObject*) { return false; }
+    // A wish event for the person's record, with a parameter or the wishes'
+    // generic one; and the id a person's record is known by.
+    virtual void NotifyWish(unsigned short /*event*/, short /*param*/, bool /*generic*/) {}
+    virtual short GetPersonRecordID() { return 0; }
     // The interaction a person is running; null when none.
     virtual const Interaction* GetCurrentAction() { return nullptr; }
     // Of type 2 or told so by the class.

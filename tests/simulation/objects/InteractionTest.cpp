@@ -336,6 +336,38 @@ TEST(Interaction, AJoinTakesTheJoinEntryOrIsNamedUnknown)
     EXPECT_EQ(Narrow(Interaction(&joiner, &leader).GetName(false)), "???");
 }
 
+class Wisher : public Owned
+{
+public:
+    using Owned::Owned;
+    void NotifyWish(unsigned short event, short param, bool generic) override
+    {
+        heard.push_back({event, generic ? -1 : param});
+    }
+    short GetPersonRecordID() override { return 31; }
+    bool IsPerson() const override { return person; }
+    std::vector<std::pair<int, int>> heard;
+    bool person = false;
+};
+
+TEST(InteractionCompletion, SocialsTellThePersonsWishes)
+{
+    Wisher actor(nullptr);
+    Wisher target(nullptr);
+    target.person = true;
+    Interaction social(&actor, &target, -1, 0);
+    const short args[4] = {22, 0, 0, 0};
+    social.SetStackVars(args);
+    EXPECT_EQ(social.WishAndOpportunityCompletion(), 1);
+    const short unknown[4] = {23, 0, 0, 0};
+    social.SetStackVars(unknown);
+    social.WishAndOpportunityCompletion();
+    // An object's completion entry sends nothing while its event is 0.
+    Interaction plain(&actor, &actor, -1, 0);
+    plain.WishAndOpportunityCompletion();
+    EXPECT_EQ(actor.heard, (std::vector<std::pair<int, int>>{{0x000D, 31}}));
+}
+
 TEST(InteractionQueue, PeekNeverReadsPastTheQueuedEntries)
 {
     InteractionQueue queue;
@@ -379,6 +411,7 @@ TEST(InteractionCompletion, SocialAndObjectTables)
         EXPECT_EQ(entry ? entry->GetEventID() : -1, c.event) << c.social;
     }
     Interaction::InitWishAndOpportunityCompletionTable();
+    EXPECT_EQ(Interaction::objectCompletionList.size(), 1u);
     const Interaction::CompletionEntry* object = Interaction::FindObjectCompletion(0x75A50996u, 4103);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetEventID(), 0);
