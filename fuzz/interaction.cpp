@@ -1,8 +1,8 @@
 // A queued interaction's save record: a damaged record must neither crash
 // the reader nor leave a record that cannot be written back. The first byte
 // picks the record version.
-#include "simulation/base/ReconBuffer.h"
 #include "simulation/objects/Interaction.h"
+#include "simulation/base/ReconBuffer.h"
 
 #include <cstdint>
 #include <vector>

@@ -53,9 +53,8 @@ void ResourceBehavior::Init(Language* lang, ObjSelector* selector)
     }
     // The catalogue makes behaviours while it starts, before it is installed
     // as the game's: its own records come first.
-    const ResFile* global = selector && selector->mpFolder
-                                ? selector->mpFolder->FindAResFileByNamespace(GetGlobNamespaceID())
-                                : nullptr;
+    const ResFile* global =
+        selector && selector->mpFolder ? selector->mpFolder->FindAResFileByNamespace(GetGlobNamespaceID()) : nullptr;
     mpGlobalSet = HoldSet(global ? *global : FindObjectFileRecord(GetGlobNamespaceID()));
 }
 

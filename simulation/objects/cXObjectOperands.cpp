@@ -146,15 +146,16 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
     StackElem* frame = GetCurElem();
     short value = 0;
     // A cell of a store: the value and, for the writer, its address.
-    auto fromCell = [&](const short* at) -> int {
+    auto fromCell = [&](const short* at) -> int
+    {
         cell = at;
         value = *at;
         return kPrimTrue;
     };
-    auto fromArray = [&](std::vector<short>& array, int i, short error) -> int {
-        return InRange(i, array.size()) ? fromCell(&array[static_cast<std::size_t>(i)]) : RaiseTreeError(error);
-    };
-    auto temp = [&](int i, short* at) -> int {
+    auto fromArray = [&](std::vector<short>& array, int i, short error) -> int
+    { return InRange(i, array.size()) ? fromCell(&array[static_cast<std::size_t>(i)]) : RaiseTreeError(error); };
+    auto temp = [&](int i, short* at) -> int
+    {
         if (!InRange(i, kTempCount))
             return RaiseTreeError(kErrTempIndex);
         *at = mTemps[i];
@@ -394,7 +395,8 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
         const bool byTemp = scope == kScopeMyPersonDataByTemp || scope == kScopeStackPersonDataByTemp;
         cXObject* owner = this;
         int field = index;
-        auto fromTemp = [&]() {
+        auto fromTemp = [&]()
+        {
             short t = 0;
             if (temp(index, &t) != kPrimTrue)
                 return false;
@@ -615,22 +617,21 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
         int cellIndex = index;
         cXObject* owner = this;
         // Each scope checks in its own order.
-        auto person = [&]() {
+        auto person = [&]()
+        {
             if (!mine && !(owner = GetStackObject()))
                 return RaiseTreeError(kErrNoStackObjectData);
-            return owner->IsPersonObject() && owner->GetPersonDataArray() ? kPrimTrue
-                                                                          : RaiseTreeError(kErrNotAPerson);
+            return owner->IsPersonObject() && owner->GetPersonDataArray() ? kPrimTrue : RaiseTreeError(kErrNotAPerson);
         };
-        auto fromTemp = [&]() {
+        auto fromTemp = [&]()
+        {
             short t = 0;
             if (temp(index, &t) != kPrimTrue)
                 return kPrimError;
             cellIndex = t;
             return kPrimTrue;
         };
-        auto bound = [&]() {
-            return cellIndex >= 0 && cellIndex <= last ? kPrimTrue : RaiseTreeError(kErrPersonData);
-        };
+        auto bound = [&]() { return cellIndex >= 0 && cellIndex <= last ? kPrimTrue : RaiseTreeError(kErrPersonData); };
         int checked = kPrimTrue;
         if (scope == kScopeMyRawPersonData)
             checked = person() == kPrimTrue ? bound() : kPrimError;
@@ -731,7 +732,7 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
         else
         {
             // Motives, traits and skills of mine, then of the stack person.
-            const int family = scope <= kScopeMyMotiveCommodity + 1 ? kMotiveFamily
+            const int family = scope <= kScopeMyMotiveCommodity + 1   ? kMotiveFamily
                                : scope <= kScopeMyMotiveCommodity + 3 ? kTraitFamily
                                                                       : kSkillFamily;
             mine = (scope - kScopeMyMotiveCommodity) % 2 == 0;
@@ -747,7 +748,7 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
             return RaiseTreeError(kErrNoStackObjectData);
         // The motive scopes want a type-2 object; the others any person.
         const bool isPerson = scope == kScopeMyMotive || scope == kScopeStackMotive ? owner->GetType() == kTypePerson
-                                                                                   : owner->IsPersonObject();
+                                                                                    : owner->IsPersonObject();
         if (!isPerson)
             return RaiseTreeError(kErrNotAPerson);
         if (scope == kScopeStackMotive && badMotive)
