@@ -160,6 +160,35 @@ short IFFBehavior::GetTreeIDByName(const char* name)
     return 0;
 }
 
+int IFFBehavior::GetNodeRef(short tree, short node, BehaviorNode** out)
+{
+    if (!out)
+        return 0;
+    *out = nullptr;
+    ConsoleAutoRefCount<ObjectDataBehaviorTree>& pinned = mPinned[tree];
+    if (!pinned || !pinned->HasTreeData())
+    {
+        ObjectDataBehaviorTree* reader = nullptr;
+        const bool loaded = GetTree(tree, &reader, true) != 0 && reader && reader->HasTreeData();
+        // The reader comes with the one reference the holder takes over.
+        pinned = reader;
+        if (reader)
+            reader->Release();
+        if (!loaded)
+        {
+            mPinned.erase(tree);
+            return 0;
+        }
+    }
+    if (node < 0 || node >= pinned->GetNumNodes())
+        return 0;
+    const BehaviorNode* found = pinned->GetNode(static_cast<unsigned int>(node));
+    if (!found)
+        return 0;
+    *out = const_cast<BehaviorNode*>(found);
+    return 1;
+}
+
 IConsoleUnknown* CreateObjectBehavior(int provider)
 {
     if (provider == ISmartDataFactory::kResource)

@@ -6,6 +6,8 @@
 
 #include "simulation/base/BehaviorTree.h"
 
+#include <map>
+
 class EROrvikTreeSet;
 
 class ResourceBehavior : public Behavior
@@ -39,9 +41,14 @@ public:
     short CountTrees(short treeClass) override;
     bool GetTreeByIndex(int index, short treeClass, ObjectDataBehaviorTree** out) override;
     short GetTreeIDByName(const char* name) override;
+    // Chunk-file trees are copies of their own: each tree a frame reads is
+    // kept loaded while the behaviour lives, so its nodes stay where they
+    // were handed out however many trees are read meanwhile.
+    int GetNodeRef(short tree, short node, BehaviorNode** out) override;
 
 private:
     unsigned int GetClassNamespace(short treeClass) const;
+    std::map<short, ConsoleAutoRefCount<ObjectDataBehaviorTree>> mPinned;
 };
 
 // A new behaviour of the provider's kind (1 chunk files, 3 tree sets) with
