@@ -67,7 +67,9 @@ short* cXObject::FindFrameCell(short scope, short index)
         return index >= 0 && index < kTempCount ? &mTemps[index] : nullptr;
     if (scope != 9 && scope != 25)
         return nullptr;
-    StackElem* frame = GetCurElem();
+    // The top of the machine's stack is the current frame; reading it
+    // directly spares a virtual call on the busiest path of a tick.
+    StackElem* frame = mStack.GetTop();
     if (!frame)
         return nullptr;
     const int count = scope == 9 ? frame->numParams : frame->numLocals;
