@@ -19,6 +19,7 @@
 #include "simulation/base/ThumbnailCompresser.h"
 #include "simulation/base/c2DArray.h"
 #include "simulation/base/cSimulator.h"
+#include "simulation/objects/Interaction.h"
 #include "tests/simulation/base/TreeFixture.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/common/CommandLine.h"
@@ -249,6 +250,26 @@ bool Stateful(const std::filesystem::path& folder, const std::vector<std::uint8_
 }
 
 } // namespace
+
+// A queued interaction with every saved field set, after the version byte
+// the interaction target reads (0: the older form with its own join flag).
+Bytes InteractionRecord(unsigned char versionIndex, int version)
+{
+    Interaction interaction(nullptr, nullptr, 3, 100);
+    const short args[4] = {1, -2, 0x1234, 4};
+    interaction.SetStackVars(args);
+    interaction.SetUniqueID();
+    interaction.SetJoin(true);
+    interaction.SetHidden(true);
+    ReconBuffer counter;
+    interaction.DoStream(&counter, version);
+    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()) + 1);
+    bytes[0] = versionIndex;
+    ReconBuffer writer(bytes.data() + 1, counter.GetPosition(), ReconBuffer::kWrite);
+    interaction.DoStream(&writer, version);
+    Interaction::sLastUniqueID = 0;
+    return bytes;
+}
 
 // A simulator's record and a running object's tree stack, as the
 // simulator_record target reads them after its version byte.
@@ -796,6 +817,8 @@ int Run(int argc, char** argv)
     ok &= Save(root / "character", "current", tavsdisc::WriteCharacter(Skeleton()));
     ok &= Save(root / "character", "old_form", tavsdisc::WriteCharacterOldForm(Skeleton(), "old"));
     ok &= Save(root / "object_database", "objects", ObjectDatabaseImage());
+    ok &= Save(root / "interaction", "older", InteractionRecord(0, 115));
+    ok &= Save(root / "interaction", "current", InteractionRecord(2, 226));
     ok &= Save(root / "object_chunks", "tree", TreeChunk());
     ok &= Save(root / "object_chunks", "slots", SlotChunk());
     ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});

@@ -103,15 +103,4 @@ bool ObjectDataBehaviorTree::SetResourceName(const StringBuffer& name)
     return true;
 }
 
-Behavior::~Behavior() = default;
-
-int Behavior::GetNode(short tree, short node, BehaviorNode* out)
-{
-    BehaviorNode* ref = nullptr;
-    if (!GetNodeRef(tree, node, &ref) || !ref)
-        return 0;
-    *out = *ref;
-    return 1;
-}
-
 BehaviorFinder::~BehaviorFinder() = default;

@@ -11,6 +11,7 @@
 #include "simulation/base/StackString.h"
 
 #include <cstdint>
+#include <vector>
 
 class ReconBuffer;
 
@@ -143,19 +144,96 @@ protected:
     ObjectDataID mDataID;
 };
 
-// The behaviour of an object kind: the owner of its trees. The object classes
-// supply it from their object data.
-class Behavior
+class Language;
+class ObjSelector;
+class ObjectDataBehaviorConstants;
+
+// The behaviour of an object kind: its trees in three namespaces told apart
+// by the tree id, their nodes and their constants. Behaviours are counted
+// references; the object-class layer makes the kinds that read tree sets
+// and chunk files. The interpreter only needs GetNodeRef and GetTree, which
+// a test behaviour may answer from trees of its own.
+class Behavior : public IConsoleUnknown
 {
 public:
-    virtual ~Behavior();
-    // Node `node` of tree `tree` in place, loading the tree when needed;
-    // 0 when the tree or the node is missing.
-    virtual int GetNodeRef(short tree, short node, BehaviorNode** out) = 0;
+    enum TreeClass : short
+    {
+        kPrimitiveClass = 0,
+        kGlobalClass = 1,
+        kPrivateClass = 2,
+        kSemiGlobalClass = 3,
+    };
+    static constexpr short kFirstGlobalTree = 256;
+    static constexpr short kFirstPrivateTree = 4096;
+    static constexpr short kFirstSemiGlobalTree = 8192;
+    static constexpr short kLastTree = 9000;
+    static constexpr int kCachedTreeCount = 3;
+
+    Behavior() = default;
+    Behavior(const Behavior&) = delete;
+    Behavior& operator=(const Behavior&) = delete;
+    // Drops this behaviour's share of the tree cache when it was initialised.
+    ~Behavior() override;
+
+    int QueryInterface(unsigned int iid, void** out) override;
+    unsigned int AddRef() override { return static_cast<unsigned int>(++mRefCount); }
+    unsigned int Release() override;
+    int GetRefCount() const { return mRefCount; }
+
+    // Records the language and the selector and takes a share of the tree
+    // cache. The namespaces must be set (SetNamespaces) before trees are
+    // looked up.
+    virtual void Init(Language* lang, ObjSelector* selector);
+    virtual int GetResFileID(short treeId);
+    virtual short CountTrees(short) { return 0; }
+    virtual bool GetTreeByIndex(int, short, ObjectDataBehaviorTree**) { return false; }
+    virtual short GetTreeIDByName(const char*) { return 0; }
+
+    unsigned int GetNamespaceID() const { return mNamespace; }
+    unsigned int GetSemiGlobalNamespaceID() const { return mSemiGlobalNamespace; }
+    static unsigned int GetGlobNamespaceID();
+    void SetNamespaces(unsigned int own, unsigned int semiGlobal)
+    {
+        mNamespace = own;
+        mSemiGlobalNamespace = semiGlobal;
+    }
+    ObjSelector* GetSelector() const { return mpSelector; }
+    Language* GetLanguage() const { return mpLanguage; }
+
+    static short GetTreeClass(short treeId);
+    static short GetBaseID(short treeClass);
+
+    // Points *tree (made when null) at tree `id`; load reads it afresh,
+    // otherwise the namespace's held tree set is used. Non-zero on success.
+    virtual int GetTree(short id, ObjectDataBehaviorTree** tree, bool load);
     virtual int GetNode(short tree, short node, BehaviorNode* out);
-    // The tree record; non-zero when the behaviour has the tree. The record
-    // stays valid at least while the behaviour lives.
-    virtual int GetTree(short tree, ObjectDataBehaviorTree** out, bool load) = 0;
+    // Node `node` of tree `tree` through the shared cache of recently used
+    // trees; 0 when the tree or the node is missing. The node lives in the
+    // loaded tree data, not in the cache's reader, so it stays valid while
+    // its tree set is held however many trees are looked up meanwhile.
+    virtual int GetNodeRef(short tree, short node, BehaviorNode** out);
+    bool IsNodeReachable(short treeId, int node);
+    int GetCumulativeTreeVersion(short treeId);
+    bool GetConstants(short id, ObjectDataBehaviorConstants** out);
+
+    // The shared cache, most recently used first; empty while no behaviour
+    // is initialised.
+    static const std::vector<ObjectDataBehaviorTree*>& GetCachedTrees() { return s_cachedTrees; }
+    static int GetCacheTreesRefCount() { return s_cacheTreesRefCount; }
+
+protected:
+    ObjSelector* mpSelector = nullptr;
+    Language* mpLanguage = nullptr;
+    int mLanguageValue = 0;
+
+private:
+    static std::vector<ObjectDataBehaviorTree*> s_cachedTrees;
+    static int s_cacheTreesRefCount;
+
+    int mRefCount = 0;
+    bool mInitialised = false;
+    unsigned int mNamespace = kNoObjectFile;
+    unsigned int mSemiGlobalNamespace = kNoObjectFile;
 };
 
 // Saves a frame's behaviour as an identifier and finds it again on loading;

@@ -131,7 +131,82 @@ ISmartDataFactory* GetSmartDataFactory()
 
 NamespaceSelector::~NamespaceSelector()
 {
+    FlushAllCaches();
+}
+
+void NamespaceSelector::FlushAllCaches()
+{
+    mConstants.clear();
+    mStringSets.clear();
+    mMissingStringSets.clear();
+    mSoundInfo.clear();
     SetTreeSetResource(nullptr);
+}
+
+IObjectDataResource* NamespaceSelector::GetBehaviorConstants(short id)
+{
+    return GetCacheItem(id, mConstants, kIID_BehaviorConstants, kConstantsCapacity);
+}
+
+IObjectDataResource* NamespaceSelector::GetSoundInfo(short id)
+{
+    return GetCacheItem(id, mSoundInfo, kIID_SoundInfo, kSoundInfoCapacity);
+}
+
+IObjectDataResource* NamespaceSelector::GetStringSet(short id)
+{
+    return GetCacheItem(id, mStringSets, kIID_StringSet, kStringSetCapacity);
+}
+
+IObjectDataResource* NamespaceSelector::GetCacheItem(short id, std::vector<DataCache>& cache, unsigned int type,
+                                                     unsigned int capacity)
+{
+    const auto key = static_cast<unsigned short>(id);
+    for (DataCache& entry : cache)
+    {
+        if (entry.id == key && entry.object)
+        {
+            ++entry.useCount;
+            return entry.object.Get();
+        }
+    }
+    const bool stringSet = type == kIID_StringSet;
+    if (stringSet && mMissingStringSets.count(key) != 0)
+        return nullptr;
+    const ObjectDataID dataId{mFileID, key};
+    if (cache.size() < capacity)
+    {
+        DataCache entry;
+        if (GetSmartDataFactory()->CreateObject(type, dataId, entry.object.AsPPVoidParam()) &&
+            entry.object->LoadFromDataID(dataId))
+        {
+            entry.id = key;
+            entry.useCount = 1;
+            cache.push_back(entry);
+            return cache.back().object.Get();
+        }
+        if (stringSet)
+            ++mMissingStringSets[key];
+        return nullptr;
+    }
+    if (cache.empty())
+        return nullptr;
+    DataCache* victim = &cache.front();
+    for (DataCache& entry : cache)
+        if (entry.useCount < victim->useCount)
+            victim = &entry;
+    if (victim->object && victim->object->LoadFromDataID(dataId))
+    {
+        victim->id = key;
+        victim->useCount = 1;
+        return victim->object.Get();
+    }
+    // The entry keeps its reader for the next miss but answers no id.
+    victim->id = 0;
+    victim->useCount = 0;
+    if (stringSet)
+        ++mMissingStringSets[key];
+    return nullptr;
 }
 
 void NamespaceSelector::SetTreeSetResource(EROrvikTreeSet* set)

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 class EROrvikTreeSet;
 class iResFile;
@@ -200,20 +201,54 @@ private:
 ISmartDataFactory* GetSmartDataFactory();
 
 // The namespace record of an object file: it keeps the file's tree set for
-// the whole game.
+// the whole game and small caches of the data read from the file.
 class NamespaceSelector
 {
 public:
-    NamespaceSelector() = default;
+    struct DataCache
+    {
+        unsigned short id = 0;
+        ConsoleAutoRefCount<IObjectDataResource> object;
+        int useCount = 0;
+    };
+    static constexpr unsigned int kConstantsCapacity = 3;
+    static constexpr unsigned int kSoundInfoCapacity = 1;
+    static constexpr unsigned int kStringSetCapacity = 2;
+
+    explicit NamespaceSelector(unsigned int fileId = kNoObjectFile) : mFileID(fileId) {}
     NamespaceSelector(const NamespaceSelector&) = delete;
     NamespaceSelector& operator=(const NamespaceSelector&) = delete;
     ~NamespaceSelector();
     EROrvikTreeSet* GetTreeSetResource() const { return mpTreeSet; }
     // Keeps a reference of its own to the new set, dropping the old one's.
     void SetTreeSetResource(EROrvikTreeSet* set);
+    unsigned int GetFileID() const { return mFileID; }
+
+    // The resource of the namespace, from the cache or read into it; null
+    // when it cannot be read. No reference is added for the caller.
+    IObjectDataResource* GetBehaviorConstants(short id);
+    IObjectDataResource* GetSoundInfo(short id);
+    IObjectDataResource* GetStringSet(short id);
+    // A full cache replaces its least used entry (the first of equals).
+    IObjectDataResource* GetCacheItem(short id, std::vector<DataCache>& cache, unsigned int type,
+                                      unsigned int capacity);
+    void FlushAllCaches();
+
+    const std::vector<DataCache>& GetConstantsCache() const { return mConstants; }
+    int GetMissingStringSetCount(unsigned short id) const
+    {
+        auto found = mMissingStringSets.find(id);
+        return found == mMissingStringSets.end() ? 0 : found->second;
+    }
 
 private:
+    unsigned int mFileID;
     EROrvikTreeSet* mpTreeSet = nullptr;
+    std::vector<DataCache> mConstants;
+    std::vector<DataCache> mSoundInfo;
+    std::vector<DataCache> mStringSets;
+    // String sets that failed to load are not asked for again until a flush.
+    std::map<unsigned short, int> mMissingStringSets;
 };
 
 // What the object-data readers need of the object catalogue: the object files

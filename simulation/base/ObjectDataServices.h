@@ -5,6 +5,7 @@
 // subsystems install theirs when a game is set up.
 #pragma once
 
+class IConsoleUnknown;
 class IObjectDataResource;
 
 class ObjectDataServices
@@ -24,7 +25,7 @@ public:
     // a chunk file, 3 the tree-set resource); null when no subsystem brings
     // them.
     virtual IObjectDataResource* CreateFloatConstants() { return nullptr; }
-    virtual IObjectDataResource* CreateBehavior(int) { return nullptr; }
+    virtual IConsoleUnknown* CreateBehavior(int) { return nullptr; }
 };
 
 ObjectDataServices& GetObjectDataServices();

@@ -94,6 +94,6 @@ NamespaceSelector* ObjectDatabase::GetNamespaceSelector(unsigned int id)
         return nullptr;
     auto& selector = mSelectors[id];
     if (!selector)
-        selector = std::make_unique<NamespaceSelector>();
+        selector = std::make_unique<NamespaceSelector>(id);
     return selector.get();
 }

@@ -142,6 +142,13 @@ public:
     virtual void StreamSpawnerManager(ReconBuffer*, int) {}
     virtual void UpdateCommunityEvents() {}
     virtual void CreateStoryProgression() {}
+    // What trees read of careers and skills: whether a career id exists,
+    // its data for a level and query, the career constants, and a person's
+    // data for a skill; false when the query is refused.
+    virtual bool HasCareer(int) { return false; }
+    virtual bool GetBehCareerData(int /*career*/, int /*level*/, int /*query*/, short*) { return false; }
+    virtual bool GetCareerConstant(int, short*) { return false; }
+    virtual bool GetSkillData(SimObject* /*person*/, int /*skill*/, int /*query*/, short*) { return false; }
 };
 
 // The game shell, its record of the game and its screens.

@@ -1,4 +1,5 @@
 #include "simulation/objects/CatalogTables.h"
+#include "simulation/objects/ObjectBehavior.h"
 
 #include "simulation/base/iResFile.h"
 #include "simulation/objects/ObjSelector.h"
@@ -109,4 +110,9 @@ int AnimTableImpl::Load(unsigned int ns, short id)
 unsigned int AnimTableImpl::GetEntry(int index) const
 {
     return mTable.Entries().VectorGetByIndex(index).GetAnimID();
+}
+
+IConsoleUnknown* ObjectClassDataServices::CreateBehavior(int provider)
+{
+    return CreateObjectBehavior(provider);
 }

@@ -157,9 +157,10 @@ private:
 };
 
 // The object-data services of the object classes: they bring the float
-// constants reader.
+// constants reader and the behaviours.
 class ObjectClassDataServices : public ObjectDataServices
 {
 public:
     IObjectDataResource* CreateFloatConstants() override { return FloatConstantsQuickData::CreateInstance(); }
+    IConsoleUnknown* CreateBehavior(int provider) override;
 };

@@ -1,8 +1,13 @@
 #include "simulation/objects/ObjSelector.h"
 
+#include "simulation/base/BehaviorTree.h"
 #include "simulation/base/ObjectDataTables.h"
 
-ObjSelector::~ObjSelector() = default;
+ObjSelector::~ObjSelector()
+{
+    if (mpBehavior)
+        mpBehavior->Release();
+}
 
 void ObjSelector::SetOwnedDefinition(std::unique_ptr<ObjDefinitionBlock> block)
 {

@@ -15,6 +15,18 @@ namespace
 {
 ObjectFolder* s_catalog = nullptr;
 
+// The kind's behaviour through the object-data factory, holding the one
+// reference it comes with; none when no object classes bring behaviours.
+void MakeBehavior(ObjSelector* selector)
+{
+    void* made = nullptr;
+    const ObjectDataID key{selector->mNamespace, 0};
+    if (!GetSmartDataFactory()->CreateObject(kIID_Behavior, key, &made) || !made)
+        return;
+    selector->mpBehavior = static_cast<Behavior*>(made);
+    selector->mpBehavior->Init(nullptr, selector);
+}
+
 bool SameIgnoringCase(const char* a, const char* b)
 {
     if (!a || !b)
@@ -233,7 +245,7 @@ NamespaceSelector* ObjectFolder::GetNamespaceSelector(unsigned int ns)
         return nullptr;
     std::unique_ptr<NamespaceSelector>& made = mNamespaces[ns];
     if (!made)
-        made = std::make_unique<NamespaceSelector>();
+        made = std::make_unique<NamespaceSelector>(ns);
     return made.get();
 }
 
@@ -311,6 +323,7 @@ bool ObjectFolder::AddSelector(const ObjDefinition& definition, const char* name
         mTypeAttrBlocks.push_back(std::make_unique<ObjectTypeAttrBlock>(selector->hash(), attributes));
     if (!selector->GetIsMultiTileSubObject())
         mFileHeads.emplace(EResourceManager::CalcId(selector->mTypeName.c_str()), selector);
+    MakeBehavior(selector);
     mSelectors.addNode(selector);
     return true;
 }
@@ -485,6 +498,7 @@ ObjSelector* ObjectFolder::AddUserSelector(int guid, short userIndex, bool baby)
         mTypeAttrBlocks.push_back(std::make_unique<ObjectTypeAttrBlock>(guid, attributes));
     if (baby && mNpcTable && mpCreateATavTables)
         selector->mNpcRow = mpCreateATavTables->getRow(mNpcTable, kBabyNpcRow);
+    MakeBehavior(selector);
     mSelectors.addNode(selector);
     return selector;
 }

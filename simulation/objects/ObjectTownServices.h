@@ -30,6 +30,21 @@ public:
     virtual int GetRecordServiceType(Neighbor*) { return 0; }
     // The live person made from the record, or null when it goes.
     virtual void SetRecordPerson(Neighbor*, cXObject*) {}
+    // The record of a person id (the id objects know persons by); null when
+    // no record has it.
+    virtual Neighbor* GetRecordByPersonID(short) { return nullptr; }
+    // The neighbourhood's data of a person id and index, with the cell when
+    // it has one; 0 without.
+    virtual short GetNeighborData(short, int, short** cell)
+    {
+        *cell = nullptr;
+        return 0;
+    }
+    // Neighbourhood variable 1 to 35; null outside.
+    virtual short* GetNeighborhoodVarRef(int) { return nullptr; }
+    // A statistic of the record's household; null when the household keeps
+    // none of that index.
+    virtual short* GetHouseholdStatRef(Neighbor*, int) { return nullptr; }
 };
 
 ObjectTownServices& GetObjectTownServices();

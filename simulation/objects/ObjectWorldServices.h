@@ -95,6 +95,16 @@ public:
     // The world grid's room at a place (low byte), and the objects whose
     // display the viewable regions hold.
     virtual int ResolveRoomID(const FTilePt&, int /*level*/) { return 0; }
+    // What trees may ask of a room of the object's lot: its ambient light,
+    // its tile count and its environment score; false when the lot has no
+    // such room.
+    struct RoomInfo
+    {
+        float ambientLight = 0.0f;
+        int tiles = 0;
+        float environmentScore = 0.0f;
+    };
+    virtual bool GetRoomInfo(cXObject*, int /*room*/, RoomInfo&) { return false; }
     virtual void GetLoadedObjects(std::vector<cXObject*>&) {}
     // Persons' routes and awareness.
     virtual void InvalidateRoutes(cXObject* /*person*/) {}

@@ -144,13 +144,6 @@ Behavior* cXObject::GetBehavior()
     return mpSelector ? mpSelector->mpBehavior : nullptr;
 }
 
-int cXObject::TryElement(StackElem*, short, XPrimParam*)
-{
-    // The primitives arrive with the instruction set; until then a tree
-    // that reaches one stops.
-    return kPrimStop;
-}
-
 void cXObject::Error(short)
 {
     SetMiscFlag(kMiscTreeErrorPending, true);

@@ -80,6 +80,7 @@ enum ObjDataField : short
     kFieldAgeYears = 18,
     kFieldCreated21 = 21,
     kFieldCreated24 = 24,
+    kFieldCountdown = 25,
     kFieldParentID = 26,
     kFieldBroken = 15,
     kFieldLightSource = 16,
@@ -104,6 +105,40 @@ enum ObjDataField : short
     kFieldLevel = 69,
     kFieldLotID = 72,
 };
+
+// Set whenever an object raises a tree error; whoever inspects it clears it.
+extern bool g_bTreeAssert;
+
+class Interaction;
+template <class T, unsigned N> class Queue;
+using InteractionQueue = Queue<Interaction, 12>;
+
+// Rounds half away from zero.
+int fround(float value);
+
+// The expression primitive's parameter block: two operands and an operator.
+struct ExpressionParam
+{
+    short leftIndex = 0;
+    short rightIndex = 0;
+    signed char op = 0;
+    signed char leftScope = 0;
+    signed char rightScope = 0;
+
+    ExpressionParam() = default;
+    // From a node's block, whose fields are big-endian.
+    explicit ExpressionParam(const XPrimParam& block)
+        : leftIndex(block.GetShort(0)), rightIndex(block.GetShort(1)), op(block.GetSByte(5)),
+          leftScope(block.GetSByte(6)), rightScope(block.GetSByte(7))
+    {
+    }
+};
+
+// Set when a change of an object's flags asks the floors to be rebuilt; the
+// renderer reads and clears it.
+extern bool g_bRebuildFloors;
+// Told of every set or clear of a flag of data field 8; answers 1.
+int OnOrvikSetFlagField1(cXObject* object, int mask, bool wasSet, bool isSet);
 
 class cXObject : public SimObject
 {
@@ -184,6 +219,180 @@ public:
     int TryElement(StackElem* frame, short opcode, XPrimParam* operands) override;
     // Marks the error pending and asks the registry to check it.
     void Error(short code) override;
+    // One tick of the machine; when it ran, the countdown field and the
+    // sprite slots advance.
+    int Simulate(int ticks) override;
+
+    // The instruction set.
+    static constexpr int kOpcodeCount = 83;
+    enum TreeErrorCode : short
+    {
+        kErrUnknownOperator = 1,
+        kErrUnknownPrimitive = 5,
+        kErrFlagNumber = 13,
+        kErrNotWritable = 19,
+        kErrDivideByZero = 38,
+        kErrNotAPersonPrimitive = 73,
+    };
+    // Operands: a scope names the store, the index the value in it. A read
+    // hands out the cell it read where the scope has one; a write goes
+    // through that cell or the store's own writer. Failures raise their
+    // tree error and answer kPrimError.
+    enum OperandScope : short
+    {
+        kScopeCount = 81,
+    };
+    enum OperandError : short
+    {
+        kErrTempIndex = 2,
+        kErrAttributeIndex = 6,
+        kErrDataField = 7,
+        kErrFrameIndex = 8,
+        kErrScope = 9,
+        kErrNoStackObject = 10,
+        kErrStackObjectIndex = 15,
+        kErrNoStackObjectData = 21,
+        kErrAdRow = 26,
+        kErrObjectSlot = 27,
+        kErrNotAPerson = 28,
+        kErrPersonData = 33,
+        kErrDefinitionField = 35,
+        kErrNoSuchRoom = 40,
+        kErrNoCareer = 57,
+        kErrCareerQuery = 58,
+        kErrNeighborhoodVar = 60,
+        kErrNoTokenRow = 94,
+        kErrSkillNumber = 115,
+        kErrSkillQuery = 117,
+        kErrNoCommodity = 125,
+        kErrRoomQuery = 41,
+        kErrConstants = 47,
+        kErrArrayIndex = 50,
+        kErrNoSuchObject = 51,
+        kErrGlobalIndex = 63,
+        kErrTypeAttribute = 64,
+    };
+    int InterpValue(short scope, short index, const short** ref, float** floatRef, short* out, short** extra) override;
+    int InterpWriteValue(short scope, short index, const short** ref, short value);
+    static void GetShortComboValue(unsigned char packed, short* scope, short* index);
+    // 0 after a failed read, whose error is already raised.
+    short GetValueFromShortOwnerCombo(unsigned char packed);
+    void SetValueInShortOwnerCombo(unsigned char packed, short value);
+    // What persons bring to operands: their person-data cells and their
+    // action queue. A plain object has neither.
+    static constexpr int kPersonDataCells = 37;
+    virtual short* GetPersonDataArray() { return nullptr; }
+    virtual InteractionQueue* GetActionQueue() { return nullptr; }
+    // A person-data index of the older layout to the live person's cell;
+    // -1 when the live person does not keep that field.
+    virtual int TranslatePersonDataIndex(int) { return -1; }
+    // Whether a person carries a create-a-person description.
+    virtual bool HasTavDescription() { return false; }
+    // The person record a live person was made from.
+    virtual Neighbor* GetNeighbor() { return nullptr; }
+    // The value of one of a person's commodities (motives, traits, skills);
+    // null when the person has none of that kind.
+    virtual float* GetCommodityRef(int) { return nullptr; }
+    // Autonomy's view of a person: the desire its tuning gives a commodity
+    // at an advertised amount, its traits' commodity ids, and whether it
+    // visits the object's lot.
+    virtual float GetCommodityDesire(int /*kind*/, float /*advertised*/) { return 0.0f; }
+    virtual void GetTraits(std::vector<int>&) {}
+    virtual bool IsVisitorTo(cXObject*) { return false; }
+    // A wish event for the person's record, with a parameter or the wishes'
+    // generic one; and the id a person's record is known by.
+    virtual void NotifyWish(unsigned short /*event*/, short /*param*/, bool /*generic*/) {}
+    virtual short GetPersonRecordID() { return 0; }
+    // The interaction a person is running; null when none.
+    virtual const Interaction* GetCurrentAction() { return nullptr; }
+    // Of type 2 or told so by the class.
+    bool IsPersonObject() const { return GetType() == kTypePerson || IsPerson(); }
+    // The stack object of the current frame, when it lives.
+    cXObject* GetStackObject();
+    // The cell that check-tree advertisement scopes read outside a check
+    // tree: zeroed at every such read, so what is written there is lost.
+    static short sAdScratch;
+    // Rows of the object database's named tables that operands read: the
+    // byte a book row keeps at offset 4 (false outside the table), and the
+    // fields of the ingredient and inventory-token rows of a token id (false
+    // when no row has it).
+    static bool GetBookByte(int row, short* out);
+    static bool GetIngredientField(short token, int field, short* out);
+    static bool GetInventoryTokenField(unsigned short token, int field, short* out);
+    // The attributes every object of the kind shares; null when it has none.
+    static std::vector<short>* GetTypeAttributes(unsigned int guid);
+
+    // Sets the process-wide tree-error flag, stores the code, tells Error;
+    // always kPrimError, for the primitive to return.
+    int RaiseTreeError(short code);
+    // Each primitive's handler. Those of primitives not built yet raise
+    // error 5 like an unassigned opcode.
+    int TrySucceed(StackElem*, XPrimParam*) { return kPrimTrue; }
+    // One comparison or assignment between two operands.
+    int TryExpression(const ExpressionParam& param);
+    short* FindFrameCell(short scope, short index);
+    int TryIdle(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCall(StackElem* frame, XPrimParam* params);
+    int TryExpression(StackElem* frame, XPrimParam* params);
+    int TryGrab(StackElem* frame, XPrimParam* params);
+    int TryDrop(StackElem* frame, XPrimParam* params);
+    int TryUpdate(StackElem* frame, XPrimParam* params);
+    int TryRandom(StackElem* frame, XPrimParam* params);
+    int TryBurn(StackElem* frame, XPrimParam* params);
+    int TryTutorial(StackElem* frame, XPrimParam* params);
+    int TryDistanceTo(StackElem* frame, XPrimParam* params);
+    int TryDirectionTo(StackElem* frame, XPrimParam* params);
+    int TryPushAction(StackElem* frame, XPrimParam* params);
+    int TryFindFunctionalObject(StackElem* frame, XPrimParam* params);
+    int TryTreeBreak(StackElem* frame, XPrimParam* params);
+    int TryFindGoodLocation(StackElem* frame, XPrimParam* params);
+    int TryKillObject(StackElem* frame, XPrimParam* params);
+    int TryIsPersonInArea(StackElem* frame, XPrimParam* params);
+    int TryCallFunctionalTree(StackElem* frame, XPrimParam* params);
+    int TrySyncAudio(StackElem* frame, XPrimParam* params);
+    int TryPlaySound(StackElem* frame, XPrimParam* params);
+    int TryRelationship(StackElem* frame, XPrimParam* params);
+    int TryBudget(StackElem* frame, XPrimParam* params);
+    int TryCallNamedTree(StackElem* frame, XPrimParam* params);
+    int TrySetCommodityDelta(StackElem* frame, XPrimParam* params);
+    int TrySetToNext(StackElem* frame, XPrimParam* params);
+    int TryTestObjectType(StackElem* frame, XPrimParam* params);
+    int TryUserEvent(StackElem* frame, XPrimParam* params);
+    int TryDialog(StackElem* frame, XPrimParam* params);
+    int TryListenForInput(StackElem* frame, XPrimParam* params);
+    int TryCameraControl(StackElem* frame, XPrimParam* params);
+    int TrySetBalloon(StackElem* frame, XPrimParam* params);
+    int TryCreateObject(StackElem* frame, XPrimParam* params);
+    int TryDropOnto(StackElem* frame, XPrimParam* params);
+    int TryAnimate(StackElem* frame, XPrimParam* params);
+    int TrySnap(StackElem* frame, XPrimParam* params);
+    int TryKillSounds(StackElem* frame, XPrimParam* params);
+    int TryNotifyStackObject(StackElem* frame, XPrimParam* params);
+    int TryMakeActionString(StackElem* frame, XPrimParam* params);
+    int TryPreloadObject(StackElem* frame, XPrimParam* params);
+    int TryRoomEffect(StackElem* frame, XPrimParam* params);
+    int TryCheckObject(StackElem* frame, XPrimParam* params);
+    int TryAnimateObject(StackElem* frame, XPrimParam* params);
+    int TryHUDCreate(StackElem* frame, XPrimParam* params);
+    int TryHUDAddItem(StackElem* frame, XPrimParam* params);
+    int TryHUDManage(StackElem* frame, XPrimParam* params);
+    int TryParticleEffect(StackElem* frame, XPrimParam* params);
+    int TryMemory(StackElem* frame, XPrimParam* params);
+    int TryPassiveInfluence(StackElem* frame, XPrimParam* params);
+    int TryWishesNotify(StackElem* frame, XPrimParam* params);
+    int TryChangeWishesTree(StackElem* frame, XPrimParam* params);
+    int TryCustomUI(StackElem* frame, XPrimParam* params);
+    int TryLotTransition(StackElem* frame, XPrimParam* params);
+    int TryInventory(StackElem* frame, XPrimParam* params);
+    int TrySnapObject(StackElem* frame, XPrimParam* params);
+    int TrySpawnMoodlet(StackElem* frame, XPrimParam* params);
+    int TryCareerControl(StackElem* frame, XPrimParam* params);
+    int TryFoodCooking(StackElem* frame, XPrimParam* params);
+    int TryAddTreeAlarm(StackElem* frame, XPrimParam* params);
+    int TryOpportunityControl(StackElem* frame, XPrimParam* params);
+    int TrySocialization(StackElem* frame, XPrimParam* params);
+    int TryHasLifetimeReward(StackElem* frame, XPrimParam* params);
+    int TryOwnership(StackElem* frame, XPrimParam* params);
 
     // Virtual operations with their base behaviour. Those of the life cycle,
     // placement, containment, interactions, damage and saving do nothing and
@@ -199,7 +408,9 @@ public:
     virtual unsigned int GetDebugDrawColor() { return 0; }
     virtual void TransitionToNewHouse(short, short, short) {}
     virtual void Cleanup(cXObject* who);
-    virtual bool GosubObjectTree(cXObject*, short*, short, bool, bool) { return false; }
+    // Pushes tree `tree` of the other object's behaviour on this machine
+    // with the other object as its stack object.
+    virtual bool GosubObjectTree(cXObject* other, short* params, short tree, bool unused, bool interaction);
     virtual void JustBorn();
     virtual void DayPassed();
     using TreeTav::Initialize;
@@ -382,6 +593,8 @@ public:
     // Life cycle.
     // Runs the entry point's tree to its end; 0 when the kind has none.
     int RunTree(int entry, short param, short* params);
+    // The named tree of the behaviour as a check tree; 0 when it has none.
+    int RunTree(Behavior* behavior, short argument, const char* name, short* params);
     void RunTree(ObjEntryPoint entry, short argument, short* params) override
     {
         RunTree(static_cast<int>(entry), argument, params);
@@ -484,6 +697,8 @@ public:
     static cXObject* GetObjectFromID(short id);
     int GetIdleStatus() const;
     void SetIdleStatus(int count);
+    // Wakes a sleeping object through the registry's idle bookkeeping.
+    void ClearIdleStatus();
     void EnableTav(bool on);
 
     // Class statics.

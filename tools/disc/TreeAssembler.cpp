@@ -2,7 +2,9 @@
 
 #include "tools/disc/LineReader.h"
 
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace tavsdisc
 {
@@ -49,6 +51,44 @@ void PutU16(Bytes& out, std::size_t at, std::uint32_t value)
 {
     out[at] = static_cast<std::uint8_t>(value >> 8);
     out[at + 1] = static_cast<std::uint8_t>(value);
+}
+
+constexpr int kExpressionOpcode = 2;
+
+// Operand scopes by name; any other scope is written as its number.
+const std::pair<const char*, int> kScopeNames[] = {
+    {"attr", 0},   {"stack-attr", 1}, {"semi", 2},   {"data", 3},    {"stack-data", 4}, {"global", 6},
+    {"literal", 7}, {"temp", 8},      {"param", 9},  {"stack-id", 10}, {"local", 25},   {"const", 26},
+};
+
+// Operators by their sign, in operator order.
+const char* const kOperatorNames[] = {">",  "<",  "==", "+=", "-=", "=",  "*=", "/=", "flag?", "flag+",
+                                      "flag-", "++<", "%=", "&=", ">=", "<=", "!=", "-->", "|="};
+
+// "scope:index", the scope by name or number.
+bool ParseOperand(const std::string& word, int& scope, int& index)
+{
+    const std::size_t colon = word.find(':');
+    if (colon == std::string::npos)
+        return false;
+    const std::string name = word.substr(0, colon);
+    long long n = 0;
+    scope = -1;
+    for (const auto& [known, number] : kScopeNames)
+    {
+        if (name == known)
+            scope = number;
+    }
+    if (scope < 0)
+    {
+        if (!ParseNumber(name, 0, 127, n))
+            return false;
+        scope = static_cast<int>(n);
+    }
+    if (!ParseNumber(word.substr(colon + 1), -32768, 32767, n))
+        return false;
+    index = static_cast<int>(n);
+    return true;
 }
 
 struct Header
@@ -124,24 +164,60 @@ bool AssembleTrees(const std::string& text, std::vector<AssembledTree>& trees, s
         if (w[0].back() != ':' || !ParseNumber(w[0].substr(0, w[0].size() - 1), 0, kMaxNodes - 1, number) ||
             number != nodes)
             return fail("node " + std::to_string(nodes) + " expected");
+        if (w.size() > 1 && w[1] == "expr")
+        {
+            // "n: expr LEFT OP RIGHT true-target false-target"
+            int leftScope = 0, left = 0, rightScope = 0, right = 0, t = 0, f = 0;
+            int op = -1;
+            for (int k = 0; w.size() > 3 && k < static_cast<int>(std::size(kOperatorNames)); ++k)
+            {
+                if (w[3] == kOperatorNames[k])
+                    op = k;
+            }
+            if (w.size() != 7 || !ParseOperand(w[2], leftScope, left) || op < 0 ||
+                !ParseOperand(w[4], rightScope, right) || !ParseTarget(w[5], t) || !ParseTarget(w[6], f))
+                return fail("an expression wants an operand, an operator, an operand and two targets");
+            Bytes& r = trees.back().record;
+            const std::size_t at = r.size();
+            r.resize(at + 20, 0);
+            PutU16(r, at, kExpressionOpcode);
+            r[at + 2] = static_cast<std::uint8_t>(t);
+            r[at + 3] = static_cast<std::uint8_t>(f);
+            PutU16(r, at + 4, static_cast<std::uint32_t>(left));
+            PutU16(r, at + 6, static_cast<std::uint32_t>(right));
+            r[at + 9] = static_cast<std::uint8_t>(op);
+            r[at + 10] = static_cast<std::uint8_t>(leftScope);
+            r[at + 11] = static_cast<std::uint8_t>(rightScope);
+            ++nodes;
+            continue;
+        }
         long long opcode = 0;
         int t = 0, f = 0;
         if (w.size() < 4 || !ParseNumber(w[1], 0, 0x7FFF, opcode) || !ParseTarget(w[2], t) || !ParseTarget(w[3], f))
             return fail("a node wants an opcode and two targets");
-        if (w.size() > 4 + kMaxOperands)
-            return fail("more than eight operands");
         Bytes& r = trees.back().record;
         const std::size_t at = r.size();
         r.resize(at + 20, 0);
         PutU16(r, at, static_cast<std::uint32_t>(opcode));
         r[at + 2] = static_cast<std::uint8_t>(t);
         r[at + 3] = static_cast<std::uint8_t>(f);
+        // Operands fill the 16-byte block in order: a number takes two bytes,
+        // "b=N" one.
+        std::size_t used = 0;
         for (std::size_t i = 4; i < w.size(); ++i)
         {
             long long value = 0;
-            if (!ParseNumber(w[i], -32768, 65535, value))
+            const bool byte = w[i].rfind("b=", 0) == 0;
+            const std::size_t width = byte ? 1 : 2;
+            if (used + width > 2 * kMaxOperands)
+                return fail("more than sixteen bytes of operands");
+            if (byte ? !ParseNumber(w[i].substr(2), -128, 255, value) : !ParseNumber(w[i], -32768, 65535, value))
                 return fail("bad operand \"" + w[i] + "\"");
-            PutU16(r, at + 4 + 2 * (i - 4), static_cast<std::uint32_t>(value));
+            if (byte)
+                r[at + 4 + used] = static_cast<std::uint8_t>(value);
+            else
+                PutU16(r, at + 4 + used, static_cast<std::uint32_t>(value));
+            used += width;
         }
         ++nodes;
     }

@@ -7,6 +7,15 @@
 //                                               params, locals, type, version, struct
 //     0: 1 1 true 3 5                           node: opcode, true target, false
 //     1: 9 true false                           target, up to eight 16-bit operands
+//     2: 1 true false b=3 b=-1 7                or bytes ("b=N") and words mixed,
+//                                               sixteen bytes at most
+//     3: expr temp:0 ++< literal:100 3 true     an expression: operand, operator,
+//                                               operand, then the targets
+//
+// Expression operands are "scope:index" with the scope by number or by one of
+// the names attr, stack-attr, semi, data, stack-data, global, literal, temp,
+// param, stack-id, local and const. Operators, in their numbering from 0:
+// > < == += -= = *= /= flag? flag+ flag- ++< %= &= >= <= != --> |=
 //
 // Targets are node numbers or "true", "false" and "error". Nodes are numbered
 // from 0 in order. The structure version defaults to -32766, which keeps the

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 
 namespace
@@ -237,6 +239,31 @@ TEST(TreeAssembler, RefusesWhatIsNoTree)
         EXPECT_FALSE(tavsdisc::AssembleTrees(text, trees, error)) << text;
     ASSERT_TRUE(tavsdisc::AssembleTrees("tree -3 A # comment\n\n 0: 1 true false\n", trees, error)) << error;
     EXPECT_EQ(trees[0].id, -3);
+    for (const char* text : {"tree 1 A\n 0: 1 true false b=256\n", "tree 1 A\n 0: 1 true false 1 2 3 4 5 6 7 8 b=1\n",
+                             "tree 1 A\n 0: expr temp:0 ?? literal:1 true false\n",
+                             "tree 1 A\n 0: expr temp ++< literal:1 true false\n",
+                             "tree 1 A\n 0: expr nowhere:1 = literal:1 true false\n",
+                             "tree 1 A\n 0: expr temp:0 = literal:1 true\n"})
+        EXPECT_FALSE(tavsdisc::AssembleTrees(text, trees, error)) << text;
+}
+
+TEST(TreeAssembler, BytesAndExpressions)
+{
+    std::vector<tavsdisc::AssembledTree> trees;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::AssembleTrees("tree 4096 A\n"
+                                        " 0: 1 true false b=3 b=-1 300 b=255\n"
+                                        " 1: expr temp:2 ++< literal:-100 1 true\n"
+                                        " 2: expr 40:7 |= local:1 false error\n",
+                                        trees, error))
+        << error;
+    const std::uint8_t* node = trees[0].record.data() + 12;
+    const std::uint8_t bytes[] = {0x00, 0x01, 0xFE, 0xFF, 3, 0xFF, 0x01, 0x2C, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(std::equal(std::begin(bytes), std::end(bytes), node));
+    const std::uint8_t loop[] = {0x00, 0x02, 1, 0xFE, 0x00, 0x02, 0xFF, 0x9C, 0, 11, 8, 7};
+    EXPECT_TRUE(std::equal(std::begin(loop), std::end(loop), node + 20));
+    const std::uint8_t flags[] = {0x00, 0x02, 0xFF, 0xFD, 0x00, 0x07, 0x00, 0x01, 0, 18, 40, 25};
+    EXPECT_TRUE(std::equal(std::begin(flags), std::end(flags), node + 40));
 }
 
 } // namespace

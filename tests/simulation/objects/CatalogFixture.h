@@ -51,7 +51,9 @@ struct Tables
 class Catalog
 {
 public:
-    explicit Catalog(const std::string& objects, bool skip = true) : mObjects(kObjects), mCreateATav(kCreateATav)
+    // `tables`: the object database's named tables.
+    explicit Catalog(const std::string& objects, bool skip = true, const char* tables = kObjects)
+        : mObjects(tables), mCreateATav(kCreateATav)
     {
         std::string error;
         EXPECT_TRUE(tavsdisc::CompileObjectDatabase(objects, mImage, error)) << error;

@@ -3,7 +3,10 @@
 #include "engine/ERBinary.h"
 #include "engine/EROrvikTreeSet.h"
 #include "engine/ERQuickdata.h"
+#include "simulation/objects/CatalogTables.h"
+#include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/cXObject.h"
 #include "tests/engine/ResourceDisc.h"
 
 namespace
@@ -53,6 +56,36 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
                             _quickdataman.GetRef(ObjectFolder::kCreateATav),
                             _binaryman.GetRef(ObjectDatabase::kResourceName)})
         EXPECT_TRUE(!held || held->GetNumRefs() == 0);
+}
+
+class Owned : public cXObject
+{
+public:
+    using cXObject::cXObject;
+    ~Owned() override { mReleased = true; }
+};
+
+TEST_F(DemoDiscCatalog, TheDemoTreesRunOnTheRealInstructionSet)
+{
+    ObjectClassDataServices services;
+    SetObjectDataServices(&services);
+    {
+        ObjectFolder folder;
+        folder.Init("./", true);
+        SetObjectFolder(&folder);
+        ObjSelector* chair = folder.GetSelectorByGUID(281321473);
+        ASSERT_NE(chair, nullptr);
+        ASSERT_NE(chair->mpBehavior, nullptr);
+        Owned object(chair);
+        object.TreeTav::Initialize(8, object.GetTemps());
+        EXPECT_EQ(object.RunTree(chair->mpBehavior, 0, "Main", nullptr), 1);
+        EXPECT_EQ(object.GetTemp(1), 100);
+        EXPECT_EQ(object.GetTemp(0), 0);
+        EXPECT_EQ(object.GetError(), 0);
+        EXPECT_EQ(object.RunTree(chair->mpBehavior, 0, "CanSit", nullptr), 1);
+        SetObjectFolder(nullptr);
+    }
+    SetObjectDataServices(nullptr);
 }
 
 } // namespace
