@@ -1,6 +1,7 @@
 #include "simulation/base/TreeTav.h"
 
 #include "foundation/QZHeap.h"
+#include "simulation/base/ObjectData.h"
 #include "simulation/base/ReconBuffer.h"
 
 #include <algorithm>
@@ -553,8 +554,12 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
     if (!behavior)
         return false;
 
-    ObjectDataBehaviorTree* tree = nullptr;
-    if (!behavior->GetTree(treeId, &tree, true) || !tree || !tree->HasTreeData())
+    // The reader comes with a reference of the caller's; only its counts
+    // are read here, and the frame keeps the tree's id, not the reader.
+    ConsoleAutoRefCount<ObjectDataBehaviorTree> reader;
+    const bool found = behavior->GetTree(treeId, reader.AsPPTypeParam(), true) != 0;
+    ObjectDataBehaviorTree* tree = reader.Get();
+    if (!found || !tree || !tree->HasTreeData())
         return false;
 
     if (!params)

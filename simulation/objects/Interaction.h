@@ -44,7 +44,9 @@ public:
     static constexpr int kJoinPriority = 50;
     // Records before this version lead with the join flag of their own.
     static constexpr int kVersionJoinInFlags = 116;
-    enum tColor
+    // Three bits of the flags; colours beyond the named one come from data,
+    // so the type holds every value the field can.
+    enum tColor : unsigned int
     {
         kColorNormal = 0,
     };

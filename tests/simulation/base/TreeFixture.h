@@ -127,6 +127,8 @@ public:
         e.tree = std::make_unique<ObjectDataBehaviorTree>();
         e.tree->SetTreeData(e.data.data(), static_cast<int>(e.data.size()), false);
         e.tree->SetTreeID(static_cast<unsigned short>(id));
+        // The behaviour's own reference: a caller's release never frees it.
+        e.tree->AddRef();
     }
 
     int GetNodeRef(short tree, short node, BehaviorNode** out) override
@@ -143,7 +145,9 @@ public:
         auto it = mTrees.find(tree);
         if (it == mTrees.end())
             return 0;
+        // The caller gets a reference of its own, as from the real behaviours.
         *out = it->second.tree.get();
+        (*out)->AddRef();
         return 1;
     }
 
