@@ -1,6 +1,7 @@
 #include "tests/support/EngineTest.h"
 
 #include "engine/ERenderServices.h"
+#include "engine/console/EControllerManager.h"
 #include "foundation/EGlobalManager.h"
 #include "platform/PlatformHost.h"
 
@@ -25,6 +26,11 @@ void EngineBoot::Stop()
 
 void EngineTest::SetUp()
 {
+    // The controllers belong to an engine run: ones still here were started
+    // by an earlier test that never stopped them, and would answer as
+    // connected remotes in this one.
+    for (EController* controller : EControllerManager::_ctrlPads)
+        ASSERT_EQ(controller, nullptr) << "controllers left running by an earlier test";
     ASSERT_TRUE(mBoot.Start());
 }
 

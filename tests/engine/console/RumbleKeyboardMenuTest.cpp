@@ -21,7 +21,11 @@
 namespace
 {
 
-TEST(EVibrate, PortsBeyondTheSecondAreNeverOn)
+// The rumble manager drives the engine's controllers: the engine boot around
+// each test stops them again, so no later test finds a remote left connected.
+using EVibrateTest = EngineTest;
+
+TEST_F(EVibrateTest, PortsBeyondTheSecondAreNeverOn)
 {
     ASSERT_TRUE(_pCtrlMan && _pCtrlMan->Init());
     EVibrate vibrate;
@@ -35,7 +39,7 @@ TEST(EVibrate, PortsBeyondTheSecondAreNeverOn)
     EXPECT_FALSE(vibrate.IsControllerOn(0));
 }
 
-TEST(EVibrate, StopAllStopsThePortsThatAreOn)
+TEST_F(EVibrateTest, StopAllStopsThePortsThatAreOn)
 {
     ASSERT_TRUE(_pCtrlMan && _pCtrlMan->Init());
     DVDHostSetDriveStatus(DVD_STATE_END);
