@@ -4,6 +4,7 @@
 // position y; levels are 1-based in tiles and 0-based as indexes.
 #pragma once
 
+#include "simulation/base/ReconBuffer.h"
 #include "simulation/base/c2DArray.h"
 #include "simulation/objects/CTilePt.h"
 #include "simulation/objects/WorldGrid.h"
@@ -63,6 +64,34 @@ public:
             for (int x = 0; x < mXSize; ++x)
                 for (int y = 0; y < mYSize; ++y)
                     At(x, y, l) = value;
+    }
+    // A level count, then each level from level 1 up as a packed 2-D array
+    // record. A stream with more levels than the layer, or a level whose
+    // shape or cell size is not the layer's, fails the buffer; the level it
+    // was reading is left empty.
+    void DoStream(ReconBuffer* buffer)
+    {
+        int levels = mLevelCount;
+        buffer->ReconInt(&levels);
+        if (buffer->Failed())
+            return;
+        if (buffer->IsReading() && (levels < 0 || levels > mLevelCount))
+        {
+            buffer->CheckCount(-1);
+            return;
+        }
+        for (int l = 0; l < levels && !buffer->Failed(); ++l)
+        {
+            auto& level = mLevels[static_cast<size_t>(l)];
+            level->DoStream(buffer, true);
+            if (buffer->IsReading() &&
+                (buffer->Failed() || level->GetRows() != mXSize || level->GetCellsPerRow() != mYSize ||
+                 level->GetCellSize() != static_cast<int>(sizeof(T))))
+            {
+                level = std::make_shared<cArray<T>>(mXSize, mYSize);
+                buffer->CheckCount(-1);
+            }
+        }
     }
     void CopyFrom(const cArray3d& other)
     {
