@@ -68,8 +68,9 @@ public:
     // A level count, then each level from level 1 up as a packed 2-D array
     // record. A stream with more levels than the layer, or a level whose
     // shape or cell size is not the layer's, fails the buffer; the level it
-    // was reading is left empty.
-    void DoStream(ReconBuffer* buffer)
+    // was reading is left empty. A layer that is only read to be dropped
+    // takes any shape.
+    void DoStream(ReconBuffer* buffer, bool anyShape = false)
     {
         int levels = mLevelCount;
         buffer->ReconInt(&levels);
@@ -85,8 +86,8 @@ public:
             auto& level = mLevels[static_cast<size_t>(l)];
             level->DoStream(buffer, true);
             if (buffer->IsReading() &&
-                (buffer->Failed() || level->GetRows() != mXSize || level->GetCellsPerRow() != mYSize ||
-                 level->GetCellSize() != static_cast<int>(sizeof(T))))
+                (buffer->Failed() || level->GetCellSize() != static_cast<int>(sizeof(T)) ||
+                 (!anyShape && (level->GetRows() != mXSize || level->GetCellsPerRow() != mYSize))))
             {
                 level = std::make_shared<cArray<T>>(mXSize, mYSize);
                 buffer->CheckCount(-1);

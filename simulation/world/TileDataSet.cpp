@@ -153,10 +153,10 @@ void TileDataSet::ClearFloorsAndWalls()
     mWall.Clear(TileWallStorage{});
 }
 
-void TileDataSet::DoStream(ReconBuffer* buffer, int /*version*/)
+void TileDataSet::DoStream(ReconBuffer* buffer, int /*version*/, bool anyShape)
 {
-    mFloor.DoStream(buffer);
-    mRoom.DoStream(buffer);
-    mWall.DoStream(buffer);
-    mFlag.DoStream(buffer);
+    mFloor.DoStream(buffer, anyShape);
+    mRoom.DoStream(buffer, anyShape);
+    mWall.DoStream(buffer, anyShape);
+    mFlag.DoStream(buffer, anyShape);
 }

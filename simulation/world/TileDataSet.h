@@ -86,8 +86,9 @@ public:
     void UpdateRoomStyles();
     // Empties the floors and walls.
     void ClearFloorsAndWalls();
-    // The four layers: floor, room, wall, flag.
-    void DoStream(ReconBuffer* buffer, int version);
+    // The four layers: floor, room, wall, flag. Tile data read only to be
+    // dropped takes layers of any shape.
+    void DoStream(ReconBuffer* buffer, int version, bool anyShape = false);
 
     static float GetWallHeight() { return 3.0f; }
     static float GetInteriorWallHeight() { return 3.0f - 0.3f; }
