@@ -1,5 +1,8 @@
 #include "simulation/world/FixedWorld.h"
 
+#include "foundation/ByteOrder.h"
+#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/ReconBuilder.h"
 #include "simulation/world/WorldServices.h"
 
 namespace
@@ -331,4 +334,168 @@ void cFixedWorld::UndoFloorChanges()
 void cFixedWorld::DestroyFloorUndoBuffer()
 {
     mFloorUndo.reset();
+}
+
+void cFixedWorld::DoStream(ReconBuffer* buffer, int version)
+{
+    LotsLayout* layout = GetTownLayout();
+    int count = layout ? layout->GetNumLogicalLots() : 0;
+    buffer->ReconInt(&count);
+    if (buffer->Failed())
+        return;
+    if (buffer->IsReading() && !buffer->CheckCount(count))
+        return;
+    for (int i = 0; i < count && !buffer->Failed(); ++i)
+    {
+        LogicalLot* lot = layout ? layout->GetLogicalLotFromIndex(static_cast<unsigned int>(i)) : nullptr;
+        if (lot)
+            lot->DoStream(buffer, version);
+        else
+        {
+            LogicalLot surplus;
+            surplus.DoStream(buffer, version);
+        }
+    }
+    if (!buffer->IsReading() || !layout)
+        return;
+    for (int i = count; i < layout->GetNumLogicalLots(); ++i)
+        layout->GetLogicalLotFromIndex(static_cast<unsigned int>(i))->InitTileDataSet(1);
+}
+
+int cFixedWorld::Save(iResFile* file, int version)
+{
+    if (version < 175)
+        return 0;
+    return ReconSaveObject(this, file, kArryType, kWorldResID, version);
+}
+
+int cFixedWorld::LoadStoryCountInfo(iResFile* file, StoryCounts& counts)
+{
+    c2DArray<LotId> table(0, 0, BString("LotIdArray"));
+    if (const int error = table.ReadFromDisk(file, kArryType, kStoryRsrcID, nullptr))
+        return error;
+    if (table.GetCellSize() != static_cast<int>(sizeof(LotId)) || (table.GetRows() > 0 && table.GetCellsPerRow() != 1))
+        return kResErrBadBlock;
+    for (int row = 0; row < table.GetRows(); ++row)
+    {
+        // The file holds the three numbers least significant byte first.
+        const unsigned char* cell = table.GetRow(row);
+        counts[{ReadS32LE(cell), ReadS32LE(cell + 4)}] = ReadS32LE(cell + 8);
+    }
+    return 0;
+}
+
+int cFixedWorld::WriteStoryCountInfo(iResFile* file, const std::vector<LotId>& lots)
+{
+    c2DArray<LotId> table(static_cast<int>(lots.size()), 1, BString("LotIdArray"));
+    for (size_t i = 0; i < lots.size(); ++i)
+    {
+        unsigned char* cell = table.GetRow(static_cast<int>(i));
+        WriteS32LE(cell, lots[i].originX);
+        WriteS32LE(cell + 4, lots[i].originY);
+        WriteS32LE(cell + 8, lots[i].levels);
+    }
+    return table.WriteToDisk(file, kArryType, kStoryRsrcID, true);
+}
+
+int cFixedWorld::LoadLayerInfo(iResFile* file, int version)
+{
+    const bool levelled = version >= 134;
+    const int levels = levelled ? TileDataSet::kMaxLevels : 1;
+    StoryCounts stories;
+    if (version >= 155)
+        if (const int error = LoadStoryCountInfo(file, stories))
+            return error;
+    CFloorArray floor(mXSize, mYSize, 0, 0, levels);
+    CWallArray walls(mXSize, mYSize, 0, 0, levels);
+    CFlagArray flags(mXSize, mYSize, 0, 0, levels);
+    if (const int error = floor.ReadFromDisk(file, kArryType, levelled ? kExtFloorRsrcID_new : kExtFloorRsrcID))
+        return error;
+    if (const int error = walls.ReadFromDisk(file, kArryType, levelled ? kExtWallRsrcID_new : kExtWallRsrcID))
+        return error;
+    if (const int error = flags.ReadFromDisk(file, kArryType, levelled ? kFlagLayrerRsrcID_new : kFlagLayrerRsrcID))
+        return error;
+    flags.Init();
+
+    LotsLayout* layout = GetTownLayout();
+    for (int i = 0; layout && i < layout->GetNumLogicalLots(); ++i)
+    {
+        LogicalLot* lot = layout->GetLogicalLotFromIndex(static_cast<unsigned int>(i));
+        int count = levels;
+        if (version >= 155)
+        {
+            const auto at = stories.find({static_cast<int>(lot->GetMinX()), static_cast<int>(lot->GetMinY())});
+            count = at == stories.end() ? 0 : at->second;
+            count = count < 1 ? 1 : (count > TileDataSet::kMaxLevels ? TileDataSet::kMaxLevels : count);
+        }
+        lot->InitTileDataSet(count);
+        TileDataSet& data = *lot->GetTileDataSet();
+        for (int l = 0; l < data.GetLevels() && l < levels; ++l)
+            for (int x = 0; x < data.GetXSize(); ++x)
+                for (int y = 0; y < data.GetYSize(); ++y)
+                {
+                    const int wx = x + data.GetOriginX();
+                    const int wy = y + data.GetOriginY();
+                    // Tiles beyond the world's arrays have nothing to copy.
+                    if (wx < 0 || wx >= mXSize || wy < 0 || wy >= mYSize)
+                        continue;
+                    data.GetFloorLayer().At(x, y, l) = floor.At(wx, wy, l);
+                    data.GetWallLayer().At(x, y, l) = walls.At(wx, wy, l);
+                    data.GetFlagLayer().At(x, y, l) = flags.At(wx, wy, l);
+                }
+    }
+    return 0;
+}
+
+int cFixedWorld::WriteLayerInfo(iResFile* file, int levels) const
+{
+    const bool levelled = levels > 1;
+    CFloorArray floor(mXSize, mYSize, 0, 0, levels);
+    CWallArray walls(mXSize, mYSize, 0, 0, levels);
+    CFlagArray flags(mXSize, mYSize, 0, 0, levels);
+    const LotsLayout* layout = GetTownLayout();
+    for (int i = 0; layout && i < layout->GetNumLogicalLots(); ++i)
+    {
+        const auto& data = layout->GetLogicalLotFromIndex(static_cast<unsigned int>(i))->GetTileDataSet();
+        if (!data)
+            continue;
+        for (int l = 0; l < data->GetLevels() && l < levels; ++l)
+            for (int x = 0; x < data->GetXSize(); ++x)
+                for (int y = 0; y < data->GetYSize(); ++y)
+                {
+                    const int wx = x + data->GetOriginX();
+                    const int wy = y + data->GetOriginY();
+                    if (wx < 0 || wx >= mXSize || wy < 0 || wy >= mYSize)
+                        continue;
+                    floor.At(wx, wy, l) = data->GetFloorLayer().At(x, y, l);
+                    walls.At(wx, wy, l) = data->GetWallLayer().At(x, y, l);
+                    flags.At(wx, wy, l) = data->GetFlagLayer().At(x, y, l);
+                }
+    }
+    if (const int error = floor.WriteToDisk(file, kArryType, levelled ? kExtFloorRsrcID_new : kExtFloorRsrcID))
+        return error;
+    if (const int error = walls.WriteToDisk(file, kArryType, levelled ? kExtWallRsrcID_new : kExtWallRsrcID))
+        return error;
+    return flags.WriteToDisk(file, kArryType, levelled ? kFlagLayrerRsrcID_new : kFlagLayrerRsrcID);
+}
+
+int cFixedWorld::Load(iResFile* file, int version)
+{
+    const int error =
+        version >= 175 ? ReconLoadObject(this, file, kArryType, kWorldResID, nullptr) : LoadLayerInfo(file, version);
+    // After a failed read the active lot may have no tile data to size by.
+    if (const CFlagArray* flags = GetFlagLayer())
+    {
+        const int w = flags->GetXSize();
+        const int h = flags->GetYSize();
+        if (w != mXSize || h != mYSize)
+        {
+            MakeMaps(w, h);
+            mXSize = w;
+            mYSize = h;
+        }
+    }
+    const WorldServices& services = GetWorldServices();
+    SetSize(services.GetWorldLayoutWidth(), services.GetWorldLayoutHeight(), true);
+    return error;
 }

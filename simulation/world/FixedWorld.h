@@ -11,7 +11,10 @@
 #include "simulation/world/LotsLayout.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class iResFile;
 class ReconBuffer;
@@ -120,6 +123,28 @@ public:
     void UndoFloorChanges();
     void DestroyFloorUndoBuffer();
     const CWallArray* GetWallUndoBuffer() const { return mWallUndo.get(); }
+
+    // The grid in a house file: the world record from version 175, the
+    // world-sized layer arrays (and from 155 the lots' story counts) before.
+    int Save(iResFile* file, int version);
+    // 0, or the first error of a resource read.
+    int Load(iResFile* file, int version);
+    void DoStream(ReconBuffer* buffer, int version);
+    int LoadLayerInfo(iResFile* file, int version);
+    using StoryCounts = std::map<std::pair<int, int>, int>;
+    static int LoadStoryCountInfo(iResFile* file, StoryCounts& counts);
+
+    // The older files' resources, written the way they are read.
+    struct LotId
+    {
+        int originX;
+        int originY;
+        int levels;
+    };
+    static int WriteStoryCountInfo(iResFile* file, const std::vector<LotId>& lots);
+    // World-sized layers of the lots' tile data, from level 1 up; levels
+    // of 1 writes the single-level ids.
+    int WriteLayerInfo(iResFile* file, int levels) const;
 
 private:
     // The lot-local tile and its tile data; false where no lot's tile data

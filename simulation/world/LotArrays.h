@@ -94,6 +94,34 @@ public:
             }
         }
     }
+    // Level index i in resource (baseId | i), a packed array record each.
+    // Reading stops at the first error and returns it; a level whose shape
+    // or cell size is not the layer's is an error and is left empty.
+    int ReadFromDisk(iResFile* file, int type, int baseId, ResConvertCallback callback = nullptr)
+    {
+        for (int l = 0; l < mLevelCount; ++l)
+        {
+            auto& level = mLevels[static_cast<size_t>(l)];
+            int error = level->ReadFromDisk(file, type, static_cast<short>(baseId | l), callback);
+            if (error == 0 && (level->GetCellSize() != static_cast<int>(sizeof(T)) || level->GetRows() != mXSize ||
+                               level->GetCellsPerRow() != mYSize))
+                error = kResErrBadBlock;
+            if (error != 0)
+            {
+                level = std::make_shared<cArray<T>>(mXSize, mYSize);
+                return error;
+            }
+        }
+        return 0;
+    }
+    int WriteToDisk(iResFile* file, int type, int baseId) const
+    {
+        for (int l = 0; l < mLevelCount; ++l)
+            if (const int error = mLevels[static_cast<size_t>(l)]->WriteToDisk(file, type,
+                                                                               static_cast<short>(baseId | l), true))
+                return error;
+        return 0;
+    }
     void CopyFrom(const cArray3d& other)
     {
         SetZSize(other.mLevelCount);
