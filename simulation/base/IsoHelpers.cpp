@@ -193,10 +193,7 @@ namespace
 constexpr int kCompassStep[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
 }
 
-FTilePt::FTilePt(int direction)
-    : x(kCompassStep[direction & 7][0] * 16), y(kCompassStep[direction & 7][1] * 16)
-{
-}
+FTilePt::FTilePt(int direction) : x(kCompassStep[direction & 7][0] * 16), y(kCompassStep[direction & 7][1] * 16) {}
 
 FTilePt::FTilePt(const FTilePt& a, const FTilePt& b, float t)
     : x(static_cast<int>(static_cast<float>(a.x) + t * static_cast<float>(b.x - a.x) + 0.5f)),

@@ -22,10 +22,7 @@ struct FTileRect
     void Set(int l, int t, int r, int b) { SetWhole(l * 16, t * 16, r * 16, b * 16); }
     bool ContainsPt(const FTilePt& p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
     // Overlap with a positive area; touching edges do not count.
-    bool Sect(const FTileRect& o) const
-    {
-        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-    }
+    bool Sect(const FTileRect& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
     FTileRect& operator+=(const FTilePt& d)
     {
         left += d.x;

@@ -92,8 +92,7 @@ struct TileWalls
     unsigned char neighbourDiagonal[4] = {};
 
     TileWalls() = default;
-    TileWalls(const TileWallStorage& storage, bool acrossMinusX, bool acrossMinusY, bool acrossPlusY,
-              bool acrossPlusX);
+    TileWalls(const TileWallStorage& storage, bool acrossMinusX, bool acrossMinusY, bool acrossPlusY, bool acrossPlusX);
 
     bool HasWall(unsigned int segment) const { return (segments & segment) == segment; }
     bool HasDiagonal() const { return (segments & (kWallDiagonalA | kWallDiagonalB)) != 0; }

@@ -250,8 +250,8 @@ bool cFixedWorld::IsPlaceable(const CTilePt& tile) const
     const TileDataSet* data = Find(tile, local);
     if (!data)
         return true;
-    return (data->GetFlagLayer().GetValue(local) & (TileDataSet::kFlagNotEditable | TileDataSet::kFlagBlocksBuilding)) ==
-           0;
+    return (data->GetFlagLayer().GetValue(local) &
+            (TileDataSet::kFlagNotEditable | TileDataSet::kFlagBlocksBuilding)) == 0;
 }
 
 bool cFixedWorld::IsInsideLogicalLot(const CTilePt& tile) const

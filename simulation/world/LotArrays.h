@@ -117,8 +117,8 @@ public:
     int WriteToDisk(iResFile* file, int type, int baseId) const
     {
         for (int l = 0; l < mLevelCount; ++l)
-            if (const int error = mLevels[static_cast<size_t>(l)]->WriteToDisk(file, type,
-                                                                               static_cast<short>(baseId | l), true))
+            if (const int error =
+                    mLevels[static_cast<size_t>(l)]->WriteToDisk(file, type, static_cast<short>(baseId | l), true))
                 return error;
         return 0;
     }

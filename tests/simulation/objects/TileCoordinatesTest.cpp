@@ -74,9 +74,9 @@ TEST(FTilePt, ApproximateDirection)
     {
         int x, y, code;
     };
-    for (const Case c : {Case{10, 5, 3}, Case{10, 4, 2}, Case{0, 0, 3}, Case{-10, -30, 0}, Case{-10, 30, 4},
-                         Case{-10, 5, 5}, Case{-10, -5, 7}, Case{10, -5, 1}, Case{-10, 4, 6}, Case{0, -1, 0},
-                         Case{5, 10, 3}, Case{5, 11, 4}})
+    for (const Case c :
+         {Case{10, 5, 3}, Case{10, 4, 2}, Case{0, 0, 3}, Case{-10, -30, 0}, Case{-10, 30, 4}, Case{-10, 5, 5},
+          Case{-10, -5, 7}, Case{10, -5, 1}, Case{-10, 4, 6}, Case{0, -1, 0}, Case{5, 10, 3}, Case{5, 11, 4}})
     {
         EXPECT_EQ(FTilePt{}.GetApproximateDirection(FTilePt{c.x, c.y}), c.code) << c.x << "," << c.y;
         EXPECT_EQ((FTilePt{c.x, c.y}).GetApproximateDirection(), c.code);
@@ -148,8 +148,8 @@ TEST(FTileRect, RotateTurnsOnlyOnQuarterSteps)
     {
         int direction, left, top, right, bottom;
     };
-    for (const Case c : {Case{2, -16, 0, 0, 32}, Case{4, -32, -16, 0, 0}, Case{6, 0, -32, 16, 0},
-                         Case{1, 0, 0, 32, 16}, Case{0, 0, 0, 32, 16}, Case{8, 0, 0, 32, 16}})
+    for (const Case c : {Case{2, -16, 0, 0, 32}, Case{4, -32, -16, 0, 0}, Case{6, 0, -32, 16, 0}, Case{1, 0, 0, 32, 16},
+                         Case{0, 0, 0, 32, 16}, Case{8, 0, 0, 32, 16}})
     {
         FTileRect r;
         r.SetWhole(0, 0, 32, 16);

@@ -61,10 +61,10 @@ void ExpectSameWalls(const TileWalls& got, const TileWalls& want, int r)
         if (!want.HasWall(s))
             continue;
         for (const unsigned int side : s == 16 ? std::vector<unsigned int>{2, 4} : std::vector<unsigned int>{1, 3})
-            {
-                EXPECT_EQ(got.GetPattern(s, side), want.GetPattern(s, side)) << s << " side " << side;
-                EXPECT_EQ(got.GetFloorValue(side), want.GetFloorValue(side)) << s << " side " << side;
-            }
+        {
+            EXPECT_EQ(got.GetPattern(s, side), want.GetPattern(s, side)) << s << " side " << side;
+            EXPECT_EQ(got.GetFloorValue(side), want.GetFloorValue(side)) << s << " side " << side;
+        }
     }
 }
 

@@ -1,5 +1,5 @@
-#include "simulation/base/ReconBuffer.h"
 #include "simulation/world/TileDataSet.h"
+#include "simulation/base/ReconBuffer.h"
 #include "simulation/world/WorldServices.h"
 
 #include <gtest/gtest.h>
@@ -158,13 +158,13 @@ TEST(LayerStream, OneByteEverywhereIsOneRepeatRun)
     CFloorArray floor(8, 8, 0, 0, 1);
     floor.Clear(0x2A);
     const std::vector<unsigned char> expected = {
-        0x01, 0x00, 0x00, 0x00,             // levels
-        0x00, 0x00, 0x00, 0x00,             // array record lead
-        0x08, 0x00, 0x00, 0x00,             // rows
-        0x08, 0x00, 0x00, 0x00,             // cells per row
-        0x01, 0x00, 0x00, 0x00,             // cell size
-        0x01, 0x00, 0x00, 0x00,             // packed
-        0x40, 0x80, 0x2A, 0x00,             // repeat 64 of 0x2A, padded
+        0x01, 0x00, 0x00, 0x00, // levels
+        0x00, 0x00, 0x00, 0x00, // array record lead
+        0x08, 0x00, 0x00, 0x00, // rows
+        0x08, 0x00, 0x00, 0x00, // cells per row
+        0x01, 0x00, 0x00, 0x00, // cell size
+        0x01, 0x00, 0x00, 0x00, // packed
+        0x40, 0x80, 0x2A, 0x00, // repeat 64 of 0x2A, padded
     };
     const std::vector<unsigned char> bytes = Write(floor);
     EXPECT_EQ(bytes, expected);
