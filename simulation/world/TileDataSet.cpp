@@ -1,6 +1,7 @@
 #include "simulation/world/TileDataSet.h"
 
 #include "simulation/base/ReconBuffer.h"
+#include "simulation/world/FixedWorld.h"
 #include "simulation/world/WorldServices.h"
 
 const std::shared_ptr<TileDataSet> TileDataSet::m_SharedNullDataSet;
@@ -60,6 +61,25 @@ CTilePt TileDataSet::WorldToLocal(const CTilePt& world) const
 FTilePt TileDataSet::WorldToLocal(const FTilePt& world) const
 {
     return FTilePt{world.x - 16 * mOriginX, world.y - 16 * mOriginY};
+}
+
+std::pair<CTilePt, CTilePt> TileDataSet::GetBounds() const
+{
+    return {CTilePt(0, 0, 0), CTilePt(mXSize - 1, mYSize - 1, 0)};
+}
+
+std::pair<CTilePt, CTilePt> TileDataSet::GetWorldBounds() const
+{
+    return {LocalToWorld(CTilePt(0, 0, 1)), LocalToWorld(CTilePt(mXSize - 1, mYSize - 1, mLevels))};
+}
+
+int TileDataSet::GetInsideLevelFromHeight(const EVec3& position) const
+{
+    const int level = GetLevelFromHeight(position.z);
+    const cFixedWorld* world = GetFixedWorld();
+    if (!world || world->GetRoom(CTilePt(position.x, position.y, level)) == 0)
+        return 1;
+    return level;
 }
 
 bool TileDataSet::OutOfBounds(const CTilePt& local) const

@@ -8,6 +8,7 @@
 #include "simulation/world/LotArrays.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ReconBuffer;
@@ -50,6 +51,10 @@ public:
     CTilePt LocalToWorld(const CTilePt& local) const;
     CTilePt WorldToLocal(const CTilePt& world) const;
     FTilePt WorldToLocal(const FTilePt& world) const;
+    // Corner tiles of the box, both included: local (0, 0) to the last tile
+    // on level 0; in world tiles from level 1 to the top level.
+    std::pair<CTilePt, CTilePt> GetBounds() const;
+    std::pair<CTilePt, CTilePt> GetWorldBounds() const;
     // Levels below 1 are not refused: the layers clamp them to level 1.
     bool OutOfBounds(const CTilePt& local) const;
     bool WorldPosOutOfBounds(const CTilePt& world) const { return OutOfBounds(WorldToLocal(world)); }
@@ -69,6 +74,9 @@ public:
         return GetInsideHeightFromGroundOfLevel(local) + mElevation;
     }
     int GetLevelFromHeight(float height) const;
+    // The level of a world position's height; outside every room (the
+    // world's room 0 there) it is the ground.
+    int GetInsideLevelFromHeight(const EVec3& position) const;
 
     CFloorArray& GetFloorLayer() { return mFloor; }
     CRoomArray& GetRoomLayer() { return mRoom; }

@@ -189,6 +189,19 @@ TEST_F(World, UndoingWallsTwiceRestoresThem)
     EXPECT_EQ(world().GetFloor(t), 4);
 }
 
+TEST_F(World, InsideLevelIsTheGroundOutsideRooms)
+{
+    TileDataSet& data = *layout.GetLogicalLotFromID(1)->GetTileDataSet();
+    data.GetRoomLayer().At(2, 2, 1) = 4;
+    EXPECT_EQ(data.GetInsideLevelFromHeight(EVec3(12.5f, 22.5f, 3.5f)), 2);
+    EXPECT_EQ(data.GetInsideLevelFromHeight(EVec3(13.5f, 22.5f, 3.5f)), 1);
+    EXPECT_EQ(data.GetBounds().second, CTilePt(7, 5, 0));
+    const auto world = data.GetWorldBounds();
+    EXPECT_EQ(world.first, CTilePt(10, 20, 1));
+    EXPECT_EQ(world.second, CTilePt(17, 25, 2));
+    EXPECT_EQ(world.second.GetLevel(), 2);
+}
+
 TEST(WorldWithoutHouse, FindsNoLot)
 {
     cFixedWorld world(50, 50);
