@@ -484,7 +484,9 @@ int cFixedWorld::Load(iResFile* file, int version)
     const int error =
         version >= 175 ? ReconLoadObject(this, file, kArryType, kWorldResID, nullptr) : LoadLayerInfo(file, version);
     // After a failed read the active lot may have no tile data to size by.
-    if (const CFlagArray* flags = GetFlagLayer())
+    const CFlagArray* flags = GetFlagLayer();
+    GetWorldServices().ReleaseLevelMasks();
+    if (flags)
     {
         const int w = flags->GetXSize();
         const int h = flags->GetYSize();
@@ -495,7 +497,8 @@ int cFixedWorld::Load(iResFile* file, int version)
             mYSize = h;
         }
     }
-    const WorldServices& services = GetWorldServices();
+    WorldServices& services = GetWorldServices();
+    services.ResetCollisionMap();
     SetSize(services.GetWorldLayoutWidth(), services.GetWorldLayoutHeight(), true);
     return error;
 }

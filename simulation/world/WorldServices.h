@@ -18,6 +18,10 @@ public:
     virtual int GetWorldLayoutWidth() const { return 0; }
     virtual int GetWorldLayoutHeight() const { return 0; }
     virtual bool IsAuthorMode() const { return false; }
+    // After the grid is loaded: the level keeps the first of its stored bit
+    // masks' rectangle and lets the masks go; the collision map is cleared.
+    virtual void ReleaseLevelMasks() {}
+    virtual void ResetCollisionMap() {}
     // The floor catalogue's surface of a floor code is grass.
     virtual bool IsGrassFloor(unsigned int /*floorCode*/) const { return false; }
 };

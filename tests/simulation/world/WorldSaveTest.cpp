@@ -15,6 +15,10 @@ class Services : public WorldServices
 public:
     int GetWorldLayoutWidth() const override { return 32; }
     int GetWorldLayoutHeight() const override { return 24; }
+    void ReleaseLevelMasks() override { ++masksReleased; }
+    void ResetCollisionMap() override { ++collisionResets; }
+    int masksReleased = 0;
+    int collisionResets = 0;
 };
 
 struct LotShape
@@ -134,6 +138,8 @@ TEST(WorldSave, ATwoLotTownRoundTripsAndSavesAgainByteForByte)
         EXPECT_EQ(other.GetFloorValue(4), 22u);
         EXPECT_EQ(loaded.world().GetWall(CTilePt(4, 4, 1)).GetStyle(kWallSouth), 13u);
         EXPECT_EQ(loaded.world().GetXSize(), 32);
+        EXPECT_EQ(loaded.services.masksReleased, 1);
+        EXPECT_EQ(loaded.services.collisionResets, 1);
     }
 }
 
@@ -316,6 +322,7 @@ TEST(WorldLegacyLoad, AMissingResourceFailsTheLoad)
         EXPECT_NE(town.world().Load(&file, 160), 0) << missing;
         EXPECT_FALSE(town.hasData(0)) << missing;
         EXPECT_EQ(town.world().GetXSize(), 32);
+        EXPECT_EQ(town.services.collisionResets, 1);
     }
     FakeResFile empty;
     Town town(kTwoLots);
