@@ -250,11 +250,12 @@ TEST_P(MultiTileRecord, BytesByVersion)
 
 INSTANTIATE_TEST_SUITE_P(Table, MultiTileRecord,
                          testing::Values(RecordCase{39, {0xFE, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00}},
-                                         RecordCase{57, {0xFE, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00,
-                                                         0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
-                                         RecordCase{58, {0xFE, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00,
-                                                         0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
-                                                         0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}}));
+                                         RecordCase{57,
+                                                    {0xFE, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                                     0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+                                         RecordCase{58, {0xFE, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                                         0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
+                                                         0x00, 0x00, 0x00, 0x00}}));
 
 TEST_F(MultiTile, ARecordNamingNoGroupLeavesThePartAlone)
 {
@@ -265,8 +266,8 @@ TEST_F(MultiTile, ARecordNamingNoGroupLeavesThePartAlone)
     const short stranger = registry.MakeNewOutOfWorldObject(catalog.Guid(regtest::kLamp), nullptr);
     for (short id : {self, stranger, short{999}})
     {
-        std::vector<std::uint8_t> bytes = {
-            0, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(id & 0xFF), static_cast<std::uint8_t>(id >> 8)};
+        std::vector<std::uint8_t> bytes = {0, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(id & 0xFF),
+                                           static_cast<std::uint8_t>(id >> 8)};
         ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
         end->ReconStream(&reader, 39, false);
         EXPECT_FALSE(end->IsReallyMultiTile()) << id;
@@ -308,8 +309,7 @@ namespace
 
 TEST_F(MultiTile, StructuresOfOneFacingDoNotShareATile)
 {
-    auto flat = [](cXMTObject* lead, short facing)
-    {
+    auto flat = [](cXMTObject* lead, short facing) {
         for (cXMTObject* part = lead; part; part = part->GetNextMultiTileObject())
         {
             part->SetData(kFieldFlags, static_cast<short>(cXObject::kFlagZeroExtent));

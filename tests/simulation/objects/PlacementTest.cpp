@@ -150,17 +150,17 @@ TEST_P(Footprints, RectangleAroundTheLocation)
     EXPECT_EQ(rect.bottom, row.expected.bottom);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Footprints,
-                         testing::Values(RectCase{"WholeTile", kChair, 0, 0, {208, 108, 192, 92}},
-                                         // Width 15 gives +-7; footprint 0x21 draws north in by 1 and east by 2.
-                                         RectCase{"NarrowFacingNorth", kNarrow, 0, 0, {207, 105, 194, 93}},
-                                         RectCase{"NarrowFacingEast", kNarrow, 2, 0, {205, 106, 193, 93}},
-                                         RectCase{"NarrowFacingSouth", kNarrow, 4, 0, {206, 107, 193, 95}},
-                                         // A person is six wide; person data 33 of 0x0100 widens its south side.
-                                         RectCase{"PersonWidened", kWalker, 0, 0x0100, {204, 103, 197, 97}},
-                                         RectCase{
-                                             "PersonOddFacingNotWidened", kWalker, 1, 0x0100, {203, 103, 197, 97}}),
-                         [](const testing::TestParamInfo<RectCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Footprints,
+    testing::Values(RectCase{"WholeTile", kChair, 0, 0, {208, 108, 192, 92}},
+                    // Width 15 gives +-7; footprint 0x21 draws north in by 1 and east by 2.
+                    RectCase{"NarrowFacingNorth", kNarrow, 0, 0, {207, 105, 194, 93}},
+                    RectCase{"NarrowFacingEast", kNarrow, 2, 0, {205, 106, 193, 93}},
+                    RectCase{"NarrowFacingSouth", kNarrow, 4, 0, {206, 107, 193, 95}},
+                    // A person is six wide; person data 33 of 0x0100 widens its south side.
+                    RectCase{"PersonWidened", kWalker, 0, 0x0100, {204, 103, 197, 97}},
+                    RectCase{"PersonOddFacingNotWidened", kWalker, 1, 0x0100, {203, 103, 197, 97}}),
+    [](const testing::TestParamInfo<RectCase>& row) { return row.param.name; });
 
 struct PlaceCase
 {
@@ -192,7 +192,8 @@ PlaceTable& As(Placement& p)
     return static_cast<PlaceTable&>(p);
 }
 
-cXObject* ZeroPair(Placement& p, unsigned int standing, unsigned int placed, short standingSegment, short placedSegment)
+cXObject* ZeroPair(Placement& p, unsigned int standing, unsigned int placed, short standingSegment,
+                   short placedSegment)
 {
     PlaceTable& t = As(p);
     cXObject* there = t.Add(standing);
@@ -208,22 +209,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PlaceCase{"FreeTile", [](Placement& p) { return As(p).Add(kChair); }, true, 0},
         PlaceCase{"NotEditableAndBlocked",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       As(p).Grid().At(3, 3).flags = 0x30;
                       return As(p).Add(kChair);
                   },
                   false, 1},
-        PlaceCase{"NonStructureAgainstStructure", [](Placement& p) { return ZeroPair(p, kWallPiece, kPicture, 1, 1); },
-                  true, 0},
-        PlaceCase{"StructureAgainstNonStructure", [](Placement& p) { return ZeroPair(p, kPicture, kWallPiece, 1, 1); },
-                  false, 22},
-        PlaceCase{"TwoNonStructures", [](Placement& p) { return ZeroPair(p, kPicture, kPicture, 1, 1); }, false, 22},
-        PlaceCase{"TwoStructures", [](Placement& p) { return ZeroPair(p, kWallPiece, kWallPiece, 4, 4); }, false, 22},
+        PlaceCase{"NonStructureAgainstStructure",
+                  [](Placement& p) { return ZeroPair(p, kWallPiece, kPicture, 1, 1); }, true, 0},
+        PlaceCase{"StructureAgainstNonStructure",
+                  [](Placement& p) { return ZeroPair(p, kPicture, kWallPiece, 1, 1); }, false, 22},
+        PlaceCase{"TwoNonStructures", [](Placement& p) { return ZeroPair(p, kPicture, kPicture, 1, 1); }, false,
+                  22},
+        PlaceCase{"TwoStructures", [](Placement& p) { return ZeroPair(p, kWallPiece, kWallPiece, 4, 4); }, false,
+                  22},
         PlaceCase{"DifferentSegments", [](Placement& p) { return ZeroPair(p, kPicture, kPicture, 1, 4); }, true, 0},
         PlaceCase{"ZeroExtentMaskOnCentre",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       cXObject* there = As(p).Add(kPicture);
                       PlaceTable::ZeroExtent(there, 0, 1);
                       PlaceTable::Stand(there, 3, 3);
@@ -233,8 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false, 11},
         PlaceCase{"ZeroExtentRulesOnlyOnTheCentreTile",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       cXObject* there = As(p).Add(kPicture);
                       PlaceTable::ZeroExtent(there, 0, 1);
                       PlaceTable::Stand(there, 4, 3);
@@ -246,8 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true, 0},
         PlaceCase{"NeighbourReachingOver",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       cXObject* there = As(p).Add(kChair);
                       PlaceTable::Stand(there, 4, 3);
                       there->SetRect(FTileRect{62, 80, 50, 60});
@@ -255,15 +254,13 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false, 11},
         PlaceCase{"NeighbourTouchingOnly",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       PlaceTable::Stand(As(p).Add(kChair), 4, 3);
                       return As(p).Add(kChair);
                   },
                   true, 0},
         PlaceCase{"VerticalGapOf32SharesATile",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       PlaceTable::Stand(As(p).Add(kChair), 3, 3, 32.0f);
                       cXObject* object = As(p).Add(kChair);
                       object->SetElevation(0.0f);
@@ -271,8 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true, 0},
         PlaceCase{"VerticalGapOf31Collides",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       PlaceTable::Stand(As(p).Add(kChair), 3, 3, 31.0f);
                       cXObject* object = As(p).Add(kChair);
                       object->SetElevation(0.0f);
@@ -280,22 +276,19 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false, 11},
         PlaceCase{"WallCrossed",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       As(p).Grid().walls.push_back(FTileRect{72, 64, 40, 48});
                       return As(p).Add(kChair);
                   },
                   false, 7},
         PlaceCase{"WallTestOwnCode",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       As(p).Grid().wallCode = 5;
                       return As(p).Add(kChair);
                   },
                   false, 5},
         PlaceCase{"OffGrassOnly",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       As(p).Grid().At(3, 3).grass = true;
                       cXObject* object = As(p).Add(kChair);
                       object->SetData(kFieldPlacementFlags, 0x1);
@@ -303,16 +296,14 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false, 20},
         PlaceCase{"GrassOnly",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       cXObject* object = As(p).Add(kChair);
                       object->SetData(kFieldPlacementFlags, 0x2);
                       return object;
                   },
                   false, 19},
         PlaceCase{"MustBeOutdoors",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       As(p).Grid().At(3, 3).outside = false;
                       cXObject* object = As(p).Add(kChair);
                       object->SetData(30, 1);
@@ -320,23 +311,20 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false, 9},
         PlaceCase{"MustBeIndoors",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       cXObject* object = As(p).Add(kChair);
                       object->SetData(30, 2);
                       return object;
                   },
                   false, 10},
         PlaceCase{"RoofOnRoofedTile",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       As(p).Grid().At(3, 3).flags = 0x08;
                       return As(p).Add(kRoof);
                   },
                   false, 11},
         PlaceCase{"NoHeightAllowed",
-                  [](Placement& p)
-                  {
+                  [](Placement& p) {
                       cXObject* object = As(p).Add(kChair);
                       object->SetData(4, 0x2);
                       return object;
