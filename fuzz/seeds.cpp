@@ -1,6 +1,7 @@
 // Writes valid inputs for every fuzz target, made by the program's own
 // writers, into <folder>/<target>/.
 #include "FuzzOps.h"
+#include "WorldTown.h"
 
 #include "foundation/EBoundTreeNode.h"
 #include "foundation/EHostFile.h"
@@ -386,7 +387,8 @@ Bytes TreeSet()
 // Each with the byte that picks its reader in front.
 std::vector<std::pair<std::string, Bytes>> SoundResources()
 {
-    auto picked = [](unsigned char reader, const char* folder, const Bytes& payload) {
+    auto picked = [](unsigned char reader, const char* folder, const Bytes& payload)
+    {
         Bytes out{reader};
         Bytes data = tavsdisc::MakeResourceData(*tavsdisc::FindTypeFormat(folder), payload);
         out.insert(out.end(), data.begin(), data.end());
@@ -427,7 +429,8 @@ Bytes SaveArea()
 {
     NghResFile file;
     StackString<64> name;
-    auto add = [&](std::uint32_t type, short id, const char* text) {
+    auto add = [&](std::uint32_t type, short id, const char* text)
+    {
         Memory::HandleNode* handle = Memory::HAlloc_nodbg(MainHeap(), static_cast<int>(std::strlen(text)));
         std::memcpy(handle->data, text, std::strlen(text));
         file.Add(handle, static_cast<int>(type), id, name, true);
@@ -461,8 +464,8 @@ Bytes Thumbnail(int mode)
     for (std::size_t i = 0; i < record.size(); ++i)
         record[i] = static_cast<unsigned char>(i * 13);
     Bytes packed(6144);
-    packed.resize(static_cast<std::size_t>(ThumbnailCompresser::Encode(
-        record.data(), static_cast<int>(record.size()), packed.data(), 6144, mode == 0 ? 6144 : 2048)));
+    packed.resize(static_cast<std::size_t>(ThumbnailCompresser::Encode(record.data(), static_cast<int>(record.size()),
+                                                                       packed.data(), 6144, mode == 0 ? 6144 : 2048)));
     return packed;
 }
 
@@ -698,6 +701,37 @@ Bytes BSplineSeed(unsigned char reader)
     return out;
 }
 
+// The world grid: a town's world record, and each resource of the older
+// files with the byte that picks it.
+bool WorldGridSeeds(const std::filesystem::path& folder)
+{
+    bool ok = true;
+    {
+        worldtown::Town town;
+        town.Build();
+        Bytes record = town.Record();
+        record.insert(record.begin(), 0);
+        ok &= Save(folder, "record", record);
+    }
+    for (const int pick : {1, 2})
+    {
+        FakeResFile file;
+        worldtown::Town town;
+        town.Build();
+        town.WriteLegacy(file, worldtown::kVersions[pick]);
+        for (int i = 0; i < 16; ++i)
+        {
+            const auto at = file.mEntries.find({cFixedWorld::kArryType, static_cast<short>(worldtown::kLegacyIds[i])});
+            if (at == file.mEntries.end())
+                continue;
+            Bytes seed = worldtown::Bytes(at->second.handle);
+            seed.insert(seed.begin(), {static_cast<unsigned char>(pick), static_cast<unsigned char>(i)});
+            ok &= Save(folder, "v" + std::to_string(worldtown::kVersions[pick]) + "_" + std::to_string(i), seed);
+        }
+    }
+    return ok;
+}
+
 // A script that holds buttons, moves the sticks and the pointer and
 // switches a pad off, on both kinds of controller.
 const char* const kInputScript = "# remote and pad\n"
@@ -746,8 +780,8 @@ int Run(int argc, char** argv)
     // then 10; a 16-byte header ending at the buffer's end and then 4; near
     // the end; then through a 2,048-byte buffer from 1,000.
     ok &= Save(root / "file_system", "reads",
-               fuzzops::Join({0x27, 0x10, 2, 0, 0x10, 0x00, 0, 0, 10, 1, 0x0F, 0xF0, 0, 0, 16, 0, 0, 4, 3, 0, 100, 0,
-                              0, 200, 4, 1, 1, 0x03, 0xE8, 0, 0x04, 0x18, 0, 0, 10},
+               fuzzops::Join({0x27, 0x10, 2,   0, 0x10, 0x00, 0, 0, 10, 1,    0x0F, 0xF0, 0,    0,    16, 0, 0, 4,
+                              3,    0,    100, 0, 0,    200,  4, 1, 1,  0x03, 0xE8, 0,    0x04, 0x18, 0,  0, 10},
                              Text("the disc file's bytes")));
     ok &= Save(root / "structure_stream", "bound_tree", BoundTree());
     ok &= Save(root / "utf8", "mixed", Text("Caf\xC3\xA9 \xE2\x84\xA2 \xF0\x9F\x98\x80 plain"));
@@ -780,11 +814,11 @@ int Run(int argc, char** argv)
     ok &= Save(root / "save_area", "save", SaveArea());
     // Records in the neighbourhood, two houses and the user's part, and new
     // bytes for the host section's records, saved and read back twice.
-    ok &= Stateful(root / "save_area",
-                   {0, 0, 1, 10, 0, 4, 2, 20, 0, 7, 3, 30, 0, 2, 4, 5, 4, 2, 9, 4, 0, 7, 1, 1, 3, 1,
-                    0, 3, 5, 9, 4, 1, 3, 2, 0, 6, 6, 12, 2});
+    ok &= Stateful(root / "save_area", {0, 0, 1, 10, 0, 4, 2, 20, 0, 7, 3, 30, 0, 2, 4, 5, 4, 2,  9, 4,
+                                        0, 7, 1, 1,  3, 1, 0, 3,  5, 9, 4, 1,  3, 2, 0, 6, 6, 12, 2});
     ok &= Save(root / "thumbnail", "stored", Thumbnail(0));
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
+    ok &= WorldGridSeeds(root / "world_grid");
     ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
     ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
     // Into arrays of 4 x 4 and 2 x 2 one-byte cells: read, save and read

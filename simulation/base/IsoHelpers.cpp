@@ -187,3 +187,59 @@ bool IRect::Intersect(const IRect* a, const IRect* b)
     *this = IRect{};
     return false;
 }
+
+namespace
+{
+constexpr int kCompassStep[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+}
+
+FTilePt::FTilePt(int direction) : x(kCompassStep[direction & 7][0] * 16), y(kCompassStep[direction & 7][1] * 16) {}
+
+FTilePt::FTilePt(const FTilePt& a, const FTilePt& b, float t)
+    : x(static_cast<int>(static_cast<float>(a.x) + t * static_cast<float>(b.x - a.x) + 0.5f)),
+      y(static_cast<int>(static_cast<float>(a.y) + t * static_cast<float>(b.y - a.y) + 0.5f))
+{
+}
+
+int FTilePt::GetApproximateDirection(const FTilePt& to) const
+{
+    const int dx = to.x - x;
+    const int dy = to.y - y;
+    const int ax = dx < 0 ? -dx : dx;
+    const int ay = dy < 0 ? -dy : dy;
+    int code = ay > 2 * ax ? 4 : (2 * ay >= ax ? 3 : 2);
+    if (dx < 0)
+        code = code == 2 ? 6 : (code == 3 ? 5 : code);
+    if (dy < 0)
+        code = code == 3 ? 1 : (code == 4 ? 0 : (code == 5 ? 7 : code));
+    return code;
+}
+
+EVec3 FTilePt::ToWorldSpace3() const
+{
+    return {static_cast<float>(y) / 16.0f, static_cast<float>(x) / 16.0f, 0.0f};
+}
+
+EVec3 FTilePt::ToWorldSpace3Inverted() const
+{
+    return {static_cast<float>(x) / 16.0f, static_cast<float>(y) / 16.0f, 0.0f};
+}
+
+EVec2 FTilePt::ToWorldSpace2() const
+{
+    return {static_cast<float>(y) / 16.0f, static_cast<float>(x) / 16.0f};
+}
+
+EVec2 FTilePt::ToWorldSpace2Inverted() const
+{
+    return {static_cast<float>(x) / 16.0f, static_cast<float>(y) / 16.0f};
+}
+
+void FTilePt::SetFromWorldSpace(const EVec3& v)
+{
+    FInt fx;
+    FInt fy;
+    fx.SetFromFloat(v.y);
+    fy.SetFromFloat(v.x);
+    Set(fx, fy);
+}

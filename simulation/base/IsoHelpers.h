@@ -6,14 +6,105 @@
 #include "foundation/EMat4.h"
 #include "foundation/EVector.h"
 
-// A lot-grid point: x and y in sixteenths of a tile. Grid x runs along world
-// z and grid y along world x.
+// A value on the lot grid in sixteenths of a tile; 8 is a tile's centre. The
+// integer part rounds towards minus infinity so that the fraction is always
+// 0..15.
+struct FInt
+{
+    int value = 0;
+
+    constexpr FInt() = default;
+    constexpr explicit FInt(int sixteenths) : value(sixteenths) {}
+
+    constexpr int Integer() const { return value >> 4; }
+    constexpr int Frac() const { return value & 15; }
+    constexpr void SetInteger(int n) { value = static_cast<int>(static_cast<unsigned int>(n) << 4) | (value & 15); }
+    constexpr void SetFrac(int f) { value = (value & ~15) | (f & 15); }
+    float ToFloat() const { return static_cast<float>(value) * 0.0625f; }
+    // Truncated towards zero, so a little below zero is still zero.
+    void SetFromFloat(const float& f) { value = static_cast<int>(f * 16.0f); }
+
+    constexpr bool operator==(const FInt&) const = default;
+};
+
+struct IPoint
+{
+    int x = 0;
+    int y = 0;
+
+    constexpr bool operator==(const IPoint&) const = default;
+};
+
+// A lot-grid point: x and y in sixteenths of a tile (the raw value of an
+// FInt). Grid x runs along world z and grid y along world x. The eight compass
+// directions run from -y through +x, +y and -x: 0 (0, -1), 1 (1, -1), 2 (1, 0),
+// 3 (1, 1), 4 (0, 1), 5 (-1, 1), 6 (-1, 0), 7 (-1, -1).
 struct FTilePt
 {
     int x = 0;
     int y = 0;
 
+    constexpr FTilePt() = default;
+    constexpr FTilePt(int wholeX, int wholeY) : x(wholeX), y(wholeY) {}
+    constexpr FTilePt(FInt fx, FInt fy) : x(fx.value), y(fy.value) {}
+    // One whole tile's step in a compass direction (taken modulo 8).
+    explicit FTilePt(int direction);
+    // The point at fraction t of the way from a to b, rounded half up.
+    FTilePt(const FTilePt& a, const FTilePt& b, float t);
+
+    // The corner of whole tile (tileX, tileY).
+    static FTilePt Tile(int tileX, int tileY) { return FTilePt{tileX * 16, tileY * 16}; }
+    void Set(const FInt& fx, const FInt& fy)
+    {
+        x = fx.value;
+        y = fy.value;
+    }
+    FInt X() const { return FInt(x); }
+    FInt Y() const { return FInt(y); }
+    void CenterOnTile()
+    {
+        x = (x & ~15) | 8;
+        y = (y & ~15) | 8;
+    }
+
+    FTilePt& operator+=(const FTilePt& o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    FTilePt& operator-=(const FTilePt& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    FTilePt& operator*=(int factor)
+    {
+        x *= factor;
+        y *= factor;
+        return *this;
+    }
     constexpr bool operator==(const FTilePt&) const = default;
+
+    // Squared distance in sixteenths squared; 256 is one tile.
+    int SquareDist(const FTilePt& o) const { return (o.x - x) * (o.x - x) + (o.y - y) * (o.y - y); }
+    int GetWholeXDelta(const FTilePt& o) const { return o.x > x ? o.x - x : x - o.x; }
+    int GetWholeYDelta(const FTilePt& o) const { return o.y > y ? o.y - y : y - o.y; }
+    void GetWholePoint(IPoint* out) const { *out = IPoint{x, y}; }
+    // The compass code nearest to the vector to - this; a vector twice as
+    // long on one axis as on the other still counts as diagonal, and a zero
+    // vector answers 3.
+    int GetApproximateDirection(const FTilePt& to) const;
+    int GetApproximateDirection() const { return FTilePt{}.GetApproximateDirection(*this); }
+
+    // World space swaps the two axes and measures in tiles.
+    EVec3 ToWorldSpace3() const;
+    EVec3 ToWorldSpace3Inverted() const;
+    EVec2 ToWorldSpace2() const;
+    EVec2 ToWorldSpace2Inverted() const;
+    // The inverse of ToWorldSpace3, truncating towards zero.
+    void SetFromWorldSpace(const EVec3& v);
 };
 
 enum RotationAxis

@@ -89,3 +89,17 @@ private:
     short mY = 0;
     short mLevel = 0;
 };
+
+// Orders tiles by x, then y, then level, so that one tile on two levels makes
+// two keys (the plain comparison ignores the level).
+struct LessTileWithLevel
+{
+    bool operator()(const CTilePt& a, const CTilePt& b) const
+    {
+        if (a.GetX() != b.GetX())
+            return a.GetX() < b.GetX();
+        if (a.GetY() != b.GetY())
+            return a.GetY() < b.GetY();
+        return a.GetLevel() < b.GetLevel();
+    }
+};

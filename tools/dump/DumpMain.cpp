@@ -11,11 +11,13 @@
 #include "foundation/EMemoryFile.h"
 #include "platform/thp/THP.h"
 #include "simulation/base/ObjectDatabase.h"
+#include "tools/common/CommandLine.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/ObjectDump.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/SaveInspector.h"
-#include "tools/common/CommandLine.h"
+#include "tools/dump/WorldDump.h"
+#include "tools/lot/LotText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,7 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump archive DISC_DIR FOLDER\n"
                            "       tavs-dump header FILE [OFFSET]\n"
                            "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n"
+                           "       tavs-dump world FILE   (a world record, or a lot text FILE.lot)\n"
                            "       tavs-dump save FILE [TYPE ID]   (TYPE ID: writes that entry's bytes to stdout)\n"
                            "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
                            "       tavs-dump big FILE [OFFSET]\n"
@@ -265,7 +268,8 @@ bool FindResource(const std::string& disc, const std::string& folder, unsigned i
             std::fprintf(stderr, "tavs-dump: resource %08x runs past the end of its archive\n", id);
             return false;
         }
-        out.assign(archive.begin() + static_cast<long>(position), archive.begin() + static_cast<long>(position + length));
+        out.assign(archive.begin() + static_cast<long>(position),
+                   archive.begin() + static_cast<long>(position + length));
         return true;
     }
     std::fprintf(stderr, "tavs-dump: folder \"%s\" has no resource %08x\n", folder.c_str(), id);
@@ -300,8 +304,7 @@ void PrintTables(const EQImage& image, const EQTableSet& tables)
         ERQTable<> table = tables.getTableByIndex(t);
         const char* tableName = table.name();
         std::printf("table \"%s\": %u rows of %u bytes at %u%s\n", tableName ? tableName : "?", table.rowCount(),
-                    table.rowSize(),
-                    table.rows(), table.rowNames() ? "" : ", no row names");
+                    table.rowSize(), table.rows(), table.rowNames() ? "" : ", no row names");
         for (unsigned int r = 0; r < table.rowCount() && table.rows() != 0; ++r)
         {
             ERQRow row = table[r];
@@ -382,8 +385,9 @@ int DumpObjects(const std::string& disc, const char* nameText)
     if (!FindResource(disc, "binaries", EResourceManager::CalcId(name.c_str()), bytes))
     {
         if (nameText)
-            std::fprintf(stderr, "tavs-dump: DATABASE names the object database's resource (\"%s\"), "
-                                 "not an object; every object is listed without it\n",
+            std::fprintf(stderr,
+                         "tavs-dump: DATABASE names the object database's resource (\"%s\"), "
+                         "not an object; every object is listed without it\n",
                          ObjectDatabase::kResourceName);
         return 1;
     }
@@ -423,6 +427,33 @@ int DumpHeader(const std::string& path, std::size_t offset)
     bool ok = DescribeHeader(bytes, offset, bytes.size() - offset, text);
     std::printf("%s at %zu: %s\n", path.c_str(), offset, text.c_str());
     return ok ? 0 : 1;
+}
+
+// A lot text (FILE.lot) or a world record's stream.
+int DumpWorld(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    std::string out;
+    std::string error;
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".lot") == 0)
+    {
+        const auto data = lottext::Build(std::string(bytes.begin(), bytes.end()), error);
+        if (data)
+            out = "lot: " + std::to_string(data->GetXSize()) + " x " + std::to_string(data->GetYSize()) + ", " +
+                  std::to_string(data->GetLevels()) + (data->GetLevels() == 1 ? " level\n" : " levels\n") +
+                  worlddump::DescribeLot(*data, data->GetXSize(), data->GetYSize());
+    }
+    else if (!worlddump::DescribeWorldRecord(bytes, out, error))
+        out.clear();
+    if (out.empty())
+    {
+        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    std::fputs(out.c_str(), stdout);
+    return 0;
 }
 
 int DumpSave(const char* path, const char* type, const char* id)
@@ -583,10 +614,10 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 1},   {"archive", 2, 2},   {"table", 3, 4}, {"objects", 1, 2},  {"header", 1, 2},
-                  {"save", 1, 3},    {"big", 1, 2},       {"texture", 1, 2}, {"shader", 1, 2}, {"flash", 1, 2},
-                  {"model", 1, 3},   {"font", 1, 3},      {"character", 1, 3}, {"movie", 1, 2},
-                  {"ambientscore", 1, 2}};
+    } kKinds[] = {{"index", 1, 1},     {"archive", 2, 2}, {"table", 3, 4},        {"objects", 1, 2},
+                  {"header", 1, 2},    {"save", 1, 3},    {"big", 1, 2},          {"texture", 1, 2},
+                  {"shader", 1, 2},    {"flash", 1, 2},   {"model", 1, 3},        {"font", 1, 3},
+                  {"character", 1, 3}, {"movie", 1, 2},   {"ambientscore", 1, 2}, {"world", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -625,6 +656,8 @@ int Run(int argc, char** argv)
     }
     if (kind == "objects")
         return DumpObjects(argv[2], argc >= 4 ? argv[3] : nullptr);
+    if (kind == "world")
+        return DumpWorld(argv[2]);
     if (kind == "save")
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
     if (!NumberArgument(argc, argv, 3, "OFFSET", kFileLimit, offset))

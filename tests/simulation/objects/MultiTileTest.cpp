@@ -163,7 +163,7 @@ TEST_F(MultiTile, ABlockedTurnRestoresTheFacingsAndPlacesItBack)
     cXMTObject* bench = Make(kBench);
     ASSERT_TRUE(bench->Place(Centre(5, 5), 1, nullptr, 0));
     // A quarter turn would put the end at (5, 6), where a wall runs.
-    grid.walls.push_back(FTileRect{5 * 16 + 4, 6 * 16 + 4, 5 * 16 + 12, 6 * 16 + 12});
+    grid.walls.push_back(FTileRect{6 * 16 + 12, 5 * 16 + 12, 6 * 16 + 4, 5 * 16 + 4});
     bench->Turn(1);
     EXPECT_EQ(Facings(bench), (std::vector<short>{0, 0}));
     EXPECT_EQ(Locations(bench), (std::vector<FTilePt>{Centre(5, 5), Centre(6, 5)}));

@@ -152,14 +152,14 @@ TEST_P(Footprints, RectangleAroundTheLocation)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Footprints,
-    testing::Values(RectCase{"WholeTile", kChair, 0, 0, {92, 192, 108, 208}},
+    testing::Values(RectCase{"WholeTile", kChair, 0, 0, {208, 108, 192, 92}},
                     // Width 15 gives +-7; footprint 0x21 draws north in by 1 and east by 2.
-                    RectCase{"NarrowFacingNorth", kNarrow, 0, 0, {93, 194, 105, 207}},
-                    RectCase{"NarrowFacingEast", kNarrow, 2, 0, {93, 193, 106, 205}},
-                    RectCase{"NarrowFacingSouth", kNarrow, 4, 0, {95, 193, 107, 206}},
+                    RectCase{"NarrowFacingNorth", kNarrow, 0, 0, {207, 105, 194, 93}},
+                    RectCase{"NarrowFacingEast", kNarrow, 2, 0, {205, 106, 193, 93}},
+                    RectCase{"NarrowFacingSouth", kNarrow, 4, 0, {206, 107, 193, 95}},
                     // A person is six wide; person data 33 of 0x0100 widens its south side.
-                    RectCase{"PersonWidened", kWalker, 0, 0x0100, {97, 197, 103, 204}},
-                    RectCase{"PersonOddFacingNotWidened", kWalker, 1, 0x0100, {97, 197, 103, 203}}),
+                    RectCase{"PersonWidened", kWalker, 0, 0x0100, {204, 103, 197, 97}},
+                    RectCase{"PersonOddFacingNotWidened", kWalker, 1, 0x0100, {203, 103, 197, 97}}),
     [](const testing::TestParamInfo<RectCase>& row) { return row.param.name; });
 
 struct PlaceCase
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceTable::ZeroExtent(there, 0, 1);
                       PlaceTable::Stand(there, 4, 3);
                       // Its footprint reaches over, but zero extent skips the full test.
-                      there->SetRect(FTileRect{40, 40, 80, 80});
+                      there->SetRect(FTileRect{80, 80, 40, 40});
                       cXObject* object = As(p).Add(kChair);
                       object->SetData(63, 1);
                       return object;
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Placement& p) {
                       cXObject* there = As(p).Add(kChair);
                       PlaceTable::Stand(there, 4, 3);
-                      there->SetRect(FTileRect{60, 50, 80, 62});
+                      there->SetRect(FTileRect{62, 80, 50, 60});
                       return As(p).Add(kChair);
                   },
                   false, 11},
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false, 11},
         PlaceCase{"WallCrossed",
                   [](Placement& p) {
-                      As(p).Grid().walls.push_back(FTileRect{48, 40, 64, 72});
+                      As(p).Grid().walls.push_back(FTileRect{72, 64, 40, 48});
                       return As(p).Add(kChair);
                   },
                   false, 7},
