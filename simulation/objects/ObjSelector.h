@@ -17,6 +17,8 @@ class Behavior;
 class ObjectFolder;
 class ObjFnTable;
 
+class cXObject;
+
 class ObjSelector
 {
 public:
@@ -62,6 +64,8 @@ public:
 
     ObjSelector* mpNext = nullptr; // the catalogue's hash chain
     int mInstanceCount = 0;
+    // The person object of a person kind while one lives; not owned.
+    cXObject* mpLivePerson = nullptr;
     iResFile* mpOpenFile = nullptr;
     unsigned int mNamespace = kNoObjectFile;
     unsigned int mSemiGlobalNamespace = kNoObjectFile;

@@ -1,0 +1,137 @@
+// The simulated person: an object whose behaviour-tree machine runs the
+// person's interactions, which also keeps a small array of person data and
+// the link to the person's persistent record while the person is present in
+// the world. Every person shares one collision grid.
+#pragma once
+
+#include "foundation/EVector.h"
+#include "simulation/objects/cXObject.h"
+
+#include <vector>
+
+class CCollisionGrid;
+class cXMTObject;
+class Neighbor;
+class ObjSelector;
+
+class cXPerson : public cXObject
+{
+public:
+    static constexpr int kPersonDataCount = 37;
+    // Person data entries with a meaning outside the trees.
+    static constexpr int kMoneyBalloonEntry = 1;
+    static constexpr int kStepCountEntry = 8;
+    static constexpr int kFrozenCommoditiesEntry = 10;
+    static constexpr int kRecordIdEntry = 12;
+    static constexpr int kNoInterruptEntry = 31;
+    static constexpr int kNoRoomKnown = 251;
+    static constexpr short kIdleLoopUnset = static_cast<short>(0x8000);
+    static constexpr int kCollisionBucketSize = 100;
+    static constexpr int kCollisionGridSize = 1000;
+    static constexpr int kTicksPerMinuteUpdate = 60;
+    // Entries 8 to 17 of the record's person data are kept at or below this.
+    static constexpr short kRecordDataCeiling = 1000;
+    static constexpr unsigned int kMinimumStirCrazyDurationInSeconds = 86400u * 7u;
+    static constexpr int kMoodletCool = 34;
+    static constexpr int kMoodletStirCrazy = 172;
+    static constexpr int kStirCrazyOrigin = 13;
+    static constexpr int kHeldObjectSlotHeights[3] = {6, 6, 1};
+
+    enum AnimationRequest
+    {
+        kAnimationNone = 0,
+        kAnimationInitialise = 1,
+        kAnimationShutdown = 2,
+    };
+
+    explicit cXPerson(ObjSelector* selector);
+    ~cXPerson() override;
+    cXPerson(const cXPerson&) = delete;
+    cXPerson& operator=(const cXPerson&) = delete;
+
+    // The registry builds persons through this once InstallPersonClass ran.
+    static cXObject* Construct(ObjSelector* selector, cXMTObject* lead);
+    static void InstallPersonClass();
+    static void UninstallPersonClass();
+
+    // One grid for all persons, made and initialised by the first person.
+    static CCollisionGrid* GetStaticCollisionGrid();
+    static void DeleteCollisionGrid();
+
+    // Kind tests.
+    bool IsPerson() const override { return true; }
+    bool IsBaby() const override;
+    bool IsGhost() const override;
+
+    // Person data; an index outside the array reads 0 and writes nothing.
+    short GetPersonData(int index) const override;
+    void SetPersonData(int index, short value) override;
+    short* GetPersonDataArray() override { return mPersonData; }
+    short GetPersonDataField(int index) const override { return GetPersonData(index); }
+
+    Neighbor* GetNeighbor() override { return mpNeighbor; }
+    void SetNeighbor(Neighbor* record) { mpNeighbor = record; }
+    short GetPersonRecordID() override { return mPersonData[kRecordIdEntry]; }
+
+    // Life cycle.
+    void Initialize() override;
+    void PostInit() override;
+    void Reset(bool runMain) override;
+    void CleanupForDelete() override;
+    virtual void CleanupUI() {}
+    bool CanBurn() override;
+    float GetDebugDrawRadius() override { return 0.8f; }
+    const EVec4& GetDebugColor() const { return mDebugColor; }
+
+    // The per-tick step and its parts.
+    int Simulate(int tick) override;
+    void TavCommodities(int tick);
+    void CalcHappy();
+
+    // The router calls this when the town path search runs out of nodes.
+    static void AStarRoutingHalted(void* person);
+
+    bool ToDespawn() const { return mToDespawn; }
+    void SetToDespawn(bool on) { mToDespawn = on; }
+    bool GetTeleportOnNextInteraction() const { return mTeleportOnNextInteraction; }
+    void SetTeleportOnNextInteraction(bool on) { mTeleportOnNextInteraction = on; }
+    bool IsDeleting() const { return mDeleting; }
+    int GetCurrentRoom() const { return mCurrentRoom; }
+    int GetAnimationRequest() const { return mAnimationRequest; }
+    void InitializeAnimations() { mAnimationRequest = kAnimationInitialise; }
+    short GetIdleLoopCount() const { return mIdleLoopCount; }
+    int GetLastMinuteUpdate() const { return mLastMinuteUpdate; }
+    bool HasCurrentAction() const { return mHasCurrentAction; }
+    void SetHasCurrentAction(bool on) { mHasCurrentAction = on; }
+
+    struct MotiveInc
+    {
+        int commodity = 0;
+        float delta = 0.0f;
+        float limit = 0.0f;
+    };
+    const std::vector<MotiveInc>& GetMotiveIncs() const { return mMotiveIncs; }
+
+private:
+    static bool InData(int index) { return index >= 0 && index < kPersonDataCount; }
+    bool IsStepFrozen() const;
+
+    static CCollisionGrid* m_sCollisionGrid;
+
+    std::vector<MotiveInc> mMotiveIncs;
+    int mLastMinuteUpdate = 0;
+    bool mNewFamilyMember = false;
+    EVec4 mDebugColor;
+    bool mHasCurrentAction = false;
+    short mPersonData[kPersonDataCount] = {};
+    Neighbor* mpNeighbor = nullptr;
+    bool mSuitChangePending = false;
+    int mCurrentRoom = kNoRoomKnown;
+    unsigned int mLastCommodityTime = 0;
+    unsigned int mLastOutdoorTime = 0;
+    short mIdleLoopCount = 0;
+    int mAnimationRequest = kAnimationInitialise;
+    bool mDeleting = false;
+    bool mTeleportOnNextInteraction = false;
+    bool mToDespawn = false;
+};
