@@ -7,6 +7,7 @@
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
+#include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/town/Neighbor.h"
 
@@ -146,6 +147,8 @@ void cXPerson::CleanupForDelete()
     mDeleting = true;
     CleanupUI();
     GetSpawnerManager().UnregisterTav(this);
+    if (mpCurrentLot && !mpCurrentLot->IsRoot())
+        mpCurrentLot->UnregisterTav(this);
     Neighbor* record = GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
     if (record && record->GetPerson() == this)
         record->SetPerson(nullptr);
@@ -259,4 +262,35 @@ void cXPerson::CalcHappy()
 {
     PersonTownServices& town = GetPersonTownServices();
     town.UpdateMood(mpNeighbor, static_cast<float>(town.NowSeconds() - mLastCommodityTime));
+}
+
+AbstractLot* cXPerson::GetCurrentLot()
+{
+    return mpCurrentLot ? mpCurrentLot : GetLotsLayout().GetLotAt(GetLocationVec());
+}
+
+void cXPerson::ChangeCurrentLot(AbstractLot* from, AbstractLot* to)
+{
+    if (from)
+    {
+        SetData(kFieldLeftLotID, static_cast<short>(from->GetLogicalLotID()));
+        from->UnregisterTav(this);
+    }
+    if (!IsBeingKilled())
+    {
+        if (to)
+            to->RegisterTav(this);
+        SetData(kFieldLotID, static_cast<short>(to ? to->GetLogicalLotID() : 0));
+    }
+    mpCurrentLot = to;
+}
+
+int cXPerson::UpdateAndRegisterLot(EVec3 previousPosition, bool force)
+{
+    LotsLayout& lots = GetLotsLayout();
+    AbstractLot* before = lots.GetLotAt(previousPosition);
+    AbstractLot* now = lots.GetLotAt(GetLocationVec());
+    if (force || before != now)
+        ChangeCurrentLot(before, now);
+    return now ? now->GetLogicalLotID() : 0;
 }

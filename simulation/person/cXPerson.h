@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class AbstractLot;
 class CCollisionGrid;
 class cXMTObject;
 class Neighbor;
@@ -29,6 +30,8 @@ public:
     static constexpr int kCollisionBucketSize = 100;
     static constexpr int kCollisionGridSize = 1000;
     static constexpr int kTicksPerMinuteUpdate = 60;
+    // The object data field that keeps the lot the person left last.
+    static constexpr int kFieldLeftLotID = 73;
     // Entries 8 to 17 of the record's person data are kept at or below this.
     static constexpr short kRecordDataCeiling = 1000;
     static constexpr unsigned int kMinimumStirCrazyDurationInSeconds = 86400u * 7u;
@@ -88,6 +91,12 @@ public:
     void TavCommodities(int tick);
     void CalcHappy();
 
+    // The lot the person stands on: the one it is registered on, else the
+    // one under it.
+    AbstractLot* GetCurrentLot();
+    void ChangeCurrentLot(AbstractLot* from, AbstractLot* to);
+    int UpdateAndRegisterLot(EVec3 previousPosition, bool force) override;
+
     // The router calls this when the town path search runs out of nodes.
     static void AStarRoutingHalted(void* person);
 
@@ -120,6 +129,7 @@ private:
 
     std::vector<MotiveInc> mMotiveIncs;
     int mLastMinuteUpdate = 0;
+    AbstractLot* mpCurrentLot = nullptr;
     bool mNewFamilyMember = false;
     EVec4 mDebugColor;
     bool mHasCurrentAction = false;
