@@ -70,6 +70,10 @@ public:
     virtual void UpdateMood(Neighbor*, float /*elapsedSeconds*/) { log.Note("UpdateMood"); }
     virtual void UpdateCommodities(Neighbor*, int /*tick*/) { log.Note("UpdateCommodities"); }
     virtual void AutoSatisfyCommodities(Neighbor*) { log.Note("AutoSatisfyCommodities"); }
+    // The careers' school decision, and a person sent to its home lot.
+    virtual void ContinueInSchool(Neighbor*) { log.Note("ContinueInSchool"); }
+    virtual void GraduateFromSchool(Neighbor*) { log.Note("GraduateFromSchool"); }
+    virtual void TeleportHome(cXObject*) { log.Note("TeleportHome"); }
     // The game clock in game seconds; the default's is settable.
     virtual unsigned int NowSeconds() { return mNow; }
     void SetNowSeconds(unsigned int now) { mNow = now; }

@@ -9,7 +9,9 @@
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonServices.h"
+#include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
+#include "simulation/town/TownServices.h"
 
 namespace
 {
@@ -112,14 +114,7 @@ void cXPerson::Initialize()
     if (mData.Contains(kFieldKept67))
         *mData[kFieldKept67] = static_cast<short>(HierCountSlots() - 1);
 
-    // Link to the record unless another person already lives it.
-    Neighbor* record = GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
-    if (record && !record->GetPerson())
-    {
-        SetNeighbor(record);
-        record->SetPerson(this);
-        record->InitializeManagers();
-    }
+    LinkRecord();
 
     mSpriteSlots.emplace_back(this);
     if (SpriteSlotServices* sprites = GetSpriteSlotServices())
@@ -128,6 +123,94 @@ void cXPerson::Initialize()
     mIdleLoopCount = kIdleLoopUnset;
     TavCommodities(0);
     mAnimationRequest = kAnimationNone;
+}
+
+// Links the person to its record unless another person already lives it.
+void cXPerson::LinkRecord()
+{
+    Neighbor* record = GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
+    if (record && !record->GetPerson())
+    {
+        SetNeighbor(record);
+        record->SetPerson(this);
+        record->InitializeManagers();
+    }
+}
+
+void cXPerson::JustBorn()
+{
+    // A buddy and a baby are born now.
+    if (IsBaby() || (mpNeighbor && mpNeighbor->GetTavType() == Neighbor::kTavBuddy))
+    {
+        cXObject::JustBorn();
+        return;
+    }
+    const cSimulator* simulator = GetSimulator();
+    const short year = simulator ? simulator->GetGlobal(cSimulator::kGlobalYear) : 0;
+    const MakTavDescription* description = GetSelectorTavDescription(GetSelector());
+    const short age = description ? description->GetAgeFromDescription(false) : 0;
+    SetData(kFieldCreatedYear, static_cast<short>(year - age));
+    // Drawn in this order.
+    const short month = static_cast<short>(Rand() % 12 + 1);
+    const short day = static_cast<short>(Rand() % 28 + 1);
+    const short hour = static_cast<short>(Rand() % 24);
+    const short minute = static_cast<short>(Rand() % 60);
+    SetData(kFieldCreatedMonth, month);
+    SetData(kFieldCreatedDay, day);
+    SetData(kFieldCreated24, hour);
+    SetData(kFieldCreated21, minute);
+}
+
+void cXPerson::PostLoad(int version, int transition)
+{
+    LinkRecord();
+    cXObject::PostLoad(version, transition);
+    mCurrentRoom = kNoRoomKnown;
+    // The object part has already cleaned up after a placeholder kind; the
+    // person only has to leave.
+    if (GetSelector() && IsPlaceholderKind(GetSelector()))
+    {
+        if (ObjectModule* registry = ObjectModule::Get())
+            registry->AddToKillQueue(GetID(), true);
+    }
+    if (IsGhost())
+        RemoveAfterLoad();
+}
+
+// The person leaves the world at the end of the tick.
+void cXPerson::RemoveAfterLoad()
+{
+    ObjectModule* registry = ObjectModule::Get();
+    if (registry)
+        registry->CleanupPeople(this);
+    Cleanup(nullptr);
+    if (registry)
+        registry->AddToKillQueue(GetID(), true);
+}
+
+void cXPerson::ProcessDialogValue()
+{
+    const int type = mDialogType;
+    const int answer = GetDialogValue(type);
+    if (type == 0 || answer < 0)
+        return;
+    PersonTownServices& town = GetPersonTownServices();
+    if (type == kDialogGoHome)
+    {
+        if (answer != 0)
+            town.TeleportHome(this);
+    }
+    else if (type == kDialogSchool)
+    {
+        if (answer == 0)
+            town.ContinueInSchool(mpNeighbor);
+        else
+            town.GraduateFromSchool(mpNeighbor);
+    }
+    else
+        return;
+    SetDialogType(0);
+    SetDialogValue(-1);
 }
 
 void cXPerson::PostInit()

@@ -40,6 +40,10 @@ public:
     static constexpr int kStirCrazyOrigin = 13;
     static constexpr int kHeldObjectSlotHeights[3] = {6, 6, 1};
 
+    // Dialogs the person's trees open.
+    static constexpr int kDialogGoHome = 1;
+    static constexpr int kDialogSchool = 2;
+
     enum AnimationRequest
     {
         kAnimationNone = 0,
@@ -80,6 +84,9 @@ public:
     void Initialize() override;
     void PostInit() override;
     void Reset(bool runMain) override;
+    void JustBorn() override;
+    void PostLoad(int version, int transition) override;
+    void ProcessDialogValue() override;
     void CleanupForDelete() override;
     virtual void CleanupUI() {}
     bool CanBurn() override;
@@ -122,6 +129,8 @@ public:
     const std::vector<MotiveInc>& GetMotiveIncs() const { return mMotiveIncs; }
 
 private:
+    void LinkRecord();
+    void RemoveAfterLoad();
     static bool InData(int index) { return index >= 0 && index < kPersonDataCount; }
     bool IsStepFrozen() const;
 

@@ -113,11 +113,34 @@ TEST_F(Persons, PostInitRegistersWithTheSpawner)
 
 TEST_F(Persons, CanBurn)
 {
-    cXPerson* person = AddPerson(7);
-    Neighbor* record = person->GetNeighbor();
-    ASSERT_NE(record, nullptr);
-    record->SetNeighborPersonData(Neighbor::kPregnant, 1);
-    EXPECT_FALSE(person->CanBurn());
+    cXObject* lamp = Add(regtest::kLamp);
+    ASSERT_FALSE(lamp->CanBurn());
+    const struct
+    {
+        const char* name;
+        bool pregnant;
+        bool carriesLamp;
+        bool burns;
+    } cases[] = {
+        {"adult", false, false, true},
+        {"pregnant adult", true, false, false},
+        {"carrying what cannot burn", false, true, false},
+    };
+    short recordId = 70;
+    for (const auto& c : cases)
+    {
+        cXPerson* person = AddPerson(recordId++);
+        Neighbor* record = person->GetNeighbor();
+        ASSERT_NE(record, nullptr);
+        record->SetNeighborPersonData(Neighbor::kTavTypeIndex, Neighbor::kAdult);
+        record->SetNeighborPersonData(Neighbor::kAgeInDays, 32000); // past childhood
+        record->SetNeighborPersonData(Neighbor::kPregnant, c.pregnant ? 1 : 0);
+        person->SetData(kFieldAbilityFlags, 0x20);
+        if (c.carriesLamp)
+            person->GetObjectSlot(0)->occupant = lamp->GetID();
+        EXPECT_EQ(person->CanBurn(), c.burns) << c.name;
+        person->GetObjectSlot(0)->occupant = 0;
+    }
 }
 
 TEST_F(Persons, RoutingHaltMarksThePersonForRemoval)
