@@ -19,6 +19,18 @@ class ObjFnTable;
 
 class cXObject;
 
+// A type's thumbnail as the host keeps it: 64 x 64 palette indices, then 256
+// palette entries of four bytes (the fourth is the alpha).
+struct SelectorThumbnail
+{
+    static constexpr int kSide = 64;
+    static constexpr int kTexelBytes = kSide * kSide;
+    static constexpr int kPaletteEntries = 256;
+    static constexpr int kPaletteBytes = kPaletteEntries * 4;
+    unsigned char texels[kTexelBytes] = {};
+    unsigned char palette[kPaletteBytes] = {};
+};
+
 class ObjSelector
 {
 public:
@@ -66,6 +78,7 @@ public:
     int mInstanceCount = 0;
     // The person object of a person kind while one lives; not owned.
     cXObject* mpLivePerson = nullptr;
+    std::unique_ptr<SelectorThumbnail> mpThumbnail;
     iResFile* mpOpenFile = nullptr;
     unsigned int mNamespace = kNoObjectFile;
     unsigned int mSemiGlobalNamespace = kNoObjectFile;
