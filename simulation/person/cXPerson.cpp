@@ -9,6 +9,7 @@
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonServices.h"
+#include "simulation/person/SAnimator2.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/TownServices.h"
@@ -115,6 +116,7 @@ void cXPerson::Initialize()
         *mData[kFieldKept67] = static_cast<short>(HierCountSlots() - 1);
 
     LinkRecord();
+    CreateSAnimator();
 
     mSpriteSlots.emplace_back(this);
     if (SpriteSlotServices* sprites = GetSpriteSlotServices())
@@ -135,6 +137,22 @@ void cXPerson::LinkRecord()
         record->SetPerson(this);
         record->InitializeManagers();
     }
+}
+
+void cXPerson::CreateSAnimator()
+{
+    int kind = SAnimator2::kFemale;
+    if (mpNeighbor && mpNeighbor->IsChild())
+        kind = SAnimator2::kChild;
+    else if (!mpNeighbor || mpNeighbor->IsMale())
+        kind = SAnimator2::kMale;
+    std::unique_ptr<SAnimator2> animator(AnimatorFactory::GetSingleton()->CreateAnimator(kind));
+    if (!animator)
+        return;
+    animator->Initialize(this);
+    if (mpAnimator)
+        animator->CopyFrom(*mpAnimator);
+    mpAnimator = std::move(animator);
 }
 
 void cXPerson::JustBorn()
@@ -166,6 +184,8 @@ void cXPerson::PostLoad(int version, int transition)
     LinkRecord();
     cXObject::PostLoad(version, transition);
     mCurrentRoom = kNoRoomKnown;
+    if (mpAnimator)
+        mpAnimator->SnapToGrid();
     // The object part has already cleaned up after a placeholder kind; the
     // person only has to leave.
     if (GetSelector() && IsPlaceholderKind(GetSelector()))
@@ -222,6 +242,8 @@ void cXPerson::PostInit()
 void cXPerson::Reset(bool runMain)
 {
     cXObject::Reset(runMain);
+    if (mpAnimator)
+        mpAnimator->Reset();
     mIdleLoopCount = kIdleLoopUnset;
 }
 
@@ -232,6 +254,14 @@ void cXPerson::CleanupForDelete()
     GetSpawnerManager().UnregisterTav(this);
     if (mpCurrentLot && !mpCurrentLot->IsRoot())
         mpCurrentLot->UnregisterTav(this);
+    // The persons still about forget this one.
+    SpawnerManager& spawner = GetSpawnerManager();
+    for (short id = spawner.GetNextSpawnedTavID(0); id != 0; id = spawner.GetNextSpawnedTavID(id))
+    {
+        auto* other = dynamic_cast<cXPerson*>(GetObjectFromID(id));
+        if (other && other->mpAnimator && other->mpAnimator->IsAwareOf(this))
+            other->mpAnimator->ClearAwareOfObject(this);
+    }
     Neighbor* record = GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
     if (record && record->GetPerson() == this)
         record->SetPerson(nullptr);
@@ -283,6 +313,8 @@ int cXPerson::Simulate(int tick)
         if (result != 0)
             TavCommodities(tick);
         town.UpdateMoodlets(mpNeighbor, static_cast<int>(now - mLastCommodityTime));
+        if (mSuitChangePending && mpAnimator && mpAnimator->TryChangeSuit() == 1)
+            mSuitChangePending = false;
     }
     else if (tick >= mLastMinuteUpdate + kTicksPerMinuteUpdate)
     {

@@ -7,6 +7,7 @@
 #include "foundation/EVector.h"
 #include "simulation/objects/cXObject.h"
 
+#include <memory>
 #include <vector>
 
 class AbstractLot;
@@ -14,6 +15,7 @@ class CCollisionGrid;
 class cXMTObject;
 class Neighbor;
 class ObjSelector;
+class SAnimator2;
 
 class cXPerson : public cXObject
 {
@@ -89,6 +91,14 @@ public:
     void ProcessDialogValue() override;
     void CleanupForDelete() override;
     virtual void CleanupUI() {}
+    // A new animator for the person's kind and sex, taking over the state
+    // of the one it replaces.
+    virtual void CreateSAnimator();
+    SAnimator2* GetAnimator() const { return mpAnimator.get(); }
+    // The path points the animator walks.
+    std::vector<FTilePt>& GetDestList() { return mDestList; }
+    void SetSuitChangePending(bool on) { mSuitChangePending = on; }
+    bool IsSuitChangePending() const { return mSuitChangePending; }
     bool CanBurn() override;
     float GetDebugDrawRadius() override { return 0.8f; }
     const EVec4& GetDebugColor() const { return mDebugColor; }
@@ -145,9 +155,11 @@ private:
     short mPersonData[kPersonDataCount] = {};
     Neighbor* mpNeighbor = nullptr;
     bool mSuitChangePending = false;
+    std::vector<FTilePt> mDestList;
     int mCurrentRoom = kNoRoomKnown;
     unsigned int mLastCommodityTime = 0;
     unsigned int mLastOutdoorTime = 0;
+    std::unique_ptr<SAnimator2> mpAnimator;
     short mIdleLoopCount = 0;
     int mAnimationRequest = kAnimationInitialise;
     bool mDeleting = false;
