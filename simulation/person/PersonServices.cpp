@@ -1,5 +1,6 @@
 #include "simulation/person/PersonServices.h"
 
+#include "simulation/base/SimRand.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/town/Neighbor.h"
 
@@ -8,6 +9,16 @@
 int CallLog::Count(const std::string& call) const
 {
     return static_cast<int>(std::count(mCalls.begin(), mCalls.end(), call));
+}
+
+float RandomUtil::RandomFloat()
+{
+    return static_cast<float>(Rand()) / static_cast<float>(kRandMax);
+}
+
+int GetMaxTraits()
+{
+    return 5;
 }
 
 SpawnerManager::~SpawnerManager() = default;
@@ -71,10 +82,10 @@ Neighbor* PersonTownServices::FindNeighbor(short id)
     return nullptr;
 }
 
-void PersonTownServices::RemoveNeighbor(Neighbor* record)
+// The record stays known to the town; only its presence ends.
+void PersonTownServices::RemoveNeighbor(Neighbor*)
 {
     log.Note("RemoveNeighbor");
-    mRecords.erase(std::remove(mRecords.begin(), mRecords.end(), record), mRecords.end());
 }
 
 void PersonTownServices::DeleteNeighbor(Neighbor* record)

@@ -50,6 +50,15 @@ SpawnerManager& GetSpawnerManager();
 // Null restores the default.
 void SetSpawnerManager(SpawnerManager* spawner);
 
+// Draws for the careers and wishes: Rand() over its whole range, 0.0 to 1.0
+// with both ends.
+namespace RandomUtil
+{
+float RandomFloat();
+}
+// How many traits a person may hold.
+int GetMaxTraits();
+
 // The town's records and the managers each record owns.
 class PersonTownServices
 {
@@ -59,6 +68,7 @@ public:
     // records added to it.
     virtual Neighbor* FindNeighbor(short id);
     void AddNeighbor(Neighbor* record) { mRecords.push_back(record); }
+    // The record leaves the town's present persons; deleting it forgets it.
     virtual void RemoveNeighbor(Neighbor* record);
     virtual void DeleteNeighbor(Neighbor* record);
 

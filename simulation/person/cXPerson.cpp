@@ -264,7 +264,20 @@ void cXPerson::CleanupForDelete()
     }
     Neighbor* record = GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
     if (record && record->GetPerson() == this)
+    {
         record->SetPerson(nullptr);
+        // An author keeps the record lived by another person of the kind.
+        if (GetObjectWorldServices().IsAuthorMode())
+            for (short id = spawner.GetNextSpawnedTavID(0); id != 0; id = spawner.GetNextSpawnedTavID(id))
+            {
+                cXObject* other = GetObjectFromID(id);
+                if (other && other != this && other->GetGUID() == GetGUID())
+                {
+                    record->SetPerson(other);
+                    break;
+                }
+            }
+    }
     if (record)
         GetPersonTownServices().RemoveNeighbor(record);
     cXObject::CleanupForDelete();

@@ -125,3 +125,44 @@ TEST_F(Persons, ResetForgetsTheIdleLoop)
     person->Reset(false);
     EXPECT_EQ(person->GetIdleLoopCount(), cXPerson::kIdleLoopUnset);
 }
+
+TEST_F(Persons, DeletionHandsTheRecordOnOnlyInAuthorMode)
+{
+    for (bool author : {false, true})
+    {
+        world.author = author;
+        const short recordId = author ? 91 : 90;
+        cXPerson* first = AddPerson(recordId);
+        auto* second = dynamic_cast<cXPerson*>(Make(regtest::kVisitor));
+        ASSERT_NE(second, nullptr);
+        registry.AddObject(second, 0);
+        second->SetPersonData(cXPerson::kRecordIdEntry, recordId);
+        second->Initialize();
+        first->PostInit();
+        second->PostInit();
+        Neighbor* record = town.FindNeighbor(recordId);
+        ASSERT_EQ(record->GetPerson(), first);
+        registry.KillObject(first->GetID());
+        EXPECT_EQ(record->GetPerson(), author ? second : nullptr) << author;
+        registry.KillObject(second->GetID());
+        EXPECT_EQ(record->GetPerson(), nullptr) << author;
+    }
+    world.author = false;
+}
+
+TEST(PersonRandom, DrawsAndTraits)
+{
+    SeedRand(3);
+    for (int i = 0; i < 1000; ++i)
+    {
+        const float draw = RandomUtil::RandomFloat();
+        EXPECT_GE(draw, 0.0f);
+        EXPECT_LE(draw, 1.0f);
+    }
+    SeedRand(3);
+    const int raw = Rand();
+    SeedRand(3);
+    EXPECT_FLOAT_EQ(RandomUtil::RandomFloat(), static_cast<float>(raw) / 32767.0f);
+    SeedRand(1);
+    EXPECT_EQ(GetMaxTraits(), 5);
+}
