@@ -18,6 +18,8 @@
 #include "simulation/base/ReconBuilder.h"
 #include "simulation/base/SlotDescriptor.h"
 #include "simulation/base/ThumbnailCompresser.h"
+#include "simulation/objects/ObjSelector.h"
+#include "tools/dump/ThumbnailRecordDump.h"
 #include "simulation/base/c2DArray.h"
 #include "simulation/base/cSimulator.h"
 #include "simulation/objects/Interaction.h"
@@ -469,6 +471,20 @@ Bytes Thumbnail(int mode)
     return packed;
 }
 
+// The thumbnail_record target takes the version's choice first.
+Bytes ThumbnailRecord(int version, bool picture)
+{
+    SelectorThumbnail image;
+    for (int i = 0; i < SelectorThumbnail::kTexelBytes; ++i)
+        image.texels[i] = static_cast<unsigned char>(i * 5);
+    for (int i = 0; i < SelectorThumbnail::kPaletteBytes; ++i)
+        image.palette[i] = static_cast<unsigned char>(i % 4 == 3 ? i / 8 : i);
+    Bytes bytes{static_cast<unsigned char>(version >= 134 ? 1 : 0)};
+    const std::vector<unsigned char> record = WriteThumbnailRecord(picture ? &image : nullptr, version);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
 Bytes TwoDArray(bool packed)
 {
     _c2DArray array(2, 4, 24, "seed");
@@ -819,6 +835,9 @@ int Run(int argc, char** argv)
     ok &= Save(root / "thumbnail", "stored", Thumbnail(0));
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
     ok &= WorldGridSeeds(root / "world_grid");
+    ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));
+    ok &= Save(root / "thumbnail_record", "v134", ThumbnailRecord(134, true));
+    ok &= Save(root / "thumbnail_record", "v134_none", ThumbnailRecord(134, false));
     ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
     ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
     // Into arrays of 4 x 4 and 2 x 2 one-byte cells: read, save and read

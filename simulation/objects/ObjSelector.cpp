@@ -1,5 +1,6 @@
 #include "simulation/objects/ObjSelector.h"
 
+#include "foundation/EString.h"
 #include "simulation/base/BehaviorTree.h"
 #include "simulation/base/ObjectDataTables.h"
 
@@ -13,6 +14,55 @@ void ObjSelector::SetOwnedDefinition(std::unique_ptr<ObjDefinitionBlock> block)
 {
     mOwnedDefinition = std::move(block);
     mDefinition = mOwnedDefinition ? mOwnedDefinition->View() : ObjDefinition();
+}
+
+std::u16string ObjSelector::GetUserFullName() const
+{
+    std::u16string full = mUserName;
+    if (!mUserLastName.empty())
+        full += u' ' + mUserLastName;
+    return full;
+}
+
+namespace
+{
+
+// A name as 8-bit characters, in a buffer of 32 bytes with its terminator.
+std::string Narrow(const std::u16string& name)
+{
+    constexpr std::size_t kBufferBytes = 32;
+    std::string text;
+    for (char16_t c : name)
+    {
+        if (text.size() + 1 >= kBufferBytes)
+            break;
+        text += c < 0x100 ? static_cast<char>(c) : '?';
+    }
+    return text;
+}
+
+} // namespace
+
+void ObjSelector::GetSkinName(EString& out, bool npc) const
+{
+    if (npc)
+        out.Format("%08x_npc", GetGUID());
+    else
+        out.Format("%s_%s", Narrow(mUserName).c_str(), Narrow(mUserLastName).c_str());
+    out.MakeLegalSymbolName();
+}
+
+int ObjSelector::GetNewAnimTableIndex(int tavType)
+{
+    switch (tavType)
+    {
+    case 1:
+        return 1;
+    case 6:
+        return 6;
+    default:
+        return 0;
+    }
 }
 
 short ObjSelector::GetEffectiveTreeTableID() const

@@ -17,6 +17,21 @@ class Behavior;
 class ObjectFolder;
 class ObjFnTable;
 
+class cXObject;
+class EString;
+
+// A type's thumbnail as the host keeps it: 64 x 64 palette indices, then 256
+// palette entries of four bytes (the fourth is the alpha).
+struct SelectorThumbnail
+{
+    static constexpr int kSide = 64;
+    static constexpr int kTexelBytes = kSide * kSide;
+    static constexpr int kPaletteEntries = 256;
+    static constexpr int kPaletteBytes = kPaletteEntries * 4;
+    unsigned char texels[kTexelBytes] = {};
+    unsigned char palette[kPaletteBytes] = {};
+};
+
 class ObjSelector
 {
 public:
@@ -47,6 +62,17 @@ public:
     // The tree table id: its own, or the master's for -1; below -1 none (0).
     short GetEffectiveTreeTableID() const;
 
+    // The user's names, empty when none was given; the full name joins them
+    // with one space when there is a last name.
+    const std::u16string& GetUserName() const { return mUserName; }
+    const std::u16string& GetUserLastName() const { return mUserLastName; }
+    std::u16string GetUserFullName() const;
+    // The symbol that names the kind's skin: the GUID for a service person,
+    // else the two names.
+    void GetSkinName(EString& out, bool npc) const;
+    // The animation table a life stage uses.
+    static int GetNewAnimTableIndex(int tavType);
+
     // The tree of an entry point of the kind's function table; 0 for none.
     short GetTreeID(int entry) const;
 
@@ -62,6 +88,9 @@ public:
 
     ObjSelector* mpNext = nullptr; // the catalogue's hash chain
     int mInstanceCount = 0;
+    // The person object of a person kind while one lives; not owned.
+    cXObject* mpLivePerson = nullptr;
+    std::unique_ptr<SelectorThumbnail> mpThumbnail;
     iResFile* mpOpenFile = nullptr;
     unsigned int mNamespace = kNoObjectFile;
     unsigned int mSemiGlobalNamespace = kNoObjectFile;

@@ -16,6 +16,7 @@
 #include "tools/dump/ObjectDump.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/SaveInspector.h"
+#include "tools/dump/ThumbnailRecordDump.h"
 #include "tools/dump/WorldDump.h"
 #include "tools/lot/LotText.h"
 
@@ -47,6 +48,7 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "default)\n"
                            "       tavs-dump movie FILE [OFFSET]\n"
                            "       tavs-dump ambientscore FILE [OFFSET]\n"
+                           "       tavs-dump thmb FILE VERSION   (an object type's thumbnail record)\n"
                            "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
@@ -600,6 +602,17 @@ bool NumberArgument(int argc, char** argv, int at, const char* what, long long h
     return false;
 }
 
+// `version`: the record's version, which its header gives.
+int DumpThumbnailRecord(const std::string& path, int version)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    bool passes = false;
+    std::fputs(DescribeThumbnailRecord(bytes, version, &passes).c_str(), stdout);
+    return passes ? 0 : 1;
+}
+
 int Run(int argc, char** argv)
 {
     if (argc == 2 && tavscli::IsHelp(argv[1]))
@@ -617,7 +630,8 @@ int Run(int argc, char** argv)
     } kKinds[] = {{"index", 1, 1},     {"archive", 2, 2}, {"table", 3, 4},        {"objects", 1, 2},
                   {"header", 1, 2},    {"save", 1, 3},    {"big", 1, 2},          {"texture", 1, 2},
                   {"shader", 1, 2},    {"flash", 1, 2},   {"model", 1, 3},        {"font", 1, 3},
-                  {"character", 1, 3}, {"movie", 1, 2},   {"ambientscore", 1, 2}, {"world", 1, 1}};
+                  {"character", 1, 3}, {"movie", 1, 2},   {"ambientscore", 1, 2}, {"world", 1, 1},
+                  {"thmb", 2, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -660,6 +674,13 @@ int Run(int argc, char** argv)
         return DumpWorld(argv[2]);
     if (kind == "save")
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
+    if (kind == "thmb")
+    {
+        long long version = 0;
+        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
+            return 2;
+        return DumpThumbnailRecord(argv[2], static_cast<int>(version));
+    }
     if (!NumberArgument(argc, argv, 3, "OFFSET", kFileLimit, offset))
         return 2;
     const auto at = static_cast<std::size_t>(offset);

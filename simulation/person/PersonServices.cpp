@@ -1,0 +1,115 @@
+#include "simulation/person/PersonServices.h"
+
+#include "simulation/base/SimRand.h"
+#include "simulation/objects/cXObject.h"
+#include "simulation/town/Neighbor.h"
+
+#include <algorithm>
+
+int CallLog::Count(const std::string& call) const
+{
+    return static_cast<int>(std::count(mCalls.begin(), mCalls.end(), call));
+}
+
+float RandomUtil::RandomFloat()
+{
+    return static_cast<float>(Rand()) / static_cast<float>(kRandMax);
+}
+
+int GetMaxTraits()
+{
+    return 5;
+}
+
+SpawnerManager::~SpawnerManager() = default;
+
+void SpawnerManager::RegisterTav(cXObject* person, bool permanent)
+{
+    log.Note(permanent ? "RegisterTav permanent" : "RegisterTav");
+    if (person && std::find(mSpawned.begin(), mSpawned.end(), person) == mSpawned.end())
+        mSpawned.push_back(person);
+}
+
+void SpawnerManager::UnregisterTav(cXObject* person)
+{
+    log.Note("UnregisterTav");
+    mSpawned.erase(std::remove(mSpawned.begin(), mSpawned.end(), person), mSpawned.end());
+}
+
+bool SpawnerManager::IsTavSpawned(const cXObject* person)
+{
+    return std::find(mSpawned.begin(), mSpawned.end(), person) != mSpawned.end();
+}
+
+short SpawnerManager::GetNextSpawnedTavID(short previous)
+{
+    auto it = mSpawned.begin();
+    if (previous != 0)
+    {
+        it = std::find_if(mSpawned.begin(), mSpawned.end(), [previous](cXObject* p) { return p->GetID() == previous; });
+        if (it == mSpawned.end())
+            return 0;
+        ++it;
+    }
+    return it == mSpawned.end() ? 0 : (*it)->GetID();
+}
+
+namespace
+{
+SpawnerManager s_defaultSpawner;
+SpawnerManager* s_spawner = &s_defaultSpawner;
+PersonTownServices s_defaultTown;
+PersonTownServices* s_town = &s_defaultTown;
+} // namespace
+
+SpawnerManager& GetSpawnerManager()
+{
+    return *s_spawner;
+}
+
+void SetSpawnerManager(SpawnerManager* spawner)
+{
+    s_spawner = spawner ? spawner : &s_defaultSpawner;
+}
+
+PersonTownServices::~PersonTownServices() = default;
+
+Neighbor* PersonTownServices::FindNeighbor(short id)
+{
+    for (Neighbor* record : mRecords)
+        if (record->GetID() == id)
+            return record;
+    return nullptr;
+}
+
+// The record stays known to the town; only its presence ends.
+void PersonTownServices::RemoveNeighbor(Neighbor*)
+{
+    log.Note("RemoveNeighbor");
+}
+
+void PersonTownServices::DeleteNeighbor(Neighbor* record)
+{
+    log.Note("DeleteNeighbor");
+    mRecords.erase(std::remove(mRecords.begin(), mRecords.end(), record), mRecords.end());
+}
+
+void PersonTownServices::AddMoodlet(Neighbor*, int moodlet, int origin)
+{
+    log.Note("AddMoodlet " + std::to_string(moodlet) + " " + std::to_string(origin));
+}
+
+void PersonTownServices::RemoveMoodlet(Neighbor*, int moodlet)
+{
+    log.Note("RemoveMoodlet " + std::to_string(moodlet));
+}
+
+PersonTownServices& GetPersonTownServices()
+{
+    return *s_town;
+}
+
+void SetPersonTownServices(PersonTownServices* services)
+{
+    s_town = services ? services : &s_defaultTown;
+}

@@ -1,0 +1,108 @@
+// What a person needs of the subsystems that sit above it: the population
+// manager that decides who is simulated in full, and the town's keeping of
+// person records, moodlets, commodities and the clock. Those subsystems
+// install their implementation when a game is set up. The headless defaults
+// keep the least behaviour a person needs to live and step, and note every
+// call they receive so that a run can be checked.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class cXObject;
+class Neighbor;
+
+// A log of the calls a headless default received, one line per call.
+class CallLog
+{
+public:
+    void Note(const std::string& call) { mCalls.push_back(call); }
+    const std::vector<std::string>& Calls() const { return mCalls; }
+    int Count(const std::string& call) const;
+    void Clear() { mCalls.clear(); }
+
+private:
+    std::vector<std::string> mCalls;
+};
+
+// The population manager. The default spawns every registered person and
+// lists them in registration order.
+class SpawnerManager
+{
+public:
+    virtual ~SpawnerManager();
+    virtual void RegisterTav(cXObject* person, bool permanent);
+    virtual void UnregisterTav(cXObject* person);
+    virtual bool IsTavSpawned(const cXObject* person);
+    // The id of the spawned person after `previous` (0 starts); 0 at the end.
+    virtual short GetNextSpawnedTavID(short previous);
+    // Careers are never at work here.
+    virtual bool IsAtWork(const cXObject*) { return false; }
+
+    const std::vector<cXObject*>& GetSpawned() const { return mSpawned; }
+    CallLog log;
+
+private:
+    std::vector<cXObject*> mSpawned;
+};
+
+SpawnerManager& GetSpawnerManager();
+// Null restores the default.
+void SetSpawnerManager(SpawnerManager* spawner);
+
+// Draws for the careers and wishes: Rand() over its whole range, 0.0 to 1.0
+// with both ends.
+namespace RandomUtil
+{
+float RandomFloat();
+}
+// How many traits a person may hold.
+int GetMaxTraits();
+
+// The town's records and the managers each record owns.
+class PersonTownServices
+{
+public:
+    virtual ~PersonTownServices();
+    // The record with an id; null when none. The default looks among the
+    // records added to it.
+    virtual Neighbor* FindNeighbor(short id);
+    void AddNeighbor(Neighbor* record) { mRecords.push_back(record); }
+    // The record leaves the town's present persons; deleting it forgets it.
+    virtual void RemoveNeighbor(Neighbor* record);
+    virtual void DeleteNeighbor(Neighbor* record);
+
+    virtual void UpdateAge(Neighbor*) { log.Note("UpdateAge"); }
+    virtual void UpdatePregnancy(Neighbor*) { log.Note("UpdatePregnancy"); }
+    virtual void AddMoodlet(Neighbor*, int moodlet, int origin);
+    virtual void RemoveMoodlet(Neighbor*, int moodlet);
+    virtual void UpdateMoodlets(Neighbor*, int /*elapsedSeconds*/) { log.Note("UpdateMoodlets"); }
+    virtual void UpdateMood(Neighbor*, float /*elapsedSeconds*/) { log.Note("UpdateMood"); }
+    virtual void UpdateCommodities(Neighbor*, int /*tick*/) { log.Note("UpdateCommodities"); }
+    virtual void AutoSatisfyCommodities(Neighbor*) { log.Note("AutoSatisfyCommodities"); }
+    // The careers' school decision, and a person sent to its home lot.
+    virtual void ContinueInSchool(Neighbor*) { log.Note("ContinueInSchool"); }
+    virtual void GraduateFromSchool(Neighbor*) { log.Note("GraduateFromSchool"); }
+    virtual void TeleportHome(cXObject*) { log.Note("TeleportHome"); }
+    // The game clock in game seconds; the default's is settable.
+    virtual unsigned int NowSeconds() { return mNow; }
+    void SetNowSeconds(unsigned int now) { mNow = now; }
+    // Whether the player may select the person; settable, none by default.
+    virtual bool IsSelectableByPlayer(const cXObject* person) { return person && person == mSelectable; }
+    void SetSelectable(const cXObject* person) { mSelectable = person; }
+    // Whether the person stands outdoors; settable, yes by default.
+    virtual bool IsOutdoors(const cXObject*) { return mOutdoors; }
+    void SetOutdoors(bool outdoors) { mOutdoors = outdoors; }
+
+    CallLog log;
+
+private:
+    std::vector<Neighbor*> mRecords;
+    unsigned int mNow = 0;
+    const cXObject* mSelectable = nullptr;
+    bool mOutdoors = true;
+};
+
+PersonTownServices& GetPersonTownServices();
+// Null restores the default.
+void SetPersonTownServices(PersonTownServices* services);

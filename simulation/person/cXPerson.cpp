@@ -1,0 +1,424 @@
+#include "simulation/person/cXPerson.h"
+
+#include "simulation/base/SimRand.h"
+#include "simulation/base/SlotDescriptor.h"
+#include "simulation/base/cSimulator.h"
+#include "simulation/objects/CCollisionGrid.h"
+#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/ObjectWorldServices.h"
+#include "simulation/person/PersonLots.h"
+#include "simulation/person/PersonServices.h"
+#include "simulation/person/SAnimator2.h"
+#include "simulation/town/MakTavDescription.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/town/TownServices.h"
+
+namespace
+{
+// The engine's uniform draw in [0, 1).
+float RandomFloat()
+{
+    return static_cast<float>(Rand()) / static_cast<float>(kRandMax + 1);
+}
+} // namespace
+
+CCollisionGrid* cXPerson::m_sCollisionGrid = nullptr;
+
+cXPerson::cXPerson(ObjSelector* selector) : cXObject(selector)
+{
+    // The third component is drawn first.
+    const float r3 = RandomFloat();
+    const float r2 = RandomFloat();
+    const float r1 = RandomFloat();
+    mDebugColor = EVec4(1.0f + r1, 1.0f + r2, 1.0f + r3, 2.0f);
+    if (selector)
+        selector->mpLivePerson = this;
+    GetStaticCollisionGrid();
+}
+
+cXPerson::~cXPerson()
+{
+    ObjSelector* selector = GetSelector();
+    if (selector && selector->mpLivePerson == this)
+        selector->mpLivePerson = nullptr;
+    Neighbor* record = GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
+    if (selector && record && record->IsCharacter())
+        GetPersonTownServices().DeleteNeighbor(record);
+}
+
+cXObject* cXPerson::Construct(ObjSelector* selector, cXMTObject*)
+{
+    return new cXPerson(selector);
+}
+
+void cXPerson::InstallPersonClass()
+{
+    SetObjectConstructor(ObjectClass::kPerson, &cXPerson::Construct);
+}
+
+void cXPerson::UninstallPersonClass()
+{
+    SetObjectConstructor(ObjectClass::kPerson, nullptr);
+}
+
+CCollisionGrid* cXPerson::GetStaticCollisionGrid()
+{
+    if (!m_sCollisionGrid)
+        m_sCollisionGrid = new CCollisionGrid();
+    if (!m_sCollisionGrid->IsInitialized())
+        m_sCollisionGrid->Initialize(kCollisionBucketSize, kCollisionGridSize);
+    return m_sCollisionGrid;
+}
+
+void cXPerson::DeleteCollisionGrid()
+{
+    delete m_sCollisionGrid;
+    m_sCollisionGrid = nullptr;
+}
+
+bool cXPerson::IsBaby() const
+{
+    return mpNeighbor && mpNeighbor->IsBaby();
+}
+
+bool cXPerson::IsGhost() const
+{
+    if (mPersonData[kRecordIdEntry] == 0)
+        return false;
+    Neighbor* record = GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
+    return record && record->IsGhost();
+}
+
+short cXPerson::GetPersonData(int index) const
+{
+    return InData(index) ? mPersonData[index] : 0;
+}
+
+void cXPerson::SetPersonData(int index, short value)
+{
+    if (InData(index))
+        mPersonData[index] = value;
+}
+
+void cXPerson::Initialize()
+{
+    cXObject::Initialize();
+    for (int height : kHeldObjectSlotHeights)
+    {
+        ObjectSlot slot;
+        slot.SetHeight(height);
+        mObjectSlots.push_back(slot);
+    }
+    // The field is the object's own from initialisation on, which the plain
+    // write does not reach when its category keeps no default for it.
+    if (mData.Contains(kFieldKept67))
+        *mData[kFieldKept67] = static_cast<short>(HierCountSlots() - 1);
+
+    LinkRecord();
+    CreateSAnimator();
+
+    mSpriteSlots.emplace_back(this);
+    if (SpriteSlotServices* sprites = GetSpriteSlotServices())
+        sprites->AllocSpriteRenderer(this);
+    mMotiveIncs.reserve(2);
+    mIdleLoopCount = kIdleLoopUnset;
+    TavCommodities(0);
+    mAnimationRequest = kAnimationNone;
+}
+
+// Links the person to its record unless another person already lives it.
+void cXPerson::LinkRecord()
+{
+    Neighbor* record = GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
+    if (record && !record->GetPerson())
+    {
+        SetNeighbor(record);
+        record->SetPerson(this);
+        record->InitializeManagers();
+    }
+}
+
+void cXPerson::CreateSAnimator()
+{
+    int kind = SAnimator2::kFemale;
+    if (mpNeighbor && mpNeighbor->IsChild())
+        kind = SAnimator2::kChild;
+    else if (!mpNeighbor || mpNeighbor->IsMale())
+        kind = SAnimator2::kMale;
+    std::unique_ptr<SAnimator2> animator(AnimatorFactory::GetSingleton()->CreateAnimator(kind));
+    if (!animator)
+        return;
+    animator->Initialize(this);
+    if (mpAnimator)
+        animator->CopyFrom(*mpAnimator);
+    mpAnimator = std::move(animator);
+}
+
+void cXPerson::JustBorn()
+{
+    // A buddy and a baby are born now.
+    if (IsBaby() || (mpNeighbor && mpNeighbor->GetTavType() == Neighbor::kTavBuddy))
+    {
+        cXObject::JustBorn();
+        return;
+    }
+    const cSimulator* simulator = GetSimulator();
+    const short year = simulator ? simulator->GetGlobal(cSimulator::kGlobalYear) : 0;
+    const MakTavDescription* description = GetSelectorTavDescription(GetSelector());
+    const short age = description ? description->GetAgeFromDescription(false) : 0;
+    SetData(kFieldCreatedYear, static_cast<short>(year - age));
+    // Drawn in this order.
+    const short month = static_cast<short>(Rand() % 12 + 1);
+    const short day = static_cast<short>(Rand() % 28 + 1);
+    const short hour = static_cast<short>(Rand() % 24);
+    const short minute = static_cast<short>(Rand() % 60);
+    SetData(kFieldCreatedMonth, month);
+    SetData(kFieldCreatedDay, day);
+    SetData(kFieldCreated24, hour);
+    SetData(kFieldCreated21, minute);
+}
+
+void cXPerson::PostLoad(int version, int transition)
+{
+    LinkRecord();
+    cXObject::PostLoad(version, transition);
+    mCurrentRoom = kNoRoomKnown;
+    if (mpAnimator)
+        mpAnimator->SnapToGrid();
+    // The object part has already cleaned up after a placeholder kind; the
+    // person only has to leave.
+    if (GetSelector() && IsPlaceholderKind(GetSelector()))
+    {
+        if (ObjectModule* registry = ObjectModule::Get())
+            registry->AddToKillQueue(GetID(), true);
+    }
+    if (IsGhost())
+        RemoveAfterLoad();
+}
+
+// The person leaves the world at the end of the tick.
+void cXPerson::RemoveAfterLoad()
+{
+    ObjectModule* registry = ObjectModule::Get();
+    if (registry)
+        registry->CleanupPeople(this);
+    Cleanup(nullptr);
+    if (registry)
+        registry->AddToKillQueue(GetID(), true);
+}
+
+void cXPerson::ProcessDialogValue()
+{
+    const int type = mDialogType;
+    const int answer = GetDialogValue(type);
+    if (type == 0 || answer < 0)
+        return;
+    PersonTownServices& town = GetPersonTownServices();
+    if (type == kDialogGoHome)
+    {
+        if (answer != 0)
+            town.TeleportHome(this);
+    }
+    else if (type == kDialogSchool)
+    {
+        if (answer == 0)
+            town.ContinueInSchool(mpNeighbor);
+        else
+            town.GraduateFromSchool(mpNeighbor);
+    }
+    else
+        return;
+    SetDialogType(0);
+    SetDialogValue(-1);
+}
+
+void cXPerson::PostInit()
+{
+    const bool permanent = GetObjectWorldServices().GetSelectedPerson() == this || IsBaby();
+    GetSpawnerManager().RegisterTav(this, permanent);
+}
+
+void cXPerson::Reset(bool runMain)
+{
+    cXObject::Reset(runMain);
+    if (mpAnimator)
+        mpAnimator->Reset();
+    mIdleLoopCount = kIdleLoopUnset;
+}
+
+void cXPerson::CleanupForDelete()
+{
+    mDeleting = true;
+    CleanupUI();
+    GetSpawnerManager().UnregisterTav(this);
+    if (mpCurrentLot && !mpCurrentLot->IsRoot())
+        mpCurrentLot->UnregisterTav(this);
+    // The persons still about forget this one.
+    SpawnerManager& spawner = GetSpawnerManager();
+    for (short id = spawner.GetNextSpawnedTavID(0); id != 0; id = spawner.GetNextSpawnedTavID(id))
+    {
+        auto* other = dynamic_cast<cXPerson*>(GetObjectFromID(id));
+        if (other && other->mpAnimator && other->mpAnimator->IsAwareOf(this))
+            other->mpAnimator->ClearAwareOfObject(this);
+    }
+    Neighbor* record = GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
+    if (record && record->GetPerson() == this)
+    {
+        record->SetPerson(nullptr);
+        // An author keeps the record lived by another person of the kind.
+        if (GetObjectWorldServices().IsAuthorMode())
+            for (short id = spawner.GetNextSpawnedTavID(0); id != 0; id = spawner.GetNextSpawnedTavID(id))
+            {
+                cXObject* other = GetObjectFromID(id);
+                if (other && other != this && other->GetGUID() == GetGUID())
+                {
+                    record->SetPerson(other);
+                    break;
+                }
+            }
+    }
+    if (record)
+        GetPersonTownServices().RemoveNeighbor(record);
+    cXObject::CleanupForDelete();
+}
+
+bool cXPerson::CanBurn()
+{
+    if (mpNeighbor && (mpNeighbor->IsChildOrBelow() || mpNeighbor->IsActiveServiceNPC() || mpNeighbor->IsPregnant()))
+        return false;
+    if (const ObjectSlot* held = GetObjectSlot(0); held && held->occupant != 0)
+    {
+        cXObject* object = GetObjectFromID(held->occupant);
+        if (object && !object->CanBurn())
+            return false;
+    }
+    return cXObject::CanBurn();
+}
+
+void cXPerson::AStarRoutingHalted(void* person)
+{
+    if (person)
+        static_cast<cXPerson*>(person)->SetToDespawn(true);
+}
+
+bool cXPerson::IsStepFrozen() const
+{
+    const cSimulator* simulator = GetSimulator();
+    return !simulator || simulator->IsPausedAtAll() || simulator->IsStopped() || simulator->IsStalled();
+}
+
+int cXPerson::Simulate(int tick)
+{
+    const bool frozen = IsStepFrozen();
+    if (IsBeingKilled())
+        return 1;
+    if (mAnimationRequest != kAnimationNone)
+        mAnimationRequest = kAnimationNone;
+
+    PersonTownServices& town = GetPersonTownServices();
+    SpawnerManager& spawner = GetSpawnerManager();
+    const unsigned int now = town.NowSeconds();
+    int result = 1;
+    if (spawner.IsTavSpawned(this))
+    {
+        result = cXObject::Simulate(tick);
+        if (result != 0)
+            TavCommodities(tick);
+        town.UpdateMoodlets(mpNeighbor, static_cast<int>(now - mLastCommodityTime));
+        if (mSuitChangePending && mpAnimator && mpAnimator->TryChangeSuit() == 1)
+            mSuitChangePending = false;
+    }
+    else if (tick >= mLastMinuteUpdate + kTicksPerMinuteUpdate)
+    {
+        mLastMinuteUpdate = tick;
+        if (!town.IsSelectableByPlayer(this))
+            town.AutoSatisfyCommodities(mpNeighbor);
+    }
+
+    if (!frozen && mpNeighbor)
+    {
+        if (mHasCurrentAction)
+            town.RemoveMoodlet(mpNeighbor, kMoodletCool);
+        else
+            town.AddMoodlet(mpNeighbor, kMoodletCool, 0);
+        town.UpdateAge(mpNeighbor);
+        if (mpNeighbor->IsPregnant())
+            town.UpdatePregnancy(mpNeighbor);
+    }
+
+    if (result != 0)
+    {
+        const int count = mPersonData[kStepCountEntry] + 1;
+        mPersonData[kStepCountEntry] = static_cast<short>(count >= 0 && count <= 32767 ? count : 0);
+        if (mpNeighbor)
+            for (int entry = 8; entry <= 17; ++entry)
+                if (mpNeighbor->GetNeighborPersonData(entry) > kRecordDataCeiling)
+                    mpNeighbor->SetNeighborPersonData(entry, kRecordDataCeiling);
+        if (mPersonData[kMoneyBalloonEntry] != 0)
+        {
+            RunTree(GetBehavior(), GetID(), "display money balloon", nullptr);
+            mPersonData[kMoneyBalloonEntry] = 0;
+        }
+    }
+
+    mLastCommodityTime = now;
+    if (town.IsOutdoors(this))
+        mLastOutdoorTime = now;
+    else if (now - mLastOutdoorTime >= kMinimumStirCrazyDurationInSeconds && mpNeighbor)
+        town.AddMoodlet(mpNeighbor, kMoodletStirCrazy, kStirCrazyOrigin);
+    return result;
+}
+
+void cXPerson::TavCommodities(int tick)
+{
+    if (GetData(34) != 0)
+        return;
+    if (!IsInWorld())
+        return;
+    const bool frozen = mPersonData[kFrozenCommoditiesEntry] != 0 ||
+                        (mpNeighbor && mpNeighbor->IsServiceNPC());
+    if (!frozen && tick >= mLastMinuteUpdate + kTicksPerMinuteUpdate)
+    {
+        mLastMinuteUpdate = tick;
+        GetPersonTownServices().UpdateCommodities(mpNeighbor, tick);
+    }
+    CalcHappy();
+}
+
+void cXPerson::CalcHappy()
+{
+    PersonTownServices& town = GetPersonTownServices();
+    town.UpdateMood(mpNeighbor, static_cast<float>(town.NowSeconds() - mLastCommodityTime));
+}
+
+AbstractLot* cXPerson::GetCurrentLot()
+{
+    return mpCurrentLot ? mpCurrentLot : GetLotsLayout().GetLotAt(GetLocationVec());
+}
+
+void cXPerson::ChangeCurrentLot(AbstractLot* from, AbstractLot* to)
+{
+    if (from)
+    {
+        SetData(kFieldLeftLotID, static_cast<short>(from->GetLogicalLotID()));
+        from->UnregisterTav(this);
+    }
+    if (!IsBeingKilled())
+    {
+        if (to)
+            to->RegisterTav(this);
+        SetData(kFieldLotID, static_cast<short>(to ? to->GetLogicalLotID() : 0));
+    }
+    mpCurrentLot = to;
+}
+
+int cXPerson::UpdateAndRegisterLot(EVec3 previousPosition, bool force)
+{
+    LotsLayout& lots = GetLotsLayout();
+    AbstractLot* before = lots.GetLotAt(previousPosition);
+    AbstractLot* now = lots.GetLotAt(GetLocationVec());
+    if (force || before != now)
+        ChangeCurrentLot(before, now);
+    return now ? now->GetLogicalLotID() : 0;
+}

@@ -1,0 +1,168 @@
+// The simulated person: an object whose behaviour-tree machine runs the
+// person's interactions, which also keeps a small array of person data and
+// the link to the person's persistent record while the person is present in
+// the world. Every person shares one collision grid.
+#pragma once
+
+#include "foundation/EVector.h"
+#include "simulation/objects/cXObject.h"
+
+#include <memory>
+#include <vector>
+
+class AbstractLot;
+class CCollisionGrid;
+class cXMTObject;
+class Neighbor;
+class ObjSelector;
+class SAnimator2;
+
+class cXPerson : public cXObject
+{
+public:
+    static constexpr int kPersonDataCount = 37;
+    // Person data entries with a meaning outside the trees.
+    static constexpr int kMoneyBalloonEntry = 1;
+    static constexpr int kStepCountEntry = 8;
+    static constexpr int kFrozenCommoditiesEntry = 10;
+    static constexpr int kRecordIdEntry = 12;
+    static constexpr int kNoInterruptEntry = 31;
+    static constexpr int kNoRoomKnown = 251;
+    static constexpr short kIdleLoopUnset = static_cast<short>(0x8000);
+    static constexpr int kCollisionBucketSize = 100;
+    static constexpr int kCollisionGridSize = 1000;
+    static constexpr int kTicksPerMinuteUpdate = 60;
+    // The object data field that keeps the lot the person left last.
+    static constexpr int kFieldLeftLotID = 73;
+    // Entries 8 to 17 of the record's person data are kept at or below this.
+    static constexpr short kRecordDataCeiling = 1000;
+    static constexpr unsigned int kMinimumStirCrazyDurationInSeconds = 86400u * 7u;
+    static constexpr int kMoodletCool = 34;
+    static constexpr int kMoodletStirCrazy = 172;
+    static constexpr int kStirCrazyOrigin = 13;
+    static constexpr int kHeldObjectSlotHeights[3] = {6, 6, 1};
+
+    // Dialogs the person's trees open.
+    static constexpr int kDialogGoHome = 1;
+    static constexpr int kDialogSchool = 2;
+
+    enum AnimationRequest
+    {
+        kAnimationNone = 0,
+        kAnimationInitialise = 1,
+        kAnimationShutdown = 2,
+    };
+
+    explicit cXPerson(ObjSelector* selector);
+    ~cXPerson() override;
+    cXPerson(const cXPerson&) = delete;
+    cXPerson& operator=(const cXPerson&) = delete;
+
+    // The registry builds persons through this once InstallPersonClass ran.
+    static cXObject* Construct(ObjSelector* selector, cXMTObject* lead);
+    static void InstallPersonClass();
+    static void UninstallPersonClass();
+
+    // One grid for all persons, made and initialised by the first person.
+    static CCollisionGrid* GetStaticCollisionGrid();
+    static void DeleteCollisionGrid();
+
+    // Kind tests.
+    bool IsPerson() const override { return true; }
+    bool IsBaby() const override;
+    bool IsGhost() const override;
+
+    // Person data; an index outside the array reads 0 and writes nothing.
+    short GetPersonData(int index) const override;
+    void SetPersonData(int index, short value) override;
+    short* GetPersonDataArray() override { return mPersonData; }
+    short GetPersonDataField(int index) const override { return GetPersonData(index); }
+
+    Neighbor* GetNeighbor() override { return mpNeighbor; }
+    void SetNeighbor(Neighbor* record) { mpNeighbor = record; }
+    short GetPersonRecordID() override { return mPersonData[kRecordIdEntry]; }
+
+    // Life cycle.
+    void Initialize() override;
+    void PostInit() override;
+    void Reset(bool runMain) override;
+    void JustBorn() override;
+    void PostLoad(int version, int transition) override;
+    void ProcessDialogValue() override;
+    void CleanupForDelete() override;
+    virtual void CleanupUI() {}
+    // A new animator for the person's kind and sex, taking over the state
+    // of the one it replaces.
+    virtual void CreateSAnimator();
+    SAnimator2* GetAnimator() const { return mpAnimator.get(); }
+    // The path points the animator walks.
+    std::vector<FTilePt>& GetDestList() { return mDestList; }
+    void SetSuitChangePending(bool on) { mSuitChangePending = on; }
+    bool IsSuitChangePending() const { return mSuitChangePending; }
+    bool CanBurn() override;
+    float GetDebugDrawRadius() override { return 0.8f; }
+    const EVec4& GetDebugColor() const { return mDebugColor; }
+
+    // The per-tick step and its parts.
+    int Simulate(int tick) override;
+    void TavCommodities(int tick);
+    void CalcHappy();
+
+    // The lot the person stands on: the one it is registered on, else the
+    // one under it.
+    AbstractLot* GetCurrentLot();
+    void ChangeCurrentLot(AbstractLot* from, AbstractLot* to);
+    int UpdateAndRegisterLot(EVec3 previousPosition, bool force) override;
+
+    // The router calls this when the town path search runs out of nodes.
+    static void AStarRoutingHalted(void* person);
+
+    bool ToDespawn() const { return mToDespawn; }
+    void SetToDespawn(bool on) { mToDespawn = on; }
+    bool GetTeleportOnNextInteraction() const { return mTeleportOnNextInteraction; }
+    void SetTeleportOnNextInteraction(bool on) { mTeleportOnNextInteraction = on; }
+    bool IsDeleting() const { return mDeleting; }
+    int GetCurrentRoom() const { return mCurrentRoom; }
+    int GetAnimationRequest() const { return mAnimationRequest; }
+    void InitializeAnimations() { mAnimationRequest = kAnimationInitialise; }
+    short GetIdleLoopCount() const { return mIdleLoopCount; }
+    int GetLastMinuteUpdate() const { return mLastMinuteUpdate; }
+    bool HasCurrentAction() const { return mHasCurrentAction; }
+    void SetHasCurrentAction(bool on) { mHasCurrentAction = on; }
+
+    struct MotiveInc
+    {
+        int commodity = 0;
+        float delta = 0.0f;
+        float limit = 0.0f;
+    };
+    const std::vector<MotiveInc>& GetMotiveIncs() const { return mMotiveIncs; }
+
+private:
+    void LinkRecord();
+    void RemoveAfterLoad();
+    static bool InData(int index) { return index >= 0 && index < kPersonDataCount; }
+    bool IsStepFrozen() const;
+
+    static CCollisionGrid* m_sCollisionGrid;
+
+    std::vector<MotiveInc> mMotiveIncs;
+    int mLastMinuteUpdate = 0;
+    AbstractLot* mpCurrentLot = nullptr;
+    bool mNewFamilyMember = false;
+    EVec4 mDebugColor;
+    bool mHasCurrentAction = false;
+    short mPersonData[kPersonDataCount] = {};
+    Neighbor* mpNeighbor = nullptr;
+    bool mSuitChangePending = false;
+    std::vector<FTilePt> mDestList;
+    int mCurrentRoom = kNoRoomKnown;
+    unsigned int mLastCommodityTime = 0;
+    unsigned int mLastOutdoorTime = 0;
+    std::unique_ptr<SAnimator2> mpAnimator;
+    short mIdleLoopCount = 0;
+    int mAnimationRequest = kAnimationInitialise;
+    bool mDeleting = false;
+    bool mTeleportOnNextInteraction = false;
+    bool mToDespawn = false;
+};

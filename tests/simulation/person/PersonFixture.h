@@ -1,0 +1,55 @@
+// A registry over the object tests' catalogue with persons built by the
+// person class, a simulator, and the headless population manager and town
+// installed fresh for each test.
+#pragma once
+
+#include "simulation/base/cSimulator.h"
+#include "simulation/person/PersonServices.h"
+#include "simulation/person/cXPerson.h"
+#include "simulation/town/Neighbor.h"
+#include "tests/simulation/objects/RegistryFixture.h"
+
+#include <memory>
+
+namespace persontest
+{
+
+class Persons : public regtest::Registry
+{
+protected:
+    Persons()
+    {
+        cXPerson::InstallPersonClass();
+        SetSpawnerManager(&spawner);
+        SetPersonTownServices(&town);
+    }
+    ~Persons() override
+    {
+        registry.KillAllObjects();
+        cXPerson::UninstallPersonClass();
+        SetSpawnerManager(nullptr);
+        SetPersonTownServices(nullptr);
+        cXPerson::DeleteCollisionGrid();
+    }
+
+    // A registered, initialised person linked to a record with the id.
+    cXPerson* AddPerson(short recordId)
+    {
+        auto record = std::make_unique<Neighbor>(recordId, Kind(regtest::kVisitor));
+        town.AddNeighbor(record.get());
+        records.push_back(std::move(record));
+        auto* person = dynamic_cast<cXPerson*>(Make(regtest::kVisitor));
+        EXPECT_NE(person, nullptr);
+        EXPECT_NE(registry.AddObject(person, 0), 0);
+        person->SetPersonData(cXPerson::kRecordIdEntry, recordId);
+        person->Initialize();
+        return person;
+    }
+
+    cSimulator simulator;
+    SpawnerManager spawner;
+    PersonTownServices town;
+    std::vector<std::unique_ptr<Neighbor>> records;
+};
+
+} // namespace persontest

@@ -1,0 +1,168 @@
+#include "simulation/base/SimRand.h"
+#include "simulation/objects/ObjectFolder.h"
+#include "tests/simulation/person/PersonFixture.h"
+
+using persontest::Persons;
+
+namespace
+{
+
+bool Queued(const ObjectModule& registry, short id)
+{
+    for (short queued : registry.GetKillQueue())
+        if (queued == id)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(Persons, LoadingRemovesPlaceholdersAndGhostsOnly)
+{
+    const struct
+    {
+        const char* name;
+        bool placeholder;
+        bool ghost;
+        bool removed;
+    } cases[] = {
+        {"plain", false, false, false},
+        {"placeholder", true, false, true},
+        {"ghost", false, true, true},
+    };
+    short recordId = 40;
+    for (const auto& c : cases)
+    {
+        cXPerson* person = nullptr;
+        if (c.placeholder)
+        {
+            person = dynamic_cast<cXPerson*>(registry.ConstructObject(Kind(ObjectFolder::kPlaceholderGUID), nullptr));
+            ASSERT_NE(person, nullptr) << c.name;
+            registry.AddObject(person, 0);
+            person->Initialize();
+        }
+        else
+            person = AddPerson(recordId++);
+        if (c.ghost)
+            person->GetNeighbor()->SetIsGhost(true);
+        person->PostLoad(0, 0);
+        EXPECT_EQ(Queued(registry, person->GetID()), c.removed) << c.name;
+        EXPECT_EQ(person->GetCurrentRoom(), cXPerson::kNoRoomKnown) << c.name;
+    }
+    registry.KillQueueFlush();
+}
+
+TEST_F(Persons, JustBorn)
+{
+    simulator.SetGlobal(cSimulator::kGlobalYear, 5);
+    simulator.SetGlobal(cSimulator::kGlobalMonth, 3);
+    simulator.SetGlobal(cSimulator::kGlobalDay, 9);
+    simulator.SetGlobal(cSimulator::kGlobalHour, 14);
+    simulator.SetGlobal(cSimulator::kGlobalMinute, 41);
+    for (short stage : {Neighbor::kBaby, Neighbor::kTavBuddy})
+    {
+        cXPerson* person = AddPerson(static_cast<short>(50 + stage));
+        person->GetNeighbor()->SetNeighborPersonData(Neighbor::kTavTypeIndex, stage);
+        person->JustBorn();
+        EXPECT_EQ(person->GetData(kFieldCreatedYear), 5) << stage;
+        EXPECT_EQ(person->GetData(kFieldCreatedMonth), 3) << stage;
+        EXPECT_EQ(person->GetData(kFieldCreatedDay), 9) << stage;
+        EXPECT_EQ(person->GetData(kFieldCreated24), 14) << stage;
+        EXPECT_EQ(person->GetData(kFieldCreated21), 41) << stage;
+    }
+    // Others draw their birthday from the program's generator.
+    cXPerson* adult = AddPerson(60);
+    adult->GetNeighbor()->SetNeighborPersonData(Neighbor::kTavTypeIndex, Neighbor::kAdult);
+    SeedRand(7);
+    const int draws[4] = {Rand(), Rand(), Rand(), Rand()};
+    SeedRand(7);
+    adult->JustBorn();
+    EXPECT_EQ(adult->GetData(kFieldCreatedMonth), draws[0] % 12 + 1);
+    EXPECT_EQ(adult->GetData(kFieldCreatedDay), draws[1] % 28 + 1);
+    EXPECT_EQ(adult->GetData(kFieldCreated24), draws[2] % 24);
+    EXPECT_EQ(adult->GetData(kFieldCreated21), draws[3] % 60);
+    SeedRand(1);
+}
+
+TEST_F(Persons, DialogAnswers)
+{
+    const struct
+    {
+        int type;
+        int answer;
+        const char* call;
+        bool cleared;
+    } cases[] = {
+        {cXPerson::kDialogSchool, 0, "ContinueInSchool", true},
+        {cXPerson::kDialogSchool, 1, "GraduateFromSchool", true},
+        {cXPerson::kDialogSchool, -1, nullptr, false},
+        {cXPerson::kDialogGoHome, 1, "TeleportHome", true},
+        {cXPerson::kDialogGoHome, 0, nullptr, true},
+        {7, 1, nullptr, false},
+    };
+    cXPerson* person = AddPerson(61);
+    for (const auto& c : cases)
+    {
+        town.log.Clear();
+        person->SetDialogType(c.type);
+        person->SetDialogValue(c.answer);
+        person->ProcessDialogValue();
+        EXPECT_EQ(town.log.Calls().size(), c.call ? 1u : 0u) << c.type << " " << c.answer;
+        if (c.call)
+        {
+            EXPECT_EQ(town.log.Count(c.call), 1);
+        }
+        // A cleared dialog is no longer pending under its type.
+        EXPECT_EQ(person->GetDialogValue(c.type) == -1 && c.answer != -1, c.cleared) << c.type << " " << c.answer;
+        person->SetDialogType(0);
+        person->SetDialogValue(-1);
+    }
+}
+
+TEST_F(Persons, ResetForgetsTheIdleLoop)
+{
+    cXPerson* person = AddPerson(62);
+    person->Reset(false);
+    EXPECT_EQ(person->GetIdleLoopCount(), cXPerson::kIdleLoopUnset);
+}
+
+TEST_F(Persons, DeletionHandsTheRecordOnOnlyInAuthorMode)
+{
+    for (bool author : {false, true})
+    {
+        world.author = author;
+        const short recordId = author ? 91 : 90;
+        cXPerson* first = AddPerson(recordId);
+        auto* second = dynamic_cast<cXPerson*>(Make(regtest::kVisitor));
+        ASSERT_NE(second, nullptr);
+        registry.AddObject(second, 0);
+        second->SetPersonData(cXPerson::kRecordIdEntry, recordId);
+        second->Initialize();
+        first->PostInit();
+        second->PostInit();
+        Neighbor* record = town.FindNeighbor(recordId);
+        ASSERT_EQ(record->GetPerson(), first);
+        registry.KillObject(first->GetID());
+        EXPECT_EQ(record->GetPerson(), author ? second : nullptr) << author;
+        registry.KillObject(second->GetID());
+        EXPECT_EQ(record->GetPerson(), nullptr) << author;
+    }
+    world.author = false;
+}
+
+TEST(PersonRandom, DrawsAndTraits)
+{
+    SeedRand(3);
+    for (int i = 0; i < 1000; ++i)
+    {
+        const float draw = RandomUtil::RandomFloat();
+        EXPECT_GE(draw, 0.0f);
+        EXPECT_LE(draw, 1.0f);
+    }
+    SeedRand(3);
+    const int raw = Rand();
+    SeedRand(3);
+    EXPECT_FLOAT_EQ(RandomUtil::RandomFloat(), static_cast<float>(raw) / 32767.0f);
+    SeedRand(1);
+    EXPECT_EQ(GetMaxTraits(), 5);
+}

@@ -1,0 +1,160 @@
+#include "tests/simulation/person/PersonFixture.h"
+
+using persontest::Persons;
+
+namespace
+{
+
+class Step : public Persons
+{
+protected:
+    // A person in the world, linked to its record, spawned or not, whose
+    // machine waits every tick.
+    cXPerson* Ready(short recordId, bool spawned)
+    {
+        cXPerson* person = AddPerson(recordId);
+        person->SetNoMainTreeTav(true);
+        Stand(person, 2, 2);
+        if (spawned)
+            person->PostInit();
+        town.log.Clear();
+        return person;
+    }
+    void Run(cXPerson* person, int firstTick, int ticks)
+    {
+        for (int tick = firstTick; tick < firstTick + ticks; ++tick)
+            person->Simulate(tick);
+    }
+};
+
+} // namespace
+
+TEST_F(Step, FullStepsCountAndWrapAtTheTopOfTheRange)
+{
+    cXPerson* person = Ready(20, true);
+    const struct
+    {
+        short before, after;
+    } cases[] = {{0, 1}, {100, 101}, {32766, 32767}, {32767, 0}, {-5, 0}};
+    for (const auto& c : cases)
+    {
+        person->SetPersonData(cXPerson::kStepCountEntry, c.before);
+        EXPECT_NE(person->Simulate(1), 0);
+        EXPECT_EQ(person->GetPersonData(cXPerson::kStepCountEntry), c.after) << c.before;
+    }
+}
+
+TEST_F(Step, RecordEntriesEightToSeventeenAreClampedAtTheCeiling)
+{
+    cXPerson* person = Ready(21, true);
+    Neighbor* record = person->GetNeighbor();
+    for (int entry = 7; entry <= 18; ++entry)
+        record->SetNeighborPersonData(entry, 1500);
+    record->SetNeighborPersonData(12, 999);
+    person->Simulate(1);
+    EXPECT_EQ(record->GetNeighborPersonData(7), 1500);
+    EXPECT_EQ(record->GetNeighborPersonData(8), 1000);
+    EXPECT_EQ(record->GetNeighborPersonData(12), 999);
+    EXPECT_EQ(record->GetNeighborPersonData(17), 1000);
+    EXPECT_EQ(record->GetNeighborPersonData(18), 1500);
+}
+
+TEST_F(Step, StirCrazyComesAfterAWeekIndoors)
+{
+    cXPerson* person = Ready(22, true);
+    town.SetNowSeconds(1000);
+    person->Simulate(1); // outdoors: the clock starts here
+    town.SetOutdoors(false);
+    const struct
+    {
+        unsigned int now;
+        int added;
+    } cases[] = {{1000 + 604799, 0}, {1000 + 604800, 1}, {1000 + 604801, 2}};
+    for (const auto& c : cases)
+    {
+        town.SetNowSeconds(c.now);
+        person->Simulate(2);
+        EXPECT_EQ(town.log.Count("AddMoodlet 172 13"), c.added) << c.now;
+    }
+    town.SetOutdoors(true);
+    person->Simulate(3);
+    town.SetOutdoors(false);
+    person->Simulate(4);
+    EXPECT_EQ(town.log.Count("AddMoodlet 172 13"), 2);
+}
+
+TEST_F(Step, APausedStepNeitherAgesNorTouchesTheCoolMoodlet)
+{
+    cXPerson* person = Ready(23, true);
+    simulator.Pause();
+    Run(person, 1, 5);
+    EXPECT_EQ(town.log.Count("UpdateAge"), 0);
+    EXPECT_EQ(town.log.Count("AddMoodlet 34 0"), 0);
+    EXPECT_EQ(town.log.Count("RemoveMoodlet 34"), 0);
+    EXPECT_EQ(person->GetPersonData(cXPerson::kStepCountEntry), 5);
+    simulator.Resume();
+    person->Simulate(6);
+    EXPECT_EQ(town.log.Count("UpdateAge"), 1);
+    EXPECT_EQ(town.log.Count("AddMoodlet 34 0"), 1);
+    person->SetHasCurrentAction(true);
+    person->Simulate(7);
+    EXPECT_EQ(town.log.Count("RemoveMoodlet 34"), 1);
+}
+
+TEST_F(Step, APregnantRecordUpdatesItsPregnancy)
+{
+    cXPerson* person = Ready(24, true);
+    person->Simulate(1);
+    EXPECT_EQ(town.log.Count("UpdatePregnancy"), 0);
+    person->GetNeighbor()->SetNeighborPersonData(Neighbor::kPregnant, 1);
+    person->Simulate(2);
+    EXPECT_EQ(town.log.Count("UpdatePregnancy"), 1);
+}
+
+TEST_F(Step, CommoditiesUpdateOncePerSixtyTicks)
+{
+    cXPerson* person = Ready(25, true);
+    Run(person, 60, 180);
+    EXPECT_EQ(town.log.Count("UpdateCommodities"), 3);
+    EXPECT_EQ(town.log.Count("AutoSatisfyCommodities"), 0);
+    EXPECT_EQ(town.log.Count("UpdateMood"), 180);
+}
+
+TEST_F(Step, FrozenCommoditiesStillUpdateTheMood)
+{
+    cXPerson* person = Ready(26, true);
+    person->SetPersonData(cXPerson::kFrozenCommoditiesEntry, 1);
+    Run(person, 60, 120);
+    EXPECT_EQ(town.log.Count("UpdateCommodities"), 0);
+    EXPECT_EQ(town.log.Count("UpdateMood"), 120);
+}
+
+TEST_F(Step, AnUnspawnedPersonIsOnlyKeptPlausible)
+{
+    const struct
+    {
+        bool selectable;
+        int autoSatisfied;
+    } cases[] = {{false, 3}, {true, 0}};
+    short id = 27;
+    for (const auto& c : cases)
+    {
+        cXPerson* person = Ready(id++, false);
+        town.SetSelectable(c.selectable ? person : nullptr);
+        Run(person, 60, 180);
+        EXPECT_EQ(town.log.Count("AutoSatisfyCommodities"), c.autoSatisfied);
+        EXPECT_EQ(town.log.Count("UpdateCommodities"), 0);
+        EXPECT_EQ(town.log.Count("UpdateMoodlets"), 0);
+        EXPECT_EQ(person->GetPersonData(cXPerson::kStepCountEntry), 180);
+        town.SetSelectable(nullptr);
+    }
+}
+
+TEST_F(Step, APersonBeingKilledIsLeftAlone)
+{
+    cXPerson* person = Ready(29, true);
+    person->SetData(kFieldFlags, static_cast<short>(person->GetFlags() | cXObject::kFlagBeingKilled));
+    EXPECT_EQ(person->Simulate(1), 1);
+    EXPECT_EQ(person->GetPersonData(cXPerson::kStepCountEntry), 0);
+    EXPECT_TRUE(town.log.Calls().empty());
+}
