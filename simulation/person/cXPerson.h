@@ -149,7 +149,7 @@ private:
     std::vector<MotiveInc> mMotiveIncs;
     int mLastMinuteUpdate = 0;
     AbstractLot* mpCurrentLot = nullptr;
-    bool mNewFamilyMember = false;
+    [[maybe_unused]] bool mNewFamilyMember = false; // read once new family members arrive
     EVec4 mDebugColor;
     bool mHasCurrentAction = false;
     short mPersonData[kPersonDataCount] = {};
