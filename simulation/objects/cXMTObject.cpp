@@ -231,6 +231,13 @@ FTilePt cXMTObject::GetNearestLocation(const FTilePt& p)
     return best;
 }
 
+ObjectIterator cXMTObject::ObjectsAtTile(const FTilePt& p, int level) const
+{
+    ObjectIterator it;
+    it.init(CTilePt(p, level), 0);
+    return it;
+}
+
 void cXMTObject::GetNumTiles(int& w, int& h)
 {
     w = 1;
