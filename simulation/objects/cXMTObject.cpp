@@ -126,6 +126,7 @@ void cXMTObject::Reset(bool runMain)
             if (runMain)
                 part->Simulate(0);
         }
+        part->UpdateTavFlags();
     }
 }
 
