@@ -126,6 +126,7 @@ void cXMTObject::Reset(bool runMain)
             if (runMain)
                 part->Simulate(0);
         }
+        part->UpdateTavFlags();
     }
 }
 
@@ -229,6 +230,13 @@ FTilePt cXMTObject::GetNearestLocation(const FTilePt& p)
         }
     }
     return best;
+}
+
+ObjectIterator cXMTObject::ObjectsAtTile(const FTilePt& p, int level) const
+{
+    ObjectIterator it;
+    it.init(CTilePt(p, level), 0);
+    return it;
 }
 
 void cXMTObject::GetNumTiles(int& w, int& h)

@@ -5,6 +5,7 @@
 // and saving the whole group come with the rest of the class.
 #pragma once
 
+#include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/cXObject.h"
 
 // Turns an offset by a facing in quarter turns; an odd facing gives (0, 0).
@@ -78,6 +79,9 @@ public:
     FTilePt GetAverageLocation() override;
     FTilePt GetNearestLocation(const FTilePt& p) override;
     void GetNumTiles(int& w, int& h) override;
+    // The objects standing on the tile of p at level: the tile's root object
+    // and everything held under it.
+    ObjectIterator ObjectsAtTile(const FTilePt& p, int level) const;
     bool ShouldIgnoreRooms() override;
     // The group's save record after the object's own.
     void ReconStream(ReconBuffer* buffer, int version, bool flag) override;

@@ -359,6 +359,7 @@ void cXObject::Reset(bool runMain)
         if (runMain && mainTree != 0)
             Simulate(0);
     }
+    UpdateTavFlags();
 }
 
 void cXObject::PostLoad(int, int transition)
@@ -385,6 +386,7 @@ void cXObject::PostLoad(int, int transition)
         short params[4] = {static_cast<short>(transition), 0, 0, 0};
         RunTree(kEntryLoad, 0, params);
     }
+    UpdateTavFlags();
 }
 
 void cXObject::Cleanup(cXObject* who)
@@ -892,6 +894,31 @@ void cXObject::TavObjectPlaced(cXObject* object, ITavInstance*)
 bool cXObject::IsInteractionLeader() const
 {
     return !IsMultiTile() || GetDefField(ObjDefinition::kLeadValueOffset) <= 0;
+}
+
+bool cXObject::CanChooseAutonomously() const
+{
+    if (GetType() == kTypeNoAutonomy || !IsInteractionLeader() || !mpSelector)
+        return false;
+    const ITreeTable* table = mpSelector->mTreeTable.Get();
+    if (!table)
+        return false;
+    for (int i = 0; i < table->CountEntries(); ++i)
+    {
+        const ITreeTableEntry* entry = table->GetNthEntry(i);
+        if (entry && !entry->GetManualOnly() && !entry->GetDebugOnly())
+            return true;
+    }
+    return false;
+}
+
+void cXObject::UpdateTavFlags()
+{
+    ObjectModule* registry = ObjectModule::Get();
+    if (!registry)
+        return;
+    registry->SetTavFlag(mID, ObjectModule::kIndependent, TavIndependent());
+    registry->SetTavFlag(mID, ObjectModule::kAutonomous, CanChooseAutonomously());
 }
 
 cXObject* cXObject::GetBedAvailability(int& free, int& total, bool& mine, const Neighbor* neighbor)

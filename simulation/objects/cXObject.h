@@ -97,6 +97,7 @@ enum ObjDataField : short
     kFieldCreatedDay = 47,
     kFieldAgeMonths = 48,
     kFieldLightingContribution = 51,
+    kFieldIndependent = 60,
     kFieldColorIndex = 55,
     kFieldDefinitionCopy = 58,
     kFieldAnimFlags = 56,
@@ -645,6 +646,13 @@ public:
     // False only for a part of a group whose definition gives it a positive
     // lead value.
     bool IsInteractionLeader() const;
+    // Whether autonomy may pick this object: it must lead its interactions
+    // and offer one that is neither manual-only nor debug-only.
+    bool CanChooseAutonomously() const;
+    // Runs on its own, whoever is around.
+    bool TavIndependent() const { return GetData(kFieldIndependent) != 0; }
+    // Mirrors the two answers above into the registry's status word.
+    void UpdateTavFlags();
 
     // Placement tests. A refusal leaves its reason in gPlacementError and,
     // for a collision, the object in the way in gPlacementConflict.

@@ -1,6 +1,6 @@
 // Interactions: the record and its flags, names from the tree table, the
 // save record, the id counter, the queue that holds them and the completion
-// tables.
+// tables, and the registry flags that say whether autonomy may pick an object.
 #include "simulation/base/ObjectDataServices.h"
 #include "simulation/base/ReconBuffer.h"
 #include "simulation/base/TreeTable.h"
@@ -416,6 +416,119 @@ TEST(InteractionCompletion, SocialAndObjectTables)
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetEventID(), 0);
     EXPECT_EQ(Interaction::FindObjectCompletion(0x75A50996u, 4104), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+enum AutonomyGuid : unsigned int
+{
+    kChair = 0x2500,
+    kStool = 0x2510,
+    kCrate = 0x2520,
+    kTimer = 0x2530,
+    kSofa = 0x2540,
+    kSofaArm = 0x2541,  // a positive lead value: not the interaction leader
+    kSofaSeat = 0x2542, // its partner
+};
+
+const char* kAutonomyKinds = R"(,
+    {"name": "chair", "definitions": [{"id": 1, "guid": 9472, "treeTable": 5}],
+     "treeTables": [{"id": 5, "entries": [
+        {"index": 0, "name": "Sit", "autonomyThreshold": 100},
+        {"index": 1, "name": "Rest", "autonomyThreshold": 99}]}]},
+    {"name": "stool", "definitions": [{"id": 1, "guid": 9488, "treeTable": 5}],
+     "treeTables": [{"id": 5, "entries": [
+        {"index": 0, "name": "Sit", "autonomyThreshold": 100},
+        {"index": 1, "name": "Spin", "flags": ["debugOnly"]}]}]},
+    {"name": "crate", "definitions": [{"id": 1, "guid": 9504}]},
+    {"name": "timer", "definitions": [{"id": 1, "guid": 9520, "type": 7, "treeTable": 5}],
+     "treeTables": [{"id": 5, "entries": [{"index": 0, "name": "Set"}]}]},
+    {"name": "sofa", "definitions": [
+        {"id": 1, "guid": 9536, "group": 21, "subIndex": -1},
+        {"id": 2, "guid": 9537, "group": 21, "subIndex": [0, 0], "lead": 1, "leadValue": 1, "treeTable": 5},
+        {"id": 3, "guid": 9538, "group": 21, "subIndex": [1, 0], "leadValue": -1, "treeTable": 5}],
+     "treeTables": [{"id": 5, "entries": [{"index": 0, "name": "Nap"}]}]})";
+
+class AutonomyFlags : public testing::Test
+{
+protected:
+    AutonomyFlags()
+    {
+        SetObjectModule(&registry);
+        registry.Init();
+        for (unsigned int guid : {kChair, kStool, kCrate, kTimer, kSofaArm, kSofaSeat})
+            catalog.folder.GetTreeTable(catalog.Guid(guid));
+    }
+    ~AutonomyFlags() override
+    {
+        registry.Destroy();
+        SetObjectModule(nullptr);
+    }
+    cXObject* Make(unsigned int guid)
+    {
+        const short id = registry.MakeNewOutOfWorldObject(catalog.Guid(guid), nullptr);
+        cXObject* object = registry.GetXObjectFromID(id);
+        EXPECT_NE(object, nullptr);
+        return object;
+    }
+    bool Flag(cXObject* object, ObjectModule::TavFlag flag) { return registry.GetTavFlag(object->GetID(), flag); }
+
+    World world;
+    WorldInstaller installer{&world};
+    cattest::Catalog catalog{cattest::Database(kAutonomyKinds)};
+    ObjectModule registry;
+};
+
+TEST_F(AutonomyFlags, AResetTellsTheRegistryWhetherAutonomyMayPickTheObject)
+{
+    const struct
+    {
+        unsigned int guid;
+        bool autonomous;
+    } cases[] = {
+        {kChair, true},  // one entry below the manual-only threshold is enough
+        {kStool, false}, // manual-only and debug-only entries do not count
+        {kCrate, false}, // no interactions at all
+        {kTimer, false}, // its type keeps autonomy away
+    };
+    for (const auto& c : cases)
+    {
+        cXObject* object = Make(c.guid);
+        registry.SetTavFlag(object->GetID(), ObjectModule::kAutonomous, !c.autonomous);
+        object->Reset(false);
+        EXPECT_EQ(Flag(object, ObjectModule::kAutonomous), c.autonomous) << std::hex << c.guid;
+        EXPECT_EQ(object->CanChooseAutonomously(), c.autonomous) << std::hex << c.guid;
+    }
+}
+
+TEST_F(AutonomyFlags, AGroupsResetMarksOnlyItsInteractionLeaders)
+{
+    auto* sofa = dynamic_cast<cXMTObject*>(Make(kSofa));
+    ASSERT_NE(sofa, nullptr);
+    cXMTObject* seat = sofa->GetNextMultiTileObject();
+    ASSERT_NE(seat, nullptr);
+    ASSERT_EQ(sofa->GetGUID(), kSofaArm);
+    for (cXObject* part : {static_cast<cXObject*>(sofa), static_cast<cXObject*>(seat)})
+        registry.SetTavFlag(part->GetID(), ObjectModule::kAutonomous, part == sofa);
+    // Asked of a part, the whole group resets through its lead.
+    seat->Reset(false);
+    EXPECT_FALSE(Flag(sofa, ObjectModule::kAutonomous));
+    EXPECT_TRUE(Flag(seat, ObjectModule::kAutonomous));
+}
+
+TEST_F(AutonomyFlags, IndependenceFollowsItsFieldOnLoadAndReset)
+{
+    cXObject* chair = Make(kChair);
+    chair->SetData(kFieldIndependent, 1);
+    chair->PostLoad(0, 0);
+    EXPECT_TRUE(Flag(chair, ObjectModule::kIndependent));
+    EXPECT_TRUE(Flag(chair, ObjectModule::kAutonomous));
+    // A reset starts the field over, and the flag with it.
+    chair->Reset(false);
+    EXPECT_FALSE(Flag(chair, ObjectModule::kIndependent));
 }
 
 } // namespace

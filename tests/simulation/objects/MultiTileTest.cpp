@@ -1,10 +1,12 @@
 #include "simulation/base/ReconBuffer.h"
+#include "simulation/objects/PlacementServices.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -336,5 +338,98 @@ TEST_F(MultiTile, StructuresOfOneFacingDoNotShareATile)
     flat(second, 6);
     EXPECT_TRUE(second->CanPlace(Centre(6, 5), 1, nullptr, 0));
 }
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MultiTile, ObjectsAtTileStartAtThePartStandingThere)
+{
+    cXMTObject* bench = Make(kBench);
+    cXMTObject* end = bench->GetNextMultiTileObject();
+    ASSERT_TRUE(bench->Place(Centre(5, 5), 1, nullptr, 0));
+    // Asked of either part, the walk names the part on the tile asked.
+    EXPECT_EQ(*bench->ObjectsAtTile(Centre(6, 5), 1), end);
+    EXPECT_EQ(*end->ObjectsAtTile(FTilePt{5 * 16 + 1, 5 * 16 + 15}, 1), bench);
+    ObjectIterator it = bench->ObjectsAtTile(Centre(6, 5), 1);
+    EXPECT_EQ(*++it, nullptr);
+    EXPECT_EQ(*bench->ObjectsAtTile(Centre(7, 5), 1), nullptr);
+    EXPECT_EQ(bench->ObjectsAtTile(Centre(6, 5), 1).GetType(), 0);
+}
+
+class ModelParts : public PlacementServices
+{
+public:
+    bool IsMultiTilePart(ITavInstance*) override { return multiTileModel; }
+    bool multiTileModel = false;
+};
+
+// Which parts show a display instance, whether that display is one part of a
+// model of several tiles, and the part asked to place the group.
+struct AnnounceCase
+{
+    const char* name;
+    unsigned int kind;
+    std::vector<bool> shown;
+    bool multiTileModel;
+    int asked;
+    int announcements;
+};
+
+void PrintTo(const AnnounceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MultiTileAnnouncements : public MultiTile, public testing::WithParamInterface<AnnounceCase>
+{
+protected:
+    MultiTileAnnouncements() { SetPlacementServices(&parts); }
+    ~MultiTileAnnouncements() override { SetPlacementServices(nullptr); }
+    ModelParts parts;
+};
+
+// Each announcement pushes the flags of the announcing part's own display.
+TEST_P(MultiTileAnnouncements, CountedPerPlace)
+{
+    const AnnounceCase& c = GetParam();
+    parts.multiTileModel = c.multiTileModel;
+    cXMTObject* lead = Make(c.kind);
+    if (c.kind == kFence)
+    {
+        // A dynamic group of two pieces side by side.
+        cXMTObject* other = Make(kFence);
+        ASSERT_TRUE(lead->Place(Centre(5, 5), 1, nullptr, 0));
+        ASSERT_TRUE(other->Place(Centre(6, 5), 1, nullptr, 0));
+        ASSERT_TRUE(lead->IsPartOfMe(other));
+    }
+    std::vector<cXMTObject*> all;
+    for (cXMTObject* part = lead; part; part = part->GetNextMultiTileObject())
+        all.push_back(part);
+    ASSERT_EQ(all.size(), c.shown.size());
+    auto display = [](size_t i) { return reinterpret_cast<ITavInstance*>(0x40 + 0x10 * i); };
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i]->SetInstance(c.shown[i] ? display(i) : nullptr);
+    const size_t askedIndex = static_cast<size_t>(c.asked);
+    cXMTObject* asked = all[askedIndex];
+    world.flaggedInstances.clear();
+
+    ASSERT_TRUE(asked->Place(Centre(5, 8), 1, nullptr, 0));
+    const std::vector<ITavInstance*> expected(static_cast<size_t>(c.announcements), display(askedIndex));
+    EXPECT_EQ(world.flaggedInstances, expected);
+    for (cXMTObject* part : all)
+        part->SetInstance(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MultiTileAnnouncements,
+                         testing::Values(AnnounceCase{"OncePerShownPart", kBench, {true, true}, true, 0, 2},
+                                         AnnounceCase{"OnlyShownPartsCount", kCouch,
+                                                      {true, false, true, false, false, true}, true, 0, 3},
+                                         AnnounceCase{"OneModelOnce", kBench, {true, true}, false, 0, 1},
+                                         AnnounceCase{"AskedThroughAnyPart", kBench, {false, true}, true, 1, 1},
+                                         AnnounceCase{"NothingShownNothingPushed", kBench, {false, false}, true, 0, 0},
+                                         AnnounceCase{"DynamicGroupOnce", kFence, {true, true}, true, 0, 1}),
+                         [](const testing::TestParamInfo<AnnounceCase>& row) { return row.param.name; });
 
 } // namespace

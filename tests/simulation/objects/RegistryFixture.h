@@ -76,6 +76,7 @@ public:
     bool IsDeletedByEvict(cXObject* object) override { return object->GetGUID() == kVase; }
     bool IsNeighborhoodLoaded() override { return neighborhood; }
     bool IsAuthorMode() override { return author; }
+    void SetInstanceFlags(ITavInstance* instance, unsigned short) override { flaggedInstances.push_back(instance); }
     bool IsPersonOf(cXObject* person, const Neighbor* record) override
     {
         return record && person->GetGUID() == kVisitor;
@@ -89,6 +90,8 @@ public:
     cXObject* selected = nullptr;
     unsigned int selectionGuid = 0;
     std::vector<std::pair<short, short>> forgotten;
+    // Every display instance whose flags were pushed, in order.
+    std::vector<ITavInstance*> flaggedInstances;
 };
 
 // Hears the registry's global events.
