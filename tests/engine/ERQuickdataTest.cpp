@@ -292,7 +292,12 @@ Bytes HandMade(const Part& main, const std::vector<Part>& languages, unsigned in
     return out;
 }
 
-TEST(QuickdataImage, BufferHoldsTheLargestLanguageBehindTheRoundedMainImage)
+// The file system it starts is stopped again by the engine's shutdown.
+class QuickdataImage : public EngineTest
+{
+};
+
+TEST_F(QuickdataImage, BufferHoldsTheLargestLanguageBehindTheRoundedMainImage)
 {
     // Main image of 10 bytes, languages of 100 and 60: 12 + 100 bytes, and
     // every language loads at offset 12. The main image is too small to

@@ -92,16 +92,21 @@ struct Round
 
 // One life of the program on `disc`: start, Init, three frames with a
 // resource held, the application's shutdown, the registry's.
-Round RunOnce(const DiscFolder& disc)
+void RunOnce(const DiscFolder& disc, Round& round)
 {
-    Round round;
     EngineBoot boot;
     EXPECT_TRUE(boot.Start());
     EXPECT_TRUE(DVDHostSetRoot(disc.Disc().c_str()));
     // The audio device's frame clock would otherwise run a thread.
     AIHostSetManualClock(true);
     FrameCounter app;
-    EXPECT_TRUE(_pEngine->Init());
+    if (!_pEngine->Init())
+    {
+        // A failed start never lets a frame begin: the frames below would
+        // wait for ever.
+        boot.Stop();
+        FAIL() << "the engine did not start";
+    }
     EResource* binary = _binaryman.AddRef("x");
     EXPECT_NE(binary, nullptr);
     for (int frame = 0; frame < 3; ++frame)
@@ -111,7 +116,6 @@ Round RunOnce(const DiscFolder& disc)
         _binaryman.DelRef(binary, kDelRefDefault);
     boot.Stop();
     round.stopped = Observe(nullptr, 0, false);
-    return round;
 }
 
 TEST(EngineLifecycle, StartingAndShuttingDownTwiceLeavesTheSameStateBothTimes)
@@ -123,7 +127,8 @@ TEST(EngineLifecycle, StartingAndShuttingDownTwiceLeavesTheSameStateBothTimes)
         error))
         << error;
 
-    Round first = RunOnce(disc);
+    Round first;
+    ASSERT_NO_FATAL_FAILURE(RunOnce(disc, first));
     EXPECT_TRUE(first.running.engineSet);
     EXPECT_TRUE(first.running.initialised);
     EXPECT_TRUE(first.running.fileSystem);
@@ -134,7 +139,8 @@ TEST(EngineLifecycle, StartingAndShuttingDownTwiceLeavesTheSameStateBothTimes)
     EXPECT_EQ(first.running.refs, 1);
     EXPECT_EQ(first.stopped, EngineState{}) << "nothing of the run is left";
 
-    Round second = RunOnce(disc);
+    Round second;
+    ASSERT_NO_FATAL_FAILURE(RunOnce(disc, second));
     EXPECT_EQ(second.running, first.running);
     EXPECT_EQ(second.stopped, first.stopped);
 }
