@@ -1,7 +1,7 @@
 // The console's clock manager: clocks read the time base at the timer rate.
 #pragma once
 
-#include "engine/EClock.h"
+#include "engine/core/EClock.h"
 
 class ENgcClockMan : public EClockMan
 {

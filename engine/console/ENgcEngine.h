@@ -2,7 +2,7 @@
 // thread, reset and power, and disc drive.
 #pragma once
 
-#include "engine/EEngine.h"
+#include "engine/core/EEngine.h"
 
 #include <atomic>
 #include <cstdint>
