@@ -18,7 +18,12 @@
 #include <new>
 
 ENgcAudio _ngcAudio;
-EAudio* _pActualAudio = &_ngcAudio;
+
+namespace
+{
+// The console's audio is the engine's from the program's start.
+[[maybe_unused]] const bool sInstalled = (_pActualAudio = &_ngcAudio, true);
+} // namespace
 std::atomic<std::int32_t> gAudioInitialised{0};
 
 namespace

@@ -300,13 +300,3 @@ ENgcMovie* ENgcGraphicsGetMovie()
 {
     return sLiveMovie.load();
 }
-
-EMovie* ERenderServices::CreateMovie()
-{
-    return ENgcGraphicsAllocMovie();
-}
-
-void ERenderServices::Destroy(EMovie* movie)
-{
-    ENgcGraphicsFreeMovie(movie);
-}

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-EMemoryCard* _pMemoryCard = nullptr;
 EWiiMemoryCard _wiiMemoryCard;
 std::atomic<int> EWiiMemoryCard::sOperationCount{0};
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/Background.h"
 #include "engine/core/EAudio.h"
+#include "engine/core/EConsoleServices.h"
 #include "engine/core/EEngine.h"
 #include "engine/core/ERenderServices.h"
 #include "engine/resource/EResourceTypes.h"
-#include "engine/console/ENgcEngine.h"
 #include "foundation/text/EString.h"
 #include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
@@ -154,7 +154,7 @@ void EApp::Main()
 
 void EApp::SystemUpdate()
 {
-    std::int32_t status = ENgcEngine::NgcDvdGetDriveStatus();
+    std::int32_t status = _consoleServices.driveStatus ? _consoleServices.driveStatus() : DVD_STATE_END;
     switch (status)
     {
     case DVD_STATE_NO_DISK:
@@ -170,7 +170,7 @@ void EApp::SystemUpdate()
         mDriveWasInError = false;
         break;
     }
-    if (mDriveWasInError || ENgcEngine::IsResetting())
+    if (mDriveWasInError || (_consoleServices.isResetting && _consoleServices.isResetting()))
         return;
 
     if (mPrevMovieState == kMoviePlaying && mMovieState != kMoviePlaying)

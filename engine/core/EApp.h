@@ -98,12 +98,3 @@ private:
 };
 
 extern EApp* _pApp;
-// The main thread, adopted at start-up as "Idle".
-extern EThread _idleThread;
-// Called once at the very end of StartMainThread, when set.
-extern void (*_pExitFunc)();
-
-// The entry functions behind main.
-// Answers 0, or -1 when the console cannot start (the disc has no index).
-int MainInit(int argc, char** argv);
-int StartMainThread(int);

@@ -2,12 +2,12 @@
 
 #include "engine/core/Background.h"
 #include "engine/core/EAudio.h"
+#include "engine/core/EConsoleServices.h"
 #include "engine/core/EMemoryCard.h"
 #include "engine/core/ERenderServices.h"
 #include "engine/resource/EResPrefetch.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"
-#include "engine/console/EControllerManager.h"
 #include "foundation/memory/EAllocGroup.h"
 #include "foundation/io/ENgcFileSystem.h"
 #include "foundation/thread/ESleep.h"
@@ -123,7 +123,7 @@ bool EEngine::InitSubsystems()
         return false;
     if (_pRenderServices)
         _pRenderServices->EffectsInitialize();
-    if (_pCtrlMan && !_pCtrlMan->Init())
+    if (_consoleServices.initControllers && !_consoleServices.initControllers())
         return false;
     if (_pMemoryCard && _pMemoryCard->InitMemoryCard() != 1)
         return false;
@@ -177,8 +177,8 @@ bool EEngine::ShutdownResourceManagers()
 
 void EEngine::ShutdownThreads(bool all)
 {
-    if (_pCtrlMan)
-        _pCtrlMan->Stop();
+    if (_consoleServices.stopControllers)
+        _consoleServices.stopControllers();
     if (_pActualAudio)
         _pActualAudio->Shutdown();
     if (_pRenderServices)
@@ -213,8 +213,8 @@ void EEngine::PreFrameUpdate()
     UpdateFrameTiming(d);
     _frag.Update();
     // The one controller snapshot every query of the frame reads.
-    if (_pCtrlMan)
-        _pCtrlMan->Update();
+    if (_consoleServices.updateControllers)
+        _consoleServices.updateControllers();
     if (_pRenderServices)
         _pRenderServices->BeginFrame();
 }

@@ -2,7 +2,7 @@
 #include "engine/resource/EResourceBytes.h"
 #include "engine/resource/EResourceFactory.h"
 
-#include "engine/console/ENgcAudioSampleManager.h"
+#include "engine/core/EConsoleServices.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EFile.h"
@@ -254,8 +254,8 @@ void ERSoundEvent::AddRefSoundsEffects()
     {
         for (std::uint32_t k = 0; k < mpHitLists[i].count; ++k)
         {
-            if (mpHitLists[i].patches[k].sampleId != 0)
-                _pAudiosampleman->AddRef(mpHitLists[i].patches[k].sampleId);
+            if (mpHitLists[i].patches[k].sampleId != 0 && _consoleServices.samples)
+                _consoleServices.samples->AddRef(mpHitLists[i].patches[k].sampleId);
         }
     }
 }
@@ -266,8 +266,8 @@ void ERSoundEvent::DelRefSoundsEffectsAsync()
     {
         for (std::uint32_t k = 0; k < mpHitLists[i].count; ++k)
         {
-            if (mpHitLists[i].patches[k].sampleId != 0)
-                _pAudiosampleman->DelRefAsync(mpHitLists[i].patches[k].sampleId, kDelRefDefault);
+            if (mpHitLists[i].patches[k].sampleId != 0 && _consoleServices.samples)
+                _consoleServices.samples->DelRefAsync(mpHitLists[i].patches[k].sampleId, kDelRefDefault);
         }
     }
 }

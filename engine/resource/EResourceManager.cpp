@@ -1,10 +1,10 @@
 #include "engine/resource/EResourceManager.h"
 
+#include "engine/core/EConsoleServices.h"
 #include "engine/core/ERenderServices.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/formats/ERSoundResources.h"
 #include "engine/resource/EResourceTypes.h"
-#include "engine/console/HDDThread.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"
 #include "foundation/io/EFileSystem.h"
@@ -701,7 +701,7 @@ EFile* EResourceManager::GetArchiveFile()
         return mpArchiveFile;
     EFile::DeviceType device = EFile::eDeviceAny;
     if (_eorFileSys.HDDInitialized() && _eorFileSys.HDDTmpInitialized() && !mStreamingArchive &&
-        g_hddThread.ArcIsCurrent(mArchivePath.c_str()))
+        _consoleServices.archiveOnHardDisk && _consoleServices.archiveOnHardDisk(mArchivePath.c_str()))
         device = EFile::eDeviceHardDisk;
     // A folder on the host does not grow a missing archive later, so a failed
     // open is reported once and answered as no archive rather than retried.

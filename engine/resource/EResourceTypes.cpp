@@ -1,5 +1,6 @@
 #include "engine/resource/EResourceTypes.h"
 
+#include "engine/core/EConsoleServices.h"
 #include "engine/core/EMovie.h"
 #include "engine/formats/ERAmbientScore.h"
 #include "engine/formats/ERFlash.h"
@@ -9,8 +10,6 @@
 #include "engine/core/ERenderServices.h"
 #include "engine/resource/EResourceFormats.h"
 #include "engine/resource/EResourceLoader.h"
-#include "engine/console/ENgcAudioSampleManager.h"
-#include "engine/console/ENgcMovie.h"
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EFile.h"
 #include "foundation/text/Printf.h"
@@ -281,13 +280,16 @@ EResource* EMovieMan::AllocateAndLoadResource(EFile* file, unsigned int size, un
 ERMovie::ERMovie(EFile* file, unsigned int start, unsigned int size, unsigned int value)
     : mpFile(file), mStart(start), mSize(size), mValue(value)
 {
-    mpPlayer = _pRenderServices ? _pRenderServices->CreateMovie() : ENgcGraphicsAllocMovie();
+    if (_pRenderServices)
+        mpPlayer = _pRenderServices->CreateMovie();
+    else if (_consoleServices.allocMovie)
+        mpPlayer = _consoleServices.allocMovie();
     if (mpPlayer && mpPlayer->Load(file, start, size, value) == 0)
     {
         if (_pRenderServices)
             _pRenderServices->Destroy(mpPlayer);
-        else
-            ENgcGraphicsFreeMovie(mpPlayer);
+        else if (_consoleServices.freeMovie)
+            _consoleServices.freeMovie(mpPlayer);
         mpPlayer = nullptr;
     }
 }
@@ -298,8 +300,8 @@ ERMovie::~ERMovie()
         return;
     if (_pRenderServices)
         _pRenderServices->Destroy(mpPlayer);
-    else
-        ENgcGraphicsFreeMovie(mpPlayer);
+    else if (_consoleServices.freeMovie)
+        _consoleServices.freeMovie(mpPlayer);
 }
 
 void ERMovie::Start(int x, int y)
@@ -333,7 +335,6 @@ const EResourceManagerStart kStartOrder[] = {
     {&_textureman, "textures"},
     {&_animman, "animations"},
     {&_modelman, "models"},
-    {&_ngcAudioSampleMan, "samples"},
     {&_characterman, "characters"},
     {&_datasetman, "datasets"},
     {&_quickdataman, "quickdatas"},
@@ -356,7 +357,6 @@ const EResourceManagerStart kStartOrder[] = {
 const EResourceManagerStart kShutdownOrder[] = {
     {&_flashman, "flashes"},
     {&_datasetman, "datasets"},
-    {&_ngcAudioSampleMan, "samples"},
     {&_audiostreamman, "audiostreams"},
     {&_quickdataman, "quickdatas"},
     {&_binaryman, "binaries"},
@@ -382,14 +382,80 @@ const EResourceManagerStart kShutdownOrder[] = {
 
 } // namespace
 
+namespace
+{
+
+// The orders as run: the engine's own managers, with those a back end
+// registered put in their places.
+constexpr int kMaxRegistered = 4;
+constexpr int kStartCount = static_cast<int>(sizeof(kStartOrder) / sizeof(kStartOrder[0]));
+constexpr int kShutdownCount = static_cast<int>(sizeof(kShutdownOrder) / sizeof(kShutdownOrder[0]));
+
+struct ManagerOrder
+{
+    EResourceManagerStart entries[kStartCount + kShutdownCount + kMaxRegistered];
+    int count = 0;
+    bool filled = false;
+
+    void Fill(const EResourceManagerStart* fixed, int fixedCount)
+    {
+        if (filled)
+            return;
+        for (int i = 0; i < fixedCount; ++i)
+            entries[i] = fixed[i];
+        count = fixedCount;
+        filled = true;
+    }
+
+    void InsertAfter(const EResourceManagerStart& entry, const char* after)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (entries[i].manager == entry.manager)
+                return;
+        }
+        if (count == static_cast<int>(sizeof(entries) / sizeof(entries[0])))
+            return;
+        int at = count;
+        for (int i = 0; after && i < count; ++i)
+        {
+            if (std::strcmp(entries[i].folder, after) == 0)
+            {
+                at = i + 1;
+                break;
+            }
+        }
+        for (int i = count; i > at; --i)
+            entries[i] = entries[i - 1];
+        entries[at] = entry;
+        ++count;
+    }
+};
+
+ManagerOrder sStart;
+ManagerOrder sShutdown;
+
+} // namespace
+
+void RegisterEngineResourceManager(const EResourceManagerStart& entry, const char* startAfter,
+                                   const char* shutdownAfter)
+{
+    sStart.Fill(kStartOrder, kStartCount);
+    sShutdown.Fill(kShutdownOrder, kShutdownCount);
+    sStart.InsertAfter(entry, startAfter);
+    sShutdown.InsertAfter(entry, shutdownAfter);
+}
+
 const EResourceManagerStart* GetEngineResourceManagers(int& count)
 {
-    count = static_cast<int>(sizeof(kStartOrder) / sizeof(kStartOrder[0]));
-    return kStartOrder;
+    sStart.Fill(kStartOrder, kStartCount);
+    count = sStart.count;
+    return sStart.entries;
 }
 
 const EResourceManagerStart* GetEngineResourceManagersShutdownOrder(int& count)
 {
-    count = static_cast<int>(sizeof(kShutdownOrder) / sizeof(kShutdownOrder[0]));
-    return kShutdownOrder;
+    sShutdown.Fill(kShutdownOrder, kShutdownCount);
+    count = sShutdown.count;
+    return sShutdown.entries;
 }

@@ -241,6 +241,12 @@ struct EResourceManagerStart
 };
 const EResourceManagerStart* GetEngineResourceManagers(int& count);
 const EResourceManagerStart* GetEngineResourceManagersShutdownOrder(int& count);
+// A back end's manager joins the orders above: it starts right after the
+// manager of the folder `startAfter` and is shut down right after that of
+// `shutdownAfter` (last where that folder is not in the order). A manager
+// already in the orders keeps its place.
+void RegisterEngineResourceManager(const EResourceManagerStart& entry, const char* startAfter,
+                                   const char* shutdownAfter);
 
 
 // The resource types whose formats have classes of their own; they build on

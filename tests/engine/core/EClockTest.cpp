@@ -1,5 +1,5 @@
 #include "engine/core/EClock.h"
-#include "engine/console/ENgcClockMan.h"
+#include "engine/core/ENgcClockMan.h"
 #include "platform/os/OS.h"
 
 #include <gtest/gtest.h>

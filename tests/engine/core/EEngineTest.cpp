@@ -3,6 +3,7 @@
 #include "engine/core/EMemoryCard.h"
 #include "engine/core/ERenderServices.h"
 #include "engine/console/EControllerManager.h"
+#include "engine/console/ENgcEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,8 @@ TEST(EEngine, AControllerStartUpThatFailsStopsTheSubsystems)
 {
     // One engine for the program: destroying one stops the start-up registry.
     static StagedEngine engine;
+    // The core reaches the controllers through what the console registered.
+    ENgcEngine::RegisterServices();
     EControllerManager* controllers = _pCtrlMan;
     EMemoryCard* card = _pMemoryCard;
     EAudio* audio = _pActualAudio;

@@ -1,4 +1,4 @@
-#include "engine/console/ENgcClockMan.h"
+#include "engine/core/ENgcClockMan.h"
 
 #include "platform/os/OS.h"
 
