@@ -4,8 +4,8 @@
 #pragma once
 
 #include "foundation/memory/QZHeap.h"
-#include "simulation/base/chunk/NghLayout.h"
-#include "simulation/base/chunk/NghResFile.h"
+#include "simulation/base/save/NghLayout.h"
+#include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include "foundation/io/ByteOrder.h"
 #include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
-#include "simulation/base/chunk/NghLayout.h"
-#include "simulation/base/chunk/NghResFile.h"
+#include "simulation/base/save/NghLayout.h"
+#include "simulation/base/save/NghResFile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "simulation/base/save/ThumbnailCompresser.h"
 
-#include "simulation/base/chunk/NghLayout.h"
+#include "simulation/base/save/NghLayout.h"
 
 #include <cstring>
 

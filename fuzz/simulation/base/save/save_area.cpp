@@ -9,7 +9,7 @@
 
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/save/MemoryCardCache.h"
-#include "simulation/base/chunk/NghResFile.h"
+#include "simulation/base/save/NghResFile.h"
 
 #include <array>
 #include <cstdint>

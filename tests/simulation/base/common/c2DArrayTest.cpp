@@ -2,7 +2,7 @@
 
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/chunk/MemoryHandle.h"
-#include "simulation/base/chunk/NghLayout.h"
+#include "simulation/base/save/NghLayout.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/common/c2DArray.h"

@@ -3,7 +3,7 @@
 #include "engine/console/EWiiMemoryCard.h"
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/MemoryCardCache.h"
-#include "simulation/base/chunk/NghLayout.h"
+#include "simulation/base/save/NghLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"
-#include "simulation/base/chunk/NghLayout.h"
+#include "simulation/base/save/NghLayout.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "simulation/base/chunk/NghResFile.h"
+#include "simulation/base/save/NghResFile.h"
 
 #include "engine/core/EApp.h"
 #include "engine/console/EControllerManager.h"

@@ -5,7 +5,7 @@
 #include "engine/console/EWiiMemoryCard.h"
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/MemoryCardCache.h"
-#include "simulation/base/chunk/NghResFile.h"
+#include "simulation/base/save/NghResFile.h"
 #include "simulation/base/objectdata/ObjectDataIFF.h"
 #include "simulation/base/save/ReconBuilder.h"
 

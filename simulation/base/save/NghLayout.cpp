@@ -1,4 +1,4 @@
-#include "simulation/base/chunk/NghLayout.h"
+#include "simulation/base/save/NghLayout.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"

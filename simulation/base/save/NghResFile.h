@@ -6,7 +6,7 @@
 
 #include "engine/core/EMemoryCard.h"
 #include "simulation/base/save/MemoryCardCache.h"
-#include "simulation/base/chunk/NghLayout.h"
+#include "simulation/base/save/NghLayout.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/chunk/iResFile.h"
 

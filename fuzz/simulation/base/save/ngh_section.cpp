@@ -1,6 +1,6 @@
 // One packed section of a neighbourhood save, in either byte order: it is
 // refused or unpacked, and every entry it answers lies inside the section.
-#include "simulation/base/chunk/NghLayout.h"
+#include "simulation/base/save/NghLayout.h"
 
 #include <cstdint>
 #include <cstdlib>
