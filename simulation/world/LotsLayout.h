@@ -6,6 +6,7 @@
 #include "foundation/math/EVector.h"
 #include "simulation/objects/CTilePt.h"
 #include "simulation/world/TileDataSet.h"
+#include "simulation/world/WayPoint.h"
 
 #include <memory>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     int InitTileDataSet(int levels);
     // The lot record: a level count, then the tile data.
     void DoStream(ReconBuffer* buffer, int version);
+    // The entrance waypoints that lead onto the lot.
+    LotWaypointList& GetLotWaypointList() { return mWaypoints; }
+    const LotWaypointList& GetLotWaypointList() const { return mWaypoints; }
 
 private:
     int mId = 0;
@@ -45,6 +49,7 @@ private:
     float mMaxY = 0.0f;
     CTilePt mElevationTile{0, 0, 1};
     std::shared_ptr<TileDataSet> mTileData;
+    LotWaypointList mWaypoints;
 };
 
 class LotsLayout
@@ -62,6 +67,9 @@ public:
     // every lot.
     LogicalLot* GetLogicalLotPtrFromPosition(const EVec2& p) const;
     bool IsInsideLogicalLot(const EVec2& p) const { return GetLogicalLotPtrFromPosition(p) != nullptr; }
+    // The lot whose rectangle lies nearest a point (0 inside it); the first
+    // of equally near lots; null when there are none.
+    LogicalLot* GetClosestLogicalLot(const EVec2& p) const;
     LogicalLot* GetActiveLogicalLot() const { return GetLogicalLotFromID(mActiveLot); }
     LogicalLot* GetPlayerLogicalLot() const { return GetLogicalLotFromID(mPlayerLot); }
     void SetActiveLogicalLot(int id) { mActiveLot = id; }
