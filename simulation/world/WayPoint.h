@@ -50,15 +50,13 @@ public:
     static void AddToWaypointExclusionList(const WayPoint* waypoint);
     static void ClearWaypointExclusionList();
     static bool IsInWaypointExclusionList(const WayPoint* waypoint);
-    static const std::vector<const WayPoint*>& GetWaypointExclusionList() { return mExclusionWaypoints; }
+    static const std::vector<const WayPoint*>& GetWaypointExclusionList();
 
 private:
     EVec3 mPosition;
     unsigned char mType;
     unsigned int mName;
     std::vector<WayPoint*> mLinks;
-
-    static std::vector<const WayPoint*> mExclusionWaypoints;
 };
 
 // The entrance waypoints of one lot.

@@ -3,6 +3,7 @@
 #include "engine/formats/ERBinary.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/text/Printf.h"
+#include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/world/DebugPrimitives.h"
 #include "simulation/world/LotsLayout.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cfloat>
 
-std::vector<const WayPoint*> WayPoint::mExclusionWaypoints;
 unsigned char WorldSpacePartition::mSearchWPType = 0;
 unsigned int WorldSpacePartition::mMaxWaypointsToQuery = 0;
 
@@ -45,17 +45,23 @@ void WayPoint::ConnectWayPoint(WayPoint* other)
 
 void WayPoint::AddToWaypointExclusionList(const WayPoint* waypoint)
 {
-    mExclusionWaypoints.push_back(waypoint);
+    WaypointExclusionList().push_back(waypoint);
 }
 
 void WayPoint::ClearWaypointExclusionList()
 {
-    mExclusionWaypoints.clear();
+    WaypointExclusionList().clear();
 }
 
 bool WayPoint::IsInWaypointExclusionList(const WayPoint* waypoint)
 {
-    return std::find(mExclusionWaypoints.begin(), mExclusionWaypoints.end(), waypoint) != mExclusionWaypoints.end();
+    const auto& list = WaypointExclusionList();
+    return std::find(list.begin(), list.end(), waypoint) != list.end();
+}
+
+const std::vector<const WayPoint*>& WayPoint::GetWaypointExclusionList()
+{
+    return WaypointExclusionList();
 }
 
 // The lot's entrances.

@@ -184,11 +184,10 @@ AutonomyConstantsClient& GetAutonomyConstantsClient()
 
 RoomScoreConstants sTheClient;
 AnimRef sHackedAnimRef;
-std::vector<const WayPoint*> WayPoint::mExclusionWaypoints;
-
-bool WayPoint::IsInWaypointExclusionList(const WayPoint* point)
+std::vector<const WayPoint*>& WaypointExclusionList()
 {
-    return std::find(mExclusionWaypoints.begin(), mExclusionWaypoints.end(), point) != mExclusionWaypoints.end();
+    static std::vector<const WayPoint*> list;
+    return list;
 }
 
 namespace UI
@@ -231,5 +230,5 @@ void SimCoreStaticsStartup()
     RoutingSlot::ResetSlotAnyDirection();
     PersonQueues::s_RoutingQueue = Queue<cXPerson*, 24>();
     PersonQueues::s_TrappedQueue = Queue<cXPerson*, 24>();
-    WayPoint::ClearWaypointExclusionList();
+    WaypointExclusionList().clear();
 }
