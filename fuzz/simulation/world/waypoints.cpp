@@ -4,6 +4,7 @@
 // does not read is empty.
 #include "fuzz/FuzzOps.h"
 
+#include "simulation/world/WaypointsFormat.h"
 #include "simulation/world/WorldPathPlanner.h"
 #include "simulation/world/WorldSpacePartition.h"
 #include "tools/disc/WaypointsWriter.h"
