@@ -175,7 +175,7 @@ bool WorldSpacePartition::Read(const unsigned char* bytes, std::size_t size)
     mLoadError.clear();
     char reason[160];
     const auto refuse = [&](std::size_t offset, const char* what, std::size_t need) {
-        Snprintf(reason, sizeof(reason), "waypoints: %s at offset %lu needs %lu bytes, %lu remain", what,
+        Snprintf(reason, sizeof(reason), "waypoints: %s at offset %lu: %lu bytes needed, %lu remain", what,
                  static_cast<unsigned long>(offset), static_cast<unsigned long>(need),
                  static_cast<unsigned long>(size - offset));
         mLoadError = reason;

@@ -147,13 +147,13 @@ TEST_F(Waypoints, MalformedBytesLeaveAnEmptyGraphWithTheReason)
         Bytes bytes;
         const char* reason;
     } kCases[] = {
-        {"nothing", {}, "the waypoint count at offset 0 needs 4 bytes, 0 remain"},
+        {"nothing", {}, "the waypoint count at offset 0: 4 bytes needed, 0 remain"},
         {"a cut count", cut(3), "the waypoint count"},
         {"a count beyond the bytes", huge, "the waypoint records at offset 4"},
         {"a cut record", cut(4 + 17 + 5), "the waypoint records at offset 4"},
         {"no link records", cut(4 + 2 * 17 + 5 + 5), "a link record at offset"},
         {"a cut link list", cut(good.size() - 1), "a link list at offset"},
-        {"a link list beyond the bytes", longList, "a link list at offset 43 needs 800 bytes"},
+        {"a link list beyond the bytes", longList, "a link list at offset 43: 800 bytes needed"},
     };
     for (const auto& c : kCases)
     {

@@ -40,7 +40,7 @@ TEST(WaypointsDump, RefusedBytesGiveTheReadersReason)
     std::vector<unsigned char> bytes = Bytes("row 3 0 0 10 0 0 2 street\n");
     bytes.pop_back();
     EXPECT_FALSE(waypointsdump::DescribeWaypoints(bytes, out, error));
-    EXPECT_EQ(error, "waypoints: a link list at offset 52 needs 4 bytes, 3 remain");
+    EXPECT_EQ(error, "waypoints: a link list at offset 52: 4 bytes needed, 3 remain");
 }
 
 } // namespace
