@@ -71,6 +71,12 @@ public:
     WayPoint* GetMainEntrancePoint() const;
     WayPoint* GetClosestEntrancePoint(const EVec3& position) const;
     const std::vector<WayPoint*>& GetEntrances() const { return mEntrances; }
+    // Forgets every entrance (their graph is going).
+    void Clear()
+    {
+        mEntrances.clear();
+        mMainEntrance = nullptr;
+    }
 
 private:
     std::vector<WayPoint*> mEntrances;

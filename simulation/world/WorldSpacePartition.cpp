@@ -162,6 +162,19 @@ WorldSpacePartition::~WorldSpacePartition()
 
 void WorldSpacePartition::Clear()
 {
+    // The lots of the current layout must not keep entrances of a graph
+    // that is going: the planner can be made again while the house stays.
+    if (const LotsLayout* layout = GetTownLayout(); layout && !mWayPoints.empty())
+    {
+        for (int i = 0; i < layout->GetNumLogicalLots(); ++i)
+        {
+            LotWaypointList& list = layout->GetLogicalLotFromIndex(static_cast<unsigned int>(i))->GetLotWaypointList();
+            const auto& entrances = list.GetEntrances();
+            if (std::any_of(entrances.begin(), entrances.end(),
+                            [this](const WayPoint* w) { return GetWayPointFromName(w->GetName()) == w; }))
+                list.Clear();
+        }
+    }
     for (auto& entry : mWayPoints)
         delete entry.second;
     mWayPoints.clear();

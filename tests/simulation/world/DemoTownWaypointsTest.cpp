@@ -25,11 +25,12 @@ protected:
         SetTownLayout(nullptr);
         ResourceDisc::TearDown();
     }
+
+    LotsLayout layout;
 };
 
 TEST_F(DemoTownWaypoints, ThePlannerReadsTheGraphFromTheDisc)
 {
-    LotsLayout layout;
     layout.AddLogicalLot(std::make_unique<LogicalLot>(1, 10, 8, 30, 28));
     layout.AddLogicalLot(std::make_unique<LogicalLot>(2, 40, 8, 60, 28));
     SetTownLayout(&layout);

@@ -337,6 +337,25 @@ TEST_F(Waypoints, EntrancesGoToTheLotUnderThemOrTheNearest)
     EXPECT_EQ(none.GetMainEntrancePoint(), nullptr);
 }
 
+TEST_F(Waypoints, LotsForgetTheEntrancesOfAGraphThatGoes)
+{
+    LotsLayout layout;
+    layout.AddLogicalLot(std::make_unique<LogicalLot>(1, 10, 10, 20, 20));
+    SetTownLayout(&layout);
+    WaypointsDesc desc;
+    desc.records = {Point(1, 15, 10, 0, 8)};
+    auto graph = Graph(desc);
+    graph->RegisterEntrancePoints();
+    const LotWaypointList& list = layout.GetLogicalLotFromID(1)->GetLotWaypointList();
+    ASSERT_TRUE(list.HasEntrancePoints());
+    // Another graph going leaves them be.
+    Graph(desc).reset();
+    EXPECT_TRUE(list.HasEntrancePoints());
+    graph.reset();
+    EXPECT_FALSE(list.HasEntrancePoints());
+    EXPECT_EQ(list.GetMainEntrancePoint(), nullptr);
+}
+
 TEST_F(Waypoints, DebugDrawRecordsEntrancesNodesAndLinks)
 {
     DebugPrimitives recorder;
