@@ -231,6 +231,16 @@ ePathSearchResult A_Star::solve(std::vector<AStar_State>& solution, unsigned int
             mState = kPathSearchFound;
             return mState;
         }
+        // Every copy of a waypoint is in the queue before its first
+        // expansion, and that first copy has the least cost; a later copy
+        // and all it would grow are beaten already. Expanding them again
+        // grows the tree without end on a graph with many crossings.
+        if (element->mState.GetWayPoint() && element->mState.GetEnvironment()->wasVisited(element->mState.GetWayPoint()))
+        {
+            if (element->mChildren == 0)
+                DeleteTreeElement(element);
+            continue;
+        }
         const unsigned int count = element->mState.Branch(mSuccessors, kMaxSuccessors);
         for (unsigned int i = 0; i < count; ++i)
         {

@@ -258,6 +258,60 @@ TEST_F(Planner, TheElementPastTheSearchsShareHaltsItOnce)
     EXPECT_TRUE(nodes.empty());
 }
 
+TEST_F(Planner, AGridOfSidewalksIsCrossedCornerToCorner)
+{
+    // Every crossing of a 16 x 16 grid is reached by many equally short
+    // ways; only the first copy of a waypoint taken from the queue grows.
+    const int side = 16;
+    WaypointsDesc desc;
+    const auto name = [](int x, int y) { return static_cast<std::uint32_t>(y * side + x + 1); };
+    for (int y = 0; y < side; ++y)
+    {
+        for (int x = 0; x < side; ++x)
+        {
+            std::vector<std::uint32_t> links;
+            if (x > 0)
+                links.push_back(name(x - 1, y));
+            if (x + 1 < side)
+                links.push_back(name(x + 1, y));
+            if (y > 0)
+                links.push_back(name(x, y - 1));
+            if (y + 1 < side)
+                links.push_back(name(x, y + 1));
+            desc.records.push_back(
+                Point(name(x, y), static_cast<float>(x * 5), static_cast<float>(y * 5), 0, 3, links));
+        }
+    }
+    WorldPathPlanner& planner = Make(desc);
+    PersonContext person;
+    ASSERT_EQ(planner.InitFindPath(person, EVec3(0, 0, 0), EVec3(75, 75, 0)), kPathSearchRunning);
+    PathNodeList nodes;
+    int slices = 0;
+    ePathSearchResult result = kPathSearchRunning;
+    std::size_t most = 0;
+    while (result == kPathSearchRunning && slices < 100)
+    {
+        result = planner.AdvanceFindPath(person, nodes);
+        most = std::max(most, person.GetAStarSolver().GetElementCount());
+        ++slices;
+    }
+    ASSERT_EQ(result, kPathSearchFound);
+    // A shortest way between the two crossings the search chose (the
+    // nearest of the first 25 the tree offers at each end).
+    const EVec3 start = person.GetStartWayPoint()->GetPosition();
+    const EVec3 goal = person.GetGoalWayPoint()->GetPosition();
+    EXPECT_EQ(nodes.back()->GetPosition(), start);
+    EXPECT_EQ(nodes[1]->GetPosition(), goal);
+    EXPECT_EQ(nodes.size(), static_cast<std::size_t>(2 + (goal.x - start.x) / 5 + (goal.y - start.y) / 5));
+    EXPECT_GT(goal.x - start.x, 40.0f);
+    EXPECT_LE(most, 4u * side * side);
+    for (std::size_t i = 2; i < nodes.size(); ++i)
+    {
+        const EVec3 step = nodes[i]->GetPosition() - nodes[i - 1]->GetPosition();
+        EXPECT_FLOAT_EQ(step * step, 25.0f) << i;
+    }
+}
+
 TEST_F(Planner, AVehicleJoinsAndLeavesTheStreetWhereItPassesNearest)
 {
     WaypointsDesc desc;
