@@ -1,6 +1,8 @@
 #include "simulation/world/LotsLayout.h"
 
 #include "simulation/base/ReconBuffer.h"
+#include "simulation/objects/ObjectModule.h"
+#include "simulation/world/cXPortal.h"
 
 namespace
 {
@@ -50,6 +52,26 @@ void LogicalLot::DoStream(ReconBuffer* buffer, int version)
     const bool dropped = mMaxX <= mMinX || mMaxY <= mMinY;
     if (mTileData)
         mTileData->DoStream(buffer, version, dropped);
+}
+
+void LogicalLot::InitPortals()
+{
+    ObjectModule* module = ObjectModule::Get();
+    if (!module)
+        return;
+    std::vector<cXPortal*> portals;
+    for (cXObject* object : module->GetPortalList())
+        if (auto* portal = dynamic_cast<cXPortal*>(object); portal && portal->GetData(cXPortal::kFieldLot) == mId)
+            portals.push_back(portal);
+    for (cXPortal* portal : portals)
+    {
+        portal->ClearKnownPortals();
+        for (cXPortal* other : portals)
+            if (other != portal)
+                portal->AddKnownPortal(other);
+        if (Room* room = mRoomManager.GetRoom(portal->GetPortalRoom()))
+            room->SetIsConnectedWithPortal(true);
+    }
 }
 
 LogicalLot* LotsLayout::GetLogicalLotFromID(int id) const

@@ -5,6 +5,7 @@
 
 #include "foundation/EVector.h"
 #include "simulation/objects/CTilePt.h"
+#include "simulation/world/RoomManager.h"
 #include "simulation/world/TileDataSet.h"
 
 #include <memory>
@@ -21,6 +22,8 @@ public:
         : mId(id), mMinX(minX), mMinY(minY), mMaxX(maxX), mMaxY(maxY), mElevationTile(elevationTile)
     {
     }
+    LogicalLot(const LogicalLot&) = delete;
+    LogicalLot& operator=(const LogicalLot&) = delete;
 
     int GetLogicalLotID() const { return mId; }
     float GetMinX() const { return mMinX; }
@@ -36,6 +39,11 @@ public:
     int InitTileDataSet(int levels);
     // The lot record: a level count, then the tile data.
     void DoStream(ReconBuffer* buffer, int version);
+    RoomManager* GetRoomManager() { return &mRoomManager; }
+    const RoomManager* GetRoomManager() const { return &mRoomManager; }
+    // Every portal of the registry on this lot learns the others of the lot,
+    // and every room beside a door learns it touches one.
+    void InitPortals();
 
 private:
     int mId = 0;
@@ -45,6 +53,7 @@ private:
     float mMaxY = 0.0f;
     CTilePt mElevationTile{0, 0, 1};
     std::shared_ptr<TileDataSet> mTileData;
+    RoomManager mRoomManager{this};
 };
 
 class LotsLayout
@@ -62,6 +71,11 @@ public:
     // every lot.
     LogicalLot* GetLogicalLotPtrFromPosition(const EVec2& p) const;
     bool IsInsideLogicalLot(const EVec2& p) const { return GetLogicalLotPtrFromPosition(p) != nullptr; }
+    // Both on one lot, or both on none.
+    bool IsOnSameLogicalLot(const EVec2& a, const EVec2& b) const
+    {
+        return GetLogicalLotPtrFromPosition(a) == GetLogicalLotPtrFromPosition(b);
+    }
     LogicalLot* GetActiveLogicalLot() const { return GetLogicalLotFromID(mActiveLot); }
     LogicalLot* GetPlayerLogicalLot() const { return GetLogicalLotFromID(mPlayerLot); }
     void SetActiveLogicalLot(int id) { mActiveLot = id; }
