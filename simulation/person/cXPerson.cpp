@@ -55,11 +55,13 @@ cXObject* cXPerson::Construct(ObjSelector* selector, cXMTObject*)
 void cXPerson::InstallPersonClass()
 {
     SetObjectConstructor(ObjectClass::kPerson, &cXPerson::Construct);
+    InstallPersonRoomServices(true);
 }
 
 void cXPerson::UninstallPersonClass()
 {
     SetObjectConstructor(ObjectClass::kPerson, nullptr);
+    InstallPersonRoomServices(false);
 }
 
 CCollisionGrid* cXPerson::GetStaticCollisionGrid()
