@@ -240,6 +240,61 @@ TEST(RoomManagerTest, IntensityScalesGoThroughThePlayersLot)
     RoomManager::SetPlayerLotInstance(nullptr);
 }
 
+// Detection and rescoring act on the lot being detected, whichever lot the
+// player is on, and need no player lot at all.
+TEST(RoomManagerTest, DetectionLeavesThePlayersLotAlone)
+{
+    Lot player("lot 6 6\n" + Box(1, 1, 1, 3, 3));
+    Lot other("lot 6 6\n" + Box(1, 1, 1, 4, 4), 2);
+    player.rooms().ComputeRooms();
+    RoomManager::SetPlayerLotInstance(nullptr);
+    other.rooms().ComputeRooms();
+    EXPECT_EQ(other.rooms().GetRoom(static_cast<unsigned char>(1))->GetStyle(0), 4u);
+
+    RoomManager::SetPlayerLotInstance(&player.rooms());
+    player.rooms().UpdateRoomsData();
+    ASSERT_FALSE(player.rooms().GetRoomsChanged());
+    other.rooms().ComputeRooms();
+    Room* room = other.rooms().GetRoom(static_cast<unsigned char>(1));
+    room->SetOverheadLights(true);
+    EXPECT_TRUE(other.rooms().GetRoomsChanged());
+    EXPECT_FALSE(player.rooms().GetRoomsChanged());
+    RoomManager::SetPlayerLotInstance(nullptr);
+}
+
+// Saved walls are outside data: bits no tool sets (both diagonals with
+// edges on one tile) still give valid ids or split tiles with entries.
+TEST(RoomDetection, WallsNoToolBuildsStillGiveValidRooms)
+{
+    Lot lot("lot 7 6\nlevels 2\n" + Box(1, 1, 1, 5, 4));
+    CWallArray& walls = lot.tiles().GetWallLayer();
+    const unsigned char odd[] = {0x3F, 0x30, 0x11, 0x22, 0x1F, 0x2C};
+    for (int i = 0; i < 6; ++i)
+    {
+        walls.At(i, 2, 0).bytes[0] = odd[i];
+        walls.At(i, 3, 1).bytes[0] = odd[5 - i];
+        walls.At(i, 3, 1).bytes[3] = 2;
+    }
+    lot.rooms().ComputeRooms();
+    lot.rooms().ComputeRooms();
+    for (int level = 1; level <= 2; ++level)
+        for (int x = 0; x < 7; ++x)
+            for (int y = 0; y < 6; ++y)
+            {
+                const unsigned char value = lot.RoomAt(x, y, level);
+                unsigned char r1 = 0, r2 = 0;
+                Room::Sides s1 = Room::kNoSide, s2 = Room::kNoSide;
+                const bool split = lot.rooms().ResolveDiagonal(CTilePt(x, y, level), &r1, &r2, &s1, &s2);
+                EXPECT_TRUE(value <= 250 || value == 251) << x << "," << y << "," << level;
+                EXPECT_EQ(value == 251, split) << x << "," << y << "," << level;
+                if (split)
+                {
+                    EXPECT_LE(r1, 250);
+                    EXPECT_TRUE(r2 <= 250 || r2 == 255);
+                }
+            }
+}
+
 // Scores on the default constants.
 class RoomScores : public testing::Test
 {
