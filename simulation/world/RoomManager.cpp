@@ -232,6 +232,12 @@ void TileDataSet::ComputeLayersData(RoomManager& manager)
                                 manager.ChangeLightingGroup(c, id);
                             continue;
                         }
+                        // A tile already in another room is never entered.
+                        // Only walls whose two sides disagree (damaged
+                        // data) lead there, and two finished rooms would
+                        // then hand their tiles back and forth for ever.
+                        if (c < kDiagonalMarker)
+                            continue;
                         if (!there.HasDiagonal())
                             c = kClaimedWhole;
                         else

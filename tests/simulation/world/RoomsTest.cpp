@@ -1,7 +1,9 @@
+#include "simulation/base/SimCoreStatics.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/RoomManager.h"
 #include "simulation/world/WorldServices.h"
+#include "tests/simulation/objects/CatalogFixture.h"
 #include "tools/lot/LotText.h"
 
 #include <gtest/gtest.h>
@@ -387,6 +389,41 @@ TEST_F(RoomScores, LightObjectsAndLargeRooms)
     EXPECT_FLOAT_EQ(room->GetObjectDensity(), 10.0f / 200.0f);
     room->SetIsPool(true);
     EXPECT_EQ(room->GetAmbientLight(), 0.8f);
+}
+
+// The tuning comes from constants table 3 of the global file, by name, once.
+TEST_F(RoomScores, ConstantsAreReadOnceFromTableThree)
+{
+    {
+        cattest::Catalog catalog(R"({"objects": [
+            {"name": "global", "definitions": [{"id": 1, "guid": 1000}], "floatConstants": [
+                {"id": 2, "constants": [{"name": "area clip to score", "value": 5.0}]},
+                {"id": 3, "constants": [{"name": "area clip to score", "value": 40.0},
+                                        {"name": "area score for clip tile", "value": 50.0},
+                                        {"name": "light score for 0.0", "value": -10.0},
+                                        {"name": "wall score for 100%", "value": 8.0},
+                                        {"name": "outdoor dawn/dusk bonus", "value": -5.0}]}]},
+            {"name": "template_person", "definitions": [{"id": 128, "guid": 2144955220, "type": 2}]},
+            {"name": "qlm7_baby", "definitions": [{"id": 128, "guid": 3000, "type": 2}]}]})");
+        EXPECT_EQ(sTheClient.GetBlock(), 3);
+        Lot lot("lot 8 8\n" + Box(1, 1, 1, 3, 3));
+        lot.rooms().ComputeRooms();
+        EXPECT_FLOAT_EQ(sAreaScoreClip, 40.0f);
+        EXPECT_FLOAT_EQ(sAreaScoreRange, 50.0f - -30.0f);
+        EXPECT_FLOAT_EQ(sLightScoreLowLimit, -10.0f);
+        EXPECT_FLOAT_EQ(sLightScoreRange, 20.0f - -10.0f);
+        EXPECT_FLOAT_EQ(sWallScoreRange, 8.0f - -40.0f);
+        EXPECT_FLOAT_EQ(sOutdoorDawnDuskBonus, -5.0f);
+        EXPECT_FLOAT_EQ(sOutdoorNightBonus, -50.0f) << "a key the table lacks keeps its default";
+    }
+    // Not read again while the run lasts.
+    Lot again("lot 8 8\n" + Box(1, 1, 1, 3, 3));
+    again.rooms().ComputeRooms();
+    EXPECT_FLOAT_EQ(sAreaScoreClip, 40.0f);
+    // Without a global file every value takes its default.
+    ReadRoomScoreConstants();
+    EXPECT_FLOAT_EQ(sAreaScoreClip, 60.0f);
+    EXPECT_FLOAT_EQ(sWallScoreRange, 40.0f);
 }
 
 } // namespace
