@@ -119,7 +119,7 @@ public:
 
     // Rooms: the room the person stands in is followed, and entering and
     // leaving the house and its rooms brings its moodlets.
-    void UpdateCurrentRoom();
+    void UpdateCurrentRoom() override;
     void OnEnterHouse();
     void OnExitHouse();
     void ApplyEnvironmentEffects(bool entering);

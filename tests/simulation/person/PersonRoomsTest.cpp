@@ -104,6 +104,13 @@ TEST_F(PersonRooms, DecorationMoodletsFollowTheRoomsScore)
     town.log.Clear();
     person->UpdateCurrentRoom();
     EXPECT_TRUE(town.log.Calls().empty());
+
+    // The registry's room update moves persons on too (its world answers
+    // room 0 everywhere).
+    person->SetData(kFieldRoom, 2);
+    person->UpdateCurrentRoom();
+    registry.UpdateRooms(0);
+    EXPECT_EQ(person->GetCurrentRoom(), 0);
 }
 
 TEST_F(PersonRooms, FourPeopleCrowdTheCrowdShy)
