@@ -26,7 +26,8 @@ const char* kDoorKinds = R"(,
         {"id": 2, "guid": 6001, "type": 8, "group": 21, "subIndex": [0, 0], "style": 3},
         {"id": 3, "guid": 6002, "type": 8, "group": 21, "subIndex": [1, 0], "style": 3}],
      "functionTables": [{"id": 2, "trees": {"15": 4096}}, {"id": 3, "trees": {"15": 4096}}]},
-    {"name": "visitor", "definitions": [{"id": 1, "guid": 5120, "type": 2}]})";
+    {"name": "visitor", "definitions": [{"id": 1, "guid": 5120, "type": 2}]},
+    {"name": "lamp", "definitions": [{"id": 1, "guid": 7000}]})";
 
 class Services : public WorldServices
 {
@@ -328,6 +329,79 @@ TEST_F(Portals, DoorRecordBytes)
     ReconBuffer oldWriter(old.data(), static_cast<int>(old.size()), ReconBuffer::kWrite);
     part->ReconStream(&oldWriter, 14, false);
     EXPECT_EQ(oldWriter.GetPosition(), 10);
+}
+
+// Objects on a room's tiles feed its score: room impacts 2, 0 and -1 on the
+// open ground, and a light in a room of 20 tiles.
+TEST_F(Portals, ObjectsScoreTheirRooms)
+{
+    BuildLot(1);
+    LogicalLot& lot = *GetTownLayout()->GetLogicalLotFromID(kLotId);
+    auto stand = [&](int x, int y, short impact)
+    {
+        cXObject* object = registry.ConstructObject(catalog.Guid(7000), nullptr);
+        EXPECT_NE(registry.AddObject(object, 0), 0);
+        object->Initialize();
+        object->SetData(kFieldRoomScoreImpact, impact);
+        object->SetLocation(FTilePt{16 * x + 8, 16 * y + 8});
+        PlacementSpec spec(object->GetLocation(), 1, nullptr, -1);
+        object->Place(&spec);
+        return object;
+    };
+    stand(3, 10, 2);
+    stand(4, 10, 0);
+    stand(5, 10, -1);
+    lot.GetRoomManager()->ComputeRooms();
+    const Room* outside = lot.GetRoomManager()->GetRoom(static_cast<unsigned char>(0));
+    EXPECT_EQ(outside->mObjectCount, 3);
+    EXPECT_FLOAT_EQ(outside->BasicScore(), 4.0f);
+    EXPECT_FLOAT_EQ(lot.GetRoomManager()->GetOutdoorScore(), 4.0f / 3.0f) << "daylight adds nothing";
+}
+
+TEST_F(Portals, LightsLightTheirRoom)
+{
+    std::string error;
+    auto data = lottext::Build("lot 10 10\norigin 2 2\nwall 1 1 1 5 1\nwall 1 1 6 5 6\nwall 1 1 1 1 6\n"
+                               "wall 1 5 1 5 6\n",
+                               error);
+    ASSERT_TRUE(data) << error;
+    auto made = std::make_unique<LogicalLot>(kLotId, 2.0f, 2.0f, 12.0f, 12.0f);
+    made->SetTileDataSet(data);
+    layout.AddLogicalLot(std::move(made));
+    SetTownLayout(&layout);
+    cFixedWorld::CreateTheWorld();
+    cXObject* lamp = registry.ConstructObject(catalog.Guid(7000), nullptr);
+    ASSERT_NE(registry.AddObject(lamp, 0), 0);
+    lamp->Initialize();
+    lamp->SetData(kFieldAbilityFlags, 0x400);
+    lamp->SetData(kFieldLightingContribution, 200);
+    lamp->SetData(kFieldLightSource, 1);
+    lamp->SetLocation(FTilePt{16 * 5 + 8, 16 * 5 + 8});
+    PlacementSpec spec(lamp->GetLocation(), 1, nullptr, -1);
+    lamp->Place(&spec);
+    RoomManager& rooms = *layout.GetLogicalLotFromID(kLotId)->GetRoomManager();
+    rooms.ComputeRooms();
+    const Room* room = rooms.GetRoom(static_cast<unsigned char>(1));
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->GetArea(), 20);
+    EXPECT_EQ(room->mLightObjectCount, 1);
+    EXPECT_EQ(room->GetAmbientLight(), 1.0f) << "200 / 100 / 20 x 30 is clamped";
+    ASSERT_EQ(room->GetLightPositions().size(), 1u);
+    EXPECT_FLOAT_EQ(room->GetLightPositions()[0].y - IsoToWorld(lamp->GetLocation(), 0.0f).y, 5.0f);
+}
+
+TEST_F(Portals, TheLotIntroducesItsPortals)
+{
+    BuildLot(1);
+    cXPortal* first = Door(4, 5);
+    cXPortal* second = Door(7, 5);
+    LogicalLot& lot = *GetTownLayout()->GetLogicalLotFromID(kLotId);
+    lot.GetRoomManager()->ComputeRooms();
+    lot.InitPortals();
+    EXPECT_EQ(first->GetKnownPortals().size(), 3u);
+    EXPECT_EQ(second->GetKnownPortals().size(), 3u);
+    lot.InitPortals();
+    EXPECT_EQ(first->GetKnownPortals().size(), 3u) << "the lists are made anew";
 }
 
 } // namespace
