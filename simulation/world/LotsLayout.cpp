@@ -4,10 +4,24 @@
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/world/cXPortal.h"
 
+#include <algorithm>
+
 namespace
 {
 LotsLayout* gLayout = nullptr;
+LotsLayout sDefaultLotsLayout;
+LotsLayout* sLotsLayout = &sDefaultLotsLayout;
 } // namespace
+
+LotsLayout& GetLotsLayout()
+{
+    return *sLotsLayout;
+}
+
+void SetLotsLayout(LotsLayout* layout)
+{
+    sLotsLayout = layout ? layout : &sDefaultLotsLayout;
+}
 
 LotsLayout* GetTownLayout()
 {
@@ -72,6 +86,31 @@ void LogicalLot::InitPortals()
         if (Room* room = mRoomManager.GetRoom(portal->GetPortalRoom()))
             room->SetIsConnectedWithPortal(true);
     }
+}
+
+void AbstractLot::RegisterTav(cXObject* person)
+{
+    if (IsRoot() || !person || std::find(mTavs.begin(), mTavs.end(), person) != mTavs.end())
+        return;
+    mTavs.push_back(person);
+}
+
+void AbstractLot::UnregisterTav(cXObject* person)
+{
+    mTavs.erase(std::remove(mTavs.begin(), mTavs.end(), person), mTavs.end());
+}
+
+AbstractLot* LotsLayout::GetLotAt(const EVec3& position)
+{
+    return GetLot(GetWorldGrid().GetLotIDAt(position));
+}
+
+AbstractLot* LotsLayout::GetLot(int id)
+{
+    std::unique_ptr<AbstractLot>& lot = mTreeLots[id];
+    if (!lot)
+        lot = std::make_unique<AbstractLot>(id);
+    return lot.get();
 }
 
 LogicalLot* LotsLayout::GetLogicalLotFromID(int id) const

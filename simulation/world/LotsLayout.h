@@ -8,10 +8,34 @@
 #include "simulation/world/RoomManager.h"
 #include "simulation/world/TileDataSet.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
 class ReconBuffer;
+class cXObject;
+
+// A node of the lot tree as persons see it: the persons standing on it. Lot
+// id 0 is the root, the ground outside every lot, which keeps no persons.
+class AbstractLot
+{
+public:
+    explicit AbstractLot(int id) : mID(id) {}
+    virtual ~AbstractLot() = default;
+    AbstractLot(const AbstractLot&) = delete;
+    AbstractLot& operator=(const AbstractLot&) = delete;
+
+    int GetLogicalLotID() const { return mID; }
+    int GetAbstractLotID() const { return mID; }
+    bool IsRoot() const { return mID == 0; }
+    virtual void RegisterTav(cXObject* person);
+    virtual void UnregisterTav(cXObject* person);
+    const std::vector<cXObject*>& GetTavs() const { return mTavs; }
+
+private:
+    int mID;
+    std::vector<cXObject*> mTavs;
+};
 
 class LogicalLot
 {
@@ -59,6 +83,17 @@ private:
 class LotsLayout
 {
 public:
+    LotsLayout() = default;
+    virtual ~LotsLayout() = default;
+    LotsLayout(const LotsLayout&) = delete;
+    LotsLayout& operator=(const LotsLayout&) = delete;
+
+    // The lot-tree node under the x and y of a position, by the world
+    // grid's lot there; the root where no lot lies.
+    virtual AbstractLot* GetLotAt(const EVec3& position);
+    AbstractLot* GetLot(int id);
+    AbstractLot* GetRoot() { return GetLot(0); }
+
     // Takes the lots in layout order.
     void AddLogicalLot(std::unique_ptr<LogicalLot> lot) { mLots.push_back(std::move(lot)); }
     int GetNumLogicalLots() const { return static_cast<int>(mLots.size()); }
@@ -83,9 +118,15 @@ public:
 
 private:
     std::vector<std::unique_ptr<LogicalLot>> mLots;
+    std::map<int, std::unique_ptr<AbstractLot>> mTreeLots;
     int mActiveLot = 0;
     int mPlayerLot = 0;
 };
+
+// The layout persons register on; a default one until a game installs its
+// own. Null restores the default.
+LotsLayout& GetLotsLayout();
+void SetLotsLayout(LotsLayout* layout);
 
 // The current house's layout; null when there is no house.
 LotsLayout* GetTownLayout();
