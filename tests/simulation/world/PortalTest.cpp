@@ -404,4 +404,18 @@ TEST_F(Portals, TheLotIntroducesItsPortals)
     EXPECT_EQ(first->GetKnownPortals().size(), 3u) << "the lists are made anew";
 }
 
+TEST_F(Portals, TheRegistryBuildsPortalKindsAsPortals)
+{
+    cXPortal::InstallPortalClass();
+    cXObject* built = registry.ConstructObject(catalog.Guid(kDoorLead), nullptr);
+    cXPortal::UninstallPortalClass();
+    ASSERT_NE(built, nullptr);
+    EXPECT_NE(dynamic_cast<cXPortal*>(built), nullptr);
+    EXPECT_NE(registry.AddObject(built, 0), 0);
+    cXObject* standIn = registry.ConstructObject(catalog.Guid(kDoorLead), nullptr);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(dynamic_cast<cXPortal*>(standIn), nullptr) << "uninstalled, the registry's stand-in";
+    EXPECT_NE(registry.AddObject(standIn, 0), 0);
+}
+
 } // namespace
