@@ -418,4 +418,35 @@ TEST_F(Portals, TheRegistryBuildsPortalKindsAsPortals)
     EXPECT_NE(registry.AddObject(standIn, 0), 0);
 }
 
+// An object's placement asks the world's walls: a lamp over a diagonal is
+// refused by the wall flags, then by the wall crossing its footprint, unless
+// it may stand across walls.
+TEST_F(Portals, PlacementAsksTheWorldsWalls)
+{
+    std::string error;
+    auto data = lottext::Build("lot 10 10\norigin 2 2\ndiagonal 1 4 4 up\n", error);
+    ASSERT_TRUE(data) << error;
+    auto made = std::make_unique<LogicalLot>(kLotId, 2.0f, 2.0f, 12.0f, 12.0f);
+    made->SetTileDataSet(data);
+    layout.AddLogicalLot(std::move(made));
+    SetTownLayout(&layout);
+    cFixedWorld::CreateTheWorld();
+    cXObject* lamp = registry.ConstructObject(catalog.Guid(7000), nullptr);
+    ASSERT_NE(registry.AddObject(lamp, 0), 0);
+    lamp->Initialize();
+    lamp->SetData(42, 0x3);
+    lamp->SetData(4, 1);
+    const FTilePt diagonal{16 * 6 + 8, 16 * 6 + 8};
+    EXPECT_TRUE(lamp->CanPlace(FTilePt{16 * 7 + 8, 16 * 6 + 8}, 1, nullptr, -1)) << cXObject::gPlacementError;
+    cXObject::gPlacementError = 0;
+    EXPECT_FALSE(lamp->CanPlace(diagonal, 1, nullptr, -1));
+    EXPECT_EQ(cXObject::gPlacementError, 7);
+    lamp->SetData(13, 0x80);
+    cXObject::gPlacementError = 0;
+    EXPECT_FALSE(lamp->CanPlace(diagonal, 1, nullptr, -1)) << "the diagonal crosses the footprint";
+    EXPECT_EQ(cXObject::gPlacementError, 7);
+    lamp->SetData(42, 0x403);
+    EXPECT_TRUE(lamp->CanPlace(diagonal, 1, nullptr, -1)) << cXObject::gPlacementError;
+}
+
 } // namespace
