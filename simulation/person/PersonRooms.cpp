@@ -58,8 +58,8 @@ RoomManager* cXPerson::GetAssociatedRoomManager() const
     if (LogicalLot* lot = layout->GetLogicalLotFromID(GetData(kFieldLotID)))
         return lot->GetRoomManager();
     const FTilePt at = GetLocation();
-    LogicalLot* lot = layout->GetLogicalLotPtrFromPosition(
-        EVec2(static_cast<float>(at.x) / 16.0f, static_cast<float>(at.y) / 16.0f));
+    LogicalLot* lot =
+        layout->GetLogicalLotPtrFromPosition(EVec2(static_cast<float>(at.x) / 16.0f, static_cast<float>(at.y) / 16.0f));
     return lot ? lot->GetRoomManager() : nullptr;
 }
 
@@ -91,8 +91,8 @@ void cXPerson::UpdateCurrentRoom()
     Room* oldRoom = VALIDROOMID(static_cast<unsigned int>(mCurrentRoom))
                         ? manager->GetRoom(static_cast<unsigned char>(mCurrentRoom))
                         : nullptr;
-    Room* newRoom = VALIDROOMID(static_cast<unsigned int>(now)) ? manager->GetRoom(static_cast<unsigned char>(now))
-                                                                 : nullptr;
+    Room* newRoom =
+        VALIDROOMID(static_cast<unsigned int>(now)) ? manager->GetRoom(static_cast<unsigned char>(now)) : nullptr;
     mCurrentRoom = now;
     if (oldRoom && oldRoom->GetPeopleCount() == 0)
         oldRoom->SetOverheadLights(false);
@@ -140,8 +140,8 @@ void cXPerson::ApplyEnvironmentEffects(bool entering)
         town.RemoveMoodlet(mpNeighbor, kMoodletNiceHouse);
         return;
     }
-    const float score =
-        entering ? manager->GetHouseScore() : manager->GetRoomEnvironmentScore(static_cast<unsigned char>(mCurrentRoom));
+    const float score = entering ? manager->GetHouseScore()
+                                 : manager->GetRoomEnvironmentScore(static_cast<unsigned char>(mCurrentRoom));
     if (score >= kNiceHouseScore)
         town.AddMoodlet(mpNeighbor, kMoodletNiceHouse, kNiceHouseOrigin);
     else

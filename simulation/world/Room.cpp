@@ -352,7 +352,8 @@ void Room::CollectTileStats(const CTilePt& tile)
         const unsigned int sideTwo = a ? kSideMinusXMinusY : kSidePlusXMinusY;
         const bool patterned =
             walls.GetPattern(segment, sideOne) != kPlainPattern || walls.GetPattern(segment, sideTwo) != kPlainPattern;
-        const bool halfFloored = (walls.GetFloorValue(sideOne) & 0xFF) != 0 || (walls.GetFloorValue(sideTwo) & 0xFF) != 0;
+        const bool halfFloored =
+            (walls.GetFloorValue(sideOne) & 0xFF) != 0 || (walls.GetFloorValue(sideTwo) & 0xFF) != 0;
         if (IsScoredStyle(walls.GetStyle(segment)))
         {
             ++mScoredWalls;
@@ -437,8 +438,8 @@ void Room::ComputeRoom()
     else if (light >= 0.99f)
         light = 1.0f;
     mAmbientLight = light;
-    const float areaScore = (area < sAreaScoreClip ? area : sAreaScoreClip) / sAreaScoreClip * sAreaScoreRange +
-                            sAreaScoreLowLimit;
+    const float areaScore =
+        (area < sAreaScoreClip ? area : sAreaScoreClip) / sAreaScoreClip * sAreaScoreRange + sAreaScoreLowLimit;
     const float lightScore = light * sLightScoreRange + sLightScoreLowLimit;
     float effective = area;
     if (effective < sEffectiveAreaLowClip)
@@ -448,9 +449,9 @@ void Room::ComputeRoom()
     const float impactScore = Ratio(static_cast<float>(mImpactSum) * sRoomImpactMultiplier, effective);
     const float floorScore =
         Ratio(static_cast<float>(mFloor2), static_cast<float>(mArea2)) * sFloorScoreRange + sFloorScoreLowLimit;
-    const float wallScore = Ratio(static_cast<float>(mPatternedWalls), static_cast<float>(mScoredWalls)) *
-                                sWallScoreRange +
-                            sWallScoreLowLimit;
+    const float wallScore =
+        Ratio(static_cast<float>(mPatternedWalls), static_cast<float>(mScoredWalls)) * sWallScoreRange +
+        sWallScoreLowLimit;
     mScore = wallScore + (floorScore + (impactScore + (areaScore + lightScore)));
 }
 

@@ -178,8 +178,7 @@ public:
     Room* GetRoom(short id) const { return GetRoom(static_cast<unsigned char>(id & 0xFF)); }
     bool ResolveDiagonal(const CTilePt& tile, unsigned char* room1, unsigned char* room2, Room::Sides* side1,
                          Room::Sides* side2) const;
-    bool ResolveDiagonal(const CTilePt& tile, Room** room1, Room** room2, Room::Sides* side1,
-                         Room::Sides* side2) const;
+    bool ResolveDiagonal(const CTilePt& tile, Room** room1, Room** room2, Room::Sides* side1, Room::Sides* side2) const;
     bool ProcessDegenerateTile(const CTilePt& tile, unsigned char room, Room::Sides side);
     void ChangeLightingGroup(unsigned char from, unsigned char to);
     void RoomScoreChanged(int id);

@@ -128,7 +128,8 @@ void cXPortal::BeginningPortalTree(ObjectModule* module, cXObject* object, cXPor
             cXPortal* q = AsPortal(candidate);
             if (!q || q->GetPortalRoom() != room)
                 continue;
-            if (layout && !layout->IsOnSameLogicalLot(TilePlane(q->GetAverageLocation()), TilePlane(object->GetLocation())))
+            if (layout &&
+                !layout->IsOnSameLogicalLot(TilePlane(q->GetAverageLocation()), TilePlane(object->GetLocation())))
                 continue;
             const float s = q->GetRouteScore(key);
             if (IsAttempt(s) && s >= running)

@@ -19,10 +19,7 @@ constexpr int kCrowdShy = 0x1100001D;
 class Traits : public NeighborServices
 {
 public:
-    bool HasCommodity(const Neighbor* record, int kind) override
-    {
-        return kind == kCrowdShy && shy.count(record) != 0;
-    }
+    bool HasCommodity(const Neighbor* record, int kind) override { return kind == kCrowdShy && shy.count(record) != 0; }
     std::set<const Neighbor*> shy;
 };
 

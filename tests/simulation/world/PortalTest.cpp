@@ -236,8 +236,8 @@ TEST_F(Portals, PlacementRefusals)
 TEST_F(Portals, KnownPortalsAndTheSearch)
 {
     cXPortal* door = Door(5, 5);
-    cXPortal* other = door->GetNextMultiTileObject() ? dynamic_cast<cXPortal*>(door->GetNextMultiTileObject())
-                                                     : nullptr;
+    cXPortal* other =
+        door->GetNextMultiTileObject() ? dynamic_cast<cXPortal*>(door->GetNextMultiTileObject()) : nullptr;
     ASSERT_NE(other, nullptr);
     door->SetData(cXPortal::kFieldKind, 0);
     other->SetData(cXPortal::kFieldKind, 0);
@@ -298,8 +298,8 @@ TEST_F(Portals, DoorRecordBytes)
     // 0; the lead's id), then a count of 0 words.
     const std::uint8_t lo = static_cast<std::uint8_t>(door->GetID() & 0xFF);
     const std::uint8_t hi = static_cast<std::uint8_t>(door->GetID() >> 8);
-    const std::vector<std::uint8_t> expected = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,  0,  0, 0,
-                                                0, 0, 0, 0, 0, 0, 0, 0, lo, hi, 0, 0, 0, 0};
+    const std::vector<std::uint8_t> expected = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0, 1, 0, 0,
+                                                0, 0, 0, 0, 0, 0, 0, 0, 0, lo, hi, 0, 0, 0, 0};
     EXPECT_EQ(out, expected);
     EXPECT_EQ(part->ReconType(), 0x444F4F52u);
 

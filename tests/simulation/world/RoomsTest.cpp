@@ -192,8 +192,8 @@ TEST(RoomDetection, MoreRegionsThanIdsJoinTheLastRoom)
 {
     std::string text = "lot 20 20\n";
     for (int i = 1; i <= 17; ++i)
-        text += "wall 1 1 " + std::to_string(i) + " 17 " + std::to_string(i) + "\nwall 1 " + std::to_string(i) +
-                " 1 " + std::to_string(i) + " 17\n";
+        text += "wall 1 1 " + std::to_string(i) + " 17 " + std::to_string(i) + "\nwall 1 " + std::to_string(i) + " 1 " +
+                std::to_string(i) + " 17\n";
     Lot lot(text);
     lot.rooms().ComputeRooms();
     for (int x = 0; x < 20; ++x)

@@ -1,6 +1,6 @@
+#include "simulation/world/WallPlacement.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/world/FixedWorld.h"
-#include "simulation/world/WallPlacement.h"
 #include "simulation/world/WorldServices.h"
 #include "tools/lot/LotText.h"
 
