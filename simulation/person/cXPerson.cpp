@@ -413,6 +413,7 @@ void cXPerson::ChangeCurrentLot(AbstractLot* from, AbstractLot* to)
         SetData(kFieldLotID, static_cast<short>(to ? to->GetLogicalLotID() : 0));
     }
     mpCurrentLot = to;
+    ApplyEnvironmentEffects(false);
 }
 
 int cXPerson::UpdateAndRegisterLot(EVec3 previousPosition, bool force)

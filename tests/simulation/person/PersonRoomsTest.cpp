@@ -134,4 +134,20 @@ TEST_F(PersonRooms, FourPeopleCrowdTheCrowdShy)
     EXPECT_EQ(Count("RemoveMoodlet 190"), 1 + 3);
 }
 
+// Changing lot weighs the room the person stands in for the house moodlet.
+TEST_F(PersonRooms, ChangingLotWeighsTheCurrentRoom)
+{
+    rooms->GetRoom(static_cast<unsigned char>(1))->mScore = 90.0f;
+    cXPerson* person = PersonIn(21, 1);
+    person->UpdateCurrentRoom();
+    town.log.Clear();
+    person->ChangeCurrentLot(nullptr, GetLotsLayout().GetLot(kLot));
+    EXPECT_EQ(Count("AddMoodlet 16 10"), 1);
+    rooms->GetRoom(static_cast<unsigned char>(1))->mScore = 79.0f;
+    town.log.Clear();
+    person->ChangeCurrentLot(GetLotsLayout().GetLot(kLot), GetLotsLayout().GetLot(kLot));
+    EXPECT_EQ(Count("RemoveMoodlet 16"), 1);
+    person->ChangeCurrentLot(GetLotsLayout().GetLot(kLot), nullptr);
+}
+
 } // namespace
