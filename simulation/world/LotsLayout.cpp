@@ -1,6 +1,6 @@
 #include "simulation/world/LotsLayout.h"
 
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/world/cXPortal.h"
 

@@ -1,7 +1,7 @@
 // One room: its tiles and bounds, the people in it, and its score and
 // ambient light from what its tiles and objects hold.
-#include "simulation/base/SimCoreStatics.h"
-#include "simulation/base/cSimulator.h"
+#include "simulation/base/common/SimCoreStatics.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/cXObject.h"

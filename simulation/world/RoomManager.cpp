@@ -1,6 +1,6 @@
 #include "simulation/world/RoomManager.h"
 
-#include "simulation/base/Commander.h"
+#include "simulation/base/tree/Commander.h"
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/TileDataSet.h"
 

@@ -7,8 +7,8 @@
 // detected again from the walls whenever the house is loaded or rebuilt.
 #pragma once
 
-#include "foundation/EBound.h"
-#include "foundation/EVector.h"
+#include "foundation/math/EBound.h"
+#include "foundation/math/EVector.h"
 #include "simulation/objects/CCollisionGrid.h"
 #include "simulation/objects/CTilePt.h"
 

@@ -3,7 +3,7 @@
 // a tile's walls suit an object mounted on or against them.
 #pragma once
 
-#include "simulation/base/IsoHelpers.h"
+#include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/objects/FTileRect.h"
 
 // Bits of an object's wall requirements. Sides are in the object's frame:

@@ -1,7 +1,7 @@
 #include "simulation/world/cXPortal.h"
 
-#include "foundation/Printf.h"
-#include "simulation/base/ReconBuffer.h"
+#include "foundation/text/Printf.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/town/Neighbor.h"

@@ -1,4 +1,4 @@
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/WorldServices.h"

@@ -1,4 +1,4 @@
-#include "simulation/base/SimCoreStatics.h"
+#include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/RoomManager.h"
