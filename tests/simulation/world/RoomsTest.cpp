@@ -389,6 +389,36 @@ TEST_F(RoomScores, LightObjectsAndLargeRooms)
     EXPECT_FLOAT_EQ(room->GetObjectDensity(), 10.0f / 200.0f);
     room->SetIsPool(true);
     EXPECT_EQ(room->GetAmbientLight(), 0.8f);
+
+    // Nine tiles divide the impact by the least effective area, 10.
+    Lot tiny("lot 6 6\n" + Box(1, 1, 1, 4, 4));
+    tiny.rooms().ComputeRooms();
+    Room* nine = tiny.rooms().GetRoom(static_cast<unsigned char>(1));
+    const float plain = nine->BasicScore();
+    nine->mImpactSum = 5;
+    nine->ComputeRoom();
+    EXPECT_FLOAT_EQ(nine->BasicScore() - plain, 5.0f * 10.0f / 10.0f);
+}
+
+// Overhead lights raise a dark room with people in it to 0.8, and ask for
+// the room to be rescored; the outside has none.
+TEST_F(RoomScores, OverheadLights)
+{
+    Lot lot("lot 6 6\n" + Box(1, 1, 1, 4, 4));
+    lot.rooms().ComputeRooms();
+    lot.rooms().UpdateRoomsData();
+    Room* room = lot.rooms().GetRoom(static_cast<unsigned char>(1));
+    Room* outside = lot.rooms().GetRoom(static_cast<unsigned char>(0));
+    ASSERT_FALSE(lot.rooms().GetRoomsChanged());
+    room->SetOverheadLights(true);
+    EXPECT_TRUE(lot.rooms().GetRoomsChanged());
+    EXPECT_EQ(room->GetAmbientLight(), 0.0f) << "nobody there";
+    room->mPersonCount = 1;
+    EXPECT_EQ(room->GetAmbientLight(), 0.8f);
+    room->mLightObjectCount = 1;
+    EXPECT_EQ(room->GetAmbientLight(), 0.0f) << "a lamp of its own decides";
+    outside->SetOverheadLights(true);
+    EXPECT_FALSE(outside->GetOverheadLights());
 }
 
 // The tuning comes from constants table 3 of the global file, by name, once.
