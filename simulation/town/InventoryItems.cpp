@@ -706,7 +706,9 @@ int DoInventoryTransfer(InventoryItems* to, InventoryItems* from, short id)
     if (!object)
         return -1;
     const int at = to->AddObjectItem(object, 0);
-    from->RemoveItem(from->GetItemIndex(item), 1);
+    // The item leaves only once it has arrived; a refused one would be lost.
+    if (at != InventoryItems::kInvalidIndex)
+        from->RemoveItem(from->GetItemIndex(item), 1);
     if (ObjectModule* registry = ObjectModule::Get())
         registry->AddToKillQueue(object->GetID(), true);
     return at;
