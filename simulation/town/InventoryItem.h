@@ -230,6 +230,15 @@ public:
     void DoStream(ReconBuffer* buffer, int version) override;
     cXObject* MakeObject(Neighbor* person, short id) override;
 
+    // The per-tile forms stand beside the item-wide answers.
+    using InventoryItem::GetData;
+    using InventoryItem::GetNumAttributes;
+    using InventoryItem::GetNumSemiAttributes;
+    using InventoryItem::SetAttribute;
+    using InventoryItem::SetData;
+    using InventoryItem::SetSemiAttribute;
+    using InventoryItem::GetGuid;
+
     int GetGuid(int x, int y) const;
     ObjSelector* GetMasterSelector() const;
     int GetNumAttributes(int x, int y) const;
