@@ -768,6 +768,16 @@ bool ClothingItem::IsDyable() const
     return GetHouseholdServices().IsClothingSetDyable(mSpecies, mBodyPart, mSetIndex);
 }
 
+void ClothingItem::CopyFromTavBodyPart(const ClothingBodyPart* part)
+{
+    if (!part || part->kind != mBodyPart)
+        return;
+    mSetIndex = part->setIndex;
+    mStyleIndex = part->styleIndex;
+    mTextureIndex = part->textureIndex;
+    mWearState = part->wearState;
+}
+
 short ClothingItem::FindClothingItemID(const char* partName, const char* setName)
 {
     const ERQTable<> rows = InventoryTable(kClothingItemsTable, kClothingItemsRowSize);

@@ -308,6 +308,17 @@ private:
     InventoryTokens mRow;
 };
 
+// What a clothing item copies of a body part of a person's appearance: its
+// kind and how it is worn. The appearance code fills it from its own part.
+struct ClothingBodyPart
+{
+    int kind = 25;
+    unsigned char setIndex = 0;
+    unsigned char styleIndex = 0;
+    unsigned char textureIndex = 0;
+    unsigned char wearState = 0;
+};
+
 class ClothingItem : public InventoryItem
 {
 public:
@@ -331,6 +342,11 @@ public:
     unsigned int GetValue() const { return mValue; }
     short GetNeighborID() const { return mNeighborID; }
     void SetNeighborID(short id) { mNeighborID = id; }
+    // Only a part of the item's own body part is copied.
+    void CopyFromTavBodyPart(const ClothingBodyPart* part);
+    int GetStyleIndex() const { return mStyleIndex; }
+    int GetTextureIndex() const { return mTextureIndex; }
+    int GetWearState() const { return mWearState; }
     // The clothing id of the first row with both names; 0 when none.
     static short FindClothingItemID(const char* partName, const char* setName);
 

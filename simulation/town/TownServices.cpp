@@ -74,6 +74,12 @@ void TownObjectServices::DestroyInventory(InventoryItems* inventory)
     delete inventory;
 }
 
+void TownObjectServices::ReconInventory(InventoryItems* inventory, ReconBuffer* buffer, int version)
+{
+    if (inventory && buffer)
+        inventory->DoStream(buffer, version);
+}
+
 short* TownObjectServices::GetHouseholdStatRef(Neighbor* record, int index)
 {
     Family* family = record ? record->GetFamily() : nullptr;

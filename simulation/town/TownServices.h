@@ -48,6 +48,7 @@ public:
     // Every object carries an empty inventory of the default maximum.
     InventoryItems* CreateInventory(cXObject* object) override;
     void DestroyInventory(InventoryItems* inventory) override;
+    void ReconInventory(InventoryItems* inventory, ReconBuffer* buffer, int version) override;
     // The statistics of the record's household: the player's keeps 25.
     short* GetHouseholdStatRef(Neighbor* record, int index) override;
 };

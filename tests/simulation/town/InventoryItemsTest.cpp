@@ -1,5 +1,6 @@
 #include "simulation/base/ReconBuffer.h"
 #include "simulation/objects/cXMTObject.h"
+#include "simulation/town/TownServices.h"
 #include "tests/simulation/town/HouseholdFixture.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,17 @@ TEST_F(Inventory, AClothingSetOfSeveralSpeciesMakesOneItemOfTheLowest)
     // No species has the set, or no row names the id.
     EXPECT_EQ(inventory.AddClothingItem(kBoots), InventoryItems::kInvalidIndex);
     EXPECT_EQ(inventory.AddClothingItem(kUnknownClothing), InventoryItems::kInvalidIndex);
+
+    ClothingBodyPart worn;
+    worn.kind = 4;
+    worn.setIndex = 9;
+    worn.wearState = 2;
+    clothing->CopyFromTavBodyPart(&worn);
+    EXPECT_EQ(clothing->GetClothingSetIndex(), 4);
+    worn.kind = 3;
+    clothing->CopyFromTavBodyPart(&worn);
+    EXPECT_EQ(clothing->GetClothingSetIndex(), 9);
+    EXPECT_EQ(clothing->GetWearState(), 2);
 
     const ClothingItem unknown(kUnknownClothing, 0);
     EXPECT_EQ(unknown.GetBodyPart(), 25);
@@ -542,6 +554,25 @@ TEST_F(Inventory, ItemsComeBackAsObjects)
         EXPECT_EQ(tile->GetData(41), static_cast<short>(tile->GetGUID() & 0xFF));
         EXPECT_EQ(tile->GetData(11), tile->GetID());
     }
+}
+
+TEST_F(Inventory, ObjectsCarryAnInventoryTheirRecordStreams)
+{
+    TownObjectServices town;
+    SetObjectTownServices(&town);
+    cXObject* lamp = Add();
+    ASSERT_NE(lamp->GetInventory(), nullptr);
+    EXPECT_EQ(lamp->GetInventory()->GetMaxItems(), 100);
+    lamp->GetInventory()->AddTokenItem(kWood, 4, 0, 0);
+    Bytes bytes(64);
+    ReconBuffer writer(bytes.data(), 64, ReconBuffer::kWrite);
+    GetObjectTownServices().ReconInventory(lamp->GetInventory(), &writer, 226);
+    bytes.resize(static_cast<std::size_t>(writer.GetPosition()));
+    InventoryItems back;
+    EXPECT_TRUE(Read(back, bytes, 226));
+    EXPECT_EQ(back.GetItem(0)->GetCount(), 4);
+    registry.KillObject(lamp->GetID());
+    SetObjectTownServices(nullptr);
 }
 
 TEST_F(Inventory, TransfersMoveOneUnitAsAnObject)
