@@ -294,6 +294,91 @@ TEST_F(Inventory, TheJournalHasAWordForEveryThirtyTwoTokens)
     EXPECT_EQ(inventory.GetJournal(), (std::vector<unsigned int>{0u, 1u << 8}));
 }
 
+TEST_F(Inventory, LookupsFindTheRightItem)
+{
+    InventoryItems inventory;
+    inventory.AddTokenItem(kTomato, 3, kQualityNice, 0);      // 0
+    inventory.AddTokenItem(kTomato, 3, kQualityPerfect, 0);   // 1
+    inventory.AddTokenItem(kTomato, 3, kQualityNormal, 0);    // 2
+    inventory.AddTokenItem(kBass, 1, kQualityGreat, 0);       // 3
+    inventory.AddObjectItem(static_cast<int>(regtest::kLamp), 0); // 4
+    inventory.AddClothingItem(kTunic);                        // 5
+    inventory.AddObjectItem(0x2AC2A94E, 0);                   // 6: a book
+    EXPECT_EQ(inventory.GetNonTokenCount(), 3);
+    EXPECT_EQ(inventory.GetTokenItemIndex(kTomato, kAnyQuality), 0);
+    EXPECT_EQ(inventory.GetTokenItemIndex(kTomato, kQualityPerfect), 1);
+    EXPECT_EQ(inventory.GetTokenItemCount(kTomato, kQualityPerfect), 3);
+    EXPECT_EQ(inventory.GetTokenItemCount(99, kAnyQuality), 0);
+    EXPECT_EQ(inventory.GetIngredient(10, 0), inventory.GetItem(1));
+    EXPECT_EQ(inventory.GetIngredient(11, 0), nullptr);
+    EXPECT_EQ(inventory.GetObjectItemIndex(static_cast<int>(regtest::kLamp)), 4);
+    EXPECT_EQ(inventory.GetObjectItemIndex(static_cast<int>(regtest::kLamp), 5), -1);
+    EXPECT_EQ(inventory.GetClothingItemIndex(kTunic), 5);
+    EXPECT_EQ(inventory.GetClothingItem(0, 3), inventory.GetItem(5));
+    EXPECT_EQ(inventory.GetClothingItem(4, 3), nullptr);
+    std::vector<ClothingItem*> clothes;
+    inventory.GetChooseableClothingItems(clothes, 3, 2, 8);
+    EXPECT_EQ(clothes.size(), 1u);
+    inventory.GetChooseableClothingItems(clothes, 3, 5, 8);
+    EXPECT_TRUE(clothes.empty());
+    std::vector<InventoryItem*> found;
+    inventory.GetFishItems(found);
+    inventory.GetBookItems(found);
+    EXPECT_EQ(found, (std::vector<InventoryItem*>{inventory.GetItem(3), inventory.GetItem(6)}));
+
+    // Ingredients go lowest grade first, or best first on request.
+    EXPECT_TRUE(inventory.RemoveIngredientTokenItem(kTomato, 3, 0));
+    EXPECT_EQ(inventory.GetItem(2)->GetID(), kBass);
+    EXPECT_TRUE(inventory.RemoveIngredientTokenItem(kTomato, 1, InventoryItems::kHighestQuality));
+    EXPECT_EQ(inventory.GetItem(1)->GetCount(), 2);
+    EXPECT_FALSE(inventory.RemoveIngredientTokenItem(kWood, 1, 0));
+    EXPECT_EQ(inventory.RemoveTokenItem(kBass, 1, kQualityGreat), 2);
+    EXPECT_EQ(inventory.RemoveTokenItem(kBass, 1, kQualityGreat), -1);
+    EXPECT_EQ(inventory.RemoveClothingItem(kTunic), 3);
+    EXPECT_EQ(inventory.RemoveObjectItem(static_cast<int>(regtest::kLamp)), 2);
+    EXPECT_EQ(inventory.CountItems(), 3);
+
+    // Kinds of several tiles, and kinds the catalogue does not have, are refused.
+    for (unsigned int guid : {static_cast<unsigned int>(regtest::kBedMaster), static_cast<unsigned int>(regtest::kBedPart00), 0x4444u})
+        EXPECT_EQ(inventory.AddObjectItem(static_cast<int>(guid), 0), InventoryItems::kInvalidIndex) << guid;
+}
+
+TEST_F(Inventory, OwnersChooseTheirItem)
+{
+    cXObject* lamp = Add();
+    services.ownership[lamp->GetID()] = {{5, 10}};
+    InventoryItems inventory;
+    inventory.AddOwnableItem(lamp);
+    services.ownership[lamp->GetID()] = {{5, 30}, {6, 2}};
+    inventory.AddOwnableItem(lamp);
+    const int guid = static_cast<int>(regtest::kLamp);
+    EXPECT_EQ(inventory.GetOwnableItemIndex(5, guid), 1);
+    EXPECT_EQ(inventory.GetOwnableItemIndex(6, guid), 1);
+    EXPECT_EQ(inventory.GetOwnableItemIndex(7, guid), -1);
+    EXPECT_EQ(inventory.RemoveOwnableItem(5, guid), 1);
+    EXPECT_EQ(inventory.GetOwnableItemIndex(5, guid), 0);
+    EXPECT_EQ(inventory.GetItem(0)->GetOwnershipPoints(9), 0);
+}
+
+TEST_F(Inventory, HouseholdInventoriesAreFoundThroughTheTown)
+{
+    FamilyImpl first(1);
+    FamilyImpl other(2);
+    Neighbor* record = Person(0, kAdultDays);
+    record->SetFamily(&other);
+    EXPECT_EQ(InventoryItems::GetActiveFamilyInventory(), nullptr);
+    services.selectedRecord = record;
+    EXPECT_EQ(InventoryItems::GetActiveFamilyInventory(), other.GetFamilyInventory());
+    EXPECT_EQ(record->GetFamilyInventory(), other.GetFamilyInventory());
+    EXPECT_EQ(InventoryItems::GetInventoryByNeighborID(record->GetID()), other.GetFamilyInventory());
+    EXPECT_EQ(InventoryItems::GetInventoryByNeighborID(77), nullptr);
+    EXPECT_EQ(InventoryItems::GetInitialFamilyInventory(), nullptr);
+    services.families[1] = &first;
+    EXPECT_EQ(InventoryItems::GetInitialFamilyInventory(), first.GetFamilyInventory());
+    EXPECT_EQ(first.GetFamilyInventory()->GetOwningFamily(), &first);
+    EXPECT_EQ(record->GetInventory().GetOwningPerson(), record);
+}
+
 // Records -----------------------------------------------------------------
 
 TEST_F(Inventory, RecordBytes)
