@@ -173,6 +173,37 @@ TEST_F(FamilyTest, MembersHaveNoDuplicatesAndLeaveTheirRecordsFree)
     EXPECT_EQ(first->GetFamily(), nullptr);
 }
 
+TEST_F(FamilyTest, MembersComeIntoTheWorldAndLeaveIt)
+{
+    TownObjectServices town;
+    SetObjectTownServices(&town);
+    FamilyImpl family(2);
+    Neighbor* first = Join(family, 0, kAdultDays);
+    Neighbor* second = Join(family, 1, kChildDays);
+    family.AddMember(0x5555);
+    // The person code links each record to its person; here the test does.
+    auto link = [&]() {
+        for (Neighbor* record : {first, second})
+            record->SetPerson(registry.GetPersonByGUID(record->GetGUID()));
+    };
+    EXPECT_EQ(family.FindInstancedFamilyMember(), 0);
+    family.CreateFamilyInLot();
+    link();
+    ASSERT_NE(first->GetPerson(), nullptr);
+    ASSERT_NE(second->GetPerson(), nullptr);
+    EXPECT_EQ(family.FindInstancedFamilyMember(), first->GetPerson()->GetID());
+    EXPECT_TRUE(family.TestMember(first->GetPerson()));
+    EXPECT_FALSE(family.TestMember(static_cast<const cXObject*>(nullptr)));
+    // Again: the persons there are replaced, not doubled.
+    family.CreateFamilyInLot();
+    link();
+    EXPECT_EQ(registry.GetPersonList().size(), 2u);
+    family.RemoveFamilyFromLot();
+    EXPECT_EQ(registry.GetPersonList().size(), 0u);
+    EXPECT_EQ(family.FindInstancedFamilyMember(), 0);
+    SetObjectTownServices(nullptr);
+}
+
 TEST_F(FamilyTest, UnusableHouseholds)
 {
     FamilyImpl empty(5);
