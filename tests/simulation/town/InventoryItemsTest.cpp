@@ -1,3 +1,5 @@
+#include "engine/EResourceManager.h"
+#include "foundation/ELocString.h"
 #include "simulation/base/ReconBuffer.h"
 #include "simulation/objects/cXMTObject.h"
 #include "simulation/town/TownServices.h"
@@ -272,6 +274,37 @@ TEST_F(Inventory, OnlyIngredientsAndFishHaveAGrade)
     EXPECT_TRUE(TokenItem(kWood, 1, 0).IsCrafting());
     EXPECT_TRUE(TokenItem(kWood, 1, 0).IsResource());
     EXPECT_TRUE(TokenItem(kPlainDye, 1, 0).IsHidden());
+}
+
+TEST_F(Inventory, TokenRowsGiveTheirTextsAndIcons)
+{
+    const InventoryTokens tomato = InventoryItems::GetTokenFromID(kTomato);
+    ELocString text;
+    ASSERT_TRUE(tomato.GetName(text));
+    EXPECT_STREQ(text.GetKey(), "ui:Token_Tomato");
+    ASSERT_TRUE(tomato.GetDescription(text));
+    EXPECT_STREQ(text.GetKey(), "ui:Token_TomatoDesc");
+    // No small icon: the alternative one.
+    EXPECT_EQ(tomato.GetSmallShaderSymbol(false), 77u);
+    EXPECT_EQ(tomato.GetSmallShaderSymbol(true), 77u);
+
+    // Without a text record: the name of the kind it makes, and the friend icon.
+    const InventoryTokens gem = InventoryItems::GetTokenFromID(kGem);
+    ASSERT_TRUE(gem.GetName(text));
+    EXPECT_STREQ(text.GetKey(), "vase");
+    EXPECT_FALSE(gem.GetDescription(text));
+    EXPECT_EQ(gem.GetSmallShaderSymbol(false), EResourceManager::CalcId("REL_FRIEND", true));
+    EXPECT_FALSE(InventoryItems::GetTokenFromID(kWood).GetName(text));
+    EXPECT_FALSE(InventoryItems::GetTokenFromID(0));
+    EXPECT_FALSE(InventoryItems::GetTokenFromID(77));
+    EXPECT_EQ(InventoryItems::GetTokenIDFromGUID(static_cast<int>(regtest::kVase)), kGem);
+    EXPECT_EQ(InventoryItems::GetTokenIDFromGUID(0), 0);
+    std::vector<ERQRow> rows;
+    InventoryItems::GetIngredientTokensByType(rows, 2);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].I16(0), 11);
+    EXPECT_EQ(TokenItem(kTomato, 1, 0).GetIngredientToken(), TokenItem::FindIngredientToken(10));
+    EXPECT_FALSE(TokenItem(kWood, 1, 0).GetIngredientToken());
 }
 
 TEST_F(Inventory, BooksFollowTheirObjectType)
