@@ -446,6 +446,57 @@ TEST_F(Inventory, RecordBytes)
     EXPECT_NE(back.GetItem(0)->GetInstanceID(), inventory.GetItem(0)->GetInstanceID());
 }
 
+TEST_F(Inventory, ObjectItemBodyBytes)
+{
+    const Bytes object = {
+        0x00, 0x15, 0x00, 0x00, // GUID 0x1500
+        0x02,                   // status text 2
+        0x01, 0x00, 0x09, 0x00, // one attribute: 9
+        0x00, 0x00,             // no semi attributes
+        0x01, 0x00, 0xFE, 0xFF, // one static attribute: -2
+        0x02, 0x00,             // two data entries
+        0x29, 0x00, 0x78, 0x00, // field 41: 120
+        0x08, 0x00, 0x04, 0x00, // field 8: 4
+    };
+    Bytes bytes = {0x03, 0x00, 0x00}; // three items, an object first
+    bytes.insert(bytes.end(), object.begin(), object.end());
+    bytes.push_back(0x01); // an ownable one
+    bytes.insert(bytes.end(), object.begin(), object.end());
+    const Bytes owners = {0x01, 0x00, 0x05, 0x00, 0x1E, 0x00}; // person 5, 30 points
+    bytes.insert(bytes.end(), owners.begin(), owners.end());
+    const Bytes multi = {
+        0x04,                   // a multi-tile item
+        0x01, 0x00, 0x00, 0x00, // one tile
+        0x01, 0x00, 0x00, 0x00, // at (1, 0)
+    };
+    bytes.insert(bytes.end(), multi.begin(), multi.end());
+    bytes.insert(bytes.end(), object.begin(), object.end());
+    const Bytes tail = {0x44, 0x33, 0x22, 0x11, // icon
+                        0x00, 0x00, 0x00, 0x00}; // no journal words
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+
+    InventoryItems inventory;
+    ASSERT_TRUE(Read(inventory, bytes, 226));
+    ASSERT_EQ(inventory.CountItems(), 3);
+    const InventoryItem* plain = inventory.GetItem(0);
+    EXPECT_EQ(plain->GetGuid(), static_cast<int>(regtest::kVase));
+    EXPECT_EQ(plain->GetStatusText(), 2);
+    EXPECT_EQ(plain->GetAttribute(0), 9);
+    EXPECT_EQ(static_cast<const ObjectItem*>(plain)->GetStaticAttributes(), std::vector<short>{-2});
+    EXPECT_EQ(plain->GetCost(), 120);
+    EXPECT_EQ(inventory.GetItem(1)->GetOwnershipPoints(5), 30);
+    auto* bed = static_cast<MTObjectItem*>(inventory.GetItem(2));
+    EXPECT_EQ(bed->GetData(1, 0, 8), 4);
+    EXPECT_EQ(bed->GetIconSymbol(), 0x11223344u);
+    // The journal is this container's size, zeroed.
+    EXPECT_EQ(inventory.GetJournal(), (std::vector<unsigned int>{0, 0}));
+    Bytes written = bytes;
+    written.resize(written.size() - 4);
+    const Bytes journal = {0x02, 0x00, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0};
+    written.insert(written.end(), journal.begin(), journal.end());
+    EXPECT_EQ(Write(inventory, 226), written);
+}
+
 TEST_F(Inventory, EveryKindRoundTripsAtEveryVersionStep)
 {
     cXObject* lamp = Add();
