@@ -14,7 +14,8 @@
 namespace
 {
 // Every version at which the record or an item body changes.
-constexpr int kVersions[] = {101, 102, 108, 109, 113, 115, 121, 122, 123, 134, 135, 143, 187, 188, 219, 220, 221, 222, 226};
+constexpr int kVersions[] = {101, 102, 108, 109, 113, 115, 121, 122, 123, 134,
+                             135, 143, 187, 188, 219, 220, 221, 222, 226};
 
 std::vector<std::uint8_t> Write(FamilyImpl& family, int version)
 {

@@ -19,7 +19,7 @@
 #include <iterator>
 
 const char* const InventoryTokens::kPositiveQualityStrings[7] = {
-    "ui:Quality_Normal", "ui:Quality_Nice",        "ui:Quality_VeryNice", "ui:Quality_Great",
+    "ui:Quality_Normal",    "ui:Quality_Nice",        "ui:Quality_VeryNice", "ui:Quality_Great",
     "ui:Quality_Excellent", "ui:Quality_Outstanding", "ui:Quality_Perfect",
 };
 
@@ -90,10 +90,10 @@ short StaticAttributeCount(cXObject* object)
 // without one.
 constexpr unsigned int kGenericBook = 0xA0E59F03u;
 constexpr unsigned int kBookGuids[31] = {
-    kGenericBook, kGenericBook, 0xD33E61B1u, 0x2AC2A94Eu, 0xBE9448E5u, 0xC1E0871Bu, 0x6EA2B0E0u, 0xCD77A6CEu,
+    kGenericBook, kGenericBook, 0xD33E61B1u, 0x2AC2A94Eu,  0xBE9448E5u, 0xC1E0871Bu, 0x6EA2B0E0u,  0xCD77A6CEu,
     0xD5745647u,  0x53E90B16u,  0x4F7D36CCu, kGenericBook, 0xF39BD267u, 0x62F74516u, kGenericBook, 0xDE9932A7u,
-    0x4F7D36CCu,  0x4B73EF4Cu,  0xE8CC688Cu, 0x82348CE6u, 0xDB08715Cu, 0x6393BE48u, 0x35082B27u, 0x362EB557u,
-    0x869A251Bu,  0x865FEAA4u,  0xD96C89BCu, 0x2FC520B0u, 0x56972F4Au, 0xBC6C1DFFu, 0xC9A0BF4Eu,
+    0x4F7D36CCu,  0x4B73EF4Cu,  0xE8CC688Cu, 0x82348CE6u,  0xDB08715Cu, 0x6393BE48u, 0x35082B27u,  0x362EB557u,
+    0x869A251Bu,  0x865FEAA4u,  0xD96C89BCu, 0x2FC520B0u,  0x56972F4Au, 0xBC6C1DFFu, 0xC9A0BF4Eu,
 };
 // Not a book, though type 20 names it.
 constexpr unsigned int kNotABook = 0xDB08715Cu;
@@ -131,7 +131,8 @@ bool InventoryTokens::GetDescription(ELocString& text) const
 unsigned int InventoryTokens::GetSmallShaderSymbol(bool preferObject) const
 {
     const ERQRow record = GetTextRecord();
-    auto recordSymbol = [&record]() -> unsigned int {
+    auto recordSymbol = [&record]() -> unsigned int
+    {
         if (!record)
             return 0;
         return record.U32(8) != 0 ? record.U32(8) : record.U32(12);
@@ -357,7 +358,8 @@ void ObjectItem::LoadItemInfo(cXObject* object, Neighbor*, short)
     const int semis = std::min(object->CountSemiAttributes(), static_cast<int>(mSemiAttributes.size()));
     for (int i = 0; i < semis; ++i)
         object->SetSemiAttr(i, mSemiAttributes[static_cast<std::size_t>(i)]);
-    const int statics = std::min(static_cast<int>(StaticAttributeCount(object)), static_cast<int>(mStaticAttributes.size()));
+    const int statics =
+        std::min(static_cast<int>(StaticAttributeCount(object)), static_cast<int>(mStaticAttributes.size()));
     for (int i = 0; i < statics; ++i)
         object->SetStaticAttr(i, mStaticAttributes[static_cast<std::size_t>(i)]);
 }

@@ -232,12 +232,12 @@ public:
 
     // The per-tile forms stand beside the item-wide answers.
     using InventoryItem::GetData;
+    using InventoryItem::GetGuid;
     using InventoryItem::GetNumAttributes;
     using InventoryItem::GetNumSemiAttributes;
     using InventoryItem::SetAttribute;
     using InventoryItem::SetData;
     using InventoryItem::SetSemiAttribute;
-    using InventoryItem::GetGuid;
 
     int GetGuid(int x, int y) const;
     ObjSelector* GetMasterSelector() const;

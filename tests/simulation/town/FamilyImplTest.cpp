@@ -1,8 +1,8 @@
+#include "foundation/QZHeap.h"
 #include "simulation/base/ReconBuffer.h"
+#include "simulation/base/ReconBuilder.h"
 #include "simulation/base/StringBuffer2.h"
 #include "simulation/objects/cXMTObject.h"
-#include "foundation/QZHeap.h"
-#include "simulation/base/ReconBuilder.h"
 #include "simulation/town/HouseholdRecord.h"
 #include "simulation/town/TownServices.h"
 #include "tests/simulation/base/FakeResFile.h"
@@ -182,7 +182,8 @@ TEST_F(FamilyTest, MembersComeIntoTheWorldAndLeaveIt)
     Neighbor* second = Join(family, 1, kChildDays);
     family.AddMember(0x5555);
     // The person code links each record to its person; here the test does.
-    auto link = [&]() {
+    auto link = [&]()
+    {
         for (Neighbor* record : {first, second})
             record->SetPerson(registry.GetPersonByGUID(record->GetGUID()));
     };
@@ -471,19 +472,16 @@ TEST_F(FamilyTest, OlderRecordsLeaveWhatTheyDoNotHold)
     struct Case
     {
         int version;
-        bool petPoints;   // read from the record
-        bool household;   // household inventory read
-        bool fridge;      // fridge and crafting read
+        bool petPoints; // read from the record
+        bool household; // household inventory read
+        bool fridge;    // fridge and crafting read
         bool owned;
         bool finishedCaf; // set by the load
     };
     const Case cases[] = {
-        {101, false, false, false, false, true},
-        {102, true, true, false, false, true},
-        {115, true, true, false, false, false},
-        {134, true, true, false, false, false},
-        {135, true, true, true, false, false},
-        {220, true, true, true, false, false},
+        {101, false, false, false, false, true}, {102, true, true, false, false, true},
+        {115, true, true, false, false, false},  {134, true, true, false, false, false},
+        {135, true, true, true, false, false},   {220, true, true, true, false, false},
         {221, true, true, true, true, false},
     };
     for (const Case& c : cases)
@@ -556,7 +554,8 @@ TEST_F(FamilyTest, AMissingOrDamagedRecordLeavesTheHouseholdAsItWas)
     Memory::HFree(entry.handle);
     entry.handle = cut;
 
-    auto check = [](FamilyImpl& family) {
+    auto check = [](FamilyImpl& family)
+    {
         EXPECT_EQ(family.GetFunds(), 700);
         EXPECT_EQ(family.GetHouseNumber(), 8);
         EXPECT_EQ(family.GetMembers().size(), 2u);

@@ -36,8 +36,8 @@ enum Token : short
 
 enum Clothing : short
 {
-    kTunic = 7,   // "Top" / "Tunic"
-    kBoots = 8,   // "Shoes" / "Boots"
+    kTunic = 7, // "Top" / "Tunic"
+    kBoots = 8, // "Shoes" / "Boots"
     kUnknownClothing = 99,
 };
 

@@ -330,13 +330,13 @@ TEST_F(Inventory, TheJournalHasAWordForEveryThirtyTwoTokens)
 TEST_F(Inventory, LookupsFindTheRightItem)
 {
     InventoryItems inventory;
-    inventory.AddTokenItem(kTomato, 3, kQualityNice, 0);      // 0
-    inventory.AddTokenItem(kTomato, 3, kQualityPerfect, 0);   // 1
-    inventory.AddTokenItem(kTomato, 3, kQualityNormal, 0);    // 2
-    inventory.AddTokenItem(kBass, 1, kQualityGreat, 0);       // 3
+    inventory.AddTokenItem(kTomato, 3, kQualityNice, 0);          // 0
+    inventory.AddTokenItem(kTomato, 3, kQualityPerfect, 0);       // 1
+    inventory.AddTokenItem(kTomato, 3, kQualityNormal, 0);        // 2
+    inventory.AddTokenItem(kBass, 1, kQualityGreat, 0);           // 3
     inventory.AddObjectItem(static_cast<int>(regtest::kLamp), 0); // 4
-    inventory.AddClothingItem(kTunic);                        // 5
-    inventory.AddObjectItem(0x2AC2A94E, 0);                   // 6: a book
+    inventory.AddClothingItem(kTunic);                            // 5
+    inventory.AddObjectItem(0x2AC2A94E, 0);                       // 6: a book
     EXPECT_EQ(inventory.GetNonTokenCount(), 3);
     EXPECT_EQ(inventory.GetTokenItemIndex(kTomato, kAnyQuality), 0);
     EXPECT_EQ(inventory.GetTokenItemIndex(kTomato, kQualityPerfect), 1);
@@ -372,7 +372,8 @@ TEST_F(Inventory, LookupsFindTheRightItem)
     EXPECT_EQ(inventory.CountItems(), 3);
 
     // Kinds of several tiles, and kinds the catalogue does not have, are refused.
-    for (unsigned int guid : {static_cast<unsigned int>(regtest::kBedMaster), static_cast<unsigned int>(regtest::kBedPart00), 0x4444u})
+    for (unsigned int guid :
+         {static_cast<unsigned int>(regtest::kBedMaster), static_cast<unsigned int>(regtest::kBedPart00), 0x4444u})
         EXPECT_EQ(inventory.AddObjectItem(static_cast<int>(guid), 0), InventoryItems::kInvalidIndex) << guid;
 }
 
@@ -422,20 +423,20 @@ TEST_F(Inventory, RecordBytes)
     inventory.AddClothingItem(kTunic);
     static_cast<ClothingItem*>(inventory.GetItem(1))->SetNeighborID(0x0102);
     const Bytes expected = {
-        0x02, 0x00,                         // two items
-        0x02,                               // a token stack
-        0x01, 0x00,                         // token 1
-        0x2C, 0x01, 0x00, 0x00,             // 300 units
-        0x03, 0x00,                         // grade 3
-        0x05, 0x00,                         // value 5
-        0x03,                               // clothing
-        0x07, 0x00,                         // clothing 7
-        0x03, 0x04, 0x00, 0x00, 0x00,       // body part, set, style, texture, wear
-        0x02, 0x01,                         // for person 0x0102
-        0x04, 0x00, 0xDE, 0xC0,             // value
-        0x02,                               // species
-        0x00,                               // flag
-        0x02, 0x00, 0x00, 0x00,             // two journal words
+        0x02, 0x00,                   // two items
+        0x02,                         // a token stack
+        0x01, 0x00,                   // token 1
+        0x2C, 0x01, 0x00, 0x00,       // 300 units
+        0x03, 0x00,                   // grade 3
+        0x05, 0x00,                   // value 5
+        0x03,                         // clothing
+        0x07, 0x00,                   // clothing 7
+        0x03, 0x04, 0x00, 0x00, 0x00, // body part, set, style, texture, wear
+        0x02, 0x01,                   // for person 0x0102
+        0x04, 0x00, 0xDE, 0xC0,       // value
+        0x02,                         // species
+        0x00,                         // flag
+        0x02, 0x00, 0x00, 0x00,       // two journal words
         0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     };
     EXPECT_EQ(Write(inventory, 226), expected);
@@ -471,7 +472,7 @@ TEST_F(Inventory, ObjectItemBodyBytes)
     };
     bytes.insert(bytes.end(), multi.begin(), multi.end());
     bytes.insert(bytes.end(), object.begin(), object.end());
-    const Bytes tail = {0x44, 0x33, 0x22, 0x11, // icon
+    const Bytes tail = {0x44, 0x33, 0x22, 0x11,  // icon
                         0x00, 0x00, 0x00, 0x00}; // no journal words
     bytes.insert(bytes.end(), tail.begin(), tail.end());
 
@@ -548,10 +549,10 @@ TEST_F(Inventory, OlderRecordsHoldAnExtraByteAndNoJournal)
     };
     const Case cases[] = {
         {121, {0x01, 0x00, 0x00, 0x02, 0x03, 0x00, 0x07, 0x00}},
-        {187, {0x01, 0x00, 0x00, 0x02, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
-               0x08, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00}},
-        {188, {0x01, 0x00, 0x02, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
-               0x08, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00}},
+        {187, {0x01, 0x00, 0x00, 0x02, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00,
+               0x02, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00}},
+        {188, {0x01, 0x00, 0x02, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02,
+               0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00}},
     };
     for (const Case& c : cases)
     {
