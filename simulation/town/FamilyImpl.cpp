@@ -531,12 +531,21 @@ void FamilyImpl::CopyLotObjectsToInventory()
     std::vector<cXObject*> objects;
     GetQualifyingLotObjects(objects);
     ObjectModule* registry = ObjectModule::Get();
+    if (!registry)
+        return;
+    // Killing an object may take others with it (what it holds), so each is
+    // looked up again by id before it is used.
+    std::vector<short> ids;
     for (cXObject* object : objects)
+        ids.push_back(object->GetID());
+    for (short id : ids)
     {
+        cXObject* object = registry->GetXObjectFromID(id);
+        if (!object)
+            continue;
         if (mFamilyInventory.AddObjectItem(object, 0) == InventoryItems::kInvalidIndex)
             SellObject(object);
-        if (registry)
-            registry->KillObject(object->GetID());
+        registry->KillObject(id);
     }
 }
 
