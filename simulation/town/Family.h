@@ -29,7 +29,7 @@
 // ReservedSlot and GetStoredWord have no callers; they hold their places.
 #pragma once
 
-#include "simulation/base/GameTime.h"
+#include "simulation/base/tree/GameTime.h"
 
 class InventoryItems;
 class Neighbor;

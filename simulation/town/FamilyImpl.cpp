@@ -1,8 +1,8 @@
 #include "simulation/town/FamilyImpl.h"
 
-#include "simulation/base/ReconBuilder.h"
-#include "simulation/base/StringBuffer2.h"
-#include "simulation/base/cSimulator.h"
+#include "simulation/base/save/ReconBuilder.h"
+#include "simulation/base/common/StringBuffer2.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/cXMTObject.h"

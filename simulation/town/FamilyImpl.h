@@ -4,7 +4,7 @@
 // statistics and saves under its number with bit 0x4000.
 #pragma once
 
-#include "simulation/base/BString.h"
+#include "simulation/base/common/BString.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/InventoryItems.h"
 

@@ -2,7 +2,7 @@
 // household's number (with bit 0x4000 for the player's household).
 #pragma once
 
-#include "simulation/base/NghLayout.h"
+#include "simulation/base/save/NghLayout.h"
 
 class BString2;
 

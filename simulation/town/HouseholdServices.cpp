@@ -1,6 +1,6 @@
 #include "simulation/town/HouseholdServices.h"
 
-#include "simulation/base/BString.h"
+#include "simulation/base/common/BString.h"
 #include "simulation/town/HouseholdRecord.h"
 
 HouseholdServices::~HouseholdServices() = default;

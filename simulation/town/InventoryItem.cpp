@@ -1,8 +1,8 @@
 #include "simulation/town/InventoryItem.h"
 
-#include "engine/EResourceManager.h"
-#include "foundation/ELocString.h"
-#include "simulation/base/ReconBuffer.h"
+#include "engine/resource/EResourceManager.h"
+#include "foundation/text/ELocString.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"

@@ -1,6 +1,6 @@
 #include "simulation/town/InventoryItems.h"
 
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"

@@ -1,6 +1,6 @@
 #include "simulation/town/InventoryTables.h"
 
-#include "simulation/base/ObjectDataTables.h"
+#include "simulation/base/objectdata/ObjectDataTables.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "tools/dump/HouseholdDump.h"
 
-#include "foundation/ByteOrder.h"
-#include "simulation/base/ReconBuffer.h"
-#include "simulation/base/ReconBuilder.h"
+#include "foundation/io/ByteOrder.h"
+#include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/save/ReconBuilder.h"
 #include "simulation/town/FamilyImpl.h"
 
 #include <cstdarg>

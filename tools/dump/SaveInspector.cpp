@@ -3,8 +3,8 @@
 #include "simulation/town/HouseholdRecord.h"
 #include "tools/dump/HouseholdDump.h"
 
-#include "foundation/ByteOrder.h"
-#include "simulation/base/NghLayout.h"
+#include "foundation/io/ByteOrder.h"
+#include "simulation/base/save/NghLayout.h"
 
 #include <algorithm>
 #include <cstdarg>

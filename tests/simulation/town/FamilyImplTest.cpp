@@ -1,11 +1,11 @@
-#include "foundation/QZHeap.h"
-#include "simulation/base/ReconBuffer.h"
-#include "simulation/base/ReconBuilder.h"
-#include "simulation/base/StringBuffer2.h"
+#include "foundation/memory/QZHeap.h"
+#include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/save/ReconBuilder.h"
+#include "simulation/base/common/StringBuffer2.h"
 #include "simulation/objects/cXMTObject.h"
 #include "simulation/town/HouseholdRecord.h"
 #include "simulation/town/TownServices.h"
-#include "tests/simulation/base/FakeResFile.h"
+#include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/town/HouseholdFixture.h"
 
 #include <gtest/gtest.h>

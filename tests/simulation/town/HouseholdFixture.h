@@ -5,7 +5,7 @@
 // records and households in maps and write down what they are told.
 #pragma once
 
-#include "simulation/base/cSimulator.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/HouseholdServices.h"
 #include "simulation/town/InventoryItems.h"

@@ -1,6 +1,6 @@
-#include "SyntheticNgh.h"
+#include "tests/support/SyntheticNgh.h"
 
-#include "simulation/base/MemoryCardCache.h"
+#include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/town/HouseholdRecord.h"
 #include "tools/dump/HouseholdDump.h"
 #include "tools/dump/SaveInspector.h"
