@@ -186,6 +186,22 @@ int HostFolder::Open(const char* path, int flags, unsigned int mode) const
     return descriptor;
 }
 
+int HostFolder::Open(const char* path, HostOpen how) const
+{
+    switch (how)
+    {
+    case HostOpen::Read:
+        return Open(path, O_RDONLY);
+    case HostOpen::ReadWrite:
+        return Open(path, O_RDWR);
+    case HostOpen::Create:
+        return Open(path, O_WRONLY | O_CREAT | O_TRUNC);
+    case HostOpen::CreateReadWrite:
+        return Open(path, O_RDWR | O_CREAT | O_TRUNC);
+    }
+    return -1;
+}
+
 bool HostFolder::Remove(const char* path) const
 {
     std::string leaf;

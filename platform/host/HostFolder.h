@@ -8,6 +8,17 @@
 #include <mutex>
 #include <string>
 
+// How a file is opened, for callers that keep away from open(2)'s flags:
+// to read it, to read and write it, or created (or emptied) to write, and
+// to read as well.
+enum class HostOpen
+{
+    Read,
+    ReadWrite,
+    Create,
+    CreateReadWrite,
+};
+
 class HostFolder
 {
 public:
@@ -31,6 +42,7 @@ public:
     // file, or -1 when the name is refused, the file is missing or is no
     // regular file.
     int Open(const char* path, int flags, unsigned int mode = 0644) const;
+    int Open(const char* path, HostOpen how) const;
     // False when the name is refused or there is no such file.
     bool Remove(const char* path) const;
 
