@@ -1,6 +1,6 @@
 // Host stand-in for the console's classic pads: four channels of buttons,
-// two sticks, two analogue triggers and a rumble motor. Headless, the pads
-// are driven by the input script (platform/wpad/InputScript.h); without it none is
+// two sticks, two analogue triggers and a rumble motor. The pads read the
+// input source installed (platform/host/InputSource.h); without one none is
 // connected.
 #pragma once
 

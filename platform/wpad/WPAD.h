@@ -2,9 +2,9 @@
 // library (connection, motor, status) and the processed reader (buttons,
 // pointer, stick attachment) on top of it.
 //
-// Headless, the remotes are driven by a script (platform/wpad/InputScript.h):
-// every KPADRead of a channel is one frame of that channel's script. Without
-// a script no remote is connected.
+// The remotes read the input source installed (platform/host/InputSource.h):
+// every KPADRead of a channel is one read of that channel. Without a source
+// no remote is connected.
 #pragma once
 
 #include <cstdint>
