@@ -2,8 +2,8 @@
 #include "engine/EEngine.h"
 #include "engine/console/EControllerManager.h"
 #include "platform/dvd/DVD.h"
-#include "platform/pad/PAD.h"
 #include "platform/host/InputSource.h"
+#include "platform/pad/PAD.h"
 #include "platform/wpad/WPAD.h"
 
 #include "tests/support/EngineTest.h"

@@ -74,16 +74,14 @@ TEST_P(NANDRefusedPath, NamesNothingOutsideTheFolder)
     EXPECT_EQ(NandFolder::ReadHost(folder.Outside() / "secret"), "x");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, NANDRefusedPath,
-                         testing::Values(RefusedPath{"Climb", "../../../../../outside/secret"},
-                                         RefusedPath{"ClimbAbsolute", "/../outside/secret"},
-                                         RefusedPath{"ThroughLink", "link/secret"},
-                                         RefusedPath{"CreateThroughLink", "link/new"},
-                                         RefusedPath{"LinkToAFileOutside", "file-link"},
-                                         RefusedPath{"Shadow", ".~save-0"},
-                                         RefusedPath{"Empty", ""},
-                                         RefusedPath{"Overlong", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}),
-                         [](const testing::TestParamInfo<RefusedPath>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, NANDRefusedPath,
+    testing::Values(RefusedPath{"Climb", "../../../../../outside/secret"},
+                    RefusedPath{"ClimbAbsolute", "/../outside/secret"}, RefusedPath{"ThroughLink", "link/secret"},
+                    RefusedPath{"CreateThroughLink", "link/new"}, RefusedPath{"LinkToAFileOutside", "file-link"},
+                    RefusedPath{"Shadow", ".~save-0"}, RefusedPath{"Empty", ""},
+                    RefusedPath{"Overlong", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}),
+    [](const testing::TestParamInfo<RefusedPath>& row) { return row.param.name; });
 
 TEST(NAND, AWriteIsInvisibleUntilTheFileIsClosed)
 {
