@@ -101,12 +101,8 @@ std::string HostFolder::GetRoot() const
     return mRoot;
 }
 
-namespace
-{
-
-// The folder `name` of the open folder, not following a link; -1 with
-// ELOOP for a link, so that callers can tell it from a missing folder.
-int OpenChild(int directory, const std::string& name)
+// A link answers ELOOP, so that callers can tell it from a missing folder.
+int HostFolder::OpenChild(int directory, const std::string& name)
 {
     const int child = openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (child >= 0)
@@ -116,6 +112,9 @@ int OpenChild(int directory, const std::string& name)
     errno = fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode) ? ELOOP : error;
     return -1;
 }
+
+namespace
+{
 
 void CloseKeepingErrno(int descriptor)
 {

@@ -60,6 +60,8 @@ public:
     int OpenFolder(const char* path) const;
     // As OpenFolder, making every missing folder on the way.
     int MakeFolders(const char* path) const;
+    // The folder `name` of an open folder, never through a link.
+    static int OpenChild(int directory, const std::string& name);
 
 private:
     // Walks the names from the root, making missing folders when `make`.

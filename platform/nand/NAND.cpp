@@ -220,12 +220,6 @@ std::vector<std::string> Names(int directory)
     return names;
 }
 
-// The folder `name` of an open folder, never through a link.
-int OpenChild(int directory, const std::string& name)
-{
-    return openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
 void Usage(int directory, std::uint32_t& blocks, std::uint32_t& inodes)
 {
     for (const std::string& name : Names(directory))
@@ -236,7 +230,7 @@ void Usage(int directory, std::uint32_t& blocks, std::uint32_t& inodes)
         ++inodes;
         if (S_ISDIR(info.st_mode))
         {
-            const int child = OpenChild(directory, name);
+            const int child = HostFolder::OpenChild(directory, name);
             if (child >= 0)
             {
                 Usage(child, blocks, inodes);
@@ -302,7 +296,7 @@ void Sweep(int directory, bool removeAll)
             continue;
         if (S_ISDIR(info.st_mode))
         {
-            const int child = OpenChild(directory, name);
+            const int child = HostFolder::OpenChild(directory, name);
             if (child >= 0)
             {
                 Sweep(child, removeAll);
@@ -631,7 +625,7 @@ std::int32_t NANDMove(const char* path, const char* directory)
     if (!S_ISREG(info.st_mode))
         return NAND_RESULT_ACCESS;
     Place target;
-    target.directory = OpenChild(to.directory, to.name);
+    target.directory = HostFolder::OpenChild(to.directory, to.name);
     if (target.directory < 0)
         return NAND_RESULT_NOEXISTS;
     CrashStep(f);
