@@ -118,8 +118,7 @@ std::int32_t KPADRead(std::int32_t channel, KPADStatus* samples, std::uint32_t l
         if (c.infoRequest)
         {
             *c.infoRequest = c.info;
-            c.infoRequest->attach =
-                connected && (state.devType == WPAD_DEV_NUNCHUK || state.devType == WPAD_DEV_CLASSIC);
+            c.infoRequest->attach = state.devType == WPAD_DEV_NUNCHUK || state.devType == WPAD_DEV_CLASSIC;
             c.infoRequest = nullptr;
             callback = c.infoCallback;
             c.infoCallback = nullptr;
