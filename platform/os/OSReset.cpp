@@ -23,10 +23,16 @@ std::atomic<OSHostExitHandler> gExitHandler{nullptr};
 OSAlarm gPowerAlarm;
 OSAlarm gResetAlarm;
 
+// A press made before the program installs its callback (during start-up)
+// is kept for it: the console would not ignore the button then either.
+bool gPowerPending = false; // with interrupts disabled
+
 void PowerAlarm(OSAlarm*)
 {
     if (OSPowerCallback callback = gPowerCallback.load())
         callback();
+    else
+        gPowerPending = true;
 }
 
 void ResetAlarm(OSAlarm*)
@@ -73,7 +79,16 @@ OSResetCallback OSSetResetCallback(OSResetCallback callback)
 
 OSPowerCallback OSSetPowerCallback(OSPowerCallback callback)
 {
-    return gPowerCallback.exchange(callback);
+    // The alarm handler runs with interrupts disabled, so a press cannot
+    // fall between the exchange and the look at a waiting one.
+    OSInterruptGuard guard;
+    OSPowerCallback old = gPowerCallback.exchange(callback);
+    if (callback && gPowerPending)
+    {
+        gPowerPending = false;
+        OSSetAlarm(&gPowerAlarm, 0, PowerAlarm);
+    }
+    return old;
 }
 
 void OSHostPressPowerButton()
@@ -89,21 +104,23 @@ void OSHostPressResetButton()
 void OSHostCatchPowerSignals()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        sem_init(&gSignalSemaphore, 0, 0);
-        pthread_attr_t attr;
-        pthread_attr_init(&attr);
-        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-        pthread_t thread;
-        if (pthread_create(&thread, &attr, SignalWatcher, nullptr) != 0)
-            OSPanic(__FILE__, __LINE__, "the host refused the signal watcher thread");
-        pthread_attr_destroy(&attr);
-        struct sigaction action = {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
-    });
+    std::call_once(once,
+                   []
+                   {
+                       sem_init(&gSignalSemaphore, 0, 0);
+                       pthread_attr_t attr;
+                       pthread_attr_init(&attr);
+                       pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+                       pthread_t thread;
+                       if (pthread_create(&thread, &attr, SignalWatcher, nullptr) != 0)
+                           OSPanic(__FILE__, __LINE__, "the host refused the signal watcher thread");
+                       pthread_attr_destroy(&attr);
+                       struct sigaction action = {};
+                       action.sa_handler = OnSignal;
+                       sigemptyset(&action.sa_mask);
+                       sigaction(SIGINT, &action, nullptr);
+                       sigaction(SIGTERM, &action, nullptr);
+                   });
 }
 
 OSHostExitHandler OSHostSetExitHandler(OSHostExitHandler handler)
@@ -153,5 +170,9 @@ void OSHostReset()
     // The reset and power callbacks stay: the console's event thread sets
     // them once, and it lives as long as the process.
     gExitHandler.store(nullptr);
+    {
+        OSInterruptGuard guard;
+        gPowerPending = false;
+    }
     OSHostSetReportEnabled(false);
 }
