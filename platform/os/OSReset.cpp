@@ -24,7 +24,7 @@ OSAlarm gPowerAlarm;
 OSAlarm gResetAlarm;
 
 // A press made before the program installs its callback (during start-up)
-// is kept for it: the console would not ignore the button then either.
+// is kept for it rather than lost.
 bool gPowerPending = false; // with interrupts disabled
 
 void PowerAlarm(OSAlarm*)
@@ -104,23 +104,21 @@ void OSHostPressResetButton()
 void OSHostCatchPowerSignals()
 {
     static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       sem_init(&gSignalSemaphore, 0, 0);
-                       pthread_attr_t attr;
-                       pthread_attr_init(&attr);
-                       pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-                       pthread_t thread;
-                       if (pthread_create(&thread, &attr, SignalWatcher, nullptr) != 0)
-                           OSPanic(__FILE__, __LINE__, "the host refused the signal watcher thread");
-                       pthread_attr_destroy(&attr);
-                       struct sigaction action = {};
-                       action.sa_handler = OnSignal;
-                       sigemptyset(&action.sa_mask);
-                       sigaction(SIGINT, &action, nullptr);
-                       sigaction(SIGTERM, &action, nullptr);
-                   });
+    std::call_once(once, [] {
+        sem_init(&gSignalSemaphore, 0, 0);
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+        pthread_t thread;
+        if (pthread_create(&thread, &attr, SignalWatcher, nullptr) != 0)
+            OSPanic(__FILE__, __LINE__, "the host refused the signal watcher thread");
+        pthread_attr_destroy(&attr);
+        struct sigaction action = {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    });
 }
 
 OSHostExitHandler OSHostSetExitHandler(OSHostExitHandler handler)
