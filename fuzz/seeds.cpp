@@ -4,7 +4,6 @@
 #include "fuzz/WorldTown.h"
 
 #include "foundation/math/EBoundTreeNode.h"
-#include "foundation/EHostFile.h"
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/io/LZSSCompressor.h"
 #include "foundation/memory/QZHeap.h"
@@ -193,7 +192,7 @@ bool ChunkFiles(const std::filesystem::path& folder)
 {
     std::error_code failed;
     std::filesystem::create_directories(folder, failed);
-    if (failed || !EHostFile::SetRoot(folder.c_str()))
+    if (failed || !EFilePVNFileManager::SetRoot(folder.c_str()))
     {
         if (gSaveError.empty())
             gSaveError = "cannot use the folder " + folder.string();
