@@ -55,11 +55,13 @@ cXObject* cXPerson::Construct(ObjSelector* selector, cXMTObject*)
 void cXPerson::InstallPersonClass()
 {
     SetObjectConstructor(ObjectClass::kPerson, &cXPerson::Construct);
+    InstallPersonRoomServices(true);
 }
 
 void cXPerson::UninstallPersonClass()
 {
     SetObjectConstructor(ObjectClass::kPerson, nullptr);
+    InstallPersonRoomServices(false);
 }
 
 CCollisionGrid* cXPerson::GetStaticCollisionGrid()
@@ -411,6 +413,7 @@ void cXPerson::ChangeCurrentLot(AbstractLot* from, AbstractLot* to)
         SetData(kFieldLotID, static_cast<short>(to ? to->GetLogicalLotID() : 0));
     }
     mpCurrentLot = to;
+    ApplyEnvironmentEffects(false);
 }
 
 int cXPerson::UpdateAndRegisterLot(EVec3 previousPosition, bool force)

@@ -18,6 +18,7 @@
 #include "tools/dump/SaveInspector.h"
 #include "tools/dump/ThumbnailRecordDump.h"
 #include "tools/dump/WorldDump.h"
+#include "simulation/world/LotsLayout.h"
 #include "tools/lot/LotText.h"
 
 #include <cstdio>
@@ -442,6 +443,15 @@ int DumpWorld(const std::string& path)
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".lot") == 0)
     {
         const auto data = lottext::Build(std::string(bytes.begin(), bytes.end()), error);
+        if (data)
+        {
+            // A lot's rooms come from its walls, as they do after loading.
+            LogicalLot lot(1, static_cast<float>(data->GetOriginX()), static_cast<float>(data->GetOriginY()),
+                           static_cast<float>(data->GetOriginX() + data->GetXSize()),
+                           static_cast<float>(data->GetOriginY() + data->GetYSize()));
+            lot.SetTileDataSet(data);
+            lot.GetRoomManager()->ComputeRooms();
+        }
         if (data)
             out = "lot: " + std::to_string(data->GetXSize()) + " x " + std::to_string(data->GetYSize()) + ", " +
                   std::to_string(data->GetLevels()) + (data->GetLevels() == 1 ? " level\n" : " levels\n") +
