@@ -104,6 +104,9 @@ public:
     // counting. Readers call it before they size a container by a stored
     // count.
     bool CheckCount(int count);
+    // The same for elements of at least `bytesEach` bytes each when
+    // unpacked (a bit each when packed).
+    bool CheckCount(int count, int bytesEach);
 
 private:
     // Whether `bytes` more bytes lie within the buffer at the position;
