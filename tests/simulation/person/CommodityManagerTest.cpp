@@ -32,6 +32,7 @@ public:
     bool NeedToReturnHome(const Neighbor*) override { return returnHome; }
     int ShouldBeInBedSinceWhen(const Neighbor*) override { return bedSince; }
     int GetMaxTraits(int) override { return maxTraits; }
+    int GetCurrentJobStartHour(const Neighbor*) override { return jobStart; }
     int GetAgeGroupVisible(CommodityKind) override { return visibleFrom; }
     CommodityKind GetRandomTraitFromDictionary() override
     {
@@ -43,6 +44,7 @@ public:
     bool home = false;
     bool returnHome = false;
     int bedSince = -1;
+    int jobStart = -1;
     int maxTraits = 5;
     int visibleFrom = 1;
     int draws = 0;
@@ -84,11 +86,12 @@ protected:
         return *dynamic_cast<MoodletManagerStandIn*>(record->GetMoodletManager());
     }
 
-    void LoadTuning(float hours)
+    void LoadTuning(float hours, std::vector<float> timeOfDay = {})
     {
         tavsdisc::CommodityTuningSourceRow row;
         row.kind = kMotiveBladder;
         row.decayHours = hours;
+        row.timeOfDayCurve = std::move(timeOfDay);
         std::string error;
         ASSERT_TRUE(tavsdisc::CompileCompactTables(tavsdisc::CommodityTuningSource({row}), tuningBytes, error)) << error;
         tuningBytes.push_back(0);
@@ -226,6 +229,40 @@ TEST_F(Commodities, StuffedStopsHungerAndTheRecordsMoodletsAreRead)
     Moodlets(record).AddElement(87);
     EXPECT_TRUE(manager.IsMotiveInCriticalCondition(kMotiveBladder));
     EXPECT_FALSE(manager.IsMotiveInDesperateCondition(kMotiveBladder));
+}
+
+TEST_F(Commodities, AutoSatisfyFollowsTheDailyCurveOnATimer)
+{
+    // The motive's value is the hour: the curve y = x over the day.
+    LoadTuning(48, {0, 0, 24, 24});
+    services.jobStart = 6;
+    Neighbor* record = Record();
+    CommodityManager& manager = Manager(record);
+    manager.UpdateCommodities(1);
+    ASSERT_EQ(manager.GetLastUpdate(), 1);
+    simulator.SetGameTime(GameTime(2010, 1, 1, 12, 0, 0));
+    manager.AutoSatisfyCommodities();
+
+    // 5.5 hours since the day began at 06:30, this commodity's own shift,
+    // and 2 more for a job that starts at 6 instead of 8.
+    const float hour = 5.5f + manager.FindCommodity(kMotiveBladder)->GetHourOffset() + 2.0f;
+    EXPECT_NEAR(manager.GetCommodity(kMotiveBladder), hour, 1e-4);
+    EXPECT_EQ(manager.GetCommodity(kMotiveHygiene), 100.0f); // no tuning, no auto-satisfy
+    EXPECT_EQ(manager.GetCommodity(kMotiveWork), 100.0f);
+    EXPECT_GE(manager.GetCommodity(kMotiveSocial), 0.0f);
+    EXPECT_EQ(manager.GetLastUpdate(), 0);
+    const int wait = manager.GetNextAutoSatisfyTime().GetSeconds() - GameTime::Now().GetSeconds();
+    EXPECT_GE(wait, 5 * 60);
+    EXPECT_LE(wait, 68 * 60);
+
+    // Not again before the timer runs out.
+    manager.SetCommodity(kMotiveBladder, -20);
+    simulator.SetGameTime(GameTime(wait - 1) + GameTime::Now().GetSeconds());
+    manager.AutoSatisfyCommodities();
+    EXPECT_EQ(manager.GetCommodity(kMotiveBladder), -20.0f);
+    simulator.SetGameTime(GameTime(2010, 1, 1, 13, 9, 0));
+    manager.AutoSatisfyCommodities();
+    EXPECT_NEAR(manager.GetCommodity(kMotiveBladder), hour + 69.0f / 60.0f, 1e-4);
 }
 
 // Decay on one person through its step's periodic update.
