@@ -145,6 +145,15 @@ TEST_F(Commodities, TraitsMoveTheirSkillsMultipliersAndRefuseUnavailableOnes)
     EXPECT_FALSE(manager.AddCommodity(TraitKind(16)));
     EXPECT_EQ(manager.GetTraitCount(), 0);
     EXPECT_EQ(manager.GetRandomTrait(), kNoCommodity);
+    // The record asks its commodity manager about traits.
+    record->CopyTraitsFromTraitList({static_cast<int>(TraitKind(4)), static_cast<int>(TraitKind(9))});
+    EXPECT_TRUE(record->HasTrait(static_cast<int>(TraitKind(9))));
+    std::vector<int> traits;
+    record->GetTraits(traits);
+    EXPECT_EQ(traits, (std::vector<int>{static_cast<int>(TraitKind(4)), static_cast<int>(TraitKind(9))}));
+    EXPECT_FLOAT_EQ(services.GetSkillMultiplier(record, 1), 1.25f);
+    const CommodityKind drawn = manager.GetRandomTrait();
+    EXPECT_TRUE(drawn == TraitKind(4) || drawn == TraitKind(9));
 }
 
 // One awake commodity decaying for some hours on a record without a live
