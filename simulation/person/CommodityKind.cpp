@@ -4,9 +4,13 @@ namespace Simulation
 {
 
 const int sOldMotives[7] = {5, 7, 8, 9, 14, 15, -1};
-const int sNewMotives[7] = {static_cast<int>(kMotiveEnergy), static_cast<int>(kMotiveHunger),
-                            static_cast<int>(kMotiveHygiene), static_cast<int>(kMotiveBladder),
-                            static_cast<int>(kMotiveSocial), static_cast<int>(kMotiveFun), -1};
+const int sNewMotives[7] = {static_cast<int>(kMotiveEnergy),
+                            static_cast<int>(kMotiveHunger),
+                            static_cast<int>(kMotiveHygiene),
+                            static_cast<int>(kMotiveBladder),
+                            static_cast<int>(kMotiveSocial),
+                            static_cast<int>(kMotiveFun),
+                            -1};
 
 bool IsMotive(CommodityKind kind)
 {

@@ -37,7 +37,7 @@ struct TraitSkills
     int skills[2];
 };
 constexpr TraitSkills kTraitSkills[] = {
-    {TraitKind(0x00), {3, -1}}, {TraitKind(0x01), {8, 5}}, {TraitKind(0x02), {0, 11}},
+    {TraitKind(0x00), {3, -1}}, {TraitKind(0x01), {8, 5}},  {TraitKind(0x02), {0, 11}},
     {TraitKind(0x04), {1, -1}}, {TraitKind(0x0D), {6, -1}}, {TraitKind(0x0E), {7, 10}},
     {TraitKind(0x15), {6, -1}}, {TraitKind(0x24), {2, -1}}, {TraitKind(0x33), {5, -1}},
 };
@@ -87,14 +87,13 @@ int OwnerAgeType(const Neighbor* owner)
 const float gkFastEnergyDecayModifier[8] = {0.6f, 0.5f, 0.45f, 0.4f, 0.45f, 0.5f, 0.6f, 0.7f};
 
 const CommodityManager::MoodletMotivePair gkDesperateMoodletMotivePairs[CommodityManager::kPairCount] = {
-    {170, kMotiveHunger, 0, 0, 1, true},    {146, kMotiveBladder, 6, 0, 1, true},
-    {57, kMotiveEnergy, 4, 0, 1, true},     {165, kMotiveHygiene, 3, 0, 1, false},
-    {174, kMotiveFun, 1, 0, 1, false},      {42, kMotiveSocial, 10, 0, 1, false},
+    {170, kMotiveHunger, 0, 0, 1, true},   {146, kMotiveBladder, 6, 0, 1, true}, {57, kMotiveEnergy, 4, 0, 1, true},
+    {165, kMotiveHygiene, 3, 0, 1, false}, {174, kMotiveFun, 1, 0, 1, false},    {42, kMotiveSocial, 10, 0, 1, false},
 };
 const CommodityManager::MoodletMotivePair gkCriticalMoodletMotivePairs[CommodityManager::kPairCount] = {
-    {195, kMotiveHunger, 0, SpriteSlot::kPopIn, 0, true},   {87, kMotiveBladder, 6, SpriteSlot::kPopIn, 0, true},
-    {188, kMotiveEnergy, 4, SpriteSlot::kPopIn, 0, true},   {85, kMotiveHygiene, 3, SpriteSlot::kPopIn, 0, false},
-    {173, kMotiveFun, 1, SpriteSlot::kPopIn, 0, false},     {112, kMotiveSocial, 10, SpriteSlot::kPopIn, 0, false},
+    {195, kMotiveHunger, 0, SpriteSlot::kPopIn, 0, true}, {87, kMotiveBladder, 6, SpriteSlot::kPopIn, 0, true},
+    {188, kMotiveEnergy, 4, SpriteSlot::kPopIn, 0, true}, {85, kMotiveHygiene, 3, SpriteSlot::kPopIn, 0, false},
+    {173, kMotiveFun, 1, SpriteSlot::kPopIn, 0, false},   {112, kMotiveSocial, 10, SpriteSlot::kPopIn, 0, false},
 };
 
 CommodityManager* GetCommodityManager(const Neighbor* owner)
@@ -238,8 +237,8 @@ void Commodity::AutoSatisfy(Neighbor* owner)
         return;
     const int startHour = GetCommodityServices().GetCurrentJobStartHour(owner);
     const float shift = startHour >= 0 ? static_cast<float>(8 - startHour) : 0.0f;
-    float hour = std::fmod(shift + (mHourOffset + GameTime::Now().GetTimeInHours()),
-                           static_cast<float>(GameTime::HoursInADay));
+    float hour =
+        std::fmod(shift + (mHourOffset + GameTime::Now().GetTimeInHours()), static_cast<float>(GameTime::HoursInADay));
     if (hour < 0.0f)
         hour += static_cast<float>(GameTime::HoursInADay);
     UpdateValue(mpTuningEntry->mTimeOfDayCurve.GetYFromX(hour), true, owner);
@@ -351,8 +350,8 @@ void CommodityManager::UpdateCommodity(CommodityKind kind, float value, bool fro
 
 int CommodityManager::GetTraitCount() const
 {
-    return static_cast<int>(
-        std::count_if(mCommodities.begin(), mCommodities.end(), [](const auto& entry) { return IsTrait(entry.first); }));
+    return static_cast<int>(std::count_if(mCommodities.begin(), mCommodities.end(),
+                                          [](const auto& entry) { return IsTrait(entry.first); }));
 }
 
 void CommodityManager::GetTraits(std::vector<CommodityKind>& traits) const

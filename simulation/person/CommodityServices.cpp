@@ -1,8 +1,8 @@
 #include "simulation/person/CommodityServices.h"
 
 #include "simulation/base/SimRand.h"
-#include "simulation/person/cXPerson.h"
 #include "simulation/person/PersonLots.h"
+#include "simulation/person/cXPerson.h"
 #include "simulation/town/Neighbor.h"
 
 namespace Simulation

@@ -19,9 +19,11 @@ void PiecewiseFn::SetMaxPoints(int n)
     mMaximum = 0;
     if (n <= 0)
         return;
-    mpPoints = static_cast<PiecewisePt*>(MainHeap()->MallocWrapper(sizeof(PiecewisePt) * static_cast<unsigned long>(n), 0));
+    mpPoints =
+        static_cast<PiecewisePt*>(MainHeap()->MallocWrapper(sizeof(PiecewisePt) * static_cast<unsigned long>(n), 0));
     if (n > 1)
-        mpReciprocals = static_cast<float*>(MainHeap()->MallocWrapper(sizeof(float) * static_cast<unsigned long>(n - 1), 0));
+        mpReciprocals =
+            static_cast<float*>(MainHeap()->MallocWrapper(sizeof(float) * static_cast<unsigned long>(n - 1), 0));
     if (!mpPoints || (n > 1 && !mpReciprocals))
     {
         SetMaxPoints(0);

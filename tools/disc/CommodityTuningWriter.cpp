@@ -29,23 +29,22 @@ std::string List(const std::vector<float>& values)
 
 std::string Field(const char* name, const char* type, unsigned int offset)
 {
-    return std::string("{\"name\": \"") + name + "\", \"type\": \"" + type + "\", \"offset\": " +
-           std::to_string(offset) + "}";
+    return std::string("{\"name\": \"") + name + "\", \"type\": \"" + type +
+           "\", \"offset\": " + std::to_string(offset) + "}";
 }
 
 } // namespace
 
 std::string CommodityTuningTableSource(const std::vector<CommodityTuningSourceRow>& rows)
 {
-    std::string text = std::string("{\"name\": \"") + Row::kTableName + "\", \"named\": false, \"rowSize\": " +
-                       std::to_string(Row::kSize) + ",\n \"fields\": [" + Field("kind", "u32", Row::kKindOffset) +
-                       ", " + Field("stage", "u8", Row::kStageOffset) + ", " +
-                       Field("weight", "u16", Row::kWeightOffset) + ", " +
-                       Field("decayHours", "f32", Row::kDecayTimeOffset) + ", " +
-                       Field("spare0", "f32", Row::kFirstSpareOffset) + ", " +
-                       Field("spare1", "f32", Row::kSecondSpareOffset) + ", " +
-                       Field("desireCurve", "vector:f32", Row::kDesireCurveOffset) + ", " +
-                       Field("timeOfDayCurve", "vector:f32", Row::kTimeOfDayCurveOffset) + "],\n \"rows\": [";
+    std::string text =
+        std::string("{\"name\": \"") + Row::kTableName +
+        "\", \"named\": false, \"rowSize\": " + std::to_string(Row::kSize) + ",\n \"fields\": [" +
+        Field("kind", "u32", Row::kKindOffset) + ", " + Field("stage", "u8", Row::kStageOffset) + ", " +
+        Field("weight", "u16", Row::kWeightOffset) + ", " + Field("decayHours", "f32", Row::kDecayTimeOffset) + ", " +
+        Field("spare0", "f32", Row::kFirstSpareOffset) + ", " + Field("spare1", "f32", Row::kSecondSpareOffset) + ", " +
+        Field("desireCurve", "vector:f32", Row::kDesireCurveOffset) + ", " +
+        Field("timeOfDayCurve", "vector:f32", Row::kTimeOfDayCurveOffset) + "],\n \"rows\": [";
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
         const CommodityTuningSourceRow& row = rows[i];

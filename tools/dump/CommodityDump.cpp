@@ -64,8 +64,7 @@ std::string CommodityKindName(unsigned int kind)
     return text;
 }
 
-std::vector<unsigned char> WriteCommodityRecord(const std::vector<std::pair<unsigned int, float>>& values,
-                                                int version)
+std::vector<unsigned char> WriteCommodityRecord(const std::vector<std::pair<unsigned int, float>>& values, int version)
 {
     NoTopUp services;
     ServicesScope scope(&services);
@@ -101,8 +100,8 @@ std::string DescribeCommodityRecord(const std::vector<unsigned char>& record, in
     std::vector<unsigned char> copy(record);
     ReconBuffer stream(copy.data(), static_cast<int>(copy.size()), ReconBuffer::kRead);
     manager.DoStream(&stream, version);
-    std::string text = "commodity record, version " + std::to_string(version) + ", " +
-                       std::to_string(record.size()) + " bytes\n";
+    std::string text =
+        "commodity record, version " + std::to_string(version) + ", " + std::to_string(record.size()) + " bytes\n";
     const bool read = !stream.Failed();
     const bool whole = read && stream.GetPosition() == static_cast<int>(record.size());
     if (version < CommodityManager::kFirstStreamVersion)

@@ -11,8 +11,7 @@ class EQTableSet;
 
 // The record of an adult holding the standard motives and the given kinds
 // and values besides (or instead, for a standard motive's value).
-std::vector<unsigned char> WriteCommodityRecord(const std::vector<std::pair<unsigned int, float>>& values,
-                                                int version);
+std::vector<unsigned char> WriteCommodityRecord(const std::vector<std::pair<unsigned int, float>>& values, int version);
 
 // What the game reads of a record: one line per kept commodity, the kinds it
 // drops, and the reason when it is refused. `passes`, when given, says

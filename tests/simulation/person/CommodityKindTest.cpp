@@ -32,20 +32,19 @@ TEST_P(Kinds, ClassifyAndIndex)
     EXPECT_EQ(GetIndex(kind), c.index);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RangeEnds, Kinds,
-    testing::Values(KindCase{"None", 0, false, false, false, 0},
-                    KindCase{"FirstMotive", 0x01000000, true, false, false, 0},
-                    KindCase{"LastMotive", 0x01000017, true, false, false, 23},
-                    KindCase{"PastMotives", 0x01000018, false, false, false, 0x01000018},
-                    KindCase{"FirstTrait", 0x11000000, false, true, false, 24},
-                    KindCase{"LastTrait", 0x11000034, false, true, false, 76},
-                    KindCase{"PastTraits", 0x11000035, false, false, false, 0x11000035},
-                    KindCase{"FirstSkill", 0x10000000, false, false, true, 77},
-                    KindCase{"LastSkill", 0x1000000C, false, false, true, 89},
-                    KindCase{"PastSkills", 0x1000000D, false, false, false, 0x1000000D},
-                    KindCase{"Stranger", 0x12345678, false, false, false, 0x12345678}),
-    [](const testing::TestParamInfo<KindCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(RangeEnds, Kinds,
+                         testing::Values(KindCase{"None", 0, false, false, false, 0},
+                                         KindCase{"FirstMotive", 0x01000000, true, false, false, 0},
+                                         KindCase{"LastMotive", 0x01000017, true, false, false, 23},
+                                         KindCase{"PastMotives", 0x01000018, false, false, false, 0x01000018},
+                                         KindCase{"FirstTrait", 0x11000000, false, true, false, 24},
+                                         KindCase{"LastTrait", 0x11000034, false, true, false, 76},
+                                         KindCase{"PastTraits", 0x11000035, false, false, false, 0x11000035},
+                                         KindCase{"FirstSkill", 0x10000000, false, false, true, 77},
+                                         KindCase{"LastSkill", 0x1000000C, false, false, true, 89},
+                                         KindCase{"PastSkills", 0x1000000D, false, false, false, 0x1000000D},
+                                         KindCase{"Stranger", 0x12345678, false, false, false, 0x12345678}),
+                         [](const testing::TestParamInfo<KindCase>& row) { return row.param.name; });
 
 TEST(CommodityKinds, OldNumbersAndUnavailableTraits)
 {
@@ -53,8 +52,8 @@ TEST(CommodityKinds, OldNumbersAndUnavailableTraits)
     {
         int old;
         unsigned int kind;
-    } cases[] = {{14, 0x0100000B}, {15, 0x01000004}, {5, 0x01000002}, {9, 0x01000000},
-                 {0x0100000B, 0x0100000B}, {6, 0}, {-1, 0}, {0x11000035, 0}};
+    } cases[] = {{14, 0x0100000B},         {15, 0x01000004}, {5, 0x01000002}, {9, 0x01000000},
+                 {0x0100000B, 0x0100000B}, {6, 0},           {-1, 0},         {0x11000035, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(GetCommodityKindFromOldIndex(c.old), c.kind) << c.old;
 

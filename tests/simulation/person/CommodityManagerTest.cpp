@@ -1,7 +1,7 @@
+#include "simulation/person/CommodityManager.h"
 #include "simulation/base/ReconBuffer.h"
 #include "simulation/base/SimRand.h"
 #include "simulation/base/SlotDescriptor.h"
-#include "simulation/person/CommodityManager.h"
 #include "simulation/person/CommodityServices.h"
 #include "simulation/person/CommodityTuning.h"
 #include "simulation/person/PersonManagers.h"
@@ -93,7 +93,8 @@ protected:
         row.decayHours = hours;
         row.timeOfDayCurve = std::move(timeOfDay);
         std::string error;
-        ASSERT_TRUE(tavsdisc::CompileCompactTables(tavsdisc::CommodityTuningSource({row}), tuningBytes, error)) << error;
+        ASSERT_TRUE(tavsdisc::CompileCompactTables(tavsdisc::CommodityTuningSource({row}), tuningBytes, error))
+            << error;
         tuningBytes.push_back(0);
         tuningImage.Set(tuningBytes.data(), static_cast<unsigned int>(tuningBytes.size() - 1));
         ASSERT_TRUE(ERQuickdata::FixupExQuickdata(tuningImage, tuningBytes.data()).IsValid());
@@ -410,9 +411,8 @@ TEST_F(Commodities, LoadingDropsWhatNoPersonMayHoldAndTopsTraitsUp)
 {
     // Count 4: a stranger kind, an unavailable trait, a trait and Hunger.
     const std::vector<unsigned char> bytes = {
-        0x04, 0x00, 0x00, 0x00, 0x78, 0x56, 0x34, 0x12, 0x00, 0x00, 0x80, 0x3F,
-        0x10, 0x00, 0x00, 0x11, 0x00, 0x00, 0x80, 0x3F, 0x02, 0x00, 0x00, 0x11,
-        0x00, 0x00, 0x20, 0x41, 0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x48, 0xC2,
+        0x04, 0x00, 0x00, 0x00, 0x78, 0x56, 0x34, 0x12, 0x00, 0x00, 0x80, 0x3F, 0x10, 0x00, 0x00, 0x11, 0x00, 0x00,
+        0x80, 0x3F, 0x02, 0x00, 0x00, 0x11, 0x00, 0x00, 0x20, 0x41, 0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x48, 0xC2,
     };
     CommodityManager& manager = Manager(Record());
     ASSERT_TRUE(Read(manager, bytes));
@@ -440,8 +440,8 @@ TEST_F(Commodities, ACountTheRecordCannotHoldIsRefusedBeforeAnyPair)
 {
     CommodityManager& manager = Manager(Record());
     // Two pairs announced, one and a half present.
-    std::vector<unsigned char> bytes = {0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x48,
-                                        0xC2, 0x02, 0x00, 0x00, 0x01};
+    std::vector<unsigned char> bytes = {0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x01,
+                                        0x00, 0x00, 0x48, 0xC2, 0x02, 0x00, 0x00, 0x01};
     ReconBuffer stream(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
     manager.DoStream(&stream, 200);
     EXPECT_TRUE(stream.Failed());

@@ -26,8 +26,8 @@ TEST(CommodityDump, AWrittenRecordReadsBackAndItsDropsAreNamed)
     EXPECT_TRUE(Has(text, "skill 3: -4")) << text;
     EXPECT_TRUE(Has(text, "motive 1: -50")) << text;
 
-    const std::vector<unsigned char> odd = {0x02, 0, 0, 0, 0x10, 0, 0, 0x11, 0, 0, 0x80, 0x3F,
-                                            0x78, 0x56, 0x34, 0x12, 0, 0, 0x80, 0x3F};
+    const std::vector<unsigned char> odd = {0x02, 0,    0,    0,    0x10, 0,    0, 0x11, 0,    0,
+                                            0x80, 0x3F, 0x78, 0x56, 0x34, 0x12, 0, 0,    0x80, 0x3F};
     const std::string dropped = DescribeCommodityRecord(odd, 200, &passes);
     EXPECT_TRUE(passes);
     EXPECT_TRUE(Has(dropped, "2 stored, 0 kept")) << dropped;
