@@ -33,6 +33,14 @@ public:
     int ShouldBeInBedSinceWhen(const Neighbor*) override { return bedSince; }
     int GetMaxTraits(int) override { return maxTraits; }
     int GetCurrentJobStartHour(const Neighbor*) override { return jobStart; }
+    bool IsInVehicle(const Neighbor*) override { return inVehicle; }
+    bool IsAutonomous(const Neighbor*) override { return autonomous; }
+    bool IsOnLogicalLot(const Neighbor*) override { return logicalLot; }
+    int GetCurrentSurfaceType(const Neighbor*) override { return surface; }
+    bool IsConflicting(CommodityKind a, CommodityKind b) override
+    {
+        return (a == conflict[0] && b == conflict[1]) || (a == conflict[1] && b == conflict[0]);
+    }
     int GetAgeGroupVisible(CommodityKind) override { return visibleFrom; }
     CommodityKind GetRandomTraitFromDictionary() override
     {
@@ -45,6 +53,11 @@ public:
     bool returnHome = false;
     int bedSince = -1;
     int jobStart = -1;
+    bool inVehicle = false;
+    bool autonomous = false;
+    bool logicalLot = true;
+    int surface = 0;
+    CommodityKind conflict[2] = {kNoCommodity, kNoCommodity};
     int maxTraits = 5;
     int visibleFrom = 1;
     int draws = 0;
@@ -287,6 +300,37 @@ protected:
     }
 };
 
+TEST_F(PersonDecay, WhereALivePersonStandsCanStopDecay)
+{
+    const struct
+    {
+        const char* name;
+        bool inVehicle, autonomous, logicalLot;
+        int surface;
+        CommodityKind kind;
+        float start;
+        bool decays;
+    } cases[] = {
+        {"in a vehicle", true, false, true, 0, kMotiveBladder, 100, false},
+        {"autonomous off the lots", false, true, false, 0, kMotiveBladder, 100, false},
+        {"autonomous on a lot", false, true, true, 0, kMotiveBladder, 100, true},
+        {"tired on wet sand", false, false, true, 2, kMotiveEnergy, -95, false},
+        {"tired on dry sand", false, false, true, 1, kMotiveEnergy, -95, true},
+        {"less tired on wet sand", false, false, true, 2, kMotiveEnergy, -85, true},
+    };
+    Neighbor* record = Person(36)->GetNeighbor();
+    CommodityManager& manager = Manager(record);
+    for (const auto& c : cases)
+    {
+        services.inVehicle = c.inVehicle;
+        services.autonomous = c.autonomous;
+        services.logicalLot = c.logicalLot;
+        services.surface = c.surface;
+        manager.SetCommodity(c.kind, c.start);
+        EXPECT_EQ(manager.FindCommodity(c.kind)->ShouldDecay(record), c.decays) << c.name;
+    }
+}
+
 TEST_F(PersonDecay, HoursComeFromTicks)
 {
     Neighbor* record = Person(31)->GetNeighbor();
@@ -371,6 +415,17 @@ bool Read(CommodityManager& manager, std::vector<unsigned char> bytes, int versi
     ReconBuffer stream(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
     manager.DoStream(&stream, version);
     return !stream.Failed() && stream.GetPosition() == static_cast<int>(bytes.size());
+}
+
+TEST_F(Commodities, AConflictingTraitIsRefused)
+{
+    services.conflict[0] = TraitKind(5);
+    services.conflict[1] = TraitKind(6);
+    CommodityManager& manager = Manager(Record());
+    ASSERT_TRUE(manager.AddCommodity(TraitKind(5)));
+    EXPECT_TRUE(manager.IsConflictingTrait(TraitKind(6)));
+    EXPECT_FALSE(manager.AddCommodity(TraitKind(6)));
+    EXPECT_TRUE(manager.AddCommodity(TraitKind(7)));
 }
 
 TEST_F(Commodities, RecordBytes)
