@@ -1,8 +1,8 @@
 #include "simulation/person/CommodityManager.h"
 
-#include "simulation/base/ReconBuffer.h"
-#include "simulation/base/SimRand.h"
-#include "simulation/base/SlotDescriptor.h"
+#include "simulation/base/objectdata/SlotDescriptor.h"
+#include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/tree/SimRand.h"
 #include "simulation/person/CommodityServices.h"
 #include "simulation/person/CommodityTuning.h"
 #include "simulation/person/cXPerson.h"

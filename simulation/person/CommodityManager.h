@@ -6,7 +6,7 @@
 // when the skill first rises, and saves its values.
 #pragma once
 
-#include "simulation/base/GameTime.h"
+#include "simulation/base/tree/GameTime.h"
 #include "simulation/person/CommodityKind.h"
 #include "simulation/person/EventManager.h"
 #include "simulation/town/NeighborServices.h"

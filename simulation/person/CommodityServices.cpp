@@ -1,6 +1,6 @@
 #include "simulation/person/CommodityServices.h"
 
-#include "simulation/base/SimRand.h"
+#include "simulation/base/tree/SimRand.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Neighbor.h"

@@ -4,8 +4,8 @@
 // time-of-day curve. Loaded once; commodities keep pointers to the entries.
 #pragma once
 
-#include "engine/ERQuickdata.h"
-#include "foundation/EReadReason.h"
+#include "engine/formats/ERQuickdata.h"
+#include "foundation/io/EReadReason.h"
 #include "simulation/person/CommodityKind.h"
 #include "simulation/person/CommodityTuningRow.h"
 #include "simulation/person/DesireCurve.h"

@@ -3,7 +3,7 @@
 // their field offsets from it.
 #pragma once
 
-#include "engine/ERQuickdata.h"
+#include "engine/formats/ERQuickdata.h"
 #include "simulation/person/CommodityKind.h"
 
 namespace Simulation

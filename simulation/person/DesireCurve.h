@@ -4,8 +4,8 @@
 // objects, so evaluation walks a handful of points and never allocates.
 #pragma once
 
-#include "engine/ERQuickdata.h"
-#include "foundation/EVector.h"
+#include "engine/formats/ERQuickdata.h"
+#include "foundation/math/EVector.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "simulation/person/MotiveCurveSet.h"
 
-#include "simulation/base/ObjectDataTables.h"
+#include "simulation/base/objectdata/ObjectDataTables.h"
 
 MotiveCurveSet::MotiveCurveSet(int count, int maxPoints)
     : mCount(count > 0 ? count : 0), mpCurves(std::make_unique<PiecewiseFn[]>(static_cast<std::size_t>(mCount)))

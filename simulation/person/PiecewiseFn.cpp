@@ -1,6 +1,6 @@
 #include "simulation/person/PiecewiseFn.h"
 
-#include "foundation/QZHeap.h"
+#include "foundation/memory/QZHeap.h"
 
 PiecewiseFn::~PiecewiseFn()
 {

@@ -1,6 +1,6 @@
 #include "tools/dump/CommodityDump.h"
 
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/CommodityServices.h"
 #include "simulation/person/CommodityTuning.h"

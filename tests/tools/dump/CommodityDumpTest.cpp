@@ -1,6 +1,6 @@
 #include "tools/dump/CommodityDump.h"
 
-#include "engine/ERQuickdata.h"
+#include "engine/formats/ERQuickdata.h"
 #include "tools/disc/CommodityTuningWriter.h"
 #include "tools/disc/QuickdataCompiler.h"
 
