@@ -7,6 +7,7 @@
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
+#include "simulation/person/CommodityManager.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/SAnimator2.h"
@@ -101,6 +102,12 @@ void cXPerson::SetPersonData(int index, short value)
 {
     if (InData(index))
         mPersonData[index] = value;
+}
+
+float* cXPerson::GetCommodityRef(int kind)
+{
+    Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(mpNeighbor);
+    return commodities ? commodities->GetCommodityRef(static_cast<Simulation::CommodityKind>(kind)) : nullptr;
 }
 
 void cXPerson::Initialize()

@@ -82,6 +82,8 @@ public:
     short GetPersonDataField(int index) const override { return GetPersonData(index); }
 
     Neighbor* GetNeighbor() override { return mpNeighbor; }
+    // The record's commodity; null without a record or the kind.
+    float* GetCommodityRef(int kind) override;
     void SetNeighbor(Neighbor* record) { mpNeighbor = record; }
     short GetPersonRecordID() override { return mPersonData[kRecordIdEntry]; }
 
