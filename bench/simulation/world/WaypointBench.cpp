@@ -125,5 +125,3 @@ void BM_TownSearch(benchmark::State& state)
 BENCHMARK(BM_TownSearch)->Arg(4)->Arg(8)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
