@@ -3,6 +3,8 @@
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/CommodityTuning.h"
 #include "simulation/person/EventManager.h"
+#include "simulation/person/MoodManager.h"
+#include "simulation/person/MoodletManager.h"
 
 namespace Simulation
 {
@@ -24,8 +26,10 @@ NeighborManager* PersonNeighborServices::CreateManager(NeighborManager::Kind kin
     {
     case NeighborManager::kCommodity:
         return new CommodityManager(record);
+    case NeighborManager::kMood:
+        return new Mood::MoodManager(record);
     case NeighborManager::kMoodlet:
-        return new MoodletManagerStandIn;
+        return new Moodlets::MoodletManager(record);
     case NeighborManager::kSkill:
         return new SkillManagerStandIn;
     default:
@@ -73,10 +77,12 @@ void InitPersonSingletons()
 {
     Events::CreateEventManager();
     CommodityTuning::Initialize();
+    Moodlets::MoodletManager::CreateMoodletTable();
 }
 
 void ShutdownPersonSingletons()
 {
+    Moodlets::MoodletManager::DestroyMoodletTable();
     Events::DestroyEventManager();
 }
 

@@ -74,10 +74,11 @@ public:
 
     virtual void UpdateAge(Neighbor*) { log.Note("UpdateAge"); }
     virtual void UpdatePregnancy(Neighbor*) { log.Note("UpdatePregnancy"); }
+    // The four moodlet and mood calls also reach the record's managers.
     virtual void AddMoodlet(Neighbor*, int moodlet, int origin);
     virtual void RemoveMoodlet(Neighbor*, int moodlet);
-    virtual void UpdateMoodlets(Neighbor*, int /*elapsedSeconds*/) { log.Note("UpdateMoodlets"); }
-    virtual void UpdateMood(Neighbor*, float /*elapsedSeconds*/) { log.Note("UpdateMood"); }
+    virtual void UpdateMoodlets(Neighbor*, int elapsedSeconds);
+    virtual void UpdateMood(Neighbor*, float elapsedSeconds);
     // Both also reach the record's commodity manager when it has one.
     virtual void UpdateCommodities(Neighbor* record, int tick);
     virtual void AutoSatisfyCommodities(Neighbor* record);
