@@ -18,7 +18,7 @@ MoodManager::MoodManager(Neighbor* owner)
 
 MoodManager::~MoodManager()
 {
-    if (mTutorialAlarmId != 0)
+    if (mTutorialAlarmId != kInvalidAlarmId)
         if (AlarmManager* alarms = GetAlarmManager())
             alarms->RemoveAlarm(mTutorialAlarmId);
 }
@@ -53,9 +53,8 @@ int MoodManager::ProcessEvent(Events::EventID id, unsigned int, const Events::Ev
     {
         if (AlarmManager* alarms = GetAlarmManager())
         {
-            const unsigned int id5 = alarms->AddCodeAlarm(
-                false, GameTime::Now() + 5 * GameTime::SecondsInAMinute, AlarmManager::NullRepeatLength, this, 0);
-            mTutorialAlarmId = id5 == kInvalidAlarmId ? 0 : id5;
+            mTutorialAlarmId = alarms->AddCodeAlarm(false, GameTime::Now() + 5 * GameTime::SecondsInAMinute,
+                                                    AlarmManager::NullRepeatLength, this, 0);
         }
     }
     return 1;
@@ -66,7 +65,7 @@ void MoodManager::OnAlarmReceive(Alarm* alarm)
     if (!alarm || alarm->GetUserValue() != 0)
         return;
     if (alarm->GetId() == mTutorialAlarmId)
-        mTutorialAlarmId = 0;
+        mTutorialAlarmId = kInvalidAlarmId;
     GetMoodServices().ShowTutorial(kMoodTutorial, kMoodTutorialKey);
 }
 

@@ -91,7 +91,8 @@ private:
     float mAxisValues[kMoodAxisCount] = {};
     CommodityKind mForcedMotive = kNoCommodity;
     bool mEventsPending = true;
-    unsigned int mTutorialAlarmId = 0;
+    // kInvalidAlarmId when none: 0 is a real alarm's id.
+    unsigned int mTutorialAlarmId = kInvalidAlarmId;
     GameTime mLifetimeHappinessTime;
 };
 

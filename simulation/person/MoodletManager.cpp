@@ -681,7 +681,9 @@ void MoodletManager::UpdateMoodlets(int elapsed)
                 instance->mTimeLeft = sources->second->timeLeft;
             else
                 instance->mTimeLeft -= elapsed;
-            if (instance->mTimeLeft < 0)
+            // A list that never runs out hands on its -1, which keeps the
+            // moodlet rather than ending it.
+            if (instance->mTimeLeft < 0 && instance->mTimeLeft != Moodlet::kNoMoodletTimeout)
                 expired.push_back(instance);
             else
             {
@@ -773,18 +775,16 @@ unsigned int MoodletManager::AddAlarm(int delaySeconds, AlarmKind kind)
 {
     AlarmManager* alarms = GetAlarmManager();
     if (!alarms)
-        return 0;
-    const unsigned int id =
-        alarms->AddCodeAlarm(false, GameTime::Now() + delaySeconds, AlarmManager::NullRepeatLength, this, kind);
-    return id == kInvalidAlarmId ? 0 : id;
+        return kInvalidAlarmId;
+    return alarms->AddCodeAlarm(false, GameTime::Now() + delaySeconds, AlarmManager::NullRepeatLength, this, kind);
 }
 
 void MoodletManager::RemoveAlarmId(unsigned int& id)
 {
-    if (id != 0)
+    if (id != kInvalidAlarmId)
         if (AlarmManager* alarms = GetAlarmManager())
             alarms->RemoveAlarm(id);
-    id = 0;
+    id = kInvalidAlarmId;
 }
 
 void MoodletManager::AddTutorialActivationAlarm()

@@ -223,9 +223,10 @@ private:
     bool mLoaded = true;
     int mUIRefreshCounter = GameTime::SecondsInAYear;
     GameTime mNoRomanceTime;
-    unsigned int mWeddingAlarmId = 0;
-    unsigned int mTutorialActivationAlarmId = 0;
-    unsigned int mPassiveInfluenceAlarmId = 0;
+    // kInvalidAlarmId when none: 0 is a real alarm's id.
+    unsigned int mWeddingAlarmId = kInvalidAlarmId;
+    unsigned int mTutorialActivationAlarmId = kInvalidAlarmId;
+    unsigned int mPassiveInfluenceAlarmId = kInvalidAlarmId;
     bool mMoodletTutorialPending = false;
     GameTime mOutdoorsTime;
     GameTime mDryTime;
