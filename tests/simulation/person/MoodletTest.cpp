@@ -148,7 +148,12 @@ class Screens : public MoodServices
 {
 public:
     bool IsSelectedPerson(const Neighbor* owner) override { return owner && owner->GetPerson() && selected; }
+    bool WasTutorialDisplayedSince(int tutorial, int seconds) override
+    {
+        return tutorial == 24 && seconds == 600 && moodTutorialLongAgo;
+    }
     bool selected = false;
+    bool moodTutorialLongAgo = false;
 };
 
 // A definition that notes its hooks.
@@ -177,7 +182,8 @@ protected:
         table.Load({MoodletTable::Row(kHungry, -20, 1, 10), MoodletTable::Row(kLonely, -15, 3),
                     MoodletTable::Row(kComfy, 10, 5, 60), MoodletTable::Row(kPlain, 5, 2, -1),
                     MoodletTable::Row(kRelation, 0, 3, 120), MoodletTable::Row(kDelayed, -10, 4, 60, 30),
-                    MoodletTable::Row(kMoodletTranquil, 20, 5)});
+                    MoodletTable::Row(kMoodletTranquil, 20, 5), MoodletTable::Row(136, -30, 4),
+                    MoodletTable::Row(1, 20, 5)});
         person = AddPerson(41);
         record = person->GetNeighbor();
     }
@@ -422,6 +428,45 @@ TEST_F(MoodletManagers, TheSelectedTavsMoodletsAreMirrored)
     Manager().RemoveElement(kHungry);
     EXPECT_EQ(screens.liveModeCalls,
               (std::vector<std::string>{"add 93 -20 2 -", "update 93 2", "delete 93"}));
+}
+
+TEST_F(MoodletManagers, TheMoodletTutorialWaitsForTheMoodTutorial)
+{
+    screens.selected = true;
+    Manager().UpdateMoodlets(0);
+    EXPECT_FALSE(Manager().IsMoodletTutorialPending());
+    simulator.SetGameTime(GameTime::Now() + 60);
+    alarms.UpdateAlarmManager();
+    ASSERT_TRUE(Manager().IsMoodletTutorialPending());
+    Manager().AddElement(kComfy, 0u);
+    EXPECT_TRUE(screens.shownTutorials.empty()) << "not before the mood tutorial was seen";
+    screens.moodTutorialLongAgo = true;
+    Manager().AddElement(kLonely, 0u);
+    EXPECT_EQ(screens.shownTutorials, std::vector<int>{MoodletManager::kMoodletTutorial});
+    EXPECT_FALSE(Manager().IsMoodletTutorialPending());
+}
+
+TEST_F(MoodletManagers, ABadMoodletPutsThePersonIntoThePassiveMapUntilTheNextAlarms)
+{
+    ASSERT_TRUE(Manager().AddElement(kComfy, 0u));
+    EXPECT_EQ(screens.personsInPassiveMap, 0);
+    ASSERT_TRUE(Manager().AddElement(kLonely, 0u));
+    EXPECT_EQ(screens.personsInPassiveMap, 1);
+    alarms.UpdateAlarmManager();
+    EXPECT_EQ(screens.personsInPassiveMap, 0);
+}
+
+TEST_F(MoodletManagers, ABurningPersonIsOnFireUntilItStops)
+{
+    person->SetIsBurning(true);
+    Manager().UpdateMoodlets(2);
+    EXPECT_TRUE(Manager().HasElement(136));
+    EXPECT_TRUE(Manager().HasElement(1));
+    EXPECT_EQ(Manager().GetElement(136)->mOrigin, 68u);
+    person->SetIsBurning(false);
+    Manager().UpdateMoodlets(2);
+    EXPECT_FALSE(Manager().HasElement(136));
+    EXPECT_TRUE(Manager().HasElement(1));
 }
 
 // ---------------------------------------------------------------------------
