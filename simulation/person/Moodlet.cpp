@@ -5,6 +5,8 @@
 #include "simulation/person/MoodletManager.h"
 #include "simulation/town/Neighbor.h"
 
+#include <cmath>
+
 namespace Simulation
 {
 namespace Moodlets
@@ -79,7 +81,10 @@ bool MoodletInstance::OnLoadFixup(Neighbor* owner)
 int MoodletInstance::ComputeEffectValueForTav(int value, const Neighbor* tav) const
 {
     if (tav && tav->HasTrait(static_cast<int>(kTraitStrongerMoodlets)))
-        return static_cast<int>(static_cast<double>(value) * 1.25);
+    {
+        const double scaled = static_cast<double>(value) * 1.25;
+        return static_cast<int>(std::fmax(-2147483648.0, std::fmin(2147483647.0, scaled)));
+    }
     return value;
 }
 

@@ -11,6 +11,7 @@
 #include "simulation/town/Neighbor.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -35,6 +36,17 @@ constexpr Origin kOriginWedding = 163;
 constexpr int kTraitBadOnAxis2A = 0x11000026;
 constexpr int kTraitBadOnAxis2B = 0x11000029;
 constexpr int kNoSourceTime = -9999999;
+
+// Times come from saves: a count-down never wraps round.
+int Saturate(long long value)
+{
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+}
+
+int CountDown(int timeLeft, int elapsed)
+{
+    return Saturate(static_cast<long long>(timeLeft) - elapsed);
+}
 
 template <typename T>
 void DeleteAll(std::vector<T*>& items)
@@ -98,7 +110,7 @@ void MoodletManager::MoodletSourcesList::TimeoutSources(int elapsed)
             ++it;
             continue;
         }
-        source->timeLeft -= elapsed;
+        source->timeLeft = CountDown(source->timeLeft, elapsed);
         if (source->timeLeft < 0)
         {
             delete source;
@@ -383,7 +395,7 @@ bool MoodletManager::AddMoodlet(const MoodletInstance* prototype, MoodletNames n
         for (const MoodletTimer* timer : mTimers)
             if (timer->name == name)
                 return false;
-        mTimers.push_back(new MoodletTimer(name, definition->DelayTimer() * GameTime::SecondsInAMinute, effect,
+        mTimers.push_back(new MoodletTimer(name, Saturate(static_cast<long long>(definition->DelayTimer()) * GameTime::SecondsInAMinute), effect,
                                            duration, paused, axis, origin));
         return true;
     }
@@ -651,7 +663,7 @@ void MoodletManager::UpdateMoodlets(int elapsed)
     std::vector<MoodletTimer*> due;
     for (auto it = mTimers.begin(); it != mTimers.end();)
     {
-        (*it)->timeLeft -= elapsed;
+        (*it)->timeLeft = CountDown((*it)->timeLeft, elapsed);
         if ((*it)->timeLeft <= 0)
         {
             due.push_back(*it);
@@ -680,7 +692,7 @@ void MoodletManager::UpdateMoodlets(int elapsed)
             if (sources != mSources.end())
                 instance->mTimeLeft = sources->second->timeLeft;
             else
-                instance->mTimeLeft -= elapsed;
+                instance->mTimeLeft = CountDown(instance->mTimeLeft, elapsed);
             // A list that never runs out hands on its -1, which keeps the
             // moodlet rather than ending it.
             if (instance->mTimeLeft < 0 && instance->mTimeLeft != Moodlet::kNoMoodletTimeout)
@@ -690,7 +702,7 @@ void MoodletManager::UpdateMoodlets(int elapsed)
                 if (!instance->mSolve && instance->mpDefinition &&
                     instance->mTimeLeft <= instance->mpDefinition->SolveTime())
                     instance->mSolve = true;
-                mUIRefreshCounter += elapsed;
+                mUIRefreshCounter = Saturate(static_cast<long long>(mUIRefreshCounter) + elapsed);
                 if (mUIRefreshCounter > smUPDATE_UI_FREQ)
                 {
                     mUIRefreshCounter = 0;

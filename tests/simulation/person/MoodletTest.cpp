@@ -1,5 +1,6 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/person/CommodityManager.h"
+#include "simulation/person/CommodityTuning.h"
 #include "simulation/person/EventManager.h"
 #include "simulation/person/MoodManager.h"
 #include "simulation/person/MoodServices.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -124,6 +126,19 @@ TEST(MoodletDefinitions, ParsedOnceARepeatedRowWinsAndDestroyFreesAll)
     EXPECT_FALSE(MoodletManager::IsDataInitialized());
 }
 
+TEST(MoodletDefinitions, TheGameSingletonsMakeAndFreeTheDictionary)
+{
+    // Without an objects database the dictionary is made empty and the
+    // table counts as not read, so a later set-up reads it.
+    InitPersonSingletons();
+    ASSERT_NE(MoodletManager::GetMoodletDictionary(), nullptr);
+    EXPECT_TRUE(MoodletManager::GetMoodletDictionary()->empty());
+    EXPECT_FALSE(MoodletManager::IsDataInitialized());
+    ShutdownPersonSingletons();
+    EXPECT_EQ(MoodletManager::GetMoodletDictionary(), nullptr);
+    CommodityTuning::Clear();
+}
+
 TEST(MoodletDefinitions, TheFactoryChoosesTheNamesClass)
 {
     EXPECT_EQ(kMoodletClassCount, 102);
@@ -135,7 +150,8 @@ TEST(MoodletDefinitions, TheFactoryChoosesTheNamesClass)
     for (const auto& row : rows)
     {
         std::unique_ptr<Moodlet> moodlet(MoodletManager::MoodletFactory(row.name));
-        EXPECT_EQ(typeid(*moodlet) != typeid(Moodlet), row.own) << row.name;
+        const Moodlet& made = *moodlet;
+        EXPECT_EQ(typeid(made) != typeid(Moodlet), row.own) << row.name;
     }
     std::unique_ptr<Moodlet> tranquil(MoodletManager::MoodletFactory(kMoodletTranquil));
     EXPECT_NE(dynamic_cast<MoodletTranquil*>(tranquil.get()), nullptr);
@@ -614,6 +630,18 @@ TEST_F(MoodletManagers, CountsAreCheckedBeforeAnythingIsKept)
         EXPECT_NE(reason.find(row.reason), std::string::npos) << row.name << ": " << reason;
         EXPECT_EQ(Manager().GetInstances().size(), 1u) << row.name << ": a refused record keeps what was held";
     }
+}
+
+TEST_F(MoodletManagers, ASavedTimeAtTheEndOfTheRangeRunsOutWithoutWrapping)
+{
+    MoodletRecordSpec spec;
+    spec.held = {{kHungry, -20, INT_MIN, false, 1}};
+    Neighbor loaded(42, nullptr);
+    loaded.InitializeManagers();
+    MoodletManager& manager = *GetMoodletManager(&loaded);
+    ASSERT_TRUE(Read(manager, WriteMoodletRecord(spec, 200), 200));
+    manager.UpdateMoodlets(60);
+    EXPECT_FALSE(manager.HasElement(kHungry));
 }
 
 TEST_F(MoodletManagers, TheDumpDescribesARecord)
