@@ -88,9 +88,9 @@ void MoodManager::UpdateMood(float elapsed, bool skipEasing)
         mLifetimeHappinessTime.GetDeltaSeconds() >= GameTime::SecondsInAMinute)
     {
         mLifetimeHappinessTime = GameTime::Now();
-        const float gain = elapsed * (kBaseLifetimeHappinessIncrement +
-                                      static_cast<float>(mMoodValue - kMoodSuperBarStart) *
-                                          kExtraLifetimeHappinessIncrement);
+        const float gain =
+            elapsed * (kBaseLifetimeHappinessIncrement +
+                       static_cast<float>(mMoodValue - kMoodSuperBarStart) * kExtraLifetimeHappinessIncrement);
         mpOwner->SetLifetimeHappinessScore(mpOwner->GetLifetimeHappinessScore() + gain);
     }
 

@@ -48,8 +48,7 @@ int CountDown(int timeLeft, int elapsed)
     return Saturate(static_cast<long long>(timeLeft) - elapsed);
 }
 
-template <typename T>
-void DeleteAll(std::vector<T*>& items)
+template <typename T> void DeleteAll(std::vector<T*>& items)
 {
     for (T* item : items)
         delete item;
@@ -180,10 +179,10 @@ void MoodletManager::ParseMoodletData(const EQTableSet* tables)
         definition->EffectValue(row.Effect());
         definition->DelayTimer(row.Delay());
         const int timeout = row.Timeout();
-        definition->TimeoutTavMinutes(timeout == Moodlet::kNoMoodletTimeout
-                                          ? Moodlet::kNoMoodletTimeout
-                                          : static_cast<int>(static_cast<long long>(timeout) *
-                                                             GameTime::SecondsInAMinute));
+        definition->TimeoutTavMinutes(
+            timeout == Moodlet::kNoMoodletTimeout
+                ? Moodlet::kNoMoodletTimeout
+                : static_cast<int>(static_cast<long long>(timeout) * GameTime::SecondsInAMinute));
         definition->AttemptAutoSolve(row.AutoSolve());
         definition->SolveTime(row.SolveTime());
         definition->IsExtreme(row.Extreme());
@@ -395,8 +394,9 @@ bool MoodletManager::AddMoodlet(const MoodletInstance* prototype, MoodletNames n
         for (const MoodletTimer* timer : mTimers)
             if (timer->name == name)
                 return false;
-        mTimers.push_back(new MoodletTimer(name, Saturate(static_cast<long long>(definition->DelayTimer()) * GameTime::SecondsInAMinute), effect,
-                                           duration, paused, axis, origin));
+        mTimers.push_back(new MoodletTimer(
+            name, Saturate(static_cast<long long>(definition->DelayTimer()) * GameTime::SecondsInAMinute), effect,
+            duration, paused, axis, origin));
         return true;
     }
 
@@ -502,9 +502,9 @@ void MoodletManager::RemoveElementAndSources(MoodletNames name, unsigned int sou
     MoodletSourcesList* list = it->second;
     for (auto* sources : {&list->kept, &list->other})
     {
-        const auto at = std::find_if(sources->begin(), sources->end(), [&](const MoodletSourceInfo* source) {
-            return source->sourceId == sourceId && source->flag == flag;
-        });
+        const auto at = std::find_if(sources->begin(), sources->end(),
+                                     [&](const MoodletSourceInfo* source)
+                                     { return source->sourceId == sourceId && source->flag == flag; });
         if (at == sources->end())
             continue;
         const int mood = (*at)->mood;
@@ -639,7 +639,8 @@ int MoodletManager::GetExactTimeLeft(const MoodletInstance* instance) const
 {
     if (!instance)
         return 0;
-    const float hours = static_cast<float>(instance->mTimeLeft) / GameTime::SecondsInAMinute / GameTime::MinutesInAnHour;
+    const float hours =
+        static_cast<float>(instance->mTimeLeft) / GameTime::SecondsInAMinute / GameTime::MinutesInAnHour;
     return static_cast<int>(std::ceil(hours));
 }
 

@@ -27,7 +27,7 @@ namespace
 constexpr MoodletNames kHungry = 93;
 constexpr MoodletNames kLonely = 112;
 constexpr MoodletNames kComfy = 32;
-constexpr MoodletNames kPlain = 0;  // a base class name
+constexpr MoodletNames kPlain = 0; // a base class name
 constexpr MoodletNames kRelation = 123;
 constexpr MoodletNames kDelayed = 100;
 
@@ -442,8 +442,7 @@ TEST_F(MoodletManagers, TheSelectedTavsMoodletsAreMirrored)
     screens.liveMode = true;
     Manager().UpdateMoodlets(0);
     Manager().RemoveElement(kHungry);
-    EXPECT_EQ(screens.liveModeCalls,
-              (std::vector<std::string>{"add 93 -20 2 -", "update 93 2", "delete 93"}));
+    EXPECT_EQ(screens.liveModeCalls, (std::vector<std::string>{"add 93 -20 2 -", "update 93 2", "delete 93"}));
 }
 
 TEST_F(MoodletManagers, TheMoodletTutorialWaitsForTheMoodTutorial)
@@ -617,10 +616,14 @@ TEST_F(MoodletManagers, CountsAreCheckedBeforeAnythingIsKept)
         {"timers", {0, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0}, 200, "entries"},
         {"sources", {0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}, 200, "entries"},
         {"passive", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}, 200, "entries"},
-        {"axis", {1, 0, 0, 0, 93, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0},
-         200, "axis 9"},
-        {"cut", {1, 0, 0, 0, 93, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-         200, "bytes wanted"},
+        {"axis",
+         {1, 0, 0, 0, 93, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0},
+         200,
+         "axis 9"},
+        {"cut",
+         {1, 0, 0, 0, 93, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         200,
+         "bytes wanted"},
     };
     for (const auto& row : rows)
     {
