@@ -551,6 +551,39 @@ TEST_F(Routes, OnTopSlotsStandOnTheTarget)
     EXPECT_EQ(onLamp.GetBlockingObjectID(), lamp->GetID());
 }
 
+TEST_F(Routes, RandomScoringDrawsFromTheSimulatorAndShunsDoors)
+{
+    BuildLot();
+    Walker* owner = AddWalker(4, 4);
+    cXObject* target = Add(kLamp, 15, 15);
+    // One cell: the tile north of the target.
+    RoutingSlot slot = StandingSlot({0}, 16, 16, 16);
+    slot.SetHasRandomScoring(true);
+
+    const unsigned int seed = GetSRandSeed();
+    SetSRandSeed(77);
+    LotRoute scored(owner, target, &slot, false);
+    scored.BuildGoalList();
+    ASSERT_EQ(scored.CountGoals(), 1);
+    SetSRandSeed(77);
+    const int drawn = static_cast<int>(SRand(20)) - 10;
+    EXPECT_EQ(scored.GetNthGoal(0)->priority, 100 + 10 + 25 + drawn);
+
+    // A door on that tile lets people through, but a randomly scored slot
+    // does not send them to stand in it.
+    cXPortal* door = AddDoor(15, 14);
+    Stand(door, 15, 14);
+    ASSERT_EQ(cXObject::GetObstacleAtLocation(Centre(15, 14), 1, true), door);
+    LotRoute shunned(owner, target, &slot, false);
+    shunned.BuildGoalList();
+    EXPECT_EQ(shunned.CountGoals(), 0);
+    slot.SetHasRandomScoring(false);
+    LotRoute plain(owner, target, &slot, false);
+    plain.BuildGoalList();
+    EXPECT_EQ(plain.CountGoals(), 1);
+    SetSRandSeed(seed);
+}
+
 TEST_F(Routes, ASeatedOwnerStartsFromTheChairExitNearestTheGoal)
 {
     BuildLot();
