@@ -382,6 +382,17 @@ TEST_F(Routes, ASlotOnOneSideGivesItsGoalsOnThatSideOnly)
         EXPECT_EQ(owner->GetData(kFieldDirection), 5) << c.name << ": the owner's facing comes back";
         EXPECT_EQ(owner->forgotten, ++routes) << c.name;
     }
+
+    // Standing on a goal already is worth 20 more.
+    cXObject* target = Add(kLamp, 8, 8);
+    Stand(owner, 8, 7);
+    const RoutingSlot slot = StandingSlot({0}, 16, 32, 24);
+    LotRoute route(owner, target, &slot, false);
+    route.BuildGoalList();
+    ASSERT_EQ(route.CountGoals(), 4);
+    EXPECT_EQ(route.GetNthGoal(1)->point, Centre(8, 7));
+    EXPECT_EQ(route.GetNthGoal(1)->priority, 134 + 20);
+    EXPECT_EQ(route.GetNthGoal(0)->priority, 135);
 }
 
 TEST_F(Routes, SeatSlotsFindChairsFacingTheTarget)
