@@ -552,6 +552,55 @@ std::shared_ptr<XRoute> CreateRoute(bool onLot, cXObject* owner, CTilePt& tile, 
     return MakeOnMainHeap<WorldRoute>(owner, &tile, allowFailureTrees);
 }
 
+namespace
+{
+RouteLegs gDefaultLegs;
+RouteLegs* gInstalledLegs = nullptr;
+} // namespace
+
+RouteLegs::~RouteLegs() = default;
+
+std::shared_ptr<XRoute> RouteLegs::LotRoute(cXObject* router, cXObject* target, const RoutingSlot& slot,
+                                            bool allowFailureTrees)
+{
+    return MakeOnMainHeap<class LotRoute>(router, target, &slot, allowFailureTrees);
+}
+
+std::shared_ptr<XRoute> RouteLegs::LotRoute(cXObject* router, const CTilePt& tile, bool allowFailureTrees)
+{
+    CTilePt dest = tile;
+    return MakeOnMainHeap<class LotRoute>(router, &dest, allowFailureTrees);
+}
+
+std::shared_ptr<XRoute> RouteLegs::CreateRoute(bool onLot, cXObject* router, const CTilePt& tile,
+                                               bool allowFailureTrees)
+{
+    CTilePt dest = tile;
+    return ::CreateRoute(onLot, router, dest, allowFailureTrees);
+}
+
+bool RouteLegs::FirstGoal(cXObject* router, cXObject* target, const RoutingSlot& slot, bool allowFailureTrees,
+                          EVec2& goal)
+{
+    class LotRoute route(router, target, &slot, allowFailureTrees);
+    route.BuildGoalList();
+    const RouteGoal* first = route.GetNthGoal(0);
+    if (!first)
+        return false;
+    goal = EVec2(first->point.X().ToFloat(), first->point.Y().ToFloat());
+    return true;
+}
+
+RouteLegs& GetRouteLegs()
+{
+    return gInstalledLegs ? *gInstalledLegs : gDefaultLegs;
+}
+
+void SetRouteLegs(RouteLegs* legs)
+{
+    gInstalledLegs = legs;
+}
+
 void SetDirectionForGoalSearch(cXObject* owner, short objectFacing, short direction, RoutingSlot* slot)
 {
     if (!owner || !slot)

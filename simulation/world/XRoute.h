@@ -8,6 +8,7 @@
 // pointers held by the person.
 #pragma once
 
+#include "foundation/math/EVector.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/objects/CCollisionGrid.h"
@@ -252,6 +253,33 @@ public:
 
 // A lot route or a town leg to the centre of a tile, from the main heap.
 std::shared_ptr<XRoute> CreateRoute(bool onLot, cXObject* owner, CTilePt& tile, bool allowFailureTrees);
+
+using XRouteList = std::vector<std::shared_ptr<XRoute>>;
+
+// The narrow interface through which the routing manager asks for legs, so
+// that its own tests can see which legs it asks for. The default makes the
+// routes above.
+class RouteLegs
+{
+public:
+    virtual ~RouteLegs();
+    // A lot leg to one of the target's routing slots.
+    virtual std::shared_ptr<XRoute> LotRoute(cXObject* router, cXObject* target, const RoutingSlot& slot,
+                                             bool allowFailureTrees);
+    // A lot leg to a tile.
+    virtual std::shared_ptr<XRoute> LotRoute(cXObject* router, const CTilePt& tile, bool allowFailureTrees);
+    // A lot leg when onLot, else a town leg, to a tile.
+    virtual std::shared_ptr<XRoute> CreateRoute(bool onLot, cXObject* router, const CTilePt& tile,
+                                                bool allowFailureTrees);
+    // The first goal, in tiles, of a lot leg to the target's slot; false when
+    // the leg has no goal.
+    virtual bool FirstGoal(cXObject* router, cXObject* target, const RoutingSlot& slot, bool allowFailureTrees,
+                           EVec2& goal);
+};
+
+RouteLegs& GetRouteLegs();
+// Null restores the default.
+void SetRouteLegs(RouteLegs* legs);
 
 // Turns the owner to the facing it would have at a goal in direction
 // `direction` from an object facing `objectFacing`.

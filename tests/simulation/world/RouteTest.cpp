@@ -714,6 +714,17 @@ TEST_F(Routes, RoutesAreMadeForTheirKindOfLeg)
     EXPECT_EQ(leg->GetNthGoal(reached)->priority, 0);
     EXPECT_EQ(leg->GetMaxGoalPriority(), -1);
 
+    // The routing manager's straight hop aims at the first goal, in tiles.
+    cXObject* target = Add(kLamp, 15, 15);
+    const RoutingSlot north = StandingSlot({0}, 16, 16, 16);
+    EVec2 first;
+    ASSERT_TRUE(GetRouteLegs().FirstGoal(owner, target, north, false, first));
+    EXPECT_EQ(first, EVec2(15.5f, 14.5f));
+    std::shared_ptr<XRoute> toSlot = GetRouteLegs().LotRoute(owner, target, north, true);
+    ASSERT_NE(dynamic_cast<LotRoute*>(toSlot.get()), nullptr);
+    EXPECT_EQ(toSlot->GetTargetObject(), target);
+    EXPECT_TRUE(toSlot->GetSlot().GetAllowFailureTrees());
+
     // A slot keeps its own failure-tree flag only when asked to.
     RoutingSlot slot = StandingSlot({0}, 16, 32, 24);
     slot.SetAllowFailureTrees(true);
