@@ -486,6 +486,25 @@ TEST_F(Routes, ARingBehindAWallEndsTheSearchThatWay)
     EXPECT_EQ(against.GetRouteResult(), XRoute::kResultRoomOrWallInWay);
 }
 
+TEST_F(Routes, AWallBesideTheTargetCostsTheDirectionsNextToItTheirBonus)
+{
+    // A wall along the east side of tile (25, 25).
+    BuildLot("wall 1 25 24 25 25\n");
+    Walker* owner = AddWalker(4, 4);
+    cXObject* target = Add(kLamp, 25, 25);
+    const RoutingSlot slot = StandingSlot({1, 2, 7}, 32, 32, 32);
+    LotRoute route(owner, target, &slot, false);
+    route.BuildGoalList();
+
+    const FTilePt at = target->GetLocation();
+    ASSERT_EQ(route.CountGoals(), 2) << "none towards the wall";
+    EXPECT_EQ(route.GetNthGoal(0)->point, Offset(at, 23, -23));
+    EXPECT_EQ(route.GetNthGoal(0)->priority, 110) << "beside the wall";
+    EXPECT_EQ(route.GetNthGoal(0)->facingBits, 0x02);
+    EXPECT_EQ(route.GetNthGoal(1)->point, Offset(at, -23, -23));
+    EXPECT_EQ(route.GetNthGoal(1)->priority, 135) << "away from it";
+}
+
 TEST_F(Routes, SixtyCandidatesThinToFortySeven)
 {
     BuildLot();
