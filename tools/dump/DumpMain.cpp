@@ -14,6 +14,7 @@
 #include "tools/common/CommandLine.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/ObjectDump.h"
+#include "tools/dump/OptionsDump.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/SaveInspector.h"
 #include "tools/dump/ThumbnailRecordDump.h"
@@ -49,6 +50,7 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump movie FILE [OFFSET]\n"
                            "       tavs-dump ambientscore FILE [OFFSET]\n"
                            "       tavs-dump thmb FILE VERSION   (an object type's thumbnail record)\n"
+                           "       tavs-dump options FILE   (the options file beside the saves)\n"
                            "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
@@ -613,6 +615,15 @@ int DumpThumbnailRecord(const std::string& path, int version)
     return passes ? 0 : 1;
 }
 
+int DumpOptions(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    std::fputs(DescribeOptionsFile(bytes).c_str(), stdout);
+    return 0;
+}
+
 int Run(int argc, char** argv)
 {
     if (argc == 2 && tavscli::IsHelp(argv[1]))
@@ -631,7 +642,7 @@ int Run(int argc, char** argv)
                   {"header", 1, 2},    {"save", 1, 3},    {"big", 1, 2},          {"texture", 1, 2},
                   {"shader", 1, 2},    {"flash", 1, 2},   {"model", 1, 3},        {"font", 1, 3},
                   {"character", 1, 3}, {"movie", 1, 2},   {"ambientscore", 1, 2}, {"world", 1, 1},
-                  {"thmb", 2, 2}};
+                  {"thmb", 2, 2},      {"options", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -674,6 +685,8 @@ int Run(int argc, char** argv)
         return DumpWorld(argv[2]);
     if (kind == "save")
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
+    if (kind == "options")
+        return DumpOptions(argv[2]);
     if (kind == "thmb")
     {
         long long version = 0;
