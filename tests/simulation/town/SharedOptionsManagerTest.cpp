@@ -293,6 +293,22 @@ TEST_F(OptionsDevice, AMissingFileChangesNothing)
     EXPECT_FALSE(unlocks.IsFeatureUnlocked("MPGhost")) << "the dictionary says true, but was not applied";
 }
 
+TEST_F(OptionsDevice, AShortFileReadsAsItsOwnBytes)
+{
+    UnlockManager unlocks;
+    unlocks.UnlockFeature("VovedOravi", false);
+    SharedOptionsManager writer(&unlocks);
+    ASSERT_EQ(writer.SaveToMemoryCard(kMemoryDeviceFlash), 1);
+    // The flash reads a short file as a success with fewer bytes: what
+    // follows them must not be whatever the buffer held before.
+    NandFolder::WriteHost(File(), "[Unlocks]\n");
+    UnlockManager fresh;
+    SharedOptionsManager reader(&fresh);
+    ASSERT_EQ(reader.LoadFromMemoryCard(kMemoryDeviceFlash), 1);
+    EXPECT_FALSE(fresh.IsFeatureUnlocked("VovedOravi"));
+    EXPECT_EQ(std::distance(fresh.begin(), fresh.end()), 3);
+}
+
 TEST_F(OptionsDevice, FlashFaultsComeBackAsTheirCodes)
 {
     UnlockManager unlocks;
