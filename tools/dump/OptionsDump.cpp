@@ -36,8 +36,8 @@ std::string DescribeOptionsFile(const std::vector<unsigned char>& bytes)
     const void* zero = read ? std::memchr(text, 0, read) : nullptr;
     const unsigned textLength = zero ? static_cast<unsigned>(static_cast<const char*>(zero) - text) : read;
 
-    std::string out = "options file, " + std::to_string(bytes.size()) + " bytes, " + std::to_string(textLength) +
-                      " bytes of text\n";
+    std::string out =
+        "options file, " + std::to_string(bytes.size()) + " bytes, " + std::to_string(textLength) + " bytes of text\n";
     if (bytes.size() > kSize)
         out += "  the game reads only its first " + std::to_string(kSize) + " bytes\n";
     else if (bytes.size() < kSize)

@@ -17,7 +17,8 @@ TEST(UnlockManager, StartsWithTheThreeFeaturesLocked)
 {
     UnlockManager unlocks;
     std::map<std::string, bool> listed(unlocks.begin(), unlocks.end());
-    EXPECT_EQ(listed, (std::map<std::string, bool>{{"MPGhost", false}, {"MPGhostNotified", false}, {"VovedOravi", false}}));
+    EXPECT_EQ(listed,
+              (std::map<std::string, bool>{{"MPGhost", false}, {"MPGhostNotified", false}, {"VovedOravi", false}}));
     for (const char* name : kFeatures)
         EXPECT_FALSE(unlocks.IsFeatureUnlocked(name)) << name;
     EXPECT_STREQ(UnlockManager::gUnlockVovedOravi, "VovedOravi");

@@ -34,8 +34,10 @@ TEST(OptionsDump, ListsWhatTheGameReads)
         {"shorter and odd", File("[A\x01]\nk=\xE9\\\n", 12),
          "options file, 12 bytes, 10 bytes of text\n  shorter than the 1024 bytes the game writes\n[A\\x01]\n"
          "  k = \\xE9\\x5C\n"},
-        {"empty", {}, "options file, 0 bytes, 0 bytes of text\n  shorter than the 1024 bytes the game writes\n"
-                      "  no entry the game reads\n"},
+        {"empty",
+         {},
+         "options file, 0 bytes, 0 bytes of text\n  shorter than the 1024 bytes the game writes\n"
+         "  no entry the game reads\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DescribeOptionsFile(c.bytes), c.text) << c.name;
