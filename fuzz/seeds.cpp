@@ -45,6 +45,7 @@
 #include "tools/disc/SoundResourceWriter.h"
 #include "tools/disc/TextureWriter.h"
 #include "tools/disc/TreeAssembler.h"
+#include "tools/disc/WaypointsWriter.h"
 #include "tools/movie/MovieWriter.h"
 
 #include <algorithm>
@@ -856,6 +857,38 @@ bool WorldGridSeeds(const std::filesystem::path& folder)
     return ok;
 }
 
+// The town's waypoint graph: a street with a sidewalk and two entrances, and
+// a graph with a repeated name and a link to a name without a record.
+bool WaypointSeeds(const std::filesystem::path& folder)
+{
+    tavsdisc::WaypointsDesc town;
+    std::string error;
+    bool ok = tavsdisc::CompileWaypointsText("row 100 0 0 40 0 0 5 street\n"
+                                             "row 200 0 4 40 4 0 5 sidewalk\n"
+                                             "point 300 10 8 0 main\n"
+                                             "point 301 30 8 0.5 entrance\n"
+                                             "link 201 300\n"
+                                             "link 203 301\n"
+                                             "oneway 100 200\n",
+                                             town, error);
+    Bytes bytes;
+    ok = ok && tavsdisc::WriteWaypoints(town, bytes, error) && Save(folder, "town", bytes);
+    tavsdisc::WaypointsDesc odd;
+    odd.records.resize(3);
+    odd.records[0].name = 1;
+    odd.records[0].code = 9;
+    odd.records[0].links = {2, 77};
+    odd.records[1].name = 2;
+    odd.records[1].x = 3.0f;
+    odd.records[1].links = {1};
+    odd.records[2].name = 1;
+    odd.records[2].code = 200;
+    ok = ok && tavsdisc::WriteWaypoints(odd, bytes, error) && Save(folder, "odd", bytes);
+    if (!ok)
+        std::fprintf(stderr, "waypoint seeds: %s\n", error.c_str());
+    return ok;
+}
+
 // A script that holds buttons, moves the sticks and the pointer and
 // switches a pad off, on both kinds of controller.
 const char* const kInputScript = "# remote and pad\n"
@@ -943,6 +976,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "thumbnail", "stored", Thumbnail(0));
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
     ok &= WorldGridSeeds(root / "world_grid");
+    ok &= WaypointSeeds(root / "waypoints");
     ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));
     ok &= Save(root / "thumbnail_record", "v134", ThumbnailRecord(134, true));
     ok &= Save(root / "thumbnail_record", "v134_none", ThumbnailRecord(134, false));
