@@ -4,6 +4,7 @@
 
 #include "engine/EResourceFormats.h"
 #include "engine/EResourceManager.h"
+#include "foundation/EMagic.h"
 
 class EROrvikTreeSet : public EResource
 {
@@ -15,7 +16,7 @@ public:
     static constexpr unsigned int kFileHeaderSize = 64;
     static constexpr unsigned int kChunkHeaderSize = 76;
     static constexpr unsigned int kNameOffset = 12;
-    static constexpr unsigned int kTreeType = 0x42484156u; // "BHAV"
+    static constexpr unsigned int kTreeType = MakeMagic("BHAV");
 
     struct TreeRecord
     {

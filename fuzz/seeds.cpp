@@ -2,6 +2,7 @@
 // writers, into <folder>/<target>/.
 #include "FuzzOps.h"
 #include "WorldTown.h"
+#include "foundation/EMagic.h"
 
 #include "foundation/EBoundTreeNode.h"
 #include "foundation/EHostFile.h"
@@ -414,9 +415,9 @@ std::vector<std::pair<std::string, Bytes>> SoundResources()
 Bytes PackedNghSection(bool bigEndian)
 {
     NghSectionBuilder builder;
-    builder.Add(NghFourCC('T', 'A', 'T', 'T'), 1, "town attributes", 15);
-    builder.Add(NghFourCC('T', 'A', 'V', 'I'), 1, "tavs of the house", 17);
-    builder.Add(NghFourCC('H', 'O', 'U', 'S'), 1, "house record", 12);
+    builder.Add(MakeMagic("TATT"), 1, "town attributes", 15);
+    builder.Add(MakeMagic("TAVI"), 1, "tavs of the house", 17);
+    builder.Add(MakeMagic("HOUS"), 1, "house record", 12);
     Bytes unpacked(28 + builder.UnpackedSize());
     builder.Build(0, 17, unpacked.data(), bigEndian);
     Bytes stored(4096);
@@ -437,12 +438,12 @@ Bytes SaveArea()
         std::memcpy(handle->data, text, std::strlen(text));
         file.Add(handle, static_cast<int>(type), id, name, true);
     };
-    add(NghFourCC('T', 'A', 'T', 'T'), 1, "town");
-    add(NghFourCC('T', 'A', 'V', 'I'), 1, "tavs");
-    add(NghFourCC('H', 'O', 'U', 'S'), 1, "house");
-    add(NghFourCC('N', 'G', 'B', 'H'), 1, "neighbourhood");
-    add(NghFourCC('A', 'r', 'r', 'y'), 1, "floor floor floor");
-    add(NghFourCC('o', 'b', 'j', 't'), 7, "chair");
+    add(MakeMagic("TATT"), 1, "town");
+    add(MakeMagic("TAVI"), 1, "tavs");
+    add(MakeMagic("HOUS"), 1, "house");
+    add(MakeMagic("NGBH"), 1, "neighbourhood");
+    add(MakeMagic("Arry"), 1, "floor floor floor");
+    add(MakeMagic("objt"), 7, "chair");
     if (file.SaveToMemoryCardCache() != 1)
         return {};
     const NghLayout& layout = s_nghLayout17;

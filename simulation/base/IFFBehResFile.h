@@ -5,6 +5,7 @@
 // only those four types, without a saved directory, and opened again.
 #pragma once
 
+#include "foundation/EMagic.h"
 #include "simulation/base/IFFResFile2.h"
 #include "simulation/base/SeqResFile.h"
 
@@ -12,8 +13,8 @@ class IFFBehResFile : public IFFResFile2
 {
 public:
     // In the order of a rewritten file.
-    static constexpr unsigned int kKeptTypes[] = {0x42484156 /* BHAV */, 0x54524545 /* TREE */, 0x504F5349 /* POSI */,
-                                                  0x54505250 /* TPRP */};
+    static constexpr unsigned int kKeptTypes[] = {MakeMagic("BHAV"), MakeMagic("TREE"), MakeMagic("POSI"),
+                                                  MakeMagic("TPRP")};
 
     IFFBehResFile() = default;
     ~IFFBehResFile() override;

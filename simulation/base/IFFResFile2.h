@@ -14,6 +14,7 @@
 // chain is ignored in favour of the chain itself.
 #pragma once
 
+#include "foundation/EMagic.h"
 #include "foundation/EReadReason.h"
 #include "simulation/base/IFFResMap.h"
 #include "simulation/base/MemFile.h"
@@ -25,8 +26,8 @@
 inline constexpr int kIFFFileHeaderSize = 64;
 inline constexpr int kIFFBlockHeaderSize = 76;
 inline constexpr unsigned int kIFFMaxBlockSize = 0x40000000;
-inline constexpr unsigned int kIFFFreeType = 0x58585858; // 'XXXX'
-inline constexpr unsigned int kIFFMapType = 0x72736D70;  // 'rsmp'
+inline constexpr unsigned int kIFFFreeType = MakeMagic("XXXX");
+inline constexpr unsigned int kIFFMapType = MakeMagic("rsmp");
 // Free space at which closing compacts the file.
 inline constexpr int kIFFDefragThreshold = 10240;
 // Data moves in pieces of this size while the file is compacted.

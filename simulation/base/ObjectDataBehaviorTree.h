@@ -3,6 +3,7 @@
 // editing form, which can also save).
 #pragma once
 
+#include "foundation/EMagic.h"
 #include "simulation/base/BehaviorTree.h"
 #include "simulation/base/MemoryHandle.h"
 
@@ -43,7 +44,7 @@ private:
 class IFFBehaviorTree : public ObjectDataBehaviorTree
 {
 public:
-    static constexpr int kResourceType = 0x42484156; // 'BHAV'
+    static constexpr int kResourceType = static_cast<int>(MakeMagic("BHAV"));
 
     bool LoadFromDataID(const ObjectDataID& id) override;
     bool LoadFromIndex(unsigned int fileId, int index) override;

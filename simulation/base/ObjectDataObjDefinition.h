@@ -4,6 +4,7 @@
 // in a chunk file is a copy of the database record, 196 bytes.
 #pragma once
 
+#include "foundation/EMagic.h"
 #include "simulation/base/ObjectData.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ void CopyObjDefinition(const ObjDefinition& source, std::uint8_t* out);
 class ObjectDataObjDefinition : public ConsoleObject<ObjectDataInterface, kIID_ObjDefinition>
 {
 public:
-    static constexpr int kResourceType = 0x4F424A44; // 'OBJD'
+    static constexpr int kResourceType = static_cast<int>(MakeMagic("OBJD"));
 
     ObjectDataObjDefinition() = default;
     ObjectDataObjDefinition(const ObjectDataObjDefinition&) = delete;

@@ -4,6 +4,7 @@
 // resource file. Also the helpers that stream containers of records.
 #pragma once
 
+#include "foundation/EMagic.h"
 #include "simulation/base/MemoryHandle.h"
 #include "simulation/base/ReconBuffer.h"
 
@@ -20,7 +21,7 @@ inline constexpr int kReconErrCorrupt = -1;
 class ReconObject
 {
 public:
-    static constexpr int kDefaultType = 0x52636F6E; // 'Rcon'
+    static constexpr int kDefaultType = static_cast<int>(MakeMagic("Rcon"));
 
     virtual ~ReconObject() = default;
     virtual void DoStream(ReconBuffer*, int) {}

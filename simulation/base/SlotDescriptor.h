@@ -5,6 +5,7 @@
 // slots, which belong to the object and routing subsystems.
 #pragma once
 
+#include "foundation/EMagic.h"
 #include "simulation/base/ObjectData.h"
 
 #include <vector>
@@ -79,7 +80,7 @@ using SlotDescriptorList = std::vector<SlotDescriptor>;
 class ObjectDataSlotDescList : public IObjectDataResource
 {
 public:
-    static constexpr int kResourceType = 0x534C4F54; // 'SLOT'
+    static constexpr int kResourceType = static_cast<int>(MakeMagic("SLOT"));
 
     ~ObjectDataSlotDescList() override = default;
     ObjectDataID GetDataID() const override { return mDataID; }

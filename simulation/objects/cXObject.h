@@ -7,6 +7,7 @@
 // behaviour here until those parts of the class arrive.
 #pragma once
 
+#include "foundation/EMagic.h"
 #include "foundation/EVector.h"
 #include "simulation/base/BString.h"
 #include "simulation/base/SimServices.h"
@@ -197,7 +198,7 @@ public:
         kTypeRoof = 14,
         kTypeHut = 17,
     };
-    static constexpr unsigned int kReconType = 0x584F424A; // 'XOBJ'
+    static constexpr unsigned int kReconType = MakeMagic("XOBJ");
     // Elevation not yet computed.
     static constexpr float kNoElevation = -100.0f;
     // The dataset every television shares besides its own.

@@ -6,6 +6,7 @@
 // floor tools.
 #pragma once
 
+#include "foundation/EMagic.h"
 #include "simulation/base/Commander.h"
 #include "simulation/objects/WorldGrid.h"
 #include "simulation/world/LotsLayout.h"
@@ -48,7 +49,7 @@ class cFixedWorld : public Commander, public WorldGrid
 {
 public:
     // Resource type and ids of the grid in a house file.
-    static constexpr int kArryType = 0x41727279;
+    static constexpr int kArryType = static_cast<int>(MakeMagic("Arry"));
     static constexpr short kWorldResID = 1;
     static constexpr short kExtFloorRsrcID = 11;
     static constexpr short kExtWallRsrcID = 12;

@@ -1,4 +1,5 @@
 #include "MemoryFile.h"
+#include "foundation/EMagic.h"
 
 #include "foundation/ByteOrder.h"
 #include "foundation/EDataHeader.h"
@@ -8,7 +9,7 @@
 namespace
 {
 
-constexpr unsigned int kTXFL = 0x5458464C; // 'TXFL'
+constexpr unsigned int kTXFL = MakeMagic("TXFL");
 
 struct HeaderCase
 {

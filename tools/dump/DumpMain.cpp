@@ -360,7 +360,8 @@ int DumpTable(const std::string& disc, const std::string& folder, const std::str
     }
     EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
     EDataHeader header;
-    if (!header.Read(file, 0x42494E52u, 7, 7) || header.GetPayloadSize() > bytes.size() - file.Tell())
+    if (!header.Read(file, EFormats::kBinaries.magic, EFormats::kBinaries.minVersion, EFormats::kBinaries.maxVersion) ||
+        header.GetPayloadSize() > bytes.size() - file.Tell())
     {
         std::fprintf(stderr, "tavs-dump: %s is no binary resource\n", name.c_str());
         return 1;
@@ -395,7 +396,8 @@ int DumpObjects(const std::string& disc, const char* nameText)
     }
     EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
     EDataHeader header;
-    if (!header.Read(file, 0x42494E52u, 7, 7) || header.GetPayloadSize() > bytes.size() - file.Tell())
+    if (!header.Read(file, EFormats::kBinaries.magic, EFormats::kBinaries.minVersion, EFormats::kBinaries.maxVersion) ||
+        header.GetPayloadSize() > bytes.size() - file.Tell())
     {
         std::fprintf(stderr, "tavs-dump: %s is no binary resource\n", name.c_str());
         return 1;

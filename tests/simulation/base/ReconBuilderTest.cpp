@@ -1,4 +1,5 @@
 #include "FakeResFile.h"
+#include "foundation/EMagic.h"
 
 #include "foundation/ByteOrder.h"
 #include "simulation/base/BString.h"
@@ -33,7 +34,7 @@ struct Item
 // A record with every container helper, marks, texts and packing.
 struct Household : ReconObject
 {
-    static constexpr int kType = 0x46414D49; // 'FAMI'
+    static constexpr int kType = static_cast<int>(MakeMagic("FAMI"));
     bool packed = true;
     int funds = 0;
     BString name;

@@ -1,4 +1,5 @@
 #include "FakeResFile.h"
+#include "foundation/EMagic.h"
 
 #include "foundation/QZHeap.h"
 #include "simulation/base/MemoryHandle.h"
@@ -18,7 +19,7 @@ namespace
 
 using Bytes = std::vector<unsigned char>;
 
-const int kArry = static_cast<int>(NghFourCC('A', 'r', 'r', 'y'));
+const int kArry = static_cast<int>(MakeMagic("Arry"));
 
 void Put(FakeResFile& file, short id, const Bytes& bytes)
 {
