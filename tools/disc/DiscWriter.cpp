@@ -1,5 +1,6 @@
 #include "tools/disc/DiscWriter.h"
 
+#include "engine/EFolder.h"
 #include "engine/EResourceFormats.h"
 #include "foundation/EChecksum.h"
 #include "tools/disc/ContentWriter.h"
@@ -52,8 +53,6 @@ const TypeFormat kFormats[] = {
     Newest(EFormats::kSoundEvents),
     Newest(EFormats::kNoteTracks),
 };
-
-constexpr std::size_t kMaxTableSize = 256;
 
 void PutU32BE(Bytes& out, std::uint32_t value)
 {
@@ -150,25 +149,15 @@ bool BuildFolder(const Folder& folder, BuiltFolder& out, std::string& error)
         }
     }
     out = BuiltFolder{};
-    if (folder.headerForm)
+    if (!folder.headerForm && sorted.empty())
     {
-        PutU32BE(out.indexBlock, 0);
-        PutU32BE(out.indexBlock, static_cast<std::uint32_t>(sorted.size()));
-        for (int i = 0; i < 3; ++i)
-            PutU32BE(out.indexBlock, 0);
+        // A plain index of no resources would read as the header form.
+        error = "folder \"" + folder.name + "\" has no resources";
+        return false;
     }
-    else
-    {
-        if (sorted.empty())
-        {
-            // A plain index of no resources would read as the header form.
-            error = "folder \"" + folder.name + "\" has no resources";
-            return false;
-        }
-        PutU32BE(out.indexBlock, static_cast<std::uint32_t>(sorted.size()));
-    }
-    for (const Resource* resource : sorted)
-        PutU32BE(out.indexBlock, resource->id);
+    std::vector<std::uint32_t> ids;
+    std::vector<std::uint32_t> positions;
+    std::vector<std::uint32_t> lengths;
     for (const Resource* resource : sorted)
     {
         if (out.archive.size() + resource->data.size() > std::numeric_limits<std::uint32_t>::max())
@@ -176,23 +165,27 @@ bool BuildFolder(const Folder& folder, BuiltFolder& out, std::string& error)
             error = "folder \"" + folder.name + "\": the archive would exceed 4 GiB";
             return false;
         }
-        PutU32BE(out.indexBlock, static_cast<std::uint32_t>(out.archive.size()));
-        PutU32BE(out.indexBlock, static_cast<std::uint32_t>(resource->data.size()));
+        ids.push_back(resource->id);
+        positions.push_back(static_cast<std::uint32_t>(out.archive.size()));
+        lengths.push_back(static_cast<std::uint32_t>(resource->data.size()));
         out.archive.insert(out.archive.end(), resource->data.begin(), resource->data.end());
     }
+    out.indexBlock.resize(EFolderIndex::GetSize(folder.headerForm, sorted.size()));
+    EFolderIndex::Write(out.indexBlock.data(), folder.headerForm, static_cast<std::uint32_t>(sorted.size()), ids.data(),
+                        positions.data(), lengths.data());
     return true;
 }
 
 bool BuildIndexFile(const std::vector<std::pair<std::string, Bytes>>& folders, Bytes& out, std::string& error)
 {
     std::size_t blocks = folders.size() * 2;
-    std::size_t tableSize = 4 + 4 * (blocks + 1);
-    if (tableSize > kMaxTableSize)
+    if (blocks > EFolder::kMaxBlocks)
     {
         error = std::to_string(folders.size()) + " folders do not fit one index file (at most " +
-                std::to_string((kMaxTableSize / 4 - 2) / 2) + ")";
+                std::to_string(EFolder::kMaxBlocks / 2) + ")";
         return false;
     }
+    std::size_t tableSize = EFolder::GetIndexSize(static_cast<unsigned int>(blocks));
     out.assign(tableSize, 0);
     SetU32BE(out, 0, static_cast<std::uint32_t>(blocks));
     std::size_t block = 0;

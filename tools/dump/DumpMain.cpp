@@ -9,6 +9,7 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/EDataHeader.h"
 #include "foundation/EMemoryFile.h"
+#include "foundation/EReadReason.h"
 #include "platform/thp/THP.h"
 #include "simulation/base/ObjectDatabase.h"
 #include "tools/common/CommandLine.h"
@@ -125,26 +126,20 @@ void DescribeSound(const Bytes& bytes, std::size_t at, std::size_t size, std::st
 
 void PrintFolderIndex(const unsigned char* block, unsigned int size)
 {
-    bool header = ReadU32BE(block) == 0;
-    unsigned int count = header ? ReadU32BE(block + 4) : ReadU32BE(block);
-    unsigned int start = header ? 20 : 4;
-    std::printf("  %s form, %u resources, %u bytes\n", header ? "header" : "plain", count, size);
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        const unsigned char* pair = block + start + 4 * count + 8 * i;
-        std::printf("    %08x  at %10u  length %10u\n", ReadU32BE(block + start + 4 * i), ReadU32BE(pair),
-                    ReadU32BE(pair + 4));
-    }
+    EFolderIndex index(block);
+    std::printf("  %s form, %u resources, %u bytes\n", index.HasHeader() ? "header" : "plain", index.GetCount(), size);
+    for (unsigned int i = 0; i < index.GetCount(); ++i)
+        std::printf("    %08x  at %10u  length %10u\n", index.GetId(i), index.GetPosition(i), index.GetLength(i));
 }
 
 bool LoadIndex(const std::string& path, Bytes& bytes)
 {
     if (!ReadWhole(path, bytes))
         return false;
-    char error[256];
-    if (!EFolder::Validate(bytes.data(), bytes.size(), error, sizeof(error)))
+    EReadReason reason;
+    if (!EFolder::Validate(bytes.data(), bytes.size(), reason))
     {
-        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error);
+        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), reason.GetText());
         return false;
     }
     return true;
@@ -215,9 +210,8 @@ int DumpArchive(const std::string& disc, const std::string& folder)
     Bytes archive;
     if (!ReadWhole(archivePath, archive))
         return 1;
-    bool header = ReadU32BE(block) == 0;
-    unsigned int count = header ? ReadU32BE(block + 4) : ReadU32BE(block);
-    unsigned int start = header ? 20 : 4;
+    EFolderIndex index(block);
+    unsigned int count = index.GetCount();
     std::printf("%s: folder \"%s\", %u resources, %zu bytes\n", archivePath.c_str(), folder.c_str(), count,
                 archive.size());
     // Movies, table images and the like begin with their own data, not with
@@ -226,10 +220,9 @@ int DumpArchive(const std::string& disc, const std::string& folder)
     int bad = 0;
     for (unsigned int i = 0; i < count; ++i)
     {
-        unsigned int id = ReadU32BE(block + start + 4 * i);
-        const unsigned char* pair = block + start + 4 * count + 8 * i;
-        unsigned int position = ReadU32BE(pair);
-        unsigned int length = ReadU32BE(pair + 4);
+        unsigned int id = index.GetId(i);
+        unsigned int position = index.GetPosition(i);
+        unsigned int length = index.GetLength(i);
         std::string text;
         if (static_cast<unsigned long long>(position) + length > archive.size())
         {
@@ -252,19 +245,15 @@ bool FindResource(const std::string& disc, const std::string& folder, unsigned i
     const unsigned char* block = FindFolderBlock(disc, folder, indexes);
     if (!block)
         return false;
-    bool header = ReadU32BE(block) == 0;
-    unsigned int count = header ? ReadU32BE(block + 4) : ReadU32BE(block);
-    unsigned int start = header ? 20 : 4;
-    for (unsigned int i = 0; i < count; ++i)
+    EFolderIndex index(block);
+    const int i = index.Find(id);
+    if (i >= 0)
     {
-        if (ReadU32BE(block + start + 4 * i) != id)
-            continue;
-        const unsigned char* pair = block + start + 4 * count + 8 * i;
         Bytes archive;
         if (!ReadWhole(disc + "/" + ArchivePathOf(folder), archive))
             return false;
-        unsigned long long position = ReadU32BE(pair);
-        unsigned long long length = ReadU32BE(pair + 4);
+        unsigned long long position = index.GetPosition(static_cast<unsigned int>(i));
+        unsigned long long length = index.GetLength(static_cast<unsigned int>(i));
         if (position + length > archive.size())
         {
             std::fprintf(stderr, "tavs-dump: resource %08x runs past the end of its archive\n", id);
