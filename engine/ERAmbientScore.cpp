@@ -57,8 +57,13 @@ bool ERAmbientSound::Load(EFile* file, unsigned int limit)
     if (!file)
         return false;
     unsigned int start = file->Tell();
+    EReadReason& reason = file->GetReason();
     if (Remaining(*file, start, limit) < kFixedSize)
+    {
+        reason.Set(EReadCode::kTruncated, start, "ambient score: a sound of %u bytes wanted, %u present", kFixedSize,
+                   Remaining(*file, start, limit));
         return false;
+    }
     unsigned int count = 0;
     *file >> count;
     for (float& v : mFirst)
@@ -68,8 +73,19 @@ bool ERAmbientSound::Load(EFile* file, unsigned int limit)
     unsigned char radius = 0;
     *file >> mStored >> mFlags >> mKind >> mWeight >> radius >> mStart >> mEnd >> mDirection >> mSpread >> mDistance;
     mRadius = static_cast<std::int8_t>(radius);
-    if (file->HasReadError() || count > Remaining(*file, start, limit) / 4 ||
-        !mSampleIds.SetSize(static_cast<int>(count)))
+    bool refused = file->HasReadError();
+    if (!refused && count > Remaining(*file, start, limit) / 4)
+    {
+        reason.Set(EReadCode::kBadCount, start, "ambient score: %u samples announced, room for %u", count,
+                   Remaining(*file, start, limit) / 4);
+        refused = true;
+    }
+    else if (!refused && !mSampleIds.SetSize(static_cast<int>(count)))
+    {
+        reason.Set(EReadCode::kNoMemory, start, "ambient score: no memory for %u samples", count);
+        refused = true;
+    }
+    if (refused)
     {
         *this = ERAmbientSound{};
         return false;
@@ -161,17 +177,26 @@ bool ERAmbientScore::Load(EFile* file, unsigned int limit)
     if (!file)
         return false;
     unsigned int start = file->Tell();
+    EReadReason& reason = file->GetReason();
     unsigned int length = 0;
     *file >> mValues[0] >> mValues[1] >> mValues[2] >> length;
-    if (file->HasReadError() || length > Remaining(*file, start, limit))
+    bool refused = file->HasReadError();
+    if (!refused && length > Remaining(*file, start, limit))
     {
-        FaultPrintf("ambientscores: resource %08x has a name longer than its data\n", GetResId());
+        reason.Set(EReadCode::kBadCount, file->Tell() - 4, "ambient score: a name of %u bytes announced, %u present",
+                   length, Remaining(*file, start, limit));
+        refused = true;
+    }
+    if (refused)
+    {
         Clear();
         return false;
     }
     if (length > 0)
     {
         mpName = static_cast<char*>(MainHeap()->MallocWrapper(length, 0));
+        if (!mpName)
+            reason.Set(EReadCode::kNoMemory, file->Tell(), "ambient score: no memory for a name of %u bytes", length);
         if (!mpName || !file->ReadExact(mpName, length))
         {
             Clear();
@@ -181,10 +206,21 @@ bool ERAmbientScore::Load(EFile* file, unsigned int limit)
     }
     unsigned int count = 0;
     *file >> mFourth >> mTargetCount >> mMaxSounds >> mThirdByte >> count;
-    if (file->HasReadError() || count > Remaining(*file, start, limit) / ERAmbientSound::kFixedSize ||
-        !mSounds.SetSize(static_cast<int>(count)))
+    const unsigned int room = Remaining(*file, start, limit) / ERAmbientSound::kFixedSize;
+    refused = file->HasReadError();
+    if (!refused && count > room)
     {
-        FaultPrintf("ambientscores: resource %08x claims %u sounds its data does not hold\n", GetResId(), count);
+        reason.Set(EReadCode::kBadCount, file->Tell() - 4, "ambient score: %u sounds announced, room for %u", count,
+                   room);
+        refused = true;
+    }
+    else if (!refused && !mSounds.SetSize(static_cast<int>(count)))
+    {
+        reason.Set(EReadCode::kNoMemory, file->Tell(), "ambient score: no memory for %u sounds", count);
+        refused = true;
+    }
+    if (refused)
+    {
         Clear();
         return false;
     }
@@ -193,7 +229,6 @@ bool ERAmbientScore::Load(EFile* file, unsigned int limit)
         unsigned int used = file->Tell() - start;
         if (!mSounds[i].Load(file, used < limit ? limit - used : 0))
         {
-            FaultPrintf("ambientscores: sound %d of resource %08x is cut short\n", i, GetResId());
             Clear();
             return false;
         }

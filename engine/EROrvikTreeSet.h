@@ -2,9 +2,9 @@
 // that the tree interpreter finds a tree's code by id or by name.
 #pragma once
 
+#include "engine/EChunkFileLayout.h"
 #include "engine/EResourceFormats.h"
 #include "engine/EResourceManager.h"
-#include "foundation/EMagic.h"
 
 class EROrvikTreeSet : public EResource
 {
@@ -13,10 +13,10 @@ class EROrvikTreeSet : public EResource
 public:
     static constexpr unsigned int kMagic = EFormats::kOrvikTreeSets.magic;
     static constexpr unsigned int kVersion = EFormats::kOrvikTreeSets.maxVersion;
-    static constexpr unsigned int kFileHeaderSize = 64;
-    static constexpr unsigned int kChunkHeaderSize = 76;
-    static constexpr unsigned int kNameOffset = 12;
-    static constexpr unsigned int kTreeType = MakeMagic("BHAV");
+    static constexpr unsigned int kFileHeaderSize = EChunkFileLayout::kFileHeaderSize;
+    static constexpr unsigned int kChunkHeaderSize = EChunkFileLayout::kChunkHeaderSize;
+    static constexpr unsigned int kNameOffset = EChunkFileLayout::kNameAt;
+    static constexpr unsigned int kTreeType = EChunkFileLayout::kTreeType;
 
     struct TreeRecord
     {

@@ -96,21 +96,50 @@ struct THPMovieInfo
 inline constexpr std::uint32_t THP_COMPONENT_BLOCK_MAX =
     THP_COMPONENT_TABLE_SIZE + THP_MAX_COMPONENTS * THP_AUDIO_INFO_SIZE;
 
+// What kind of check refused a movie. The kinds and their order are those of
+// the reasons the program keeps for its own readers, which take a movie's
+// kind as it is.
+enum class THPErrorKind : unsigned char
+{
+    kNone = 0,
+    kTruncated,
+    kBadMagic,
+    kBadVersion,
+    kBadCount,
+    kBadOffset,
+    kBadValue,
+};
+
+// Why a movie was refused: the kind, the byte offset in the movie of the
+// field at fault and a sentence with the numbers involved. The first one set
+// stays.
+struct THPReadError
+{
+    THPErrorKind kind = THPErrorKind::kNone;
+    std::uint32_t offset = 0;
+    char text[160] = {};
+
+    bool IsSet() const { return kind != THPErrorKind::kNone; }
+    void Set(THPErrorKind errorKind, std::uint32_t at, const char* format, ...) __attribute__((format(printf, 4, 5)));
+};
+
 // The header from the first bytes of a movie. `movieSize` bounds every
 // offset and size it gives; 0 leaves them unbounded. False, with the reason
-// in `error` (a static text), for a wrong magic or version, sizes beyond the
-// host's limits, or offsets outside the movie.
+// in `error`, for a wrong magic or version, sizes beyond the host's limits,
+// or offsets outside the movie.
 bool THPReadHeader(const std::uint8_t* bytes, std::size_t size, std::uint32_t movieSize, THPHeader& header,
-                   const char*& error);
+                   THPReadError& error);
 // The component table and infos (the bytes at the header's component table
 // offset) into `info`, whose header is already read. False for a table that
 // does not fit, a component of an unknown kind, more than one video
 // component, no video, or sizes beyond the host's limits.
-bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo& info, const char*& error);
+// The offsets in `error` are the movie's: the table lies at the header's
+// component table offset.
+bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo& info, THPReadError& error);
 // Both, from the start of a movie held whole (or at least up to its
 // component infos).
 bool THPReadMovieInfo(const std::uint8_t* bytes, std::size_t size, std::uint32_t movieSize, THPMovieInfo& info,
-                      const char*& error);
+                      THPReadError& error);
 
 // One frame's components, pointing into the frame's bytes.
 struct THPFrameView

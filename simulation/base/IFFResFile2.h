@@ -14,6 +14,7 @@
 // chain is ignored in favour of the chain itself.
 #pragma once
 
+#include "engine/EChunkFileLayout.h"
 #include "foundation/EMagic.h"
 #include "foundation/EReadReason.h"
 #include "simulation/base/IFFResMap.h"
@@ -23,8 +24,8 @@
 #include <memory>
 #include <vector>
 
-inline constexpr int kIFFFileHeaderSize = 64;
-inline constexpr int kIFFBlockHeaderSize = 76;
+inline constexpr int kIFFFileHeaderSize = static_cast<int>(EChunkFileLayout::kFileHeaderSize);
+inline constexpr int kIFFBlockHeaderSize = static_cast<int>(EChunkFileLayout::kChunkHeaderSize);
 inline constexpr unsigned int kIFFMaxBlockSize = 0x40000000;
 inline constexpr unsigned int kIFFFreeType = MakeMagic("XXXX");
 inline constexpr unsigned int kIFFMapType = MakeMagic("rsmp");

@@ -3,6 +3,8 @@
 #include "engine/ERBinary.h"
 #include "engine/ERDataset.h"
 #include "engine/EROrvikTreeSet.h"
+#include "foundation/EMemoryFile.h"
+#include "foundation/EReadReason.h"
 
 namespace
 {
@@ -182,6 +184,12 @@ TEST_P(RefusedTreeSet, LoadsNoTrees)
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->GetTreeCount(), 0);
     EXPECT_EQ(set->GetBehaviorTree(1), nullptr);
+    Bytes file = tavsdisc::MakeDataHeader(EFormats::kOrvikTreeSets.maxVersion, EFormats::kOrvikTreeSets.magic, payload);
+    EMemoryFile memory(file.data(), static_cast<unsigned int>(file.size()));
+    EROrvikTreeSet direct;
+    EXPECT_FALSE(direct.Load(&memory, static_cast<unsigned int>(file.size())));
+    EXPECT_EQ(memory.GetReason().GetCode(), EReadCode::kBadCount);
+    EXPECT_EQ(memory.GetReason().GetOffset(), 20 + at) << memory.GetReason().GetText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedTreeSet,

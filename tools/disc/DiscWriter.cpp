@@ -1,5 +1,6 @@
 #include "tools/disc/DiscWriter.h"
 
+#include "engine/EChunkFileLayout.h"
 #include "engine/EFolder.h"
 #include "engine/EResourceFormats.h"
 #include "foundation/EChecksum.h"
@@ -224,19 +225,15 @@ Bytes MakeDatasetPayload(const std::string& name, const std::vector<DatasetEntry
 
 Bytes MakeChunkFile(const std::vector<Chunk>& chunks)
 {
-    // The file header: the format's fixed text, version 2.5, no saved map.
-    static const char kTemplate[] = "IFF FILE 2.5:TYPE FOLLOWED BY SIZE\0 TOVIK MARRENDA & LUREL 1";
-    Bytes out(64, 0);
-    std::memcpy(out.data(), kTemplate, sizeof kTemplate - 1);
+    using namespace EChunkFileLayout;
+    Bytes out(kFileHeaderSize, 0);
+    std::memcpy(out.data(), kHeaderText, sizeof kHeaderText - 1);
     for (const Chunk& chunk : chunks)
     {
         std::size_t at = out.size();
-        out.resize(at + 76, 0);
-        SetU32BE(out, at, chunk.type);
-        SetU32BE(out, at + 4, static_cast<std::uint32_t>(76 + chunk.data.size()));
-        out[at + 8] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(chunk.id) >> 8);
-        out[at + 9] = static_cast<std::uint8_t>(chunk.id);
-        std::memcpy(out.data() + at + 12, chunk.name.data(), std::min<std::size_t>(chunk.name.size(), 63));
+        out.resize(at + kChunkHeaderSize, 0);
+        WriteChunkHeader(out.data() + at, chunk.type, static_cast<std::uint32_t>(chunk.data.size()), chunk.id,
+                         chunk.name.data(), chunk.name.size());
         out.insert(out.end(), chunk.data.begin(), chunk.data.end());
     }
     return out;

@@ -4,6 +4,7 @@
 // folder with it; tests build their fixtures with it.
 #pragma once
 
+#include "engine/EChunkFileLayout.h"
 #include "foundation/EMagic.h"
 #include <cstdint>
 #include <filesystem>
@@ -61,7 +62,7 @@ struct Chunk
     std::string name;
     Bytes data;
 };
-constexpr std::uint32_t kChunkTypeTree = MakeMagic("BHAV");
+inline constexpr std::uint32_t kChunkTypeTree = EChunkFileLayout::kTreeType;
 // A chunk file of the given chunks, without a saved resource map: the
 // payload of a tree set.
 Bytes MakeChunkFile(const std::vector<Chunk>& chunks);

@@ -494,6 +494,19 @@ bool ReadFrom(const std::string& path, std::size_t offset, Bytes& bytes)
     return true;
 }
 
+// The movie layer below the program's own code has kinds of refusal of its
+// own, in the same order as the program's codes.
+EReadCode ReadCodeOf(THPErrorKind kind)
+{
+    static_assert(static_cast<int>(THPErrorKind::kTruncated) == static_cast<int>(EReadCode::kTruncated) &&
+                  static_cast<int>(THPErrorKind::kBadMagic) == static_cast<int>(EReadCode::kBadMagic) &&
+                  static_cast<int>(THPErrorKind::kBadVersion) == static_cast<int>(EReadCode::kBadVersion) &&
+                  static_cast<int>(THPErrorKind::kBadCount) == static_cast<int>(EReadCode::kBadCount) &&
+                  static_cast<int>(THPErrorKind::kBadOffset) == static_cast<int>(EReadCode::kBadOffset) &&
+                  static_cast<int>(THPErrorKind::kBadValue) == static_cast<int>(EReadCode::kBadValue));
+    return static_cast<EReadCode>(kind);
+}
+
 int DumpMovie(const std::string& path, std::size_t offset)
 {
     Bytes bytes;
@@ -502,10 +515,12 @@ int DumpMovie(const std::string& path, std::size_t offset)
     const unsigned char* movie = bytes.data() + offset;
     std::size_t size = bytes.size() - offset;
     THPMovieInfo info;
-    const char* error = nullptr;
+    THPReadError error;
     if (!THPReadMovieInfo(movie, size, static_cast<std::uint32_t>(size), info, error))
     {
-        std::fprintf(stderr, "tavs-dump: %s: not a playable movie: %s\n", path.c_str(), error);
+        EReadReason reason;
+        reason.Set(ReadCodeOf(error.kind), error.offset, "%s", error.text);
+        std::fprintf(stderr, "tavs-dump: %s: not a playable movie: %s\n", path.c_str(), reason.GetText());
         return 1;
     }
     const THPHeader& h = info.header;
@@ -560,8 +575,8 @@ int DumpAmbientScore(const std::string& path, std::size_t offset)
     ERAmbientScore score;
     if (!score.Load(&file, static_cast<unsigned int>(bytes.size() - offset)))
     {
-        std::fprintf(stderr, "tavs-dump: %s at %zu: not an ambient score (its counts run past its %zu bytes)\n",
-                     path.c_str(), offset, bytes.size() - offset);
+        std::fprintf(stderr, "tavs-dump: %s at %zu: not an ambient score: %s\n", path.c_str(), offset,
+                     file.GetReason().GetText());
         return 1;
     }
     std::printf("ambient score \"%.*s\": values %u %u %u %u, target %u, at most %u, byte %u, %d sounds\n",
