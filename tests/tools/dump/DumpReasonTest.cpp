@@ -2,6 +2,7 @@
 // with the numbers involved and where.
 #include "engine/EResourceFormats.h"
 #include "foundation/ByteOrder.h"
+#include "tools/disc/AmbientScoreWriter.h"
 #include "tools/disc/CharacterWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FontWriter.h"
@@ -71,6 +72,35 @@ Bytes OneGlyphFont()
     return Patched(tavsdisc::WriteFont(desc), 24 + 4 + 12, 0x10000000);
 }
 
+// An index of one folder whose second block offset points back into the
+// block table.
+Bytes IndexWithAnOffsetInsideItsTable()
+{
+    tavsdisc::BuiltFolder built;
+    std::string error;
+    EXPECT_TRUE(tavsdisc::BuildFolder(tavsdisc::Folder{"binaries", {{10, {1}}, {20, {2}}}}, built, error));
+    Bytes index;
+    EXPECT_TRUE(tavsdisc::BuildIndexFile({{"binaries", built.indexBlock}}, index, error));
+    return Patched(index, 8, 12);
+}
+
+Bytes ScoreWithALongName()
+{
+    tavsdisc::AmbientScoreSource score;
+    score.name = "rain";
+    // The name's length, after the three values.
+    return Patched(tavsdisc::AmbientScoreData(score), 12, 5000);
+}
+
+Bytes MovieOfAnotherKind()
+{
+    Bytes movie(64, 0);
+    movie[0] = 'M';
+    movie[1] = 'O';
+    movie[2] = 'V';
+    return movie;
+}
+
 // Test names carry the case; the bytes are not worth printing.
 void PrintTo(const DamagedCase& row, std::ostream* out)
 {
@@ -93,6 +123,11 @@ std::vector<DamagedCase> DamagedFiles()
          "model: 1000 dummies announced, room for 23 at offset 0x55"},
         {"Font", "font", OneGlyphFont(), "font: 268435456 glyphs announced"},
         {"Skeleton", "character", TwoNodeSkeleton(), "skeleton: 16777216 nodes announced, room for "},
+        {"Index", "index", IndexWithAnOffsetInsideItsTable(),
+         "index: block offset 1 is 12, outside 16..53 at offset 0x8"},
+        {"AmbientScore", "ambientscore", ScoreWithALongName(),
+         "ambient score: a name of 5000 bytes announced, 15 present at offset 0xC"},
+        {"Movie", "movie", MovieOfAnotherKind(), "movie: magic 4d4f5600, no \"THP\" magic at offset 0x0"},
     };
 }
 
