@@ -1,6 +1,7 @@
 #include "simulation/base/ObjectDatabase.h"
 
 #include "engine/ERBinary.h"
+#include "engine/ERQuickdata.h"
 #include "simulation/base/SeqResFile.h"
 
 ObjectDatabase::ObjectDatabase() = default;
@@ -38,7 +39,7 @@ bool ObjectDatabase::Open(ERBinary* binary)
 
 bool ObjectDatabase::OpenImage()
 {
-    const EQTableSet tables(&mImage, 16);
+    const EQTableSet tables(&mImage, ERQuickdata::kCompactHeaderSize);
     if (!tables.Check())
         return false;
     const ERQTable<ResFile> table(tables.getTable(kTableName));

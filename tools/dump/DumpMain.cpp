@@ -358,7 +358,7 @@ int DumpTable(const std::string& disc, const std::string& folder, const std::str
     Bytes blob(bytes.begin() + file.Tell(), bytes.begin() + file.Tell() + header.GetPayloadSize());
     blob.push_back(0);
     EQImage image(blob.data(), static_cast<unsigned int>(blob.size() - 1));
-    EQTableSet tables(&image, 16);
+    EQTableSet tables(&image, ERQuickdata::kCompactHeaderSize);
     if (!ERQuickdata::FixupExQuickdata(image, blob.data()) || !tables.Check())
     {
         std::fprintf(stderr, "tavs-dump: %s is no valid compact table image\n", name.c_str());
