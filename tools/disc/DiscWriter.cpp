@@ -4,6 +4,7 @@
 #include "engine/EFolder.h"
 #include "engine/EResourceFormats.h"
 #include "foundation/EChecksum.h"
+#include "foundation/EDataHeader.h"
 #include "tools/disc/ContentWriter.h"
 #include "tools/disc/MovieContent.h"
 #include "tools/disc/SoundContent.h"
@@ -115,12 +116,9 @@ std::uint32_t ResourceId(const std::string& name)
 Bytes MakeDataHeader(std::uint32_t version, std::uint32_t magic, const Bytes& payload, const Bytes& extra,
                      std::uint32_t thirdWord)
 {
-    Bytes out;
-    out.reserve(20 + extra.size() + payload.size());
-    PutU32BE(out, version);
-    PutU32BE(out, magic);
-    PutU32BE(out, thirdWord);
-    PutU32BE(out, static_cast<std::uint32_t>(extra.size()));
+    Bytes out(EDataHeader::kHeaderSize);
+    out.reserve(EDataHeader::kHeaderSize + extra.size() + 4 + payload.size());
+    EDataHeader::WriteHead(out.data(), version, magic, thirdWord, static_cast<std::uint32_t>(extra.size()));
     out.insert(out.end(), extra.begin(), extra.end());
     PutU32BE(out, static_cast<std::uint32_t>(payload.size()));
     out.insert(out.end(), payload.begin(), payload.end());

@@ -80,27 +80,29 @@ std::string MagicText(unsigned int magic)
 bool DescribeHeader(const Bytes& bytes, std::size_t at, std::size_t size, std::string& text)
 {
     char line[200];
-    if (size < 20 || at + size > bytes.size())
+    // The head, the extra data, then the payload size word.
+    constexpr unsigned long long kLeast = EDataHeader::kHeaderSize + 4;
+    if (size < kLeast || at + size > bytes.size())
     {
         text = "no data header (too short)";
         return false;
     }
     const unsigned char* p = bytes.data() + at;
-    unsigned int version = ReadU32BE(p);
-    unsigned int magic = ReadU32BE(p + 4);
-    unsigned int third = ReadU32BE(p + 8);
-    unsigned int extra = ReadU32BE(p + 12);
-    if (static_cast<unsigned long long>(extra) + 20 > size)
+    unsigned int version = ReadU32BE(p + EDataHeader::kVersionAt);
+    unsigned int magic = ReadU32BE(p + EDataHeader::kMagicAt);
+    unsigned int third = ReadU32BE(p + EDataHeader::kThirdWordAt);
+    unsigned int extra = ReadU32BE(p + EDataHeader::kExtraLengthAt);
+    if (extra + kLeast > size)
     {
         std::snprintf(line, sizeof(line), "magic '%s' (%08x) version %u: extra length %u runs past the resource",
                       MagicText(magic).c_str(), magic, version, extra);
         text = line;
         return false;
     }
-    unsigned int payload = ReadU32BE(p + 16 + extra);
+    unsigned int payload = ReadU32BE(p + EDataHeader::kHeaderSize + extra);
     std::snprintf(line, sizeof(line), "magic '%s' (%08x) version %u third %08x extra %u payload %u%s",
                   MagicText(magic).c_str(), magic, version, third, extra, payload,
-                  20ull + extra + payload > size ? " (runs past the resource)" : "");
+                  kLeast + extra + payload > size ? " (runs past the resource)" : "");
     text = line;
     return true;
 }
