@@ -108,6 +108,18 @@ TEST_F(Datasets, EntryRunningPastTheDatasetEndsTheList)
     _datasetman.DelRef("set", kDelRefDefault);
 }
 
+TEST_F(Datasets, AFileOfAnotherKindIsRefusedWithItsMagic)
+{
+    Serve({{"other", tavsdisc::MakeDatasetPayload("", {})}});
+    Bytes file = tavsdisc::MakeDataHeader(EFormats::kBinaries.maxVersion, EFormats::kBinaries.magic,
+                                          tavsdisc::MakeDatasetPayload("", {}));
+    EMemoryFile memory(file.data(), static_cast<unsigned int>(file.size()));
+    ERDataset dataset;
+    EXPECT_FALSE(dataset.Load(&memory, static_cast<unsigned int>(file.size()), nullptr, nullptr, 0));
+    EXPECT_EQ(memory.GetReason().GetCode(), EReadCode::kBadMagic);
+    EXPECT_EQ(memory.GetReason().GetOffset(), 4u);
+}
+
 tavsdisc::Chunk Tree(std::int16_t id, const std::string& name, const std::string& code)
 {
     return tavsdisc::Chunk{tavsdisc::kChunkTypeTree, id, name, TextBytes(code)};
