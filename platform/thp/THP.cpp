@@ -52,19 +52,8 @@ bool THPReadHeader(const std::uint8_t* bytes, std::size_t size, std::uint32_t mo
                   bytes ? size : 0);
         return false;
     }
-    std::memcpy(h.magic, bytes, 4);
-    h.version = U32(bytes + 4);
-    h.bufSize = U32(bytes + 8);
-    h.audioMaxSamples = U32(bytes + 12);
-    h.frameRate = std::bit_cast<float>(U32(bytes + 16));
-    h.numFrames = U32(bytes + 20);
-    h.firstFrameSize = U32(bytes + 24);
-    h.movieDataSize = U32(bytes + 28);
-    h.compInfoDataOffsets = U32(bytes + 32);
-    h.offsetDataOffsets = U32(bytes + 36);
-    h.movieDataOffsets = U32(bytes + 40);
-    h.finalFrameDataOffsets = U32(bytes + 44);
-    if (std::memcmp(h.magic, "THP", 4) != 0)
+    THPParseHeaderBytes(bytes, h);
+    if (std::memcmp(h.magic, THP_MAGIC, 4) != 0)
     {
         error.Set(THPErrorKind::kBadMagic, 0, "movie: magic %08x, no \"THP\" magic", U32(bytes));
         return false;

@@ -21,6 +21,7 @@
 //     8-byte frames of 14 samples).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -44,6 +45,9 @@ inline constexpr std::uint32_t THP_MAX_FRAME_BYTES = 8u << 20;
 inline constexpr std::uint32_t THP_MAX_AUDIO_SAMPLES = 1u << 16;
 inline constexpr std::uint32_t THP_MAX_AUDIO_CHANNELS = 2;
 
+// A movie's first four bytes.
+inline constexpr char THP_MAGIC[4] = {'T', 'H', 'P', 0};
+
 struct THPHeader
 {
     char magic[4] = {};
@@ -59,6 +63,51 @@ struct THPHeader
     std::uint32_t movieDataOffsets = 0;
     std::uint32_t finalFrameDataOffsets = 0;
 };
+
+// The header as its THP_HEADER_SIZE bytes, most significant byte first; the
+// reader's checks are THPReadHeader's.
+inline void THPParseHeaderBytes(const std::uint8_t* bytes, THPHeader& h)
+{
+    auto word = [bytes](int i)
+    {
+        const std::uint8_t* p = bytes + 4 * i;
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+    };
+    for (int i = 0; i < 4; ++i)
+        h.magic[i] = static_cast<char>(bytes[i]);
+    h.version = word(1);
+    h.bufSize = word(2);
+    h.audioMaxSamples = word(3);
+    h.frameRate = std::bit_cast<float>(word(4));
+    h.numFrames = word(5);
+    h.firstFrameSize = word(6);
+    h.movieDataSize = word(7);
+    h.compInfoDataOffsets = word(8);
+    h.offsetDataOffsets = word(9);
+    h.movieDataOffsets = word(10);
+    h.finalFrameDataOffsets = word(11);
+}
+
+inline void THPWriteHeaderBytes(const THPHeader& h, std::uint8_t* out)
+{
+    const std::uint32_t words[12] = {0,
+                                     h.version,
+                                     h.bufSize,
+                                     h.audioMaxSamples,
+                                     std::bit_cast<std::uint32_t>(h.frameRate),
+                                     h.numFrames,
+                                     h.firstFrameSize,
+                                     h.movieDataSize,
+                                     h.compInfoDataOffsets,
+                                     h.offsetDataOffsets,
+                                     h.movieDataOffsets,
+                                     h.finalFrameDataOffsets};
+    for (int i = 0; i < 12; ++i)
+        for (int b = 0; b < 4; ++b)
+            out[4 * i + b] = static_cast<std::uint8_t>(words[i] >> (24 - 8 * b));
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<std::uint8_t>(h.magic[i]);
+}
 
 struct THPFrameCompInfo
 {
