@@ -4,8 +4,8 @@
 // editing form).
 #pragma once
 
-#include "foundation/EMagic.h"
-#include "simulation/base/BehaviorTree.h"
+#include "simulation/base/tree/BehaviorTree.h"
+#include "foundation/io/EMagic.h"
 
 #include <map>
 

@@ -5,7 +5,7 @@
 // and saving the whole group come with the rest of the class.
 #pragma once
 
-#include "foundation/EMagic.h"
+#include "foundation/io/EMagic.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/cXObject.h"
 

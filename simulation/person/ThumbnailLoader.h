@@ -3,7 +3,7 @@
 // one. The picture is 4,096 palette indices, then 1,024 palette bytes.
 #pragma once
 
-#include "foundation/EMagic.h"
+#include "foundation/io/EMagic.h"
 #include <memory>
 
 class ObjSelector;

@@ -6,8 +6,8 @@
 // floor tools.
 #pragma once
 
-#include "foundation/EMagic.h"
-#include "simulation/base/Commander.h"
+#include "simulation/base/tree/Commander.h"
+#include "foundation/io/EMagic.h"
 #include "simulation/objects/WorldGrid.h"
 #include "simulation/world/LotsLayout.h"
 

@@ -4,8 +4,8 @@
 // folder with it; tests build their fixtures with it.
 #pragma once
 
-#include "engine/EChunkFileLayout.h"
-#include "foundation/EMagic.h"
+#include "engine/formats/EChunkFileLayout.h"
+#include "foundation/io/EMagic.h"
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
 #include "tools/disc/QuickdataCompiler.h"
 
-#include "engine/ERQuickdata.h"
+#include "engine/formats/ERQuickdata.h"
 
 #include <nlohmann/json.hpp>
 

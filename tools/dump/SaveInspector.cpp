@@ -1,8 +1,8 @@
 #include "tools/dump/SaveInspector.h"
-#include "foundation/EMagic.h"
+#include "foundation/io/EMagic.h"
 
-#include "foundation/ByteOrder.h"
-#include "simulation/base/NghLayout.h"
+#include "foundation/io/ByteOrder.h"
+#include "simulation/base/save/NghLayout.h"
 
 #include <algorithm>
 #include <cstdarg>
