@@ -11,20 +11,6 @@
 ENgcAudioSampleManager _ngcAudioSampleMan;
 EAudioSampleManager* _pAudiosampleman = &_ngcAudioSampleMan;
 
-void ENgcAdpcmHeader::Parse(const unsigned char (&bytes)[kSize])
-{
-    sampleCount = ReadU32BE(bytes + 0x00);
-    nibbleCount = ReadU32BE(bytes + 0x04);
-    sampleRate = ReadU32BE(bytes + 0x08);
-    for (int i = 0; i < 16; ++i)
-        coefficients[i] = ReadS16BE(bytes + 0x1C + 2 * i);
-    gain = ReadU16BE(bytes + 0x3C);
-    predScale = ReadU16BE(bytes + 0x3E);
-    history1 = ReadS16BE(bytes + 0x40);
-    history2 = ReadS16BE(bytes + 0x42);
-    loopMarker = ReadU16BE(bytes + 0x4A);
-}
-
 // --- ERSampledata ------------------------------------------------------------
 
 void* ERSampledata::operator new(std::size_t size, const std::nothrow_t&) noexcept
