@@ -64,15 +64,26 @@ bool ERAmbientSound::Load(EFile* file, unsigned int limit)
                    Remaining(*file, start, limit));
         return false;
     }
-    unsigned int count = 0;
-    *file >> count;
-    for (float& v : mFirst)
-        *file >> v;
-    for (float& v : mSecond)
-        *file >> v;
-    unsigned char radius = 0;
-    *file >> mStored >> mFlags >> mKind >> mWeight >> radius >> mStart >> mEnd >> mDirection >> mSpread >> mDistance;
-    mRadius = static_cast<std::int8_t>(radius);
+    unsigned char bytes[EAmbientScoreFormat::kSoundHeadSize];
+    file->ReadExact(bytes, sizeof bytes);
+    EAmbientSoundHead head;
+    EAmbientScoreFormat::ReadSoundHead(bytes, head);
+    const unsigned int count = head.sampleCount;
+    for (int i = 0; i < 3; ++i)
+    {
+        mFirst[i] = head.first[i];
+        mSecond[i] = head.second[i];
+    }
+    mStored = head.bytes[0];
+    mFlags = head.bytes[1];
+    mKind = head.bytes[2];
+    mWeight = head.bytes[3];
+    mRadius = static_cast<std::int8_t>(head.bytes[4]);
+    mStart = head.bytes[5];
+    mEnd = head.bytes[6];
+    mDirection = head.bytes[7];
+    mSpread = head.bytes[8];
+    mDistance = head.bytes[9];
     bool refused = file->HasReadError();
     if (!refused && count > Remaining(*file, start, limit) / 4)
     {
@@ -204,8 +215,15 @@ bool ERAmbientScore::Load(EFile* file, unsigned int limit)
         }
         mNameLength = length;
     }
-    unsigned int count = 0;
-    *file >> mFourth >> mTargetCount >> mMaxSounds >> mThirdByte >> count;
+    unsigned char middleBytes[EAmbientScoreFormat::kMiddleSize];
+    file->ReadExact(middleBytes, sizeof middleBytes);
+    EAmbientScoreMiddle middle;
+    EAmbientScoreFormat::ReadMiddle(middleBytes, middle);
+    mFourth = middle.fourth;
+    mTargetCount = middle.targetCount;
+    mMaxSounds = middle.maxSounds;
+    mThirdByte = middle.thirdByte;
+    const unsigned int count = middle.soundCount;
     const unsigned int room = Remaining(*file, start, limit) / ERAmbientSound::kFixedSize;
     refused = file->HasReadError();
     if (!refused && count > room)

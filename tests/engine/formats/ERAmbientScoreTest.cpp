@@ -68,6 +68,27 @@ TEST(AmbientScore, LoadsEveryFieldInFileOrder)
     EXPECT_EQ(score->GetSound(1).mSampleIds.GetSize(), 0);
 }
 
+TEST(AmbientScore, WrittenBytes)
+{
+    tavsdisc::AmbientScoreSource source;
+    source.values = {1, 2, 3};
+    source.name = "ab";
+    source.fourth = 4;
+    source.targetCount = 5;
+    source.maxSounds = 6;
+    source.thirdByte = 7;
+    tavsdisc::AmbientSoundSource sound;
+    sound.first = {1.0f, 0.0f, 0.0f};
+    sound.bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    sound.sampleIds = {9};
+    source.sounds = {sound};
+    const tavsdisc::Bytes expected = {
+        0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 2, 'a', 'b', 0, 0, 0, 4, 5, 6, 7, 0, 0, 0, 1, // the score
+        0, 0, 0, 1, 0x3F, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // the corners
+        1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0, 0, 9};
+    EXPECT_EQ(tavsdisc::AmbientScoreData(source), expected);
+}
+
 TEST(AmbientScore, CountsBeyondTheDataLeaveTheScoreEmpty)
 {
     tavsdisc::AmbientScoreSource source;
