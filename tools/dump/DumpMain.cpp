@@ -228,7 +228,8 @@ int DumpArchive(const std::string& disc, const std::string& folder)
         std::string text;
         if (static_cast<unsigned long long>(position) + length > archive.size())
         {
-            text = "past the end of the archive";
+            text = "past the end of the archive (" + std::to_string(position) + " + " + std::to_string(length) +
+                   " bytes, the archive has " + std::to_string(archive.size()) + ")";
             ++bad;
         }
         else if (folder == "samples" || folder == "audiostreams")

@@ -135,6 +135,23 @@ class DamagedFile : public testing::TestWithParam<DamagedCase>
 {
 };
 
+// The dumper's output and error with `arguments`; `failed` tells whether it
+// answered a failure.
+std::string RunDump(const std::string& arguments, bool& failed)
+{
+    std::string command = std::string(TAVS_DUMP) + " " + arguments + " 2>&1";
+    std::string output;
+    failed = false;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof(buffer), pipe))
+            output += buffer;
+        failed = pclose(pipe) != 0;
+    }
+    return output;
+}
+
 TEST_P(DamagedFile, DumperPrintsTheReason)
 {
     std::filesystem::path path = std::filesystem::temp_directory_path() /
@@ -144,17 +161,27 @@ TEST_P(DamagedFile, DumperPrintsTheReason)
         out.write(reinterpret_cast<const char*>(GetParam().bytes.data()),
                   static_cast<std::streamsize>(GetParam().bytes.size()));
     }
-    std::string command = std::string(TAVS_DUMP) + " " + GetParam().kind + " " + path.string() + " 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof(buffer), pipe))
-            output += buffer;
-        EXPECT_NE(pclose(pipe), 0) << "a damaged file is a failure";
-    }
+    bool failed = false;
+    std::string output = RunDump(GetParam().kind + std::string(" ") + path.string(), failed);
+    EXPECT_TRUE(failed) << "a damaged file is a failure";
     std::filesystem::remove(path);
     EXPECT_NE(output.find(GetParam().reason), std::string::npos) << output;
+}
+
+TEST(DamagedArchive, DumperPrintsWhereAResourceRunsPastIt)
+{
+    std::filesystem::path disc =
+        std::filesystem::temp_directory_path() / ("tavs-dump-reason-" + std::to_string(getpid()) + "-archive");
+    tavsdisc::Folder folder{"binaries", {{tavsdisc::ResourceId("one"), Bytes(40, 7)}}};
+    std::string error;
+    ASSERT_TRUE(tavsdisc::WriteDisc(tavsdisc::Disc{{folder}, {}}, disc, error)) << error;
+    std::filesystem::resize_file(disc / "DATA" / "BINARIES.ARC", 30);
+    bool failed = false;
+    std::string output = RunDump("archive " + disc.string() + " binaries", failed);
+    std::filesystem::remove_all(disc);
+    EXPECT_TRUE(failed);
+    EXPECT_NE(output.find("past the end of the archive (0 + 40 bytes, the archive has 30)"), std::string::npos)
+        << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFile, testing::ValuesIn(DamagedFiles()),
