@@ -399,7 +399,7 @@ int DumpObjects(const std::string& disc, const char* nameText)
     ObjectDatabase database;
     if (!database.Open(blob.data(), static_cast<unsigned int>(blob.size() - 1)))
     {
-        std::fprintf(stderr, "tavs-dump: %s is no object database\n", name.c_str());
+        std::fprintf(stderr, "tavs-dump: %s is no object database: %s\n", name.c_str(), database.GetReason().GetText());
         return 1;
     }
     SetObjectDataFolder(&database);
