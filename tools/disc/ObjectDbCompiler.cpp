@@ -225,22 +225,26 @@ Json Records()
 
 Json ResFileTable()
 {
+    using R = ResFile;
     return Json{
         {"name", "ResFile"},
-        {"rowSize", ResFile::kSize},
+        {"rowSize", R::kSize},
         {"fields",
-         Json::array(
-             {Field("definitions", "vector:record:ObjDefinition", 0),
-              Field("animTables", "vector:record:AnimRefTable", 4),
-              Field("propTables", "vector:record:PropRefTable", 8), Field("treeSet", "u32", 12),
-              Field("stringSets", "vector:record:AStringSet", 16),
-              Field("locStringSets", "vector:record:WStringSet", 20), Field("sounds", "vector:record:SndInfo", 24),
-              Field("catalog", "vector:record:CatalogData", 28),
-              Field("constants", "vector:record:BehaviorConstants", 32),
-              Field("treeTables", "vector:record:TreeTable", 36), Field("slotLists", "vector:record:SlotDescList", 40),
-              Field("fnTables", "vector:record:ObjFnData", 44),
-              Field("floatConstants", "vector:record:FloatConstantsData", 48), Field("semiGlobal", "row:ResFile", 52),
-              Field("characterRow", "string", 56), Field("name", "string", 72)})},
+         Json::array({Field("definitions", "vector:record:ObjDefinition", R::kDefinitionsAt),
+                      Field("animTables", "vector:record:AnimRefTable", R::kAnimTablesAt),
+                      Field("propTables", "vector:record:PropRefTable", R::kPropTablesAt),
+                      Field("treeSet", "u32", R::kTreeSetAt),
+                      Field("stringSets", "vector:record:AStringSet", R::kStringSetsAt),
+                      Field("locStringSets", "vector:record:WStringSet", R::kLocStringSetsAt),
+                      Field("sounds", "vector:record:SndInfo", R::kSoundsAt),
+                      Field("catalog", "vector:record:CatalogData", R::kCatalogAt),
+                      Field("constants", "vector:record:BehaviorConstants", R::kConstantsAt),
+                      Field("treeTables", "vector:record:TreeTable", R::kTreeTablesAt),
+                      Field("slotLists", "vector:record:SlotDescList", R::kSlotListsAt),
+                      Field("fnTables", "vector:record:ObjFnData", R::kFnTablesAt),
+                      Field("floatConstants", "vector:record:FloatConstantsData", R::kFloatConstantsAt),
+                      Field("semiGlobal", "row:ResFile", R::kSemiGlobalAt),
+                      Field("characterRow", "string", R::kCharacterRowAt), Field("name", "string", R::kNameAt)})},
         {"rows", Json::array()}};
 }
 
