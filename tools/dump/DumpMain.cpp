@@ -311,6 +311,23 @@ void PrintTables(const EQImage& image, const EQTableSet& tables)
     }
 }
 
+// The payload of a binary resource's bytes, with a zero byte after it that
+// bounds its strings; false, with the reason printed, when the bytes are no
+// binary resource.
+bool BinaryPayload(const Bytes& bytes, const std::string& name, Bytes& blob)
+{
+    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    EDataHeader header;
+    if (!header.Read(file, EFormats::kBinaries.magic, EFormats::kBinaries.minVersion, EFormats::kBinaries.maxVersion))
+    {
+        std::fprintf(stderr, "tavs-dump: %s is no binary resource: %s\n", name.c_str(), file.GetReason().GetText());
+        return false;
+    }
+    blob.assign(bytes.begin() + file.Tell(), bytes.begin() + file.Tell() + header.GetPayloadSize());
+    blob.push_back(0);
+    return true;
+}
+
 int DumpTable(const std::string& disc, const std::string& folder, const std::string& name, int language)
 {
     if (folder != "quickdatas" && folder != "binaries")
@@ -343,28 +360,30 @@ int DumpTable(const std::string& disc, const std::string& folder, const std::str
         ERQuickdata quickdata;
         if (!quickdata.Load(&file, language, static_cast<unsigned int>(bytes.size())))
         {
-            std::fprintf(stderr, "tavs-dump: %s is no valid table image\n", name.c_str());
+            std::fprintf(stderr, "tavs-dump: %s is no valid table image: %s\n", name.c_str(),
+                         file.GetReason().GetText());
             return 1;
         }
         std::printf("%s (language %d): ", name.c_str(), language);
         PrintTables(quickdata.GetImage(), quickdata.GetTables());
         return 0;
     }
-    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    EDataHeader header;
-    if (!header.Read(file, EFormats::kBinaries.magic, EFormats::kBinaries.minVersion, EFormats::kBinaries.maxVersion) ||
-        header.GetPayloadSize() > bytes.size() - file.Tell())
-    {
-        std::fprintf(stderr, "tavs-dump: %s is no binary resource\n", name.c_str());
+    Bytes blob;
+    if (!BinaryPayload(bytes, name, blob))
         return 1;
-    }
-    Bytes blob(bytes.begin() + file.Tell(), bytes.begin() + file.Tell() + header.GetPayloadSize());
-    blob.push_back(0);
     EQImage image(blob.data(), static_cast<unsigned int>(blob.size() - 1));
     EQTableSet tables(&image, ERQuickdata::kCompactHeaderSize);
-    if (!ERQuickdata::FixupExQuickdata(image, blob.data()) || !tables.Check())
+    if (!ERQuickdata::FixupExQuickdata(image, blob.data()))
     {
-        std::fprintf(stderr, "tavs-dump: %s is no valid compact table image\n", name.c_str());
+        std::fprintf(stderr,
+                     "tavs-dump: %s is no valid compact table image: its fix-up list does not fit its %u bytes\n",
+                     name.c_str(), static_cast<unsigned int>(blob.size() - 1));
+        return 1;
+    }
+    if (!tables.Check())
+    {
+        std::fprintf(stderr, "tavs-dump: %s is no valid compact table image: its tables do not fit its %u bytes\n",
+                     name.c_str(), static_cast<unsigned int>(blob.size() - 1));
         return 1;
     }
     std::printf("%s (compact): ", name.c_str());
@@ -386,16 +405,9 @@ int DumpObjects(const std::string& disc, const char* nameText)
                          ObjectDatabase::kResourceName);
         return 1;
     }
-    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    EDataHeader header;
-    if (!header.Read(file, EFormats::kBinaries.magic, EFormats::kBinaries.minVersion, EFormats::kBinaries.maxVersion) ||
-        header.GetPayloadSize() > bytes.size() - file.Tell())
-    {
-        std::fprintf(stderr, "tavs-dump: %s is no binary resource\n", name.c_str());
+    Bytes blob;
+    if (!BinaryPayload(bytes, name, blob))
         return 1;
-    }
-    Bytes blob(bytes.begin() + file.Tell(), bytes.begin() + file.Tell() + header.GetPayloadSize());
-    blob.push_back(0);
     ObjectDatabase database;
     if (!database.Open(blob.data(), static_cast<unsigned int>(blob.size() - 1)))
     {

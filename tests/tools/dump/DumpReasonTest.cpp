@@ -168,6 +168,27 @@ TEST_P(DamagedFile, DumperPrintsTheReason)
     EXPECT_NE(output.find(GetParam().reason), std::string::npos) << output;
 }
 
+TEST(DamagedTable, DumperPrintsWhyTheImageIsRefused)
+{
+    std::filesystem::path disc =
+        std::filesystem::temp_directory_path() / ("tavs-dump-reason-" + std::to_string(getpid()) + "-table");
+    // A directory whose size word says 20 instead of 24.
+    tavsdisc::Folder tables{"quickdatas", {{tavsdisc::ResourceId("tuning"), Patched(Bytes(48, 0), 0, 20)}}};
+    tavsdisc::Folder binaries{"binaries", {{tavsdisc::ResourceId("compact"), Bytes(8, 1)}}};
+    std::string error;
+    ASSERT_TRUE(tavsdisc::WriteDisc(tavsdisc::Disc{{tables, binaries}, {}}, disc, error)) << error;
+    bool failed = false;
+    std::string output = RunDump("table " + disc.string() + " quickdatas tuning", failed);
+    EXPECT_TRUE(failed);
+    EXPECT_NE(output.find("tuning is no valid table image: table image: a directory of 20 bytes, 24 expected"),
+              std::string::npos)
+        << output;
+    output = RunDump("table " + disc.string() + " binaries compact", failed);
+    std::filesystem::remove_all(disc);
+    EXPECT_TRUE(failed);
+    EXPECT_NE(output.find("compact is no binary resource: data header:"), std::string::npos) << output;
+}
+
 TEST(DamagedArchive, DumperPrintsWhereAResourceRunsPastIt)
 {
     std::filesystem::path disc =
