@@ -4,31 +4,36 @@
 #include "fuzz/WorldTown.h"
 #include "foundation/io/EMagic.h"
 
-#include "foundation/math/EBoundTreeNode.h"
-#include "foundation/EHostFile.h"
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/io/LZSSCompressor.h"
+#include "foundation/math/EBoundTreeNode.h"
 #include "foundation/memory/QZHeap.h"
-#include "simulation/base/common/BString.h"
-#include "simulation/base/save/EFilePVNFileManager.h"
 #include "simulation/base/chunk/IFFResFile2.h"
+#include "simulation/base/common/BString.h"
+#include "simulation/base/common/StringBuffer2.h"
+#include "simulation/base/common/c2DArray.h"
+#include "simulation/base/objectdata/SlotDescriptor.h"
+#include "simulation/base/save/EFilePVNFileManager.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghLayout.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
-#include "simulation/objects/ObjSelector.h"
-#include "tools/dump/ThumbnailRecordDump.h"
-#include "simulation/base/common/c2DArray.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/Interaction.h"
+#include "simulation/objects/ObjSelector.h"
+#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/HouseholdRecord.h"
+#include "simulation/town/SharedOptionsManager.h"
+#include "simulation/town/UnlockManager.h"
+#include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/AmbientScoreWriter.h"
 #include "tools/disc/CharacterWriter.h"
+#include "tools/disc/CommodityTuningWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/FontWriter.h"
@@ -39,6 +44,9 @@
 #include "tools/disc/SoundResourceWriter.h"
 #include "tools/disc/TextureWriter.h"
 #include "tools/disc/TreeAssembler.h"
+#include "tools/disc/WaypointsWriter.h"
+#include "tools/dump/CommodityDump.h"
+#include "tools/dump/ThumbnailRecordDump.h"
 #include "tools/movie/MovieWriter.h"
 
 #include <algorithm>
@@ -47,6 +55,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,7 +198,7 @@ bool ChunkFiles(const std::filesystem::path& folder)
 {
     std::error_code failed;
     std::filesystem::create_directories(folder, failed);
-    if (failed || !EHostFile::SetRoot(folder.c_str()))
+    if (failed || !EFilePVNFileManager::SetRoot(folder.c_str()))
     {
         if (gSaveError.empty())
             gSaveError = "cannot use the folder " + folder.string();
@@ -204,7 +213,7 @@ bool ChunkFiles(const std::filesystem::path& folder)
         IFFResFile2 file;
         const StackString<1024> name("saved_map.iff");
         ok &= file.Create(name) == 0 && file.Open(name) == 0;
-        const unsigned int types[] = {0x4F424A44 /* OBJD */, 0x53545223 /* STR# */, 0x42484156 /* BHAV */};
+        const unsigned int types[] = {MakeMagic("OBJD"), MakeMagic("STR#"), MakeMagic("BHAV")};
         for (short id = 1; id <= 6; ++id)
         {
             Memory::HandleNode* handle = Memory::HAlloc_nodbg(MainHeap(), 24 * id);
@@ -273,6 +282,77 @@ Bytes InteractionRecord(unsigned char versionIndex, int version)
     interaction.DoStream(&writer, version);
     Interaction::sLastUniqueID = 0;
     return bytes;
+}
+
+// The options file as the game saves it: the dictionary's text, zeros to
+// the file's size. `extra`: features and entries beyond the game's own.
+Bytes OptionsFile(signed char sfx, signed char music, bool unlocked, int extra)
+{
+    struct Volumes : SharedOptionsServices
+    {
+        signed char sfx, music;
+        signed char GetSFXVolume() override { return sfx; }
+        signed char GetMusicVolume() override { return music; }
+    } volumes;
+    volumes.sfx = sfx;
+    volumes.music = music;
+    SetSharedOptionsServices(&volumes);
+    UnlockManager unlocks;
+    if (unlocked)
+        unlocks.UnlockFeature(UnlockManager::gUnlockVovedOravi, false);
+    for (int i = 0; i < extra; ++i)
+        unlocks.UnlockFeature(("Feature" + std::to_string(i)).c_str(), true);
+    SharedOptionsManager options(&unlocks);
+    for (int i = 0; i < extra; ++i)
+    {
+        const std::string line = "[Section" + std::to_string(i % 3) + "]\nkey" + std::to_string(i) + "=value\n";
+        options.ParseMemoryToDictionary(line.data(), static_cast<unsigned>(line.size()));
+    }
+    SetSharedOptionsServices(nullptr);
+    std::string text = options.BuildSavedString();
+    text.resize(SharedOptionsManager::gFileSize, '\0');
+    return Bytes(text.begin(), text.end());
+}
+
+// A household with members, a name the loader cleans, an item of every kind
+// but the multi-tile one and owned objects, saved by the game's own
+// SaveFamily; the household_record target reads the record's body after
+// its version and player bytes.
+Bytes HouseholdRecord(unsigned char versionIndex, int version, bool player)
+{
+    std::unique_ptr<FamilyImpl> family(player ? new PlayerFamilyImpl(7) : new FamilyImpl(7));
+    family->SetHouseNumber(3);
+    family->SetFunds(2500, nullptr);
+    family->SetPetPoints(12);
+    family->SetHasPhone(true);
+    family->AddMember(0x7000);
+    family->AddMember(0x7001);
+    BString2 name;
+    name.assignDebug("#Lund");
+    unsigned short buffer[16] = {};
+    StringBuffer2 text(buffer, 16);
+    text.copy(name.c_str());
+    family->SetName(&text);
+    InventoryItems* inventory = family->GetFamilyInventory();
+    inventory->AddTokenItem(3, 40, 0, 0);
+    inventory->AddItem(new ClothingItem(7, 2), 0);
+    auto* object = new ObjectItem;
+    object->SetData(41, 300);
+    object->SetData(8, 4);
+    inventory->AddItem(object, 0);
+    family->GetFridgeInventory()->AddTokenItem(1, 5, 2, 0);
+    family->GetCraftingInventory()->AddTokenItem(3, 9, 0, 0);
+    family->AddOwnedObject(11);
+    if (player)
+        static_cast<PlayerFamilyImpl*>(family.get())->SetStatValue(3, 42);
+    FakeResFile file;
+    if (!family->SaveFamily(&file, version))
+        return {};
+    const Memory::HandleNode* handle = file.mEntries.begin()->second.handle;
+    const auto* block = static_cast<const unsigned char*>(handle->data);
+    Bytes out = {versionIndex, static_cast<unsigned char>(player ? 1 : 0)};
+    out.insert(out.end(), block + kReconBlockHeaderSize, block + handle->size);
+    return out;
 }
 
 // A simulator's record and a running object's tree stack, as the
@@ -484,6 +564,35 @@ Bytes ThumbnailRecord(int version, bool picture)
     const std::vector<unsigned char> record = WriteThumbnailRecord(picture ? &image : nullptr, version);
     bytes.insert(bytes.end(), record.begin(), record.end());
     return bytes;
+}
+
+// The commodity_record target takes the version's choice first: 141, 142,
+// 200 or 201.
+Bytes CommodityRecord(int choice, const std::vector<std::pair<unsigned int, float>>& values)
+{
+    static constexpr int kVersions[] = {141, 142, 200, 201};
+    Bytes bytes{static_cast<unsigned char>(choice)};
+    const std::vector<unsigned char> record = WriteCommodityRecord(values, kVersions[choice]);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
+Bytes CommodityTuningImage()
+{
+    tavsdisc::CommodityTuningSourceRow hunger;
+    hunger.kind = 0x01000001;
+    hunger.decayHours = 30;
+    hunger.desireCurve = {-100, 0, 0, 0.5f, 100, 1};
+    hunger.timeOfDayCurve = {0, 20, 8, 80, 24, 20};
+    tavsdisc::CommodityTuningSourceRow child = hunger;
+    child.stage = 1;
+    child.desireCurve = {-100, 0, -100, 1, 50};
+    tavsdisc::CommodityTuningSourceRow skipped = hunger;
+    skipped.stage = 9;
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(tavsdisc::CommodityTuningSource({hunger, child, skipped}), image, error);
+    return image;
 }
 
 Bytes TwoDArray(bool packed)
@@ -749,6 +858,38 @@ bool WorldGridSeeds(const std::filesystem::path& folder)
     return ok;
 }
 
+// The town's waypoint graph: a street with a sidewalk and two entrances, and
+// a graph with a repeated name and a link to a name without a record.
+bool WaypointSeeds(const std::filesystem::path& folder)
+{
+    tavsdisc::WaypointsDesc town;
+    std::string error;
+    bool ok = tavsdisc::CompileWaypointsText("row 100 0 0 40 0 0 5 street\n"
+                                             "row 200 0 4 40 4 0 5 sidewalk\n"
+                                             "point 300 10 8 0 main\n"
+                                             "point 301 30 8 0.5 entrance\n"
+                                             "link 201 300\n"
+                                             "link 203 301\n"
+                                             "oneway 100 200\n",
+                                             town, error);
+    Bytes bytes;
+    ok = ok && tavsdisc::WriteWaypoints(town, bytes, error) && Save(folder, "town", bytes);
+    tavsdisc::WaypointsDesc odd;
+    odd.records.resize(3);
+    odd.records[0].name = 1;
+    odd.records[0].code = 9;
+    odd.records[0].links = {2, 77};
+    odd.records[1].name = 2;
+    odd.records[1].x = 3.0f;
+    odd.records[1].links = {1};
+    odd.records[2].name = 1;
+    odd.records[2].code = 200;
+    ok = ok && tavsdisc::WriteWaypoints(odd, bytes, error) && Save(folder, "odd", bytes);
+    if (!ok)
+        std::fprintf(stderr, "waypoint seeds: %s\n", error.c_str());
+    return ok;
+}
+
 // A script that holds buttons, moves the sticks and the pointer and
 // switches a pad off, on both kinds of controller.
 const char* const kInputScript = "# remote and pad\n"
@@ -836,9 +977,14 @@ int Run(int argc, char** argv)
     ok &= Save(root / "thumbnail", "stored", Thumbnail(0));
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
     ok &= WorldGridSeeds(root / "world_grid");
+    ok &= WaypointSeeds(root / "waypoints");
     ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));
     ok &= Save(root / "thumbnail_record", "v134", ThumbnailRecord(134, true));
     ok &= Save(root / "thumbnail_record", "v134_none", ThumbnailRecord(134, false));
+    ok &= Save(root / "commodity_record", "v200", CommodityRecord(2, {{0x11000002, 12.5f}, {0x10000003, -4.0f}}));
+    ok &= Save(root / "commodity_record", "v142_standard", CommodityRecord(1, {}));
+    ok &= Save(root / "commodity_record", "v141", CommodityRecord(0, {}));
+    ok &= Save(root / "commodity_tuning", "rows", CommodityTuningImage());
     ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
     ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
     // Into arrays of 4 x 4 and 2 x 2 one-byte cells: read, save and read
@@ -873,6 +1019,14 @@ int Run(int argc, char** argv)
     ok &= Save(root / "object_database", "objects", ObjectDatabaseImage());
     ok &= Save(root / "interaction", "older", InteractionRecord(0, 115));
     ok &= Save(root / "interaction", "current", InteractionRecord(2, 226));
+    // Indexes into the target's versions: 101, 134, 221 and 226.
+    ok &= Save(root / "household_record", "v226_player", HouseholdRecord(18, 226, true));
+    ok &= Save(root / "household_record", "v221", HouseholdRecord(16, 221, false));
+    ok &= Save(root / "household_record", "v134", HouseholdRecord(9, 134, false));
+    ok &= Save(root / "household_record", "v101", HouseholdRecord(0, 101, false));
+    ok &= Save(root / "options_file", "fresh", OptionsFile(100, 100, false, 0));
+    ok &= Save(root / "options_file", "unlocked", OptionsFile(80, 0, true, 3));
+    ok &= Save(root / "options_file", "nearly_full", OptionsFile(-5, 55, true, 24));
     ok &= Save(root / "object_chunks", "tree", TreeChunk());
     ok &= Save(root / "object_chunks", "slots", SlotChunk());
     ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});

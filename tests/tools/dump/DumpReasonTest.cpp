@@ -128,6 +128,10 @@ std::vector<DamagedCase> DamagedFiles()
         {"AmbientScore", "ambientscore", ScoreWithALongName(),
          "ambient score: a name of 5000 bytes announced, 15 present at offset 0xC"},
         {"Movie", "movie", MovieOfAnotherKind(), "movie: magic 4d4f5600, no \"THP\" magic at offset 0x0"},
+        // Three waypoints announced in 30 bytes.
+        {"Waypoints", "waypoints",
+         Bytes{3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "waypoints: the waypoint records at offset 4: 66 bytes needed, 26 remain"},
     };
 }
 
