@@ -2,31 +2,31 @@
 // writers, into <folder>/<target>/.
 #include "fuzz/FuzzOps.h"
 #include "fuzz/WorldTown.h"
+#include "foundation/io/EMagic.h"
 
-#include "foundation/math/EBoundTreeNode.h"
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/io/LZSSCompressor.h"
+#include "foundation/math/EBoundTreeNode.h"
 #include "foundation/memory/QZHeap.h"
-#include "simulation/base/common/BString.h"
-#include "simulation/base/save/EFilePVNFileManager.h"
 #include "simulation/base/chunk/IFFResFile2.h"
+#include "simulation/base/common/BString.h"
+#include "simulation/base/common/StringBuffer2.h"
+#include "simulation/base/common/c2DArray.h"
+#include "simulation/base/objectdata/SlotDescriptor.h"
+#include "simulation/base/save/EFilePVNFileManager.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghLayout.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
-#include "simulation/objects/ObjSelector.h"
-#include "tools/dump/CommodityDump.h"
-#include "tools/dump/MoodletDump.h"
-#include "tools/dump/ThumbnailRecordDump.h"
-#include "simulation/base/common/c2DArray.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/Interaction.h"
-#include "simulation/base/common/StringBuffer2.h"
+#include "simulation/objects/ObjSelector.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/HouseholdRecord.h"
+#include "simulation/town/SharedOptionsManager.h"
+#include "simulation/town/UnlockManager.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tools/audio/DspAdpcm.h"
@@ -45,6 +45,9 @@
 #include "tools/disc/TextureWriter.h"
 #include "tools/disc/TreeAssembler.h"
 #include "tools/disc/WaypointsWriter.h"
+#include "tools/dump/CommodityDump.h"
+#include "tools/dump/MoodletDump.h"
+#include "tools/dump/ThumbnailRecordDump.h"
 #include "tools/movie/MovieWriter.h"
 
 #include <algorithm>
@@ -211,7 +214,7 @@ bool ChunkFiles(const std::filesystem::path& folder)
         IFFResFile2 file;
         const StackString<1024> name("saved_map.iff");
         ok &= file.Create(name) == 0 && file.Open(name) == 0;
-        const unsigned int types[] = {0x4F424A44 /* OBJD */, 0x53545223 /* STR# */, 0x42484156 /* BHAV */};
+        const unsigned int types[] = {MakeMagic("OBJD"), MakeMagic("STR#"), MakeMagic("BHAV")};
         for (short id = 1; id <= 6; ++id)
         {
             Memory::HandleNode* handle = Memory::HAlloc_nodbg(MainHeap(), 24 * id);
@@ -280,6 +283,36 @@ Bytes InteractionRecord(unsigned char versionIndex, int version)
     interaction.DoStream(&writer, version);
     Interaction::sLastUniqueID = 0;
     return bytes;
+}
+
+// The options file as the game saves it: the dictionary's text, zeros to
+// the file's size. `extra`: features and entries beyond the game's own.
+Bytes OptionsFile(signed char sfx, signed char music, bool unlocked, int extra)
+{
+    struct Volumes : SharedOptionsServices
+    {
+        signed char sfx, music;
+        signed char GetSFXVolume() override { return sfx; }
+        signed char GetMusicVolume() override { return music; }
+    } volumes;
+    volumes.sfx = sfx;
+    volumes.music = music;
+    SetSharedOptionsServices(&volumes);
+    UnlockManager unlocks;
+    if (unlocked)
+        unlocks.UnlockFeature(UnlockManager::gUnlockVovedOravi, false);
+    for (int i = 0; i < extra; ++i)
+        unlocks.UnlockFeature(("Feature" + std::to_string(i)).c_str(), true);
+    SharedOptionsManager options(&unlocks);
+    for (int i = 0; i < extra; ++i)
+    {
+        const std::string line = "[Section" + std::to_string(i % 3) + "]\nkey" + std::to_string(i) + "=value\n";
+        options.ParseMemoryToDictionary(line.data(), static_cast<unsigned>(line.size()));
+    }
+    SetSharedOptionsServices(nullptr);
+    std::string text = options.BuildSavedString();
+    text.resize(SharedOptionsManager::gFileSize, '\0');
+    return Bytes(text.begin(), text.end());
 }
 
 // A household with members, a name the loader cleans, an item of every kind
@@ -463,9 +496,9 @@ std::vector<std::pair<std::string, Bytes>> SoundResources()
 Bytes PackedNghSection(bool bigEndian)
 {
     NghSectionBuilder builder;
-    builder.Add(NghFourCC('T', 'A', 'T', 'T'), 1, "town attributes", 15);
-    builder.Add(NghFourCC('T', 'A', 'V', 'I'), 1, "tavs of the house", 17);
-    builder.Add(NghFourCC('H', 'O', 'U', 'S'), 1, "house record", 12);
+    builder.Add(MakeMagic("TATT"), 1, "town attributes", 15);
+    builder.Add(MakeMagic("TAVI"), 1, "tavs of the house", 17);
+    builder.Add(MakeMagic("HOUS"), 1, "house record", 12);
     Bytes unpacked(28 + builder.UnpackedSize());
     builder.Build(0, 17, unpacked.data(), bigEndian);
     Bytes stored(4096);
@@ -486,12 +519,12 @@ Bytes SaveArea()
         std::memcpy(handle->data, text, std::strlen(text));
         file.Add(handle, static_cast<int>(type), id, name, true);
     };
-    add(NghFourCC('T', 'A', 'T', 'T'), 1, "town");
-    add(NghFourCC('T', 'A', 'V', 'I'), 1, "tavs");
-    add(NghFourCC('H', 'O', 'U', 'S'), 1, "house");
-    add(NghFourCC('N', 'G', 'B', 'H'), 1, "neighbourhood");
-    add(NghFourCC('A', 'r', 'r', 'y'), 1, "floor floor floor");
-    add(NghFourCC('o', 'b', 'j', 't'), 7, "chair");
+    add(MakeMagic("TATT"), 1, "town");
+    add(MakeMagic("TAVI"), 1, "tavs");
+    add(MakeMagic("HOUS"), 1, "house");
+    add(MakeMagic("NGBH"), 1, "neighbourhood");
+    add(MakeMagic("Arry"), 1, "floor floor floor");
+    add(MakeMagic("objt"), 7, "chair");
     if (file.SaveToMemoryCardCache() != 1)
         return {};
     const NghLayout& layout = s_nghLayout17;
@@ -1018,6 +1051,9 @@ int Run(int argc, char** argv)
     ok &= Save(root / "household_record", "v221", HouseholdRecord(16, 221, false));
     ok &= Save(root / "household_record", "v134", HouseholdRecord(9, 134, false));
     ok &= Save(root / "household_record", "v101", HouseholdRecord(0, 101, false));
+    ok &= Save(root / "options_file", "fresh", OptionsFile(100, 100, false, 0));
+    ok &= Save(root / "options_file", "unlocked", OptionsFile(80, 0, true, 3));
+    ok &= Save(root / "options_file", "nearly_full", OptionsFile(-5, 55, true, 24));
     ok &= Save(root / "object_chunks", "tree", TreeChunk());
     ok &= Save(root / "object_chunks", "slots", SlotChunk());
     ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});
