@@ -106,11 +106,9 @@ void MoodletInstance::DoStream(ReconBuffer* stream, int version)
     stream->Recon32(&axis);
     if (stream->IsReading() && !stream->Failed())
     {
-        // The axis indexes the mood's six sums.
-        if (axis >= static_cast<unsigned int>(Mood::kMoodAxisCount))
-            stream->Refuse(EReadCode::kBadValue, "moodlet %u: axis %u, 0 to 5 expected", mName, axis);
-        else
-            mAxis = static_cast<Mood::MoodAxis>(axis);
+        // Any axis is kept: the mood takes effects on its six axes only, so
+        // an odd one moves nothing and is saved again as it came.
+        mAxis = static_cast<Mood::MoodAxis>(axis);
         mpTitle = mpDefinition ? mpDefinition->MoodletName() : nullptr;
         mpDescription = mpDefinition ? mpDefinition->Description() : nullptr;
     }

@@ -33,14 +33,6 @@ struct ReadRecordState
     int dry = 0;
 };
 
-bool AxisOk(ReconBuffer* stream, unsigned int axis, const char* what)
-{
-    if (axis < static_cast<unsigned int>(Mood::kMoodAxisCount))
-        return true;
-    stream->Refuse(EReadCode::kBadValue, "%s: axis %u, 0 to 5 expected", what, axis);
-    return false;
-}
-
 // An instance of a name with no prototype still takes the bytes of its own
 // instance class; it is read with a definition made for the name alone and
 // dropped.
@@ -237,7 +229,7 @@ void MoodletManager::ReadRecord(ReconBuffer* stream, int version)
         stream->Recon32(&timer->timeLeft);
         stream->Recon32(&timer->origin);
         stream->ReconBool(&timer->paused);
-        if (stream->Failed() || !AxisOk(stream, axis, "moodlet timer"))
+        if (stream->Failed())
             return;
         timer->axis = static_cast<Mood::MoodAxis>(axis);
         read.timers.push_back(std::move(timer));

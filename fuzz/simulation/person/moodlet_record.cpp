@@ -1,6 +1,6 @@
 // A person's moodlet record from any block, at a version the first byte
 // picks: the reader must stay inside the block, refuse a count it cannot
-// hold, keep only moodlets with a definition on one of the six axes, and a
+// hold, keep only moodlets with a definition, and a
 // record it accepts must write back to bytes it reads the same way.
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/person/MoodletManager.h"
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stream.GetPosition() > static_cast<int>(record.size()))
         std::abort();
     for (const MoodletInstance* instance : manager.GetInstances())
-        if (!instance->mpDefinition || instance->mAxis < 0 || instance->mAxis > 5)
+        if (!instance->mpDefinition)
             std::abort();
     if (stream.Failed())
     {

@@ -616,10 +616,6 @@ TEST_F(MoodletManagers, CountsAreCheckedBeforeAnythingIsKept)
         {"timers", {0, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0}, 200, "entries"},
         {"sources", {0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}, 200, "entries"},
         {"passive", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}, 200, "entries"},
-        {"axis",
-         {1, 0, 0, 0, 93, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0},
-         200,
-         "axis 9"},
         {"cut",
          {1, 0, 0, 0, 93, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
          200,
@@ -633,6 +629,21 @@ TEST_F(MoodletManagers, CountsAreCheckedBeforeAnythingIsKept)
         EXPECT_NE(reason.find(row.reason), std::string::npos) << row.name << ": " << reason;
         EXPECT_EQ(Manager().GetInstances().size(), 1u) << row.name << ": a refused record keeps what was held";
     }
+}
+
+TEST_F(MoodletManagers, AnAxisBeyondTheSixIsKeptAndMovesNoAxis)
+{
+    std::vector<unsigned char> bytes = {1, 0, 0, 0, 93, 0, 0, 0, 0xEC, 0xFF, 0xFF, 0xFF, 0xEC, 0xFF, 0xFF, 0xFF,
+                                        0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0};
+    bytes.resize(bytes.size() + 24, 0);
+    Neighbor loaded(42, nullptr);
+    loaded.InitializeManagers();
+    MoodletManager& manager = *GetMoodletManager(&loaded);
+    ASSERT_TRUE(Read(manager, bytes, 200));
+    manager.UpdateMoodlets(0);
+    for (int axis = 0; axis < Mood::kMoodAxisCount; ++axis)
+        EXPECT_EQ(Mood::GetMoodManager(&loaded)->GetAxisTarget(static_cast<Mood::MoodAxis>(axis)), 0.0f);
+    EXPECT_EQ(Write(manager, 200), bytes);
 }
 
 TEST_F(MoodletManagers, ASavedTimeAtTheEndOfTheRangeRunsOutWithoutWrapping)
