@@ -42,18 +42,21 @@ bool MoodServices::WasTutorialDisplayedSince(int tutorial, int)
 void MoodServices::AddMoodletToLiveMode(unsigned int name, unsigned int, int effect, unsigned int hoursLeft,
                                         const unsigned short*, bool positive)
 {
-    liveModeCalls.push_back("add " + std::to_string(name) + " " + std::to_string(effect) + " " +
-                            std::to_string(hoursLeft) + (positive ? " +" : " -"));
+    if (recordLiveMode)
+        liveModeCalls.push_back("add " + std::to_string(name) + " " + std::to_string(effect) + " " +
+                                std::to_string(hoursLeft) + (positive ? " +" : " -"));
 }
 
 void MoodServices::DeleteMoodletFromLiveMode(unsigned int name)
 {
-    liveModeCalls.push_back("delete " + std::to_string(name));
+    if (recordLiveMode)
+        liveModeCalls.push_back("delete " + std::to_string(name));
 }
 
 void MoodServices::UpdateMoodletInLiveMode(unsigned int name, unsigned int hoursLeft)
 {
-    liveModeCalls.push_back("update " + std::to_string(name) + " " + std::to_string(hoursLeft));
+    if (recordLiveMode)
+        liveModeCalls.push_back("update " + std::to_string(name) + " " + std::to_string(hoursLeft));
 }
 
 void MoodServices::AddPersonToPassiveInfluenceMap(cXObject*)

@@ -49,6 +49,8 @@ public:
     virtual void DeleteMoodletFromLiveMode(unsigned int name);
     virtual void UpdateMoodletInLiveMode(unsigned int name, unsigned int hoursLeft);
     bool liveMode = true;
+    // The calls the list received, kept only while asked for.
+    bool recordLiveMode = false;
     std::vector<std::string> liveModeCalls;
 
     // While the neighbourhood or the relationships check their consistency

@@ -436,6 +436,7 @@ TEST_F(MoodletManagers, PassiveMoodletsFollowTheirSet)
 TEST_F(MoodletManagers, TheSelectedTavsMoodletsAreMirrored)
 {
     screens.selected = true;
+    screens.recordLiveMode = true;
     screens.liveMode = false;
     ASSERT_TRUE(Manager().AddElement(kHungry, -20, 7200, 0));
     EXPECT_TRUE(Manager().GetElement(kHungry)->mDisplayPending);
@@ -633,8 +634,8 @@ TEST_F(MoodletManagers, CountsAreCheckedBeforeAnythingIsKept)
 
 TEST_F(MoodletManagers, AnAxisBeyondTheSixIsKeptAndMovesNoAxis)
 {
-    std::vector<unsigned char> bytes = {1, 0, 0, 0, 93, 0, 0, 0, 0xEC, 0xFF, 0xFF, 0xFF, 0xEC, 0xFF, 0xFF, 0xFF,
-                                        0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<unsigned char> bytes = {1,    0,    0,    0,    93,   0, 0, 0, 0xEC, 0xFF, 0xFF, 0xFF, 0xEC, 0xFF, 0xFF,
+                                        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 9, 0,    0,    0,    0,    0,    0,    0};
     bytes.resize(bytes.size() + 24, 0);
     Neighbor loaded(42, nullptr);
     loaded.InitializeManagers();
