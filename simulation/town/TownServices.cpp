@@ -1,5 +1,6 @@
 #include "simulation/town/TownServices.h"
 
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
@@ -17,6 +18,38 @@ void* TownCatalogServices::CreateTavDescription(int species)
 void TownCatalogServices::DestroyTavDescription(void* description)
 {
     delete static_cast<MakTavDescription*>(description);
+}
+
+void* TownCatalogServices::CopyTavDescription(const void* description)
+{
+    return description ? new MakTavDescription(*static_cast<const MakTavDescription*>(description)) : nullptr;
+}
+
+bool TownCatalogServices::StreamTavDescription(void* description, ReconBuffer* buffer, int version)
+{
+    auto* record = static_cast<MakTavDescription*>(description);
+    if (!buffer->IsReading())
+    {
+        record->DoStream(buffer, version, true);
+        return true;
+    }
+    if (MakTavDescription::StreamReadUniqueIdentifier(buffer, version) != MakTavDescription::kUniqueIdentifier ||
+        buffer->Failed())
+        return false;
+    record->DoStream(buffer, version, false);
+    return !buffer->Failed();
+}
+
+int TownCatalogServices::GetTavDescriptionThumbnailId(const void* description)
+{
+    return description ? static_cast<const MakTavDescription*>(description)->mThumbnailId : -1;
+}
+
+void TownCatalogServices::GetTavDescriptionNames(const void* description, std::u16string* first, std::u16string* last)
+{
+    const auto* record = static_cast<const MakTavDescription*>(description);
+    *first = record ? record->mFirstName : std::u16string();
+    *last = record ? record->mLastName : std::u16string();
 }
 
 MakTavDescription* GetSelectorTavDescription(const ObjSelector* selector)

@@ -29,6 +29,10 @@ class TownCatalogServices : public CatalogServices
 public:
     void* CreateTavDescription(int species) override;
     void DestroyTavDescription(void* description) override;
+    void* CopyTavDescription(const void* description) override;
+    bool StreamTavDescription(void* description, ReconBuffer* buffer, int version) override;
+    int GetTavDescriptionThumbnailId(const void* description) override;
+    void GetTavDescriptionNames(const void* description, std::u16string* first, std::u16string* last) override;
 };
 
 // The appearance record of a kind; null when it has none, or while the
