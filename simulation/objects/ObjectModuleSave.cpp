@@ -194,16 +194,15 @@ void ObjectModule::DoStream(ReconBuffer* buffer, int version)
     if (buffer->Failed())
         return;
 
-    for (cXObject* at = mpHead; at;)
-    {
+    // Collected first: a kill may take other objects with it, and one that
+    // does not go must not hold the walk on it.
+    std::vector<short> missing;
+    for (cXObject* at = mpHead; at; at = at->GetNextObject())
         if (at->GetGUID() == ObjectFolder::kMissingObjectGUID)
-        {
-            KillObject(at->GetID());
-            at = mpHead;
-        }
-        else
-            at = at->GetNextObject();
-    }
+            missing.push_back(at->GetID());
+    for (short id : missing)
+        if (GetXObjectFromID(id) || GetObject(id))
+            KillObject(id);
     ObjectWorldServices& world = GetObjectWorldServices();
     for (cXObject* at = mpHead; at; at = at->GetNextObject())
         if (at->IsInWorld())

@@ -251,6 +251,25 @@ TEST_F(RegistrySave, MissingKindsAreReplacedAndEntriesThatMakeNothingAreSkipped)
     SetObjectFolder(&catalog.folder);
 }
 
+// A missing kind under a reserved id cannot be killed by id: the load must
+// still end, with the stand-in left where it is.
+TEST_F(RegistrySave, AMissingKindUnderAReservedIdDoesNotHoldTheLoad)
+{
+    Add(kVase, ObjectModule::kAnyReservedID);
+    Add(kLamp);
+    NghResFile file;
+    ASSERT_EQ(registry.Save(&file), 0);
+    const std::string later = R"(,
+        {"name": "clock", "definitions": [{"id": 1, "guid": 4864, "type": 7, "singleton": 1}]},
+        {"name": "missing", "definitions": [{"id": 1, "guid": 3041587795}]})";
+    {
+        cattest::Catalog laterCatalog{cattest::Database(later)};
+        LoadFresh(file, 0,
+                  [&](ObjectModule& fresh) { EXPECT_EQ(fresh.GetObjectByGUID(static_cast<int>(kLamp)), nullptr); });
+    }
+    SetObjectFolder(&catalog.folder);
+}
+
 TEST_F(RegistrySave, ObjectReferences)
 {
     cXObject* a = Add();
