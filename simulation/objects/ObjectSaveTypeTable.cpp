@@ -27,6 +27,12 @@ void StreamEntry(ReconBuffer* buffer, int version, unsigned int* initVersion, un
 
 void ObjectSaveTypeTable::DoStream(ReconBuffer* buffer, int version)
 {
+    if (!buffer->IsReading() && !mpFolder)
+    {
+        unsigned int end = 0;
+        buffer->Recon32(&end);
+        return;
+    }
     if (!buffer->IsReading())
     {
         for (ObjSelector* selector = mpFolder->GetNextSelector(nullptr); selector;
@@ -59,6 +65,12 @@ void ObjectSaveTypeTable::DoStream(ReconBuffer* buffer, int version)
         StreamEntry(buffer, version, &initVersion, &mainVersion, &index, &type);
         if (buffer->Failed())
             return;
+        if (!mpFolder)
+        {
+            if (mVisit)
+                mVisit(Entry{guid, initVersion, mainVersion, index, type});
+            continue;
+        }
         ObjSelector* selector = mpFolder->GetSelectorByGUID(static_cast<int>(guid));
         if (!selector)
         {

@@ -4,6 +4,8 @@
 // house's records are save indexes resolved through it.
 #pragma once
 
+#include <functional>
+
 class ObjectFolder;
 class ReconBuffer;
 
@@ -15,7 +17,23 @@ public:
     // The record version written; 1 added no type, 0 no tree versions.
     static constexpr int kRecordVersion = 2;
 
+    // One stored entry; a record version that lacks a field reads it as 0
+    // (tree versions) or -1 (type).
+    struct Entry
+    {
+        unsigned int guid = 0;
+        unsigned int initTreeVersion = 0;
+        unsigned int mainTreeVersion = 0;
+        short saveIndex = 0;
+        short type = -1;
+    };
+
     explicit ObjectSaveTypeTable(ObjectFolder* folder) : mpFolder(folder) {}
+    // Reading hands every entry to `visit` instead of a catalogue, for the
+    // save inspector.
+    explicit ObjectSaveTypeTable(std::function<void(const Entry&)> visit) : mpFolder(nullptr), mVisit(std::move(visit))
+    {
+    }
 
     // Writing: every selector with a save index. Reading: gives each known
     // selector its saved index and marks it for reset when its trees
@@ -24,4 +42,5 @@ public:
 
 private:
     ObjectFolder* mpFolder;
+    std::function<void(const Entry&)> mVisit;
 };
