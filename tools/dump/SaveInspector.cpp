@@ -79,48 +79,45 @@ std::string DescribeSave(const std::vector<unsigned char>& area, bool* passes)
     unsigned markerAt = layout->GetSectionOffset(NghLayout::kMarker);
     bool valid = area.size() >= markerAt + 15 && std::memcmp(&area[markerAt], "VALID SAVE GAME", 15) == 0;
     Append(out, "marker at %u: %s\n", markerAt, valid ? "valid save" : "not marked valid");
-    EachPackedSubSection(
-        area,
-        [&](const NghSubSectionIterator& it, const unsigned char* bytes, std::size_t available)
+    EachPackedSubSection(area, [&](const NghSubSectionIterator& it, const unsigned char* bytes, std::size_t available) {
+        Append(out, "%s %u at %u (%u bytes): ", kSectionNames[it.GetSection()], it.GetSubSection(), it.GetOffset(),
+               it.GetCurrSubSectionSize());
+        NghUnpackedSection section;
+        std::string error;
+        if (NghUnpackSection(bytes, available, true, section, &error) != kNghSectionOK)
         {
-            Append(out, "%s %u at %u (%u bytes): ", kSectionNames[it.GetSection()], it.GetSubSection(), it.GetOffset(),
-                   it.GetCurrSubSectionSize());
-            NghUnpackedSection section;
-            std::string error;
-            if (NghUnpackSection(bytes, available, true, section, &error) != kNghSectionOK)
+            Append(out, "REFUSED: %s\n", error.c_str());
+            ok = false;
+            return;
+        }
+        const NghResFileSectionHeader& h = section.header;
+        Append(out, "kind %u, version %u, packed %u, unpacked %u, CRC %08x ok", h.kind, h.version, h.packedSize,
+               h.unpackedSize, h.crc);
+        if (h.kind == NghResFileSectionHeader::kKindThumbnail)
+        {
+            Append(out, h.packedSize ? ", object %08x, mode %u\n" : ", empty\n", h.countOrGUID,
+                   h.packedSize ? bytes[28] : 0u);
+            return;
+        }
+        Append(out, ", %u entries\n", h.countOrGUID);
+        for (const NghSectionEntry& entry : section.entries)
+        {
+            Append(out, "  %s %5u  at %7u  %7u bytes\n", FourCC(entry.type).c_str(), entry.id, entry.offset,
+                   entry.length);
+            if (entry.type == static_cast<std::uint32_t>(kHouseholdRecordType))
             {
-                Append(out, "REFUSED: %s\n", error.c_str());
-                ok = false;
-                return;
+                // A household the game would refuse is shown with its reason;
+                // the area's own checks stay those of its sections.
+                const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
+                out += DescribeHouseholdRecord(block, static_cast<int>(entry.id));
             }
-            const NghResFileSectionHeader& h = section.header;
-            Append(out, "kind %u, version %u, packed %u, unpacked %u, CRC %08x ok", h.kind, h.version, h.packedSize,
-                   h.unpackedSize, h.crc);
-            if (h.kind == NghResFileSectionHeader::kKindThumbnail)
+            else if (IsObjectRecordType(entry.type))
             {
-                Append(out, h.packedSize ? ", object %08x, mode %u\n" : ", empty\n", h.countOrGUID,
-                       h.packedSize ? bytes[28] : 0u);
-                return;
+                const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
+                out += DescribeObjectRecords(entry.type, block, static_cast<int>(entry.id));
             }
-            Append(out, ", %u entries\n", h.countOrGUID);
-            for (const NghSectionEntry& entry : section.entries)
-            {
-                Append(out, "  %s %5u  at %7u  %7u bytes\n", FourCC(entry.type).c_str(), entry.id, entry.offset,
-                       entry.length);
-                if (entry.type == static_cast<std::uint32_t>(kHouseholdRecordType))
-                {
-                    // A household the game would refuse is shown with its reason;
-                    // the area's own checks stay those of its sections.
-                    const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
-                    out += DescribeHouseholdRecord(block, static_cast<int>(entry.id));
-                }
-                else if (IsObjectRecordType(entry.type))
-                {
-                    const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
-                    out += DescribeObjectRecords(entry.type, block, static_cast<int>(entry.id));
-                }
-            }
-        });
+        }
+    });
     if (passes)
         *passes = ok;
     return out;
@@ -137,29 +134,27 @@ bool ExtractSaveEntry(const std::vector<unsigned char>& area, const std::string&
     const std::uint32_t code = NghFourCC(type[0], type[1], type[2], type[3]);
     bool found = false;
     error = "no section that passes its checks holds " + type + " " + std::to_string(id);
-    EachPackedSubSection(area,
-                         [&](const NghSubSectionIterator& it, const unsigned char* bytes, std::size_t available)
-                         {
-                             NghUnpackedSection section;
-                             if (found || NghUnpackSection(bytes, available, true, section) != kNghSectionOK)
-                                 return;
-                             if (section.header.kind == NghResFileSectionHeader::kKindThumbnail)
-                             {
-                                 if (code == NghFourCC('t', 'h', 'm', 'b') &&
-                                     static_cast<int>(it.GetSubSection()) + 1 == id && section.header.packedSize != 0)
-                                 {
-                                     out.assign(section.Body(), section.Body() + section.header.unpackedSize);
-                                     found = true;
-                                 }
-                                 return;
-                             }
-                             for (const NghSectionEntry& entry : section.entries)
-                                 if (entry.type == code && entry.id == id)
-                                 {
-                                     out.assign(section.Data(entry), section.Data(entry) + entry.length);
-                                     found = true;
-                                     return;
-                                 }
-                         });
+    EachPackedSubSection(area, [&](const NghSubSectionIterator& it, const unsigned char* bytes, std::size_t available) {
+        NghUnpackedSection section;
+        if (found || NghUnpackSection(bytes, available, true, section) != kNghSectionOK)
+            return;
+        if (section.header.kind == NghResFileSectionHeader::kKindThumbnail)
+        {
+            if (code == NghFourCC('t', 'h', 'm', 'b') && static_cast<int>(it.GetSubSection()) + 1 == id &&
+                section.header.packedSize != 0)
+            {
+                out.assign(section.Body(), section.Body() + section.header.unpackedSize);
+                found = true;
+            }
+            return;
+        }
+        for (const NghSectionEntry& entry : section.entries)
+            if (entry.type == code && entry.id == id)
+            {
+                out.assign(section.Data(entry), section.Data(entry) + entry.length);
+                found = true;
+                return;
+            }
+    });
     return found;
 }
