@@ -5,6 +5,7 @@
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/InventoryItems.h"
 #include "simulation/town/MakTavDescription.h"
+#include "simulation/town/Neighborhood.h"
 #include "simulation/town/Neighbor.h"
 
 TavNPC GetServiceNPC(const ObjSelector* selector)
@@ -132,4 +133,35 @@ void InstallTownServices(TownCatalogServices* catalog, TownObjectServices* objec
 {
     SetCatalogServices(catalog);
     SetObjectTownServices(objects);
+}
+
+short TownObjectServices::GetNeighborData(short id, int kind, short** cell)
+{
+    *cell = nullptr;
+    Neighborhood* town = GetNeighborhood();
+    return town ? town->GetNeighborData(id, static_cast<short>(kind), nullptr) : 0;
+}
+
+short* TownObjectServices::GetNeighborhoodVarRef(int index)
+{
+    Neighborhood* town = GetNeighborhood();
+    return town && index >= 1 && index < Neighborhood::kVarCount ? town->GetNeighborhoodVarRef(index) : nullptr;
+}
+
+int TownObjectServices::GetCurrentHouseLotID()
+{
+    Neighborhood* town = GetNeighborhood();
+    return town ? town->GetCurrentHouse() : 0;
+}
+
+void TownObjectServices::ResetDatasetFlagsForLot(int lot)
+{
+    if (Neighborhood* town = GetNeighborhood())
+        town->ResetFlagsForLot(lot);
+}
+
+void TownObjectServices::FlagDatasetForLot(unsigned int datasetId, int lot, bool set)
+{
+    if (Neighborhood* town = GetNeighborhood())
+        town->FlagDatasetForLot(datasetId, lot, set);
 }

@@ -53,6 +53,12 @@ public:
     InventoryItems* CreateInventory(cXObject* object) override;
     void DestroyInventory(InventoryItems* inventory) override;
     void ReconInventory(InventoryItems* inventory, ReconBuffer* buffer, int version) override;
+    // Through the town of the game, when there is one.
+    short GetNeighborData(short id, int kind, short** cell) override;
+    short* GetNeighborhoodVarRef(int index) override;
+    int GetCurrentHouseLotID() override;
+    void ResetDatasetFlagsForLot(int lot) override;
+    void FlagDatasetForLot(unsigned int datasetId, int lot, bool set) override;
     // The statistics of the record's household: the player's keeps 25.
     short* GetHouseholdStatRef(Neighbor* record, int index) override;
 };
