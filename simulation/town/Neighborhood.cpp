@@ -1,6 +1,8 @@
 #include "simulation/town/Neighborhood.h"
 
+#include "simulation/base/common/StringBuffer2.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/town/FamilyImpl.h"
@@ -370,4 +372,66 @@ int TownHouseholdServices::GetFamilyNetWorth(Family* family)
 {
     Neighborhood* town = GetNeighborhood();
     return town ? town->GetFamilyNetWorth(family) : 0;
+}
+
+int Neighborhood::AddNewCharacter(Neighbor** out, bool baby)
+{
+    ObjectFolder* folder = GetObjectFolder();
+    ObjSelector* selector = folder ? folder->CreateNewUserSelector(baby) : nullptr;
+    Neighbor* record = AddNewNeighbor(selector);
+    if (out)
+        *out = record;
+    if (!record)
+        return -1;
+    record->InitDefaultValues();
+    return 0;
+}
+
+int Neighborhood::DeleteCharacter(Neighbor* record)
+{
+    if (!record || !record->GetSelector() || record->GetSelector()->mLocation != ObjSelector::kUserMade ||
+        FamilyOfMember(record->GetGUID()))
+        return -1;
+    bool found = false;
+    if (ObjectModule* registry = ObjectModule::Get())
+    {
+        std::vector<short> ids;
+        for (cXObject* at = registry->GetFirstXObject(); at; at = at->GetNextObject())
+            if (static_cast<int>(at->GetGUID()) == record->GetGUID())
+                ids.push_back(at->GetID());
+        found = !ids.empty();
+        for (short id : ids)
+            registry->KillObject(id);
+    }
+    if (!found)
+    {
+        RemoveNeighbor(record);
+        DeleteNeighbor(record);
+    }
+    return 0;
+}
+
+int Neighborhood::GetFamilyInfo(Family* family, FamilyInfo* info, bool withFriends) const
+{
+    *info = FamilyInfo{};
+    StringBuffer2 name(info->name, sizeof info->name / sizeof info->name[0]);
+    family->GetName(&name);
+    info->netWorth = family->GetNetWorth();
+    info->friendCount = withFriends ? family->GetFriendCount() : 0;
+    info->houseNumber = family->GetHouseNumber();
+    return 1;
+}
+
+int Neighborhood::GetFamilyInfo(int number, FamilyInfo* info) const
+{
+    Family* family = GetFamily(number);
+    return family ? GetFamilyInfo(family, info, true) : 0;
+}
+
+int Neighborhood::GetNeighborHouseByIndex(int i) const
+{
+    if (mNeighborHouses.empty())
+        return 0;
+    const auto last = mNeighborHouses.size() - 1;
+    return mNeighborHouses[i < 0 ? 0 : std::min(static_cast<std::size_t>(i), last)];
 }

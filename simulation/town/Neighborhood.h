@@ -11,6 +11,7 @@
 #include <vector>
 
 class cSimulator;
+class StringBuffer2;
 class Family;
 class FamilyImpl;
 class Neighbor;
@@ -44,6 +45,14 @@ public:
     // Empties the record's slot; the record itself lives on until deleted.
     void RemoveNeighbor(Neighbor* record);
     void DeleteNeighbor(Neighbor* record);
+
+    // A new user-made kind in the catalogue with its record: 0, or -1 when
+    // no record could be made.
+    int AddNewCharacter(Neighbor** out, bool baby);
+    // -1 for a record that is not a user-made kind's or that a household
+    // holds; otherwise its live persons are killed and, when it had none,
+    // the record goes; 0.
+    int DeleteCharacter(Neighbor* record);
 
     // Town variables 0..35; the index is the caller's to keep in range.
     short GetNeighborhoodVar(int i) const { return mVars[i]; }
@@ -82,6 +91,23 @@ public:
     // `out`, when given, is set to null.
     virtual short GetNeighborData(short id, short kind, const short** out);
 
+    // The household summary of the household and house screens.
+    struct FamilyInfo
+    {
+        unsigned short name[128] = {};
+        int netWorth = 0;
+        int friendCount = 0;
+        int houseNumber = 0;
+    };
+    int GetFamilyInfo(Family* family, FamilyInfo* info, bool withFriends) const;
+    // 0 when there is no such household.
+    int GetFamilyInfo(int number, FamilyInfo* info) const;
+
+    // The other houses, nearest first; an index past the end reads the last.
+    std::vector<int>& GetNeighborHouses() { return mNeighborHouses; }
+    int GetNumNeighborHouses() const { return static_cast<int>(mNeighborHouses.size()); }
+    int GetNeighborHouseByIndex(int i) const;
+
     // -1 for a house outside 1..75.
     int MoveIn(Family* family, int house, bool justMovedIn);
 
@@ -109,6 +135,7 @@ private:
     short mVars[kVarCount] = {};
     std::vector<FamilyImpl*> mFamilies;
     int mCurrentHouse = 0;
+    std::vector<int> mNeighborHouses;
     // Large: kept apart from the town object.
     std::unique_ptr<LotHelper> mLots;
 };

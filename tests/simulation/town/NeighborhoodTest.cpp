@@ -227,3 +227,42 @@ TEST_F(Town, AHouseholdReachesTheTownThroughItsServices)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Town, CharactersComeAndGoWithTheirUserMadeKinds)
+{
+    Neighbor* made = nullptr;
+    ASSERT_EQ(town.AddNewCharacter(&made, false), 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetSelector()->mLocation, ObjSelector::kUserMade);
+    EXPECT_EQ(town.FindNeighborByGUID(made->GetGUID()), made);
+
+    Neighbor* plain = town.AddNewNeighbor(Kind(1));
+    EXPECT_EQ(town.DeleteCharacter(plain), -1) << "not user-made";
+    Family* family = town.MakeNewFamily();
+    town.AddToFamily(made, family);
+    EXPECT_EQ(town.DeleteCharacter(made), -1) << "a household holds it";
+    town.RemoveFromFamily(made, false);
+    family->RemoveAllMembers();
+    const short id = made->GetID();
+    EXPECT_EQ(town.DeleteCharacter(made), 0);
+    EXPECT_EQ(town.FindNeighborByID(id), nullptr);
+}
+
+TEST_F(Town, TheHouseholdSummary)
+{
+    Family* family = town.MakeNewFamily();
+    town.MoveIn(family, 6, false);
+    Neighborhood::FamilyInfo info;
+    EXPECT_EQ(town.GetFamilyInfo(family->GetFamilyNumber(), &info), 1);
+    EXPECT_EQ(info.houseNumber, 6);
+    EXPECT_EQ(info.netWorth, family->GetNetWorth());
+    EXPECT_EQ(town.GetFamilyInfo(99, &info), 0);
+    EXPECT_EQ(town.GetNeighborHouseByIndex(0), 0) << "no houses listed";
+    town.GetNeighborHouses() = {3, 8};
+    EXPECT_EQ(town.GetNeighborHouseByIndex(5), 8);
+}
+
+} // namespace
