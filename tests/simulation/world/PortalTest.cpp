@@ -1,6 +1,7 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/world/FixedWorld.h"
+#include "simulation/world/LotPathFinder.h"
 #include "simulation/world/WorldServices.h"
 #include "simulation/world/cXPortal.h"
 #include "tests/simulation/objects/RegistryFixture.h"
@@ -450,3 +451,27 @@ TEST_F(Portals, PlacementAsksTheWorldsWalls)
 }
 
 } // namespace
+
+TEST_F(Portals, ADoorTileOfTheNextRoomIsRoutableFromTheRoomItOpensInto)
+{
+    BuildLot(1);
+    cXPortal* door = Door(5, 5);
+    auto* other = dynamic_cast<cXPortal*>(door->GetNextMultiTileObject());
+    ASSERT_NE(other, nullptr);
+    // Not a door kind: each part's other side is the other part.
+    door->SetData(cXPortal::kFieldKind, 0);
+    other->SetData(cXPortal::kFieldKind, 0);
+    ASSERT_EQ(door->GetOtherSide(), other);
+    other->SetData(kFieldRoom, 7);
+    // The door stands on its tile as placement would leave it.
+    registry.SetTileObjectID(CTilePt(5, 5, 1), door->GetID());
+    auto tiles = GetFixedWorld()->GetTileDataSetFromTile(CTilePt(5, 5, 1));
+    ASSERT_NE(tiles, nullptr);
+    // The door's own tile (local 3, 3) belongs to room 4.
+    tiles->GetRoomLayer().At(3, 3, 0) = 4;
+    EXPECT_TRUE(TILEROUTABLE(tiles, 3, 3, 1, 4)) << "its own room";
+    EXPECT_TRUE(TILEROUTABLE(tiles, 3, 3, 1, 7)) << "the room the door opens into";
+    EXPECT_FALSE(TILEROUTABLE(tiles, 3, 3, 1, 8));
+    tiles->GetRoomLayer().At(2, 3, 0) = 4;
+    EXPECT_FALSE(TILEROUTABLE(tiles, 2, 3, 1, 7)) << "no door there";
+}
