@@ -94,15 +94,29 @@ const ASTNode* SpacePartition::GetNode(int index) const
     return index >= 0 && static_cast<size_t>(index) < mNodes.size() ? &mNodes[static_cast<size_t>(index)] : nullptr;
 }
 
+void SpacePartition::IndexFreeRect(int index)
+{
+    const PenaltyRect& r = mFreeRects[static_cast<size_t>(index)];
+    if (r.IsEmpty())
+        return;
+    for (int cx = CellOf(RectX0(r), kCellShift); cx <= CellOf(RectX1(r) - 1, kCellShift); ++cx)
+        for (int cy = CellOf(RectY0(r), kCellShift); cy <= CellOf(RectY1(r) - 1, kCellShift); ++cy)
+            mFreeCells[CellKey(cx, cy)].push_back(index);
+}
+
 int SpacePartition::AppendFreeRect(const PenaltyRect& r)
 {
     const int index = static_cast<int>(mFreeRects.size());
     mFreeRects.push_back(r);
-    if (!r.IsEmpty())
+    // A short list is scanned faster than cells are looked up.
+    if (mFreeRects.size() == kScanLimit + 1)
     {
-        for (int cx = CellOf(RectX0(r), kCellShift); cx <= CellOf(RectX1(r) - 1, kCellShift); ++cx)
-            for (int cy = CellOf(RectY0(r), kCellShift); cy <= CellOf(RectY1(r) - 1, kCellShift); ++cy)
-                mFreeCells[CellKey(cx, cy)].push_back(index);
+        for (int i = 0; i <= index; ++i)
+            IndexFreeRect(i);
+    }
+    else if (mFreeRects.size() > kScanLimit)
+    {
+        IndexFreeRect(index);
     }
     return index;
 }
@@ -129,6 +143,8 @@ int SpacePartition::GetIntersectingFreeRect(const IRect* r) const
 {
     if (r->IsEmpty())
         return -1;
+    if (mFreeRects.size() <= kScanLimit)
+        return FindIntersectingRect(r, mFreeRects);
     int best = -1;
     for (int cx = CellOf(RectX0(*r), kCellShift); cx <= CellOf(RectX1(*r) - 1, kCellShift); ++cx)
     {
@@ -193,29 +209,26 @@ bool SpacePartition::ExpandRect(PenaltyRect* r)
         }
         int& field = Side(*r, side);
         field += step[side];
-        bool refused = limit && (Width(*r) > cap || Height(*r) > cap);
+        bool refused = (limit && (Width(*r) > cap || Height(*r) > cap)) || (region && !IsRectInside(*r, region));
+        // The part r just gained; before the move r overlapped no free
+        // rectangle, and in open ground no penalty rectangle either, so
+        // only this strip can bring one in.
+        IRect gained = *r;
+        if (side == 0)
+            gained.right = gained.left - step[side];
+        else if (side == 1)
+            gained.bottom = gained.top - step[side];
+        else if (side == 2)
+            gained.left = gained.right - step[side];
+        else
+            gained.top = gained.bottom - step[side];
         if (!refused)
         {
-            const PenaltyRect* met = GetIntersectingPartitionRect(r);
+            const PenaltyRect* met = GetIntersectingPartitionRect(region ? r : &gained);
             refused = met != region || (met && met->IsImpassable());
         }
         if (!refused)
-        {
-            // r overlapped no free rectangle before the move, so only the
-            // strip it just gained can.
-            IRect gained = *r;
-            if (side == 0)
-                gained.right = gained.left - step[side];
-            else if (side == 1)
-                gained.bottom = gained.top - step[side];
-            else if (side == 2)
-                gained.left = gained.right - step[side];
-            else
-                gained.top = gained.bottom - step[side];
             refused = AnyFreeRectOverlaps(gained);
-        }
-        if (!refused && region && !IsRectInside(*r, region))
-            refused = true;
         if (refused)
         {
             field -= step[side];
@@ -336,7 +349,8 @@ int SpacePartition::CountSuccessors(int n)
                 for (size_t k = 0; k < mGoalRectNodes.size(); ++k)
                 {
                     const int a = mGoalRectNodes[k];
-                    if (a != -1 && mNodes[static_cast<size_t>(a)].tag == tag && mNodes[static_cast<size_t>(a)].rect == rect)
+                    if (a != -1 && mNodes[static_cast<size_t>(a)].tag == tag &&
+                        mNodes[static_cast<size_t>(a)].rect == rect)
                     {
                         mSuccessors.push_back(a);
                         ++mNodes[static_cast<size_t>(n)].successorCount;
@@ -631,7 +645,8 @@ int Path::DoOneSmooth()
             const IPoint next = i + 1 < mPoints.size() ? mPoints[i + 1] : cur;
             IPoint best = cur;
             float bestLength = PointDistance(prev, cur) + PointDistance(cur, next);
-            auto tryPoint = [&](IPoint candidate) {
+            auto tryPoint = [&](IPoint candidate)
+            {
                 const IPoint last = i + 1 < mPoints.size() ? next : candidate;
                 const float length = PointDistance(prev, candidate) + PointDistance(candidate, last);
                 if (length < bestLength)

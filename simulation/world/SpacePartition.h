@@ -195,6 +195,8 @@ private:
     // lists its rectangles in index order, so the first overlap found in a
     // cell is that cell's lowest.
     static constexpr int kCellShift = 5;
+    static constexpr size_t kScanLimit = 48;
+    void IndexFreeRect(int index);
     static uint64_t CellKey(int cx, int cy)
     {
         return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
@@ -252,8 +254,8 @@ private:
     int mState = kNew;
     int mStepCount = 0;
     std::vector<int> mOpenHeap;
-    std::vector<int> mHeapPos;       // per node, -1 when not open
-    std::vector<uint64_t> mOpenSeq;  // per node, when it last entered the open list
+    std::vector<int> mHeapPos;      // per node, -1 when not open
+    std::vector<uint64_t> mOpenSeq; // per node, when it last entered the open list
     std::vector<unsigned char> mClosed;
     uint64_t mNextSeq = 0;
     int mStart = 0;

@@ -236,20 +236,89 @@ TEST_P(ObjectObstacles, FollowTheRules)
 INSTANTIATE_TEST_SUITE_P(
     LotPath, ObjectObstacles,
     testing::Values(
-        ObstacleCase{"PersonAwayGrows", true, false, false, 0, {50, 50}, Foot(47, 47, 53, 53), {{97, 97, 109, 109, kImp}}, false},
-        ObstacleCase{"PersonOverlappingMeetsAt1000", true, false, false, 0, {107, 103}, Foot(104, 100, 110, 106),
-                     {{100, 100, 106, 106, 1000}}, true},
-        ObstacleCase{"PersonNearButApartIsKept", true, false, false, 0, {108, 103}, Foot(106, 100, 112, 106),
-                     {{100, 100, 106, 106, kImp}}, true},
-        ObstacleCase{"PassableObjectStaysItsSize", false, false, true, 0, {50, 50}, Foot(47, 47, 53, 53), {{100, 100, 106, 106, 10}}, false},
-        ObstacleCase{"PassableObjectOverTheStartIsLeftOut", false, false, true, 0, {102, 102}, Foot(99, 99, 105, 105), {}, false},
-        ObstacleCase{"ImpassableOverlappingBecomes10000", false, false, false, 0, {107, 103}, Foot(104, 100, 110, 106),
-                     {{100, 100, 106, 106, 10000}}, true},
-        ObstacleCase{"ImpassableNearButApartIsKept", false, false, false, 0, {108, 103}, Foot(106, 100, 112, 106),
-                     {{100, 100, 106, 106, kImp}}, false},
-        ObstacleCase{"PortalStripsLaterBitsWin", false, true, false, 0x05, {50, 50}, Foot(47, 47, 53, 53), {{105, 100, 106, 106, 10000}}, false},
-        ObstacleCase{"PortalBottomStrip", false, true, true, 0x10, {50, 50}, Foot(47, 47, 53, 53), {{100, 105, 106, 106, 10000}}, false},
-        ObstacleCase{"PassablePortalWithoutStripsIsSkipped", false, true, true, 0, {50, 50}, Foot(47, 47, 53, 53), {}, false}),
+        ObstacleCase{"PersonAwayGrows",
+                     true,
+                     false,
+                     false,
+                     0,
+                     {50, 50},
+                     Foot(47, 47, 53, 53),
+                     {{97, 97, 109, 109, kImp}},
+                     false},
+        ObstacleCase{"PersonOverlappingMeetsAt1000",
+                     true,
+                     false,
+                     false,
+                     0,
+                     {107, 103},
+                     Foot(104, 100, 110, 106),
+                     {{100, 100, 106, 106, 1000}},
+                     true},
+        ObstacleCase{"PersonNearButApartIsKept",
+                     true,
+                     false,
+                     false,
+                     0,
+                     {108, 103},
+                     Foot(106, 100, 112, 106),
+                     {{100, 100, 106, 106, kImp}},
+                     true},
+        ObstacleCase{"PassableObjectStaysItsSize",
+                     false,
+                     false,
+                     true,
+                     0,
+                     {50, 50},
+                     Foot(47, 47, 53, 53),
+                     {{100, 100, 106, 106, 10}},
+                     false},
+        ObstacleCase{"PassableObjectOverTheStartIsLeftOut",
+                     false,
+                     false,
+                     true,
+                     0,
+                     {102, 102},
+                     Foot(99, 99, 105, 105),
+                     {},
+                     false},
+        ObstacleCase{"ImpassableOverlappingBecomes10000",
+                     false,
+                     false,
+                     false,
+                     0,
+                     {107, 103},
+                     Foot(104, 100, 110, 106),
+                     {{100, 100, 106, 106, 10000}},
+                     true},
+        ObstacleCase{"ImpassableNearButApartIsKept",
+                     false,
+                     false,
+                     false,
+                     0,
+                     {108, 103},
+                     Foot(106, 100, 112, 106),
+                     {{100, 100, 106, 106, kImp}},
+                     false},
+        ObstacleCase{"PortalStripsLaterBitsWin",
+                     false,
+                     true,
+                     false,
+                     0x05,
+                     {50, 50},
+                     Foot(47, 47, 53, 53),
+                     {{105, 100, 106, 106, 10000}},
+                     false},
+        ObstacleCase{"PortalBottomStrip",
+                     false,
+                     true,
+                     true,
+                     0x10,
+                     {50, 50},
+                     Foot(47, 47, 53, 53),
+                     {{100, 105, 106, 106, 10000}},
+                     false},
+        ObstacleCase{
+            "PassablePortalWithoutStripsIsSkipped", false, true, true, 0, {50, 50}, Foot(47, 47, 53, 53), {}, false}),
     [](const testing::TestParamInfo<ObstacleCase>& row) { return std::string(row.param.name); });
 
 TEST(LotPath, NodeBudgetScalesWithTheRoom)
@@ -283,22 +352,29 @@ TEST_P(Collapse, MergesOnlyIntoExactUnions)
 
 INSTANTIATE_TEST_SUITE_P(
     LotPath, Collapse,
-    testing::Values(
-        CollapseCase{"SideBySide", {{0, 0, 16, 16, 10}, {16, 0, 32, 16, 10}}, {{0, 0, 32, 16, 10}}},
-        CollapseCase{"Stacked", {{0, 0, 16, 16, kImp}, {0, 16, 16, 40, kImp}}, {{0, 0, 16, 40, kImp}}},
-        CollapseCase{"PortalStripsNeverMerge", {{0, 0, 16, 16, 10000}, {16, 0, 32, 16, 10000}},
-                     {{0, 0, 16, 16, 10000}, {16, 0, 32, 16, 10000}}},
-        CollapseCase{"FirstInsideSecond", {{8, 0, 16, 16, 10}, {0, 0, 32, 16, 10}}, {{0, 0, 32, 16, 10}}},
-        CollapseCase{"SecondInsideFirst", {{0, 0, 32, 16, 10}, {8, 0, 16, 16, 10}}, {{0, 0, 32, 16, 10}}},
-        CollapseCase{"InsideOnNoSharedEdge", {{4, 4, 8, 8, 10}, {0, 0, 32, 32, 10}}, {{0, 0, 32, 32, 10}}},
-        CollapseCase{"PenaltiesDiffer", {{0, 0, 16, 16, 10}, {16, 0, 32, 16, kImp}},
-                     {{0, 0, 16, 16, 10}, {16, 0, 32, 16, kImp}}},
-        CollapseCase{"PassableInsideImpassableKeepsBoth", {{8, 0, 16, 16, 10}, {0, 0, 32, 16, kImp}},
-                     {{8, 0, 16, 16, 10}, {0, 0, 32, 16, kImp}}},
-        CollapseCase{"GapLeftAlone", {{0, 0, 16, 16, 10}, {17, 0, 32, 16, 10}}, {{0, 0, 16, 16, 10}, {17, 0, 32, 16, 10}}},
-        CollapseCase{"UnequalHeightsLeftAlone", {{0, 0, 16, 16, 10}, {16, 0, 32, 20, 10}},
-                     {{0, 0, 16, 16, 10}, {16, 0, 32, 20, 10}}},
-        CollapseCase{"ChainOfThree", {{0, 0, 16, 16, 10}, {32, 0, 48, 16, 10}, {16, 0, 32, 16, 10}}, {{0, 0, 48, 16, 10}}}),
+    testing::Values(CollapseCase{"SideBySide", {{0, 0, 16, 16, 10}, {16, 0, 32, 16, 10}}, {{0, 0, 32, 16, 10}}},
+                    CollapseCase{"Stacked", {{0, 0, 16, 16, kImp}, {0, 16, 16, 40, kImp}}, {{0, 0, 16, 40, kImp}}},
+                    CollapseCase{"PortalStripsNeverMerge",
+                                 {{0, 0, 16, 16, 10000}, {16, 0, 32, 16, 10000}},
+                                 {{0, 0, 16, 16, 10000}, {16, 0, 32, 16, 10000}}},
+                    CollapseCase{"FirstInsideSecond", {{8, 0, 16, 16, 10}, {0, 0, 32, 16, 10}}, {{0, 0, 32, 16, 10}}},
+                    CollapseCase{"SecondInsideFirst", {{0, 0, 32, 16, 10}, {8, 0, 16, 16, 10}}, {{0, 0, 32, 16, 10}}},
+                    CollapseCase{"InsideOnNoSharedEdge", {{4, 4, 8, 8, 10}, {0, 0, 32, 32, 10}}, {{0, 0, 32, 32, 10}}},
+                    CollapseCase{"PenaltiesDiffer",
+                                 {{0, 0, 16, 16, 10}, {16, 0, 32, 16, kImp}},
+                                 {{0, 0, 16, 16, 10}, {16, 0, 32, 16, kImp}}},
+                    CollapseCase{"PassableInsideImpassableKeepsBoth",
+                                 {{8, 0, 16, 16, 10}, {0, 0, 32, 16, kImp}},
+                                 {{8, 0, 16, 16, 10}, {0, 0, 32, 16, kImp}}},
+                    CollapseCase{"GapLeftAlone",
+                                 {{0, 0, 16, 16, 10}, {17, 0, 32, 16, 10}},
+                                 {{0, 0, 16, 16, 10}, {17, 0, 32, 16, 10}}},
+                    CollapseCase{"UnequalHeightsLeftAlone",
+                                 {{0, 0, 16, 16, 10}, {16, 0, 32, 20, 10}},
+                                 {{0, 0, 16, 16, 10}, {16, 0, 32, 20, 10}}},
+                    CollapseCase{"ChainOfThree",
+                                 {{0, 0, 16, 16, 10}, {32, 0, 48, 16, 10}, {16, 0, 32, 16, 10}},
+                                 {{0, 0, 48, 16, 10}}}),
     [](const testing::TestParamInfo<CollapseCase>& row) { return std::string(row.param.name); });
 
 TEST(LotPath, WallPenaltyHelpers)
@@ -329,13 +405,12 @@ TEST_P(NearestPoint, LooksOnlyAtTheChosenSegments)
     EXPECT_EQ(p, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LotPath, NearestPoint,
-    testing::Values(NearestCase{"IndexTwoUsesSegmentOneToTwo", 2, {50, 10}, {100, 10}},
-                    NearestCase{"IndexZeroUsesTheFirst", 0, {50, 10}, {50, 0}},
-                    NearestCase{"NegativeSkipsTheLastSegment", -1, {50, 90}, {100, 90}},
-                    NearestCase{"IndexPastTheEndLeavesThePoint", 3, {50, 90}, {50, 90}}),
-    [](const testing::TestParamInfo<NearestCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(LotPath, NearestPoint,
+                         testing::Values(NearestCase{"IndexTwoUsesSegmentOneToTwo", 2, {50, 10}, {100, 10}},
+                                         NearestCase{"IndexZeroUsesTheFirst", 0, {50, 10}, {50, 0}},
+                                         NearestCase{"NegativeSkipsTheLastSegment", -1, {50, 90}, {100, 90}},
+                                         NearestCase{"IndexPastTheEndLeavesThePoint", 3, {50, 90}, {50, 90}}),
+                         [](const testing::TestParamInfo<NearestCase>& row) { return std::string(row.param.name); });
 
 TEST(LotPath, ShortListsAreLeftAlone)
 {
@@ -387,7 +462,8 @@ INSTANTIATE_TEST_SUITE_P(LotPath, SameRoutes,
                                          RoomCase{32, 0, true}, RoomCase{32, 25, false}, RoomCase{32, 40, true},
                                          RoomCase{48, 25, true}, RoomCase{64, 0, false}, RoomCase{64, 25, true},
                                          RoomCase{64, 40, false}, RoomCase{64, 40, true}),
-                         [](const testing::TestParamInfo<RoomCase>& row) {
+                         [](const testing::TestParamInfo<RoomCase>& row)
+                         {
                              return std::to_string(row.param.tiles) + "Tiles" + std::to_string(row.param.cover) +
                                     "Percent" + (row.param.cap ? "Capped" : "");
                          });
@@ -450,7 +526,8 @@ protected:
         route.mStart = FTilePt{room.start.x, room.start.y};
         route.mGoals.clear();
         for (size_t i = 0; i + 1 < room.goals.size(); ++i)
-            route.mGoals.push_back({FTilePt{RectX0(room.goals[i]), RectY0(room.goals[i])}, 3 - static_cast<int>(i % 2)});
+            route.mGoals.push_back(
+                {FTilePt{RectX0(room.goals[i]), RectY0(room.goals[i])}, 3 - static_cast<int>(i % 2)});
         search.GetPenaltyRects() = room.obstacles;
         return search.StartSearch(route, nullptr, true, false, false, points, 5000, sliced);
     }
