@@ -220,7 +220,8 @@ bool LotPathSearch::FindPath(LotRouteSearchHost& route, std::vector<FTilePt>& po
     }
     const FTilePt start = owner ? owner->GetLocation() : route.GetStartPt();
     const FTilePt dest = route.GetDestLocation();
-    if (!ignoreRooms && !GetLotsLayout().IsOnSameLogicalLot(TilePosition(start), TilePosition(dest)))
+    const LotsLayout* lots = GetTownLayout();
+    if (!ignoreRooms && lots && !lots->IsOnSameLogicalLot(TilePosition(start), TilePosition(dest)))
         return false;
 
     const unsigned char ownerRoom = owner ? RoomOf(owner) : 0;
@@ -242,7 +243,7 @@ bool LotPathSearch::FindPath(LotRouteSearchHost& route, std::vector<FTilePt>& po
     }
 
     mPenaltyRects.clear();
-    if (!ghost && owner && GetLotsLayout().GetLogicalLotPtrFromPosition(TilePosition(start)))
+    if (!ghost && owner && lots && lots->GetLogicalLotPtrFromPosition(TilePosition(start)))
     {
         std::vector<cXObject*> objects;
         route.GetLotObjects(objects);
@@ -273,8 +274,15 @@ bool LotPathSearch::StartSearch(LotRouteSearchHost& route, Room* room, bool igno
 
     mParams = std::make_unique<RoutingParams>();
     mParams->mObstacleRects = &mPenaltyRects;
+    // The search keeps the room's partition as it was when it began: the
+    // shared grid points into it for as long as the search runs, over
+    // frames in which the rooms may be rebuilt.
+    mRoomPartition.clear();
     if (!ignoreRooms && room)
-        mParams->mRoomPartition = &room->GetPartition();
+    {
+        mRoomPartition = room->GetPartition();
+        mParams->mRoomPartition = &mRoomPartition;
+    }
     const bool outdoors = !room || room->IsOutside();
     mParams->mOpenGroundPenalty = plainOwner && outdoors ? kOpenGroundPenalty : 0;
 

@@ -99,6 +99,7 @@ private:
     void FillCollisionGrid();
 
     std::vector<PenaltyRect> mPenaltyRects;
+    std::vector<PenaltyRect> mRoomPartition;
     CCollisionGrid* mCollisionGrid = nullptr;
     std::unique_ptr<Path> mPath;
     bool mShallContinue = false;

@@ -475,3 +475,70 @@ TEST_F(Portals, ADoorTileOfTheNextRoomIsRoutableFromTheRoomItOpensInto)
     tiles->GetRoomLayer().At(2, 3, 0) = 4;
     EXPECT_FALSE(TILEROUTABLE(tiles, 2, 3, 1, 7)) << "no door there";
 }
+
+// A route on the lot, the way a person's route answers the search.
+class LotRoute : public LotRouteSearchHost
+{
+public:
+    int CountGoals() const override { return static_cast<int>(goals.size()); }
+    FTilePt GetGoalPoint(int goal) const override { return goals[static_cast<size_t>(goal)]; }
+    int GetGoalPriority(int) const override { return 1; }
+    int GetMaxGoalPriority() const override { return 1; }
+    int GetRouteResult() const override { return result; }
+    void SetRouteResult(int value) override { result = value; }
+    void SetCurrentGoal(int goal) override { current = goal; }
+    void ClearCurrentGoal() override { current = -1; }
+    FTilePt GetStartPt() const override { return owner->GetLocation(); }
+    bool IgnoreRooms() const override { return false; }
+    cXObject* GetOwner() const override { return owner; }
+    cXObject* GetTargetObject() const override { return nullptr; }
+    FTilePt GetDestLocation() const override { return goals.front(); }
+    bool ShouldIgnore(cXObject*) override { return false; }
+    void GetLotObjects(std::vector<cXObject*>& objects) override { objects = around; }
+    void SetIgnoringObject(cXObject* object) override { ignored.push_back(object); }
+    CCollisionGrid* GetCollisionGrid() override { return &grid; }
+
+    cXObject* owner = nullptr;
+    std::vector<cXObject*> around;
+    std::vector<cXObject*> ignored;
+    std::vector<FTilePt> goals;
+    int result = 0;
+    int current = -2;
+    CCollisionGrid grid;
+};
+
+TEST_F(Portals, APersonOverlappingAnotherWalksAwayAndIgnoresIt)
+{
+    BuildLot(1);
+    GetTownLayout()->GetLogicalLotFromID(kLotId)->GetRoomManager()->ComputeRooms();
+    auto person = [&](int x, int y)
+    {
+        cXObject* p = registry.ConstructObject(catalog.Guid(5120), nullptr);
+        EXPECT_NE(registry.AddObject(p, 0), 0);
+        p->Initialize();
+        p->SetLocation(FTilePt{x, y});
+        p->SetLevel(1);
+        p->SetData(kFieldRoom, 0);
+        FTileRect rect;
+        rect.SetWhole(x - 3, y - 3, x + 3, y + 3);
+        p->SetRect(rect);
+        return p;
+    };
+    LotRoute route;
+    route.grid.Initialize(100, 1000);
+    route.owner = person(16 * 8 + 8, 16 * 8 + 8);
+    cXObject* other = person(16 * 8 + 12, 16 * 8 + 8);
+    route.around = {route.owner, other};
+    route.goals = {FTilePt{16 * 10 + 8, 16 * 10 + 8}};
+    LotPathSearch search;
+    std::vector<FTilePt> points;
+    ASSERT_TRUE(search.FindPath(route, points, 5000, false));
+    EXPECT_EQ(route.current, 0);
+    EXPECT_EQ(points.front(), route.owner->GetLocation());
+    EXPECT_EQ(points.back(), route.goals[0]);
+    EXPECT_EQ(route.ignored, (std::vector<cXObject*>{other}));
+    // Its own copy of the obstacles stays behind for the walk: the other
+    // person at 1000, no longer grown.
+    ASSERT_EQ(search.GetPenaltyRects().size(), 1u);
+    EXPECT_EQ(search.GetPenaltyRects()[0].penalty, 1000);
+}
