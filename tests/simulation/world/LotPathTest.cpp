@@ -579,6 +579,21 @@ TEST_F(Driver, NoGoalsTurnsResult1Into7)
     EXPECT_EQ(route.mResult, 7);
 }
 
+TEST_F(Driver, ASpentBudgetEndsWithWhatThePathHolds)
+{
+    const lotpath_rooms::GeneratedRoom room = lotpath_rooms::MakeRoom(32, 25, 7);
+    Route route(&grid);
+    route.mStart = FTilePt{room.start.x, room.start.y};
+    route.mGoals = {{FTilePt{RectX0(room.goals[0]), RectY0(room.goals[0])}, 1}};
+    LotPathSearch search;
+    search.GetPenaltyRects() = room.obstacles;
+    std::vector<FTilePt> points;
+    // Room-less searches may take 5 x 1 + 50 steps: not enough to cross.
+    EXPECT_FALSE(search.StartSearch(route, nullptr, true, false, false, points, 5000, false));
+    EXPECT_EQ(route.mResult, 3);
+    EXPECT_EQ(route.mCurrentGoal, -1);
+}
+
 TEST_F(Driver, ASlicedSearchEndsWithTheUnslicedPoints)
 {
     const lotpath_rooms::GeneratedRoom room = lotpath_rooms::MakeRoom(32, 25, 7);

@@ -542,3 +542,41 @@ TEST_F(Portals, APersonOverlappingAnotherWalksAwayAndIgnoresIt)
     ASSERT_EQ(search.GetPenaltyRects().size(), 1u);
     EXPECT_EQ(search.GetPenaltyRects()[0].penalty, 1000);
 }
+
+// A ghost walks through walls and people alike.
+class Ghost : public cXObject
+{
+public:
+    Ghost() : cXObject(nullptr) {}
+    bool IsPerson() const override { return true; }
+    bool IsGhost() const override { return true; }
+};
+
+TEST_F(Portals, AGhostIgnoresRoomsAndObjects)
+{
+    BuildLot(1);
+    GetTownLayout()->GetLogicalLotFromID(kLotId)->GetRoomManager()->ComputeRooms();
+    std::unique_ptr<Ghost, void (*)(Ghost*)> owned(new Ghost, [](Ghost* g) { g->DestroyObject(); });
+    Ghost& ghost = *owned;
+    ghost.SetLocation(FTilePt{16 * 8 + 8, 16 * 8 + 8});
+    FTileRect rect;
+    rect.SetWhole(16 * 8 + 5, 16 * 8 + 5, 16 * 8 + 11, 16 * 8 + 11);
+    ghost.SetRect(rect);
+    cXObject* other = registry.ConstructObject(catalog.Guid(5120), nullptr);
+    ASSERT_NE(registry.AddObject(other, 0), 0);
+    other->Initialize();
+    other->SetLocation(FTilePt{16 * 8 + 12, 16 * 8 + 8});
+    other->SetRect(rect);
+    LotRoute route;
+    route.grid.Initialize(100, 1000);
+    route.owner = &ghost;
+    route.around = {other};
+    // Straight across the wall on local row 3.
+    route.goals = {FTilePt{16 * 4 + 8, 16 * 2 + 8}};
+    LotPathSearch search;
+    std::vector<FTilePt> points;
+    ASSERT_TRUE(search.FindPath(route, points, 5000, false));
+    EXPECT_TRUE(search.GetPenaltyRects().empty());
+    EXPECT_TRUE(route.ignored.empty());
+    EXPECT_EQ(points.back(), route.goals[0]);
+}
