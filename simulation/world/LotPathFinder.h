@@ -21,7 +21,9 @@ class House;
 
 // What the search reads and writes of the route it runs for, and of the
 // world above it: the route's goal list and result, and the persons'
-// shared collision grid and ignored objects.
+// shared collision grid and ignored objects. A route owns a LotPathSearch
+// and answers this for it; its FindPath, ContinueFindingPath and
+// CleanupRoutingStructures hand over to the search's.
 class LotRouteSearchHost
 {
 public:
@@ -64,6 +66,7 @@ bool AddObjectPenaltyRect(std::vector<PenaltyRect>& out, const FTileRect& footpr
 // times the goals, plus 50, or the caller's budget when smaller.
 int ComputeNodeBudget(const Room* room, int goalRects, int budget);
 
+// The search state a route keeps while a search runs over several frames.
 class LotPathSearch
 {
 public:
