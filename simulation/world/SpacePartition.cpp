@@ -281,7 +281,7 @@ void SpacePartition::Init(const RoutingParams* params)
     mPartition = params->mRoomPartition;
 
     PenaltyRect start(params->mStart.x, params->mStart.y, params->mStart.x + 1, params->mStart.y + 1, 0);
-    ExpandRect(&start);
+    mStartRectGrown = ExpandRect(&start);
     const int startRect = AppendFreeRect(start);
     AppendNode(-1, startRect, 0);
     AppendNode(-1, -1, 0);
@@ -415,14 +415,19 @@ void SpacePartition::BuildSpatialSuccessorList(int n)
                 px = x0 - 1, py = pos;
             const PenaltyRect probe(px, py, px + 1, py + 1, 0);
             const IRect* jumpPast = nullptr;
-            const PenaltyRect* region = GetIntersectingPartitionRect(&probe);
+            // A grown free rectangle never overlaps impassable space, so a
+            // probe that lands in one needs no penalty lookup; only the start
+            // cell may have been kept without growing.
+            int rect = GetIntersectingFreeRect(&probe);
+            const PenaltyRect* region = nullptr;
+            if (rect == -1 || (rect == 0 && !mStartRectGrown))
+                region = GetIntersectingPartitionRect(&probe);
             if (region && region->IsImpassable())
             {
                 jumpPast = region;
             }
             else
             {
-                int rect = GetIntersectingFreeRect(&probe);
                 if (rect == -1)
                 {
                     PenaltyRect grown = probe;

@@ -203,6 +203,7 @@ private:
     }
     std::unordered_map<uint64_t, std::vector<int>> mFreeCells;
     std::unordered_map<uint64_t, int> mNodeIndex;
+    bool mStartRectGrown = false;
 };
 
 class Path : public SpacePartition
