@@ -114,6 +114,32 @@ void CollapsePass(std::vector<PenaltyRect>& list, bool alongX)
 
 LotRouteSearchHost::~LotRouteSearchHost() = default;
 
+LotPathServices::~LotPathServices() = default;
+
+CCollisionGrid* LotPathServices::GetCollisionGrid()
+{
+    static CCollisionGrid grid;
+    if (!grid.IsInitialized())
+        grid.Initialize(g_CollisionBucketSize, g_CollisionGridSize);
+    return &grid;
+}
+
+namespace
+{
+LotPathServices gDefaultServices;
+LotPathServices* gServices = &gDefaultServices;
+} // namespace
+
+LotPathServices& GetLotPathServices()
+{
+    return *gServices;
+}
+
+void SetLotPathServices(LotPathServices* services)
+{
+    gServices = services ? services : &gDefaultServices;
+}
+
 int HalfPersonWidth()
 {
     return cXObject::GetPersonWidth() / 2;

@@ -51,6 +51,23 @@ public:
     virtual CCollisionGrid* GetCollisionGrid() = 0;
 };
 
+// What the search needs of the persons and the level above the world: the
+// objects standing on the mover's lot, the object a person may walk
+// through, and the collision grid all persons share. The person subsystem
+// installs its own; the default knows no objects and keeps a grid of its
+// own.
+class LotPathServices
+{
+public:
+    virtual ~LotPathServices();
+    virtual void GetLotObjects(cXObject* /*owner*/, std::vector<cXObject*>& /*objects*/) {}
+    virtual void SetIgnoringObject(cXObject* /*owner*/, cXObject* /*object*/) {}
+    virtual CCollisionGrid* GetCollisionGrid();
+};
+LotPathServices& GetLotPathServices();
+// Null restores the default.
+void SetLotPathServices(LotPathServices* services);
+
 // Half a person's width, by which obstacles grow so the person's centre
 // may walk the free space.
 int HalfPersonWidth();

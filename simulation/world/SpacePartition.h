@@ -11,6 +11,7 @@
 // x and y so the geometry reads the way it is drawn.
 #pragma once
 
+#include "foundation/math/EMath.h"
 #include "simulation/objects/CCollisionGrid.h"
 
 #include <cmath>
@@ -18,10 +19,6 @@
 #include <unordered_map>
 #include <vector>
 
-inline float fastsqrtf(float v)
-{
-    return std::sqrt(v);
-}
 
 inline int& RectX0(IRect& r)
 {
