@@ -450,7 +450,6 @@ TEST_F(Portals, PlacementAsksTheWorldsWalls)
     EXPECT_TRUE(lamp->CanPlace(diagonal, 1, nullptr, -1)) << cXObject::gPlacementError;
 }
 
-} // namespace
 
 TEST_F(Portals, ADoorTileOfTheNextRoomIsRoutableFromTheRoomItOpensInto)
 {
@@ -477,7 +476,7 @@ TEST_F(Portals, ADoorTileOfTheNextRoomIsRoutableFromTheRoomItOpensInto)
 }
 
 // A route on the lot, the way a person's route answers the search.
-class LotRoute : public LotRouteSearchHost
+class SearchedRoute : public LotRouteSearchHost
 {
 public:
     int CountGoals() const override { return static_cast<int>(goals.size()); }
@@ -524,7 +523,7 @@ TEST_F(Portals, APersonOverlappingAnotherWalksAwayAndIgnoresIt)
         p->SetRect(rect);
         return p;
     };
-    LotRoute route;
+    SearchedRoute route;
     route.grid.Initialize(100, 1000);
     route.owner = person(16 * 8 + 8, 16 * 8 + 8);
     cXObject* other = person(16 * 8 + 12, 16 * 8 + 8);
@@ -567,7 +566,7 @@ TEST_F(Portals, AGhostIgnoresRoomsAndObjects)
     other->Initialize();
     other->SetLocation(FTilePt{16 * 8 + 12, 16 * 8 + 8});
     other->SetRect(rect);
-    LotRoute route;
+    SearchedRoute route;
     route.grid.Initialize(100, 1000);
     route.owner = &ghost;
     route.around = {other};
@@ -580,3 +579,5 @@ TEST_F(Portals, AGhostIgnoresRoomsAndObjects)
     EXPECT_TRUE(route.ignored.empty());
     EXPECT_EQ(points.back(), route.goals[0]);
 }
+
+} // namespace
