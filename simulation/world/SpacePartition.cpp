@@ -81,7 +81,9 @@ void SpacePartition::Clear()
     mGoalEntryNodes.clear();
     mSuccessors.clear();
     mFreeCells.clear();
-    mNodeIndex.clear();
+    if (mNodeIndexUsed > 0)
+        std::fill(mNodeIndex.begin(), mNodeIndex.end(), NodeSlot{});
+    mNodeIndexUsed = 0;
 }
 
 ASTNode* SpacePartition::GetNode(int index)
@@ -129,14 +131,41 @@ int SpacePartition::AppendNode(int tag, int rect, int penalty)
     node.rect = rect;
     node.penalty = penalty;
     mNodes.push_back(node);
-    mNodeIndex.emplace(NodeKey(tag, rect), index);
+    if ((mNodeIndexUsed + 1) * 2 > mNodeIndex.size())
+        GrowNodeIndex();
+    NodeSlot& slot = mNodeIndex[FindNodeSlot(NodeKey(tag, rect))];
+    if (slot.node == -1)
+    {
+        slot.key = NodeKey(tag, rect);
+        slot.node = index;
+        ++mNodeIndexUsed;
+    }
     return index;
 }
 
 int SpacePartition::FindNode(int tag, int rect) const
 {
-    auto it = mNodeIndex.find(NodeKey(tag, rect));
-    return it == mNodeIndex.end() ? -1 : it->second;
+    if (mNodeIndex.empty())
+        return -1;
+    return mNodeIndex[FindNodeSlot(NodeKey(tag, rect))].node;
+}
+
+size_t SpacePartition::FindNodeSlot(uint64_t key) const
+{
+    const size_t mask = mNodeIndex.size() - 1;
+    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (mNodeIndex[i].node != -1 && mNodeIndex[i].key != key)
+        i = (i + 1) & mask;
+    return i;
+}
+
+void SpacePartition::GrowNodeIndex()
+{
+    std::vector<NodeSlot> old = std::move(mNodeIndex);
+    mNodeIndex.assign(old.empty() ? 1024 : old.size() * 2, NodeSlot{});
+    for (const NodeSlot& slot : old)
+        if (slot.node != -1)
+            mNodeIndex[FindNodeSlot(slot.key)] = slot;
 }
 
 int SpacePartition::GetIntersectingFreeRect(const IRect* r) const

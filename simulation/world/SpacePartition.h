@@ -19,7 +19,6 @@
 #include <unordered_map>
 #include <vector>
 
-
 inline int& RectX0(IRect& r)
 {
     return r.top;
@@ -199,7 +198,17 @@ private:
         return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
     }
     std::unordered_map<uint64_t, std::vector<int>> mFreeCells;
-    std::unordered_map<uint64_t, int> mNodeIndex;
+    // Nodes by (tag, rectangle): open addressing over a power-of-two table,
+    // each slot a key and the first node index with it, -1 when empty.
+    struct NodeSlot
+    {
+        uint64_t key = 0;
+        int node = -1;
+    };
+    std::vector<NodeSlot> mNodeIndex;
+    size_t mNodeIndexUsed = 0;
+    size_t FindNodeSlot(uint64_t key) const;
+    void GrowNodeIndex();
     bool mStartRectGrown = false;
 };
 
