@@ -235,6 +235,43 @@ TEST_F(Queued, CancellingTheRunningEntry)
     EXPECT_FALSE(AddPerson()->RemoveAction(12345)) << "no such entry";
 }
 
+TEST_F(Queued, WhatInterruptsTheRunningInteraction)
+{
+    const struct
+    {
+        const char* name;
+        int nextPriority; // -1: nothing waits
+        bool nextContinues;
+        bool headRunsAsSub;
+        bool holdsOff;
+        bool interrupts;
+    } cases[] = {
+        {"nothing waits", -1, false, false, false, false},
+        {"a waiting entry of higher priority", 11, false, false, false, true},
+        {"a waiting entry of the same priority", 10, false, false, false, false},
+        {"a waiting continuation", 0, true, false, false, true},
+        {"a run-as-sub head", -1, false, true, false, true},
+        {"held off by person data 31", 11, false, true, true, false},
+    };
+    cXObject* desk = AddObject(kDesk);
+    for (const auto& c : cases)
+    {
+        cXPerson* person = AddPerson();
+        Interaction head = Make(person, desk, kWork, 10);
+        head.SetRunAsSub(c.headRunsAsSub);
+        ASSERT_TRUE(person->AddAction(&head, false)) << c.name;
+        Start(person);
+        if (c.nextPriority >= 0)
+        {
+            Interaction next = Make(person, desk, kChat, c.nextPriority);
+            next.SetContinuation(c.nextContinues);
+            ASSERT_TRUE(person->AddAction(&next, false)) << c.name;
+        }
+        person->SetPersonData(cXPerson::kNoInterruptEntry, c.holdsOff ? 1 : 0);
+        EXPECT_EQ(person->ShouldInterrupt(), c.interrupts) << c.name;
+    }
+}
+
 TEST_F(Queued, CancelAllSkipsTheWaitingButKeepsWhatMustRun)
 {
     cXObject* desk = AddObject(kDesk);
