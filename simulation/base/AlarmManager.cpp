@@ -82,8 +82,8 @@ void OrvikAlarm::SendAlarm()
     object->RunCheckTree(object->GetBehavior(), mObjectId, mTreeId, nullptr);
 }
 
-InteractionAlarm::InteractionAlarm(bool repeat, const GameTime& time, const GameTime& interval, unsigned int userValue)
-    : Alarm(repeat, time, interval, userValue)
+InteractionAlarm::InteractionAlarm(const GameTime& start, const GameTime& interval, bool repeat, unsigned int id)
+    : Alarm(repeat, start, interval, id)
 {
     SetNewAlarmId(kAlarmTypeInteraction);
 }
@@ -149,7 +149,7 @@ unsigned int AlarmManager::AddTreeAlarm(bool repeat, const GameTime& time, const
 unsigned int AlarmManager::AddInteractionAlarm(bool repeat, const GameTime& time, const GameTime& interval,
                                                const InteractionAlarmParam& p)
 {
-    InteractionAlarm* alarm = new (MainHeap()) InteractionAlarm(repeat, time, interval, 0xFFFFFFFFu);
+    InteractionAlarm* alarm = new (MainHeap()) InteractionAlarm(time, interval, repeat, 0xFFFFFFFFu);
     alarm->SetInteraction(p.personId, p.entryIndex, p.objectId, p.priority, p.stackObjectId, p.continuation,
                           p.pushToHead, p.runAsSub, p.carryNameOver);
     return AddAlarm(alarm);

@@ -104,7 +104,7 @@ struct InteractionAlarmParam
 class InteractionAlarm : public Alarm
 {
 public:
-    InteractionAlarm(bool repeat, const GameTime& time, const GameTime& interval, unsigned int userValue);
+    InteractionAlarm(const GameTime& start, const GameTime& interval, bool repeat, unsigned int id);
     void SetInteraction(short personId, short entryIndex, short objectId, short priority, short stackObjectId,
                         bool continuation, bool pushToHead, bool runAsSub, bool carryNameOver);
     // Queues the interaction on the person (a multi-tile part's interaction
