@@ -1,5 +1,6 @@
 #include "simulation/person/ActionQueue.h"
 
+#include "engine/ERShader.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/person/PersonScreens.h"
 #include "simulation/person/cXPerson.h"
@@ -126,7 +127,8 @@ void ActionQueue::AddActionToHUD(int pos)
     UI::UpperLeftTarget* screen = ScreenFor(entry);
     if (screen && (icon != 0 || entry.GetShowSlidingBar() || entry.GetShowIconProgress()))
         screen->ActionStart(icon, entry.GetShowSlidingBar(), entry.GetShowIconProgress());
-    // The headless icon lookup hands out no shader to release.
+    if (shader)
+        shader->DelRef();
 }
 
 void ActionQueue::RemoveActionFromHUD(int pos)
