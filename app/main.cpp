@@ -3,8 +3,8 @@
 #include "app/HostOptions.h"
 #include "platform/host/AudioSink.h"
 #include "platform/host/HostConfig.h"
-#include "engine/EApp.h"
-#include "engine/EEngine.h"
+#include "engine/core/EApp.h"
+#include "engine/core/EEngine.h"
 #include "engine/console/EControllerManager.h"
 #include "engine/console/ENgcEngine.h"
 #include "game/ETavsApp.h"
@@ -14,7 +14,6 @@
 #include "platform/os/OS.h"
 #include "platform/pad/PAD.h"
 #include "platform/vi/VI.h"
-#include "platform/wpad/InputScript.h"
 #include "platform/wpad/WPAD.h"
 #include "render/EFrameOnlyRenderer.h"
 

@@ -1,29 +1,28 @@
 // Writes valid inputs for every fuzz target, made by the program's own
 // writers, into <folder>/<target>/.
-#include "FuzzOps.h"
-#include "WorldTown.h"
+#include "fuzz/FuzzOps.h"
+#include "fuzz/WorldTown.h"
 
-#include "foundation/EBoundTreeNode.h"
-#include "foundation/EHostFile.h"
-#include "foundation/EMemoryStream.h"
-#include "foundation/LZSSCompressor.h"
-#include "foundation/QZHeap.h"
-#include "simulation/base/BString.h"
-#include "simulation/base/EFilePVNFileManager.h"
-#include "simulation/base/IFFResFile2.h"
-#include "simulation/base/MemoryCardCache.h"
-#include "simulation/base/NghLayout.h"
-#include "simulation/base/NghResFile.h"
-#include "simulation/base/ReconBuffer.h"
-#include "simulation/base/ReconBuilder.h"
-#include "simulation/base/SlotDescriptor.h"
-#include "simulation/base/ThumbnailCompresser.h"
+#include "foundation/math/EBoundTreeNode.h"
+#include "foundation/io/EMemoryStream.h"
+#include "foundation/io/LZSSCompressor.h"
+#include "foundation/memory/QZHeap.h"
+#include "simulation/base/common/BString.h"
+#include "simulation/base/save/EFilePVNFileManager.h"
+#include "simulation/base/chunk/IFFResFile2.h"
+#include "simulation/base/save/MemoryCardCache.h"
+#include "simulation/base/save/NghLayout.h"
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/save/ReconBuilder.h"
+#include "simulation/base/objectdata/SlotDescriptor.h"
+#include "simulation/base/save/ThumbnailCompresser.h"
 #include "simulation/objects/ObjSelector.h"
 #include "tools/dump/ThumbnailRecordDump.h"
-#include "simulation/base/c2DArray.h"
-#include "simulation/base/cSimulator.h"
+#include "simulation/base/common/c2DArray.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/Interaction.h"
-#include "tests/simulation/base/TreeFixture.h"
+#include "tests/simulation/base/tree/TreeFixture.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/AmbientScoreWriter.h"
@@ -188,7 +187,7 @@ bool ChunkFiles(const std::filesystem::path& folder)
 {
     std::error_code failed;
     std::filesystem::create_directories(folder, failed);
-    if (failed || !EHostFile::SetRoot(folder.c_str()))
+    if (failed || !EFilePVNFileManager::SetRoot(folder.c_str()))
     {
         if (gSaveError.empty())
             gSaveError = "cannot use the folder " + folder.string();

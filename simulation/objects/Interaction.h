@@ -3,8 +3,8 @@
 // name and flags; its save record and its completion events.
 #pragma once
 
-#include "simulation/base/BString.h"
-#include "simulation/base/Queue.h"
+#include "simulation/base/common/BString.h"
+#include "simulation/base/common/Queue.h"
 
 #include <map>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "simulation/person/ActionQueue.h"
 
-#include "engine/ERShader.h"
+#include "engine/formats/ERShader.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/person/PersonScreens.h"
 #include "simulation/person/cXPerson.h"

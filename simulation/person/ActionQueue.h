@@ -4,7 +4,7 @@
 // the person is the selected one and the heads-up display has been up.
 #pragma once
 
-#include "simulation/base/Queue.h"
+#include "simulation/base/common/Queue.h"
 #include "simulation/objects/Interaction.h"
 
 class BString2;

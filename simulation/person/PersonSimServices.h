@@ -2,8 +2,8 @@
 // trees queue on a person when they fire.
 #pragma once
 
-#include "simulation/base/AlarmManager.h"
-#include "simulation/base/SimServices.h"
+#include "simulation/base/common/SimServices.h"
+#include "simulation/base/tree/AlarmManager.h"
 
 class PersonSimServices : public SimPersonServices
 {

@@ -1,8 +1,8 @@
 // The person's action queue: adding, running, cancelling and completing
 // interactions, the stack of objects whose trees run for the current one,
 // and the clean-up when an object the person uses goes away.
-#include "simulation/base/SimCoreStatics.h"
-#include "simulation/base/TreeTable.h"
+#include "simulation/base/common/SimCoreStatics.h"
+#include "simulation/base/tree/TreeTable.h"
 #include "simulation/objects/FindGoodLocationParams.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
@@ -271,8 +271,7 @@ void cXPerson::SetCurrentAction(const Interaction& interaction)
 
 void cXPerson::ResetCurrentAction()
 {
-    const Interaction current =
-        mHasCurrentAction && mActionQueue.Count() > 0 ? mActionQueue.Peek(0) : Interaction();
+    const Interaction current = mHasCurrentAction && mActionQueue.Count() > 0 ? mActionQueue.Peek(0) : Interaction();
     if (current.GetObject())
     {
         SetPersonData(kAnimRoutingEntry19, 0);
@@ -467,8 +466,8 @@ void cXPerson::Cleanup(cXObject* object)
     SetMiscFlag(kMiscCleaningUp, true);
     cXObject* concerned = object ? object : this;
     const bool cascade = !concerned->GetMiscFlag(kMiscKilledWithoutKeep);
-    bool involved = !object || (mHasCurrentAction && mActionQueue.Count() > 0 &&
-                                mActionQueue.Peek(0).GetIconObject() == object);
+    bool involved =
+        !object || (mHasCurrentAction && mActionQueue.Count() > 0 && mActionQueue.Peek(0).GetIconObject() == object);
     for (const ObjectRecord& record : mObjectStack)
         involved = involved || record.object == object;
 

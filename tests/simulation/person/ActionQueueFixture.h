@@ -6,14 +6,14 @@
 // main tree while the queue is driven around it.
 #pragma once
 
-#include "simulation/base/AlarmManager.h"
-#include "simulation/base/Queue.h"
+#include "simulation/base/common/Queue.h"
+#include "simulation/base/tree/AlarmManager.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/person/PersonScreens.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/cXPerson.h"
-#include "tests/simulation/base/TreeFixture.h"
+#include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +32,10 @@ enum Guid : unsigned int
 enum DeskEntry : int
 {
     kWork = 0,
-    kChat = 1,      // may follow itself
-    kCheck = 2,     // immediate: sets person data 14 to -100
-    kMustRun = 3,   // must run
-    kGlance = 4,    // immediate: sets person data 14 to 7
+    kChat = 1,    // may follow itself
+    kCheck = 2,   // immediate: sets person data 14 to -100
+    kMustRun = 3, // must run
+    kGlance = 4,  // immediate: sets person data 14 to 7
 };
 
 // Trees.

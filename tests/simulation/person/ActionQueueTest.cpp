@@ -1,8 +1,8 @@
 // The action queue of a person: what AddAction takes and where it puts it,
 // the HUD mirror, cancelling and completing, the object stack, the clean-up
 // when an object goes, and interactions queued by alarms.
-#include "simulation/base/GameTime.h"
-#include "simulation/base/cSimulator.h"
+#include "simulation/base/tree/GameTime.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/person/PersonSimServices.h"
 #include "tests/simulation/person/ActionQueueFixture.h"
 
@@ -392,9 +392,9 @@ TEST_F(Queued, CleanupOfAnObjectRemovesTheEntriesThatUseIt)
     cXPerson* person = AddPerson();
     ASSERT_TRUE(Queue(person, desk, kWork, 10));
     Start(person);
-    ASSERT_TRUE(Queue(person, lamp, 0, 10));    // stack object: the lamp
+    ASSERT_TRUE(Queue(person, lamp, 0, 10)); // stack object: the lamp
     Interaction iconed = Make(person, desk, kChat, 10);
-    iconed.SetIconObject(lamp);                 // icon object: the lamp
+    iconed.SetIconObject(lamp); // icon object: the lamp
     ASSERT_TRUE(person->AddAction(&iconed, false));
     ASSERT_TRUE(Queue(person, desk, kMustRun, 10));
     person->Cleanup(lamp);
