@@ -18,15 +18,21 @@
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
 #include "simulation/objects/ObjSelector.h"
+#include "tools/dump/CommodityDump.h"
 #include "tools/dump/ThumbnailRecordDump.h"
 #include "simulation/base/common/c2DArray.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/Interaction.h"
+#include "simulation/base/common/StringBuffer2.h"
+#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/HouseholdRecord.h"
+#include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/AmbientScoreWriter.h"
 #include "tools/disc/CharacterWriter.h"
+#include "tools/disc/CommodityTuningWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/FontWriter.h"
@@ -45,6 +51,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -273,6 +280,47 @@ Bytes InteractionRecord(unsigned char versionIndex, int version)
     return bytes;
 }
 
+// A household with members, a name the loader cleans, an item of every kind
+// but the multi-tile one and owned objects, saved by the game's own
+// SaveFamily; the household_record target reads the record's body after
+// its version and player bytes.
+Bytes HouseholdRecord(unsigned char versionIndex, int version, bool player)
+{
+    std::unique_ptr<FamilyImpl> family(player ? new PlayerFamilyImpl(7) : new FamilyImpl(7));
+    family->SetHouseNumber(3);
+    family->SetFunds(2500, nullptr);
+    family->SetPetPoints(12);
+    family->SetHasPhone(true);
+    family->AddMember(0x7000);
+    family->AddMember(0x7001);
+    BString2 name;
+    name.assignDebug("#Lund");
+    unsigned short buffer[16] = {};
+    StringBuffer2 text(buffer, 16);
+    text.copy(name.c_str());
+    family->SetName(&text);
+    InventoryItems* inventory = family->GetFamilyInventory();
+    inventory->AddTokenItem(3, 40, 0, 0);
+    inventory->AddItem(new ClothingItem(7, 2), 0);
+    auto* object = new ObjectItem;
+    object->SetData(41, 300);
+    object->SetData(8, 4);
+    inventory->AddItem(object, 0);
+    family->GetFridgeInventory()->AddTokenItem(1, 5, 2, 0);
+    family->GetCraftingInventory()->AddTokenItem(3, 9, 0, 0);
+    family->AddOwnedObject(11);
+    if (player)
+        static_cast<PlayerFamilyImpl*>(family.get())->SetStatValue(3, 42);
+    FakeResFile file;
+    if (!family->SaveFamily(&file, version))
+        return {};
+    const Memory::HandleNode* handle = file.mEntries.begin()->second.handle;
+    const auto* block = static_cast<const unsigned char*>(handle->data);
+    Bytes out = {versionIndex, static_cast<unsigned char>(player ? 1 : 0)};
+    out.insert(out.end(), block + kReconBlockHeaderSize, block + handle->size);
+    return out;
+}
+
 // A simulator's record and a running object's tree stack, as the
 // simulator_record target reads them after its version byte.
 class SeedFinder : public BehaviorFinder
@@ -482,6 +530,35 @@ Bytes ThumbnailRecord(int version, bool picture)
     const std::vector<unsigned char> record = WriteThumbnailRecord(picture ? &image : nullptr, version);
     bytes.insert(bytes.end(), record.begin(), record.end());
     return bytes;
+}
+
+// The commodity_record target takes the version's choice first: 141, 142,
+// 200 or 201.
+Bytes CommodityRecord(int choice, const std::vector<std::pair<unsigned int, float>>& values)
+{
+    static constexpr int kVersions[] = {141, 142, 200, 201};
+    Bytes bytes{static_cast<unsigned char>(choice)};
+    const std::vector<unsigned char> record = WriteCommodityRecord(values, kVersions[choice]);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
+Bytes CommodityTuningImage()
+{
+    tavsdisc::CommodityTuningSourceRow hunger;
+    hunger.kind = 0x01000001;
+    hunger.decayHours = 30;
+    hunger.desireCurve = {-100, 0, 0, 0.5f, 100, 1};
+    hunger.timeOfDayCurve = {0, 20, 8, 80, 24, 20};
+    tavsdisc::CommodityTuningSourceRow child = hunger;
+    child.stage = 1;
+    child.desireCurve = {-100, 0, -100, 1, 50};
+    tavsdisc::CommodityTuningSourceRow skipped = hunger;
+    skipped.stage = 9;
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(tavsdisc::CommodityTuningSource({hunger, child, skipped}), image, error);
+    return image;
 }
 
 Bytes TwoDArray(bool packed)
@@ -837,6 +914,10 @@ int Run(int argc, char** argv)
     ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));
     ok &= Save(root / "thumbnail_record", "v134", ThumbnailRecord(134, true));
     ok &= Save(root / "thumbnail_record", "v134_none", ThumbnailRecord(134, false));
+    ok &= Save(root / "commodity_record", "v200", CommodityRecord(2, {{0x11000002, 12.5f}, {0x10000003, -4.0f}}));
+    ok &= Save(root / "commodity_record", "v142_standard", CommodityRecord(1, {}));
+    ok &= Save(root / "commodity_record", "v141", CommodityRecord(0, {}));
+    ok &= Save(root / "commodity_tuning", "rows", CommodityTuningImage());
     ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
     ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
     // Into arrays of 4 x 4 and 2 x 2 one-byte cells: read, save and read
@@ -871,6 +952,11 @@ int Run(int argc, char** argv)
     ok &= Save(root / "object_database", "objects", ObjectDatabaseImage());
     ok &= Save(root / "interaction", "older", InteractionRecord(0, 115));
     ok &= Save(root / "interaction", "current", InteractionRecord(2, 226));
+    // Indexes into the target's versions: 101, 134, 221 and 226.
+    ok &= Save(root / "household_record", "v226_player", HouseholdRecord(18, 226, true));
+    ok &= Save(root / "household_record", "v221", HouseholdRecord(16, 221, false));
+    ok &= Save(root / "household_record", "v134", HouseholdRecord(9, 134, false));
+    ok &= Save(root / "household_record", "v101", HouseholdRecord(0, 101, false));
     ok &= Save(root / "object_chunks", "tree", TreeChunk());
     ok &= Save(root / "object_chunks", "slots", SlotChunk());
     ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});

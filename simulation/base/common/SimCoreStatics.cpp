@@ -183,6 +183,7 @@ AutonomyConstantsClient& GetAutonomyConstantsClient()
 }
 
 RoomScoreConstants sTheClient;
+RoomScoreConstants::Reader RoomScoreConstants::sReader = nullptr;
 AnimRef sHackedAnimRef;
 std::vector<const WayPoint*> WayPoint::mExclusionWaypoints;
 

@@ -150,8 +150,18 @@ class RoomScoreConstants : public GlobalConstantsClient
 {
 public:
     RoomScoreConstants() : GlobalConstantsClient(3) {}
-    // The room scoring's floats are read by the world subsystem's client.
-    void UpdateConstants() override {}
+    // The room scoring's floats live with the rooms, above this library,
+    // which install the routine that reads them; without one nothing is read.
+    using Reader = void (*)(const RoomScoreConstants& client);
+    static void SetReader(Reader reader) { sReader = reader; }
+    void UpdateConstants() override
+    {
+        if (sReader)
+            sReader(*this);
+    }
+
+private:
+    static Reader sReader;
 };
 extern RoomScoreConstants sTheClient;
 

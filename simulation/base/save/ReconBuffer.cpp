@@ -48,6 +48,18 @@ void ReconBuffer::Fail(EReadCode code, const char* format, ...)
     mFailed = true;
 }
 
+void ReconBuffer::Refuse(EReadCode code, const char* format, ...)
+{
+    if (mFailed)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    mReason.SetV(code, static_cast<unsigned long long>(mPosition < 0 ? 0 : mPosition), format, arguments);
+    va_end(arguments);
+    Printf("ReconBuffer: %s (%d bytes)\n", mReason.GetText(), mSize);
+    mFailed = true;
+}
+
 bool ReconBuffer::Need(int bytes)
 {
     if (mMode == kCount)
@@ -65,6 +77,11 @@ bool ReconBuffer::Need(int bytes)
 
 bool ReconBuffer::CheckCount(int count)
 {
+    return CheckCount(count, 1);
+}
+
+bool ReconBuffer::CheckCount(int count, int bytesEach)
+{
     if (mMode != kRead)
         return true;
     if (mFailed)
@@ -77,9 +94,14 @@ bool ReconBuffer::CheckCount(int count)
         for (int mask = mBitMask; mask != 0; mask >>= 1)
             ++room;
     }
+    else if (bytesEach > 1)
+        room /= bytesEach;
     if (count < 0 || count > room)
     {
-        Fail(EReadCode::kBadCount, "save: %d entries stored, room for %lld", count, room);
+        if (bytesEach > 1 && !mCompression)
+            Fail(EReadCode::kBadCount, "save: %d entries of %d bytes stored, room for %lld", count, bytesEach, room);
+        else
+            Fail(EReadCode::kBadCount, "save: %d entries stored, room for %lld", count, room);
         return false;
     }
     return true;
