@@ -11,6 +11,7 @@
 #include "simulation/person/SAnimator2.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Neighbor.h"
+#include "simulation/world/cXPortal.h"
 
 #include <algorithm>
 
@@ -473,6 +474,9 @@ void cXPerson::Cleanup(cXObject* object)
 
     if (involved)
     {
+        // The portal the person was passing forgets how its attempts went.
+        if (const short key = GetData(cXPortal::kFieldRouteKey); key != 0)
+            cXPortal::ClearRouteScores(key);
         UnwindObjectStack(cascade);
         if (mpAnimator)
             mpAnimator->Reset();

@@ -26,6 +26,7 @@ enum Guid : unsigned int
     kTav = 0x2400,
     kDesk = 0x2500,
     kLamp = 0x2600,
+    kDoor = 0x2700,
 };
 
 // Entries of the desk's tree table.
@@ -63,6 +64,8 @@ inline const char* kKinds = R"(,
         {"index": 2, "name": "Check", "actionTree": 4102, "flags": ["immediate"]},
         {"index": 3, "name": "Fix", "actionTree": 4100, "flags": ["mustRun"]},
         {"index": 4, "name": "Glance", "actionTree": 4104, "flags": ["immediate"]}]}]},
+    {"name": "door", "definitions": [{"id": 1, "guid": 9984, "type": 8}],
+     "functionTables": [{"id": 1, "trees": {"15": 4300}}]},
     {"name": "lamp", "definitions": [{"id": 1, "guid": 9728, "treeTable": 5}],
      "treeTables": [{"id": 5, "entries": [{"index": 0, "name": "Switch", "actionTree": 4100}]}]})";
 

@@ -4,6 +4,7 @@
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/person/PersonSimServices.h"
+#include "simulation/world/cXPortal.h"
 #include "tests/simulation/person/ActionQueueFixture.h"
 
 #include <string>
@@ -377,7 +378,15 @@ TEST_F(Queued, CleanupOfThePersonEmptiesEverything)
     ASSERT_TRUE(Queue(person, desk, kMustRun, 10));
     ASSERT_EQ(person->CountActions(true), 3);
     ASSERT_TRUE(person->GosubObjectTree(desk, nullptr, kWorkTree, true, true));
+    // The person was passing a door, which kept a score under its key.
+    auto* door = dynamic_cast<cXPortal*>(cXPortal::Construct(catalog.Guid(kDoor), nullptr));
+    ASSERT_NE(door, nullptr);
+    ASSERT_NE(registry.AddObject(door, 0), 0);
+    door->Initialize();
+    const short key = cXPortal::InitPortalRoute(&registry, person);
+    door->SetRouteScore(key, 5.0f);
     person->Cleanup(nullptr);
+    EXPECT_EQ(door->GetRouteScore(key), cXPortal::kNoScore);
     EXPECT_EQ(person->CountActions(true), 0);
     EXPECT_TRUE(person->IsIdle());
     EXPECT_TRUE(person->GetObjectStack().empty());
