@@ -78,6 +78,13 @@ public:
     {
         return opcode == kWaitOpcode ? kPrimWait : cXPerson::TryElement(frame, opcode, operands);
     }
+    // One motive a test sets, without a record behind the person.
+    float* GetCommodityRef(int kind) override
+    {
+        return kind == motive ? &motiveValue : cXPerson::GetCommodityRef(kind);
+    }
+    int motive = 0;
+    float motiveValue = 0.0f;
 };
 
 // An expression node: left scope and index, operator, right scope and index.

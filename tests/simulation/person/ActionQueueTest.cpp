@@ -271,6 +271,28 @@ TEST_F(Queued, WhatInterruptsTheRunningInteraction)
         person->SetPersonData(cXPerson::kNoInterruptEntry, c.holdsOff ? 1 : 0);
         EXPECT_EQ(person->ShouldInterrupt(), c.interrupts) << c.name;
     }
+    // A collapsing motive interrupts too.
+    const struct
+    {
+        int kind;
+        float value;
+        bool interrupts;
+    } motives[] = {
+        {0x01000001, -100.0f, true}, // hunger
+        {0x01000000, -99.5f, true},  // bladder
+        {0x01000002, -99.0f, false}, // energy, not yet below
+        {0x01000003, -100.0f, false},
+    };
+    for (const auto& m : motives)
+    {
+        auto* person = dynamic_cast<TestPerson*>(AddPerson());
+        ASSERT_NE(person, nullptr);
+        ASSERT_TRUE(Queue(person, desk, kWork, 10));
+        Start(person);
+        person->motive = m.kind;
+        person->motiveValue = m.value;
+        EXPECT_EQ(person->ShouldInterrupt(), m.interrupts) << std::hex << m.kind;
+    }
 }
 
 TEST_F(Queued, CancelAllSkipsTheWaitingButKeepsWhatMustRun)
