@@ -26,6 +26,8 @@
 #include "simulation/base/common/StringBuffer2.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/HouseholdRecord.h"
+#include "simulation/town/SharedOptionsManager.h"
+#include "simulation/town/UnlockManager.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tools/audio/DspAdpcm.h"
@@ -43,6 +45,7 @@
 #include "tools/disc/SoundResourceWriter.h"
 #include "tools/disc/TextureWriter.h"
 #include "tools/disc/TreeAssembler.h"
+#include "tools/disc/WaypointsWriter.h"
 #include "tools/movie/MovieWriter.h"
 
 #include <algorithm>
@@ -278,6 +281,36 @@ Bytes InteractionRecord(unsigned char versionIndex, int version)
     interaction.DoStream(&writer, version);
     Interaction::sLastUniqueID = 0;
     return bytes;
+}
+
+// The options file as the game saves it: the dictionary's text, zeros to
+// the file's size. `extra`: features and entries beyond the game's own.
+Bytes OptionsFile(signed char sfx, signed char music, bool unlocked, int extra)
+{
+    struct Volumes : SharedOptionsServices
+    {
+        signed char sfx, music;
+        signed char GetSFXVolume() override { return sfx; }
+        signed char GetMusicVolume() override { return music; }
+    } volumes;
+    volumes.sfx = sfx;
+    volumes.music = music;
+    SetSharedOptionsServices(&volumes);
+    UnlockManager unlocks;
+    if (unlocked)
+        unlocks.UnlockFeature(UnlockManager::gUnlockVovedOravi, false);
+    for (int i = 0; i < extra; ++i)
+        unlocks.UnlockFeature(("Feature" + std::to_string(i)).c_str(), true);
+    SharedOptionsManager options(&unlocks);
+    for (int i = 0; i < extra; ++i)
+    {
+        const std::string line = "[Section" + std::to_string(i % 3) + "]\nkey" + std::to_string(i) + "=value\n";
+        options.ParseMemoryToDictionary(line.data(), static_cast<unsigned>(line.size()));
+    }
+    SetSharedOptionsServices(nullptr);
+    std::string text = options.BuildSavedString();
+    text.resize(SharedOptionsManager::gFileSize, '\0');
+    return Bytes(text.begin(), text.end());
 }
 
 // A household with members, a name the loader cleans, an item of every kind
@@ -824,6 +857,38 @@ bool WorldGridSeeds(const std::filesystem::path& folder)
     return ok;
 }
 
+// The town's waypoint graph: a street with a sidewalk and two entrances, and
+// a graph with a repeated name and a link to a name without a record.
+bool WaypointSeeds(const std::filesystem::path& folder)
+{
+    tavsdisc::WaypointsDesc town;
+    std::string error;
+    bool ok = tavsdisc::CompileWaypointsText("row 100 0 0 40 0 0 5 street\n"
+                                             "row 200 0 4 40 4 0 5 sidewalk\n"
+                                             "point 300 10 8 0 main\n"
+                                             "point 301 30 8 0.5 entrance\n"
+                                             "link 201 300\n"
+                                             "link 203 301\n"
+                                             "oneway 100 200\n",
+                                             town, error);
+    Bytes bytes;
+    ok = ok && tavsdisc::WriteWaypoints(town, bytes, error) && Save(folder, "town", bytes);
+    tavsdisc::WaypointsDesc odd;
+    odd.records.resize(3);
+    odd.records[0].name = 1;
+    odd.records[0].code = 9;
+    odd.records[0].links = {2, 77};
+    odd.records[1].name = 2;
+    odd.records[1].x = 3.0f;
+    odd.records[1].links = {1};
+    odd.records[2].name = 1;
+    odd.records[2].code = 200;
+    ok = ok && tavsdisc::WriteWaypoints(odd, bytes, error) && Save(folder, "odd", bytes);
+    if (!ok)
+        std::fprintf(stderr, "waypoint seeds: %s\n", error.c_str());
+    return ok;
+}
+
 // A script that holds buttons, moves the sticks and the pointer and
 // switches a pad off, on both kinds of controller.
 const char* const kInputScript = "# remote and pad\n"
@@ -911,6 +976,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "thumbnail", "stored", Thumbnail(0));
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
     ok &= WorldGridSeeds(root / "world_grid");
+    ok &= WaypointSeeds(root / "waypoints");
     ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));
     ok &= Save(root / "thumbnail_record", "v134", ThumbnailRecord(134, true));
     ok &= Save(root / "thumbnail_record", "v134_none", ThumbnailRecord(134, false));
@@ -957,6 +1023,9 @@ int Run(int argc, char** argv)
     ok &= Save(root / "household_record", "v221", HouseholdRecord(16, 221, false));
     ok &= Save(root / "household_record", "v134", HouseholdRecord(9, 134, false));
     ok &= Save(root / "household_record", "v101", HouseholdRecord(0, 101, false));
+    ok &= Save(root / "options_file", "fresh", OptionsFile(100, 100, false, 0));
+    ok &= Save(root / "options_file", "unlocked", OptionsFile(80, 0, true, 3));
+    ok &= Save(root / "options_file", "nearly_full", OptionsFile(-5, 55, true, 24));
     ok &= Save(root / "object_chunks", "tree", TreeChunk());
     ok &= Save(root / "object_chunks", "slots", SlotChunk());
     ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});

@@ -7,6 +7,7 @@
 #include "simulation/objects/CTilePt.h"
 #include "simulation/world/RoomManager.h"
 #include "simulation/world/TileDataSet.h"
+#include "simulation/world/WayPoint.h"
 
 #include <map>
 #include <memory>
@@ -63,6 +64,9 @@ public:
     int InitTileDataSet(int levels);
     // The lot record: a level count, then the tile data.
     void DoStream(ReconBuffer* buffer, int version);
+    // The entrance waypoints that lead onto the lot.
+    LotWaypointList& GetLotWaypointList() { return mWaypoints; }
+    const LotWaypointList& GetLotWaypointList() const { return mWaypoints; }
     RoomManager* GetRoomManager() { return &mRoomManager; }
     const RoomManager* GetRoomManager() const { return &mRoomManager; }
     // Every portal of the registry on this lot learns the others of the lot,
@@ -77,6 +81,7 @@ private:
     float mMaxY = 0.0f;
     CTilePt mElevationTile{0, 0, 1};
     std::shared_ptr<TileDataSet> mTileData;
+    LotWaypointList mWaypoints;
     RoomManager mRoomManager{this};
 };
 
@@ -106,6 +111,9 @@ public:
     // every lot.
     LogicalLot* GetLogicalLotPtrFromPosition(const EVec2& p) const;
     bool IsInsideLogicalLot(const EVec2& p) const { return GetLogicalLotPtrFromPosition(p) != nullptr; }
+    // The lot whose rectangle lies nearest a point (0 inside it); the first
+    // of equally near lots; null when there are none.
+    LogicalLot* GetClosestLogicalLot(const EVec2& p) const;
     // Both on one lot, or both on none.
     bool IsOnSameLogicalLot(const EVec2& a, const EVec2& b) const
     {

@@ -16,6 +16,13 @@ public:
     {
         return false;
     }
+    // The current level's ray along a unit direction against the lots'
+    // shells and the static scene: true on a hit, with its distance. False
+    // when there is no level.
+    virtual bool FindOuterLotIntersection(const EVec3& /*from*/, const EVec3& /*direction*/, float& /*distance*/) const
+    {
+        return false;
+    }
     virtual int GetWorldLayoutWidth() const { return 0; }
     virtual int GetWorldLayoutHeight() const { return 0; }
     virtual bool IsAuthorMode() const { return false; }

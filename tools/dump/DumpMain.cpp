@@ -16,9 +16,12 @@
 #include "tools/dump/CommodityDump.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/ObjectDump.h"
+#include "tools/dump/OptionsDump.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/SaveInspector.h"
 #include "tools/dump/ThumbnailRecordDump.h"
+#include "tools/disc/WaypointsWriter.h"
+#include "tools/dump/WaypointsDump.h"
 #include "tools/dump/WorldDump.h"
 #include "simulation/world/LotsLayout.h"
 #include "tools/lot/LotText.h"
@@ -42,6 +45,7 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump header FILE [OFFSET]\n"
                            "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n"
                            "       tavs-dump world FILE   (a world record, or a lot text FILE.lot)\n"
+                           "       tavs-dump waypoints FILE   (the waypoint graph, or its text FILE.waypoints)\n"
                            "       tavs-dump save FILE [TYPE ID]   (TYPE ID: writes that entry's bytes to stdout)\n"
                            "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
                            "       tavs-dump big FILE [OFFSET]\n"
@@ -52,6 +56,7 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump movie FILE [OFFSET]\n"
                            "       tavs-dump ambientscore FILE [OFFSET]\n"
                            "       tavs-dump thmb FILE VERSION   (an object type's thumbnail record)\n"
+                           "       tavs-dump options FILE   (the options file beside the saves)\n"
                            "       tavs-dump commodities FILE VERSION   (a person's commodity record)\n"
                            "       tavs-dump tuning DISC_DIR   (the commodity tuning of the objects tables)\n"
                            "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
@@ -436,6 +441,32 @@ int DumpHeader(const std::string& path, std::size_t offset)
     return ok ? 0 : 1;
 }
 
+// The waypoint graph's bytes, or the text (FILE.waypoints) they compile from.
+int DumpWaypoints(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    std::string out;
+    std::string error;
+    bool ok = true;
+    if (path.size() > 10 && path.compare(path.size() - 10, 10, ".waypoints") == 0)
+    {
+        tavsdisc::WaypointsDesc desc;
+        std::vector<std::uint8_t> compiled;
+        ok = tavsdisc::CompileWaypointsText(std::string(bytes.begin(), bytes.end()), desc, error) &&
+             tavsdisc::WriteWaypoints(desc, compiled, error);
+        bytes.assign(compiled.begin(), compiled.end());
+    }
+    if (!ok || !waypointsdump::DescribeWaypoints(bytes, out, error))
+    {
+        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
 // A lot text (FILE.lot) or a world record's stream.
 int DumpWorld(const std::string& path)
 {
@@ -657,6 +688,15 @@ int DumpCommodityTuning(const std::string& disc)
     return passes ? 0 : 1;
 }
 
+int DumpOptions(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    std::fputs(DescribeOptionsFile(bytes).c_str(), stdout);
+    return 0;
+}
+
 int Run(int argc, char** argv)
 {
     if (argc == 2 && tavscli::IsHelp(argv[1]))
@@ -675,7 +715,8 @@ int Run(int argc, char** argv)
                   {"header", 1, 2},    {"save", 1, 3},    {"big", 1, 2},          {"texture", 1, 2},
                   {"shader", 1, 2},    {"flash", 1, 2},   {"model", 1, 3},        {"font", 1, 3},
                   {"character", 1, 3}, {"movie", 1, 2},   {"ambientscore", 1, 2}, {"world", 1, 1},
-                  {"thmb", 2, 2},      {"commodities", 2, 2}, {"tuning", 1, 1}};
+                  {"thmb", 2, 2},      {"commodities", 2, 2}, {"tuning", 1, 1},
+                  {"waypoints", 1, 1}, {"options", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -716,8 +757,12 @@ int Run(int argc, char** argv)
         return DumpObjects(argv[2], argc >= 4 ? argv[3] : nullptr);
     if (kind == "world")
         return DumpWorld(argv[2]);
+    if (kind == "waypoints")
+        return DumpWaypoints(argv[2]);
     if (kind == "save")
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
+    if (kind == "options")
+        return DumpOptions(argv[2]);
     if (kind == "thmb")
     {
         long long version = 0;

@@ -172,15 +172,11 @@ struct AnimRef
 };
 extern AnimRef sHackedAnimRef;
 
-// The waypoints that routing leaves out, shared by every route.
-class WayPoint
-{
-public:
-    static std::vector<const WayPoint*> mExclusionWaypoints;
-    static void AddToWaypointExclusionList(const WayPoint* point) { mExclusionWaypoints.push_back(point); }
-    static void ClearWaypointExclusionList() { mExclusionWaypoints.clear(); }
-    static bool IsInWaypointExclusionList(const WayPoint* point);
-};
+// The waypoints that routing leaves out, shared by every route. The town's
+// waypoint graph (WayPoint) keeps it; it lives here so that the start of the
+// simulator's core can empty it.
+class WayPoint;
+std::vector<const WayPoint*>& WaypointExclusionList();
 
 namespace UI
 {
