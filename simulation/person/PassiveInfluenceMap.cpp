@@ -3,6 +3,7 @@
 #include "simulation/objects/cXObject.h"
 #include "simulation/person/PassiveInfluenceSystem.h"
 #include "simulation/world/LotsLayout.h"
+#include "simulation/world/TileDataSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,18 +173,21 @@ bool PassiveInfluenceMap::TestRoomLotLimitations(const CTilePt& tile, const cXOb
         return true;
     const auto* person = static_cast<const PassiveInfluencePerson*>(item);
     const EVec2 position(static_cast<float>(tile.GetX()), static_cast<float>(tile.GetY()));
+    const LotsLayout* layout = GetTownLayout();
+    const LogicalLot* lot = layout ? layout->GetLogicalLotPtrFromPosition(position) : nullptr;
     switch (person->GetLimitation())
     {
     case PassiveInfluencePerson::kRoom: {
-        if (!GetLotsLayout().GetLogicalLotPtrFromPosition(position))
+        const TileDataSet* data = lot ? lot->GetTileDataSet().get() : nullptr;
+        if (!data)
             return false;
-        const cFixedWorld* world = GetFixedWorld();
-        return world && world->GetRoom(tile) == object->GetData(kFieldRoom);
+        const CTilePt local = data->WorldToLocal(tile);
+        if (data->OutOfBounds(local))
+            return false;
+        return data->GetRoomLayer().GetValue(local) == object->GetData(kFieldRoom);
     }
-    case PassiveInfluencePerson::kLot: {
-        const LogicalLot* lot = GetLotsLayout().GetLogicalLotPtrFromPosition(position);
+    case PassiveInfluencePerson::kLot:
         return object->GetData(kFieldLotID) == (lot ? lot->GetLogicalLotID() : 0);
-    }
     default:
         return true;
     }
