@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -153,3 +155,23 @@ TEST_F(InfluenceTuning, RefusesListsOutsideTheImageAndKeepsNothing)
         << tuning.GetLoadReason().GetText();
     EXPECT_EQ(tuning.GetPassiveInfluenceEntry(1), nullptr);
 }
+
+namespace
+{
+
+TEST_F(InfluenceTuning, TheDemoDiscCarriesThePaintingsInfluence)
+{
+    std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json");
+    const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileCompactTables(source, bytes, error)) << error;
+    bytes.push_back(0);
+    image.Set(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
+    ASSERT_TRUE(ERQuickdata::FixupExQuickdata(image, bytes.data()).IsValid());
+    ASSERT_TRUE(tuning.Initialize(&set)) << tuning.GetLoadReason().GetText();
+    const PassiveInfluenceEffect* painting = Effect(10, 0);
+    ASSERT_NE(painting, nullptr);
+    EXPECT_EQ(painting->mMoodlets.size(), 1u);
+}
+
+} // namespace
