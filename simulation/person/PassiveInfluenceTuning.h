@@ -9,6 +9,7 @@
 #include "simulation/person/CommodityKind.h"
 #include "simulation/person/MoodletWithOrigin.h"
 #include "simulation/person/PassiveInfluenceRow.h"
+#include "simulation/person/SkillIncrement.h"
 
 #include <unordered_map>
 #include <vector>
@@ -20,17 +21,6 @@ namespace Socializing::ActiveTopics
 {
 using Names = unsigned int;
 } // namespace Socializing::ActiveTopics
-
-namespace Skills
-{
-struct SkillIncrement
-{
-    static constexpr unsigned int kNoSkill = 100;
-    unsigned int mSkill = kNoSkill;
-    unsigned short mPoints = 0;
-    bool operator==(const SkillIncrement&) const = default;
-};
-} // namespace Skills
 
 struct PassiveInfluenceEffect
 {

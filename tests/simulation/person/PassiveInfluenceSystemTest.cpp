@@ -379,3 +379,28 @@ TEST(InfluenceWithoutMap, SystemStepsSkipTheMissingMap)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Influences, APersonsStepHandsOnWhatReachesIt)
+{
+    cXObject* television = Lamp(8, 8);
+    ASSERT_TRUE(system.AddObjectToMap(television, 3, 2, kTelevision, PassiveInfluencePerson::kNoLimitation));
+    cXPerson* person = Person(7, 9, 8);
+    person->Simulate(100);
+    EXPECT_EQ(town.log.Count("PassiveMoodlets 70/5"), 1);
+    EXPECT_EQ(town.log.Count("PassiveTopics"), 1);
+    EXPECT_EQ(town.log.Count("PassiveSkills 4+0.000000"), 1) << "no hours before the first check";
+    town.log.Clear();
+    // 900 ticks of 2 seconds: half an hour at 12 points an hour.
+    person->Simulate(1000);
+    EXPECT_EQ(town.log.Count("PassiveSkills 4+6.000000"), 1);
+    // Out of reach, the passive moodlets are emptied.
+    town.log.Clear();
+    Stand(person, 1, 1);
+    person->Simulate(1001);
+    EXPECT_EQ(town.log.Count("PassiveMoodlets"), 1);
+}
+
+} // namespace
