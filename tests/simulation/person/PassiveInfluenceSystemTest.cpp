@@ -1,5 +1,7 @@
 #include "simulation/person/PassiveInfluenceMap.h"
 #include "simulation/person/PassiveInfluenceSystem.h"
+#include "simulation/world/FixedWorld.h"
+#include "simulation/world/WorldServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/person/PersonFixture.h"
 #include "tools/disc/PassiveInfluenceWriter.h"
@@ -401,6 +403,66 @@ TEST_F(Influences, APersonsStepHandsOnWhatReachesIt)
     Stand(person, 1, 1);
     person->Simulate(1001);
     EXPECT_EQ(town.log.Count("PassiveMoodlets"), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+class WorldSize : public WorldServices
+{
+public:
+    int GetWorldLayoutWidth() const override { return 40; }
+    int GetWorldLayoutHeight() const override { return 30; }
+};
+
+// The world makes the grid through the hook the person side fills, and the
+// simulator makes the system through the person services; objects that move
+// or go reach the system through the default services.
+class InfluenceSetUp : public regtest::Registry
+{
+};
+
+TEST_F(InfluenceSetUp, TheWorldAndTheSimulatorMakeTheirParts)
+{
+    WorldSize size;
+    SetWorldServices(&size);
+    Map::InstallFactory();
+    cFixedWorld::CreateTheWorld();
+    ASSERT_NE(GetFixedWorld()->GetPassiveInfluenceMap(), nullptr);
+    EXPECT_EQ(Map::s_passiveInfluenceMap, GetFixedWorld()->GetPassiveInfluenceMap());
+    EXPECT_EQ(Map::s_passiveInfluenceMap->GetWidth(), 40);
+    EXPECT_EQ(Map::s_passiveInfluenceMap->GetHeight(), 30);
+
+    PassiveInfluencePersonServices persons;
+    SimServices services;
+    services.person = &persons;
+    SetSimServices(services);
+    {
+        cSimulator simulator;
+        simulator.Init();
+        ASSERT_NE(simulator.GetPassiveInfluenceSystem(), nullptr);
+        EXPECT_EQ(System::s_passiveInfluenceSystem, simulator.GetPassiveInfluenceSystem());
+
+        cXObject* lamp = Add(regtest::kLamp);
+        Stand(lamp, 5, 5);
+        EXPECT_TRUE(System::s_passiveInfluenceSystem->AddObjectToMap(lamp, 0, 3, 2, 0, 0, 0, {20, 1}, 0,
+                                                                     PassiveInfluencePerson::kNoLimitation));
+        EXPECT_NE(Map::s_passiveInfluenceMap->GetListForTile(5, 5), nullptr);
+        lamp->SetLocation(FTilePt{9 * 16 + 8, 9 * 16 + 8}, 1);
+        EXPECT_EQ(Map::s_passiveInfluenceMap->GetListForTile(5, 5), nullptr) << "it followed its object";
+        EXPECT_NE(Map::s_passiveInfluenceMap->GetListForTile(9, 9), nullptr);
+        GetObjectWorldServices().RemoveFromPassiveInfluences(lamp);
+        EXPECT_EQ(Map::s_passiveInfluenceMap->GetListForTile(9, 9), nullptr);
+        EXPECT_TRUE(System::s_passiveInfluenceSystem->GetPersonList().empty());
+    }
+    EXPECT_EQ(System::s_passiveInfluenceSystem, nullptr);
+    SetSimServices(SimServices{});
+    cFixedWorld::DestroyTheWorld();
+    EXPECT_EQ(Map::s_passiveInfluenceMap, nullptr);
+    SetPassiveInfluenceMapFactory(nullptr);
+    SetWorldServices(nullptr);
 }
 
 } // namespace
