@@ -164,7 +164,7 @@ void PassiveInfluenceMap::CalculateTargetArea(PassiveInfluenceItem* item)
 }
 
 bool PassiveInfluenceMap::TestRoomLotLimitations(const CTilePt& tile, const cXObject* object,
-                                                 const PassiveInfluenceItem* item) const
+                                                 const PassiveInfluenceItem* item)
 {
     const int type = item->GetType();
     // Movables are confined as their callers ask, like area influences.
@@ -340,12 +340,15 @@ bool PassiveInfluenceMap::CheckObjectInfluence(PassiveInfluenceTarget* target)
 bool PassiveInfluenceMap::ApplyInfluence(PassiveInfluenceObject* influence, PassiveInfluenceTarget* target)
 {
     cXObject* object = target->GetObject();
-    if (object->RunTree(kEntryPassiveInfluence, influence->GetObject()->GetID(), nullptr) != 1)
+    // The tree may take the influence away; its object stays until the
+    // tick ends.
+    cXObject* source = influence->GetObject();
+    if (object->RunTree(kEntryPassiveInfluence, source->GetID(), nullptr) != 1)
         return false;
     if (!object->IsInWorld())
         return true;
     const short temp = object->GetTemp(0);
-    target->GetLockouts().emplace_back(influence->GetObject(), temp != 0 ? temp : kDefaultLockoutTicks);
+    target->GetLockouts().emplace_back(source, temp != 0 ? temp : kDefaultLockoutTicks);
     return true;
 }
 

@@ -53,7 +53,8 @@ public:
 
     void CalculateAffectedArea(PassiveInfluenceItem* item);
     void CalculateTargetArea(PassiveInfluenceItem* item);
-    bool TestRoomLotLimitations(const CTilePt& tile, const cXObject* object, const PassiveInfluenceItem* item) const;
+    // Asks the lots, not the grid: movables are tested with or without one.
+    static bool TestRoomLotLimitations(const CTilePt& tile, const cXObject* object, const PassiveInfluenceItem* item);
 
     void FilledArc(int arcSize, int radius, int angle, int x, int y, PassiveInfluenceItem* item);
     static void FilledArc_Polygon(int arcSize, int radius, int angle, int x, int y, int* count, vert2* vertices);

@@ -188,8 +188,18 @@ void PassiveInfluenceSystem::RemoveObjectFromMap(cXObject* object)
     });
     // A target must not outlive its object: it would be checked after the
     // object is gone.
+    DropTarget(object);
+}
+
+void PassiveInfluenceSystem::DropTarget(const cXObject* object)
+{
     auto target = Find(mTargets, object);
-    if (target != mTargets.end())
+    if (target == mTargets.end())
+        return;
+    // The target whose tree is running is dropped once its check is over.
+    if (target->get() == mpChecking)
+        mCheckingDropped = true;
+    else
         mTargets.erase(target);
 }
 
@@ -235,7 +245,7 @@ void PassiveInfluenceSystem::MoveObjectInWorld(cXObject* object)
         }
         else
         {
-            mTargets.erase(target);
+            DropTarget(object);
         }
         return;
     }
@@ -266,9 +276,17 @@ bool PassiveInfluenceSystem::CheckObjectsOnce(int elapsed)
         std::erase_if(lockouts, [](const std::pair<cXObject*, int>& lockout) { return lockout.second <= 0; });
         cXObject* object = target->GetObject();
         const FTilePt before = object->GetLocation();
+        mpChecking = target;
+        mCheckingDropped = false;
         const bool passed = map->CheckObjectInfluence(target);
-        // The tree may have moved or removed its object, and with it this
-        // target: nothing more this tick.
+        mpChecking = nullptr;
+        if (mCheckingDropped)
+        {
+            // Its object went during its own tree.
+            DropTarget(object);
+            return true;
+        }
+        // The tree may have dropped other targets: nothing more this tick.
         if (i >= mTargets.size() || mTargets[i].get() != target)
             return true;
         const FTilePt after = object->GetLocation();
@@ -370,7 +388,7 @@ PassiveInfluenceItem* PassiveInfluenceSystem::HandleMovableInfluences(
         const long long radius = static_cast<const PassiveInfluenceMovable*>(item.get())->GetRadius();
         if (static_cast<long long>(location.SquareDist(object->GetLocation())) > radius * radius * 256)
             continue;
-        if (Map() && !Map()->TestRoomLotLimitations(tile, object, item.get()))
+        if (!PassiveInfluenceMap::TestRoomLotLimitations(tile, object, item.get()))
             continue;
         reaching.push_back(item.get());
     }

@@ -77,6 +77,7 @@ public:
 private:
     using ItemList = std::vector<std::unique_ptr<PassiveInfluenceItem>>;
     static ItemList::iterator Find(ItemList& list, const cXObject* object);
+    void DropTarget(const cXObject* object);
     PassiveInfluenceItem* HandlePersonInfluences(const std::vector<PassiveInfluenceItem*>& items, cXPerson* person,
                                                  std::vector<Moodlets::MoodletWithOrigin>& moodlets,
                                                  std::vector<Socializing::ActiveTopics::Names>& topics,
@@ -90,6 +91,9 @@ private:
     ItemList mObjects;
     ItemList mTargets;
     ItemList mMovables;
+    // The target whose tree runs, and whether its object went meanwhile.
+    PassiveInfluenceTarget* mpChecking = nullptr;
+    bool mCheckingDropped = false;
 };
 
 // Lets persons bring the system: the simulator makes it through here.

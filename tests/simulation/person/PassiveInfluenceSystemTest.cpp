@@ -251,11 +251,15 @@ public:
         ++runs;
         if (leaves)
             SetLocation(FTilePt{-16, -16});
+        if (removes)
+            System::s_passiveInfluenceSystem->RemoveObjectFromMap(removes);
         return answer;
     }
     int answer = kPrimTrue;
     int runs = 0;
     bool leaves = false;
+    // Whose influences the tree takes away.
+    cXObject* removes = nullptr;
 };
 
 const char* kTargetKinds = R"(,
@@ -367,6 +371,25 @@ TEST_F(Targets, AFailingTargetIsDroppedUntilItMoves)
     failing->leaves = true;
     system.CheckObjectsOnce(1);
     EXPECT_EQ(system.GetTargetList().size(), 1u);
+}
+
+TEST_F(Targets, ATreeMayTakeAwayItsInfluenceOrItsOwnTarget)
+{
+    Pond* pond = At<Pond>(9000, 5, 5);
+    cXObject* heater = At(9001, 6, 5);
+    Heat(heater);
+    pond->SetTemp(0, 1);
+    pond->removes = heater;
+    EXPECT_TRUE(system.CheckObjectsOnce(1));
+    EXPECT_TRUE(system.GetObjectList().empty());
+    ASSERT_EQ(system.GetTargetList().size(), 1u);
+    EXPECT_EQ(static_cast<PassiveInfluenceTarget*>(system.GetTargetList()[0].get())->GetLockouts().size(), 1u);
+
+    Heat(heater);
+    pond->removes = pond;
+    EXPECT_TRUE(system.CheckObjectsOnce(1));
+    EXPECT_EQ(pond->runs, 2);
+    EXPECT_TRUE(system.GetTargetList().empty()) << "dropped once its check was over";
 }
 
 TEST(InfluenceWithoutMap, SystemStepsSkipTheMissingMap)
