@@ -228,3 +228,21 @@ TEST_F(InfluenceRooms, ALimitedWedgeStaysInItsRoomOrLot)
 }
 
 } // namespace
+
+namespace
+{
+
+// What a person emits keeps to the room its callers name, like an area.
+TEST_F(InfluenceRooms, AMovableKeepsToItsEmittersRoom)
+{
+    cXObject* emitter = Lamp(7, 7, 0);
+    emitter->SetData(kFieldRoom, static_cast<short>(rooms->GetValue(CTilePt(7, 7, 1))));
+    PassiveInfluenceMovable movable(nullptr, emitter, 10, 0x80, PassiveInfluencePerson::kRoom, 2);
+    EXPECT_TRUE(Map::TestRoomLotLimitations(CTilePt(4, 7, 1), emitter, &movable));
+    EXPECT_FALSE(Map::TestRoomLotLimitations(CTilePt(9, 7, 1), emitter, &movable)) << "through the door";
+    EXPECT_FALSE(Map::TestRoomLotLimitations(CTilePt(14, 7, 1), emitter, &movable)) << "off the lot";
+    PassiveInfluenceObject object(emitter, 35, 0, 3, 0x04);
+    EXPECT_TRUE(Map::TestRoomLotLimitations(CTilePt(14, 7, 1), emitter, &object)) << "object influences are free";
+}
+
+} // namespace
