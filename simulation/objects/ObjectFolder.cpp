@@ -1,5 +1,7 @@
 #include "simulation/objects/ObjectFolder.h"
 
+#include "foundation/text/Printf.h"
+
 #include "engine/formats/ERBinary.h"
 #include "engine/formats/EROrvikTreeSet.h"
 #include "engine/formats/ERQuickdata.h"
@@ -155,6 +157,8 @@ bool ObjectFolder::LoadDatabase()
                                       : nullptr;
     if (!mpHeldDatabase || !mDatabase.Open(mpHeldDatabase))
     {
+        if (mDatabase.GetReason().IsSet())
+            FaultPrintf("objects: the object database is refused: %s\n", mDatabase.GetReason().GetText());
         ReleaseDatabase();
         return false;
     }
@@ -172,7 +176,10 @@ bool ObjectFolder::LoadDatabase(const DatabaseSources& sources)
         return false;
     }
     if (sources.image && !mDatabase.Open(sources.image, sources.size))
+    {
+        FaultPrintf("objects: the object database is refused: %s\n", mDatabase.GetReason().GetText());
         return false;
+    }
     if (!mDatabase.IsOpen())
         return false;
     const ResFile* global = FindResFileByString(kGlobalFile);

@@ -11,6 +11,7 @@
 #include "simulation/base/common/BString.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
+#include "foundation/io/EMagic.h"
 #include "simulation/objects/CTilePt.h"
 #include "simulation/objects/FTileRect.h"
 #include "simulation/objects/OrvikVariableSet.h"
@@ -197,7 +198,7 @@ public:
         kTypeRoof = 14,
         kTypeHut = 17,
     };
-    static constexpr unsigned int kReconType = 0x584F424A; // 'XOBJ'
+    static constexpr unsigned int kReconType = MakeMagic("XOBJ");
     // Elevation not yet computed.
     static constexpr float kNoElevation = -100.0f;
     // The dataset every television shares besides its own.
@@ -680,6 +681,8 @@ public:
     virtual void UpdateCurrentRoom() {}
     virtual short GetPersonDataField(int) const { return 0; }
     virtual cXObject* IgnoringObject() const { return nullptr; }
+    // A new route forgets what the person's last search let it walk through.
+    virtual void ClearIgnoringObject() {}
 
     // Location and facing.
     void SetLocation(const FTilePt& loc, int level);
