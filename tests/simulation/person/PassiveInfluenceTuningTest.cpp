@@ -175,3 +175,34 @@ TEST_F(InfluenceTuning, TheDemoDiscCarriesThePaintingsInfluence)
 }
 
 } // namespace
+
+namespace
+{
+
+// The row's bytes as the game reads them: big-endian fields, and lists
+// packed one byte or one word an element behind a 32-bit count.
+TEST_F(InfluenceTuning, ARowsBytes)
+{
+    ASSERT_TRUE(Load({Row(0x0102, 0x11000004, {7, 9, 11}, {0x0A0B}, 3, 0x0405, 2)}));
+    const ERQTable<PassiveInfluenceData> table(set.getTable(PassiveInfluenceData::kTableName));
+    ASSERT_TRUE(table);
+    const unsigned int at = table.rows();
+    const unsigned char* row = bytes.data() + at;
+    const unsigned int moodlets = image.U32(at + PassiveInfluenceData::kMoodletsOffset);
+    const unsigned int topics = image.U32(at + PassiveInfluenceData::kTopicsOffset);
+    const std::vector<unsigned char> fixed(row, row + PassiveInfluenceData::kSize);
+    std::vector<unsigned char> expected = {0x01, 0x02, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
+                                           0,    0,    0, 0, 0x11, 0, 0, 4, 3, 0, 0x04, 0x05};
+    for (int i = 0; i < 4; ++i)
+    {
+        expected[12 + i] = static_cast<unsigned char>(moodlets >> (24 - 8 * i));
+        expected[16 + i] = static_cast<unsigned char>(topics >> (24 - 8 * i));
+    }
+    EXPECT_EQ(fixed, expected);
+    EXPECT_EQ(std::vector<unsigned char>(bytes.data() + moodlets - 4, bytes.data() + moodlets + 3),
+              (std::vector<unsigned char>{0, 0, 0, 3, 7, 9, 11}));
+    EXPECT_EQ(std::vector<unsigned char>(bytes.data() + topics - 4, bytes.data() + topics + 2),
+              (std::vector<unsigned char>{0, 0, 0, 1, 0x0A, 0x0B}));
+}
+
+} // namespace
