@@ -143,3 +143,10 @@ void ObjectWorldServices::FlushPassiveInfluences()
     if (PassiveInfluenceSystem* influences = simulator ? simulator->GetPassiveInfluenceSystem() : nullptr)
         influences->FlushSystem();
 }
+
+void ObjectWorldServices::MoveIntoPassiveInfluences(cXObject* object)
+{
+    cSimulator* simulator = GetSimulator();
+    if (PassiveInfluenceSystem* influences = simulator ? simulator->GetPassiveInfluenceSystem() : nullptr)
+        influences->MoveObjectInWorld(object);
+}

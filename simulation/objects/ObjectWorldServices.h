@@ -84,6 +84,8 @@ public:
     // By default the simulator's passive influences, when it has them.
     virtual void RemoveFromPassiveInfluences(cXObject* object);
     virtual void FlushPassiveInfluences();
+    // A loaded object in the world enters persons' influence map.
+    virtual void MoveIntoPassiveInfluences(cXObject* object);
     virtual void FreeSpriteRenderer(cXObject*) {}
     virtual void RemoveMarkedSprites() {}
     virtual void SilenceSounds(short /*objectId*/) {}
