@@ -532,8 +532,10 @@ bool Neighborhood::GetHouseInfo(NghResFile* file, int house, HouseInfo* info) co
 {
     if (!file || house < kFirstHouse || house > kLastHouse)
         return false;
+    // A file with fewer houses keeps its current one, whose summary is not
+    // this house's.
     file->SetCurrentHouse(static_cast<unsigned>(house));
-    if (!GetHouseInfo(file, info))
+    if (file->GetCurrentHouse() != static_cast<unsigned>(house) || !GetHouseInfo(file, info))
         return false;
     if (Family* family = GetFamilyInHouse(house))
     {
