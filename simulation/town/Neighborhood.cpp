@@ -80,6 +80,12 @@ Neighbor* Neighborhood::FindNeighborByType(const ObjSelector* selector) const
     return nullptr;
 }
 
+ObjSelector* Neighborhood::GetNeighborSelector(int id) const
+{
+    const Neighbor* record = FindNeighborByID(id);
+    return record ? record->GetSelector() : nullptr;
+}
+
 short Neighborhood::GetNextNeighborID(short id) const
 {
     for (std::size_t i = id < 0 ? 0 : static_cast<std::size_t>(id); i < mNeighbors.size(); ++i)

@@ -4,6 +4,7 @@
 // of id i + 1, and an empty slot is a free id.
 #pragma once
 
+#include "simulation/base/common/StackString.h"
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/objects/LotHelper.h"
 #include "simulation/town/DeadNeighborInfo.h"
@@ -53,6 +54,11 @@ public:
     Neighbor* FindNeighborByID(int id) const;
     Neighbor* FindNeighborByGUID(int guid) const;
     Neighbor* FindNeighborByType(const ObjSelector* selector) const;
+    // Null for an id without a record.
+    ObjSelector* GetNeighborSelector(int id) const;
+    // Slot by slot: an empty slot reads null.
+    std::vector<Neighbor*>::const_iterator NeighborsBegin() const { return mNeighbors.begin(); }
+    std::vector<Neighbor*>::const_iterator NeighborsEnd() const { return mNeighbors.end(); }
     // The next used id above `id`; 0 when none.
     short GetNextNeighborID(short id) const;
     // Into the last free slot, or a new one at the end; null without a kind.
@@ -90,6 +96,7 @@ public:
     Family* GetFamilyInHouse(int house) const;
     int GetNumFamilies() const { return static_cast<int>(mFamilies.size()); }
     Family* GetFamilyByIndex(int i) const;
+    const std::vector<FamilyImpl*>& GetFamilyList() const { return mFamilies; }
     // The lowest number of 1..N (the save file's playable households) no
     // household uses; -1 when all are taken.
     int GetNextUnusedFamilyNum() const;
@@ -195,6 +202,8 @@ public:
     short GetLoadedVar35() const { return mLoadedVar35; }
     void SetLoadedVar35(short value) { mLoadedVar35 = value; }
     bool ShouldCheckRelationshipConsistency() const { return mCheckRelationshipConsistency; }
+    // The town's own name, at most 31 characters.
+    StackString2<32>& GetName() { return mName; }
 
     // Houses 1..9 on the town map; (0, 0) for any other.
     static void GetLotPosition(int index, int* x, int* y);
@@ -220,6 +229,7 @@ private:
     std::vector<Neighbor*> mNeighbors;
     short mVars[kVarCount] = {};
     bool mCheckRelationshipConsistency = true;
+    StackString2<32> mName;
     std::vector<int> mNeighborHouses;
     std::vector<FamilyImpl*> mFamilies;
     int mCurrentHouse = 0;

@@ -193,6 +193,8 @@ TEST_F(TownHooks, ALeavingRecordIsAnnouncedThenForgottenByEveryone)
     EXPECT_EQ(listener.heard, std::vector<int>{b->GetID()});
     EXPECT_TRUE(listener.stillListed) << "announced before its slot empties";
     EXPECT_EQ(town.FindNeighborByID(b->GetID()), nullptr);
+    EXPECT_EQ(town.GetNeighborSelector(b->GetID()), nullptr);
+    EXPECT_EQ(town.GetNeighborSelector(a->GetID()), Kind(1));
     const std::vector<std::pair<short, short>> others = {{a->GetID(), b->GetID()}, {c->GetID(), b->GetID()}};
     EXPECT_EQ(upstairs.relationshipsDropped, others);
     EXPECT_EQ(upstairs.wishesCleaned, others);
@@ -308,6 +310,7 @@ TEST_F(TownHooks, TheDeadKeepTheirNameAndThePlayersAlsoTheirScore)
     Neighbor* dead = nullptr;
     ASSERT_EQ(town.AddNewCharacter(&dead, false), 0);
     EXPECT_EQ(upstairs.wishesInitialised, std::vector<short>{dead->GetID()});
+    EXPECT_EQ(upstairs.allRelationshipsDropped, std::vector<short>{dead->GetID()}) << "a new person starts unknown";
     dead->GetSelector()->mUserName = u"Ada";
     dead->GetSelector()->mUserLastName = u"Quill";
     Neighbor* mourner = Person(1);
