@@ -419,14 +419,35 @@ void Neighborhood::TeleportFamilyMemberToTheirHomeLot(Family* family)
     services.OnChangeStory();
 }
 
+namespace
+{
+
+// The largest answer heard; 0 when nobody answered.
+class LargestAnswer
+{
+public:
+    void Hear(int answer)
+    {
+        mLargest = mHeard ? std::max(mLargest, answer) : answer;
+        mHeard = true;
+    }
+    int Get() const { return mLargest; }
+
+private:
+    int mLargest = 0;
+    bool mHeard = false;
+};
+
+} // namespace
+
 int Neighborhood::NotifyAllNeighbors(Wishes::Notification& notification)
 {
     NeighborhoodServices& services = GetNeighborhoodServices();
-    int largest = 0;
+    LargestAnswer largest;
     for (Neighbor* record : mNeighbors)
         if (record && record->GetWishesManager())
-            largest = std::max(largest, services.NotifyWishes(record, notification));
-    return largest;
+            largest.Hear(services.NotifyWishes(record, notification));
+    return largest.Get();
 }
 
 int Neighborhood::NotifyFamily(const Family* family, Wishes::Notification& notification)
@@ -434,12 +455,12 @@ int Neighborhood::NotifyFamily(const Family* family, Wishes::Notification& notif
     if (!family)
         return 0;
     NeighborhoodServices& services = GetNeighborhoodServices();
-    int largest = 0;
+    LargestAnswer largest;
     for (Neighbor* record : mNeighbors)
         if (record && record->GetFamily() && record->GetFamily()->GetHouseNumber() == family->GetHouseNumber() &&
             record->GetWishesManager())
-            largest = std::max(largest, services.NotifyWishes(record, notification));
-    return largest;
+            largest.Hear(services.NotifyWishes(record, notification));
+    return largest.Get();
 }
 
 int Neighborhood::NotifyAllResidents(Wishes::Notification& notification)
@@ -453,11 +474,11 @@ int Neighborhood::NotifyAllPersons(Wishes::Notification& notification)
     std::vector<Neighbor*> live;
     GetNeighborServices().GetLivePersonRecords(live);
     NeighborhoodServices& services = GetNeighborhoodServices();
-    int largest = 0;
+    LargestAnswer largest;
     for (Neighbor* record : live)
         if (record && record->GetWishesManager())
-            largest = std::max(largest, services.NotifyWishes(record, notification));
-    return largest;
+            largest.Hear(services.NotifyWishes(record, notification));
+    return largest.Get();
 }
 
 void Neighborhood::NotifyBuyObject(short objectId, int price)

@@ -260,7 +260,7 @@ TEST_F(TownHooks, WishEventsReachTheirAudienceAndAnswerTheLargest)
         record->InitializeManagers();
     Family* home = Household(5, {r1, r2});
     Household(6, {r3});
-    upstairs.wishAnswers = {{r1->GetID(), 3}, {r2->GetID(), 7}, {r3->GetID(), 9}, {r4->GetID(), 1}};
+    upstairs.wishAnswers = {{r1->GetID(), 3}, {r2->GetID(), 7}, {r3->GetID(), 9}, {r4->GetID(), -2}};
     Wishes::Notification n{77, Wishes::kGenericParam, 4};
     struct Case
     {
@@ -283,10 +283,12 @@ TEST_F(TownHooks, WishEventsReachTheirAudienceAndAnswerTheLargest)
          [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyAllResidents(m); }, nullptr, {}, 0},
         {"live persons", [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyAllPersons(m); },
          nullptr, {r4, r2}, 7},
+        {"one grumbler", [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyAllPersons(m); },
+         nullptr, {r4}, -2},
     };
-    records.live = {r4, r2};
     for (const Case& c : cases)
     {
+        records.live = c.audience;
         upstairs.notified.clear();
         households.selected = c.selected;
         EXPECT_EQ(c.send(town, home, n), c.answer) << c.name;
