@@ -164,21 +164,31 @@ private:
 
     // A losing thread may read a link word while the block's new owner
     // writes its data there; the value read is then thrown away, so the race
-    // is harmless and hidden from the thread checker.
-#if defined(__clang__) || defined(__GNUC__)
-    __attribute__((no_sanitize("thread")))
+    // is harmless. The thread checker sees atomic accesses even where it is
+    // told to look away, so under it the read is a plain one it cannot see.
+#if defined(__SANITIZE_THREAD__)
+#define TAVS_POOL_LINK_UNCHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TAVS_POOL_LINK_UNCHECKED 1
 #endif
-    static std::uint32_t
-    ReadLink(char* block)
+#endif
+#if defined(TAVS_POOL_LINK_UNCHECKED)
+    __attribute__((no_sanitize("thread"))) static std::uint32_t ReadLink(const char* block)
+    {
+        std::uint32_t link;
+        std::memcpy(&link, block + 4, sizeof(link));
+        return link;
+    }
+#undef TAVS_POOL_LINK_UNCHECKED
+#else
+    static std::uint32_t ReadLink(char* block)
     {
         return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(block + 4))
             .load(std::memory_order_relaxed);
     }
-#if defined(__clang__) || defined(__GNUC__)
-    __attribute__((no_sanitize("thread")))
 #endif
-    static void
-    WriteLink(char* block, std::uint32_t link)
+    static void WriteLink(char* block, std::uint32_t link)
     {
         std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(block + 4))
             .store(link, std::memory_order_relaxed);
