@@ -245,6 +245,8 @@ private:
     ActionQueue mActionQueue;
     std::vector<ObjectRecord> mObjectStack;
     int mLastMinuteUpdate = 0;
+    // The tick of the previous passive influence check; below 0 for none.
+    int mLastAwarenessTick = -1;
     AbstractLot* mpCurrentLot = nullptr;
     [[maybe_unused]] bool mNewFamilyMember = false; // read once new family members arrive
     EVec4 mDebugColor;
