@@ -113,6 +113,7 @@ public:
     cXObject* GetPerson() const { return mpPerson; }
     cXObject* GetObject() const { return mpObject; }
     cXObject* GetIconObject() const { return mpIconObject; }
+    void SetIconObject(cXObject* object) { mpIconObject = object; }
     int GetEntryIndex() const { return mEntryIndex; }
     int GetPriority() const { return mPriority; }
     float GetAttenuation() const { return mAttenuation; }

@@ -4,6 +4,8 @@
 
 #include "engine/ERQuickdata.h"
 #include "simulation/base/BehaviorTree.h"
+#include "simulation/objects/NamedTableViews.h"
+#include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
 
@@ -217,6 +219,17 @@ bool cXObject::GetInventoryTokenField(unsigned short token, int field, short* ou
     return false;
 }
 
+FoodResultTable::FoodResultTable() : FoodResultTable(ObjectsTable(kName)) {}
+
+CompositionsDataTable::CompositionsDataTable() : CompositionsDataTable(ObjectsTable(kName)) {}
+
+Behavior* cXObject::GetKindBehavior(unsigned int guid)
+{
+    ObjectFolder* folder = GetObjectFolder();
+    ObjSelector* kind = folder ? folder->GetSelectorByGUID(static_cast<int>(guid)) : nullptr;
+    return kind ? kind->mpBehavior : nullptr;
+}
+
 std::vector<short>* cXObject::GetTypeAttributes(unsigned int guid)
 {
     ObjectFolder* folder = GetObjectFolder();
@@ -253,11 +266,6 @@ int cXObject::TrySetCommodityDelta(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrNotAPersonPrimitive);
 }
 
-int cXObject::TryIdle(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryGenericTavCall(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
@@ -268,22 +276,7 @@ int cXObject::TryExpression(StackElem*, XPrimParam* params)
     return TryExpression(params ? ExpressionParam(*params) : ExpressionParam());
 }
 
-int cXObject::TryGrab(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryDrop(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryUpdate(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryRandom(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
@@ -308,27 +301,12 @@ int cXObject::TryDirectionTo(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryPushAction(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryFindFunctionalObject(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryTreeBreak(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryFindGoodLocation(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryKillObject(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
@@ -359,11 +337,6 @@ int cXObject::TryRelationship(StackElem*, XPrimParam*)
 }
 
 int cXObject::TryBudget(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryCallNamedTree(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
@@ -429,11 +402,6 @@ int cXObject::TryKillSounds(StackElem*, XPrimParam*)
 }
 
 int cXObject::TryNotifyStackObject(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryMakeActionString(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
@@ -529,11 +497,6 @@ int cXObject::TryCareerControl(StackElem*, XPrimParam*)
 }
 
 int cXObject::TryFoodCooking(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryAddTreeAlarm(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
