@@ -66,7 +66,8 @@ BString GetTreeName(unsigned int ns, unsigned short set, int index, bool* missin
     ObjectDataFolder* folder = GetObjectDataFolder();
     NamespaceSelector* selector = folder && ns != kNoObjectFile ? folder->GetNamespaceSelector(ns) : nullptr;
     auto* strings = selector ? dynamic_cast<StringSet*>(selector->GetStringSet(static_cast<short>(set))) : nullptr;
-    if (!strings)
+    // A set the file does not hold reads as one without strings.
+    if (!strings || strings->Count(0) == 0)
         return BString();
     *missingSet = false;
     const char* text = strings->GetString(index, -1);
@@ -74,11 +75,6 @@ BString GetTreeName(unsigned int ns, unsigned short set, int index, bool* missin
 }
 
 } // namespace
-
-ITreeTable* cXObject::GetTreeTab() const
-{
-    return mpSelector ? mpSelector->mTreeTable.Get() : nullptr;
-}
 
 bool cXObject::IsIdle()
 {

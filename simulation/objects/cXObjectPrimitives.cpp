@@ -223,6 +223,17 @@ FoodResultTable::FoodResultTable() : FoodResultTable(ObjectsTable(kName)) {}
 
 CompositionsDataTable::CompositionsDataTable() : CompositionsDataTable(ObjectsTable(kName)) {}
 
+ITreeTable* cXObject::GetTreeTab() const
+{
+    if (!mpSelector)
+        return nullptr;
+    // A kind's table is attached the first time an object of it is asked.
+    if (!mpSelector->mTreeTable)
+        if (ObjectFolder* folder = GetObjectFolder())
+            folder->GetTreeTable(mpSelector);
+    return mpSelector->mTreeTable.Get();
+}
+
 Behavior* cXObject::GetKindBehavior(unsigned int guid)
 {
     ObjectFolder* folder = GetObjectFolder();
