@@ -75,7 +75,7 @@ bool SubstituteString(const BString2& text, const char* token, const BString2& v
             return false;
         }
         const std::uint32_t length = close - open - 1;
-        if (length != 0 && length == name.length() && text.compare(name, open + 1, length) == 0)
+        if (length != 0 && length == name.length() && text.substr(open + 1, length) == name)
         {
             out = text.substr(0, open);
             out += value;
