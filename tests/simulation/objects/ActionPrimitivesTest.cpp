@@ -6,6 +6,7 @@
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/ObjectTownServices.h"
 #include "simulation/objects/cXMTObject.h"
 #include "tests/simulation/base/TreeFixture.h"
 #include "tests/simulation/objects/CatalogFixture.h"
@@ -33,7 +34,8 @@ const char* kKinds = R"(,
      "treeTables": [{"id": 5, "entries": [
         {"index": 0, "checkTree": 0, "actionTree": 4096, "name": "Buy"},
         {"index": 1, "checkTree": 0, "actionTree": 4097, "name": "Sell"}]}],
-     "stringSets": [{"id": 300, "strings": ["", "Restock"]}, {"id": 301, "strings": ["Polish"]}]},
+     "stringSets": [{"id": 300, "strings": ["", "Restock"]}, {"id": 301, "strings": ["Polish"]}],
+     "locStringSets": [{"id": 400, "strings": ["Serve $Neighbor", "Plain"]}]},
     {"name": "counter", "definitions": [
         {"id": 1, "guid": 8704, "group": 4, "subIndex": -1},
         {"id": 2, "guid": 8705, "group": 4, "subIndex": [0, 0], "lead": 1, "leadValue": -1, "treeTable": 5},
@@ -78,6 +80,29 @@ public:
     std::map<std::string, short> names;
 };
 
+// Records what the pie menu was told.
+class MenuWorld : public regtest::World
+{
+public:
+    bool IsMenuInProgress() override { return building; }
+    void MakeNewMenuItem(const BString2& text, const short* values, StackElem*, short flags, unsigned int,
+                         bool) override
+    {
+        std::string narrow;
+        for (std::uint32_t i = 0; i < text.length(); ++i)
+            narrow.push_back(static_cast<char>(text[i]));
+        items.push_back({narrow, {values[0], values[1], values[2], values[3]}, flags});
+    }
+    struct Item
+    {
+        std::string text;
+        std::vector<short> values;
+        short flags;
+    };
+    bool building = false;
+    std::vector<Item> items;
+};
+
 class ActionPrimitives : public testing::Test
 {
 protected:
@@ -113,7 +138,7 @@ protected:
     int Run(short opcode, XPrimParam block) { return runner->TryElement(frame, opcode, &block); }
 
     ObjectClassDataServices services;
-    regtest::World world;
+    MenuWorld world;
     regtest::WorldInstaller installer{&world};
     cattest::Catalog catalog{cattest::Database(kKinds)};
     ObjectModule registry;
@@ -341,6 +366,68 @@ TEST_F(NamedCalls, NamesAndModes)
     EXPECT_EQ(Run(28, Call(302, 3, 1, 0)), TreeTav::kPrimError);
     EXPECT_EQ(runner->GetError(), 44);
     TreeTav::sBreakOnCallTreeStringFailure = false;
+}
+
+// The shopper's record names it "Pat".
+class Town : public ObjectTownServices
+{
+public:
+    Neighbor* GetRecordByPersonID(short id) override { return id == personId ? Record() : nullptr; }
+    ObjSelector* GetRecordSelector(Neighbor* record) override { return record == Record() ? kind : nullptr; }
+    Neighbor* Record() { return reinterpret_cast<Neighbor*>(&cell); }
+    short personId = 0;
+    ObjSelector* kind = nullptr;
+    int cell = 0;
+};
+
+TEST_F(NamedCalls, ActionStringsNameMenuItems)
+{
+    Town town;
+    town.personId = shopper->GetID();
+    town.kind = catalog.Guid(kShopper);
+    town.kind->mUserName = u"Pat";
+    SetObjectTownServices(&town);
+    const bool saved = TreeTav::sInMainTav;
+    runner->SetData(50, 6);
+    runner->SetTemp(0, 10);
+    runner->SetTemp(1, 11);
+    runner->SetTemp(2, 12);
+    auto text = [](int string) {
+        XPrimParam block{};
+        WriteU16BE(block.bytes, 400);
+        block.bytes[4] = static_cast<std::uint8_t>(string);
+        return block;
+    };
+
+    // Outside menu building and outside the tick nothing happens.
+    TreeTav::sInMainTav = false;
+    EXPECT_EQ(Run(50, text(1)), TreeTav::kPrimTrue);
+    EXPECT_TRUE(world.items.empty());
+
+    world.building = true;
+    frame->stackObject = shopper->GetID();
+    EXPECT_EQ(Run(50, text(1)), TreeTav::kPrimTrue);
+    EXPECT_EQ(Run(50, text(2)), TreeTav::kPrimTrue);
+    ASSERT_EQ(world.items.size(), 2u);
+    EXPECT_EQ(world.items[0].text, "Serve Pat");
+    EXPECT_EQ(world.items[0].values, (std::vector<short>{shopper->GetID(), 0, 0, 0}));
+    EXPECT_EQ(world.items[0].flags, 6);
+    EXPECT_EQ(world.items[1].text, "Plain");
+    EXPECT_EQ(world.items[1].values, (std::vector<short>{shopper->GetID(), 10, 11, 12}));
+    // The index from an operand is its value plus one.
+    XPrimParam fromOperand = text(0);
+    WriteU16BE(fromOperand.bytes + 2, 1);
+    fromOperand.bytes[5] = 7;
+    WriteU16BE(fromOperand.bytes + 6, 1);
+    EXPECT_EQ(Run(50, fromOperand), TreeTav::kPrimTrue);
+    ASSERT_EQ(world.items.size(), 3u);
+    EXPECT_EQ(world.items[2].text, "Plain");
+    EXPECT_EQ(Run(50, text(3)), TreeTav::kPrimError);
+    EXPECT_EQ(runner->GetError(), 99);
+
+    TreeTav::sInMainTav = saved;
+    town.kind->mUserName.clear();
+    SetObjectTownServices(nullptr);
 }
 
 class TreeAlarms : public ActionPrimitives
