@@ -241,6 +241,8 @@ public:
     Neighbor* GetRecordByPersonID(short id) override { return id >= 1 && id <= 3 ? Record(id - 1) : nullptr; }
     bool SetRecordPersonData(Neighbor* record, int index, short value) override
     {
+        if (!record)
+            ++withoutRecord;
         for (auto& row : cells)
             if (record == reinterpret_cast<Neighbor*>(&row))
                 row[index] = value;
@@ -248,6 +250,7 @@ public:
     }
     short* GetNeighborhoodVarRef(int index) override { return index == 1 ? &var1 : nullptr; }
     short var1 = 1;
+    int withoutRecord = 0;
 };
 
 class Shell : public ObjectShellServices
@@ -309,6 +312,7 @@ TEST_F(TreeControl, TransitionsFillTheHouseTransitionRequest)
     EXPECT_EQ(town.cells[0][43], 7);
     EXPECT_EQ(town.cells[1][43], 7);
     EXPECT_EQ(town.cells[2][43], 0);
+    EXPECT_EQ(town.withoutRecord, 0);
     const HouseTransitionRequest& r = shell.GetHouseTransition();
     EXPECT_TRUE(r.pending && r.changeHouse);
     EXPECT_EQ(r.targetHouse, 12);
