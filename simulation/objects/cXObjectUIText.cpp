@@ -430,11 +430,12 @@ void cXObject::ParseUIString(BString2& text, StackElem* frame, short* outPersonI
         return kReplace;
     });
     handle("$JobDays", [&](int first, int second, BString2& value) {
-        if (!validLocal(first) || !validLocal(second))
+        // A negative job names no job; only this occurrence stays.
+        if (!validLocal(first) || !validLocal(second) || local(second) < 0)
             return kKeep;
         CareerJobTexts texts;
         int count = 0;
-        if (!job(first, second, &texts, &count) || local(second) < 0 || local(second) >= count)
+        if (!job(first, second, &texts, &count) || local(second) >= count)
             return kStop;
         static const char kLetters[] = "2345671";
         bool any = false;
