@@ -352,18 +352,14 @@ int cXObject::TryAddTreeAlarm(StackElem* frame, XPrimParam* params)
         return RaiseTreeError(kErrFrameIndex);
     // A parameter or local of the frame; false after raising the error.
     auto readSlot = [&](unsigned char index, short* out) {
-        if (fromLocals)
+        const int count = fromLocals ? frame->numLocals : frame->numParams;
+        const short* cells = fromLocals ? frame->locals : frame->params;
+        if (index >= count || !cells)
         {
-            if (index >= frame->numLocals || !frame->locals)
-                return RaiseTreeError(kErrLocalIndex), false;
-            *out = frame->locals[index];
+            RaiseTreeError(fromLocals ? short{kErrLocalIndex} : short{kErrFrameIndex});
+            return false;
         }
-        else
-        {
-            if (index >= frame->numParams || !frame->params)
-                return RaiseTreeError(kErrFrameIndex), false;
-            *out = frame->params[index];
-        }
+        *out = cells[index];
         return true;
     };
 
