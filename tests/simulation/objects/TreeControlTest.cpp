@@ -5,6 +5,7 @@
 #include "simulation/objects/ObjectShellServices.h"
 #include "simulation/objects/ObjectTownServices.h"
 #include "tests/simulation/base/TreeFixture.h"
+#include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>
@@ -220,11 +221,39 @@ TEST_F(TreeControl, UpdateChecksWhomAndWhat)
     EXPECT_EQ(me->GetError(), 21);
 }
 
-TEST_F(TreeControl, GrabWithoutAStackObjectIsFalse)
+TEST_F(TreeControl, GrabPutsTheStackObjectIntoThisOne)
 {
-    frame->stackObject = 0;
-    EXPECT_EQ(Run(4, Words({})), TreeTav::kPrimFalse);
-    EXPECT_EQ(me->GetError(), 0);
+    worldtest::FakeWorldGrid grid;
+    cXObject* lamp = Add(kLamp);
+    Stand(lamp, 3, 3);
+    lamp->TreeTav::Initialize(4, lamp->GetTemps());
+    StackElem* own = lamp->GetStack().GetNewFrame();
+    own->stackObject = other->GetID();
+    // Any height, off grass.
+    other->SetData(4, static_cast<short>(0xFFFF));
+    other->SetData(kFieldPlacementFlags, 0x1);
+    XPrimParam block{};
+    EXPECT_EQ(lamp->TryElement(own, 4, &block), TreeTav::kPrimTrue) << cXObject::gPlacementError;
+    EXPECT_EQ(other->GetContainer(), lamp);
+    EXPECT_EQ(other->GetCurFlags(), 0);
+
+    // With a display model, the grabbed object's display flags are told.
+    auto* shownLamp = reinterpret_cast<ITavInstance*>(0x40);
+    auto* shownOther = reinterpret_cast<ITavInstance*>(0x80);
+    lamp->SetInstance(shownLamp);
+    other->SetInstance(shownOther);
+    block.bytes[0] = 1;
+    EXPECT_EQ(lamp->TryElement(own, 4, &block), TreeTav::kPrimTrue);
+    EXPECT_EQ(other->GetCurFlags(), 0x1C0);
+    EXPECT_EQ(world.flaggedInstances.back(), shownOther);
+    lamp->SetInstance(nullptr);
+    other->SetInstance(nullptr);
+    // A held object cannot take its holder.
+    own->stackObject = lamp->GetID();
+    EXPECT_EQ(other->TryElement(own, 4, &block), TreeTav::kPrimFalse);
+    own->stackObject = 0;
+    EXPECT_EQ(lamp->TryElement(own, 4, &block), TreeTav::kPrimFalse);
+    EXPECT_EQ(lamp->GetError(), 0);
 }
 
 // Person records by id, each with its 109 cells.
