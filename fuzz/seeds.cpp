@@ -274,6 +274,23 @@ Bytes InteractionRecord(unsigned char versionIndex, int version)
     return bytes;
 }
 
+// A text with tokens of every kind after the ui_text target's header: two
+// locals, 5 and 1205, without placeholders.
+Bytes UIText(const char* text)
+{
+    Bytes bytes(2 + 2 * 8, 0);
+    bytes[0] = 2;
+    bytes[2] = 5;
+    bytes[4] = 1205 & 0xFF;
+    bytes[5] = 1205 >> 8;
+    for (const char* c = text; *c; ++c)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(*c));
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
 // A simulator's record and a running object's tree stack, as the
 // simulator_record target reads them after its version byte.
 class SeedFinder : public BehaviorFinder
@@ -872,6 +889,8 @@ int Run(int argc, char** argv)
     ok &= Save(root / "object_database", "objects", ObjectDatabaseImage());
     ok &= Save(root / "interaction", "older", InteractionRecord(0, 115));
     ok &= Save(root / "interaction", "current", InteractionRecord(2, 226));
+    ok &= Save(root / "ui_text", "tokens",
+               UIText("$Me $Local:0 $MoneyLocal:1 $FoodCostLocal:0 $JobName:0:1 $GS07 $DayLocal:0 $Neighbor"));
     ok &= Save(root / "object_chunks", "tree", TreeChunk());
     ok &= Save(root / "object_chunks", "slots", SlotChunk());
     ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});
