@@ -216,6 +216,8 @@ TEST_F(UIText, PlaceholdersStandInForNamesButNotForMe)
 {
     EXPECT_EQ(Parse("$Neighbor met $Me", true, person), "ABCDEFGHI met Ann $Me");
     EXPECT_EQ(Parse("$Object!", true), "ABCDEFGHIJKLMNOPQRST!");
+    // An object that is no person goes by its kind's name.
+    EXPECT_EQ(Parse("$Me and $Object"), "vase and vase");
 }
 
 TEST_F(UIText, AReplacedNameIsNotScannedAgain)
