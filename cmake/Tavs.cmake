@@ -1,6 +1,6 @@
 # Shared build rules: one static library a folder, warnings as errors on our
 # own code, and the repository root as the include root, so that every
-# include names its folder ("foundation/EThread.h").
+# include names its folder ("foundation/thread/EThread.h").
 
 find_package(Threads REQUIRED)
 
@@ -16,15 +16,11 @@ target_include_directories(tavs_root INTERFACE ${PROJECT_SOURCE_DIR})
 
 # tavs_library(<target> [DEPS <targets>...] [WITH <subfolders>...])
 # Builds every .cpp directly in the calling folder into a static library.
-# WITH folds subfolders into the same library where the two call each other
-# both ways (the engine and its console services).
+# WITH folds subfolders into the same library where their families call each
+# other both ways, so that one library cannot be cut into several.
 function(tavs_library target)
   cmake_parse_arguments(ARG "" "" "DEPS;WITH" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  foreach(sub IN LISTS ARG_WITH)
-    file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
-    list(APPEND sources ${more})
-  endforeach()
+  tavs_sources(sources ${ARG_WITH})
   add_library(${target} STATIC ${sources})
   target_link_libraries(${target} PUBLIC tavs_root ${ARG_DEPS} PRIVATE tavs_warnings)
   # Above the host layer the C library's printing, files, heap, clock and
@@ -35,11 +31,22 @@ function(tavs_library target)
   endif()
 endfunction()
 
-# tavs_test(<target> [DEPS <targets>...])
-# One GoogleTest executable from the .cpp files of the calling folder.
-function(tavs_test target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+# The .cpp files of the calling folder and of the named subfolders.
+function(tavs_sources out)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS ARGN)
+    file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND sources ${more})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# tavs_test(<target> [DEPS <targets>...] [WITH <subfolders>...])
+# One GoogleTest executable from the .cpp files of the calling folder and of
+# its subfolders named in WITH (which mirror the library's families).
+function(tavs_test target)
+  cmake_parse_arguments(ARG "" "" "DEPS;WITH" ${ARGN})
+  tavs_sources(sources ${ARG_WITH})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main tavs_warnings)
   tavs_register_gtest(${target})
@@ -86,10 +93,10 @@ function(tavs_precompile target)
   endif()
 endfunction()
 
-# tavs_bench(<target> [DEPS <targets>...])
+# tavs_bench(<target> [DEPS <targets>...] [WITH <subfolders>...])
 function(tavs_bench target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;WITH" ${ARGN})
+  tavs_sources(sources ${ARG_WITH})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark tavs_warnings)
   tavs_precompile(${target} <benchmark/benchmark.h>)

@@ -6,7 +6,7 @@
 // been called.
 #pragma once
 
-#include "foundation/EFileSystem.h"
+#include "foundation/io/EFileSystem.h"
 
 class EHostFile : public EFile
 {

@@ -34,7 +34,7 @@
 #include <mm_malloc.h> // the vector intrinsics' aligned allocation
 #endif
 
-// Formatted printing: foundation/Printf.h.
+// Formatted printing: foundation/text/Printf.h.
 #define printf(...) printf_is_not_used_here__call_Printf_of_foundation_Printf_h(__VA_ARGS__)
 #define fprintf(...) fprintf_is_not_used_here__call_Printf_of_foundation_Printf_h(__VA_ARGS__)
 #define sprintf(...) sprintf_is_not_used_here__call_Snprintf_of_foundation_Printf_h(__VA_ARGS__)
@@ -42,21 +42,21 @@
 #define vsnprintf(...) vsnprintf_is_not_used_here__call_Vsnprintf_of_foundation_Printf_h(__VA_ARGS__)
 #define puts(...) puts_is_not_used_here__call_Printf_of_foundation_Printf_h(__VA_ARGS__)
 
-// Files: EFile through the file system (foundation/EFileSystem.h), the disc
+// Files: EFile through the file system (foundation/io/EFileSystem.h), the disc
 // and the flash through their console interfaces.
 #define fopen(...) fopen_is_not_used_here__open_an_EFile_through_foundation_EFileSystem_h(__VA_ARGS__)
 
-// Memory: the named heaps (foundation/QZHeap.h) and plain new.
+// Memory: the named heaps (foundation/memory/QZHeap.h) and plain new.
 #define malloc(...) malloc_is_not_used_here__allocate_from_a_QZHeap_or_with_new(__VA_ARGS__)
 #define calloc(...) calloc_is_not_used_here__allocate_from_a_QZHeap_or_with_new(__VA_ARGS__)
 #define realloc(...) realloc_is_not_used_here__allocate_from_a_QZHeap_or_with_new(__VA_ARGS__)
 
-// Time: EClock (engine/EClock.h), the console's time base (OSGetTime) and
-// calendar (foundation/DateTime.h).
+// Time: EClock (engine/core/EClock.h), the console's time base (OSGetTime) and
+// calendar (foundation/thread/DateTime.h).
 #define time(...) time_is_not_used_here__use_EClock_OSGetTime_or_DateTime(__VA_ARGS__)
 
-// Threads and locks: EThread (foundation/EThread.h) and the sync objects of
-// foundation/ESyncObject.h.
+// Threads and locks: EThread (foundation/thread/EThread.h) and the sync objects of
+// foundation/thread/ESyncObject.h.
 #define pthread_create(...) pthread_create_is_not_used_here__use_EThread(__VA_ARGS__)
 #define pthread_join(...) pthread_join_is_not_used_here__use_EThread(__VA_ARGS__)
 #define pthread_detach(...) pthread_detach_is_not_used_here__use_EThread(__VA_ARGS__)

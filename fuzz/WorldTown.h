@@ -3,10 +3,10 @@
 // both diagonals on a 32 x 24 world.
 #pragma once
 
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/WorldServices.h"
-#include "tests/simulation/base/FakeResFile.h"
+#include "tests/simulation/base/chunk/FakeResFile.h"
 
 #include <memory>
 #include <vector>

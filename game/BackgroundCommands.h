@@ -2,7 +2,7 @@
 // a game object, run on the background command thread.
 #pragma once
 
-#include "engine/Background.h"
+#include "engine/core/Background.h"
 
 class ExecuteRoutineBackgroundCmd : public BackgroundCmd
 {

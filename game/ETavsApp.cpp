@@ -1,9 +1,9 @@
 #include "game/ETavsApp.h"
 
-#include "engine/ERQuickdata.h"
-#include "engine/EResourceManager.h"
-#include "foundation/Printf.h"
-#include "foundation/QZHeap.h"
+#include "engine/formats/ERQuickdata.h"
+#include "engine/resource/EResourceManager.h"
+#include "foundation/text/Printf.h"
+#include "foundation/memory/QZHeap.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // logo movie, and its frame only marks the frame's activity.
 #pragma once
 
-#include "engine/EApp.h"
+#include "engine/core/EApp.h"
 
 class ERQuickdata;
 

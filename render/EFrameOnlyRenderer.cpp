@@ -1,7 +1,7 @@
 #include "render/EFrameOnlyRenderer.h"
 
-#include "engine/EEngine.h"
-#include "engine/EEvent.h"
+#include "engine/core/EEngine.h"
+#include "engine/core/EEvent.h"
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/ENgcMovie.h"
 #include "engine/console/ENgcPerf.h"

@@ -4,7 +4,7 @@
 // with real drawing.
 #pragma once
 
-#include "engine/ERenderServices.h"
+#include "engine/core/ERenderServices.h"
 #include "platform/vi/VI.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "engine/console/EController.h"
 
-#include "engine/EEngine.h"
+#include "engine/core/EEngine.h"
 
 #include <algorithm>
 #include <cmath>

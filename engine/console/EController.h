@@ -5,7 +5,7 @@
 // other, and two rumble motors.
 #pragma once
 
-#include "foundation/EVector.h"
+#include "foundation/math/EVector.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "engine/console/EControllerManager.h"
 
-#include "foundation/QZHeap.h"
+#include "foundation/memory/QZHeap.h"
 
 EController* EControllerManager::_ctrlPads[kMaxControllers] = {};
 ENgcController* ENgcControllerManager::_ngcCtrlPads[kMaxControllers] = {};

@@ -1,12 +1,12 @@
 #include "engine/console/ENgcAudio.h"
 
-#include "engine/EResourceTypes.h"
+#include "engine/resource/EResourceTypes.h"
 #include "engine/console/ENGCAudioStreamer.h"
 #include "engine/console/ENgcAudioSampleManager.h"
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/ENgcSFXStreamer.h"
-#include "foundation/ByteOrder.h"
-#include "foundation/Printf.h"
+#include "foundation/io/ByteOrder.h"
+#include "foundation/text/Printf.h"
 #include "platform/ai/AI.h"
 #include "platform/ax/AX.h"
 #include "platform/mix/MIX.h"
@@ -18,7 +18,12 @@
 #include <new>
 
 ENgcAudio _ngcAudio;
-EAudio* _pActualAudio = &_ngcAudio;
+
+namespace
+{
+// The console's audio is the engine's from the program's start.
+[[maybe_unused]] const bool sInstalled = (_pActualAudio = &_ngcAudio, true);
+} // namespace
 std::atomic<std::int32_t> gAudioInitialised{0};
 
 namespace

@@ -5,9 +5,9 @@
 // interrupt.
 #pragma once
 
-#include "engine/EAudio.h"
+#include "engine/core/EAudio.h"
 #include "engine/console/ENgcAudioServices.h"
-#include "foundation/ESyncObject.h"
+#include "foundation/thread/ESyncObject.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "engine/console/ENgcAudioSampleManager.h"
 
-#include "foundation/ByteOrder.h"
-#include "foundation/EFile.h"
-#include "foundation/Printf.h"
-#include "foundation/QZHeap.h"
+#include "foundation/io/ByteOrder.h"
+#include "foundation/io/EFile.h"
+#include "foundation/text/Printf.h"
+#include "foundation/memory/QZHeap.h"
 #include "platform/os/OS.h"
 
 #include <cstring>

@@ -1,14 +1,20 @@
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/EWiiMemoryCard.h"
+#include "engine/console/EControllerManager.h"
+#include "engine/console/ENgcAudio.h"
+#include "engine/console/ENgcAudioSampleManager.h"
+#include "engine/console/HDDThread.h"
+#include "engine/core/EConsoleServices.h"
+#include "engine/resource/EResourceTypes.h"
 
-#include "engine/ERenderServices.h"
+#include "engine/core/ERenderServices.h"
 #include "engine/console/ENgcAudioServices.h"
 #include "engine/console/ENgcDvdError.h"
 #include "engine/console/ENgcMovie.h"
 #include "engine/console/XOSFont.h"
-#include "foundation/ENgcFileSystem.h"
-#include "foundation/Printf.h"
-#include "foundation/QZHeap.h"
+#include "foundation/io/ENgcFileSystem.h"
+#include "foundation/text/Printf.h"
+#include "foundation/memory/QZHeap.h"
 #include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
@@ -207,8 +213,35 @@ void ShowDiscErrorScreen(std::int32_t status)
 
 } // namespace
 
+// The audio and the memory card install themselves while the statics are
+// built; naming them here keeps them in every program with a console engine.
+extern const void* const gConsoleDevices[];
+const void* const gConsoleDevices[] = {&_ngcAudio, &_wiiMemoryCard};
+
+void ENgcEngine::RegisterServices()
+{
+    _consoleServices.driveStatus = &ENgcEngine::NgcDvdGetDriveStatus;
+    _consoleServices.isResetting = &ENgcEngine::IsResetting;
+    _consoleServices.initControllers = [] { return !_pCtrlMan || _pCtrlMan->Init(); };
+    _consoleServices.updateControllers = [] {
+        if (_pCtrlMan)
+            _pCtrlMan->Update();
+    };
+    _consoleServices.stopControllers = [] {
+        if (_pCtrlMan)
+            _pCtrlMan->Stop();
+    };
+    _consoleServices.archiveOnHardDisk = [](const char* path) { return g_hddThread.ArcIsCurrent(path); };
+    _consoleServices.allocMovie = &ENgcGraphicsAllocMovie;
+    _consoleServices.freeMovie = &ENgcGraphicsFreeMovie;
+    _consoleServices.samples = _pAudiosampleman;
+    // The samples start after the models and stop after the datasets.
+    RegisterEngineResourceManager({&_ngcAudioSampleMan, "samples"}, "models", "datasets");
+}
+
 ENgcEngine::ENgcEngine()
 {
+    RegisterServices();
     _pEngine = this;
     // What the console's event thread and the save screens left from an
     // earlier engine of this process does not carry over: requests, the

@@ -2,7 +2,8 @@
 // thread, reset and power, and disc drive.
 #pragma once
 
-#include "engine/EEngine.h"
+#include "engine/core/EEngine.h"
+#include "foundation/thread/EThread.h"
 
 #include <atomic>
 #include <cstdint>
@@ -16,11 +17,27 @@ enum ResetType : std::int32_t
     kResetDataManager = 4,
 };
 
+// The main thread, adopted at start-up as "Idle".
+extern EThread _idleThread;
+// Called once at the very end of StartMainThread, when set.
+extern void (*_pExitFunc)();
+
+// The entry functions behind main.
+// Answers 0, or -1 when the console cannot start (the disc has no index).
+int MainInit(int argc, char** argv);
+int StartMainThread(int);
+
 class ENgcEngine : public EEngine
 {
 public:
     ENgcEngine();
     ~ENgcEngine() override;
+
+    // Hands the engine what it asks of the console: the drive, resets, the
+    // controllers, the hard disc copies, the movie player and the sound
+    // samples' manager, which joins the engine's managers. Every engine of
+    // the console does it when built; a second call changes nothing.
+    static void RegisterServices();
 
     bool Init() override;
     void EnterMovieMode() override;

@@ -1,11 +1,11 @@
 #include "engine/console/ENgcMovie.h"
 
-#include "engine/EApp.h"
-#include "engine/ERenderServices.h"
+#include "engine/core/EApp.h"
+#include "engine/core/ERenderServices.h"
 #include "engine/console/ENgcAudio.h"
 #include "engine/console/ENgcAudioServices.h"
 #include "engine/console/ENgcEngine.h"
-#include "foundation/Printf.h"
+#include "foundation/text/Printf.h"
 #include "platform/ai/AI.h"
 #include "platform/ax/AX.h"
 #include "platform/dvd/DVD.h"
@@ -299,14 +299,4 @@ void ENgcGraphicsFreeMovie(EMovie* movie)
 ENgcMovie* ENgcGraphicsGetMovie()
 {
     return sLiveMovie.load();
-}
-
-EMovie* ERenderServices::CreateMovie()
-{
-    return ENgcGraphicsAllocMovie();
-}
-
-void ERenderServices::Destroy(EMovie* movie)
-{
-    ENgcGraphicsFreeMovie(movie);
 }

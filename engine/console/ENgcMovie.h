@@ -4,8 +4,8 @@
 // renderer asks it for a picture each frame it draws (GetNextFrame).
 #pragma once
 
-#include "engine/EMovie.h"
-#include "foundation/EAllocGroup.h"
+#include "engine/core/EMovie.h"
+#include "foundation/memory/EAllocGroup.h"
 #include "platform/thp/THP.h"
 #include "platform/vi/VI.h"
 

@@ -1,6 +1,6 @@
 #include "engine/console/ENgcPerf.h"
 
-#include "engine/ERenderServices.h"
+#include "engine/core/ERenderServices.h"
 
 namespace
 {

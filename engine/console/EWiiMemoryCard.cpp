@@ -1,6 +1,6 @@
 #include "engine/console/EWiiMemoryCard.h"
 
-#include "foundation/Printf.h"
+#include "foundation/text/Printf.h"
 #include "platform/dvd/DVD.h"
 #include "platform/nand/NAND.h"
 
@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-EMemoryCard* _pMemoryCard = nullptr;
 EWiiMemoryCard _wiiMemoryCard;
 std::atomic<int> EWiiMemoryCard::sOperationCount{0};
 

@@ -4,7 +4,7 @@
 // reset and power-off wait for it.
 #pragma once
 
-#include "engine/EMemoryCard.h"
+#include "engine/core/EMemoryCard.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "engine/console/HDDThread.h"
 
-#include "foundation/ENgcFileSystem.h"
-#include "foundation/QZStdCString.h"
+#include "foundation/io/ENgcFileSystem.h"
+#include "foundation/text/QZStdCString.h"
 
 HDDThread g_hddThread;
 

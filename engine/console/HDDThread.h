@@ -3,7 +3,7 @@
 // and the priority calls change nothing while the device is not ready.
 #pragma once
 
-#include "foundation/EThread.h"
+#include "foundation/thread/EThread.h"
 
 struct ArcFileInfo
 {

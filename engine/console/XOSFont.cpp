@@ -1,6 +1,6 @@
 #include "engine/console/XOSFont.h"
 
-#include "foundation/QZHeap.h"
+#include "foundation/memory/QZHeap.h"
 #include "platform/os/OS.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // heap (carving every heap on the first call, which may come from a static
 // initialiser before main), and delete hands any block back to the pool or
 // heap that owns it.
-#include "foundation/QZHeap.h"
+#include "foundation/memory/QZHeap.h"
 
 #include <cstddef>
 #include <new>

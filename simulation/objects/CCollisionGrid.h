@@ -4,7 +4,7 @@
 // person; each lot route search clears it and fills it anew.
 #pragma once
 
-#include "simulation/base/IsoHelpers.h"
+#include "simulation/base/tree/IsoHelpers.h"
 
 #include <set>
 #include <vector>

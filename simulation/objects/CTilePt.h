@@ -4,8 +4,8 @@
 // and columns (x - y), which is not the frame of object facings.
 #pragma once
 
-#include "foundation/EVector.h"
-#include "simulation/base/IsoHelpers.h"
+#include "foundation/math/EVector.h"
+#include "simulation/base/tree/IsoHelpers.h"
 
 // The eight neighbour steps, 8 standing for the tile itself.
 enum eCTilePtDir

@@ -1,7 +1,7 @@
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/ObjectBehavior.h"
 
-#include "simulation/base/iResFile.h"
+#include "simulation/base/chunk/iResFile.h"
 #include "simulation/objects/ObjSelector.h"
 
 #include <cstring>

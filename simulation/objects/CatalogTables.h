@@ -4,8 +4,8 @@
 // copies data: each binds to an entry of the loaded database, found by id.
 #pragma once
 
-#include "simulation/base/ObjectData.h"
-#include "simulation/base/ObjectDataServices.h"
+#include "simulation/base/objectdata/ObjectData.h"
+#include "simulation/base/objectdata/ObjectDataServices.h"
 
 class ObjSelector;
 

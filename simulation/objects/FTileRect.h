@@ -2,7 +2,7 @@
 // footprint. A point is inside when left <= x < right and top <= y < bottom.
 #pragma once
 
-#include "simulation/base/IsoHelpers.h"
+#include "simulation/base/tree/IsoHelpers.h"
 
 struct FTileRect
 {

@@ -2,10 +2,10 @@
 // users it has: the first user opens it, the last one to let go closes it.
 #pragma once
 
-#include "simulation/base/FileList.h"
-#include "simulation/base/ResFile.h"
-#include "simulation/base/SeqResFile.h"
-#include "simulation/base/StackString.h"
+#include "simulation/base/chunk/FileList.h"
+#include "simulation/base/chunk/ResFile.h"
+#include "simulation/base/chunk/SeqResFile.h"
+#include "simulation/base/common/StackString.h"
 
 #include <set>
 

@@ -3,7 +3,7 @@
 // object's own placement test.
 #pragma once
 
-#include "simulation/base/IsoHelpers.h"
+#include "simulation/base/tree/IsoHelpers.h"
 
 class FindGoodLocationParams
 {

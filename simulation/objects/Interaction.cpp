@@ -1,9 +1,9 @@
 #include "simulation/objects/Interaction.h"
 
-#include "foundation/QZHeap.h"
-#include "simulation/base/ObjectDataServices.h"
-#include "simulation/base/ReconBuffer.h"
-#include "simulation/base/TreeTable.h"
+#include "foundation/memory/QZHeap.h"
+#include "simulation/base/objectdata/ObjectDataServices.h"
+#include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/tree/TreeTable.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/cXObject.h"
 

@@ -3,7 +3,7 @@
 // name and flags; its save record and its completion events.
 #pragma once
 
-#include "simulation/base/BString.h"
+#include "simulation/base/common/BString.h"
 #include "simulation/objects/Queue.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 // map.
 #pragma once
 
-#include "simulation/base/SimCoreStatics.h"
+#include "simulation/base/common/SimCoreStatics.h"
 
 namespace LotChoiceInfoNS
 {

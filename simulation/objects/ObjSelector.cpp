@@ -1,8 +1,8 @@
 #include "simulation/objects/ObjSelector.h"
 
-#include "foundation/EString.h"
-#include "simulation/base/BehaviorTree.h"
-#include "simulation/base/ObjectDataTables.h"
+#include "foundation/text/EString.h"
+#include "simulation/base/tree/BehaviorTree.h"
+#include "simulation/base/objectdata/ObjectDataTables.h"
 
 ObjSelector::~ObjSelector()
 {

@@ -4,10 +4,10 @@
 // descriptor; what is here is what the catalogue and the object core use.
 #pragma once
 
-#include "simulation/base/ObjectData.h"
-#include "simulation/base/ObjectDataObjDefinition.h"
+#include "simulation/base/objectdata/ObjectData.h"
+#include "simulation/base/objectdata/ObjectDataObjDefinition.h"
 
-#include "simulation/base/TreeTable.h"
+#include "simulation/base/tree/TreeTable.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 // editing form).
 #pragma once
 
-#include "simulation/base/BehaviorTree.h"
+#include "simulation/base/tree/BehaviorTree.h"
 
 #include <map>
 

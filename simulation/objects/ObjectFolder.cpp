@@ -1,12 +1,12 @@
 #include "simulation/objects/ObjectFolder.h"
 
-#include "engine/ERBinary.h"
-#include "engine/EROrvikTreeSet.h"
-#include "engine/ERQuickdata.h"
-#include "foundation/ByteOrder.h"
-#include "simulation/base/ObjectDataServices.h"
-#include "simulation/base/ReconBuffer.h"
-#include "simulation/base/SimCoreStatics.h"
+#include "engine/formats/ERBinary.h"
+#include "engine/formats/EROrvikTreeSet.h"
+#include "engine/formats/ERQuickdata.h"
+#include "foundation/io/ByteOrder.h"
+#include "simulation/base/objectdata/ObjectDataServices.h"
+#include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/objects/CatalogServices.h"
 
 #include <cctype>

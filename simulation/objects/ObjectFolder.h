@@ -8,9 +8,9 @@
 // file's stable identity).
 #pragma once
 
-#include "simulation/base/BehaviorTree.h"
-#include "simulation/base/Commander.h"
-#include "simulation/base/ObjectDatabase.h"
+#include "simulation/base/tree/BehaviorTree.h"
+#include "simulation/base/tree/Commander.h"
+#include "simulation/base/objectdata/ObjectDatabase.h"
 #include "simulation/objects/FileAllocator.h"
 #include "simulation/objects/HashList.h"
 #include "simulation/objects/ObjSelector.h"

@@ -1,8 +1,8 @@
 #include "simulation/objects/ObjectModule.h"
 
-#include "foundation/EBound.h"
-#include "foundation/Printf.h"
-#include "simulation/base/cSimulator.h"
+#include "foundation/math/EBound.h"
+#include "foundation/text/Printf.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectTownServices.h"

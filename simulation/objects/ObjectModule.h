@@ -8,9 +8,9 @@
 // a removed object goes to the object streaming, which destroys it.
 #pragma once
 
-#include "simulation/base/Commander.h"
-#include "simulation/base/SimServices.h"
-#include "simulation/base/SlotDescriptor.h"
+#include "simulation/base/tree/Commander.h"
+#include "simulation/base/common/SimServices.h"
+#include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/objects/CTilePt.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "simulation/objects/ObjectShellServices.h"
 
-#include "simulation/base/SimRand.h"
+#include "simulation/base/tree/SimRand.h"
 
 ObjectShellServices::~ObjectShellServices() = default;
 

@@ -6,7 +6,7 @@
 // is kept here, a UI text is its key, and every lookup answers none.
 #pragma once
 
-#include "simulation/base/BString.h"
+#include "simulation/base/common/BString.h"
 
 class ObjSelector;
 

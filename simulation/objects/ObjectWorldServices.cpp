@@ -1,6 +1,6 @@
 #include "simulation/objects/ObjectWorldServices.h"
 
-#include "engine/EApp.h"
+#include "engine/core/EApp.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/cXMTObject.h"
 

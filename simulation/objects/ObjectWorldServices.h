@@ -8,8 +8,8 @@
 // all the object streaming does for it.
 #pragma once
 
-#include "foundation/EVector.h"
-#include "simulation/base/IsoHelpers.h"
+#include "foundation/math/EVector.h"
+#include "simulation/base/tree/IsoHelpers.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "simulation/objects/OrvikVariableSet.h"
 
-#include "simulation/base/GameTime.h"
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/tree/GameTime.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/cXObject.h"
 
 unsigned char OrvikVariableSet::s_serializing = 0;

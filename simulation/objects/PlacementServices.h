@@ -6,7 +6,7 @@
 // person spawned and no selected household.
 #pragma once
 
-#include "foundation/EVector.h"
+#include "foundation/math/EVector.h"
 #include "simulation/objects/CTilePt.h"
 
 class cXObject;

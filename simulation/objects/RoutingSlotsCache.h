@@ -2,7 +2,7 @@
 // by the first object of the kind, and kept for the run.
 #pragma once
 
-#include "simulation/base/SlotDescriptor.h"
+#include "simulation/base/objectdata/SlotDescriptor.h"
 
 #include <map>
 #include <tuple>

@@ -5,8 +5,8 @@
 // built; without one, every tile is outside the world.
 #pragma once
 
-#include "foundation/EVector.h"
-#include "simulation/base/IsoHelpers.h"
+#include "foundation/math/EVector.h"
+#include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/objects/CTilePt.h"
 #include "simulation/objects/FTileRect.h"
 

@@ -1,6 +1,6 @@
 #include "simulation/objects/cXMTObject.h"
 
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/objects/PlacementServices.h"
 #include "simulation/objects/WorldGrid.h"

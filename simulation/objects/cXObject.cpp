@@ -1,7 +1,7 @@
 #include "simulation/objects/cXObject.h"
 
-#include "simulation/base/ObjectDataTables.h"
-#include "simulation/base/cSimulator.h"
+#include "simulation/base/objectdata/ObjectDataTables.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "platform/os/OS.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"

@@ -7,10 +7,10 @@
 // behaviour here until those parts of the class arrive.
 #pragma once
 
-#include "foundation/EVector.h"
-#include "simulation/base/BString.h"
-#include "simulation/base/SimServices.h"
-#include "simulation/base/SlotDescriptor.h"
+#include "foundation/math/EVector.h"
+#include "simulation/base/common/BString.h"
+#include "simulation/base/common/SimServices.h"
+#include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/objects/CTilePt.h"
 #include "simulation/objects/FTileRect.h"
 #include "simulation/objects/OrvikVariableSet.h"

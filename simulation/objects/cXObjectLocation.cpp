@@ -1,8 +1,8 @@
 // Moving an object: its location with everything derived from it, placing,
 // picking up and turning, chairs and the tiles they face, and the walls
 // around it.
-#include "foundation/EMat4.h"
-#include "simulation/base/Commander.h"
+#include "foundation/math/EMat4.h"
+#include "simulation/base/tree/Commander.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/PlacementServices.h"

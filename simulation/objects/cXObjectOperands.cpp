@@ -1,10 +1,10 @@
 // The operand reader and writer of the instruction set, and the packed
 // operand byte of compact parameter blocks.
-#include "simulation/base/BehaviorTree.h"
-#include "simulation/base/ObjectDataServices.h"
-#include "simulation/base/ObjectDataTables.h"
-#include "simulation/base/SimServices.h"
-#include "simulation/base/cSimulator.h"
+#include "simulation/base/tree/BehaviorTree.h"
+#include "simulation/base/objectdata/ObjectDataServices.h"
+#include "simulation/base/objectdata/ObjectDataTables.h"
+#include "simulation/base/common/SimServices.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectTownServices.h"

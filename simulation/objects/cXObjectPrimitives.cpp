@@ -2,8 +2,8 @@
 // the tick of an object's machine and its tree-call helpers.
 #include "simulation/objects/cXObject.h"
 
-#include "engine/ERQuickdata.h"
-#include "simulation/base/BehaviorTree.h"
+#include "engine/formats/ERQuickdata.h"
+#include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/objects/NamedTableViews.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"

@@ -2,8 +2,8 @@
 // a number of ticks, removing an object, taking an object in, refreshing
 // derived state, drawing a random number and a conditional stop; and the two
 // requests to leave the house.
-#include "simulation/base/Commander.h"
-#include "simulation/base/IsoHelpers.h"
+#include "simulation/base/tree/Commander.h"
+#include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectShellServices.h"

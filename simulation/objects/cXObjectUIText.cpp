@@ -1,10 +1,10 @@
 // The dollar tokens of texts the player reads: names of persons and objects,
 // amounts, jobs, days and grades filled in from the running frame, the
 // object's temps and the records above it.
-#include "simulation/base/ObjectData.h"
-#include "simulation/base/ObjectDataServices.h"
-#include "simulation/base/ObjectDataTables.h"
-#include "simulation/base/StringBuffer2.h"
+#include "simulation/base/objectdata/ObjectData.h"
+#include "simulation/base/objectdata/ObjectDataServices.h"
+#include "simulation/base/objectdata/ObjectDataTables.h"
+#include "simulation/base/common/StringBuffer2.h"
 #include "simulation/objects/NamedTableViews.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectShellServices.h"

@@ -4,7 +4,7 @@
 // persons.
 #pragma once
 
-#include "foundation/EVector.h"
+#include "foundation/math/EVector.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "simulation/person/PersonServices.h"
 
-#include "simulation/base/SimRand.h"
+#include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/town/Neighbor.h"
 

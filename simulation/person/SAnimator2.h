@@ -4,7 +4,7 @@
 // animation at once and notes the calls it receives.
 #pragma once
 
-#include "foundation/EVector.h"
+#include "foundation/math/EVector.h"
 #include "simulation/person/PersonServices.h"
 
 class cXObject;

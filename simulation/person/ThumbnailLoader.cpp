@@ -1,6 +1,6 @@
 #include "simulation/person/ThumbnailLoader.h"
 
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"
 
 #include <algorithm>

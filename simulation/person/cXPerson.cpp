@@ -1,8 +1,8 @@
 #include "simulation/person/cXPerson.h"
 
-#include "simulation/base/SimRand.h"
-#include "simulation/base/SlotDescriptor.h"
-#include "simulation/base/cSimulator.h"
+#include "simulation/base/tree/SimRand.h"
+#include "simulation/base/objectdata/SlotDescriptor.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CCollisionGrid.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"

@@ -4,7 +4,7 @@
 // the world. Every person shares one collision grid.
 #pragma once
 
-#include "foundation/EVector.h"
+#include "foundation/math/EVector.h"
 #include "simulation/objects/cXObject.h"
 
 #include <memory>

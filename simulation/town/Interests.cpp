@@ -1,6 +1,6 @@
 #include "simulation/town/Interests.h"
 
-#include "simulation/base/IsoHelpers.h"
+#include "simulation/base/tree/IsoHelpers.h"
 
 const int Interests::sInterestMap[kInterestCount] = {18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
 const short Interests::kInterestCutoffs[kBandCount] = {299, 499, 799, 1000};

@@ -1,6 +1,6 @@
 #include "simulation/town/LifeSpan.h"
 
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/NeighborServices.h"
 

@@ -1,7 +1,7 @@
 #include "simulation/town/NameBank.h"
 
-#include "engine/ERQuickdata.h"
-#include "simulation/base/SimRand.h"
+#include "engine/formats/ERQuickdata.h"
+#include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/ObjectFolder.h"
 
 namespace Simulation

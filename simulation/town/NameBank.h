@@ -2,7 +2,7 @@
 // tables of the object database, filled once at game start.
 #pragma once
 
-#include "foundation/EString.h"
+#include "foundation/text/EString.h"
 
 #include <vector>
 

@@ -6,8 +6,8 @@
 // lifetime rewards.
 #pragma once
 
-#include "simulation/base/GameTime.h"
-#include "simulation/base/StackString.h"
+#include "simulation/base/tree/GameTime.h"
+#include "simulation/base/common/StackString.h"
 #include "simulation/town/NeighborServices.h"
 
 #include <cstddef>

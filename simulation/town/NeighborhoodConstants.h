@@ -2,7 +2,7 @@
 // global object file, each with its default.
 #pragma once
 
-#include "simulation/base/SimCoreStatics.h"
+#include "simulation/base/common/SimCoreStatics.h"
 
 extern float gArchValueMultiplier;
 extern int gNewFamilyStartHour;

@@ -3,7 +3,7 @@
 // that objects, operands and the registry reach through the town interface.
 #pragma once
 
-#include "engine/ERQuickdata.h"
+#include "engine/formats/ERQuickdata.h"
 #include "simulation/objects/CatalogServices.h"
 #include "simulation/objects/ObjectTownServices.h"
 

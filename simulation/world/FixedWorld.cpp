@@ -1,8 +1,8 @@
 #include "simulation/world/FixedWorld.h"
 
-#include "foundation/ByteOrder.h"
-#include "simulation/base/ReconBuffer.h"
-#include "simulation/base/ReconBuilder.h"
+#include "foundation/io/ByteOrder.h"
+#include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/save/ReconBuilder.h"
 #include "simulation/world/WorldServices.h"
 
 namespace

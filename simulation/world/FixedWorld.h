@@ -6,7 +6,7 @@
 // floor tools.
 #pragma once
 
-#include "simulation/base/Commander.h"
+#include "simulation/base/tree/Commander.h"
 #include "simulation/objects/WorldGrid.h"
 #include "simulation/world/LotsLayout.h"
 

@@ -4,8 +4,8 @@
 // position y; levels are 1-based in tiles and 0-based as indexes.
 #pragma once
 
-#include "simulation/base/ReconBuffer.h"
-#include "simulation/base/c2DArray.h"
+#include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/common/c2DArray.h"
 #include "simulation/objects/CTilePt.h"
 #include "simulation/objects/WorldGrid.h"
 

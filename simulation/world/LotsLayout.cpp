@@ -1,6 +1,6 @@
 #include "simulation/world/LotsLayout.h"
 
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 
 namespace
 {

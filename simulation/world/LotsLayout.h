@@ -3,7 +3,7 @@
 // them in order and finds the one under a point. The house owns the layout.
 #pragma once
 
-#include "foundation/EVector.h"
+#include "foundation/math/EVector.h"
 #include "simulation/objects/CTilePt.h"
 #include "simulation/world/TileDataSet.h"
 

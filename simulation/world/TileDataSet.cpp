@@ -1,6 +1,6 @@
 #include "simulation/world/TileDataSet.h"
 
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/WorldServices.h"
 

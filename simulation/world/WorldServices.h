@@ -3,7 +3,7 @@
 // ever hit), a world layout of 0 x 0 tiles, author mode off and no grass.
 #pragma once
 
-#include "foundation/EVector.h"
+#include "foundation/math/EVector.h"
 
 class WorldServices
 {

@@ -1,6 +1,6 @@
-#include "tests/engine/ResourceDisc.h"
+#include "tests/support/ResourceDisc.h"
 
-#include "engine/ERQuickdata.h"
+#include "engine/formats/ERQuickdata.h"
 #include "game/ETavsApp.h"
 
 namespace

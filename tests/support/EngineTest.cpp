@@ -1,8 +1,8 @@
 #include "tests/support/EngineTest.h"
 
-#include "engine/ERenderServices.h"
+#include "engine/core/ERenderServices.h"
 #include "engine/console/EControllerManager.h"
-#include "foundation/EGlobalManager.h"
+#include "foundation/memory/EGlobalManager.h"
 #include "platform/PlatformHost.h"
 
 bool EngineBoot::Start()

@@ -1,9 +1,9 @@
 #include "tools/chunk/ChunkTool.h"
 
 #include "foundation/EHostFile.h"
-#include "foundation/QZHeap.h"
-#include "simulation/base/EFilePVNFileManager.h"
-#include "simulation/base/IFFBehResFile.h"
+#include "foundation/memory/QZHeap.h"
+#include "simulation/base/save/EFilePVNFileManager.h"
+#include "simulation/base/chunk/IFFBehResFile.h"
 #include "tools/common/CommandLine.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "tools/disc/BigWriter.h"
 
-#include "foundation/BigLayout.h"
+#include "foundation/io/BigLayout.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "tools/disc/ContentWriter.h"
 
-#include "engine/EResourceFormats.h"
+#include "engine/resource/EResourceFormats.h"
 #include "tools/disc/CharacterWriter.h"
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/FontWriter.h"

@@ -1,7 +1,7 @@
 #include "tools/disc/DiscWriter.h"
 
-#include "engine/EResourceFormats.h"
-#include "foundation/EChecksum.h"
+#include "engine/resource/EResourceFormats.h"
+#include "foundation/io/EChecksum.h"
 #include "tools/disc/ContentWriter.h"
 #include "tools/disc/MovieContent.h"
 #include "tools/disc/SoundContent.h"

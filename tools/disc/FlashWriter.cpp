@@ -1,6 +1,6 @@
 #include "tools/disc/FlashWriter.h"
 
-#include "engine/EResourceFormats.h"
+#include "engine/resource/EResourceFormats.h"
 #include "tools/disc/LineReader.h"
 #include "tools/disc/TextureWriter.h"
 

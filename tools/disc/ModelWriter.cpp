@@ -1,6 +1,6 @@
 #include "tools/disc/ModelWriter.h"
 
-#include "engine/EResourceFormats.h"
+#include "engine/resource/EResourceFormats.h"
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/LineReader.h"

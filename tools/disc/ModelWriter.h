@@ -3,7 +3,7 @@
 // simple mesh description the content folder holds.
 #pragma once
 
-#include "engine/EResourceFormats.h"
+#include "engine/resource/EResourceFormats.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "tools/dump/ObjectDump.h"
 
-#include "simulation/base/ObjectDataTables.h"
-#include "simulation/base/ObjectDatabase.h"
-#include "simulation/base/SlotDescriptor.h"
-#include "simulation/base/TreeTable.h"
+#include "simulation/base/objectdata/ObjectDataTables.h"
+#include "simulation/base/objectdata/ObjectDatabase.h"
+#include "simulation/base/objectdata/SlotDescriptor.h"
+#include "simulation/base/tree/TreeTable.h"
 #include "simulation/objects/CatalogTables.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "tools/dump/ResourceDump.h"
 
-#include "engine/EResourceTypes.h"
-#include "foundation/EDataHeader.h"
-#include "foundation/EFile.h"
-#include "foundation/EMemoryFile.h"
+#include "engine/resource/EResourceTypes.h"
+#include "foundation/io/EDataHeader.h"
+#include "foundation/io/EFile.h"
+#include "foundation/io/EMemoryFile.h"
 #include "tools/common/CommandLine.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "tools/dump/SaveInspector.h"
 
-#include "foundation/ByteOrder.h"
-#include "simulation/base/NghLayout.h"
+#include "foundation/io/ByteOrder.h"
+#include "simulation/base/save/NghLayout.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,6 +1,6 @@
 #include "tools/dump/WorldDump.h"
 
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/world/LotsLayout.h"
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 // The cost of one expression node as a tree reaches it: dispatch on the
 // opcode, both operands read, the result written back; beside the test
 // object's add primitive, which does the same work without operands.
-#include "foundation/ByteOrder.h"
+#include "foundation/io/ByteOrder.h"
 #include "simulation/objects/cXObject.h"
-#include "tests/simulation/base/TreeFixture.h"
+#include "tests/simulation/base/tree/TreeFixture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The registry's share of a tick: the status word reads the simulator makes
 // for every object (through the simulator's view of the registry), and the
 // churn of objects made out of the world and deleted at the end of a tick.
-#include "foundation/ByteOrder.h"
+#include "foundation/io/ByteOrder.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/cXObject.h"

@@ -9,13 +9,13 @@
 #include "engine/console/ENgcAudioSampleManager.h"
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/ENgcSFXStreamer.h"
-#include "foundation/ESleep.h"
+#include "foundation/thread/ESleep.h"
 #include "platform/ai/AI.h"
 #include "platform/host/AudioSink.h"
 #include "platform/ax/AX.h"
 #include "platform/mix/MIX.h"
 #include "platform/sc/SC.h"
-#include "tests/engine/ResourceDisc.h"
+#include "tests/support/ResourceDisc.h"
 #include "tools/audio/DspAdpcm.h"
 
 #include <cmath>

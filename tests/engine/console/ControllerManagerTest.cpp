@@ -1,5 +1,5 @@
 // The controller managers over the host pads and remotes, and rumble.
-#include "engine/EEngine.h"
+#include "engine/core/EEngine.h"
 #include "engine/console/EControllerManager.h"
 #include "platform/dvd/DVD.h"
 #include "platform/pad/PAD.h"

@@ -1,7 +1,7 @@
 // The disc error screen, driven by the real event thread against the host
 // drive: a forced drive status puts the localised message into the frame
 // buffer, and the drive's return takes it away again.
-#include "engine/ERenderServices.h"
+#include "engine/core/ERenderServices.h"
 #include "engine/console/ENgcAudioServices.h"
 #include "engine/console/ENgcDvdError.h"
 #include "engine/console/ENgcEngine.h"
@@ -11,7 +11,7 @@
 #include "platform/vi/VI.h"
 #include "platform/wpad/WPAD.h"
 
-#include "DiscFolder.h"
+#include "tests/support/DiscFolder.h"
 
 #include "tests/support/EngineTest.h"
 

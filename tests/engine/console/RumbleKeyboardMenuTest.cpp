@@ -1,7 +1,7 @@
 // The rumble manager, the keyboard hold, the debug menu list, and the hold
 // that keeps resets back during a save.
-#include "engine/EEngine.h"
-#include "engine/ERenderServices.h"
+#include "engine/core/EEngine.h"
+#include "engine/core/ERenderServices.h"
 #include "engine/console/EControllerManager.h"
 #include "engine/console/EDebugMenu.h"
 #include "engine/console/EKeyboard.h"

@@ -1,9 +1,9 @@
-#include "DiscFolder.h"
-#include "NandFolder.h"
+#include "tests/support/DiscFolder.h"
+#include "tests/support/NandFolder.h"
 
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/EWiiMemoryCard.h"
-#include "foundation/ByteOrder.h"
+#include "foundation/io/ByteOrder.h"
 #include "platform/dvd/DVD.h"
 
 #include <gtest/gtest.h>

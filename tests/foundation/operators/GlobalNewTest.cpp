@@ -1,5 +1,5 @@
-#include "foundation/AllocPoolManager.h"
-#include "foundation/QZHeap.h"
+#include "foundation/memory/AllocPoolManager.h"
+#include "foundation/memory/QZHeap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DiscFolder.h"
+#include "tests/support/DiscFolder.h"
 
 #include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"

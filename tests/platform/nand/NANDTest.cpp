@@ -1,4 +1,4 @@
-#include "NandFolder.h"
+#include "tests/support/NandFolder.h"
 
 #include <filesystem>
 #include <string>

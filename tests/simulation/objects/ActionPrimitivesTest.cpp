@@ -1,14 +1,14 @@
 // Queueing actions on persons, naming actions, calling trees by name and
 // scheduling trees and actions for later game time.
-#include "simulation/base/AlarmManager.h"
-#include "simulation/base/cSimulator.h"
+#include "simulation/base/tree/AlarmManager.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectTownServices.h"
 #include "simulation/objects/cXMTObject.h"
-#include "tests/simulation/base/TreeFixture.h"
+#include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 

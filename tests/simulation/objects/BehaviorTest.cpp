@@ -1,11 +1,11 @@
 // The behaviour of an object kind over the catalogue's namespaces: tree ids
 // to files, the shared cache of recently used trees, cumulative versions and
 // the namespaces' small data caches.
-#include "CatalogFixture.h"
-#include "tests/engine/ResourceDisc.h"
+#include "tests/simulation/objects/CatalogFixture.h"
+#include "tests/support/ResourceDisc.h"
 
-#include "engine/EROrvikTreeSet.h"
-#include "simulation/base/SimCoreStatics.h"
+#include "engine/formats/EROrvikTreeSet.h"
+#include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/ObjectBehavior.h"
 #include "tools/disc/TreeAssembler.h"

@@ -3,7 +3,7 @@
 // installed as the game's catalogue for as long as it lives.
 #pragma once
 
-#include "engine/ERQuickdata.h"
+#include "engine/formats/ERQuickdata.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "tools/disc/ObjectDbCompiler.h"
 #include "tools/disc/QuickdataCompiler.h"

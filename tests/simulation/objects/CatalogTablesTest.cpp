@@ -1,6 +1,6 @@
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/ObjSelector.h"
-#include "tests/simulation/base/ObjectDbFixture.h"
+#include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/simulation/base/ObjectDbFixture.h"
+#include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The catalogue made at start-up: its database and tables come from the demo
 // disc through the resource managers.
-#include "engine/ERBinary.h"
-#include "engine/EROrvikTreeSet.h"
-#include "engine/ERQuickdata.h"
-#include "simulation/base/AlarmManager.h"
-#include "simulation/base/cSimulator.h"
+#include "engine/formats/ERBinary.h"
+#include "engine/formats/EROrvikTreeSet.h"
+#include "engine/formats/ERQuickdata.h"
+#include "simulation/base/tree/AlarmManager.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/NamedTableViews.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/cXObject.h"
-#include "tests/engine/ResourceDisc.h"
+#include "tests/support/ResourceDisc.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 namespace

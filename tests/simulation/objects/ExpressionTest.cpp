@@ -1,6 +1,6 @@
 // The expression primitive on a registered object's temps and data fields,
 // through the dispatch table as trees reach it.
-#include "simulation/base/cSimulator.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/cXObject.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 

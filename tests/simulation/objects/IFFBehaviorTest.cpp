@@ -1,10 +1,10 @@
 // A behaviour over the 'BHAV' chunks of an object's chunk file: its trees
 // are copies, and a node handed out stays valid however many other trees
 // are read after it.
-#include "simulation/base/ObjectDataBehaviorTree.h"
+#include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
 #include "simulation/objects/ObjectBehavior.h"
-#include "tests/simulation/base/FakeResFile.h"
-#include "tests/simulation/base/ObjectDbFixture.h"
+#include "tests/simulation/base/chunk/FakeResFile.h"
+#include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 #include "tools/disc/TreeAssembler.h"
 
 #include <gtest/gtest.h>

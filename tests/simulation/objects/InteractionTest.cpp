@@ -1,9 +1,9 @@
 // Interactions: the record and its flags, names from the tree table, the
 // save record, the id counter, the queue that holds them and the completion
 // tables, and the registry flags that say whether autonomy may pick an object.
-#include "simulation/base/ObjectDataServices.h"
-#include "simulation/base/ReconBuffer.h"
-#include "simulation/base/TreeTable.h"
+#include "simulation/base/objectdata/ObjectDataServices.h"
+#include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/tree/TreeTable.h"
 #include "simulation/objects/Interaction.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 

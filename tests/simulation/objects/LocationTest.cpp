@@ -1,6 +1,6 @@
-#include "simulation/base/Commander.h"
+#include "simulation/base/tree/Commander.h"
 #include "simulation/objects/PlacementServices.h"
-#include "tests/simulation/base/TreeFixture.h"
+#include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 

@@ -1,4 +1,4 @@
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/PlacementServices.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"

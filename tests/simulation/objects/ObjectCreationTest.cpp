@@ -1,5 +1,5 @@
-#include "foundation/EBound.h"
-#include "simulation/base/cSimulator.h"
+#include "foundation/math/EBound.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjectTownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/ERQuickdata.h"
+#include "engine/formats/ERQuickdata.h"
 #include "simulation/objects/CatalogServices.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "tools/disc/ObjectDbCompiler.h"

@@ -1,5 +1,5 @@
-#include "simulation/base/cSimulator.h"
-#include "tests/simulation/base/TreeFixture.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "simulation/base/BehaviorTree.h"
-#include "simulation/base/cSimulator.h"
-#include "tests/simulation/base/TreeFixture.h"
+#include "simulation/base/tree/BehaviorTree.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Operands of the instruction set on registered objects: the packed byte,
 // the scopes over the object's own stores, the frame, the stack object and
 // the simulator's globals, and their writes.
-#include "simulation/base/SimServices.h"
-#include "simulation/base/cSimulator.h"
+#include "simulation/base/common/SimServices.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/ObjectTownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"

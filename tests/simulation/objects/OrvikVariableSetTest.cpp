@@ -1,4 +1,4 @@
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/OrvikVariableSet.h"
 
 #include <gtest/gtest.h>

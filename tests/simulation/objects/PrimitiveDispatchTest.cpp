@@ -2,7 +2,7 @@
 // error 5, the tick of the machine, and the tree-call helpers.
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/cXObject.h"
-#include "tests/simulation/base/TreeFixture.h"
+#include "tests/simulation/base/tree/TreeFixture.h"
 
 #include <gtest/gtest.h>
 

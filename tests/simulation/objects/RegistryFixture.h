@@ -6,7 +6,7 @@
 // tiles and records what the registry tells the subsystems above it.
 #pragma once
 
-#include "simulation/base/Commander.h"
+#include "simulation/base/tree/Commander.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/objects/cXMTObject.h"

@@ -1,4 +1,4 @@
-#include "simulation/base/SimCoreStatics.h"
+#include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/objects/CTilePt.h"
 #include "simulation/objects/LotTables.h"
 

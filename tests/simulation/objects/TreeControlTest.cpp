@@ -1,10 +1,10 @@
 // The pacing primitives on registered objects: waiting, removing objects,
 // random numbers, conditional stops, refreshes and the house transitions.
-#include "simulation/base/IsoHelpers.h"
-#include "simulation/base/cSimulator.h"
+#include "simulation/base/tree/IsoHelpers.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjectShellServices.h"
 #include "simulation/objects/ObjectTownServices.h"
-#include "tests/simulation/base/TreeFixture.h"
+#include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 

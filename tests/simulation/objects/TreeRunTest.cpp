@@ -1,7 +1,7 @@
 // Registered objects ticking through the simulator on trees of the real
 // instruction set.
-#include "simulation/base/cSimulator.h"
-#include "tests/simulation/base/TreeFixture.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The dollar tokens of player texts, their scanner and the money, time and
 // grade texts they are built from.
-#include "simulation/base/StringBuffer2.h"
+#include "simulation/base/common/StringBuffer2.h"
 #include "simulation/objects/NamedTableViews.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectShellServices.h"

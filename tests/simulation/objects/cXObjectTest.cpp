@@ -1,8 +1,8 @@
-#include "foundation/ByteOrder.h"
+#include "foundation/io/ByteOrder.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectTownServices.h"
 #include "simulation/objects/cXObject.h"
-#include "tests/simulation/base/ObjectDbFixture.h"
+#include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // installed fresh for each test.
 #pragma once
 
-#include "simulation/base/cSimulator.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Neighbor.h"

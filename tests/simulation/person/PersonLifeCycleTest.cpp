@@ -1,4 +1,4 @@
-#include "simulation/base/SimRand.h"
+#include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "tests/simulation/person/PersonFixture.h"
 

@@ -1,6 +1,6 @@
 // A person of the disc's own content lives a few game hours through the
 // simulator and is deleted.
-#include "engine/EEngine.h"
+#include "engine/core/EEngine.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/WorldGrid.h"
 #include "simulation/person/PersonLots.h"

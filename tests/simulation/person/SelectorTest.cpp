@@ -1,4 +1,4 @@
-#include "foundation/EString.h"
+#include "foundation/text/EString.h"
 #include "simulation/objects/ObjSelector.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 

@@ -1,4 +1,4 @@
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/person/ThumbnailLoader.h"
 

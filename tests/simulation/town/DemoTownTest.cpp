@@ -1,13 +1,13 @@
 // The town's data on the demo disc: the catalogue made through the resource
 // managers brings the town constants, the name bank and the service rows.
-#include "engine/ERBinary.h"
-#include "engine/EROrvikTreeSet.h"
-#include "engine/ERQuickdata.h"
+#include "engine/formats/ERBinary.h"
+#include "engine/formats/EROrvikTreeSet.h"
+#include "engine/formats/ERQuickdata.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/town/NameBank.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/NeighborhoodConstants.h"
-#include "tests/engine/ResourceDisc.h"
+#include "tests/support/ResourceDisc.h"
 
 namespace
 {

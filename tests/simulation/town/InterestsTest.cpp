@@ -1,6 +1,6 @@
 #include "simulation/town/Interests.h"
 
-#include "simulation/base/IsoHelpers.h"
+#include "simulation/base/tree/IsoHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "simulation/town/NameBank.h"
 
-#include "simulation/base/SimRand.h"
+#include "simulation/base/tree/SimRand.h"
 #include "tests/simulation/town/TownFixtures.h"
 
 #include <gtest/gtest.h>

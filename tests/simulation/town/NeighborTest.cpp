@@ -1,8 +1,8 @@
 #include "simulation/town/Neighbor.h"
 
-#include "engine/ERQuickdata.h"
-#include "simulation/base/IsoHelpers.h"
-#include "simulation/base/cSimulator.h"
+#include "engine/formats/ERQuickdata.h"
+#include "simulation/base/tree/IsoHelpers.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/town/LifeSpan.h"
 #include "simulation/town/MakTavDescription.h"

@@ -2,7 +2,7 @@
 // over an object database, both built by the disc tools' compilers.
 #pragma once
 
-#include "engine/ERQuickdata.h"
+#include "engine/formats/ERQuickdata.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "tools/disc/ObjectDbCompiler.h"
 #include "tools/disc/QuickdataCompiler.h"

@@ -1,5 +1,5 @@
 #include "simulation/world/TileDataSet.h"
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/world/WorldServices.h"
 
 #include <gtest/gtest.h>

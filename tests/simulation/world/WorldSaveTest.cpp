@@ -1,7 +1,7 @@
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/WorldServices.h"
-#include "tests/simulation/base/FakeResFile.h"
+#include "tests/simulation/base/chunk/FakeResFile.h"
 
 #include <gtest/gtest.h>
 

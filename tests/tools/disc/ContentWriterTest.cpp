@@ -1,7 +1,7 @@
 #include "tools/disc/ContentWriter.h"
 
-#include "foundation/ByteOrder.h"
-#include "tests/platform/dvd/DiscFolder.h"
+#include "foundation/io/ByteOrder.h"
+#include "tests/support/DiscFolder.h"
 #include "tools/disc/BigWriter.h"
 #include "tools/disc/TextureWriter.h"
 

@@ -1,5 +1,5 @@
 #include "tools/disc/DiscWriter.h"
-#include "foundation/ByteOrder.h"
+#include "foundation/io/ByteOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The dumper on a damaged file of each kind prints why the reader refused it,
 // with the numbers involved and where.
-#include "engine/EResourceFormats.h"
-#include "foundation/ByteOrder.h"
+#include "engine/resource/EResourceFormats.h"
+#include "foundation/io/ByteOrder.h"
 #include "tools/disc/CharacterWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FontWriter.h"

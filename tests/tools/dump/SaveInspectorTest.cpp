@@ -1,6 +1,6 @@
-#include "SyntheticNgh.h"
+#include "tests/support/SyntheticNgh.h"
 
-#include "simulation/base/MemoryCardCache.h"
+#include "simulation/base/save/MemoryCardCache.h"
 #include "tools/dump/SaveInspector.h"
 
 #include <gtest/gtest.h>

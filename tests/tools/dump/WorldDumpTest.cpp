@@ -1,5 +1,5 @@
 #include "tools/dump/WorldDump.h"
-#include "simulation/base/ReconBuffer.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/world/LotsLayout.h"
 #include "tools/lot/LotText.h"
 

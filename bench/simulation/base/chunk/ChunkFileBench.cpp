@@ -1,0 +1,121 @@
+// Opening a chunk file of many resources from its saved directory beside
+// opening it by walking its blocks, and adding resources one by one.
+#include "foundation/io/ByteOrder.h"
+#include "foundation/memory/QZHeap.h"
+#include "simulation/base/chunk/IFFResFile2.h"
+#include "simulation/base/save/PVNFileManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class Files : public PVNFileManager
+{
+public:
+    class File : public PVNFile
+    {
+    public:
+        explicit File(std::vector<unsigned char>& bytes) : mBytes(bytes) {}
+        int GetSize() override { return static_cast<int>(mBytes.size()); }
+        int Read(void* destination, int bytes) override
+        {
+            const int n = std::min(bytes, GetSize());
+            std::memcpy(destination, mBytes.data(), static_cast<std::size_t>(n));
+            return n;
+        }
+        int WriteBytes(unsigned char* source, int bytes) override
+        {
+            mBytes.assign(source, source + bytes);
+            return bytes;
+        }
+
+    private:
+        std::vector<unsigned char>& mBytes;
+    };
+
+    Files() { mpPrevious = SetPVNFileManager(this); }
+    ~Files() override { SetPVNFileManager(mpPrevious); }
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+
+    PVNFile* OpenFile(const char* name, bool) override
+    {
+        auto at = mFiles.find(name);
+        return at == mFiles.end() ? nullptr : new File(at->second);
+    }
+    bool FileExists(const char* name) override { return mFiles.count(name) != 0; }
+    bool CreateFile(const char* name) override
+    {
+        mFiles[name];
+        return true;
+    }
+    bool DeleteFile(const char* name) override { return mFiles.erase(name) != 0; }
+    void CloseFile(PVNFile* file) override { delete file; }
+
+    std::map<std::string, std::vector<unsigned char>> mFiles;
+
+private:
+    PVNFileManager* mpPrevious = nullptr;
+};
+
+// A file of `count` resources of 200 bytes over four types, with its saved
+// directory.
+void Build(Files&, int count)
+{
+    IFFResFile2 file;
+    const StackString<1024> name("bench.iff");
+    file.Create(name);
+    file.Open(name);
+    const int types[] = {0x4F424A44, 0x53545223, 0x534C4F54, 0x474C4F42};
+    for (int i = 0; i < count; ++i)
+    {
+        Memory::HandleNode* handle = Memory::HAlloc_nodbg(MainHeap(), 200);
+        std::memset(handle->data, i, 200);
+        StackString<64> resource("resource ");
+        resource.appendNum(i);
+        file.Add(handle, types[i % 4], static_cast<short>(i / 4), resource, false);
+    }
+    file.Close();
+}
+
+void BM_OpenChunkFile(benchmark::State& state, bool savedMap)
+{
+    Files files;
+    Build(files, static_cast<int>(state.range(0)));
+    if (!savedMap)
+        WriteS32BE(files.mFiles["bench.iff"].data() + 60, 0);
+    const StackString<1024> name("bench.iff");
+    for (auto _ : state)
+    {
+        IFFResFile2 file;
+        if (file.Open(name) != 0)
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(file.Count(0x4F424A44));
+        file.Close();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_AddAndClose(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        Files files;
+        Build(files, static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(files.mFiles["bench.iff"].size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_OpenChunkFile, saved_map, true)->Arg(100)->Arg(4000);
+BENCHMARK_CAPTURE(BM_OpenChunkFile, walked, false)->Arg(100)->Arg(4000);
+BENCHMARK(BM_AddAndClose)->Arg(100)->Arg(4000);

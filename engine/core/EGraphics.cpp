@@ -1,0 +1,71 @@
+#include "engine/core/EGraphics.h"
+
+#include "engine/core/ERenderServices.h"
+#include "engine/formats/EShader.h"
+#include "engine/formats/ETexture.h"
+
+#include <new>
+
+namespace
+{
+EGraphics gBaseGraphics;
+} // namespace
+
+EGraphics* _pGfx = &gBaseGraphics;
+ERenderer* _pRend = nullptr;
+
+ERenderer* GetCurrentRenderer()
+{
+    return _pRend;
+}
+
+ETexture* EGraphics::AllocTexture()
+{
+    return new (std::nothrow) ETexture;
+}
+
+ETexture* EGraphics::CreateTexture(const ETextureDef& def, bool renderTarget)
+{
+    ETexture* texture = AllocTexture();
+    if (!texture)
+        return nullptr;
+    ++mTextureCount;
+    if (!texture->Create(def, renderTarget))
+    {
+        Destroy(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+void EGraphics::Destroy(ETexture* texture)
+{
+    if (!texture)
+        return;
+    // Without a renderer nothing can have the texture selected, and the
+    // object must still go: keeping it would leak every texture unloaded
+    // before the renderer starts.
+    if (ERenderer* renderer = GetCurrentRenderer())
+    {
+        if (renderer->GetCurrentTexture(0) == texture || renderer->GetCurrentTexture(1) == texture)
+            renderer->DeselectTextures(texture);
+    }
+    delete texture;
+    --mTextureCount;
+}
+
+EShader* EGraphics::CreateShader(EShaderDef& def)
+{
+    return new (std::nothrow) EShader(def);
+}
+
+void EGraphics::Destroy(EShader* shader)
+{
+    delete shader;
+}
+
+void EGraphics::Flush()
+{
+    if (_pRenderServices)
+        _pRenderServices->Flush();
+}

@@ -1,0 +1,295 @@
+// A bitmap font: one or more sizes, each a set of glyphs cut from texture
+// pages drawn with shader resources. The font picks the size nearest a
+// requested height, converts UTF-8 or 16-bit text, measures, aligns, snaps to
+// pixels and sends glyphs as batches of textured rectangles to the render
+// context. Measuring needs no renderer; drawing goes through the
+// EFontRenderer the renderer installs.
+#pragma once
+
+#include "engine/resource/EResourceFormats.h"
+#include "engine/resource/EResourceTypes.h"
+#include "foundation/containers/EHashTable.h"
+#include "foundation/math/EMat4.h"
+#include "foundation/io/EStorable.h"
+#include "foundation/math/EVector.h"
+#include "foundation/containers/TArray.h"
+
+class ERC;
+class EWindow;
+
+struct EFontCharacter
+{
+    static constexpr unsigned int kFileSize = 12;
+
+    bool Read(EStream& stream);
+
+    int x0 = 0;
+    int x1 = 0;
+    unsigned short row = 0;
+    unsigned short page = 0;
+};
+
+class EFontPage
+{
+public:
+    static constexpr unsigned int kFileSize = 12;
+
+    EFontPage() = default;
+    ~EFontPage() { ReleaseShader(); }
+    EFontPage(const EFontPage&) = delete;
+    EFontPage& operator=(const EFontPage&) = delete;
+
+    // Releases the shader held first. False on a page of no extent.
+    bool Read(EStream& stream);
+    void LoadShader();
+    void ReleaseShader();
+
+    unsigned int shaderId = 0;
+    int width = 0;
+    int height = 0;
+    EResource* shader = nullptr;
+};
+
+class EFontSize
+{
+public:
+    static constexpr int kGlyphBuckets = 237;
+    enum Mode : int
+    {
+        kPixelAligned = 1,
+    };
+
+    EFontSize() : mGlyphs(kGlyphBuckets) {}
+    ~EFontSize();
+    EFontSize(const EFontSize&) = delete;
+    EFontSize& operator=(const EFontSize&) = delete;
+
+    // False, with the stream in error, on counts the data does not hold or
+    // a glyph on a page the size does not have.
+    bool Read(EStream& stream);
+    void LoadShaders();
+    void DeallocateShaders();
+    const EFontCharacter* FindGlyph(unsigned int code) const;
+
+    int GetGlyphCount() const { return mGlyphs.GetSize(); }
+    const EHashTable& GetGlyphs() const { return mGlyphs; }
+    int GetPageCount() const { return mPages.GetSize(); }
+    EFontPage& GetPage(int i) { return *mPages[i]; }
+    const EFontPage& GetPage(int i) const { return *mPages[i]; }
+    bool IsPixelAligned() const { return mMode == kPixelAligned; }
+
+    int mNominalSize = 0;
+    int mCellHeight = 0;
+    int mMode = 0;
+
+private:
+    void Clear();
+
+    EHashTable mGlyphs;
+    TArray<EFontPage*> mPages;
+};
+
+class EFontData : public EStorable
+{
+    ESTORABLE_DECLARE(EFontData)
+
+public:
+    enum Metric
+    {
+        kHeightTop = 0,    // A
+        kHeightBottom = 1, // B
+        kMetricC = 2,
+        kDefaultSpacing = 3,
+        kLineSpacing = 4,
+        kMetricD = 5,
+    };
+
+    EFontData() : mKerning(1) {}
+    ~EFontData() override { Clear(); }
+
+    void Read(EStream& stream) override;
+    // The same, answering whether the data held what its counts claim; on
+    // false the font data is empty.
+    bool ReadData(EStream& stream);
+    void Clear();
+
+    static unsigned int PairKey(unsigned int c1, unsigned int c2) { return (c1 << 16) | (c2 & 0xFFFF); }
+    // False when the pair is not in the table.
+    bool FindKerning(unsigned int c1, unsigned int c2, int& spacing) const;
+
+    int GetSizeCount() const { return mSizes.GetSize(); }
+    EFontSize& GetSize(int i) { return *mSizes[i]; }
+    const EFontSize& GetSize(int i) const { return *mSizes[i]; }
+    const EHashTable& GetKerning() const { return mKerning; }
+
+    int mMetrics[6] = {};
+
+private:
+    TArray<EFontSize*> mSizes;
+    EHashTable mKerning;
+};
+
+// A per-character effect: a kind and three parameters.
+struct fontFXcommand
+{
+    unsigned char kind = 0;
+    unsigned char p1 = 0;
+    unsigned char p2 = 0;
+    unsigned char p3 = 0;
+};
+
+enum EFontAlignX : int
+{
+    kFontAlignLeft = 0,
+    kFontAlignRight = 1,
+    kFontAlignCentreX = 2,
+};
+
+enum EFontAlignY : int
+{
+    kFontAlignTop = 0,
+    kFontAlignBottom = 1,
+    kFontAlignCentreY = 2,
+};
+
+// 0: effects act about each glyph's own centre; otherwise about the centre
+// given with the draw.
+using EFontMatrixType = int;
+
+// One glyph as the render context takes it: rectangle (left, top, right,
+// bottom), texture coordinates (u0, v1, u1, v0) and, for rotated glyphs, the
+// first two components of the glyph matrix's x row, its x translation, 0,
+// the first two of its y row, its y translation and 0.
+struct EFontRectEntry
+{
+    float rect[4];
+    float tex[4];
+    float matrix[8];
+};
+
+// What drawing text needs of the renderer and its render contexts. The base
+// operations do nothing and report a 640 × 480 screen with no windows, so
+// that text measures and lays out headless.
+class EFontRenderer
+{
+public:
+    virtual ~EFontRenderer() = default;
+
+    virtual void RectList(ERC*, int, const EFontRectEntry*, const EVec4&, float) {}
+    virtual void RectListRot(ERC*, int, const EFontRectEntry*, const EVec4&, float) {}
+    virtual void EnableRasterModes(ERC*, unsigned int) {}
+    virtual void DisableRasterModes(ERC*, unsigned int) {}
+    virtual void AlphaTest(ERC*, bool, int, float, int) {}
+    // Selects a page's shader resource (null when it could not be loaded).
+    virtual void SelectShader(ERC*, EResource*) {}
+    // Re-applies the renderer's depth-test settings to the context.
+    virtual void ReapplyZTest(ERC*) {}
+    // The projection applied to glyph matrices.
+    virtual void GetGlyphProjection(EMat4& projection) { projection.Id(); }
+    // The extent of a window (null: the current one), or the screen's when
+    // there is no window.
+    virtual void GetWindowSize(EWindow*, float& width, float& height)
+    {
+        width = 640.0f;
+        height = 480.0f;
+    }
+    virtual void GetScreenSize(float& width, float& height)
+    {
+        width = 640.0f;
+        height = 480.0f;
+    }
+};
+
+EFontRenderer& GetFontRenderer();
+void SetFontRenderer(EFontRenderer* renderer);
+
+class ERFont : public EResource
+{
+    ESTORABLE_DECLARE(ERFont)
+
+public:
+    static constexpr unsigned int kVersion = EFormats::kFonts.maxVersion;
+    static constexpr int kTextBufferSize = 4096;
+    static constexpr int kBatchSize = 22;
+    static constexpr float kFontZValue = 0.5f;
+    static constexpr unsigned int kRasterModes = 0x8000 | 0x40;
+    static constexpr unsigned int kRasterModeOff = 0x8000;
+    // The screen scale applied to requested sizes; shared by every font.
+    static EVec2 m_vScaler;
+
+    ERFont() = default;
+    ~ERFont() override { Deallocate(); }
+
+    void Load(EFile& file) override;
+    // Reads the data header (or the old form's text prefix) and the font
+    // data within `size` bytes (0: up to the end of the file). False, with
+    // the reason printed and the font empty, on data that does not hold what
+    // its counts claim.
+    bool LoadFont(EFile& file, unsigned int size);
+    // The font data from a stored object alone (its type versions first).
+    bool ReadFontData(EStream& stream);
+
+    void SetSize(float height, float width, bool choose);
+    void Select(ERC* rc);
+    void SelectPage(ERC* rc, int page);
+
+    void Draw(ERC* rc, const char* utf8, const EVec2& pos, EFontAlignX ax, EFontAlignY ay, EVec2* size,
+              EMat4* matrix = nullptr, EFontMatrixType matrixType = 0, fontFXcommand* fx = nullptr,
+              bool normalize = false);
+    void DrawDs(ERC* rc, const unsigned short* text, const EVec2& pos, EFontAlignX ax, EFontAlignY ay, EVec2* size,
+                float offset, float alpha, bool normalize = false);
+    void DoDrawAlign(ERC* rc, const void* text, bool wide, EVec2 pos, EFontAlignX ax, EFontAlignY ay, EVec2* size,
+                     EMat4* matrix, EFontMatrixType matrixType, fontFXcommand* fx, bool normalize);
+    void DoDraw(const void* text, bool wide, bool snapX, bool snapY, EVec2 pos, ERC* rc, EVec2* size, EWindow* window,
+                EMat4* matrix, const EVec2& centre, EFontMatrixType matrixType, fontFXcommand* fx);
+    void DoDrawNormalize(const void* text, bool wide, bool snapX, bool snapY, EVec2 pos, ERC* rc, EVec2* size,
+                         EWindow* window, EMat4* matrix, const EVec2& centre, EFontMatrixType matrixType,
+                         fontFXcommand* fx);
+    EVec2 DoGetStringSize(const void* text, bool wide, bool normalize, EWindow* window);
+    float GetLineSpacing(EWindow* window, bool normalize);
+    void SnapPosToPixel(EVec2& pos, bool x, bool y, EWindow* window);
+    void SnapPosToPixelNormalize(EVec2& pos, bool x, bool y, EWindow* window);
+    static unsigned int GetChar(const void* text, bool wide, int i);
+    // Converts UTF-8 into a buffer of `capacity` 16-bit units, stopping at
+    // its end; always terminated. Answers the units written.
+    static int ConvertUtf8(const char* utf8, unsigned short* out, int capacity);
+    static void CenterRectAndShiftMatrix(float* rect, EMat4& matrix);
+    // Applies an effect to a glyph matrix about a centre; `command` is the
+    // draw's own copy, which some effects advance.
+    static void ProcessFontFX(fontFXcommand& command, int i, EMat4& matrix, const EVec2& centre);
+
+    void SetColor(const EVec4& colour) { mColour = colour; }
+    const EVec4& GetColor() const { return mColour; }
+    void Deallocate();
+
+    const EFontData& GetFontData() const { return mData; }
+    const EFontSize* GetCurrentSize() const { return mpCurrentSize; }
+    float GetRequestedHeight() const { return mRequestedHeight; }
+    float GetWidthScale() const { return mWidthScale; }
+    int GetCurrentPage() const { return mCurrentPage; }
+
+private:
+    void ChooseSize();
+    void GlyphLoop(const void* text, bool wide, bool snapX, bool snapY, EVec2 pos, ERC* rc, EVec2* size,
+                   EWindow* window, EMat4* matrix, const EVec2& centre, EFontMatrixType matrixType, fontFXcommand* fx,
+                   bool normalize);
+
+    EFontData mData;
+    float mRequestedHeight = -1.0f;
+    float mWidthScale = 1.0f;
+    EFontSize* mpCurrentSize = nullptr;
+    EVec4 mColour{1.0f, 1.0f, 1.0f, 1.0f};
+    int mCurrentPage = -1;
+};
+
+extern ETypeInfo* gpTypeInfo_ERFont;
+extern ETypeInfo* gpTypeInfo_EFontData;
+
+class EFontManager : public EResourceManager
+{
+public:
+    unsigned int GetPageSize() override { return 0x1000; }
+    QZHeap* GetHeap() override { return ResourceHeap(); }
+    bool CanCache(EResource*) override { return false; }
+    EResource* AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id) override;
+};

@@ -1,0 +1,45 @@
+// The global index: a file checked as a whole, then every folder index in
+// it read through a manager's lookups.
+#include "engine/resource/EFolder.h"
+#include "engine/resource/EResourceManager.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+
+class IndexView : public EResourceManager
+{
+public:
+    EResource* AllocateAndLoadResource(EFile*, unsigned int, unsigned int) override { return nullptr; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // The loader keeps the index in its own block; so does this.
+    std::vector<unsigned char> bytes(data, data + size);
+    char error[256];
+    if (!EFolder::Validate(bytes.data(), bytes.size(), error, sizeof(error)))
+        return 0;
+    EFolder index(bytes.data());
+    IndexView view;
+    for (unsigned int i = 0; i + 1 < index.GetCount(); i += 2)
+    {
+        index.FindFolderIndex(reinterpret_cast<const char*>(index[static_cast<int>(i)]));
+        view.SetFolderIndex(index[static_cast<int>(i + 1)]);
+        unsigned int position = 0;
+        unsigned int length = 0;
+        for (int k = 0; k < view.GetIndexSize(); ++k)
+        {
+            EResourceManager::ResourceIndexRecord record{};
+            view.GetIndexRecord(k, record);
+            view.LookupId(record.id, position, length);
+            view.LookupId(record.id + 1, position, length);
+        }
+    }
+    view.SetFolderIndex(nullptr);
+    return 0;
+}

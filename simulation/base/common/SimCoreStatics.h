@@ -1,0 +1,225 @@
+// The shared statics that the simulator core establishes at program start for
+// its neighbours (social life, careers and school, persons, the world and
+// the notification window): name-to-id tables, tuning thresholds in game
+// seconds, fixed person queues, constants clients and a few default records.
+// They hold their start values before the game's own start-up runs; the
+// owning subsystems use them as their own.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text/EString.h"
+#include "simulation/base/tree/GameTime.h"
+
+#include <map>
+#include <vector>
+
+// Puts the statics that the simulator core completes or fills as it runs
+// (the any-direction routing slot, the person queues, the waypoint
+// exclusion list) back to their start values: the core's start calls it, so
+// that a simulator started again in the same process starts as the first.
+void SimCoreStaticsStartup();
+
+// One row of a name-to-id table.
+struct NameToId
+{
+    int id;
+    EString name;
+};
+
+// The first row whose name matches, ignoring case; 0 when none does.
+int ConvertNameToIdInTable(const NameToId* table, int count, const char* name);
+
+namespace Simulation
+{
+namespace Socializing
+{
+struct SocialLHSData;
+struct SocialRHSData;
+
+namespace Commodity
+{
+extern NameToId kNameToIdTable[9];
+int ConvertNameToId(const char* name);
+} // namespace Commodity
+namespace LTR
+{
+extern NameToId kNameToIdTable[18];
+}
+namespace STC
+{
+extern NameToId kNameToIdTable[22];
+int ConvertNameToId(const char* name);
+} // namespace STC
+
+struct SocialRuleManager
+{
+    // By action, then by commodity; filled when the social rules are parsed.
+    static std::map<int, std::map<int, std::vector<const SocialLHSData*>>> smLHSData;
+    static std::map<int, std::map<int, const SocialRHSData*>> smRHSData;
+};
+
+struct SocialManager
+{
+    static GameTime smWhenSomeoneAttemptedSocialWithPlayer;
+};
+} // namespace Socializing
+
+namespace Opportunities
+{
+// Six game hours.
+extern const unsigned int sMaxTimeSpentWithoutAcceptingOpportunity;
+}
+
+// A lifetime reward: what it costs, who may have it and how it shows.
+struct LifetimeRewardLayout
+{
+    unsigned int cost;
+    unsigned short youngestAgeGroup; // 0 child, 1 teen, 2 young adult, 3 adult
+    unsigned short mayBeBoughtAgain;
+    float customValue;
+    unsigned int icon; // the name hash of its icon, set at program start
+    const char* nameKey;
+    const char* descriptionKey;
+};
+inline constexpr int kLifetimeRewardCount = 16;
+extern LifetimeRewardLayout kLayoutLifetimeRewards[kLifetimeRewardCount];
+} // namespace Simulation
+
+extern NameToId kRelationshipTargetTypeNameToIdTable[4];
+extern NameToId OtherRelationshipTypeNameToIdTable[10];
+extern NameToId kRelationshipCommandNameToIdTable[3];
+
+struct SchoolGradeNameToID
+{
+    int id;
+    EString name;
+    const unsigned short* letterForm;
+    const unsigned short* numberForm;
+};
+extern SchoolGradeNameToID SchoolGradeNameToIdTable[5];
+
+// One game week.
+extern const unsigned int kMinimumStirCrazyDurationInSeconds;
+
+// A queue of at most N entries, first in first out.
+// A fixed ring of N items with a running read count and a running write
+// count; the item of count c lives in slot c mod N, and the queue holds the
+// write count minus the read count.
+template <typename T, unsigned N> class Queue
+{
+public:
+    Queue() { Clear(); }
+    void Clear()
+    {
+        mRead = 0;
+        mWrite = 0;
+    }
+    unsigned Count() const { return mWrite - mRead; }
+    bool IsEmpty() const { return Count() == 0; }
+    // Refused (false) when N are held.
+    bool Enqueue(const T& value)
+    {
+        if (Count() == N)
+            return false;
+        mItems[mWrite++ % N] = value;
+        return true;
+    }
+    // False when empty.
+    bool Dequeue(T& out)
+    {
+        if (IsEmpty())
+            return false;
+        out = mItems[mRead++ % N];
+        return true;
+    }
+    std::uint32_t GetReadCount() const { return mRead; }
+    std::uint32_t GetWriteCount() const { return mWrite; }
+
+private:
+    T mItems[N] = {};
+    std::uint32_t mRead;
+    std::uint32_t mWrite;
+};
+
+class cXPerson;
+struct PersonQueues
+{
+    static Queue<cXPerson*, 24> s_RoutingQueue;
+    static Queue<cXPerson*, 24> s_TrappedQueue;
+};
+
+// A client of one block of named float constants in the global object file.
+class ConstantsClient
+{
+public:
+    virtual ~ConstantsClient() = default;
+    virtual unsigned int GetNamespaceID() const = 0;
+    virtual short GetBlock() const = 0;
+    // Reads the block's named constants (each with a default).
+    virtual void UpdateConstants() = 0;
+};
+
+class GlobalConstantsClient : public ConstantsClient
+{
+public:
+    // Reads and registers nothing.
+    explicit GlobalConstantsClient(short block) : mBlock(block) {}
+    // The identity of the global object file, set by the catalogue.
+    static unsigned int fGlobalFileID;
+    unsigned int GetNamespaceID() const override { return fGlobalFileID; }
+    short GetBlock() const override { return mBlock; }
+
+private:
+    short mBlock;
+};
+
+// Constants block 2, read by autonomy.
+class AutonomyConstantsClient : public GlobalConstantsClient
+{
+public:
+    AutonomyConstantsClient() : GlobalConstantsClient(2) {}
+    void UpdateConstants() override {}
+};
+AutonomyConstantsClient& GetAutonomyConstantsClient();
+
+// Constants block 3, read by room scoring on its first run.
+class RoomScoreConstants : public GlobalConstantsClient
+{
+public:
+    RoomScoreConstants() : GlobalConstantsClient(3) {}
+    // The room scoring's floats are read by the world subsystem's client.
+    void UpdateConstants() override {}
+};
+extern RoomScoreConstants sTheClient;
+
+// An animation by its resource id; the fallback animation of persons.
+struct AnimRef
+{
+    unsigned int id = 0;
+};
+extern AnimRef sHackedAnimRef;
+
+// The waypoints that routing leaves out, shared by every route.
+class WayPoint
+{
+public:
+    static std::vector<const WayPoint*> mExclusionWaypoints;
+    static void AddToWaypointExclusionList(const WayPoint* point) { mExclusionWaypoints.push_back(point); }
+    static void ClearWaypointExclusionList() { mExclusionWaypoints.clear(); }
+    static bool IsInWaypointExclusionList(const WayPoint* point);
+};
+
+namespace UI
+{
+struct TNSTypeNameToId
+{
+    int id;
+    EString name;
+    char titleKey[64];
+};
+inline constexpr int kTNSTypeCount = 24;
+extern TNSTypeNameToId TNSTypeNameToIdTable[kTNSTypeCount];
+// The title key of a notification type; "TNS_other" for types past the table.
+const char* GetTNSTitleKey(int type);
+} // namespace UI

@@ -1,0 +1,188 @@
+// What the simulator core needs of the subsystems above it: the simulated
+// objects and their registry, persons, social life, careers and story, the
+// house, and the game shell and its screens. Each is an interface whose
+// default does nothing (or answers "none"), so the core runs alone; the
+// subsystems install their implementations with SetSimServices and
+// SetObjectModule when a game is set up.
+#pragma once
+
+#include "simulation/base/tree/AlarmManager.h"
+#include "simulation/base/tree/IsoHelpers.h"
+#include "simulation/base/tree/TreeTav.h"
+
+#include <vector>
+
+class EController;
+class ReconBuffer;
+
+namespace Weather
+{
+struct DamageEvent;
+}
+
+// Object entry points the simulator core runs.
+enum ObjEntryPoint : short
+{
+    kEntryInputListener = 33,
+    kEntryBuildModeChange = 34,
+};
+
+// The part of a simulated object that the simulator core drives. The object
+// class derives from it and answers from its definition and its data.
+class SimObject : public TreeTav
+{
+public:
+    virtual short GetID() const = 0;
+    // The GUID of the object's definition.
+    virtual unsigned int GetGUID() const { return 0; }
+    virtual short GetAttr(int index) const;
+    virtual FTilePt GetLocation() const { return {}; }
+    virtual short GetData(int index) const;
+    // The definition's threshold against which data field 41 is compared
+    // before the object depreciates.
+    virtual short GetDepreciationThreshold() const { return 0; }
+    virtual SimObject* GetNext() const { return nullptr; }
+    virtual bool IsPerson() const { return false; }
+    virtual void ApplyDamage(const Weather::DamageEvent& event, int amount);
+    virtual void ApplyDepreciation() {}
+    // 0 when the object has no tree for the entry point.
+    virtual short GetTreeID(ObjEntryPoint entry) const;
+    // Runs the entry point's tree to its end at once.
+    virtual void RunTree(ObjEntryPoint entry, short argument, short* params);
+    virtual bool IsMultiTile() const { return false; }
+    virtual SimObject* GetInteractionLeader() { return this; }
+    virtual Behavior* GetBehavior() = 0;
+    // A live person's 16-bit person data; other objects hold none, read 0
+    // and keep nothing.
+    virtual short GetPersonData(int index) const;
+    virtual void SetPersonData(int index, short value);
+};
+
+// The object registry.
+class SimObjectModule
+{
+public:
+    enum TavFlag
+    {
+        kTavFlagSimulated = 1,
+        kTavFlagRunsWhilePaused = 2,
+        kTavFlagCheckError = 4,
+    };
+
+    virtual ~SimObjectModule();
+    // Walked every tick, persons first.
+    virtual const std::vector<SimObject*>& GetPersonList() = 0;
+    virtual const std::vector<SimObject*>& GetSecondObjectList() = 0;
+    // The whole object list, continued through SimObject::GetNext.
+    virtual SimObject* GetFirstObject() = 0;
+    virtual bool GetTavFlag(int id, TavFlag flag) = 0;
+    virtual void SetTavFlag(int id, TavFlag flag, bool on) = 0;
+    // Ticks the object still skips.
+    virtual int GetIdleStatus(int id) = 0;
+    virtual void SetIdleStatus(int id, int count) = 0;
+    virtual SimObject* GetObjectFromID(int id) = 0;
+    // The highest id to scan.
+    virtual int GetNumObjects() = 0;
+    // After each tick; non-zero asks the simulator to drop its accumulated
+    // time.
+    virtual int PostTav(bool pausedAtAll);
+    virtual void DayChanged() {}
+};
+
+SimObjectModule* GetObjectModule();
+void SetObjectModule(SimObjectModule* module);
+
+// Persons' influence on the objects around them; created and owned by the
+// simulator.
+class PassiveInfluenceSystem
+{
+public:
+    virtual ~PassiveInfluenceSystem();
+    virtual void CheckObjects(int) {}
+    virtual void DoStream(ReconBuffer*, int) {}
+};
+
+class SimHouseServices
+{
+public:
+    virtual ~SimHouseServices();
+    // Once per game day.
+    virtual void ComputeAndStoreLotData() {}
+};
+
+class SimPersonServices
+{
+public:
+    virtual ~SimPersonServices();
+    // Null when persons bring none.
+    virtual PassiveInfluenceSystem* CreatePassiveInfluenceSystem() { return nullptr; }
+    // The per-frame routed and trapped counters of persons.
+    virtual void ResetPerFrameCounters() {}
+    virtual void QueueInteraction(const InteractionAlarmParam&) {}
+};
+
+class SimSocialServices
+{
+public:
+    virtual ~SimSocialServices();
+    virtual bool HasConversationManager() { return false; }
+    virtual void UpdateConversations() {}
+    virtual void StreamConversations(ReconBuffer*, int) {}
+    virtual bool HasRelationshipManager() { return false; }
+    virtual void StreamRelationships(ReconBuffer*, int) {}
+    virtual void CheckRelationships() {}
+};
+
+class SimCareerServices
+{
+public:
+    virtual ~SimCareerServices();
+    virtual bool HasSpawnerManager() { return false; }
+    virtual void UpdateSpawnerManager() {}
+    virtual void StreamSpawnerManager(ReconBuffer*, int) {}
+    virtual void UpdateCommunityEvents() {}
+    virtual void CreateStoryProgression() {}
+    // What trees read of careers and skills: whether a career id exists,
+    // its data for a level and query, the career constants, and a person's
+    // data for a skill; false when the query is refused.
+    virtual bool HasCareer(int) { return false; }
+    virtual bool GetBehCareerData(int /*career*/, int /*level*/, int /*query*/, short*) { return false; }
+    virtual bool GetCareerConstant(int, short*) { return false; }
+    virtual bool GetSkillData(SimObject* /*person*/, int /*skill*/, int /*query*/, short*) { return false; }
+};
+
+// The game shell, its record of the game and its screens.
+class SimGameServices
+{
+public:
+    virtual ~SimGameServices();
+    virtual SimObject* GetSelectedPerson() { return nullptr; }
+    // The loaded objects of the viewable regions, persons included.
+    virtual void GetLoadedObjects(std::vector<SimObject*>&) {}
+    virtual int GetPlayerCheatsValue() { return 0; }
+    virtual bool IsWeatherDamageOff() { return false; }
+    virtual unsigned char GetFreeWill() { return 1; }
+    virtual void SetOverrideDialogReturnCode(short) {}
+    virtual bool IsBuildBuyMode() { return false; }
+    // Null when there is no player.
+    virtual EController* GetPlayersController() { return nullptr; }
+    virtual int GetCurrentLanguage() { return 0; }
+    // Speed states: 0 normal, 1 fast, 2 paused.
+    virtual void NotifySimulatorSpeedChanged(unsigned int) {}
+    virtual void ShowLifetimeHappinessWindow(int, void (*)()) {}
+    virtual void SetFlowRequest(int) {}
+};
+
+struct SimServices
+{
+    SimHouseServices* house = nullptr;
+    SimPersonServices* person = nullptr;
+    SimSocialServices* social = nullptr;
+    SimCareerServices* career = nullptr;
+    SimGameServices* game = nullptr;
+};
+
+// Every entry is set: a null one given to SetSimServices stands for the
+// default that does nothing.
+const SimServices& GetSimServices();
+void SetSimServices(const SimServices& services);

@@ -1,0 +1,106 @@
+#include "simulation/base/tree/BehaviorTree.h"
+
+#include "foundation/memory/QZHeap.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// The two oldest structure versions of the tree record.
+constexpr short kStructVersionFixed = -32768;   // four parameters, no locals
+constexpr short kStructVersionLimited = -32767; // at most four of each
+
+} // namespace
+
+bool BehaviorParams::IsDefaultParam(const BehaviorNodeParam* operands)
+{
+    for (int i = 0; i < 16; ++i)
+        if (operands->bytes[i] != 0xFF)
+            return false;
+    return true;
+}
+
+ObjectDataBehaviorTree::~ObjectDataBehaviorTree()
+{
+    ClearTreeData();
+}
+
+int ObjectDataBehaviorTree::QueryInterface(unsigned int iid, void** out)
+{
+    if (!out)
+        return 0;
+    if (iid == kIID_BehaviorTree)
+        *out = this;
+    else if (iid == kIID_IConsoleUnknown)
+        *out = static_cast<IConsoleUnknown*>(this);
+    else
+        return 0;
+    AddRef();
+    return 1;
+}
+
+unsigned int ObjectDataBehaviorTree::Release()
+{
+    const unsigned int count = --mRefCount;
+    if (count == 0)
+        delete this;
+    return count;
+}
+
+bool ObjectDataBehaviorTree::SetTreeData(std::uint8_t* data, int size, bool owns)
+{
+    ClearTreeData();
+    if (!data || size < kHeaderSize)
+        return false;
+    int nodes = static_cast<short>(ReadU16BE(data + 2));
+    if (nodes < 0 || nodes > (size - kHeaderSize) / kNodeSize)
+        return false;
+    mpTreeData = data;
+    mOwnsData = owns;
+    return true;
+}
+
+void ObjectDataBehaviorTree::ClearTreeData()
+{
+    if (mOwnsData)
+        MainHeap()->Free(mpTreeData);
+    mpTreeData = nullptr;
+    mOwnsData = false;
+}
+
+int ObjectDataBehaviorTree::GetNumParams() const
+{
+    short version = GetStructVersion();
+    int stored = mpTreeData[5];
+    if (version == kStructVersionFixed)
+        return 4;
+    if (version == kStructVersionLimited)
+        return std::min(stored, 4);
+    return stored;
+}
+
+int ObjectDataBehaviorTree::GetNumLocals() const
+{
+    short version = GetStructVersion();
+    int stored = mpTreeData[6];
+    if (version == kStructVersionFixed)
+        return 0;
+    if (version == kStructVersionLimited)
+        return std::min(stored, 4);
+    return stored;
+}
+
+bool ObjectDataBehaviorTree::GetResourceName(StringBuffer& out) const
+{
+    out.copy(mResourceName);
+    return mResourceName.length() != 0;
+}
+
+bool ObjectDataBehaviorTree::SetResourceName(const StringBuffer& name)
+{
+    mResourceName.copy(name);
+    return true;
+}
+
+BehaviorFinder::~BehaviorFinder() = default;

@@ -1,0 +1,267 @@
+// The behaviour-tree machine every simulated object carries: a stack of
+// frames, each running one tree of a Behavior at one node. Primitive nodes
+// (opcode below 256) are executed by the object class through TryElement;
+// higher opcodes call the tree of that id. Simulate runs nodes until a
+// primitive waits for the next tick or something fails; RunCheckTree runs a
+// tree to its end at once on top of whatever the machine is doing.
+//
+// Frames and small value blocks come from two fixed pools shared by every
+// machine, so a tick never touches a heap for them. A pool that runs dry
+// refuses the call that needed it, which the machine reports as a tree that
+// cannot be entered: nothing is ever written through a missing block.
+#pragma once
+
+#include "foundation/memory/EFixedPool.h"
+#include "simulation/base/tree/BehaviorTree.h"
+
+#include <vector>
+
+class ReconBuffer;
+class TreeTav;
+class ITavInstance;
+
+// Eight values: the parameter or local block of a tree with 1 to 8 of them.
+struct StdPrmChunk
+{
+    short values[8];
+};
+
+class StackElem
+{
+public:
+    static constexpr unsigned short kBreakMark = 0x8000;
+    static constexpr short kSeparator = -1;
+    // Blocks of up to this many values come from the chunk pool.
+    static constexpr int kChunkValues = 8;
+    // Counts are stored in signed bytes; larger ones would read as negative.
+    static constexpr int kMaxValues = 127;
+
+    // A frame that owns nothing: no tree, no behaviour, no blocks. Pool
+    // frames are not constructed: they are set up (Setup) or cleared.
+    StackElem() { Clear(); }
+
+    // -1 for a separator frame, else the tree id without the break mark.
+    short GetTreeID() const;
+    // -1 is stored as is; any other id keeps the current break mark.
+    void SetTreeID(short tree);
+    bool GetBreak() const { return treeWord != 0xFFFF && (treeWord & kBreakMark) != 0; }
+    void SetBreak(bool on);
+    bool IsSeparator() const { return treeWord == 0xFFFF; }
+
+    // Copies another frame's fields into this fresh pool frame with new
+    // zeroed blocks of the other frame's counts, then up to paramCount of
+    // the given parameters. False, with no blocks, when a block is not to
+    // be had.
+    bool Setup(const StackElem* source, const short* parameters, int paramCount);
+
+    // A pool frame filled with the pool's hand-out pattern, or null when the
+    // pool is empty.
+    static StackElem* PoolAlloc();
+    // Frees the frame's blocks and the frame; null is ignored.
+    static void PoolFree(StackElem* frame);
+
+    // Replace the block by a zeroed one of n values (clamped to 0..127; 0
+    // leaves none). False, with count 0 and no block, when none is to be had.
+    bool SetNbParams(int n);
+    bool SetNbLocals(int n);
+    signed char GetNbParams() const { return numParams; }
+    signed char GetNbLocals() const { return numLocals; }
+    void FreeParams();
+    void FreeLocals();
+    void SetEntryPointInteraction(bool on) { entryPointInteraction = on; }
+
+    // One frame of the machine's save record.
+    void ReconStream(ReconBuffer* buffer, int version, BehaviorFinder* finder);
+
+    // A frame that owns nothing, for building a frame to push.
+    void Clear();
+
+    unsigned short treeWord;
+    // Node index 0..250, or the frame's return code once its tree finished.
+    short node;
+    // The object the tree works on; trees it calls inherit it.
+    short stackObject;
+    Behavior* behavior;
+    // Kept by a primitive across ticks; non-zero while the primitive waits
+    // for the result of a tree it called.
+    int primitiveState;
+    signed char numLocals;
+    signed char numParams;
+    short* locals;
+    short* params;
+    bool entryPointInteraction;
+};
+
+extern TFixedPool<StackElem, 10500> gStackElemPool;
+extern TFixedPool<StdPrmChunk, 8000> gStdPrmChunkPool;
+
+class TreeStack
+{
+public:
+    explicit TreeStack(TreeTav* owner) : mpOwner(owner) {}
+    ~TreeStack();
+    TreeStack(const TreeStack&) = delete;
+    TreeStack& operator=(const TreeStack&) = delete;
+
+    void Initialize(int depth) { mFrames.reserve(static_cast<std::size_t>(depth > 0 ? depth : 0)); }
+    // Copies the frame into a pool frame (Setup) and appends it; false when
+    // the pools cannot supply it.
+    bool Push(const StackElem* frame, const short* parameters, int paramCount);
+    // An empty stack is error 1001 on the owner.
+    void Pop();
+    void Reset();
+    StackElem* GetNthFrame(int n) const;
+    StackElem* GetTop() const { return mFrames.empty() ? nullptr : mFrames.back(); }
+    int GetStackSize() const { return static_cast<int>(mFrames.size()); }
+    // A fresh pool frame that owns nothing, appended; null when the pool is
+    // empty.
+    StackElem* GetNewFrame();
+
+    // The machine's frames in the save record. A failed read leaves the
+    // stack empty.
+    void ReconStream(ReconBuffer* buffer, int version, BehaviorFinder* finder);
+
+private:
+    std::vector<StackElem*> mFrames;
+    TreeTav* mpOwner;
+};
+
+// Hands out the object's instance to the machine.
+class TavInstanceProvider
+{
+public:
+    virtual ~TavInstanceProvider();
+    virtual ITavInstance* GetITavInstance() = 0;
+};
+
+class TreeTav
+{
+public:
+    // What a primitive answers from TryElement.
+    enum PrimResult
+    {
+        kPrimFalse = 0,
+        kPrimTrue = 1,
+        kPrimWait = 2,
+        kPrimContinue = 3,
+        kPrimStop = 4,
+        kPrimError = -1,
+    };
+
+    // The outcome of one step of the machine.
+    enum ActionResult
+    {
+        kActionContinue,
+        kActionWait,
+        kActionFail,
+    };
+
+    // Interpreter error codes.
+    enum ErrorCode : short
+    {
+        kErrCannotEnterTree = 1000,
+        kErrStackUnderflow = 1001,
+        kErrBadTransition = 1100,
+        kErrIterationLimit = 1101,
+        kErrMissingNode = 1102,
+        kErrCheckTreeWaited = 1103,
+    };
+
+    // Operands a tree call evaluates into arguments.
+    static constexpr int kCallArgs = 4;
+    // The values a call passes when its operands are taken as they stand or
+    // when it passes the default block (the object's temporaries).
+    static constexpr int kCallValues = 8;
+    static constexpr int kFirstTreeOpcode = 256;
+
+    static const int sMaxIterations;
+    // False while a check tree runs; primitives consult it.
+    static bool sInMainTav;
+    static bool IsExecutingInMainTav() { return sInMainTav; }
+    // Debug switch: a tree called by a name whose string table is missing
+    // stops with an error instead of answering false.
+    static bool sBreakOnCallTreeStringFailure;
+    static bool BreakOnCallTreeStringFailure() { return sBreakOnCallTreeStringFailure; }
+
+    TreeTav();
+    virtual ~TreeTav();
+    TreeTav(const TreeTav&) = delete;
+    TreeTav& operator=(const TreeTav&) = delete;
+
+    // Executes primitive `opcode` for the frame (PrimResult). A primitive
+    // answering kPrimError has stored its code (SetError) and told Error.
+    virtual int TryElement(StackElem* frame, short opcode, XPrimParam* operands) = 0;
+    // Told of every error the machine raises, after the code is stored.
+    virtual void Error(short code) = 0;
+    virtual void StackJustPopped() {}
+    virtual void PrePop(const StackElem&) {}
+    // Evaluates an operand into a 16-bit value; the base cannot.
+    virtual int InterpValue(short scope, short data, const short** sp, float** fp, short* out, short** wp);
+    virtual ActionResult HandleBreakpoint(StackElem* frame, BehaviorNode* node);
+    virtual bool RunCheckTree(Behavior* behavior, short stackObject, short treeId, short* params);
+    // defaultParams: the object's block of kCallValues temporaries.
+    virtual void Initialize(int depth, short* defaultParams);
+    // 1 when the machine waits for the next tick, 0 when it failed.
+    virtual int Simulate(int ticks);
+    virtual StackElem* GetHighLevelAction();
+    virtual StackElem* GetCurElem() { return mStack.GetTop(); }
+    virtual StackElem* GetMainTavElem();
+    virtual StackElem* GetNthElem(short n) { return mStack.GetNthFrame(n); }
+    virtual short GetStackSize() { return static_cast<short>(mStack.GetStackSize()); }
+    virtual short GetCurrentPrimitive();
+    virtual int GetIterationCount() { return mIterations; }
+    // True when the last transition taken returned true from a tree.
+    virtual bool GetLastTransition() { return mLastTransition == kTargetReturnTrue; }
+    virtual bool GetLastResult() { return mLastResult; }
+    virtual ITavInstance* GetITavInstance();
+    virtual bool HasMainTreeTav() { return !mNoMainTree; }
+    virtual void SetNoMainTreeTav(bool on) { mNoMainTree = on; }
+    // The object's reaction to a tree error; used when a check tree that
+    // waited left an error behind. The object class resets its trees here.
+    virtual void HandleError() {}
+
+    void Reset(Behavior* behavior, short treeId);
+    // Enters tree `treeId` on a new frame; paramCount says how many values
+    // `params` holds (a null array means the default parameters).
+    bool Gosub(Behavior* behavior, const short* params, short treeId, bool entryPointInteraction,
+               int paramCount = kCallArgs);
+    bool RunOneTickTree(Behavior* behavior, short stackObject, short treeId, short* params)
+    {
+        return RunCheckTree(behavior, stackObject, treeId, params);
+    }
+    void ClearError() { mError = 0; }
+    short GetError() const { return mError; }
+    // Stores the code only; whoever raises an error also calls Error.
+    void SetError(short code) { mError = code; }
+    void PopStackElement();
+    ActionResult DoNodeAction(StackElem* frame);
+
+    TreeStack& GetStack() { return mStack; }
+    int GetRawLastTransition() const { return mLastTransition; }
+    void SetInstanceProvider(TavInstanceProvider* provider) { mpInstanceProvider = provider; }
+
+protected:
+    ActionResult Fail(short code);
+    ActionResult DoPrimitive(StackElem* frame, BehaviorNode* node);
+    ActionResult DoTreeCall(StackElem* frame, const BehaviorNode* node);
+    ActionResult DoReturn(StackElem* frame);
+
+    TavInstanceProvider* mpInstanceProvider = nullptr;
+    int mIterations = 0;
+    float mTimer = 0.0f;
+    TreeStack mStack;
+    int mLastTransition = kTargetError;
+    bool mLastResult = false;
+    short* mpDefaultParams = nullptr;
+    short mError = 0;
+    bool mNoMainTree = false;
+};
+
+// The object definitions' operand language; for now its constants encoding.
+class XObjLang
+{
+public:
+    // Splits a constant operand into its table id and index; 0 for the
+    // range that names no table.
+    static int GetConstantsID(short operand, short* tableId, int* index);
+};

@@ -1,0 +1,105 @@
+#include "tests/foundation/math/MathTestUtil.h"
+
+#include "foundation/math/EMat4.h"
+#include "foundation/math/EQuat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+TEST(EQuat, ProductComposesInTheOrderOfTheMatrices)
+{
+    EQuat a(EVec3(0, 0.6f, 0.8f), 0.9f);
+    EQuat b(_X_AXIS, -0.4f);
+    EMat4 ma, mb, product;
+    a.ToMat4(ma);
+    b.ToMat4(mb);
+    (a * b).ToMat4(product);
+    EXPECT_TRUE(Near(product, ma * mb));
+}
+
+TEST(EQuat, MatchesTheAxisAngleMatrix)
+{
+    const EVec3 axis = EVec3(1, -2, 2) * (1.0f / 3.0f);
+    EMat4 fromQuat, direct;
+    EQuat(axis, 1.1f).ToMat4(fromQuat);
+    EXPECT_TRUE(Near(fromQuat, direct.Rotate(axis, 1.1f)));
+}
+
+TEST(EQuat, EulerClosedFormMatchesTheProduct)
+{
+    for (EVec3 angles : {EVec3(0.3f, -0.7f, 1.9f), EVec3(2.5f, 0.1f, -1.2f), EVec3(0, 0, 3.0f)})
+    {
+        EQuat product, closed;
+        product.Set(angles.x, angles.y, angles.z);
+        closed.SetEuler(angles.x, angles.y, angles.z);
+        EXPECT_TRUE(Near(product, closed)) << testing::PrintToString(angles);
+    }
+}
+
+class FromMatrix : public testing::TestWithParam<EQuat>
+{
+};
+
+// Half turns have a trace of -1 and take the branch of the largest diagonal.
+TEST_P(FromMatrix, RecoversTheRotation)
+{
+    EMat4 m;
+    GetParam().ToMat4(m);
+    EQuat back;
+    back.FromMat4(m);
+    if (back.Dot(GetParam()) < 0.0f)
+        back.Negate();
+    EXPECT_TRUE(Near(back, GetParam(), 5e-3f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rotations, FromMatrix,
+                         testing::Values(EQuat(), EQuat(EVec3(0, 0.6f, 0.8f), 0.9f), EQuat(_X_AXIS, kPi),
+                                         EQuat(_Y_AXIS, kPi), EQuat(_Z_AXIS, kPi), EQuat(EVec3(0.6f, 0, 0.8f), 2.8f)));
+
+TEST(EQuat, SlerpTakesTheShorterArc)
+{
+    EQuat q(EVec3(0, 0.6f, 0.8f), 0.9f);
+    EQuat minusQ = q;
+    minusQ.Negate();
+    EQuat result;
+    for (float t : {0.0f, 0.3f, 1.0f})
+        EXPECT_TRUE(Near(result.Slerp(t, q, minusQ), q, 2e-3f)) << t;
+
+    EXPECT_TRUE(Near(result.Slerp(0.25f, EQuat(), EQuat(_Z_AXIS, 2.0f)), EQuat(_Z_AXIS, 0.5f)));
+    EXPECT_TRUE(Near(result.Scale(0.5f, EQuat(_Z_AXIS, 2.0f)), EQuat(_Z_AXIS, 1.0f)));
+    // The far way round (more than a half turn) is taken the short way.
+    EXPECT_TRUE(Near(result.Scale(0.5f, EQuat(_Z_AXIS, 1.5f * kPi)), EQuat(_Z_AXIS, -0.25f * kPi)));
+}
+
+TEST(EQuat, SlerpWithoutInversionStaysFiniteForOppositeQuaternions)
+{
+    EQuat q(_X_AXIS, 0.5f);
+    EQuat minusQ = q;
+    minusQ.Negate();
+    EQuat result;
+    result.SlerpNoInvert(0.3f, q, minusQ);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(std::isfinite(result[i]));
+}
+
+TEST(EQuat, AxisAngleOfTheIdentityIsZeroAboutX)
+{
+    EVec3 axis;
+    float angle = 1.0f;
+    EQuat().ToAxisAngle(axis, angle);
+    EXPECT_EQ(angle, 0.0f);
+    EXPECT_EQ(axis, _X_AXIS);
+
+    EQuat(_Y_AXIS, 1.2f).ToAxisAngle(axis, angle);
+    EXPECT_NEAR(angle, 1.2f, 1e-5f);
+    EXPECT_TRUE(Near(axis, _Y_AXIS, 3e-3f));
+}
+
+} // namespace

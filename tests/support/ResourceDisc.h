@@ -1,0 +1,65 @@
+// A disc folder built by the disc writer, with the engine booted and its file
+// system, loader and chosen managers started on it for one test.
+#pragma once
+
+#include "engine/resource/EResourceLoader.h"
+#include "engine/resource/EResourceTypes.h"
+#include "foundation/io/ENgcFileSystem.h"
+#include "platform/dvd/DVD.h"
+#include "tests/support/DiscFolder.h"
+#include "tests/support/EngineTest.h"
+#include "tools/disc/DiscWriter.h"
+#include "tools/disc/ModelWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+inline tavsdisc::Bytes TextBytes(const std::string& text)
+{
+    return tavsdisc::Bytes(text.begin(), text.end());
+}
+
+// A resource of a folder's type whose payload is `payload`.
+inline tavsdisc::Resource MakeResource(const std::string& folder, const std::string& name, const std::string& payload)
+{
+    const tavsdisc::TypeFormat* format = tavsdisc::FindTypeFormat(folder);
+    EXPECT_NE(format, nullptr) << folder;
+    return tavsdisc::Resource{tavsdisc::ResourceId(name), tavsdisc::MakeResourceData(*format, TextBytes(payload))};
+}
+
+class ResourceDisc : public EngineTest
+{
+protected:
+    // Writes the disc and starts the file system and the loader on it.
+    void StartOn(const tavsdisc::Disc& disc)
+    {
+        std::string error;
+        ASSERT_TRUE(tavsdisc::WriteDisc(disc, mFolder.Disc(), error)) << error;
+        StartOnFolder();
+    }
+    // Starts on whatever the disc folder holds.
+    void StartOnFolder()
+    {
+        ASSERT_TRUE(DVDHostSetRoot(mFolder.Disc().c_str()));
+        _eorFileSys.Init(EFile::eDeviceAny);
+        ASSERT_TRUE(_resLoader.Init());
+    }
+    void Start(EResourceManager& manager, const char* folder)
+    {
+        manager.Init(folder);
+        mManagers.push_back(&manager);
+    }
+    void TearDown() override
+    {
+        for (EResourceManager* manager : mManagers)
+            manager->Shutdown();
+        _resLoader.Shutdown();
+        EngineTest::TearDown();
+    }
+
+    DiscFolder mFolder;
+    std::vector<EResourceManager*> mManagers;
+};
