@@ -14,7 +14,6 @@
 #include "platform/os/OS.h"
 #include "platform/pad/PAD.h"
 #include "platform/vi/VI.h"
-#include "platform/wpad/InputScript.h"
 #include "platform/wpad/WPAD.h"
 #include "render/EFrameOnlyRenderer.h"
 

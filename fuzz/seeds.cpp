@@ -4,7 +4,6 @@
 #include "fuzz/WorldTown.h"
 
 #include "foundation/math/EBoundTreeNode.h"
-#include "foundation/EHostFile.h"
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/io/LZSSCompressor.h"
 #include "foundation/memory/QZHeap.h"
@@ -23,6 +22,10 @@
 #include "simulation/base/common/c2DArray.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/Interaction.h"
+#include "simulation/base/common/StringBuffer2.h"
+#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/HouseholdRecord.h"
+#include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/common/CommandLine.h"
@@ -46,6 +49,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,7 +192,7 @@ bool ChunkFiles(const std::filesystem::path& folder)
 {
     std::error_code failed;
     std::filesystem::create_directories(folder, failed);
-    if (failed || !EHostFile::SetRoot(folder.c_str()))
+    if (failed || !EFilePVNFileManager::SetRoot(folder.c_str()))
     {
         if (gSaveError.empty())
             gSaveError = "cannot use the folder " + folder.string();
@@ -289,6 +293,47 @@ Bytes UIText(const char* text)
         bytes.push_back(0);
     }
     return bytes;
+}
+
+// A household with members, a name the loader cleans, an item of every kind
+// but the multi-tile one and owned objects, saved by the game's own
+// SaveFamily; the household_record target reads the record's body after
+// its version and player bytes.
+Bytes HouseholdRecord(unsigned char versionIndex, int version, bool player)
+{
+    std::unique_ptr<FamilyImpl> family(player ? new PlayerFamilyImpl(7) : new FamilyImpl(7));
+    family->SetHouseNumber(3);
+    family->SetFunds(2500, nullptr);
+    family->SetPetPoints(12);
+    family->SetHasPhone(true);
+    family->AddMember(0x7000);
+    family->AddMember(0x7001);
+    BString2 name;
+    name.assignDebug("#Lund");
+    unsigned short buffer[16] = {};
+    StringBuffer2 text(buffer, 16);
+    text.copy(name.c_str());
+    family->SetName(&text);
+    InventoryItems* inventory = family->GetFamilyInventory();
+    inventory->AddTokenItem(3, 40, 0, 0);
+    inventory->AddItem(new ClothingItem(7, 2), 0);
+    auto* object = new ObjectItem;
+    object->SetData(41, 300);
+    object->SetData(8, 4);
+    inventory->AddItem(object, 0);
+    family->GetFridgeInventory()->AddTokenItem(1, 5, 2, 0);
+    family->GetCraftingInventory()->AddTokenItem(3, 9, 0, 0);
+    family->AddOwnedObject(11);
+    if (player)
+        static_cast<PlayerFamilyImpl*>(family.get())->SetStatValue(3, 42);
+    FakeResFile file;
+    if (!family->SaveFamily(&file, version))
+        return {};
+    const Memory::HandleNode* handle = file.mEntries.begin()->second.handle;
+    const auto* block = static_cast<const unsigned char*>(handle->data);
+    Bytes out = {versionIndex, static_cast<unsigned char>(player ? 1 : 0)};
+    out.insert(out.end(), block + kReconBlockHeaderSize, block + handle->size);
+    return out;
 }
 
 // A simulator's record and a running object's tree stack, as the
@@ -891,6 +936,11 @@ int Run(int argc, char** argv)
     ok &= Save(root / "interaction", "current", InteractionRecord(2, 226));
     ok &= Save(root / "ui_text", "tokens",
                UIText("$Me $Local:0 $MoneyLocal:1 $FoodCostLocal:0 $JobName:0:1 $GS07 $DayLocal:0 $Neighbor"));
+    // Indexes into the target's versions: 101, 134, 221 and 226.
+    ok &= Save(root / "household_record", "v226_player", HouseholdRecord(18, 226, true));
+    ok &= Save(root / "household_record", "v221", HouseholdRecord(16, 221, false));
+    ok &= Save(root / "household_record", "v134", HouseholdRecord(9, 134, false));
+    ok &= Save(root / "household_record", "v101", HouseholdRecord(0, 101, false));
     ok &= Save(root / "object_chunks", "tree", TreeChunk());
     ok &= Save(root / "object_chunks", "slots", SlotChunk());
     ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});

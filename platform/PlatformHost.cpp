@@ -4,6 +4,7 @@
 #include "platform/ax/AX.h"
 #include "platform/dvd/DVD.h"
 #include "platform/host/AudioSink.h"
+#include "platform/host/InputSource.h"
 #include "platform/mix/MIX.h"
 #include "platform/nand/NAND.h"
 #include "platform/os/OS.h"
@@ -24,6 +25,7 @@ void PlatformHostReset()
     AIHostReset();
     WPADHostReset();
     PADHostReset();
+    InputHostSetSource(nullptr);
     DVDHostReset();
     NANDHostReset();
     VIHostReset();

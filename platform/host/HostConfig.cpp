@@ -3,11 +3,11 @@
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
 #include "platform/host/AudioSink.h"
+#include "platform/host/InputSource.h"
 #include "platform/host/VideoSink.h"
 #include "platform/nand/NAND.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
-#include "platform/wpad/InputScript.h"
 
 #include <atomic>
 #include <filesystem>
@@ -65,8 +65,14 @@ bool HostStart(const HostConfig& config, std::string& error)
         error = "the flash folder '" + config.nandFolder + "' cannot be written";
         return false;
     }
-    if (!config.inputFile.empty() && !InputHostLoadScript(config.inputFile.c_str(), error))
-        return false;
+    std::shared_ptr<InputSource> input;
+    if (!config.inputFile.empty())
+    {
+        auto script = std::make_shared<ScriptedInputSource>();
+        if (!script->Load(config.inputFile.c_str(), error))
+            return false;
+        input = std::move(script);
+    }
     if (!HostSetAudioOutput(config.audio, error))
         return false;
     if (config.fast)
@@ -91,6 +97,7 @@ bool HostStart(const HostConfig& config, std::string& error)
     sSink = new RunSink(config.frames, std::move(screens));
     sPresented.store(0);
     VIHostSetVideoSink(sSink);
+    InputHostSetSource(std::move(input));
     return true;
 }
 

@@ -15,7 +15,7 @@ namespace
 {
 
 // The names of a relative path; false for a name that climbs or is too
-// long, or for no name at all. Both separators count.
+// long. Both separators count.
 bool SplitNames(const char* path, std::vector<std::string>& names)
 {
     std::string_view rest(path);
@@ -30,7 +30,7 @@ bool SplitNames(const char* path, std::vector<std::string>& names)
             return false;
         names.emplace_back(name);
     }
-    return !names.empty();
+    return true;
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b)
@@ -101,38 +101,103 @@ std::string HostFolder::GetRoot() const
     return mRoot;
 }
 
+// A link answers ELOOP, so that callers can tell it from a missing folder.
+int HostFolder::OpenChild(int directory, const std::string& name)
+{
+    const int child = openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (child >= 0)
+        return child;
+    const int error = errno;
+    struct stat info;
+    errno = fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode) ? ELOOP : error;
+    return -1;
+}
+
+namespace
+{
+
+void CloseKeepingErrno(int descriptor)
+{
+    const int error = errno;
+    close(descriptor);
+    errno = error;
+}
+
+} // namespace
+
+int HostFolder::Walk(const std::vector<std::string>& names, std::size_t count, bool make) const
+{
+    const std::string root = GetRoot();
+    if (root.empty())
+    {
+        errno = ENOENT;
+        return -1;
+    }
+    int directory = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t i = 0; directory >= 0 && i < count; ++i)
+    {
+        std::string entry = Entry(directory, names[i]);
+        if (entry.empty() && make)
+            entry = names[i];
+        if (make && mkdirat(directory, entry.c_str(), 0755) != 0 && errno != EEXIST)
+        {
+            CloseKeepingErrno(directory);
+            return -1;
+        }
+        const int next = entry.empty() ? (errno = ENOENT, -1) : OpenChild(directory, entry);
+        CloseKeepingErrno(directory);
+        directory = next;
+    }
+    return directory;
+}
+
 int HostFolder::OpenParent(const char* path, std::string& leaf) const
 {
     std::vector<std::string> names;
-    if (!path || !SplitNames(path, names))
-        return -1;
-    const std::string root = GetRoot();
-    if (root.empty())
-        return -1;
-    int directory = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (std::size_t i = 0; directory >= 0 && i + 1 < names.size(); ++i)
+    if (!path || !SplitNames(path, names) || names.empty())
     {
-        const std::string entry = Entry(directory, names[i]);
-        const int next =
-            entry.empty() ? -1 : openat(directory, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        close(directory);
-        directory = next;
+        errno = EINVAL;
+        return -1;
     }
+    const int directory = Walk(names, names.size() - 1, false);
     if (directory < 0)
         return -1;
     leaf = Entry(directory, names.back());
     if (leaf.empty())
     {
         close(directory);
+        errno = ENOENT;
         return -1;
     }
     return directory;
 }
 
-int HostFolder::OpenThroughLinks(const char* path, int flags) const
+int HostFolder::OpenFolder(const char* path) const
 {
     std::vector<std::string> names;
     if (!path || !SplitNames(path, names))
+    {
+        errno = EINVAL;
+        return -1;
+    }
+    return Walk(names, names.size(), false);
+}
+
+int HostFolder::MakeFolders(const char* path) const
+{
+    std::vector<std::string> names;
+    if (!path || !SplitNames(path, names))
+    {
+        errno = EINVAL;
+        return -1;
+    }
+    return Walk(names, names.size(), true);
+}
+
+int HostFolder::OpenThroughLinks(const char* path, int flags) const
+{
+    std::vector<std::string> names;
+    if (!path || !SplitNames(path, names) || names.empty())
         return -1;
     const std::string root = GetRoot();
     if (root.empty())
@@ -184,6 +249,22 @@ int HostFolder::Open(const char* path, int flags, unsigned int mode) const
         return -1;
     }
     return descriptor;
+}
+
+int HostFolder::Open(const char* path, HostOpen how) const
+{
+    switch (how)
+    {
+    case HostOpen::Read:
+        return Open(path, O_RDONLY);
+    case HostOpen::ReadWrite:
+        return Open(path, O_RDWR);
+    case HostOpen::Create:
+        return Open(path, O_WRONLY | O_CREAT | O_TRUNC);
+    case HostOpen::CreateReadWrite:
+        return Open(path, O_RDWR | O_CREAT | O_TRUNC);
+    }
+    return -1;
 }
 
 bool HostFolder::Remove(const char* path) const

@@ -7,6 +7,18 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
+
+// How a file is opened, for callers that keep away from open(2)'s flags:
+// to read it, to read and write it, or created (or emptied) to write, and
+// to read as well.
+enum class HostOpen
+{
+    Read,
+    ReadWrite,
+    Create,
+    CreateReadWrite,
+};
 
 class HostFolder
 {
@@ -31,13 +43,29 @@ public:
     // file, or -1 when the name is refused, the file is missing or is no
     // regular file.
     int Open(const char* path, int flags, unsigned int mode = 0644) const;
+    int Open(const char* path, HostOpen how) const;
     // False when the name is refused or there is no such file.
     bool Remove(const char* path) const;
 
-private:
+    // For callers that work on a folder's entries themselves (the *at
+    // calls). Each answers a descriptor to close, or -1 with errno: ELOOP
+    // when a link stands on the way, EINVAL when the name is refused,
+    // ENOENT or ENOTDIR when a folder is missing.
+    //
     // The folder that holds the path's last name, opened one folder at a
-    // time, and that name; -1 when refused.
+    // time, and that name as the host spells it (the name itself may be
+    // missing or a link; the caller looks).
     int OpenParent(const char* path, std::string& leaf) const;
+    // The folder the path names; the root for an empty path or "/".
+    int OpenFolder(const char* path) const;
+    // As OpenFolder, making every missing folder on the way.
+    int MakeFolders(const char* path) const;
+    // The folder `name` of an open folder, never through a link.
+    static int OpenChild(int directory, const std::string& name);
+
+private:
+    // Walks the names from the root, making missing folders when `make`.
+    int Walk(const std::vector<std::string>& names, std::size_t count, bool make) const;
 
     // The entry of the open folder that `name` stands for; empty when none.
     std::string Entry(int directory, const std::string& name) const;

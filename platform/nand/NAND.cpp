@@ -1,6 +1,7 @@
-// The flash as a host folder: path confinement, shadow writes, accounting
-// and fault injection.
+// The flash as a host folder: path confinement (the host layer's
+// HostFolder), shadow writes, accounting and fault injection.
 #include "platform/nand/NAND.h"
+#include "platform/host/HostFolder.h"
 #include "platform/os/OS.h"
 
 #include <algorithm>
@@ -29,7 +30,8 @@ constexpr std::string_view kShadowPrefix = ".~";
 
 struct OpenFile
 {
-    std::string path; // host path of the file
+    int directory = -1; // the folder that holds the file
+    std::string name;
     std::string shadow;
     int fd = -1;
     int shadowFd = -1;
@@ -41,7 +43,8 @@ struct OpenFile
 struct Flash
 {
     std::mutex mutex;
-    std::string root;
+    HostFolder folder;
+    bool rooted = false;
     char published[4096] = {};
     std::string current = kHomeDir; // flash path of the current directory
     std::map<std::int32_t, OpenFile> files;
@@ -132,30 +135,59 @@ bool SplitFlashPath(const Flash& f, const char* path, std::vector<std::string>& 
     return true;
 }
 
-// The host path of a flash path. Every existing component on the way must
-// be a real directory or file, never a link, so nothing leads outside.
-std::int32_t Resolve(const Flash& f, const char* path, std::string& host, bool* inHome = nullptr)
+// A name of the flash: the host folder that holds it, opened without
+// following a link, and its name there. The flash root itself is "." in it.
+struct Place
 {
-    if (f.root.empty())
+    int directory = -1;
+    std::string name;
+
+    Place() = default;
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+    ~Place()
+    {
+        if (directory >= 0)
+            close(directory);
+    }
+    // False when nothing of that name is there (or it cannot be asked).
+    bool Stat(struct stat& info) const { return fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0; }
+};
+
+std::int32_t RefusedLink(const char* path)
+{
+    OSReport("NAND: refused \"%s\": it passes a link\n", path);
+    return NAND_RESULT_ACCESS;
+}
+
+// Where a flash path leads on the host. A link anywhere on the way, the
+// name itself included, is refused, so nothing leads outside.
+std::int32_t Resolve(const Flash& f, const char* path, Place& place, bool* inHome = nullptr)
+{
+    if (!f.rooted)
         return NAND_RESULT_FATAL_ERROR;
     std::vector<std::string> names;
     if (!SplitFlashPath(f, path, names))
         return NAND_RESULT_INVALID;
-    host = f.root;
     std::string flashPath;
-    for (std::size_t i = 0; i < names.size(); ++i)
+    for (const std::string& name : names)
+        flashPath += "/" + name;
+    if (names.empty())
     {
-        host += "/" + names[i];
-        flashPath += "/" + names[i];
-        struct stat info;
-        if (lstat(host.c_str(), &info) != 0)
-            continue; // the rest does not exist yet; callers find out
-        if (S_ISLNK(info.st_mode))
-        {
-            OSReport("NAND: refused \"%s\": it passes a link\n", path);
-            return NAND_RESULT_ACCESS;
-        }
+        place.directory = f.folder.OpenFolder("");
+        place.name = ".";
     }
+    else
+        place.directory = f.folder.OpenParent(flashPath.c_str(), place.name);
+    if (place.directory < 0)
+    {
+        if (errno == ELOOP)
+            return RefusedLink(path);
+        return errno == EINVAL ? NAND_RESULT_INVALID : ResultFromErrno(errno);
+    }
+    struct stat info;
+    if (place.Stat(info) && S_ISLNK(info.st_mode))
+        return RefusedLink(path);
     if (inHome)
         *inHome = flashPath.compare(0, std::strlen(kHomeDir) + 1, std::string(kHomeDir) + "/") == 0;
     return NAND_RESULT_OK;
@@ -166,34 +198,64 @@ std::uint32_t BlocksOf(std::uint64_t bytes)
     return static_cast<std::uint32_t>((bytes + NAND_BLOCK_SIZE - 1) / NAND_BLOCK_SIZE);
 }
 
-void Usage(const std::string& directory, std::uint32_t& blocks, std::uint32_t& inodes)
+// The names in an open folder, "." and ".." left out; the folder stays open.
+std::vector<std::string> Names(int directory)
 {
-    DIR* listing = opendir(directory.c_str());
+    std::vector<std::string> names;
+    const int listed = dup(directory);
+    DIR* listing = listed < 0 ? nullptr : fdopendir(listed);
     if (!listing)
-        return;
+    {
+        if (listed >= 0)
+            close(listed);
+        return names;
+    }
     while (const dirent* entry = readdir(listing))
     {
         std::string_view name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        std::string child = directory + "/" + entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    closedir(listing);
+    return names;
+}
+
+void Usage(int directory, std::uint32_t& blocks, std::uint32_t& inodes)
+{
+    for (const std::string& name : Names(directory))
+    {
         struct stat info;
-        if (lstat(child.c_str(), &info) != 0)
+        if (fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         ++inodes;
         if (S_ISDIR(info.st_mode))
-            Usage(child, blocks, inodes);
+        {
+            const int child = HostFolder::OpenChild(directory, name);
+            if (child >= 0)
+            {
+                Usage(child, blocks, inodes);
+                close(child);
+            }
+        }
         else if (S_ISREG(info.st_mode))
             blocks += BlocksOf(static_cast<std::uint64_t>(info.st_size));
     }
-    closedir(listing);
+}
+
+void Usage(const Flash& f, const char* folder, std::uint32_t& blocks, std::uint32_t& inodes)
+{
+    const int directory = f.folder.OpenFolder(folder);
+    if (directory < 0)
+        return;
+    Usage(directory, blocks, inodes);
+    close(directory);
 }
 
 std::uint32_t CheckAnswer(const Flash& f, std::uint32_t blocks, std::uint32_t inodes)
 {
     std::uint32_t sysBlocks = 0, sysInodes = 0, homeBlocks = 0, homeInodes = 0;
-    Usage(f.root, sysBlocks, sysInodes);
-    Usage(f.root + kHomeDir, homeBlocks, homeInodes);
+    Usage(f, "", sysBlocks, sysInodes);
+    Usage(f, kHomeDir, homeBlocks, homeInodes);
     std::uint32_t answer = 0;
     if (std::uint64_t{homeBlocks} + blocks > f.homeBlocks)
         answer |= NAND_CHECK_HOME_NO_SPACE;
@@ -204,19 +266,6 @@ std::uint32_t CheckAnswer(const Flash& f, std::uint32_t blocks, std::uint32_t in
     if (std::uint64_t{sysInodes} + inodes > f.systemInodes)
         answer |= NAND_CHECK_SYS_NO_INODES;
     return answer;
-}
-
-bool MakeDirectories(const std::string& host)
-{
-    std::size_t at = 1;
-    while (at != std::string::npos)
-    {
-        at = host.find('/', at + 1);
-        std::string part = host.substr(0, at);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
 }
 
 bool WriteAll(int fd, const void* data, std::size_t size, off_t offset)
@@ -238,32 +287,36 @@ bool WriteAll(int fd, const void* data, std::size_t size, off_t offset)
 
 // Removes shadows left by a process that died before its close, and the
 // console's scratch folder, as a restart of the console would.
-void Sweep(const std::string& directory, bool removeAll)
+void Sweep(int directory, bool removeAll)
 {
-    DIR* listing = opendir(directory.c_str());
-    if (!listing)
-        return;
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(listing))
-        names.emplace_back(entry->d_name);
-    closedir(listing);
-    for (const std::string& name : names)
+    for (const std::string& name : Names(directory))
     {
-        if (name == "." || name == "..")
-            continue;
-        std::string child = directory + "/" + name;
         struct stat info;
-        if (lstat(child.c_str(), &info) != 0)
+        if (fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISDIR(info.st_mode))
         {
-            Sweep(child, removeAll);
+            const int child = HostFolder::OpenChild(directory, name);
+            if (child >= 0)
+            {
+                Sweep(child, removeAll);
+                close(child);
+            }
             if (removeAll)
-                rmdir(child.c_str());
+                unlinkat(directory, name.c_str(), AT_REMOVEDIR);
         }
         else if (removeAll || name.compare(0, kShadowPrefix.size(), kShadowPrefix) == 0)
-            unlink(child.c_str());
+            unlinkat(directory, name.c_str(), 0);
     }
+}
+
+void Sweep(const Flash& f, const char* folder, bool removeAll)
+{
+    const int directory = f.folder.OpenFolder(folder);
+    if (directory < 0)
+        return;
+    Sweep(directory, removeAll);
+    close(directory);
 }
 
 OpenFile* Find(Flash& f, NANDFileInfo* info)
@@ -279,9 +332,8 @@ bool MakeShadow(OpenFile& file)
 {
     if (file.shadowFd >= 0)
         return true;
-    std::size_t slash = file.path.rfind('/');
-    file.shadow = file.path.substr(0, slash + 1) + std::string(kShadowPrefix) + file.path.substr(slash + 1);
-    int shadow = open(file.shadow.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    file.shadow = std::string(kShadowPrefix) + file.name;
+    int shadow = openat(file.directory, file.shadow.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (shadow < 0)
         return false;
     std::vector<unsigned char> chunk(65536);
@@ -294,7 +346,7 @@ bool MakeShadow(OpenFile& file)
         if (n < 0 || (n > 0 && !WriteAll(shadow, chunk.data(), static_cast<std::size_t>(n), at)))
         {
             close(shadow);
-            unlink(file.shadow.c_str());
+            unlinkat(file.directory, file.shadow.c_str(), 0);
             return false;
         }
         if (n == 0)
@@ -317,14 +369,19 @@ std::int32_t NANDInit()
 {
     Flash& f = State();
     std::lock_guard<std::mutex> lock(f.mutex);
-    if (f.root.empty())
+    if (!f.rooted)
         return NAND_RESULT_FATAL_ERROR;
-    if (!MakeDirectories(f.root + kHomeDir) || !MakeDirectories(f.root + "/tmp"))
-        return NAND_RESULT_FATAL_ERROR;
+    for (const char* folder : {kHomeDir, "/tmp"})
+    {
+        const int made = f.folder.MakeFolders(folder);
+        if (made < 0)
+            return NAND_RESULT_FATAL_ERROR;
+        close(made);
+    }
     if (f.files.empty())
     {
-        Sweep(f.root + "/tmp", true);
-        Sweep(f.root, false);
+        Sweep(f, "/tmp", true);
+        Sweep(f, "", false);
     }
     f.current = kHomeDir;
     return NAND_RESULT_OK;
@@ -336,18 +393,18 @@ std::int32_t NANDCreate(const char* path, std::uint8_t, std::uint8_t)
     std::lock_guard<std::mutex> lock(f.mutex);
     if (TakeFault(f, NANDHostFault::Busy))
         return NAND_RESULT_BUSY;
-    std::string host;
-    if (std::int32_t result = Resolve(f, path, host); result != NAND_RESULT_OK)
+    Place place;
+    if (std::int32_t result = Resolve(f, path, place); result != NAND_RESULT_OK)
         return result;
     struct stat info;
-    if (lstat(host.c_str(), &info) == 0)
+    if (place.Stat(info))
         return NAND_RESULT_EXISTS;
     if (TakeFault(f, NANDHostFault::NoSpace))
         return NAND_RESULT_MAXBLOCKS;
     if (CheckAnswer(f, 0, 1) & (NAND_CHECK_SYS_NO_INODES | NAND_CHECK_HOME_NO_INODES))
         return NAND_RESULT_MAXFILES;
     CrashStep(f);
-    int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = openat(place.directory, place.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         return ResultFromErrno(errno);
     close(fd);
@@ -360,14 +417,14 @@ std::int32_t NANDDelete(const char* path)
     std::lock_guard<std::mutex> lock(f.mutex);
     if (TakeFault(f, NANDHostFault::Busy))
         return NAND_RESULT_BUSY;
-    std::string host;
-    if (std::int32_t result = Resolve(f, path, host); result != NAND_RESULT_OK)
+    Place place;
+    if (std::int32_t result = Resolve(f, path, place); result != NAND_RESULT_OK)
         return result;
     struct stat info;
-    if (lstat(host.c_str(), &info) != 0)
+    if (!place.Stat(info))
         return NAND_RESULT_NOEXISTS;
     CrashStep(f);
-    if ((S_ISDIR(info.st_mode) ? rmdir(host.c_str()) : unlink(host.c_str())) != 0)
+    if (unlinkat(place.directory, place.name.c_str(), S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) != 0)
         return ResultFromErrno(errno);
     return NAND_RESULT_OK;
 }
@@ -383,16 +440,21 @@ std::int32_t NANDOpen(const char* path, NANDFileInfo* info, std::uint8_t access)
     if (info->handle != 0 && f.files.count(info->handle))
         return NAND_RESULT_OPENFD;
     OpenFile file;
-    if (std::int32_t result = Resolve(f, path, file.path, &file.inHome); result != NAND_RESULT_OK)
+    Place place;
+    if (std::int32_t result = Resolve(f, path, place, &file.inHome); result != NAND_RESULT_OK)
         return result;
     struct stat status;
-    if (lstat(file.path.c_str(), &status) != 0)
+    if (!place.Stat(status))
         return NAND_RESULT_NOEXISTS;
     if (!S_ISREG(status.st_mode))
         return NAND_RESULT_ACCESS;
-    file.fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    file.fd = openat(place.directory, place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (file.fd < 0)
         return ResultFromErrno(errno);
+    // The file keeps its folder, where its shadow is made and renamed.
+    file.directory = place.directory;
+    place.directory = -1;
+    file.name = std::move(place.name);
     file.access = access;
     info->handle = f.nextHandle++;
     if (f.nextHandle <= 0)
@@ -417,22 +479,16 @@ std::int32_t NANDClose(NANDFileInfo* info)
             result = ResultFromErrno(errno);
         close(file->shadowFd);
         CrashStep(f);
-        if (result == NAND_RESULT_OK && rename(file->shadow.c_str(), file->path.c_str()) != 0)
+        if (result == NAND_RESULT_OK &&
+            renameat(file->directory, file->shadow.c_str(), file->directory, file->name.c_str()) != 0)
             result = ResultFromErrno(errno);
         if (result != NAND_RESULT_OK)
-            unlink(file->shadow.c_str());
+            unlinkat(file->directory, file->shadow.c_str(), 0);
         else
-        {
-            std::string directory = file->path.substr(0, file->path.rfind('/'));
-            int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (dirFd >= 0)
-            {
-                fsync(dirFd);
-                close(dirFd);
-            }
-        }
+            fsync(file->directory);
     }
     close(file->fd);
+    close(file->directory);
     f.files.erase(info->handle);
     info->handle = 0;
     return result;
@@ -536,11 +592,11 @@ std::int32_t NANDGetType(const char* path, std::uint8_t* type)
         return NAND_RESULT_INVALID;
     if (TakeFault(f, NANDHostFault::Busy))
         return NAND_RESULT_BUSY;
-    std::string host;
-    if (std::int32_t result = Resolve(f, path, host); result != NAND_RESULT_OK)
+    Place place;
+    if (std::int32_t result = Resolve(f, path, place); result != NAND_RESULT_OK)
         return result;
     struct stat info;
-    if (lstat(host.c_str(), &info) != 0)
+    if (!place.Stat(info))
         return NAND_RESULT_NOEXISTS;
     if (S_ISREG(info.st_mode))
         *type = NAND_TYPE_FILE;
@@ -557,21 +613,23 @@ std::int32_t NANDMove(const char* path, const char* directory)
     std::lock_guard<std::mutex> lock(f.mutex);
     if (TakeFault(f, NANDHostFault::Busy))
         return NAND_RESULT_BUSY;
-    std::string from, to;
+    Place from;
+    Place to;
     if (std::int32_t result = Resolve(f, path, from); result != NAND_RESULT_OK)
         return result;
     if (std::int32_t result = Resolve(f, directory, to); result != NAND_RESULT_OK)
         return result;
     struct stat info;
-    if (lstat(from.c_str(), &info) != 0)
+    if (!from.Stat(info))
         return NAND_RESULT_NOEXISTS;
     if (!S_ISREG(info.st_mode))
         return NAND_RESULT_ACCESS;
-    if (lstat(to.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    Place target;
+    target.directory = HostFolder::OpenChild(to.directory, to.name);
+    if (target.directory < 0)
         return NAND_RESULT_NOEXISTS;
-    to += from.substr(from.rfind('/'));
     CrashStep(f);
-    if (rename(from.c_str(), to.c_str()) != 0)
+    if (renameat(from.directory, from.name.c_str(), target.directory, from.name.c_str()) != 0)
         return ResultFromErrno(errno);
     return NAND_RESULT_OK;
 }
@@ -592,7 +650,7 @@ std::int32_t NANDCheck(std::uint32_t blocks, std::uint32_t inodes, std::uint32_t
         return NAND_RESULT_INVALID;
     if (TakeFault(f, NANDHostFault::Busy))
         return NAND_RESULT_BUSY;
-    if (f.root.empty())
+    if (!f.rooted)
         return NAND_RESULT_FATAL_ERROR;
     *answer = CheckAnswer(f, blocks, inodes);
     if (TakeFault(f, NANDHostFault::NoSpace))
@@ -615,10 +673,12 @@ bool NANDHostSetRoot(const char* directory)
     Flash& f = State();
     if (real.size() >= sizeof(f.published))
         return false;
-    std::lock_guard<std::mutex> lock(f.mutex);
-    f.root = real == "/" ? std::string() : real;
-    if (f.root.empty())
+    if (real == "/")
         return false;
+    std::lock_guard<std::mutex> lock(f.mutex);
+    if (!f.folder.SetRoot(real.c_str()))
+        return false;
+    f.rooted = true;
     std::memcpy(f.published, real.c_str(), real.size() + 1);
     return true;
 }

@@ -23,10 +23,16 @@ std::atomic<OSHostExitHandler> gExitHandler{nullptr};
 OSAlarm gPowerAlarm;
 OSAlarm gResetAlarm;
 
+// A press made before the program installs its callback (during start-up)
+// is kept for it rather than lost.
+bool gPowerPending = false; // with interrupts disabled
+
 void PowerAlarm(OSAlarm*)
 {
     if (OSPowerCallback callback = gPowerCallback.load())
         callback();
+    else
+        gPowerPending = true;
 }
 
 void ResetAlarm(OSAlarm*)
@@ -73,7 +79,16 @@ OSResetCallback OSSetResetCallback(OSResetCallback callback)
 
 OSPowerCallback OSSetPowerCallback(OSPowerCallback callback)
 {
-    return gPowerCallback.exchange(callback);
+    // The alarm handler runs with interrupts disabled, so a press cannot
+    // fall between the exchange and the look at a waiting one.
+    OSInterruptGuard guard;
+    OSPowerCallback old = gPowerCallback.exchange(callback);
+    if (callback && gPowerPending)
+    {
+        gPowerPending = false;
+        OSSetAlarm(&gPowerAlarm, 0, PowerAlarm);
+    }
+    return old;
 }
 
 void OSHostPressPowerButton()
@@ -153,5 +168,9 @@ void OSHostReset()
     // The reset and power callbacks stay: the console's event thread sets
     // them once, and it lives as long as the process.
     gExitHandler.store(nullptr);
+    {
+        OSInterruptGuard guard;
+        gPowerPending = false;
+    }
     OSHostSetReportEnabled(false);
 }

@@ -1,19 +1,16 @@
 #include "platform/pad/PAD.h"
 
-#include "platform/pad/PADHost.h"
+#include "platform/host/InputSource.h"
 
 #include <cmath>
 #include <mutex>
-#include <vector>
 
 namespace
 {
 
 struct Channel
 {
-    std::vector<PADScriptEntry> script;
-    std::uint32_t reads = 0;
-    bool direct = false; // set by PADHostSetState: the script is not used
+    bool direct = false; // set by PADHostSetState: the input source is not asked
     PADStatus directState;
     bool motorOn = false;
 };
@@ -24,18 +21,6 @@ Channel gChannels[PAD_MAX_CONTROLLERS];
 bool ValidChannel(std::int32_t channel)
 {
     return channel >= 0 && channel < PAD_MAX_CONTROLLERS;
-}
-
-PADStatus ScriptedState(const Channel& channel, std::uint32_t frame)
-{
-    PADStatus state; // not connected before the first line
-    for (const PADScriptEntry& entry : channel.script)
-    {
-        if (entry.frame > frame)
-            break;
-        state = entry.state;
-    }
-    return state;
 }
 
 void ClampStick(std::int8_t& x, std::int8_t& y)
@@ -80,11 +65,16 @@ void PADRead(PADStatus* status)
     if (!status)
         return;
     std::lock_guard<std::mutex> lock(gMutex);
+    const std::shared_ptr<InputSource> source = InputHostSource();
     for (std::int32_t i = 0; i < PAD_MAX_CONTROLLERS; ++i)
     {
         Channel& channel = gChannels[i];
-        status[i] = channel.direct ? channel.directState : ScriptedState(channel, channel.reads);
-        ++channel.reads;
+        if (channel.direct)
+            status[i] = channel.directState;
+        else if (source)
+            source->ReadPad(i, status[i]);
+        else
+            status[i] = PADStatus{};
     }
 }
 
@@ -137,16 +127,6 @@ void PADHostSetState(std::int32_t channel, const PADStatus& state)
     std::lock_guard<std::mutex> lock(gMutex);
     gChannels[channel].direct = true;
     gChannels[channel].directState = state;
-}
-
-void PADHostSetScript(std::int32_t channel, std::vector<PADScriptEntry> script)
-{
-    if (!ValidChannel(channel))
-        return;
-    std::lock_guard<std::mutex> lock(gMutex);
-    gChannels[channel].script = std::move(script);
-    gChannels[channel].reads = 0;
-    gChannels[channel].direct = false;
 }
 
 void PADHostReset()

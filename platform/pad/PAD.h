@@ -1,6 +1,6 @@
 // Host stand-in for the console's classic pads: four channels of buttons,
-// two sticks, two analogue triggers and a rumble motor. Headless, the pads
-// are driven by the input script (platform/wpad/InputScript.h); without it none is
+// two sticks, two analogue triggers and a rumble motor. The pads read the
+// input source installed (platform/host/InputSource.h); without one none is
 // connected.
 #pragma once
 
@@ -62,6 +62,6 @@ void PADControlMotor(std::int32_t channel, std::uint32_t command);
 // Host controls.
 bool PADHostIsMotorOn(std::int32_t channel);
 // The state the channel's next reads return (err PAD_ERR_NONE connects it);
-// the script is not used for the channel afterwards.
+// the input source is not asked for the channel until the reset.
 void PADHostSetState(std::int32_t channel, const PADStatus& state);
 void PADHostReset();

@@ -1,22 +1,18 @@
 #include "platform/wpad/WPAD.h"
 
-#include "platform/wpad/WPADHost.h"
+#include "platform/host/InputSource.h"
 
 #include <mutex>
-#include <vector>
 
 namespace
 {
 
 struct Channel
 {
-    std::vector<WPADScriptEntry> script;
-    std::uint32_t reads = 0;
+    // Set by the host controls: the input source is not asked.
     bool direct = false;
-    WPADScriptEntry directEntry{0, false, {}};
-    // The script line that WPADDisconnect cut off; the remote stays off
-    // until a later line.
-    long disconnectedLine = -2;
+    bool directConnected = false;
+    KPADStatus directState;
     bool wasConnected = false;
     std::uint32_t lastHold = 0;
     bool motorOn = false;
@@ -35,15 +31,6 @@ bool ValidChannel(std::int32_t channel)
     return channel >= 0 && channel < WPAD_MAX_CONTROLLERS;
 }
 
-// The line in force at the frame (-1: none yet).
-long LineAt(const Channel& channel, std::uint32_t frame)
-{
-    long line = -1;
-    for (std::size_t i = 0; i < channel.script.size() && channel.script[i].frame <= frame; ++i)
-        line = static_cast<long>(i);
-    return line;
-}
-
 } // namespace
 
 void WPADRegisterAllocator(WPADAlloc, WPADFree) {}
@@ -55,9 +42,9 @@ void WPADDisconnect(std::int32_t channel)
     std::lock_guard<std::mutex> lock(gMutex);
     Channel& c = gChannels[channel];
     if (c.direct)
-        c.directEntry.connected = false;
-    else
-        c.disconnectedLine = LineAt(c, c.reads > 0 ? c.reads - 1 : 0);
+        c.directConnected = false;
+    else if (const std::shared_ptr<InputSource> source = InputHostSource())
+        source->DisconnectRemote(channel);
     c.motorOn = false;
 }
 
@@ -96,21 +83,18 @@ std::int32_t KPADRead(std::int32_t channel, KPADStatus* samples, std::uint32_t l
     {
         std::lock_guard<std::mutex> lock(gMutex);
         Channel& c = gChannels[channel];
-        std::uint32_t frame = c.reads++;
-        WPADScriptEntry entry{0, false, {}};
+        KPADStatus state;
+        bool connected = false;
         if (c.direct)
         {
-            entry = c.directEntry;
+            connected = c.directConnected;
+            state = c.directState;
         }
-        else
+        else if (const std::shared_ptr<InputSource> source = InputHostSource())
+            connected = source->ReadRemote(channel, state);
+        if (connected)
         {
-            long line = LineAt(c, frame);
-            if (line >= 0 && line != c.disconnectedLine)
-                entry = c.script[static_cast<std::size_t>(line)];
-        }
-        if (entry.connected)
-        {
-            KPADStatus sample = entry.state;
+            KPADStatus sample = state;
             sample.trig = sample.hold & ~c.lastHold;
             sample.release = c.lastHold & ~sample.hold;
             sample.wpadErr = WPAD_ERR_NONE;
@@ -128,13 +112,13 @@ std::int32_t KPADRead(std::int32_t channel, KPADStatus* samples, std::uint32_t l
             c.lastHold = 0;
             result = 1;
         }
-        c.wasConnected = entry.connected;
-        if (!entry.connected)
+        c.wasConnected = connected;
+        if (!connected)
             c.motorOn = false;
         if (c.infoRequest)
         {
             *c.infoRequest = c.info;
-            c.infoRequest->attach = entry.state.devType == WPAD_DEV_NUNCHUK || entry.state.devType == WPAD_DEV_CLASSIC;
+            c.infoRequest->attach = state.devType == WPAD_DEV_NUNCHUK || state.devType == WPAD_DEV_CLASSIC;
             c.infoRequest = nullptr;
             callback = c.infoCallback;
             c.infoCallback = nullptr;
@@ -203,7 +187,8 @@ void WPADHostSetState(std::int32_t channel, const KPADStatus& state)
         return;
     std::lock_guard<std::mutex> lock(gMutex);
     gChannels[channel].direct = true;
-    gChannels[channel].directEntry = WPADScriptEntry{0, true, state};
+    gChannels[channel].directConnected = true;
+    gChannels[channel].directState = state;
 }
 
 void WPADHostDisconnect(std::int32_t channel)
@@ -212,7 +197,7 @@ void WPADHostDisconnect(std::int32_t channel)
         return;
     std::lock_guard<std::mutex> lock(gMutex);
     gChannels[channel].direct = true;
-    gChannels[channel].directEntry.connected = false;
+    gChannels[channel].directConnected = false;
 }
 
 void WPADHostSetInfo(std::int32_t channel, const WPADInfo& info)
@@ -221,18 +206,6 @@ void WPADHostSetInfo(std::int32_t channel, const WPADInfo& info)
         return;
     std::lock_guard<std::mutex> lock(gMutex);
     gChannels[channel].info = info;
-}
-
-void WPADHostSetScript(std::int32_t channel, std::vector<WPADScriptEntry> script)
-{
-    if (!ValidChannel(channel))
-        return;
-    std::lock_guard<std::mutex> lock(gMutex);
-    Channel& c = gChannels[channel];
-    c.script = std::move(script);
-    c.reads = 0;
-    c.direct = false;
-    c.disconnectedLine = -2;
 }
 
 void WPADHostReset()

@@ -2,9 +2,9 @@
 // library (connection, motor, status) and the processed reader (buttons,
 // pointer, stick attachment) on top of it.
 //
-// Headless, the remotes are driven by a script (platform/wpad/InputScript.h):
-// every KPADRead of a channel is one frame of that channel's script. Without
-// a script no remote is connected.
+// The remotes read the input source installed (platform/host/InputSource.h):
+// every KPADRead of a channel is one read of that channel. Without a source
+// no remote is connected.
 #pragma once
 
 #include <cstdint>
@@ -96,14 +96,14 @@ bool WPADHostIsMotorOn(std::int32_t channel);
 // How many motor commands the channel has received.
 std::uint32_t WPADHostGetMotorCommands(std::int32_t channel);
 // Whether a remote is connected on the channel (a disconnected remote comes
-// back only when its script says so).
+// back only when its input source says so).
 bool WPADHostIsConnected(std::int32_t channel);
 bool WPADHostIsDPDEnabled(std::int32_t channel);
-// Connects a remote whose state is set directly; the script is not used for
-// the channel afterwards. The state is returned by the channel's next read
+// Connects a remote whose state is set directly; the input source is not
+// asked for the channel until the reset. The state is returned by the channel's next read
 // (the edges are computed against the previous state).
 void WPADHostSetState(std::int32_t channel, const KPADStatus& state);
 void WPADHostDisconnect(std::int32_t channel);
 void WPADHostSetInfo(std::int32_t channel, const WPADInfo& info);
-// Forgets every remote, motor and script state.
+// Forgets every remote and motor state (the input source stays installed).
 void WPADHostReset();

@@ -8,6 +8,7 @@
 
 class InventoryItems;
 class Neighbor;
+class ReconBuffer;
 class ObjSelector;
 class cXObject;
 
@@ -19,6 +20,9 @@ public:
     // the town brings none.
     virtual InventoryItems* CreateInventory(cXObject*) { return nullptr; }
     virtual void DestroyInventory(InventoryItems*) {}
+    // The object record streams the object's inventory through this, at the
+    // record's version.
+    virtual void ReconInventory(InventoryItems*, ReconBuffer*, int) {}
 
     // A record's 109 person-data values; null without a record.
     virtual short* GetRecordPersonData(Neighbor*) { return nullptr; }

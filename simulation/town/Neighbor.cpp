@@ -2,6 +2,7 @@
 
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/town/ENeighborhoodCustomChar.h"
+#include "simulation/town/Family.h"
 #include "simulation/town/Interests.h"
 #include "simulation/town/LifeSpan.h"
 #include "simulation/town/MakTavDescription.h"
@@ -37,12 +38,18 @@ void Neighbor::operator delete(void* block)
     ::operator delete(block);
 }
 
-Neighbor::Neighbor() : mpRelMatrix(RelMatrix::CreateInstance()) {}
+Neighbor::Neighbor() : mpRelMatrix(RelMatrix::CreateInstance())
+{
+    mInventory.SetOwningPerson(this);
+    mInventory.SetMaxItems(kInventoryCapacity);
+}
 
 Neighbor::Neighbor(short id, ObjSelector* selector)
     : mLifetimeHappinessScore(0.0f), mID(id), mpSelector(selector), mpRelMatrix(RelMatrix::CreateInstance()),
       mRelationshipDataDirty(false)
 {
+    mInventory.SetOwningPerson(this);
+    mInventory.SetMaxItems(kInventoryCapacity);
     if (selector)
     {
         mGUID = static_cast<int>(selector->GetGUID());
@@ -73,6 +80,11 @@ Neighbor::Neighbor(short id, ObjSelector* selector)
         mPersonData[kTavTypeIndex] = kAdult;
     }
     mLifetimeHappinessScore = static_cast<float>(GetNeighborServices().GetStartingLifetimeHappiness());
+}
+
+InventoryItems* Neighbor::GetFamilyInventory() const
+{
+    return mpFamily ? mpFamily->GetFamilyInventory() : nullptr;
 }
 
 Neighbor::~Neighbor()

@@ -8,6 +8,7 @@
 
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/base/common/StackString.h"
+#include "simulation/town/InventoryItems.h"
 #include "simulation/town/NeighborServices.h"
 
 #include <cstddef>
@@ -291,6 +292,11 @@ public:
     void CopyDataFromTavDescription(MakTavDescription* description);
     void CopyWeightMorphData(MakTavDescription* description);
 
+    // What the person carries: at most kInventoryCapacity items.
+    InventoryItems& GetInventory() { return mInventory; }
+    // The first inventory of the person's household; null without one.
+    InventoryItems* GetFamilyInventory() const;
+
     // Books, recipes and compositions the person knows.
     std::vector<short> mKnownRecipes;
     std::map<short, BookData> mBooks;
@@ -325,4 +331,5 @@ private:
     MakTavDescription* mpFatherDescription = nullptr;
     bool mAgeInitialized = false;
     GameTime mLastAgeUpdate;
+    InventoryItems mInventory;
 };

@@ -1,6 +1,8 @@
 #include "simulation/town/TownServices.h"
 
 #include "simulation/objects/ObjSelector.h"
+#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/InventoryItems.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
 
@@ -60,6 +62,37 @@ void TownObjectServices::SetRecordPerson(Neighbor* record, cXObject* person)
 {
     if (record)
         record->SetPerson(person);
+}
+
+InventoryItems* TownObjectServices::CreateInventory(cXObject*)
+{
+    return new InventoryItems;
+}
+
+void TownObjectServices::DestroyInventory(InventoryItems* inventory)
+{
+    delete inventory;
+}
+
+void TownObjectServices::ReconInventory(InventoryItems* inventory, ReconBuffer* buffer, int version)
+{
+    if (inventory && buffer)
+        inventory->DoStream(buffer, version);
+}
+
+short* TownObjectServices::GetHouseholdStatRef(Neighbor* record, int index)
+{
+    Family* family = record ? record->GetFamily() : nullptr;
+    const short* cell = nullptr;
+    if (!family || !family->GetStatRef(index, &cell))
+        return nullptr;
+    // The household owns the statistic; behaviour trees may write it.
+    return const_cast<short*>(cell);
+}
+
+bool TownPlacementServices::CheckForOwnedObject(FamilyImpl* family, short objectId)
+{
+    return family && family->CheckForOwnedObject(objectId);
 }
 
 void InstallTownServices(TownCatalogServices* catalog, TownObjectServices* objects)

@@ -6,6 +6,7 @@
 #include "engine/formats/ERQuickdata.h"
 #include "simulation/objects/CatalogServices.h"
 #include "simulation/objects/ObjectTownServices.h"
+#include "simulation/objects/PlacementServices.h"
 
 class MakTavDescription;
 class ObjSelector;
@@ -44,6 +45,20 @@ public:
     ObjSelector* GetRecordSelector(Neighbor* record) override;
     int GetRecordServiceType(Neighbor* record) override;
     void SetRecordPerson(Neighbor* record, cXObject* person) override;
+    // Every object carries an empty inventory of the default maximum.
+    InventoryItems* CreateInventory(cXObject* object) override;
+    void DestroyInventory(InventoryItems* inventory) override;
+    void ReconInventory(InventoryItems* inventory, ReconBuffer* buffer, int version) override;
+    // The statistics of the record's household: the player's keeps 25.
+    short* GetHouseholdStatRef(Neighbor* record, int index) override;
+};
+
+// The households' side of the placement tests: whether the selected
+// household owns a car. The game derives its placement services from this.
+class TownPlacementServices : public PlacementServices
+{
+public:
+    bool CheckForOwnedObject(FamilyImpl* family, short objectId) override;
 };
 
 // Installs the town's catalogue and object services; null arguments restore

@@ -1,6 +1,5 @@
 #include "tools/chunk/ChunkTool.h"
 
-#include "foundation/EHostFile.h"
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/save/EFilePVNFileManager.h"
 #include "simulation/base/chunk/IFFBehResFile.h"
@@ -97,7 +96,7 @@ public:
     {
         const std::filesystem::path full(path);
         const std::filesystem::path folder = full.has_parent_path() ? full.parent_path() : ".";
-        if (!full.has_filename() || !EHostFile::SetRoot(folder.c_str()))
+        if (!full.has_filename() || !EFilePVNFileManager::SetRoot(folder.c_str()))
             return false;
         name.copy(full.filename().c_str());
         return static_cast<std::size_t>(name.length()) == full.filename().native().size();

@@ -1,5 +1,8 @@
 #include "tools/dump/SaveInspector.h"
 
+#include "simulation/town/HouseholdRecord.h"
+#include "tools/dump/HouseholdDump.h"
+
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/NghLayout.h"
 
@@ -97,8 +100,17 @@ std::string DescribeSave(const std::vector<unsigned char>& area, bool* passes)
         }
         Append(out, ", %u entries\n", h.countOrGUID);
         for (const NghSectionEntry& entry : section.entries)
+        {
             Append(out, "  %s %5u  at %7u  %7u bytes\n", FourCC(entry.type).c_str(), entry.id, entry.offset,
                    entry.length);
+            if (entry.type == static_cast<std::uint32_t>(kHouseholdRecordType))
+            {
+                // A household the game would refuse is shown with its reason;
+                // the area's own checks stay those of its sections.
+                const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
+                out += DescribeHouseholdRecord(block, static_cast<int>(entry.id));
+            }
+        }
     });
     if (passes)
         *passes = ok;

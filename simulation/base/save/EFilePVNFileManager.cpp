@@ -1,13 +1,118 @@
 #include "simulation/base/save/EFilePVNFileManager.h"
 
-#include "foundation/EHostFile.h"
 #include "foundation/io/ENgcFileSystem.h"
+#include "platform/host/HostFolder.h"
 
 #include <climits>
 #include <new>
 
 namespace
 {
+
+// Never destroyed: files may be closed from threads that outlive the statics.
+HostFolder& Folder()
+{
+    alignas(HostFolder) static unsigned char storage[sizeof(HostFolder)];
+    static HostFolder* folder = new (storage) HostFolder;
+    return *folder;
+}
+
+// The engine's hard-disk files: host files below the root.
+class HostDiskFile : public EFile
+{
+public:
+    // Modes as for fopen: "r" reads, "r+" reads and writes, "w" creates or
+    // empties. Null when the name is refused or the file cannot be opened.
+    static EFile* Creator(EFile*, const char* path, const char* mode, EFile::DeviceType, EFile::AccessMode access,
+                          unsigned int, unsigned int)
+    {
+        unsigned int ioMode = 0;
+        EFileSystem::ParseMode(mode, ioMode);
+        HostOpen how = HostOpen::Read;
+        if (ioMode & EFile::eIOTruncate)
+            how = ioMode & EFile::eIORead ? HostOpen::CreateReadWrite : HostOpen::Create;
+        else if (ioMode & EFile::eIOWrite)
+            how = HostOpen::ReadWrite;
+        const int descriptor = Folder().Open(path, how);
+        if (descriptor < 0)
+            return nullptr;
+        std::uint64_t size = 0;
+        if (!HostFile::Size(descriptor, size) || size > UINT_MAX)
+        {
+            HostFile::Close(descriptor);
+            return nullptr;
+        }
+        auto* file = new (std::nothrow) HostDiskFile(descriptor);
+        if (!file)
+        {
+            HostFile::Close(descriptor);
+            return nullptr;
+        }
+        file->SetName(path);
+        file->mIOMode = static_cast<IOMode>(ioMode);
+        file->mAccessMode = access;
+        file->mDeviceType = eDeviceHardDisk;
+        file->mLength = static_cast<unsigned int>(size);
+        return file;
+    }
+
+    ~HostDiskFile() override { HostFile::Close(mDescriptor); }
+    HostDiskFile(const HostDiskFile&) = delete;
+    HostDiskFile& operator=(const HostDiskFile&) = delete;
+
+    void Destroy() override { delete this; }
+
+    unsigned long Read(void* buffer, unsigned long size) override
+    {
+        const unsigned long done = HostFile::ReadAt(mDescriptor, buffer, size, mPosition);
+        mPosition += static_cast<unsigned int>(done);
+        return done;
+    }
+
+    unsigned long Write(const void* data, unsigned long size) override
+    {
+        bool failed = false;
+        const unsigned long done = HostFile::WriteAt(mDescriptor, data, size, mPosition, failed);
+        if (failed)
+            mError = true;
+        mPosition += static_cast<unsigned int>(done);
+        if (mPosition > mLength)
+            mLength = mPosition;
+        return done;
+    }
+
+    unsigned int Seek(unsigned int offset, SeekType type) override
+    {
+        long target = offset;
+        if (type == eSeekCurrent)
+            target = static_cast<long>(mPosition) + static_cast<int>(offset);
+        else if (type == eSeekEnd)
+            target = static_cast<long>(mLength) - static_cast<long>(offset);
+        mError = target < 0 || target > static_cast<long>(UINT_MAX);
+        if (!mError)
+            mPosition = static_cast<unsigned int>(target);
+        return mPosition;
+    }
+
+    unsigned int Tell() override { return mPosition; }
+    int GetError() override { return mError ? -1 : 0; }
+
+    // Cuts or extends the file.
+    bool SetLength(unsigned int length)
+    {
+        if (!HostFile::Truncate(mDescriptor, length))
+            return false;
+        mLength = length;
+        return true;
+    }
+
+private:
+    explicit HostDiskFile(int descriptor) : mDescriptor(descriptor) {}
+
+    int mDescriptor = -1;
+    unsigned int mPosition = 0;
+    bool mError = false;
+};
 
 class EnginePVNFile : public PVNFile
 {
@@ -32,7 +137,7 @@ public:
     }
     int SetSize(int size) override
     {
-        auto* host = dynamic_cast<EHostFile*>(mpFile);
+        auto* host = dynamic_cast<HostDiskFile*>(mpFile);
         return host && size >= 0 && host->SetLength(static_cast<unsigned int>(size)) ? 0 : -1;
     }
 
@@ -42,13 +147,21 @@ private:
 
 EFile* OpenEngineFile(const char* name, const char* mode)
 {
-    EHostFile::Register(_eorFileSys);
+    if (!_eorFileSys.IsInitialized())
+        _eorFileSys.Init(EFile::eDeviceAny);
+    _eorFileSys.RegisterFileCreator(EFile::eDeviceHardDisk, EFile::eIOAny, EFile::eAccessAny, nullptr,
+                                    HostDiskFile::Creator);
     EFile* file = nullptr;
     _eorFileSys.Create(file, name, mode, EFile::eDeviceHardDisk, EFile::eAccessAny, 0, 0);
     return file;
 }
 
 } // namespace
+
+bool EFilePVNFileManager::SetRoot(const char* directory)
+{
+    return Folder().SetRoot(directory);
+}
 
 PVNFile* EFilePVNFileManager::OpenFile(const char* name, bool write)
 {
@@ -79,7 +192,7 @@ bool EFilePVNFileManager::CreateFile(const char* name)
 
 bool EFilePVNFileManager::DeleteFile(const char* name)
 {
-    return EHostFile::Remove(name);
+    return Folder().Remove(name);
 }
 
 void EFilePVNFileManager::CloseFile(PVNFile* file)

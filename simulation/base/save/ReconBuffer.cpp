@@ -48,6 +48,18 @@ void ReconBuffer::Fail(EReadCode code, const char* format, ...)
     mFailed = true;
 }
 
+void ReconBuffer::Refuse(EReadCode code, const char* format, ...)
+{
+    if (mFailed)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    mReason.SetV(code, static_cast<unsigned long long>(mPosition < 0 ? 0 : mPosition), format, arguments);
+    va_end(arguments);
+    Printf("ReconBuffer: %s (%d bytes)\n", mReason.GetText(), mSize);
+    mFailed = true;
+}
+
 bool ReconBuffer::Need(int bytes)
 {
     if (mMode == kCount)

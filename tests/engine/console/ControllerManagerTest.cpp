@@ -2,14 +2,15 @@
 #include "engine/core/EEngine.h"
 #include "engine/console/EControllerManager.h"
 #include "platform/dvd/DVD.h"
+#include "platform/host/InputSource.h"
 #include "platform/pad/PAD.h"
-#include "platform/wpad/InputScript.h"
 #include "platform/wpad/WPAD.h"
 
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,13 +42,24 @@ protected:
         }
         WPADHostReset();
         PADHostReset();
+        InputHostSetSource(nullptr);
+    }
+
+    // Installs the script as the controllers' input.
+    static bool Script(const char* text, std::string& error)
+    {
+        auto source = std::make_shared<ScriptedInputSource>();
+        if (!source->Parse(text, error))
+            return false;
+        InputHostSetSource(source);
+        return true;
     }
 };
 
 TEST_F(Controllers, RemoteHeldAIsDownOneFrameAndHeldBRepeats)
 {
     std::string error;
-    ASSERT_TRUE(InputHostParseScript("0 remote0 A B\n20 remote0\n", error)) << error;
+    ASSERT_TRUE(Script("0 remote0 A B\n20 remote0\n", error)) << error;
     EController* remote = _pCtrlMan->GetController(0);
     std::vector<int> aDown;
     std::vector<int> bRepeats;
@@ -67,7 +79,7 @@ TEST_F(Controllers, RemoteHeldAIsDownOneFrameAndHeldBRepeats)
 TEST_F(Controllers, ASecondRemoteIsDisconnectedInTheFrameItsDataArrive)
 {
     std::string error;
-    ASSERT_TRUE(InputHostParseScript("0 remote0\n2 remote1 A\n", error)) << error;
+    ASSERT_TRUE(Script("0 remote0\n2 remote1 A\n", error)) << error;
     EController* second = _pCtrlMan->GetController(1);
     _pCtrlMan->Update();
     _pCtrlMan->Update();
@@ -81,7 +93,7 @@ TEST_F(Controllers, ASecondRemoteIsDisconnectedInTheFrameItsDataArrive)
 TEST_F(Controllers, CommandsAcrossControllersAndThePlayerMapping)
 {
     std::string error;
-    ASSERT_TRUE(InputHostParseScript("0 remote0\n", error)) << error;
+    ASSERT_TRUE(Script("0 remote0\n", error)) << error;
     EBtnToCmdAssoc table[] = {{kCmdJump, kBtnA}};
     _pCtrlMan->MapControllerCommands(table, 1);
     EXPECT_FALSE(_pCtrlMan->GetPlayerMapped(0));
@@ -118,7 +130,7 @@ TEST_F(Controllers, HomeIsSeenInTheNewestSampleAndCanBeCleared)
 TEST_F(Controllers, ClassicPadStickAndConnectionFromTheScript)
 {
     std::string error;
-    ASSERT_TRUE(InputHostParseScript("0 pad1 A stick 14 14\n1 pad1 off\n", error)) << error;
+    ASSERT_TRUE(Script("0 pad1 A stick 14 14\n1 pad1 off\n", error)) << error;
     _pCtrlMan->Update();
     ENgcController* pad = ENgcControllerManager::_ngcCtrlPads[1];
     EXPECT_TRUE(pad->IsStable());

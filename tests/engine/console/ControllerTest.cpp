@@ -4,7 +4,6 @@
 #include "engine/console/EControllerManager.h"
 #include "platform/dvd/DVD.h"
 #include "platform/pad/PAD.h"
-#include "platform/wpad/InputScript.h"
 #include "platform/wpad/WPAD.h"
 
 #include "tests/support/EngineTest.h"

@@ -63,21 +63,25 @@ TEST_P(NANDRefusedPath, NamesNothingOutsideTheFolder)
     NandFolder folder;
     NandFolder::WriteHost(folder.Outside() / "secret", "x");
     std::filesystem::create_symlink(folder.Outside(), folder.Home() / "link");
+    std::filesystem::create_symlink(folder.Outside() / "secret", folder.Home() / "file-link");
     NANDFileInfo info;
     EXPECT_LT(NANDOpen(GetParam().path, &info, NAND_ACCESS_READ), 0);
     EXPECT_LT(NANDCreate(GetParam().path, 0x30, 0), 0);
+    std::uint8_t type = 0;
+    EXPECT_LT(NANDGetType(GetParam().path, &type), 0);
+    EXPECT_LT(NANDDelete(GetParam().path), 0);
     EXPECT_FALSE(std::filesystem::exists(folder.Outside() / "new"));
+    EXPECT_EQ(NandFolder::ReadHost(folder.Outside() / "secret"), "x");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, NANDRefusedPath,
-                         testing::Values(RefusedPath{"Climb", "../../../../../outside/secret"},
-                                         RefusedPath{"ClimbAbsolute", "/../outside/secret"},
-                                         RefusedPath{"ThroughLink", "link/secret"},
-                                         RefusedPath{"CreateThroughLink", "link/new"},
-                                         RefusedPath{"Shadow", ".~save-0"},
-                                         RefusedPath{"Empty", ""},
-                                         RefusedPath{"Overlong", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}),
-                         [](const testing::TestParamInfo<RefusedPath>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, NANDRefusedPath,
+    testing::Values(RefusedPath{"Climb", "../../../../../outside/secret"},
+                    RefusedPath{"ClimbAbsolute", "/../outside/secret"}, RefusedPath{"ThroughLink", "link/secret"},
+                    RefusedPath{"CreateThroughLink", "link/new"}, RefusedPath{"LinkToAFileOutside", "file-link"},
+                    RefusedPath{"Shadow", ".~save-0"}, RefusedPath{"Empty", ""},
+                    RefusedPath{"Overlong", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}),
+    [](const testing::TestParamInfo<RefusedPath>& row) { return row.param.name; });
 
 TEST(NAND, AWriteIsInvisibleUntilTheFileIsClosed)
 {
@@ -147,6 +151,23 @@ TEST(NAND, MoveReplacesTheFileInTheDirectory)
     EXPECT_EQ(NANDGetType("/tmp/banner.bin", &type), NAND_RESULT_NOEXISTS);
     EXPECT_EQ(NANDGetType("banner.bin", &type), NAND_RESULT_OK);
     EXPECT_EQ(type, NAND_TYPE_FILE);
+}
+
+TEST(NAND, NothingMovesIntoAFolderOutsideThroughALink)
+{
+    NandFolder folder;
+    std::filesystem::create_symlink(folder.Outside(), folder.Flash() / "tmp/out");
+    ASSERT_EQ(NANDCreate("f", 0x30, 0), NAND_RESULT_OK);
+    char home[NAND_MAX_PATH];
+    NANDGetHomeDir(home);
+    EXPECT_EQ(NANDMove((std::string(home) + "/f").c_str(), "/tmp/out"), NAND_RESULT_ACCESS);
+    EXPECT_FALSE(std::filesystem::exists(folder.Outside() / "f"));
+    // Nor is a link outside counted as the flash's own blocks.
+    NandFolder::WriteHost(folder.Outside() / "big", std::string(4 * NAND_BLOCK_SIZE, 'x'));
+    NANDHostSetCapacity(32768, 6000, 2, 32);
+    std::uint32_t answer = 0;
+    ASSERT_EQ(NANDCheck(2, 0, &answer), NAND_RESULT_OK);
+    EXPECT_EQ(answer, 0u);
 }
 
 TEST(NAND, CheckAccountsBlocksAndFilesOfTheHomeDirectory)

@@ -36,6 +36,47 @@ TEST(OSReset, TerminationSignalPressesThePowerButton)
     OSSetPowerCallback(old);
 }
 
+OSSemaphore gMarker;
+
+void OnMarker(OSAlarm*)
+{
+    OSSignalSemaphore(&gMarker);
+}
+
+// Waits until the alarm thread has run everything due before now.
+void AfterDueAlarms()
+{
+    OSAlarm marker;
+    OSCreateAlarm(&marker);
+    OSInitSemaphore(&gMarker, 0);
+    OSSetAlarm(&marker, OSMillisecondsToTicks(1), OnMarker);
+    OSWaitSemaphore(&gMarker);
+}
+
+// A press before the program has installed its callback (a run told to stop
+// after its first frames, a termination signal during start-up) waits for
+// the callback instead of being lost; the host's reset forgets it.
+TEST(OSReset, APressBeforeTheCallbackReachesItOnceItIsInstalled)
+{
+    OSInitSemaphore(&gPressed, 0);
+    OSPowerCallback old = OSSetPowerCallback(nullptr);
+    OSHostPressPowerButton();
+    AfterDueAlarms();
+    OSSetPowerCallback(OnPower);
+    AfterDueAlarms();
+    EXPECT_EQ(OSTryWaitSemaphore(&gPressed), 1);
+    EXPECT_TRUE(gInterruptsDisabled);
+
+    OSSetPowerCallback(nullptr);
+    OSHostPressPowerButton();
+    AfterDueAlarms();
+    OSHostReset();
+    OSSetPowerCallback(OnPower);
+    AfterDueAlarms();
+    EXPECT_EQ(OSGetSemaphoreCount(&gPressed), 0);
+    OSSetPowerCallback(old);
+}
+
 void ExitHandler(OSHostExitReason reason)
 {
     std::fprintf(stderr, "exit reason %d\n", static_cast<int>(reason));

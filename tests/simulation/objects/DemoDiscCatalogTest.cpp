@@ -50,7 +50,7 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         // The named tables the text tokens read have the rows they expect.
         EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 2u);
         EXPECT_EQ(CompositionsDataTable(folder.GetObjectsDatabase()->getTable(CompositionsDataTable::kName)).Count(),
-                  2u);
+                  3u);
         EXPECT_NE(folder.GetPlaceholder(), nullptr);
         EXPECT_TRUE(folder.GetRumbleByName("Light").IsValid());
         EResource* database = _binaryman.GetRef(ObjectDatabase::kResourceName);

@@ -4,6 +4,8 @@
 #include "engine/formats/EROrvikTreeSet.h"
 #include "engine/formats/ERQuickdata.h"
 #include "simulation/objects/ObjectFolder.h"
+#include "foundation/text/ELocString.h"
+#include "simulation/town/InventoryItems.h"
 #include "simulation/town/NameBank.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/NeighborhoodConstants.h"
@@ -63,6 +65,22 @@ TEST_F(DemoTown, ReadsItsConstantsNamesAndServiceRows)
     Neighbor baby(2, folder.GetSelectorByName("qlm7_baby"));
     EXPECT_EQ(baby.GetTavType(), Neighbor::kBaby);
     EXPECT_STREQ(baby.GetName(), "qlm7_baby");
+
+    // The inventory tables: tokens with their texts, ingredients, clothes,
+    // books and compositions.
+    EXPECT_EQ(InventoryItems::JournalWordCount(), 1);
+    const InventoryTokens carrot = InventoryItems::GetTokenFromID(1);
+    ASSERT_TRUE(carrot);
+    EXPECT_TRUE(carrot.IsIngredient());
+    ELocString name;
+    ASSERT_TRUE(carrot.GetName(name));
+    EXPECT_STREQ(name.GetKey(), "ui:Token_Carrot");
+    EXPECT_EQ(TokenItem(1, 1, 0).GetCost(), 8);
+    EXPECT_TRUE(TokenItem(2, 1, 0).IsFish());
+    EXPECT_TRUE(TokenItem(4, 1, 0).IsDye());
+    EXPECT_EQ(ClothingItem::FindClothingItemID("Shoes", "RopeSandals"), 3);
+    EXPECT_EQ(GetBookGuidFromBookData(GetBookDataFromID(2)), 0xF39BD267u);
+    EXPECT_EQ(GetUnlearnedComposition(&adult), 1);
 
     SetObjectFolder(nullptr);
     folder.Destroy();

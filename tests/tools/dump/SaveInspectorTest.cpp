@@ -1,9 +1,15 @@
 #include "tests/support/SyntheticNgh.h"
 
 #include "simulation/base/save/MemoryCardCache.h"
+#include "simulation/town/HouseholdRecord.h"
+#include "tools/dump/HouseholdDump.h"
 #include "tools/dump/SaveInspector.h"
 
+#include "simulation/town/FamilyImpl.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -11,10 +17,12 @@ namespace
 using Bytes = std::vector<unsigned char>;
 
 // The save area as the game would write it to the flash.
-Bytes SaveArea(const SyntheticNgh& ngh)
+Bytes SaveArea(const SyntheticNgh& ngh, const std::function<void(NghResFile&)>& more = {})
 {
     NghResFile file;
     FillNghResFile(file, ngh);
+    if (more)
+        more(file);
     EXPECT_EQ(file.SaveToMemoryCardCache(), 1);
     Bytes area(s_nghLayout17.GetTotalSize(), 0);
     std::memcpy(&area[s_nghLayout17.GetSectionOffset(NghLayout::kMarker)], "VALID SAVE GAME", 16);
@@ -44,6 +52,47 @@ TEST(SaveInspector, ListsSectionsEntriesAndChecks)
     text = DescribeSave(area);
     EXPECT_NE(text.find("both 0 at 311296 (98304 bytes): REFUSED: CRC"), std::string::npos) << text;
     EXPECT_NE(text.find("house 0 at 446464 (890880 bytes): kind 3"), std::string::npos) << text;
+}
+
+TEST(SaveInspector, DecodesHouseholdsWithTheirInventories)
+{
+    Bytes area = SaveArea(MakeSyntheticNgh(3), [](NghResFile& file) {
+        FamilyImpl family(7);
+        family.SetFunds(1234, nullptr);
+        family.AddMember(0x7000);
+        family.GetFridgeInventory()->AddTokenItem(3, 12, 0, 0);
+        family.AddOwnedObject(9);
+        EXPECT_TRUE(family.SaveFamily(&file, 226));
+        PlayerFamilyImpl player(2);
+        player.SetStatValue(1, 5);
+        EXPECT_TRUE(player.SaveFamily(&file, 226));
+    });
+    bool passes = false;
+    const std::string text = DescribeSave(area, &passes);
+    EXPECT_TRUE(passes) << text;
+    for (const char* line : {"  FAMI     7", "  household 7, version 226", "funds 1234", "1 members: 00007000",
+                             "  fridge inventory: 1 items\n    0: token 3, 12 units, grade -256",
+                             "  owned objects: 9", "  FAMI 16386", "household 2 (the player's)", "statistics: 0 5 0"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
+TEST(SaveInspector, RefusesADamagedHouseholdWithItsReason)
+{
+    FamilyImpl family(7);
+    family.GetFamilyInventory()->AddTokenItem(3, 12, 0, 0);
+    NghResFile file;
+    ASSERT_TRUE(family.SaveFamily(&file, 226));
+    Memory::HandleNode* handle = file.GetByID(kHouseholdRecordType, 7, nullptr);
+    ASSERT_NE(handle, nullptr);
+    Bytes block(static_cast<unsigned char*>(handle->data), static_cast<unsigned char*>(handle->data) + handle->size);
+    // The first item's kind: after the header, seven numbers, the members'
+    // count and the empty name.
+    block[12 + 28 + 4 + 4 + 2] = 9;
+    bool passes = true;
+    const std::string text = DescribeHouseholdRecord(block, 7, &passes);
+    EXPECT_FALSE(passes);
+    EXPECT_NE(text.find("REFUSED: inventory: item 0 of kind 9, kinds are 0 to 4"), std::string::npos) << text;
+    EXPECT_NE(DescribeHouseholdRecord(Bytes(5, 0), 7, &passes).find("no 12-byte record header"), std::string::npos);
 }
 
 // A damaged version word refuses its own section only: the byte order of a

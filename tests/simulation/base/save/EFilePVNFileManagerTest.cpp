@@ -1,6 +1,5 @@
 #include "simulation/base/save/EFilePVNFileManager.h"
 
-#include "foundation/EHostFile.h"
 #include "simulation/base/chunk/IFFResFile2.h"
 
 #include "tests/simulation/base/chunk/ChunkImage.h"
@@ -31,7 +30,7 @@ protected:
         std::ofstream(mTop / "outside.iff") << "secret";
         fs::create_symlink(mTop, mTop / "root" / "up");
         fs::create_symlink(mTop / "outside.iff", mTop / "root" / "link.iff");
-        ASSERT_TRUE(EHostFile::SetRoot((mTop / "root").c_str()));
+        ASSERT_TRUE(EFilePVNFileManager::SetRoot((mTop / "root").c_str()));
         mPrevious = SetPVNFileManager(&mManager);
     }
     void TearDown() override

@@ -642,4 +642,23 @@ TEST_P(DamagedSaveRead, FailsWithItsReason)
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedSaveRead, testing::ValuesIn(DamagedSaves()),
                          [](const testing::TestParamInfo<DamagedSave>& row) { return std::string(row.param.name); });
 
+// A record's own check refuses a value with its reason at the position it
+// reached; the first reason stays and later reads change nothing.
+TEST(ReconBuffer, ARecordsOwnRefusalIsStickyAndKeepsTheFirstReason)
+{
+    unsigned char bytes[6] = {1, 0, 2, 0, 3, 0};
+    ReconBuffer reader(bytes, 6, ReconBuffer::kRead);
+    short first = 0;
+    reader.Recon16(&first);
+    reader.Refuse(EReadCode::kBadValue, "item of kind %d", 9);
+    reader.Refuse(EReadCode::kBadCount, "a later one");
+    short second = 7;
+    reader.Recon16(&second);
+    EXPECT_TRUE(reader.Failed());
+    EXPECT_EQ(second, 7);
+    EXPECT_EQ(reader.GetReason().GetCode(), EReadCode::kBadValue);
+    EXPECT_EQ(reader.GetReason().GetOffset(), 2u);
+    EXPECT_STREQ(reader.GetReason().GetMessage(), "item of kind 9");
+}
+
 } // namespace

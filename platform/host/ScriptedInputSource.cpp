@@ -1,7 +1,4 @@
-#include "platform/wpad/InputScript.h"
-
-#include "platform/pad/PADHost.h"
-#include "platform/wpad/WPADHost.h"
+#include "platform/host/InputSource.h"
 
 #include <cerrno>
 #include <cmath>
@@ -70,8 +67,8 @@ bool ParseInt(const std::string& word, long low, long high, long& out)
 
 struct Parser
 {
-    std::vector<WPADScriptEntry> remotes[WPAD_MAX_CONTROLLERS];
-    std::vector<PADScriptEntry> pads[PAD_MAX_CONTROLLERS];
+    std::vector<ScriptedInputSource::RemoteLine> remotes[WPAD_MAX_CONTROLLERS];
+    std::vector<ScriptedInputSource::PadLine> pads[PAD_MAX_CONTROLLERS];
     std::string error;
     int lineNumber = 0;
 
@@ -102,7 +99,7 @@ struct Parser
 
     bool Remote(std::uint32_t frame, int channel, std::istringstream& words)
     {
-        WPADScriptEntry entry{frame, true, {}};
+        ScriptedInputSource::RemoteLine entry{frame, true, {}};
         std::string item;
         while (words >> item)
         {
@@ -136,7 +133,7 @@ struct Parser
 
     bool Pad(std::uint32_t frame, int channel, std::istringstream& words)
     {
-        PADScriptEntry entry{frame, {}};
+        ScriptedInputSource::PadLine entry{frame, {}};
         entry.state.err = PAD_ERR_NONE;
         std::string item;
         while (words >> item)
@@ -205,9 +202,18 @@ struct Parser
     }
 };
 
+// The line in force at the read (-1: none yet).
+template <typename Line> long LineAt(const std::vector<Line>& lines, std::uint32_t read)
+{
+    long line = -1;
+    for (std::size_t i = 0; i < lines.size() && lines[i].frame <= read; ++i)
+        line = static_cast<long>(i);
+    return line;
+}
+
 } // namespace
 
-bool InputHostParseScript(const std::string& text, std::string& error)
+bool ScriptedInputSource::Parse(const std::string& text, std::string& error)
 {
     Parser parser;
     std::istringstream lines(text);
@@ -221,14 +227,15 @@ bool InputHostParseScript(const std::string& text, std::string& error)
             return false;
         }
     }
+    std::lock_guard<std::mutex> lock(mMutex);
     for (int i = 0; i < WPAD_MAX_CONTROLLERS; ++i)
-        WPADHostSetScript(i, std::move(parser.remotes[i]));
+        mRemotes[i] = Remote{std::move(parser.remotes[i])};
     for (int i = 0; i < PAD_MAX_CONTROLLERS; ++i)
-        PADHostSetScript(i, std::move(parser.pads[i]));
+        mPads[i] = Pad{std::move(parser.pads[i])};
     return true;
 }
 
-bool InputHostLoadScript(const char* path, std::string& error)
+bool ScriptedInputSource::Load(const char* path, std::string& error)
 {
     // A folder opens as a stream that reads nothing, which would pass for
     // an empty script.
@@ -251,5 +258,39 @@ bool InputHostLoadScript(const char* path, std::string& error)
         error = std::string("cannot read the input script '") + path + "'";
         return false;
     }
-    return InputHostParseScript(text.str(), error);
+    return Parse(text.str(), error);
+}
+
+bool ScriptedInputSource::ReadRemote(std::int32_t channel, KPADStatus& state)
+{
+    if (channel < 0 || channel >= WPAD_MAX_CONTROLLERS)
+        return false;
+    std::lock_guard<std::mutex> lock(mMutex);
+    Remote& remote = mRemotes[channel];
+    const long line = LineAt(remote.lines, remote.reads++);
+    if (line < 0 || line == remote.cutLine || !remote.lines[static_cast<std::size_t>(line)].connected)
+        return false;
+    state = remote.lines[static_cast<std::size_t>(line)].state;
+    return true;
+}
+
+void ScriptedInputSource::DisconnectRemote(std::int32_t channel)
+{
+    if (channel < 0 || channel >= WPAD_MAX_CONTROLLERS)
+        return;
+    std::lock_guard<std::mutex> lock(mMutex);
+    Remote& remote = mRemotes[channel];
+    remote.cutLine = LineAt(remote.lines, remote.reads > 0 ? remote.reads - 1 : 0);
+}
+
+void ScriptedInputSource::ReadPad(std::int32_t channel, PADStatus& state)
+{
+    state = PADStatus{}; // not connected before the first line
+    if (channel < 0 || channel >= PAD_MAX_CONTROLLERS)
+        return;
+    std::lock_guard<std::mutex> lock(mMutex);
+    Pad& pad = mPads[channel];
+    const long line = LineAt(pad.lines, pad.reads++);
+    if (line >= 0)
+        state = pad.lines[static_cast<std::size_t>(line)].state;
 }

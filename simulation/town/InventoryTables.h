@@ -1,0 +1,25 @@
+// The catalogue tables inventories read, by name and the least row size the
+// readers rely on. A table that is missing or has shorter rows reads as
+// absent, so no reader looks past a row.
+#pragma once
+
+#include "engine/formats/ERQuickdata.h"
+
+inline constexpr const char* kInventoryTokensTable = "InventoryTokens";
+inline constexpr unsigned int kInventoryTokensRowSize = 24;
+inline constexpr const char* kIngredientTable = "Ingredient";
+inline constexpr unsigned int kIngredientRowSize = 36;
+inline constexpr const char* kClothingItemsTable = "ClothingItems";
+inline constexpr unsigned int kClothingItemsRowSize = 16;
+inline constexpr const char* kBooksDataTable = "BooksData";
+inline constexpr unsigned int kBooksDataRowSize = 20;
+inline constexpr const char* kCompositionsDataTable = "CompositionsData";
+inline constexpr unsigned int kCompositionsDataRowSize = 12;
+
+// The table of the catalogue's object database; invalid when absent or when
+// its rows are shorter than rowSize.
+ERQTable<> InventoryTable(const char* name, unsigned int rowSize);
+
+// The names of a kind's semi attributes: how many strings the string set
+// 256 of the namespace holds; 0 for no namespace or no set.
+int CountSemiAttributeNames(unsigned int nameSpace);
