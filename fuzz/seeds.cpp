@@ -18,6 +18,7 @@
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
 #include "simulation/objects/ObjSelector.h"
+#include "tools/dump/CommodityDump.h"
 #include "tools/dump/ThumbnailRecordDump.h"
 #include "simulation/base/common/c2DArray.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -31,6 +32,7 @@
 #include "tools/common/CommandLine.h"
 #include "tools/disc/AmbientScoreWriter.h"
 #include "tools/disc/CharacterWriter.h"
+#include "tools/disc/CommodityTuningWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/FontWriter.h"
@@ -41,6 +43,7 @@
 #include "tools/disc/SoundResourceWriter.h"
 #include "tools/disc/TextureWriter.h"
 #include "tools/disc/TreeAssembler.h"
+#include "tools/disc/WaypointsWriter.h"
 #include "tools/movie/MovieWriter.h"
 
 #include <algorithm>
@@ -547,6 +550,35 @@ Bytes ThumbnailRecord(int version, bool picture)
     return bytes;
 }
 
+// The commodity_record target takes the version's choice first: 141, 142,
+// 200 or 201.
+Bytes CommodityRecord(int choice, const std::vector<std::pair<unsigned int, float>>& values)
+{
+    static constexpr int kVersions[] = {141, 142, 200, 201};
+    Bytes bytes{static_cast<unsigned char>(choice)};
+    const std::vector<unsigned char> record = WriteCommodityRecord(values, kVersions[choice]);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
+Bytes CommodityTuningImage()
+{
+    tavsdisc::CommodityTuningSourceRow hunger;
+    hunger.kind = 0x01000001;
+    hunger.decayHours = 30;
+    hunger.desireCurve = {-100, 0, 0, 0.5f, 100, 1};
+    hunger.timeOfDayCurve = {0, 20, 8, 80, 24, 20};
+    tavsdisc::CommodityTuningSourceRow child = hunger;
+    child.stage = 1;
+    child.desireCurve = {-100, 0, -100, 1, 50};
+    tavsdisc::CommodityTuningSourceRow skipped = hunger;
+    skipped.stage = 9;
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(tavsdisc::CommodityTuningSource({hunger, child, skipped}), image, error);
+    return image;
+}
+
 Bytes TwoDArray(bool packed)
 {
     _c2DArray array(2, 4, 24, "seed");
@@ -810,6 +842,38 @@ bool WorldGridSeeds(const std::filesystem::path& folder)
     return ok;
 }
 
+// The town's waypoint graph: a street with a sidewalk and two entrances, and
+// a graph with a repeated name and a link to a name without a record.
+bool WaypointSeeds(const std::filesystem::path& folder)
+{
+    tavsdisc::WaypointsDesc town;
+    std::string error;
+    bool ok = tavsdisc::CompileWaypointsText("row 100 0 0 40 0 0 5 street\n"
+                                             "row 200 0 4 40 4 0 5 sidewalk\n"
+                                             "point 300 10 8 0 main\n"
+                                             "point 301 30 8 0.5 entrance\n"
+                                             "link 201 300\n"
+                                             "link 203 301\n"
+                                             "oneway 100 200\n",
+                                             town, error);
+    Bytes bytes;
+    ok = ok && tavsdisc::WriteWaypoints(town, bytes, error) && Save(folder, "town", bytes);
+    tavsdisc::WaypointsDesc odd;
+    odd.records.resize(3);
+    odd.records[0].name = 1;
+    odd.records[0].code = 9;
+    odd.records[0].links = {2, 77};
+    odd.records[1].name = 2;
+    odd.records[1].x = 3.0f;
+    odd.records[1].links = {1};
+    odd.records[2].name = 1;
+    odd.records[2].code = 200;
+    ok = ok && tavsdisc::WriteWaypoints(odd, bytes, error) && Save(folder, "odd", bytes);
+    if (!ok)
+        std::fprintf(stderr, "waypoint seeds: %s\n", error.c_str());
+    return ok;
+}
+
 // A script that holds buttons, moves the sticks and the pointer and
 // switches a pad off, on both kinds of controller.
 const char* const kInputScript = "# remote and pad\n"
@@ -897,9 +961,14 @@ int Run(int argc, char** argv)
     ok &= Save(root / "thumbnail", "stored", Thumbnail(0));
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
     ok &= WorldGridSeeds(root / "world_grid");
+    ok &= WaypointSeeds(root / "waypoints");
     ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));
     ok &= Save(root / "thumbnail_record", "v134", ThumbnailRecord(134, true));
     ok &= Save(root / "thumbnail_record", "v134_none", ThumbnailRecord(134, false));
+    ok &= Save(root / "commodity_record", "v200", CommodityRecord(2, {{0x11000002, 12.5f}, {0x10000003, -4.0f}}));
+    ok &= Save(root / "commodity_record", "v142_standard", CommodityRecord(1, {}));
+    ok &= Save(root / "commodity_record", "v141", CommodityRecord(0, {}));
+    ok &= Save(root / "commodity_tuning", "rows", CommodityTuningImage());
     ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
     ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
     // Into arrays of 4 x 4 and 2 x 2 one-byte cells: read, save and read

@@ -961,6 +961,9 @@ void ObjectModule::UpdateRooms(int level)
         if (level == 0 || at->GetLevel() == level)
             at->RunTree(7, 0, nullptr);
     }
+    // Persons learn the room they now stand in.
+    for (std::size_t i = 0; i < mPersons.size(); ++i)
+        static_cast<cXObject*>(mPersons[i])->UpdateCurrentRoom();
 }
 
 void ObjectModule::InvalidateAllRoutes()

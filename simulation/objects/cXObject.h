@@ -726,6 +726,8 @@ public:
     bool RefusesTile(const FindGoodLocationParams& params, const CTilePt& tile, int targetRoom);
     // What persons add to the placement tests.
     virtual bool IsGhost() const { return false; }
+    // A person follows the room it stands in; other objects need not.
+    virtual void UpdateCurrentRoom() {}
     virtual short GetPersonDataField(int) const { return 0; }
     virtual cXObject* IgnoringObject() const { return nullptr; }
 

@@ -2,6 +2,7 @@
 
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/cXObject.h"
+#include "simulation/person/CommodityManager.h"
 #include "simulation/town/Neighbor.h"
 
 #include <algorithm>
@@ -112,4 +113,18 @@ PersonTownServices& GetPersonTownServices()
 void SetPersonTownServices(PersonTownServices* services)
 {
     s_town = services ? services : &s_defaultTown;
+}
+
+void PersonTownServices::UpdateCommodities(Neighbor* record, int tick)
+{
+    log.Note("UpdateCommodities");
+    if (Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(record))
+        commodities->UpdateCommodities(tick);
+}
+
+void PersonTownServices::AutoSatisfyCommodities(Neighbor* record)
+{
+    log.Note("AutoSatisfyCommodities");
+    if (Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(record))
+        commodities->AutoSatisfyCommodities();
 }

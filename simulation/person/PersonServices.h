@@ -78,8 +78,9 @@ public:
     virtual void RemoveMoodlet(Neighbor*, int moodlet);
     virtual void UpdateMoodlets(Neighbor*, int /*elapsedSeconds*/) { log.Note("UpdateMoodlets"); }
     virtual void UpdateMood(Neighbor*, float /*elapsedSeconds*/) { log.Note("UpdateMood"); }
-    virtual void UpdateCommodities(Neighbor*, int /*tick*/) { log.Note("UpdateCommodities"); }
-    virtual void AutoSatisfyCommodities(Neighbor*) { log.Note("AutoSatisfyCommodities"); }
+    // Both also reach the record's commodity manager when it has one.
+    virtual void UpdateCommodities(Neighbor* record, int tick);
+    virtual void AutoSatisfyCommodities(Neighbor* record);
     // The careers' school decision, and a person sent to its home lot.
     virtual void ContinueInSchool(Neighbor*) { log.Note("ContinueInSchool"); }
     virtual void GraduateFromSchool(Neighbor*) { log.Note("GraduateFromSchool"); }

@@ -7,6 +7,7 @@
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
+#include "simulation/person/CommodityManager.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/SAnimator2.h"
@@ -55,11 +56,13 @@ cXObject* cXPerson::Construct(ObjSelector* selector, cXMTObject*)
 void cXPerson::InstallPersonClass()
 {
     SetObjectConstructor(ObjectClass::kPerson, &cXPerson::Construct);
+    InstallPersonRoomServices(true);
 }
 
 void cXPerson::UninstallPersonClass()
 {
     SetObjectConstructor(ObjectClass::kPerson, nullptr);
+    InstallPersonRoomServices(false);
 }
 
 CCollisionGrid* cXPerson::GetStaticCollisionGrid()
@@ -99,6 +102,12 @@ void cXPerson::SetPersonData(int index, short value)
 {
     if (InData(index))
         mPersonData[index] = value;
+}
+
+float* cXPerson::GetCommodityRef(int kind)
+{
+    Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(mpNeighbor);
+    return commodities ? commodities->GetCommodityRef(static_cast<Simulation::CommodityKind>(kind)) : nullptr;
 }
 
 void cXPerson::Initialize()
@@ -411,6 +420,7 @@ void cXPerson::ChangeCurrentLot(AbstractLot* from, AbstractLot* to)
         SetData(kFieldLotID, static_cast<short>(to ? to->GetLogicalLotID() : 0));
     }
     mpCurrentLot = to;
+    ApplyEnvironmentEffects(false);
 }
 
 int cXPerson::UpdateAndRegisterLot(EVec3 previousPosition, bool force)

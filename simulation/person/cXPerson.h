@@ -16,6 +16,7 @@ class cXMTObject;
 class Neighbor;
 class ObjSelector;
 class SAnimator2;
+class RoomManager;
 
 class cXPerson : public cXObject
 {
@@ -62,6 +63,8 @@ public:
     static cXObject* Construct(ObjSelector* selector, cXMTObject* lead);
     static void InstallPersonClass();
     static void UninstallPersonClass();
+    // The rooms learn the spawned persons, their rooms and moodlets.
+    static void InstallPersonRoomServices(bool install);
 
     // One grid for all persons, made and initialised by the first person.
     static CCollisionGrid* GetStaticCollisionGrid();
@@ -79,6 +82,8 @@ public:
     short GetPersonDataField(int index) const override { return GetPersonData(index); }
 
     Neighbor* GetNeighbor() override { return mpNeighbor; }
+    // The record's commodity; null without a record or the kind.
+    float* GetCommodityRef(int kind) override;
     void SetNeighbor(Neighbor* record) { mpNeighbor = record; }
     short GetPersonRecordID() override { return mPersonData[kRecordIdEntry]; }
 
@@ -113,6 +118,15 @@ public:
     AbstractLot* GetCurrentLot();
     void ChangeCurrentLot(AbstractLot* from, AbstractLot* to);
     int UpdateAndRegisterLot(EVec3 previousPosition, bool force) override;
+
+    // Rooms: the room the person stands in is followed, and entering and
+    // leaving the house and its rooms brings its moodlets.
+    void UpdateCurrentRoom() override;
+    void OnEnterHouse();
+    void OnExitHouse();
+    void ApplyEnvironmentEffects(bool entering);
+    // The room manager of the lot the person belongs to; null when none.
+    RoomManager* GetAssociatedRoomManager() const;
 
     // The router calls this when the town path search runs out of nodes.
     static void AStarRoutingHalted(void* person);

@@ -3,6 +3,7 @@
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
+#include "simulation/world/WallPlacement.h"
 #include "simulation/world/WorldServices.h"
 
 namespace
@@ -263,6 +264,99 @@ int cFixedWorld::GetLotLevelCount(const CTilePt& tile) const
 {
     const auto data = GetTileDataSetFromTile(tile);
     return data ? data->GetLevels() : 0;
+}
+
+void cFixedWorld::ComputeRoomsOnAllLogicalLot()
+{
+    const LotsLayout* layout = GetTownLayout();
+    if (!layout)
+        return;
+    for (int i = 0; i < layout->GetNumLogicalLots(); ++i)
+        layout->GetLogicalLotFromIndex(static_cast<unsigned int>(i))->GetRoomManager()->ComputeRooms();
+}
+
+void cFixedWorld::RebuildRoomsOnPlayerLot()
+{
+    const LotsLayout* layout = GetTownLayout();
+    LogicalLot* lot = layout ? layout->GetPlayerLogicalLot() : nullptr;
+    if (!lot)
+        return;
+    lot->GetRoomManager()->ComputeRooms();
+    WorldServices& services = GetWorldServices();
+    services.RecalcHouse();
+    services.ComputeAndStoreLotData();
+}
+
+unsigned char cFixedWorld::GetRoomIdFromPoint(const CTilePt& tile) const
+{
+    const unsigned char room = GetRoom(tile);
+    if (room != TileDataSet::kSplitRoom)
+        return room;
+    const LogicalLot* lot = GetLogicalLotFromTile(tile);
+    CTilePt local;
+    const TileDataSet* data = Find(tile, local);
+    if (!lot || !data)
+        return 0;
+    unsigned char room1 = 0, room2 = 0;
+    Room::Sides side1 = Room::kNoSide, side2 = Room::kNoSide;
+    return lot->GetRoomManager()->ResolveDiagonal(local, &room1, &room2, &side1, &side2) ? room1 : 0;
+}
+
+RoomManager* cFixedWorld::GetRoomManagerFromPosition(const EVec3& position) const
+{
+    const LotsLayout* layout = GetTownLayout();
+    LogicalLot* lot = layout ? layout->GetLogicalLotPtrFromPosition(EVec2(position.x, position.y)) : nullptr;
+    return lot ? lot->GetRoomManager() : nullptr;
+}
+
+Room* cFixedWorld::GetRoomFromPosition(const FTilePt& point, unsigned char id) const
+{
+    const RoomManager* manager = GetRoomManagerFromPosition(
+        EVec3(static_cast<float>(point.x / 16), static_cast<float>(point.y / 16), 0.0f));
+    return manager ? manager->GetRoom(id) : nullptr;
+}
+
+bool cFixedWorld::HasRoomManager(const CTilePt& tile) const
+{
+    return GetLogicalLotFromTile(tile) != nullptr;
+}
+
+bool cFixedWorld::IsRoomConnectedToPortal(const CTilePt& tile, int room) const
+{
+    const LogicalLot* lot = GetLogicalLotFromTile(tile);
+    return lot && lot->GetRoomManager()->IsRoomConnectedToPortal(static_cast<unsigned char>(room & 0xFF));
+}
+
+bool cFixedWorld::CheckWallFlags(const FTilePt& position, int level, int facing, int wallFlags)
+{
+    return ::CheckWallFlags(position, level, facing, wallFlags);
+}
+
+bool cFixedWorld::SectWall(const FTileRect* rect, int level) const
+{
+    return ::SectWall(rect, level);
+}
+
+bool cFixedWorld::IsLocationGood(const CTilePt& tile, bool ignoreFlags, bool checkMesh) const
+{
+    if (OutOfBounds(tile))
+        return false;
+    if (ignoreFlags || (GetFlags(tile) & TileDataSet::kFlagNotRoutable) == 0)
+        return true;
+    return checkMesh && !GetWorldServices().IsMeshUnroutable(tile.GetEVec3());
+}
+
+int cFixedWorld::GetLotIDAt(const EVec3& position) const
+{
+    const LotsLayout* layout = GetTownLayout();
+    const LogicalLot* lot = layout ? layout->GetLogicalLotPtrFromPosition(EVec2(position.x, position.y)) : nullptr;
+    return lot ? lot->GetLogicalLotID() : 0;
+}
+
+bool cFixedWorld::FindOuterLotIntersectionDown(const EVec3& from, float maxDistance, float& distance,
+                                               unsigned int& surfaceFlags, bool shellMode) const
+{
+    return GetWorldServices().FindLotGroundDown(from, maxDistance, distance, surfaceFlags, shellMode);
 }
 
 CWallArray* cFixedWorld::CreateWallUndoBuffer() const

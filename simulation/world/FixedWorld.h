@@ -106,9 +106,23 @@ public:
     int GetWidth() const override { return mXSize; }
     int GetHeight() const override { return mYSize; }
 
-    // Rooms are detected by the lot's room manager; until it is present,
-    // committing walls refreshes nothing more.
-    void CommitWallChanges() {}
+    // Rooms of the lots.
+    void ComputeRoomsOnAllLogicalLot();
+    void RebuildRoomsOnPlayerLot();
+    void CommitWallChanges() { RebuildRoomsOnPlayerLot(); }
+    // The room of a tile; a split tile answers the room of its first half.
+    unsigned char GetRoomIdFromPoint(const CTilePt& tile) const;
+    RoomManager* GetRoomManagerFromPosition(const EVec3& position) const;
+    Room* GetRoomFromPosition(const FTilePt& point, unsigned char id) const;
+    bool HasRoomManager(const CTilePt& tile) const override;
+    bool IsRoomConnectedToPortal(const CTilePt& tile, int room) const override;
+    bool CheckWallFlags(const FTilePt& position, int level, int facing, int wallFlags) override;
+    bool SectWall(const FTileRect* rect, int level) const override;
+    bool IsLocationGood(const CTilePt& tile, bool ignoreFlags, bool checkMesh) const override;
+    // The logical lot under a point in tile coordinates; 0 off every lot.
+    int GetLotIDAt(const EVec3& position) const override;
+    bool FindOuterLotIntersectionDown(const EVec3& from, float maxDistance, float& distance,
+                                      unsigned int& surfaceFlags, bool shellMode) const override;
     int ComputeArchValue(bool* out)
     {
         *out = false;

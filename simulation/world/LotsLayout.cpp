@@ -1,11 +1,27 @@
 #include "simulation/world/LotsLayout.h"
 
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/objects/ObjectModule.h"
+#include "simulation/world/cXPortal.h"
+
+#include <algorithm>
 
 namespace
 {
 LotsLayout* gLayout = nullptr;
+LotsLayout sDefaultLotsLayout;
+LotsLayout* sLotsLayout = &sDefaultLotsLayout;
 } // namespace
+
+LotsLayout& GetLotsLayout()
+{
+    return *sLotsLayout;
+}
+
+void SetLotsLayout(LotsLayout* layout)
+{
+    sLotsLayout = layout ? layout : &sDefaultLotsLayout;
+}
 
 LotsLayout* GetTownLayout()
 {
@@ -52,6 +68,51 @@ void LogicalLot::DoStream(ReconBuffer* buffer, int version)
         mTileData->DoStream(buffer, version, dropped);
 }
 
+void LogicalLot::InitPortals()
+{
+    ObjectModule* module = ObjectModule::Get();
+    if (!module)
+        return;
+    std::vector<cXPortal*> portals;
+    for (cXObject* object : module->GetPortalList())
+        if (auto* portal = dynamic_cast<cXPortal*>(object); portal && portal->GetData(cXPortal::kFieldLot) == mId)
+            portals.push_back(portal);
+    for (cXPortal* portal : portals)
+    {
+        portal->ClearKnownPortals();
+        for (cXPortal* other : portals)
+            if (other != portal)
+                portal->AddKnownPortal(other);
+        if (Room* room = mRoomManager.GetRoom(portal->GetPortalRoom()))
+            room->SetIsConnectedWithPortal(true);
+    }
+}
+
+void AbstractLot::RegisterTav(cXObject* person)
+{
+    if (IsRoot() || !person || std::find(mTavs.begin(), mTavs.end(), person) != mTavs.end())
+        return;
+    mTavs.push_back(person);
+}
+
+void AbstractLot::UnregisterTav(cXObject* person)
+{
+    mTavs.erase(std::remove(mTavs.begin(), mTavs.end(), person), mTavs.end());
+}
+
+AbstractLot* LotsLayout::GetLotAt(const EVec3& position)
+{
+    return GetLot(GetWorldGrid().GetLotIDAt(position));
+}
+
+AbstractLot* LotsLayout::GetLot(int id)
+{
+    std::unique_ptr<AbstractLot>& lot = mTreeLots[id];
+    if (!lot)
+        lot = std::make_unique<AbstractLot>(id);
+    return lot.get();
+}
+
 LogicalLot* LotsLayout::GetLogicalLotFromID(int id) const
 {
     for (const auto& lot : mLots)
@@ -66,4 +127,22 @@ LogicalLot* LotsLayout::GetLogicalLotPtrFromPosition(const EVec2& p) const
         if (lot->Contains(p))
             return lot.get();
     return nullptr;
+}
+
+LogicalLot* LotsLayout::GetClosestLogicalLot(const EVec2& p) const
+{
+    LogicalLot* best = nullptr;
+    float bestDistance = 0.0f;
+    for (const auto& lot : mLots)
+    {
+        const float dx = p.x < lot->GetMinX() ? lot->GetMinX() - p.x : p.x > lot->GetMaxX() ? p.x - lot->GetMaxX() : 0.0f;
+        const float dy = p.y < lot->GetMinY() ? lot->GetMinY() - p.y : p.y > lot->GetMaxY() ? p.y - lot->GetMaxY() : 0.0f;
+        const float distance = dx * dx + dy * dy;
+        if (!best || distance < bestDistance)
+        {
+            best = lot.get();
+            bestDistance = distance;
+        }
+    }
+    return best;
 }

@@ -5,12 +5,38 @@
 
 #include "foundation/math/EVector.h"
 #include "simulation/objects/CTilePt.h"
+#include "simulation/world/RoomManager.h"
 #include "simulation/world/TileDataSet.h"
+#include "simulation/world/WayPoint.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
 class ReconBuffer;
+class cXObject;
+
+// A node of the lot tree as persons see it: the persons standing on it. Lot
+// id 0 is the root, the ground outside every lot, which keeps no persons.
+class AbstractLot
+{
+public:
+    explicit AbstractLot(int id) : mID(id) {}
+    virtual ~AbstractLot() = default;
+    AbstractLot(const AbstractLot&) = delete;
+    AbstractLot& operator=(const AbstractLot&) = delete;
+
+    int GetLogicalLotID() const { return mID; }
+    int GetAbstractLotID() const { return mID; }
+    bool IsRoot() const { return mID == 0; }
+    virtual void RegisterTav(cXObject* person);
+    virtual void UnregisterTav(cXObject* person);
+    const std::vector<cXObject*>& GetTavs() const { return mTavs; }
+
+private:
+    int mID;
+    std::vector<cXObject*> mTavs;
+};
 
 class LogicalLot
 {
@@ -21,6 +47,8 @@ public:
         : mId(id), mMinX(minX), mMinY(minY), mMaxX(maxX), mMaxY(maxY), mElevationTile(elevationTile)
     {
     }
+    LogicalLot(const LogicalLot&) = delete;
+    LogicalLot& operator=(const LogicalLot&) = delete;
 
     int GetLogicalLotID() const { return mId; }
     float GetMinX() const { return mMinX; }
@@ -36,6 +64,14 @@ public:
     int InitTileDataSet(int levels);
     // The lot record: a level count, then the tile data.
     void DoStream(ReconBuffer* buffer, int version);
+    // The entrance waypoints that lead onto the lot.
+    LotWaypointList& GetLotWaypointList() { return mWaypoints; }
+    const LotWaypointList& GetLotWaypointList() const { return mWaypoints; }
+    RoomManager* GetRoomManager() { return &mRoomManager; }
+    const RoomManager* GetRoomManager() const { return &mRoomManager; }
+    // Every portal of the registry on this lot learns the others of the lot,
+    // and every room beside a door learns it touches one.
+    void InitPortals();
 
 private:
     int mId = 0;
@@ -45,11 +81,24 @@ private:
     float mMaxY = 0.0f;
     CTilePt mElevationTile{0, 0, 1};
     std::shared_ptr<TileDataSet> mTileData;
+    LotWaypointList mWaypoints;
+    RoomManager mRoomManager{this};
 };
 
 class LotsLayout
 {
 public:
+    LotsLayout() = default;
+    virtual ~LotsLayout() = default;
+    LotsLayout(const LotsLayout&) = delete;
+    LotsLayout& operator=(const LotsLayout&) = delete;
+
+    // The lot-tree node under the x and y of a position, by the world
+    // grid's lot there; the root where no lot lies.
+    virtual AbstractLot* GetLotAt(const EVec3& position);
+    AbstractLot* GetLot(int id);
+    AbstractLot* GetRoot() { return GetLot(0); }
+
     // Takes the lots in layout order.
     void AddLogicalLot(std::unique_ptr<LogicalLot> lot) { mLots.push_back(std::move(lot)); }
     int GetNumLogicalLots() const { return static_cast<int>(mLots.size()); }
@@ -62,6 +111,14 @@ public:
     // every lot.
     LogicalLot* GetLogicalLotPtrFromPosition(const EVec2& p) const;
     bool IsInsideLogicalLot(const EVec2& p) const { return GetLogicalLotPtrFromPosition(p) != nullptr; }
+    // The lot whose rectangle lies nearest a point (0 inside it); the first
+    // of equally near lots; null when there are none.
+    LogicalLot* GetClosestLogicalLot(const EVec2& p) const;
+    // Both on one lot, or both on none.
+    bool IsOnSameLogicalLot(const EVec2& a, const EVec2& b) const
+    {
+        return GetLogicalLotPtrFromPosition(a) == GetLogicalLotPtrFromPosition(b);
+    }
     LogicalLot* GetActiveLogicalLot() const { return GetLogicalLotFromID(mActiveLot); }
     LogicalLot* GetPlayerLogicalLot() const { return GetLogicalLotFromID(mPlayerLot); }
     void SetActiveLogicalLot(int id) { mActiveLot = id; }
@@ -69,9 +126,15 @@ public:
 
 private:
     std::vector<std::unique_ptr<LogicalLot>> mLots;
+    std::map<int, std::unique_ptr<AbstractLot>> mTreeLots;
     int mActiveLot = 0;
     int mPlayerLot = 0;
 };
+
+// The layout persons register on; a default one until a game installs its
+// own. Null restores the default.
+LotsLayout& GetLotsLayout();
+void SetLotsLayout(LotsLayout* layout);
 
 // The current house's layout; null when there is no house.
 LotsLayout* GetTownLayout();

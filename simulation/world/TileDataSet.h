@@ -12,6 +12,7 @@
 #include <vector>
 
 class ReconBuffer;
+class RoomManager;
 
 class TileDataSet
 {
@@ -90,10 +91,17 @@ public:
     // The room under a point of the lot (lot-local); a tile split by a
     // diagonal answers the room of the neighbour on the point's side.
     unsigned char ResolveRoomID(const FTilePt& local, int level) const;
-    // Clears the roofed flag everywhere; room styles belong to the rooms.
+    // Clears the roofed flag everywhere.
     void UpdateRoomStyles();
+    // The same, then the rooms of the manager take their default styles.
+    void UpdateRoomStyles(RoomManager* manager);
     // Empties the floors and walls.
     void ClearFloorsAndWalls();
+    // Room detection: rewrites the room layer, the buildable, reserved and
+    // outdoors flags and the manager's rooms from the walls, then rescores.
+    void ComputeLayersData(RoomManager& manager);
+    // Empties floors and walls and detects the rooms again.
+    void ResetLayers(RoomManager& manager);
     // The four layers: floor, room, wall, flag. Tile data read only to be
     // dropped takes layers of any shape.
     void DoStream(ReconBuffer* buffer, int version, bool anyShape = false);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/math/EVector.h"
+#include "simulation/objects/CTilePt.h"
 
 class WorldServices
 {
@@ -12,6 +13,13 @@ public:
     // The level's downward ray against the lots' ground: true on a hit
     // within distance, with the height of the hit.
     virtual bool FindOuterLotIntersectionDown(const EVec3& /*from*/, float /*distance*/, float& /*height*/) const
+    {
+        return false;
+    }
+    // The current level's ray along a unit direction against the lots'
+    // shells and the static scene: true on a hit, with its distance. False
+    // when there is no level.
+    virtual bool FindOuterLotIntersection(const EVec3& /*from*/, const EVec3& /*direction*/, float& /*distance*/) const
     {
         return false;
     }
@@ -24,6 +32,30 @@ public:
     virtual void ResetCollisionMap() {}
     // The floor catalogue's surface of a floor code is grass.
     virtual bool IsGrassFloor(unsigned int /*floorCode*/) const { return false; }
+    // A value of the global lighting parameters record, which stays zeroed
+    // until the lighting fills it.
+    virtual float GetLightingParameter(int /*index*/) const { return 0.0f; }
+    // Room scoring has changed the house's figures.
+    virtual void PrepareForBudgetWindow() {}
+    // The displayed wall piece on a lot-local tile's segment and side: its
+    // model id, or -1 when no piece is shown there.
+    virtual int GetWallModelId(const CTilePt& /*local*/, unsigned int /*segment*/, unsigned int /*side*/) const
+    {
+        return -1;
+    }
+    // The level's ray straight down against the lots' ground and shells:
+    // true on a hit within the distance, with the distance to it and the
+    // surface's flags.
+    virtual bool FindLotGroundDown(const EVec3& /*from*/, float /*maxDistance*/, float& /*distance*/,
+                                   unsigned int& /*surfaceFlags*/, bool /*shellMode*/) const
+    {
+        return false;
+    }
+    // The level's navigation mesh is not routable at a tile.
+    virtual bool IsMeshUnroutable(const EVec3& /*tile*/) const { return false; }
+    // The rebuilt rooms of the player's lot reach the display and the house.
+    virtual void RecalcHouse() {}
+    virtual void ComputeAndStoreLotData() {}
 };
 
 WorldServices& GetWorldServices();

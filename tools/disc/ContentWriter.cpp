@@ -10,6 +10,7 @@
 #include "tools/disc/ShaderWriter.h"
 #include "tools/disc/TextureWriter.h"
 #include "tools/disc/TreeAssembler.h"
+#include "tools/disc/WaypointsWriter.h"
 
 #include <fstream>
 #include <iterator>
@@ -118,6 +119,22 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
             return false;
         Bytes compiled;
         if (!CompileObjectDatabase(text, compiled, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        data = MakeResourceData(*FindTypeFormat(folder), compiled);
+    }
+    else if (folder == "binaries" && extension == ".waypoints")
+    {
+        // The town's waypoint graph ("WAYPOINTS_BIN.waypoints" compiles to
+        // the binary "WAYPOINTS_BIN").
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        WaypointsDesc desc;
+        Bytes compiled;
+        if (!CompileWaypointsText(text, desc, error) || !WriteWaypoints(desc, compiled, error))
         {
             error = file.string() + ": " + error;
             return false;

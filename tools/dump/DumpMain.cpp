@@ -11,13 +11,18 @@
 #include "foundation/io/EMemoryFile.h"
 #include "platform/thp/THP.h"
 #include "simulation/base/objectdata/ObjectDatabase.h"
+#include "simulation/objects/ObjectFolder.h"
 #include "tools/common/CommandLine.h"
+#include "tools/dump/CommodityDump.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/ObjectDump.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/SaveInspector.h"
 #include "tools/dump/ThumbnailRecordDump.h"
+#include "tools/disc/WaypointsWriter.h"
+#include "tools/dump/WaypointsDump.h"
 #include "tools/dump/WorldDump.h"
+#include "simulation/world/LotsLayout.h"
 #include "tools/lot/LotText.h"
 
 #include <cstdio>
@@ -39,6 +44,7 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump header FILE [OFFSET]\n"
                            "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n"
                            "       tavs-dump world FILE   (a world record, or a lot text FILE.lot)\n"
+                           "       tavs-dump waypoints FILE   (the waypoint graph, or its text FILE.waypoints)\n"
                            "       tavs-dump save FILE [TYPE ID]   (TYPE ID: writes that entry's bytes to stdout)\n"
                            "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
                            "       tavs-dump big FILE [OFFSET]\n"
@@ -49,6 +55,8 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump movie FILE [OFFSET]\n"
                            "       tavs-dump ambientscore FILE [OFFSET]\n"
                            "       tavs-dump thmb FILE VERSION   (an object type's thumbnail record)\n"
+                           "       tavs-dump commodities FILE VERSION   (a person's commodity record)\n"
+                           "       tavs-dump tuning DISC_DIR   (the commodity tuning of the objects tables)\n"
                            "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
@@ -431,6 +439,32 @@ int DumpHeader(const std::string& path, std::size_t offset)
     return ok ? 0 : 1;
 }
 
+// The waypoint graph's bytes, or the text (FILE.waypoints) they compile from.
+int DumpWaypoints(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    std::string out;
+    std::string error;
+    bool ok = true;
+    if (path.size() > 10 && path.compare(path.size() - 10, 10, ".waypoints") == 0)
+    {
+        tavsdisc::WaypointsDesc desc;
+        std::vector<std::uint8_t> compiled;
+        ok = tavsdisc::CompileWaypointsText(std::string(bytes.begin(), bytes.end()), desc, error) &&
+             tavsdisc::WriteWaypoints(desc, compiled, error);
+        bytes.assign(compiled.begin(), compiled.end());
+    }
+    if (!ok || !waypointsdump::DescribeWaypoints(bytes, out, error))
+    {
+        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
 // A lot text (FILE.lot) or a world record's stream.
 int DumpWorld(const std::string& path)
 {
@@ -442,6 +476,15 @@ int DumpWorld(const std::string& path)
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".lot") == 0)
     {
         const auto data = lottext::Build(std::string(bytes.begin(), bytes.end()), error);
+        if (data)
+        {
+            // A lot's rooms come from its walls, as they do after loading.
+            LogicalLot lot(1, static_cast<float>(data->GetOriginX()), static_cast<float>(data->GetOriginY()),
+                           static_cast<float>(data->GetOriginX() + data->GetXSize()),
+                           static_cast<float>(data->GetOriginY() + data->GetYSize()));
+            lot.SetTileDataSet(data);
+            lot.GetRoomManager()->ComputeRooms();
+        }
         if (data)
             out = "lot: " + std::to_string(data->GetXSize()) + " x " + std::to_string(data->GetYSize()) + ", " +
                   std::to_string(data->GetLevels()) + (data->GetLevels() == 1 ? " level\n" : " levels\n") +
@@ -613,6 +656,36 @@ int DumpThumbnailRecord(const std::string& path, int version)
     return passes ? 0 : 1;
 }
 
+// `version`: the version of the person record that holds it.
+int DumpCommodityRecord(const std::string& path, int version)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    bool passes = false;
+    std::fputs(DescribeCommodityRecord(bytes, version, &passes).c_str(), stdout);
+    return passes ? 0 : 1;
+}
+
+// The objects tables of the disc, as the object folder loads them.
+int DumpCommodityTuning(const std::string& disc)
+{
+    const char* name = ObjectFolder::kObjectsDatabase;
+    Bytes bytes;
+    if (!FindResource(disc, "quickdatas", EResourceManager::CalcId(name), bytes))
+        return 1;
+    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    ERQuickdata quickdata;
+    if (!quickdata.Load(&file, 0, static_cast<unsigned int>(bytes.size())))
+    {
+        std::fprintf(stderr, "tavs-dump: %s is no valid table image\n", name);
+        return 1;
+    }
+    bool passes = false;
+    std::fputs(DescribeCommodityTuning(quickdata.GetTables(), &passes).c_str(), stdout);
+    return passes ? 0 : 1;
+}
+
 int Run(int argc, char** argv)
 {
     if (argc == 2 && tavscli::IsHelp(argv[1]))
@@ -631,7 +704,8 @@ int Run(int argc, char** argv)
                   {"header", 1, 2},    {"save", 1, 3},    {"big", 1, 2},          {"texture", 1, 2},
                   {"shader", 1, 2},    {"flash", 1, 2},   {"model", 1, 3},        {"font", 1, 3},
                   {"character", 1, 3}, {"movie", 1, 2},   {"ambientscore", 1, 2}, {"world", 1, 1},
-                  {"thmb", 2, 2}};
+                  {"thmb", 2, 2},      {"commodities", 2, 2}, {"tuning", 1, 1},
+                  {"waypoints", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -672,6 +746,8 @@ int Run(int argc, char** argv)
         return DumpObjects(argv[2], argc >= 4 ? argv[3] : nullptr);
     if (kind == "world")
         return DumpWorld(argv[2]);
+    if (kind == "waypoints")
+        return DumpWaypoints(argv[2]);
     if (kind == "save")
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
     if (kind == "thmb")
@@ -681,6 +757,15 @@ int Run(int argc, char** argv)
             return 2;
         return DumpThumbnailRecord(argv[2], static_cast<int>(version));
     }
+    if (kind == "commodities")
+    {
+        long long version = 0;
+        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
+            return 2;
+        return DumpCommodityRecord(argv[2], static_cast<int>(version));
+    }
+    if (kind == "tuning")
+        return DumpCommodityTuning(argv[2]);
     if (!NumberArgument(argc, argv, 3, "OFFSET", kFileLimit, offset))
         return 2;
     const auto at = static_cast<std::size_t>(offset);

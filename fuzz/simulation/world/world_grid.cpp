@@ -3,7 +3,7 @@
 // The first byte picks the version; for an older file the second picks the
 // resource the rest replaces. Whatever is read leaves every lot's layers
 // with its own shape and 1 to 4 levels, and a record that reads writes the
-// same bytes twice.
+// same bytes twice, and the rooms detected from its walls are valid.
 #include "fuzz/FuzzOps.h"
 #include "fuzz/WorldTown.h"
 
@@ -41,6 +41,33 @@ void CheckLots(worldtown::Town& town)
     }
 }
 
+// Rooms are detected from whatever walls were read: every tile ends with a
+// room id or the split marker, and only a split tile has an entry.
+void CheckRooms(worldtown::Town& town)
+{
+    town.world().ComputeRoomsOnAllLogicalLot();
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto& data = town.lot(i).GetTileDataSet();
+        if (!data)
+            continue;
+        const RoomManager& rooms = *town.lot(i).GetRoomManager();
+        for (int l = 1; l <= data->GetLevels(); ++l)
+            for (int x = 0; x < data->GetXSize(); ++x)
+                for (int y = 0; y < data->GetYSize(); ++y)
+                {
+                    const CTilePt tile(x, y, l);
+                    const unsigned char value = data->GetRoomLayer().GetValue(tile);
+                    unsigned char r1 = 0, r2 = 0;
+                    Room::Sides s1 = Room::kNoSide, s2 = Room::kNoSide;
+                    const bool split = rooms.ResolveDiagonal(tile, &r1, &r2, &s1, &s2);
+                    Check(value <= 250 || value == 251, "room id", value);
+                    Check((value == 251) == split, "split tile and its entry", value);
+                    Check(!split || r1 <= 250, "first half's room", r1);
+                }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
@@ -57,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             ReconBuffer reader(record.data(), static_cast<int>(record.size()), ReconBuffer::kRead);
             town.world().DoStream(&reader, version);
             CheckLots(town);
+            CheckRooms(town);
             if (reader.Failed())
                 return 0;
             again = town.Record();

@@ -183,12 +183,12 @@ AutonomyConstantsClient& GetAutonomyConstantsClient()
 }
 
 RoomScoreConstants sTheClient;
+RoomScoreConstants::Reader RoomScoreConstants::sReader = nullptr;
 AnimRef sHackedAnimRef;
-std::vector<const WayPoint*> WayPoint::mExclusionWaypoints;
-
-bool WayPoint::IsInWaypointExclusionList(const WayPoint* point)
+std::vector<const WayPoint*>& WaypointExclusionList()
 {
-    return std::find(mExclusionWaypoints.begin(), mExclusionWaypoints.end(), point) != mExclusionWaypoints.end();
+    static std::vector<const WayPoint*> list;
+    return list;
 }
 
 namespace UI
@@ -231,5 +231,5 @@ void SimCoreStaticsStartup()
     RoutingSlot::ResetSlotAnyDirection();
     PersonQueues::s_RoutingQueue = Queue<cXPerson*, 24>();
     PersonQueues::s_TrappedQueue = Queue<cXPerson*, 24>();
-    WayPoint::ClearWaypointExclusionList();
+    WaypointExclusionList().clear();
 }

@@ -188,8 +188,18 @@ class RoomScoreConstants : public GlobalConstantsClient
 {
 public:
     RoomScoreConstants() : GlobalConstantsClient(3) {}
-    // The room scoring's floats are read by the world subsystem's client.
-    void UpdateConstants() override {}
+    // The room scoring's floats live with the rooms, above this library,
+    // which install the routine that reads them; without one nothing is read.
+    using Reader = void (*)(const RoomScoreConstants& client);
+    static void SetReader(Reader reader) { sReader = reader; }
+    void UpdateConstants() override
+    {
+        if (sReader)
+            sReader(*this);
+    }
+
+private:
+    static Reader sReader;
 };
 extern RoomScoreConstants sTheClient;
 
@@ -200,15 +210,11 @@ struct AnimRef
 };
 extern AnimRef sHackedAnimRef;
 
-// The waypoints that routing leaves out, shared by every route.
-class WayPoint
-{
-public:
-    static std::vector<const WayPoint*> mExclusionWaypoints;
-    static void AddToWaypointExclusionList(const WayPoint* point) { mExclusionWaypoints.push_back(point); }
-    static void ClearWaypointExclusionList() { mExclusionWaypoints.clear(); }
-    static bool IsInWaypointExclusionList(const WayPoint* point);
-};
+// The waypoints that routing leaves out, shared by every route. The town's
+// waypoint graph (WayPoint) keeps it; it lives here so that the start of the
+// simulator's core can empty it.
+class WayPoint;
+std::vector<const WayPoint*>& WaypointExclusionList();
 
 namespace UI
 {

@@ -374,6 +374,7 @@ public:
     }
     int GetBalloonValue() const { return mBalloonValue; }
     int GetFadedValue() const { return mFadedValue; }
+    void SetFadedValue(int value) { mFadedValue = value; }
     float GetBaseHeight() const { return mBaseHeight; }
 
     float x = 0.0f;

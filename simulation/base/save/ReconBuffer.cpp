@@ -77,6 +77,11 @@ bool ReconBuffer::Need(int bytes)
 
 bool ReconBuffer::CheckCount(int count)
 {
+    return CheckCount(count, 1);
+}
+
+bool ReconBuffer::CheckCount(int count, int bytesEach)
+{
     if (mMode != kRead)
         return true;
     if (mFailed)
@@ -89,9 +94,14 @@ bool ReconBuffer::CheckCount(int count)
         for (int mask = mBitMask; mask != 0; mask >>= 1)
             ++room;
     }
+    else if (bytesEach > 1)
+        room /= bytesEach;
     if (count < 0 || count > room)
     {
-        Fail(EReadCode::kBadCount, "save: %d entries stored, room for %lld", count, room);
+        if (bytesEach > 1 && !mCompression)
+            Fail(EReadCode::kBadCount, "save: %d entries of %d bytes stored, room for %lld", count, bytesEach, room);
+        else
+            Fail(EReadCode::kBadCount, "save: %d entries stored, room for %lld", count, room);
         return false;
     }
     return true;

@@ -104,6 +104,9 @@ public:
     // counting. Readers call it before they size a container by a stored
     // count.
     bool CheckCount(int count);
+    // The same for elements of at least `bytesEach` bytes each when
+    // unpacked (a bit each when packed).
+    bool CheckCount(int count, int bytesEach);
     // Reading: a record's own check found a stored value it cannot accept;
     // fails the stream with the reason at the current position.
     void Refuse(EReadCode code, const char* format, ...);

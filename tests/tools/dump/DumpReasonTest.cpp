@@ -93,6 +93,10 @@ std::vector<DamagedCase> DamagedFiles()
          "model: 1000 dummies announced, room for 23 at offset 0x55"},
         {"Font", "font", OneGlyphFont(), "font: 268435456 glyphs announced"},
         {"Skeleton", "character", TwoNodeSkeleton(), "skeleton: 16777216 nodes announced, room for "},
+        // Three waypoints announced in 30 bytes.
+        {"Waypoints", "waypoints", Bytes{3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "waypoints: the waypoint records at offset 4: 66 bytes needed, 26 remain"},
     };
 }
 

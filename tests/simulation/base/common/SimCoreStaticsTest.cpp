@@ -97,12 +97,10 @@ TEST(SimCoreStatics, QueueAndExclusionList)
     EXPECT_EQ(queue.GetWriteCount(), 0u);
     EXPECT_FALSE(queue.Dequeue(out));
 
-    WayPoint a, b;
-    WayPoint::AddToWaypointExclusionList(&a);
-    EXPECT_TRUE(WayPoint::IsInWaypointExclusionList(&a));
-    EXPECT_FALSE(WayPoint::IsInWaypointExclusionList(&b));
-    WayPoint::ClearWaypointExclusionList();
-    EXPECT_FALSE(WayPoint::IsInWaypointExclusionList(&a));
+    int a = 0;
+    WaypointExclusionList().push_back(reinterpret_cast<const WayPoint*>(&a));
+    SimCoreStaticsStartup();
+    EXPECT_TRUE(WaypointExclusionList().empty());
 }
 
 } // namespace

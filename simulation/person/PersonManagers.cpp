@@ -1,0 +1,83 @@
+#include "simulation/person/PersonManagers.h"
+
+#include "simulation/person/CommodityManager.h"
+#include "simulation/person/CommodityTuning.h"
+#include "simulation/person/EventManager.h"
+
+namespace Simulation
+{
+
+void SkillManagerStandIn::ChangeSkillMultiplier(int skill, float change)
+{
+    if (skill >= 0 && skill < kSkills)
+        mMultipliers[skill] += change;
+}
+
+float SkillManagerStandIn::GetSkillMultiplier(int skill) const
+{
+    return skill >= 0 && skill < kSkills ? mMultipliers[skill] : 1.0f;
+}
+
+NeighborManager* PersonNeighborServices::CreateManager(NeighborManager::Kind kind, Neighbor* record)
+{
+    switch (kind)
+    {
+    case NeighborManager::kCommodity:
+        return new CommodityManager(record);
+    case NeighborManager::kMoodlet:
+        return new MoodletManagerStandIn;
+    case NeighborManager::kSkill:
+        return new SkillManagerStandIn;
+    default:
+        return NeighborServices::CreateManager(kind, record);
+    }
+}
+
+bool PersonNeighborServices::HasCommodity(const Neighbor* record, int kind)
+{
+    const CommodityManager* manager = GetCommodityManager(record);
+    return manager && manager->HasCommodity(static_cast<CommodityKind>(kind));
+}
+
+void PersonNeighborServices::AddCommodity(Neighbor* record, int kind)
+{
+    if (CommodityManager* manager = GetCommodityManager(record))
+        manager->AddCommodity(static_cast<CommodityKind>(kind));
+}
+
+void PersonNeighborServices::RemoveAllTraits(Neighbor* record)
+{
+    if (CommodityManager* manager = GetCommodityManager(record))
+        manager->RemoveAllTraits();
+}
+
+void PersonNeighborServices::GetTraits(const Neighbor* record, std::vector<int>& traits)
+{
+    traits.clear();
+    if (const CommodityManager* manager = GetCommodityManager(record))
+    {
+        std::vector<CommodityKind> held;
+        manager->GetTraits(held);
+        for (CommodityKind kind : held)
+            traits.push_back(static_cast<int>(kind));
+    }
+}
+
+void InstallPersonNeighborServices()
+{
+    static PersonNeighborServices services;
+    SetNeighborServices(&services);
+}
+
+void InitPersonSingletons()
+{
+    Events::CreateEventManager();
+    CommodityTuning::Initialize();
+}
+
+void ShutdownPersonSingletons()
+{
+    Events::DestroyEventManager();
+}
+
+} // namespace Simulation
