@@ -26,6 +26,8 @@
 #include "simulation/base/common/StringBuffer2.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/HouseholdRecord.h"
+#include "simulation/town/SharedOptionsManager.h"
+#include "simulation/town/UnlockManager.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tools/audio/DspAdpcm.h"
@@ -296,6 +298,36 @@ Bytes UIText(const char* text)
         bytes.push_back(0);
     }
     return bytes;
+}
+
+// The options file as the game saves it: the dictionary's text, zeros to
+// the file's size. `extra`: features and entries beyond the game's own.
+Bytes OptionsFile(signed char sfx, signed char music, bool unlocked, int extra)
+{
+    struct Volumes : SharedOptionsServices
+    {
+        signed char sfx, music;
+        signed char GetSFXVolume() override { return sfx; }
+        signed char GetMusicVolume() override { return music; }
+    } volumes;
+    volumes.sfx = sfx;
+    volumes.music = music;
+    SetSharedOptionsServices(&volumes);
+    UnlockManager unlocks;
+    if (unlocked)
+        unlocks.UnlockFeature(UnlockManager::gUnlockVovedOravi, false);
+    for (int i = 0; i < extra; ++i)
+        unlocks.UnlockFeature(("Feature" + std::to_string(i)).c_str(), true);
+    SharedOptionsManager options(&unlocks);
+    for (int i = 0; i < extra; ++i)
+    {
+        const std::string line = "[Section" + std::to_string(i % 3) + "]\nkey" + std::to_string(i) + "=value\n";
+        options.ParseMemoryToDictionary(line.data(), static_cast<unsigned>(line.size()));
+    }
+    SetSharedOptionsServices(nullptr);
+    std::string text = options.BuildSavedString();
+    text.resize(SharedOptionsManager::gFileSize, '\0');
+    return Bytes(text.begin(), text.end());
 }
 
 // A household with members, a name the loader cleans, an item of every kind
@@ -1010,6 +1042,9 @@ int Run(int argc, char** argv)
     ok &= Save(root / "household_record", "v221", HouseholdRecord(16, 221, false));
     ok &= Save(root / "household_record", "v134", HouseholdRecord(9, 134, false));
     ok &= Save(root / "household_record", "v101", HouseholdRecord(0, 101, false));
+    ok &= Save(root / "options_file", "fresh", OptionsFile(100, 100, false, 0));
+    ok &= Save(root / "options_file", "unlocked", OptionsFile(80, 0, true, 3));
+    ok &= Save(root / "options_file", "nearly_full", OptionsFile(-5, 55, true, 24));
     ok &= Save(root / "object_chunks", "tree", TreeChunk());
     ok &= Save(root / "object_chunks", "slots", SlotChunk());
     ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});

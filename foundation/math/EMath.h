@@ -39,6 +39,14 @@ inline float FastSqrt(float x)
     return x == 0.0f ? 0.0f : 1.0f / FastRecipSqrt(x);
 }
 
+// The square root wherever distances are compared or scored on the lot
+// grid. Exact: the scores only need a fast root, and an exact one keeps
+// whole distances whole.
+inline float fastsqrtf(float x)
+{
+    return std::sqrt(x);
+}
+
 // Uniform in [0, 1) from the engine's shared linear congruential seed.
 float Rndf();
 // Uniform in [-1, 1).

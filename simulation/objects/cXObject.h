@@ -730,6 +730,8 @@ public:
     virtual void UpdateCurrentRoom() {}
     virtual short GetPersonDataField(int) const { return 0; }
     virtual cXObject* IgnoringObject() const { return nullptr; }
+    // A new route forgets what the person's last search let it walk through.
+    virtual void ClearIgnoringObject() {}
 
     // Location and facing.
     void SetLocation(const FTilePt& loc, int level);

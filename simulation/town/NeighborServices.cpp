@@ -1,5 +1,7 @@
 #include "simulation/town/NeighborServices.h"
 
+#include "simulation/town/UnlockManager.h"
+
 NeighborManager::~NeighborManager() = default;
 RelMatrix::~RelMatrix() = default;
 
@@ -18,6 +20,11 @@ NeighborManager* NeighborServices::CreateManager(NeighborManager::Kind kind, Nei
 void NeighborServices::DestroyManager(NeighborManager* manager)
 {
     delete manager;
+}
+
+void NeighborServices::UnlockFeature(const char* name, bool add)
+{
+    GetUnlockManager()->UnlockFeature(name, add);
 }
 
 namespace

@@ -2,7 +2,8 @@
 // parts of the town that come later: the nine per-person managers, ageing,
 // flammability, feature unlocks, relationships, careers, traits and wishes,
 // and the live persons. Each default does nothing or answers "none", so a
-// record stands alone; the owners install their implementation with
+// record stands alone, save feature unlocks, which go to the town's own
+// unlock manager; the owners install their implementation with
 // SetNeighborServices when a game is set up.
 #pragma once
 
@@ -65,7 +66,8 @@ public:
     virtual void AgeTypeChanged(Neighbor*, int /*ageType*/) {}
     // The record's life stage or service role changed (fire and sight rules).
     virtual void RefreshFlammability(Neighbor*) {}
-    virtual void UnlockFeature(const char* /*name*/, bool /*showMessage*/) {}
+    // The game's unlock manager by default.
+    virtual void UnlockFeature(const char* name, bool add);
     // Every relationship of the record, in the relationship manager.
     virtual void DeleteTavRelationships(Neighbor*) {}
     // Every relationship of any record that names this one (the town).

@@ -16,6 +16,7 @@
 #include "tools/dump/CommodityDump.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/ObjectDump.h"
+#include "tools/dump/OptionsDump.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/SaveInspector.h"
 #include "tools/dump/ThumbnailRecordDump.h"
@@ -55,6 +56,7 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump movie FILE [OFFSET]\n"
                            "       tavs-dump ambientscore FILE [OFFSET]\n"
                            "       tavs-dump thmb FILE VERSION   (an object type's thumbnail record)\n"
+                           "       tavs-dump options FILE   (the options file beside the saves)\n"
                            "       tavs-dump commodities FILE VERSION   (a person's commodity record)\n"
                            "       tavs-dump tuning DISC_DIR   (the commodity tuning of the objects tables)\n"
                            "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
@@ -686,6 +688,15 @@ int DumpCommodityTuning(const std::string& disc)
     return passes ? 0 : 1;
 }
 
+int DumpOptions(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    std::fputs(DescribeOptionsFile(bytes).c_str(), stdout);
+    return 0;
+}
+
 int Run(int argc, char** argv)
 {
     if (argc == 2 && tavscli::IsHelp(argv[1]))
@@ -705,7 +716,7 @@ int Run(int argc, char** argv)
                   {"shader", 1, 2},    {"flash", 1, 2},   {"model", 1, 3},        {"font", 1, 3},
                   {"character", 1, 3}, {"movie", 1, 2},   {"ambientscore", 1, 2}, {"world", 1, 1},
                   {"thmb", 2, 2},      {"commodities", 2, 2}, {"tuning", 1, 1},
-                  {"waypoints", 1, 1}};
+                  {"waypoints", 1, 1}, {"options", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -750,6 +761,8 @@ int Run(int argc, char** argv)
         return DumpWaypoints(argv[2]);
     if (kind == "save")
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
+    if (kind == "options")
+        return DumpOptions(argv[2]);
     if (kind == "thmb")
     {
         long long version = 0;

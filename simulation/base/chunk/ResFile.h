@@ -76,6 +76,9 @@ struct ObjDefinition : ERQRow
         kArraySizeOffset = 130,
         kTileWidthOffset = 134,
         kBuildModeTypeOffset = 138,
+        // A chair's directions to sit down from and stand up to: bit n is
+        // compass direction n relative to the chair's facing.
+        kChairDirectionsOffset = 148,
         kFootprintOffset = 154,
         kTypeAttrCountOffset = 180,
         kFlagsOffset = 182,

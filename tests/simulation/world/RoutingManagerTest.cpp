@@ -79,9 +79,15 @@ void Place(cXObject& object, float x, float y)
     object.SetElevation(0.0f);
 }
 
+enum class LegKind
+{
+    kLotLeg,
+    kTownLeg,
+};
+
 struct Leg
 {
-    XRoute::Leg leg;
+    LegKind leg;
     int x;
     int y;
     bool operator==(const Leg&) const = default;
@@ -91,7 +97,10 @@ std::vector<Leg> Legs(const XRouteList& routes)
 {
     std::vector<Leg> out;
     for (const auto& route : routes)
-        out.push_back({route->GetLeg(), route->GetTile().GetX(), route->GetTile().GetY()});
+    {
+        const CTilePt tile(route->GetDestPt(), 1);
+        out.push_back({route->IsLotRoute() ? LegKind::kLotLeg : LegKind::kTownLeg, tile.GetX(), tile.GetY()});
+    }
     return out;
 }
 
@@ -154,16 +163,16 @@ TEST_F(Routing, ATargetOnTheSameLotIsOneLotLeg)
     XRouteList routes;
     EXPECT_EQ(manager.ComputeRoute(routes), RoutingManager::kReady);
     ASSERT_EQ(routes.size(), 1u);
-    EXPECT_EQ(routes[0]->GetLeg(), XRoute::Leg::kLot);
-    EXPECT_EQ(routes[0]->GetTarget(), &fridge);
-    EXPECT_TRUE(routes[0]->GetAllowFailureTrees());
+    EXPECT_TRUE(routes[0]->IsLotRoute());
+    EXPECT_EQ(routes[0]->GetTargetObject(), &fridge);
+    EXPECT_TRUE(routes[0]->GetSlot().GetAllowFailureTrees());
     EXPECT_TRUE(walker.calls.empty());
 
     // A position on the same lot: one lot leg to its tile.
     EVec3 spot(28.5f, 9.25f, 0);
     EXPECT_EQ(manager.InitRoute(&walker, &spot, nullptr, false), RoutingManager::kReady);
     EXPECT_EQ(manager.ComputeRoute(routes), RoutingManager::kReady);
-    EXPECT_EQ(Legs(routes), (std::vector<Leg>{{XRoute::Leg::kLot, 28, 9}}));
+    EXPECT_EQ(Legs(routes), (std::vector<Leg>{{LegKind::kLotLeg, 28, 9}}));
     manager.Reset();
     EXPECT_EQ(manager.GetPathNodeList(), nullptr);
     EXPECT_EQ(manager.InitRoute(&walker, nullptr, nullptr, nullptr, false), 0);
@@ -181,14 +190,14 @@ TEST_F(Routing, AJourneyBetweenLotsIsLotTownAndLotLegsFromTheDestinationBack)
 
     XRouteList routes;
     ASSERT_EQ(Compute(routes), RoutingManager::kReady);
-    using L = XRoute::Leg;
-    EXPECT_EQ(Legs(routes), (std::vector<Leg>{{L::kLot, 50, 20},
-                                              {L::kTown, 50, 8},
-                                              {L::kTown, 50, 4},
-                                              {L::kTown, 40, 4},
-                                              {L::kTown, 30, 4},
-                                              {L::kTown, 20, 4},
-                                              {L::kLot, 20, 8}}));
+    using L = LegKind;
+    EXPECT_EQ(Legs(routes), (std::vector<Leg>{{L::kLotLeg, 50, 20},
+                                              {L::kTownLeg, 50, 8},
+                                              {L::kTownLeg, 50, 4},
+                                              {L::kTownLeg, 40, 4},
+                                              {L::kTownLeg, 30, 4},
+                                              {L::kTownLeg, 20, 4},
+                                              {L::kLotLeg, 20, 8}}));
     const PathNodeList* nodes = manager.GetPathNodeList();
     ASSERT_NE(nodes, nullptr);
     ASSERT_EQ(nodes->size(), 7u);
@@ -208,9 +217,9 @@ TEST_F(Routing, AJourneyIntoTheStreetEndsWithATownLeg)
     ASSERT_EQ(manager.InitRoute(&walker, &kerb, nullptr, false), RoutingManager::kSearching);
     XRouteList routes;
     ASSERT_EQ(Compute(routes), RoutingManager::kReady);
-    using L = XRoute::Leg;
-    EXPECT_EQ(Legs(routes), (std::vector<Leg>{{L::kTown, 30, 3}, {L::kTown, 30, 4}, {L::kTown, 20, 4},
-                                              {L::kLot, 20, 8}}));
+    using L = LegKind;
+    EXPECT_EQ(Legs(routes), (std::vector<Leg>{{L::kTownLeg, 30, 3}, {L::kTownLeg, 30, 4}, {L::kTownLeg, 20, 4},
+                                              {L::kLotLeg, 20, 8}}));
 }
 
 TEST_F(Routing, OnlyTheSelectedPersonHopsStraightAcrossAShortClearGap)
@@ -222,8 +231,8 @@ TEST_F(Routing, OnlyTheSelectedPersonHopsStraightAcrossAShortClearGap)
     EXPECT_TRUE(manager.GoesStraight());
     XRouteList routes;
     ASSERT_EQ(manager.ComputeRoute(routes), RoutingManager::kReady);
-    EXPECT_EQ(Legs(routes), (std::vector<Leg>{{XRoute::Leg::kLot, 5, 1}}));
-    EXPECT_TRUE(routes[0]->GetIgnoreRooms());
+    EXPECT_EQ(Legs(routes), (std::vector<Leg>{{LegKind::kLotLeg, 5, 1}}));
+    EXPECT_TRUE(routes[0]->IgnoreRooms());
     // The level's ray runs in the presentation's space, half a tile up.
     ASSERT_EQ(level.rays.size(), 1u);
     EXPECT_EQ(level.rays[0].first, EVec3(3, 5, 0.5f));
@@ -233,7 +242,7 @@ TEST_F(Routing, OnlyTheSelectedPersonHopsStraightAcrossAShortClearGap)
     walker.SetData(kFieldRoom, 3);
     ASSERT_EQ(manager.InitRoute(&walker, &street, nullptr, false), RoutingManager::kReady);
     ASSERT_EQ(manager.ComputeRoute(routes), RoutingManager::kReady);
-    EXPECT_FALSE(routes[0]->GetIgnoreRooms());
+    EXPECT_FALSE(routes[0]->IgnoreRooms());
     walker.SetData(kFieldRoom, 0);
 
     // Something of the level in between, or a longer hop: a town search.
