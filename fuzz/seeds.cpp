@@ -1,29 +1,29 @@
 // Writes valid inputs for every fuzz target, made by the program's own
 // writers, into <folder>/<target>/.
 #include "fuzz/FuzzOps.h"
+#include "fuzz/HouseRegistry.h"
 #include "fuzz/WorldTown.h"
+#include "foundation/io/EMagic.h"
 
-#include "foundation/math/EBoundTreeNode.h"
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/io/LZSSCompressor.h"
+#include "foundation/math/EBoundTreeNode.h"
 #include "foundation/memory/QZHeap.h"
-#include "simulation/base/common/BString.h"
-#include "simulation/base/save/EFilePVNFileManager.h"
 #include "simulation/base/chunk/IFFResFile2.h"
+#include "simulation/base/common/BString.h"
+#include "simulation/base/common/StringBuffer2.h"
+#include "simulation/base/common/c2DArray.h"
+#include "simulation/base/objectdata/SlotDescriptor.h"
+#include "simulation/base/save/EFilePVNFileManager.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghLayout.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
-#include "simulation/objects/ObjSelector.h"
-#include "tools/dump/CommodityDump.h"
-#include "tools/dump/ThumbnailRecordDump.h"
-#include "simulation/base/common/c2DArray.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/Interaction.h"
-#include "simulation/base/common/StringBuffer2.h"
+#include "simulation/objects/ObjSelector.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/HouseholdRecord.h"
 #include "simulation/town/SharedOptionsManager.h"
@@ -46,6 +46,8 @@
 #include "tools/disc/TextureWriter.h"
 #include "tools/disc/TreeAssembler.h"
 #include "tools/disc/WaypointsWriter.h"
+#include "tools/dump/CommodityDump.h"
+#include "tools/dump/ThumbnailRecordDump.h"
 #include "tools/movie/MovieWriter.h"
 
 #include <algorithm>
@@ -212,7 +214,7 @@ bool ChunkFiles(const std::filesystem::path& folder)
         IFFResFile2 file;
         const StackString<1024> name("saved_map.iff");
         ok &= file.Create(name) == 0 && file.Open(name) == 0;
-        const unsigned int types[] = {0x4F424A44 /* OBJD */, 0x53545223 /* STR# */, 0x42484156 /* BHAV */};
+        const unsigned int types[] = {MakeMagic("OBJD"), MakeMagic("STR#"), MakeMagic("BHAV")};
         for (short id = 1; id <= 6; ++id)
         {
             Memory::HandleNode* handle = Memory::HAlloc_nodbg(MainHeap(), 24 * id);
@@ -511,9 +513,9 @@ std::vector<std::pair<std::string, Bytes>> SoundResources()
 Bytes PackedNghSection(bool bigEndian)
 {
     NghSectionBuilder builder;
-    builder.Add(NghFourCC('T', 'A', 'T', 'T'), 1, "town attributes", 15);
-    builder.Add(NghFourCC('T', 'A', 'V', 'I'), 1, "tavs of the house", 17);
-    builder.Add(NghFourCC('H', 'O', 'U', 'S'), 1, "house record", 12);
+    builder.Add(MakeMagic("TATT"), 1, "town attributes", 15);
+    builder.Add(MakeMagic("TAVI"), 1, "tavs of the house", 17);
+    builder.Add(MakeMagic("HOUS"), 1, "house record", 12);
     Bytes unpacked(28 + builder.UnpackedSize());
     builder.Build(0, 17, unpacked.data(), bigEndian);
     Bytes stored(4096);
@@ -534,12 +536,12 @@ Bytes SaveArea()
         std::memcpy(handle->data, text, std::strlen(text));
         file.Add(handle, static_cast<int>(type), id, name, true);
     };
-    add(NghFourCC('T', 'A', 'T', 'T'), 1, "town");
-    add(NghFourCC('T', 'A', 'V', 'I'), 1, "tavs");
-    add(NghFourCC('H', 'O', 'U', 'S'), 1, "house");
-    add(NghFourCC('N', 'G', 'B', 'H'), 1, "neighbourhood");
-    add(NghFourCC('A', 'r', 'r', 'y'), 1, "floor floor floor");
-    add(NghFourCC('o', 'b', 'j', 't'), 7, "chair");
+    add(MakeMagic("TATT"), 1, "town");
+    add(MakeMagic("TAVI"), 1, "tavs");
+    add(MakeMagic("HOUS"), 1, "house");
+    add(MakeMagic("NGBH"), 1, "neighbourhood");
+    add(MakeMagic("Arry"), 1, "floor floor floor");
+    add(MakeMagic("objt"), 7, "chair");
     if (file.SaveToMemoryCardCache() != 1)
         return {};
     const NghLayout& layout = s_nghLayout17;
@@ -974,6 +976,8 @@ int Run(int argc, char** argv)
     ok &= Save(root / "simulator_record", "v100", SimulatorRecord(4, 100));
     ok &= Save(root / "simulator_record", "v20", SimulatorRecord(0, 20));
     ok &= ChunkFiles(root / "chunk_file");
+    ok &= Save(root / "house_registry", "house", houseregistry::SavedHouse(false));
+    ok &= Save(root / "house_registry", "tutorial", houseregistry::SavedHouse(true));
     // Add two, remove one, update, reopen and look them up.
     ok &= Stateful(root / "chunk_file", {0, 0, 1, 40, 1, 1, 8, 1, 2, 0, 0, 3, 0, 4, 0, 5});
     for (const auto& [name, bytes] : SoundResources())

@@ -11,20 +11,6 @@
 ENgcAudioSampleManager _ngcAudioSampleMan;
 EAudioSampleManager* _pAudiosampleman = &_ngcAudioSampleMan;
 
-void ENgcAdpcmHeader::Parse(const unsigned char (&bytes)[kSize])
-{
-    sampleCount = ReadU32BE(bytes + 0x00);
-    nibbleCount = ReadU32BE(bytes + 0x04);
-    sampleRate = ReadU32BE(bytes + 0x08);
-    for (int i = 0; i < 16; ++i)
-        coefficients[i] = ReadS16BE(bytes + 0x1C + 2 * i);
-    gain = ReadU16BE(bytes + 0x3C);
-    predScale = ReadU16BE(bytes + 0x3E);
-    history1 = ReadS16BE(bytes + 0x40);
-    history2 = ReadS16BE(bytes + 0x42);
-    loopMarker = ReadU16BE(bytes + 0x4A);
-}
-
 // --- ERSampledata ------------------------------------------------------------
 
 void* ERSampledata::operator new(std::size_t size, const std::nothrow_t&) noexcept
@@ -112,6 +98,8 @@ EResource* ENgcAudioSampleManager::AllocateAndLoadResource(EFile* file, unsigned
     if (!file)
         return nullptr;
     unsigned int start = file->Tell();
+    // A reason left by an earlier resource of the archive is not this one's.
+    file->GetReason().Clear();
     // The data without its header, in whole 8 KiB steps.
     unsigned long heapSize = size >= ENgcAdpcmHeader::kSize ? (size + 0x1F9Fu) & ~0x1FFFu : 0;
     void* data = heapSize ? Alloc(heapSize, 32) : nullptr;
@@ -137,14 +125,17 @@ EResource* ENgcAudioSampleManager::AllocateAndLoadResource(EFile* file, unsigned
         unsigned int bytes = header.nibbleCount / 2;
         if (!ok || bytes > size - ENgcAdpcmHeader::kSize)
         {
-            FaultPrintf("samples: resource %08x counts %u nibbles but holds %u bytes of data\n", id, header.nibbleCount,
-                        size - ENgcAdpcmHeader::kSize);
+            if (ok)
+                FaultPrintf("samples: resource %08x counts %u nibbles but holds %u bytes of data at offset 0x%X\n", id,
+                            header.nibbleCount, size - ENgcAdpcmHeader::kSize, start + 4);
+            else
+                FaultPrintf("samples: resource %08x: %s\n", id, file->GetReason().GetText());
             Free(data);
             data = nullptr;
         }
         else if (!file->ReadExact(data, bytes))
         {
-            FaultPrintf("samples: resource %08x is cut short\n", id);
+            FaultPrintf("samples: resource %08x: %s\n", id, file->GetReason().GetText());
             Free(data);
             data = nullptr;
         }

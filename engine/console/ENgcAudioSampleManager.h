@@ -2,29 +2,20 @@
 // the console's audio-sample manager from the "samples" archive.
 #pragma once
 
+#include "engine/formats/EAdpcmFormat.h"
 #include "engine/resource/EResourceManager.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <new>
 
-// The 96-byte header at the start of every sample and music resource.
-struct ENgcAdpcmHeader
+// The 96-byte header at the start of every sample and music resource; its
+// fields are the format's (EAdpcmFormat.h).
+struct ENgcAdpcmHeader : EAdpcmHeaderFields
 {
-    static constexpr unsigned int kSize = 96;
+    static constexpr unsigned int kSize = EAdpcmFormat::kHeaderSize;
 
-    std::uint32_t sampleCount = 0;
-    std::uint32_t nibbleCount = 0;
-    std::uint32_t sampleRate = 0;
-    std::int16_t coefficients[16] = {};
-    std::uint16_t gain = 0;
-    std::uint16_t predScale = 0;
-    std::int16_t history1 = 0;
-    std::int16_t history2 = 0;
-    // The word at 0x4A; non-zero marks a looping sample.
-    std::uint16_t loopMarker = 0;
-
-    void Parse(const unsigned char (&bytes)[kSize]);
+    void Parse(const unsigned char (&bytes)[kSize]) { EAdpcmFormat::Read(bytes, *this); }
 };
 
 class ERSampledata : public EResource

@@ -4,6 +4,7 @@
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EFile.h"
 #include "foundation/io/EStream.h"
+#include "foundation/io/EMemoryFile.h"
 
 #include <cmath>
 #include <cstring>
@@ -11,13 +12,15 @@
 namespace
 {
 
-// The three places a record is read from, behind one interface: the same
-// fields, the same checks.
+// The places a record is read from, behind one interface: the same fields,
+// the same checks, and the reason of a refusal kept where the caller finds it.
 struct StreamSource
 {
     EStream& stream;
     bool Failed() const { return stream.HasError(); }
     void Fail() { stream.SetError(); }
+    EReadReason& Reason() { return stream.GetReason(); }
+    long long At() { return stream.GetPosition(); }
     long long Remaining() { return stream.GetRemaining(); }
     int S32()
     {
@@ -34,11 +37,14 @@ struct StreamSource
     void Bytes(char* out, int n) { stream.ReadExact(out, n); }
 };
 
+// Bytes in memory are read as a memory file.
 struct FileSource
 {
     EFile& file;
     bool Failed() const { return file.HasReadError(); }
     void Fail() { file.SetReadError(); }
+    EReadReason& Reason() { return file.GetReason(); }
+    long long At() { return file.Tell(); }
     long long Remaining()
     {
         unsigned int at = file.Tell();
@@ -57,52 +63,6 @@ struct FileSource
         return v;
     }
     void Bytes(char* out, int n) { file.ReadExact(out, static_cast<unsigned long>(n)); }
-};
-
-struct MemorySource
-{
-    const unsigned char* data;
-    std::size_t size;
-    std::size_t at = 0;
-    bool failed = false;
-    bool Failed() const { return failed; }
-    void Fail() { failed = true; }
-    long long Remaining() { return static_cast<long long>(size - at); }
-    bool Take(std::size_t n)
-    {
-        if (failed || size - at < n)
-        {
-            failed = true;
-            return false;
-        }
-        return true;
-    }
-    int S32()
-    {
-        if (!Take(4))
-            return 0;
-        int v = ReadS32BE(data + at);
-        at += 4;
-        return v;
-    }
-    float F32()
-    {
-        if (!Take(4))
-            return 0.0f;
-        float v = ReadF32BE(data + at);
-        at += 4;
-        return v;
-    }
-    void Bytes(char* out, int n)
-    {
-        if (!Take(static_cast<std::size_t>(n)))
-        {
-            std::memset(out, 0, static_cast<std::size_t>(n));
-            return;
-        }
-        std::memcpy(out, data + at, static_cast<std::size_t>(n));
-        at += static_cast<std::size_t>(n);
-    }
 };
 
 void* AllocTwice(std::size_t bytes)
@@ -203,6 +163,18 @@ template <typename Source> bool BSplineVolume::ReadFrom(Source& source)
     long long remaining = source.Remaining();
     // Checked before anything is allocated: a lattice of no points, or more
     // points than the data holds, is refused.
+    const unsigned long long at = static_cast<unsigned long long>(source.At());
+    if (points == 0)
+        source.Reason().Set(EReadCode::kBadValue, at, "B-spline volume: a lattice of %d x %d x %d points", mNX, mNY,
+                            mNZ);
+    else if (points > 0x7FFFFFFFull / 6)
+        source.Reason().Set(EReadCode::kBadCount, at, "B-spline volume: %llu points announced, at most %llu", points,
+                            0x7FFFFFFFull / 6);
+    else if (remaining >= 0 &&
+             points * static_cast<unsigned long long>(frames) > static_cast<unsigned long long>(remaining) / 12)
+        source.Reason().Set(EReadCode::kBadCount, at,
+                            "B-spline volume: %d frames of %llu points announced, room for %lld points", frames, points,
+                            remaining / 12);
     if (points == 0 || points > 0x7FFFFFFFull / 6 ||
         (remaining >= 0 &&
          points * static_cast<unsigned long long>(frames) > static_cast<unsigned long long>(remaining) / 12))
@@ -214,6 +186,9 @@ template <typename Source> bool BSplineVolume::ReadFrom(Source& source)
     auto fail = [&] {
         // A lattice that cannot be had stops the load: nothing is filled
         // into memory that is not there.
+        if (!source.Failed())
+            source.Reason().Set(EReadCode::kNoMemory, at, "B-spline volume: no memory for %d frames of %llu points",
+                                frames, points);
         Free();
         mFrameCount = 0;
         source.Fail();
@@ -266,12 +241,19 @@ bool BSplineVolume::Read(EFile* file)
 
 unsigned int BSplineVolume::Read(const unsigned char* data, std::size_t size)
 {
-    if (!data)
+    EReadReason reason;
+    return Read(data, size, reason);
+}
+
+unsigned int BSplineVolume::Read(const unsigned char* data, std::size_t size, EReadReason& reason)
+{
+    if (!data || size > 0xFFFFFFFFu)
         return 0;
-    MemorySource source{data, size};
-    if (!ReadFrom(source))
-        return 0;
-    return static_cast<unsigned int>(source.at);
+    EMemoryFile file(data, static_cast<unsigned int>(size));
+    FileSource source{file};
+    bool read = ReadFrom(source);
+    reason = file.GetReason();
+    return read ? file.Tell() : 0;
 }
 
 void BSplineVolume::ParameterizeControlPoints()

@@ -10,6 +10,7 @@
 #include <cstddef>
 
 class EFile;
+class EReadReason;
 class EStream;
 
 class BSplineVolume
@@ -39,6 +40,8 @@ public:
     virtual bool Read(EStream& stream);
     virtual bool Read(EFile* file);
     virtual unsigned int Read(const unsigned char* data, std::size_t size);
+    // The same, with the reason of a refusal.
+    unsigned int Read(const unsigned char* data, std::size_t size, EReadReason& reason);
     virtual void Reserved() {}
 
     // A zeroed lattice of nx x ny x nz points of pointSize bytes from the

@@ -57,19 +57,46 @@ bool ERAmbientSound::Load(EFile* file, unsigned int limit)
     if (!file)
         return false;
     unsigned int start = file->Tell();
+    EReadReason& reason = file->GetReason();
     if (Remaining(*file, start, limit) < kFixedSize)
+    {
+        reason.Set(EReadCode::kTruncated, start, "ambient score: a sound of %u bytes wanted, %u present", kFixedSize,
+                   Remaining(*file, start, limit));
         return false;
-    unsigned int count = 0;
-    *file >> count;
-    for (float& v : mFirst)
-        *file >> v;
-    for (float& v : mSecond)
-        *file >> v;
-    unsigned char radius = 0;
-    *file >> mStored >> mFlags >> mKind >> mWeight >> radius >> mStart >> mEnd >> mDirection >> mSpread >> mDistance;
-    mRadius = static_cast<std::int8_t>(radius);
-    if (file->HasReadError() || count > Remaining(*file, start, limit) / 4 ||
-        !mSampleIds.SetSize(static_cast<int>(count)))
+    }
+    unsigned char bytes[EAmbientScoreFormat::kSoundHeadSize];
+    file->ReadExact(bytes, sizeof bytes);
+    EAmbientSoundHead head;
+    EAmbientScoreFormat::ReadSoundHead(bytes, head);
+    const unsigned int count = head.sampleCount;
+    for (int i = 0; i < 3; ++i)
+    {
+        mFirst[i] = head.first[i];
+        mSecond[i] = head.second[i];
+    }
+    mStored = head.bytes[0];
+    mFlags = head.bytes[1];
+    mKind = head.bytes[2];
+    mWeight = head.bytes[3];
+    mRadius = static_cast<std::int8_t>(head.bytes[4]);
+    mStart = head.bytes[5];
+    mEnd = head.bytes[6];
+    mDirection = head.bytes[7];
+    mSpread = head.bytes[8];
+    mDistance = head.bytes[9];
+    bool refused = file->HasReadError();
+    if (!refused && count > Remaining(*file, start, limit) / 4)
+    {
+        reason.Set(EReadCode::kBadCount, start, "ambient score: %u samples announced, room for %u", count,
+                   Remaining(*file, start, limit) / 4);
+        refused = true;
+    }
+    else if (!refused && !mSampleIds.SetSize(static_cast<int>(count)))
+    {
+        reason.Set(EReadCode::kNoMemory, start, "ambient score: no memory for %u samples", count);
+        refused = true;
+    }
+    if (refused)
     {
         *this = ERAmbientSound{};
         return false;
@@ -161,17 +188,26 @@ bool ERAmbientScore::Load(EFile* file, unsigned int limit)
     if (!file)
         return false;
     unsigned int start = file->Tell();
+    EReadReason& reason = file->GetReason();
     unsigned int length = 0;
     *file >> mValues[0] >> mValues[1] >> mValues[2] >> length;
-    if (file->HasReadError() || length > Remaining(*file, start, limit))
+    bool refused = file->HasReadError();
+    if (!refused && length > Remaining(*file, start, limit))
     {
-        FaultPrintf("ambientscores: resource %08x has a name longer than its data\n", GetResId());
+        reason.Set(EReadCode::kBadCount, file->Tell() - 4, "ambient score: a name of %u bytes announced, %u present",
+                   length, Remaining(*file, start, limit));
+        refused = true;
+    }
+    if (refused)
+    {
         Clear();
         return false;
     }
     if (length > 0)
     {
         mpName = static_cast<char*>(MainHeap()->MallocWrapper(length, 0));
+        if (!mpName)
+            reason.Set(EReadCode::kNoMemory, file->Tell(), "ambient score: no memory for a name of %u bytes", length);
         if (!mpName || !file->ReadExact(mpName, length))
         {
             Clear();
@@ -179,12 +215,30 @@ bool ERAmbientScore::Load(EFile* file, unsigned int limit)
         }
         mNameLength = length;
     }
-    unsigned int count = 0;
-    *file >> mFourth >> mTargetCount >> mMaxSounds >> mThirdByte >> count;
-    if (file->HasReadError() || count > Remaining(*file, start, limit) / ERAmbientSound::kFixedSize ||
-        !mSounds.SetSize(static_cast<int>(count)))
+    unsigned char middleBytes[EAmbientScoreFormat::kMiddleSize];
+    file->ReadExact(middleBytes, sizeof middleBytes);
+    EAmbientScoreMiddle middle;
+    EAmbientScoreFormat::ReadMiddle(middleBytes, middle);
+    mFourth = middle.fourth;
+    mTargetCount = middle.targetCount;
+    mMaxSounds = middle.maxSounds;
+    mThirdByte = middle.thirdByte;
+    const unsigned int count = middle.soundCount;
+    const unsigned int room = Remaining(*file, start, limit) / ERAmbientSound::kFixedSize;
+    refused = file->HasReadError();
+    if (!refused && count > room)
     {
-        FaultPrintf("ambientscores: resource %08x claims %u sounds its data does not hold\n", GetResId(), count);
+        reason.Set(EReadCode::kBadCount, file->Tell() - 4, "ambient score: %u sounds announced, room for %u", count,
+                   room);
+        refused = true;
+    }
+    else if (!refused && !mSounds.SetSize(static_cast<int>(count)))
+    {
+        reason.Set(EReadCode::kNoMemory, file->Tell(), "ambient score: no memory for %u sounds", count);
+        refused = true;
+    }
+    if (refused)
+    {
         Clear();
         return false;
     }
@@ -193,7 +247,6 @@ bool ERAmbientScore::Load(EFile* file, unsigned int limit)
         unsigned int used = file->Tell() - start;
         if (!mSounds[i].Load(file, used < limit ? limit - used : 0))
         {
-            FaultPrintf("ambientscores: sound %d of resource %08x is cut short\n", i, GetResId());
             Clear();
             return false;
         }

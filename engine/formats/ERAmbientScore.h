@@ -3,6 +3,7 @@
 // sounds from them about once a second.
 #pragma once
 
+#include "engine/formats/EAmbientScoreFormat.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/containers/TArray.h"
 
@@ -18,7 +19,7 @@ public:
     static constexpr std::uint8_t kFlagSilentInRain = 0x10;
     static constexpr std::uint8_t kFlagSilentInWind = 0x20;
     // Bytes of a record without its sample ids.
-    static constexpr unsigned int kFixedSize = 4 + 24 + 10;
+    static constexpr unsigned int kFixedSize = EAmbientScoreFormat::kSoundHeadSize;
 
     enum Kind : std::uint8_t
     {

@@ -31,12 +31,18 @@ bool ERBinary::Load(EFile* file, unsigned int size)
         return false;
     unsigned int payload = header.GetPayloadSize();
     // One zero byte past the end bounds every string of a table image.
+    const unsigned int at = file->Tell();
     auto* data = static_cast<unsigned char*>(_binaryman.Alloc(static_cast<unsigned long>(payload) + 1, 8));
     if (!data)
-        return false;
-    data[payload] = 0;
-    if (file->Read(data, payload) != payload)
     {
+        file->GetReason().Set(EReadCode::kNoMemory, at, "binary: no memory for %u payload bytes", payload);
+        return false;
+    }
+    data[payload] = 0;
+    if (unsigned long got = file->Read(data, payload); got != payload)
+    {
+        file->GetReason().Set(EReadCode::kTruncated, at, "binary: %u payload bytes announced, %lu present", payload,
+                              got);
         _binaryman.Free(data);
         return false;
     }

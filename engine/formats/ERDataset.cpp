@@ -62,7 +62,10 @@ bool ERDataset::Load(EFile* file, unsigned int size, EDatasetFilter filter, void
         unsigned int skip = ReadU32BE(words + 8);
         if (skip > remaining() || length > remaining() - skip)
         {
-            FaultPrintf("datasets: entry %08x of dataset %08x runs past its end\n", id, GetResId());
+            // The entries before it stay loaded: the list ends here.
+            FaultPrintf("datasets: entry %08x of dataset %08x: %u bytes after a skip of %u announced, %u present at "
+                        "offset 0x%X\n",
+                        id, GetResId(), length, skip, remaining(), file->Tell() - 8);
             break;
         }
         if (skip != 0)

@@ -43,17 +43,20 @@ namespace
 {
 
 // Walks the chunks, calling `visit(offset, size)` for each; false on a
-// chunk whose size is below its header or runs past the data.
+// chunk whose size is below its header or runs past the data, with the
+// reason in `reason` (the data lies at `base` in its file).
 template <typename Visit>
-bool WalkChunks(const unsigned char* data, unsigned int size, Visit visit)
+bool WalkChunks(const unsigned char* data, unsigned int size, EReadReason& reason, unsigned int base, Visit visit)
 {
     unsigned int at = EROrvikTreeSet::kFileHeaderSize;
     while (at <= size && size - at >= EROrvikTreeSet::kChunkHeaderSize)
     {
-        unsigned int chunkSize = ReadU32BE(data + at + 4);
+        unsigned int chunkSize = ReadU32BE(data + at + EChunkFileLayout::kSizeAt);
         if (chunkSize < EROrvikTreeSet::kChunkHeaderSize || chunkSize > size - at)
         {
-            FaultPrintf("orviktreesets: chunk at %u claims %u bytes, %u remain\n", at, chunkSize, size - at);
+            reason.Set(EReadCode::kBadCount, base + at + EChunkFileLayout::kSizeAt,
+                       "tree set: a chunk of %u bytes announced, %u to %u expected", chunkSize,
+                       EROrvikTreeSet::kChunkHeaderSize, size - at);
             return false;
         }
         visit(at, chunkSize);
@@ -73,24 +76,34 @@ bool EROrvikTreeSet::Load(EFile* file, unsigned int size)
     if (!ReadResourceHeader(*file, size, EFormats::kOrvikTreeSets, header, "behaviour trees"))
         return false;
     unsigned int payload = header.GetPayloadSize();
+    const unsigned int base = file->Tell();
+    EReadReason& reason = file->GetReason();
     auto* data = static_cast<unsigned char*>(_orviktreesetman.Alloc(payload != 0 ? payload : 1, 8));
     if (!data)
-        return false;
-    if (file->Read(data, payload) != payload)
     {
+        reason.Set(EReadCode::kNoMemory, base, "tree set: no memory for %u bytes", payload);
+        return false;
+    }
+    if (unsigned long got = file->Read(data, payload); got != payload)
+    {
+        reason.Set(EReadCode::kTruncated, base, "tree set: %u bytes announced, %lu present", payload, got);
         _orviktreesetman.Free(data);
         return false;
     }
     int count = 0;
-    bool ok = WalkChunks(data, payload, [&](unsigned int at, unsigned int) {
-        if (ReadU32BE(data + at) == kTreeType)
-            ++count;
-    });
+    bool ok = WalkChunks(data, payload, reason, base,
+                         [&](unsigned int at, unsigned int)
+                         {
+                             if (ReadU32BE(data + at) == kTreeType)
+                                 ++count;
+                         });
     TreeRecord* trees = nullptr;
     if (ok && count > 0)
     {
         trees = static_cast<TreeRecord*>(_orviktreesetman.Alloc(sizeof(TreeRecord) * count, 8));
         ok = trees != nullptr;
+        if (!ok)
+            reason.Set(EReadCode::kNoMemory, base, "tree set: no memory for %d trees", count);
     }
     if (!ok)
     {
@@ -98,17 +111,19 @@ bool EROrvikTreeSet::Load(EFile* file, unsigned int size)
         return false;
     }
     int n = 0;
-    WalkChunks(data, payload, [&](unsigned int at, unsigned int chunkSize) {
-        unsigned char* chunk = data + at;
-        if (ReadU32BE(chunk) != kTreeType)
-            return;
-        // The name field ends at the header's last byte, whatever the file says.
-        chunk[kChunkHeaderSize - 1] = 0;
-        char* name = reinterpret_cast<char*>(chunk + kNameOffset);
-        QZ::StdC::Strlwr(name);
-        trees[n++] = TreeRecord{static_cast<std::int16_t>(ReadU16BE(chunk + 8)), name, chunk + kChunkHeaderSize,
-                                chunkSize - kChunkHeaderSize};
-    });
+    WalkChunks(data, payload, reason, base,
+               [&](unsigned int at, unsigned int chunkSize)
+               {
+                   unsigned char* chunk = data + at;
+                   if (ReadU32BE(chunk) != kTreeType)
+                       return;
+                   // The name field ends at the header's last byte, whatever the file says.
+                   chunk[kChunkHeaderSize - 1] = 0;
+                   char* name = reinterpret_cast<char*>(chunk + kNameOffset);
+                   QZ::StdC::Strlwr(name);
+                   trees[n++] = TreeRecord{static_cast<std::int16_t>(ReadU16BE(chunk + 8)), name,
+                                           chunk + kChunkHeaderSize, chunkSize - kChunkHeaderSize};
+               });
     std::stable_sort(trees, trees + count, [](const TreeRecord& a, const TreeRecord& b) { return a.id < b.id; });
     mpData = data;
     mDataSize = payload;

@@ -4,6 +4,7 @@
 
 #include "engine/resource/EResourceFormats.h"
 #include "engine/resource/EResourceManager.h"
+#include "engine/formats/EChunkFileLayout.h"
 
 class EROrvikTreeSet : public EResource
 {
@@ -12,10 +13,10 @@ class EROrvikTreeSet : public EResource
 public:
     static constexpr unsigned int kMagic = EFormats::kOrvikTreeSets.magic;
     static constexpr unsigned int kVersion = EFormats::kOrvikTreeSets.maxVersion;
-    static constexpr unsigned int kFileHeaderSize = 64;
-    static constexpr unsigned int kChunkHeaderSize = 76;
-    static constexpr unsigned int kNameOffset = 12;
-    static constexpr unsigned int kTreeType = 0x42484156u; // "BHAV"
+    static constexpr unsigned int kFileHeaderSize = EChunkFileLayout::kFileHeaderSize;
+    static constexpr unsigned int kChunkHeaderSize = EChunkFileLayout::kChunkHeaderSize;
+    static constexpr unsigned int kNameOffset = EChunkFileLayout::kNameAt;
+    static constexpr unsigned int kTreeType = EChunkFileLayout::kTreeType;
 
     struct TreeRecord
     {

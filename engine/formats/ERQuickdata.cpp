@@ -33,12 +33,7 @@ bool EXPORT_DIRECTORY::Read(EFile* file)
     unsigned char bytes[kSize];
     if (!file || file->Read(bytes, kSize) != kSize)
         return false;
-    directorySize = ReadU32BE(bytes);
-    dataOffset = ReadU32BE(bytes + 4);
-    dataSize = ReadU32BE(bytes + 8);
-    fixupOffset = ReadU32BE(bytes + 12);
-    fixupSize = ReadU32BE(bytes + 16);
-    linkBase = ReadU32BE(bytes + 20);
+    Parse(bytes);
     return directorySize == kSize;
 }
 
@@ -318,7 +313,7 @@ bool ERQuickdata::Reload(EFile* file, unsigned int payloadSize)
 
 ERQRow ERQuickdata::FixupExQuickdata(EQImage& blob, unsigned char* data)
 {
-    if (!data || !blob.IsLoaded() || blob.Size() < 16)
+    if (!data || !blob.IsLoaded() || blob.Size() < kCompactHeaderSize)
         return ERQRow();
     unsigned int listOffset = blob.U32(4);
     WriteU32BE(data + 4, 0);
@@ -342,7 +337,7 @@ ERQRow ERQuickdata::FixupExQuickdata(EQImage& blob, unsigned char* data)
             return ERQRow();
         }
     }
-    return ERQRow(&blob, 16);
+    return ERQRow(&blob, kCompactHeaderSize);
 }
 
 ERQRow ERQuickdata::FixupExQuickdataBin(ERBinary* binary)
@@ -354,7 +349,7 @@ ERQRow ERQuickdata::FixupExQuickdataBin(ERBinary* binary)
 
 unsigned int EQTableSet::GetTableCount() const
 {
-    return mpImage && mpImage->IsLoaded() ? mpImage->U32(mBase + 8) : 0;
+    return mpImage && mpImage->IsLoaded() ? mpImage->U32(mBase + kTableCountAt) : 0;
 }
 
 bool EQTableSet::Check() const

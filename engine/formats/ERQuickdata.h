@@ -227,6 +227,13 @@ class ERQTable
 {
 public:
     static constexpr unsigned int kRecordSize = 20;
+    // The record's words: the name, the rows, the row names (pointers), the
+    // row count and the row size.
+    static constexpr unsigned int kNameAt = 0;
+    static constexpr unsigned int kRowsAt = 4;
+    static constexpr unsigned int kRowNamesAt = 8;
+    static constexpr unsigned int kRowCountAt = 12;
+    static constexpr unsigned int kRowSizeAt = 16;
 
     ERQTable() = default;
     ERQTable(const EQImage* image, unsigned int record) : mpImage(record != 0 ? image : nullptr), mRecord(record) {}
@@ -240,11 +247,11 @@ public:
     const EQImage* Image() const { return mpImage; }
     unsigned int Record() const { return mRecord; }
 
-    const char* name() const { return mpImage ? mpImage->String(mpImage->U32(mRecord)) : nullptr; }
-    unsigned int rows() const { return mpImage ? mpImage->U32(mRecord + 4) : 0; }
-    unsigned int rowNames() const { return mpImage ? mpImage->U32(mRecord + 8) : 0; }
-    unsigned int rowCount() const { return mpImage ? mpImage->U32(mRecord + 12) : 0; }
-    unsigned int rowSize() const { return mpImage ? mpImage->U32(mRecord + 16) : 0; }
+    const char* name() const { return mpImage ? mpImage->String(mpImage->U32(mRecord + kNameAt)) : nullptr; }
+    unsigned int rows() const { return mpImage ? mpImage->U32(mRecord + kRowsAt) : 0; }
+    unsigned int rowNames() const { return mpImage ? mpImage->U32(mRecord + kRowNamesAt) : 0; }
+    unsigned int rowCount() const { return mpImage ? mpImage->U32(mRecord + kRowCountAt) : 0; }
+    unsigned int rowSize() const { return mpImage ? mpImage->U32(mRecord + kRowSizeAt) : 0; }
     // A row size of 0 is read as 1.
     unsigned int stride() const
     {
@@ -281,6 +288,8 @@ class EQTableSet
 {
 public:
     static constexpr unsigned int kTableDirectory = 24;
+    // The header's word that counts the tables.
+    static constexpr unsigned int kTableCountAt = 8;
 
     EQTableSet() = default;
     EQTableSet(const EQImage* image, unsigned int base) : mpImage(image), mBase(base) {}
@@ -320,6 +329,25 @@ struct EXPORT_DIRECTORY
 
     // False unless 24 bytes came and the size word says 24.
     bool Read(EFile* file);
+    void Parse(const unsigned char* bytes)
+    {
+        directorySize = ReadU32BE(bytes);
+        dataOffset = ReadU32BE(bytes + 4);
+        dataSize = ReadU32BE(bytes + 8);
+        fixupOffset = ReadU32BE(bytes + 12);
+        fixupSize = ReadU32BE(bytes + 16);
+        linkBase = ReadU32BE(bytes + 20);
+    }
+    // Writes kSize bytes; the size word is always kSize.
+    void Write(unsigned char* out) const
+    {
+        WriteU32BE(out, kSize);
+        WriteU32BE(out + 4, dataOffset);
+        WriteU32BE(out + 8, dataSize);
+        WriteU32BE(out + 12, fixupOffset);
+        WriteU32BE(out + 16, fixupSize);
+        WriteU32BE(out + 20, linkBase);
+    }
 };
 
 // Reads 32-bit big-endian words from a file through a window of 16 words.
@@ -436,6 +464,9 @@ public:
     // where the data that callers use starts. Invalid for a null or refused
     // blob.
     static ERQRow FixupExQuickdata(EQImage& blob, unsigned char* data);
+    // The compact image's header before that record: its second word is the
+    // offset of the fix-up list.
+    static constexpr unsigned int kCompactHeaderSize = 16;
     static ERQRow FixupExQuickdataBin(ERBinary* binary);
 
 private:

@@ -462,17 +462,20 @@ bool ERShader::ParsePlain(const unsigned char* payload, unsigned int size, unsig
 
 bool ERShader::DoLoadMultiShader(const unsigned char* payload, unsigned int size, EReadReason& reason, unsigned int at)
 {
-    if (size < 6)
+    using namespace EShaderFormat;
+    if (size < kMultiHeaderSize)
     {
-        reason.Set(EReadCode::kTruncated, at, "multi-shader: 6 header bytes wanted, %u present", size);
+        reason.Set(EReadCode::kTruncated, at, "multi-shader: %u header bytes wanted, %u present", kMultiHeaderSize,
+                   size);
         return false;
     }
-    unsigned int mode = payload[0];
-    unsigned int count = payload[5];
-    if (6ull + 5ull * count > size)
+    unsigned int mode = 0;
+    float blendTime = 0.0f;
+    unsigned int count = ReadMultiHeader(payload, mode, blendTime);
+    if (MultiPayloadSize(count) > size)
     {
-        reason.Set(EReadCode::kBadCount, at + 5, "multi-shader: %u states announced, %u present", count,
-                   (size - 6) / 5);
+        reason.Set(EReadCode::kBadCount, at + kMultiCountAt, "multi-shader: %u states announced, %u present", count,
+                   (size - kMultiHeaderSize) / kMultiStateSize);
         return false;
     }
     mStateFlags |= kStateMulti;
@@ -483,18 +486,18 @@ bool ERShader::DoLoadMultiShader(const unsigned char* payload, unsigned int size
         mStateFlags |= kStateTimeOfDay;
     else if (mode == 2)
         mStateFlags |= kStateExplicit;
-    mInfo.blendTime = ReadF32BE(payload + 1);
+    mInfo.blendTime = blendTime;
     // A negative or non-finite blend time would never finish a cross-fade.
     if (!(mInfo.blendTime >= 0.0f && mInfo.blendTime < 1e30f))
         mInfo.blendTime = 0.0f;
     if (!mInfo.AllocShaderIdLists(static_cast<int>(count)))
+    {
+        reason.Set(EReadCode::kNoMemory, at, "multi-shader: no memory for %u states", count);
         return false;
+    }
     mInfo.stateCount = static_cast<std::uint8_t>(count);
     for (unsigned int i = 0; i < count; ++i)
-    {
-        mInfo.stateValues[i] = payload[6 + i];
-        mInfo.stateShaderIds[i] = ReadU32BE(payload + 6 + count + 4 * i);
-    }
+        ReadMultiState(payload, count, i, mInfo.stateValues[i], mInfo.stateShaderIds[i]);
     for (unsigned int i = 0; i < count; ++i)
     {
         for (unsigned int j = i + 1; j < count; ++j)

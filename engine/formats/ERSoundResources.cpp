@@ -1,6 +1,7 @@
 #include "engine/formats/ERSoundResources.h"
 #include "engine/resource/EResourceBytes.h"
 #include "engine/resource/EResourceFactory.h"
+#include "engine/formats/ESoundEventFormat.h"
 
 #include "engine/core/EConsoleServices.h"
 #include "foundation/io/ByteOrder.h"
@@ -64,6 +65,13 @@ public:
         mAt += 4;
         return v;
     }
+    // The next `n` bytes, which Has(n) answered.
+    const unsigned char* Take(unsigned int n)
+    {
+        const unsigned char* at = mpBytes + mAt;
+        mAt += n;
+        return at;
+    }
 
 private:
     EFile* mpFile = nullptr;
@@ -103,7 +111,10 @@ bool ERSoundTrackData::Load(EFile* file, unsigned int limit)
         return true;
     auto* words = static_cast<SndInstruction*>(MainHeap()->MallocWrapper(sizeof(SndInstruction) * count, 0));
     if (!words)
+    {
+        payload.Reason().Set(EReadCode::kNoMemory, payload.FileOffset(), "sound track: no memory for %u words", count);
         return false;
+    }
     for (unsigned int i = 0; i < count; ++i)
         words[i] = payload.U32();
     MainHeap()->Free(mpWords);
@@ -176,18 +187,19 @@ bool ERSoundEvent::Load(EFile* file, unsigned int limit)
         Clear();
         return false;
     }
-    mArgumentType = p.U8() & 3;
-    mDuckingPriority = p.U8() & 0x1F;
-    mControlGroup = p.U8() & 3;
-    p.U8();
-    mVolume = p.U16();
-    mPlayChance = p.U8() & 0x7F;
-    mLooping = p.U8() & 1;
-    mDuckedGroups = p.U8() & 3;
-    mOption = p.U8() & 1;
-    mSilenceWhenDucking = p.U8();
-    mMinRange = p.U8();
-    mMaxRange = p.U8();
+    ESoundEventFields fields;
+    ESoundEventFormat::ReadFields(p.Take(ESoundEventFormat::kFieldSize), fields);
+    mArgumentType = fields.argumentType & 3;
+    mDuckingPriority = fields.duckingPriority & 0x1F;
+    mControlGroup = fields.controlGroup & 3;
+    mVolume = fields.volume;
+    mPlayChance = fields.playChance & 0x7F;
+    mLooping = fields.looping & 1;
+    mDuckedGroups = fields.duckedGroups & 3;
+    mOption = fields.option & 1;
+    mSilenceWhenDucking = fields.silenceWhenDucking;
+    mMinRange = fields.minRange;
+    mMaxRange = fields.maxRange;
 
     std::uint32_t lists = p.U32();
     // Every list needs its count word, and the sound-track id follows them.
@@ -203,6 +215,7 @@ bool ERSoundEvent::Load(EFile* file, unsigned int limit)
         mpHitLists = static_cast<SndEvtHitList*>(g_soundeventman.Alloc(sizeof(SndEvtHitList) * lists, 8));
         if (!mpHitLists)
         {
+            p.Reason().Set(EReadCode::kNoMemory, p.FileOffset() - 4, "sound event: no memory for %u hit lists", lists);
             Clear();
             return false;
         }
@@ -226,6 +239,7 @@ bool ERSoundEvent::Load(EFile* file, unsigned int limit)
         auto* list = static_cast<SndEvtHitPatch*>(g_soundeventman.Alloc(sizeof(SndEvtHitPatch) * patches, 8));
         if (!list)
         {
+            p.Reason().Set(EReadCode::kNoMemory, p.FileOffset() - 4, "sound event: no memory for %u patches", patches);
             Clear();
             return false;
         }
@@ -300,7 +314,11 @@ bool ERSocialAnimationSet::Load(EFile* file, unsigned int limit)
         return true;
     auto* entries = static_cast<AnimSetIndex*>(MainHeap()->MallocWrapper(sizeof(AnimSetIndex) * count, 0));
     if (!entries)
+    {
+        p.Reason().Set(EReadCode::kNoMemory, p.FileOffset() - 4, "social animation set: no memory for %u entries",
+                       count);
         return false;
+    }
     for (std::uint32_t i = 0; i < count; ++i)
     {
         entries[i].key = p.U8();

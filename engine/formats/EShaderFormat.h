@@ -21,6 +21,11 @@ inline constexpr unsigned int kPlainHeaderSize = 59;
 inline constexpr unsigned int kPassSize = 48;
 // The shader flag of a payload whose first pass carries a texture sequence.
 inline constexpr std::uint32_t kFlagSequence = 0x04000000;
+// A multi-shader's payload: the mode byte, the blend time, the state count,
+// then a value byte for each state and a shader id for each state.
+inline constexpr unsigned int kMultiHeaderSize = 6;
+inline constexpr unsigned int kMultiCountAt = 5;
+inline constexpr unsigned int kMultiStateSize = 5;
 
 } // namespace EShaderFormat
 
@@ -147,6 +152,42 @@ inline void WritePassRecord(unsigned char* at, const EShaderPassRecord& in)
         WriteF32BE(at + 24 + 4 * k, f.scroll[k]);
         WriteF32BE(at + 32 + 4 * k, f.vectorB[k]);
         WriteF32BE(at + 40 + 4 * k, f.vectorC[k]);
+    }
+}
+
+// The bytes of a multi-shader payload of `count` states.
+inline constexpr unsigned long long MultiPayloadSize(unsigned int count)
+{
+    return kMultiHeaderSize + static_cast<unsigned long long>(kMultiStateSize) * count;
+}
+
+// `at` holds kMultiHeaderSize bytes; answers the state count.
+inline unsigned int ReadMultiHeader(const unsigned char* at, unsigned int& mode, float& blendTime)
+{
+    mode = at[0];
+    blendTime = ReadF32BE(at + 1);
+    return at[kMultiCountAt];
+}
+
+// State `i` of a payload of `count` states.
+inline void ReadMultiState(const unsigned char* payload, unsigned int count, unsigned int i, std::uint8_t& value,
+                           std::uint32_t& shaderId)
+{
+    value = payload[kMultiHeaderSize + i];
+    shaderId = ReadU32BE(payload + kMultiHeaderSize + count + 4 * i);
+}
+
+// Writes MultiPayloadSize(count) bytes.
+inline void WriteMultiPayload(unsigned char* out, unsigned int mode, float blendTime, unsigned int count,
+                              const std::uint8_t* values, const std::uint32_t* shaderIds)
+{
+    out[0] = static_cast<unsigned char>(mode);
+    WriteF32BE(out + 1, blendTime);
+    out[kMultiCountAt] = static_cast<unsigned char>(count);
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        out[kMultiHeaderSize + i] = values[i];
+        WriteU32BE(out + kMultiHeaderSize + count + 4 * i, shaderIds[i]);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/io/ByteOrder.h"
 #include "foundation/text/Printf.h"
 #include "foundation/text/QZStdCString.h"
+#include "foundation/io/EReadReason.h"
 
 #include <cstdint>
 #include <cstring>
@@ -57,72 +58,81 @@ const unsigned char* EFolder::FindFolderIndex(const char* folder) const
     return nullptr;
 }
 
-bool EFolder::ValidateFolderIndex(const unsigned char* block, std::size_t size, char* error, std::size_t errorSize)
+namespace
 {
-    if (size < 4)
+
+// `who` opens the reason: "index", or the index and the folder's name.
+bool CheckFolderIndex(const unsigned char* block, std::size_t size, EReadReason& reason, unsigned int at,
+                      const char* who)
+{
+    if (size < EFolderIndex::kPlainHeaderSize)
     {
-        Snprintf(error, errorSize, "a folder index of %u bytes has no count", static_cast<unsigned>(size));
+        reason.Set(EReadCode::kTruncated, at, "%s: a folder index of %u bytes has no count", who,
+                   static_cast<unsigned>(size));
         return false;
     }
-    std::uint64_t header = 4;
-    std::uint64_t count = ReadU32BE(block);
-    if (count == 0)
+    bool headerForm = ReadU32BE(block) == 0;
+    if (headerForm && size < EFolderIndex::kNewHeaderSize)
     {
-        if (size < 20)
-        {
-            Snprintf(error, errorSize, "a folder index of %u bytes is too short for its header",
-                     static_cast<unsigned>(size));
-            return false;
-        }
-        header = 20;
-        count = ReadU32BE(block + 4);
+        reason.Set(EReadCode::kTruncated, at, "%s: a folder index of %u bytes is too short for its header", who,
+                   static_cast<unsigned>(size));
+        return false;
     }
-    std::uint64_t needed = header + 12 * count;
+    EFolderIndex index(block);
+    std::uint64_t count = index.GetCount();
+    std::uint64_t needed = EFolderIndex::GetSize(headerForm, count);
     if (needed > size)
     {
-        Snprintf(error, errorSize, "a folder index of %u resources needs %llu bytes but its block has %u",
-                 static_cast<unsigned>(count), static_cast<unsigned long long>(needed), static_cast<unsigned>(size));
+        reason.Set(EReadCode::kBadCount, at, "%s: a folder index of %u resources needs %llu bytes but its block has %u",
+                   who, static_cast<unsigned>(count), static_cast<unsigned long long>(needed),
+                   static_cast<unsigned>(size));
         return false;
     }
-    const unsigned char* ids = block + header;
-    for (std::uint64_t i = 1; i < count; ++i)
+    for (unsigned int i = 1; i < count; ++i)
     {
-        unsigned int previous = ReadU32BE(ids + 4 * (i - 1));
-        unsigned int id = ReadU32BE(ids + 4 * i);
+        unsigned int previous = index.GetId(i - 1);
+        unsigned int id = index.GetId(i);
         if (id <= previous)
         {
-            Snprintf(error, errorSize, "resource ids out of order at entry %u (%08x after %08x)",
-                     static_cast<unsigned>(i), id, previous);
+            reason.Set(EReadCode::kBadValue, at + index.GetHeaderSize() + 4 * i,
+                       "%s: resource ids out of order at entry %u (%08x after %08x)", who, i, id, previous);
             return false;
         }
     }
     return true;
 }
 
-bool EFolder::Validate(const void* data, std::size_t size, char* error, std::size_t errorSize)
+} // namespace
+
+bool EFolder::ValidateFolderIndex(const unsigned char* block, std::size_t size, EReadReason& reason, unsigned int at)
+{
+    return CheckFolderIndex(block, size, reason, at, "index");
+}
+
+bool EFolder::Validate(const void* data, std::size_t size, EReadReason& reason)
 {
     const auto* bytes = static_cast<const unsigned char*>(data);
     if (size < 8)
     {
-        Snprintf(error, errorSize, "%u bytes hold no block table", static_cast<unsigned>(size));
+        reason.Set(EReadCode::kTruncated, 0, "index: %u bytes hold no block table", static_cast<unsigned>(size));
         return false;
     }
     unsigned int n = ReadU32BE(bytes);
     if (n > kMaxBlocks)
     {
-        Snprintf(error, errorSize, "%u blocks, at most %u fit the block table", n, kMaxBlocks);
+        reason.Set(EReadCode::kBadCount, 0, "index: %u blocks, at most %u fit the block table", n, kMaxBlocks);
         return false;
     }
     if (n % 2 != 0)
     {
-        Snprintf(error, errorSize, "%u blocks: names and folder indexes must come in pairs", n);
+        reason.Set(EReadCode::kBadCount, 0, "index: %u blocks, but names and folder indexes come in pairs", n);
         return false;
     }
     unsigned int tableSize = GetIndexSize(n);
     if (tableSize > size)
     {
-        Snprintf(error, errorSize, "the block table needs %u bytes, the file has %u", tableSize,
-                 static_cast<unsigned>(size));
+        reason.Set(EReadCode::kTruncated, 0, "index: the block table needs %u bytes, the file has %u", tableSize,
+                   static_cast<unsigned>(size));
         return false;
     }
     unsigned int previous = tableSize;
@@ -131,8 +141,8 @@ bool EFolder::Validate(const void* data, std::size_t size, char* error, std::siz
         unsigned int offset = ReadU32BE(bytes + 4 * (i + 1));
         if (offset < previous || offset > size)
         {
-            Snprintf(error, errorSize, "block offset %u is %u, outside %u..%u", i, offset, previous,
-                     static_cast<unsigned>(size));
+            reason.Set(EReadCode::kBadOffset, 4 * (i + 1), "index: block offset %u is %u, outside %u..%u", i, offset,
+                       previous, static_cast<unsigned>(size));
             return false;
         }
         previous = offset;
@@ -143,16 +153,14 @@ bool EFolder::Validate(const void* data, std::size_t size, char* error, std::siz
         unsigned int nameEnd = ReadU32BE(bytes + 4 * (i + 2));
         if (!std::memchr(bytes + nameStart, 0, nameEnd - nameStart))
         {
-            Snprintf(error, errorSize, "folder name block %u has no terminator", i);
+            reason.Set(EReadCode::kBadValue, nameStart, "index: folder name block %u has no terminator", i);
             return false;
         }
         unsigned int blockEnd = ReadU32BE(bytes + 4 * (i + 3));
-        char inner[160];
-        if (!ValidateFolderIndex(bytes + nameEnd, blockEnd - nameEnd, inner, sizeof(inner)))
-        {
-            Snprintf(error, errorSize, "folder \"%s\": %s", reinterpret_cast<const char*>(bytes + nameStart), inner);
+        char who[96];
+        Snprintf(who, sizeof(who), "index: folder \"%s\"", reinterpret_cast<const char*>(bytes + nameStart));
+        if (!CheckFolderIndex(bytes + nameEnd, blockEnd - nameEnd, reason, nameEnd, who))
             return false;
-        }
     }
     return true;
 }

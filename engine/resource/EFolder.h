@@ -4,9 +4,96 @@
 // Validate checks one taken from outside before anything trusts it.
 #pragma once
 
-#include <cstddef>
+#include "foundation/io/ByteOrder.h"
 
+#include <cstddef>
+#include <cstdint>
+
+class EReadReason;
 class EString;
+
+// One folder's index block: a plain count, or a zero word, the count and
+// three unused words (the header form); then the sorted ids, then a position
+// and a length in the folder's archive for each. The loader, the disc writer
+// and the dumper read and write it through this class only.
+class EFolderIndex
+{
+public:
+    static constexpr unsigned int kPlainHeaderSize = 4;
+    static constexpr unsigned int kNewHeaderSize = 20;
+    static constexpr unsigned int kEntrySize = 12;
+
+    // The bytes a block of `count` entries takes.
+    static constexpr std::uint64_t GetSize(bool headerForm, std::uint64_t count)
+    {
+        return (headerForm ? kNewHeaderSize : kPlainHeaderSize) + kEntrySize * count;
+    }
+    // Writes the block of `count` entries to `out`, which holds GetSize bytes.
+    // A plain block of no entries would read as the header form.
+    static void Write(unsigned char* out, bool headerForm, unsigned int count, const std::uint32_t* ids,
+                      const std::uint32_t* positions, const std::uint32_t* lengths)
+    {
+        unsigned int at = 0;
+        if (headerForm)
+        {
+            WriteU32BE(out, 0);
+            WriteU32BE(out + 4, count);
+            for (at = 8; at < kNewHeaderSize; at += 4)
+                WriteU32BE(out + at, 0);
+        }
+        else
+        {
+            WriteU32BE(out, count);
+            at = kPlainHeaderSize;
+        }
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            WriteU32BE(out + at + 4 * i, ids[i]);
+            WriteU32BE(out + at + 4 * count + 8 * i, positions[i]);
+            WriteU32BE(out + at + 4 * count + 8 * i + 4, lengths[i]);
+        }
+    }
+
+    EFolderIndex() = default;
+    // A block that EFolder::Validate or ValidateFolderIndex accepted.
+    explicit EFolderIndex(const unsigned char* block) : mpBlock(block) {}
+
+    bool IsSet() const { return mpBlock != nullptr; }
+    bool HasHeader() const { return mpBlock && ReadU32BE(mpBlock) == 0; }
+    unsigned int GetHeaderSize() const { return HasHeader() ? kNewHeaderSize : kPlainHeaderSize; }
+    unsigned int GetCount() const
+    {
+        if (!mpBlock)
+            return 0;
+        return HasHeader() ? ReadU32BE(mpBlock + 4) : ReadU32BE(mpBlock);
+    }
+    const unsigned char* GetIds() const { return mpBlock ? mpBlock + GetHeaderSize() : nullptr; }
+    unsigned int GetId(unsigned int i) const { return ReadU32BE(GetIds() + 4 * i); }
+    unsigned int GetPosition(unsigned int i) const { return ReadU32BE(GetIds() + 4 * GetCount() + 8 * i); }
+    unsigned int GetLength(unsigned int i) const { return ReadU32BE(GetIds() + 4 * GetCount() + 8 * i + 4); }
+    // The entry of `id`; -1 when none.
+    int Find(unsigned int id) const { return Search(id, GetIds(), GetCount()); }
+    // Binary search over `n` ascending big-endian ids.
+    static int Search(unsigned int id, const unsigned char* ids, unsigned int n)
+    {
+        if (n == 0 || !ids)
+            return -1;
+        unsigned int lo = 0;
+        unsigned int hi = n - 1;
+        while (lo < hi)
+        {
+            unsigned int mid = lo + (hi - lo) / 2;
+            if (ReadU32BE(ids + 4 * mid) < id)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return ReadU32BE(ids + 4 * lo) == id ? static_cast<int>(lo) : -1;
+    }
+
+private:
+    const unsigned char* mpBlock = nullptr;
+};
 
 class EFolder
 {
@@ -26,7 +113,7 @@ public:
     static unsigned int GetHeaderSize() { return 4; }
     unsigned int GetCount() const;
     unsigned int GetBlockOffset(int i) const;
-    static unsigned int GetIndexSize(unsigned int n) { return 4 + 4 * (n + 1); }
+    static constexpr unsigned int GetIndexSize(unsigned int n) { return 4 + 4 * (n + 1); }
     unsigned int GetIndexSize() const { return GetIndexSize(GetCount()); }
     unsigned int GetDataSize() const;
     const unsigned char* operator[](int i) const { return mpBase + GetBlockOffset(i); }
@@ -37,10 +124,12 @@ public:
     // Whether `size` bytes hold a well-formed index file: an even block count
     // within the table, ascending offsets inside the file, terminated folder
     // names, and folder indexes whose ids ascend and whose lists fit their
-    // block. On false `error` (of `errorSize` bytes) says what is wrong.
-    static bool Validate(const void* data, std::size_t size, char* error, std::size_t errorSize);
-    // The same for one folder index block of `size` bytes.
-    static bool ValidateFolderIndex(const unsigned char* block, std::size_t size, char* error, std::size_t errorSize);
+    // block. On false `reason` says what is wrong and where.
+    static bool Validate(const void* data, std::size_t size, EReadReason& reason);
+    // The same for one folder index block of `size` bytes that lies at `at`
+    // in its file.
+    static bool ValidateFolderIndex(const unsigned char* block, std::size_t size, EReadReason& reason,
+                                    unsigned int at = 0);
 
 private:
     const unsigned char* mpData = nullptr;

@@ -672,33 +672,38 @@ bool EResourceLoaderImpl::LoadIndexFile(int k)
     unsigned int fileLength = file->GetLength();
     unsigned char table[EFolder::kMaxIndexTableSize];
     bool ok = false;
-    char error[200] = {};
+    EReadReason& reason = file->GetReason();
+    reason.Clear();
     unsigned int count = 0;
     if (file->Read(table, 4) != 4)
-        Snprintf(error, sizeof(error), "%u bytes hold no block count", fileLength);
+        reason.Set(EReadCode::kTruncated, 0, "index: %u bytes hold no block count", fileLength);
     else if ((count = ReadU32BE(table)) > EFolder::kMaxBlocks)
-        Snprintf(error, sizeof(error), "%u blocks, at most %u fit the block table", count, EFolder::kMaxBlocks);
+        reason.Set(EReadCode::kBadCount, 0, "index: %u blocks, at most %u fit the block table", count,
+                   EFolder::kMaxBlocks);
     else
     {
         unsigned int tableSize = EFolder::GetIndexSize(count);
         if (file->Read(table + 4, tableSize - 4) != tableSize - 4)
-            Snprintf(error, sizeof(error), "the block table needs %u bytes, the file has %u", tableSize, fileLength);
+            reason.Set(EReadCode::kTruncated, 4, "index: the block table needs %u bytes, the file has %u", tableSize,
+                       fileLength);
         else
         {
             unsigned int dataSize = ReadU32BE(table + 4 * (count + 1));
             if (dataSize < tableSize || dataSize > fileLength)
-                Snprintf(error, sizeof(error), "the blocks end at %u, outside %u..%u", dataSize, tableSize, fileLength);
+                reason.Set(EReadCode::kBadOffset, 4 * (count + 1), "index: the blocks end at %u, outside %u..%u",
+                           dataSize, tableSize, fileLength);
             else
             {
                 auto* data = static_cast<unsigned char*>(MainHeap()->MallocWrapper(dataSize, 0));
                 if (!data)
-                    Snprintf(error, sizeof(error), "no memory for %u bytes", dataSize);
+                    reason.Set(EReadCode::kNoMemory, 0, "index: no memory for %u bytes", dataSize);
                 else
                 {
                     std::memcpy(data, table, tableSize);
                     if (file->Read(data + tableSize, dataSize - tableSize) != dataSize - tableSize)
-                        Snprintf(error, sizeof(error), "short read of %u bytes", dataSize);
-                    else if (EFolder::Validate(data, dataSize, error, sizeof(error)))
+                        reason.Set(EReadCode::kTruncated, tableSize, "index: %u bytes announced, fewer present",
+                                   dataSize);
+                    else if (EFolder::Validate(data, dataSize, reason))
                     {
                         mpIndexFiles[k] = data;
                         ok = true;
@@ -709,9 +714,9 @@ bool EResourceLoaderImpl::LoadIndexFile(int k)
             }
         }
     }
-    _eorFileSys.Destroy(file);
     if (!ok)
-        FaultPrintf("Resource Loader: the index %s is refused: %s\n", path, error);
+        FaultPrintf("Resource Loader: the index %s is refused: %s\n", path, reason.GetText());
+    _eorFileSys.Destroy(file);
     return ok;
 }
 

@@ -12,6 +12,8 @@
 #include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/QZStdCString.h"
+#include "engine/resource/EFolder.h"
+#include "engine/console/HDDThread.h"
 
 #include <algorithm>
 #include <cstring>
@@ -616,24 +618,22 @@ void EResourceManager::AddDelRefAll()
 
 bool EResourceManager::HasNewHeader() const
 {
-    return mpFolderIndex && ReadU32BE(mpFolderIndex) == 0;
+    return EFolderIndex(mpFolderIndex).HasHeader();
 }
 
 unsigned int EResourceManager::HeaderSize() const
 {
-    return HasNewHeader() ? kNewHeaderSize : kPlainHeaderSize;
+    return EFolderIndex(mpFolderIndex).GetHeaderSize();
 }
 
 int EResourceManager::GetIndexSize() const
 {
-    if (!mpFolderIndex)
-        return 0;
-    return static_cast<int>(HasNewHeader() ? ReadU32BE(mpFolderIndex + 4) : ReadU32BE(mpFolderIndex));
+    return static_cast<int>(EFolderIndex(mpFolderIndex).GetCount());
 }
 
 const unsigned char* EResourceManager::GetIDList() const
 {
-    return mpFolderIndex ? mpFolderIndex + HeaderSize() : nullptr;
+    return EFolderIndex(mpFolderIndex).GetIds();
 }
 
 const unsigned char* EResourceManager::GetPosLenList() const
@@ -643,24 +643,12 @@ const unsigned char* EResourceManager::GetPosLenList() const
 
 unsigned int EResourceManager::GetKeyByIndex(int i) const
 {
-    return ReadU32BE(GetIDList() + 4 * i);
+    return EFolderIndex(mpFolderIndex).GetId(static_cast<unsigned int>(i));
 }
 
 int EResourceManager::BinarySearch(unsigned int id, const unsigned char* ids, int n)
 {
-    if (n <= 0 || !ids)
-        return -1;
-    int lo = 0;
-    int hi = n - 1;
-    while (lo < hi)
-    {
-        int mid = lo + (hi - lo) / 2;
-        if (ReadU32BE(ids + 4 * mid) < id)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return ReadU32BE(ids + 4 * lo) == id ? lo : -1;
+    return n <= 0 ? -1 : EFolderIndex::Search(id, ids, static_cast<unsigned int>(n));
 }
 
 int EResourceManager::GetIndexById(unsigned int id) const
@@ -672,9 +660,9 @@ bool EResourceManager::LookupIndex(int i, unsigned int& position, unsigned int& 
 {
     if (!mpFolderIndex || i < 0 || i >= GetIndexSize())
         return false;
-    const unsigned char* pair = GetPosLenList() + 8 * i;
-    position = ReadU32BE(pair);
-    length = ReadU32BE(pair + 4);
+    EFolderIndex index(mpFolderIndex);
+    position = index.GetPosition(static_cast<unsigned int>(i));
+    length = index.GetLength(static_cast<unsigned int>(i));
     return true;
 }
 

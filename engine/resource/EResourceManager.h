@@ -91,9 +91,6 @@ public:
         unsigned int length;
     };
 
-    // Folder indexes come in two forms, told apart by the first word.
-    static constexpr unsigned int kPlainHeaderSize = 4;
-    static constexpr unsigned int kNewHeaderSize = 20;
     static constexpr int kDefaultSlots = 16;
 
     EResourceManager() = default;
@@ -157,7 +154,7 @@ public:
     void AddRefAll();
     void AddDelRefAll();
 
-    // The folder index.
+    // The folder index, in one of its two forms (EFolderIndex).
     bool HasNewHeader() const;
     unsigned int HeaderSize() const;
     const unsigned char* GetIndexHeader() const { return mpFolderIndex; }

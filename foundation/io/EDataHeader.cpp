@@ -4,6 +4,15 @@
 #include "foundation/io/EFile.h"
 #include "foundation/memory/QZHeap.h"
 
+void EDataHeader::WriteHead(unsigned char* out, unsigned int version, unsigned int magic, unsigned int thirdWord,
+                            unsigned int extraLength)
+{
+    WriteU32BE(out + kVersionAt, version);
+    WriteU32BE(out + kMagicAt, magic);
+    WriteU32BE(out + kThirdWordAt, thirdWord);
+    WriteU32BE(out + kExtraLengthAt, extraLength);
+}
+
 void EDataHeader::Clear()
 {
     if (mpExtraData)
@@ -32,10 +41,10 @@ bool EDataHeader::Read(EFile& file, unsigned int magic, unsigned int minVersion,
         whole = file.Read(bytes, kHeaderSize) == kHeaderSize;
         if (!whole)
             continue;
-        mVersion = ReadU32BE(bytes);
-        mMagic = ReadU32BE(bytes + 4);
-        mThirdWord = ReadU32BE(bytes + 8);
-        extraLength = ReadU32BE(bytes + 12);
+        mVersion = ReadU32BE(bytes + kVersionAt);
+        mMagic = ReadU32BE(bytes + kMagicAt);
+        mThirdWord = ReadU32BE(bytes + kThirdWordAt);
+        extraLength = ReadU32BE(bytes + kExtraLengthAt);
         passed = mMagic == magic && mVersion >= minVersion && mVersion <= maxVersion;
     }
     const bool matched = passed;
@@ -43,7 +52,7 @@ bool EDataHeader::Read(EFile& file, unsigned int magic, unsigned int minVersion,
     if (!whole)
         reason.Set(EReadCode::kTruncated, start, "data header: %u bytes wanted, fewer present", kHeaderSize);
     else if (mMagic != magic)
-        reason.Set(EReadCode::kBadMagic, start + 4, "data header: magic %08x, %08x expected", mMagic, magic);
+        reason.Set(EReadCode::kBadMagic, start + kMagicAt, "data header: magic %08x, %08x expected", mMagic, magic);
     else if (!passed)
         reason.Set(EReadCode::kBadVersion, start, "data header: version %u, %u to %u expected", mVersion, minVersion,
                    maxVersion);
@@ -55,7 +64,7 @@ bool EDataHeader::Read(EFile& file, unsigned int magic, unsigned int minVersion,
         unsigned long long end = static_cast<unsigned long long>(start) + kHeaderSize + extraLength + 4;
         passed = end <= file.GetLength();
         if (!passed)
-            reason.Set(EReadCode::kTruncated, start + 12,
+            reason.Set(EReadCode::kTruncated, start + kExtraLengthAt,
                        "data header: %u extra bytes and a size announced, %llu present", extraLength,
                        file.GetLength() > start + kHeaderSize ? file.GetLength() - start - kHeaderSize : 0ull);
     }

@@ -10,6 +10,16 @@ class EDataHeader
 public:
     static constexpr unsigned int kHeaderSize = 16;
     static constexpr unsigned int kNoHeader = 0xFFFFFFFFu;
+    // The words of the 16 bytes.
+    static constexpr unsigned int kVersionAt = 0;
+    static constexpr unsigned int kMagicAt = 4;
+    static constexpr unsigned int kThirdWordAt = 8;
+    static constexpr unsigned int kExtraLengthAt = 12;
+
+    // Writes the 16 bytes to `out`; the extra data and the payload size word
+    // follow them.
+    static void WriteHead(unsigned char* out, unsigned int version, unsigned int magic, unsigned int thirdWord,
+                          unsigned int extraLength);
 
     EDataHeader() { Clear(); }
     ~EDataHeader() { Clear(); }

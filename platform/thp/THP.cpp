@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include <turbojpeg.h>
@@ -28,68 +30,77 @@ bool Inside(std::uint64_t offset, std::uint64_t length, std::uint32_t movieSize)
 
 } // namespace
 
+void THPReadError::Set(THPErrorKind errorKind, std::uint32_t at, const char* format, ...)
+{
+    if (IsSet() || errorKind == THPErrorKind::kNone)
+        return;
+    kind = errorKind;
+    offset = at;
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+}
+
 bool THPReadHeader(const std::uint8_t* bytes, std::size_t size, std::uint32_t movieSize, THPHeader& h,
-                   const char*& error)
+                   THPReadError& error)
 {
     h = THPHeader{};
     if (!bytes || size < THP_HEADER_SIZE)
     {
-        error = "the movie is shorter than its header";
+        error.Set(THPErrorKind::kTruncated, 0, "movie: a header of %u bytes wanted, %zu present", THP_HEADER_SIZE,
+                  bytes ? size : 0);
         return false;
     }
-    std::memcpy(h.magic, bytes, 4);
-    h.version = U32(bytes + 4);
-    h.bufSize = U32(bytes + 8);
-    h.audioMaxSamples = U32(bytes + 12);
-    h.frameRate = std::bit_cast<float>(U32(bytes + 16));
-    h.numFrames = U32(bytes + 20);
-    h.firstFrameSize = U32(bytes + 24);
-    h.movieDataSize = U32(bytes + 28);
-    h.compInfoDataOffsets = U32(bytes + 32);
-    h.offsetDataOffsets = U32(bytes + 36);
-    h.movieDataOffsets = U32(bytes + 40);
-    h.finalFrameDataOffsets = U32(bytes + 44);
-    if (std::memcmp(h.magic, "THP", 4) != 0)
+    THPParseHeaderBytes(bytes, h);
+    if (std::memcmp(h.magic, THP_MAGIC, 4) != 0)
     {
-        error = "the movie has no \"THP\" magic";
+        error.Set(THPErrorKind::kBadMagic, 0, "movie: magic %08x, no \"THP\" magic", U32(bytes));
         return false;
     }
     if (h.version != THP_VERSION)
     {
-        error = "the movie is of another version";
+        error.Set(THPErrorKind::kBadVersion, 4, "movie: version %08x, %08x expected", h.version, THP_VERSION);
         return false;
     }
     if (h.numFrames == 0 || !std::isfinite(h.frameRate) || h.frameRate <= 0.0f || h.frameRate > 120.0f)
     {
-        error = "the movie has no frames or no usable frame rate";
+        error.Set(THPErrorKind::kBadValue, h.numFrames == 0 ? 20 : 16,
+                  "movie: %u frames at %g frames a second: no frames or no usable frame rate", h.numFrames,
+                  static_cast<double>(h.frameRate));
         return false;
     }
     if (h.bufSize == 0 || h.bufSize > THP_MAX_FRAME_BYTES || h.firstFrameSize == 0 || h.firstFrameSize > h.bufSize)
     {
-        error = "the movie's frame sizes are beyond what can be buffered";
+        error.Set(THPErrorKind::kBadValue, 8,
+                  "movie: frames of up to %u bytes, the first of %u, beyond what can be buffered (at most %u)",
+                  h.bufSize, h.firstFrameSize, THP_MAX_FRAME_BYTES);
         return false;
     }
     if (h.audioMaxSamples > THP_MAX_AUDIO_SAMPLES)
     {
-        error = "the movie's sound frames are too long";
+        error.Set(THPErrorKind::kBadValue, 12, "movie: sound frames of %u samples are too long (at most %u)",
+                  h.audioMaxSamples, THP_MAX_AUDIO_SAMPLES);
         return false;
     }
     if (!Inside(h.movieDataOffsets, h.movieDataSize, movieSize) || std::uint64_t{h.firstFrameSize} > h.movieDataSize ||
         (h.offsetDataOffsets != 0 && !Inside(h.offsetDataOffsets, 4ull * h.numFrames, movieSize)))
     {
-        error = "the movie's offsets lie outside it";
+        error.Set(THPErrorKind::kBadOffset, 28, "movie: data of %u bytes at %u lie outside its %u bytes",
+                  h.movieDataSize, h.movieDataOffsets, movieSize);
         return false;
     }
 
     if (h.compInfoDataOffsets < THP_HEADER_SIZE || !Inside(h.compInfoDataOffsets, THP_COMPONENT_TABLE_SIZE, movieSize))
     {
-        error = "the movie's component table lies outside it";
+        error.Set(THPErrorKind::kBadOffset, 32, "movie: the component table at %u lies outside %u..%u",
+                  h.compInfoDataOffsets, THP_HEADER_SIZE, movieSize);
         return false;
     }
     return true;
 }
 
-bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo& info, const char*& error)
+bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo& info, THPReadError& error)
 {
     info.components = THPFrameCompInfo{};
     info.hasVideo = false;
@@ -97,9 +108,11 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
     info.video = THPVideoInfo{};
     info.audio = THPAudioInfo{};
     std::uint64_t at = 0;
+    const std::uint32_t base = info.header.compInfoDataOffsets;
     if (!bytes || size < THP_COMPONENT_TABLE_SIZE)
     {
-        error = "the movie's component table is cut short";
+        error.Set(THPErrorKind::kTruncated, base, "movie: a component table of %u bytes wanted, %zu present",
+                  THP_COMPONENT_TABLE_SIZE, bytes ? size : 0);
         return false;
     }
     THPFrameCompInfo& table = info.components;
@@ -108,7 +121,8 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
     at += THP_COMPONENT_TABLE_SIZE;
     if (table.numComponents == 0 || table.numComponents > THP_MAX_COMPONENTS)
     {
-        error = "the movie has no components or too many";
+        error.Set(THPErrorKind::kBadCount, base, "movie: %u components, 1 to %d expected", table.numComponents,
+                  THP_MAX_COMPONENTS);
         return false;
     }
     for (std::uint32_t i = 0; i < table.numComponents; ++i)
@@ -118,7 +132,12 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
         case THP_VIDEO_COMP:
             if (info.hasVideo || at + THP_VIDEO_INFO_SIZE > size)
             {
-                error = info.hasVideo ? "the movie has two video components" : "the movie's video info is cut short";
+                if (info.hasVideo)
+                    error.Set(THPErrorKind::kBadValue, base + 4 + i, "movie: component %u is a second video", i);
+                else
+                    error.Set(THPErrorKind::kTruncated, static_cast<std::uint32_t>(base + at),
+                              "movie: video info of %u bytes wanted, %llu present", THP_VIDEO_INFO_SIZE,
+                              static_cast<unsigned long long>(size - at));
                 return false;
             }
             info.video = {U32(bytes + at), U32(bytes + at + 4), U32(bytes + at + 8)};
@@ -129,7 +148,9 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
         {
             if (at + THP_AUDIO_INFO_SIZE > size)
             {
-                error = "the movie's sound info is cut short";
+                error.Set(THPErrorKind::kTruncated, static_cast<std::uint32_t>(base + at),
+                          "movie: sound info of %u bytes wanted, %llu present", THP_AUDIO_INFO_SIZE,
+                          static_cast<unsigned long long>(size - at));
                 return false;
             }
             THPAudioInfo audio{U32(bytes + at), U32(bytes + at + 4), U32(bytes + at + 8), U32(bytes + at + 12)};
@@ -137,7 +158,9 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
             if (audio.sndChannels == 0 || audio.sndChannels > THP_MAX_AUDIO_CHANNELS || audio.sndFrequency == 0 ||
                 audio.sndFrequency > 96000)
             {
-                error = "the movie's sound has an unplayable channel count or frequency";
+                error.Set(THPErrorKind::kBadValue, static_cast<std::uint32_t>(base + at - THP_AUDIO_INFO_SIZE),
+                          "movie: sound of %u channels at %u Hz is unplayable (1 to %u channels, up to 96000 Hz)",
+                          audio.sndChannels, audio.sndFrequency, THP_MAX_AUDIO_CHANNELS);
                 return false;
             }
             // Every sound component is one track; the first one's info
@@ -148,32 +171,36 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
             break;
         }
         default:
-            error = "the movie has a component of an unknown kind";
+            error.Set(THPErrorKind::kBadValue, base + 4 + i, "movie: component %u is of an unknown kind %u", i,
+                      table.frameComp[i]);
             return false;
         }
     }
     if (!info.hasVideo)
     {
-        error = "the movie has no video";
+        error.Set(THPErrorKind::kBadValue, base, "movie: %u components and no video", table.numComponents);
         return false;
     }
     const THPVideoInfo& v = info.video;
     if (v.xSize == 0 || v.ySize == 0 || v.xSize % 2 != 0 || v.ySize % 2 != 0 || v.xSize > THP_MAX_DIMENSION ||
         v.ySize > THP_MAX_DIMENSION)
     {
-        error = "the movie's picture size is not playable";
+        error.Set(THPErrorKind::kBadValue, static_cast<std::uint32_t>(base + THP_COMPONENT_TABLE_SIZE),
+                  "movie: a picture of %u x %u is not playable (even sizes up to %u)", v.xSize, v.ySize,
+                  THP_MAX_DIMENSION);
         return false;
     }
     if (info.hasAudio && info.header.audioMaxSamples == 0)
     {
-        error = "the movie has sound but no room for it";
+        error.Set(THPErrorKind::kBadValue, 12, "movie: sound, but sound frames of %u samples",
+                  info.header.audioMaxSamples);
         return false;
     }
     return true;
 }
 
 bool THPReadMovieInfo(const std::uint8_t* bytes, std::size_t size, std::uint32_t movieSize, THPMovieInfo& info,
-                      const char*& error)
+                      THPReadError& error)
 {
     info = THPMovieInfo{};
     if (!THPReadHeader(bytes, size, movieSize, info.header, error))
@@ -181,7 +208,7 @@ bool THPReadMovieInfo(const std::uint8_t* bytes, std::size_t size, std::uint32_t
     std::uint32_t at = info.header.compInfoDataOffsets;
     if (at >= size)
     {
-        error = "the movie's component table is cut short";
+        error.Set(THPErrorKind::kTruncated, at, "movie: the component table at %u, %zu bytes present", at, size);
         return false;
     }
     return THPReadComponents(bytes + at, size - at, info, error);

@@ -21,6 +21,7 @@
 //     8-byte frames of 14 samples).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -44,6 +45,9 @@ inline constexpr std::uint32_t THP_MAX_FRAME_BYTES = 8u << 20;
 inline constexpr std::uint32_t THP_MAX_AUDIO_SAMPLES = 1u << 16;
 inline constexpr std::uint32_t THP_MAX_AUDIO_CHANNELS = 2;
 
+// A movie's first four bytes.
+inline constexpr char THP_MAGIC[4] = {'T', 'H', 'P', 0};
+
 struct THPHeader
 {
     char magic[4] = {};
@@ -59,6 +63,51 @@ struct THPHeader
     std::uint32_t movieDataOffsets = 0;
     std::uint32_t finalFrameDataOffsets = 0;
 };
+
+// The header as its THP_HEADER_SIZE bytes, most significant byte first; the
+// reader's checks are THPReadHeader's.
+inline void THPParseHeaderBytes(const std::uint8_t* bytes, THPHeader& h)
+{
+    auto word = [bytes](int i)
+    {
+        const std::uint8_t* p = bytes + 4 * i;
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+    };
+    for (int i = 0; i < 4; ++i)
+        h.magic[i] = static_cast<char>(bytes[i]);
+    h.version = word(1);
+    h.bufSize = word(2);
+    h.audioMaxSamples = word(3);
+    h.frameRate = std::bit_cast<float>(word(4));
+    h.numFrames = word(5);
+    h.firstFrameSize = word(6);
+    h.movieDataSize = word(7);
+    h.compInfoDataOffsets = word(8);
+    h.offsetDataOffsets = word(9);
+    h.movieDataOffsets = word(10);
+    h.finalFrameDataOffsets = word(11);
+}
+
+inline void THPWriteHeaderBytes(const THPHeader& h, std::uint8_t* out)
+{
+    const std::uint32_t words[12] = {0,
+                                     h.version,
+                                     h.bufSize,
+                                     h.audioMaxSamples,
+                                     std::bit_cast<std::uint32_t>(h.frameRate),
+                                     h.numFrames,
+                                     h.firstFrameSize,
+                                     h.movieDataSize,
+                                     h.compInfoDataOffsets,
+                                     h.offsetDataOffsets,
+                                     h.movieDataOffsets,
+                                     h.finalFrameDataOffsets};
+    for (int i = 0; i < 12; ++i)
+        for (int b = 0; b < 4; ++b)
+            out[4 * i + b] = static_cast<std::uint8_t>(words[i] >> (24 - 8 * b));
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<std::uint8_t>(h.magic[i]);
+}
 
 struct THPFrameCompInfo
 {
@@ -96,21 +145,50 @@ struct THPMovieInfo
 inline constexpr std::uint32_t THP_COMPONENT_BLOCK_MAX =
     THP_COMPONENT_TABLE_SIZE + THP_MAX_COMPONENTS * THP_AUDIO_INFO_SIZE;
 
+// What kind of check refused a movie. The kinds and their order are those of
+// the reasons the program keeps for its own readers, which take a movie's
+// kind as it is.
+enum class THPErrorKind : unsigned char
+{
+    kNone = 0,
+    kTruncated,
+    kBadMagic,
+    kBadVersion,
+    kBadCount,
+    kBadOffset,
+    kBadValue,
+};
+
+// Why a movie was refused: the kind, the byte offset in the movie of the
+// field at fault and a sentence with the numbers involved. The first one set
+// stays.
+struct THPReadError
+{
+    THPErrorKind kind = THPErrorKind::kNone;
+    std::uint32_t offset = 0;
+    char text[160] = {};
+
+    bool IsSet() const { return kind != THPErrorKind::kNone; }
+    void Set(THPErrorKind errorKind, std::uint32_t at, const char* format, ...) __attribute__((format(printf, 4, 5)));
+};
+
 // The header from the first bytes of a movie. `movieSize` bounds every
 // offset and size it gives; 0 leaves them unbounded. False, with the reason
-// in `error` (a static text), for a wrong magic or version, sizes beyond the
-// host's limits, or offsets outside the movie.
+// in `error`, for a wrong magic or version, sizes beyond the host's limits,
+// or offsets outside the movie.
 bool THPReadHeader(const std::uint8_t* bytes, std::size_t size, std::uint32_t movieSize, THPHeader& header,
-                   const char*& error);
+                   THPReadError& error);
 // The component table and infos (the bytes at the header's component table
 // offset) into `info`, whose header is already read. False for a table that
 // does not fit, a component of an unknown kind, more than one video
 // component, no video, or sizes beyond the host's limits.
-bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo& info, const char*& error);
+// The offsets in `error` are the movie's: the table lies at the header's
+// component table offset.
+bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo& info, THPReadError& error);
 // Both, from the start of a movie held whole (or at least up to its
 // component infos).
 bool THPReadMovieInfo(const std::uint8_t* bytes, std::size_t size, std::uint32_t movieSize, THPMovieInfo& info,
-                      const char*& error);
+                      THPReadError& error);
 
 // One frame's components, pointing into the frame's bytes.
 struct THPFrameView

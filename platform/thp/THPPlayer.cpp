@@ -565,23 +565,26 @@ bool THPPlayerOpen(const char* path, std::uint32_t offset, std::uint32_t size, b
         movieSize = fileLength - offset;
     alignas(32) std::uint8_t block[THP_HEADER_BLOCK_SIZE] = {};
     std::uint32_t wanted = std::min<std::uint32_t>(THP_HEADER_BLOCK_SIZE, movieSize);
-    const char* error = "the movie's header cannot be read";
+    THPReadError error;
     bool good = DVDReadPrio(&p.file, block, static_cast<std::int32_t>(wanted), static_cast<std::int32_t>(offset), 2) ==
-                    static_cast<std::int32_t>(wanted) &&
-                THPReadHeader(block, wanted, movieSize, p.info.header, error);
+                static_cast<std::int32_t>(wanted);
+    if (!good)
+        error.Set(THPErrorKind::kTruncated, 0, "movie: its header of %u bytes cannot be read", wanted);
+    good = good && THPReadHeader(block, wanted, movieSize, p.info.header, error);
     if (good)
     {
         alignas(32) std::uint8_t table[THP_COMPONENT_BLOCK_MAX] = {};
         std::uint32_t at = p.info.header.compInfoDataOffsets;
         std::uint32_t length = std::min<std::uint32_t>(THP_COMPONENT_BLOCK_MAX, movieSize - at);
-        error = "the movie's component table cannot be read";
         good = DVDReadPrio(&p.file, table, static_cast<std::int32_t>(length), static_cast<std::int32_t>(offset + at),
-                           2) == static_cast<std::int32_t>(length) &&
-               THPReadComponents(table, length, p.info, error);
+                           2) == static_cast<std::int32_t>(length);
+        if (!good)
+            error.Set(THPErrorKind::kTruncated, at, "movie: its component table of %u bytes cannot be read", length);
+        good = good && THPReadComponents(table, length, p.info, error);
     }
     if (!good)
     {
-        OSReport("THP: %s\n", error);
+        OSReport("THP: %s at offset 0x%X\n", error.text, error.offset);
         DVDClose(&p.file);
         return false;
     }

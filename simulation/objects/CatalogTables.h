@@ -58,15 +58,15 @@ struct AnimRefTable : ERQRow
 // The tables of a file record.
 inline VECTOR<AnimRefTable> AnimTablesOf(const ResFile& record)
 {
-    return VECTOR<AnimRefTable>(record, 4);
+    return VECTOR<AnimRefTable>(record, ResFile::kAnimTablesAt);
 }
 inline VECTOR<CatalogData> CatalogEntriesOf(const ResFile& record)
 {
-    return VECTOR<CatalogData>(record, 28);
+    return VECTOR<CatalogData>(record, ResFile::kCatalogAt);
 }
 inline VECTOR<FloatConstantsData> FloatConstantSetsOf(const ResFile& record)
 {
-    return VECTOR<FloatConstantsData>(record, 48);
+    return VECTOR<FloatConstantsData>(record, ResFile::kFloatConstantsAt);
 }
 
 class CatalogResource

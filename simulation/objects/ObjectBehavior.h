@@ -5,6 +5,7 @@
 #pragma once
 
 #include "simulation/base/tree/BehaviorTree.h"
+#include "foundation/io/EMagic.h"
 
 #include <map>
 
@@ -34,7 +35,7 @@ private:
 class IFFBehavior : public Behavior
 {
 public:
-    static constexpr int kTreeResourceType = 0x42484156; // 'BHAV'
+    static constexpr int kTreeResourceType = static_cast<int>(MakeMagic("BHAV"));
 
     // Only takes the namespaces from the selector before the common set-up.
     void Init(Language* lang, ObjSelector* selector) override;

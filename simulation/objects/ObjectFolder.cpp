@@ -1,5 +1,7 @@
 #include "simulation/objects/ObjectFolder.h"
 
+#include "foundation/text/Printf.h"
+
 #include "engine/formats/ERBinary.h"
 #include "engine/formats/EROrvikTreeSet.h"
 #include "engine/formats/ERQuickdata.h"
@@ -155,6 +157,8 @@ bool ObjectFolder::LoadDatabase()
                                       : nullptr;
     if (!mpHeldDatabase || !mDatabase.Open(mpHeldDatabase))
     {
+        if (mDatabase.GetReason().IsSet())
+            FaultPrintf("objects: the object database is refused: %s\n", mDatabase.GetReason().GetText());
         ReleaseDatabase();
         return false;
     }
@@ -172,7 +176,10 @@ bool ObjectFolder::LoadDatabase(const DatabaseSources& sources)
         return false;
     }
     if (sources.image && !mDatabase.Open(sources.image, sources.size))
+    {
+        FaultPrintf("objects: the object database is refused: %s\n", mDatabase.GetReason().GetText());
         return false;
+    }
     if (!mDatabase.IsOpen())
         return false;
     const ResFile* global = FindResFileByString(kGlobalFile);
@@ -645,22 +652,6 @@ void ObjectFolder::ClearAllCaches()
         selector->mTreeTable = nullptr;
         selector->mStringSet = nullptr;
     });
-}
-
-void ObjectFolder::ReconBehavior(Behavior** behavior, ReconBuffer* buffer, int version)
-{
-    if (buffer->IsReading() && version < 47)
-    {
-        unsigned int guid = 0;
-        buffer->Recon32(&guid);
-        const auto found = mSelectors.find(static_cast<int>(guid));
-        *behavior = found == mSelectors.end() ? nullptr : found.item->mpBehavior;
-        return;
-    }
-    short index = -1;
-    buffer->Recon16(&index);
-    if (buffer->IsReading())
-        *behavior = nullptr;
 }
 
 int ObjectFolder::DoCommand(short, int)

@@ -5,6 +5,7 @@
 // and saving the whole group come with the rest of the class.
 #pragma once
 
+#include "foundation/io/EMagic.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/cXObject.h"
 
@@ -15,7 +16,7 @@ void CardinalRotateCoords(int facing, float& x, float& y);
 class cXMTObject : public cXObject
 {
 public:
-    static constexpr unsigned int kReconType = 0x584D544F; // 'XMTO'
+    static constexpr unsigned int kReconType = MakeMagic("XMTO");
 
     cXMTObject(ObjSelector* selector, cXMTObject* lead);
     ~cXMTObject() override;

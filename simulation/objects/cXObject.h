@@ -11,6 +11,7 @@
 #include "simulation/base/common/BString.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
+#include "foundation/io/EMagic.h"
 #include "simulation/objects/CTilePt.h"
 #include "simulation/objects/FTileRect.h"
 #include "simulation/objects/OrvikVariableSet.h"
@@ -209,7 +210,7 @@ public:
         kTypeRoof = 14,
         kTypeHut = 17,
     };
-    static constexpr unsigned int kReconType = 0x584F424A; // 'XOBJ'
+    static constexpr unsigned int kReconType = MakeMagic("XOBJ");
     // Elevation not yet computed.
     static constexpr float kNoElevation = -100.0f;
     // The dataset every television shares besides its own.
@@ -488,7 +489,18 @@ public:
     virtual bool HasInteractions() { return false; }
     virtual int GetCurrentValue() { return GetData(kFieldCurrentValue); }
     virtual bool IsInteractionTile(bool) { return false; }
-    virtual void ReconStream(ReconBuffer*, int, bool) {}
+    // The object's save record. Reading with adoptStoredSizes takes the
+    // stored sizes of the attribute and object arrays (a kind that stands in
+    // for a missing one); without it, stored entries beyond the kind's sizes
+    // are dropped.
+    virtual void ReconStream(ReconBuffer* buffer, int version, bool adoptStoredSizes);
+    // The record's leading rectangle, location and level.
+    void ReconHeader(ReconBuffer* buffer);
+    void ReconSlots(ReconBuffer* buffer);
+    // Saves from these versions on carry the animation-forward target and
+    // the inventory.
+    static constexpr int kAnimForwardVersion = 139;
+    static constexpr int kInventoryVersion = 191;
     virtual bool IsLocationRoutable(const FTilePt& loc, int level);
     virtual float GetStreamingRadius() { return 0.0f; }
     virtual float GetDebugDrawRadius() { return 0.3f; }

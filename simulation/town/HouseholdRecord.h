@@ -2,11 +2,12 @@
 // household's number (with bit 0x4000 for the player's household).
 #pragma once
 
+#include "foundation/io/EMagic.h"
 #include "simulation/base/save/NghLayout.h"
 
 class BString2;
 
-inline constexpr int kHouseholdRecordType = static_cast<int>(NghFourCC('F', 'A', 'M', 'I'));
+inline constexpr int kHouseholdRecordType = static_cast<int>(MakeMagic("FAMI"));
 // The longest name kept after a leading number sign is taken off.
 inline constexpr unsigned int kHouseholdNameKept = 64;
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "simulation/base/tree/Commander.h"
+#include "foundation/io/EMagic.h"
 #include "simulation/objects/WorldGrid.h"
 #include "simulation/world/LotsLayout.h"
 
@@ -48,7 +49,7 @@ class cFixedWorld : public Commander, public WorldGrid
 {
 public:
     // Resource type and ids of the grid in a house file.
-    static constexpr int kArryType = 0x41727279;
+    static constexpr int kArryType = static_cast<int>(MakeMagic("Arry"));
     static constexpr short kWorldResID = 1;
     static constexpr short kExtFloorRsrcID = 11;
     static constexpr short kExtWallRsrcID = 12;
@@ -121,8 +122,8 @@ public:
     bool IsLocationGood(const CTilePt& tile, bool ignoreFlags, bool checkMesh) const override;
     // The logical lot under a point in tile coordinates; 0 off every lot.
     int GetLotIDAt(const EVec3& position) const override;
-    bool FindOuterLotIntersectionDown(const EVec3& from, float maxDistance, float& distance,
-                                      unsigned int& surfaceFlags, bool shellMode) const override;
+    bool FindOuterLotIntersectionDown(const EVec3& from, float maxDistance, float& distance, unsigned int& surfaceFlags,
+                                      bool shellMode) const override;
     int ComputeArchValue(bool* out)
     {
         *out = false;

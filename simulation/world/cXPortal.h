@@ -7,6 +7,7 @@
 // Doors (kind 11) can be locked and find their other side across the wall.
 #pragma once
 
+#include "foundation/io/EMagic.h"
 #include "simulation/objects/cXMTObject.h"
 
 #include <unordered_map>
@@ -17,7 +18,7 @@ class ObjectModule;
 class cXPortal : public cXMTObject
 {
 public:
-    static constexpr unsigned int kReconType = 0x444F4F52; // 'DOOR'
+    static constexpr unsigned int kReconType = MakeMagic("DOOR");
     // Route scores.
     static constexpr float kNoScore = 10001.0f;
     static constexpr float kFirstAttempt = 1001.0f;

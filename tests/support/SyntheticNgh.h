@@ -7,6 +7,7 @@
 #include "simulation/base/save/NghLayout.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
+#include "foundation/io/EMagic.h"
 
 #include <cstdint>
 #include <cstring>
@@ -67,7 +68,7 @@ inline SyntheticNgh MakeSyntheticNgh(unsigned seed, unsigned thumbnails = 6)
     std::mt19937 rng(seed);
     SyntheticNgh ngh;
     auto add = [&](const char* type, std::uint16_t id, bool inHouse, std::size_t size) {
-        ngh.records.push_back({NghFourCC(type[0], type[1], type[2], type[3]), id, inHouse, SaveLikeBytes(rng, size)});
+        ngh.records.push_back({MakeMagic(type), id, inHouse, SaveLikeBytes(rng, size)});
     };
     add("TATT", 1, false, 1500 + rng() % 100);
     add("TAVI", 1, true, 2000 + rng() % 100);
@@ -87,8 +88,7 @@ inline SyntheticNgh MakeSyntheticNgh(unsigned seed, unsigned thumbnails = 6)
     add("DUMP", 1, true, 301);
     for (unsigned i = 0; i < thumbnails; ++i)
     {
-        ngh.records.push_back({NghFourCC('t', 'h', 'm', 'b'), static_cast<std::uint16_t>(i + 1), false,
-                               ThumbnailRecord(rng)});
+        ngh.records.push_back({MakeMagic("thmb"), static_cast<std::uint16_t>(i + 1), false, ThumbnailRecord(rng)});
         ngh.guids.push_back(0x10000 + seed * 16 + i);
     }
     return ngh;

@@ -16,20 +16,6 @@ namespace
 constexpr int kPredictors = 8;
 constexpr int kMaxScale = 12;
 
-void PutBE(Bytes& out, std::size_t at, std::uint32_t value, int width)
-{
-    for (int i = 0; i < width; ++i)
-        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
-}
-
-std::uint32_t GetBE(const Bytes& in, std::size_t at, int width)
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i)
-        value = (value << 8) | in[at + static_cast<std::size_t>(i)];
-    return value;
-}
-
 std::uint32_t GetLE(const Bytes& in, std::size_t at, int width)
 {
     std::uint32_t value = 0;
@@ -169,21 +155,19 @@ Bytes Encode(const Pcm& pcm, bool loop)
             out[at + 1 + i / 2] = static_cast<std::uint8_t>((nibbles[i] << 4) | nibbles[i + 1]);
     }
 
-    std::uint32_t nibbleCount = NibblesOf(count);
-    PutBE(out, 0x00, count, 4);
-    PutBE(out, 0x04, nibbleCount, 4);
-    PutBE(out, 0x08, pcm.sampleRate, 4);
-    PutBE(out, 0x0C, loop ? 1 : 0, 2);
-    PutBE(out, 0x0E, 0, 2); // ADPCM
-    PutBE(out, 0x10, loop ? 2 : 0, 4);
-    PutBE(out, 0x14, nibbleCount ? nibbleCount - 1 : 0, 4);
-    PutBE(out, 0x18, 2, 4);
-    for (int i = 0; i < 16; ++i)
-        PutBE(out, 0x1C + 2 * static_cast<std::size_t>(i), static_cast<std::uint16_t>(coefficients[i]), 2);
-    PutBE(out, 0x3C, 0, 2);
-    PutBE(out, 0x3E, firstHeader, 2);
-    PutBE(out, 0x44, firstHeader, 2);
-    PutBE(out, 0x4A, loop ? 1 : 0, 2);
+    EAdpcmHeaderFields header;
+    header.sampleCount = count;
+    header.nibbleCount = NibblesOf(count);
+    header.sampleRate = pcm.sampleRate;
+    header.loopFlag = loop ? 1 : 0;
+    header.loopStart = loop ? 2 : 0;
+    header.loopEnd = header.nibbleCount ? header.nibbleCount - 1 : 0;
+    header.currentAddress = 2;
+    std::memcpy(header.coefficients, coefficients, sizeof header.coefficients);
+    header.predScale = firstHeader;
+    header.loopPredScale = firstHeader;
+    header.loopMarker = loop ? 1 : 0;
+    EAdpcmFormat::Write(out.data(), header);
     return out;
 }
 
@@ -194,16 +178,8 @@ bool ParseHeader(const Bytes& data, Header& header, std::string& error)
         error = "a sound needs a 96-byte header; this has " + std::to_string(data.size()) + " bytes";
         return false;
     }
-    header.sampleCount = GetBE(data, 0x00, 4);
-    header.nibbleCount = GetBE(data, 0x04, 4);
-    header.sampleRate = GetBE(data, 0x08, 4);
-    header.loop = GetBE(data, 0x4A, 2) != 0;
-    for (int i = 0; i < 16; ++i)
-        header.coefficients[i] = static_cast<std::int16_t>(GetBE(data, 0x1C + 2 * static_cast<std::size_t>(i), 2));
-    header.gain = static_cast<std::uint16_t>(GetBE(data, 0x3C, 2));
-    header.predScale = static_cast<std::uint16_t>(GetBE(data, 0x3E, 2));
-    header.history1 = static_cast<std::int16_t>(GetBE(data, 0x40, 2));
-    header.history2 = static_cast<std::int16_t>(GetBE(data, 0x42, 2));
+    EAdpcmFormat::Read(data.data(), header);
+    header.loop = header.loopMarker != 0;
     std::uint64_t needed = (static_cast<std::uint64_t>(header.nibbleCount) + 1) / 2;
     if (needed > data.size() - kHeaderSize)
     {

@@ -4,6 +4,8 @@
 // encodes with it; tests build their sound fixtures with it.
 #pragma once
 
+#include "engine/formats/EAdpcmFormat.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +15,7 @@ namespace tavsaudio
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline constexpr std::size_t kHeaderSize = 96;
+inline constexpr std::size_t kHeaderSize = EAdpcmFormat::kHeaderSize;
 inline constexpr std::size_t kFrameBytes = 8;
 inline constexpr std::size_t kFrameSamples = 14;
 
@@ -23,17 +25,11 @@ struct Pcm
     std::vector<std::int16_t> samples; // mono
 };
 
-struct Header
+// The header's fields are the format's (EAdpcmFormat.h); `loop` is its
+// loop marker read as a flag.
+struct Header : EAdpcmHeaderFields
 {
-    std::uint32_t sampleCount = 0;
-    std::uint32_t nibbleCount = 0;
-    std::uint32_t sampleRate = 0;
     bool loop = false;
-    std::int16_t coefficients[16] = {};
-    std::uint16_t gain = 0;
-    std::uint16_t predScale = 0;
-    std::int16_t history1 = 0;
-    std::int16_t history2 = 0;
 };
 
 // Nibbles of n samples: two for the header of every frame begun, one per

@@ -1,5 +1,9 @@
 #include "tools/disc/AmbientScoreWriter.h"
 
+#include "engine/formats/EAmbientScoreFormat.h"
+
+#include <algorithm>
+
 #include <bit>
 #include <cstring>
 
@@ -29,19 +33,25 @@ Bytes AmbientScoreData(const AmbientScoreSource& score)
         Put32(out, v);
     Put32(out, static_cast<std::uint32_t>(score.name.size()));
     out.insert(out.end(), score.name.begin(), score.name.end());
-    Put32(out, score.fourth);
-    out.push_back(score.targetCount);
-    out.push_back(score.maxSounds);
-    out.push_back(score.thirdByte);
-    Put32(out, static_cast<std::uint32_t>(score.sounds.size()));
+    EAmbientScoreMiddle middle;
+    middle.fourth = score.fourth;
+    middle.targetCount = score.targetCount;
+    middle.maxSounds = score.maxSounds;
+    middle.thirdByte = score.thirdByte;
+    middle.soundCount = static_cast<std::uint32_t>(score.sounds.size());
+    std::size_t at = out.size();
+    out.resize(at + EAmbientScoreFormat::kMiddleSize);
+    EAmbientScoreFormat::WriteMiddle(out.data() + at, middle);
     for (const AmbientSoundSource& sound : score.sounds)
     {
-        Put32(out, static_cast<std::uint32_t>(sound.sampleIds.size()));
-        for (float v : sound.first)
-            PutFloat(out, v);
-        for (float v : sound.second)
-            PutFloat(out, v);
-        out.insert(out.end(), sound.bytes.begin(), sound.bytes.end());
+        EAmbientSoundHead head;
+        head.sampleCount = static_cast<std::uint32_t>(sound.sampleIds.size());
+        std::copy(sound.first.begin(), sound.first.end(), head.first);
+        std::copy(sound.second.begin(), sound.second.end(), head.second);
+        std::copy(sound.bytes.begin(), sound.bytes.end(), head.bytes);
+        at = out.size();
+        out.resize(at + EAmbientScoreFormat::kSoundHeadSize);
+        EAmbientScoreFormat::WriteSoundHead(out.data() + at, head);
         for (std::uint32_t id : sound.sampleIds)
             Put32(out, id);
     }

@@ -2,6 +2,9 @@
 
 #include "engine/resource/EResourceFormats.h"
 #include "foundation/io/EChecksum.h"
+#include "engine/formats/EChunkFileLayout.h"
+#include "engine/resource/EFolder.h"
+#include "foundation/io/EDataHeader.h"
 #include "tools/disc/ContentWriter.h"
 #include "tools/disc/MovieContent.h"
 #include "tools/disc/SoundContent.h"
@@ -52,8 +55,6 @@ const TypeFormat kFormats[] = {
     Newest(EFormats::kSoundEvents),
     Newest(EFormats::kNoteTracks),
 };
-
-constexpr std::size_t kMaxTableSize = 256;
 
 void PutU32BE(Bytes& out, std::uint32_t value)
 {
@@ -115,12 +116,9 @@ std::uint32_t ResourceId(const std::string& name)
 Bytes MakeDataHeader(std::uint32_t version, std::uint32_t magic, const Bytes& payload, const Bytes& extra,
                      std::uint32_t thirdWord)
 {
-    Bytes out;
-    out.reserve(20 + extra.size() + payload.size());
-    PutU32BE(out, version);
-    PutU32BE(out, magic);
-    PutU32BE(out, thirdWord);
-    PutU32BE(out, static_cast<std::uint32_t>(extra.size()));
+    Bytes out(EDataHeader::kHeaderSize);
+    out.reserve(EDataHeader::kHeaderSize + extra.size() + 4 + payload.size());
+    EDataHeader::WriteHead(out.data(), version, magic, thirdWord, static_cast<std::uint32_t>(extra.size()));
     out.insert(out.end(), extra.begin(), extra.end());
     PutU32BE(out, static_cast<std::uint32_t>(payload.size()));
     out.insert(out.end(), payload.begin(), payload.end());
@@ -150,25 +148,15 @@ bool BuildFolder(const Folder& folder, BuiltFolder& out, std::string& error)
         }
     }
     out = BuiltFolder{};
-    if (folder.headerForm)
+    if (!folder.headerForm && sorted.empty())
     {
-        PutU32BE(out.indexBlock, 0);
-        PutU32BE(out.indexBlock, static_cast<std::uint32_t>(sorted.size()));
-        for (int i = 0; i < 3; ++i)
-            PutU32BE(out.indexBlock, 0);
+        // A plain index of no resources would read as the header form.
+        error = "folder \"" + folder.name + "\" has no resources";
+        return false;
     }
-    else
-    {
-        if (sorted.empty())
-        {
-            // A plain index of no resources would read as the header form.
-            error = "folder \"" + folder.name + "\" has no resources";
-            return false;
-        }
-        PutU32BE(out.indexBlock, static_cast<std::uint32_t>(sorted.size()));
-    }
-    for (const Resource* resource : sorted)
-        PutU32BE(out.indexBlock, resource->id);
+    std::vector<std::uint32_t> ids;
+    std::vector<std::uint32_t> positions;
+    std::vector<std::uint32_t> lengths;
     for (const Resource* resource : sorted)
     {
         if (out.archive.size() + resource->data.size() > std::numeric_limits<std::uint32_t>::max())
@@ -176,23 +164,27 @@ bool BuildFolder(const Folder& folder, BuiltFolder& out, std::string& error)
             error = "folder \"" + folder.name + "\": the archive would exceed 4 GiB";
             return false;
         }
-        PutU32BE(out.indexBlock, static_cast<std::uint32_t>(out.archive.size()));
-        PutU32BE(out.indexBlock, static_cast<std::uint32_t>(resource->data.size()));
+        ids.push_back(resource->id);
+        positions.push_back(static_cast<std::uint32_t>(out.archive.size()));
+        lengths.push_back(static_cast<std::uint32_t>(resource->data.size()));
         out.archive.insert(out.archive.end(), resource->data.begin(), resource->data.end());
     }
+    out.indexBlock.resize(EFolderIndex::GetSize(folder.headerForm, sorted.size()));
+    EFolderIndex::Write(out.indexBlock.data(), folder.headerForm, static_cast<std::uint32_t>(sorted.size()), ids.data(),
+                        positions.data(), lengths.data());
     return true;
 }
 
 bool BuildIndexFile(const std::vector<std::pair<std::string, Bytes>>& folders, Bytes& out, std::string& error)
 {
     std::size_t blocks = folders.size() * 2;
-    std::size_t tableSize = 4 + 4 * (blocks + 1);
-    if (tableSize > kMaxTableSize)
+    if (blocks > EFolder::kMaxBlocks)
     {
         error = std::to_string(folders.size()) + " folders do not fit one index file (at most " +
-                std::to_string((kMaxTableSize / 4 - 2) / 2) + ")";
+                std::to_string(EFolder::kMaxBlocks / 2) + ")";
         return false;
     }
+    std::size_t tableSize = EFolder::GetIndexSize(static_cast<unsigned int>(blocks));
     out.assign(tableSize, 0);
     SetU32BE(out, 0, static_cast<std::uint32_t>(blocks));
     std::size_t block = 0;
@@ -231,19 +223,15 @@ Bytes MakeDatasetPayload(const std::string& name, const std::vector<DatasetEntry
 
 Bytes MakeChunkFile(const std::vector<Chunk>& chunks)
 {
-    // The file header: the format's fixed text, version 2.5, no saved map.
-    static const char kTemplate[] = "IFF FILE 2.5:TYPE FOLLOWED BY SIZE\0 TOVIK MARRENDA & LUREL 1";
-    Bytes out(64, 0);
-    std::memcpy(out.data(), kTemplate, sizeof kTemplate - 1);
+    using namespace EChunkFileLayout;
+    Bytes out(kFileHeaderSize, 0);
+    std::memcpy(out.data(), kHeaderText, sizeof kHeaderText - 1);
     for (const Chunk& chunk : chunks)
     {
         std::size_t at = out.size();
-        out.resize(at + 76, 0);
-        SetU32BE(out, at, chunk.type);
-        SetU32BE(out, at + 4, static_cast<std::uint32_t>(76 + chunk.data.size()));
-        out[at + 8] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(chunk.id) >> 8);
-        out[at + 9] = static_cast<std::uint8_t>(chunk.id);
-        std::memcpy(out.data() + at + 12, chunk.name.data(), std::min<std::size_t>(chunk.name.size(), 63));
+        out.resize(at + kChunkHeaderSize, 0);
+        WriteChunkHeader(out.data() + at, chunk.type, static_cast<std::uint32_t>(chunk.data.size()), chunk.id,
+                         chunk.name.data(), chunk.name.size());
         out.insert(out.end(), chunk.data.begin(), chunk.data.end());
     }
     return out;

@@ -4,6 +4,8 @@
 // folder with it; tests build their fixtures with it.
 #pragma once
 
+#include "engine/formats/EChunkFileLayout.h"
+#include "foundation/io/EMagic.h"
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -60,7 +62,7 @@ struct Chunk
     std::string name;
     Bytes data;
 };
-constexpr std::uint32_t kChunkTypeTree = 0x42484156u; // "BHAV"
+inline constexpr std::uint32_t kChunkTypeTree = EChunkFileLayout::kTreeType;
 // A chunk file of the given chunks, without a saved resource map: the
 // payload of a tree set.
 Bytes MakeChunkFile(const std::vector<Chunk>& chunks);

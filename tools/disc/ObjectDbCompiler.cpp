@@ -2,6 +2,8 @@
 
 #include "tools/disc/QuickdataCompiler.h"
 
+#include "simulation/base/chunk/ResFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -33,16 +35,33 @@ Json Field(const char* name, const char* type, unsigned int offset)
 // are signed 16-bit but the GUID.
 const std::map<std::string, unsigned int>& DefinitionFieldNames()
 {
-    static const std::map<std::string, unsigned int> names = {
-        {"stackSize", 4},         {"treeTable", 14},         {"leadValue", 16},
-        {"type", 18},             {"group", 20},             {"subIndex", 22},
-        {"skip", 32},             {"price", 36},             {"slotResource", 40},
-        {"style", 42},            {"height", 56},            {"initialDepreciation", 70},
-        {"dailyDepreciation", 72}, {"noDepreciation", 74},    {"depreciationLimit", 76},
-        {"singleton", 84},        {"subTileKey", 112},       {"attributeCount", 116},
-        {"staticAttributeCount", 118}, {"lead", 126},        {"arraySize", 130},
-        {"tileWidth", 134},       {"buildModeType", 138},    {"footprint", 154},
-        {"typeAttributeCount", 180}, {"flags", 182}};
+    using D = ObjDefinition;
+    static const std::map<std::string, unsigned int> names = {{"stackSize", D::kStackSizeOffset},
+                                                              {"treeTable", D::kTreeTableIDOffset},
+                                                              {"leadValue", D::kLeadValueOffset},
+                                                              {"type", D::kTypeOffset},
+                                                              {"group", D::kGroupIDOffset},
+                                                              {"subIndex", D::kSubIndexOffset},
+                                                              {"skip", D::kSkipOffset},
+                                                              {"price", D::kPriceOffset},
+                                                              {"slotResource", D::kSlotResIDOffset},
+                                                              {"style", D::kStyleOffset},
+                                                              {"height", D::kHeightOffset},
+                                                              {"initialDepreciation", 70},
+                                                              {"dailyDepreciation", 72},
+                                                              {"noDepreciation", 74},
+                                                              {"depreciationLimit", 76},
+                                                              {"singleton", D::kSingletonOffset},
+                                                              {"subTileKey", D::kSubTileKeyOffset},
+                                                              {"attributeCount", D::kAttrCountOffset},
+                                                              {"staticAttributeCount", D::kStaticAttrCountOffset},
+                                                              {"lead", D::kLeadFlagOffset},
+                                                              {"arraySize", D::kArraySizeOffset},
+                                                              {"tileWidth", D::kTileWidthOffset},
+                                                              {"buildModeType", D::kBuildModeTypeOffset},
+                                                              {"footprint", D::kFootprintOffset},
+                                                              {"typeAttributeCount", D::kTypeAttrCountOffset},
+                                                              {"flags", D::kFlagsOffset}};
     return names;
 }
 
@@ -50,7 +69,7 @@ const std::map<std::string, unsigned int>& DefinitionFieldNames()
 // id, the padding and the extension pointer is a 16-bit attribute.
 bool IsDefinitionWord(unsigned int offset)
 {
-    return offset == 0 || offset == 28 || offset == 140 || offset == 144 || offset == 184;
+    return offset == 0 || offset == ObjDefinition::kGUIDOffset || offset == 140 || offset == 144 || offset == 184;
 }
 
 std::string DefinitionSlot(unsigned int offset)
@@ -61,7 +80,7 @@ std::string DefinitionSlot(unsigned int offset)
 Json DefinitionRecord()
 {
     Json fields = Json::array();
-    for (unsigned int offset = 0; offset < 188; offset += 2)
+    for (unsigned int offset = 0; offset < ObjDefinition::kResIDOffset; offset += 2)
     {
         if (IsDefinitionWord(offset))
         {
@@ -71,17 +90,19 @@ Json DefinitionRecord()
         else
             fields.push_back(Field(DefinitionSlot(offset).c_str(), "i16", offset));
     }
-    fields.push_back(Field("id", "i16", 188));
-    fields.push_back(Field("extension", "row:ObjExtension", 192));
-    return Json{{"name", "ObjDefinition"}, {"size", 196}, {"fields", fields}};
+    fields.push_back(Field("id", "i16", ObjDefinition::kResIDOffset));
+    fields.push_back(Field("extension", "row:ObjExtension", ObjDefinition::kExtensionOffset));
+    return Json{{"name", "ObjDefinition"}, {"size", ObjDefinition::kSize}, {"fields", fields}};
 }
 
 // A definition of the source: its fields by name or by byte offset.
 bool Definition(const Json& in, Json& out, std::string& error)
 {
     out = Member("id", in["id"]);
-    auto put = [&](unsigned int offset, const Json& value) {
-        if (offset >= 188 || offset % 2 != 0 || (offset % 4 != 0 && IsDefinitionWord(offset - 2)))
+    auto put = [&](unsigned int offset, const Json& value)
+    {
+        if (offset >= ObjDefinition::kResIDOffset || offset % 2 != 0 ||
+            (offset % 4 != 0 && IsDefinitionWord(offset - 2)))
         {
             error = "a definition has no field at offset " + std::to_string(offset);
             return false;
@@ -100,7 +121,7 @@ bool Definition(const Json& in, Json& out, std::string& error)
             continue;
         if (key == "guid")
         {
-            if (!put(28, value))
+            if (!put(ObjDefinition::kGUIDOffset, value))
                 return false;
         }
         else if (key == "extension")
@@ -157,38 +178,41 @@ Json Records()
         records.push_back(std::move(record));
     };
     records.push_back(DefinitionRecord());
-    add("ObjExtension", 12, {Field("word0", "u32", 0), Field("word4", "u32", 4), Field("pool", "u8", 8)});
-    add("PropRefTable", 8, {Field("props", "vector:row:PropRef", 0), Field("id", "i16", 4)});
-    add("AStringSet", 12, {Field("strings", "vector:string", 0), Field("id", "i16", 8)});
-    add("WStringSet", 12, {Field("strings", "vector:string", 0), Field("id", "i16", 8)});
-    add("SndInfo", 8, {Field("id", "i32", 0), Field("sound", "u32", 4)});
-    add("BehaviorConstantValue", 8, {Field("value", "i16", 0)});
-    add("BehaviorConstants", 16, {Field("id", "i32", 0), Field("values", "vector:record:BehaviorConstantValue", 4)});
-    add("TreeTableAd", 12,
+    add("ObjExtension", ObjDefinitionExtension::kSize,
+        {Field("word0", "u32", 0), Field("word4", "u32", 4), Field("pool", "u8", 8)});
+    add("PropRefTable", PropRefTable::kSize, {Field("props", "vector:row:PropRef", 0), Field("id", "i16", 4)});
+    add("AStringSet", AStringSet::kSize, {Field("strings", "vector:string", 0), Field("id", "i16", 8)});
+    add("WStringSet", WStringSet::kSize, {Field("strings", "vector:string", 0), Field("id", "i16", 8)});
+    add("SndInfo", SndInfo::kSize, {Field("id", "i32", 0), Field("sound", "u32", 4)});
+    add("BehaviorConstantValue", BehaviorConstantValue::kSize, {Field("value", "i16", 0)});
+    add("BehaviorConstants", BehaviorConstants::kSize,
+        {Field("id", "i32", 0), Field("values", "vector:record:BehaviorConstantValue", 4)});
+    add("TreeTableAd", TreeTableAd::kSize,
         {Field("personality", "i16", 0), Field("min", "i16", 2), Field("range", "i16", 4), Field("motive", "i32", 8)});
-    add("TreeTableEntry", 36,
+    add("TreeTableEntry", TreeTableEntry::kSize,
         {Field("checkTree", "i16", 0), Field("actionTree", "i16", 2), Field("ads", "vector:record:TreeTableAd", 4),
          Field("customAttenuation", "f32", 8), Field("attenuation", "u32", 12), Field("flags", "u32", 16),
          Field("index", "i16", 20), Field("autonomyThreshold", "i16", 22), Field("joinIndex", "i16", 24),
          Field("orderIndex", "i16", 26), Field("name", "string", 28), Field("activation", "u32", 32)});
-    add("TreeTable", 12,
+    add("TreeTable", TreeTable::kSize,
         {Field("entries", "vector:record:TreeTableEntry", 0), Field("id", "i16", 6),
          Field("prefixCheckTree", "i16", 8)});
-    add("SlotDescriptor", 76,
+    add("SlotDescriptor", SlotDescriptorRecord::kSize,
         {Field("type", "i16", 0), Field("x", "f32", 4), Field("y", "f32", 8), Field("z", "f32", 12),
          Field("objectValue", "i32", 16), Field("objectFlags", "u32", 20), Field("standardHeight", "i32", 24),
          Field("multiplier0", "i32", 28), Field("multiplier1", "i32", 32), Field("multiplier2", "i32", 36),
          Field("flags", "u32", 40), Field("furtherValue", "i32", 44), Field("minDistance", "i32", 48),
          Field("optimalDistance", "i32", 52), Field("maxDistance", "i32", 56), Field("rate", "f32", 60),
          Field("facing", "i32", 64), Field("resolution", "i32", 68), Field("sharedValue", "i32", 72)});
-    add("SlotDescList", 8, {Field("slots", "vector:record:SlotDescriptor", 0), Field("id", "i32", 4)});
+    add("SlotDescList", SlotDescList::kSize,
+        {Field("slots", "vector:record:SlotDescriptor", 0), Field("id", "i32", 4)});
     Json fn = Json::array({Field("id", "i32", 0)});
     for (unsigned int i = 0; i < 36; ++i)
     {
         fn.push_back(Field(("tree" + std::to_string(i)).c_str(), "i16", 4 + 2 * i));
         fn.push_back(Field(("check" + std::to_string(i)).c_str(), "i16", 76 + 2 * i));
     }
-    records.push_back(Json{{"name", "ObjFnData"}, {"size", 148}, {"fields", fn}});
+    records.push_back(Json{{"name", "ObjFnData"}, {"size", ObjFnData::kSize}, {"fields", fn}});
     add("CatalogData", 16,
         {Field("id", "i32", 0), Field("name", "string", 4), Field("description", "string", 8),
          Field("shortName", "string", 12)});
@@ -201,23 +225,27 @@ Json Records()
 
 Json ResFileTable()
 {
-    return Json{{"name", "ResFile"},
-                {"rowSize", 76},
-                {"fields",
-                 Json::array({Field("definitions", "vector:record:ObjDefinition", 0),
-                  Field("animTables", "vector:record:AnimRefTable", 4),
-                  Field("propTables", "vector:record:PropRefTable", 8), Field("treeSet", "u32", 12),
-                  Field("stringSets", "vector:record:AStringSet", 16),
-                  Field("locStringSets", "vector:record:WStringSet", 20),
-                  Field("sounds", "vector:record:SndInfo", 24), Field("catalog", "vector:record:CatalogData", 28),
-                  Field("constants", "vector:record:BehaviorConstants", 32),
-                  Field("treeTables", "vector:record:TreeTable", 36),
-                  Field("slotLists", "vector:record:SlotDescList", 40),
-                  Field("fnTables", "vector:record:ObjFnData", 44),
-                  Field("floatConstants", "vector:record:FloatConstantsData", 48),
-                  Field("semiGlobal", "row:ResFile", 52), Field("characterRow", "string", 56),
-                  Field("name", "string", 72)})},
-                {"rows", Json::array()}};
+    using R = ResFile;
+    return Json{
+        {"name", "ResFile"},
+        {"rowSize", R::kSize},
+        {"fields",
+         Json::array({Field("definitions", "vector:record:ObjDefinition", R::kDefinitionsAt),
+                      Field("animTables", "vector:record:AnimRefTable", R::kAnimTablesAt),
+                      Field("propTables", "vector:record:PropRefTable", R::kPropTablesAt),
+                      Field("treeSet", "u32", R::kTreeSetAt),
+                      Field("stringSets", "vector:record:AStringSet", R::kStringSetsAt),
+                      Field("locStringSets", "vector:record:WStringSet", R::kLocStringSetsAt),
+                      Field("sounds", "vector:record:SndInfo", R::kSoundsAt),
+                      Field("catalog", "vector:record:CatalogData", R::kCatalogAt),
+                      Field("constants", "vector:record:BehaviorConstants", R::kConstantsAt),
+                      Field("treeTables", "vector:record:TreeTable", R::kTreeTablesAt),
+                      Field("slotLists", "vector:record:SlotDescList", R::kSlotListsAt),
+                      Field("fnTables", "vector:record:ObjFnData", R::kFnTablesAt),
+                      Field("floatConstants", "vector:record:FloatConstantsData", R::kFloatConstantsAt),
+                      Field("semiGlobal", "row:ResFile", R::kSemiGlobalAt),
+                      Field("characterRow", "string", R::kCharacterRowAt), Field("name", "string", R::kNameAt)})},
+        {"rows", Json::array()}};
 }
 
 const std::map<std::string, unsigned int>& FlagBits()

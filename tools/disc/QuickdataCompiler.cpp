@@ -1,5 +1,7 @@
 #include "tools/disc/QuickdataCompiler.h"
 
+#include "engine/formats/ERQuickdata.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -16,8 +18,9 @@ namespace
 using Json = nlohmann::json;
 
 constexpr std::uint32_t kDefaultLinkBase = 0x80400000u;
-constexpr std::uint32_t kDirectorySize = 24;
-constexpr std::uint32_t kTableRecordSize = 20;
+constexpr std::uint32_t kDirectorySize = EXPORT_DIRECTORY::kSize;
+constexpr std::uint32_t kTableHeaderSize = EQTableSet::kTableDirectory;
+constexpr std::uint32_t kTableRecordSize = ERQTable<>::kRecordSize;
 
 void PutU32BE(Bytes& out, std::size_t at, std::uint32_t value)
 {
@@ -164,8 +167,8 @@ public:
 
     bool Build(std::string& error)
     {
-        mImage.assign(kDirectorySize + kTableRecordSize * mTables.size(), 0);
-        PutU32BE(mImage, 8, static_cast<std::uint32_t>(mTables.size()));
+        mImage.assign(kTableHeaderSize + kTableRecordSize * mTables.size(), 0);
+        PutU32BE(mImage, EQTableSet::kTableCountAt, static_cast<std::uint32_t>(mTables.size()));
         // Row areas first, in table order, so that every row has its offset
         // before any field refers to it.
         for (std::size_t t = 0; t < mTables.size(); ++t)
@@ -180,18 +183,18 @@ public:
         for (std::size_t t = 0; t < mTables.size(); ++t)
         {
             Table& table = mTables[t];
-            std::size_t record = kDirectorySize + kTableRecordSize * t;
-            Pointer(record, String(table.name));
+            std::size_t record = kTableHeaderSize + kTableRecordSize * t;
+            Pointer(record + ERQTable<>::kNameAt, String(table.name));
             if (table.rowsAt != 0)
-                Pointer(record + 4, Target{table.rowsAt, false});
-            PutU32BE(mImage, record + 12, static_cast<std::uint32_t>(table.rows.size()));
-            PutU32BE(mImage, record + 16, table.rowSize);
+                Pointer(record + ERQTable<>::kRowsAt, Target{table.rowsAt, false});
+            PutU32BE(mImage, record + ERQTable<>::kRowCountAt, static_cast<std::uint32_t>(table.rows.size()));
+            PutU32BE(mImage, record + ERQTable<>::kRowSizeAt, table.rowSize);
             if (table.named && !table.rows.empty())
             {
                 Align();
                 std::size_t names = mImage.size();
                 mImage.resize(names + 4 * table.rows.size(), 0);
-                Pointer(record + 8, Target{static_cast<std::uint32_t>(names), false});
+                Pointer(record + ERQTable<>::kRowNamesAt, Target{static_cast<std::uint32_t>(names), false});
                 for (std::size_t r = 0; r < table.rows.size(); ++r)
                     Pointer(names + 4 * r, String(table.rowNames[r]));
             }
@@ -744,13 +747,15 @@ bool CompileQuickdata(const std::string& source, Bytes& payload, std::string& er
 
     payload.assign(directories, 0);
     auto directory = [&](std::size_t at, std::uint32_t dataOffset, std::uint32_t dataSize, std::uint32_t fixupOffset,
-                         std::uint32_t fixupSize) {
-        PutU32BE(payload, at, kDirectorySize);
-        PutU32BE(payload, at + 4, dataOffset);
-        PutU32BE(payload, at + 8, dataSize);
-        PutU32BE(payload, at + 12, fixupOffset);
-        PutU32BE(payload, at + 16, fixupSize);
-        PutU32BE(payload, at + 20, linkBase);
+                         std::uint32_t fixupSize)
+    {
+        EXPORT_DIRECTORY entry;
+        entry.dataOffset = dataOffset;
+        entry.dataSize = dataSize;
+        entry.fixupOffset = fixupOffset;
+        entry.fixupSize = fixupSize;
+        entry.linkBase = linkBase;
+        entry.Write(payload.data() + at);
     };
     auto mainAt = static_cast<std::uint32_t>(payload.size());
     payload.insert(payload.end(), main.begin(), main.end());
@@ -785,7 +790,7 @@ bool CompileCompactTables(const std::string& source, Bytes& image, std::string& 
         error = "a compact table image has no languages";
         return false;
     }
-    constexpr std::uint32_t kHeader = 16;
+    constexpr std::uint32_t kHeader = ERQuickdata::kCompactHeaderSize;
     ImageBuilder builder(tables, records, languages);
     if (!builder.Build(error))
         return false;

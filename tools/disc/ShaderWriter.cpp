@@ -18,11 +18,6 @@ void PutBE(Bytes& out, std::uint64_t value, int width)
         out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void PutFloat(Bytes& out, float value)
-{
-    PutBE(out, std::bit_cast<std::uint32_t>(value), 4);
-}
-
 } // namespace
 
 Bytes MakeShaderPayload(const ShaderSource& shader)
@@ -58,14 +53,16 @@ Bytes MakeShaderPayload(const ShaderSource& shader)
 
 Bytes MakeMultiShaderPayload(const MultiShaderSource& shader)
 {
-    Bytes out;
-    out.push_back(shader.mode);
-    PutFloat(out, shader.blendTime);
-    out.push_back(static_cast<std::uint8_t>(shader.states.size()));
-    for (const auto& state : shader.states)
-        out.push_back(state.first);
-    for (const auto& state : shader.states)
-        PutBE(out, state.second, 4);
+    std::vector<std::uint8_t> values;
+    std::vector<std::uint32_t> ids;
+    for (const auto& [value, id] : shader.states)
+    {
+        values.push_back(value);
+        ids.push_back(id);
+    }
+    const auto count = static_cast<unsigned int>(shader.states.size());
+    Bytes out(EShaderFormat::MultiPayloadSize(count));
+    EShaderFormat::WriteMultiPayload(out.data(), shader.mode, shader.blendTime, count, values.data(), ids.data());
     return out;
 }
 

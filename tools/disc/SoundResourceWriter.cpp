@@ -21,18 +21,9 @@ Bytes SoundEventPayload(const SoundEventSource& s)
     Put(out, s.detail ? 1 : 0, 1);
     if (!s.detail)
         return out;
-    Put(out, s.argumentType, 1);
-    Put(out, s.duckingPriority, 1);
-    Put(out, s.controlGroup, 1);
-    Put(out, s.skipped, 1);
-    Put(out, s.volume, 2);
-    Put(out, s.playChance, 1);
-    Put(out, s.looping, 1);
-    Put(out, s.duckedGroups, 1);
-    Put(out, s.option, 1);
-    Put(out, s.silenceWhenDucking, 1);
-    Put(out, s.minRange, 1);
-    Put(out, s.maxRange, 1);
+    const std::size_t at = out.size();
+    out.resize(at + ESoundEventFormat::kFieldSize);
+    ESoundEventFormat::WriteFields(out.data() + at, s);
     Put(out, static_cast<std::uint32_t>(s.hitLists.size()), 4);
     for (const auto& list : s.hitLists)
     {

@@ -2,6 +2,7 @@
 // resources (big-endian, behind the data header that MakeResourceData adds).
 #pragma once
 
+#include "engine/formats/ESoundEventFormat.h"
 #include "tools/disc/DiscWriter.h"
 
 #include <cstdint>
@@ -10,23 +11,12 @@
 namespace tavsdisc
 {
 
-struct SoundEventSource
+// The detail's fields and their defaults are the file's (ESoundEventFormat.h).
+struct SoundEventSource : ESoundEventFields
 {
     std::uint8_t eventType = 0;
     // False writes the event type alone: the short form.
     bool detail = true;
-    std::uint8_t argumentType = 0;
-    std::uint8_t duckingPriority = 0;
-    std::uint8_t controlGroup = 0;
-    std::uint8_t skipped = 0; // the byte after the control group, which readers ignore
-    std::uint16_t volume = 1024;
-    std::uint8_t playChance = 100;
-    std::uint8_t looping = 0;
-    std::uint8_t duckedGroups = 0;
-    std::uint8_t option = 0;
-    std::uint8_t silenceWhenDucking = 0;
-    std::uint8_t minRange = 0;
-    std::uint8_t maxRange = 0;
     struct Patch
     {
         std::uint32_t streamId;

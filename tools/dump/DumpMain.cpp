@@ -1,18 +1,21 @@
 // tavs-dump: prints the disc's resource files readably: a global index, the
 // resources of one folder's archive, one resource data header, a movie or an
 // ambient score.
-#include "engine/resource/EFolder.h"
+#include "engine/console/ENgcAudioSampleManager.h"
 #include "engine/formats/ERAmbientScore.h"
 #include "engine/formats/ERQuickdata.h"
+#include "engine/resource/EFolder.h"
 #include "engine/resource/EResourceTypes.h"
-#include "engine/console/ENgcAudioSampleManager.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EMemoryFile.h"
+#include "foundation/io/EReadReason.h"
 #include "platform/thp/THP.h"
 #include "simulation/base/objectdata/ObjectDatabase.h"
 #include "simulation/objects/ObjectFolder.h"
+#include "simulation/world/LotsLayout.h"
 #include "tools/common/CommandLine.h"
+#include "tools/disc/WaypointsWriter.h"
 #include "tools/dump/CommodityDump.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/ObjectDump.h"
@@ -20,10 +23,8 @@
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/SaveInspector.h"
 #include "tools/dump/ThumbnailRecordDump.h"
-#include "tools/disc/WaypointsWriter.h"
 #include "tools/dump/WaypointsDump.h"
 #include "tools/dump/WorldDump.h"
-#include "simulation/world/LotsLayout.h"
 #include "tools/lot/LotText.h"
 
 #include <cstdio>
@@ -89,27 +90,29 @@ std::string MagicText(unsigned int magic)
 bool DescribeHeader(const Bytes& bytes, std::size_t at, std::size_t size, std::string& text)
 {
     char line[200];
-    if (size < 20 || at + size > bytes.size())
+    // The head, the extra data, then the payload size word.
+    constexpr unsigned long long kLeast = EDataHeader::kHeaderSize + 4;
+    if (size < kLeast || at + size > bytes.size())
     {
         text = "no data header (too short)";
         return false;
     }
     const unsigned char* p = bytes.data() + at;
-    unsigned int version = ReadU32BE(p);
-    unsigned int magic = ReadU32BE(p + 4);
-    unsigned int third = ReadU32BE(p + 8);
-    unsigned int extra = ReadU32BE(p + 12);
-    if (static_cast<unsigned long long>(extra) + 20 > size)
+    unsigned int version = ReadU32BE(p + EDataHeader::kVersionAt);
+    unsigned int magic = ReadU32BE(p + EDataHeader::kMagicAt);
+    unsigned int third = ReadU32BE(p + EDataHeader::kThirdWordAt);
+    unsigned int extra = ReadU32BE(p + EDataHeader::kExtraLengthAt);
+    if (extra + kLeast > size)
     {
         std::snprintf(line, sizeof(line), "magic '%s' (%08x) version %u: extra length %u runs past the resource",
                       MagicText(magic).c_str(), magic, version, extra);
         text = line;
         return false;
     }
-    unsigned int payload = ReadU32BE(p + 16 + extra);
+    unsigned int payload = ReadU32BE(p + EDataHeader::kHeaderSize + extra);
     std::snprintf(line, sizeof(line), "magic '%s' (%08x) version %u third %08x extra %u payload %u%s",
                   MagicText(magic).c_str(), magic, version, third, extra, payload,
-                  20ull + extra + payload > size ? " (runs past the resource)" : "");
+                  kLeast + extra + payload > size ? " (runs past the resource)" : "");
     text = line;
     return true;
 }
@@ -135,26 +138,20 @@ void DescribeSound(const Bytes& bytes, std::size_t at, std::size_t size, std::st
 
 void PrintFolderIndex(const unsigned char* block, unsigned int size)
 {
-    bool header = ReadU32BE(block) == 0;
-    unsigned int count = header ? ReadU32BE(block + 4) : ReadU32BE(block);
-    unsigned int start = header ? 20 : 4;
-    std::printf("  %s form, %u resources, %u bytes\n", header ? "header" : "plain", count, size);
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        const unsigned char* pair = block + start + 4 * count + 8 * i;
-        std::printf("    %08x  at %10u  length %10u\n", ReadU32BE(block + start + 4 * i), ReadU32BE(pair),
-                    ReadU32BE(pair + 4));
-    }
+    EFolderIndex index(block);
+    std::printf("  %s form, %u resources, %u bytes\n", index.HasHeader() ? "header" : "plain", index.GetCount(), size);
+    for (unsigned int i = 0; i < index.GetCount(); ++i)
+        std::printf("    %08x  at %10u  length %10u\n", index.GetId(i), index.GetPosition(i), index.GetLength(i));
 }
 
 bool LoadIndex(const std::string& path, Bytes& bytes)
 {
     if (!ReadWhole(path, bytes))
         return false;
-    char error[256];
-    if (!EFolder::Validate(bytes.data(), bytes.size(), error, sizeof(error)))
+    EReadReason reason;
+    if (!EFolder::Validate(bytes.data(), bytes.size(), reason))
     {
-        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error);
+        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), reason.GetText());
         return false;
     }
     return true;
@@ -225,9 +222,8 @@ int DumpArchive(const std::string& disc, const std::string& folder)
     Bytes archive;
     if (!ReadWhole(archivePath, archive))
         return 1;
-    bool header = ReadU32BE(block) == 0;
-    unsigned int count = header ? ReadU32BE(block + 4) : ReadU32BE(block);
-    unsigned int start = header ? 20 : 4;
+    EFolderIndex index(block);
+    unsigned int count = index.GetCount();
     std::printf("%s: folder \"%s\", %u resources, %zu bytes\n", archivePath.c_str(), folder.c_str(), count,
                 archive.size());
     // Movies, table images and the like begin with their own data, not with
@@ -236,14 +232,14 @@ int DumpArchive(const std::string& disc, const std::string& folder)
     int bad = 0;
     for (unsigned int i = 0; i < count; ++i)
     {
-        unsigned int id = ReadU32BE(block + start + 4 * i);
-        const unsigned char* pair = block + start + 4 * count + 8 * i;
-        unsigned int position = ReadU32BE(pair);
-        unsigned int length = ReadU32BE(pair + 4);
+        unsigned int id = index.GetId(i);
+        unsigned int position = index.GetPosition(i);
+        unsigned int length = index.GetLength(i);
         std::string text;
         if (static_cast<unsigned long long>(position) + length > archive.size())
         {
-            text = "past the end of the archive";
+            text = "past the end of the archive (" + std::to_string(position) + " + " + std::to_string(length) +
+                   " bytes, the archive has " + std::to_string(archive.size()) + ")";
             ++bad;
         }
         else if (folder == "samples" || folder == "audiostreams")
@@ -262,19 +258,15 @@ bool FindResource(const std::string& disc, const std::string& folder, unsigned i
     const unsigned char* block = FindFolderBlock(disc, folder, indexes);
     if (!block)
         return false;
-    bool header = ReadU32BE(block) == 0;
-    unsigned int count = header ? ReadU32BE(block + 4) : ReadU32BE(block);
-    unsigned int start = header ? 20 : 4;
-    for (unsigned int i = 0; i < count; ++i)
+    EFolderIndex index(block);
+    const int i = index.Find(id);
+    if (i >= 0)
     {
-        if (ReadU32BE(block + start + 4 * i) != id)
-            continue;
-        const unsigned char* pair = block + start + 4 * count + 8 * i;
         Bytes archive;
         if (!ReadWhole(disc + "/" + ArchivePathOf(folder), archive))
             return false;
-        unsigned long long position = ReadU32BE(pair);
-        unsigned long long length = ReadU32BE(pair + 4);
+        unsigned long long position = index.GetPosition(static_cast<unsigned int>(i));
+        unsigned long long length = index.GetLength(static_cast<unsigned int>(i));
         if (position + length > archive.size())
         {
             std::fprintf(stderr, "tavs-dump: resource %08x runs past the end of its archive\n", id);
@@ -329,6 +321,23 @@ void PrintTables(const EQImage& image, const EQTableSet& tables)
     }
 }
 
+// The payload of a binary resource's bytes, with a zero byte after it that
+// bounds its strings; false, with the reason printed, when the bytes are no
+// binary resource.
+bool BinaryPayload(const Bytes& bytes, const std::string& name, Bytes& blob)
+{
+    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    EDataHeader header;
+    if (!header.Read(file, EFormats::kBinaries.magic, EFormats::kBinaries.minVersion, EFormats::kBinaries.maxVersion))
+    {
+        std::fprintf(stderr, "tavs-dump: %s is no binary resource: %s\n", name.c_str(), file.GetReason().GetText());
+        return false;
+    }
+    blob.assign(bytes.begin() + file.Tell(), bytes.begin() + file.Tell() + header.GetPayloadSize());
+    blob.push_back(0);
+    return true;
+}
+
 int DumpTable(const std::string& disc, const std::string& folder, const std::string& name, int language)
 {
     if (folder != "quickdatas" && folder != "binaries")
@@ -361,27 +370,30 @@ int DumpTable(const std::string& disc, const std::string& folder, const std::str
         ERQuickdata quickdata;
         if (!quickdata.Load(&file, language, static_cast<unsigned int>(bytes.size())))
         {
-            std::fprintf(stderr, "tavs-dump: %s is no valid table image\n", name.c_str());
+            std::fprintf(stderr, "tavs-dump: %s is no valid table image: %s\n", name.c_str(),
+                         file.GetReason().GetText());
             return 1;
         }
         std::printf("%s (language %d): ", name.c_str(), language);
         PrintTables(quickdata.GetImage(), quickdata.GetTables());
         return 0;
     }
-    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    EDataHeader header;
-    if (!header.Read(file, 0x42494E52u, 7, 7) || header.GetPayloadSize() > bytes.size() - file.Tell())
+    Bytes blob;
+    if (!BinaryPayload(bytes, name, blob))
+        return 1;
+    EQImage image(blob.data(), static_cast<unsigned int>(blob.size() - 1));
+    EQTableSet tables(&image, ERQuickdata::kCompactHeaderSize);
+    if (!ERQuickdata::FixupExQuickdata(image, blob.data()))
     {
-        std::fprintf(stderr, "tavs-dump: %s is no binary resource\n", name.c_str());
+        std::fprintf(stderr,
+                     "tavs-dump: %s is no valid compact table image: its fix-up list does not fit its %u bytes\n",
+                     name.c_str(), static_cast<unsigned int>(blob.size() - 1));
         return 1;
     }
-    Bytes blob(bytes.begin() + file.Tell(), bytes.begin() + file.Tell() + header.GetPayloadSize());
-    blob.push_back(0);
-    EQImage image(blob.data(), static_cast<unsigned int>(blob.size() - 1));
-    EQTableSet tables(&image, 16);
-    if (!ERQuickdata::FixupExQuickdata(image, blob.data()) || !tables.Check())
+    if (!tables.Check())
     {
-        std::fprintf(stderr, "tavs-dump: %s is no valid compact table image\n", name.c_str());
+        std::fprintf(stderr, "tavs-dump: %s is no valid compact table image: its tables do not fit its %u bytes\n",
+                     name.c_str(), static_cast<unsigned int>(blob.size() - 1));
         return 1;
     }
     std::printf("%s (compact): ", name.c_str());
@@ -403,19 +415,13 @@ int DumpObjects(const std::string& disc, const char* nameText)
                          ObjectDatabase::kResourceName);
         return 1;
     }
-    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    EDataHeader header;
-    if (!header.Read(file, 0x42494E52u, 7, 7) || header.GetPayloadSize() > bytes.size() - file.Tell())
-    {
-        std::fprintf(stderr, "tavs-dump: %s is no binary resource\n", name.c_str());
+    Bytes blob;
+    if (!BinaryPayload(bytes, name, blob))
         return 1;
-    }
-    Bytes blob(bytes.begin() + file.Tell(), bytes.begin() + file.Tell() + header.GetPayloadSize());
-    blob.push_back(0);
     ObjectDatabase database;
     if (!database.Open(blob.data(), static_cast<unsigned int>(blob.size() - 1)))
     {
-        std::fprintf(stderr, "tavs-dump: %s is no object database\n", name.c_str());
+        std::fprintf(stderr, "tavs-dump: %s is no object database: %s\n", name.c_str(), database.GetReason().GetText());
         return 1;
     }
     SetObjectDataFolder(&database);
@@ -548,6 +554,19 @@ bool ReadFrom(const std::string& path, std::size_t offset, Bytes& bytes)
     return true;
 }
 
+// The movie layer below the program's own code has kinds of refusal of its
+// own, in the same order as the program's codes.
+EReadCode ReadCodeOf(THPErrorKind kind)
+{
+    static_assert(static_cast<int>(THPErrorKind::kTruncated) == static_cast<int>(EReadCode::kTruncated) &&
+                  static_cast<int>(THPErrorKind::kBadMagic) == static_cast<int>(EReadCode::kBadMagic) &&
+                  static_cast<int>(THPErrorKind::kBadVersion) == static_cast<int>(EReadCode::kBadVersion) &&
+                  static_cast<int>(THPErrorKind::kBadCount) == static_cast<int>(EReadCode::kBadCount) &&
+                  static_cast<int>(THPErrorKind::kBadOffset) == static_cast<int>(EReadCode::kBadOffset) &&
+                  static_cast<int>(THPErrorKind::kBadValue) == static_cast<int>(EReadCode::kBadValue));
+    return static_cast<EReadCode>(kind);
+}
+
 int DumpMovie(const std::string& path, std::size_t offset)
 {
     Bytes bytes;
@@ -556,10 +575,12 @@ int DumpMovie(const std::string& path, std::size_t offset)
     const unsigned char* movie = bytes.data() + offset;
     std::size_t size = bytes.size() - offset;
     THPMovieInfo info;
-    const char* error = nullptr;
+    THPReadError error;
     if (!THPReadMovieInfo(movie, size, static_cast<std::uint32_t>(size), info, error))
     {
-        std::fprintf(stderr, "tavs-dump: %s: not a playable movie: %s\n", path.c_str(), error);
+        EReadReason reason;
+        reason.Set(ReadCodeOf(error.kind), error.offset, "%s", error.text);
+        std::fprintf(stderr, "tavs-dump: %s: not a playable movie: %s\n", path.c_str(), reason.GetText());
         return 1;
     }
     const THPHeader& h = info.header;
@@ -614,8 +635,8 @@ int DumpAmbientScore(const std::string& path, std::size_t offset)
     ERAmbientScore score;
     if (!score.Load(&file, static_cast<unsigned int>(bytes.size() - offset)))
     {
-        std::fprintf(stderr, "tavs-dump: %s at %zu: not an ambient score (its counts run past its %zu bytes)\n",
-                     path.c_str(), offset, bytes.size() - offset);
+        std::fprintf(stderr, "tavs-dump: %s at %zu: not an ambient score: %s\n", path.c_str(), offset,
+                     file.GetReason().GetText());
         return 1;
     }
     std::printf("ambient score \"%.*s\": values %u %u %u %u, target %u, at most %u, byte %u, %d sounds\n",
@@ -711,12 +732,11 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 1},     {"archive", 2, 2}, {"table", 3, 4},        {"objects", 1, 2},
-                  {"header", 1, 2},    {"save", 1, 3},    {"big", 1, 2},          {"texture", 1, 2},
-                  {"shader", 1, 2},    {"flash", 1, 2},   {"model", 1, 3},        {"font", 1, 3},
-                  {"character", 1, 3}, {"movie", 1, 2},   {"ambientscore", 1, 2}, {"world", 1, 1},
-                  {"thmb", 2, 2},      {"commodities", 2, 2}, {"tuning", 1, 1},
-                  {"waypoints", 1, 1}, {"options", 1, 1}};
+    } kKinds[] = {{"index", 1, 1},  {"archive", 2, 2}, {"table", 3, 4},       {"objects", 1, 2}, {"header", 1, 2},
+                  {"save", 1, 3},   {"big", 1, 2},     {"texture", 1, 2},     {"shader", 1, 2},  {"flash", 1, 2},
+                  {"model", 1, 3},  {"font", 1, 3},    {"character", 1, 3},   {"movie", 1, 2},   {"ambientscore", 1, 2},
+                  {"world", 1, 1},  {"thmb", 2, 2},    {"commodities", 2, 2}, {"tuning", 1, 1},  {"waypoints", 1, 1},
+                  {"options", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {

@@ -1,7 +1,9 @@
 #include "tools/dump/SaveInspector.h"
+#include "foundation/io/EMagic.h"
 
 #include "simulation/town/HouseholdRecord.h"
 #include "tools/dump/HouseholdDump.h"
+#include "tools/dump/RegistryDump.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/NghLayout.h"
@@ -110,6 +112,11 @@ std::string DescribeSave(const std::vector<unsigned char>& area, bool* passes)
                 const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
                 out += DescribeHouseholdRecord(block, static_cast<int>(entry.id));
             }
+            else if (IsObjectRecordType(entry.type))
+            {
+                const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
+                out += DescribeObjectRecords(entry.type, block, static_cast<int>(entry.id));
+            }
         }
     });
     if (passes)
@@ -125,7 +132,7 @@ bool ExtractSaveEntry(const std::vector<unsigned char>& area, const std::string&
         error = "a type has four characters";
         return false;
     }
-    const std::uint32_t code = NghFourCC(type[0], type[1], type[2], type[3]);
+    const std::uint32_t code = MakeMagic(type.c_str());
     bool found = false;
     error = "no section that passes its checks holds " + type + " " + std::to_string(id);
     EachPackedSubSection(area, [&](const NghSubSectionIterator& it, const unsigned char* bytes, std::size_t available) {
@@ -134,7 +141,7 @@ bool ExtractSaveEntry(const std::vector<unsigned char>& area, const std::string&
             return;
         if (section.header.kind == NghResFileSectionHeader::kKindThumbnail)
         {
-            if (code == NghFourCC('t', 'h', 'm', 'b') && static_cast<int>(it.GetSubSection()) + 1 == id &&
+            if (code == MakeMagic("thmb") && static_cast<int>(it.GetSubSection()) + 1 == id &&
                 section.header.packedSize != 0)
             {
                 out.assign(section.Body(), section.Body() + section.header.unpackedSize);

@@ -171,18 +171,21 @@ bool BuildMovie(const MovieSource& source, Bytes& out, std::string& error)
     }
 
     out.reserve(movieData + dataSize);
-    out.insert(out.end(), {'T', 'H', 'P', 0});
-    PutU32(out, THP_VERSION);
-    PutU32(out, largest);
-    PutU32(out, maxSamples);
-    PutU32(out, std::bit_cast<std::uint32_t>(source.frameRate));
-    PutU32(out, frameCount);
-    PutU32(out, static_cast<std::uint32_t>(frames[0].size()));
-    PutU32(out, static_cast<std::uint32_t>(dataSize));
-    PutU32(out, componentOffset);
-    PutU32(out, offsetTable);
-    PutU32(out, movieData);
-    PutU32(out, movieData + offsets.back());
+    THPHeader header;
+    std::memcpy(header.magic, THP_MAGIC, sizeof header.magic);
+    header.version = THP_VERSION;
+    header.bufSize = largest;
+    header.audioMaxSamples = maxSamples;
+    header.frameRate = source.frameRate;
+    header.numFrames = frameCount;
+    header.firstFrameSize = static_cast<std::uint32_t>(frames[0].size());
+    header.movieDataSize = static_cast<std::uint32_t>(dataSize);
+    header.compInfoDataOffsets = componentOffset;
+    header.offsetDataOffsets = offsetTable;
+    header.movieDataOffsets = movieData;
+    header.finalFrameDataOffsets = movieData + offsets.back();
+    out.resize(THP_HEADER_SIZE);
+    THPWriteHeaderBytes(header, out.data());
 
     PutU32(out, sound ? 2 : 1);
     std::uint8_t kinds[THP_MAX_COMPONENTS];

@@ -2,6 +2,7 @@
 // it read through a manager's lookups.
 #include "engine/resource/EFolder.h"
 #include "engine/resource/EResourceManager.h"
+#include "foundation/io/EReadReason.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // The loader keeps the index in its own block; so does this.
     std::vector<unsigned char> bytes(data, data + size);
-    char error[256];
-    if (!EFolder::Validate(bytes.data(), bytes.size(), error, sizeof(error)))
+    EReadReason reason;
+    if (!EFolder::Validate(bytes.data(), bytes.size(), reason))
         return 0;
     EFolder index(bytes.data());
     IndexView view;

@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     THPMovieInfo info;
-    const char* error = nullptr;
+    THPReadError error;
     if (!THPReadMovieInfo(data, size, static_cast<std::uint32_t>(size), info, error))
         return 0;
     std::vector<std::int16_t> sound(2 * std::size_t{info.header.audioMaxSamples});

@@ -7,13 +7,14 @@
 
 #include "simulation/base/chunk/IFFResFile2.h"
 #include "simulation/base/chunk/SeqResFile.h"
+#include "foundation/io/EMagic.h"
 
 class IFFBehResFile : public IFFResFile2
 {
 public:
     // In the order of a rewritten file.
-    static constexpr unsigned int kKeptTypes[] = {0x42484156 /* BHAV */, 0x54524545 /* TREE */, 0x504F5349 /* POSI */,
-                                                  0x54505250 /* TPRP */};
+    static constexpr unsigned int kKeptTypes[] = {MakeMagic("BHAV"), MakeMagic("TREE"), MakeMagic("POSI"),
+                                                  MakeMagic("TPRP")};
 
     IFFBehResFile() = default;
     ~IFFBehResFile() override;

@@ -1,4 +1,5 @@
 #include "simulation/base/chunk/IFFResFile2.h"
+#include "foundation/io/EMagic.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "foundation/text/Printf.h"
@@ -20,8 +21,7 @@ constexpr int kVersionDigitMinor = 11;
 constexpr int kMapOffsetField = 60;
 
 // Types that only the behaviour form of the file shows.
-constexpr unsigned int kHiddenTypes[] = {0x42484156 /* BHAV */, 0x54524545 /* TREE */, 0x504F5349 /* POSI */,
-                                         0x54505250 /* TPRP */};
+constexpr unsigned int kHiddenTypes[] = {MakeMagic("BHAV"), MakeMagic("TREE"), MakeMagic("POSI"), MakeMagic("TPRP")};
 
 // The two '*' of "*.*" hold the version digits and the final "****" the
 // saved directory's offset.

@@ -18,15 +18,17 @@
 #include "simulation/base/chunk/IFFResMap.h"
 #include "simulation/base/chunk/MemFile.h"
 #include "simulation/base/chunk/iResFile.h"
+#include "engine/formats/EChunkFileLayout.h"
+#include "foundation/io/EMagic.h"
 
 #include <memory>
 #include <vector>
 
-inline constexpr int kIFFFileHeaderSize = 64;
-inline constexpr int kIFFBlockHeaderSize = 76;
+inline constexpr int kIFFFileHeaderSize = static_cast<int>(EChunkFileLayout::kFileHeaderSize);
+inline constexpr int kIFFBlockHeaderSize = static_cast<int>(EChunkFileLayout::kChunkHeaderSize);
 inline constexpr unsigned int kIFFMaxBlockSize = 0x40000000;
-inline constexpr unsigned int kIFFFreeType = 0x58585858; // 'XXXX'
-inline constexpr unsigned int kIFFMapType = 0x72736D70;  // 'rsmp'
+inline constexpr unsigned int kIFFFreeType = MakeMagic("XXXX");
+inline constexpr unsigned int kIFFMapType = MakeMagic("rsmp");
 // Free space at which closing compacts the file.
 inline constexpr int kIFFDefragThreshold = 10240;
 // Data moves in pieces of this size while the file is compacted.

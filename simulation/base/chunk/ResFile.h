@@ -233,20 +233,40 @@ struct ResFile : ERQRow
 {
     using ERQRow::ERQRow;
     static constexpr unsigned int kSize = 76;
-    VECTOR<ObjDefinition> Definitions() const { return VECTOR<ObjDefinition>(*this, 0); }
-    VECTOR<PropRefTable> PropTables() const { return VECTOR<PropRefTable>(*this, 8); }
-    unsigned int GetTreeSetID() const { return U32(12); }
-    VECTOR<AStringSet> StringSets() const { return VECTOR<AStringSet>(*this, 16); }
-    VECTOR<WStringSet> LocStringSets() const { return VECTOR<WStringSet>(*this, 20); }
-    VECTOR<SndInfo> SoundInfos() const { return VECTOR<SndInfo>(*this, 24); }
-    VECTOR<BehaviorConstants> Constants() const { return VECTOR<BehaviorConstants>(*this, 32); }
-    VECTOR<TreeTable> TreeTables() const { return VECTOR<TreeTable>(*this, 36); }
-    VECTOR<SlotDescList> SlotLists() const { return VECTOR<SlotDescList>(*this, 40); }
-    VECTOR<ObjFnData> FnTables() const { return VECTOR<ObjFnData>(*this, 44); }
+    // The fields, which the database compiler writes at the same offsets.
+    enum FieldOffset : unsigned int
+    {
+        kDefinitionsAt = 0,
+        kAnimTablesAt = 4,
+        kPropTablesAt = 8,
+        kTreeSetAt = 12,
+        kStringSetsAt = 16,
+        kLocStringSetsAt = 20,
+        kSoundsAt = 24,
+        kCatalogAt = 28,
+        kConstantsAt = 32,
+        kTreeTablesAt = 36,
+        kSlotListsAt = 40,
+        kFnTablesAt = 44,
+        kFloatConstantsAt = 48,
+        kSemiGlobalAt = 52,
+        kCharacterRowAt = 56,
+        kNameAt = 72,
+    };
+    VECTOR<ObjDefinition> Definitions() const { return VECTOR<ObjDefinition>(*this, kDefinitionsAt); }
+    VECTOR<PropRefTable> PropTables() const { return VECTOR<PropRefTable>(*this, kPropTablesAt); }
+    unsigned int GetTreeSetID() const { return U32(kTreeSetAt); }
+    VECTOR<AStringSet> StringSets() const { return VECTOR<AStringSet>(*this, kStringSetsAt); }
+    VECTOR<WStringSet> LocStringSets() const { return VECTOR<WStringSet>(*this, kLocStringSetsAt); }
+    VECTOR<SndInfo> SoundInfos() const { return VECTOR<SndInfo>(*this, kSoundsAt); }
+    VECTOR<BehaviorConstants> Constants() const { return VECTOR<BehaviorConstants>(*this, kConstantsAt); }
+    VECTOR<TreeTable> TreeTables() const { return VECTOR<TreeTable>(*this, kTreeTablesAt); }
+    VECTOR<SlotDescList> SlotLists() const { return VECTOR<SlotDescList>(*this, kSlotListsAt); }
+    VECTOR<ObjFnData> FnTables() const { return VECTOR<ObjFnData>(*this, kFnTablesAt); }
     // The file whose semi-global trees this one shares, or an invalid view.
-    ResFile GetSemiGlobalFile() const { return Row<ResFile>(52); }
-    const char* GetCharacterRowName() const { return String(56); }
-    const char* GetName() const { return String(72); }
+    ResFile GetSemiGlobalFile() const { return Row<ResFile>(kSemiGlobalAt); }
+    const char* GetCharacterRowName() const { return String(kCharacterRowAt); }
+    const char* GetName() const { return String(kNameAt); }
 };
 
 // The identity of an object file: stable across loads, unlike the address of

@@ -1,4 +1,5 @@
 #include "simulation/base/chunk/SeqResFile.h"
+#include "foundation/io/EMagic.h"
 
 #include "simulation/base/chunk/FileHelpers.h"
 #include "simulation/base/chunk/IFFBehResFile.h"
@@ -14,8 +15,7 @@ constexpr int kKindChunkFile = 2;
 
 // Types that belong to the behaviour chunk file, never to a chunk file in the
 // same chain.
-constexpr unsigned int kBehaviourTypes[] = {0x42484156 /* BHAV */, 0x504F5349 /* POSI */, 0x54524545 /* TREE */,
-                                            0x54505250 /* TPRP */};
+constexpr unsigned int kBehaviourTypes[] = {MakeMagic("BHAV"), MakeMagic("POSI"), MakeMagic("TREE"), MakeMagic("TPRP")};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/base/chunk/MemoryHandle.h"
+#include "foundation/io/EMagic.h"
 
 class EROrvikTreeSet;
 
@@ -43,7 +44,7 @@ private:
 class IFFBehaviorTree : public ObjectDataBehaviorTree
 {
 public:
-    static constexpr int kResourceType = 0x42484156; // 'BHAV'
+    static constexpr int kResourceType = static_cast<int>(MakeMagic("BHAV"));
 
     bool LoadFromDataID(const ObjectDataID& id) override;
     bool LoadFromIndex(unsigned int fileId, int index) override;

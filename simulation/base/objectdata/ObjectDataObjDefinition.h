@@ -5,6 +5,7 @@
 #pragma once
 
 #include "simulation/base/objectdata/ObjectData.h"
+#include "foundation/io/EMagic.h"
 
 #include <cstdint>
 #include <string>
@@ -35,7 +36,7 @@ void CopyObjDefinition(const ObjDefinition& source, std::uint8_t* out);
 class ObjectDataObjDefinition : public ConsoleObject<ObjectDataInterface, kIID_ObjDefinition>
 {
 public:
-    static constexpr int kResourceType = 0x4F424A44; // 'OBJD'
+    static constexpr int kResourceType = static_cast<int>(MakeMagic("OBJD"));
 
     ObjectDataObjDefinition() = default;
     ObjectDataObjDefinition(const ObjectDataObjDefinition&) = delete;

@@ -7,6 +7,7 @@
 #include "simulation/base/common/BString.h"
 #include "simulation/base/chunk/MemoryHandle.h"
 #include "simulation/base/objectdata/ObjectData.h"
+#include "foundation/io/EMagic.h"
 
 #include <memory>
 #include <vector>
@@ -62,7 +63,7 @@ private:
 class ObjectDataBehaviorConstants : public IObjectDataResource
 {
 public:
-    static constexpr int kResourceType = 0x42434F4E; // 'BCON'
+    static constexpr int kResourceType = static_cast<int>(MakeMagic("BCON"));
     static constexpr int kCountMask = 0x7FFF;
     static constexpr int kTuningBit = 0x8000;
 
@@ -187,8 +188,8 @@ private:
 class StringSet : public IObjectDataResource
 {
 public:
-    static constexpr int kTypeSTR = 0x53545223; // 'STR#'
-    static constexpr int kTypeCST = 0x43535400; // 'CST'
+    static constexpr int kTypeSTR = static_cast<int>(MakeMagic("STR#"));
+    static constexpr int kTypeCST = static_cast<int>(MakeMagic("CST"));
 
     static StringSet* CreateInstance();
     static void DestroyInstance(StringSet* set);

@@ -2,6 +2,7 @@
 
 #include "engine/formats/ERBinary.h"
 #include "simulation/base/chunk/SeqResFile.h"
+#include "engine/formats/ERQuickdata.h"
 
 ObjectDatabase::ObjectDatabase() = default;
 
@@ -13,8 +14,11 @@ ObjectDatabase::~ObjectDatabase()
 bool ObjectDatabase::Open(unsigned char* data, unsigned int size)
 {
     Close();
+    mReason.Clear();
     mImage.Set(data, size);
-    if (!ERQuickdata::FixupExQuickdata(mImage, data) || !OpenImage())
+    if (!ERQuickdata::FixupExQuickdata(mImage, data))
+        mReason.Set(EReadCode::kBadOffset, 4, "object database: a fix-up list that does not fit its %u bytes", size);
+    if (mReason.IsSet() || !OpenImage())
     {
         Close();
         return false;
@@ -25,8 +29,15 @@ bool ObjectDatabase::Open(unsigned char* data, unsigned int size)
 bool ObjectDatabase::Open(ERBinary* binary)
 {
     Close();
-    if (!binary || !binary->FixupExQuickdata())
+    mReason.Clear();
+    if (!binary)
         return false;
+    if (!binary->FixupExQuickdata())
+    {
+        mReason.Set(EReadCode::kBadOffset, 4, "object database: a fix-up list that does not fit its %u bytes",
+                    binary->GetSize());
+        return false;
+    }
     mImage = binary->GetImage();
     if (!OpenImage())
     {
@@ -38,21 +49,43 @@ bool ObjectDatabase::Open(ERBinary* binary)
 
 bool ObjectDatabase::OpenImage()
 {
-    const EQTableSet tables(&mImage, 16);
+    const EQTableSet tables(&mImage, ERQuickdata::kCompactHeaderSize);
     if (!tables.Check())
+    {
+        mReason.Set(EReadCode::kBadOffset, ERQuickdata::kCompactHeaderSize,
+                    "object database: its tables do not fit its %u bytes", mImage.Size());
         return false;
+    }
     const ERQTable<ResFile> table(tables.getTable(kTableName));
+    if (!table)
+    {
+        mReason.Set(EReadCode::kBadValue, ERQuickdata::kCompactHeaderSize, "object database: no table \"%s\" among %u",
+                    kTableName, tables.GetTableCount());
+        return false;
+    }
     // Rows shorter than a record would let one file's fields run into the
     // next's.
-    if (!table || (table.rowCount() != 0 && table.rowSize() < ResFile::kSize))
+    if (table.rowCount() != 0 && table.rowSize() < ResFile::kSize)
+    {
+        mReason.Set(EReadCode::kBadValue, table.Record() + ERQTable<>::kRowSizeAt,
+                    "object database: rows of %u bytes, %u expected", table.rowSize(), ResFile::kSize);
         return false;
+    }
     for (unsigned int i = 0; i < table.rowCount(); ++i)
     {
         const ResFile record = table[i];
+        const unsigned int at = table.rows() + i * table.stride();
         if (!record || !record.GetName())
+        {
+            mReason.Set(EReadCode::kBadValue, at, "object database: file %u of %u has no name", i, table.rowCount());
             return false;
+        }
         if (!mByIdentity.emplace(ObjectFileIdentity(record), mRecords.size()).second)
+        {
+            mReason.Set(EReadCode::kBadValue, at, "object database: file %u repeats the identity %08x", i,
+                        ObjectFileIdentity(record));
             return false;
+        }
         mRecords.push_back(record);
     }
     return true;

@@ -8,6 +8,8 @@
 
 #include "simulation/base/objectdata/ObjectData.h"
 
+#include "foundation/io/EReadReason.h"
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,6 +34,8 @@ public:
     // files of one identity.
     bool Open(unsigned char* data, unsigned int size);
     bool Open(ERBinary* binary);
+    // Why the last Open refused its image, with the offset in the image.
+    const EReadReason& GetReason() const { return mReason; }
     void Close();
     bool IsOpen() const { return !mRecords.empty() || mImage.IsLoaded(); }
 
@@ -56,6 +60,7 @@ private:
     bool OpenImage();
 
     EQImage mImage;
+    EReadReason mReason;
     std::vector<ResFile> mRecords;
     std::map<unsigned int, std::size_t> mByIdentity;
     std::map<unsigned int, std::unique_ptr<QuickResFile>> mFiles;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "simulation/base/objectdata/ObjectData.h"
+#include "foundation/io/EMagic.h"
 
 #include <vector>
 
@@ -79,7 +80,7 @@ using SlotDescriptorList = std::vector<SlotDescriptor>;
 class ObjectDataSlotDescList : public IObjectDataResource
 {
 public:
-    static constexpr int kResourceType = 0x534C4F54; // 'SLOT'
+    static constexpr int kResourceType = static_cast<int>(MakeMagic("SLOT"));
 
     ~ObjectDataSlotDescList() override = default;
     ObjectDataID GetDataID() const override { return mDataID; }

@@ -1,4 +1,5 @@
 #include "simulation/base/save/NghLayout.h"
+#include "foundation/io/EMagic.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"
@@ -123,8 +124,7 @@ bool NghLayout::IsOffsetARegistrySubSection(unsigned offset, std::uint32_t& regi
         return false;
     const NghSection& row = mpTable[section];
     unsigned index = (offset - row.offset) / row.size;
-    if ((row.sectionIDBase != NghFourCC('U', 'i', 'd', '1') && row.sectionIDBase != NghFourCC('U', 'i', 'x', '1')) ||
-        index >= 4)
+    if ((row.sectionIDBase != MakeMagic("Uid1") && row.sectionIDBase != MakeMagic("Uix1")) || index >= 4)
         return false;
     registryID = row.registryID;
     sectionID = row.sectionIDBase + index;

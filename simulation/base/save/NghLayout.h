@@ -201,9 +201,3 @@ std::uint32_t NghPackSection(const unsigned char* unpacked, unsigned char* out, 
 std::uint32_t NghCrcUpdate(std::uint32_t crc, const unsigned char* data, std::size_t length);
 // The CRC of a stored header (its CRC field taken as 0) and the packed body.
 std::uint32_t NghSectionCrc(const unsigned char* header, const unsigned char* body, std::size_t bodyLength);
-
-inline constexpr std::uint32_t NghFourCC(char a, char b, char c, char d)
-{
-    return (std::uint32_t(static_cast<unsigned char>(a)) << 24) | (std::uint32_t(static_cast<unsigned char>(b)) << 16) |
-           (std::uint32_t(static_cast<unsigned char>(c)) << 8) | std::uint32_t(static_cast<unsigned char>(d));
-}

@@ -1,4 +1,5 @@
 #include "simulation/base/save/NghResFile.h"
+#include "foundation/io/EMagic.h"
 
 #include "engine/core/EApp.h"
 #include "engine/console/EControllerManager.h"
@@ -15,11 +16,11 @@
 namespace
 {
 
-constexpr std::uint32_t kTATT = NghFourCC('T', 'A', 'T', 'T');
-constexpr std::uint32_t kThmb = NghFourCC('t', 'h', 'm', 'b');
-constexpr std::uint32_t kUser = NghFourCC('U', 's', 'e', 'r');
-constexpr std::uint32_t kNGBH = NghFourCC('N', 'G', 'B', 'H');
-constexpr std::uint32_t kArry = NghFourCC('A', 'r', 'r', 'y');
+constexpr std::uint32_t kTATT = MakeMagic("TATT");
+constexpr std::uint32_t kThmb = MakeMagic("thmb");
+constexpr std::uint32_t kUser = MakeMagic("User");
+constexpr std::uint32_t kNGBH = MakeMagic("NGBH");
+constexpr std::uint32_t kArry = MakeMagic("Arry");
 constexpr char kValidMarker[] = "VALID SAVE GAME";
 constexpr std::size_t kValidMarkerCompared = 15;
 
@@ -54,11 +55,9 @@ private:
 
 } // namespace
 
-const std::uint32_t NghResFile::s_nghIndex[4] = {kNGBH, NghFourCC('N', 'B', 'R', 'S'), kTATT,
-                                                 NghFourCC('F', 'A', 'M', 'I')};
-const std::uint32_t NghResFile::s_houseIndex[6] = {NghFourCC('T', 'A', 'V', 'I'), NghFourCC('H', 'O', 'U', 'S'),
-                                                   kArry, NghFourCC('o', 'b', 'j', 't'),
-                                                   NghFourCC('O', 'b', 'j', 'M'), NghFourCC('D', 'U', 'M', 'P')};
+const std::uint32_t NghResFile::s_nghIndex[4] = {kNGBH, MakeMagic("NBRS"), kTATT, MakeMagic("FAMI")};
+const std::uint32_t NghResFile::s_houseIndex[6] = {MakeMagic("TAVI"), MakeMagic("HOUS"), kArry,
+                                                   MakeMagic("objt"), MakeMagic("ObjM"), MakeMagic("DUMP")};
 const std::uint32_t NghResFile::s_userIndex[2] = {kUser, kThmb};
 const char* const NghResFile::s_saveFileName = "SaveGame";
 const char* const NghResFile::s_configFileName = "SaveGame";
@@ -392,8 +391,8 @@ void NghResFile::FlushSection(SectionID id)
         break;
     case kSectionBoth:
         DeleteList(mNghLists[GetNghIndex(kNGBH)]);
-        DeleteList(mNghLists[GetNghIndex(NghFourCC('N', 'B', 'R', 'S'))]);
-        DeleteList(mNghLists[GetNghIndex(NghFourCC('F', 'A', 'M', 'I'))]);
+        DeleteList(mNghLists[GetNghIndex(MakeMagic("NBRS"))]);
+        DeleteList(mNghLists[GetNghIndex(MakeMagic("FAMI"))]);
         DeleteList(mUserLists[GetUserIndex(kUser)]);
         break;
     case kSectionThumbs:
@@ -575,8 +574,8 @@ int NghResFile::WriteBothSection(void* out)
 {
     NghSectionBuilder builder;
     AppendList(builder, kNGBH);
-    AppendList(builder, NghFourCC('N', 'B', 'R', 'S'));
-    AppendList(builder, NghFourCC('F', 'A', 'M', 'I'));
+    AppendList(builder, MakeMagic("NBRS"));
+    AppendList(builder, MakeMagic("FAMI"));
     AppendList(builder, kUser);
     unsigned total = mpLayout->GetSectionTotalSize(NghLayout::kBoth);
     int result = FinishSection(builder, NghResFileSectionHeader::kKindBoth, builder.Count(), out, total,

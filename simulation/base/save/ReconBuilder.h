@@ -6,6 +6,7 @@
 
 #include "simulation/base/chunk/MemoryHandle.h"
 #include "simulation/base/save/ReconBuffer.h"
+#include "foundation/io/EMagic.h"
 
 #include <map>
 #include <vector>
@@ -20,7 +21,7 @@ inline constexpr int kReconErrCorrupt = -1;
 class ReconObject
 {
 public:
-    static constexpr int kDefaultType = 0x52636F6E; // 'Rcon'
+    static constexpr int kDefaultType = static_cast<int>(MakeMagic("Rcon"));
 
     virtual ~ReconObject() = default;
     virtual void DoStream(ReconBuffer*, int) {}

@@ -2,6 +2,8 @@
 #include "engine/formats/BSplineVolume.h"
 #include "foundation/io/EMemoryStream.h"
 #include "tests/support/MemoryFile.h"
+#include "foundation/io/EMemoryFile.h"
+#include "foundation/io/EReadReason.h"
 #include "tools/disc/AmbientScoreWriter.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,27 @@ TEST(AmbientScore, LoadsEveryFieldInFileOrder)
     EXPECT_EQ(score->GetSound(1).mSampleIds.GetSize(), 0);
 }
 
+TEST(AmbientScore, WrittenBytes)
+{
+    tavsdisc::AmbientScoreSource source;
+    source.values = {1, 2, 3};
+    source.name = "ab";
+    source.fourth = 4;
+    source.targetCount = 5;
+    source.maxSounds = 6;
+    source.thirdByte = 7;
+    tavsdisc::AmbientSoundSource sound;
+    sound.first = {1.0f, 0.0f, 0.0f};
+    sound.bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    sound.sampleIds = {9};
+    source.sounds = {sound};
+    const tavsdisc::Bytes expected = {
+        0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 2, 'a', 'b', 0, 0, 0, 4, 5, 6, 7, 0, 0, 0, 1, // the score
+        0, 0, 0, 1, 0x3F, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // the corners
+        1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0, 0, 9};
+    EXPECT_EQ(tavsdisc::AmbientScoreData(source), expected);
+}
+
 TEST(AmbientScore, CountsBeyondTheDataLeaveTheScoreEmpty)
 {
     tavsdisc::AmbientScoreSource source;
@@ -77,11 +100,15 @@ TEST(AmbientScore, CountsBeyondTheDataLeaveTheScoreEmpty)
         const char* what;
         std::size_t at; // big-endian word to overwrite
         std::uint32_t value;
+        const char* reason;
     };
     const Case cases[] = {
-        {"name length", 12, 0xFFFFFFF0u},
-        {"sound count", 12 + 4 + 1 + 4 + 3, 0x7FFFFFFFu},
-        {"sample count", 12 + 4 + 1 + 4 + 3 + 4, 1000},
+        {"name length", 12, 0xFFFFFFF0u,
+         "ambient score: a name of 4294967280 bytes announced, 62 present at offset 0xC"},
+        {"sound count", 12 + 4 + 1 + 4 + 3, 0x7FFFFFFFu,
+         "ambient score: 2147483647 sounds announced, room for 1 at offset 0x18"},
+        {"sample count", 12 + 4 + 1 + 4 + 3 + 4, 1000,
+         "ambient score: 1000 samples announced, room for 3 at offset 0x1C"},
     };
     for (const Case& c : cases)
     {
@@ -92,9 +119,18 @@ TEST(AmbientScore, CountsBeyondTheDataLeaveTheScoreEmpty)
         ASSERT_NE(score, nullptr) << c.what;
         EXPECT_EQ(score->GetSoundCount(), 0) << c.what;
         EXPECT_EQ(score->GetNameLength(), 0u) << c.what;
+        EMemoryFile file(bad.data(), static_cast<unsigned int>(bad.size()));
+        ERAmbientScore direct;
+        EXPECT_FALSE(direct.Load(&file, static_cast<unsigned int>(bad.size()))) << c.what;
+        EXPECT_EQ(file.GetReason().GetCode(), EReadCode::kBadCount) << c.what;
+        EXPECT_STREQ(file.GetReason().GetText(), c.reason) << c.what;
     }
     tavsdisc::Bytes cut(good.begin(), good.end() - 2);
     EXPECT_EQ(LoadScore(cut)->GetSoundCount(), 0) << "a cut-short last id";
+    EMemoryFile file(cut.data(), static_cast<unsigned int>(cut.size()));
+    ERAmbientScore direct;
+    EXPECT_FALSE(direct.Load(&file, static_cast<unsigned int>(cut.size())));
+    EXPECT_STREQ(file.GetReason().GetText(), "ambient score: 3 samples announced, room for 2 at offset 0x1C");
 }
 
 TEST(AmbientSound, TimeRangesWrapPastMidnight)
@@ -277,8 +313,12 @@ TEST(BSplineVolume, RecordsThatEndEarlyOrLieAreHandled)
     tavsdisc::BSplineVolumeSource lying = Lattice(3, 2, 0.0f);
     lying.frameCount = 4000;
     tavsdisc::Bytes l = tavsdisc::BSplineVolumeRecord(lying);
-    EXPECT_EQ(volume.Read(l.data(), l.size()), 0u);
+    EReadReason reason;
+    EXPECT_EQ(volume.Read(l.data(), l.size(), reason), 0u);
     EXPECT_FALSE(volume.HasLattices());
+    EXPECT_EQ(reason.GetCode(), EReadCode::kBadCount);
+    EXPECT_STREQ(reason.GetText(),
+                 "B-spline volume: 4000 frames of 27 points announced, room for 54 points at offset 0x98");
 
     tavsdisc::BSplineVolumeSource huge = Lattice(3, 2, 0.0f);
     huge.nx = huge.ny = huge.nz = 0x10000;
@@ -287,13 +327,21 @@ TEST(BSplineVolume, RecordsThatEndEarlyOrLieAreHandled)
     MemoryFile file(h);
     EXPECT_FALSE(volume.Read(&file));
     EXPECT_TRUE(file.HasReadError());
+    EXPECT_EQ(file.GetReason().GetCode(), EReadCode::kBadCount);
     EXPECT_FALSE(volume.HasLattices());
 
     tavsdisc::BSplineVolumeSource negative = Lattice(3, 2, 0.0f);
     negative.ny = -3;
     negative.frameCount = 2;
     tavsdisc::Bytes n = tavsdisc::BSplineVolumeRecord(negative);
-    EXPECT_EQ(volume.Read(n.data(), n.size()), 0u);
+    reason.Clear();
+    EXPECT_EQ(volume.Read(n.data(), n.size(), reason), 0u);
+    EXPECT_EQ(reason.GetCode(), EReadCode::kBadValue);
+
+    tavsdisc::Bytes cut(l.begin(), l.begin() + 100);
+    reason.Clear();
+    EXPECT_EQ(volume.Read(cut.data(), cut.size(), reason), 0u);
+    EXPECT_EQ(reason.GetCode(), EReadCode::kTruncated);
 }
 
 TEST(BSplineVolume, ComputeTCBMults)

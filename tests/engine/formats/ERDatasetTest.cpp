@@ -3,6 +3,8 @@
 #include "engine/formats/ERBinary.h"
 #include "engine/formats/ERDataset.h"
 #include "engine/formats/EROrvikTreeSet.h"
+#include "foundation/io/EMemoryFile.h"
+#include "foundation/io/EReadReason.h"
 
 namespace
 {
@@ -106,6 +108,18 @@ TEST_F(Datasets, EntryRunningPastTheDatasetEndsTheList)
     _datasetman.DelRef("set", kDelRefDefault);
 }
 
+TEST_F(Datasets, AFileOfAnotherKindIsRefusedWithItsMagic)
+{
+    Serve({{"other", tavsdisc::MakeDatasetPayload("", {})}});
+    Bytes file = tavsdisc::MakeDataHeader(EFormats::kBinaries.maxVersion, EFormats::kBinaries.magic,
+                                          tavsdisc::MakeDatasetPayload("", {}));
+    EMemoryFile memory(file.data(), static_cast<unsigned int>(file.size()));
+    ERDataset dataset;
+    EXPECT_FALSE(dataset.Load(&memory, static_cast<unsigned int>(file.size()), nullptr, nullptr, 0));
+    EXPECT_EQ(memory.GetReason().GetCode(), EReadCode::kBadMagic);
+    EXPECT_EQ(memory.GetReason().GetOffset(), 4u);
+}
+
 tavsdisc::Chunk Tree(std::int16_t id, const std::string& name, const std::string& code)
 {
     return tavsdisc::Chunk{tavsdisc::kChunkTypeTree, id, name, TextBytes(code)};
@@ -182,6 +196,12 @@ TEST_P(RefusedTreeSet, LoadsNoTrees)
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->GetTreeCount(), 0);
     EXPECT_EQ(set->GetBehaviorTree(1), nullptr);
+    Bytes file = tavsdisc::MakeDataHeader(EFormats::kOrvikTreeSets.maxVersion, EFormats::kOrvikTreeSets.magic, payload);
+    EMemoryFile memory(file.data(), static_cast<unsigned int>(file.size()));
+    EROrvikTreeSet direct;
+    EXPECT_FALSE(direct.Load(&memory, static_cast<unsigned int>(file.size())));
+    EXPECT_EQ(memory.GetReason().GetCode(), EReadCode::kBadCount);
+    EXPECT_EQ(memory.GetReason().GetOffset(), 20 + at) << memory.GetReason().GetText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedTreeSet,

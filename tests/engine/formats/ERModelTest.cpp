@@ -560,10 +560,10 @@ std::vector<CorruptModel> CorruptModels()
     huge.nx = huge.ny = huge.nz = 2000;
     huge.frames = 4;
     volume.volumes.push_back(huge);
-    cases.push_back({"VolumeLattice", tavsdisc::WriteModel(volume), EReadCode::kBadValue});
+    cases.push_back({"VolumeLattice", tavsdisc::WriteModel(volume), EReadCode::kBadCount});
     // A shape whose product wraps 64 bits.
     volume.volumes[0].nx = volume.volumes[0].ny = volume.volumes[0].nz = 2642246;
-    cases.push_back({"VolumeShapeWraps", tavsdisc::WriteModel(volume), EReadCode::kBadValue});
+    cases.push_back({"VolumeShapeWraps", tavsdisc::WriteModel(volume), EReadCode::kBadCount});
     return cases;
 }
 

@@ -666,4 +666,15 @@ TEST(ShaderText, CompilesPlainAndMultiShadersAndRefusesNonsense)
         EXPECT_FALSE(tavsdisc::CompileShaderText(bad, file, error)) << bad;
 }
 
+TEST(ShaderFormat, MultiShaderPayloadBytes)
+{
+    MultiShaderSource multi;
+    multi.mode = 1;
+    multi.blendTime = 2.0f;
+    multi.states = {{3, 0x11223344u}, {7, 0xAABBCCDDu}};
+    const Bytes expected = {0x01, 0x40, 0x00, 0x00, 0x00, 0x02, 0x03, 0x07,
+                            0x11, 0x22, 0x33, 0x44, 0xAA, 0xBB, 0xCC, 0xDD};
+    EXPECT_EQ(tavsdisc::MakeMultiShaderPayload(multi), expected);
+}
+
 } // namespace

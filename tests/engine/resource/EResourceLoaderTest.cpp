@@ -5,6 +5,7 @@
 #include "foundation/containers/EFloatTree.h"
 #include "foundation/thread/ESleep.h"
 #include "tests/support/MemoryFile.h"
+#include "foundation/io/EReadReason.h"
 #include "tools/disc/ShaderWriter.h"
 
 #include <atomic>
@@ -265,6 +266,7 @@ struct CorruptIndex
 {
     const char* name;
     void (*mangle)(Bytes&);
+    EReadCode code;
 };
 
 class RefusedIndex : public ResourceDisc, public testing::WithParamInterface<CorruptIndex>
@@ -274,10 +276,11 @@ class RefusedIndex : public ResourceDisc, public testing::WithParamInterface<Cor
 TEST_P(RefusedIndex, IsSkippedWithoutReadingPastIt)
 {
     Bytes index = GoodIndex();
-    char error[256];
-    ASSERT_TRUE(EFolder::Validate(index.data(), index.size(), error, sizeof(error))) << error;
+    EReadReason reason;
+    ASSERT_TRUE(EFolder::Validate(index.data(), index.size(), reason)) << reason.GetText();
     GetParam().mangle(index);
-    EXPECT_FALSE(EFolder::Validate(index.data(), index.size(), error, sizeof(error)));
+    EXPECT_FALSE(EFolder::Validate(index.data(), index.size(), reason));
+    EXPECT_EQ(reason.GetCode(), GetParam().code) << reason.GetText();
     DiscFolder::Write(mFolder.Disc() / "DATA" / "INDEX.IND", std::string(index.begin(), index.end()));
     DiscFolder::Write(mFolder.Disc() / "DATA" / "BINARIES.ARC", "abc");
     StartOnFolder();
@@ -287,25 +290,26 @@ TEST_P(RefusedIndex, IsSkippedWithoutReadingPastIt)
     EXPECT_EQ(_binaryman.AddRef(10u), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedIndex,
-                         testing::Values(CorruptIndex{"Empty", [](Bytes& b) { b.clear(); }},
-                                         CorruptIndex{"TruncatedTable", [](Bytes& b) { b.resize(10); }},
-                                         CorruptIndex{"TruncatedBlocks", [](Bytes& b) { b.resize(b.size() - 5); }},
-                                         CorruptIndex{"CountOverflowsTheTable", [](Bytes& b) { SetU32(b, 0, 64); }},
-                                         CorruptIndex{"HugeCount", [](Bytes& b) { SetU32(b, 0, 0xFFFFFFFFu); }},
-                                         CorruptIndex{"OddCount", [](Bytes& b) { SetU32(b, 0, 1); }},
-                                         CorruptIndex{"OffsetPastTheEnd", [](Bytes& b) { SetU32(b, 8, 0x7FFFFFF0u); }},
-                                         CorruptIndex{"EndPastTheFile", [](Bytes& b)
-                                                      { SetU32(b, 12, static_cast<unsigned>(b.size()) + 1); }},
-                                         CorruptIndex{"OffsetsOutOfOrder", [](Bytes& b) { SetU32(b, 8, 15); }},
-                                         CorruptIndex{"OffsetInsideTheTable", [](Bytes& b) { SetU32(b, 4, 8); }},
-                                         CorruptIndex{"NameWithoutTerminator", [](Bytes& b) { b[24] = 'x'; }},
-                                         CorruptIndex{"IdsOutOfOrder", [](Bytes& b) { SetU32(b, 29, 25); }},
-                                         CorruptIndex{"RepeatedId", [](Bytes& b) { SetU32(b, 33, 10); }},
-                                         CorruptIndex{"CountBeyondItsBlock", [](Bytes& b) { SetU32(b, 25, 4); }},
-                                         CorruptIndex{"HeaderFormCountBeyondItsBlock",
-                                                      [](Bytes& b) { SetU32(b, 25, 0); }}),
-                         [](const testing::TestParamInfo<CorruptIndex>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedIndex,
+    testing::Values(
+        CorruptIndex{"Empty", [](Bytes& b) { b.clear(); }, EReadCode::kTruncated},
+        CorruptIndex{"TruncatedTable", [](Bytes& b) { b.resize(10); }, EReadCode::kTruncated},
+        CorruptIndex{"TruncatedBlocks", [](Bytes& b) { b.resize(b.size() - 5); }, EReadCode::kBadOffset},
+        CorruptIndex{"CountOverflowsTheTable", [](Bytes& b) { SetU32(b, 0, 64); }, EReadCode::kBadCount},
+        CorruptIndex{"HugeCount", [](Bytes& b) { SetU32(b, 0, 0xFFFFFFFFu); }, EReadCode::kBadCount},
+        CorruptIndex{"OddCount", [](Bytes& b) { SetU32(b, 0, 1); }, EReadCode::kBadCount},
+        CorruptIndex{"OffsetPastTheEnd", [](Bytes& b) { SetU32(b, 8, 0x7FFFFFF0u); }, EReadCode::kBadOffset},
+        CorruptIndex{"EndPastTheFile", [](Bytes& b) { SetU32(b, 12, static_cast<unsigned>(b.size()) + 1); },
+                     EReadCode::kBadOffset},
+        CorruptIndex{"OffsetsOutOfOrder", [](Bytes& b) { SetU32(b, 8, 15); }, EReadCode::kBadOffset},
+        CorruptIndex{"OffsetInsideTheTable", [](Bytes& b) { SetU32(b, 4, 8); }, EReadCode::kBadOffset},
+        CorruptIndex{"NameWithoutTerminator", [](Bytes& b) { b[24] = 'x'; }, EReadCode::kBadValue},
+        CorruptIndex{"IdsOutOfOrder", [](Bytes& b) { SetU32(b, 29, 25); }, EReadCode::kBadValue},
+        CorruptIndex{"RepeatedId", [](Bytes& b) { SetU32(b, 33, 10); }, EReadCode::kBadValue},
+        CorruptIndex{"CountBeyondItsBlock", [](Bytes& b) { SetU32(b, 25, 4); }, EReadCode::kBadCount},
+        CorruptIndex{"HeaderFormCountBeyondItsBlock", [](Bytes& b) { SetU32(b, 25, 0); }, EReadCode::kBadCount}),
+    [](const testing::TestParamInfo<CorruptIndex>& row) { return row.param.name; });
 
 struct CorruptArchive
 {

@@ -1,4 +1,5 @@
 #include "tests/support/MemoryFile.h"
+#include "foundation/io/EMagic.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EDataHeader.h"
@@ -8,7 +9,7 @@
 namespace
 {
 
-constexpr unsigned int kTXFL = 0x5458464C; // 'TXFL'
+constexpr unsigned int kTXFL = MakeMagic("TXFL");
 
 struct HeaderCase
 {

@@ -51,9 +51,9 @@ TEST(THPFile, AWrittenMovieReadsBack)
 {
     Bytes movie = Movie(true);
     THPMovieInfo info;
-    const char* error = nullptr;
+    THPReadError error;
     ASSERT_TRUE(THPReadMovieInfo(movie.data(), movie.size(), static_cast<std::uint32_t>(movie.size()), info, error))
-        << error;
+        << error.text;
     EXPECT_EQ(info.header.numFrames, 3u);
     EXPECT_EQ(info.header.frameRate, 25.0f);
     EXPECT_EQ(info.video.xSize, 48u);
@@ -75,6 +75,7 @@ struct HeaderCase
     const char* name;
     std::size_t at;
     std::uint32_t value;
+    THPErrorKind kind;
     const char* reason;
 };
 
@@ -88,29 +89,34 @@ TEST_P(THPBadHeader, IsRefusedWithItsReason)
     Bytes movie = Movie(true);
     PutU32(movie, c.at, c.value);
     THPMovieInfo info;
-    const char* error = nullptr;
+    THPReadError error;
     EXPECT_FALSE(THPReadMovieInfo(movie.data(), movie.size(), static_cast<std::uint32_t>(movie.size()), info, error));
-    ASSERT_NE(error, nullptr);
-    EXPECT_NE(std::string(error).find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(error.kind, c.kind) << error.text;
+    EXPECT_EQ(error.offset, c.at) << error.text;
+    EXPECT_NE(std::string(error.text).find(c.reason), std::string::npos) << error.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, THPBadHeader,
-    testing::Values(HeaderCase{"Magic", 0, 0x54485051, "magic"}, HeaderCase{"Version", 4, 0x00010000, "version"},
-                    HeaderCase{"HugeBuffer", 8, 0x7FFFFFFF, "buffered"}, HeaderCase{"NoFrames", 20, 0, "no frames"},
-                    HeaderCase{"NotANumberRate", 16, 0x7FC00000, "frame rate"},
-                    HeaderCase{"DataPastTheEnd", 28, 0x7FFFFFFF, "outside"},
-                    HeaderCase{"TablePastTheEnd", 32, 0xFFFFFFF0u, "component table"},
-                    HeaderCase{"TooManyComponents", 48, 17, "too many"},
-                    HeaderCase{"UnknownKind", 52, 0x07FFFFFF, "unknown kind"},
-                    HeaderCase{"OddWidth", 68, 47, "picture size"}, HeaderCase{"ZeroChannels", 80, 0, "channel"}),
+    testing::Values(
+        HeaderCase{"Magic", 0, 0x54485051, THPErrorKind::kBadMagic, "magic 54485051"},
+        HeaderCase{"Version", 4, 0x00010000, THPErrorKind::kBadVersion, "version 00010000, 00011000 expected"},
+        HeaderCase{"HugeBuffer", 8, 0x7FFFFFFF, THPErrorKind::kBadValue, "up to 2147483647 bytes"},
+        HeaderCase{"NoFrames", 20, 0, THPErrorKind::kBadValue, "0 frames"},
+        HeaderCase{"NotANumberRate", 16, 0x7FC00000, THPErrorKind::kBadValue, "frame rate"},
+        HeaderCase{"DataPastTheEnd", 28, 0x7FFFFFFF, THPErrorKind::kBadOffset, "data of 2147483647 bytes"},
+        HeaderCase{"TablePastTheEnd", 32, 0xFFFFFFF0u, THPErrorKind::kBadOffset, "component table at 4294967280"},
+        HeaderCase{"TooManyComponents", 48, 17, THPErrorKind::kBadCount, "17 components, 1 to 16 expected"},
+        HeaderCase{"UnknownKind", 52, 0x07FFFFFF, THPErrorKind::kBadValue, "unknown kind 7"},
+        HeaderCase{"OddWidth", 68, 47, THPErrorKind::kBadValue, "a picture of 47 x 32"},
+        HeaderCase{"ZeroChannels", 80, 0, THPErrorKind::kBadValue, "0 channels"}),
     [](const testing::TestParamInfo<HeaderCase>& row) { return row.param.name; });
 
 TEST(THPDecode, PicturesComeBackCloseToTheirColours)
 {
     Bytes movie = Movie(false, 1);
     THPMovieInfo info;
-    const char* error = nullptr;
+    THPReadError error;
     ASSERT_TRUE(THPReadMovieInfo(movie.data(), movie.size(), 0, info, error));
     THPFrameView view;
     ASSERT_TRUE(

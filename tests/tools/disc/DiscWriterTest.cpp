@@ -1,4 +1,5 @@
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/SoundResourceWriter.h"
 #include "foundation/io/ByteOrder.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,32 @@ TEST(DiscWriter, FolderSortsIdsAndRefusesRepeats)
     EXPECT_EQ(built.archive, (Bytes{2, 1, 1}));
     EXPECT_FALSE(tavsdisc::BuildFolder({"binaries", {{9, {1}}, {9, {2}}}}, built, error));
     EXPECT_NE(error.find("00000009"), std::string::npos);
+}
+
+TEST(DiscWriter, FolderIndexBlockBytesInBothForms)
+{
+    tavsdisc::Folder folder{"binaries", {{9, {1, 1}}, {3, {2}}}};
+    tavsdisc::BuiltFolder built;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::BuildFolder(folder, built, error));
+    EXPECT_EQ(built.indexBlock, (Bytes{0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2}));
+    folder.headerForm = true;
+    ASSERT_TRUE(tavsdisc::BuildFolder(folder, built, error));
+    EXPECT_EQ(built.indexBlock, (Bytes{0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3,
+                                       0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2}));
+}
+
+TEST(DiscWriter, SoundEventPayloadBytes)
+{
+    tavsdisc::SoundEventSource event;
+    event.eventType = 5;
+    event.duckingPriority = 7;
+    event.maxRange = 0x30;
+    event.hitLists = {{{0x11, 0x22}}};
+    event.soundTrackId = 0x01020304u;
+    const Bytes expected = {5, 1, 0, 7, 0, 0, 0x04, 0x00, 100, 0, 0, 0, 0, 0, 0x30, 0, 0, 0, 1,
+                            0, 0, 0, 1, 0, 0, 0, 0x11, 0, 0, 0, 0x22, 1, 2, 3, 4};
+    EXPECT_EQ(tavsdisc::SoundEventPayload(event), expected);
 }
 
 TEST(DiscWriter, IndexFileHoldsAtMostThirtyOneFolders)

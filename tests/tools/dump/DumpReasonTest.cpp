@@ -2,6 +2,7 @@
 // with the numbers involved and where.
 #include "engine/resource/EResourceFormats.h"
 #include "foundation/io/ByteOrder.h"
+#include "tools/disc/AmbientScoreWriter.h"
 #include "tools/disc/CharacterWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FontWriter.h"
@@ -71,6 +72,35 @@ Bytes OneGlyphFont()
     return Patched(tavsdisc::WriteFont(desc), 24 + 4 + 12, 0x10000000);
 }
 
+// An index of one folder whose second block offset points back into the
+// block table.
+Bytes IndexWithAnOffsetInsideItsTable()
+{
+    tavsdisc::BuiltFolder built;
+    std::string error;
+    EXPECT_TRUE(tavsdisc::BuildFolder(tavsdisc::Folder{"binaries", {{10, {1}}, {20, {2}}}}, built, error));
+    Bytes index;
+    EXPECT_TRUE(tavsdisc::BuildIndexFile({{"binaries", built.indexBlock}}, index, error));
+    return Patched(index, 8, 12);
+}
+
+Bytes ScoreWithALongName()
+{
+    tavsdisc::AmbientScoreSource score;
+    score.name = "rain";
+    // The name's length, after the three values.
+    return Patched(tavsdisc::AmbientScoreData(score), 12, 5000);
+}
+
+Bytes MovieOfAnotherKind()
+{
+    Bytes movie(64, 0);
+    movie[0] = 'M';
+    movie[1] = 'O';
+    movie[2] = 'V';
+    return movie;
+}
+
 // Test names carry the case; the bytes are not worth printing.
 void PrintTo(const DamagedCase& row, std::ostream* out)
 {
@@ -93,9 +123,14 @@ std::vector<DamagedCase> DamagedFiles()
          "model: 1000 dummies announced, room for 23 at offset 0x55"},
         {"Font", "font", OneGlyphFont(), "font: 268435456 glyphs announced"},
         {"Skeleton", "character", TwoNodeSkeleton(), "skeleton: 16777216 nodes announced, room for "},
+        {"Index", "index", IndexWithAnOffsetInsideItsTable(),
+         "index: block offset 1 is 12, outside 16..53 at offset 0x8"},
+        {"AmbientScore", "ambientscore", ScoreWithALongName(),
+         "ambient score: a name of 5000 bytes announced, 15 present at offset 0xC"},
+        {"Movie", "movie", MovieOfAnotherKind(), "movie: magic 4d4f5600, no \"THP\" magic at offset 0x0"},
         // Three waypoints announced in 30 bytes.
-        {"Waypoints", "waypoints", Bytes{3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                         0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"Waypoints", "waypoints",
+         Bytes{3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
          "waypoints: the waypoint records at offset 4: 66 bytes needed, 26 remain"},
     };
 }
@@ -103,6 +138,23 @@ std::vector<DamagedCase> DamagedFiles()
 class DamagedFile : public testing::TestWithParam<DamagedCase>
 {
 };
+
+// The dumper's output and error with `arguments`; `failed` tells whether it
+// answered a failure.
+std::string RunDump(const std::string& arguments, bool& failed)
+{
+    std::string command = std::string(TAVS_DUMP) + " " + arguments + " 2>&1";
+    std::string output;
+    failed = false;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof(buffer), pipe))
+            output += buffer;
+        failed = pclose(pipe) != 0;
+    }
+    return output;
+}
 
 TEST_P(DamagedFile, DumperPrintsTheReason)
 {
@@ -113,17 +165,48 @@ TEST_P(DamagedFile, DumperPrintsTheReason)
         out.write(reinterpret_cast<const char*>(GetParam().bytes.data()),
                   static_cast<std::streamsize>(GetParam().bytes.size()));
     }
-    std::string command = std::string(TAVS_DUMP) + " " + GetParam().kind + " " + path.string() + " 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof(buffer), pipe))
-            output += buffer;
-        EXPECT_NE(pclose(pipe), 0) << "a damaged file is a failure";
-    }
+    bool failed = false;
+    std::string output = RunDump(GetParam().kind + std::string(" ") + path.string(), failed);
+    EXPECT_TRUE(failed) << "a damaged file is a failure";
     std::filesystem::remove(path);
     EXPECT_NE(output.find(GetParam().reason), std::string::npos) << output;
+}
+
+TEST(DamagedTable, DumperPrintsWhyTheImageIsRefused)
+{
+    std::filesystem::path disc =
+        std::filesystem::temp_directory_path() / ("tavs-dump-reason-" + std::to_string(getpid()) + "-table");
+    // A directory whose size word says 20 instead of 24.
+    tavsdisc::Folder tables{"quickdatas", {{tavsdisc::ResourceId("tuning"), Patched(Bytes(48, 0), 0, 20)}}};
+    tavsdisc::Folder binaries{"binaries", {{tavsdisc::ResourceId("compact"), Bytes(8, 1)}}};
+    std::string error;
+    ASSERT_TRUE(tavsdisc::WriteDisc(tavsdisc::Disc{{tables, binaries}, {}}, disc, error)) << error;
+    bool failed = false;
+    std::string output = RunDump("table " + disc.string() + " quickdatas tuning", failed);
+    EXPECT_TRUE(failed);
+    EXPECT_NE(output.find("tuning is no valid table image: table image: a directory of 20 bytes, 24 expected"),
+              std::string::npos)
+        << output;
+    output = RunDump("table " + disc.string() + " binaries compact", failed);
+    std::filesystem::remove_all(disc);
+    EXPECT_TRUE(failed);
+    EXPECT_NE(output.find("compact is no binary resource: data header:"), std::string::npos) << output;
+}
+
+TEST(DamagedArchive, DumperPrintsWhereAResourceRunsPastIt)
+{
+    std::filesystem::path disc =
+        std::filesystem::temp_directory_path() / ("tavs-dump-reason-" + std::to_string(getpid()) + "-archive");
+    tavsdisc::Folder folder{"binaries", {{tavsdisc::ResourceId("one"), Bytes(40, 7)}}};
+    std::string error;
+    ASSERT_TRUE(tavsdisc::WriteDisc(tavsdisc::Disc{{folder}, {}}, disc, error)) << error;
+    std::filesystem::resize_file(disc / "DATA" / "BINARIES.ARC", 30);
+    bool failed = false;
+    std::string output = RunDump("archive " + disc.string() + " binaries", failed);
+    std::filesystem::remove_all(disc);
+    EXPECT_TRUE(failed);
+    EXPECT_NE(output.find("past the end of the archive (0 + 40 bytes, the archive has 30)"), std::string::npos)
+        << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFile, testing::ValuesIn(DamagedFiles()),

@@ -4,6 +4,7 @@
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/chunk/IFFResFile2.h"
 #include "simulation/base/save/PVNFileManager.h"
+#include "foundation/io/EMagic.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,7 +74,8 @@ void Build(Files&, int count)
     const StackString<1024> name("bench.iff");
     file.Create(name);
     file.Open(name);
-    const int types[] = {0x4F424A44, 0x53545223, 0x534C4F54, 0x474C4F42};
+    const int types[] = {static_cast<int>(MakeMagic("OBJD")), static_cast<int>(MakeMagic("STR#")),
+                         static_cast<int>(MakeMagic("SLOT")), static_cast<int>(MakeMagic("GLOB"))};
     for (int i = 0; i < count; ++i)
     {
         Memory::HandleNode* handle = Memory::HAlloc_nodbg(MainHeap(), 200);
@@ -97,7 +99,7 @@ void BM_OpenChunkFile(benchmark::State& state, bool savedMap)
         IFFResFile2 file;
         if (file.Open(name) != 0)
             state.SkipWithError("open failed");
-        benchmark::DoNotOptimize(file.Count(0x4F424A44));
+        benchmark::DoNotOptimize(file.Count(static_cast<int>(MakeMagic("OBJD"))));
         file.Close();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -4,6 +4,7 @@
 // and read that back, resize and clear it. Whatever a read accepts leaves a
 // block that fits the counts; whatever is written reads back the same.
 #include "fuzz/FuzzOps.h"
+#include "foundation/io/EMagic.h"
 
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/chunk/MemoryHandle.h"
@@ -20,7 +21,7 @@ namespace
 {
 
 using fuzzops::Check;
-constexpr int kType = 0x41727279; // 'Arry'
+constexpr int kType = static_cast<int>(MakeMagic("Arry"));
 
 std::vector<unsigned char> Cells(const _c2DArray& array)
 {

@@ -1,4 +1,5 @@
 #include "tests/simulation/base/chunk/FakeResFile.h"
+#include "foundation/io/EMagic.h"
 
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/chunk/MemoryHandle.h"
@@ -18,7 +19,7 @@ namespace
 
 using Bytes = std::vector<unsigned char>;
 
-const int kArry = static_cast<int>(NghFourCC('A', 'r', 'r', 'y'));
+const int kArry = static_cast<int>(MakeMagic("Arry"));
 
 void Put(FakeResFile& file, short id, const Bytes& bytes)
 {

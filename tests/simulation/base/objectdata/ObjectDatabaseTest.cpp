@@ -24,11 +24,15 @@ TEST(ObjectDatabase, RefusesImagesItCannotTrust)
                              "fields": [{"name": "name", "type": "string"}], "rows": [{"name": "x"}]}]})";
     ASSERT_TRUE(tavsdisc::CompileCompactTables(tables, copy, error)) << error;
     EXPECT_FALSE(db.Open(copy.data(), static_cast<unsigned int>(copy.size())));
+    EXPECT_EQ(db.GetReason().GetCode(), EReadCode::kBadValue);
+    EXPECT_STREQ(db.GetReason().GetMessage(), "object database: rows of 40 bytes, 76 expected");
     // No "ResFile" table at all, and an image cut short.
     ASSERT_TRUE(tavsdisc::CompileCompactTables(R"({"tables": [{"name": "Other"}]})", copy, error)) << error;
     EXPECT_FALSE(db.Open(copy.data(), static_cast<unsigned int>(copy.size())));
+    EXPECT_STREQ(db.GetReason().GetMessage(), "object database: no table \"ResFile\" among 1");
     copy = image;
     EXPECT_FALSE(db.Open(copy.data(), 40));
+    EXPECT_NE(db.GetReason().GetCode(), EReadCode::kNone) << "an image cut short";
     EXPECT_EQ(db.GetFileCount(), 0u);
     EXPECT_EQ(db.GetFileByID(kChair), nullptr);
 }

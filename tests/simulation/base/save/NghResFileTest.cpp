@@ -1,6 +1,7 @@
 #include "tests/support/MemoryFile.h"
 #include "tests/support/NandFolder.h"
 #include "tests/support/SyntheticNgh.h"
+#include "foundation/io/EMagic.h"
 
 #include "engine/console/EWiiMemoryCard.h"
 #include "foundation/io/ByteOrder.h"
@@ -19,11 +20,11 @@
 namespace
 {
 
-constexpr std::uint32_t kNGBH = NghFourCC('N', 'G', 'B', 'H');
-constexpr std::uint32_t kTATT = NghFourCC('T', 'A', 'T', 'T');
-constexpr std::uint32_t kTAVI = NghFourCC('T', 'A', 'V', 'I');
-constexpr std::uint32_t kThmb = NghFourCC('t', 'h', 'm', 'b');
-constexpr std::uint32_t kObjt = NghFourCC('o', 'b', 'j', 't');
+constexpr std::uint32_t kNGBH = MakeMagic("NGBH");
+constexpr std::uint32_t kTATT = MakeMagic("TATT");
+constexpr std::uint32_t kTAVI = MakeMagic("TAVI");
+constexpr std::uint32_t kThmb = MakeMagic("thmb");
+constexpr std::uint32_t kObjt = MakeMagic("objt");
 
 const MemoryDevicePort_t kSlot0{kMemoryDeviceFlash, 0};
 
@@ -213,7 +214,7 @@ std::vector<unsigned char> DefaultNghFile(const NghLayout& layout, const Synthet
     auto recordsOf = [&](std::initializer_list<const char*> types, NghSectionBuilder& builder) {
         for (const char* type : types)
             for (const SyntheticRecord& record : ngh.records)
-                if (record.type == NghFourCC(type[0], type[1], type[2], type[3]))
+                if (record.type == MakeMagic(type))
                     builder.Add(record.type, record.id, record.bytes.data(),
                                 static_cast<std::uint32_t>(record.bytes.size()));
     };
@@ -330,8 +331,8 @@ TEST(NghResFileLists, AddReplacesRemovesAndIgnores)
     file.Add(HandleOf(""), type, 9, name, true); // and is only freed for a new id
     EXPECT_EQ(file.Count(type), 2);
     EXPECT_EQ(DataOf(file.GetByIndex(type, 1, nullptr)), "TWO");
-    file.Add(HandleOf("x"), static_cast<int>(NghFourCC('B', 'H', 'A', 'V')), 1, name, true);
-    EXPECT_EQ(file.Count(static_cast<int>(NghFourCC('B', 'H', 'A', 'V'))), 0);
+    file.Add(HandleOf("x"), static_cast<int>(MakeMagic("BHAV")), 1, name, true);
+    EXPECT_EQ(file.Count(static_cast<int>(MakeMagic("BHAV"))), 0);
     EXPECT_EQ(file.GetByID(type, -1, nullptr), nullptr);
 
     short id = 0;
@@ -353,7 +354,7 @@ TEST(NghResFileLists, SavingKeepsOnlyTheCurrentHousesContents)
     for (unsigned house = 1; house <= 2; ++house)
     {
         file.SetCurrentHouse(house);
-        file.Add(HandleOf("arry"), static_cast<int>(NghFourCC('A', 'r', 'r', 'y')), 1, name, true);
+        file.Add(HandleOf("arry"), static_cast<int>(MakeMagic("Arry")), 1, name, true);
     }
     file.Add(HandleOf("tatt"), static_cast<int>(kTATT), 1, name, true);
     file.Add(HandleOf("ngbh"), static_cast<int>(kNGBH), 1, name, true);
@@ -365,7 +366,7 @@ TEST(NghResFileLists, SavingKeepsOnlyTheCurrentHousesContents)
     EXPECT_EQ(file.GetSource(), 0);
     EXPECT_EQ(file.LoadHouseContents(2, nullptr, true), 1);
     file.SetCurrentHouse(2);
-    EXPECT_EQ(DataOf(file.GetByID(static_cast<int>(NghFourCC('A', 'r', 'r', 'y')), 1, nullptr)), "arry");
+    EXPECT_EQ(DataOf(file.GetByID(static_cast<int>(MakeMagic("Arry")), 1, nullptr)), "arry");
 }
 
 struct OneNumber
@@ -440,8 +441,8 @@ void NoSave(NghResFile::SectionID, NghResFile::SaveRecord&) {}
 TEST(NghResFileLists, ASectionIsRegisteredOnce)
 {
     NghResFile file;
-    EXPECT_TRUE(file.RegisterSection(NghFourCC('U', 'i', 'x', 'x'), NoSave, nullptr, nullptr));
-    EXPECT_FALSE(file.RegisterSection(NghFourCC('U', 'i', 'x', 'x'), NoSave, nullptr, nullptr));
+    EXPECT_TRUE(file.RegisterSection(MakeMagic("Uixx"), NoSave, nullptr, nullptr));
+    EXPECT_FALSE(file.RegisterSection(MakeMagic("Uixx"), NoSave, nullptr, nullptr));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "foundation/io/EChecksum.h"
 #include "simulation/base/save/NghLayout.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
+#include "foundation/io/EMagic.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,9 @@ TEST(NghLayout, TheIteratorWalksEverySubSectionInOrder)
 TEST(NghSection, EntriesLieAtMultiplesOfFourAfterTheTables)
 {
     NghSectionBuilder builder;
-    builder.Add(NghFourCC('N', 'G', 'B', 'H'), 1, "aaaaa", 5);
-    builder.Add(NghFourCC('N', 'B', 'R', 'S'), 2, "bbbbbbbb", 8);
-    builder.Add(NghFourCC('F', 'A', 'M', 'I'), 3, "c", 1);
+    builder.Add(MakeMagic("NGBH"), 1, "aaaaa", 5);
+    builder.Add(MakeMagic("NBRS"), 2, "bbbbbbbb", 8);
+    builder.Add(MakeMagic("FAMI"), 3, "c", 1);
     ASSERT_EQ(builder.UnpackedSize(), 64u);
     Bytes unpacked(28 + 64);
     builder.Build(1, 17, unpacked.data(), true);
@@ -109,9 +110,9 @@ TEST(NghSection, AnEmptyThumbnailIsItsHeaderAlone)
 Bytes GoodSection()
 {
     NghSectionBuilder builder;
-    builder.Add(NghFourCC('T', 'A', 'T', 'T'), 1, "tatt record", 11);
-    builder.Add(NghFourCC('T', 'A', 'V', 'I'), 1, "tavi record", 11);
-    builder.Add(NghFourCC('H', 'O', 'U', 'S'), 1, "hous record", 11);
+    builder.Add(MakeMagic("TATT"), 1, "tatt record", 11);
+    builder.Add(MakeMagic("TAVI"), 1, "tavi record", 11);
+    builder.Add(MakeMagic("HOUS"), 1, "hous record", 11);
     Bytes unpacked(28 + builder.UnpackedSize());
     builder.Build(0, 17, unpacked.data(), true);
     Bytes stored(4096);
@@ -169,7 +170,7 @@ Bytes Flipped(std::size_t at, unsigned char bit)
 Bytes WithEntryOffset(std::uint32_t offset, std::uint32_t length)
 {
     NghSectionBuilder builder;
-    builder.Add(NghFourCC('T', 'A', 'T', 'T'), 1, "tatt", 4);
+    builder.Add(MakeMagic("TATT"), 1, "tatt", 4);
     Bytes unpacked(28 + builder.UnpackedSize());
     builder.Build(0, 17, unpacked.data(), true);
     WriteU32BE(&unpacked[28 + 4], offset);
@@ -198,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NghSection, LittleEndianSectionsOfDefaultFilesReadBack)
 {
     NghSectionBuilder builder;
-    builder.Add(NghFourCC('N', 'G', 'B', 'H'), 0x1234, "ngbh", 4);
+    builder.Add(MakeMagic("NGBH"), 0x1234, "ngbh", 4);
     Bytes unpacked(28 + builder.UnpackedSize());
     builder.Build(1, 16, unpacked.data(), false);
     Bytes stored(1024);
@@ -207,7 +208,7 @@ TEST(NghSection, LittleEndianSectionsOfDefaultFilesReadBack)
     NghUnpackedSection section;
     ASSERT_EQ(NghUnpackSection(stored.data(), stored.size(), false, section), kNghSectionOK);
     EXPECT_EQ(section.entries.at(0).id, 0x1234);
-    EXPECT_EQ(section.entries.at(0).type, NghFourCC('N', 'G', 'B', 'H'));
+    EXPECT_EQ(section.entries.at(0).type, MakeMagic("NGBH"));
     EXPECT_EQ(NghUnpackSection(stored.data(), stored.size(), true, section), kNghSectionBad);
 }
 

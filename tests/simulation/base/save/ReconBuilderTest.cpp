@@ -1,4 +1,5 @@
 #include "tests/simulation/base/chunk/FakeResFile.h"
+#include "foundation/io/EMagic.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/common/BString.h"
@@ -33,7 +34,7 @@ struct Item
 // A record with every container helper, marks, texts and packing.
 struct Household : ReconObject
 {
-    static constexpr int kType = 0x46414D49; // 'FAMI'
+    static constexpr int kType = static_cast<int>(MakeMagic("FAMI"));
     bool packed = true;
     int funds = 0;
     BString name;

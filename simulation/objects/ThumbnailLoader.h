@@ -3,6 +3,7 @@
 // one. The picture is 4,096 palette indices, then 1,024 palette bytes.
 #pragma once
 
+#include "foundation/io/EMagic.h"
 #include <memory>
 
 class ObjSelector;
@@ -12,7 +13,7 @@ struct SelectorThumbnail;
 class ThumbnailLoader
 {
 public:
-    static constexpr unsigned int kRecordType = 0x74686D62; // 'thmb'
+    static constexpr unsigned int kRecordType = MakeMagic("thmb");
     static constexpr int kFlagVersion = 134;
 
     explicit ThumbnailLoader(ObjSelector* selector) : mpSelector(selector) {}
