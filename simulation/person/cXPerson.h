@@ -171,7 +171,7 @@ public:
     static Interaction* sImmediateAction;
     static cXPerson* sImmediatePerson;
 
-    bool AddAction(Interaction* interaction, bool resetCurrent);
+    bool AddAction(Interaction* interaction, bool resetCurrent) override;
     bool RunImmediateAction(Interaction* interaction);
     bool RemoveAction(int uniqueId);
     bool CancelLastAction();
@@ -184,14 +184,14 @@ public:
     Interaction* GetCurrentAction() override;
     cXObject* GetCurrentInteractionStackObject();
     cXPerson* GetInteractionPerson();
-    bool IsIdle() const { return !mHasCurrentAction; }
+    bool IsIdle() override { return !mHasCurrentAction; }
     void SetCurrentAction(const Interaction& interaction);
     void ResetCurrentAction();
     void CompleteCurrentAction();
     void DeleteTopAction();
     void ActionSkipped(const Interaction& interaction);
     void LookForIntermediateActions(const Interaction* interaction);
-    void SetCurrentActionText(const BString2& text);
+    void SetCurrentActionText(const BString2& text) override;
     void UseCustomQueueIcon(unsigned int icon);
     void ShowActionSlidingBar(bool on);
     void ShowActionIconProgress(bool on);
