@@ -35,6 +35,7 @@
 #include "tools/disc/AmbientScoreWriter.h"
 #include "tools/disc/CharacterWriter.h"
 #include "tools/disc/CommodityTuningWriter.h"
+#include "tools/disc/PassiveInfluenceWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/FontWriter.h"
@@ -283,6 +284,23 @@ Bytes InteractionRecord(unsigned char versionIndex, int version)
     ReconBuffer writer(bytes.data() + 1, counter.GetPosition(), ReconBuffer::kWrite);
     interaction.DoStream(&writer, version);
     Interaction::sLastUniqueID = 0;
+    return bytes;
+}
+
+// A text with tokens of every kind after the ui_text target's header: two
+// locals, 5 and 1205, without placeholders.
+Bytes UIText(const char* text)
+{
+    Bytes bytes(2 + 2 * 8, 0);
+    bytes[0] = 2;
+    bytes[2] = 5;
+    bytes[4] = 1205 & 0xFF;
+    bytes[5] = 1205 >> 8;
+    for (const char* c = text; *c; ++c)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(*c));
+        bytes.push_back(0);
+    }
     return bytes;
 }
 
@@ -615,6 +633,27 @@ Bytes CommodityTuningImage()
     Bytes image;
     std::string error;
     tavsdisc::CompileCompactTables(tavsdisc::CommodityTuningSource({hunger, child, skipped}), image, error);
+    return image;
+}
+
+Bytes PassiveInfluenceImage()
+{
+    tavsdisc::PassiveInfluenceSourceRow painting;
+    painting.id = 3;
+    painting.animation = 1;
+    painting.moodlets = {30, 2, 31, 2};
+    painting.topics = {9, 0, 255};
+    tavsdisc::PassiveInfluenceSourceRow trait = painting;
+    trait.trait = 0x11000004;
+    trait.moodlets = {12, 200, 40, 1};
+    tavsdisc::PassiveInfluenceSourceRow television;
+    television.id = 5;
+    television.moodlets = {7, 1, 8};
+    television.skill = 3;
+    television.points = 12;
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(tavsdisc::PassiveInfluenceSource({painting, trait, television}), image, error);
     return image;
 }
 
@@ -1015,6 +1054,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "moodlet_record", "v166", MoodletRecord(4, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v200", MoodletRecord(6, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v200_empty", MoodletRecord(6, {}));
+    ok &= Save(root / "passive_influence_tuning", "rows", PassiveInfluenceImage());
     ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
     ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
     // Into arrays of 4 x 4 and 2 x 2 one-byte cells: read, save and read
@@ -1049,6 +1089,8 @@ int Run(int argc, char** argv)
     ok &= Save(root / "object_database", "objects", ObjectDatabaseImage());
     ok &= Save(root / "interaction", "older", InteractionRecord(0, 115));
     ok &= Save(root / "interaction", "current", InteractionRecord(2, 226));
+    ok &= Save(root / "ui_text", "tokens",
+               UIText("$Me $Local:0 $MoneyLocal:1 $FoodCostLocal:0 $JobName:0:1 $GS07 $DayLocal:0 $Neighbor"));
     // Indexes into the target's versions: 101, 134, 221 and 226.
     ok &= Save(root / "household_record", "v226_player", HouseholdRecord(18, 226, true));
     ok &= Save(root / "household_record", "v221", HouseholdRecord(16, 221, false));

@@ -18,6 +18,8 @@ class CTilePt;
 class cXMTObject;
 class ObjSelector;
 class ITavInstance;
+class BString2;
+class StackElem;
 class Neighbor;
 class EResource;
 
@@ -62,6 +64,10 @@ public:
     virtual bool InstanceCanDestroy(ITavInstance*) { return true; }
     // The instance learns the object's cursor flags.
     virtual void SetInstanceFlags(ITavInstance*, unsigned short) {}
+    // The display instance takes the object's facing again.
+    virtual void SetObjOrient(ITavInstance*, cXObject*) {}
+    // The house recomputes and stores its lot data.
+    virtual void ComputeAndStoreLotData() {}
     // One reference on the named dataset (a model and texture package),
     // null when there is none; and its release.
     virtual EResource* AddRefDataset(const char*) { return nullptr; }
@@ -77,14 +83,21 @@ public:
 
     // The object the open pie menu is about, if any.
     virtual cXObject* GetPieMenuSelectedObject() { return nullptr; }
+    // While a pie menu is being built, trees name its items.
+    virtual bool IsMenuInProgress() { return false; }
+    virtual void MakeNewMenuItem(const BString2& /*text*/, const short* /*stackValues*/, StackElem*, short /*flags*/,
+                                 unsigned int, bool)
+    {
+    }
     virtual void ClearPieMenuSelection() {}
 
     // Persons' influence map, the sprite renderer and the sound front end
     // forget an object; the camera lets go of a pending animation.
-    virtual void RemoveFromPassiveInfluences(cXObject*) {}
-    virtual void FlushPassiveInfluences() {}
+    // By default the simulator's passive influences, when it has them.
+    virtual void RemoveFromPassiveInfluences(cXObject* object);
+    virtual void FlushPassiveInfluences();
     // A loaded object in the world enters persons' influence map.
-    virtual void MoveIntoPassiveInfluences(cXObject*) {}
+    virtual void MoveIntoPassiveInfluences(cXObject* object);
     virtual void FreeSpriteRenderer(cXObject*) {}
     virtual void RemoveMarkedSprites() {}
     virtual void SilenceSounds(short /*objectId*/) {}

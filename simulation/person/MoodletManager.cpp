@@ -568,10 +568,10 @@ void MoodletManager::HandlePassiveMoodlets(const std::vector<MoodletWithOrigin>&
 {
     for (const MoodletWithOrigin& held : mPassiveMoodlets)
         if (std::find(moodlets.begin(), moodlets.end(), held) == moodlets.end())
-            RemoveElement(held.name, true);
+            RemoveElement(held.mName, true);
     mPassiveMoodlets = moodlets;
     for (const MoodletWithOrigin& given : mPassiveMoodlets)
-        AddElement(given.name, given.origin);
+        AddElement(given.mName, given.mOrigin);
 }
 
 void MoodletManager::AddWeddingMoodlet()

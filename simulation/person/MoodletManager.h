@@ -11,6 +11,7 @@
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/person/CommodityServices.h"
 #include "simulation/person/Moodlet.h"
+#include "simulation/person/MoodletWithOrigin.h"
 #include "simulation/town/NeighborServices.h"
 
 #include <map>
@@ -40,13 +41,6 @@ struct MoodletTimer
     bool paused;
     Mood::MoodAxis axis;
     Origin origin;
-};
-
-struct MoodletWithOrigin
-{
-    MoodletNames name = kNoMoodlet;
-    Origin origin = 0;
-    bool operator==(const MoodletWithOrigin& other) const { return name == other.name && origin == other.origin; }
 };
 
 class MoodletManager : public NeighborManager, public MoodletQuery, public AlarmListener

@@ -152,8 +152,8 @@ void MoodletManager::WriteRecord(ReconBuffer* stream, int version)
         stream->Recon32(&count);
         for (MoodletWithOrigin& passive : mPassiveMoodlets)
         {
-            stream->Recon32(&passive.name);
-            stream->Recon32(&passive.origin);
+            stream->Recon32(&passive.mName);
+            stream->Recon32(&passive.mOrigin);
         }
     }
     if (version >= kRomanceVersion)
@@ -269,8 +269,8 @@ void MoodletManager::ReadRecord(ReconBuffer* stream, int version)
         read.passive.resize(static_cast<std::size_t>(count));
         for (MoodletWithOrigin& passive : read.passive)
         {
-            stream->Recon32(&passive.name);
-            stream->Recon32(&passive.origin);
+            stream->Recon32(&passive.mName);
+            stream->Recon32(&passive.mOrigin);
         }
     }
     if (version >= kRomanceVersion)

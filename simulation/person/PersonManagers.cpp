@@ -5,6 +5,8 @@
 #include "simulation/person/EventManager.h"
 #include "simulation/person/MoodManager.h"
 #include "simulation/person/MoodletManager.h"
+#include "simulation/person/PassiveInfluenceMap.h"
+#include "simulation/person/PassiveInfluenceTuning.h"
 
 namespace Simulation
 {
@@ -77,12 +79,16 @@ void InitPersonSingletons()
 {
     Events::CreateEventManager();
     CommodityTuning::Initialize();
+    PassiveInfluenceTuning::GetInstance().Initialize();
+    // Worlds made from here on carry the passive influence grid.
+    PassiveInfluenceMap::InstallFactory();
     Moodlets::MoodletManager::CreateMoodletTable();
 }
 
 void ShutdownPersonSingletons()
 {
     Moodlets::MoodletManager::DestroyMoodletTable();
+    SetPassiveInfluenceMapFactory(nullptr);
     Events::DestroyEventManager();
 }
 

@@ -36,7 +36,8 @@ public:
 
 // Installs the person subsystem's record services (once a game is set up).
 void InstallPersonNeighborServices();
-// The game singletons of the person subsystem: the bus, the tuning and the
+// The game singletons of the person subsystem: the bus, the commodity and
+// passive influence tuning, the worlds' passive influence grid and the
 // moodlet definitions.
 void InitPersonSingletons();
 void ShutdownPersonSingletons();

@@ -126,6 +126,35 @@ void PersonTownServices::UpdateMood(Neighbor* record, float elapsedSeconds)
         mood->UpdateMood(elapsedSeconds, false);
 }
 
+void PersonTownServices::HandlePassiveMoodlets(Neighbor* record,
+                                               const std::vector<Simulation::Moodlets::MoodletWithOrigin>& moodlets)
+{
+    std::string call = "PassiveMoodlets";
+    for (const Simulation::Moodlets::MoodletWithOrigin& moodlet : moodlets)
+        call += " " + std::to_string(moodlet.mName) + "/" + std::to_string(moodlet.mOrigin);
+    log.Note(call);
+    if (auto* held = Simulation::Moodlets::GetMoodletManager(record))
+        held->HandlePassiveMoodlets(moodlets);
+}
+
+void PersonTownServices::HandlePassiveActiveTopics(Neighbor*, const std::vector<unsigned int>& topics)
+{
+    std::string call = "PassiveTopics";
+    for (unsigned int topic : topics)
+        call += " " + std::to_string(topic);
+    log.Note(call);
+}
+
+void PersonTownServices::HandlePassiveSkillIncrements(Neighbor*,
+                                                      const std::vector<Simulation::Skills::SkillIncrement>& gains,
+                                                      float hours)
+{
+    std::string call = "PassiveSkills";
+    for (const Simulation::Skills::SkillIncrement& gain : gains)
+        call += " " + std::to_string(gain.mSkill) + "+" + std::to_string(static_cast<float>(gain.mPoints) * hours);
+    log.Note(call);
+}
+
 PersonTownServices& GetPersonTownServices()
 {
     return *s_town;

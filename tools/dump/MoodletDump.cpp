@@ -124,7 +124,7 @@ std::string DescribeMoodletRecord(const std::vector<unsigned char>& record, int 
                     std::to_string(list->maxOrigin) + ", " + Time(list->timeLeft) + " left\n";
         for (const MoodletWithOrigin& passive : manager.GetPassiveMoodlets())
             text +=
-                "  passive " + std::to_string(passive.name) + " from origin " + std::to_string(passive.origin) + "\n";
+                "  passive " + std::to_string(passive.mName) + " from origin " + std::to_string(passive.mOrigin) + "\n";
     }
     if (read && !whole)
         text += "  " + std::to_string(record.size() - static_cast<std::size_t>(stream.GetPosition())) +
