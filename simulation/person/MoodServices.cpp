@@ -1,5 +1,7 @@
 #include "simulation/person/MoodServices.h"
 
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/cXObject.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/NeighborServices.h"
 
@@ -59,15 +61,30 @@ void MoodServices::UpdateMoodletInLiveMode(unsigned int name, unsigned int hours
         liveModeCalls.push_back("update " + std::to_string(name) + " " + std::to_string(hoursLeft));
 }
 
-void MoodServices::AddPersonToPassiveInfluenceMap(cXObject*)
+namespace
+{
+::PassiveInfluenceSystem* Influences()
+{
+    cSimulator* simulator = GetSimulator();
+    return simulator ? simulator->GetPassiveInfluenceSystem() : nullptr;
+}
+} // namespace
+
+// A bad moodlet's person spreads its mood to those within ten tiles of its
+// room, through the first influence of the tuning.
+void MoodServices::AddPersonToPassiveInfluenceMap(cXObject* person)
 {
     ++personsInPassiveMap;
+    if (::PassiveInfluenceSystem* influences = Influences())
+        influences->AddObjectToMap(person, 0, 10, 1, 1);
 }
 
-void MoodServices::RemovePersonFromPassiveInfluenceMap(cXObject*)
+void MoodServices::RemovePersonFromPassiveInfluenceMap(cXObject* person)
 {
     if (personsInPassiveMap > 0)
         --personsInPassiveMap;
+    if (::PassiveInfluenceSystem* influences = Influences())
+        influences->RemoveObjectFromMap(person);
 }
 
 namespace
