@@ -4,12 +4,11 @@
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/IsoHelpers.h"
+#include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/town/GlobsTown.h"
 #include "simulation/town/House.h"
 #include "simulation/town/NameBank.h"
-
-#include <cstdlib>
 
 House* Globs::pHouse = nullptr;
 Neighborhood* Globs::pNeighborhood = nullptr;
@@ -140,7 +139,7 @@ void Globs::Startup()
     Create(GameManager::kSoundPlayer);
 
     const auto seed = static_cast<unsigned int>(OSGetTime());
-    std::srand(seed);
+    SeedRand(seed);
     SetSRandSeed(seed);
 
     Load(GameTuning::kCommodity);
