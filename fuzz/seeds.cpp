@@ -1,6 +1,7 @@
 // Writes valid inputs for every fuzz target, made by the program's own
 // writers, into <folder>/<target>/.
 #include "fuzz/FuzzOps.h"
+#include "fuzz/HouseRegistry.h"
 #include "fuzz/WorldTown.h"
 #include "foundation/io/EMagic.h"
 
@@ -958,6 +959,8 @@ int Run(int argc, char** argv)
     ok &= Save(root / "simulator_record", "v100", SimulatorRecord(4, 100));
     ok &= Save(root / "simulator_record", "v20", SimulatorRecord(0, 20));
     ok &= ChunkFiles(root / "chunk_file");
+    ok &= Save(root / "house_registry", "house", houseregistry::SavedHouse(false));
+    ok &= Save(root / "house_registry", "tutorial", houseregistry::SavedHouse(true));
     // Add two, remove one, update, reopen and look them up.
     ok &= Stateful(root / "chunk_file", {0, 0, 1, 40, 1, 1, 8, 1, 2, 0, 0, 3, 0, 4, 0, 5});
     for (const auto& [name, bytes] : SoundResources())

@@ -1,5 +1,6 @@
 #include "simulation/objects/CatalogServices.h"
 
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"
 
 CatalogServices::~CatalogServices() = default;
@@ -46,6 +47,18 @@ void* CatalogServices::CreateTavDescription(int species)
 void CatalogServices::DestroyTavDescription(void* description)
 {
     delete static_cast<Token*>(description);
+}
+
+void* CatalogServices::CopyTavDescription(const void* description)
+{
+    return description ? new Token(*static_cast<const Token*>(description)) : nullptr;
+}
+
+bool CatalogServices::StreamTavDescription(void*, ReconBuffer* buffer, int)
+{
+    unsigned short identifier = kTavDescriptionID;
+    buffer->Recon16(&identifier);
+    return !buffer->Failed() && identifier == kTavDescriptionID;
 }
 
 CatalogServices& GetCatalogServices()

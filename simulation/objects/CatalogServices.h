@@ -5,7 +5,10 @@
 // as loaded at once and descriptions are opaque tokens.
 #pragma once
 
+#include <string>
+
 class ObjSelector;
+class ReconBuffer;
 
 class CatalogServices
 {
@@ -22,6 +25,19 @@ public:
     // A new empty description of a species, and its end.
     virtual void* CreateTavDescription(int species);
     virtual void DestroyTavDescription(void* description);
+    virtual void* CopyTavDescription(const void* description);
+    // A description in a user record: it starts with its identifier, and a
+    // read whose identifier is not kTavDescriptionID reads no further and
+    // answers false.
+    static constexpr unsigned short kTavDescriptionID = 0xFEED;
+    virtual bool StreamTavDescription(void* description, ReconBuffer* buffer, int version);
+    // -1 for a description without a thumbnail.
+    virtual int GetTavDescriptionThumbnailId(const void*) { return -1; }
+    virtual void GetTavDescriptionNames(const void*, std::u16string* first, std::u16string* last)
+    {
+        first->clear();
+        last->clear();
+    }
 };
 
 CatalogServices& GetCatalogServices();

@@ -1,8 +1,8 @@
 #include "simulation/objects/ObjSelector.h"
 
 #include "foundation/text/EString.h"
-#include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
+#include "simulation/base/tree/BehaviorTree.h"
 
 ObjSelector::~ObjSelector()
 {
@@ -76,6 +76,18 @@ short ObjSelector::GetEffectiveTreeTableID() const
         return master >= 0 ? master : 0;
     }
     return 0;
+}
+
+unsigned int ObjSelector::GetInitTreeVersion() const
+{
+    const short tree = GetTreeID(0);
+    return mpBehavior && tree != 0 ? static_cast<unsigned int>(mpBehavior->GetCumulativeTreeVersion(tree)) : 0u;
+}
+
+unsigned int ObjSelector::GetMainTreeVersion() const
+{
+    const short tree = GetTreeID(1);
+    return mpBehavior && tree != 0 ? static_cast<unsigned int>(mpBehavior->GetCumulativeTreeVersion(tree)) : 0u;
 }
 
 short ObjSelector::GetTreeID(int entry) const

@@ -75,6 +75,10 @@ public:
 
     // The tree of an entry point of the kind's function table; 0 for none.
     short GetTreeID(int entry) const;
+    // The summed versions of the init (main) tree and every global tree it
+    // calls; a save compares them to tell when a kind's trees changed.
+    unsigned int GetInitTreeVersion() const;
+    unsigned int GetMainTreeVersion() const;
 
     // The catalogue's hash list keys selectors by GUID.
     int hash() const { return static_cast<int>(GetGUID()); }

@@ -654,22 +654,6 @@ void ObjectFolder::ClearAllCaches()
     });
 }
 
-void ObjectFolder::ReconBehavior(Behavior** behavior, ReconBuffer* buffer, int version)
-{
-    if (buffer->IsReading() && version < 47)
-    {
-        unsigned int guid = 0;
-        buffer->Recon32(&guid);
-        const auto found = mSelectors.find(static_cast<int>(guid));
-        *behavior = found == mSelectors.end() ? nullptr : found.item->mpBehavior;
-        return;
-    }
-    short index = -1;
-    buffer->Recon16(&index);
-    if (buffer->IsReading())
-        *behavior = nullptr;
-}
-
 int ObjectFolder::DoCommand(short, int)
 {
     return 1;

@@ -8,9 +8,9 @@
 // file's stable identity).
 #pragma once
 
+#include "simulation/base/objectdata/ObjectDatabase.h"
 #include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/base/tree/Commander.h"
-#include "simulation/base/objectdata/ObjectDatabase.h"
 #include "simulation/objects/FileAllocator.h"
 #include "simulation/objects/HashList.h"
 #include "simulation/objects/ObjSelector.h"
@@ -144,9 +144,34 @@ public:
     void DeleteSelectorAnimLists();
     void ClearAllCaches();
 
-    // A frame's behaviour as a save reference; the save table arrives with
-    // the catalogue's save records, until then no behaviour is named.
+    // Save records. A house's records name kinds by save index through the
+    // definition table written beside them; kinds missing on loading stand
+    // in as the placeholder (persons) or the missing-object kind.
+    static constexpr int kTypeAttrRecordType = 0x54415454; // 'TATT'
+    static constexpr short kTypeAttrRecordID = 1;
+    static constexpr int kUserRecordType = 0x55736572;      // 'User'
+    static constexpr int kThumbnailRecordType = 0x74686D62; // 'thmb'
+    // Saves from this version on name kinds by save index.
+    static constexpr int kIndexReferenceVersion = 47;
+    // From this version on a user record says whether it is a baby.
+    static constexpr int kUserBabyVersion = 212;
+    // Numbers the kinds in use and writes the definition table.
+    int PrepareForModuleSave(iResFile* file);
+    // Reads the definition table and rebuilds the save index table.
+    int PrepareForModuleLoad(iResFile* file);
+    void ReconSelector(ObjSelector** selector, ReconBuffer* buffer, bool byIndex, int version);
+    // A frame's behaviour as a save reference.
     void ReconBehavior(Behavior** behavior, ReconBuffer* buffer, int version) override;
+    // The type attribute blocks ('TATT').
+    int Save(iResFile* file);
+    int Load(iResFile* file);
+    void DoStream(ReconBuffer* buffer, int version);
+    // The user-made persons ('User', with their thumbnails 'thmb').
+    int SaveUserData(iResFile* file);
+    int LoadUserData(iResFile* file);
+    const std::vector<unsigned int>& GetSaveTypeTable() const { return mSaveTypeTable; }
+    const std::vector<int>& GetMissingPersonIndexes() const { return mMissingPersonIndexes; }
+    void AddMissingPersonIndex(int index) { mMissingPersonIndexes.push_back(index); }
     int DoCommand(short code, int argument) override;
 
 private:
@@ -168,6 +193,8 @@ private:
     std::string mBasePath;
     bool mSkipFlagged = true;
     std::vector<std::unique_ptr<ObjectTypeAttrBlock>> mTypeAttrBlocks;
+    std::vector<unsigned int> mSaveTypeTable;
+    std::vector<int> mMissingPersonIndexes;
     std::unordered_map<short, int> mShortGuids;
     const EQTableSet* mpObjectTables = nullptr;
     const EQTableSet* mpCreateATavTables = nullptr;

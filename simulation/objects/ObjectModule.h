@@ -18,6 +18,8 @@
 
 class cXMTObject;
 class cXObject;
+class iResFile;
+class ReconBuffer;
 class Neighbor;
 class ObjSelector;
 struct EBound3;
@@ -188,7 +190,34 @@ public:
     void TurnOffAllHighlights(unsigned int mode);
     void GetObjectsWithCursorHighlight(unsigned int mask, std::vector<cXObject*>& out);
 
+    // The save record of the loaded house's objects ('ObjM'), and the list
+    // of kinds whose objects go after loading ('DUMP', written empty).
+    static constexpr int kRecordType = 0x4F626A4D; // 'ObjM'
+    static constexpr int kDemolishedType = 0x44554D50; // 'DUMP'
+    static constexpr short kRecordID = 1;
+    // Versions that added a part of the record.
+    static constexpr int kObjectTableVersion = 47;
+    static constexpr int kBlockerVersion = 52;
+    static constexpr int kStatusVersion = 54;
+    static constexpr int kPersonFlagsVersion = 57;
+    static constexpr int kUserNameVersion = 64;
+    static constexpr int kNoPostInitVersion = 194;
+    int Save(iResFile* file);
+    // A failed read skips the checks that follow a load and answers its
+    // error; the objects read so far stay registered for the caller to
+    // clear.
+    int Load(iResFile* file);
+    void PostLoad(iResFile* file, int arg, int transition);
+    void killDemolishedObjects(iResFile* file);
+    void DoStream(ReconBuffer* buffer, int version);
+    // An object as its id; reading gives null for 0 and for an id that
+    // names no registered object.
+    void DoReconObject(ReconBuffer* buffer, cXObject** object);
+    void DoReconPerson(ReconBuffer* buffer, cXObject** person);
+
 private:
+    void ReconObjectTable(ReconBuffer* buffer, int version, std::vector<cXObject*>& read);
+    void ReconObjectBlock(ReconBuffer* buffer, int version, cXObject* object);
     std::vector<int>::iterator StatusWord(int id);
     std::vector<int>::const_iterator StatusWord(int id) const;
     bool HasStatusWord(int id) const { return id >= 1 && static_cast<std::size_t>(id) <= mStatus.size(); }

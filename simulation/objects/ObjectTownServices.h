@@ -21,6 +21,15 @@ public:
     // The object record streams the object's inventory through this, at the
     // record's version.
     virtual void ReconInventory(InventoryItems*, ReconBuffer*, int) {}
+    // The object record streams the object's relationship matrix through
+    // this; the social subsystem that keeps the matrices brings its record,
+    // and until then the matrix takes no bytes.
+    virtual void ReconRelMatrix(cXObject*, ReconBuffer*, int) {}
+    // The loaded house's lot, and the town's table of which object datasets
+    // stand on which lot, which the registry refreshes whenever it saves.
+    virtual int GetCurrentHouseLotID() { return 0; }
+    virtual void ResetDatasetFlagsForLot(int) {}
+    virtual void FlagDatasetForLot(unsigned int, int, bool) {}
 
     // A record's 109 person-data values; null without a record.
     virtual short* GetRecordPersonData(Neighbor*) { return nullptr; }

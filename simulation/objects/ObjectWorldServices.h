@@ -83,6 +83,8 @@ public:
     // forget an object; the camera lets go of a pending animation.
     virtual void RemoveFromPassiveInfluences(cXObject*) {}
     virtual void FlushPassiveInfluences() {}
+    // A loaded object in the world enters persons' influence map.
+    virtual void MoveIntoPassiveInfluences(cXObject*) {}
     virtual void FreeSpriteRenderer(cXObject*) {}
     virtual void RemoveMarkedSprites() {}
     virtual void SilenceSounds(short /*objectId*/) {}

@@ -439,7 +439,18 @@ public:
     virtual bool HasInteractions() { return false; }
     virtual int GetCurrentValue() { return GetData(kFieldCurrentValue); }
     virtual bool IsInteractionTile(bool) { return false; }
-    virtual void ReconStream(ReconBuffer*, int, bool) {}
+    // The object's save record. Reading with adoptStoredSizes takes the
+    // stored sizes of the attribute and object arrays (a kind that stands in
+    // for a missing one); without it, stored entries beyond the kind's sizes
+    // are dropped.
+    virtual void ReconStream(ReconBuffer* buffer, int version, bool adoptStoredSizes);
+    // The record's leading rectangle, location and level.
+    void ReconHeader(ReconBuffer* buffer);
+    void ReconSlots(ReconBuffer* buffer);
+    // Saves from these versions on carry the animation-forward target and
+    // the inventory.
+    static constexpr int kAnimForwardVersion = 139;
+    static constexpr int kInventoryVersion = 191;
     virtual bool IsLocationRoutable(const FTilePt& loc, int level);
     virtual float GetStreamingRadius() { return 0.0f; }
     virtual float GetDebugDrawRadius() { return 0.3f; }

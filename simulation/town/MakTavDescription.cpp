@@ -1,5 +1,24 @@
 #include "simulation/town/MakTavDescription.h"
 
+#include "simulation/base/common/BString.h"
+#include "simulation/base/save/ReconBuffer.h"
+
+namespace
+{
+
+void StreamName(ReconBuffer* buffer, std::u16string& name)
+{
+    BString2 text;
+    if (!buffer->IsReading())
+        for (char16_t c : name)
+            text.append(static_cast<unsigned short>(c), 1);
+    buffer->ReconString(text);
+    if (buffer->IsReading() && !buffer->Failed())
+        name.assign(text.data(), text.data() + text.length());
+}
+
+} // namespace
+
 MakTavDescription::~MakTavDescription() = default;
 
 float MakTavDescription::GetMorphTargetValue(int region) const
@@ -16,4 +35,23 @@ void MakTavDescription::SetMorphTargetValue(int region, float value)
 float MorphTargetParam::ConvertMorphValToScale(float value, int, int)
 {
     return value;
+}
+
+unsigned short MakTavDescription::StreamReadUniqueIdentifier(ReconBuffer* buffer, int)
+{
+    unsigned short identifier = 0;
+    buffer->Recon16(&identifier);
+    return identifier;
+}
+
+void MakTavDescription::DoStream(ReconBuffer* buffer, int, bool withIdentifier)
+{
+    if (withIdentifier)
+    {
+        unsigned short identifier = kUniqueIdentifier;
+        buffer->Recon16(&identifier);
+    }
+    buffer->Recon32(&mThumbnailId);
+    StreamName(buffer, mFirstName);
+    StreamName(buffer, mLastName);
 }

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+class ReconBuffer;
+
 class MakTavDescription
 {
 public:
+    // Every stored record starts with it.
+    static constexpr unsigned short kUniqueIdentifier = 0xFEED;
     static constexpr int kGenderMale = 0x1000;
     static constexpr int kGenderFemale = 0x2000;
     static constexpr int kMorphRegionCount = 8;
@@ -29,6 +33,13 @@ public:
     // Age in days for the record's age and gender.
     short GetAgeFromDescription(bool) const { return mAgeInDays; }
     void SetAgeInDays(short days) { mAgeInDays = days; }
+
+    // Reads the identifier that starts a stored record.
+    static unsigned short StreamReadUniqueIdentifier(ReconBuffer* buffer, int version);
+    // The record as the town keeps it: the identifier (when asked for), the
+    // thumbnail id and the two names; the appearance subsystem streams the
+    // rest of the record after them.
+    virtual void DoStream(ReconBuffer* buffer, int version, bool withIdentifier);
 
     // 0 outside the regions.
     float GetMorphTargetValue(int region) const;

@@ -1,9 +1,11 @@
 #include "simulation/town/TownServices.h"
 
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/InventoryItems.h"
 #include "simulation/town/MakTavDescription.h"
+#include "simulation/town/Neighborhood.h"
 #include "simulation/town/Neighbor.h"
 
 TavNPC GetServiceNPC(const ObjSelector* selector)
@@ -19,6 +21,38 @@ void* TownCatalogServices::CreateTavDescription(int species)
 void TownCatalogServices::DestroyTavDescription(void* description)
 {
     delete static_cast<MakTavDescription*>(description);
+}
+
+void* TownCatalogServices::CopyTavDescription(const void* description)
+{
+    return description ? new MakTavDescription(*static_cast<const MakTavDescription*>(description)) : nullptr;
+}
+
+bool TownCatalogServices::StreamTavDescription(void* description, ReconBuffer* buffer, int version)
+{
+    auto* record = static_cast<MakTavDescription*>(description);
+    if (!buffer->IsReading())
+    {
+        record->DoStream(buffer, version, true);
+        return true;
+    }
+    if (MakTavDescription::StreamReadUniqueIdentifier(buffer, version) != MakTavDescription::kUniqueIdentifier ||
+        buffer->Failed())
+        return false;
+    record->DoStream(buffer, version, false);
+    return !buffer->Failed();
+}
+
+int TownCatalogServices::GetTavDescriptionThumbnailId(const void* description)
+{
+    return description ? static_cast<const MakTavDescription*>(description)->mThumbnailId : -1;
+}
+
+void TownCatalogServices::GetTavDescriptionNames(const void* description, std::u16string* first, std::u16string* last)
+{
+    const auto* record = static_cast<const MakTavDescription*>(description);
+    *first = record ? record->mFirstName : std::u16string();
+    *last = record ? record->mLastName : std::u16string();
 }
 
 MakTavDescription* GetSelectorTavDescription(const ObjSelector* selector)
@@ -99,4 +133,35 @@ void InstallTownServices(TownCatalogServices* catalog, TownObjectServices* objec
 {
     SetCatalogServices(catalog);
     SetObjectTownServices(objects);
+}
+
+short TownObjectServices::GetNeighborData(short id, int kind, short** cell)
+{
+    *cell = nullptr;
+    Neighborhood* town = GetNeighborhood();
+    return town ? town->GetNeighborData(id, static_cast<short>(kind), nullptr) : 0;
+}
+
+short* TownObjectServices::GetNeighborhoodVarRef(int index)
+{
+    Neighborhood* town = GetNeighborhood();
+    return town && index >= 1 && index < Neighborhood::kVarCount ? town->GetNeighborhoodVarRef(index) : nullptr;
+}
+
+int TownObjectServices::GetCurrentHouseLotID()
+{
+    Neighborhood* town = GetNeighborhood();
+    return town ? town->GetCurrentHouse() : 0;
+}
+
+void TownObjectServices::ResetDatasetFlagsForLot(int lot)
+{
+    if (Neighborhood* town = GetNeighborhood())
+        town->ResetFlagsForLot(lot);
+}
+
+void TownObjectServices::FlagDatasetForLot(unsigned int datasetId, int lot, bool set)
+{
+    if (Neighborhood* town = GetNeighborhood())
+        town->FlagDatasetForLot(datasetId, lot, set);
 }

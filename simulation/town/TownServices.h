@@ -30,6 +30,10 @@ class TownCatalogServices : public CatalogServices
 public:
     void* CreateTavDescription(int species) override;
     void DestroyTavDescription(void* description) override;
+    void* CopyTavDescription(const void* description) override;
+    bool StreamTavDescription(void* description, ReconBuffer* buffer, int version) override;
+    int GetTavDescriptionThumbnailId(const void* description) override;
+    void GetTavDescriptionNames(const void* description, std::u16string* first, std::u16string* last) override;
 };
 
 // The appearance record of a kind; null when it has none, or while the
@@ -49,6 +53,12 @@ public:
     InventoryItems* CreateInventory(cXObject* object) override;
     void DestroyInventory(InventoryItems* inventory) override;
     void ReconInventory(InventoryItems* inventory, ReconBuffer* buffer, int version) override;
+    // Through the town of the game, when there is one.
+    short GetNeighborData(short id, int kind, short** cell) override;
+    short* GetNeighborhoodVarRef(int index) override;
+    int GetCurrentHouseLotID() override;
+    void ResetDatasetFlagsForLot(int lot) override;
+    void FlagDatasetForLot(unsigned int datasetId, int lot, bool set) override;
     // The statistics of the record's household: the player's keeps 25.
     short* GetHouseholdStatRef(Neighbor* record, int index) override;
 };

@@ -3,6 +3,7 @@
 
 #include "simulation/town/HouseholdRecord.h"
 #include "tools/dump/HouseholdDump.h"
+#include "tools/dump/RegistryDump.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/NghLayout.h"
@@ -110,6 +111,11 @@ std::string DescribeSave(const std::vector<unsigned char>& area, bool* passes)
                 // the area's own checks stay those of its sections.
                 const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
                 out += DescribeHouseholdRecord(block, static_cast<int>(entry.id));
+            }
+            else if (IsObjectRecordType(entry.type))
+            {
+                const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
+                out += DescribeObjectRecords(entry.type, block, static_cast<int>(entry.id));
             }
         }
     });

@@ -2,7 +2,7 @@
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"
-#include "simulation/person/ThumbnailLoader.h"
+#include "simulation/objects/ThumbnailLoader.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,7 +3,7 @@
 // must keep the last palette entry transparent.
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"
-#include "simulation/person/ThumbnailLoader.h"
+#include "simulation/objects/ThumbnailLoader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -223,12 +223,13 @@ TEST_P(MultiTileRecord, BytesByVersion)
     couch->SetData(kFieldDirection, 2);
     couch->AssignOffsets(); // rot (-2, 1)
 
-    std::vector<std::uint8_t> out(64, 0xEE);
+    std::vector<std::uint8_t> expected = regtest::BaseRecord(part, GetParam().version);
+    std::vector<std::uint8_t> out(expected.size() + 64, 0xEE);
     ReconBuffer writer(out.data(), static_cast<int>(out.size()), ReconBuffer::kWrite);
     part->ReconStream(&writer, GetParam().version, false);
     ASSERT_FALSE(writer.Failed());
     out.resize(static_cast<size_t>(writer.GetPosition()));
-    std::vector<std::uint8_t> expected = GetParam().bytes;
+    expected.insert(expected.end(), GetParam().bytes.begin(), GetParam().bytes.end());
     const short lead = couch->GetID();
     expected.push_back(static_cast<std::uint8_t>(lead & 0xFF));
     expected.push_back(static_cast<std::uint8_t>((lead >> 8) & 0xFF));
@@ -252,12 +253,11 @@ TEST_P(MultiTileRecord, BytesByVersion)
 
 INSTANTIATE_TEST_SUITE_P(Table, MultiTileRecord,
                          testing::Values(RecordCase{39, {0xFE, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00}},
-                                         RecordCase{57,
-                                                    {0xFE, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00,
-                                                     0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
-                                         RecordCase{58, {0xFE, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                                         0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
-                                                         0x00, 0x00, 0x00, 0x00}}));
+                                         RecordCase{57, {0xFE, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                                         0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+                                         RecordCase{58, {0xFE, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00,
+                                                         0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+                                                         0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}}));
 
 TEST_F(MultiTile, ARecordNamingNoGroupLeavesThePartAlone)
 {
@@ -268,8 +268,10 @@ TEST_F(MultiTile, ARecordNamingNoGroupLeavesThePartAlone)
     const short stranger = registry.MakeNewOutOfWorldObject(catalog.Guid(regtest::kLamp), nullptr);
     for (short id : {self, stranger, short{999}})
     {
-        std::vector<std::uint8_t> bytes = {0, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(id & 0xFF),
-                                           static_cast<std::uint8_t>(id >> 8)};
+        std::vector<std::uint8_t> bytes = regtest::BaseRecord(end, 39);
+        const std::vector<std::uint8_t> own = {
+            0, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(id & 0xFF), static_cast<std::uint8_t>(id >> 8)};
+        bytes.insert(bytes.end(), own.begin(), own.end());
         ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
         end->ReconStream(&reader, 39, false);
         EXPECT_FALSE(end->IsReallyMultiTile()) << id;
@@ -311,7 +313,8 @@ namespace
 
 TEST_F(MultiTile, StructuresOfOneFacingDoNotShareATile)
 {
-    auto flat = [](cXMTObject* lead, short facing) {
+    auto flat = [](cXMTObject* lead, short facing)
+    {
         for (cXMTObject* part = lead; part; part = part->GetNextMultiTileObject())
         {
             part->SetData(kFieldFlags, static_cast<short>(cXObject::kFlagZeroExtent));
@@ -422,14 +425,14 @@ TEST_P(MultiTileAnnouncements, CountedPerPlace)
         part->SetInstance(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MultiTileAnnouncements,
-                         testing::Values(AnnounceCase{"OncePerShownPart", kBench, {true, true}, true, 0, 2},
-                                         AnnounceCase{"OnlyShownPartsCount", kCouch,
-                                                      {true, false, true, false, false, true}, true, 0, 3},
-                                         AnnounceCase{"OneModelOnce", kBench, {true, true}, false, 0, 1},
-                                         AnnounceCase{"AskedThroughAnyPart", kBench, {false, true}, true, 1, 1},
-                                         AnnounceCase{"NothingShownNothingPushed", kBench, {false, false}, true, 0, 0},
-                                         AnnounceCase{"DynamicGroupOnce", kFence, {true, true}, true, 0, 1}),
-                         [](const testing::TestParamInfo<AnnounceCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, MultiTileAnnouncements,
+    testing::Values(AnnounceCase{"OncePerShownPart", kBench, {true, true}, true, 0, 2},
+                    AnnounceCase{"OnlyShownPartsCount", kCouch, {true, false, true, false, false, true}, true, 0, 3},
+                    AnnounceCase{"OneModelOnce", kBench, {true, true}, false, 0, 1},
+                    AnnounceCase{"AskedThroughAnyPart", kBench, {false, true}, true, 1, 1},
+                    AnnounceCase{"NothingShownNothingPushed", kBench, {false, false}, true, 0, 0},
+                    AnnounceCase{"DynamicGroupOnce", kFence, {true, true}, true, 0, 1}),
+    [](const testing::TestParamInfo<AnnounceCase>& row) { return row.param.name; });
 
 } // namespace

@@ -6,6 +6,7 @@
 // tiles and records what the registry tells the subsystems above it.
 #pragma once
 
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/Commander.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
@@ -13,12 +14,26 @@
 #include "simulation/objects/cXObject.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
 
 namespace regtest
 {
+
+// The plain object record that every subclass record starts with, as the
+// object would write it now.
+inline std::vector<std::uint8_t> BaseRecord(cXObject* object, int version)
+{
+    ReconBuffer counter;
+    object->cXObject::ReconStream(&counter, version, false);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(counter.GetPosition()));
+    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+    object->cXObject::ReconStream(&writer, version, false);
+    EXPECT_FALSE(writer.Failed());
+    return bytes;
+}
 
 enum Guid : unsigned int
 {

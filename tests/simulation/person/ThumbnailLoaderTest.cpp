@@ -1,6 +1,6 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"
-#include "simulation/person/ThumbnailLoader.h"
+#include "simulation/objects/ThumbnailLoader.h"
 
 #include <gtest/gtest.h>
 

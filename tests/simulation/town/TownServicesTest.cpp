@@ -1,5 +1,6 @@
 #include "simulation/town/TownServices.h"
 
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/cXObject.h"
@@ -118,3 +119,40 @@ TEST_F(TownServicesTest, DescriptionsAreAppearanceRecordsOnlyWhileTheTownMakesTh
 }
 
 } // namespace
+
+// The part of a user record the town keeps: identifier, thumbnail id and
+// the two names, read back only behind the identifier.
+TEST(TownCatalogDescriptions, StreamTheIdentifierThumbnailAndNames)
+{
+    TownCatalogServices services;
+    MakTavDescription written;
+    written.mThumbnailId = 0x00020003;
+    written.mFirstName = u"Al";
+    written.mLastName = u"";
+    ReconBuffer counter;
+    ASSERT_TRUE(services.StreamTavDescription(&written, &counter, 226));
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
+    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+    ASSERT_TRUE(services.StreamTavDescription(&written, &writer, 226));
+    ASSERT_GE(bytes.size(), 6u);
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 6),
+              (std::vector<unsigned char>{0xED, 0xFE, 0x03, 0x00, 0x02, 0x00}));
+
+    MakTavDescription read;
+    ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    ASSERT_TRUE(services.StreamTavDescription(&read, &reader, 226));
+    EXPECT_EQ(reader.GetPosition(), static_cast<int>(bytes.size()));
+    EXPECT_EQ(services.GetTavDescriptionThumbnailId(&read), 0x00020003);
+    std::u16string first;
+    std::u16string last;
+    services.GetTavDescriptionNames(&read, &first, &last);
+    EXPECT_EQ(first, u"Al");
+    EXPECT_EQ(last, u"");
+
+    bytes[0] = 0xEF;
+    MakTavDescription refused;
+    ReconBuffer other(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    EXPECT_FALSE(services.StreamTavDescription(&refused, &other, 226));
+    EXPECT_EQ(other.GetPosition(), 2) << "nothing past the identifier is read";
+    EXPECT_EQ(refused.mThumbnailId, 0);
+}

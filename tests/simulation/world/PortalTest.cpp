@@ -289,7 +289,9 @@ TEST_F(Portals, DoorRecordBytes)
     cXPortal* door = Door(5, 5);
     auto* part = dynamic_cast<cXPortal*>(door->GetNextMultiTileObject());
     ASSERT_NE(part, nullptr);
-    std::vector<std::uint8_t> out(64, 0xEE);
+    const std::vector<std::uint8_t> base = regtest::BaseRecord(part, 60);
+    const std::size_t at = base.size();
+    std::vector<std::uint8_t> out(at + 64, 0xEE);
     ReconBuffer writer(out.data(), static_cast<int>(out.size()), ReconBuffer::kWrite);
     part->ReconStream(&writer, 60, false);
     ASSERT_FALSE(writer.Failed());
@@ -298,15 +300,17 @@ TEST_F(Portals, DoorRecordBytes)
     // 0; the lead's id), then a count of 0 words.
     const std::uint8_t lo = static_cast<std::uint8_t>(door->GetID() & 0xFF);
     const std::uint8_t hi = static_cast<std::uint8_t>(door->GetID() >> 8);
-    const std::vector<std::uint8_t> expected = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0, 1, 0, 0,
-                                                0, 0, 0, 0, 0, 0, 0, 0, 0, lo, hi, 0, 0, 0, 0};
+    std::vector<std::uint8_t> expected = base;
+    const std::vector<std::uint8_t> own = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0, 1, 0, 0,
+                                           0, 0, 0, 0, 0, 0, 0, 0, 0, lo, hi, 0, 0, 0, 0};
+    expected.insert(expected.end(), own.begin(), own.end());
     EXPECT_EQ(out, expected);
     EXPECT_EQ(part->ReconType(), 0x444F4F52u);
 
     // Stored words are read and dropped; a count past the record's end
     // fails the stream.
     std::vector<std::uint8_t> words = expected;
-    words[26] = 2;
+    words[at + 26] = 2;
     for (int i = 0; i < 8; ++i)
         words.push_back(0x5A);
     ReconBuffer reader(words.data(), static_cast<int>(words.size()), ReconBuffer::kRead);
@@ -317,18 +321,19 @@ TEST_F(Portals, DoorRecordBytes)
 
     for (const std::uint8_t count : {std::uint8_t{3}, std::uint8_t{0xFF}})
     {
-        words[26] = count;
-        words[29] = count == 3 ? 0 : 0x7F;
+        words[at + 26] = count;
+        words[at + 29] = count == 3 ? 0 : 0x7F;
         ReconBuffer shortReader(words.data(), static_cast<int>(words.size()), ReconBuffer::kRead);
         part->ReconStream(&shortReader, 60, false);
         EXPECT_TRUE(shortReader.Failed()) << int(count);
     }
 
     // Before version 15 there is no count.
-    std::vector<std::uint8_t> old(64, 0xEE);
+    const std::size_t oldBase = regtest::BaseRecord(part, 14).size();
+    std::vector<std::uint8_t> old(oldBase + 64, 0xEE);
     ReconBuffer oldWriter(old.data(), static_cast<int>(old.size()), ReconBuffer::kWrite);
     part->ReconStream(&oldWriter, 14, false);
-    EXPECT_EQ(oldWriter.GetPosition(), 10);
+    EXPECT_EQ(oldWriter.GetPosition(), static_cast<int>(oldBase) + 10);
 }
 
 // Objects on a room's tiles feed its score: room impacts 2, 0 and -1 on the

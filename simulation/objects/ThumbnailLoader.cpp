@@ -1,4 +1,4 @@
-#include "simulation/person/ThumbnailLoader.h"
+#include "simulation/objects/ThumbnailLoader.h"
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"

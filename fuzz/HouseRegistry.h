@@ -1,0 +1,193 @@
+// The small catalogue a house's registry is read against, the house its
+// seeds save, and the one chunk file in memory both use: a lamp with
+// slots, a bed of two parts, a singleton clock, a visitor, a vase, and the
+// kind that stands in for missing ones.
+#pragma once
+
+#include "engine/formats/ERQuickdata.h"
+#include "simulation/base/chunk/IFFResFile2.h"
+#include "simulation/base/common/StackString.h"
+#include "simulation/base/save/PVNFileManager.h"
+#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/ObjectWorldServices.h"
+#include "simulation/objects/cXMTObject.h"
+#include "simulation/objects/cXObject.h"
+#include "tools/disc/ObjectDbCompiler.h"
+#include "tools/disc/QuickdataCompiler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace houseregistry
+{
+
+inline const char* kDatabase = R"({"objects": [
+    {"name": "global", "definitions": [{"id": 1, "guid": 1000}]},
+    {"name": "template_person", "definitions": [{"id": 128, "guid": 2144955220, "type": 2}]},
+    {"name": "qlm7_baby", "definitions": [{"id": 128, "guid": 3000, "type": 2}]},
+    {"name": "lamp", "definitions": [{"id": 1, "guid": 4352, "slotResource": 5, "attributeCount": 2}],
+     "slots": [{"id": 5, "slots": [{"type": "object"}, {"type": "object"}]}]},
+    {"name": "bed", "definitions": [
+        {"id": 1, "guid": 4608, "group": 9, "subIndex": -1},
+        {"id": 2, "guid": 4609, "group": 9, "subIndex": [0, 0], "lead": 1},
+        {"id": 3, "guid": 4610, "group": 9, "subIndex": [1, 0]}]},
+    {"name": "clock", "definitions": [{"id": 1, "guid": 4864, "type": 7, "singleton": 1}]},
+    {"name": "visitor", "definitions": [{"id": 1, "guid": 5120, "type": 2}]},
+    {"name": "vase", "definitions": [{"id": 1, "guid": 5376, "attributeCount": 3, "staticAttributeCount": 2}]},
+    {"name": "portal", "definitions": [{"id": 1, "guid": 5632, "type": 8}]},
+    {"name": "missing", "definitions": [{"id": 1, "guid": 3041587795}]}]})";
+inline const char* kCreateATav = R"({"tables": [{"name": "Tav::NPC", "fields": [{"name": "key", "type": "string"}],
+    "rows": [{"name": "Baby", "key": "npc_baby"}]}]})";
+inline const char* kObjectTables =
+    R"({"tables": [{"name": "RumbleDataElement", "fields": [{"name": "strength", "type": "i32"}],
+    "rows": [{"name": "soft", "strength": 3}]}]})";
+
+struct Tables
+{
+    tavsdisc::Bytes bytes;
+    EQImage image;
+    EQTableSet set{&image, 16};
+    explicit Tables(const char* source)
+    {
+        std::string error;
+        tavsdisc::CompileCompactTables(source, bytes, error);
+        bytes.push_back(0);
+        image.Set(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
+        ERQuickdata::FixupExQuickdata(image, bytes.data());
+    }
+};
+
+class World : public ObjectWorldServices
+{
+public:
+    int GetWorldColumns() override { return 16; }
+    int GetWorldRows() override { return 16; }
+};
+
+// The catalogue and the world, installed for the life of the program.
+class Setup
+{
+public:
+    Setup()
+    {
+        std::string error;
+        tavsdisc::CompileObjectDatabase(kDatabase, mImage, error);
+        ObjectFolder::DatabaseSources sources;
+        sources.objects = &mObjects.set;
+        sources.createATav = &mCreateATav.set;
+        sources.image = mImage.data();
+        sources.size = static_cast<unsigned int>(mImage.size());
+        SetObjectWorldServices(&mWorld);
+        folder.Init("./", true, sources);
+        SetObjectFolder(&folder);
+    }
+    Setup(const Setup&) = delete;
+    Setup& operator=(const Setup&) = delete;
+    ~Setup()
+    {
+        SetObjectFolder(nullptr);
+        SetObjectWorldServices(nullptr);
+    }
+
+private:
+    Tables mObjects{kObjectTables};
+    Tables mCreateATav{kCreateATav};
+    tavsdisc::Bytes mImage;
+    World mWorld;
+
+public:
+    ObjectFolder folder;
+};
+
+// The one file, in memory, whatever its name.
+class OneFile : public PVNFileManager
+{
+public:
+    class File : public PVNFile
+    {
+    public:
+        explicit File(std::vector<unsigned char>& bytes) : mBytes(bytes) {}
+        int GetSize() override { return static_cast<int>(mBytes.size()); }
+        int Read(void* destination, int bytes) override
+        {
+            const int n = std::min(bytes, GetSize());
+            std::memcpy(destination, mBytes.data(), static_cast<std::size_t>(n));
+            return n;
+        }
+        int WriteBytes(unsigned char* source, int bytes) override
+        {
+            mBytes.assign(source, source + bytes);
+            return bytes;
+        }
+
+    private:
+        std::vector<unsigned char>& mBytes;
+    };
+
+    PVNFile* OpenFile(const char*, bool) override { return new File(mBytes); }
+    bool FileExists(const char*) override { return mCreated || !mBytes.empty(); }
+    bool CreateFile(const char*) override
+    {
+        mCreated = true;
+        return true;
+    }
+    bool DeleteFile(const char*) override { return false; }
+    void CloseFile(PVNFile* file) override { delete file; }
+
+    std::vector<unsigned char> mBytes;
+    bool mCreated = false;
+};
+
+inline StackString<1024> FileName()
+{
+    return StackString<1024>("house.iff");
+}
+
+// A house saved by the game's own writer into a chunk file's bytes: a bed,
+// a lamp on a tile holding a vase with another stacked on it, a visitor, a
+// clock under a reserved id; `tutorial` makes the lamp the tutorial object.
+inline std::vector<unsigned char> SavedHouse(bool tutorial)
+{
+    Setup setup;
+    OneFile manager;
+    PVNFileManager* previous = SetPVNFileManager(&manager);
+    {
+        ObjectModule registry;
+        SetObjectModule(&registry);
+        registry.Init();
+        auto add = [&](unsigned int guid, short id)
+        {
+            cXObject* object =
+                registry.ConstructObject(setup.folder.GetSelectorByGUID(static_cast<int>(guid)), nullptr);
+            registry.AddObject(object, id);
+            object->Initialize();
+            return object;
+        };
+        registry.MakeNewOutOfWorldObject(setup.folder.GetSelectorByGUID(4608), nullptr);
+        cXObject* lamp = add(4352, 0);
+        lamp->SetLocation(FTilePt{5 * 16 + 8, 6 * 16 + 8});
+        PlacementSpec ground(lamp->GetLocation(), 1, nullptr, -1);
+        lamp->Place(&ground);
+        PlacementSpec inLamp(lamp->GetLocation(), 1, lamp, 0);
+        add(5376, 0)->Place(&inLamp);
+        add(5376, 0)->Place(&inLamp);
+        add(5120, 0);
+        add(4864, ObjectModule::kAnyReservedID);
+        if (tutorial)
+            registry.SetTutorialObject(lamp);
+        IFFResFile2 file;
+        file.Create(FileName());
+        file.Open(FileName());
+        registry.Save(&file);
+        file.Close();
+        registry.Destroy();
+        SetObjectModule(nullptr);
+    }
+    SetPVNFileManager(previous);
+    return manager.mBytes;
+}
+
+} // namespace houseregistry
