@@ -6,12 +6,11 @@
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/ObjectFolder.h"
-#include "simulation/town/GlobsTown.h"
 #include "simulation/town/House.h"
 #include "simulation/town/NameBank.h"
+#include "simulation/town/Neighborhood.h"
 
 House* Globs::pHouse = nullptr;
-Neighborhood* Globs::pNeighborhood = nullptr;
 EGlobal* Globs::pEORGlobals = nullptr;
 void* Globs::pEORCheats = nullptr;
 void* Globs::pLightingParameters = nullptr;
@@ -172,7 +171,7 @@ void Globs::InitGameSingletons()
     new AlarmManager; // installs itself as the game's
     Create(GameManager::kCareerData);
     Create(GameManager::kRelationship);
-    pNeighborhood = CreateTown();
+    SetNeighborhood(new Neighborhood);
     pHouse = new House;
     pHouse->Initialize();
     Create(GameManager::kReward);
@@ -206,11 +205,10 @@ void Globs::ResetGameSingletons()
     // before the managers objects and persons use while they are destroyed.
     delete pHouse;
     pHouse = nullptr;
-    if (pNeighborhood)
+    if (Neighborhood* town = GetNeighborhood())
     {
-        Neighborhood* town = pNeighborhood;
-        pNeighborhood = nullptr;
-        DestroyTown(town);
+        SetNeighborhood(nullptr);
+        delete town;
     }
     for (GameManager which : {GameManager::kActiveTopicTests, GameManager::kSocialCallbacks, GameManager::kSocialTests,
                               GameManager::kSocialManagerData, GameManager::kEvent, GameManager::kTownProgression,
@@ -328,7 +326,8 @@ int GetSaveFileVersion()
 
 Neighbor* GUIDToNeighbor(int guid)
 {
-    return FindTownNeighborByGUID(Globs::pNeighborhood, guid);
+    const Neighborhood* town = GetNeighborhood();
+    return town ? town->FindNeighborByGUID(guid) : nullptr;
 }
 
 int BoxxGlobalGetSourceParamValue(int objectId, int index, int* out)

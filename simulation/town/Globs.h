@@ -130,7 +130,6 @@ enum TransitionType
 };
 
 extern House* pHouse;
-extern Neighborhood* pNeighborhood;
 extern EGlobal* pEORGlobals;
 extern void* pEORCheats;
 extern void* pLightingParameters;

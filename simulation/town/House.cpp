@@ -5,7 +5,7 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/town/Family.h"
-#include "simulation/town/GlobsTown.h"
+#include "simulation/town/Neighborhood.h"
 
 namespace
 {
@@ -15,6 +15,12 @@ HouseWorld* gWorld = &gNoWorld;
 ObjectModule* Registry()
 {
     return ObjectModule::Get();
+}
+
+Family* TownFamilyZero()
+{
+    const Neighborhood* town = GetNeighborhood();
+    return town ? town->GetFamily(0) : nullptr;
 }
 } // namespace
 
@@ -43,7 +49,7 @@ void House::Initialize()
     SetObjectModule(registry);
     simulator->Init();
     registry->Init();
-    mFamily = GetTownFamily(Globs::pNeighborhood, 0);
+    mFamily = TownFamilyZero();
 }
 
 void House::Destroy()
@@ -77,9 +83,12 @@ int House::LoadFile(iResFile* file, int* version)
     if (ReconLoadObject(this, file, kRecordType, kHouseResourceID, &houseVersion) != 0)
         mName = ""; // a missing or damaged record leaves no half-read name
     simulator->SetGlobal(kClearedGlobal, 0);
-    mFamily = GetTownFamily(Globs::pNeighborhood, 0);
+    mFamily = TownFamilyZero();
 
     int result = GetHouseWorld().LoadWorld(file, simulatorVersion);
+    const int registryResult = Registry() ? Registry()->Load(file) : 0;
+    if (result == 0)
+        result = registryResult;
     GetHouseWorld().ComputeRoomsOnAllLogicalLot();
     GlobalDispatch(kLightingChanged, 0);
     GetHouseWorld().UpdateRoomsData();
@@ -97,6 +106,8 @@ int House::SaveFile(iResFile* file)
         result = ReconSaveObject(this, file, kRecordType, kHouseResourceID, version);
     if (result == 0)
         result = GetHouseWorld().SaveWorld(file, version);
+    if (result == 0 && Registry())
+        result = Registry()->Save(file);
     return result;
 }
 

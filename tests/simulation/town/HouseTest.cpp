@@ -1,6 +1,9 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/ObjectFolder.h"
+#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/Neighborhood.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/town/GlobsFixture.h"
 
@@ -16,11 +19,21 @@ using Bytes = std::vector<unsigned char>;
 class HouseTest : public globstest::GameLayer
 {
 protected:
-    HouseTest() { Globs::InitGameSingletons(); }
+    HouseTest()
+    {
+        SetObjectFolder(&folder);
+        Globs::InitGameSingletons();
+    }
+    ~HouseTest() override
+    {
+        Globs::ResetGameSingletons();
+        SetObjectFolder(nullptr);
+    }
 
     House& TheHouse() { return *GetHouse(); }
     cSimulator& Simulator() { return *GetSimulator(); }
 
+    ObjectFolder folder;
     FakeResFile file;
 };
 
@@ -62,7 +75,8 @@ TEST_F(HouseTest, FileWithoutSimulatorRecordOneGivesVersionZeroToTheGrid)
 {
     ASSERT_EQ(ReconSaveObject(GetSimulator(), &file, House::kSimulatorRecordType, 0, 200), 0);
     int version = -1;
-    EXPECT_EQ(TheHouse().LoadFile(&file, &version), 0);
+    // The file has no registry record either, which is reported.
+    EXPECT_EQ(TheHouse().LoadFile(&file, &version), kResErrNoSuchResource);
     EXPECT_EQ(version, 0);
     EXPECT_EQ(World().loadedVersions, (std::vector<int>{0}));
     EXPECT_STREQ(TheHouse().GetName().c_str(), "");
@@ -138,6 +152,25 @@ TEST_F(HouseTest, BudgetWindowInModeOneChangesNothing)
     Simulator().SetMode(0);
     TheHouse().PrepareForBudgetWindow();
     EXPECT_EQ(Simulator().GetArchValue(), 700);
+}
+
+TEST_F(HouseTest, FollowsTheTownsFamilyZeroAtEveryLoad)
+{
+    EXPECT_EQ(TheHouse().GetFamily(), GetNeighborhood()->GetFamily(0));
+    ASSERT_EQ(TheHouse().SaveFile(&file), 0);
+    Family* zero = GetNeighborhood()->BaseMakeNewFamily(false, 0);
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(TheHouse().LoadFile(&file, nullptr), 0);
+    EXPECT_EQ(TheHouse().GetFamily(), zero);
+
+    // The budget window leaves the household's flags alone in mode 1 only.
+    zero->SetHasPhone(true);
+    Simulator().SetMode(1);
+    TheHouse().PrepareForBudgetWindow();
+    EXPECT_TRUE(zero->GetHasPhone());
+    Simulator().SetMode(0);
+    TheHouse().PrepareForBudgetWindow();
+    EXPECT_FALSE(zero->GetHasPhone());
 }
 
 TEST_F(HouseTest, NoOneIsNativeWithoutAFamily)
