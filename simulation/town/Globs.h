@@ -18,6 +18,7 @@ class cSoundPlayer;
 class WeatherManager;
 class SpawnerManager;
 class EGlobal;
+class ReconBuffer;
 
 namespace Simulation
 {
@@ -88,6 +89,8 @@ enum class GameSubsystem
     kLevel,
     kAudio,
     kBuildBuy,
+    // The game shell and its game-wide globals.
+    kGame,
     kCount
 };
 
@@ -108,6 +111,21 @@ public:
     virtual int GetObjectData(int /*objectId*/, int /*index*/) { return 0; }
     // The world's static lighting-parameter block.
     virtual void* GetLightingParameters() { return nullptr; }
+    // A manager's part of the town record.
+    virtual void StreamManager(GameManager, void* /*manager*/, ReconBuffer*, int /*version*/) {}
+
+    // The game shell's answers to the town's save and load.
+    virtual bool IsAuthorMode() { return false; }
+    virtual bool IsNPCEditorMode() { return false; }
+    // Set by the main menu when a game is loaded or started.
+    virtual bool IsGameStart() { return false; }
+    // Town values 1 and 2 the shell imposes on a load; 0xFF for none.
+    virtual int GetStartTownValue(int /*index*/) { return 0xFF; }
+    // The game-flow value kept in the town record.
+    virtual int GetGameFlowValue() { return 0; }
+    virtual void SetGameFlowValue(int) {}
+    // The neighbour id of the player's primary person; 0 for none.
+    virtual short GetPrimaryPersonNeighborId() { return 0; }
 };
 
 // Null restores "no hooks" for the subsystem.

@@ -4,13 +4,18 @@
 // of id i + 1, and an empty slot is a free id.
 #pragma once
 
+#include "foundation/io/EMagic.h"
+#include "simulation/base/common/BString.h"
 #include "simulation/objects/LotHelper.h"
 #include "simulation/town/HouseholdServices.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
 class cSimulator;
+class NghResFile;
+class ReconBuffer;
 class StringBuffer2;
 class Family;
 class FamilyImpl;
@@ -28,6 +33,47 @@ public:
     static constexpr int kFamilyNumberData = 40;
     static constexpr int kFamilyData41 = 41;
     static constexpr int kHouseNumberData = 47;
+    // The town record in the save file.
+    static constexpr int kRecordType = static_cast<int>(MakeMagic("NGBH"));
+    static constexpr short kRecordID = 1;
+    // Persons beyond this many are dropped on load.
+    static constexpr int kMaxLoadedPersons = 106;
+    // The town value saved as it was last loaded.
+    static constexpr int kLoadedOnlyVar = 35;
+
+    // A dead person: the name; the map key is its definition id.
+    struct DeadNeighborInfo
+    {
+        BString2 name;
+        void DoStream(ReconBuffer* stream, int version);
+    };
+    struct PlayerDeadTavInfo
+    {
+        float happiness = 0.0f;
+        int completedOpportunities = 0;
+        int completedWishes = 0;
+        bool lifetimeWishCompleted = false;
+        void DoStream(ReconBuffer* stream, int version);
+    };
+
+    // The town record, both ways.
+    void DoStream(ReconBuffer* stream, int version);
+    // 0, or the first failed write of the town, its persons, a household or
+    // the catalogue.
+    int Save(NghResFile* file, int version);
+    // 0, or why the town or its persons could not be read; a missing person
+    // list counts as success. Households are read only into a whole town.
+    int Load(NghResFile* file);
+    int SaveHouse(NghResFile* file);
+    int LoadHouse(NghResFile* file, int house, int transition);
+
+
+    std::map<short, DeadNeighborInfo>& GetDeadNeighbors() { return mDeadNeighbors; }
+    std::vector<PlayerDeadTavInfo>& GetPlayerDead() { return mPlayerDead; }
+    const BString2& GetName() const { return mName; }
+    void SetName(const unsigned short* name) { mName = name; }
+    short GetLoadedVar35() const { return mLoadedVar35; }
+    std::vector<Neighbor*>& GetNeighbors() { return mNeighbors; }
 
     Neighborhood();
     Neighborhood(const Neighborhood&) = delete;
@@ -103,6 +149,23 @@ public:
     // 0 when there is no such household.
     int GetFamilyInfo(int number, FamilyInfo* info) const;
 
+    struct HouseInfo
+    {
+        bool flagC = false;
+        bool flagA = false;
+        bool flagB = false;
+        int price = 0;
+        int familyNumber = -1;
+        FamilyInfo familyInfo;
+        int houseNumber = 0;
+    };
+    // The summary of the file's current house, read into a scratch
+    // simulator; false when its simulator record cannot be read.
+    bool GetHouseFileInfo(NghResFile* file, int* price, bool* flagA, bool* flagB, bool* flagC) const;
+    bool GetHouseInfo(NghResFile* file, HouseInfo* info) const;
+    // Houses 1..75; the file's current house is restored afterwards.
+    bool GetHouseInfo(NghResFile* file, int house, HouseInfo* info) const;
+
     // The other houses, nearest first; an index past the end reads the last.
     std::vector<int>& GetNeighborHouses() { return mNeighborHouses; }
     int GetNumNeighborHouses() const { return static_cast<int>(mNeighborHouses.size()); }
@@ -136,9 +199,19 @@ private:
     std::vector<FamilyImpl*> mFamilies;
     int mCurrentHouse = 0;
     std::vector<int> mNeighborHouses;
+    BString2 mName;
+    int mSavedWords[2] = {};
+    std::map<short, DeadNeighborInfo> mDeadNeighbors;
+    std::vector<PlayerDeadTavInfo> mPlayerDead;
+    bool mCheckRelationshipConsistency = false;
+    short mLoadedVar35 = 0;
     // Large: kept apart from the town object.
     std::unique_ptr<LotHelper> mLots;
 };
+
+// The legacy plan block of older town records: read and dropped, written
+// as an empty count.
+void PlanManager_DoStream(ReconBuffer* stream, int version);
 
 // The town of the game; null while none is set up.
 Neighborhood* GetNeighborhood();

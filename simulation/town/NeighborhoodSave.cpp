@@ -1,0 +1,427 @@
+#include "foundation/io/EReadReason.h"
+#include "foundation/text/Printf.h"
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/save/ReconBuilder.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/ObjectModule.h"
+#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/HouseholdRecord.h"
+#include "simulation/town/House.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr int kDeadListsVersion = 173;
+constexpr int kPlayerDeadVersion = 224;
+constexpr int kPlayableBit = 0x4000;
+constexpr unsigned int kMaxStoredEntries = 32767;
+
+GameHooks* Hooks(GameSubsystem subsystem)
+{
+    return GetGameHooks(subsystem);
+}
+
+GameHooks& Shell()
+{
+    static GameHooks none;
+    GameHooks* game = Hooks(GameSubsystem::kGame);
+    return game ? *game : none;
+}
+
+void StreamManager(GameSubsystem owner, GameManager which, ReconBuffer* stream, int version)
+{
+    void* manager = Globs::GetManager(which);
+    GameHooks* hooks = Hooks(owner);
+    if (manager && hooks)
+        hooks->StreamManager(which, manager, stream, version);
+}
+
+void StreamFloat(ReconBuffer* stream, float* value)
+{
+    int bits = 0;
+    std::memcpy(&bits, value, sizeof bits);
+    stream->Recon32(&bits);
+    std::memcpy(value, &bits, sizeof bits);
+}
+
+// A stored count of entries: refused when above what ids can number or
+// more than the bytes left can hold.
+bool StreamCount(ReconBuffer* stream, int* count, int bytesEach, const char* what)
+{
+    stream->Recon32(count);
+    if (!stream->IsReading())
+        return true;
+    if (stream->Failed() || !stream->CheckCount(*count, bytesEach))
+        return false;
+    if (static_cast<unsigned int>(*count) > kMaxStoredEntries)
+    {
+        stream->Refuse(EReadCode::kBadCount, "%s count %d above %u", what, *count, kMaxStoredEntries);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void PlanManager_DoStream(ReconBuffer* stream, int version)
+{
+    if (version > 209)
+        return;
+    short count = 0;
+    stream->Recon16(&count);
+    if (!stream->IsReading() || count <= 0 || !stream->CheckCount(count, 2))
+        return;
+    for (int i = 0; i < count && !stream->Failed(); ++i)
+    {
+        short dropped = 0;
+        stream->Recon16(&dropped);
+    }
+}
+
+void Neighborhood::DeadNeighborInfo::DoStream(ReconBuffer* stream, int)
+{
+    stream->ReconString(name);
+}
+
+void Neighborhood::PlayerDeadTavInfo::DoStream(ReconBuffer* stream, int)
+{
+    StreamFloat(stream, &happiness);
+    stream->Recon32(&completedOpportunities);
+    stream->Recon32(&completedWishes);
+    stream->ReconBool(&lifetimeWishCompleted);
+}
+
+void Neighborhood::DoStream(ReconBuffer* stream, int version)
+{
+    const bool reading = stream->IsReading();
+    const short keptVar1 = mVars[1];
+    stream->Recon16(mVars, kVarCount);
+    if (reading)
+    {
+        // Value 1 belongs to the running game, never to the file.
+        mVars[1] = keptVar1;
+        if (static_cast<unsigned short>(mVars[1]) > 1)
+            mVars[1] = 0;
+        for (int index : {1, 2})
+        {
+            const int imposed = Shell().GetStartTownValue(index);
+            if (imposed != 0xFF)
+                mVars[index] = static_cast<short>(imposed);
+        }
+    }
+    stream->ReconString(mName);
+    if (version >= 123)
+        stream->Recon32(mSavedWords, 2);
+    if (version >= House::kGoalUnlockFirstVersion)
+        House::GoalUnlock_DoStream(stream, version);
+    if (version >= 119)
+        PlanManager_DoStream(stream, version);
+    if (version >= 120)
+        LotManager_DoStream(stream, version);
+    if (version >= 126)
+        StreamManager(GameSubsystem::kLevel, GameManager::kWeather, stream, version);
+    if (version >= 127)
+        mLots->DoStream(stream, version);
+    if (version >= 140)
+        StreamManager(GameSubsystem::kLife, GameManager::kCareerData, stream, version);
+    if (stream->Failed())
+        return;
+
+    if (version >= kDeadListsVersion)
+    {
+        int count = static_cast<int>(mDeadNeighbors.size());
+        if (!StreamCount(stream, &count, 3, "dead person"))
+            return;
+        if (reading)
+            for (int i = 0; i < count && !stream->Failed(); ++i)
+            {
+                short id = 0;
+                stream->Recon16(&id);
+                DeadNeighborInfo info;
+                info.DoStream(stream, version);
+                if (!stream->Failed())
+                    mDeadNeighbors[id] = info;
+            }
+        else
+            for (auto& [id, info] : mDeadNeighbors)
+            {
+                short key = id;
+                stream->Recon16(&key);
+                info.DoStream(stream, version);
+            }
+    }
+    if (version >= kPlayerDeadVersion)
+    {
+        int count = static_cast<int>(mPlayerDead.size());
+        if (!StreamCount(stream, &count, 13, "player's dead"))
+            return;
+        if (reading)
+            for (int i = 0; i < count && !stream->Failed(); ++i)
+            {
+                PlayerDeadTavInfo info;
+                info.DoStream(stream, version);
+                if (!stream->Failed())
+                    mPlayerDead.push_back(info);
+            }
+        else
+            for (PlayerDeadTavInfo& info : mPlayerDead)
+                info.DoStream(stream, version);
+    }
+    if (version >= 199)
+    {
+        if (!reading && Shell().IsAuthorMode())
+            mCheckRelationshipConsistency = true;
+        stream->ReconBool(&mCheckRelationshipConsistency);
+    }
+    if (version >= 225)
+    {
+        int flow = Shell().GetGameFlowValue();
+        stream->Recon32(&flow);
+        if (reading && !stream->Failed())
+            Shell().SetGameFlowValue(flow);
+    }
+    if (version >= 226)
+        StreamManager(GameSubsystem::kLife, GameManager::kTownProgression, stream, version);
+}
+
+int Neighborhood::Save(NghResFile* file, int version)
+{
+    file->FlushCharacterData(false);
+    file->FlushNeighborData();
+    const cSimulator* simulator = GetSimulator();
+    if (simulator && simulator->GetGlobal(26) != 0)
+        mVars[2] = static_cast<short>(mCurrentHouse);
+
+    // The file keeps value 35 as it was loaded, whatever it holds now.
+    const short current35 = mVars[kLoadedOnlyVar];
+    mVars[kLoadedOnlyVar] = mLoadedVar35;
+    int result = ReconSaveObject(this, file, kRecordType, kRecordID, version);
+    mVars[kLoadedOnlyVar] = current35;
+    if (result != 0)
+        return result;
+
+    if (mNeighbors.size() > kMaxStoredEntries)
+        return kResErrUnsupported;
+    result = ReconSavePtrVector(mNeighbors, file, Neighbor::kRecordType, Neighbor::kRecordID, version);
+    if (result != 0)
+        return result;
+
+    for (FamilyImpl* family : mFamilies)
+    {
+        if (family->GetHouseNumber() != 0 && family->GetHouseNumber() == mCurrentHouse)
+            family->SetLotValue(GetHousePrice(simulator));
+        if (!family->SaveFamily(file, version) && result == 0)
+            result = file->GetError() ? file->GetError() : kResErrUnsupported;
+    }
+    if (ObjectFolder* folder = GetObjectFolder())
+    {
+        const int catalog = folder->Save(file);
+        const int user = folder->SaveUserData(file);
+        if (result == 0)
+            result = catalog != 0 ? catalog : user;
+    }
+    return result;
+}
+
+int Neighborhood::Load(NghResFile* file)
+{
+    Unload();
+    int version = 0;
+    int result = ReconLoadObject(this, file, kRecordType, kRecordID, &version);
+    mLoadedVar35 = mVars[kLoadedOnlyVar];
+    ObjectFolder* folder = GetObjectFolder();
+    if (folder)
+        folder->LoadUserData(file);
+    if (result != 0)
+    {
+        Printf("town: the town record cannot be read (%d)\n", result);
+        return result;
+    }
+
+    int personsVersion = 0;
+    result = ReconLoadPtrVector(mNeighbors, file, Neighbor::kRecordType, Neighbor::kRecordID, &personsVersion);
+    if (result == kResErrNoSuchResource)
+        result = 0;
+    if (result != 0)
+    {
+        Printf("town: the person records cannot be read (%d)\n", result);
+        Unload();
+        return result;
+    }
+    int kept = 0;
+    for (Neighbor*& record : mNeighbors)
+    {
+        if (!record)
+            continue;
+        if (record->GetSelector() && kept < kMaxLoadedPersons)
+        {
+            ++kept;
+            continue;
+        }
+        if (record->GetSelector())
+            Printf("town: person %d dropped: more than %d persons\n", record->GetID(), kMaxLoadedPersons);
+        delete record;
+        record = nullptr;
+    }
+
+    if (folder)
+        folder->Load(file);
+
+    const short familyCount = file->Count(kHouseholdRecordType);
+    for (short index = 1; index <= familyCount; ++index)
+    {
+        Memory::HandleNode* handle = file->GetByIndex(kHouseholdRecordType, index, nullptr);
+        if (!handle)
+            continue;
+        short id = -1;
+        file->GetID(handle, &id);
+        if (id == -1)
+            continue;
+        const bool playable = (id & kPlayableBit) != 0;
+        const int number = id & ~kPlayableBit;
+        FamilyImpl* family = playable ? new PlayerFamilyImpl(number) : new FamilyImpl(number);
+        if (!family->LoadFamily(file, number))
+        {
+            delete family;
+            continue;
+        }
+        const int modifiable = static_cast<int>(NghResFile::s_nNumModifiableFamilies);
+        const int loadedNumber = family->GetFamilyNumber();
+        if (!playable && loadedNumber >= 1 && loadedNumber <= modifiable)
+        {
+            FamilyImpl* copy = new PlayerFamilyImpl(family);
+            delete family;
+            family = copy;
+        }
+        else if (playable && loadedNumber > modifiable)
+        {
+            FamilyImpl* copy = new FamilyImpl(family);
+            delete family;
+            family = copy;
+        }
+        mFamilies.push_back(family);
+        family->SetHouseNumber(family->GetHouseNumber());
+        for (int i = 0; i < family->CountMembers();)
+        {
+            const int guid = family->GetIndexedMember(i)->guid;
+            Neighbor* record = FindNeighborByGUID(guid);
+            if (!record)
+            {
+                family->RemoveMember(guid);
+                i = 0;
+                continue;
+            }
+            record->SetFamily(family);
+            ++i;
+        }
+    }
+    if (!GetFamily(0))
+    {
+        auto* fallback = new FamilyImpl(0);
+        const unsigned short name[] = {'D', 'e', 'f', 'a', 'u', 'l', 't', 0};
+        StringBuffer2 text(const_cast<unsigned short*>(name), 8);
+        fallback->SetName(&text);
+        mFamilies.push_back(fallback);
+    }
+    if (mFamilies.size() > 1)
+        SortFamilyByCreation();
+    UpdateFamilyNumbers();
+    if (Shell().IsGameStart())
+        mVars[4] = Shell().GetPrimaryPersonNeighborId();
+    mVars[19] = 0;
+    return 0;
+}
+
+int Neighborhood::SaveHouse(NghResFile* file)
+{
+    House* house = GetHouse();
+    if (!house)
+        return kResErrUnsupported;
+    const int result = house->SaveFile(file);
+    if (result != 0)
+        return result;
+    return Save(file, GetSaveFileVersion());
+}
+
+int Neighborhood::LoadHouse(NghResFile* file, int house, int transition)
+{
+    mNeighborHouses.clear();
+    file->SetCurrentHouse(static_cast<unsigned>(house));
+    House* theHouse = GetHouse();
+    if (!theHouse)
+        return kResErrUnsupported;
+    const int result = theHouse->LoadFile(file, nullptr);
+    if (result != 0)
+        return result;
+    mCurrentHouse = house;
+    if (cSimulator* simulator = GetSimulator())
+    {
+        simulator->SetGlobal(9, 1);
+        simulator->SetGlobal(10, static_cast<short>(house));
+    }
+    if (house != 0)
+    {
+        for (int other = 1; other <= 9; ++other)
+            if (other != house)
+                mNeighborHouses.push_back(other);
+        int hx = 0;
+        int hy = 0;
+        GetLotPosition(house, &hx, &hy);
+        std::stable_sort(mNeighborHouses.begin(), mNeighborHouses.end(), [hx, hy](int a, int b) {
+            int ax = 0, ay = 0, bx = 0, by = 0;
+            GetLotPosition(a, &ax, &ay);
+            GetLotPosition(b, &bx, &by);
+            return (ax - hx) * (ax - hx) + (ay - hy) * (ay - hy) < (bx - hx) * (bx - hx) + (by - hy) * (by - hy);
+        });
+    }
+    if (ObjectModule* registry = ObjectModule::Get())
+        registry->PostLoad(file, 0, transition);
+    return 0;
+}
+
+bool Neighborhood::GetHouseFileInfo(NghResFile* file, int* price, bool* flagA, bool* flagB, bool* flagC) const
+{
+    // A scratch simulator: the running game's clock and globals stay.
+    cSimulator scratch;
+    scratch.Init();
+    int version = 0;
+    if (ReconLoadObject(&scratch, file, House::kSimulatorRecordType, House::kSimulatorResourceID, &version) != 0)
+        return false;
+    *flagB = scratch.GetGlobal(22) != 0;
+    *flagA = scratch.GetGlobal(26) != 0;
+    *flagC = scratch.GetGlobal(26) == 0 && scratch.GetGlobal(21) == 0;
+    *price = GetHousePrice(&scratch);
+    return true;
+}
+
+bool Neighborhood::GetHouseInfo(NghResFile* file, HouseInfo* info) const
+{
+    return GetHouseFileInfo(file, &info->price, &info->flagA, &info->flagB, &info->flagC);
+}
+
+bool Neighborhood::GetHouseInfo(NghResFile* file, int house, HouseInfo* info) const
+{
+    if (house < kFirstHouse || house > kLastHouse)
+        return false;
+    const unsigned previous = file->GetCurrentHouse();
+    file->SetCurrentHouse(static_cast<unsigned>(house));
+    const bool read = GetHouseInfo(file, info);
+    file->SetCurrentHouse(previous);
+    if (!read)
+        return false;
+    if (Family* family = GetFamilyInHouse(house))
+    {
+        info->familyNumber = family->GetFamilyNumber();
+        GetFamilyInfo(family, &info->familyInfo, true);
+    }
+    else
+        info->familyNumber = -1;
+    info->houseNumber = house;
+    return true;
+}
