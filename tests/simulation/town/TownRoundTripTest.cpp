@@ -1,0 +1,111 @@
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
+#include "tests/simulation/town/GlobsFixture.h"
+#include "tests/simulation/town/TownFixtures.h"
+#include "tests/support/SyntheticNgh.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+class TownRoundTrip : public globstest::GameLayer
+{
+protected:
+    ~TownRoundTrip() override { Globs::ResetGameSingletons(); }
+
+    ObjSelector* Kind() { return catalog.folder.GetSelectorByGUID(5001); }
+
+    // Saves the loaded house and the town into the save file as the game
+    // does.
+    static void SaveHouseAndTown(NghResFile& file)
+    {
+        file.SetCurrentHouse(1);
+        ASSERT_EQ(GetNeighborhood()->SaveHouse(&file), 0);
+    }
+
+    static void LoadAndSaveAgain(NghResFile& from, NghResFile& to)
+    {
+        Globs::ResetGameSingletons();
+        Globs::InitGameSingletons();
+        ASSERT_EQ(GetNeighborhood()->Load(&from), 0);
+        ASSERT_EQ(GetNeighborhood()->LoadHouse(&from, 1, Globs::kTransitionLaunchOrReturn), 0);
+        SaveHouseAndTown(to);
+    }
+
+    // Every resource but those of the skipped type is byte-identical.
+    static void ExpectSame(const NghSnapshot& before, const NghSnapshot& after, int skippedType)
+    {
+        ASSERT_EQ(after.size(), before.size());
+        for (const auto& [key, bytes] : before)
+        {
+            const auto at = after.find(key);
+            ASSERT_NE(at, after.end());
+            if (static_cast<int>(std::get<0>(key)) == skippedType)
+                continue;
+            const auto differ = std::mismatch(bytes.begin(), bytes.end(), at->second.begin(), at->second.end());
+            EXPECT_TRUE(at->second == bytes) << "type " << std::get<0>(key) << " id " << std::get<2>(key)
+                                             << " first difference at " << (differ.first - bytes.begin());
+        }
+    }
+
+    CompiledCatalog catalog{"", R"(,
+        {"name": "a", "definitions": [{"id": 1, "guid": 5001, "type": 2}]})"};
+};
+
+TEST_F(TownRoundTrip, EveryResourceComesBackByteForByte)
+{
+    Globs::InitGameSingletons();
+    Neighborhood& town = *GetNeighborhood();
+    Family* families[3] = {town.BaseMakeNewFamily(false, 0), town.BaseMakeNewFamily(true, 1),
+                           town.BaseMakeNewFamily(false, 40)};
+    for (int i = 0; i < 10; ++i)
+    {
+        Neighbor* record = town.AddNewNeighbor(Kind());
+        ASSERT_NE(record, nullptr);
+        record->SetMotherGUID(100 + i);
+        record->ChildrenGUIDs() = {200 + i, 300 + i};
+        record->GetInventory().AddTokenItem(static_cast<short>(1 + i), 2, 50, 1);
+        record->mKnownRecipes = {static_cast<short>(i)};
+    }
+    town.AddToFamily(town.FindNeighborByID(1), families[1]);
+    town.AddToFamily(town.FindNeighborByID(2), families[2]);
+    town.SetNeighborhoodVar(7, 77);
+    GetHouse()->SetName("first house");
+
+    NghResFile first;
+    SaveHouseAndTown(first);
+    const NghSnapshot saved = SnapshotOf(first);
+    auto count = [&saved](const char* type) {
+        int n = 0;
+        for (const auto& entry : saved)
+            n += std::get<0>(entry.first) == MakeMagic(type);
+        return n;
+    };
+    EXPECT_EQ(count("NGBH"), 1);
+    EXPECT_EQ(count("NBRS"), 1);
+    EXPECT_EQ(count("FAMI"), 3);
+    EXPECT_EQ(count("TAVI"), 1);
+    EXPECT_EQ(count("HOUS"), 1);
+    EXPECT_EQ(count("ObjM"), 1);
+
+    // The save file outlives the game; the next game loads from it.
+    NghResFile second;
+    ASSERT_NO_FATAL_FAILURE(LoadAndSaveAgain(first, second));
+    EXPECT_STREQ(GetHouse()->GetName().c_str(), "first house");
+    EXPECT_EQ(GetNeighborhood()->GetNumFamilies(), 3);
+    // The simulator record comes back from its first load paused and with
+    // its speed reset, so it settles one load later; every other record is
+    // the same at once.
+    const int simulatorType = House::kSimulatorRecordType;
+    ExpectSame(saved, SnapshotOf(second), simulatorType);
+
+    NghResFile third;
+    ASSERT_NO_FATAL_FAILURE(LoadAndSaveAgain(second, third));
+    ExpectSame(SnapshotOf(second), SnapshotOf(third), 0);
+}
+
+} // namespace
