@@ -1,4 +1,6 @@
 #include "simulation/base/save/NghResFile.h"
+#include "simulation/base/save/ReconBuilder.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
@@ -106,6 +108,49 @@ TEST_F(TownRoundTrip, EveryResourceComesBackByteForByte)
     NghResFile third;
     ASSERT_NO_FATAL_FAILURE(LoadAndSaveAgain(second, third));
     ExpectSame(SnapshotOf(second), SnapshotOf(third), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+using HouseSummary = globstest::GameLayer;
+
+TEST_F(HouseSummary, ReadsIntoAScratchSimulatorAndKeepsTheFilesHouse)
+{
+    Globs::InitGameSingletons();
+    NghResFile file;
+    {
+        cSimulator stored;
+        stored.Init();
+        stored.SetGlobal(22, 1);
+        stored.SetGlobal(26, 1);
+        stored.SetGlobal(cSimulator::kGlobalHour, 13);
+        stored.SetObjectsValue(1000);
+        file.SetCurrentHouse(3);
+        ASSERT_EQ(ReconSaveObject(&stored, &file, House::kSimulatorRecordType, House::kSimulatorResourceID, 226), 0);
+    }
+    file.SetCurrentHouse(1);
+    cSimulator& running = *GetSimulator();
+    running.SetGlobal(cSimulator::kGlobalHour, 7);
+    running.SetGlobal(22, 0);
+
+    Neighborhood::HouseInfo info;
+    ASSERT_TRUE(GetNeighborhood()->GetHouseInfo(&file, 3, &info));
+    EXPECT_TRUE(info.flagA);
+    EXPECT_TRUE(info.flagB);
+    EXPECT_FALSE(info.flagC);
+    EXPECT_EQ(info.price, 8500 + 1000);
+    EXPECT_EQ(info.familyNumber, -1);
+    EXPECT_EQ(info.houseNumber, 3);
+    EXPECT_EQ(file.GetCurrentHouse(), 1u);
+    EXPECT_EQ(running.GetGlobal(cSimulator::kGlobalHour), 7);
+    EXPECT_EQ(running.GetGlobal(22), 0);
+
+    for (int house : {0, 76})
+        EXPECT_FALSE(GetNeighborhood()->GetHouseInfo(&file, house, &info)) << house;
+    EXPECT_EQ(file.GetCurrentHouse(), 1u);
 }
 
 } // namespace
