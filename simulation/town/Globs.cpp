@@ -243,11 +243,6 @@ WeatherManager* GetWeatherManager()
     return Manager<WeatherManager>(GameManager::kWeather);
 }
 
-SpawnerManager* GetSpawnerManager()
-{
-    return Manager<SpawnerManager>(GameManager::kSpawner);
-}
-
 EGlobal* GetEORGlobals()
 {
     return Globs::pEORGlobals;

@@ -167,7 +167,6 @@ void* GetManager(GameManager which);
 House* GetHouse();
 cSoundPlayer* GetSoundPlayer();
 WeatherManager* GetWeatherManager();
-SpawnerManager* GetSpawnerManager();
 EGlobal* GetEORGlobals();
 void* GetEORCheats();
 Simulation::RewardManager* GetRewardManager();

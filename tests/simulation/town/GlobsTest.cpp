@@ -40,7 +40,7 @@ void ExpectGameLayerEmpty()
     EXPECT_EQ(GetRewardManager(), nullptr);
     EXPECT_EQ(GetConversationManager(), nullptr);
     EXPECT_EQ(GetSocialRuleManager(), nullptr);
-    EXPECT_EQ(GetSpawnerManager(), nullptr);
+    EXPECT_EQ(Globs::GetManager(GameManager::kSpawner), nullptr);
     EXPECT_EQ(GetWeatherManager(), nullptr);
     EXPECT_EQ(GetTownProgressionManager(), nullptr);
     EXPECT_EQ(Globs::GetManager(GameManager::kEvent), nullptr);
