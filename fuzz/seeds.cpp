@@ -35,6 +35,7 @@
 #include "tools/disc/AmbientScoreWriter.h"
 #include "tools/disc/CharacterWriter.h"
 #include "tools/disc/CommodityTuningWriter.h"
+#include "tools/disc/PassiveInfluenceWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/FontWriter.h"
@@ -596,6 +597,27 @@ Bytes CommodityTuningImage()
     return image;
 }
 
+Bytes PassiveInfluenceImage()
+{
+    tavsdisc::PassiveInfluenceSourceRow painting;
+    painting.id = 3;
+    painting.animation = 1;
+    painting.moodlets = {30, 2, 31, 2};
+    painting.topics = {9, 0, 255};
+    tavsdisc::PassiveInfluenceSourceRow trait = painting;
+    trait.trait = 0x11000004;
+    trait.moodlets = {12, 200, 40, 1};
+    tavsdisc::PassiveInfluenceSourceRow television;
+    television.id = 5;
+    television.moodlets = {7, 1, 8};
+    television.skill = 3;
+    television.points = 12;
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(tavsdisc::PassiveInfluenceSource({painting, trait, television}), image, error);
+    return image;
+}
+
 Bytes TwoDArray(bool packed)
 {
     _c2DArray array(2, 4, 24, "seed");
@@ -988,6 +1010,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "commodity_record", "v142_standard", CommodityRecord(1, {}));
     ok &= Save(root / "commodity_record", "v141", CommodityRecord(0, {}));
     ok &= Save(root / "commodity_tuning", "rows", CommodityTuningImage());
+    ok &= Save(root / "passive_influence_tuning", "rows", PassiveInfluenceImage());
     ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
     ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
     // Into arrays of 4 x 4 and 2 x 2 one-byte cells: read, save and read

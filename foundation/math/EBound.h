@@ -51,6 +51,11 @@ struct EBound3
     void Compute(const EBoundSphere& sphere) { Compute(sphere.centre, sphere.radius); }
 
     EVec3 Center() const { return (min + max) * 0.5f; }
+    void Inflate(const EVec3& d)
+    {
+        min -= d;
+        max += d;
+    }
     void CalcBoundSphere(EBoundSphere& out) const;
 
     // Slab test. On a hit, distance and point are where the ray leaves the

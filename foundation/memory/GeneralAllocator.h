@@ -168,31 +168,36 @@ public:
     static unsigned int GetPageSize() { return kPageSize; }
 
 protected:
-    // The allocator's recursive lock: a count of holders and waiters, with an
-    // OS semaphore that the waiters block on. Taking it uncontended costs one
-    // atomic operation and giving it back one more.
+    // The allocator's recursive lock. The owner word is the lock itself: an
+    // uncontended acquire is one compare-and-swap, a release a plain store,
+    // so a pair costs one atomic operation. A thread that finds the lock
+    // taken counts itself among the waiters and then pays for a heavy
+    // barrier, which lets the releasing side get away with a light one: a
+    // releaser either sees the waiter and signals, or its store is seen by
+    // the waiter's next try. Waiters block on an OS semaphore.
     class PPMMutex
     {
     public:
         void Create()
         {
-            mUsers.store(0);
             mOwner.store(nullptr);
+            mWaiters.store(0);
             mCount = 0;
-            OSInitSemaphore(&mWaiters, 0);
+            OSInitSemaphore(&mWakeUp, 0);
         }
 
         void Lock()
         {
             OSThread* self = OSGetCurrentThread();
-            if (mOwner.load(std::memory_order_relaxed) == self)
+            OSThread* owner = mOwner.load(std::memory_order_relaxed);
+            if (owner == self)
             {
                 ++mCount;
                 return;
             }
-            if (mUsers.fetch_add(1, std::memory_order_acquire) != 0)
-                OSWaitSemaphore(&mWaiters);
-            mOwner.store(self, std::memory_order_relaxed);
+            if (owner != nullptr ||
+                !mOwner.compare_exchange_strong(owner, self, std::memory_order_acquire, std::memory_order_relaxed))
+                LockContended(self);
             mCount = 1;
         }
 
@@ -201,19 +206,37 @@ protected:
         {
             if (--mCount != 0)
                 return;
-            mOwner.store(nullptr, std::memory_order_relaxed);
-            if (mUsers.fetch_sub(1, std::memory_order_release) != 1)
-                OSSignalSemaphore(&mWaiters);
+            mOwner.store(nullptr, std::memory_order_release);
+            OSLightFence();
+            // One pending wake-up is enough: whoever takes the lock next
+            // signals again on its own release while anyone still waits.
+            if (mWaiters.load(std::memory_order_relaxed) != 0)
+                OSSignalSemaphoreBelow(&mWakeUp, 1);
         }
 
         // How many times the calling thread holds it.
         int GetCount() const { return mOwner.load(std::memory_order_relaxed) == OSGetCurrentThread() ? mCount : 0; }
 
     private:
-        std::atomic<std::int32_t> mUsers{0};
+        void LockContended(OSThread* self)
+        {
+            mWaiters.fetch_add(1);
+            OSHeavyFence();
+            for (;;)
+            {
+                OSThread* expected = nullptr;
+                if (mOwner.compare_exchange_strong(expected, self, std::memory_order_acquire,
+                                                   std::memory_order_relaxed))
+                    break;
+                OSWaitSemaphore(&mWakeUp);
+            }
+            mWaiters.fetch_sub(1, std::memory_order_relaxed);
+        }
+
         std::atomic<OSThread*> mOwner{nullptr};
+        std::atomic<std::int32_t> mWaiters{0};
         std::int32_t mCount = 0;
-        OSSemaphore mWaiters;
+        OSSemaphore mWakeUp;
     };
 
     // Held through every public operation; recursive, so an out-of-memory

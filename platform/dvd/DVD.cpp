@@ -4,6 +4,7 @@
 #include "platform/os/OS.h"
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -19,10 +20,22 @@ namespace
 // served.
 constexpr unsigned kSpinUpMilliseconds = 100;
 
+// How long a thread that has to wait on the drive keeps looking before it
+// sleeps. A read from the host's cache takes a few microseconds, far less
+// than putting a thread to sleep and waking it again, so in a run of reads
+// neither the drive's thread nor the reader goes to sleep between them.
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(50);
+
 struct Drive
 {
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable changed; // readers and closers sleep here
+    std::condition_variable work;    // the drive's own thread sleeps here
+    // Bumped under the mutex at every change a waiter may be waiting for;
+    // read without it by a thread that polls before sleeping.
+    std::atomic<std::uint64_t> events{0};
+    int sleepers = 0; // threads asleep on `changed`
+    bool driveAsleep = false;
     DVDCommandBlock* queue = nullptr; // unordered; the worker picks the best
     DVDCommandBlock* current = nullptr;
     std::uint64_t nextSequence = 0;
@@ -49,6 +62,45 @@ bool HoldsCommands(std::int32_t status)
            status == DVD_STATE_RETRY;
 }
 
+// Tells the waiters of a change. A waiter that is still polling sees the
+// count move; only sleeping threads get a signal.
+void Changed(Drive& drive)
+{
+    drive.events.fetch_add(1, std::memory_order_release);
+    if (drive.sleepers > 0)
+        drive.changed.notify_all();
+    if (drive.driveAsleep)
+        drive.work.notify_one();
+}
+
+// Polls for a change for a short while with the mutex given up; true when
+// the condition held at some point, with the mutex taken again either way.
+template <typename Predicate> bool Poll(Drive& drive, std::unique_lock<std::mutex>& lock, Predicate done)
+{
+    std::uint64_t seen = drive.events.load(std::memory_order_acquire);
+    lock.unlock();
+    auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+    for (unsigned int round = 1;; ++round)
+    {
+        std::uint64_t now = drive.events.load(std::memory_order_acquire);
+        if (now != seen)
+        {
+            lock.lock();
+            if (done())
+                return true;
+            seen = drive.events.load(std::memory_order_acquire);
+            lock.unlock();
+        }
+        else if (round % 64 == 0 && std::chrono::steady_clock::now() >= until)
+            break;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    lock.lock();
+    return done();
+}
+
 int HostDescriptor(const DVDFileInfo* fileInfo)
 {
     return fileInfo->hostHandle - 1;
@@ -68,7 +120,12 @@ template <typename Predicate> void WaitOnDrive(Drive& drive, std::unique_lock<st
         OSRestoreInterrupts(true);
         lock.lock();
     }
-    drive.changed.wait(lock, done);
+    if (!Poll(drive, lock, done))
+    {
+        ++drive.sleepers;
+        drive.changed.wait(lock, done);
+        --drive.sleepers;
+    }
     if (masked)
     {
         lock.unlock();
@@ -131,7 +188,15 @@ void* DriveThread(void*)
     std::unique_lock<std::mutex> lock(drive.mutex);
     for (;;)
     {
-        drive.changed.wait(lock, [&] { return drive.queue && !HoldsCommands(drive.forcedStatus); });
+        // Every command queued meanwhile is served before the thread
+        // looks for more; it sleeps only after a while without work.
+        auto ready = [&] { return drive.queue && !HoldsCommands(drive.forcedStatus); };
+        if (!ready() && !Poll(drive, lock, ready))
+        {
+            drive.driveAsleep = true;
+            drive.work.wait(lock, ready);
+            drive.driveAsleep = false;
+        }
         DVDCommandBlock* block = TakeBest(drive);
         block->state = DVD_STATE_BUSY;
         drive.current = block;
@@ -160,7 +225,7 @@ void* DriveThread(void*)
             OSRestoreInterrupts(enabled);
         }
         drive.current = nullptr;
-        drive.changed.notify_all();
+        Changed(drive);
     }
     return nullptr;
 }
@@ -217,7 +282,7 @@ bool Queue(Drive& drive, DVDFileInfo* fileInfo, void* address, std::int32_t leng
     block.next = drive.queue;
     drive.queue = &block;
     StartDrive(drive);
-    drive.changed.notify_all();
+    Changed(drive);
     return true;
 }
 
@@ -268,7 +333,7 @@ bool DVDClose(DVDFileInfo* fileInfo)
         Unlink(drive, block);
         block->state = DVD_STATE_CANCELED;
         block->result = DVD_RESULT_CANCELED;
-        drive.changed.notify_all();
+        Changed(drive);
     }
     close(HostDescriptor(fileInfo));
     fileInfo->hostHandle = 0;
@@ -357,7 +422,7 @@ void DVDHostSetDriveStatus(std::int32_t status, bool spinUp)
     else if (!spinUp)
         drive.spinUpUntil = 0; // also a spin-up still under way from before
     drive.forcedStatus = status;
-    drive.changed.notify_all();
+    Changed(drive);
 }
 
 void DVDHostReset()
@@ -367,5 +432,5 @@ void DVDHostReset()
     drive.forcedStatus = DVD_STATE_END;
     drive.spinUpUntil = 0;
     drive.autoFatalMessaging = false;
-    drive.changed.notify_all();
+    Changed(drive);
 }

@@ -132,6 +132,30 @@ std::int32_t OSGetSemaphoreCount(const OSSemaphore* sem);
 bool OSSignalSemaphoreBelow(OSSemaphore* sem, std::int32_t maximum);
 
 // ---------------------------------------------------------------------------
+// A memory barrier split in two unequal halves, for a lock whose common side
+// must stay cheap and whose rare side may be slow. Each side writes its own
+// flag and then reads the other's; with the light half on the common side and
+// the heavy half on the rare side, at least one of them sees the other's
+// write. When the host can make every running thread of the process execute
+// a full barrier on request, the light half only stops the compiler and the
+// heavy half asks the host; otherwise both halves are full barriers.
+
+namespace os_detail
+{
+extern bool gHeavyFenceFromHost; // settled before any thread but the first exists
+}
+
+inline void OSLightFence()
+{
+    if (os_detail::gHeavyFenceFromHost)
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    else
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+}
+
+void OSHeavyFence();
+
+// ---------------------------------------------------------------------------
 // Recursive mutex
 
 struct OSMutex

@@ -1,5 +1,7 @@
 #include "platform/os/OSInternal.h"
 
+#include <chrono>
+
 namespace
 {
 
@@ -13,6 +15,29 @@ std::int32_t TryTake(OSSemaphore* sem)
             return count;
     }
     return count;
+}
+
+// How long a waiter polls before it sleeps. Threads that hand work back and
+// forth (a requester and the thread serving it) mostly find the unit within
+// this time; then neither pays for a sleep and a wake-up, and the signaller
+// finds nobody asleep to wake.
+constexpr auto kPollBeforeSleep = std::chrono::microseconds(50);
+
+std::int32_t PollTake(OSSemaphore* sem, OSThread* self)
+{
+    auto until = std::chrono::steady_clock::now() + kPollBeforeSleep;
+    for (unsigned int round = 1;; ++round)
+    {
+        std::int32_t previous = TryTake(sem);
+        if (previous > 0)
+            return previous;
+        if (round % 64 == 0 && (self->cancelRequested.load(std::memory_order_relaxed) ||
+                                std::chrono::steady_clock::now() >= until))
+            return previous;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
 }
 
 } // namespace
@@ -33,6 +58,9 @@ std::int32_t OSWaitSemaphore(OSSemaphore* sem)
     OSThread* self = OSGetCurrentThread();
     os_detail::InterruptRelease release;
     os_detail::ThreadCheckpoint(self);
+    previous = PollTake(sem, self);
+    if (previous > 0)
+        return previous;
     self->blockedOn.store(sem);
     for (;;)
     {

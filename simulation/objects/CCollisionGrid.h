@@ -18,6 +18,10 @@ struct PenaltyRect : IRect
 
     int penalty = 0;
 
+    PenaltyRect() = default;
+    // Corners in x and y order, as the router thinks of them.
+    PenaltyRect(int x0, int y0, int x1, int y1, int p) : IRect{y0, x0, y1, x1}, penalty(p) {}
+
     bool IsImpassable() const { return penalty == kImpassable; }
 };
 

@@ -1,6 +1,8 @@
 #include "simulation/objects/ObjectWorldServices.h"
 
 #include "engine/core/EApp.h"
+#include "simulation/base/common/SimServices.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/cXMTObject.h"
 
@@ -126,4 +128,25 @@ void CatalogDeletingInstance(ObjSelector* selector)
 bool IsPlaceholderKind(const ObjSelector* selector)
 {
     return selector && selector->mpFolder && selector->mpFolder->GetPlaceholder() == selector;
+}
+
+void ObjectWorldServices::RemoveFromPassiveInfluences(cXObject* object)
+{
+    cSimulator* simulator = GetSimulator();
+    if (PassiveInfluenceSystem* influences = simulator ? simulator->GetPassiveInfluenceSystem() : nullptr)
+        influences->RemoveObjectFromMap(object);
+}
+
+void ObjectWorldServices::FlushPassiveInfluences()
+{
+    cSimulator* simulator = GetSimulator();
+    if (PassiveInfluenceSystem* influences = simulator ? simulator->GetPassiveInfluenceSystem() : nullptr)
+        influences->FlushSystem();
+}
+
+void ObjectWorldServices::MoveIntoPassiveInfluences(cXObject* object)
+{
+    cSimulator* simulator = GetSimulator();
+    if (PassiveInfluenceSystem* influences = simulator ? simulator->GetPassiveInfluenceSystem() : nullptr)
+        influences->MoveObjectInWorld(object);
 }

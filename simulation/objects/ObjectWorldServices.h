@@ -81,10 +81,11 @@ public:
 
     // Persons' influence map, the sprite renderer and the sound front end
     // forget an object; the camera lets go of a pending animation.
-    virtual void RemoveFromPassiveInfluences(cXObject*) {}
-    virtual void FlushPassiveInfluences() {}
+    // By default the simulator's passive influences, when it has them.
+    virtual void RemoveFromPassiveInfluences(cXObject* object);
+    virtual void FlushPassiveInfluences();
     // A loaded object in the world enters persons' influence map.
-    virtual void MoveIntoPassiveInfluences(cXObject*) {}
+    virtual void MoveIntoPassiveInfluences(cXObject* object);
     virtual void FreeSpriteRenderer(cXObject*) {}
     virtual void RemoveMarkedSprites() {}
     virtual void SilenceSounds(short /*objectId*/) {}

@@ -37,7 +37,8 @@ public:
     // influence map follows it, the world layout hears the old position, and
     // the lots keep their object maps.
     virtual void NotifyPieMenuRemoveObj(cXObject*) {}
-    virtual void MoveInPassiveInfluenceMap(cXObject*) {}
+    // By default the simulator's passive influences, when it has them.
+    virtual void MoveInPassiveInfluenceMap(cXObject* object);
     virtual void OnInstancesMoveCB(cXObject*, const EVec3& /*oldPosition*/) {}
     virtual void RemoveObjectFromLOM(int /*lot*/, cXObject*) {}
     virtual void AddObjectToLOM(int /*lot*/, cXObject*) {}

@@ -1,5 +1,7 @@
 // Whether an object may stand at a place: on a tile at a level, or in a
 // containment slot of another object; and the build tools' rules on top.
+#include "simulation/base/common/SimServices.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/FindGoodLocationParams.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
@@ -608,4 +610,11 @@ bool cXObject::FindGoodLocation(const FindGoodLocationParams& params, FTilePt* r
         NextOffset(direction, dx, dy);
     }
     return false;
+}
+
+void PlacementServices::MoveInPassiveInfluenceMap(cXObject* object)
+{
+    cSimulator* simulator = GetSimulator();
+    if (PassiveInfluenceSystem* influences = simulator ? simulator->GetPassiveInfluenceSystem() : nullptr)
+        influences->MoveObjectInWorld(object);
 }

@@ -3,6 +3,8 @@
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/CommodityTuning.h"
 #include "simulation/person/EventManager.h"
+#include "simulation/person/PassiveInfluenceMap.h"
+#include "simulation/person/PassiveInfluenceTuning.h"
 
 namespace Simulation
 {
@@ -73,10 +75,14 @@ void InitPersonSingletons()
 {
     Events::CreateEventManager();
     CommodityTuning::Initialize();
+    PassiveInfluenceTuning::GetInstance().Initialize();
+    // Worlds made from here on carry the passive influence grid.
+    PassiveInfluenceMap::InstallFactory();
 }
 
 void ShutdownPersonSingletons()
 {
+    SetPassiveInfluenceMapFactory(nullptr);
     Events::DestroyEventManager();
 }
 

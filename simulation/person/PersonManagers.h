@@ -51,7 +51,8 @@ public:
 
 // Installs the person subsystem's record services (once a game is set up).
 void InstallPersonNeighborServices();
-// The game singletons of the person subsystem: the bus and the tuning.
+// The game singletons of the person subsystem: the bus, the commodity and
+// passive influence tuning, and the worlds' passive influence grid.
 void InitPersonSingletons();
 void ShutdownPersonSingletons();
 

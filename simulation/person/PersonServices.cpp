@@ -105,6 +105,33 @@ void PersonTownServices::RemoveMoodlet(Neighbor*, int moodlet)
     log.Note("RemoveMoodlet " + std::to_string(moodlet));
 }
 
+void PersonTownServices::HandlePassiveMoodlets(Neighbor*,
+                                               const std::vector<Simulation::Moodlets::MoodletWithOrigin>& moodlets)
+{
+    std::string call = "PassiveMoodlets";
+    for (const Simulation::Moodlets::MoodletWithOrigin& moodlet : moodlets)
+        call += " " + std::to_string(moodlet.mName) + "/" + std::to_string(moodlet.mOrigin);
+    log.Note(call);
+}
+
+void PersonTownServices::HandlePassiveActiveTopics(Neighbor*, const std::vector<unsigned int>& topics)
+{
+    std::string call = "PassiveTopics";
+    for (unsigned int topic : topics)
+        call += " " + std::to_string(topic);
+    log.Note(call);
+}
+
+void PersonTownServices::HandlePassiveSkillIncrements(Neighbor*,
+                                                      const std::vector<Simulation::Skills::SkillIncrement>& gains,
+                                                      float hours)
+{
+    std::string call = "PassiveSkills";
+    for (const Simulation::Skills::SkillIncrement& gain : gains)
+        call += " " + std::to_string(gain.mSkill) + "+" + std::to_string(static_cast<float>(gain.mPoints) * hours);
+    log.Note(call);
+}
+
 PersonTownServices& GetPersonTownServices()
 {
     return *s_town;

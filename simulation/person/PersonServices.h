@@ -6,6 +6,9 @@
 // call they receive so that a run can be checked.
 #pragma once
 
+#include "simulation/person/MoodletWithOrigin.h"
+#include "simulation/person/SkillIncrement.h"
+
 #include <string>
 #include <vector>
 
@@ -78,6 +81,14 @@ public:
     virtual void RemoveMoodlet(Neighbor*, int moodlet);
     virtual void UpdateMoodlets(Neighbor*, int /*elapsedSeconds*/) { log.Note("UpdateMoodlets"); }
     virtual void UpdateMood(Neighbor*, float /*elapsedSeconds*/) { log.Note("UpdateMood"); }
+    // What the passive influences around the person gave it this step: the
+    // moodlets replace its passive moodlets, the topics its passive topics,
+    // and each skill gain (skill, points an hour) is worth the game hours
+    // since the previous check.
+    virtual void HandlePassiveMoodlets(Neighbor*, const std::vector<Simulation::Moodlets::MoodletWithOrigin>& moodlets);
+    virtual void HandlePassiveActiveTopics(Neighbor*, const std::vector<unsigned int>& topics);
+    virtual void HandlePassiveSkillIncrements(Neighbor*, const std::vector<Simulation::Skills::SkillIncrement>& gains,
+                                              float hours);
     // Both also reach the record's commodity manager when it has one.
     virtual void UpdateCommodities(Neighbor* record, int tick);
     virtual void AutoSatisfyCommodities(Neighbor* record);

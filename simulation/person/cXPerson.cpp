@@ -7,6 +7,7 @@
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
+#include "simulation/person/AwarenessManager.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonServices.h"
@@ -334,6 +335,7 @@ int cXPerson::Simulate(int tick)
         result = cXObject::Simulate(tick);
         if (result != 0)
             TavCommodities(tick);
+        Simulation::AwarenessManager::PassiveInfluenceAwarenessCheck(this, tick, mLastAwarenessTick);
         town.UpdateMoodlets(mpNeighbor, static_cast<int>(now - mLastCommodityTime));
         if (mSuitChangePending && mpAnimator && mpAnimator->TryChangeSuit() == 1)
             mSuitChangePending = false;

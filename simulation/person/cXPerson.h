@@ -162,6 +162,8 @@ private:
 
     std::vector<MotiveInc> mMotiveIncs;
     int mLastMinuteUpdate = 0;
+    // The tick of the previous passive influence check; below 0 for none.
+    int mLastAwarenessTick = -1;
     AbstractLot* mpCurrentLot = nullptr;
     [[maybe_unused]] bool mNewFamilyMember = false; // read once new family members arrive
     EVec4 mDebugColor;

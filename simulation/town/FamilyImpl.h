@@ -88,6 +88,8 @@ public:
     void SetFriendCount(int count) override;
     void SetFriendCountStale(bool stale) override { mFriendCountStale = stale; }
     bool IsFriendCountStale() const { return mFriendCountStale; }
+    // The count as last stored, stale or not.
+    int GetStoredFriendCount() const { return mFriendCount; }
 
     void SetHasPhone(bool on) override { SetFlag(kHasPhone, on); }
     bool GetHasPhone() const override { return HasFlag(kHasPhone); }

@@ -1,5 +1,6 @@
 #include "simulation/town/NeighborServices.h"
 
+#include "simulation/town/Neighborhood.h"
 #include "simulation/town/UnlockManager.h"
 
 NeighborManager::~NeighborManager() = default;
@@ -20,6 +21,12 @@ NeighborManager* NeighborServices::CreateManager(NeighborManager::Kind kind, Nei
 void NeighborServices::DestroyManager(NeighborManager* manager)
 {
     delete manager;
+}
+
+void NeighborServices::RemoveNeighborRelationships(Neighbor* record)
+{
+    if (Neighborhood* town = GetNeighborhood())
+        town->RemoveNeighborRelationships(record);
 }
 
 void NeighborServices::UnlockFeature(const char* name, bool add)

@@ -74,8 +74,9 @@ public:
     virtual void UnlockFeature(const char* name, bool add);
     // Every relationship of the record, in the relationship manager.
     virtual void DeleteTavRelationships(Neighbor*) {}
-    // Every relationship of any record that names this one (the town).
-    virtual void RemoveNeighborRelationships(Neighbor*) {}
+    // Every relationship of any record that names this one: the game's town
+    // by default.
+    virtual void RemoveNeighborRelationships(Neighbor* record);
     virtual short CountRelationshipsOfType(const Neighbor*, int /*type*/, bool) { return 0; }
     virtual void InitializeJobData(Neighbor*, bool, bool, bool) {}
     // The record's commodities (motives and traits).

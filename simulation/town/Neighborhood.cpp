@@ -1,12 +1,16 @@
 #include "simulation/town/Neighborhood.h"
 
 #include "simulation/base/common/StringBuffer2.h"
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/base/save/ReconBuilder.h"
+#include "simulation/base/tree/Commander.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/Neighbor.h"
+#include "simulation/town/NeighborServices.h"
 #include "simulation/town/NeighborhoodConstants.h"
 
 #include <algorithm>
@@ -33,12 +37,19 @@ Neighborhood::~Neighborhood()
 
 void Neighborhood::Unload()
 {
+    GetNeighborhoodServices().UnloadPlayerFamilyThumbnails();
     for (Neighbor*& record : mNeighbors)
     {
         delete record;
         record = nullptr;
     }
     mNeighbors.clear();
+    // The user-made kinds belong to this town's records: they go with them.
+    if (ObjectFolder* folder = GetObjectFolder())
+    {
+        folder->DeleteUserSelectors();
+        folder->DeleteSelectorAnimLists();
+    }
     for (FamilyImpl* family : mFamilies)
         delete family;
     mFamilies.clear();
@@ -67,6 +78,12 @@ Neighbor* Neighborhood::FindNeighborByType(const ObjSelector* selector) const
         if (record && record->GetSelector() == selector)
             return record;
     return nullptr;
+}
+
+ObjSelector* Neighborhood::GetNeighborSelector(int id) const
+{
+    const Neighbor* record = FindNeighborByID(id);
+    return record ? record->GetSelector() : nullptr;
 }
 
 short Neighborhood::GetNextNeighborID(short id) const
@@ -101,9 +118,62 @@ Neighbor* Neighborhood::AddNewNeighbor(ObjSelector* selector)
 
 void Neighborhood::RemoveNeighbor(Neighbor* record)
 {
+    if (!record)
+        return;
+    GlobalDispatch(kNeighborRemovedEvent, record->GetID());
     for (Neighbor*& slot : mNeighbors)
         if (slot == record)
             slot = nullptr;
+    RemoveNeighborRelationships(record);
+}
+
+void Neighborhood::RemoveNeighborRelationships(Neighbor* record)
+{
+    if (!record)
+        return;
+    NeighborhoodServices& services = GetNeighborhoodServices();
+    const short id = record->GetID();
+    for (Neighbor* other : mNeighbors)
+    {
+        if (!other)
+            continue;
+        services.RemoveRelationshipsTo(other, id);
+        services.CleanUpWishesReferencingNeighbor(other, id);
+    }
+    services.RemoveAllRelationships(record);
+}
+
+Neighbor* Neighborhood::LoadPersistentData(cXObject* person)
+{
+    if (!person)
+        return nullptr;
+    Neighbor* record = FindNeighborByType(person->GetSelector());
+    if (!record)
+        record = AddNewNeighbor(person->GetSelector());
+    if (record)
+        GetNeighborhoodServices().SetPersonNeighbor(person, record);
+    return record;
+}
+
+void Neighborhood::SavePersistentData(cXObject* person)
+{
+    if (!person)
+        return;
+    if (Neighbor* record = FindNeighborByID(GetNeighborhoodServices().GetPersonNeighborID(person)))
+        record->SetPersonDataVersion(kSavedPersonDataVersion);
+}
+
+bool Neighborhood::CanNeighborSeeOtherNeighbor(const Neighbor* viewer, bool ghost) const
+{
+    if (!viewer)
+        return false;
+    std::vector<Neighbor*> live;
+    GetNeighborServices().GetLivePersonRecords(live);
+    NeighborhoodServices& services = GetNeighborhoodServices();
+    for (const Neighbor* other : live)
+        if (other && other != viewer && other->IsGhost() == ghost && services.CanSeeTav(viewer, other))
+            return true;
+    return false;
 }
 
 void Neighborhood::DeleteNeighbor(Neighbor* record)
@@ -130,6 +200,15 @@ Family* Neighborhood::GetFamilyInHouse(int house) const
 Family* Neighborhood::GetFamilyByIndex(int i) const
 {
     return i >= 0 && i < GetNumFamilies() ? mFamilies[static_cast<std::size_t>(i)] : nullptr;
+}
+
+int Neighborhood::GetNextUnusedFamilyNum() const
+{
+    const int last = static_cast<int>(NghResFile::GetNumModifiableFamilies());
+    for (int number = 1; number <= last; ++number)
+        if (!GetFamily(number))
+            return number;
+    return -1;
 }
 
 Family* Neighborhood::MakeNewFreePlayFamily(int number)
@@ -241,6 +320,41 @@ void Neighborhood::UpdateFamilyNumbers()
                 record->SetNeighborPersonData(kFamilyNumberData, static_cast<short>(family->GetFamilyNumber()));
 }
 
+int Neighborhood::GetFamilyFriendsCount(Family* family)
+{
+    auto* impl = dynamic_cast<FamilyImpl*>(family);
+    if (!impl)
+        return 0;
+    if (impl->IsFriendCountStale())
+        UpdateFamilyFriendsCount(impl);
+    return impl->GetStoredFriendCount();
+}
+
+void Neighborhood::UpdateFamilyFriendsCount(Family* family)
+{
+    if (!family)
+        return;
+    NeighborhoodServices& services = GetNeighborhoodServices();
+    std::vector<Neighbor*> members;
+    for (int i = 0; i < family->CountMembers(); ++i)
+        if (FamilyMember* member = family->GetIndexedMember(i))
+            if (Neighbor* record = FindNeighborByGUID(member->guid))
+                members.push_back(record);
+    int count = 0;
+    for (const Neighbor* other : mNeighbors)
+    {
+        if (!other || family->TestMember(other->GetGUID()) || other->GetNeighborPersonData(kFamilyNumberData) == 0)
+            continue;
+        for (Neighbor* member : members)
+            if (services.RelCountsAsRel(services.CalculateRelationshipLevel(member, other), kFriendRelType))
+            {
+                ++count;
+                break;
+            }
+    }
+    family->SetFriendCount(count);
+}
+
 int Neighborhood::GetHousePrice(const cSimulator* simulator)
 {
     if (!simulator)
@@ -261,12 +375,211 @@ int Neighborhood::MoveIn(Family* family, int house, bool justMovedIn)
 {
     if (!family || house < kFirstHouse || house > kLastHouse)
         return -1;
+    if (GetNeighborhoodServices().HasHousePresentation())
+    {
+        Family* there = GetFamilyInHouse(house);
+        if (there && there != family)
+            MoveFamilyOutOfTown(there);
+    }
     family->SetHouseNumber(house);
     family->SetJustMovedIn(justMovedIn);
     family->SetHasFinishedCaf(true);
     family->UpdateMoveInTime();
     family->AddTopic(93);
+    TeleportFamilyMemberToTheirHomeLot(family);
     return 0;
+}
+
+void Neighborhood::MoveFamilyOutOfTown(Family* family)
+{
+    if (!family)
+        return;
+    family->SetHouseNumber(GetNeighborhoodServices().GetRandomOutOfTownLot());
+    TeleportFamilyMemberToTheirHomeLot(family);
+}
+
+void Neighborhood::TeleportFamilyMemberToTheirHomeLot(Family* family)
+{
+    NeighborhoodServices& services = GetNeighborhoodServices();
+    if (!family || !services.HasHousePresentation())
+        return;
+    const int house = family->GetHouseNumber();
+    EVec3 position;
+    if (!services.GetLotEntrancePosition(house, &position))
+        return;
+    const bool player = family->GetFamilyNumber() == GetHouseholdServices().GetSelectedFamilyNumber();
+    for (int i = 0; i < family->CountMembers(); ++i)
+    {
+        FamilyMember* member = family->GetIndexedMember(i);
+        if (Neighbor* record = member ? FindNeighborByGUID(member->guid) : nullptr)
+            services.TeleportMemberHome(record, position, house, player);
+        // Side by side, so nobody lands on another.
+        position.x += 0.5f;
+    }
+    services.OnChangeStory();
+}
+
+namespace
+{
+
+// The largest answer heard; 0 when nobody answered.
+class LargestAnswer
+{
+public:
+    void Hear(int answer)
+    {
+        mLargest = mHeard ? std::max(mLargest, answer) : answer;
+        mHeard = true;
+    }
+    int Get() const { return mLargest; }
+
+private:
+    int mLargest = 0;
+    bool mHeard = false;
+};
+
+} // namespace
+
+int Neighborhood::NotifyAllNeighbors(Wishes::Notification& notification)
+{
+    NeighborhoodServices& services = GetNeighborhoodServices();
+    LargestAnswer largest;
+    for (Neighbor* record : mNeighbors)
+        if (record && record->GetWishesManager())
+            largest.Hear(services.NotifyWishes(record, notification));
+    return largest.Get();
+}
+
+int Neighborhood::NotifyFamily(const Family* family, Wishes::Notification& notification)
+{
+    if (!family)
+        return 0;
+    NeighborhoodServices& services = GetNeighborhoodServices();
+    LargestAnswer largest;
+    for (Neighbor* record : mNeighbors)
+        if (record && record->GetFamily() && record->GetFamily()->GetHouseNumber() == family->GetHouseNumber() &&
+            record->GetWishesManager())
+            largest.Hear(services.NotifyWishes(record, notification));
+    return largest.Get();
+}
+
+int Neighborhood::NotifyAllResidents(Wishes::Notification& notification)
+{
+    const Neighbor* selected = GetHouseholdServices().GetSelectedRecord();
+    return selected && selected->GetFamily() ? NotifyFamily(selected->GetFamily(), notification) : 0;
+}
+
+int Neighborhood::NotifyAllPersons(Wishes::Notification& notification)
+{
+    std::vector<Neighbor*> live;
+    GetNeighborServices().GetLivePersonRecords(live);
+    NeighborhoodServices& services = GetNeighborhoodServices();
+    LargestAnswer largest;
+    for (Neighbor* record : live)
+        if (record && record->GetWishesManager())
+            largest.Hear(services.NotifyWishes(record, notification));
+    return largest.Get();
+}
+
+void Neighborhood::NotifyBuyObject(short objectId, int price)
+{
+    const Neighbor* selected = GetHouseholdServices().GetSelectedRecord();
+    Family* controlled = selected ? selected->GetFamily() : nullptr;
+    if (!controlled)
+        return;
+    NeighborhoodServices& services = GetNeighborhoodServices();
+    for (int i = 0; i < controlled->CountMembers(); ++i)
+        if (FamilyMember* member = controlled->GetIndexedMember(i))
+            if (Neighbor* record = FindNeighborByGUID(member->guid))
+                services.NotifyBuyObject(record, objectId, price);
+}
+
+DeadNeighborInfo::DeadNeighborInfo(const Neighbor* record)
+{
+    if (!record || !record->GetSelector())
+        return;
+    const std::u16string full = record->GetSelector()->GetUserFullName();
+    std::vector<unsigned short> wide(full.begin(), full.end());
+    name = BString2(wide.data(), static_cast<std::uint32_t>(wide.size()));
+}
+
+void Neighborhood::AddDeadNeighborInfo(const Neighbor* record)
+{
+    if (!record)
+        return;
+    mDeadNeighbors[ObjectFolder::GetGuid16FromGuid(record->GetGUID())] = std::make_shared<DeadNeighborInfo>(record);
+    HouseholdServices& households = GetHouseholdServices();
+    const Neighbor* selected = households.GetSelectedRecord();
+    if (!selected || !selected->GetFamily() || !selected->GetFamily()->TestMember(record->GetGUID()))
+        return;
+    PlayerDeadTavInfo info;
+    if (record->GetSelector())
+    {
+        // The managers' counts are read through the record, which stays as it is.
+        auto* counted = const_cast<Neighbor*>(record);
+        info.lifetimeHappinessPoints = record->GetLifetimeHappinessScore();
+        if (const int done = households.GetCompletedOpportunityCount(counted); done >= 0)
+            info.completedOpportunities = done;
+        if (const int done = households.GetCompletedWishesCount(counted); done >= 0)
+        {
+            info.completedWishes = done;
+            info.lifetimeWishCompleted = households.IsLifetimeWishCompleted(counted);
+        }
+    }
+    mPlayerDead.push_back(info);
+}
+
+const DeadNeighborInfo* Neighborhood::GetDeadNeighbor(short id) const
+{
+    const auto at = mDeadNeighbors.find(id);
+    return at != mDeadNeighbors.end() ? at->second.get() : nullptr;
+}
+
+bool Neighborhood::GetHouseFileInfo(NghResFile* file, int* price, bool* flagA, bool* flagB, bool* flagC) const
+{
+    if (!file)
+        return false;
+    // A scratch simulator: reading a summary must not move the running
+    // game's clock or globals.
+    cSimulator scratch;
+    scratch.Init();
+    SimpleReconObject<cSimulator> record(&scratch, static_cast<int>(MakeMagic("TAVI")));
+    if (ReconBuilder::Reconstitute(&record, file, kSimulatorResourceID, nullptr) != 0)
+        return false;
+    *flagB = scratch.GetGlobal(22) != 0;
+    *flagA = scratch.GetGlobal(26) != 0;
+    *flagC = scratch.GetGlobal(26) == 0 && scratch.GetGlobal(21) == 0;
+    *price = GetHousePrice(&scratch);
+    return true;
+}
+
+bool Neighborhood::GetHouseInfo(NghResFile* file, HouseInfo* info) const
+{
+    return GetHouseFileInfo(file, &info->price, &info->flagA, &info->flagB, &info->flagC);
+}
+
+bool Neighborhood::GetHouseInfo(NghResFile* file, int house, HouseInfo* info) const
+{
+    if (!file || house < kFirstHouse || house > kLastHouse)
+        return false;
+    // A file with fewer houses keeps its current one, whose summary is not
+    // this house's. The file's house is put back, so the next save goes to
+    // the house the game has loaded.
+    const unsigned previous = file->GetCurrentHouse();
+    file->SetCurrentHouse(static_cast<unsigned>(house));
+    const bool read = file->GetCurrentHouse() == static_cast<unsigned>(house) && GetHouseInfo(file, info);
+    file->SetCurrentHouse(previous);
+    if (!read)
+        return false;
+    if (Family* family = GetFamilyInHouse(house))
+    {
+        info->familyNumber = family->GetFamilyNumber();
+        GetFamilyInfo(family, &info->familyInfo, true);
+    }
+    else
+        info->familyNumber = -1;
+    info->houseNumber = house;
+    return true;
 }
 
 void Neighborhood::GetLotPosition(int index, int* x, int* y)
@@ -374,6 +687,18 @@ int TownHouseholdServices::GetFamilyNetWorth(Family* family)
     return town ? town->GetFamilyNetWorth(family) : 0;
 }
 
+int TownHouseholdServices::GetFamilyFriendsCount(Family* family)
+{
+    Neighborhood* town = GetNeighborhood();
+    return town ? town->GetFamilyFriendsCount(family) : 0;
+}
+
+const std::vector<PlayerDeadTavInfo>* TownHouseholdServices::GetDeadPlayerInfos()
+{
+    Neighborhood* town = GetNeighborhood();
+    return town ? &town->GetPlayerDeadTavVector() : nullptr;
+}
+
 int Neighborhood::AddNewCharacter(Neighbor** out, bool baby)
 {
     ObjectFolder* folder = GetObjectFolder();
@@ -384,6 +709,7 @@ int Neighborhood::AddNewCharacter(Neighbor** out, bool baby)
     if (!record)
         return -1;
     record->InitDefaultValues();
+    GetNeighborhoodServices().InitWishes(record);
     return 0;
 }
 

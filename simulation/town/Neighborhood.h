@@ -5,17 +5,22 @@
 #pragma once
 
 #include "foundation/io/EMagic.h"
-#include "simulation/base/common/BString.h"
+#include "simulation/base/common/StackString.h"
+#include "simulation/base/tree/GameTime.h"
 #include "simulation/objects/LotHelper.h"
+#include "simulation/town/DeadNeighborInfo.h"
 #include "simulation/town/HouseholdServices.h"
+#include "simulation/town/NeighborhoodServices.h"
+#include "simulation/town/TavCache.h"
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
-class cSimulator;
 class NghResFile;
+class cSimulator;
 class ReconBuffer;
+class cXObject;
 class StringBuffer2;
 class Family;
 class FamilyImpl;
@@ -33,6 +38,12 @@ public:
     static constexpr int kFamilyNumberData = 40;
     static constexpr int kFamilyData41 = 41;
     static constexpr int kHouseNumberData = 47;
+    // Announced with the id of a record leaving the town.
+    static constexpr short kNeighborRemovedEvent = 145;
+    // The person-data version a saved live person's record takes.
+    static constexpr int kSavedPersonDataVersion = 9;
+    // The id of a house's simulator record in the save file.
+    static constexpr short kSimulatorResourceID = 1;
     // The town record in the save file.
     static constexpr int kRecordType = static_cast<int>(MakeMagic("NGBH"));
     static constexpr short kRecordID = 1;
@@ -40,40 +51,8 @@ public:
     static constexpr int kMaxLoadedPersons = 106;
     // The town value saved as it was last loaded.
     static constexpr int kLoadedOnlyVar = 35;
-
-    // A dead person: the name; the map key is its definition id.
-    struct DeadNeighborInfo
-    {
-        BString2 name;
-        void DoStream(ReconBuffer* stream, int version);
-    };
-    struct PlayerDeadTavInfo
-    {
-        float happiness = 0.0f;
-        int completedOpportunities = 0;
-        int completedWishes = 0;
-        bool lifetimeWishCompleted = false;
-        void DoStream(ReconBuffer* stream, int version);
-    };
-
-    // The town record, both ways.
-    void DoStream(ReconBuffer* stream, int version);
-    // 0, or the first failed write of the town, its persons, a household or
-    // the catalogue.
-    int Save(NghResFile* file, int version);
-    // 0, or why the town or its persons could not be read; a missing person
-    // list counts as success. Households are read only into a whole town.
-    int Load(NghResFile* file);
-    int SaveHouse(NghResFile* file);
-    int LoadHouse(NghResFile* file, int house, int transition);
-
-
-    std::map<short, DeadNeighborInfo>& GetDeadNeighbors() { return mDeadNeighbors; }
-    std::vector<PlayerDeadTavInfo>& GetPlayerDead() { return mPlayerDead; }
-    const BString2& GetName() const { return mName; }
-    void SetName(const unsigned short* name) { mName = name; }
-    short GetLoadedVar35() const { return mLoadedVar35; }
-    std::vector<Neighbor*>& GetNeighbors() { return mNeighbors; }
+    // The relationship type that makes a friend.
+    static constexpr int kFriendRelType = 6;
 
     Neighborhood();
     Neighborhood(const Neighborhood&) = delete;
@@ -84,13 +63,29 @@ public:
     Neighbor* FindNeighborByID(int id) const;
     Neighbor* FindNeighborByGUID(int guid) const;
     Neighbor* FindNeighborByType(const ObjSelector* selector) const;
+    // Null for an id without a record.
+    ObjSelector* GetNeighborSelector(int id) const;
+    // Slot by slot: an empty slot reads null.
+    std::vector<Neighbor*>::const_iterator NeighborsBegin() const { return mNeighbors.begin(); }
+    std::vector<Neighbor*>::const_iterator NeighborsEnd() const { return mNeighbors.end(); }
     // The next used id above `id`; 0 when none.
     short GetNextNeighborID(short id) const;
     // Into the last free slot, or a new one at the end; null without a kind.
     Neighbor* AddNewNeighbor(ObjSelector* selector);
-    // Empties the record's slot; the record itself lives on until deleted.
+    // Empties the record's slot and every relationship and wish naming it;
+    // the record itself lives on until deleted.
     void RemoveNeighbor(Neighbor* record);
+    void RemoveNeighborRelationships(Neighbor* record);
     void DeleteNeighbor(Neighbor* record);
+
+    // Links a live person to its kind's record, made when missing; returns it.
+    Neighbor* LoadPersistentData(cXObject* person);
+    // The record of a live person being saved takes the current person-data
+    // version.
+    void SavePersistentData(cXObject* person);
+    // Whether `viewer` sees another record's live person whose ghost state
+    // is `ghost`.
+    bool CanNeighborSeeOtherNeighbor(const Neighbor* viewer, bool ghost) const;
 
     // A new user-made kind in the catalogue with its record: 0, or -1 when
     // no record could be made.
@@ -110,6 +105,10 @@ public:
     Family* GetFamilyInHouse(int house) const;
     int GetNumFamilies() const { return static_cast<int>(mFamilies.size()); }
     Family* GetFamilyByIndex(int i) const;
+    const std::vector<FamilyImpl*>& GetFamilyList() const { return mFamilies; }
+    // The lowest number of 1..N (the save file's playable households) no
+    // household uses; -1 when all are taken.
+    int GetNextUnusedFamilyNum() const;
     Family* MakeNewFamily() { return BaseMakeNewFamily(false, -1); }
     Family* MakeNewFreePlayFamily(int number);
     // A negative number takes the lowest one free; null past 32767.
@@ -122,6 +121,11 @@ public:
     // the person's link to it is cleared; without, the link is kept.
     int RemoveFromFamily(Neighbor* record, bool deleteEmpty);
     void UpdateFamilyNumbers();
+    // The stored count, counted again while stale.
+    int GetFamilyFriendsCount(Family* family);
+    // Persons of other households that some member counts as a friend, each
+    // once.
+    void UpdateFamilyFriendsCount(Family* family);
     // Funds plus the house: the loaded house is priced by the simulator,
     // the others by their stored lot value.
     int GetFamilyNetWorth(Family* family) const;
@@ -149,30 +153,81 @@ public:
     // 0 when there is no such household.
     int GetFamilyInfo(int number, FamilyInfo* info) const;
 
-    struct HouseInfo
-    {
-        bool flagC = false;
-        bool flagA = false;
-        bool flagB = false;
-        int price = 0;
-        int familyNumber = -1;
-        FamilyInfo familyInfo;
-        int houseNumber = 0;
-    };
-    // The summary of the file's current house, read into a scratch
-    // simulator; false when its simulator record cannot be read.
-    bool GetHouseFileInfo(NghResFile* file, int* price, bool* flagA, bool* flagB, bool* flagC) const;
-    bool GetHouseInfo(NghResFile* file, HouseInfo* info) const;
-    // Houses 1..75; the file's current house is restored afterwards.
-    bool GetHouseInfo(NghResFile* file, int house, HouseInfo* info) const;
-
     // The other houses, nearest first; an index past the end reads the last.
     std::vector<int>& GetNeighborHouses() { return mNeighborHouses; }
     int GetNumNeighborHouses() const { return static_cast<int>(mNeighborHouses.size()); }
     int GetNeighborHouseByIndex(int i) const;
 
-    // -1 for a house outside 1..75.
+    // The town record, both ways.
+    void DoStream(ReconBuffer* stream, int version);
+    // 0, or the first failed write of the town, its persons, a household or
+    // the catalogue.
+    int Save(NghResFile* file, int version);
+    // 0, or why the town or its persons could not be read; a missing person
+    // list counts as success. Households are read only into a whole town.
+    int Load(NghResFile* file);
+    // The loaded house, then, when it is written, the town.
+    int SaveHouse(NghResFile* file);
+    int LoadHouse(NghResFile* file, int house, int transition);
+    std::vector<Neighbor*>& GetNeighbors() { return mNeighbors; }
+
+    // A house's summary for the house screens, read from the save file.
+    struct HouseInfo
+    {
+        bool flagC = false; // neither simulator global 26 nor 21 set
+        bool flagA = false; // simulator global 26 set
+        bool flagB = false; // simulator global 22 set
+        int price = 0;
+        int familyNumber = -1; // -1: nobody lives there
+        FamilyInfo familyInfo;
+        int houseNumber = 0;
+    };
+    // Reads the file's current house's simulator record into a scratch
+    // simulator, so the running game keeps its clock and globals; false when
+    // it cannot be read.
+    bool GetHouseFileInfo(NghResFile* file, int* price, bool* flagA, bool* flagB, bool* flagC) const;
+    bool GetHouseInfo(NghResFile* file, HouseInfo* info) const;
+    // Selects the house (1..75 only) in the file, then adds who lives there;
+    // the file's current house is restored afterwards.
+    bool GetHouseInfo(NghResFile* file, int house, HouseInfo* info) const;
+
+    // -1 for a house outside 1..75. With a house presentation, a household
+    // already there moves out of town.
     int MoveIn(Family* family, int house, bool justMovedIn);
+    void MoveFamilyOutOfTown(Family* family);
+    // Only while a house presentation exists.
+    void TeleportFamilyMemberToTheirHomeLot(Family* family);
+
+    // Wish events; each returns the largest answer of the wishes it reached.
+    virtual int NotifyAllNeighbors(Wishes::Notification& notification);
+    // Every record whose household lives in the same house as `family`.
+    virtual int NotifyFamily(const Family* family, Wishes::Notification& notification);
+    // The selected person's household.
+    virtual int NotifyAllResidents(Wishes::Notification& notification);
+    virtual int NotifyAllPersons(Wishes::Notification& notification);
+    // Every member of the household the player controls.
+    void NotifyBuyObject(short objectId, int price);
+
+    // The dead: a name under each dead kind's 16-bit id, and the summaries
+    // of the player household's dead.
+    void AddDeadNeighborInfo(const Neighbor* record);
+    const DeadNeighborInfo* GetDeadNeighbor(short id) const;
+    std::unordered_map<short, std::shared_ptr<DeadNeighborInfo>>& GetDeadNeighbors() { return mDeadNeighbors; }
+    std::vector<PlayerDeadTavInfo>& GetPlayerDeadTavVector() { return mPlayerDead; }
+
+    TavCache& GetTavCache() { return mTavCache; }
+    const GameTime& GetLastTransitionSimulatorTime() const { return mLastTransitionTime; }
+    void SetLastTransitionSimulatorTime(const GameTime& time) { mLastTransitionTime = time; }
+    // Two words saved with the town for no reader of their own.
+    int GetSavedWord(int i) const { return mSavedWords[i & 1]; }
+    void SetSavedWord(int i, int value) { mSavedWords[i & 1] = value; }
+    // What variable 35 held when the town was loaded: saves write it in the
+    // variable's place, so play never changes the stored value.
+    short GetLoadedVar35() const { return mLoadedVar35; }
+    void SetLoadedVar35(short value) { mLoadedVar35 = value; }
+    bool ShouldCheckRelationshipConsistency() const { return mCheckRelationshipConsistency; }
+    // The town's own name, at most 31 characters.
+    StackString2<32>& GetName() { return mName; }
 
     // Houses 1..9 on the town map; (0, 0) for any other.
     static void GetLotPosition(int index, int* x, int* y);
@@ -187,7 +242,8 @@ public:
     void DelRefObjectsInLot(int lot) { mLots->DelRefObjectsInLot(lot); }
     LotHelper& GetLotHelper() { return *mLots; }
 
-    // Deletes every record and household.
+    // Deletes every record, the catalogue's user-made kinds and every
+    // household.
     void Unload();
 
 private:
@@ -196,17 +252,19 @@ private:
 
     std::vector<Neighbor*> mNeighbors;
     short mVars[kVarCount] = {};
+    bool mCheckRelationshipConsistency = true;
+    StackString2<32> mName;
+    std::vector<int> mNeighborHouses;
     std::vector<FamilyImpl*> mFamilies;
     int mCurrentHouse = 0;
-    std::vector<int> mNeighborHouses;
-    BString2 mName;
     int mSavedWords[2] = {};
-    std::map<short, DeadNeighborInfo> mDeadNeighbors;
-    std::vector<PlayerDeadTavInfo> mPlayerDead;
-    bool mCheckRelationshipConsistency = false;
     short mLoadedVar35 = 0;
+    TavCache mTavCache;
+    GameTime mLastTransitionTime;
     // Large: kept apart from the town object.
     std::unique_ptr<LotHelper> mLots;
+    std::unordered_map<short, std::shared_ptr<DeadNeighborInfo>> mDeadNeighbors;
+    std::vector<PlayerDeadTavInfo> mPlayerDead;
 };
 
 // The legacy plan block of older town records: read and dropped, written
@@ -227,4 +285,6 @@ public:
     Family* FindFamily(int familyNumber) override;
     void RemoveFamily(Family* family) override;
     int GetFamilyNetWorth(Family* family) override;
+    int GetFamilyFriendsCount(Family* family) override;
+    const std::vector<PlayerDeadTavInfo>* GetDeadPlayerInfos() override;
 };

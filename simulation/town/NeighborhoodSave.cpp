@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -53,6 +54,14 @@ void StreamFloat(ReconBuffer* stream, float* value)
 
 // A stored count of entries: refused when above what ids can number or
 // more than the bytes left can hold.
+void StreamPlayerDead(ReconBuffer* stream, PlayerDeadTavInfo& info)
+{
+    StreamFloat(stream, &info.lifetimeHappinessPoints);
+    stream->Recon32(&info.completedOpportunities);
+    stream->Recon32(&info.completedWishes);
+    stream->ReconBool(&info.lifetimeWishCompleted);
+}
+
 bool StreamCount(ReconBuffer* stream, int* count, int bytesEach, const char* what)
 {
     stream->Recon32(count);
@@ -84,18 +93,6 @@ void PlanManager_DoStream(ReconBuffer* stream, int version)
     }
 }
 
-void Neighborhood::DeadNeighborInfo::DoStream(ReconBuffer* stream, int)
-{
-    stream->ReconString(name);
-}
-
-void Neighborhood::PlayerDeadTavInfo::DoStream(ReconBuffer* stream, int)
-{
-    StreamFloat(stream, &happiness);
-    stream->Recon32(&completedOpportunities);
-    stream->Recon32(&completedWishes);
-    stream->ReconBool(&lifetimeWishCompleted);
-}
 
 void Neighborhood::DoStream(ReconBuffer* stream, int version)
 {
@@ -143,18 +140,25 @@ void Neighborhood::DoStream(ReconBuffer* stream, int version)
             {
                 short id = 0;
                 stream->Recon16(&id);
-                DeadNeighborInfo info;
-                info.DoStream(stream, version);
+                auto info = std::make_shared<DeadNeighborInfo>();
+                stream->ReconString(info->name);
                 if (!stream->Failed())
                     mDeadNeighbors[id] = info;
             }
         else
-            for (auto& [id, info] : mDeadNeighbors)
+        {
+            // By id, so the same town always writes the same bytes.
+            std::vector<short> ids;
+            for (const auto& entry : mDeadNeighbors)
+                ids.push_back(entry.first);
+            std::sort(ids.begin(), ids.end());
+            for (short id : ids)
             {
-                short key = id;
-                stream->Recon16(&key);
-                info.DoStream(stream, version);
+                stream->Recon16(&id);
+                BString2 name = mDeadNeighbors[id] ? mDeadNeighbors[id]->name : BString2();
+                stream->ReconString(name);
             }
+        }
     }
     if (version >= kPlayerDeadVersion)
     {
@@ -165,13 +169,13 @@ void Neighborhood::DoStream(ReconBuffer* stream, int version)
             for (int i = 0; i < count && !stream->Failed(); ++i)
             {
                 PlayerDeadTavInfo info;
-                info.DoStream(stream, version);
+                StreamPlayerDead(stream, info);
                 if (!stream->Failed())
                     mPlayerDead.push_back(info);
             }
         else
             for (PlayerDeadTavInfo& info : mPlayerDead)
-                info.DoStream(stream, version);
+                StreamPlayerDead(stream, info);
     }
     if (version >= 199)
     {
@@ -383,45 +387,4 @@ int Neighborhood::LoadHouse(NghResFile* file, int house, int transition)
     if (ObjectModule* registry = ObjectModule::Get())
         registry->PostLoad(file, 0, transition);
     return 0;
-}
-
-bool Neighborhood::GetHouseFileInfo(NghResFile* file, int* price, bool* flagA, bool* flagB, bool* flagC) const
-{
-    // A scratch simulator: the running game's clock and globals stay.
-    cSimulator scratch;
-    scratch.Init();
-    int version = 0;
-    if (ReconLoadObject(&scratch, file, House::kSimulatorRecordType, House::kSimulatorResourceID, &version) != 0)
-        return false;
-    *flagB = scratch.GetGlobal(22) != 0;
-    *flagA = scratch.GetGlobal(26) != 0;
-    *flagC = scratch.GetGlobal(26) == 0 && scratch.GetGlobal(21) == 0;
-    *price = GetHousePrice(&scratch);
-    return true;
-}
-
-bool Neighborhood::GetHouseInfo(NghResFile* file, HouseInfo* info) const
-{
-    return GetHouseFileInfo(file, &info->price, &info->flagA, &info->flagB, &info->flagC);
-}
-
-bool Neighborhood::GetHouseInfo(NghResFile* file, int house, HouseInfo* info) const
-{
-    if (house < kFirstHouse || house > kLastHouse)
-        return false;
-    const unsigned previous = file->GetCurrentHouse();
-    file->SetCurrentHouse(static_cast<unsigned>(house));
-    const bool read = GetHouseInfo(file, info);
-    file->SetCurrentHouse(previous);
-    if (!read)
-        return false;
-    if (Family* family = GetFamilyInHouse(house))
-    {
-        info->familyNumber = family->GetFamilyNumber();
-        GetFamilyInfo(family, &info->familyInfo, true);
-    }
-    else
-        info->familyNumber = -1;
-    info->houseNumber = house;
-    return true;
 }

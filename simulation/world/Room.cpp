@@ -6,6 +6,7 @@
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/town/Neighbor.h"
+#include "simulation/world/LotPathFinder.h"
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/RoomManager.h"
 #include "simulation/world/TileDataSet.h"
@@ -257,8 +258,12 @@ void Room::TestForTooManyPeople() const
 
 const std::vector<PenaltyRect>& Room::GetPartition()
 {
-    if (mPartition.empty() && gPartitionBuilder)
+    if (!mPartition.empty())
+        return mPartition;
+    if (gPartitionBuilder)
         gPartitionBuilder(mManager, mId, &mPartition);
+    else
+        BuildRoomPartition(mManager, mId, &mPartition);
     return mPartition;
 }
 

@@ -236,8 +236,8 @@ RoomPersonServices& GetRoomPersonServices();
 // Null restores the default.
 void SetRoomPersonServices(RoomPersonServices* services);
 
-// The lot path finder builds a room's partition; until it is installed a
-// room has none.
+// Builds a room's partition in place of the lot path finder's own (tests);
+// null restores the path finder's.
 using RoomPartitionBuilder = void (*)(RoomManager* manager, unsigned char room, std::vector<PenaltyRect>* out);
 void SetRoomPartitionBuilder(RoomPartitionBuilder builder);
 

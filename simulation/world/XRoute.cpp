@@ -5,6 +5,7 @@
 #include "simulation/base/chunk/ResFile.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/world/FixedWorld.h"
+#include "simulation/world/LotPathFinder.h"
 #include "simulation/world/RoomManager.h"
 #include "simulation/world/TileDataSet.h"
 

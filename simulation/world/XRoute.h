@@ -19,6 +19,7 @@
 
 class cXObject;
 class cXPerson;
+class LotPathSearch;
 class cXPortal;
 
 // One candidate end point of a route.
@@ -47,6 +48,9 @@ class TileList : public std::vector<FTilePt>
 {
 public:
     using std::vector<FTilePt>::vector;
+    // Moves point onto the nearest point of the path's segments: segment
+    // index - 1, or every segment but the last when index is negative.
+    void FindNearestPoint(FTilePt* point, int index) const;
 };
 
 // What stopped the goal search, turned into a route result at the end.
@@ -121,6 +125,10 @@ public:
     // The lot path search; true with the path in `list` and the goal reached
     // as the current goal.
     virtual bool FindPath(TileList& list, int budget, bool timeSliced);
+    // A sliced search goes on where the last call stopped.
+    bool ContinueFindingPath(TileList& list, bool timeSliced);
+    // Drops a running search's structures.
+    void CleanupRoutingStructures();
 
     // Goal list.
     void BuildGoalList();
@@ -225,7 +233,8 @@ protected:
     int mMaxGoals = kDefaultMaxGoals;
 
     // The path search's state.
-    std::vector<PenaltyRect> mPenaltyRects;
+    // Holds the obstacles, goal rectangles and the running search.
+    std::unique_ptr<LotPathSearch> mSearch;
     bool mIgnoreRooms = false;
     bool mIsLotRoute = true;
     bool mShallContinue = false;

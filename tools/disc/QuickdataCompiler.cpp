@@ -137,7 +137,8 @@ bool ParseType(const std::string& text, Type& type, std::string& error)
     if (text.rfind("vector:", 0) == 0)
     {
         Kind element;
-        if (!ParseKind(text.substr(7), element, type.table) || element == Kind::kText || KindSize(element) != 4)
+        if (!ParseKind(text.substr(7), element, type.table) || element == Kind::kText ||
+            (KindSize(element) != 4 && element != Kind::kU8 && element != Kind::kU16))
         {
             error = "unknown vector element type \"" + text.substr(7) + "\"";
             return false;
@@ -406,7 +407,7 @@ private:
                 error = "an array is wanted";
                 return false;
             }
-            std::uint32_t stride = 4;
+            std::uint32_t stride = KindSize(*type.element);
             if (*type.element == Kind::kRecord)
             {
                 const Record* record = FindRecord(type.record);

@@ -17,8 +17,9 @@
 // Field types: "i32", "u32", "f32", "string" (a text of the main image),
 // "text" (an object of one text per language, laid out in every language part
 // at the same offset), "row:TABLE" (the name of a row of TABLE, or null),
-// "vector:ELEMENT" (an array; ELEMENT is one of the above but "text") take 4
-// bytes; "i16" and "u16" take 2, "i8" and "u8" one. A field sits at its
+// "vector:ELEMENT" (an array; ELEMENT is one of the above but "text", or
+// "u16" or "u8" packed two or one bytes an element) take 4 bytes; "i16" and
+// "u16" take 2, "i8" and "u8" one. A field sits at its
 // "offset" (aligned to its width) or, without one, at 4 bytes a field in
 // order. "vector:record:NAME" is an array of records laid out inline, each of
 // the layout NAME of the top-level list

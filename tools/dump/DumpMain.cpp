@@ -17,6 +17,7 @@
 #include "tools/common/CommandLine.h"
 #include "tools/disc/WaypointsWriter.h"
 #include "tools/dump/CommodityDump.h"
+#include "tools/dump/PassiveInfluenceDump.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/ObjectDump.h"
 #include "tools/dump/OptionsDump.h"
@@ -60,6 +61,7 @@ const char* const kUsage = "usage: tavs-dump index FILE\n"
                            "       tavs-dump options FILE   (the options file beside the saves)\n"
                            "       tavs-dump commodities FILE VERSION   (a person's commodity record)\n"
                            "       tavs-dump tuning DISC_DIR   (the commodity tuning of the objects tables)\n"
+                           "       tavs-dump influences DISC_DIR   (the passive influence tuning of the objects tables)\n"
                            "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
@@ -690,8 +692,9 @@ int DumpCommodityRecord(const std::string& path, int version)
     return passes ? 0 : 1;
 }
 
-// The objects tables of the disc, as the object folder loads them.
-int DumpCommodityTuning(const std::string& disc)
+// The objects tables of the disc, as the object folder loads them: the
+// commodity tuning, or the passive influence tuning.
+int DumpObjectTuning(const std::string& disc, bool influences)
 {
     const char* name = ObjectFolder::kObjectsDatabase;
     Bytes bytes;
@@ -705,7 +708,10 @@ int DumpCommodityTuning(const std::string& disc)
         return 1;
     }
     bool passes = false;
-    std::fputs(DescribeCommodityTuning(quickdata.GetTables(), &passes).c_str(), stdout);
+    std::fputs((influences ? DescribePassiveInfluences(quickdata.GetTables(), &passes)
+                           : DescribeCommodityTuning(quickdata.GetTables(), &passes))
+                   .c_str(),
+               stdout);
     return passes ? 0 : 1;
 }
 
@@ -736,7 +742,7 @@ int Run(int argc, char** argv)
                   {"save", 1, 3},   {"big", 1, 2},     {"texture", 1, 2},     {"shader", 1, 2},  {"flash", 1, 2},
                   {"model", 1, 3},  {"font", 1, 3},    {"character", 1, 3},   {"movie", 1, 2},   {"ambientscore", 1, 2},
                   {"world", 1, 1},  {"thmb", 2, 2},    {"commodities", 2, 2}, {"tuning", 1, 1},  {"waypoints", 1, 1},
-                  {"options", 1, 1}};
+                  {"options", 1, 1}, {"influences", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -798,7 +804,9 @@ int Run(int argc, char** argv)
         return DumpCommodityRecord(argv[2], static_cast<int>(version));
     }
     if (kind == "tuning")
-        return DumpCommodityTuning(argv[2]);
+        return DumpObjectTuning(argv[2], false);
+    if (kind == "influences")
+        return DumpObjectTuning(argv[2], true);
     if (!NumberArgument(argc, argv, 3, "OFFSET", kFileLimit, offset))
         return 2;
     const auto at = static_cast<std::size_t>(offset);

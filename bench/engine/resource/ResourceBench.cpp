@@ -92,7 +92,7 @@ void BM_IndexOpenAndLoad(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
     EGlobalManager::Shutdown();
 }
-BENCHMARK(BM_IndexOpenAndLoad)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IndexOpenAndLoad)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int kLookupIds = 4096;
 

@@ -144,8 +144,8 @@ BENCHMARK_CAPTURE(BM_LargeChurn, glibc, false);
 
 // ---------------------------------------------------------------------------
 // What a small block costs, piece by piece: one allocation and one free of
-// a pool block with and without the pool's mutex, and one acquire and
-// release of each lock the heaps could use.
+// a pool block in the plain pool and in the shared (lock-free) one, and one
+// acquire and release of each lock the heaps could use.
 
 void* Kept(void* block)
 {
@@ -171,7 +171,7 @@ void BM_PoolPair(benchmark::State& state, bool locked)
     }
 }
 BENCHMARK_CAPTURE(BM_PoolPair, unlocked, false);
-BENCHMARK_CAPTURE(BM_PoolPair, EMutex, true);
+BENCHMARK_CAPTURE(BM_PoolPair, shared, true);
 
 void BM_LockPair_EMutex(benchmark::State& state)
 {

@@ -100,6 +100,20 @@ public:
     virtual ~PassiveInfluenceSystem();
     virtual void CheckObjects(int) {}
     virtual void DoStream(ReconBuffer*, int) {}
+    // A person's influence from the tuning (a moodlet's, a state's): shape,
+    // radius in tiles, the tuning's influence id and the room (1) or lot (2)
+    // it keeps to. False when refused.
+    virtual bool AddObjectToMap(SimObject*, signed char /*shape*/, signed char /*radius*/,
+                                unsigned short /*templateIndex*/, int /*limitation*/)
+    {
+        return false;
+    }
+    // Every influence of the object.
+    virtual void RemoveObjectFromMap(SimObject*) {}
+    // Only the person's influence of that tuning id.
+    virtual void RemoveMovable(SimObject*, unsigned short /*templateIndex*/) {}
+    virtual void MoveObjectInWorld(SimObject*) {}
+    virtual void FlushSystem() {}
 };
 
 class SimHouseServices

@@ -65,6 +65,8 @@ public:
     static unsigned s_nNumHouses;
     static unsigned s_nNumModifiableFamilies;
     static unsigned s_nNumTavsPerFamily;
+    // The household numbers 1..N the player may fill.
+    static unsigned GetNumModifiableFamilies() { return s_nNumModifiableFamilies; }
     static std::uint32_t m_uBothSectionChecksum;
     static std::uint32_t m_uLastBothSectionChecksum;
     // The game-wide flag that keeps the section lists and the copy when all

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -92,6 +96,61 @@ INSTANTIATE_TEST_SUITE_P(FastAllocPool, PoolAlignment,
                                          AlignmentCase{"Size24At64", 24, 64, 8},
                                          AlignmentCase{"Size96At64", 96, 64, 32}, AlignmentCase{"Size64At8", 64, 8, 8}),
                          [](const auto& row) { return row.param.name; });
+
+// Few blocks and many threads, so that blocks are taken and given back
+// under each other's feet: no block may be handed to two threads at once,
+// and every block must be back, in the pool's order, at the end.
+TEST(ProtectedAllocPool, ThreadsSharingFewBlocksNeverShareOneAndLoseNone)
+{
+    constexpr unsigned int kBlocks = 6;
+    constexpr unsigned int kBlockSize = 32;
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 20000;
+    alignas(64) static unsigned char memory[kBlocks * kBlockSize];
+    ProtectedAllocPool pool("unused", memory, kBlockSize, kBlocks);
+
+    std::atomic<int> faults{0};
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back([&, t] {
+            ready.fetch_add(1);
+            while (ready.load() < kThreads)
+                std::this_thread::yield();
+            auto mark = static_cast<unsigned char>(t + 1);
+            for (int round = 0; round < kRounds; ++round)
+            {
+                auto* block = static_cast<unsigned char*>(pool.Alloc());
+                if (!block)
+                    continue;
+                if (Tag(block) != "DESU")
+                    faults.fetch_add(1);
+                std::memset(block + 4, mark, kBlockSize - 4);
+                for (unsigned int i = 4; i < kBlockSize; ++i)
+                {
+                    if (block[i] != mark)
+                    {
+                        faults.fetch_add(1);
+                        break;
+                    }
+                }
+                pool.Free(block);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(faults.load(), 0);
+
+    std::vector<void*> blocks;
+    while (void* block = pool.Alloc())
+        blocks.push_back(block);
+    ASSERT_EQ(blocks.size(), kBlocks);
+    std::sort(blocks.begin(), blocks.end());
+    for (unsigned int i = 0; i < kBlocks; ++i)
+        EXPECT_EQ(blocks[i], memory + kBlockSize * i);
+}
 
 // ---------------------------------------------------------------------------
 // The program's pools in front of the heaps.

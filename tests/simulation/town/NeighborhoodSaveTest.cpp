@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -56,7 +57,7 @@ TEST_F(TownSave, RecordOf118HasItsExactBytes)
     for (int i = 0; i < Neighborhood::kVarCount; ++i)
         town.SetNeighborhoodVar(i, static_cast<short>(0x0100 + i));
     const unsigned short name[] = {'T', 0};
-    town.SetName(name);
+    town.GetName().copy(name);
 
     Bytes expected;
     for (int i = 0; i < Neighborhood::kVarCount; ++i)
@@ -79,8 +80,8 @@ TEST_F(TownSave, RecordOf118HasItsExactBytes)
 
 TEST_F(TownSave, VersionsDecideTheDeadListsTheFlowValueAndProgression)
 {
-    town.GetDeadNeighbors()[7].name = static_cast<const unsigned short*>(nullptr);
-    town.GetPlayerDead().push_back({1.5f, 2, 3, true});
+    town.GetDeadNeighbors()[7] = std::make_shared<DeadNeighborInfo>();
+    town.GetPlayerDeadTavVector().push_back({1.5f, 2, 3, true});
     shell.flow = 0x12345678;
     const std::size_t at172 = Write(town, 172).size();
     const std::size_t at173 = Write(town, 173).size();
@@ -100,9 +101,9 @@ TEST_F(TownSave, VersionsDecideTheDeadListsTheFlowValueAndProgression)
     read.DoStream(&reader, 226);
     ASSERT_FALSE(reader.Failed());
     EXPECT_EQ(read.GetDeadNeighbors().count(7), 1u);
-    ASSERT_EQ(read.GetPlayerDead().size(), 1u);
-    EXPECT_EQ(read.GetPlayerDead()[0].happiness, 1.5f);
-    EXPECT_TRUE(read.GetPlayerDead()[0].lifetimeWishCompleted);
+    ASSERT_EQ(read.GetPlayerDeadTavVector().size(), 1u);
+    EXPECT_EQ(read.GetPlayerDeadTavVector()[0].lifetimeHappinessPoints, 1.5f);
+    EXPECT_TRUE(read.GetPlayerDeadTavVector()[0].lifetimeWishCompleted);
     EXPECT_EQ(shell.flow, 0x12345678);
 }
 

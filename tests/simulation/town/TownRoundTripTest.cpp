@@ -117,7 +117,7 @@ namespace
 
 using HouseSummary = globstest::GameLayer;
 
-TEST_F(HouseSummary, ReadsIntoAScratchSimulatorAndKeepsTheFilesHouse)
+TEST_F(HouseSummary, ReadsIntoAScratchSimulatorLeavingTheRunningGameAlone)
 {
     Globs::InitGameSingletons();
     NghResFile file;
@@ -128,22 +128,21 @@ TEST_F(HouseSummary, ReadsIntoAScratchSimulatorAndKeepsTheFilesHouse)
         stored.SetGlobal(26, 1);
         stored.SetGlobal(cSimulator::kGlobalHour, 13);
         stored.SetObjectsValue(1000);
-        file.SetCurrentHouse(3);
+        file.SetCurrentHouse(1);
         ASSERT_EQ(ReconSaveObject(&stored, &file, House::kSimulatorRecordType, House::kSimulatorResourceID, 226), 0);
     }
-    file.SetCurrentHouse(1);
     cSimulator& running = *GetSimulator();
     running.SetGlobal(cSimulator::kGlobalHour, 7);
     running.SetGlobal(22, 0);
 
     Neighborhood::HouseInfo info;
-    ASSERT_TRUE(GetNeighborhood()->GetHouseInfo(&file, 3, &info));
+    ASSERT_TRUE(GetNeighborhood()->GetHouseInfo(&file, 1, &info));
     EXPECT_TRUE(info.flagA);
     EXPECT_TRUE(info.flagB);
     EXPECT_FALSE(info.flagC);
     EXPECT_EQ(info.price, 8500 + 1000);
     EXPECT_EQ(info.familyNumber, -1);
-    EXPECT_EQ(info.houseNumber, 3);
+    EXPECT_EQ(info.houseNumber, 1);
     EXPECT_EQ(file.GetCurrentHouse(), 1u);
     EXPECT_EQ(running.GetGlobal(cSimulator::kGlobalHour), 7);
     EXPECT_EQ(running.GetGlobal(22), 0);

@@ -1,6 +1,7 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/world/FixedWorld.h"
+#include "simulation/world/LotPathFinder.h"
 #include "simulation/world/WorldServices.h"
 #include "simulation/world/cXPortal.h"
 #include "tests/simulation/objects/RegistryFixture.h"
@@ -452,6 +453,136 @@ TEST_F(Portals, PlacementAsksTheWorldsWalls)
     EXPECT_EQ(cXObject::gPlacementError, 7);
     lamp->SetData(42, 0x403);
     EXPECT_TRUE(lamp->CanPlace(diagonal, 1, nullptr, -1)) << cXObject::gPlacementError;
+}
+
+
+TEST_F(Portals, ADoorTileOfTheNextRoomIsRoutableFromTheRoomItOpensInto)
+{
+    BuildLot(1);
+    cXPortal* door = Door(5, 5);
+    auto* other = dynamic_cast<cXPortal*>(door->GetNextMultiTileObject());
+    ASSERT_NE(other, nullptr);
+    // Not a door kind: each part's other side is the other part.
+    door->SetData(cXPortal::kFieldKind, 0);
+    other->SetData(cXPortal::kFieldKind, 0);
+    ASSERT_EQ(door->GetOtherSide(), other);
+    other->SetData(kFieldRoom, 7);
+    // The door stands on its tile as placement would leave it.
+    registry.SetTileObjectID(CTilePt(5, 5, 1), door->GetID());
+    auto tiles = GetFixedWorld()->GetTileDataSetFromTile(CTilePt(5, 5, 1));
+    ASSERT_NE(tiles, nullptr);
+    // The door's own tile (local 3, 3) belongs to room 4.
+    tiles->GetRoomLayer().At(3, 3, 0) = 4;
+    EXPECT_TRUE(TILEROUTABLE(tiles, 3, 3, 1, 4)) << "its own room";
+    EXPECT_TRUE(TILEROUTABLE(tiles, 3, 3, 1, 7)) << "the room the door opens into";
+    EXPECT_FALSE(TILEROUTABLE(tiles, 3, 3, 1, 8));
+    tiles->GetRoomLayer().At(2, 3, 0) = 4;
+    EXPECT_FALSE(TILEROUTABLE(tiles, 2, 3, 1, 7)) << "no door there";
+}
+
+// A route on the lot, the way a person's route answers the search.
+class SearchedRoute : public LotRouteSearchHost
+{
+public:
+    int CountGoals() const override { return static_cast<int>(goals.size()); }
+    FTilePt GetGoalPoint(int goal) const override { return goals[static_cast<size_t>(goal)]; }
+    int GetGoalPriority(int) const override { return 1; }
+    int GetMaxGoalPriority() const override { return 1; }
+    int GetRouteResult() const override { return result; }
+    void SetRouteResult(int value) override { result = value; }
+    void SetCurrentGoal(int goal) override { current = goal; }
+    void ClearCurrentGoal() override { current = -1; }
+    FTilePt GetStartPt() const override { return owner->GetLocation(); }
+    bool IgnoreRooms() const override { return false; }
+    cXObject* GetOwner() const override { return owner; }
+    cXObject* GetTargetObject() const override { return nullptr; }
+    FTilePt GetDestLocation() const override { return goals.front(); }
+    bool ShouldIgnore(cXObject*) override { return false; }
+    void GetLotObjects(std::vector<cXObject*>& objects) override { objects = around; }
+    void SetIgnoringObject(cXObject* object) override { ignored.push_back(object); }
+    CCollisionGrid* GetCollisionGrid() override { return &grid; }
+
+    cXObject* owner = nullptr;
+    std::vector<cXObject*> around;
+    std::vector<cXObject*> ignored;
+    std::vector<FTilePt> goals;
+    int result = 0;
+    int current = -2;
+    CCollisionGrid grid;
+};
+
+TEST_F(Portals, APersonOverlappingAnotherWalksAwayAndIgnoresIt)
+{
+    BuildLot(1);
+    GetTownLayout()->GetLogicalLotFromID(kLotId)->GetRoomManager()->ComputeRooms();
+    auto person = [&](int x, int y)
+    {
+        cXObject* p = registry.ConstructObject(catalog.Guid(5120), nullptr);
+        EXPECT_NE(registry.AddObject(p, 0), 0);
+        p->Initialize();
+        p->SetLocation(FTilePt{x, y});
+        p->SetLevel(1);
+        p->SetData(kFieldRoom, 0);
+        FTileRect rect;
+        rect.SetWhole(x - 3, y - 3, x + 3, y + 3);
+        p->SetRect(rect);
+        return p;
+    };
+    SearchedRoute route;
+    route.grid.Initialize(100, 1000);
+    route.owner = person(16 * 8 + 8, 16 * 8 + 8);
+    cXObject* other = person(16 * 8 + 12, 16 * 8 + 8);
+    route.around = {route.owner, other};
+    route.goals = {FTilePt{16 * 10 + 8, 16 * 10 + 8}};
+    LotPathSearch search;
+    std::vector<FTilePt> points;
+    ASSERT_TRUE(search.FindPath(route, points, 5000, false));
+    EXPECT_EQ(route.current, 0);
+    EXPECT_EQ(points.front(), route.owner->GetLocation());
+    EXPECT_EQ(points.back(), route.goals[0]);
+    EXPECT_EQ(route.ignored, (std::vector<cXObject*>{other}));
+    // Its own copy of the obstacles stays behind for the walk: the other
+    // person at 1000, no longer grown.
+    ASSERT_EQ(search.GetPenaltyRects().size(), 1u);
+    EXPECT_EQ(search.GetPenaltyRects()[0].penalty, 1000);
+}
+
+// A ghost walks through walls and people alike.
+class Ghost : public cXObject
+{
+public:
+    Ghost() : cXObject(nullptr) {}
+    bool IsPerson() const override { return true; }
+    bool IsGhost() const override { return true; }
+};
+
+TEST_F(Portals, AGhostIgnoresRoomsAndObjects)
+{
+    BuildLot(1);
+    GetTownLayout()->GetLogicalLotFromID(kLotId)->GetRoomManager()->ComputeRooms();
+    std::unique_ptr<Ghost, void (*)(Ghost*)> owned(new Ghost, [](Ghost* g) { g->DestroyObject(); });
+    Ghost& ghost = *owned;
+    ghost.SetLocation(FTilePt{16 * 8 + 8, 16 * 8 + 8});
+    FTileRect rect;
+    rect.SetWhole(16 * 8 + 5, 16 * 8 + 5, 16 * 8 + 11, 16 * 8 + 11);
+    ghost.SetRect(rect);
+    cXObject* other = registry.ConstructObject(catalog.Guid(5120), nullptr);
+    ASSERT_NE(registry.AddObject(other, 0), 0);
+    other->Initialize();
+    other->SetLocation(FTilePt{16 * 8 + 12, 16 * 8 + 8});
+    other->SetRect(rect);
+    SearchedRoute route;
+    route.grid.Initialize(100, 1000);
+    route.owner = &ghost;
+    route.around = {other};
+    // Straight across the wall on local row 3.
+    route.goals = {FTilePt{16 * 4 + 8, 16 * 2 + 8}};
+    LotPathSearch search;
+    std::vector<FTilePt> points;
+    ASSERT_TRUE(search.FindPath(route, points, 5000, false));
+    EXPECT_TRUE(search.GetPenaltyRects().empty());
+    EXPECT_TRUE(route.ignored.empty());
+    EXPECT_EQ(points.back(), route.goals[0]);
 }
 
 } // namespace

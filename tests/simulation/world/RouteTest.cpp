@@ -1,6 +1,7 @@
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/world/FixedWorld.h"
+#include "simulation/world/LotPathFinder.h"
 #include "simulation/world/RoomManager.h"
 #include "simulation/world/WorldServices.h"
 #include "simulation/world/XRoute.h"
@@ -751,6 +752,54 @@ TEST_F(Routes, RoutesAreMadeForTheirKindOfLeg)
     EXPECT_TRUE(withFlag.GetSlot().GetAllowFailureTrees());
     LotRoute overridden(owner, nullptr, &slot, false);
     EXPECT_FALSE(overridden.GetSlot().GetAllowFailureTrees());
+}
+
+float gRouteClock = 0.0f;
+float RouteClock()
+{
+    gRouteClock += 0.004f;
+    return gRouteClock;
+}
+
+TEST_F(Routes, ALotRouteWalksRoundAWallToItsGoal)
+{
+    // A wall across the lot with a gap at its east end.
+    BuildLot("wall 1 0 10 20 10\n", true);
+    Walker* owner = AddWalker(4, 4);
+    CTilePt tile(4, 16, 1);
+    std::shared_ptr<XRoute> route = CreateRoute(true, owner, tile, false);
+    route->BuildGoalList();
+    ASSERT_GT(route->CountGoals(), 0);
+    LotPathSearch::SetClock(&RouteClock);
+    TileList path;
+    bool found = route->FindPath(path, 5000, true);
+    int calls = 1;
+    while (!found && route->ShallContinueFindingPath())
+    {
+        found = route->ContinueFindingPath(path, true);
+        ++calls;
+    }
+    LotPathSearch::SetClock(nullptr);
+    ASSERT_TRUE(found);
+    EXPECT_GT(calls, 1);
+    ASSERT_TRUE(route->HasCurrentGoal());
+    EXPECT_EQ(path.front(), route->GetStartPt());
+    EXPECT_EQ(path.back(), route->GetCurrentGoal()->point);
+    // The wall runs along world y = 11 tiles, x = 1 to 21; the path passes
+    // it east of its end.
+    bool crossed = false;
+    for (size_t i = 1; i < path.size(); ++i)
+    {
+        const int wallY = 16 * 11;
+        if ((path[i - 1].y < wallY) != (path[i].y < wallY))
+        {
+            crossed = true;
+            const float t = static_cast<float>(wallY - path[i - 1].y) / static_cast<float>(path[i].y - path[i - 1].y);
+            EXPECT_GE(static_cast<float>(path[i - 1].x) + t * static_cast<float>(path[i].x - path[i - 1].x), 16.0f * 21)
+                << i;
+        }
+    }
+    EXPECT_TRUE(crossed);
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+// The person's awareness of the passive influences around it, standing in
+// for the animation side's awareness manager until that exists: once a step
+// it asks what reaches the person's tile and hands the result to the
+// person's managers. The chosen item's idle animation is not played yet.
+#pragma once
+
+class cXPerson;
+class PassiveInfluenceItem;
+
+namespace Simulation
+{
+
+class AwarenessManager
+{
+public:
+    // The item whose animation the person would play, or null. `lastTick`
+    // is the tick of the person's previous check (below 0 for none) and is
+    // set to `tick`; skill gains are worth the game hours in between.
+    static PassiveInfluenceItem* PassiveInfluenceAwarenessCheck(cXPerson* person, int tick, int& lastTick);
+};
+
+} // namespace Simulation

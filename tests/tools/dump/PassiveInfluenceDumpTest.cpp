@@ -1,0 +1,46 @@
+#include "tools/dump/PassiveInfluenceDump.h"
+
+#include "engine/formats/ERQuickdata.h"
+#include "tools/disc/PassiveInfluenceWriter.h"
+#include "tools/disc/QuickdataCompiler.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(PassiveInfluenceDump, TheTableRowByRowWithWhatTheGameSkips)
+{
+    tavsdisc::PassiveInfluenceSourceRow painting;
+    painting.id = 4;
+    painting.animation = 1;
+    painting.moodlets = {30, 2, 12, 200};
+    painting.topics = {9};
+    tavsdisc::PassiveInfluenceSourceRow television;
+    television.id = 5;
+    television.animation = 6;
+    television.topics = {0, 8};
+    television.skill = 3;
+    television.points = 12;
+    tavsdisc::PassiveInfluenceSourceRow motive;
+    motive.id = 5;
+    motive.trait = 0x01000002;
+    std::vector<unsigned char> bytes;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileCompactTables(tavsdisc::PassiveInfluenceSource({painting, television, motive}), bytes,
+                                               error))
+        << error;
+    bytes.push_back(0);
+    EQImage image(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
+    ASSERT_TRUE(ERQuickdata::FixupExQuickdata(image, bytes.data()).IsValid());
+    bool passes = false;
+    const std::string text = DescribePassiveInfluences(EQTableSet(&image, 16), &passes);
+    EXPECT_TRUE(passes);
+    EXPECT_EQ(text, "table \"PassiveInfluenceData\": 3 rows of 28 bytes\n"
+                    "  influence 4 default: animation 1, moodlets 30/2 12/200 (ends the row)\n"
+                    "  influence 5 default: animation 6 (ignored), moodlets none, topics 0 (skipped) 8, skill 3 at "
+                    "12 an hour\n"
+                    "  influence 5 motive 2: skipped, not a trait\n");
+}
+
+} // namespace
