@@ -3,6 +3,7 @@
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
+#include "simulation/base/tree/Commander.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
@@ -10,6 +11,8 @@
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/HouseholdRecord.h"
 #include "simulation/town/House.h"
+#include "simulation/town/MakTavDescription.h"
+#include "simulation/town/TownServices.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
 
@@ -22,6 +25,8 @@ namespace
 constexpr int kDeadListsVersion = 173;
 constexpr int kPlayerDeadVersion = 224;
 constexpr int kPlayableBit = 0x4000;
+// Told to every receiver once a house has loaded.
+constexpr short kHouseLoadedEvent = 144;
 constexpr unsigned int kMaxStoredEntries = 32767;
 
 GameHooks* Hooks(GameSubsystem subsystem)
@@ -274,6 +279,21 @@ int Neighborhood::Load(NghResFile* file)
         record = nullptr;
     }
 
+    // Each person's gender agrees with its appearance record.
+    if (!Shell().IsNPCEditorMode())
+        for (Neighbor* record : mNeighbors)
+        {
+            const MakTavDescription* description =
+                record && record->GetSelector() ? GetSelectorTavDescription(record->GetSelector()) : nullptr;
+            if (!description)
+                continue;
+            const int gender = description->GetGender();
+            const short stored = record->GetNeighborPersonData(Neighbor::kGender);
+            if ((gender == MakTavDescription::kGenderMale && stored == 1) ||
+                (gender == MakTavDescription::kGenderFemale && stored == 0))
+                record->SetNeighborPersonData(Neighbor::kGender, gender == MakTavDescription::kGenderMale ? 0 : 1);
+        }
+
     if (folder)
         folder->Load(file);
 
@@ -360,7 +380,34 @@ int Neighborhood::LoadHouse(NghResFile* file, int house, int transition)
     House* theHouse = GetHouse();
     if (!theHouse)
         return kResErrUnsupported;
+    // The time the new house starts at: the game's start, the town's last
+    // transition, or the previous house's clock carried over.
+    short year = GameTime::GameStartYear;
+    short month = GameTime::GameStartMonth;
+    short day = GameTime::GameStartDay;
+    short hour = GameTime::GameStartHour;
+    short minute = GameTime::GameStartMinute;
+    short second = GameTime::GameStartSecond;
+    cSimulator* before = GetSimulator();
+    if (transition == Globs::kTransitionLot2)
+        mLastTransitionTime.GetTimeParts(year, month, day, hour, minute, second);
+    else if (transition != Globs::kTransitionMainMenu && transition != Globs::kTransitionFromCreateFamily &&
+             transition != Globs::kTransitionLaunchOrReturn && transition != Globs::kTransitionNewGame && before)
+    {
+        year = before->GetGlobal(8);
+        month = before->GetGlobal(7);
+        day = before->GetGlobal(1);
+        hour = before->GetGlobal(0);
+        minute = before->GetGlobal(5);
+        second = before->GetGlobal(6);
+    }
     const int result = theHouse->LoadFile(file, nullptr);
+    const bool applyTime = transition == Globs::kTransitionFromCreateFamily || transition == Globs::kTransitionLot ||
+                           transition == Globs::kTransitionLot2 || transition == Globs::kTransitionNewGame ||
+                           transition == 6;
+    if (applyTime)
+        if (cSimulator* simulator = GetSimulator())
+            simulator->SetGameTime(year, month, day, hour, minute, second);
     if (result != 0)
         return result;
     mCurrentHouse = house;
@@ -386,5 +433,6 @@ int Neighborhood::LoadHouse(NghResFile* file, int house, int transition)
     }
     if (ObjectModule* registry = ObjectModule::Get())
         registry->PostLoad(file, 0, transition);
+    GlobalDispatch(kHouseLoadedEvent, 0);
     return 0;
 }

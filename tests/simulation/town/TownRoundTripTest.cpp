@@ -1,5 +1,7 @@
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
+#include "simulation/base/tree/GameTime.h"
+#include "simulation/objects/ObjectFolder.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/Neighbor.h"
@@ -150,6 +152,60 @@ TEST_F(HouseSummary, ReadsIntoAScratchSimulatorLeavingTheRunningGameAlone)
     for (int house : {0, 76})
         EXPECT_FALSE(GetNeighborhood()->GetHouseInfo(&file, house, &info)) << house;
     EXPECT_EQ(file.GetCurrentHouse(), 1u);
+}
+
+} // namespace
+
+namespace
+{
+
+class HouseLoadTime : public globstest::GameLayer
+{
+protected:
+    HouseLoadTime() { SetObjectFolder(&folder); }
+    ~HouseLoadTime() override
+    {
+        Globs::ResetGameSingletons();
+        SetObjectFolder(nullptr);
+    }
+
+    ObjectFolder folder;
+
+    static std::vector<short> Parts()
+    {
+        short year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+        GetSimulator()->GetCurrentGameTime().GetTimeParts(year, month, day, hour, minute, second);
+        return {year, month, day, hour, minute, second};
+    }
+};
+
+TEST_F(HouseLoadTime, TheTransitionChoosesTheClock)
+{
+    Globs::InitGameSingletons();
+    NghResFile file;
+    file.SetCurrentHouse(1);
+    GetSimulator()->SetGameTime(2012, 5, 6, 9, 10, 0);
+    ASSERT_EQ(GetHouse()->SaveFile(&file), 0);
+    const std::vector<short> saved = Parts();
+    const std::vector<short> start = {GameTime::GameStartYear,  GameTime::GameStartMonth,
+                                      GameTime::GameStartDay,   GameTime::GameStartHour,
+                                      GameTime::GameStartMinute, GameTime::GameStartSecond};
+    struct Case
+    {
+        int transition;
+        std::vector<short> expected; // empty: the previous house's clock
+    };
+    const Case cases[] = {{Globs::kTransitionLaunchOrReturn, saved},
+                          {Globs::kTransitionNewGame, start},
+                          {Globs::kTransitionLot, {}}};
+    for (const Case& c : cases)
+    {
+        GetSimulator()->SetGameTime(2011, 3, 4, 15, 20, 10);
+        const std::vector<short> previous = Parts();
+        ASSERT_EQ(GetNeighborhood()->LoadHouse(&file, 1, c.transition), 0);
+        EXPECT_EQ(Parts(), c.expected.empty() ? previous : c.expected) << c.transition;
+        EXPECT_EQ(GetSimulator()->GetGlobal(10), 1);
+    }
 }
 
 } // namespace
