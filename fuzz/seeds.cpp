@@ -286,6 +286,23 @@ Bytes InteractionRecord(unsigned char versionIndex, int version)
     return bytes;
 }
 
+// A text with tokens of every kind after the ui_text target's header: two
+// locals, 5 and 1205, without placeholders.
+Bytes UIText(const char* text)
+{
+    Bytes bytes(2 + 2 * 8, 0);
+    bytes[0] = 2;
+    bytes[2] = 5;
+    bytes[4] = 1205 & 0xFF;
+    bytes[5] = 1205 >> 8;
+    for (const char* c = text; *c; ++c)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(*c));
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
 // The options file as the game saves it: the dictionary's text, zeros to
 // the file's size. `extra`: features and entries beyond the game's own.
 Bytes OptionsFile(signed char sfx, signed char music, bool unlocked, int extra)
@@ -1045,6 +1062,8 @@ int Run(int argc, char** argv)
     ok &= Save(root / "object_database", "objects", ObjectDatabaseImage());
     ok &= Save(root / "interaction", "older", InteractionRecord(0, 115));
     ok &= Save(root / "interaction", "current", InteractionRecord(2, 226));
+    ok &= Save(root / "ui_text", "tokens",
+               UIText("$Me $Local:0 $MoneyLocal:1 $FoodCostLocal:0 $JobName:0:1 $GS07 $DayLocal:0 $Neighbor"));
     // Indexes into the target's versions: 101, 134, 221 and 226.
     ok &= Save(root / "household_record", "v226_player", HouseholdRecord(18, 226, true));
     ok &= Save(root / "household_record", "v221", HouseholdRecord(16, 221, false));

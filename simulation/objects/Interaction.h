@@ -4,7 +4,7 @@
 #pragma once
 
 #include "simulation/base/common/BString.h"
-#include "simulation/objects/Queue.h"
+#include "simulation/base/common/Queue.h"
 
 #include <map>
 #include <utility>
@@ -113,6 +113,10 @@ public:
     cXObject* GetPerson() const { return mpPerson; }
     cXObject* GetObject() const { return mpObject; }
     cXObject* GetIconObject() const { return mpIconObject; }
+    // The object whose tree runs (and whose tree table names the entry).
+    void SetStackObject(cXObject* object) { mpObject = object; }
+    // Null hides the interaction from the player's queue.
+    void SetIconObject(cXObject* object) { mpIconObject = object; }
     int GetEntryIndex() const { return mEntryIndex; }
     int GetPriority() const { return mPriority; }
     float GetAttenuation() const { return mAttenuation; }
@@ -167,6 +171,11 @@ public:
         SetFlag(kFlagUseCustomQueueIcon, id != 0);
     }
     bool ShouldUseCustomQueueIcon() const { return HasFlag(kFlagUseCustomQueueIcon); }
+    unsigned int GetCustomQueueIcon() const { return mQueueIcon; }
+    void SetShowSlidingBar(bool on) { SetFlag(kFlagShowSlidingBar, on); }
+    bool GetShowSlidingBar() const { return HasFlag(kFlagShowSlidingBar); }
+    void SetShowIconProgress(bool on) { SetFlag(kFlagShowIconProgress, on); }
+    bool GetShowIconProgress() const { return HasFlag(kFlagShowIconProgress); }
 
 private:
     bool HasFlag(unsigned int bit) const { return (mFlags & bit) != 0; }

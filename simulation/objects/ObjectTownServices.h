@@ -4,6 +4,8 @@
 // until then objects carry none and no record answers.
 #pragma once
 
+#include <vector>
+
 class InventoryItems;
 class Neighbor;
 class ReconBuffer;
@@ -58,6 +60,10 @@ public:
     // A statistic of the record's household; null when the household keeps
     // none of that index.
     virtual short* GetHouseholdStatRef(Neighbor*, int) { return nullptr; }
+    // Every person record of the town.
+    virtual void GetAllRecords(std::vector<Neighbor*>&) {}
+    // Keeps what a live person about to be deleted carries in its record.
+    virtual void SavePersistentData(cXObject*) {}
 };
 
 ObjectTownServices& GetObjectTownServices();

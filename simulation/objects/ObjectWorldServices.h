@@ -18,6 +18,8 @@ class CTilePt;
 class cXMTObject;
 class ObjSelector;
 class ITavInstance;
+class BString2;
+class StackElem;
 class Neighbor;
 class EResource;
 
@@ -62,6 +64,10 @@ public:
     virtual bool InstanceCanDestroy(ITavInstance*) { return true; }
     // The instance learns the object's cursor flags.
     virtual void SetInstanceFlags(ITavInstance*, unsigned short) {}
+    // The display instance takes the object's facing again.
+    virtual void SetObjOrient(ITavInstance*, cXObject*) {}
+    // The house recomputes and stores its lot data.
+    virtual void ComputeAndStoreLotData() {}
     // One reference on the named dataset (a model and texture package),
     // null when there is none; and its release.
     virtual EResource* AddRefDataset(const char*) { return nullptr; }
@@ -77,6 +83,12 @@ public:
 
     // The object the open pie menu is about, if any.
     virtual cXObject* GetPieMenuSelectedObject() { return nullptr; }
+    // While a pie menu is being built, trees name its items.
+    virtual bool IsMenuInProgress() { return false; }
+    virtual void MakeNewMenuItem(const BString2& /*text*/, const short* /*stackValues*/, StackElem*, short /*flags*/,
+                                 unsigned int, bool)
+    {
+    }
     virtual void ClearPieMenuSelection() {}
 
     // Persons' influence map, the sprite renderer and the sound front end

@@ -577,3 +577,14 @@ unsigned short cXMTObject::UpdateDynAdjacency()
     RunTree(kEntryAdjacency, 0, params);
     return mask;
 }
+
+SimObject* cXMTObject::GetInteractionLeader()
+{
+    if (IsInteractionLeader())
+        return this;
+    const int value = GetDefField(ObjDefinition::kLeadValueOffset);
+    for (cXMTObject* part = GetFirstMultiTileObject(); part; part = part->mpNextPart)
+        if (part->GetDefField(ObjDefinition::kLeadValueOffset) + value == 0)
+            return part;
+    return this;
+}

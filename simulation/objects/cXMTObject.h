@@ -34,6 +34,9 @@ public:
     cXMTObject* GetFirstMultiTileObject() { return mpLeader ? mpLeader : this; }
     cXMTObject* GetNextMultiTileObject() const { return mpNextPart; }
     cXObject* GetLeadObject() override { return GetFirstMultiTileObject(); }
+    // Itself when it leads; else the part whose lead value is the negative
+    // of its own, or itself when no part matches.
+    SimObject* GetInteractionLeader() override;
     bool IsLeadObject() const { return !mpLeader || mpLeader == this; }
     int GetLevelOff() const { return mRotLevel; }
     // Two parts or more.

@@ -108,10 +108,22 @@ enum ObjDataField : short
     kFieldLotID = 72,
 };
 
+class StringBuffer2;
+// Finds the first occurrence of a dollar token at or after `from` with its
+// arguments (":" digits, then ":" or "," digits; -1 when absent); -1 when
+// there is none. *length covers the token and what was read behind it.
+int ParseOneString(const BString2& text, const BString2& token, int from, int* length, int* first, int* second);
+// The amount as a money text, with the money symbol when `kind` is set.
+void MakeMoneyString(StringBuffer2& out, int amount, bool kind);
+// The name of kind 0 to 10 of a food from the food table; out is left alone
+// for an unknown food or kind.
+void get_food_replacement_string(short foodId, short nameKind, BString2& out);
+
 // Set whenever an object raises a tree error; whoever inspects it clears it.
 extern bool g_bTreeAssert;
 
 class Interaction;
+class ITreeTable;
 template <class T, unsigned N> class Queue;
 using InteractionQueue = Queue<Interaction, 12>;
 
@@ -307,6 +319,23 @@ public:
     virtual short GetPersonRecordID() { return 0; }
     // The interaction a person is running; null when none.
     virtual const Interaction* GetCurrentAction() { return nullptr; }
+    // What the tree primitives ask of a person: whether its autonomy runs
+    // it, whether it has nothing to do, its record's sex, and its queue.
+    // AddAction queues on the action queue the person brings; false when
+    // the queue refuses it or there is none.
+    virtual bool IsAutonomous() { return false; }
+    virtual bool IsIdle();
+    virtual bool IsMale() { return true; }
+    virtual bool AddAction(Interaction* action, bool forced);
+    virtual void SetCurrentActionText(const BString2&) {}
+    // The catalogue name of a kind and of this object's kind.
+    static BString2 GetSelectorCatalogName(ObjSelector* selector, bool gender);
+    BString2 GetObjectCatalogName(bool gender);
+    // The object's tree table; null when its kind has none.
+    ITreeTable* GetTreeTab() const;
+    // Whether the registry may skip the object while it idles: not a
+    // person, no countdown in data field 25 and no sprite slot showing.
+    virtual bool AllowIdleOptimization();
     // Of type 2 or told so by the class.
     bool IsPersonObject() const { return GetType() == kTypePerson || IsPerson(); }
     // The stack object of the current frame, when it lives.
@@ -321,6 +350,8 @@ public:
     static bool GetBookByte(int row, short* out);
     static bool GetIngredientField(short token, int field, short* out);
     static bool GetInventoryTokenField(unsigned short token, int field, short* out);
+    // The behaviour of the kind with the GUID; null when none.
+    static Behavior* GetKindBehavior(unsigned int guid);
     // The attributes every object of the kind shares; null when it has none.
     static std::vector<short>* GetTypeAttributes(unsigned int guid);
 
@@ -345,10 +376,24 @@ public:
     int TryDistanceTo(StackElem* frame, XPrimParam* params);
     int TryDirectionTo(StackElem* frame, XPrimParam* params);
     int TryPushAction(StackElem* frame, XPrimParam* params);
+    // True while a pie menu is being built or a tick runs the main tree.
+    static bool IsAllowedToMakeActionString();
+    // A menu item while a menu is being built; else, inside the tick, the
+    // text of a person's current action; else nothing.
+    void MakeNewActionString(const BString2& text, const short* stackValues, StackElem* frame, short flags,
+                             unsigned int a, bool b);
+    // Fills the dollar tokens of a player text in place. outPersonId and
+    // outSelector receive what "$Neighbor" and the object tokens resolved;
+    // placeholders stand in for names and amounts not known yet.
+    void ParseUIString(BString2& text, StackElem* frame, short* outPersonId, ObjSelector** outSelector,
+                       bool placeholders, bool gender);
     int TryFindFunctionalObject(StackElem* frame, XPrimParam* params);
     int TryTreeBreak(StackElem* frame, XPrimParam* params);
     int TryFindGoodLocation(StackElem* frame, XPrimParam* params);
     int TryKillObject(StackElem* frame, XPrimParam* params);
+    // The killed id also goes to *killedId (the stack object's, this
+    // object's or 0).
+    int TryKillObject(StackElem* frame, XPrimParam* params, short* killedId);
     int TryIsPersonInArea(StackElem* frame, XPrimParam* params);
     int TryCallFunctionalTree(StackElem* frame, XPrimParam* params);
     int TrySyncAudio(StackElem* frame, XPrimParam* params);
@@ -408,7 +453,12 @@ public:
     virtual void CleanupForDelete();
     virtual void DebugDraw(ERC*) {}
     virtual unsigned int GetDebugDrawColor() { return 0; }
-    virtual void TransitionToNewHouse(short, short, short) {}
+    // Requests of the game's house-transition record: kind 2 the main
+    // menu, 3 a pending transition, 5 a change to the house, any other a
+    // reload of house 1.
+    virtual void TransitionToNewHouse(short house, short kind, short);
+    // Kind 5 only: the persons named by temps 0 to 5 go along to the house.
+    void TransitionToLot(short house, short kind, short transitionId);
     virtual void Cleanup(cXObject* who);
     // Pushes tree `tree` of the other object's behaviour on this machine
     // with the other object as its stack object.

@@ -4,6 +4,8 @@
 
 #include "engine/formats/ERQuickdata.h"
 #include "simulation/base/tree/BehaviorTree.h"
+#include "simulation/objects/NamedTableViews.h"
+#include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
 
@@ -217,6 +219,28 @@ bool cXObject::GetInventoryTokenField(unsigned short token, int field, short* ou
     return false;
 }
 
+FoodResultTable::FoodResultTable() : FoodResultTable(ObjectsTable(kName)) {}
+
+CompositionsDataTable::CompositionsDataTable() : CompositionsDataTable(ObjectsTable(kName)) {}
+
+ITreeTable* cXObject::GetTreeTab() const
+{
+    if (!mpSelector)
+        return nullptr;
+    // A kind's table is attached the first time an object of it is asked.
+    if (!mpSelector->mTreeTable)
+        if (ObjectFolder* folder = GetObjectFolder())
+            folder->GetTreeTable(mpSelector);
+    return mpSelector->mTreeTable.Get();
+}
+
+Behavior* cXObject::GetKindBehavior(unsigned int guid)
+{
+    ObjectFolder* folder = GetObjectFolder();
+    ObjSelector* kind = folder ? folder->GetSelectorByGUID(static_cast<int>(guid)) : nullptr;
+    return kind ? kind->mpBehavior : nullptr;
+}
+
 std::vector<short>* cXObject::GetTypeAttributes(unsigned int guid)
 {
     ObjectFolder* folder = GetObjectFolder();
@@ -253,11 +277,6 @@ int cXObject::TrySetCommodityDelta(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrNotAPersonPrimitive);
 }
 
-int cXObject::TryIdle(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryGenericTavCall(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
@@ -268,22 +287,7 @@ int cXObject::TryExpression(StackElem*, XPrimParam* params)
     return TryExpression(params ? ExpressionParam(*params) : ExpressionParam());
 }
 
-int cXObject::TryGrab(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryDrop(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryUpdate(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryRandom(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
@@ -308,27 +312,12 @@ int cXObject::TryDirectionTo(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryPushAction(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryFindFunctionalObject(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryTreeBreak(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryFindGoodLocation(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryKillObject(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
@@ -359,11 +348,6 @@ int cXObject::TryRelationship(StackElem*, XPrimParam*)
 }
 
 int cXObject::TryBudget(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryCallNamedTree(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
@@ -429,11 +413,6 @@ int cXObject::TryKillSounds(StackElem*, XPrimParam*)
 }
 
 int cXObject::TryNotifyStackObject(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryMakeActionString(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
@@ -529,11 +508,6 @@ int cXObject::TryCareerControl(StackElem*, XPrimParam*)
 }
 
 int cXObject::TryFoodCooking(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryAddTreeAlarm(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }

@@ -41,6 +41,12 @@ public:
     virtual bool IsAnimationDone() { return true; }
     virtual void SetIdleInitialized(bool) {}
     virtual void Teleport(const EVec3&) { log.Note("Teleport"); }
+    // The headless animator never walks a route of its own or rides a kite.
+    virtual bool IsRouting() const { return false; }
+    virtual bool IsKiteSurfing() const { return false; }
+    virtual void ClearPreloadedAnims() { log.Note("ClearPreloadedAnims"); }
+    // Its animation controller's tracks.
+    virtual void StopAllTracks() { log.Note("StopAllTracks"); }
     virtual bool IsAwareOf(const cXObject* object) const { return object && object == mpAwareOf; }
     void SetAwareOf(const cXObject* object) { mpAwareOf = object; }
     virtual void ClearAwareOfObject(const cXObject* object);

@@ -6,6 +6,7 @@
 
 #include "foundation/math/EVector.h"
 #include "simulation/objects/cXObject.h"
+#include "simulation/person/ActionQueue.h"
 
 #include <memory>
 #include <vector>
@@ -144,6 +145,77 @@ public:
     bool HasCurrentAction() const { return mHasCurrentAction; }
     void SetHasCurrentAction(bool on) { mHasCurrentAction = on; }
 
+    // The action queue. Person data entries it keeps.
+    static constexpr int kRunningPriorityEntry = 14;
+    static constexpr int kKeepMotiveIncsEntry = 29;
+    static constexpr int kFootprintChangedEntry = 33;
+    static constexpr short kImmediateRunningPriority = -100;
+    // The person's own tree-table entry that winds down a cancelled action
+    // which may not be interrupted, and the priority it is queued at.
+    static constexpr int kCancelEntry = 33;
+    static constexpr int kCancelPriority = 50;
+    // The entry point an object runs when a person skips its interaction.
+    static constexpr int kEntryActionSkipped = 4;
+    // Set while the person cleans up, so the clean-up is not re-entered.
+    static constexpr unsigned int kMiscCleaningUp = 0x800;
+
+    // One object whose tree the person runs for the current interaction.
+    struct ObjectRecord
+    {
+        cXObject* object = nullptr;
+        int depth = 0; // the tree stack's size right after the tree was entered
+        bool changeIcon = false;
+    };
+
+    static Interaction s_emptyCurrentInteraction;
+    static Interaction* sImmediateAction;
+    static cXPerson* sImmediatePerson;
+
+    bool AddAction(Interaction* interaction, bool resetCurrent) override;
+    bool RunImmediateAction(Interaction* interaction);
+    bool RemoveAction(int uniqueId);
+    bool CancelLastAction();
+    bool CancelAllActions();
+    bool CancelAllButLastActions();
+    void CancelRoutingAndFurtherActions();
+    int CountActions(bool includeRunning) const;
+    Interaction* GetIndAction(int n, bool includeRunning);
+    int GetPendingAction() const { return mHasCurrentAction ? 1 : 0; }
+    Interaction* GetCurrentAction() override;
+    cXObject* GetCurrentInteractionStackObject();
+    cXPerson* GetInteractionPerson();
+    bool IsIdle() override { return !mHasCurrentAction; }
+    void SetCurrentAction(const Interaction& interaction);
+    void ResetCurrentAction();
+    void CompleteCurrentAction();
+    void DeleteTopAction();
+    void ActionSkipped(const Interaction& interaction);
+    void LookForIntermediateActions(const Interaction* interaction);
+    void SetCurrentActionText(const BString2& text) override;
+    void UseCustomQueueIcon(unsigned int icon);
+    void ShowActionSlidingBar(bool on);
+    void ShowActionIconProgress(bool on);
+    void AttachToHUD(bool attach);
+    void SendActionQueueToTavSwitcher();
+    bool GosubObjectTree(cXObject* object, short* params, short treeId, bool changeIcon, bool flag) override;
+    void StackJustPopped() override;
+    void PrePop(const StackElem& element) override;
+    void Cleanup(cXObject* object) override;
+    InteractionQueue* GetActionQueue() override { return &mActionQueue; }
+    ActionQueue& GetQueue() { return mActionQueue; }
+    const std::vector<ObjectRecord>& GetObjectStack() const { return mObjectStack; }
+    // Whether the running interaction should give way.
+    bool ShouldInterrupt();
+    // The selection bit of the highlight value.
+    bool IsSelected() const { return (GetHilite() & 0x2) != 0; }
+    // By the record's gender entry; a person without a record is male.
+    bool IsFemale() const;
+    // The routing state machine's: whether the person is on its way, and the
+    // staircase legs between two levels. Until it arrives the person never
+    // routes and queues no staircase.
+    bool IsRouting() const { return false; }
+    void QueueStaircaseInteractions(int, int) {}
+
     struct MotiveInc
     {
         int commodity = 0;
@@ -152,7 +224,16 @@ public:
     };
     const std::vector<MotiveInc>& GetMotiveIncs() const { return mMotiveIncs; }
 
+    // Every place the person holds in the shared queue of path searches.
+    static void RemoveAllFromRoutingQueue(cXPerson* person);
+    // Marks an interaction available or not for the person; the pie menu's
+    // tests install theirs, until then an interaction with an entry is.
+    using AvailabilityTest = void (*)(cXPerson* person, cXObject* object, Interaction* interaction);
+    static void SetAvailabilityTest(AvailabilityTest test);
+
 private:
+    void UnwindObjectStack(bool cascade);
+    void PutBack();
     void LinkRecord();
     void RemoveAfterLoad();
     static bool InData(int index) { return index >= 0 && index < kPersonDataCount; }
@@ -161,6 +242,8 @@ private:
     static CCollisionGrid* m_sCollisionGrid;
 
     std::vector<MotiveInc> mMotiveIncs;
+    ActionQueue mActionQueue;
+    std::vector<ObjectRecord> mObjectStack;
     int mLastMinuteUpdate = 0;
     // The tick of the previous passive influence check; below 0 for none.
     int mLastAwarenessTick = -1;

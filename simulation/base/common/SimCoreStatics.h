@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/text/EString.h"
+#include "simulation/base/common/Queue.h"
 #include "simulation/base/tree/GameTime.h"
 
 #include <map>
@@ -103,45 +104,6 @@ extern SchoolGradeNameToID SchoolGradeNameToIdTable[5];
 extern const unsigned int kMinimumStirCrazyDurationInSeconds;
 
 // A queue of at most N entries, first in first out.
-// A fixed ring of N items with a running read count and a running write
-// count; the item of count c lives in slot c mod N, and the queue holds the
-// write count minus the read count.
-template <typename T, unsigned N> class Queue
-{
-public:
-    Queue() { Clear(); }
-    void Clear()
-    {
-        mRead = 0;
-        mWrite = 0;
-    }
-    unsigned Count() const { return mWrite - mRead; }
-    bool IsEmpty() const { return Count() == 0; }
-    // Refused (false) when N are held.
-    bool Enqueue(const T& value)
-    {
-        if (Count() == N)
-            return false;
-        mItems[mWrite++ % N] = value;
-        return true;
-    }
-    // False when empty.
-    bool Dequeue(T& out)
-    {
-        if (IsEmpty())
-            return false;
-        out = mItems[mRead++ % N];
-        return true;
-    }
-    std::uint32_t GetReadCount() const { return mRead; }
-    std::uint32_t GetWriteCount() const { return mWrite; }
-
-private:
-    T mItems[N] = {};
-    std::uint32_t mRead;
-    std::uint32_t mWrite;
-};
-
 class cXPerson;
 struct PersonQueues
 {

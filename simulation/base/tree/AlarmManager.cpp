@@ -82,16 +82,17 @@ void OrvikAlarm::SendAlarm()
     object->RunCheckTree(object->GetBehavior(), mObjectId, mTreeId, nullptr);
 }
 
-InteractionAlarm::InteractionAlarm(bool repeat, const GameTime& time, const GameTime& interval, unsigned int userValue)
-    : Alarm(repeat, time, interval, userValue)
+InteractionAlarm::InteractionAlarm(const GameTime& start, const GameTime& interval, bool repeat, unsigned int id)
+    : Alarm(repeat, start, interval, id)
 {
     SetNewAlarmId(kAlarmTypeInteraction);
 }
 
-void InteractionAlarm::SetInteraction(short person, short entry, short object, short priority, short iconObject,
-                                      bool continuation, bool pushToHead, bool runAsSub, bool carryNameOver)
+void InteractionAlarm::SetInteraction(short personId, short entryIndex, short objectId, short priority,
+                                      short stackObjectId, bool continuation, bool pushToHead, bool runAsSub,
+                                      bool carryNameOver)
 {
-    mParam = InteractionAlarmParam{person,       entry,      object,   priority,     iconObject,
+    mParam = InteractionAlarmParam{personId,     entryIndex, objectId, priority,     stackObjectId,
                                    continuation, pushToHead, runAsSub, carryNameOver};
 }
 
@@ -100,19 +101,17 @@ void InteractionAlarm::SendAlarm()
     SimObjectModule* module = GetObjectModule();
     if (!module)
         return;
-    SimObject* person = module->GetObjectFromID(mParam.person);
-    if (!person)
-        return;
-    if (person->IsMultiTile())
-    {
+    SimObject* person = module->GetObjectFromID(mParam.personId);
+    if (person && person->IsMultiTile())
         person = person->GetInteractionLeader();
-        if (!person)
-            return;
-    }
-    if (!module->GetObjectFromID(mParam.object))
+    if (!person || !module->GetObjectFromID(mParam.objectId))
+    {
+        // The manager drops an alarm that does not repeat once it fired.
+        mRepeat = false;
         return;
+    }
     InteractionAlarmParam queued = mParam;
-    queued.person = person->GetID();
+    queued.personId = person->GetID();
     GetSimServices().person->QueueInteraction(queued);
 }
 
@@ -150,9 +149,9 @@ unsigned int AlarmManager::AddTreeAlarm(bool repeat, const GameTime& time, const
 unsigned int AlarmManager::AddInteractionAlarm(bool repeat, const GameTime& time, const GameTime& interval,
                                                const InteractionAlarmParam& p)
 {
-    InteractionAlarm* alarm = new (MainHeap()) InteractionAlarm(repeat, time, interval, 0xFFFFFFFFu);
-    alarm->SetInteraction(p.person, p.entry, p.object, p.priority, p.iconObject, p.continuation, p.pushToHead,
-                          p.runAsSub, p.carryNameOver);
+    InteractionAlarm* alarm = new (MainHeap()) InteractionAlarm(time, interval, repeat, 0xFFFFFFFFu);
+    alarm->SetInteraction(p.personId, p.entryIndex, p.objectId, p.priority, p.stackObjectId, p.continuation,
+                          p.pushToHead, p.runAsSub, p.carryNameOver);
     return AddAlarm(alarm);
 }
 

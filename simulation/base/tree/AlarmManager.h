@@ -90,11 +90,11 @@ private:
 // primitive hands it over.
 struct InteractionAlarmParam
 {
-    short person = 0;
-    short entry = 0; // tree-table entry of the object
-    short object = 0;
+    short personId = 0;
+    short entryIndex = 0; // tree-table entry of the object
+    short objectId = 0;
     short priority = 1;
-    short iconObject = 0; // stack object of the interaction, 0 for none
+    short stackObjectId = 0; // 0: the object itself
     bool continuation = false;
     bool pushToHead = false;
     bool runAsSub = false;
@@ -104,12 +104,14 @@ struct InteractionAlarmParam
 class InteractionAlarm : public Alarm
 {
 public:
-    InteractionAlarm(bool repeat, const GameTime& time, const GameTime& interval, unsigned int userValue);
-    void SetInteraction(short person, short entry, short object, short priority, short iconObject,
+    InteractionAlarm(const GameTime& start, const GameTime& interval, bool repeat, unsigned int id);
+    void SetInteraction(short personId, short entryIndex, short objectId, short priority, short stackObjectId,
                         bool continuation, bool pushToHead, bool runAsSub, bool carryNameOver);
     // Queues the interaction on the person (a multi-tile part's interaction
     // leader) through the person services, when the person and the object
-    // still exist.
+    // still exist. When either is gone a repeating alarm ends after this
+    // firing: object ids are reused, and the next object to take the id
+    // would otherwise receive the interaction.
     void SendAlarm() override;
     const InteractionAlarmParam& GetInteraction() const { return mParam; }
 

@@ -13,6 +13,7 @@ TFixedPool<StdPrmChunk, 8000> gStdPrmChunkPool;
 
 const int TreeTav::sMaxIterations = 25000;
 bool TreeTav::sInMainTav = true;
+bool TreeTav::sBreakOnCallTreeStringFailure = false;
 
 namespace
 {

@@ -178,6 +178,10 @@ public:
     // False while a check tree runs; primitives consult it.
     static bool sInMainTav;
     static bool IsExecutingInMainTav() { return sInMainTav; }
+    // Debug switch: a tree called by a name whose string table is missing
+    // stops with an error instead of answering false.
+    static bool sBreakOnCallTreeStringFailure;
+    static bool BreakOnCallTreeStringFailure() { return sBreakOnCallTreeStringFailure; }
 
     TreeTav();
     virtual ~TreeTav();

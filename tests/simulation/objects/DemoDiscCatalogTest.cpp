@@ -3,11 +3,16 @@
 #include "engine/formats/ERBinary.h"
 #include "engine/formats/EROrvikTreeSet.h"
 #include "engine/formats/ERQuickdata.h"
+#include "simulation/base/tree/AlarmManager.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CatalogTables.h"
+#include "simulation/objects/Interaction.h"
 #include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/NamedTableViews.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/cXObject.h"
 #include "tests/support/ResourceDisc.h"
+#include "tests/simulation/objects/RegistryFixture.h"
 
 namespace
 {
@@ -42,6 +47,10 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         folder.Init("./", true);
         ASSERT_TRUE(folder.IsInitialised());
         EXPECT_EQ(folder.CountSelectors(), 9);
+        // The named tables the text tokens read have the rows they expect.
+        EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 2u);
+        EXPECT_EQ(CompositionsDataTable(folder.GetObjectsDatabase()->getTable(CompositionsDataTable::kName)).Count(),
+                  3u);
         EXPECT_NE(folder.GetPlaceholder(), nullptr);
         EXPECT_TRUE(folder.GetRumbleByName("Light").IsValid());
         EResource* database = _binaryman.GetRef(ObjectDatabase::kResourceName);
@@ -78,11 +87,108 @@ TEST_F(DemoDiscCatalog, TheDemoTreesRunOnTheRealInstructionSet)
         ASSERT_NE(chair->mpBehavior, nullptr);
         Owned object(chair);
         object.TreeTav::Initialize(8, object.GetTemps());
-        EXPECT_EQ(object.RunTree(chair->mpBehavior, 0, "Main", nullptr), 1);
+        EXPECT_EQ(object.RunTree(chair->mpBehavior, 0, "Count", nullptr), 1);
         EXPECT_EQ(object.GetTemp(1), 100);
         EXPECT_EQ(object.GetTemp(0), 0);
         EXPECT_EQ(object.GetError(), 0);
         EXPECT_EQ(object.RunTree(chair->mpBehavior, 0, "CanSit", nullptr), 1);
+        SetObjectFolder(nullptr);
+    }
+    SetObjectDataServices(nullptr);
+}
+
+enum DemoKind : unsigned int
+{
+    kDemoPerson = 241115136,
+    kDemoChair = 281321473,
+    kDemoLamp = 281321474,
+    kDemoFridge = 281321475,
+    kDemoBed = 281321476,
+};
+
+// A person as the fridge's trees see one: it has an action queue.
+class Diner : public cXObject
+{
+public:
+    using cXObject::cXObject;
+    InteractionQueue* GetActionQueue() override { return &queue; }
+    InteractionQueue queue;
+};
+
+// The demo kinds, registered, tick through the simulator on their own trees:
+// the chair counts, the lamp flickers after random idles and its alarm turns
+// it off through a tree it calls by name, and serving dinner sends a person
+// for a snack.
+TEST_F(DemoDiscCatalog, TheDemoObjectsTickThroughTheSimulatorOnTheirTrees)
+{
+    ObjectClassDataServices services;
+    SetObjectDataServices(&services);
+    {
+        ObjectFolder folder;
+        folder.Init("./", true);
+        SetObjectFolder(&folder);
+        regtest::World world;
+        regtest::WorldInstaller installer{&world};
+        ObjectModule registry;
+        SetObjectModule(&registry);
+        registry.Init();
+        cSimulator simulator;
+        simulator.Init();
+        simulator.ReleasePause();
+        AlarmManager alarms;
+        ASSERT_EQ(GetAlarmManager(), &alarms);
+
+        auto add = [&](cXObject* object) {
+            EXPECT_NE(registry.AddObject(object, 0), 0);
+            object->Initialize();
+            object->Reset(false);
+            registry.SetTavFlag(object->GetID(), ObjectModule::kSimulated, true);
+            return object;
+        };
+        auto make = [&](unsigned int guid) { return add(registry.ConstructObject(folder.GetSelectorByGUID(static_cast<int>(guid)), nullptr)); };
+        cXObject* chair = make(kDemoChair);
+        cXObject* lamp = make(kDemoLamp);
+        cXObject* fridge = make(kDemoFridge);
+        cXObject* bed = make(kDemoBed);
+        auto* diner = static_cast<Diner*>(add(new Diner(folder.GetSelectorByGUID(static_cast<int>(kDemoPerson)))));
+        registry.SetTavFlag(diner->GetID(), ObjectModule::kSimulated, false);
+        EXPECT_EQ(lamp->GetData(kFieldLightSource), 1);
+        EXPECT_EQ(alarms.GetAlarmCount(), 1);
+
+        // An hour and a half is 2700 ticks of two game seconds.
+        int sleptTicks = 0;
+        for (int tick = 0; tick < 2699; ++tick)
+        {
+            if (registry.GetIdleStatus(lamp->GetID()) > 0)
+                ++sleptTicks;
+            simulator.SimulateOneTick();
+        }
+        EXPECT_EQ(lamp->GetData(kFieldLightSource), 1);
+        EXPECT_EQ(alarms.GetAlarmCount(), 1);
+        simulator.SimulateOneTick();
+        EXPECT_EQ(lamp->GetData(kFieldLightSource), 0);
+        EXPECT_EQ(alarms.GetAlarmCount(), 0);
+        // The lamp slept through most ticks and flickered between its naps.
+        EXPECT_GT(sleptTicks, 1000);
+        EXPECT_GT(lamp->GetTemp(1), 50);
+        EXPECT_LT(lamp->GetTemp(1), 2700);
+        EXPECT_EQ(lamp->GetError(), 0);
+        EXPECT_EQ(chair->GetError(), 0);
+        EXPECT_EQ(chair->GetTemp(1), 100);
+        EXPECT_EQ(fridge->GetError(), 0);
+        EXPECT_EQ(bed->GetError(), 0);
+
+        // Serving dinner sends the serving person for a snack at priority 50.
+        ASSERT_TRUE(fridge->RunCheckTree(fridge->GetBehavior(), diner->GetID(), 4099, nullptr));
+        ASSERT_EQ(diner->queue.Count(), 1u);
+        const Interaction* snack = diner->queue.Peek(0);
+        EXPECT_EQ(snack->GetObject(), fridge);
+        EXPECT_EQ(snack->GetEntryIndex(), 0);
+        EXPECT_EQ(snack->GetPriority(), 50);
+        EXPECT_EQ(snack->GetActionTreeID(), 4096);
+
+        registry.Destroy();
+        SetObjectModule(nullptr);
         SetObjectFolder(nullptr);
     }
     SetObjectDataServices(nullptr);

@@ -380,14 +380,14 @@ TEST(InteractionQueue, PeekNeverReadsPastTheQueuedEntries)
     {
         Interaction item;
         item.SetUniqueID();
-        ASSERT_TRUE(queue.Push(item));
+        ASSERT_TRUE(queue.Enqueue(item));
     }
-    EXPECT_FALSE(queue.Push(Interaction()));
+    EXPECT_FALSE(queue.Enqueue(Interaction()));
     Interaction first;
-    ASSERT_TRUE(queue.Pop(first));
+    ASSERT_TRUE(queue.Dequeue(first));
     Interaction wrapped;
     wrapped.SetCancelled(true);
-    ASSERT_TRUE(queue.Push(wrapped));
+    ASSERT_TRUE(queue.Enqueue(wrapped));
     // Position 11 lives in the first slot again.
     ASSERT_TRUE(queue.Peek(11, out));
     EXPECT_TRUE(out.GetCancelled());

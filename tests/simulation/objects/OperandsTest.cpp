@@ -521,7 +521,7 @@ TEST_F(Operands, TheStackPersonsQueuedInteractions)
     ASSERT_NE(registry.AddObject(person, 0), 0);
     person->Initialize();
     frame->stackObject = person->GetID();
-    ASSERT_TRUE(person->queue.Push(Interaction(person, other, 6, 0)));
+    ASSERT_TRUE(person->queue.Enqueue(Interaction(person, other, 6, 0)));
     EXPECT_EQ(Read(47, 0), other->GetID());
     EXPECT_EQ(Read(47, 1), 6);
     EXPECT_EQ(Read(47, 2), -1);

@@ -81,9 +81,6 @@ TEST(SimCoreStatics, QueueAndExclusionList)
     EXPECT_TRUE(queue.Dequeue(out));
     EXPECT_EQ(out, 3);
     EXPECT_FALSE(queue.Dequeue(out));
-    // The counts run on; the ring wraps under them.
-    EXPECT_EQ(queue.GetReadCount(), 3u);
-    EXPECT_EQ(queue.GetWriteCount(), 3u);
     for (int i = 0; i < 7; ++i)
     {
         EXPECT_TRUE(queue.Enqueue(i));
@@ -94,7 +91,6 @@ TEST(SimCoreStatics, QueueAndExclusionList)
     EXPECT_EQ(queue.Count(), 1u);
     queue.Clear();
     EXPECT_TRUE(queue.IsEmpty());
-    EXPECT_EQ(queue.GetWriteCount(), 0u);
     EXPECT_FALSE(queue.Dequeue(out));
 
     int a = 0;

@@ -200,7 +200,7 @@ TEST_F(Alarms, InteractionAlarmQueuesOnlyWhenBothObjectsExist)
         module.Add(o);
     ScopedObjectModule installed(&module);
 
-    // Person, entry, object, priority, icon object, then the four flags. The
+    // Person, entry, object, priority, stack object, then the four flags. The
     // entry numbers name no object: only the object id may be looked up.
     manager.AddInteractionAlarm(false, GameTime(0), GameTime(0), {1, 11, 2, 3, 4, true, false, true, false});
     manager.AddInteractionAlarm(false, GameTime(1), GameTime(0), {1, 12, 9}); // no object 9
@@ -210,13 +210,43 @@ TEST_F(Alarms, InteractionAlarmQueuesOnlyWhenBothObjectsExist)
     manager.UpdateAlarmManager();
     ASSERT_EQ(persons.queued.size(), 2u);
     const InteractionAlarmParam& first = persons.queued[0];
-    EXPECT_EQ((std::vector<int>{first.person, first.entry, first.object, first.priority, first.iconObject}),
+    EXPECT_EQ((std::vector<int>{first.personId, first.entryIndex, first.objectId, first.priority, first.stackObjectId}),
               (std::vector<int>{1, 11, 2, 3, 4}));
     EXPECT_EQ((std::vector<bool>{first.continuation, first.pushToHead, first.runAsSub, first.carryNameOver}),
               (std::vector<bool>{true, false, true, false}));
-    EXPECT_EQ(persons.queued[1].person, 4);
-    EXPECT_EQ(persons.queued[1].entry, 14);
+    EXPECT_EQ(persons.queued[1].personId, 4);
+    EXPECT_EQ(persons.queued[1].entryIndex, 14);
     EXPECT_EQ(InteractionAlarmParam{}.priority, 1) << "an alarm's interaction starts at priority 1";
+}
+
+TEST_F(Alarms, ARepeatingInteractionAlarmEndsOnceItsPersonOrObjectIsGone)
+{
+    struct Persons : SimPersonServices
+    {
+        void QueueInteraction(const InteractionAlarmParam& p) override { queued.push_back(p.objectId); }
+        std::vector<short> queued;
+    } persons;
+    ScopedSimServices services({nullptr, &persons, nullptr, nullptr, nullptr});
+    TestBehavior behavior;
+    TestObject person(1, &behavior), thing(2, &behavior);
+    TestModule module;
+    module.Add(&person);
+    module.Add(&thing);
+    ScopedObjectModule installed(&module);
+
+    const unsigned int both = manager.AddInteractionAlarm(true, GameTime(0), GameTime(10), {1, 11, 2});
+    const unsigned int noObject = manager.AddInteractionAlarm(true, GameTime(0), GameTime(10), {1, 11, 9});
+    const unsigned int noPerson = manager.AddInteractionAlarm(true, GameTime(0), GameTime(10), {8, 11, 2});
+    SetNow(0);
+    manager.UpdateAlarmManager();
+    EXPECT_EQ(persons.queued, std::vector<short>{2});
+    EXPECT_NE(manager.FindAlarm(both), nullptr);
+    EXPECT_EQ(manager.FindAlarm(noObject), nullptr) << "a later object taking id 9 must not get it";
+    EXPECT_EQ(manager.FindAlarm(noPerson), nullptr);
+    SetNow(10);
+    manager.UpdateAlarmManager();
+    EXPECT_EQ(persons.queued, (std::vector<short>{2, 2}));
+    EXPECT_EQ(manager.GetAlarmCount(), 1);
 }
 
 } // namespace
