@@ -174,7 +174,7 @@ public:
     void OnAlarmReceive(Alarm* alarm) override;
 
     // One routine reads, writes and counts the record.
-    void DoStream(ReconBuffer* stream, int version);
+    void DoStream(ReconBuffer* stream, int version) override;
 
     Neighbor* GetOwner() const { return mpOwner; }
     const std::vector<MoodletInstance*>& GetInstances() const { return mInstances; }
