@@ -49,6 +49,7 @@
 #include "tools/disc/TreeAssembler.h"
 #include "tools/disc/WaypointsWriter.h"
 #include "tools/dump/CommodityDump.h"
+#include "tools/dump/MoodletDump.h"
 #include "tools/dump/ThumbnailRecordDump.h"
 #include "tools/movie/MovieWriter.h"
 
@@ -619,6 +620,27 @@ Bytes CommodityRecord(int choice, const std::vector<std::pair<unsigned int, floa
     return bytes;
 }
 
+// The moodlet_record target takes the version's choice first: 149, 150, 164,
+// 165, 166, 167, 200 or 226; it defines the names 0 to 150 only.
+Bytes MoodletRecord(int choice, const MoodletRecordSpec& spec)
+{
+    static constexpr int kVersions[] = {149, 150, 164, 165, 166, 167, 200, 226};
+    Bytes bytes{static_cast<unsigned char>(choice)};
+    const std::vector<unsigned char> record = WriteMoodletRecord(spec, kVersions[choice]);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
+MoodletRecordSpec MoodletSeedSpec()
+{
+    MoodletRecordSpec spec;
+    spec.held = {{93, -20, 300, false, 1}, {32, 10, -1, true, 2}, {180, 5, 60, false, 3}};
+    spec.delayed = {{100, 30, -10, 60}};
+    spec.sources = {{123, 501, -4, 6}, {123, 502, 7, 8}};
+    spec.passive = {{112, 9}};
+    return spec;
+}
+
 Bytes CommodityTuningImage()
 {
     tavsdisc::CommodityTuningSourceRow hunger;
@@ -1050,6 +1072,11 @@ int Run(int argc, char** argv)
     ok &= Save(root / "commodity_record", "v142_standard", CommodityRecord(1, {}));
     ok &= Save(root / "commodity_record", "v141", CommodityRecord(0, {}));
     ok &= Save(root / "commodity_tuning", "rows", CommodityTuningImage());
+    ok &= Save(root / "moodlet_record", "v149", MoodletRecord(0, MoodletSeedSpec()));
+    ok &= Save(root / "moodlet_record", "v164", MoodletRecord(2, MoodletSeedSpec()));
+    ok &= Save(root / "moodlet_record", "v166", MoodletRecord(4, MoodletSeedSpec()));
+    ok &= Save(root / "moodlet_record", "v200", MoodletRecord(6, MoodletSeedSpec()));
+    ok &= Save(root / "moodlet_record", "v200_empty", MoodletRecord(6, {}));
     ok &= Save(root / "passive_influence_tuning", "rows", PassiveInfluenceImage());
     ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
     ok &= Save(root / "two_d_array", "packed", TwoDArray(true));

@@ -181,6 +181,7 @@ public:
     int GetPersonDataVersion() const { return mPersonDataVersion; }
     void SetPersonDataVersion(int version) { mPersonDataVersion = version; }
     float GetLifetimeHappinessScore() const { return mLifetimeHappinessScore; }
+    void SetLifetimeHappinessScore(float score) { mLifetimeHappinessScore = score; }
     const char* GetName() const { return mName.c_str(); }
     RelMatrix* GetRelMatrix() const { return mpRelMatrix; }
     GameTime GetLastAgeUpdate() const { return mLastAgeUpdate; }
