@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -150,6 +151,23 @@ TEST_F(TownRoundTrip, ComesBackFromTheFlashByteForByte)
     EXPECT_EQ(GetNeighborhood()->GetNumFamilies(), 3);
     EXPECT_EQ(World().worldRecord, tiles);
     ExpectSame(saved, SnapshotOf(again), House::kSimulatorRecordType);
+}
+
+TEST_F(TownRoundTrip, ASavedHouseKeepsNoRecordsOfItsPreviousSave)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTown());
+    NghResFile file;
+    file.SetCurrentHouse(1);
+    // An object removed since the house was last saved.
+    const int removedType = static_cast<int>(MakeMagic("objt"));
+    Memory::HandleNode* removed = Memory::HAlloc_nodbg(MainHeap(), 4);
+    ASSERT_NE(removed, nullptr);
+    std::memset(removed->data, 7, 4);
+    StackString<64> name;
+    file.Add(removed, removedType, 42, name, true);
+    SaveHouseAndTown(file);
+    EXPECT_EQ(file.GetByID(removedType, 42, nullptr), nullptr);
+    EXPECT_EQ(file.Count(House::kRecordType), 1);
 }
 
 } // namespace
