@@ -2,6 +2,7 @@
 // writers, into <folder>/<target>/.
 #include "fuzz/FuzzOps.h"
 #include "fuzz/HouseRegistry.h"
+#include "fuzz/TownSave.h"
 #include "fuzz/WorldTown.h"
 #include "foundation/io/EMagic.h"
 
@@ -48,6 +49,7 @@
 #include "tools/disc/TreeAssembler.h"
 #include "tools/disc/WaypointsWriter.h"
 #include "tools/dump/CommodityDump.h"
+#include "tools/dump/MoodletDump.h"
 #include "tools/dump/ThumbnailRecordDump.h"
 #include "tools/movie/MovieWriter.h"
 
@@ -335,6 +337,28 @@ Bytes OptionsFile(signed char sfx, signed char music, bool unlocked, int extra)
 
 // A household with members, a name the loader cleans, an item of every kind
 // but the multi-tile one and owned objects, saved by the game's own
+// A town of three households, one the player's, and two person records,
+// written by the town's own Save.
+Bytes TownSave()
+{
+    NghResFile file;
+    Neighborhood town;
+    town.BaseMakeNewFamily(false, 0);
+    town.BaseMakeNewFamily(true, 1);
+    town.BaseMakeNewFamily(false, 30);
+    town.SetNeighborhoodVar(3, 12);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* record = new Neighbor;
+        record->SetID(static_cast<short>(i + 1));
+        town.GetNeighbors().push_back(record);
+    }
+    if (town.Save(&file, 226) != 0)
+        return {};
+    const std::vector<std::uint8_t> framed = townsave::Frame(file);
+    return Bytes(framed.begin(), framed.end());
+}
+
 // SaveFamily; the household_record target reads the record's body after
 // its version and player bytes.
 Bytes HouseholdRecord(unsigned char versionIndex, int version, bool player)
@@ -594,6 +618,27 @@ Bytes CommodityRecord(int choice, const std::vector<std::pair<unsigned int, floa
     const std::vector<unsigned char> record = WriteCommodityRecord(values, kVersions[choice]);
     bytes.insert(bytes.end(), record.begin(), record.end());
     return bytes;
+}
+
+// The moodlet_record target takes the version's choice first: 149, 150, 164,
+// 165, 166, 167, 200 or 226; it defines the names 0 to 150 only.
+Bytes MoodletRecord(int choice, const MoodletRecordSpec& spec)
+{
+    static constexpr int kVersions[] = {149, 150, 164, 165, 166, 167, 200, 226};
+    Bytes bytes{static_cast<unsigned char>(choice)};
+    const std::vector<unsigned char> record = WriteMoodletRecord(spec, kVersions[choice]);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
+MoodletRecordSpec MoodletSeedSpec()
+{
+    MoodletRecordSpec spec;
+    spec.held = {{93, -20, 300, false, 1}, {32, 10, -1, true, 2}, {180, 5, 60, false, 3}};
+    spec.delayed = {{100, 30, -10, 60}};
+    spec.sources = {{123, 501, -4, 6}, {123, 502, 7, 8}};
+    spec.passive = {{112, 9}};
+    return spec;
 }
 
 Bytes CommodityTuningImage()
@@ -1027,6 +1072,11 @@ int Run(int argc, char** argv)
     ok &= Save(root / "commodity_record", "v142_standard", CommodityRecord(1, {}));
     ok &= Save(root / "commodity_record", "v141", CommodityRecord(0, {}));
     ok &= Save(root / "commodity_tuning", "rows", CommodityTuningImage());
+    ok &= Save(root / "moodlet_record", "v149", MoodletRecord(0, MoodletSeedSpec()));
+    ok &= Save(root / "moodlet_record", "v164", MoodletRecord(2, MoodletSeedSpec()));
+    ok &= Save(root / "moodlet_record", "v166", MoodletRecord(4, MoodletSeedSpec()));
+    ok &= Save(root / "moodlet_record", "v200", MoodletRecord(6, MoodletSeedSpec()));
+    ok &= Save(root / "moodlet_record", "v200_empty", MoodletRecord(6, {}));
     ok &= Save(root / "passive_influence_tuning", "rows", PassiveInfluenceImage());
     ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
     ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
@@ -1066,6 +1116,7 @@ int Run(int argc, char** argv)
                UIText("$Me $Local:0 $MoneyLocal:1 $FoodCostLocal:0 $JobName:0:1 $GS07 $DayLocal:0 $Neighbor"));
     // Indexes into the target's versions: 101, 134, 221 and 226.
     ok &= Save(root / "household_record", "v226_player", HouseholdRecord(18, 226, true));
+    ok &= Save(root / "town_save", "town", TownSave());
     ok &= Save(root / "household_record", "v221", HouseholdRecord(16, 221, false));
     ok &= Save(root / "household_record", "v134", HouseholdRecord(9, 134, false));
     ok &= Save(root / "household_record", "v101", HouseholdRecord(0, 101, false));

@@ -318,15 +318,20 @@ bool DVDOpen(const char* path, DVDFileInfo* fileInfo)
 
 bool DVDClose(DVDFileInfo* fileInfo)
 {
-    if (!fileInfo || fileInfo->hostHandle <= 0)
+    if (!fileInfo)
         return false;
     Drive& drive = TheDrive();
     std::unique_lock<std::mutex> lock(drive.mutex);
+    if (fileInfo->hostHandle <= 0)
+        return false;
     DVDCommandBlock* block = &fileInfo->cb;
     // A command being carried out is finished first (unless this is its own
     // callback closing the file).
     if (!tOnDriveThread)
         WaitOnDrive(drive, lock, [&] { return drive.current != block; });
+    // Its callback may have closed the file meanwhile.
+    if (fileInfo->hostHandle <= 0)
+        return false;
     bool cancelled = block->state == DVD_STATE_WAITING;
     if (cancelled)
     {

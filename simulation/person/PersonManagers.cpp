@@ -3,6 +3,8 @@
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/CommodityTuning.h"
 #include "simulation/person/EventManager.h"
+#include "simulation/person/MoodManager.h"
+#include "simulation/person/MoodletManager.h"
 #include "simulation/person/PassiveInfluenceMap.h"
 #include "simulation/person/PassiveInfluenceTuning.h"
 
@@ -26,8 +28,10 @@ NeighborManager* PersonNeighborServices::CreateManager(NeighborManager::Kind kin
     {
     case NeighborManager::kCommodity:
         return new CommodityManager(record);
+    case NeighborManager::kMood:
+        return new Mood::MoodManager(record);
     case NeighborManager::kMoodlet:
-        return new MoodletManagerStandIn;
+        return new Moodlets::MoodletManager(record);
     case NeighborManager::kSkill:
         return new SkillManagerStandIn;
     default:
@@ -78,10 +82,12 @@ void InitPersonSingletons()
     PassiveInfluenceTuning::GetInstance().Initialize();
     // Worlds made from here on carry the passive influence grid.
     PassiveInfluenceMap::InstallFactory();
+    Moodlets::MoodletManager::CreateMoodletTable();
 }
 
 void ShutdownPersonSingletons()
 {
+    Moodlets::MoodletManager::DestroyMoodletTable();
     SetPassiveInfluenceMapFactory(nullptr);
     Events::DestroyEventManager();
 }

@@ -1,30 +1,15 @@
 // The person subsystem's side of the record's manager hook: a record's
-// commodity manager is the real one, and its moodlet and skill managers are
-// small stand-ins that keep moodlet ids and learning multipliers until the
-// full managers come. Also the person subsystem's game singletons: the
-// event bus and the commodity tuning.
+// commodity, mood and moodlet managers are the real ones, and its skill
+// manager is a small stand-in that keeps learning multipliers until the full
+// manager comes. Also the person subsystem's game singletons: the event bus,
+// the commodity tuning and the moodlet definitions.
 #pragma once
 
 #include "simulation/person/CommodityServices.h"
 #include "simulation/town/NeighborServices.h"
 
-#include <set>
-
 namespace Simulation
 {
-
-// Keeps which moodlets a record has.
-class MoodletManagerStandIn : public NeighborManager, public MoodletQuery
-{
-public:
-    MoodletManagerStandIn() : NeighborManager(kMoodlet) {}
-    bool HasElement(int moodlet) const override { return mMoodlets.count(moodlet) != 0; }
-    void AddElement(int moodlet) { mMoodlets.insert(moodlet); }
-    void RemoveElement(int moodlet) { mMoodlets.erase(moodlet); }
-
-private:
-    std::set<int> mMoodlets;
-};
 
 // Keeps the learning multiplier of each skill, from 1.
 class SkillManagerStandIn : public NeighborManager, public SkillMultiplierHolder
@@ -52,7 +37,8 @@ public:
 // Installs the person subsystem's record services (once a game is set up).
 void InstallPersonNeighborServices();
 // The game singletons of the person subsystem: the bus, the commodity and
-// passive influence tuning, and the worlds' passive influence grid.
+// passive influence tuning, the worlds' passive influence grid and the
+// moodlet definitions.
 void InitPersonSingletons();
 void ShutdownPersonSingletons();
 

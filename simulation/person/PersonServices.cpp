@@ -3,6 +3,8 @@
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/person/CommodityManager.h"
+#include "simulation/person/MoodManager.h"
+#include "simulation/person/MoodletManager.h"
 #include "simulation/town/Neighbor.h"
 
 #include <algorithm>
@@ -95,23 +97,44 @@ void PersonTownServices::DeleteNeighbor(Neighbor* record)
     mRecords.erase(std::remove(mRecords.begin(), mRecords.end(), record), mRecords.end());
 }
 
-void PersonTownServices::AddMoodlet(Neighbor*, int moodlet, int origin)
+void PersonTownServices::AddMoodlet(Neighbor* record, int moodlet, int origin)
 {
     log.Note("AddMoodlet " + std::to_string(moodlet) + " " + std::to_string(origin));
+    if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+        moodlets->AddElement(static_cast<Simulation::Moodlets::MoodletNames>(moodlet),
+                             static_cast<Simulation::Moodlets::Origin>(origin));
 }
 
-void PersonTownServices::RemoveMoodlet(Neighbor*, int moodlet)
+void PersonTownServices::RemoveMoodlet(Neighbor* record, int moodlet)
 {
     log.Note("RemoveMoodlet " + std::to_string(moodlet));
+    if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+        moodlets->RemoveElement(static_cast<Simulation::Moodlets::MoodletNames>(moodlet));
 }
 
-void PersonTownServices::HandlePassiveMoodlets(Neighbor*,
+void PersonTownServices::UpdateMoodlets(Neighbor* record, int elapsedSeconds)
+{
+    log.Note("UpdateMoodlets");
+    if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+        moodlets->UpdateMoodlets(elapsedSeconds);
+}
+
+void PersonTownServices::UpdateMood(Neighbor* record, float elapsedSeconds)
+{
+    log.Note("UpdateMood");
+    if (auto* mood = Simulation::Mood::GetMoodManager(record))
+        mood->UpdateMood(elapsedSeconds, false);
+}
+
+void PersonTownServices::HandlePassiveMoodlets(Neighbor* record,
                                                const std::vector<Simulation::Moodlets::MoodletWithOrigin>& moodlets)
 {
     std::string call = "PassiveMoodlets";
     for (const Simulation::Moodlets::MoodletWithOrigin& moodlet : moodlets)
         call += " " + std::to_string(moodlet.mName) + "/" + std::to_string(moodlet.mOrigin);
     log.Note(call);
+    if (auto* held = Simulation::Moodlets::GetMoodletManager(record))
+        held->HandlePassiveMoodlets(moodlets);
 }
 
 void PersonTownServices::HandlePassiveActiveTopics(Neighbor*, const std::vector<unsigned int>& topics)

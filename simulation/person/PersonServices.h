@@ -77,10 +77,11 @@ public:
 
     virtual void UpdateAge(Neighbor*) { log.Note("UpdateAge"); }
     virtual void UpdatePregnancy(Neighbor*) { log.Note("UpdatePregnancy"); }
+    // The four moodlet and mood calls also reach the record's managers.
     virtual void AddMoodlet(Neighbor*, int moodlet, int origin);
     virtual void RemoveMoodlet(Neighbor*, int moodlet);
-    virtual void UpdateMoodlets(Neighbor*, int /*elapsedSeconds*/) { log.Note("UpdateMoodlets"); }
-    virtual void UpdateMood(Neighbor*, float /*elapsedSeconds*/) { log.Note("UpdateMood"); }
+    virtual void UpdateMoodlets(Neighbor*, int elapsedSeconds);
+    virtual void UpdateMood(Neighbor*, float elapsedSeconds);
     // What the passive influences around the person gave it this step: the
     // moodlets replace its passive moodlets, the topics its passive topics,
     // and each skill gain (skill, points an hour) is worth the game hours

@@ -12,6 +12,7 @@
 #include "platform/wpad/WPAD.h"
 
 #include "tests/support/DiscFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include "tests/support/EngineTest.h"
 
@@ -189,7 +190,8 @@ TEST_F(DiscError, CoverOpenPutsTheCentredMessageOnABlackScreenOncePerScreen)
     EXPECT_GE(left, 48) << "text starts at the margin or right of it";
     EXPECT_LE(right, static_cast<int>(kWidth) - 48 + 24);
 
-    std::string png = std::string(TAVS_TEST_OUTPUT_DIR) + "/disc_error_cover_open.png";
+    TempFolder output;
+    std::string png = output.File("disc_error_cover_open.png");
     EXPECT_TRUE(VIHostWriteFramePNG(sRenderer.frameBuffer.data(), kWidth, kHeight, png.c_str()));
 
     // The screen stays up while the drive is in error, and counts once.
@@ -223,6 +225,7 @@ TEST_F(DiscError, EachStatusShowsItsMessageInTheChosenLanguage)
         {3, DVD_STATE_COVER_OPEN, "disc_error_cover_german.png"},
         {2, DVD_STATE_RETRY, "disc_error_unreadable_french.png"},
     };
+    TempFolder output;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.png);
@@ -234,7 +237,7 @@ TEST_F(DiscError, EachStatusShowsItsMessageInTheChosenLanguage)
         int bright = 0;
         TextSpan(180, kHeight, left, right, bright);
         EXPECT_GT(bright, 100);
-        std::string png = std::string(TAVS_TEST_OUTPUT_DIR) + "/" + c.png;
+        std::string png = output.File(c.png);
         EXPECT_TRUE(VIHostWriteFramePNG(sRenderer.frameBuffer.data(), kWidth, kHeight, png.c_str()));
         DVDHostSetDriveStatus(DVD_STATE_END);
         ASSERT_TRUE(WaitFor([] { return !s_DiskError.load(); }));

@@ -4,6 +4,8 @@
 #include "platform/mix/MIX.h"
 #include "tools/audio/DspAdpcm.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -209,7 +211,8 @@ TEST_F(Audio, AMoreUrgentVoiceTakesTheLeastUrgentOneWhenAllAreTaken)
 
 TEST_F(Audio, TheFrameClockRunsTheCallbackAndWritesEachFrameToTheWavFile)
 {
-    std::string path = std::string(TAVS_TEST_OUTPUT_DIR) + "/frames.wav";
+    TempFolder folder;
+    std::string path = folder.File("frames.wav");
     std::string error;
     ASSERT_TRUE(HostSetAudioOutput("wav:" + path, error)) << error;
     static int calls = 0;

@@ -364,6 +364,29 @@ TEST_F(AsyncDisc, ACallbackMayCloseItsFile)
     gCloseFromCallback = nullptr;
 }
 
+// A closer that waits for a failed read whose callback closes the file
+// itself must find the file closed, not close it a second time.
+TEST_F(AsyncDisc, ACloseWaitingOnAFailedReadClosesNothingTwice)
+{
+    gClosedFromCallback = 0;
+    DVDFileInfo file;
+    ASSERT_TRUE(DVDOpen("data/index.ind", &file));
+    gCloseFromCallback = &file;
+    DVDHostSetDriveStatus(DVD_STATE_FATAL_ERROR);
+    unsigned char buffer[32];
+    // With interrupts masked here the drive cannot deliver the completion
+    // until this thread is waiting inside the close.
+    bool enabled = OSDisableInterrupts();
+    ASSERT_TRUE(DVDReadAsyncPrio(&file, buffer, 32, 0, CloseInCallback, 2));
+    ASSERT_TRUE(WaitFor([&] { return DVDGetCommandBlockStatus(&file.cb) == DVD_STATE_BUSY; }));
+    EXPECT_FALSE(DVDClose(&file)) << "the callback closed the file while this close waited";
+    OSRestoreInterrupts(enabled);
+    EXPECT_EQ(gClosedFromCallback.load(), 1);
+    EXPECT_EQ(file.cb.result, DVD_RESULT_FATAL_ERROR);
+    EXPECT_EQ(file.hostHandle, 0);
+    gCloseFromCallback = nullptr;
+}
+
 std::atomic<bool> gCallbackEntered{false};
 std::atomic<bool> gReleaseCallback{false};
 

@@ -5,6 +5,8 @@
 #include "simulation/person/CommodityServices.h"
 #include "simulation/person/CommodityTuning.h"
 #include "simulation/person/PersonManagers.h"
+#include "simulation/person/MoodletManager.h"
+#include "tests/simulation/person/MoodletTable.h"
 #include "tests/simulation/person/PersonFixture.h"
 #include "tools/disc/CommodityTuningWriter.h"
 #include "tools/disc/QuickdataCompiler.h"
@@ -94,10 +96,7 @@ protected:
         return loose.back().get();
     }
     static CommodityManager& Manager(Neighbor* record) { return *GetCommodityManager(record); }
-    static MoodletManagerStandIn& Moodlets(Neighbor* record)
-    {
-        return *dynamic_cast<MoodletManagerStandIn*>(record->GetMoodletManager());
-    }
+    static Moodlets::MoodletManager& Moodlets(Neighbor* record) { return *Moodlets::GetMoodletManager(record); }
 
     void LoadTuning(float hours, std::vector<float> timeOfDay = {})
     {
@@ -115,6 +114,10 @@ protected:
     }
 
     Services services;
+    // The motive moodlets the tests give.
+    persontest::MoodletTable moodletTable{{persontest::MoodletTable::Row(CommodityManager::kMoodletStuffed, 10),
+                                           persontest::MoodletTable::Row(87, -15),
+                                           persontest::MoodletTable::Row(170, -40)}};
     std::vector<std::unique_ptr<Neighbor>> loose;
     std::vector<unsigned char> tuningBytes;
     EQImage tuningImage;
@@ -244,12 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Commodities, StuffedStopsHungerAndTheRecordsMoodletsAreRead)
 {
     Neighbor* record = Record();
-    Moodlets(record).AddElement(CommodityManager::kMoodletStuffed);
+    Moodlets(record).AddElement(CommodityManager::kMoodletStuffed, 0u);
     CommodityManager& manager = Manager(record);
     const_cast<Commodity*>(manager.FindCommodity(kMotiveHunger))->Update(5, record);
     EXPECT_EQ(manager.GetCommodity(kMotiveHunger), 100.0f);
     EXPECT_FALSE(manager.IsMotiveInDesperateCondition(kMotiveHunger));
-    Moodlets(record).AddElement(87);
+    Moodlets(record).AddElement(87, 0u);
     EXPECT_TRUE(manager.IsMotiveInCriticalCondition(kMotiveBladder));
     EXPECT_FALSE(manager.IsMotiveInDesperateCondition(kMotiveBladder));
 }
@@ -362,7 +365,7 @@ TEST_F(PersonDecay, AnUrgentDesperateMotiveShowsItsBalloon)
 {
     cXPerson* person = Person(33);
     Neighbor* record = person->GetNeighbor();
-    Moodlets(record).AddElement(170);
+    Moodlets(record).AddElement(170, 0u);
     CommodityManager& manager = Manager(record);
     manager.UpdateCommodities(1);
     manager.UpdateCommodities(61);

@@ -1,0 +1,135 @@
+#include "tools/dump/MoodletDump.h"
+
+#include "engine/formats/ERQuickdata.h"
+#include "simulation/base/save/ReconBuffer.h"
+#include "simulation/person/MoodletManager.h"
+#include "simulation/town/Neighbor.h"
+#include "tools/disc/MoodletsDataWriter.h"
+#include "tools/disc/QuickdataCompiler.h"
+
+#include <set>
+
+using namespace Simulation::Moodlets;
+
+namespace
+{
+
+// A plain definition of every moodlet name while the game's own table is not
+// loaded; the given names wait their minutes.
+class DefinitionScope
+{
+public:
+    explicit DefinitionScope(const std::vector<std::pair<unsigned int, int>>& delays)
+    {
+        if (MoodletManager::IsDataInitialized())
+            return;
+        std::vector<tavsdisc::MoodletsDataSourceRow> rows;
+        for (unsigned int name = 0; name <= kLastMoodletName; ++name)
+        {
+            tavsdisc::MoodletsDataSourceRow row;
+            row.name = name;
+            for (const auto& [delayed, minutes] : delays)
+                if (delayed == name)
+                    row.delayMinutes = minutes;
+            rows.push_back(row);
+        }
+        std::string error;
+        if (!tavsdisc::CompileCompactTables(tavsdisc::MoodletsDataSource(rows), mBytes, error))
+            return;
+        mBytes.push_back(0);
+        mImage.Set(mBytes.data(), static_cast<unsigned int>(mBytes.size() - 1));
+        if (!ERQuickdata::FixupExQuickdata(mImage, mBytes.data()).IsValid())
+            return;
+        MoodletManager::ParseMoodletData(&mTables);
+        mOwned = true;
+    }
+    ~DefinitionScope()
+    {
+        if (mOwned)
+            MoodletManager::DestroyMoodletTable();
+    }
+    DefinitionScope(const DefinitionScope&) = delete;
+    DefinitionScope& operator=(const DefinitionScope&) = delete;
+
+private:
+    std::vector<unsigned char> mBytes;
+    EQImage mImage;
+    EQTableSet mTables{&mImage, 16};
+    bool mOwned = false;
+};
+
+std::string Time(int seconds)
+{
+    return seconds == Moodlet::kNoMoodletTimeout ? std::string("no timeout") : std::to_string(seconds) + " s";
+}
+
+} // namespace
+
+std::vector<unsigned char> WriteMoodletRecord(const MoodletRecordSpec& spec, int version)
+{
+    std::vector<std::pair<unsigned int, int>> delays;
+    for (const MoodletRecordSpec::Delayed& delayed : spec.delayed)
+        delays.emplace_back(delayed.name, delayed.delayMinutes);
+    DefinitionScope definitions(delays);
+    Neighbor owner(1, nullptr);
+    MoodletManager manager(&owner);
+    for (const MoodletRecordSpec::Held& held : spec.held)
+        manager.AddMoodlet(held.name, held.effect, held.duration, held.paused, Simulation::Mood::kMoodAxis0,
+                           held.origin, false);
+    for (const MoodletRecordSpec::Delayed& delayed : spec.delayed)
+        manager.AddElement(delayed.name, delayed.effect, delayed.duration, 0);
+    for (const MoodletRecordSpec::Source& source : spec.sources)
+        manager.AddElement(source.name, source.mood, source.origin, source.id, false);
+    std::vector<MoodletWithOrigin> passive;
+    for (const auto& [name, origin] : spec.passive)
+        passive.push_back({name, origin});
+    manager.HandlePassiveMoodlets(passive);
+
+    ReconBuffer counter;
+    manager.DoStream(&counter, version);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
+    ReconBuffer stream(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+    manager.DoStream(&stream, version);
+    return bytes;
+}
+
+std::string DescribeMoodletRecord(const std::vector<unsigned char>& record, int version, bool* passes)
+{
+    DefinitionScope definitions({});
+    Neighbor owner(1, nullptr);
+    MoodletManager manager(&owner);
+    std::vector<unsigned char> copy(record);
+    ReconBuffer stream(copy.data(), static_cast<int>(copy.size()), ReconBuffer::kRead);
+    manager.DoStream(&stream, version);
+    std::string text =
+        "moodlet record, version " + std::to_string(version) + ", " + std::to_string(record.size()) + " bytes\n";
+    const bool read = !stream.Failed();
+    const bool whole = read && stream.GetPosition() == static_cast<int>(record.size());
+    if (!read)
+        text += std::string("  refused: ") + stream.GetReason().GetText() + "\n";
+    else
+    {
+        for (const MoodletInstance* instance : manager.GetInstances())
+            text += "  moodlet " + std::to_string(instance->mName) + ": effect " +
+                    std::to_string(instance->mEffectValue) + " on axis " + std::to_string(instance->mAxis) + ", " +
+                    Time(instance->mTimeLeft) + " left" + (instance->mPaused ? ", paused" : "") +
+                    (instance->mSolve ? ", to solve" : "") + ", origin " + std::to_string(instance->mOrigin) + "\n";
+        for (const MoodletTimer* timer : manager.GetTimers())
+            text += "  delayed " + std::to_string(timer->name) + ": arrives in " + std::to_string(timer->timeLeft) +
+                    " s, effect " + std::to_string(timer->effect) + " for " + Time(timer->duration) + ", origin " +
+                    std::to_string(timer->origin) + "\n";
+        for (const auto& [name, list] : manager.GetSources())
+            text += "  sources of " + std::to_string(name) + ": " + std::to_string(list->Count()) +
+                    ", strongest mood " + std::to_string(list->maxMood) + " from origin " +
+                    std::to_string(list->maxOrigin) + ", " + Time(list->timeLeft) + " left\n";
+        for (const MoodletWithOrigin& passive : manager.GetPassiveMoodlets())
+            text +=
+                "  passive " + std::to_string(passive.mName) + " from origin " + std::to_string(passive.mOrigin) + "\n";
+    }
+    if (read && !whole)
+        text += "  " + std::to_string(record.size() - static_cast<std::size_t>(stream.GetPosition())) +
+                " bytes after the record\n";
+    if (passes)
+        *passes = whole;
+    return text;
+}
