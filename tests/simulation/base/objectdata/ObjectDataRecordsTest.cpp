@@ -196,6 +196,19 @@ TEST(SoundInfosAndPropTables, ReadTheirRecords)
     EXPECT_EQ(negative.GetCount(), 0);
     ASSERT_EQ(most.GetCount(), 31999);
     EXPECT_EQ(most.GetAttributes()[31998], 0);
+
+    // Reset for a saved block: widens, never narrows, and refuses sizes a
+    // block cannot hold.
+    ObjectTypeAttrBlock block(1, 3);
+    block.GetValues()[2] = 7;
+    EXPECT_TRUE(block.ResetTo(2));
+    EXPECT_EQ(block.GetValues(), (std::vector<short>{0, 0, 0}));
+    EXPECT_TRUE(block.ResetTo(5));
+    EXPECT_EQ(block.GetCount(), 5);
+    EXPECT_EQ(block.GetValues().size(), 5u);
+    EXPECT_FALSE(block.ResetTo(32000));
+    EXPECT_FALSE(block.ResetTo(-1));
+    EXPECT_EQ(block.GetCount(), 5);
 }
 
 } // namespace
