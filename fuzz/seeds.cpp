@@ -2,6 +2,7 @@
 // writers, into <folder>/<target>/.
 #include "fuzz/FuzzOps.h"
 #include "fuzz/HouseRegistry.h"
+#include "fuzz/TownSave.h"
 #include "fuzz/WorldTown.h"
 #include "foundation/io/EMagic.h"
 
@@ -335,6 +336,28 @@ Bytes OptionsFile(signed char sfx, signed char music, bool unlocked, int extra)
 
 // A household with members, a name the loader cleans, an item of every kind
 // but the multi-tile one and owned objects, saved by the game's own
+// A town of three households, one the player's, and two person records,
+// written by the town's own Save.
+Bytes TownSave()
+{
+    NghResFile file;
+    Neighborhood town;
+    town.BaseMakeNewFamily(false, 0);
+    town.BaseMakeNewFamily(true, 1);
+    town.BaseMakeNewFamily(false, 30);
+    town.SetNeighborhoodVar(3, 12);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* record = new Neighbor;
+        record->SetID(static_cast<short>(i + 1));
+        town.GetNeighbors().push_back(record);
+    }
+    if (town.Save(&file, 226) != 0)
+        return {};
+    const std::vector<std::uint8_t> framed = townsave::Frame(file);
+    return Bytes(framed.begin(), framed.end());
+}
+
 // SaveFamily; the household_record target reads the record's body after
 // its version and player bytes.
 Bytes HouseholdRecord(unsigned char versionIndex, int version, bool player)
@@ -1066,6 +1089,7 @@ int Run(int argc, char** argv)
                UIText("$Me $Local:0 $MoneyLocal:1 $FoodCostLocal:0 $JobName:0:1 $GS07 $DayLocal:0 $Neighbor"));
     // Indexes into the target's versions: 101, 134, 221 and 226.
     ok &= Save(root / "household_record", "v226_player", HouseholdRecord(18, 226, true));
+    ok &= Save(root / "town_save", "town", TownSave());
     ok &= Save(root / "household_record", "v221", HouseholdRecord(16, 221, false));
     ok &= Save(root / "household_record", "v134", HouseholdRecord(9, 134, false));
     ok &= Save(root / "household_record", "v101", HouseholdRecord(0, 101, false));

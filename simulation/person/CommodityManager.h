@@ -119,7 +119,7 @@ public:
     int GetLastUpdate() const { return mLastUpdate; }
 
     // One routine reads, writes and counts the record.
-    void DoStream(ReconBuffer* stream, int version);
+    void DoStream(ReconBuffer* stream, int version) override;
 
     int ProcessEvent(Events::EventID id, unsigned int subId, const Events::EventNotifyParams& params) override;
 

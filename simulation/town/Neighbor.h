@@ -6,6 +6,7 @@
 // lifetime rewards.
 #pragma once
 
+#include "foundation/io/EMagic.h"
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/town/InventoryItems.h"
@@ -21,6 +22,7 @@ class ENeighborhoodCustomChar;
 class Family;
 class MakTavDescription;
 class ObjSelector;
+class ReconBuffer;
 class cXObject;
 
 // Reading progress of one book.
@@ -36,6 +38,11 @@ class FamilyRelationships
 {
 public:
     void Reset();
+    // Partner, mother, father, then each set as a signed-byte count and its
+    // GUIDs; a set is written with at most kMaxStreamedTies of them so the
+    // count and the GUIDs agree. Reading adds to the sets.
+    void DoStream(ReconBuffer* stream, int version);
+    static constexpr int kMaxStreamedTies = 127;
 
     int mPartnerGUID = 0;
     int mMotherGUID = 0;
@@ -51,6 +58,9 @@ public:
     static constexpr int kOldPersonDataCount = 80;
     static constexpr int kInventoryCapacity = 25;
     static constexpr const char* kGhostUnlock = "MPGhostNotified";
+    // Every record of the town is saved in one resource.
+    static constexpr int kRecordType = static_cast<int>(MakeMagic("NBRS"));
+    static constexpr short kRecordID = 1;
 
     // Person-data indexes with a meaning outside behaviour trees.
     enum PersonDataIndex
@@ -146,6 +156,14 @@ public:
     ~Neighbor();
 
     void InitializeManagers();
+
+    // The record in the town's save, both ways; the version decides which
+    // fields exist. Reading ends by bringing the age into the life stage.
+    void DoStream(ReconBuffer* stream, int version);
+    // How many person-data values a record of the version holds: the first
+    // block, and a second streamed over the start of the array (0 when the
+    // version has none).
+    static void GetPersonDataLengths(int version, int* first, int* second);
     // Forgets the managers without deleting them.
     void ClearManagers();
     void InitDefaultValues();

@@ -13,6 +13,7 @@ class MakTavDescription;
 class Neighbor;
 class ObjSelector;
 class ETexture;
+class ReconBuffer;
 
 // The common base of a record's managers. Until the person, social and
 // career subsystems bring theirs, a record holds stand-ins that keep and
@@ -39,6 +40,8 @@ public:
     NeighborManager& operator=(const NeighborManager&) = delete;
     virtual ~NeighborManager();
     Kind GetKind() const { return mKind; }
+    // The manager's part of the record's save; a stand-in has none.
+    virtual void DoStream(ReconBuffer*, int /*version*/) {}
 
 private:
     Kind mKind;
@@ -49,6 +52,7 @@ class RelMatrix
 {
 public:
     virtual ~RelMatrix();
+    virtual void DoStream(ReconBuffer*, int /*version*/) {}
     // A new empty matrix; the default keeps nothing.
     static RelMatrix* CreateInstance();
 };
@@ -91,6 +95,12 @@ public:
     // Texture 0 of the selector's portrait, the portrait released; null
     // when it has none.
     virtual ETexture* TakeThumbnailTexture(ObjSelector*) { return nullptr; }
+    // Blocks of older saves whose layout belongs to the careers: a job
+    // history map, dropped after reading, and a trait record whose traits
+    // replace the record's. Without the careers they cannot be read, so the
+    // default refuses the stream.
+    virtual void ReadLegacyJobHistory(Neighbor*, ReconBuffer* stream, int version);
+    virtual void ReadLegacyTraits(Neighbor*, ReconBuffer* stream, int version);
 };
 
 NeighborServices& GetNeighborServices();

@@ -537,16 +537,19 @@ const DeadNeighborInfo* Neighborhood::GetDeadNeighbor(short id) const
 
 bool Neighborhood::GetHouseFileInfo(NghResFile* file, int* price, bool* flagA, bool* flagB, bool* flagC) const
 {
-    cSimulator* simulator = GetSimulator();
-    if (!file || !simulator)
+    if (!file)
         return false;
-    SimpleReconObject<cSimulator> record(simulator, static_cast<int>(MakeMagic("TAVI")));
+    // A scratch simulator: reading a summary must not move the running
+    // game's clock or globals.
+    cSimulator scratch;
+    scratch.Init();
+    SimpleReconObject<cSimulator> record(&scratch, static_cast<int>(MakeMagic("TAVI")));
     if (ReconBuilder::Reconstitute(&record, file, kSimulatorResourceID, nullptr) != 0)
         return false;
-    *flagB = simulator->GetGlobal(22) != 0;
-    *flagA = simulator->GetGlobal(26) != 0;
-    *flagC = simulator->GetGlobal(26) == 0 && simulator->GetGlobal(21) == 0;
-    *price = GetHousePrice(simulator);
+    *flagB = scratch.GetGlobal(22) != 0;
+    *flagA = scratch.GetGlobal(26) != 0;
+    *flagC = scratch.GetGlobal(26) == 0 && scratch.GetGlobal(21) == 0;
+    *price = GetHousePrice(&scratch);
     return true;
 }
 
@@ -560,9 +563,13 @@ bool Neighborhood::GetHouseInfo(NghResFile* file, int house, HouseInfo* info) co
     if (!file || house < kFirstHouse || house > kLastHouse)
         return false;
     // A file with fewer houses keeps its current one, whose summary is not
-    // this house's.
+    // this house's. The file's house is put back, so the next save goes to
+    // the house the game has loaded.
+    const unsigned previous = file->GetCurrentHouse();
     file->SetCurrentHouse(static_cast<unsigned>(house));
-    if (file->GetCurrentHouse() != static_cast<unsigned>(house) || !GetHouseInfo(file, info))
+    const bool read = file->GetCurrentHouse() == static_cast<unsigned>(house) && GetHouseInfo(file, info);
+    file->SetCurrentHouse(previous);
+    if (!read)
         return false;
     if (Family* family = GetFamilyInHouse(house))
     {

@@ -4,6 +4,7 @@
 // of id i + 1, and an empty slot is a free id.
 #pragma once
 
+#include "foundation/io/EMagic.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/objects/LotHelper.h"
@@ -18,6 +19,7 @@
 
 class NghResFile;
 class cSimulator;
+class ReconBuffer;
 class cXObject;
 class StringBuffer2;
 class Family;
@@ -42,6 +44,13 @@ public:
     static constexpr int kSavedPersonDataVersion = 9;
     // The id of a house's simulator record in the save file.
     static constexpr short kSimulatorResourceID = 1;
+    // The town record in the save file.
+    static constexpr int kRecordType = static_cast<int>(MakeMagic("NGBH"));
+    static constexpr short kRecordID = 1;
+    // Persons beyond this many are dropped on load.
+    static constexpr int kMaxLoadedPersons = 106;
+    // The town value saved as it was last loaded.
+    static constexpr int kLoadedOnlyVar = 35;
     // The relationship type that makes a friend.
     static constexpr int kFriendRelType = 6;
 
@@ -149,6 +158,19 @@ public:
     int GetNumNeighborHouses() const { return static_cast<int>(mNeighborHouses.size()); }
     int GetNeighborHouseByIndex(int i) const;
 
+    // The town record, both ways.
+    void DoStream(ReconBuffer* stream, int version);
+    // 0, or the first failed write of the town, its persons, a household or
+    // the catalogue.
+    int Save(NghResFile* file, int version);
+    // 0, or why the town or its persons could not be read; a missing person
+    // list counts as success. Households are read only into a whole town.
+    int Load(NghResFile* file);
+    // The loaded house, then, when it is written, the town.
+    int SaveHouse(NghResFile* file);
+    int LoadHouse(NghResFile* file, int house, int transition);
+    std::vector<Neighbor*>& GetNeighbors() { return mNeighbors; }
+
     // A house's summary for the house screens, read from the save file.
     struct HouseInfo
     {
@@ -160,11 +182,13 @@ public:
         FamilyInfo familyInfo;
         int houseNumber = 0;
     };
-    // Reads the file's current house's simulator record into the simulator;
-    // false when it cannot be read.
+    // Reads the file's current house's simulator record into a scratch
+    // simulator, so the running game keeps its clock and globals; false when
+    // it cannot be read.
     bool GetHouseFileInfo(NghResFile* file, int* price, bool* flagA, bool* flagB, bool* flagC) const;
     bool GetHouseInfo(NghResFile* file, HouseInfo* info) const;
-    // Selects the house (1..75 only) in the file, then adds who lives there.
+    // Selects the house (1..75 only) in the file, then adds who lives there;
+    // the file's current house is restored afterwards.
     bool GetHouseInfo(NghResFile* file, int house, HouseInfo* info) const;
 
     // -1 for a house outside 1..75. With a house presentation, a household
@@ -242,6 +266,10 @@ private:
     std::unordered_map<short, std::shared_ptr<DeadNeighborInfo>> mDeadNeighbors;
     std::vector<PlayerDeadTavInfo> mPlayerDead;
 };
+
+// The legacy plan block of older town records: read and dropped, written
+// as an empty count.
+void PlanManager_DoStream(ReconBuffer* stream, int version);
 
 // The town of the game; null while none is set up.
 Neighborhood* GetNeighborhood();

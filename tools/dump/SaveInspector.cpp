@@ -3,6 +3,7 @@
 
 #include "simulation/town/HouseholdRecord.h"
 #include "tools/dump/HouseholdDump.h"
+#include "tools/dump/TownDump.h"
 #include "tools/dump/RegistryDump.h"
 
 #include "foundation/io/ByteOrder.h"
@@ -111,6 +112,11 @@ std::string DescribeSave(const std::vector<unsigned char>& area, bool* passes)
                 // the area's own checks stay those of its sections.
                 const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
                 out += DescribeHouseholdRecord(block, static_cast<int>(entry.id));
+            }
+            else if (IsTownRecordType(entry.type))
+            {
+                const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
+                out += DescribeTownRecords(entry.type, block);
             }
             else if (IsObjectRecordType(entry.type))
             {

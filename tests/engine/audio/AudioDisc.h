@@ -14,15 +14,19 @@
 #include "platform/host/AudioSink.h"
 #include "platform/ax/AX.h"
 #include "platform/mix/MIX.h"
+#include "platform/os/OS.h"
 #include "platform/sc/SC.h"
 #include "tests/support/ResourceDisc.h"
 #include "tools/audio/DspAdpcm.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 inline int FramesFor(std::size_t samples)
 {
@@ -61,8 +65,11 @@ protected:
         StartOn(disc);
         Start(_ngcAudioSampleMan, "samples");
         Start(_audiostreamman, "audiostreams");
-        mWav = std::string(TAVS_TEST_OUTPUT_DIR) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() +
-               ".wav";
+        // In the test's own folder: copies of this program run side by side
+        // would otherwise write and read back each other's output.
+        mWav = (mFolder.Outside() / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                     ".wav"))
+                   .string();
         std::string error;
         AIHostSetManualClock(true);
         ASSERT_TRUE(HostSetAudioOutput("wav:" + mWav, error)) << error;
@@ -81,6 +88,7 @@ protected:
         HostCloseAudioOutput();
         AIHostReset();
         gAudioEnabled.store(1);
+        KeepOutputOfAFailure();
         ResourceDisc::TearDown();
     }
 
@@ -97,11 +105,14 @@ protected:
         WaitForReads();
     }
 
+    // The streamer's state is changed by the drive's completions on their
+    // own thread, with interrupts off; it is looked at under the same mask.
     static void WaitForReads()
     {
         ESleep sleep;
         for (int tries = 0; tries < 10000; ++tries)
         {
+            bool enabled = OSDisableInterrupts();
             bool busy = false;
             for (int i = 0; i < ENgcAudio::kMusicRecords; ++i)
             {
@@ -112,6 +123,7 @@ protected:
                 busy = busy || (s && (s->state == ENGCAudioStreamer::kReadingFirst ||
                                       (s->flags & ENGCAudioStreamer::kReadInFlight)));
             }
+            OSRestoreInterrupts(enabled);
             if (!busy)
                 return;
             sleep.Sleep(1);
@@ -140,6 +152,19 @@ protected:
                 return gpStreamer->FindStream(record.handle);
         }
         return nullptr;
+    }
+
+    // The output goes with the test's folder; a failed test's is kept
+    // beside the test program, named after the test and this process.
+    void KeepOutputOfAFailure()
+    {
+        if (!HasFailure() || mWav.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::path kept = std::filesystem::path(TAVS_TEST_OUTPUT_DIR) /
+                                     (std::filesystem::path(mWav).stem().string() + "." +
+                                      std::to_string(getpid()) + ".wav");
+        std::filesystem::copy_file(mWav, kept, std::filesystem::copy_options::overwrite_existing, ignored);
     }
 
     std::string mWav;

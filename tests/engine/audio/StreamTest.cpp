@@ -76,7 +76,7 @@ TEST_F(Streams, AStreamThatDoesNotLoopIsHeardToItsEndAndStopsInItsSilentHalf)
     Step(100);
     std::vector<std::int16_t> heard = Left();
     std::vector<std::int16_t> sound = Decoded(encoded);
-    ExpectPlays(heard, 0, sound, "the stream");
+    ASSERT_NO_FATAL_FAILURE(ExpectPlays(heard, 0, sound, "the stream"));
     ExpectSilence(heard, 2 * kHalfSamples + 1, heard.size(), "after the end");
 
     // What was heard is the source within the codec's error.
@@ -128,6 +128,7 @@ TEST_F(Streams, PausingKeepsTheReadPositionAndSkipsRefills)
     std::size_t before = 10 * kFrame;
     std::size_t paused = static_cast<std::size_t>(FramesFor(kHalfSamples) * 2) * kFrame;
     ExpectSilence(heard, before + 1, before + paused, "paused");
+    ASSERT_GE(heard.size(), before + paused + 1000);
     for (std::size_t i = 0; i < 1000; ++i)
         ASSERT_EQ(heard[before + paused + i], sound[before - 1 + i]) << i;
 }

@@ -66,6 +66,7 @@ TEST_F(Voices, AVoicePlaysItsSampleOnceAndStopsInTheZeroBuffer)
 
     std::vector<std::int16_t> heard = Left();
     std::vector<std::int16_t> sound = Decoded(mOneShot);
+    ASSERT_GE(heard.size(), sound.size() + 1);
     for (std::size_t i = 0; i < sound.size(); ++i)
         ASSERT_EQ(heard[i + 1], sound[i]) << i;
     for (std::size_t i = sound.size() + 1; i < heard.size(); ++i)

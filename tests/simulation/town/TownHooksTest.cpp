@@ -493,8 +493,9 @@ TEST_F(TownHooks, HouseSummariesComeFromTheSaveFile)
     ASSERT_TRUE(town.GetHouseInfo(&file, 1, &info));
     EXPECT_EQ(info.familyNumber, family->GetFamilyNumber());
     EXPECT_EQ(info.familyInfo.houseNumber, 1);
+    // A summary is read into a scratch simulator: it needs no running one.
     Globs::pSimulator = nullptr;
-    EXPECT_FALSE(town.GetHouseInfo(&file, 1, &info)) << "no simulator to read into";
+    EXPECT_TRUE(town.GetHouseInfo(&file, 1, &info));
     Globs::pSimulator = &simulator;
     NghResFile empty;
     EXPECT_FALSE(town.GetHouseInfo(&empty, 1, &info)) << "no simulator record";

@@ -1,0 +1,211 @@
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/base/save/ReconBuilder.h"
+#include "simulation/base/tree/GameTime.h"
+#include "simulation/objects/ObjectFolder.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
+#include "tests/simulation/town/GlobsFixture.h"
+#include "tests/simulation/town/TownFixtures.h"
+#include "tests/support/SyntheticNgh.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+class TownRoundTrip : public globstest::GameLayer
+{
+protected:
+    ~TownRoundTrip() override { Globs::ResetGameSingletons(); }
+
+    ObjSelector* Kind() { return catalog.folder.GetSelectorByGUID(5001); }
+
+    // Saves the loaded house and the town into the save file as the game
+    // does.
+    static void SaveHouseAndTown(NghResFile& file)
+    {
+        file.SetCurrentHouse(1);
+        ASSERT_EQ(GetNeighborhood()->SaveHouse(&file), 0);
+    }
+
+    static void LoadAndSaveAgain(NghResFile& from, NghResFile& to)
+    {
+        Globs::ResetGameSingletons();
+        Globs::InitGameSingletons();
+        ASSERT_EQ(GetNeighborhood()->Load(&from), 0);
+        ASSERT_EQ(GetNeighborhood()->LoadHouse(&from, 1, Globs::kTransitionLaunchOrReturn), 0);
+        SaveHouseAndTown(to);
+    }
+
+    // Every resource but those of the skipped type is byte-identical.
+    static void ExpectSame(const NghSnapshot& before, const NghSnapshot& after, int skippedType)
+    {
+        ASSERT_EQ(after.size(), before.size());
+        for (const auto& [key, bytes] : before)
+        {
+            const auto at = after.find(key);
+            ASSERT_NE(at, after.end());
+            if (static_cast<int>(std::get<0>(key)) == skippedType)
+                continue;
+            const auto differ = std::mismatch(bytes.begin(), bytes.end(), at->second.begin(), at->second.end());
+            EXPECT_TRUE(at->second == bytes) << "type " << std::get<0>(key) << " id " << std::get<2>(key)
+                                             << " first difference at " << (differ.first - bytes.begin());
+        }
+    }
+
+    CompiledCatalog catalog{"", R"(,
+        {"name": "a", "definitions": [{"id": 1, "guid": 5001, "type": 2}]})"};
+};
+
+TEST_F(TownRoundTrip, EveryResourceComesBackByteForByte)
+{
+    Globs::InitGameSingletons();
+    Neighborhood& town = *GetNeighborhood();
+    Family* families[3] = {town.BaseMakeNewFamily(false, 0), town.BaseMakeNewFamily(true, 1),
+                           town.BaseMakeNewFamily(false, 40)};
+    for (int i = 0; i < 10; ++i)
+    {
+        Neighbor* record = town.AddNewNeighbor(Kind());
+        ASSERT_NE(record, nullptr);
+        record->SetMotherGUID(100 + i);
+        record->ChildrenGUIDs() = {200 + i, 300 + i};
+        record->GetInventory().AddTokenItem(static_cast<short>(1 + i), 2, 50, 1);
+        record->mKnownRecipes = {static_cast<short>(i)};
+    }
+    town.AddToFamily(town.FindNeighborByID(1), families[1]);
+    town.AddToFamily(town.FindNeighborByID(2), families[2]);
+    town.SetNeighborhoodVar(7, 77);
+    GetHouse()->SetName("first house");
+
+    NghResFile first;
+    SaveHouseAndTown(first);
+    const NghSnapshot saved = SnapshotOf(first);
+    auto count = [&saved](const char* type) {
+        int n = 0;
+        for (const auto& entry : saved)
+            n += std::get<0>(entry.first) == MakeMagic(type);
+        return n;
+    };
+    EXPECT_EQ(count("NGBH"), 1);
+    EXPECT_EQ(count("NBRS"), 1);
+    EXPECT_EQ(count("FAMI"), 3);
+    EXPECT_EQ(count("TAVI"), 1);
+    EXPECT_EQ(count("HOUS"), 1);
+    EXPECT_EQ(count("ObjM"), 1);
+
+    // The save file outlives the game; the next game loads from it.
+    NghResFile second;
+    ASSERT_NO_FATAL_FAILURE(LoadAndSaveAgain(first, second));
+    EXPECT_STREQ(GetHouse()->GetName().c_str(), "first house");
+    EXPECT_EQ(GetNeighborhood()->GetNumFamilies(), 3);
+    // The simulator record comes back from its first load paused and with
+    // its speed reset, so it settles one load later; every other record is
+    // the same at once.
+    const int simulatorType = House::kSimulatorRecordType;
+    ExpectSame(saved, SnapshotOf(second), simulatorType);
+
+    NghResFile third;
+    ASSERT_NO_FATAL_FAILURE(LoadAndSaveAgain(second, third));
+    ExpectSame(SnapshotOf(second), SnapshotOf(third), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+using HouseSummary = globstest::GameLayer;
+
+TEST_F(HouseSummary, ReadsIntoAScratchSimulatorLeavingTheRunningGameAlone)
+{
+    Globs::InitGameSingletons();
+    NghResFile file;
+    {
+        cSimulator stored;
+        stored.Init();
+        stored.SetGlobal(22, 1);
+        stored.SetGlobal(26, 1);
+        stored.SetGlobal(cSimulator::kGlobalHour, 13);
+        stored.SetObjectsValue(1000);
+        file.SetCurrentHouse(1);
+        ASSERT_EQ(ReconSaveObject(&stored, &file, House::kSimulatorRecordType, House::kSimulatorResourceID, 226), 0);
+    }
+    cSimulator& running = *GetSimulator();
+    running.SetGlobal(cSimulator::kGlobalHour, 7);
+    running.SetGlobal(22, 0);
+
+    Neighborhood::HouseInfo info;
+    ASSERT_TRUE(GetNeighborhood()->GetHouseInfo(&file, 1, &info));
+    EXPECT_TRUE(info.flagA);
+    EXPECT_TRUE(info.flagB);
+    EXPECT_FALSE(info.flagC);
+    EXPECT_EQ(info.price, 8500 + 1000);
+    EXPECT_EQ(info.familyNumber, -1);
+    EXPECT_EQ(info.houseNumber, 1);
+    EXPECT_EQ(file.GetCurrentHouse(), 1u);
+    EXPECT_EQ(running.GetGlobal(cSimulator::kGlobalHour), 7);
+    EXPECT_EQ(running.GetGlobal(22), 0);
+
+    for (int house : {0, 76})
+        EXPECT_FALSE(GetNeighborhood()->GetHouseInfo(&file, house, &info)) << house;
+    EXPECT_EQ(file.GetCurrentHouse(), 1u);
+}
+
+} // namespace
+
+namespace
+{
+
+class HouseLoadTime : public globstest::GameLayer
+{
+protected:
+    HouseLoadTime() { SetObjectFolder(&folder); }
+    ~HouseLoadTime() override
+    {
+        Globs::ResetGameSingletons();
+        SetObjectFolder(nullptr);
+    }
+
+    ObjectFolder folder;
+
+    static std::vector<short> Parts()
+    {
+        short year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+        GetSimulator()->GetCurrentGameTime().GetTimeParts(year, month, day, hour, minute, second);
+        return {year, month, day, hour, minute, second};
+    }
+};
+
+TEST_F(HouseLoadTime, TheTransitionChoosesTheClock)
+{
+    Globs::InitGameSingletons();
+    NghResFile file;
+    file.SetCurrentHouse(1);
+    GetSimulator()->SetGameTime(2012, 5, 6, 9, 10, 0);
+    ASSERT_EQ(GetHouse()->SaveFile(&file), 0);
+    const std::vector<short> saved = Parts();
+    const std::vector<short> start = {GameTime::GameStartYear,  GameTime::GameStartMonth,
+                                      GameTime::GameStartDay,   GameTime::GameStartHour,
+                                      GameTime::GameStartMinute, GameTime::GameStartSecond};
+    struct Case
+    {
+        int transition;
+        std::vector<short> expected; // empty: the previous house's clock
+    };
+    const Case cases[] = {{Globs::kTransitionLaunchOrReturn, saved},
+                          {Globs::kTransitionNewGame, start},
+                          {Globs::kTransitionLot, {}}};
+    for (const Case& c : cases)
+    {
+        GetSimulator()->SetGameTime(2011, 3, 4, 15, 20, 10);
+        const std::vector<short> previous = Parts();
+        ASSERT_EQ(GetNeighborhood()->LoadHouse(&file, 1, c.transition), 0);
+        EXPECT_EQ(Parts(), c.expected.empty() ? previous : c.expected) << c.transition;
+        EXPECT_EQ(GetSimulator()->GetGlobal(10), 1);
+    }
+}
+
+} // namespace

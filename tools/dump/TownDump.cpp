@@ -1,0 +1,112 @@
+#include "tools/dump/TownDump.h"
+
+#include "foundation/io/ByteOrder.h"
+#include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/save/ReconBuilder.h"
+#include "simulation/town/House.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace
+{
+void Append(std::string& out, const char* format, ...)
+{
+    char line[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    out += line;
+}
+
+std::string Printable(const unsigned short* text)
+{
+    std::string out;
+    for (; text && *text; ++text)
+        out += *text >= 32 && *text < 127 ? static_cast<char>(*text) : '?';
+    return out;
+}
+
+void DescribeTown(std::string& out, ReconBuffer& reader, int version)
+{
+    Neighborhood town;
+    town.DoStream(&reader, version);
+    if (reader.Failed())
+        return;
+    Append(out, "  town \"%s\", values:", Printable(town.GetName().c_str()).c_str());
+    for (int i = 0; i < Neighborhood::kVarCount; ++i)
+        Append(out, " %d", town.GetNeighborhoodVar(i));
+    out += "\n";
+    Append(out, "  %zu dead, %zu of the player's dead\n", town.GetDeadNeighbors().size(), town.GetPlayerDeadTavVector().size());
+}
+
+void DescribePersons(std::string& out, ReconBuffer& reader, int version)
+{
+    std::vector<Neighbor*> records;
+    DoPtrVectorStream(records, &reader, version);
+    if (!reader.Failed())
+    {
+        Append(out, "  %zu slots\n", records.size());
+        for (Neighbor* record : records)
+            if (record)
+                Append(out, "  person %d \"%s\", GUID %08x, stage %d, age %d, partner %08x, %d children\n",
+                       record->GetID(), record->GetName(), static_cast<unsigned int>(record->GetGUID()),
+                       record->GetTavType(), record->GetNeighborPersonData(Neighbor::kAgeInDays),
+                       static_cast<unsigned int>(record->GetPartnerGUID()), record->GetNumberOfChildren());
+    }
+    for (Neighbor* record : records)
+        delete record;
+}
+
+void DescribeHouse(std::string& out, ReconBuffer& reader, int version)
+{
+    House house;
+    house.DoStream(&reader, version);
+    if (!reader.Failed())
+        Append(out, "  house \"%s\"\n", house.GetName().c_str());
+}
+} // namespace
+
+bool IsTownRecordType(std::uint32_t type)
+{
+    return type == static_cast<std::uint32_t>(Neighborhood::kRecordType) ||
+           type == static_cast<std::uint32_t>(Neighbor::kRecordType) ||
+           type == static_cast<std::uint32_t>(House::kRecordType);
+}
+
+std::string DescribeTownRecords(std::uint32_t type, const std::vector<unsigned char>& block, bool* passes)
+{
+    std::string out;
+    if (passes)
+        *passes = false;
+    if (block.size() < static_cast<std::size_t>(kReconBlockHeaderSize))
+    {
+        Append(out, "  refused: %zu bytes hold no %d-byte record header\n", block.size(), kReconBlockHeaderSize);
+        return out;
+    }
+    // A block converted for the other byte order says so in its first byte.
+    const bool converted = block[0] == 1;
+    const int version = converted ? ReadS32BE(block.data() + 4) : ReadS32LE(block.data() + 4);
+    std::vector<unsigned char> body(block.begin() + kReconBlockHeaderSize, block.end());
+    ReconBuffer reader(body.data(), static_cast<int>(body.size()), ReconBuffer::kRead);
+    Append(out, "  version %d, %zu bytes\n", version, body.size());
+    if (type == static_cast<std::uint32_t>(Neighborhood::kRecordType))
+        DescribeTown(out, reader, version);
+    else if (type == static_cast<std::uint32_t>(Neighbor::kRecordType))
+        DescribePersons(out, reader, version);
+    else
+        DescribeHouse(out, reader, version);
+    if (reader.Failed())
+    {
+        Append(out, "  REFUSED: %s\n", reader.GetReason().GetText());
+        return out;
+    }
+    if (reader.GetPosition() != static_cast<int>(body.size()))
+        Append(out, "  %d bytes after the record\n", static_cast<int>(body.size()) - reader.GetPosition());
+    if (passes)
+        *passes = true;
+    return out;
+}
