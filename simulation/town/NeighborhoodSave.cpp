@@ -367,6 +367,9 @@ int Neighborhood::SaveHouse(NghResFile* file)
     House* house = GetHouse();
     if (!house)
         return kResErrUnsupported;
+    // The house is written whole each time: records of objects removed since
+    // its last save must not outlive it.
+    file->FlushHouseData(file->GetCurrentHouse());
     const int result = house->SaveFile(file);
     if (result != 0)
         return result;

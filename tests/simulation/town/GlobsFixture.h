@@ -2,11 +2,16 @@
 // test and removed after it, with the game layer torn down.
 #pragma once
 
+#include "foundation/io/EMagic.h"
+#include "foundation/memory/QZHeap.h"
+#include "simulation/base/chunk/iResFile.h"
+#include "simulation/base/common/StackString.h"
 #include "simulation/town/Globs.h"
 #include "simulation/town/House.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,20 +59,43 @@ public:
 
     void CreateTheWorld() override { mLog.push_back("world"); }
     void DestroyTheWorld() override { mLog.push_back("no world"); }
-    int LoadWorld(iResFile*, int version) override
+    int LoadWorld(iResFile* file, int version) override
     {
         loadedVersions.push_back(version);
+        if (!worldRecord.empty())
+        {
+            Memory::HandleNode* record = file->GetByID(kWorldType, 1, nullptr);
+            if (!record || record->size <= 0 || !record->data)
+                return loadResult != 0 ? loadResult : -1;
+            const auto* bytes = static_cast<const unsigned char*>(record->data);
+            worldRecord.assign(bytes, bytes + record->size);
+        }
         return loadResult;
     }
-    int SaveWorld(iResFile*, int version) override
+    int SaveWorld(iResFile* file, int version) override
     {
         savedVersions.push_back(version);
+        if (worldRecord.empty())
+            return 0;
+        // The world keeps its tiles as one record of the house, as the real
+        // one does.
+        Memory::HandleNode* record = Memory::HAlloc_nodbg(MainHeap(), static_cast<int>(worldRecord.size()));
+        if (!record)
+            return -1;
+        std::memcpy(record->data, worldRecord.data(), worldRecord.size());
+        StackString<64> name;
+        file->Add(record, kWorldType, 1, name, true);
         return 0;
     }
     int ComputeArchValue() override { return archValue; }
     void RoomScoreChanged(int room) override { scoredRooms.push_back(room); }
     void AllRoomsLightingChanged() override { ++lightingChanges; }
 
+    static constexpr int kWorldType = static_cast<int>(MakeMagic("Arry"));
+
+    // When not empty, the world saves these bytes as its record and loads
+    // them back.
+    std::vector<unsigned char> worldRecord;
     std::vector<int> loadedVersions;
     std::vector<int> savedVersions;
     std::vector<int> scoredRooms;

@@ -1,3 +1,5 @@
+#include "engine/console/EWiiMemoryCard.h"
+#include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/tree/GameTime.h"
@@ -8,14 +10,18 @@
 #include "simulation/town/Neighborhood.h"
 #include "tests/simulation/town/GlobsFixture.h"
 #include "tests/simulation/town/TownFixtures.h"
+#include "tests/support/NandFolder.h"
 #include "tests/support/SyntheticNgh.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
+const MemoryDevicePort_t kSlot0{kMemoryDeviceFlash, 0};
+
 class TownRoundTrip : public globstest::GameLayer
 {
 protected:
@@ -56,11 +62,13 @@ protected:
         }
     }
 
+    void MakeTown();
+
     CompiledCatalog catalog{"", R"(,
         {"name": "a", "definitions": [{"id": 1, "guid": 5001, "type": 2}]})"};
 };
 
-TEST_F(TownRoundTrip, EveryResourceComesBackByteForByte)
+void TownRoundTrip::MakeTown()
 {
     Globs::InitGameSingletons();
     Neighborhood& town = *GetNeighborhood();
@@ -79,7 +87,11 @@ TEST_F(TownRoundTrip, EveryResourceComesBackByteForByte)
     town.AddToFamily(town.FindNeighborByID(2), families[2]);
     town.SetNeighborhoodVar(7, 77);
     GetHouse()->SetName("first house");
+}
 
+TEST_F(TownRoundTrip, EveryResourceComesBackByteForByte)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTown());
     NghResFile first;
     SaveHouseAndTown(first);
     const NghSnapshot saved = SnapshotOf(first);
@@ -110,6 +122,52 @@ TEST_F(TownRoundTrip, EveryResourceComesBackByteForByte)
     NghResFile third;
     ASSERT_NO_FATAL_FAILURE(LoadAndSaveAgain(second, third));
     ExpectSame(SnapshotOf(second), SnapshotOf(third), 0);
+}
+
+TEST_F(TownRoundTrip, ComesBackFromTheFlashByteForByte)
+{
+    NandFolder nand;
+    ASSERT_EQ(_wiiMemoryCard.InitMemoryCard(), 1);
+    // The house's contents go to the device only with its world record.
+    const std::vector<unsigned char> tiles = {1, 2, 3, 4, 5, 6, 7, 8};
+    World().worldRecord = tiles;
+    ASSERT_NO_FATAL_FAILURE(MakeTown());
+    NghResFile first;
+    SaveHouseAndTown(first);
+    const NghSnapshot saved = SnapshotOf(first);
+    ASSERT_EQ(first.SaveToMemoryCardCache(), 1);
+    const std::vector<char> options(MemoryCardCache::kOptionsSize, 'o');
+    ASSERT_TRUE(first.GetMemoryCardCache()->PutConfig(options.data(), MemoryCardCache::kOptionsSize));
+    ASSERT_EQ(first.GetMemoryCardCache()->SaveAllToMemoryCard(kSlot0), 1);
+
+    NghResFile loaded;
+    ASSERT_EQ(loaded.GetMemoryCardCache()->LoadCacheFromMemoryCard(kSlot0, &loaded), 1);
+    ASSERT_EQ(loaded.LoadFromMemoryCardCache(), 1);
+    ASSERT_EQ(loaded.LoadHouseContents(1, nullptr, true), 1);
+    World().worldRecord = {0};
+    NghResFile again;
+    ASSERT_NO_FATAL_FAILURE(LoadAndSaveAgain(loaded, again));
+    EXPECT_STREQ(GetHouse()->GetName().c_str(), "first house");
+    EXPECT_EQ(GetNeighborhood()->GetNumFamilies(), 3);
+    EXPECT_EQ(World().worldRecord, tiles);
+    ExpectSame(saved, SnapshotOf(again), House::kSimulatorRecordType);
+}
+
+TEST_F(TownRoundTrip, ASavedHouseKeepsNoRecordsOfItsPreviousSave)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTown());
+    NghResFile file;
+    file.SetCurrentHouse(1);
+    // An object removed since the house was last saved.
+    const int removedType = static_cast<int>(MakeMagic("objt"));
+    Memory::HandleNode* removed = Memory::HAlloc_nodbg(MainHeap(), 4);
+    ASSERT_NE(removed, nullptr);
+    std::memset(removed->data, 7, 4);
+    StackString<64> name;
+    file.Add(removed, removedType, 42, name, true);
+    SaveHouseAndTown(file);
+    EXPECT_EQ(file.GetByID(removedType, 42, nullptr), nullptr);
+    EXPECT_EQ(file.Count(House::kRecordType), 1);
 }
 
 } // namespace
