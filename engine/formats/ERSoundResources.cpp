@@ -106,7 +106,7 @@ bool ERSoundTrackData::Load(EFile* file, unsigned int limit)
     if (!payload.Read(file, limit, *FindResourceType(kResTypeSoundTrackDatas)))
         return false;
     SetResSize(payload.Size());
-    unsigned int count = payload.Size() / 4;
+    unsigned int count = payload.Size() / ESoundTrackFormat::kWordSize;
     if (count == 0)
         return true;
     auto* words = static_cast<SndInstruction*>(MainHeap()->MallocWrapper(sizeof(SndInstruction) * count, 0));
@@ -116,7 +116,7 @@ bool ERSoundTrackData::Load(EFile* file, unsigned int limit)
         return false;
     }
     for (unsigned int i = 0; i < count; ++i)
-        words[i] = payload.U32();
+        words[i] = ESoundTrackFormat::ReadWord(payload.Take(ESoundTrackFormat::kWordSize));
     MainHeap()->Free(mpWords);
     mpWords = words;
     mCount = count;
@@ -301,12 +301,13 @@ bool ERSocialAnimationSet::Load(EFile* file, unsigned int limit)
     if (!p.Read(file, limit, *FindResourceType(kResTypeSocialAnimationSets)))
         return false;
     SetResSize(p.Size());
-    if (!p.Has(4))
+    namespace Format = ESocialAnimationSetFormat;
+    if (!p.Has(Format::kCountSize))
         return p.Size() == 0;
-    std::uint32_t count = p.U32();
-    if (!p.Has(5ul * count))
+    std::uint32_t count = Format::ReadCount(p.Take(Format::kCountSize));
+    if (!p.Has(static_cast<unsigned long>(Format::kEntrySize) * count))
     {
-        p.Reason().Set(EReadCode::kBadCount, p.FileOffset() - 4,
+        p.Reason().Set(EReadCode::kBadCount, p.FileOffset() - Format::kCountSize,
                        "social animation set: %u entries announced in %u bytes", count, p.Left());
         return false;
     }
@@ -315,15 +316,13 @@ bool ERSocialAnimationSet::Load(EFile* file, unsigned int limit)
     auto* entries = static_cast<AnimSetIndex*>(MainHeap()->MallocWrapper(sizeof(AnimSetIndex) * count, 0));
     if (!entries)
     {
-        p.Reason().Set(EReadCode::kNoMemory, p.FileOffset() - 4, "social animation set: no memory for %u entries",
+        p.Reason().Set(EReadCode::kNoMemory, p.FileOffset() - Format::kCountSize,
+                       "social animation set: no memory for %u entries",
                        count);
         return false;
     }
     for (std::uint32_t i = 0; i < count; ++i)
-    {
-        entries[i].key = p.U8();
-        entries[i].animationId = p.U32();
-    }
+        Format::ReadEntry(p.Take(Format::kEntrySize), entries[i]);
     MainHeap()->Free(mpEntries);
     mpEntries = entries;
     mCount = count;

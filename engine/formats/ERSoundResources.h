@@ -4,6 +4,7 @@
 // animation sets (an animation per pairing of person types).
 #pragma once
 
+#include "engine/formats/ESoundEventFormat.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/memory/QZHeap.h"
 
@@ -24,11 +25,7 @@ struct SndEvtHitList
 
 using SndInstruction = std::uint32_t;
 
-struct AnimSetIndex
-{
-    std::uint8_t key;
-    std::uint32_t animationId;
-};
+using AnimSetIndex = ESocialAnimationSetFormat::Entry;
 
 class ERSoundTrackData : public EResource
 {

@@ -1,3 +1,6 @@
+// The payloads of the sound resources, read by their loaders and written by
+// the disc writer through the routines here only.
+//
 // The sound event's payload: the event type, a byte that says whether the
 // detail follows, then the detail's fields as stored here, the hit lists
 // (a count, then for each list a count of stream and sample id pairs) and
@@ -67,3 +70,61 @@ inline void WriteFields(unsigned char* at, const ESoundEventFields& in)
 }
 
 } // namespace ESoundEventFormat
+
+// The sound track's payload: 32-bit instruction words to its end.
+namespace ESoundTrackFormat
+{
+
+inline constexpr unsigned int kWordSize = 4;
+
+inline std::uint32_t ReadWord(const unsigned char* at)
+{
+    return ReadU32BE(at);
+}
+
+inline void WriteWord(unsigned char* at, std::uint32_t word)
+{
+    WriteU32BE(at, word);
+}
+
+} // namespace ESoundTrackFormat
+
+// The social animation set's payload: a 32-bit count of entries, then each
+// entry's key byte (the actor's type times 8 plus the partner's) and its
+// animation's 32-bit id, unpadded.
+namespace ESocialAnimationSetFormat
+{
+
+inline constexpr unsigned int kCountSize = 4;
+inline constexpr unsigned int kEntrySize = 5;
+
+struct Entry
+{
+    std::uint8_t key;
+    std::uint32_t animationId;
+};
+
+inline std::uint32_t ReadCount(const unsigned char* at)
+{
+    return ReadU32BE(at);
+}
+
+inline void WriteCount(unsigned char* at, std::uint32_t count)
+{
+    WriteU32BE(at, count);
+}
+
+// `at` holds kEntrySize bytes.
+inline void ReadEntry(const unsigned char* at, Entry& out)
+{
+    out.key = at[0];
+    out.animationId = ReadU32BE(at + 1);
+}
+
+inline void WriteEntry(unsigned char* at, const Entry& in)
+{
+    at[0] = in.key;
+    WriteU32BE(at + 1, in.animationId);
+}
+
+} // namespace ESocialAnimationSetFormat

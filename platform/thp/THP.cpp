@@ -116,8 +116,7 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
         return false;
     }
     THPFrameCompInfo& table = info.components;
-    table.numComponents = U32(bytes + at);
-    std::memcpy(table.frameComp, bytes + at + 4, THP_MAX_COMPONENTS);
+    THPParseComponentTableBytes(bytes + at, table);
     at += THP_COMPONENT_TABLE_SIZE;
     if (table.numComponents == 0 || table.numComponents > THP_MAX_COMPONENTS)
     {
@@ -140,7 +139,7 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
                               static_cast<unsigned long long>(size - at));
                 return false;
             }
-            info.video = {U32(bytes + at), U32(bytes + at + 4), U32(bytes + at + 8)};
+            THPParseVideoInfoBytes(bytes + at, info.video);
             info.hasVideo = true;
             at += THP_VIDEO_INFO_SIZE;
             break;
@@ -153,7 +152,8 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
                           static_cast<unsigned long long>(size - at));
                 return false;
             }
-            THPAudioInfo audio{U32(bytes + at), U32(bytes + at + 4), U32(bytes + at + 8), U32(bytes + at + 12)};
+            THPAudioInfo audio;
+            THPParseAudioInfoBytes(bytes + at, audio);
             at += THP_AUDIO_INFO_SIZE;
             if (audio.sndChannels == 0 || audio.sndChannels > THP_MAX_AUDIO_CHANNELS || audio.sndFrequency == 0 ||
                 audio.sndFrequency > 96000)

@@ -130,6 +130,61 @@ struct THPAudioInfo
     std::uint32_t sndNumTracks = 0;
 };
 
+namespace thpbytes
+{
+inline std::uint32_t Word(const std::uint8_t* p)
+{
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+inline void PutWord(std::uint8_t* p, std::uint32_t value)
+{
+    for (int b = 0; b < 4; ++b)
+        p[b] = static_cast<std::uint8_t>(value >> (24 - 8 * b));
+}
+} // namespace thpbytes
+
+// The component table and the infos as their bytes (THP_COMPONENT_TABLE_SIZE,
+// THP_VIDEO_INFO_SIZE and THP_AUDIO_INFO_SIZE of them), most significant byte
+// first; the reader's checks are THPReadComponents's.
+inline void THPParseComponentTableBytes(const std::uint8_t* bytes, THPFrameCompInfo& table)
+{
+    table.numComponents = thpbytes::Word(bytes);
+    for (int i = 0; i < THP_MAX_COMPONENTS; ++i)
+        table.frameComp[i] = bytes[4 + i];
+}
+
+inline void THPWriteComponentTableBytes(const THPFrameCompInfo& table, std::uint8_t* out)
+{
+    thpbytes::PutWord(out, table.numComponents);
+    for (int i = 0; i < THP_MAX_COMPONENTS; ++i)
+        out[4 + i] = table.frameComp[i];
+}
+
+inline void THPParseVideoInfoBytes(const std::uint8_t* bytes, THPVideoInfo& video)
+{
+    video = {thpbytes::Word(bytes), thpbytes::Word(bytes + 4), thpbytes::Word(bytes + 8)};
+}
+
+inline void THPWriteVideoInfoBytes(const THPVideoInfo& video, std::uint8_t* out)
+{
+    thpbytes::PutWord(out, video.xSize);
+    thpbytes::PutWord(out + 4, video.ySize);
+    thpbytes::PutWord(out + 8, video.videoType);
+}
+
+inline void THPParseAudioInfoBytes(const std::uint8_t* bytes, THPAudioInfo& audio)
+{
+    audio = {thpbytes::Word(bytes), thpbytes::Word(bytes + 4), thpbytes::Word(bytes + 8), thpbytes::Word(bytes + 12)};
+}
+
+inline void THPWriteAudioInfoBytes(const THPAudioInfo& audio, std::uint8_t* out)
+{
+    thpbytes::PutWord(out, audio.sndChannels);
+    thpbytes::PutWord(out + 4, audio.sndFrequency);
+    thpbytes::PutWord(out + 8, audio.sndNumSamples);
+    thpbytes::PutWord(out + 12, audio.sndNumTracks);
+}
+
 // Everything a player needs to know of a movie before its first frame.
 struct THPMovieInfo
 {

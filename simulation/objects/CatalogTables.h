@@ -13,46 +13,47 @@ class ObjSelector;
 struct CatalogData : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 16;
-    int Id() const { return I32(0); }
-    ELocStringRef GetName() const { return Inline<ELocStringRef>(4); }
-    ELocStringRef GetDescription() const { return Inline<ELocStringRef>(8); }
-    ELocStringRef GetShortName() const { return Inline<ELocStringRef>(12); }
+    using Layout = CatalogDataLayout;
+    static constexpr unsigned int kSize = CatalogDataLayout::kSize;
+    int Id() const { return I32(Layout::kIdAt); }
+    ELocStringRef GetName() const { return Inline<ELocStringRef>(Layout::kNameAt); }
+    ELocStringRef GetDescription() const { return Inline<ELocStringRef>(Layout::kDescriptionAt); }
+    ELocStringRef GetShortName() const { return Inline<ELocStringRef>(Layout::kShortNameAt); }
 };
 
 // One named constant (8 bytes).
 struct FloatConstantItem : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 8;
-    float GetValue() const { return F32(0); }
-    const char* GetName() const { return String(4); }
+    static constexpr unsigned int kSize = FloatConstantItemLayout::kSize;
+    float GetValue() const { return F32(FloatConstantItemLayout::kValueAt); }
+    const char* GetName() const { return String(FloatConstantItemLayout::kNameAt); }
 };
 
 // A set of constants (8 bytes).
 struct FloatConstantsData : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 8;
-    VECTOR<FloatConstantItem> Items() const { return VECTOR<FloatConstantItem>(*this, 0); }
-    int Id() const { return I32(4); }
+    static constexpr unsigned int kSize = FloatConstantsDataLayout::kSize;
+    VECTOR<FloatConstantItem> Items() const { return VECTOR<FloatConstantItem>(*this, FloatConstantsDataLayout::kItemsAt); }
+    int Id() const { return I32(FloatConstantsDataLayout::kIdAt); }
 };
 
 // An animation reference (4 bytes): the animation's resource id.
 struct AnimRefName : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 4;
-    unsigned int GetAnimID() const { return U32(0); }
+    static constexpr unsigned int kSize = AnimRefNameLayout::kSize;
+    unsigned int GetAnimID() const { return U32(AnimRefNameLayout::kAnimAt); }
 };
 
 // An animation table (8 bytes).
 struct AnimRefTable : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 8;
-    VECTOR<AnimRefName> Entries() const { return VECTOR<AnimRefName>(*this, 0); }
-    int Id() const { return I16(4); }
+    static constexpr unsigned int kSize = AnimRefTableLayout::kSize;
+    VECTOR<AnimRefName> Entries() const { return VECTOR<AnimRefName>(*this, AnimRefTableLayout::kEntriesAt); }
+    int Id() const { return I16(AnimRefTableLayout::kIdAt); }
 };
 
 // The tables of a file record.

@@ -375,7 +375,7 @@ ObjectTypeAttrBlock* ObjectFolder::GetTypeAttrBlock(int guid) const
 {
     for (const auto& block : mTypeAttrBlocks)
     {
-        if (block->guid == static_cast<unsigned int>(guid))
+        if (block->GetType() == guid)
             return block.get();
     }
     return nullptr;

@@ -8,6 +8,7 @@
 // file's stable identity).
 #pragma once
 
+#include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/objectdata/ObjectDatabase.h"
 #include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/base/tree/Commander.h"
@@ -25,17 +26,6 @@ class EQTableSet;
 class ERBinary;
 class ERQuickdata;
 
-// Block of 16-bit attributes shared by all objects of a kind.
-struct ObjectTypeAttrBlock
-{
-    ObjectTypeAttrBlock(int guidIn, int countIn)
-        : guid(static_cast<unsigned int>(guidIn)), count(countIn), attributes(countIn > 0 ? countIn : 0, 0)
-    {
-    }
-    unsigned int guid;
-    int count;
-    std::vector<short> attributes;
-};
 
 class ObjectFolder : public ObjectDataFolder, public BehaviorFinder, public Commander
 {

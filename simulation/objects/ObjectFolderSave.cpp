@@ -136,31 +136,28 @@ void ObjectFolder::DoStream(ReconBuffer* buffer, int)
     for (int i = 0; i < count && !buffer->Failed(); ++i)
     {
         ObjectTypeAttrBlock* block = buffer->IsReading() ? nullptr : mTypeAttrBlocks[static_cast<std::size_t>(i)].get();
-        unsigned int guid = block ? block->guid : 0u;
+        unsigned int guid = block ? static_cast<unsigned int>(block->GetType()) : 0u;
         buffer->Recon32(&guid);
         if (buffer->IsReading())
             block = GetTypeAttrBlock(static_cast<int>(guid));
-        int n = block ? block->count : 0;
+        int n = block ? block->GetCount() : 0;
         buffer->Recon32(&n);
         if (!buffer->IsReading())
         {
-            block->attributes.resize(static_cast<std::size_t>(n > 0 ? n : 0), 0);
-            buffer->Recon16(block->attributes.data(), n);
+            buffer->Recon16(block->GetAttributes(), n);
             continue;
         }
         if (!buffer->CheckCount(n))
             return;
-        if (!block)
+        if (!block || !block->ResetTo(n))
         {
-            // Kept for a kind that has no block any more: read past.
+            // Kept for a kind that has no block any more, or more values than
+            // a block holds: read past.
             dropped.assign(static_cast<std::size_t>(n), 0);
             buffer->Recon16(dropped.data(), n);
             continue;
         }
-        if (n > block->count)
-            block->count = n;
-        block->attributes.assign(static_cast<std::size_t>(block->count), 0);
-        buffer->Recon16(block->attributes.data(), n);
+        buffer->Recon16(block->GetAttributes(), n);
     }
 }
 

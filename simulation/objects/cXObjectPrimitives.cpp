@@ -245,7 +245,7 @@ std::vector<short>* cXObject::GetTypeAttributes(unsigned int guid)
 {
     ObjectFolder* folder = GetObjectFolder();
     ObjectTypeAttrBlock* block = folder ? folder->GetTypeAttrBlock(static_cast<int>(guid)) : nullptr;
-    return block ? &block->attributes : nullptr;
+    return block ? &block->GetValues() : nullptr;
 }
 
 void cXObject::ClearIdleStatus()

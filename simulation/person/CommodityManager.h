@@ -7,7 +7,7 @@
 #pragma once
 
 #include "simulation/base/tree/GameTime.h"
-#include "simulation/person/CommodityKind.h"
+#include "simulation/base/common/CommodityKind.h"
 #include "simulation/person/EventManager.h"
 #include "simulation/town/NeighborServices.h"
 

@@ -6,7 +6,7 @@
 // relationships or special state would, so a record lives headless.
 #pragma once
 
-#include "simulation/person/CommodityKind.h"
+#include "simulation/base/common/CommodityKind.h"
 
 class Neighbor;
 class cXPerson;

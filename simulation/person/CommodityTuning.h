@@ -6,7 +6,7 @@
 
 #include "engine/formats/ERQuickdata.h"
 #include "foundation/io/EReadReason.h"
-#include "simulation/person/CommodityKind.h"
+#include "simulation/base/common/CommodityKind.h"
 #include "simulation/person/CommodityTuningRow.h"
 #include "simulation/person/DesireCurve.h"
 

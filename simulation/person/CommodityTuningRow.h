@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/formats/ERQuickdata.h"
-#include "simulation/person/CommodityKind.h"
+#include "simulation/base/common/CommodityKind.h"
 
 namespace Simulation
 {

@@ -6,7 +6,7 @@
 
 #include "engine/formats/ERQuickdata.h"
 #include "foundation/io/EReadReason.h"
-#include "simulation/person/CommodityKind.h"
+#include "simulation/base/common/CommodityKind.h"
 #include "simulation/person/MoodletWithOrigin.h"
 #include "simulation/person/PassiveInfluenceRow.h"
 #include "simulation/person/SkillIncrement.h"

@@ -3,6 +3,7 @@
 #include "engine/resource/EResourceManager.h"
 #include "foundation/text/ELocString.h"
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
@@ -29,6 +30,17 @@ constexpr int kFieldFlagsCopy = 8;
 constexpr int kFieldHidden = 34;
 constexpr unsigned short kInUseFlag = 0x20;
 constexpr unsigned int kRecipeGuids[2] = {0x95D17248u, 0x31FD695Du};
+constexpr short kSemiAttrNamesID = 256;
+
+// The names of a kind's semi attributes: how many strings the string set
+// 256 of the namespace holds; 0 for no namespace or no set.
+int CountSemiAttributeNames(unsigned int nameSpace)
+{
+    if (nameSpace == kNoObjectFile)
+        return 0;
+    ConsoleAutoRefCount<QuickStringSet> names(new QuickStringSet);
+    return names->LoadRes(nameSpace, kSemiAttrNamesID) == 0 ? std::max(names->size(), 0) : 0;
+}
 
 // A 16-bit count, then each value. A stored count that is negative or that
 // the remaining bytes cannot hold fails the stream.

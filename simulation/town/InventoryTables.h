@@ -19,7 +19,3 @@ inline constexpr unsigned int kCompositionsDataRowSize = 12;
 // The table of the catalogue's object database; invalid when absent or when
 // its rows are shorter than rowSize.
 ERQTable<> InventoryTable(const char* name, unsigned int rowSize);
-
-// The names of a kind's semi attributes: how many strings the string set
-// 256 of the namespace holds; 0 for no namespace or no set.
-int CountSemiAttributeNames(unsigned int nameSpace);

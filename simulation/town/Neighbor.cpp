@@ -1,5 +1,6 @@
 #include "simulation/town/Neighbor.h"
 
+#include "simulation/base/common/CommodityKind.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/town/ENeighborhoodCustomChar.h"
 #include "simulation/town/Family.h"
@@ -294,7 +295,7 @@ void Neighbor::SetServiceNPCType(short type)
 
 bool Neighbor::HasTrait(int kind) const
 {
-    return Simulation::IsTrait(kind) && GetNeighborServices().HasCommodity(this, kind);
+    return Simulation::IsTrait(static_cast<Simulation::CommodityKind>(kind)) && GetNeighborServices().HasCommodity(this, kind);
 }
 
 void Neighbor::GetTraits(std::vector<int>& traits) const

@@ -106,12 +106,3 @@ public:
 NeighborServices& GetNeighborServices();
 // Null restores the defaults.
 void SetNeighborServices(NeighborServices* services);
-
-namespace Simulation
-{
-// Trait commodities are the kinds 0x11000000 + n.
-inline bool IsTrait(int kind)
-{
-    return (static_cast<unsigned int>(kind) & 0xFF000000u) == 0x11000000u;
-}
-} // namespace Simulation

@@ -2,7 +2,7 @@
 
 #include "tools/disc/QuickdataCompiler.h"
 
-#include "simulation/base/chunk/ResFile.h"
+#include "simulation/base/chunk/ObjectDbLayout.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,45 +31,24 @@ Json Field(const char* name, const char* type, unsigned int offset)
     return Json{{"name", name}, {"type", type}, {"offset", offset}};
 }
 
-// The definition fields that have names in the source, by byte offset; all
-// are signed 16-bit but the GUID.
+// The definition fields that have names in the source, by byte offset.
 const std::map<std::string, unsigned int>& DefinitionFieldNames()
 {
-    using D = ObjDefinition;
-    static const std::map<std::string, unsigned int> names = {{"stackSize", D::kStackSizeOffset},
-                                                              {"treeTable", D::kTreeTableIDOffset},
-                                                              {"leadValue", D::kLeadValueOffset},
-                                                              {"type", D::kTypeOffset},
-                                                              {"group", D::kGroupIDOffset},
-                                                              {"subIndex", D::kSubIndexOffset},
-                                                              {"skip", D::kSkipOffset},
-                                                              {"price", D::kPriceOffset},
-                                                              {"slotResource", D::kSlotResIDOffset},
-                                                              {"style", D::kStyleOffset},
-                                                              {"height", D::kHeightOffset},
-                                                              {"initialDepreciation", 70},
-                                                              {"dailyDepreciation", 72},
-                                                              {"noDepreciation", 74},
-                                                              {"depreciationLimit", 76},
-                                                              {"singleton", D::kSingletonOffset},
-                                                              {"subTileKey", D::kSubTileKeyOffset},
-                                                              {"attributeCount", D::kAttrCountOffset},
-                                                              {"staticAttributeCount", D::kStaticAttrCountOffset},
-                                                              {"lead", D::kLeadFlagOffset},
-                                                              {"arraySize", D::kArraySizeOffset},
-                                                              {"tileWidth", D::kTileWidthOffset},
-                                                              {"buildModeType", D::kBuildModeTypeOffset},
-                                                              {"footprint", D::kFootprintOffset},
-                                                              {"typeAttributeCount", D::kTypeAttrCountOffset},
-                                                              {"flags", D::kFlagsOffset}};
+    static const std::map<std::string, unsigned int> names = []
+    {
+        std::map<std::string, unsigned int> byName;
+        for (const ObjectDbField& field : ObjDefinitionLayout::kNamedFields)
+            byName[field.name] = field.offset;
+        return byName;
+    }();
     return names;
 }
 
-// The 32-bit words of a definition; every other even offset but the resource
-// id, the padding and the extension pointer is a 16-bit attribute.
+// The 32-bit words of a definition; every other even offset below the
+// resource id is a 16-bit attribute.
 bool IsDefinitionWord(unsigned int offset)
 {
-    return offset == 0 || offset == ObjDefinition::kGUIDOffset || offset == 140 || offset == 144 || offset == 184;
+    return ObjDefinitionLayout::IsWord(offset);
 }
 
 std::string DefinitionSlot(unsigned int offset)
@@ -80,7 +59,7 @@ std::string DefinitionSlot(unsigned int offset)
 Json DefinitionRecord()
 {
     Json fields = Json::array();
-    for (unsigned int offset = 0; offset < ObjDefinition::kResIDOffset; offset += 2)
+    for (unsigned int offset = 0; offset < ObjDefinitionLayout::kResIDOffset; offset += 2)
     {
         if (IsDefinitionWord(offset))
         {
@@ -90,9 +69,9 @@ Json DefinitionRecord()
         else
             fields.push_back(Field(DefinitionSlot(offset).c_str(), "i16", offset));
     }
-    fields.push_back(Field("id", "i16", ObjDefinition::kResIDOffset));
-    fields.push_back(Field("extension", "row:ObjExtension", ObjDefinition::kExtensionOffset));
-    return Json{{"name", "ObjDefinition"}, {"size", ObjDefinition::kSize}, {"fields", fields}};
+    fields.push_back(Field("id", "i16", ObjDefinitionLayout::kResIDOffset));
+    fields.push_back(Field("extension", "row:ObjExtension", ObjDefinitionLayout::kExtensionOffset));
+    return Json{{"name", "ObjDefinition"}, {"size", ObjDefinitionLayout::kSize}, {"fields", fields}};
 }
 
 // A definition of the source: its fields by name or by byte offset.
@@ -101,7 +80,7 @@ bool Definition(const Json& in, Json& out, std::string& error)
     out = Member("id", in["id"]);
     auto put = [&](unsigned int offset, const Json& value)
     {
-        if (offset >= ObjDefinition::kResIDOffset || offset % 2 != 0 ||
+        if (offset >= ObjDefinitionLayout::kResIDOffset || offset % 2 != 0 ||
             (offset % 4 != 0 && IsDefinitionWord(offset - 2)))
         {
             error = "a definition has no field at offset " + std::to_string(offset);
@@ -121,7 +100,7 @@ bool Definition(const Json& in, Json& out, std::string& error)
             continue;
         if (key == "guid")
         {
-            if (!put(ObjDefinition::kGUIDOffset, value))
+            if (!put(ObjDefinitionLayout::kGUIDOffset, value))
                 return false;
         }
         else if (key == "extension")
@@ -131,7 +110,7 @@ bool Definition(const Json& in, Json& out, std::string& error)
             // [x, y]: x in the high byte, y in the low byte.
             const int x = value[0].get<int>();
             const int y = value[1].get<int>();
-            out["h22"] = static_cast<short>(static_cast<unsigned short>((x << 8) | (y & 0xFF)));
+            out[DefinitionSlot(ObjDefinitionLayout::kSubIndexOffset)] = static_cast<short>(static_cast<unsigned short>((x << 8) | (y & 0xFF)));
         }
         else if (key == "fields")
         {
@@ -162,90 +141,61 @@ bool Definition(const Json& in, Json& out, std::string& error)
     return true;
 }
 
+template <std::size_t N> Json Fields(const ObjectDbField (&fields)[N])
+{
+    // Built as an array explicitly: a braced list of one element would be
+    // taken for the element itself.
+    Json out = Json::array();
+    for (const ObjectDbField& field : fields)
+        out.push_back(Field(field.name, field.type, field.offset));
+    return out;
+}
+
+template <typename Layout> Json Record(const char* name)
+{
+    return Json{{"name", name}, {"size", Layout::kSize}, {"fields", Fields(Layout::kFields)}};
+}
+
+Json FnDataRecord()
+{
+    using F = ObjFnDataLayout;
+    Json fields = Json::array({Field("id", "i32", F::kIdAt)});
+    for (unsigned int i = 0; i < F::kEntryCount; ++i)
+    {
+        fields.push_back(Field(("tree" + std::to_string(i)).c_str(), "i16", F::TreeAt(i)));
+        fields.push_back(Field(("check" + std::to_string(i)).c_str(), "i16", F::CheckTreeAt(i)));
+    }
+    return Json{{"name", "ObjFnData"}, {"size", F::kSize}, {"fields", fields}};
+}
+
 // The record layouts of the object database.
 Json Records()
 {
-    Json records = Json::array();
-    // The field lists are built as arrays explicitly: a braced list of one
-    // element would be taken for the element itself.
-    auto add = [&](const char* name, unsigned int size, std::initializer_list<Json> fields) {
-        Json record = Json::object();
-        record["name"] = name;
-        record["size"] = size;
-        record["fields"] = Json::array();
-        for (const Json& field : fields)
-            record["fields"].push_back(field);
-        records.push_back(std::move(record));
-    };
-    records.push_back(DefinitionRecord());
-    add("ObjExtension", ObjDefinitionExtension::kSize,
-        {Field("word0", "u32", 0), Field("word4", "u32", 4), Field("pool", "u8", 8)});
-    add("PropRefTable", PropRefTable::kSize, {Field("props", "vector:row:PropRef", 0), Field("id", "i16", 4)});
-    add("AStringSet", AStringSet::kSize, {Field("strings", "vector:string", 0), Field("id", "i16", 8)});
-    add("WStringSet", WStringSet::kSize, {Field("strings", "vector:string", 0), Field("id", "i16", 8)});
-    add("SndInfo", SndInfo::kSize, {Field("id", "i32", 0), Field("sound", "u32", 4)});
-    add("BehaviorConstantValue", BehaviorConstantValue::kSize, {Field("value", "i16", 0)});
-    add("BehaviorConstants", BehaviorConstants::kSize,
-        {Field("id", "i32", 0), Field("values", "vector:record:BehaviorConstantValue", 4)});
-    add("TreeTableAd", TreeTableAd::kSize,
-        {Field("personality", "i16", 0), Field("min", "i16", 2), Field("range", "i16", 4), Field("motive", "i32", 8)});
-    add("TreeTableEntry", TreeTableEntry::kSize,
-        {Field("checkTree", "i16", 0), Field("actionTree", "i16", 2), Field("ads", "vector:record:TreeTableAd", 4),
-         Field("customAttenuation", "f32", 8), Field("attenuation", "u32", 12), Field("flags", "u32", 16),
-         Field("index", "i16", 20), Field("autonomyThreshold", "i16", 22), Field("joinIndex", "i16", 24),
-         Field("orderIndex", "i16", 26), Field("name", "string", 28), Field("activation", "u32", 32)});
-    add("TreeTable", TreeTable::kSize,
-        {Field("entries", "vector:record:TreeTableEntry", 0), Field("id", "i16", 6),
-         Field("prefixCheckTree", "i16", 8)});
-    add("SlotDescriptor", SlotDescriptorRecord::kSize,
-        {Field("type", "i16", 0), Field("x", "f32", 4), Field("y", "f32", 8), Field("z", "f32", 12),
-         Field("objectValue", "i32", 16), Field("objectFlags", "u32", 20), Field("standardHeight", "i32", 24),
-         Field("multiplier0", "i32", 28), Field("multiplier1", "i32", 32), Field("multiplier2", "i32", 36),
-         Field("flags", "u32", 40), Field("furtherValue", "i32", 44), Field("minDistance", "i32", 48),
-         Field("optimalDistance", "i32", 52), Field("maxDistance", "i32", 56), Field("rate", "f32", 60),
-         Field("facing", "i32", 64), Field("resolution", "i32", 68), Field("sharedValue", "i32", 72)});
-    add("SlotDescList", SlotDescList::kSize,
-        {Field("slots", "vector:record:SlotDescriptor", 0), Field("id", "i32", 4)});
-    Json fn = Json::array({Field("id", "i32", 0)});
-    for (unsigned int i = 0; i < 36; ++i)
-    {
-        fn.push_back(Field(("tree" + std::to_string(i)).c_str(), "i16", 4 + 2 * i));
-        fn.push_back(Field(("check" + std::to_string(i)).c_str(), "i16", 76 + 2 * i));
-    }
-    records.push_back(Json{{"name", "ObjFnData"}, {"size", ObjFnData::kSize}, {"fields", fn}});
-    add("CatalogData", 16,
-        {Field("id", "i32", 0), Field("name", "string", 4), Field("description", "string", 8),
-         Field("shortName", "string", 12)});
-    add("FloatConstantItem", 8, {Field("value", "f32", 0), Field("name", "string", 4)});
-    add("FloatConstantsData", 8, {Field("items", "vector:record:FloatConstantItem", 0), Field("id", "i32", 4)});
-    add("AnimRefName", 4, {Field("anim", "u32", 0)});
-    add("AnimRefTable", 8, {Field("entries", "vector:record:AnimRefName", 0), Field("id", "i16", 4)});
-    return records;
+    return Json::array({DefinitionRecord(),
+                        Record<ObjDefinitionExtensionLayout>("ObjExtension"),
+                        Record<PropRefTableLayout>("PropRefTable"),
+                        Record<AStringSetLayout>("AStringSet"),
+                        Record<WStringSetLayout>("WStringSet"),
+                        Record<SndInfoLayout>("SndInfo"),
+                        Record<BehaviorConstantValueLayout>("BehaviorConstantValue"),
+                        Record<BehaviorConstantsLayout>("BehaviorConstants"),
+                        Record<TreeTableAdLayout>("TreeTableAd"),
+                        Record<TreeTableEntryLayout>("TreeTableEntry"),
+                        Record<TreeTableLayout>("TreeTable"),
+                        Record<SlotDescriptorLayout>("SlotDescriptor"),
+                        Record<SlotDescListLayout>("SlotDescList"),
+                        FnDataRecord(),
+                        Record<CatalogDataLayout>("CatalogData"),
+                        Record<FloatConstantItemLayout>("FloatConstantItem"),
+                        Record<FloatConstantsDataLayout>("FloatConstantsData"),
+                        Record<AnimRefNameLayout>("AnimRefName"),
+                        Record<AnimRefTableLayout>("AnimRefTable")});
 }
 
 Json ResFileTable()
 {
-    using R = ResFile;
-    return Json{
-        {"name", "ResFile"},
-        {"rowSize", R::kSize},
-        {"fields",
-         Json::array({Field("definitions", "vector:record:ObjDefinition", R::kDefinitionsAt),
-                      Field("animTables", "vector:record:AnimRefTable", R::kAnimTablesAt),
-                      Field("propTables", "vector:record:PropRefTable", R::kPropTablesAt),
-                      Field("treeSet", "u32", R::kTreeSetAt),
-                      Field("stringSets", "vector:record:AStringSet", R::kStringSetsAt),
-                      Field("locStringSets", "vector:record:WStringSet", R::kLocStringSetsAt),
-                      Field("sounds", "vector:record:SndInfo", R::kSoundsAt),
-                      Field("catalog", "vector:record:CatalogData", R::kCatalogAt),
-                      Field("constants", "vector:record:BehaviorConstants", R::kConstantsAt),
-                      Field("treeTables", "vector:record:TreeTable", R::kTreeTablesAt),
-                      Field("slotLists", "vector:record:SlotDescList", R::kSlotListsAt),
-                      Field("fnTables", "vector:record:ObjFnData", R::kFnTablesAt),
-                      Field("floatConstants", "vector:record:FloatConstantsData", R::kFloatConstantsAt),
-                      Field("semiGlobal", "row:ResFile", R::kSemiGlobalAt),
-                      Field("characterRow", "string", R::kCharacterRowAt), Field("name", "string", R::kNameAt)})},
-        {"rows", Json::array()}};
+    return Json{{"name", "ResFile"}, {"rowSize", ResFileLayout::kSize}, {"fields", Fields(ResFileLayout::kFields)},
+                {"rows", Json::array()}};
 }
 
 const std::map<std::string, unsigned int>& FlagBits()
@@ -504,7 +454,7 @@ bool ObjectRow(const Json& object, Json& row, std::string& error)
                 for (const auto& [entry, tree] : listed.items())
                 {
                     const int n = std::atoi(entry.c_str());
-                    if (n < 0 || n >= 36 || std::to_string(n) != entry)
+                    if (n < 0 || n >= static_cast<int>(ObjFnDataLayout::kEntryCount) || std::to_string(n) != entry)
                     {
                         error = "no entry point \"" + entry + "\"";
                         return false;
@@ -539,14 +489,14 @@ bool ObjectSourceToTables(const std::string& source, std::string& tables, std::s
     }
     Json props = Json::object();
     props["name"] = "PropRef";
-    props["fields"] = Json::array({Field("id", "u32", 0)});
+    props["fields"] = Fields(PropRefLayout::kFields);
     props["rows"] = Json::array();
     for (const Json& prop : document.value("props", Json::array()))
         props["rows"].push_back(prop);
     Json extensions = Json::object();
     extensions["name"] = "ObjExtension";
-    extensions["rowSize"] = 12;
-    extensions["fields"] = Json::array({Field("word0", "u32", 0), Field("word4", "u32", 4), Field("pool", "u8", 8)});
+    extensions["rowSize"] = ObjDefinitionExtensionLayout::kSize;
+    extensions["fields"] = Fields(ObjDefinitionExtensionLayout::kFields);
     extensions["rows"] = Json::array();
     for (const Json& extension : document.value("extensions", Json::array()))
         extensions["rows"].push_back(extension);

@@ -40,21 +40,19 @@ Bytes SoundEventPayload(const SoundEventSource& s)
 
 Bytes SoundTrackPayload(const std::vector<std::uint32_t>& words)
 {
-    Bytes out;
-    for (std::uint32_t word : words)
-        Put(out, word, 4);
+    Bytes out(words.size() * ESoundTrackFormat::kWordSize);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        ESoundTrackFormat::WriteWord(out.data() + i * ESoundTrackFormat::kWordSize, words[i]);
     return out;
 }
 
 Bytes SocialAnimationSetPayload(const std::vector<AnimationSetEntry>& entries)
 {
-    Bytes out;
-    Put(out, static_cast<std::uint32_t>(entries.size()), 4);
-    for (const AnimationSetEntry& entry : entries)
-    {
-        Put(out, entry.key, 1);
-        Put(out, entry.animationId, 4);
-    }
+    namespace Format = ESocialAnimationSetFormat;
+    Bytes out(Format::kCountSize + entries.size() * Format::kEntrySize);
+    Format::WriteCount(out.data(), static_cast<std::uint32_t>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        Format::WriteEntry(out.data() + Format::kCountSize + i * Format::kEntrySize, entries[i]);
     return out;
 }
 

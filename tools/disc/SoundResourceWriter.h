@@ -29,11 +29,7 @@ struct SoundEventSource : ESoundEventFields
 Bytes SoundEventPayload(const SoundEventSource& source);
 Bytes SoundTrackPayload(const std::vector<std::uint32_t>& words);
 
-struct AnimationSetEntry
-{
-    std::uint8_t key;
-    std::uint32_t animationId;
-};
+using AnimationSetEntry = ESocialAnimationSetFormat::Entry;
 Bytes SocialAnimationSetPayload(const std::vector<AnimationSetEntry>& entries);
 
 } // namespace tavsdisc

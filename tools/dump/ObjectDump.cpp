@@ -146,7 +146,8 @@ void Definition(std::string& out, const ObjDefinition& d)
     std::string others;
     for (unsigned int offset = 0; offset < ObjDefinition::kResIDOffset; offset += 2)
     {
-        if (offset == 28 || offset == 30 || std::find(std::begin(shown), std::end(shown), offset) != std::end(shown))
+        if (offset == ObjDefinition::kGUIDOffset || offset == ObjDefinition::kGUIDOffset + 2 ||
+            std::find(std::begin(shown), std::end(shown), offset) != std::end(shown))
             continue;
         if (const short value = d.Field(offset))
             others += " [" + std::to_string(offset) + "] " + std::to_string(value);

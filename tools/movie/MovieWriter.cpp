@@ -187,23 +187,20 @@ bool BuildMovie(const MovieSource& source, Bytes& out, std::string& error)
     out.resize(THP_HEADER_SIZE);
     THPWriteHeaderBytes(header, out.data());
 
-    PutU32(out, sound ? 2 : 1);
-    std::uint8_t kinds[THP_MAX_COMPONENTS];
-    std::memset(kinds, THP_NOCOMP_COMP, sizeof(kinds));
-    kinds[0] = THP_VIDEO_COMP;
+    THPFrameCompInfo table;
+    table.numComponents = sound ? 2 : 1;
+    std::memset(table.frameComp, THP_NOCOMP_COMP, sizeof(table.frameComp));
+    table.frameComp[0] = THP_VIDEO_COMP;
     if (sound)
-        kinds[1] = THP_AUDIO_COMP;
-    out.insert(out.end(), kinds, kinds + THP_MAX_COMPONENTS);
-    PutU32(out, width);
-    PutU32(out, height);
-    PutU32(out, 0);
+        table.frameComp[1] = THP_AUDIO_COMP;
+    out.resize(componentOffset + componentBytes);
+    std::uint8_t* at = out.data() + componentOffset;
+    THPWriteComponentTableBytes(table, at);
+    at += THP_COMPONENT_TABLE_SIZE;
+    THPWriteVideoInfoBytes(THPVideoInfo{width, height, 0}, at);
+    at += THP_VIDEO_INFO_SIZE;
     if (sound)
-    {
-        PutU32(out, 1);
-        PutU32(out, rate);
-        PutU32(out, soundStart(frameCount));
-        PutU32(out, 1);
-    }
+        THPWriteAudioInfoBytes(THPAudioInfo{1, rate, soundStart(frameCount), 1}, at);
     out.resize(offsetTable, 0);
     for (std::uint32_t offset : offsets)
         PutU32(out, offset);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/formats/ERQuickdata.h"
+#include "simulation/base/chunk/ObjectDbLayout.h"
 
 #include <cstdint>
 
@@ -24,18 +25,18 @@ struct ELocStringRef : ERQRow
 struct AStringSet : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 12;
-    VECTOR<const char*> Strings() const { return VECTOR<const char*>(*this, 0); }
-    int Id() const { return I16(8); }
+    static constexpr unsigned int kSize = AStringSetLayout::kSize;
+    VECTOR<const char*> Strings() const { return VECTOR<const char*>(*this, AStringSetLayout::kStringsAt); }
+    int Id() const { return I16(AStringSetLayout::kIdAt); }
 };
 
 // A localised string set (12 bytes): text references instead of texts.
 struct WStringSet : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 12;
-    VECTOR<ELocStringRef> Strings() const { return VECTOR<ELocStringRef>(*this, 0); }
-    int Id() const { return I16(8); }
+    static constexpr unsigned int kSize = WStringSetLayout::kSize;
+    VECTOR<ELocStringRef> Strings() const { return VECTOR<ELocStringRef>(*this, WStringSetLayout::kStringsAt); }
+    int Id() const { return I16(WStringSetLayout::kIdAt); }
 };
 
 // The extension record of a definition; its layout past the pool flag is
@@ -43,48 +44,16 @@ struct WStringSet : ERQRow
 struct ObjDefinitionExtension : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 12;
-    bool IsSwimmingPool() const { return U8(8) != 0; }
+    static constexpr unsigned int kSize = ObjDefinitionExtensionLayout::kSize;
+    bool IsSwimmingPool() const { return U8(ObjDefinitionExtensionLayout::kPoolAt) != 0; }
 };
 
 // An object definition (196 bytes). Fields the catalogue and the object core
 // read have names; every other even offset is a signed 16-bit attribute read
 // by position.
-struct ObjDefinition : ERQRow
+struct ObjDefinition : ERQRow, ObjDefinitionLayout
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 196;
-    enum FieldOffset : unsigned int
-    {
-        kStackSizeOffset = 4,
-        kTreeTableIDOffset = 14,
-        kLeadValueOffset = 16,
-        kTypeOffset = 18,
-        kGroupIDOffset = 20,
-        kSubIndexOffset = 22,
-        kGUIDOffset = 28,
-        kSkipOffset = 32,
-        kPriceOffset = 36,
-        kSlotResIDOffset = 40,
-        kStyleOffset = 42,
-        kHeightOffset = 56,
-        kSingletonOffset = 84,
-        kSubTileKeyOffset = 112,
-        kAttrCountOffset = 116,
-        kStaticAttrCountOffset = 118,
-        kLeadFlagOffset = 126,
-        kArraySizeOffset = 130,
-        kTileWidthOffset = 134,
-        kBuildModeTypeOffset = 138,
-        // A chair's directions to sit down from and stand up to: bit n is
-        // compass direction n relative to the chair's facing.
-        kChairDirectionsOffset = 148,
-        kFootprintOffset = 154,
-        kTypeAttrCountOffset = 180,
-        kFlagsOffset = 182,
-        kResIDOffset = 188,
-        kExtensionOffset = 192,
-    };
     // The sub index of a group's master.
     static constexpr short kMasterSubIndex = -1;
 
@@ -112,31 +81,32 @@ struct ObjDefinition : ERQRow
 struct TreeTableAd : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 12;
-    short GetPersonalityAd() const { return I16(0); }
-    short GetMin() const { return I16(2); }
-    short GetRange() const { return I16(4); }
+    static constexpr unsigned int kSize = TreeTableAdLayout::kSize;
+    short GetPersonalityAd() const { return I16(TreeTableAdLayout::kPersonalityAt); }
+    short GetMin() const { return I16(TreeTableAdLayout::kMinAt); }
+    short GetRange() const { return I16(TreeTableAdLayout::kRangeAt); }
     // The motive in the older numbering.
-    int GetMotive() const { return I32(8); }
+    int GetMotive() const { return I32(TreeTableAdLayout::kMotiveAt); }
 };
 
 // One interaction of a tree table (36 bytes).
 struct TreeTableEntry : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 36;
-    short GetCheckTreeID() const { return I16(0); }
-    short GetActionTreeID() const { return I16(2); }
-    VECTOR<TreeTableAd> Ads() const { return VECTOR<TreeTableAd>(*this, 4); }
-    float GetCustomAttenuationValue() const { return F32(8); }
-    unsigned int GetAttenuationCode() const { return U32(12); }
-    unsigned int GetFlags() const { return U32(16); }
-    short GetIndex() const { return I16(20); }
-    short GetAutonomyThreshold() const { return I16(22); }
-    short GetJoinIndex() const { return I16(24); }
-    short GetOrderIndex() const { return I16(26); }
-    ELocStringRef GetName() const { return Inline<ELocStringRef>(28); }
-    unsigned int GetActivation() const { return U32(32); }
+    using Layout = TreeTableEntryLayout;
+    static constexpr unsigned int kSize = TreeTableEntryLayout::kSize;
+    short GetCheckTreeID() const { return I16(Layout::kCheckTreeAt); }
+    short GetActionTreeID() const { return I16(Layout::kActionTreeAt); }
+    VECTOR<TreeTableAd> Ads() const { return VECTOR<TreeTableAd>(*this, Layout::kAdsAt); }
+    float GetCustomAttenuationValue() const { return F32(Layout::kCustomAttenuationAt); }
+    unsigned int GetAttenuationCode() const { return U32(Layout::kAttenuationAt); }
+    unsigned int GetFlags() const { return U32(Layout::kFlagsAt); }
+    short GetIndex() const { return I16(Layout::kIndexAt); }
+    short GetAutonomyThreshold() const { return I16(Layout::kAutonomyThresholdAt); }
+    short GetJoinIndex() const { return I16(Layout::kJoinIndexAt); }
+    short GetOrderIndex() const { return I16(Layout::kOrderIndexAt); }
+    ELocStringRef GetName() const { return Inline<ELocStringRef>(Layout::kNameAt); }
+    unsigned int GetActivation() const { return U32(Layout::kActivationAt); }
     int Id() const { return GetIndex(); }
     // The attenuation of the record's whole code and custom value.
     float GetAttenuationValue(bool visitor) const;
@@ -146,10 +116,10 @@ struct TreeTableEntry : ERQRow
 struct TreeTable : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 12;
-    VECTOR<TreeTableEntry> Entries() const { return VECTOR<TreeTableEntry>(*this, 0); }
-    short GetID() const { return I16(6); }
-    short GetPrefixCheckTreeID() const { return I16(8); }
+    static constexpr unsigned int kSize = TreeTableLayout::kSize;
+    VECTOR<TreeTableEntry> Entries() const { return VECTOR<TreeTableEntry>(*this, TreeTableLayout::kEntriesAt); }
+    short GetID() const { return I16(TreeTableLayout::kIdAt); }
+    short GetPrefixCheckTreeID() const { return I16(TreeTableLayout::kPrefixCheckTreeAt); }
     int Id() const { return GetID(); }
 
     // Record lookups by position; null or -1 when nothing matches.
@@ -163,16 +133,16 @@ struct TreeTable : ERQRow
 struct SlotDescriptorRecord : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 76;
+    static constexpr unsigned int kSize = SlotDescriptorLayout::kSize;
 };
 
 // A slot list (8 bytes).
 struct SlotDescList : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 8;
-    VECTOR<SlotDescriptorRecord> Slots() const { return VECTOR<SlotDescriptorRecord>(*this, 0); }
-    int Id() const { return I32(4); }
+    static constexpr unsigned int kSize = SlotDescListLayout::kSize;
+    VECTOR<SlotDescriptorRecord> Slots() const { return VECTOR<SlotDescriptorRecord>(*this, SlotDescListLayout::kSlotsAt); }
+    int Id() const { return I32(SlotDescListLayout::kIdAt); }
 };
 
 // A function table (148 bytes): the tree and the check tree of each of the
@@ -180,28 +150,28 @@ struct SlotDescList : ERQRow
 struct ObjFnData : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 148;
-    static constexpr int kEntryCount = 36;
-    int Id() const { return I32(0); }
-    short GetTreeID(int entry) const { return I16(4 + 2 * static_cast<unsigned int>(entry)); }
-    short GetCheckTreeID(int entry) const { return I16(76 + 2 * static_cast<unsigned int>(entry)); }
+    static constexpr unsigned int kSize = ObjFnDataLayout::kSize;
+    static constexpr int kEntryCount = static_cast<int>(ObjFnDataLayout::kEntryCount);
+    int Id() const { return I32(ObjFnDataLayout::kIdAt); }
+    short GetTreeID(int entry) const { return I16(ObjFnDataLayout::TreeAt(static_cast<unsigned int>(entry))); }
+    short GetCheckTreeID(int entry) const { return I16(ObjFnDataLayout::CheckTreeAt(static_cast<unsigned int>(entry))); }
 };
 
 // One behaviour constant (8 bytes): its value first.
 struct BehaviorConstantValue : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 8;
-    short GetValue() const { return I16(0); }
+    static constexpr unsigned int kSize = BehaviorConstantValueLayout::kSize;
+    short GetValue() const { return I16(BehaviorConstantValueLayout::kValueAt); }
 };
 
 // A set of behaviour constants (16 bytes).
 struct BehaviorConstants : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 16;
-    int Id() const { return I32(0); }
-    VECTOR<BehaviorConstantValue> Values() const { return VECTOR<BehaviorConstantValue>(*this, 4); }
+    static constexpr unsigned int kSize = BehaviorConstantsLayout::kSize;
+    int Id() const { return I32(BehaviorConstantsLayout::kIdAt); }
+    VECTOR<BehaviorConstantValue> Values() const { return VECTOR<BehaviorConstantValue>(*this, BehaviorConstantsLayout::kValuesAt); }
 };
 
 // A property reference of the animation subsystem, which reads it.
@@ -214,45 +184,24 @@ struct PropRef : ERQRow
 struct PropRefTable : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 8;
-    VECTOR<ERQRef<PropRef>> Refs() const { return VECTOR<ERQRef<PropRef>>(*this, 0); }
-    int Id() const { return I16(4); }
+    static constexpr unsigned int kSize = PropRefTableLayout::kSize;
+    VECTOR<ERQRef<PropRef>> Refs() const { return VECTOR<ERQRef<PropRef>>(*this, PropRefTableLayout::kPropsAt); }
+    int Id() const { return I16(PropRefTableLayout::kIdAt); }
 };
 
 // A sound info (8 bytes).
 struct SndInfo : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 8;
-    int Id() const { return I32(0); }
-    unsigned int GetSoundID() const { return U32(4); }
+    static constexpr unsigned int kSize = SndInfoLayout::kSize;
+    int Id() const { return I32(SndInfoLayout::kIdAt); }
+    unsigned int GetSoundID() const { return U32(SndInfoLayout::kSoundAt); }
 };
 
 // One object file of the database (76 bytes).
-struct ResFile : ERQRow
+struct ResFile : ERQRow, ResFileLayout
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = 76;
-    // The fields, which the database compiler writes at the same offsets.
-    enum FieldOffset : unsigned int
-    {
-        kDefinitionsAt = 0,
-        kAnimTablesAt = 4,
-        kPropTablesAt = 8,
-        kTreeSetAt = 12,
-        kStringSetsAt = 16,
-        kLocStringSetsAt = 20,
-        kSoundsAt = 24,
-        kCatalogAt = 28,
-        kConstantsAt = 32,
-        kTreeTablesAt = 36,
-        kSlotListsAt = 40,
-        kFnTablesAt = 44,
-        kFloatConstantsAt = 48,
-        kSemiGlobalAt = 52,
-        kCharacterRowAt = 56,
-        kNameAt = 72,
-    };
     VECTOR<ObjDefinition> Definitions() const { return VECTOR<ObjDefinition>(*this, kDefinitionsAt); }
     VECTOR<PropRefTable> PropTables() const { return VECTOR<PropRefTable>(*this, kPropTablesAt); }
     unsigned int GetTreeSetID() const { return U32(kTreeSetAt); }

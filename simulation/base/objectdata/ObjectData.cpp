@@ -2,6 +2,7 @@
 
 #include "engine/formats/EROrvikTreeSet.h"
 #include "engine/resource/EResourceManager.h"
+#include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
 #include "simulation/base/objectdata/ObjectDataIFF.h"
 #include "simulation/base/objectdata/ObjectDataObjDefinition.h"
@@ -257,7 +258,7 @@ ObjectDataServices::~ObjectDataServices() = default;
 
 int ObjectDataServices::GetCommodityKindFromOldIndex(int index)
 {
-    return index > 0 && index < kCommodityKindCount ? kFirstMotiveKind + index : 0;
+    return static_cast<int>(Simulation::GetCommodityKindFromOldIndex(index));
 }
 
 const unsigned short* ObjectDataServices::GetLocString(const char*, bool)

@@ -11,13 +11,12 @@ class IObjectDataResource;
 class ObjectDataServices
 {
 public:
-    static constexpr int kCommodityKindCount = 16;
     // Motive n is the commodity kind kFirstMotiveKind + n.
     static constexpr int kFirstMotiveKind = 0x01000000;
 
     virtual ~ObjectDataServices();
-    // The commodity kind of a motive in the older numbering; 0 for none. The
-    // default takes the numbers 1 to 15 as motives 1 to 15.
+    // The commodity kind of a motive in the older numbering, a valid kind
+    // unchanged; 0 for none.
     virtual int GetCommodityKindFromOldIndex(int index);
     // The translation of a text key, or null when there is none.
     virtual const unsigned short* GetLocString(const char* key, bool gendered);

@@ -377,12 +377,19 @@ ObjectTypeAttrBlock::ObjectTypeAttrBlock(int type, int count) : mType(type), mCo
 {
     if (count < 0 || count >= kMaxCount)
         mCount = 0;
-    if (mCount > 0)
-        mAttributes = std::make_unique<short[]>(static_cast<std::size_t>(mCount));
+    mAttributes.assign(static_cast<std::size_t>(mCount), 0);
 }
 
 void ObjectTypeAttrBlock::Clear()
 {
-    if (mAttributes)
-        std::fill_n(mAttributes.get(), mCount, short{0});
+    std::fill(mAttributes.begin(), mAttributes.end(), short{0});
+}
+
+bool ObjectTypeAttrBlock::ResetTo(int count)
+{
+    if (count < 0 || count >= kMaxCount)
+        return false;
+    mCount = std::max(mCount, count);
+    mAttributes.assign(static_cast<std::size_t>(mCount), 0);
+    return true;
 }

@@ -276,7 +276,7 @@ private:
     ObjectDataID mDataID{kNoObjectFile, 0};
 };
 
-// Zeroed 16-bit attributes of one object type.
+// Zeroed 16-bit attributes shared by every object of one type.
 class ObjectTypeAttrBlock
 {
 public:
@@ -284,12 +284,17 @@ public:
 
     ObjectTypeAttrBlock(int type, int count);
     void Clear();
+    // Zeroes the block and widens it to at least count values, for a saved
+    // block written when the type had more; false (block unchanged) when
+    // count is out of range.
+    bool ResetTo(int count);
     int GetType() const { return mType; }
     int GetCount() const { return mCount; }
-    short* GetAttributes() { return mAttributes.get(); }
+    short* GetAttributes() { return mAttributes.data(); }
+    std::vector<short>& GetValues() { return mAttributes; }
 
 private:
     int mType;
     int mCount;
-    std::unique_ptr<short[]> mAttributes;
+    std::vector<short> mAttributes;
 };

@@ -123,25 +123,26 @@ void SlotDescriptor::DoStream(ReconBuffer* buffer, int version)
 
 SlotDescriptor SlotDescriptor::FromRecord(const SlotDescriptorRecord& r)
 {
+    using L = SlotDescriptorLayout;
     SlotDescriptor d;
-    d.type = r.I16(0);
-    d.x = r.F32(4);
-    d.y = r.F32(8);
-    d.z = r.F32(12);
-    d.objectValue = r.I32(16);
-    d.objectFlags = r.U32(20);
-    d.standardHeight = r.I32(24);
-    for (unsigned int i = 0; i < 3; ++i)
-        d.multipliers[i] = r.I32(28 + 4 * i);
-    d.flags = r.U32(40);
-    d.furtherValue = r.I32(44);
-    d.minDistance = r.I32(48);
-    d.optimalDistance = r.I32(52);
-    d.maxDistance = r.I32(56);
-    d.rate = r.F32(60);
-    d.facing = r.I32(64);
-    d.resolution = r.I32(68);
-    d.sharedValue = r.I32(72);
+    d.type = r.I16(L::kTypeAt);
+    d.x = r.F32(L::kXAt);
+    d.y = r.F32(L::kYAt);
+    d.z = r.F32(L::kZAt);
+    d.objectValue = r.I32(L::kObjectValueAt);
+    d.objectFlags = r.U32(L::kObjectFlagsAt);
+    d.standardHeight = r.I32(L::kStandardHeightAt);
+    for (unsigned int i = 0; i < L::kMultiplierCount; ++i)
+        d.multipliers[i] = r.I32(L::kMultipliersAt + 4 * i);
+    d.flags = r.U32(L::kFlagsAt);
+    d.furtherValue = r.I32(L::kFurtherValueAt);
+    d.minDistance = r.I32(L::kMinDistanceAt);
+    d.optimalDistance = r.I32(L::kOptimalDistanceAt);
+    d.maxDistance = r.I32(L::kMaxDistanceAt);
+    d.rate = r.F32(L::kRateAt);
+    d.facing = r.I32(L::kFacingAt);
+    d.resolution = r.I32(L::kResolutionAt);
+    d.sharedValue = r.I32(L::kSharedValueAt);
     return d;
 }
 

@@ -244,7 +244,7 @@ TEST_F(CatalogSave, TypeAttributesGrowZeroFillAndSkipUnknownKinds)
     ObjectTypeAttrBlock* sofa = folder().GetTypeAttrBlock(static_cast<int>(kSofa));
     ASSERT_NE(chair, nullptr);
     ASSERT_NE(sofa, nullptr);
-    ASSERT_EQ(chair->count, 8);
+    ASSERT_EQ(chair->GetCount(), 8);
     // A record from a build where the chair had 5, the sofa 3, and a kind
     // now gone had 2.
     cattest::Catalog writerCatalog{cattest::Database(R"(,
@@ -254,24 +254,24 @@ TEST_F(CatalogSave, TypeAttributesGrowZeroFillAndSkipUnknownKinds)
     for (const unsigned int guid : {kChair, 9999u, kSofa})
     {
         ObjectTypeAttrBlock* block = writerCatalog.folder.GetTypeAttrBlock(static_cast<int>(guid));
-        for (int i = 0; i < block->count; ++i)
-            block->attributes[static_cast<std::size_t>(i)] = static_cast<short>(10 * (i + 1));
+        for (int i = 0; i < block->GetCount(); ++i)
+            block->GetValues()[static_cast<std::size_t>(i)] = static_cast<short>(10 * (i + 1));
     }
     NghResFile file;
     ASSERT_EQ(writerCatalog.folder.Save(&file), 0);
     SetObjectFolder(&catalog.folder);
-    chair->attributes.assign(8, 99);
+    chair->GetValues().assign(8, 99);
     ASSERT_EQ(folder().Load(&file), 0);
-    EXPECT_EQ(chair->attributes, (std::vector<short>{10, 20, 30, 40, 50, 0, 0, 0}));
-    EXPECT_EQ(sofa->count, 3);
-    EXPECT_EQ(sofa->attributes, (std::vector<short>{10, 20, 30}));
+    EXPECT_EQ(chair->GetValues(), (std::vector<short>{10, 20, 30, 40, 50, 0, 0, 0}));
+    EXPECT_EQ(sofa->GetCount(), 3);
+    EXPECT_EQ(sofa->GetValues(), (std::vector<short>{10, 20, 30}));
 }
 
 TEST_F(CatalogSave, TheTypeAttributeBytesAreExact)
 {
     cattest::Catalog small{cattest::Database(R"(,
         {"name": "sofa", "definitions": [{"id": 1, "guid": 8960, "typeAttributeCount": 2}]})")};
-    small.folder.GetTypeAttrBlock(static_cast<int>(kSofa))->attributes = {3, -1};
+    small.folder.GetTypeAttrBlock(static_cast<int>(kSofa))->GetValues() = {3, -1};
     // The flag as a byte, then packed: two blocks, the person template's
     // three zeros first, then the sofa's 3 and -1.
     const Bytes bytes = Write(small.folder, 226);

@@ -121,12 +121,12 @@ TEST_F(Expression, TheFloorFlagAsksForARebuildOnlyWhenItChanges)
     EXPECT_TRUE(g_bRebuildFloors);
 }
 
-// A person with one motive, for the float forms.
+// A person with one motive, hunger (old number 7), for the float forms.
 class Hungry : public cXObject
 {
 public:
     using cXObject::cXObject;
-    float* GetCommodityRef(int kind) override { return kind == 0x01000003 ? &hunger : nullptr; }
+    float* GetCommodityRef(int kind) override { return kind == 0x01000001 ? &hunger : nullptr; }
     float hunger = 0.0f;
 };
 
@@ -150,7 +150,7 @@ TEST_F(Expression, MotivesTakeTheFloatFormsAndStayWithinAHundred)
     for (const auto& c : cases)
     {
         person->hunger = c.before;
-        XPrimParam block = Block(14, 3, c.op, kLiteral, c.right);
+        XPrimParam block = Block(14, 7, c.op, kLiteral, c.right);
         EXPECT_EQ(person->TryElement(nullptr, 2, &block), c.result) << c.before << " op " << int{c.op};
         EXPECT_FLOAT_EQ(person->hunger, c.after) << c.before << " op " << int{c.op};
     }
@@ -158,7 +158,7 @@ TEST_F(Expression, MotivesTakeTheFloatFormsAndStayWithinAHundred)
     for (signed char op : {9, 10, 12, 13, 18})
     {
         person->ClearError();
-        XPrimParam block = Block(14, 3, op, kLiteral, 1);
+        XPrimParam block = Block(14, 7, op, kLiteral, 1);
         EXPECT_EQ(person->TryElement(nullptr, 2, &block), -1) << int{op};
         EXPECT_EQ(person->GetError(), 19) << int{op};
     }

@@ -228,7 +228,8 @@ TEST(Interaction, NamesComeFromTheTreeTable)
     EXPECT_EQ(missing.GetEntry(), nullptr);
 }
 
-// Old motive numbers 20 and 21 stand for traits 2 and 3.
+// Old motive numbers 20 and 21 stand for traits 2 and 3, n below 16 for
+// motive n.
 class TraitAds : public ObjectDataServices
 {
 public:
@@ -236,7 +237,7 @@ public:
     {
         if (index == 20 || index == 21)
             return 0x11000000 + index - 18;
-        return ObjectDataServices::GetCommodityKindFromOldIndex(index);
+        return index > 0 && index < 16 ? kFirstMotiveKind + index : 0;
     }
 };
 

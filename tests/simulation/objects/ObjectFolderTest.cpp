@@ -31,7 +31,7 @@ TEST(ObjectFolder, RequiredFilesAndCaseOfNames)
     EXPECT_EQ(catalog.folder.GetRumbleByName("soft").I32(0), 3);
     EXPECT_FALSE(catalog.folder.GetRumbleByName("hard").IsValid());
     ASSERT_NE(catalog.folder.GetTypeAttrBlock(static_cast<int>(ObjectFolder::kPlaceholderGUID)), nullptr);
-    EXPECT_EQ(catalog.folder.GetTypeAttrBlock(static_cast<int>(ObjectFolder::kPlaceholderGUID))->count, 3);
+    EXPECT_EQ(catalog.folder.GetTypeAttrBlock(static_cast<int>(ObjectFolder::kPlaceholderGUID))->GetCount(), 3);
 }
 
 TEST(ObjectFolder, MissingBabyTemplateLeavesTheCatalogueEmpty)

@@ -2,6 +2,7 @@
 // the scopes over the object's own stores, the frame, the stack object and
 // the simulator's globals, and their writes.
 #include "simulation/base/common/SimServices.h"
+#include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/ObjectTownServices.h"
@@ -129,11 +130,18 @@ public:
     }
 };
 
+// The motive operands here name motive n as number n.
+struct MotiveNumbers : ObjectDataServices
+{
+    int GetCommodityKindFromOldIndex(int index) override { return index > 0 && index < 16 ? kFirstMotiveKind + index : 0; }
+};
+
 class Operands : public Registry
 {
 protected:
     Operands()
     {
+        SetObjectDataServices(&kinds);
         me = Add(kVase);
         other = Add(kLamp);
         me->TreeTav::Initialize(4, me->GetTemps());
@@ -150,8 +158,10 @@ protected:
     ~Operands() override
     {
         SetSimServices(SimServices{});
+        SetObjectDataServices(nullptr);
         g_bTreeAssert = false;
     }
+    MotiveNumbers kinds;
     // The value read, or the error raised (as a negative code).
     int Read(short scope, short index)
     {

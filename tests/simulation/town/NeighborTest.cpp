@@ -395,6 +395,11 @@ TEST_F(NeighborTest, TraitsAndDescriptions)
     EXPECT_FALSE(record.HasTrait(0x01000005)) << "a motive kind is no trait";
     services.traits.push_back(0x01000005);
     EXPECT_FALSE(record.HasTrait(0x01000005));
+    // Held by the services but past the last trait.
+    services.traits.push_back(0x11000034);
+    services.traits.push_back(0x11000035);
+    EXPECT_TRUE(record.HasTrait(0x11000034));
+    EXPECT_FALSE(record.HasTrait(0x11000035));
 
     auto* first = new MakTavDescription;
     record.SetMotherDescription(first);

@@ -196,6 +196,37 @@ TEST(SoundInfosAndPropTables, ReadTheirRecords)
     EXPECT_EQ(negative.GetCount(), 0);
     ASSERT_EQ(most.GetCount(), 31999);
     EXPECT_EQ(most.GetAttributes()[31998], 0);
+
+    // Reset for a saved block: widens, never narrows, and refuses sizes a
+    // block cannot hold.
+    ObjectTypeAttrBlock block(1, 3);
+    block.GetValues()[2] = 7;
+    EXPECT_TRUE(block.ResetTo(2));
+    EXPECT_EQ(block.GetValues(), (std::vector<short>{0, 0, 0}));
+    EXPECT_TRUE(block.ResetTo(5));
+    EXPECT_EQ(block.GetCount(), 5);
+    EXPECT_EQ(block.GetValues().size(), 5u);
+    EXPECT_FALSE(block.ResetTo(32000));
+    EXPECT_FALSE(block.ResetTo(-1));
+    EXPECT_EQ(block.GetCount(), 5);
 }
 
 } // namespace
+
+// Data still names motives by their older numbers; the plain services read
+// them the way a person does.
+TEST(ObjectDataServicesDefaults, OldMotiveNumbersBecomeTheirKinds)
+{
+    ObjectDataServices services;
+    const struct
+    {
+        int index;
+        int kind;
+    } cases[] = {
+        {5, 0x01000002},  {7, 0x01000001},  {8, 0x01000003},  {9, 0x01000000},          {14, 0x0100000B},
+        {15, 0x01000004}, {1, 0},           {0, 0},           {-1, 0},                  {16, 0},
+        {0x01000006, 0x01000006}, {0x11000034, 0x11000034}, {0x11000035, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(services.GetCommodityKindFromOldIndex(c.index), c.kind) << c.index;
+}

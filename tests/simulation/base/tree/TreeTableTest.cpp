@@ -7,9 +7,18 @@ using namespace objdata;
 
 // --- tree tables --------------------------------------------------------------
 
+// The tables here advertise motive n as number n.
+struct MotiveNumbers : ObjectDataServices
+{
+    int GetCommodityKindFromOldIndex(int index) override { return index > 0 && index < 16 ? kFirstMotiveKind + index : 0; }
+};
+
 class TreeTables : public testing::Test
 {
 protected:
+    TreeTables() { SetObjectDataServices(&mKinds); }
+    ~TreeTables() override { SetObjectDataServices(nullptr); }
+    MotiveNumbers mKinds;
     ObjectDb mDb{kObjects};
     ConsoleAutoRefCount<ITreeTable> mTable = Create<ITreeTable>(kIID_TreeTable, kChair);
 };

@@ -1,4 +1,4 @@
-#include "simulation/person/CommodityKind.h"
+#include "simulation/base/common/CommodityKind.h"
 
 namespace Simulation
 {
