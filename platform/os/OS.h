@@ -113,6 +113,9 @@ struct OSSemaphore
     std::atomic<std::int32_t> count{0};
     std::atomic<std::uint32_t> wakeSequence{0};
     std::atomic<std::int32_t> sleepers{0};
+    // Signals still touching the semaphore after adding their unit; a taker
+    // waits for them so that it may free the semaphore once it returns.
+    std::atomic<std::int32_t> signalling{0};
 };
 
 void OSInitSemaphore(OSSemaphore* sem, std::int32_t count);

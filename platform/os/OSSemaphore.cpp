@@ -1,6 +1,7 @@
 #include "platform/os/OSInternal.h"
 
 #include <chrono>
+#include <thread>
 
 namespace
 {
@@ -17,6 +18,31 @@ std::int32_t TryTake(OSSemaphore* sem)
     return count;
 }
 
+// A signaller touches the semaphore again after its unit shows (to look for
+// sleepers), and a polling taker can return in between. A thread that waits
+// for an event on its own stack frees it as soon as the wait returns, so a
+// taker leaves only once no signal is under way.
+void AwaitSignallers(const OSSemaphore* sem)
+{
+    for (unsigned int round = 1; sem->signalling.load(std::memory_order_acquire) != 0; ++round)
+    {
+        if (round % 64 == 0)
+            std::this_thread::yield();
+#if defined(__x86_64__) || defined(__i386__)
+        else
+            __builtin_ia32_pause();
+#endif
+    }
+}
+
+std::int32_t TakeSettled(OSSemaphore* sem)
+{
+    std::int32_t previous = TryTake(sem);
+    if (previous > 0)
+        AwaitSignallers(sem);
+    return previous;
+}
+
 // How long a waiter polls before it sleeps. Threads that hand work back and
 // forth (a requester and the thread serving it) mostly find the unit within
 // this time; then neither pays for a sleep and a wake-up, and the signaller
@@ -28,7 +54,7 @@ std::int32_t PollTake(OSSemaphore* sem, OSThread* self)
     auto until = std::chrono::steady_clock::now() + kPollBeforeSleep;
     for (unsigned int round = 1;; ++round)
     {
-        std::int32_t previous = TryTake(sem);
+        std::int32_t previous = TakeSettled(sem);
         if (previous > 0)
             return previous;
         if (round % 64 == 0 && (self->cancelRequested.load(std::memory_order_relaxed) ||
@@ -47,11 +73,12 @@ void OSInitSemaphore(OSSemaphore* sem, std::int32_t count)
     sem->count.store(count);
     sem->wakeSequence.store(0);
     sem->sleepers.store(0);
+    sem->signalling.store(0);
 }
 
 std::int32_t OSWaitSemaphore(OSSemaphore* sem)
 {
-    std::int32_t previous = TryTake(sem);
+    std::int32_t previous = TakeSettled(sem);
     if (previous > 0)
         return previous;
 
@@ -69,7 +96,7 @@ std::int32_t OSWaitSemaphore(OSSemaphore* sem)
         // the other, so no wake-up is lost.
         std::uint32_t sequence = sem->wakeSequence.load();
         sem->sleepers.fetch_add(1);
-        previous = TryTake(sem);
+        previous = TakeSettled(sem);
         if (previous > 0)
         {
             sem->sleepers.fetch_sub(1);
@@ -90,7 +117,7 @@ std::int32_t OSWaitSemaphore(OSSemaphore* sem)
 
 std::int32_t OSTryWaitSemaphore(OSSemaphore* sem)
 {
-    return TryTake(sem);
+    return TakeSettled(sem);
 }
 
 namespace
@@ -109,23 +136,29 @@ void WakeOneSleeper(OSSemaphore* sem)
 
 std::int32_t OSSignalSemaphore(OSSemaphore* sem)
 {
+    sem->signalling.fetch_add(1);
     std::int32_t previous = sem->count.fetch_add(1);
     WakeOneSleeper(sem);
+    sem->signalling.fetch_sub(1, std::memory_order_release); // the last touch
     return previous;
 }
 
 bool OSSignalSemaphoreBelow(OSSemaphore* sem, std::int32_t maximum)
 {
+    sem->signalling.fetch_add(1);
+    bool added = false;
     std::int32_t count = sem->count.load(std::memory_order_relaxed);
     while (count < maximum)
     {
         if (sem->count.compare_exchange_weak(count, count + 1))
         {
             WakeOneSleeper(sem);
-            return true;
+            added = true;
+            break;
         }
     }
-    return false;
+    sem->signalling.fetch_sub(1, std::memory_order_release); // the last touch
+    return added;
 }
 
 std::int32_t OSGetSemaphoreCount(const OSSemaphore* sem)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -47,6 +48,50 @@ TEST(OSSemaphore, NoUnitIsLostBetweenManyProducersAndConsumers)
         thread.join();
     EXPECT_EQ(taken.load(), kThreads * kUnitsEach);
     EXPECT_EQ(OSGetSemaphoreCount(&sem), 0);
+}
+
+// A thread that waits on a semaphore of its own frees it once the wait
+// returns: the signal must be done with it by then. Here the memory is at
+// once taken by another semaphore with a sleeper, which a late signal would
+// wake.
+TEST(OSSemaphore, IsNoLongerTouchedOnceItsWaiterReturns)
+{
+    constexpr int kRounds = 20000;
+    alignas(OSSemaphore) unsigned char storage[sizeof(OSSemaphore)];
+    std::atomic<OSSemaphore*> toSignal{nullptr};
+    std::atomic<int> signalled{0};
+    std::thread signaller([&] {
+        for (int round = 0; round < kRounds; ++round)
+        {
+            OSSemaphore* sem = nullptr;
+            while (!(sem = toSignal.exchange(nullptr)))
+            {
+            }
+            if (round % 2 == 0)
+                OSSignalSemaphore(sem);
+            else
+                OSSignalSemaphoreBelow(sem, 1);
+            signalled.store(round + 1);
+        }
+    });
+    int touched = 0;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        auto* sem = new (storage) OSSemaphore;
+        OSInitSemaphore(sem, 0);
+        toSignal.store(sem);
+        OSWaitSemaphore(sem);
+        // Reused at once: it now reads as having a sleeper.
+        std::uint32_t wakes = sem->wakeSequence.load();
+        sem->sleepers.store(1);
+        while (signalled.load() != round + 1)
+            std::this_thread::yield();
+        if (sem->wakeSequence.load() != wakes || sem->count.load() != 0)
+            ++touched;
+        sem->~OSSemaphore();
+    }
+    signaller.join();
+    EXPECT_EQ(touched, 0);
 }
 
 TEST(OSMutex, IsRecursiveAndReportsItsCount)
