@@ -158,8 +158,7 @@ inline std::vector<unsigned char> SavedHouse(bool tutorial)
         ObjectModule registry;
         SetObjectModule(&registry);
         registry.Init();
-        auto add = [&](unsigned int guid, short id)
-        {
+        auto add = [&](unsigned int guid, short id) {
             cXObject* object =
                 registry.ConstructObject(setup.folder.GetSelectorByGUID(static_cast<int>(guid)), nullptr);
             registry.AddObject(object, id);

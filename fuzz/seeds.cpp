@@ -1,10 +1,10 @@
 // Writes valid inputs for every fuzz target, made by the program's own
 // writers, into <folder>/<target>/.
+#include "foundation/io/EMagic.h"
 #include "fuzz/FuzzOps.h"
 #include "fuzz/HouseRegistry.h"
 #include "fuzz/TownSave.h"
 #include "fuzz/WorldTown.h"
-#include "foundation/io/EMagic.h"
 
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/io/LZSSCompressor.h"
@@ -36,12 +36,12 @@
 #include "tools/disc/AmbientScoreWriter.h"
 #include "tools/disc/CharacterWriter.h"
 #include "tools/disc/CommodityTuningWriter.h"
-#include "tools/disc/PassiveInfluenceWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/FontWriter.h"
 #include "tools/disc/ModelWriter.h"
 #include "tools/disc/ObjectDbCompiler.h"
+#include "tools/disc/PassiveInfluenceWriter.h"
 #include "tools/disc/QuickdataCompiler.h"
 #include "tools/disc/ShaderWriter.h"
 #include "tools/disc/SoundResourceWriter.h"
@@ -160,8 +160,7 @@ Bytes BoundTree()
 
 Bytes SaveRecord(bool compressed)
 {
-    auto stream = [&](ReconBuffer& buffer)
-    {
+    auto stream = [&](ReconBuffer& buffer) {
         int version = 226;
         buffer.ReconInt(&version);
         short small[3] = {1, -2, 300};
@@ -431,8 +430,7 @@ Bytes SimulatorRecord(unsigned char versionIndex, int version)
     object.Reset(&behavior, 4096);
     short args[4] = {1, 2, 3, 4};
     object.Gosub(&behavior, args, 4200, false);
-    auto stream = [&](ReconBuffer& buffer)
-    {
+    auto stream = [&](ReconBuffer& buffer) {
         sim.DoStream(&buffer, version);
         object.GetStack().ReconStream(&buffer, version, &finder);
     };
@@ -513,8 +511,7 @@ Bytes TreeSet()
 // Each with the byte that picks its reader in front.
 std::vector<std::pair<std::string, Bytes>> SoundResources()
 {
-    auto picked = [](unsigned char reader, const char* folder, const Bytes& payload)
-    {
+    auto picked = [](unsigned char reader, const char* folder, const Bytes& payload) {
         Bytes out{reader};
         Bytes data = tavsdisc::MakeResourceData(*tavsdisc::FindTypeFormat(folder), payload);
         out.insert(out.end(), data.begin(), data.end());
@@ -555,8 +552,7 @@ Bytes SaveArea()
 {
     NghResFile file;
     StackString<64> name;
-    auto add = [&](std::uint32_t type, short id, const char* text)
-    {
+    auto add = [&](std::uint32_t type, short id, const char* text) {
         Memory::HandleNode* handle = Memory::HAlloc_nodbg(MainHeap(), static_cast<int>(std::strlen(text)));
         std::memcpy(handle->data, text, std::strlen(text));
         file.Add(handle, static_cast<int>(type), id, name, true);

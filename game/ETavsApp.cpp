@@ -2,8 +2,8 @@
 
 #include "engine/formats/ERQuickdata.h"
 #include "engine/resource/EResourceManager.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 
 namespace
 {

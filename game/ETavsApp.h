@@ -32,4 +32,3 @@ public:
 private:
     ERQuickdata* mpTuning = nullptr;
 };
-

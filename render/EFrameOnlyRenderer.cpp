@@ -1,10 +1,10 @@
 #include "render/EFrameOnlyRenderer.h"
 
-#include "engine/core/EEngine.h"
-#include "engine/core/EEvent.h"
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/ENgcMovie.h"
 #include "engine/console/ENgcPerf.h"
+#include "engine/core/EEngine.h"
+#include "engine/core/EEvent.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
 

@@ -2,8 +2,8 @@
 // debug options derive from, the list the game fills, and the menu object.
 #pragma once
 
-#include "foundation/math/EVector.h"
 #include "foundation/containers/TLinkedList.h"
+#include "foundation/math/EVector.h"
 
 class EDebugMenuItem
 {

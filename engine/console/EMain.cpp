@@ -1,9 +1,9 @@
 // The program's start-up behind main: memory, console, the start-up
 // registry, the arguments; then the application thread, while the main
 // thread becomes the idle thread.
+#include "engine/console/ENgcEngine.h"
 #include "engine/core/EApp.h"
 #include "engine/core/EEngine.h"
-#include "engine/console/ENgcEngine.h"
 #include "foundation/memory/EGlobalManager.h"
 
 EThread _idleThread;

@@ -3,8 +3,8 @@
 #include "engine/console/ENgcAudio.h"
 #include "engine/console/ENgcAudioInterrupts.h"
 #include "engine/console/ENgcEngine.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "platform/ax/AX.h"
 #include "platform/mix/MIX.h"
 

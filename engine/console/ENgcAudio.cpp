@@ -1,10 +1,10 @@
 #include "engine/console/ENgcAudio.h"
 
-#include "engine/resource/EResourceTypes.h"
 #include "engine/console/ENGCAudioStreamer.h"
 #include "engine/console/ENgcAudioSampleManager.h"
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/ENgcSFXStreamer.h"
+#include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/text/Printf.h"
 #include "platform/ai/AI.h"

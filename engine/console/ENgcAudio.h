@@ -5,8 +5,8 @@
 // interrupt.
 #pragma once
 
-#include "engine/core/EAudio.h"
 #include "engine/console/ENgcAudioServices.h"
+#include "engine/core/EAudio.h"
 #include "foundation/thread/ESyncObject.h"
 
 #include <atomic>

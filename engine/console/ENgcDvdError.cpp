@@ -168,7 +168,8 @@ struct Messages
 // not compile. Three texts are given: the disc cannot be read, the cover is
 // open, and insert the disc, which serves both when no disc is in the drive
 // and when another one is.
-template <bool kJapanese> consteval Messages Encode(std::initializer_list<std::u8string_view> texts)
+template <bool kJapanese>
+consteval Messages Encode(std::initializer_list<std::u8string_view> texts)
 {
     Messages out{};
     int m = 0;

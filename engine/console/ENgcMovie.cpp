@@ -1,10 +1,10 @@
 #include "engine/console/ENgcMovie.h"
 
-#include "engine/core/EApp.h"
-#include "engine/core/ERenderServices.h"
 #include "engine/console/ENgcAudio.h"
 #include "engine/console/ENgcAudioServices.h"
 #include "engine/console/ENgcEngine.h"
+#include "engine/core/EApp.h"
+#include "engine/core/ERenderServices.h"
 #include "foundation/text/Printf.h"
 #include "platform/ai/AI.h"
 #include "platform/ax/AX.h"

@@ -17,7 +17,8 @@ namespace
 constexpr unsigned kPieceSize = 1024;
 constexpr std::uint8_t kOwnerReadWrite = NAND_PERM_OWNER_READ | NAND_PERM_OWNER_WRITE;
 
-template <typename Call> std::int32_t Retry(Call call)
+template <typename Call>
+std::int32_t Retry(Call call)
 {
     std::int32_t result;
     do
@@ -364,9 +365,8 @@ int EWiiMemoryCard::DoesFileExist(const char* name, const MemoryDevicePort_t& po
 
 bool EWiiMemoryCard::ValidatePort(const MemoryDevicePort_t& port)
 {
-    return IsCardAvailable(port.device) &&
-           ((port.slot >= 0 && port.slot <= 2) || port.slot == kMemoryCardSlotShared ||
-            port.slot == kMemoryCardSlotSystem);
+    return IsCardAvailable(port.device) && ((port.slot >= 0 && port.slot <= 2) || port.slot == kMemoryCardSlotShared ||
+                                            port.slot == kMemoryCardSlotSystem);
 }
 
 int EWiiMemoryCard::GetSectorSize(MemoryDevice_t, unsigned& size)

@@ -58,7 +58,10 @@ public:
     static bool IsNandOperationInProgress();
     static void BeginNandOperation();
     static void EndNandOperation();
-    static unsigned RoundUpNandBlockSize(unsigned bytes) { return (bytes + kSectorSize - 1) / kSectorSize * kSectorSize; }
+    static unsigned RoundUpNandBlockSize(unsigned bytes)
+    {
+        return (bytes + kSectorSize - 1) / kSectorSize * kSectorSize;
+    }
     // The flash library's result as a device status.
     static int NandResultToOpStatus(std::int32_t result);
     static bool NandIsBusy(std::int32_t result);

@@ -8,8 +8,8 @@
 #include "engine/resource/EResPrefetch.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"
-#include "foundation/memory/EAllocGroup.h"
 #include "foundation/io/ENgcFileSystem.h"
+#include "foundation/memory/EAllocGroup.h"
 #include "foundation/thread/ESleep.h"
 #include "foundation/thread/EThread.h"
 

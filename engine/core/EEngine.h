@@ -4,9 +4,9 @@
 
 #include "engine/core/EClock.h"
 #include "engine/core/EEvent.h"
-#include "foundation/memory/EGlobalManager.h"
 #include "foundation/math/EMat4.h"
 #include "foundation/math/EQuat.h"
+#include "foundation/memory/EGlobalManager.h"
 
 class ERLevel;
 

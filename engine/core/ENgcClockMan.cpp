@@ -20,8 +20,8 @@ void ENgcClockMan::Start(EClock* clock)
 float ENgcClockMan::GetSec(EClock* clock)
 {
     OSTime now = OSGetTime();
-    auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
-                                             static_cast<std::uint32_t>(clock->mLastReading));
+    auto elapsed =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(clock->mLastReading));
     if (elapsed < 0)
         elapsed = 0;
     clock->mSeconds += static_cast<float>(static_cast<std::uint32_t>(elapsed)) * (1.0f / OS_TIMER_CLOCK);

@@ -3,8 +3,8 @@
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EFile.h"
-#include "foundation/io/EStream.h"
 #include "foundation/io/EMemoryFile.h"
+#include "foundation/io/EStream.h"
 
 #include <cmath>
 #include <cstring>
@@ -135,7 +135,8 @@ const short* BSplineVolume::GetWorkingPoint(int i, int j, int k) const
     return mpWorking + 3 * ((i * mNY + j) * mNZ + k);
 }
 
-template <typename Source> bool BSplineVolume::ReadFrom(Source& source)
+template <typename Source>
+bool BSplineVolume::ReadFrom(Source& source)
 {
     Free();
     mFrameCount = 0;

@@ -74,7 +74,8 @@ public:
     const float* GetTCB() const { return mTCB; }
 
 private:
-    template <typename Source> bool ReadFrom(Source& source);
+    template <typename Source>
+    bool ReadFrom(Source& source);
     int PointCount() const { return mNX * mNY * mNZ; }
 
     char mName[kNameSize] = {};

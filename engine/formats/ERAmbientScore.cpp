@@ -2,8 +2,8 @@
 #include "engine/resource/EResourceFactory.h"
 
 #include "foundation/io/EFile.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 
 #include <cstring>
 #include <new>

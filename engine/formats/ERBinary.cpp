@@ -4,8 +4,8 @@
 
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EFile.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 
 ERBinary::~ERBinary()
 {

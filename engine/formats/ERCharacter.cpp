@@ -5,8 +5,8 @@
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EFile.h"
 #include "foundation/io/EMemoryStream.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 
 #include <cstring>
 #include <map>
@@ -186,12 +186,10 @@ void ERCharacter::InitializeMirrorBones()
 
 EResource* ECharacterManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
-    return NewCheckedResource<ERCharacter>(file, id,
-                                           [&](ERCharacter& character)
-                                           {
-                                               if (!character.LoadCharacter(*file, size))
-                                                   return false;
-                                               character.InitializeMirrorBones();
-                                               return true;
-                                           });
+    return NewCheckedResource<ERCharacter>(file, id, [&](ERCharacter& character) {
+        if (!character.LoadCharacter(*file, size))
+            return false;
+        character.InitializeMirrorBones();
+        return true;
+    });
 }

@@ -5,11 +5,11 @@
 
 #include "engine/resource/EResourceFormats.h"
 #include "engine/resource/EResourceTypes.h"
+#include "foundation/containers/ERedBlackTree.h"
+#include "foundation/containers/TArray.h"
 #include "foundation/math/EBound.h"
 #include "foundation/math/EMat4.h"
-#include "foundation/containers/ERedBlackTree.h"
 #include "foundation/text/EString.h"
-#include "foundation/containers/TArray.h"
 
 class EStream;
 

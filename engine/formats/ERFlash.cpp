@@ -7,8 +7,8 @@
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EFile.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "platform/os/OS.h"
 
 #include <cstring>
@@ -168,7 +168,7 @@ bool FlashBigFile::LoadFiles(EFile* file, unsigned int size)
         if (at > size || bytes > size - at)
         {
             FaultPrintf("FlashBigFile: entry %d lies at %u+%u, outside the archive's %u bytes; it stays empty\n", i, at,
-                   bytes, size);
+                        bytes, size);
             continue;
         }
         auto* block = static_cast<unsigned char*>(_flashman.Alloc(bytes ? bytes : 1, 8));

@@ -681,8 +681,7 @@ void ERFont::GlyphLoop(const void* text, bool wide, bool snapX, bool snapY, EVec
         renderer.GetWindowSize(window, width, height);
         unit = EVec2(1.0f / width, 1.0f / height);
     }
-    auto snap = [&](EVec2& v, bool x, bool y)
-    {
+    auto snap = [&](EVec2& v, bool x, bool y) {
         if (normalize)
             SnapPosToPixelNormalize(v, x, y, window);
         else
@@ -750,8 +749,7 @@ void ERFont::GlyphLoop(const void* text, bool wide, bool snapX, bool snapY, EVec
         }
         EFontRectEntry batch[kBatchSize];
         int batched = 0;
-        auto flush = [&]
-        {
+        auto flush = [&] {
             if (batched == 0)
                 return;
             if (matrix)

@@ -9,10 +9,10 @@
 #include "engine/resource/EResourceFormats.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/containers/EHashTable.h"
-#include "foundation/math/EMat4.h"
-#include "foundation/io/EStorable.h"
-#include "foundation/math/EVector.h"
 #include "foundation/containers/TArray.h"
+#include "foundation/io/EStorable.h"
+#include "foundation/math/EMat4.h"
+#include "foundation/math/EVector.h"
 
 class ERC;
 class EWindow;

@@ -2,14 +2,14 @@
 #include "engine/resource/EResourceFactory.h"
 
 #include "engine/resource/EResourceBytes.h"
-#include "foundation/memory/EAllocGroup.h"
-#include "foundation/io/EDataHeader.h"
-#include "foundation/io/EFile.h"
 #include "foundation/containers/EFloatTree.h"
 #include "foundation/containers/EHashTable.h"
+#include "foundation/io/EDataHeader.h"
+#include "foundation/io/EFile.h"
 #include "foundation/io/EMemoryStream.h"
-#include "foundation/text/Printf.h"
+#include "foundation/memory/EAllocGroup.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 
 #include <cmath>
 #include <cstring>
@@ -22,8 +22,7 @@ namespace
 // by whichever thread gets there first.
 const EHashTable& FourBonesTable()
 {
-    static EHashTable* table = []
-    {
+    static EHashTable* table = [] {
         auto* made = new EHashTable(1);
         made->Insert(EResourceManager::CalcId("ISPALMTREELEAF"), 1, false);
         return made;
@@ -59,7 +58,8 @@ bool SizeOwned(EStream& stream, TArray<T*, A>& array, unsigned int minimumEach, 
     return true;
 }
 
-template <typename T, typename A> void DeleteOwned(TArray<T*, A>& array)
+template <typename T, typename A>
+void DeleteOwned(TArray<T*, A>& array)
 {
     for (int i = 0; i < array.GetSize(); ++i)
         delete array[i];
@@ -82,7 +82,8 @@ using WeldTree = TFloatTree<EWeldVert*>;
 
 // Visits the records within r of the probe along the sort axis: backward
 // from it, then forward.
-template <typename F> void WalkWindow(TFloatTreeNode<EWeldVert*>* probe, float r, F visit)
+template <typename F>
+void WalkWindow(TFloatTreeNode<EWeldVert*>* probe, float r, F visit)
 {
     float key = probe->mKey;
     for (auto* node = WeldTree::Last(probe); node && std::fabs(node->mKey - key) <= r; node = WeldTree::Last(node))
@@ -356,8 +357,7 @@ void ERModel::DrawHierarchical(ERC* rc, EMat4* matrices, EACNodeState* nodes, in
 
     // A node outside the matrices handed over cannot be placed, so its
     // submodels are skipped like those of hidden nodes.
-    auto visible = [&](const ESubModel& sub)
-    {
+    auto visible = [&](const ESubModel& sub) {
         int node = sub.GetNodeIndex();
         if (node == -1)
             return true;
@@ -466,7 +466,8 @@ bool ERModel::HasModifiableColor() const
 
 // --- Seam welding ------------------------------------------------------------
 
-template <typename F> void ERModel::ForEachVertex(F visit)
+template <typename F>
+void ERModel::ForEachVertex(F visit)
 {
     for (int s = 0; s < mSubModels.GetSize(); ++s)
     {
@@ -551,23 +552,20 @@ void ERModel::WeldSharedVerts(ERModel* other, float radius)
     WeldTree trees[2];
     TArray<EWeldVert*> otherOrder;
     bool ok = true;
-    auto collect = [&](ERModel& model, WeldTree& tree, bool keepOrder)
-    {
-        model.ForEachVertex(
-            [&](const EWeldVert& vert)
+    auto collect = [&](ERModel& model, WeldTree& tree, bool keepOrder) {
+        model.ForEachVertex([&](const EWeldVert& vert) {
+            if (!ok)
+                return;
+            auto* record = static_cast<EWeldVert*>(group.Alloc(static_cast<int>(sizeof(EWeldVert)), 32));
+            if (!record)
             {
-                if (!ok)
-                    return;
-                auto* record = static_cast<EWeldVert*>(group.Alloc(static_cast<int>(sizeof(EWeldVert)), 32));
-                if (!record)
-                {
-                    ok = false;
-                    return;
-                }
-                *record = vert;
-                ok = tree.Insert(GetWeldPos(record)[axis], record, true) != nullptr &&
-                     (!keepOrder || otherOrder.Add(record));
-            });
+                ok = false;
+                return;
+            }
+            *record = vert;
+            ok = tree.Insert(GetWeldPos(record)[axis], record, true) != nullptr &&
+                 (!keepOrder || otherOrder.Add(record));
+        });
     };
     collect(*this, trees[0], false);
     collect(*other, trees[1], true);
@@ -587,23 +585,21 @@ void ERModel::WeldSharedVerts(ERModel* other, float radius)
             probes[t] = trees[t].Insert(at[axis], nullptr, true);
             if (!probes[t])
                 break;
-            WalkWindow(probes[t], r,
-                       [&](EWeldVert* record)
-                       {
-                           if (!record || record->welded)
-                               return;
-                           EVec3 position = GetWeldPos(record);
-                           if (DistanceSquared(position, at) >= r2)
-                               return;
-                           sums[t].position += position;
-                           if (record->normal)
-                           {
-                               EVec3 normal;
-                               normal.FromS8s(record->normal);
-                               sums[t].normal += normal;
-                           }
-                           ++sums[t].count;
-                       });
+            WalkWindow(probes[t], r, [&](EWeldVert* record) {
+                if (!record || record->welded)
+                    return;
+                EVec3 position = GetWeldPos(record);
+                if (DistanceSquared(position, at) >= r2)
+                    return;
+                sums[t].position += position;
+                if (record->normal)
+                {
+                    EVec3 normal;
+                    normal.FromS8s(record->normal);
+                    sums[t].normal += normal;
+                }
+                ++sums[t].count;
+            });
             if (sums[0].count == 0)
                 break;
         }
@@ -618,16 +614,14 @@ void ERModel::WeldSharedVerts(ERModel* other, float radius)
             normal.ToS8s(packed);
             for (int t = 0; t < 2; ++t)
             {
-                WalkWindow(probes[t], r,
-                           [&](EWeldVert* record)
-                           {
-                               if (!record || record->welded || DistanceSquared(GetWeldPos(record), at) >= r2)
-                                   return;
-                               SetWeldPos(record, position);
-                               if (record->normal)
-                                   std::memcpy(record->normal, packed, 3);
-                               record->welded = true;
-                           });
+                WalkWindow(probes[t], r, [&](EWeldVert* record) {
+                    if (!record || record->welded || DistanceSquared(GetWeldPos(record), at) >= r2)
+                        return;
+                    SetWeldPos(record, position);
+                    if (record->normal)
+                        std::memcpy(record->normal, packed, 3);
+                    record->welded = true;
+                });
             }
         }
         for (int t = 0; t < 2; ++t)

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "engine/formats/BSplineVolume.h"
+#include "engine/formats/ESubModel.h"
 #include "engine/resource/EResourceFormats.h"
 #include "engine/resource/EResourceTypes.h"
-#include "engine/formats/ESubModel.h"
+#include "foundation/containers/TArray.h"
 #include "foundation/math/EBound.h"
 #include "foundation/math/ENCamera.h"
-#include "foundation/containers/TArray.h"
 
 class EStream;
 
@@ -197,7 +197,8 @@ public:
 private:
     void Clear();
     void FreeMorphArrays();
-    template <typename F> void ForEachVertex(F visit);
+    template <typename F>
+    void ForEachVertex(F visit);
 
     MdfData mMdf;
     TArray<ESubModel*, TArrayERModelAllocator> mSubModels;

@@ -5,8 +5,8 @@
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EFile.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "foundation/text/QZStdCString.h"
 #include "platform/os/OS.h"
 
@@ -91,12 +91,10 @@ bool EROrvikTreeSet::Load(EFile* file, unsigned int size)
         return false;
     }
     int count = 0;
-    bool ok = WalkChunks(data, payload, reason, base,
-                         [&](unsigned int at, unsigned int)
-                         {
-                             if (ReadU32BE(data + at) == kTreeType)
-                                 ++count;
-                         });
+    bool ok = WalkChunks(data, payload, reason, base, [&](unsigned int at, unsigned int) {
+        if (ReadU32BE(data + at) == kTreeType)
+            ++count;
+    });
     TreeRecord* trees = nullptr;
     if (ok && count > 0)
     {
@@ -111,19 +109,17 @@ bool EROrvikTreeSet::Load(EFile* file, unsigned int size)
         return false;
     }
     int n = 0;
-    WalkChunks(data, payload, reason, base,
-               [&](unsigned int at, unsigned int chunkSize)
-               {
-                   unsigned char* chunk = data + at;
-                   if (ReadU32BE(chunk) != kTreeType)
-                       return;
-                   // The name field ends at the header's last byte, whatever the file says.
-                   chunk[kChunkHeaderSize - 1] = 0;
-                   char* name = reinterpret_cast<char*>(chunk + kNameOffset);
-                   QZ::StdC::Strlwr(name);
-                   trees[n++] = TreeRecord{static_cast<std::int16_t>(ReadU16BE(chunk + 8)), name,
-                                           chunk + kChunkHeaderSize, chunkSize - kChunkHeaderSize};
-               });
+    WalkChunks(data, payload, reason, base, [&](unsigned int at, unsigned int chunkSize) {
+        unsigned char* chunk = data + at;
+        if (ReadU32BE(chunk) != kTreeType)
+            return;
+        // The name field ends at the header's last byte, whatever the file says.
+        chunk[kChunkHeaderSize - 1] = 0;
+        char* name = reinterpret_cast<char*>(chunk + kNameOffset);
+        QZ::StdC::Strlwr(name);
+        trees[n++] = TreeRecord{static_cast<std::int16_t>(ReadU16BE(chunk + 8)), name, chunk + kChunkHeaderSize,
+                                chunkSize - kChunkHeaderSize};
+    });
     std::stable_sort(trees, trees + count, [](const TreeRecord& a, const TreeRecord& b) { return a.id < b.id; });
     mpData = data;
     mDataSize = payload;

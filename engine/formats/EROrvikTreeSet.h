@@ -2,9 +2,9 @@
 // that the tree interpreter finds a tree's code by id or by name.
 #pragma once
 
+#include "engine/formats/EChunkFileLayout.h"
 #include "engine/resource/EResourceFormats.h"
 #include "engine/resource/EResourceManager.h"
-#include "engine/formats/EChunkFileLayout.h"
 
 class EROrvikTreeSet : public EResource
 {

@@ -4,8 +4,8 @@
 #include "engine/formats/ERBinary.h"
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/io/EFile.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "platform/os/OS.h"
 
 namespace
@@ -120,7 +120,8 @@ bool applyFixups(unsigned char* part, unsigned int partSize, unsigned int limit,
         case 0:
             ok = patch(entry, 1);
             break;
-        case 1: {
+        case 1:
+        {
             unsigned int count = entry >> 2;
             // A list that ends inside the pair reads its offset as 0.
             unsigned int offset = reader.GetNext();
@@ -144,8 +145,8 @@ namespace
 
 // ReloadXImage, telling also whether a given buffer was given up: a failure
 // before the image is read into it leaves it as it was.
-unsigned char* LoadImage(EFile* file, unsigned char* buffer, unsigned int& size, int language,
-                         unsigned int payloadSize, bool& released)
+unsigned char* LoadImage(EFile* file, unsigned char* buffer, unsigned int& size, int language, unsigned int payloadSize,
+                         bool& released)
 {
     released = false;
     if (!file)
@@ -294,8 +295,7 @@ bool ERQuickdata::Reload(EFile* file, unsigned int payloadSize)
         return Load(file, _quickdataman.GetCurrentLanguage(), payloadSize);
     unsigned int size = mImage.Size();
     bool released = false;
-    unsigned char* loaded =
-        LoadImage(file, mpBuffer, size, _quickdataman.GetCurrentLanguage(), payloadSize, released);
+    unsigned char* loaded = LoadImage(file, mpBuffer, size, _quickdataman.GetCurrentLanguage(), payloadSize, released);
     if (loaded && mTables.Check())
         return true;
     if (loaded || released)

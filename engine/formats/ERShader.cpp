@@ -6,13 +6,13 @@
 #include "engine/formats/ERTexture.h"
 #include "engine/formats/EShader.h"
 #include "engine/formats/ETexture.h"
+#include "foundation/containers/TLinkedList.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EFile.h"
-#include "foundation/thread/ESyncObject.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
-#include "foundation/containers/TLinkedList.h"
+#include "foundation/text/Printf.h"
+#include "foundation/thread/ESyncObject.h"
 #include "platform/os/OS.h"
 
 #include <cstring>

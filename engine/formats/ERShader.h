@@ -6,8 +6,8 @@
 // that share their textures.
 #pragma once
 
-#include "engine/resource/EResourceTypes.h"
 #include "engine/formats/EShader.h"
+#include "engine/resource/EResourceTypes.h"
 
 #include <cstdint>
 

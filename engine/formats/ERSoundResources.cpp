@@ -1,7 +1,7 @@
 #include "engine/formats/ERSoundResources.h"
+#include "engine/formats/ESoundEventFormat.h"
 #include "engine/resource/EResourceBytes.h"
 #include "engine/resource/EResourceFactory.h"
-#include "engine/formats/ESoundEventFormat.h"
 
 #include "engine/core/EConsoleServices.h"
 #include "foundation/io/ByteOrder.h"
@@ -83,7 +83,8 @@ private:
 
 // A resource that failed its checks is still registered, empty; the next one
 // in the archive starts where this one ends.
-template <typename Resource> EResource* MakeAndLoad(EFile* file, unsigned int size, unsigned int id)
+template <typename Resource>
+EResource* MakeAndLoad(EFile* file, unsigned int size, unsigned int id)
 {
     return NewKeptResource<Resource>(file, size, id, EWithoutFile::kEmpty,
                                      [&](Resource& resource) { resource.Load(file, size); });
@@ -317,8 +318,7 @@ bool ERSocialAnimationSet::Load(EFile* file, unsigned int limit)
     if (!entries)
     {
         p.Reason().Set(EReadCode::kNoMemory, p.FileOffset() - Format::kCountSize,
-                       "social animation set: no memory for %u entries",
-                       count);
+                       "social animation set: no memory for %u entries", count);
         return false;
     }
     for (std::uint32_t i = 0; i < count; ++i)

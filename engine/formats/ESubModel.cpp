@@ -49,7 +49,8 @@ bool ReadFloats(EStream& stream, TArray<float, ModelArrayAllocator>& array, unsi
     return true;
 }
 
-template <typename T> bool ReadBytes(EStream& stream, TArray<T, ModelArrayAllocator>& array, unsigned long long count)
+template <typename T>
+bool ReadBytes(EStream& stream, TArray<T, ModelArrayAllocator>& array, unsigned long long count)
 {
     static_assert(sizeof(T) == 1);
     if (!SizeFor(stream, array, count, 1))

@@ -6,10 +6,10 @@
 // bookkeeping headless, and draws nothing.
 #pragma once
 
+#include "foundation/containers/TArray.h"
 #include "foundation/math/EMat4.h"
 #include "foundation/math/EVector.h"
 #include "foundation/memory/QZHeap.h"
-#include "foundation/containers/TArray.h"
 
 class EResource;
 class EStream;

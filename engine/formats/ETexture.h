@@ -71,14 +71,22 @@ enum ETextureUpdateType
 
 // Pixel memory comes from the texture heap, whose out-of-memory handler
 // frees unreferenced textures, aligned as the graphics processor reads it.
-template <typename T> struct TextureHeapAllocator
+template <typename T>
+struct TextureHeapAllocator
 {
     using value_type = T;
     TextureHeapAllocator() = default;
-    template <typename U> TextureHeapAllocator(const TextureHeapAllocator<U>&) {}
+    template <typename U>
+    TextureHeapAllocator(const TextureHeapAllocator<U>&)
+    {
+    }
     T* allocate(std::size_t n) { return static_cast<T*>(TextureHeap()->MallocAlignedWrapper(n * sizeof(T), 32, 0, 0)); }
     void deallocate(T* pointer, std::size_t) { TextureHeap()->Free(pointer); }
-    template <typename U> bool operator==(const TextureHeapAllocator<U>&) const { return true; }
+    template <typename U>
+    bool operator==(const TextureHeapAllocator<U>&) const
+    {
+        return true;
+    }
 };
 
 using TexturePixels = std::vector<unsigned char, TextureHeapAllocator<unsigned char>>;

@@ -1,9 +1,9 @@
 #include "engine/resource/EFolder.h"
 
 #include "foundation/io/ByteOrder.h"
+#include "foundation/io/EReadReason.h"
 #include "foundation/text/Printf.h"
 #include "foundation/text/QZStdCString.h"
-#include "foundation/io/EReadReason.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,8 +3,8 @@
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EFile.h"
 #include "foundation/io/EStream.h"
-#include "foundation/text/EString.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/EString.h"
 
 void EResourceBytes::Free()
 {

@@ -27,7 +27,8 @@ inline void LogLoadReason(const EFile& file, unsigned int id)
 
 // A new T with the id, loaded by `load(resource)`; null, with nothing kept,
 // when there is no file or `load` refuses it.
-template <typename T, typename Load> EResource* NewCheckedResource(EFile* file, unsigned int id, Load&& load)
+template <typename T, typename Load>
+EResource* NewCheckedResource(EFile* file, unsigned int id, Load&& load)
 {
     if (!file)
         return nullptr;

@@ -4,9 +4,9 @@
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/ENgcFileSystem.h"
+#include "foundation/memory/QZHeap.h"
 #include "foundation/text/EString.h"
 #include "foundation/text/Printf.h"
-#include "foundation/memory/QZHeap.h"
 #include "foundation/text/QZStdCString.h"
 
 #include <cstring>
@@ -399,7 +399,8 @@ bool EResourceLoaderImpl::ProcessMessage(EResLoadCmd* command)
     case EResLoadCmd::kNone:
     case EResLoadCmd::kNone2:
         break;
-    case EResLoadCmd::kSyncMarker: {
+    case EResLoadCmd::kSyncMarker:
+    {
         // The flushing caller wakes to an idle loader: the heap is compacted
         // and the loader no longer counts as busy before the event is given.
         auto* event = static_cast<EEvent*>(command->bufferOrEvent);

@@ -5,9 +5,9 @@
 
 #include "engine/core/EEvent.h"
 #include "engine/resource/EResourceManager.h"
+#include "foundation/containers/TLinkedList.h"
 #include "foundation/thread/ESyncObject.h"
 #include "foundation/thread/EThread.h"
-#include "foundation/containers/TLinkedList.h"
 
 #include <atomic>
 

@@ -1,19 +1,19 @@
 #include "engine/resource/EResourceManager.h"
 
+#include "engine/console/HDDThread.h"
 #include "engine/core/EConsoleServices.h"
 #include "engine/core/ERenderServices.h"
-#include "engine/resource/EResourceLoader.h"
 #include "engine/formats/ERSoundResources.h"
+#include "engine/resource/EFolder.h"
+#include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"
 #include "foundation/io/EFileSystem.h"
 #include "foundation/io/ENgcFileSystem.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "foundation/text/QZStdCString.h"
-#include "engine/resource/EFolder.h"
-#include "engine/console/HDDThread.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,18 +2,18 @@
 
 #include "engine/core/EConsoleServices.h"
 #include "engine/core/EMovie.h"
+#include "engine/core/ERenderServices.h"
 #include "engine/formats/ERAmbientScore.h"
 #include "engine/formats/ERFlash.h"
 #include "engine/formats/ERShader.h"
-#include "engine/formats/ERTexture.h"
 #include "engine/formats/ERSoundResources.h"
-#include "engine/core/ERenderServices.h"
+#include "engine/formats/ERTexture.h"
 #include "engine/resource/EResourceFormats.h"
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EFile.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "platform/os/OS.h"
 
 #include <cstring>

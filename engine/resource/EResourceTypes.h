@@ -8,8 +8,8 @@
 #include "engine/formats/ERBinary.h"
 #include "engine/formats/ERDataset.h"
 #include "engine/formats/EROrvikTreeSet.h"
-#include "engine/resource/EResourceManager.h"
 #include "engine/formats/ERQuickdata.h"
+#include "engine/resource/EResourceManager.h"
 #include "foundation/io/EMagic.h"
 
 #include <cstddef>
@@ -247,7 +247,6 @@ const EResourceManagerStart* GetEngineResourceManagersShutdownOrder(int& count);
 // already in the orders keeps its place.
 void RegisterEngineResourceManager(const EResourceManagerStart& entry, const char* startAfter,
                                    const char* shutdownAfter);
-
 
 // The resource types whose formats have classes of their own; they build on
 // the declarations above.

@@ -4,8 +4,8 @@
 // nodes, and from the main heap elsewhere.
 #pragma once
 
-#include "foundation/memory/EFixedPool.h"
 #include "foundation/containers/TRedBlackTreeCore.h"
+#include "foundation/memory/EFixedPool.h"
 
 #include <cmath>
 #include <cstddef>

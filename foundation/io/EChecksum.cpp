@@ -149,8 +149,7 @@ __attribute__((target("pclmul,sse2"))) std::uint32_t UpdateCarryless(std::uint32
 
 bool HasCarrylessMultiply()
 {
-    static const bool has = []
-    {
+    static const bool has = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("pclmul") != 0;
     }();

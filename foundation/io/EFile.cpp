@@ -2,8 +2,8 @@
 
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EStream.h"
-#include "foundation/text/EString.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/EString.h"
 
 #include <cstring>
 

@@ -3,10 +3,10 @@
 // take engine data (most significant byte first) from it.
 #pragma once
 
-#include "foundation/math/EBound.h"
-#include "foundation/math/EMat4.h"
 #include "foundation/io/EReadReason.h"
 #include "foundation/io/ETypedRead.h"
+#include "foundation/math/EBound.h"
+#include "foundation/math/EMat4.h"
 #include "foundation/math/EVector.h"
 
 class EStorable;

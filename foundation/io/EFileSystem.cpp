@@ -1,7 +1,7 @@
 #include "foundation/io/EFileSystem.h"
 
-#include "foundation/text/EFixedString.h"
 #include "foundation/io/ENgcFileSystem.h"
+#include "foundation/text/EFixedString.h"
 #include "foundation/text/Printf.h"
 #include "platform/os/OS.h"
 

@@ -4,9 +4,9 @@
 // objects a stdio-like face.
 #pragma once
 
+#include "foundation/containers/TArray.h"
 #include "foundation/io/EFile.h"
 #include "foundation/memory/EGlobalManager.h"
-#include "foundation/containers/TArray.h"
 
 class EFileSystem : public EGlobalManagerClient
 {

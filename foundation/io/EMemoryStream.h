@@ -2,8 +2,8 @@
 // writer that collects bytes in 4,096-byte pages on the main heap.
 #pragma once
 
-#include "foundation/io/EStream.h"
 #include "foundation/containers/TArray.h"
+#include "foundation/io/EStream.h"
 
 class EMemoryReadStream : public EStream
 {

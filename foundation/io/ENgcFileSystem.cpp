@@ -1,8 +1,8 @@
 #include "foundation/io/ENgcFileSystem.h"
 
 #include "foundation/io/EKivvetFile.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,13 +1,13 @@
 #include "foundation/io/EStorable.h"
 
+#include "foundation/containers/ENodeList.h"
+#include "foundation/containers/ERedBlackTree.h"
+#include "foundation/containers/TArray.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"
 #include "foundation/io/EMemoryStream.h"
-#include "foundation/containers/ENodeList.h"
-#include "foundation/containers/ERedBlackTree.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
-#include "foundation/containers/TArray.h"
+#include "foundation/text/Printf.h"
 
 #include <new>
 #include <utility>

@@ -163,7 +163,8 @@ EFile& operator>>(EFile& file, EStorable& object);
 // and marks the stream (or file) in error. Inside a structure the object
 // stays the structure's; a structure whose root is of the wrong type is
 // refused whole.
-template <typename T> EStream& ReadReference(EStream& stream, T*& object)
+template <typename T>
+EStream& ReadReference(EStream& stream, T*& object)
 {
     EStorable* read = nullptr;
     bool root = !stream.IsStreamingStructure();
@@ -182,7 +183,8 @@ template <typename T> EStream& ReadReference(EStream& stream, T*& object)
     return stream;
 }
 
-template <typename T> EFile& ReadReference(EFile& file, T*& object)
+template <typename T>
+EFile& ReadReference(EFile& file, T*& object)
 {
     EStorable* read = nullptr;
     bool root = !file.IsReadingStructure();

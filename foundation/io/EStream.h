@@ -6,17 +6,19 @@
 // per record rather than after every field.
 #pragma once
 
-#include "foundation/math/EBound.h"
-#include "foundation/math/EMat4.h"
 #include "foundation/io/EReadReason.h"
 #include "foundation/io/ETypedRead.h"
+#include "foundation/math/EBound.h"
+#include "foundation/math/EMat4.h"
 #include "foundation/math/EVector.h"
 
 class EStorable;
 class EString;
 struct ENodeListNode;
-template <typename T> class TNodeList;
-template <typename Key, typename Value> class TRedBlackTree;
+template <typename T>
+class TNodeList;
+template <typename Key, typename Value>
+class TRedBlackTree;
 
 struct StructureGraph;
 class ETypeInfo;

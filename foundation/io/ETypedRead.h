@@ -15,14 +15,16 @@ concept EExactSource = requires(Source& source, unsigned char* bytes)
     source.ReadExact(bytes, 4);
 };
 
-template <EExactSource Source> Source& operator>>(Source& source, unsigned char& value)
+template <EExactSource Source>
+Source& operator>>(Source& source, unsigned char& value)
 {
     source.ReadExact(&value, 1);
     return source;
 }
 
 // Any non-zero byte reads as true.
-template <EExactSource Source> Source& operator>>(Source& source, bool& value)
+template <EExactSource Source>
+Source& operator>>(Source& source, bool& value)
 {
     unsigned char byte;
     source.ReadExact(&byte, 1);
@@ -30,7 +32,8 @@ template <EExactSource Source> Source& operator>>(Source& source, bool& value)
     return source;
 }
 
-template <EExactSource Source> Source& operator>>(Source& source, unsigned short& value)
+template <EExactSource Source>
+Source& operator>>(Source& source, unsigned short& value)
 {
     unsigned char bytes[2];
     source.ReadExact(bytes, 2);
@@ -38,7 +41,8 @@ template <EExactSource Source> Source& operator>>(Source& source, unsigned short
     return source;
 }
 
-template <EExactSource Source> Source& operator>>(Source& source, unsigned int& value)
+template <EExactSource Source>
+Source& operator>>(Source& source, unsigned int& value)
 {
     unsigned char bytes[4];
     source.ReadExact(bytes, 4);
@@ -46,7 +50,8 @@ template <EExactSource Source> Source& operator>>(Source& source, unsigned int& 
     return source;
 }
 
-template <EExactSource Source> Source& operator>>(Source& source, int& value)
+template <EExactSource Source>
+Source& operator>>(Source& source, int& value)
 {
     unsigned char bytes[4];
     source.ReadExact(bytes, 4);
@@ -54,7 +59,8 @@ template <EExactSource Source> Source& operator>>(Source& source, int& value)
     return source;
 }
 
-template <EExactSource Source> Source& operator>>(Source& source, float& value)
+template <EExactSource Source>
+Source& operator>>(Source& source, float& value)
 {
     unsigned char bytes[4];
     source.ReadExact(bytes, 4);
@@ -62,23 +68,27 @@ template <EExactSource Source> Source& operator>>(Source& source, float& value)
     return source;
 }
 
-template <EExactSource Source> Source& operator>>(Source& source, EVec3& value)
+template <EExactSource Source>
+Source& operator>>(Source& source, EVec3& value)
 {
     return source >> value.x >> value.y >> value.z;
 }
 
-template <EExactSource Source> Source& operator>>(Source& source, EBound3& value)
+template <EExactSource Source>
+Source& operator>>(Source& source, EBound3& value)
 {
     return source >> value.min >> value.max;
 }
 
-template <EExactSource Source> Source& operator>>(Source& source, EBoundSphere& value)
+template <EExactSource Source>
+Source& operator>>(Source& source, EBoundSphere& value)
 {
     return source >> value.centre >> value.radius;
 }
 
 // Row by row.
-template <EExactSource Source> Source& operator>>(Source& source, EMat4& value)
+template <EExactSource Source>
+Source& operator>>(Source& source, EMat4& value)
 {
     for (int r = 0; r < 4; ++r)
     {

@@ -7,10 +7,10 @@
 class LZSSCompressor
 {
 public:
-    static constexpr int N = 4096;        // window size
-    static constexpr int F = 18;          // longest match
-    static constexpr int THRESHOLD = 2;   // longest run still coded as literals
-    static constexpr int NIL = N;         // "no node" in the search tree
+    static constexpr int N = 4096;      // window size
+    static constexpr int F = 18;        // longest match
+    static constexpr int THRESHOLD = 2; // longest run still coded as literals
+    static constexpr int NIL = N;       // "no node" in the search tree
 
     // Each returns the bytes written, or -1 when the output did not fit (what
     // fitted is written) or no working memory could be had. Both directions

@@ -3,8 +3,8 @@
 // users walk the tree themselves.
 #pragma once
 
-#include "foundation/math/EBound.h"
 #include "foundation/io/EStorable.h"
+#include "foundation/math/EBound.h"
 
 class EBoundTreeNode : public EStorable
 {

@@ -114,7 +114,8 @@ enum class Outcome
 
 // Reads one record into the outputs, which the caller adopts only when the
 // record is whole.
-template <typename Point> Outcome Parse(ByteSource& source, char* name, unsigned int& value, TArray<Point>& points)
+template <typename Point>
+Outcome Parse(ByteSource& source, char* name, unsigned int& value, TArray<Point>& points)
 {
     unsigned char word[4];
     if (!source.Take(word, 4))
@@ -147,14 +148,16 @@ template <typename Point> Outcome Parse(ByteSource& source, char* name, unsigned
 
 } // namespace
 
-template <typename Point> void ENMarkerNode<Point>::SetName(const char* name)
+template <typename Point>
+void ENMarkerNode<Point>::SetName(const char* name)
 {
     std::memset(mName, 0, sizeof(mName));
     if (name)
         std::strncpy(mName, name, sizeof(mName) - 1);
 }
 
-template <typename Point> bool ENMarkerNode<Point>::Adopt(const char* name, unsigned int value, TArray<Point>& points)
+template <typename Point>
+bool ENMarkerNode<Point>::Adopt(const char* name, unsigned int value, TArray<Point>& points)
 {
     // The name is a text of at most 63 bytes, whatever the record held, and
     // keeps no spaces.
@@ -170,7 +173,8 @@ template <typename Point> bool ENMarkerNode<Point>::Adopt(const char* name, unsi
     return mPoints.Insert(points.GetData(), 0, points.GetSize());
 }
 
-template <typename Point> bool ENMarkerNode<Point>::Read(EFile* file)
+template <typename Point>
+bool ENMarkerNode<Point>::Read(EFile* file)
 {
     if (!file)
         return false;
@@ -191,7 +195,8 @@ template <typename Point> bool ENMarkerNode<Point>::Read(EFile* file)
     return false;
 }
 
-template <typename Point> unsigned int ENMarkerNode<Point>::Read(const unsigned char* block, unsigned int size)
+template <typename Point>
+unsigned int ENMarkerNode<Point>::Read(const unsigned char* block, unsigned int size)
 {
     BlockSource source(block, size);
     char name[kNameSize];
@@ -209,7 +214,8 @@ template <typename Point> unsigned int ENMarkerNode<Point>::Read(const unsigned 
     return 0;
 }
 
-template <typename Point> bool ENMarkerNode<Point>::Read(EStream& stream)
+template <typename Point>
+bool ENMarkerNode<Point>::Read(EStream& stream)
 {
     StreamSource source(stream);
     char name[kNameSize];
@@ -228,7 +234,8 @@ template <typename Point> bool ENMarkerNode<Point>::Read(EStream& stream)
     return false;
 }
 
-template <typename Point> void ENMarkerNode<Point>::Write(EStream& stream) const
+template <typename Point>
+void ENMarkerNode<Point>::Write(EStream& stream) const
 {
     stream << 0u;
     stream.Write(mName, kNameSize);

@@ -8,9 +8,9 @@
 // cameras the field of view and three floats.
 #pragma once
 
+#include "foundation/containers/TArray.h"
 #include "foundation/math/EMat4.h"
 #include "foundation/math/EVector.h"
-#include "foundation/containers/TArray.h"
 
 class EFile;
 class EStream;
@@ -39,7 +39,8 @@ struct ENCameraPoint
 // The shared shape of the two marker types. Every reader leaves the object
 // unchanged unless it reads a whole version-0 record; the name loses every
 // space after a read.
-template <typename Point> class ENMarkerNode
+template <typename Point>
+class ENMarkerNode
 {
 public:
     static constexpr unsigned int kNameSize = 64;

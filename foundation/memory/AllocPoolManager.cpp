@@ -2,7 +2,8 @@
 
 #include "foundation/memory/QZHeap.h"
 
-template <typename Pool> void AllocPoolManager<Pool>::InitAllocPools(const unsigned int* counts)
+template <typename Pool>
+void AllocPoolManager<Pool>::InitAllocPools(const unsigned int* counts)
 {
     if (mpStart)
         return;

@@ -12,7 +12,8 @@ inline constexpr unsigned int kAllocPoolBlockCounts[16] = {
     30000, 44000, 80000, 28000, 6500, 20000, 7250, 7000, 600, 1000, 3800, 4500, 500, 900, 150, 3100,
 };
 
-template <typename Pool> class AllocPoolManager
+template <typename Pool>
+class AllocPoolManager
 {
 public:
     static constexpr unsigned int kPoolCount = 16;

@@ -3,8 +3,8 @@
 // one frame lives through the next and is then reclaimed wholesale.
 #pragma once
 
-#include "foundation/memory/EGlobalManager.h"
 #include "foundation/containers/ENodeList.h"
+#include "foundation/memory/EGlobalManager.h"
 
 class QZHeap;
 

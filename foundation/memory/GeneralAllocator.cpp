@@ -761,8 +761,9 @@ void* GeneralAllocator::MallocAlignedInternal(unsigned long size, unsigned long 
         return nullptr;
     std::uint32_t request = RequestToSize(size);
 
-    auto aligned = [&](Chunk* chunk)
-    { return ((reinterpret_cast<std::uintptr_t>(DataOf(chunk)) + offset) & (alignment - 1)) == 0; };
+    auto aligned = [&](Chunk* chunk) {
+        return ((reinterpret_cast<std::uintptr_t>(DataOf(chunk)) + offset) & (alignment - 1)) == 0;
+    };
     if (flags & kFlagAlignedExactFit)
     {
         unsigned int bins[2] = {kUnsortedBin, request < kMinLargeSize ? request >> 3 : LargeBinIndex(request)};

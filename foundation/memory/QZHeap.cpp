@@ -1,8 +1,8 @@
 #include "foundation/memory/QZHeap.h"
 
 #include "foundation/memory/AllocPoolManager.h"
-#include "foundation/thread/ESyncObject.h"
 #include "foundation/text/Printf.h"
+#include "foundation/thread/ESyncObject.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -433,7 +433,8 @@ namespace
 {
 
 // One static block of storage for each heap (the tag tells them apart).
-template <typename Type, int Tag> Type* BuildHeap(const char* name, QZHeap* parent, QZHeap* sibling)
+template <typename Type, int Tag>
+Type* BuildHeap(const char* name, QZHeap* parent, QZHeap* sibling)
 {
     alignas(Type) static unsigned char storage[sizeof(Type)];
     return new (storage) Type(name, nullptr, 0, parent, sibling);

@@ -16,7 +16,8 @@
 #include <cstddef>
 #include <new>
 
-template <typename Pool> class AllocPoolManager;
+template <typename Pool>
+class AllocPoolManager;
 class ProtectedAllocPool;
 
 class QZHeap : public QZ::Allocator::GeneralAllocator

@@ -1,7 +1,7 @@
 #include "foundation/text/EString.h"
 
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "foundation/text/QZStdCString.h"
 
 #include <cstdarg>

@@ -34,8 +34,8 @@ void EString2::Build(const unsigned short* a, int aLength, const unsigned short*
         Adopt(_estring2Null);
         return;
     }
-    auto* text = static_cast<unsigned short*>(
-        MainHeap()->MallocWrapper(2 * (static_cast<unsigned long>(length) + 1), 0));
+    auto* text =
+        static_cast<unsigned short*>(MainHeap()->MallocWrapper(2 * (static_cast<unsigned long>(length) + 1), 0));
     if (!text)
     {
         Adopt(_estring2Error);

@@ -41,7 +41,8 @@ char SignCharacter(const FormatData& data, bool negative)
     return 0;
 }
 
-template <typename Unsigned> char* WriteInteger(const FormatData& data, Unsigned magnitude, bool negative, char* end)
+template <typename Unsigned>
+char* WriteInteger(const FormatData& data, Unsigned magnitude, bool negative, char* end)
 {
     static_assert(std::is_unsigned_v<Unsigned>);
     if (data.width < 0 || data.width > kFormatMaxField)

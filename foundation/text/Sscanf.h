@@ -64,9 +64,11 @@ int SscanfTargets(const char* input, const char* format, const ScanTarget* targe
 namespace scan_detail
 {
 
-template <typename> inline constexpr bool kUnsupported = false;
+template <typename>
+inline constexpr bool kUnsupported = false;
 
-template <typename T> ScanTarget MakeTarget(T&& argument)
+template <typename T>
+ScanTarget MakeTarget(T&& argument)
 {
     using Bare = std::remove_reference_t<T>;
     using Plain = std::remove_cv_t<Bare>;
@@ -108,7 +110,8 @@ template <typename T> ScanTarget MakeTarget(T&& argument)
 
 } // namespace scan_detail
 
-template <typename... Targets> int Sscanf(const char* input, const char* format, Targets&&... targets)
+template <typename... Targets>
+int Sscanf(const char* input, const char* format, Targets&&... targets)
 {
     if constexpr (sizeof...(Targets) == 0)
     {

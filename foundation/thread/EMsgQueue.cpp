@@ -12,8 +12,8 @@ bool EMsgQueue::Create(int capacity)
 {
     if (capacity <= 0)
         return false;
-    auto* ring = static_cast<Message*>(
-        MainHeap()->MallocWrapper(static_cast<unsigned long>(capacity + 1) * sizeof(Message), 0));
+    auto* ring =
+        static_cast<Message*>(MainHeap()->MallocWrapper(static_cast<unsigned long>(capacity + 1) * sizeof(Message), 0));
     if (!ring)
         return false;
     if (!mFreeSlots.Create(capacity, capacity) || !mMessages.Create(capacity, 0))

@@ -5,8 +5,8 @@
 // a single try. Nothing here waits for a bounded time.
 #pragma once
 
-#include "platform/os/OS.h"
 #include "foundation/thread/QZThread.h"
+#include "platform/os/OS.h"
 
 inline constexpr unsigned int kWaitForever = 0xFFFFFFFFu;
 

@@ -33,7 +33,6 @@ std::mutex sThreadLock;
 // is switched off, never unwound) must not end it with an error.
 std::thread& sThread = *new std::thread;
 
-
 // Interrupts disabled.
 void WriteFrame(const std::int16_t* interleaved)
 {

@@ -75,7 +75,8 @@ void Changed(Drive& drive)
 
 // Polls for a change for a short while with the mutex given up; true when
 // the condition held at some point, with the mutex taken again either way.
-template <typename Predicate> bool Poll(Drive& drive, std::unique_lock<std::mutex>& lock, Predicate done)
+template <typename Predicate>
+bool Poll(Drive& drive, std::unique_lock<std::mutex>& lock, Predicate done)
 {
     std::uint64_t seen = drive.events.load(std::memory_order_acquire);
     lock.unlock();
@@ -109,7 +110,8 @@ int HostDescriptor(const DVDFileInfo* fileInfo)
 // Waits on the drive with the interrupt lock given up meanwhile, as a
 // console thread that blocks gives the processor (and its mask) away; the
 // drive's thread needs that lock to run completion callbacks.
-template <typename Predicate> void WaitOnDrive(Drive& drive, std::unique_lock<std::mutex>& lock, Predicate done)
+template <typename Predicate>
+void WaitOnDrive(Drive& drive, std::unique_lock<std::mutex>& lock, Predicate done)
 {
     if (done())
         return;
@@ -361,9 +363,9 @@ std::int32_t DVDReadPrio(DVDFileInfo* fileInfo, void* address, std::int32_t leng
     if (!Queue(drive, fileInfo, address, length, offset, priority, true))
         return DVD_RESULT_FATAL_ERROR;
     DVDCommandBlock* block = &fileInfo->cb;
-    WaitOnDrive(
-        drive, lock,
-        [&] { return block->state != DVD_STATE_WAITING && block->state != DVD_STATE_BUSY && drive.current != block; });
+    WaitOnDrive(drive, lock, [&] {
+        return block->state != DVD_STATE_WAITING && block->state != DVD_STATE_BUSY && drive.current != block;
+    });
     return block->result;
 }
 

@@ -30,7 +30,8 @@ constexpr ButtonName kPadButtons[] = {
     {"UP", PAD_BUTTON_UP}, {"DOWN", PAD_BUTTON_DOWN}, {"LEFT", PAD_BUTTON_LEFT}, {"RIGHT", PAD_BUTTON_RIGHT},
 };
 
-template <std::size_t N> bool FindButton(const ButtonName (&table)[N], const std::string& word, std::uint32_t& bit)
+template <std::size_t N>
+bool FindButton(const ButtonName (&table)[N], const std::string& word, std::uint32_t& bit)
 {
     for (const ButtonName& button : table)
     {
@@ -185,8 +186,7 @@ struct Parser
         std::string controller;
         if (!(words >> controller))
             return Fail("a controller (remote0..remote3, pad0..pad3) must follow the frame");
-        auto channelOf = [&](const char* prefix, int& channel)
-        {
+        auto channelOf = [&](const char* prefix, int& channel) {
             std::size_t length = std::char_traits<char>::length(prefix);
             if (controller.size() != length + 1 || controller.compare(0, length, prefix) != 0)
                 return false;
@@ -203,7 +203,8 @@ struct Parser
 };
 
 // The line in force at the read (-1: none yet).
-template <typename Line> long LineAt(const std::vector<Line>& lines, std::uint32_t read)
+template <typename Line>
+long LineAt(const std::vector<Line>& lines, std::uint32_t read)
 {
     long line = -1;
     for (std::size_t i = 0; i < lines.size() && lines[i].frame <= read; ++i)

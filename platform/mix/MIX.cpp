@@ -35,7 +35,8 @@ Channel* ChannelOf(const AXVPB* voice)
     return &sChannels[voice->index];
 }
 
-template <typename Change> void Modify(AXVPB* voice, Change change)
+template <typename Change>
+void Modify(AXVPB* voice, Change change)
 {
     OSInterruptGuard guard;
     if (Channel* c = ChannelOf(voice))
@@ -45,7 +46,8 @@ template <typename Change> void Modify(AXVPB* voice, Change change)
     }
 }
 
-template <typename Read> int Get(const AXVPB* voice, Read read)
+template <typename Read>
+int Get(const AXVPB* voice, Read read)
 {
     OSInterruptGuard guard;
     const Channel* c = ChannelOf(voice);
@@ -120,20 +122,18 @@ std::uint32_t MIXGetSoundMode()
 void MIXInitChannel(AXVPB* voice, std::uint32_t mode, int input, int auxA, int auxB, int auxC, int pan, int span,
                     int fader)
 {
-    Modify(voice,
-           [&](Channel& c)
-           {
-               c = Channel{};
-               c.used = true;
-               c.mode = mode;
-               c.input = input;
-               c.auxA = auxA;
-               c.auxB = auxB;
-               c.auxC = auxC;
-               c.pan = pan;
-               c.span = span;
-               c.fader = fader;
-           });
+    Modify(voice, [&](Channel& c) {
+        c = Channel{};
+        c.used = true;
+        c.mode = mode;
+        c.input = input;
+        c.auxA = auxA;
+        c.auxB = auxB;
+        c.auxC = auxC;
+        c.pan = pan;
+        c.span = span;
+        c.fader = fader;
+    });
 }
 
 void MIXReleaseChannel(AXVPB* voice)

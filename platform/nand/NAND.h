@@ -102,9 +102,9 @@ void NANDHostSetCapacity(std::uint32_t systemBlocks, std::uint32_t systemInodes,
 enum class NANDHostFault
 {
     None,
-    Busy,    // calls answer NAND_RESULT_BUSY
-    NoSpace, // creates and growing writes answer NAND_RESULT_MAXBLOCKS
-    Corrupt, // reads answer NAND_RESULT_CORRUPT
+    Busy,       // calls answer NAND_RESULT_BUSY
+    NoSpace,    // creates and growing writes answer NAND_RESULT_MAXBLOCKS
+    Corrupt,    // reads answer NAND_RESULT_CORRUPT
     ShortWrite, // writes store half of their bytes and answer that count
 };
 // The next `count` calls that the fault concerns answer it; -1: until

@@ -214,8 +214,8 @@ struct OSThread
 // given is recorded (the caller may paint and inspect it) while the host
 // thread runs on a stack of its own, since host code needs far more than a
 // console thread was given. Refuses a priority outside 0..31.
-bool OSCreateThread(OSThread* thread, OSThreadFunc entry, void* arg, void* stackTop,
-                    std::uint32_t stackSize, OSPriority priority, std::uint16_t attributes);
+bool OSCreateThread(OSThread* thread, OSThreadFunc entry, void* arg, void* stackTop, std::uint32_t stackSize,
+                    OSPriority priority, std::uint16_t attributes);
 // Returns the suspend count before the call; the thread runs when it drops to 0.
 std::int32_t OSResumeThread(OSThread* thread);
 // Suspending the calling thread blocks it until resumed. Another thread is
@@ -358,8 +358,7 @@ bool OSLoadFont(void* fontData, void* tempArea);
 // column `pos` (a multiple of 8); texels already there are kept where the
 // glyph has none. The glyph's advance in pixels goes to *width. Answers the
 // string past the character. Blank, with width 0, when no font is loaded.
-const char* OSGetFontTexel(const char* string, void* image, std::int32_t pos, std::int32_t stride,
-                           std::int32_t* width);
+const char* OSGetFontTexel(const char* string, void* image, std::int32_t pos, std::int32_t stride, std::int32_t* width);
 // Host: the font buffer is about to be freed; glyph look-ups answer blank
 // until the next OSLoadFont.
 void OSHostForgetFont(const void* fontData);

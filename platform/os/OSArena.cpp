@@ -90,11 +90,35 @@ unsigned OSHostGetArenaScale()
     return gScale.load();
 }
 
-void* OSGetMEM1ArenaLo() { return Read(&Arena::lo, &Arenas::mem1); }
-void* OSGetMEM1ArenaHi() { return Read(&Arena::hi, &Arenas::mem1); }
-void* OSGetMEM2ArenaLo() { return Read(&Arena::lo, &Arenas::mem2); }
-void* OSGetMEM2ArenaHi() { return Read(&Arena::hi, &Arenas::mem2); }
-void OSSetMEM1ArenaLo(void* lo) { Write(&Arena::lo, &Arenas::mem1, lo); }
-void OSSetMEM1ArenaHi(void* hi) { Write(&Arena::hi, &Arenas::mem1, hi); }
-void OSSetMEM2ArenaLo(void* lo) { Write(&Arena::lo, &Arenas::mem2, lo); }
-void OSSetMEM2ArenaHi(void* hi) { Write(&Arena::hi, &Arenas::mem2, hi); }
+void* OSGetMEM1ArenaLo()
+{
+    return Read(&Arena::lo, &Arenas::mem1);
+}
+void* OSGetMEM1ArenaHi()
+{
+    return Read(&Arena::hi, &Arenas::mem1);
+}
+void* OSGetMEM2ArenaLo()
+{
+    return Read(&Arena::lo, &Arenas::mem2);
+}
+void* OSGetMEM2ArenaHi()
+{
+    return Read(&Arena::hi, &Arenas::mem2);
+}
+void OSSetMEM1ArenaLo(void* lo)
+{
+    Write(&Arena::lo, &Arenas::mem1, lo);
+}
+void OSSetMEM1ArenaHi(void* hi)
+{
+    Write(&Arena::hi, &Arenas::mem1, hi);
+}
+void OSSetMEM2ArenaLo(void* lo)
+{
+    Write(&Arena::lo, &Arenas::mem2, lo);
+}
+void OSSetMEM2ArenaHi(void* hi)
+{
+    Write(&Arena::hi, &Arenas::mem2, hi);
+}

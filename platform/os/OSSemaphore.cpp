@@ -11,8 +11,7 @@ std::int32_t TryTake(OSSemaphore* sem)
     std::int32_t count = sem->count.load(std::memory_order_relaxed);
     while (count > 0)
     {
-        if (sem->count.compare_exchange_weak(count, count - 1, std::memory_order_acquire,
-                                             std::memory_order_relaxed))
+        if (sem->count.compare_exchange_weak(count, count - 1, std::memory_order_acquire, std::memory_order_relaxed))
             return count;
     }
     return count;
@@ -57,8 +56,8 @@ std::int32_t PollTake(OSSemaphore* sem, OSThread* self)
         std::int32_t previous = TakeSettled(sem);
         if (previous > 0)
             return previous;
-        if (round % 64 == 0 && (self->cancelRequested.load(std::memory_order_relaxed) ||
-                                std::chrono::steady_clock::now() >= until))
+        if (round % 64 == 0 &&
+            (self->cancelRequested.load(std::memory_order_relaxed) || std::chrono::steady_clock::now() >= until))
             return previous;
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();

@@ -116,8 +116,8 @@ void ThreadCheckpoint(OSThread* self)
 
 } // namespace os_detail
 
-bool OSCreateThread(OSThread* thread, OSThreadFunc entry, void* arg, void* stackTop,
-                    std::uint32_t stackSize, OSPriority priority, std::uint16_t attributes)
+bool OSCreateThread(OSThread* thread, OSThreadFunc entry, void* arg, void* stackTop, std::uint32_t stackSize,
+                    OSPriority priority, std::uint16_t attributes)
 {
     if (!thread || !entry || !ValidPriority(priority))
         return false;
@@ -239,9 +239,8 @@ bool OSJoinThread(OSThread* thread, void** value)
     std::unique_lock<std::mutex> lock(globals.mutex);
     if (thread->state == OSThreadState::Unused || thread->adopted)
         return false;
-    globals.changed.wait(lock, [thread] {
-        return thread->state == OSThreadState::Moribund || thread->state == OSThreadState::Unused;
-    });
+    globals.changed.wait(
+        lock, [thread] { return thread->state == OSThreadState::Moribund || thread->state == OSThreadState::Unused; });
     if (value)
         *value = thread->exitValue;
     return true;

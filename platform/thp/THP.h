@@ -68,8 +68,7 @@ struct THPHeader
 // reader's checks are THPReadHeader's.
 inline void THPParseHeaderBytes(const std::uint8_t* bytes, THPHeader& h)
 {
-    auto word = [bytes](int i)
-    {
+    auto word = [bytes](int i) {
         const std::uint8_t* p = bytes + 4 * i;
         return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
     };

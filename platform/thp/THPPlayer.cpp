@@ -38,7 +38,8 @@ std::uint32_t ReadU32(const std::uint8_t* p)
 // left and then get null (the end of the movie); cancelling gives null at
 // once (a stop). Its lock is never held while the interrupt lock is taken,
 // so the interrupt-time steps may use it.
-template <typename T> class Queue
+template <typename T>
+class Queue
 {
 public:
     void Push(T* item)

@@ -20,8 +20,8 @@ long long Truncate(float value)
 } // namespace
 
 CTilePt CTilePt::sDirections[kDirectionCount + 1] = {
-    CTilePt(0, -1, 0), CTilePt(0, 1, 0),   CTilePt(-1, 0, 0), CTilePt(1, 0, 0), CTilePt(-1, -1, 0),
-    CTilePt(1, 1, 0),  CTilePt(1, -1, 0),  CTilePt(-1, 1, 0), CTilePt(0, 0, 0),
+    CTilePt(0, -1, 0), CTilePt(0, 1, 0),  CTilePt(-1, 0, 0), CTilePt(1, 0, 0), CTilePt(-1, -1, 0),
+    CTilePt(1, 1, 0),  CTilePt(1, -1, 0), CTilePt(-1, 1, 0), CTilePt(0, 0, 0),
 };
 
 CTilePt::CTilePt(int x, int y, int level) : mX(Fit(x)), mY(Fit(y)), mLevel(Fit(level)) {}

@@ -35,7 +35,10 @@ struct FloatConstantsData : ERQRow
 {
     using ERQRow::ERQRow;
     static constexpr unsigned int kSize = FloatConstantsDataLayout::kSize;
-    VECTOR<FloatConstantItem> Items() const { return VECTOR<FloatConstantItem>(*this, FloatConstantsDataLayout::kItemsAt); }
+    VECTOR<FloatConstantItem> Items() const
+    {
+        return VECTOR<FloatConstantItem>(*this, FloatConstantsDataLayout::kItemsAt);
+    }
     int Id() const { return I32(FloatConstantsDataLayout::kIdAt); }
 };
 

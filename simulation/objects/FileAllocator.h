@@ -9,7 +9,8 @@
 
 #include <set>
 
-template <typename T> class FileAllocator
+template <typename T>
+class FileAllocator
 {
 public:
     FileAllocator() = default;

@@ -7,7 +7,8 @@
 
 #include <cstddef>
 
-template <typename T, typename Key, int kBuckets> class HashList
+template <typename T, typename Key, int kBuckets>
+class HashList
 {
 public:
     struct iterator

@@ -84,7 +84,8 @@ void LotHelper::ResetFlagsForLot(int lot)
         mMasks[i] &= ~bit;
 }
 
-template <typename Action> void LotHelper::ForEachInLot(int lot, Action action) const
+template <typename Action>
+void LotHelper::ForEachInLot(int lot, Action action) const
 {
     const unsigned int bit = LotBit(lot);
     if (bit == 0)

@@ -48,7 +48,8 @@ public:
 
 private:
     static bool InTable(int index) { return index >= 0 && index < kMaxEntries; }
-    template <typename Action> void ForEachInLot(int lot, Action action) const;
+    template <typename Action>
+    void ForEachInLot(int lot, Action action) const;
 
     short mTotal = 0;
     unsigned int mIds[kMaxEntries] = {};

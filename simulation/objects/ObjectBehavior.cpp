@@ -1,8 +1,8 @@
 #include "simulation/objects/ObjectBehavior.h"
 
 #include "engine/formats/EROrvikTreeSet.h"
-#include "simulation/base/common/StackString.h"
 #include "simulation/base/chunk/iResFile.h"
+#include "simulation/base/common/StackString.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 

@@ -4,8 +4,8 @@
 // editing form).
 #pragma once
 
-#include "simulation/base/tree/BehaviorTree.h"
 #include "foundation/io/EMagic.h"
+#include "simulation/base/tree/BehaviorTree.h"
 
 #include <map>
 

@@ -6,9 +6,9 @@
 #include "engine/formats/EROrvikTreeSet.h"
 #include "engine/formats/ERQuickdata.h"
 #include "foundation/io/ByteOrder.h"
+#include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/objects/CatalogServices.h"
 
 #include <cctype>
@@ -153,8 +153,8 @@ bool ObjectFolder::LoadDatabase()
     _orviktreesetman.AddRefAll();
     mpHeldObjects = static_cast<ERQuickdata*>(_quickdataman.AddRef(kObjectsDatabase));
     mpHeldCreateATav = mpHeldObjects ? static_cast<ERQuickdata*>(_quickdataman.AddRef(kCreateATav)) : nullptr;
-    mpHeldDatabase = mpHeldCreateATav ? static_cast<ERBinary*>(_binaryman.AddRef(ObjectDatabase::kResourceName))
-                                      : nullptr;
+    mpHeldDatabase =
+        mpHeldCreateATav ? static_cast<ERBinary*>(_binaryman.AddRef(ObjectDatabase::kResourceName)) : nullptr;
     if (!mpHeldDatabase || !mDatabase.Open(mpHeldDatabase))
     {
         if (mDatabase.GetReason().IsSet())

@@ -26,7 +26,6 @@ class EQTableSet;
 class ERBinary;
 class ERQuickdata;
 
-
 class ObjectFolder : public ObjectDataFolder, public BehaviorFinder, public Commander
 {
 public:
@@ -165,7 +164,8 @@ public:
     int DoCommand(short code, int argument) override;
 
 private:
-    template <typename F> void ForEach(F&& f) const
+    template <typename F>
+    void ForEach(F&& f) const
     {
         for (auto at = mSelectors.begin(); !(at == mSelectors.end()); at = mSelectors.next(at))
             f(at.item);

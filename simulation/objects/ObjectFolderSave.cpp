@@ -27,17 +27,15 @@ void UserDataSaveLoad::DoStream(ReconBuffer* buffer, int version)
 int ObjectFolder::PrepareForModuleSave(iResFile* file)
 {
     mSaveTypeTable.assign(1, 0u);
-    ForEach(
-        [&](ObjSelector* selector)
+    ForEach([&](ObjSelector* selector) {
+        if (selector->mInstanceCount > 0)
         {
-            if (selector->mInstanceCount > 0)
-            {
-                selector->mSaveIndex = static_cast<short>(mSaveTypeTable.size());
-                mSaveTypeTable.push_back(selector->GetGUID());
-            }
-            else
-                selector->mSaveIndex = 0;
-        });
+            selector->mSaveIndex = static_cast<short>(mSaveTypeTable.size());
+            mSaveTypeTable.push_back(selector->GetGUID());
+        }
+        else
+            selector->mSaveIndex = 0;
+    });
     ObjectSaveTypeTable table(this);
     return ReconSaveObject(&table, file, ObjectSaveTypeTable::kRecordType, ObjectSaveTypeTable::kRecordID,
                            ObjectSaveTypeTable::kRecordVersion);
@@ -52,17 +50,15 @@ int ObjectFolder::PrepareForModuleLoad(iResFile* file)
     const int result =
         ReconLoadObject(&table, file, ObjectSaveTypeTable::kRecordType, ObjectSaveTypeTable::kRecordID, &version);
     mSaveTypeTable.assign(1, 0u);
-    ForEach(
-        [&](ObjSelector* selector)
-        {
-            const auto index = static_cast<std::size_t>(selector->mSaveIndex < 0 ? 0 : selector->mSaveIndex);
-            if (mSaveTypeTable.size() <= index)
-                mSaveTypeTable.resize(index + 1, 0u);
-            // Entry 0 stands for "no kind" and stays 0: a reference to index 0
-            // must not come back as whichever kind happened to be unnumbered.
-            if (index != 0)
-                mSaveTypeTable[index] = selector->GetGUID();
-        });
+    ForEach([&](ObjSelector* selector) {
+        const auto index = static_cast<std::size_t>(selector->mSaveIndex < 0 ? 0 : selector->mSaveIndex);
+        if (mSaveTypeTable.size() <= index)
+            mSaveTypeTable.resize(index + 1, 0u);
+        // Entry 0 stands for "no kind" and stays 0: a reference to index 0
+        // must not come back as whichever kind happened to be unnumbered.
+        if (index != 0)
+            mSaveTypeTable[index] = selector->GetGUID();
+    });
     return result;
 }
 
@@ -104,12 +100,10 @@ void ObjectFolder::ReconBehavior(Behavior** behavior, ReconBuffer* buffer, int v
     }
     short index = -1;
     if (!buffer->IsReading() && *behavior)
-        ForEach(
-            [&](ObjSelector* selector)
-            {
-                if (index == -1 && selector->mpBehavior == *behavior)
-                    index = selector->mSaveIndex;
-            });
+        ForEach([&](ObjSelector* selector) {
+            if (index == -1 && selector->mpBehavior == *behavior)
+                index = selector->mSaveIndex;
+        });
     buffer->Recon16(&index);
     if (!buffer->IsReading())
         return;
@@ -175,15 +169,13 @@ int ObjectFolder::Load(iResFile* file)
 int ObjectFolder::SaveUserData(iResFile* file)
 {
     std::vector<ObjSelector*> users;
-    ForEach(
-        [&](ObjSelector* selector)
-        {
-            if (selector->mLocation == ObjSelector::kUserMade)
-                users.push_back(selector);
-        });
-    std::stable_sort(users.begin(), users.end(),
-                     [](const ObjSelector* a, const ObjSelector* b)
-                     { return a->GetDefinition().GetResID() < b->GetDefinition().GetResID(); });
+    ForEach([&](ObjSelector* selector) {
+        if (selector->mLocation == ObjSelector::kUserMade)
+            users.push_back(selector);
+    });
+    std::stable_sort(users.begin(), users.end(), [](const ObjSelector* a, const ObjSelector* b) {
+        return a->GetDefinition().GetResID() < b->GetDefinition().GetResID();
+    });
     CatalogServices& services = GetCatalogServices();
     int result = 0;
     for (std::size_t i = 0; i < users.size() && result == 0; ++i)

@@ -17,7 +17,8 @@ namespace
 constexpr unsigned int kStatusIdleMask = 0xFFFF;
 constexpr int kFreshStatus = 0x0000FFFF; // idle -1, no person flags
 
-template <typename T> void EraseAll(std::vector<T>& list, T item)
+template <typename T>
+void EraseAll(std::vector<T>& list, T item)
 {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
@@ -115,7 +116,8 @@ void ObjectModule::LoadGlobalRoutingSlots()
     ObjectFolder* folder = GetObjectFolder();
     if (!folder || folder->GetGlobNamespaceID() == kNoObjectFile)
         return;
-    SlotLoader(folder->GetGlobNamespaceID()).Load(kGlobalRoutingSlotsID, nullptr, &mGlobalRoutingSlots, nullptr, nullptr);
+    SlotLoader(folder->GetGlobNamespaceID())
+        .Load(kGlobalRoutingSlotsID, nullptr, &mGlobalRoutingSlots, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -170,8 +172,8 @@ void ObjectModule::InternalAddObject(cXObject* object, short& id, bool append)
         {
             // Composed for a debugger's eyes only.
             char message[256];
-            Snprintf(message, sizeof message, "overwriting object [id %d] %s with object %s.\n", id,
-                          holder->GetName(), object->GetName());
+            Snprintf(message, sizeof message, "overwriting object [id %d] %s with object %s.\n", id, holder->GetName(),
+                     object->GetName());
             (void)message;
             id = 0;
             return;
@@ -245,7 +247,8 @@ void ObjectModule::RemoveObject(cXObject* object)
         return;
     object->CleanupForDelete();
     const short id = object->GetID();
-    if (id < 1 || static_cast<std::size_t>(id) > mRegistry.size() || mRegistry[static_cast<std::size_t>(id) - 1] != object)
+    if (id < 1 || static_cast<std::size_t>(id) > mRegistry.size() ||
+        mRegistry[static_cast<std::size_t>(id) - 1] != object)
         return;
     mRegistry[static_cast<std::size_t>(id) - 1] = nullptr;
     Unlink(object);
@@ -445,8 +448,8 @@ void ObjectModule::ClearIdleStatus(int id)
     {
         StackElem* frame = object->GetMainTavElem();
         BehaviorNode* node = nullptr;
-        if (frame && frame->behavior && frame->behavior->GetNodeRef(frame->GetTreeID(), frame->node, &node) &&
-            node && node->GetTreeID() == 0 && frame->params && frame->numParams > 0)
+        if (frame && frame->behavior && frame->behavior->GetNodeRef(frame->GetTreeID(), frame->node, &node) && node &&
+            node->GetTreeID() == 0 && frame->params && frame->numParams > 0)
             // The sleeping primitive learns how long it had left; a frame
             // without parameters has no cell to take it.
             frame->params[0] = static_cast<short>(idle);
@@ -837,7 +840,8 @@ void ObjectModule::UpdateTavObjects()
     if (!folder)
         return;
     std::vector<ObjSelector*> kinds;
-    for (ObjSelector* selector = folder->GetNextSelector(nullptr); selector; selector = folder->GetNextSelector(selector))
+    for (ObjSelector* selector = folder->GetNextSelector(nullptr); selector;
+         selector = folder->GetNextSelector(selector))
     {
         if (selector->GetDefinition().GetType() == cXObject::kTypeNoAutonomy &&
             selector->GetDefinition().Field(ObjDefinition::kSingletonOffset) != 0)
@@ -1095,7 +1099,8 @@ void ObjectModule::ComputeStats(int* valueA, int* valueB, bool* hasKind1, bool* 
             continue;
         if (at->IsReallyMultiTile() && at->GetLeadObject() != at)
             continue;
-        if (!*outsideTile && at->IsInWorld() && at->IsFromCatalog() && (world.GetTileFlags(at->GetCTilePt()) & 0x20) == 0)
+        if (!*outsideTile && at->IsInWorld() && at->IsFromCatalog() &&
+            (world.GetTileFlags(at->GetCTilePt()) & 0x20) == 0)
             *outsideTile = true;
         if (world.IsDeletedByEvict(at))
             *valueA += at->GetCurrentValue();

@@ -8,9 +8,9 @@
 // a removed object goes to the object streaming, which destroys it.
 #pragma once
 
-#include "simulation/base/tree/Commander.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
+#include "simulation/base/tree/Commander.h"
 #include "simulation/objects/CTilePt.h"
 
 #include <memory>
@@ -140,7 +140,10 @@ public:
     // writes nothing.
     int GetIdleStatus(int id) override;
     void SetIdleStatus(int id, int status) override;
-    bool GetTavFlag(int id, SimObjectModule::TavFlag flag) override { return GetTavFlag(id, static_cast<TavFlag>(flag)); }
+    bool GetTavFlag(int id, SimObjectModule::TavFlag flag) override
+    {
+        return GetTavFlag(id, static_cast<TavFlag>(flag));
+    }
     void SetTavFlag(int id, SimObjectModule::TavFlag flag, bool on) override
     {
         SetTavFlag(id, static_cast<TavFlag>(flag), on);
@@ -192,7 +195,7 @@ public:
 
     // The save record of the loaded house's objects ('ObjM'), and the list
     // of kinds whose objects go after loading ('DUMP', written empty).
-    static constexpr int kRecordType = 0x4F626A4D; // 'ObjM'
+    static constexpr int kRecordType = 0x4F626A4D;     // 'ObjM'
     static constexpr int kDemolishedType = 0x44554D50; // 'DUMP'
     static constexpr short kRecordID = 1;
     // Versions that added a part of the record.

@@ -1,7 +1,7 @@
 #include "simulation/objects/OrvikVariableSet.h"
 
-#include "simulation/base/tree/GameTime.h"
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/tree/GameTime.h"
 #include "simulation/objects/cXObject.h"
 
 unsigned char OrvikVariableSet::s_serializing = 0;
@@ -101,8 +101,7 @@ void OrvikVariableSet::ShrinkToExactSize(FieldMap& map)
 
 void OrvikVariableSet::Initialize(cXObject* object)
 {
-    Initialize(object ? object->GetType() : 0, object ? object->GetID() : 0,
-               object ? object->GetObjectSlotCount() : 0);
+    Initialize(object ? object->GetType() : 0, object ? object->GetID() : 0, object ? object->GetObjectSlotCount() : 0);
 }
 
 void OrvikVariableSet::Initialize(int category, short objectId, int objectSlotCount)

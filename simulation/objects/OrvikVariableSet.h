@@ -76,10 +76,7 @@ public:
     int GetCategory() const { return mCategory; }
     const FieldMap& GetOwnMap() const { return mOwn; }
     // The inline slot of a field, or -1.
-    static int InlineSlot(int field)
-    {
-        return field >= 0 && field < kFieldCount ? s_indexLookup[field] : -1;
-    }
+    static int InlineSlot(int field) { return field >= 0 && field < kFieldCount ? s_indexLookup[field] : -1; }
     static const short* InvalidReference() { return &s_InvalidReference; }
 
     // While set, every access bypasses the inline slots (initialisation and

@@ -26,7 +26,8 @@ public:
     static RoutingSlotsCache& Instance();
 
     // The first list loaded for a key stays.
-    void AddRoutingSlots(unsigned int ns, unsigned int semiGlobalNs, short slotId, const std::vector<RoutingSlot>& slots);
+    void AddRoutingSlots(unsigned int ns, unsigned int semiGlobalNs, short slotId,
+                         const std::vector<RoutingSlot>& slots);
     bool AlreadyExistsInCache(unsigned int ns, unsigned int semiGlobalNs, short slotId) const;
     // Null when the cache holds no list for the key.
     const std::vector<RoutingSlot>* GetRoutingSlots(unsigned int ns, unsigned int semiGlobalNs, short slotId) const;

@@ -59,8 +59,7 @@ namespace
 {
 // The tables are wanted before any world exists (placement compares walls
 // in an object's frame), so they are also built at start-up.
-const bool gTablesBuilt = []
-{
+const bool gTablesBuilt = [] {
     TileWalls::GenerateRotationLookups();
     return true;
 }();

@@ -35,7 +35,8 @@ inline unsigned int CountBits(std::uint32_t word)
 }
 } // namespace detail
 
-template <unsigned int N, typename T> class byte_key_map
+template <unsigned int N, typename T>
+class byte_key_map
 {
 public:
     static constexpr unsigned int kWords = (N + 31) / 32;

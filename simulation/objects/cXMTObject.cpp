@@ -12,7 +12,8 @@
 namespace
 {
 
-template <typename T> void RotateCardinal(int facing, T& x, T& y)
+template <typename T>
+void RotateCardinal(int facing, T& x, T& y)
 {
     const T x0 = x;
     const T y0 = y;
@@ -172,10 +173,12 @@ constexpr int kFieldTurnStep = 23;
 
 FTilePt Step(const FTilePt& from, int direction)
 {
-    return FTilePt{from.x + cXObject::sXDirTable[direction & 7] * 16, from.y + cXObject::sYDirTable[direction & 7] * 16};
+    return FTilePt{from.x + cXObject::sXDirTable[direction & 7] * 16,
+                   from.y + cXObject::sYDirTable[direction & 7] * 16};
 }
 
-template <typename Visit> void ForEachOnTile(const FTilePt& loc, int level, Visit visit)
+template <typename Visit>
+void ForEachOnTile(const FTilePt& loc, int level, Visit visit)
 {
     cXObject* at = cXObject::GetRootObject(loc, level);
     for (int guard = 0; at && guard < 0x4000; ++guard, at = at->GetNextObjectSibling())

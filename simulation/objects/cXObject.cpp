@@ -1,14 +1,14 @@
 #include "simulation/objects/cXObject.h"
 
+#include "platform/os/OS.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "platform/os/OS.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectTownServices.h"
 #include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/cXMTObject.h"
 #include "simulation/objects/RoutingSlotsCache.h"
+#include "simulation/objects/cXMTObject.h"
 
 #include <algorithm>
 #include <string>
@@ -83,8 +83,9 @@ ObjDefinition cXObject::GetDef() const
 
 short cXObject::GetAttr(int index) const
 {
-    return index >= 0 && static_cast<std::size_t>(index) < mAttributes.size() ? mAttributes[static_cast<std::size_t>(index)]
-                                                                             : 0;
+    return index >= 0 && static_cast<std::size_t>(index) < mAttributes.size()
+               ? mAttributes[static_cast<std::size_t>(index)]
+               : 0;
 }
 
 void cXObject::SetAttr(int index, short value)
@@ -311,9 +312,9 @@ void cXObject::Reset(bool runMain)
 
     // A reset starts the object over but keeps where it stands, its value
     // and when it was made.
-    static const int kKept[] = {kFieldRoom,        kFieldDirection,   kFieldCurrentValue,
+    static const int kKept[] = {kFieldRoom,        kFieldDirection,    kFieldCurrentValue,
                                 kFieldCreatedYear, kFieldCreatedMonth, kFieldCreatedDay,
-                                kFieldCreated24,   kFieldCreated21,   kFieldKept67};
+                                kFieldCreated24,   kFieldCreated21,    kFieldKept67};
     short kept[std::size(kKept)];
     for (std::size_t i = 0; i < std::size(kKept); ++i)
         kept[i] = GetData(kKept[i]);
@@ -484,9 +485,8 @@ void cXObject::ApplyDepreciation()
         return;
     const int value = GetData(kFieldCurrentValue);
     const short initial = def.Field(kInitialDepreciationOffset);
-    const int drop = value == def.Field(ObjDefinition::kPriceOffset) && initial != 0
-                         ? initial
-                         : def.Field(kDailyDepreciationOffset);
+    const int drop =
+        value == def.Field(ObjDefinition::kPriceOffset) && initial != 0 ? initial : def.Field(kDailyDepreciationOffset);
     SetData(kFieldCurrentValue, static_cast<short>(std::max<int>(value - drop, def.Field(kDepreciationLimitOffset))));
 }
 

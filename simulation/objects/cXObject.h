@@ -7,11 +7,11 @@
 // behaviour here until those parts of the class arrive.
 #pragma once
 
+#include "foundation/io/EMagic.h"
 #include "foundation/math/EVector.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
-#include "foundation/io/EMagic.h"
 #include "simulation/objects/CTilePt.h"
 #include "simulation/objects/FTileRect.h"
 #include "simulation/objects/OrvikVariableSet.h"
@@ -124,7 +124,8 @@ extern bool g_bTreeAssert;
 
 class Interaction;
 class ITreeTable;
-template <class T, unsigned N> class Queue;
+template <class T, unsigned N>
+class Queue;
 using InteractionQueue = Queue<Interaction, 12>;
 
 // Rounds half away from zero.

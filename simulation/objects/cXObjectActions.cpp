@@ -1,9 +1,9 @@
 // Primitives that start work other than the next node: queueing an action on
 // a person, naming the action being built or run, calling a tree by its name
 // and scheduling a tree or an action for later game time.
-#include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/objectdata/ObjectData.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
+#include "simulation/base/tree/AlarmManager.h"
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectTownServices.h"

@@ -102,8 +102,7 @@ int cXObject::TryExpression(const ExpressionParam& param)
     const int R = right;
     // A write through the operand's cell; a failed write has raised its
     // error, yet the primitive still answers its result.
-    auto write = [&](int value)
-    {
+    auto write = [&](int value) {
         const bool frameCell = ref && !floatRef && FindFrameCell(param.leftScope, param.leftIndex) == ref;
         if (frameCell)
             *const_cast<short*>(ref) = static_cast<short>(value);
@@ -112,8 +111,7 @@ int cXObject::TryExpression(const ExpressionParam& param)
     };
     // Writes an integer result or applies the float form; false after
     // raising error 19 when the operand cannot be written.
-    auto store = [&](int value, auto floatForm)
-    {
+    auto store = [&](int value, auto floatForm) {
         if (ref)
             write(value);
         else if (floatRef)

@@ -59,7 +59,8 @@ unsigned int RotateRight8(unsigned int mask, int by)
     return ((mask >> by) | (mask << (8 - by))) & 0xFF;
 }
 
-template <typename Visit> void ForEachOnTile(const FTilePt& loc, int level, Visit visit)
+template <typename Visit>
+void ForEachOnTile(const FTilePt& loc, int level, Visit visit)
 {
     cXObject* at = cXObject::GetRootObject(loc, level);
     for (int guard = 0; at && guard < 0x4000; ++guard, at = at->GetNextObjectSibling())

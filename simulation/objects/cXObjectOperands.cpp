@@ -1,9 +1,9 @@
 // The operand reader and writer of the instruction set, and the packed
 // operand byte of compact parameter blocks.
-#include "simulation/base/tree/BehaviorTree.h"
+#include "simulation/base/common/SimServices.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
-#include "simulation/base/common/SimServices.h"
+#include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/ObjSelector.h"
@@ -146,16 +146,15 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
     StackElem* frame = GetCurElem();
     short value = 0;
     // A cell of a store: the value and, for the writer, its address.
-    auto fromCell = [&](const short* at) -> int
-    {
+    auto fromCell = [&](const short* at) -> int {
         cell = at;
         value = *at;
         return kPrimTrue;
     };
-    auto fromArray = [&](std::vector<short>& array, int i, short error) -> int
-    { return InRange(i, array.size()) ? fromCell(&array[static_cast<std::size_t>(i)]) : RaiseTreeError(error); };
-    auto temp = [&](int i, short* at) -> int
-    {
+    auto fromArray = [&](std::vector<short>& array, int i, short error) -> int {
+        return InRange(i, array.size()) ? fromCell(&array[static_cast<std::size_t>(i)]) : RaiseTreeError(error);
+    };
+    auto temp = [&](int i, short* at) -> int {
         if (!InRange(i, kTempCount))
             return RaiseTreeError(kErrTempIndex);
         *at = mTemps[i];
@@ -395,8 +394,7 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
         const bool byTemp = scope == kScopeMyPersonDataByTemp || scope == kScopeStackPersonDataByTemp;
         cXObject* owner = this;
         int field = index;
-        auto fromTemp = [&]()
-        {
+        auto fromTemp = [&]() {
             short t = 0;
             if (temp(index, &t) != kPrimTrue)
                 return false;
@@ -617,14 +615,12 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
         int cellIndex = index;
         cXObject* owner = this;
         // Each scope checks in its own order.
-        auto person = [&]()
-        {
+        auto person = [&]() {
             if (!mine && !(owner = GetStackObject()))
                 return RaiseTreeError(kErrNoStackObjectData);
             return owner->IsPersonObject() && owner->GetPersonDataArray() ? kPrimTrue : RaiseTreeError(kErrNotAPerson);
         };
-        auto fromTemp = [&]()
-        {
+        auto fromTemp = [&]() {
             short t = 0;
             if (temp(index, &t) != kPrimTrue)
                 return kPrimError;

@@ -69,7 +69,8 @@ CTilePt TileOf(const FTilePt& loc, int level)
 
 // The chain of objects standing on a tile: the root, then what is stacked
 // on it. Bounded, as a damaged chain must not hang the tests.
-template <typename Visit> bool ForEachOnTile(const FTilePt& loc, int level, Visit visit)
+template <typename Visit>
+bool ForEachOnTile(const FTilePt& loc, int level, Visit visit)
 {
     cXObject* at = cXObject::GetRootObject(loc, level);
     for (int guard = 0; at && guard < 0x4000; ++guard, at = at->GetNextObjectSibling())

@@ -1,10 +1,10 @@
 // The dollar tokens of texts the player reads: names of persons and objects,
 // amounts, jobs, days and grades filled in from the running frame, the
 // object's temps and the records above it.
+#include "simulation/base/common/StringBuffer2.h"
 #include "simulation/base/objectdata/ObjectData.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
-#include "simulation/base/common/StringBuffer2.h"
 #include "simulation/objects/NamedTableViews.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectShellServices.h"
@@ -401,9 +401,8 @@ void cXObject::ParseUIString(BString2& text, StackElem* frame, short* outPersonI
             return kKeep;
         return shell.GetCareerName(local(first), &value) ? kReplace : kStop;
     });
-    handle("$BookName", [&](int, int, BString2& value) {
-        return shell.GetBookName(mTemps[0], &value) ? kReplace : kKeep;
-    });
+    handle("$BookName",
+           [&](int, int, BString2& value) { return shell.GetBookName(mTemps[0], &value) ? kReplace : kKeep; });
     handle("$CompositionName", [&](int, int, BString2& value) {
         const CompositionsDataTable compositions;
         if (mTemps[0] < 0 || !compositions.IsValid() || static_cast<unsigned int>(mTemps[0]) >= compositions.Count())

@@ -6,8 +6,8 @@
 // when the skill first rises, and saves its values.
 #pragma once
 
-#include "simulation/base/tree/GameTime.h"
 #include "simulation/base/common/CommodityKind.h"
+#include "simulation/base/tree/GameTime.h"
 #include "simulation/person/EventManager.h"
 #include "simulation/town/NeighborServices.h"
 

@@ -27,9 +27,9 @@ void EventManager::AddEvent(EventListener* listener, EventID id, unsigned int su
 
 void EventManager::RemoveEvent(EventListener* listener, EventID id, unsigned int subId)
 {
-    auto found = std::find_if(mEvents.begin(), mEvents.end(),
-                              [&](const Event& event)
-                              { return event.mpListener == listener && event.mID == id && event.mSubID == subId; });
+    auto found = std::find_if(mEvents.begin(), mEvents.end(), [&](const Event& event) {
+        return event.mpListener == listener && event.mID == id && event.mSubID == subId;
+    });
     if (found == mEvents.end())
         return;
     if (mDispatchDepth > 0)

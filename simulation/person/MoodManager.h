@@ -6,9 +6,9 @@
 // it is saved: the moodlet manager re-applies its moodlets after a load.
 #pragma once
 
+#include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/GameTime.h"
-#include "simulation/base/common/CommodityKind.h"
 #include "simulation/person/EventManager.h"
 #include "simulation/town/NeighborServices.h"
 

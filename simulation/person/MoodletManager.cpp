@@ -48,7 +48,8 @@ int CountDown(int timeLeft, int elapsed)
     return Saturate(static_cast<long long>(timeLeft) - elapsed);
 }
 
-template <typename T> void DeleteAll(std::vector<T*>& items)
+template <typename T>
+void DeleteAll(std::vector<T*>& items)
 {
     for (T* item : items)
         delete item;
@@ -502,9 +503,9 @@ void MoodletManager::RemoveElementAndSources(MoodletNames name, unsigned int sou
     MoodletSourcesList* list = it->second;
     for (auto* sources : {&list->kept, &list->other})
     {
-        const auto at = std::find_if(sources->begin(), sources->end(),
-                                     [&](const MoodletSourceInfo* source)
-                                     { return source->sourceId == sourceId && source->flag == flag; });
+        const auto at = std::find_if(sources->begin(), sources->end(), [&](const MoodletSourceInfo* source) {
+            return source->sourceId == sourceId && source->flag == flag;
+        });
         if (at == sources->end())
             continue;
         const int mood = (*at)->mood;

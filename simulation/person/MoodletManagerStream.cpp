@@ -20,7 +20,8 @@ constexpr int kNamedInstanceBytes = 4 + 22;
 constexpr int kSourceEntryBytes = 8;
 constexpr int kPassiveBytes = 8;
 
-template <typename T> using Owned = std::vector<std::unique_ptr<T>>;
+template <typename T>
+using Owned = std::vector<std::unique_ptr<T>>;
 
 struct ReadRecordState
 {

@@ -67,10 +67,10 @@ public:
     }
 
     virtual signed char GetAnimation(Simulation::CommodityKind trait) const = 0;
-    virtual const std::vector<Simulation::Moodlets::MoodletWithOrigin>& GetMoodlets(
-        Simulation::CommodityKind trait) const = 0;
-    virtual const std::vector<Simulation::Socializing::ActiveTopics::Names>& GetActiveTopics(
-        Simulation::CommodityKind trait) const = 0;
+    virtual const std::vector<Simulation::Moodlets::MoodletWithOrigin>&
+    GetMoodlets(Simulation::CommodityKind trait) const = 0;
+    virtual const std::vector<Simulation::Socializing::ActiveTopics::Names>&
+    GetActiveTopics(Simulation::CommodityKind trait) const = 0;
     virtual const Simulation::Skills::SkillIncrement& GetSkillIncrement(Simulation::CommodityKind trait) const = 0;
 
     signed char GetShape() const { return mShape; }
@@ -111,8 +111,8 @@ public:
     {
         return mMoodlets;
     }
-    const std::vector<Simulation::Socializing::ActiveTopics::Names>& GetActiveTopics(
-        Simulation::CommodityKind) const override
+    const std::vector<Simulation::Socializing::ActiveTopics::Names>&
+    GetActiveTopics(Simulation::CommodityKind) const override
     {
         return sNoTopics;
     }
@@ -138,10 +138,10 @@ public:
     {
     }
     signed char GetAnimation(Simulation::CommodityKind trait) const override;
-    const std::vector<Simulation::Moodlets::MoodletWithOrigin>& GetMoodlets(
-        Simulation::CommodityKind trait) const override;
-    const std::vector<Simulation::Socializing::ActiveTopics::Names>& GetActiveTopics(
-        Simulation::CommodityKind trait) const override;
+    const std::vector<Simulation::Moodlets::MoodletWithOrigin>&
+    GetMoodlets(Simulation::CommodityKind trait) const override;
+    const std::vector<Simulation::Socializing::ActiveTopics::Names>&
+    GetActiveTopics(Simulation::CommodityKind trait) const override;
     const Simulation::Skills::SkillIncrement& GetSkillIncrement(Simulation::CommodityKind trait) const override;
 
 private:

@@ -55,8 +55,9 @@ PassiveInfluenceMap::~PassiveInfluenceMap()
 
 void PassiveInfluenceMap::InstallFactory()
 {
-    SetPassiveInfluenceMapFactory(
-        [](int w, int h) -> std::unique_ptr<::PassiveInfluenceMap> { return std::make_unique<PassiveInfluenceMap>(w, h); });
+    SetPassiveInfluenceMapFactory([](int w, int h) -> std::unique_ptr<::PassiveInfluenceMap> {
+        return std::make_unique<PassiveInfluenceMap>(w, h);
+    });
 }
 
 void PassiveInfluenceMap::AddItemToMap(PassiveInfluenceItem* item)
@@ -112,13 +113,15 @@ void PassiveInfluenceMap::CalculateAffectedArea(PassiveInfluenceItem* item)
     switch (item->GetType())
     {
     case PassiveInfluenceItem::kPersonCustom:
-    case PassiveInfluenceItem::kPersonTemplate: {
+    case PassiveInfluenceItem::kPersonTemplate:
+    {
         const auto* person = static_cast<const PassiveInfluencePerson*>(item);
         shape = person->GetShape();
         radius = person->GetRadiusInTiles();
         break;
     }
-    case PassiveInfluenceItem::kObject: {
+    case PassiveInfluenceItem::kObject:
+    {
         const auto* influence = static_cast<const PassiveInfluenceObject*>(item);
         shape = influence->GetShape();
         radius = influence->GetRadiusInTiles();
@@ -177,7 +180,8 @@ bool PassiveInfluenceMap::TestRoomLotLimitations(const CTilePt& tile, const cXOb
     const LogicalLot* lot = layout ? layout->GetLogicalLotPtrFromPosition(position) : nullptr;
     switch (person->GetLimitation())
     {
-    case PassiveInfluencePerson::kRoom: {
+    case PassiveInfluencePerson::kRoom:
+    {
         const TileDataSet* data = lot ? lot->GetTileDataSet().get() : nullptr;
         if (!data)
             return false;
@@ -353,9 +357,9 @@ bool PassiveInfluenceMap::ApplyInfluence(PassiveInfluenceObject* influence, Pass
 }
 
 PassiveInfluenceItem* PassiveInfluenceMap::NotifySimulator(cXPerson* person, int x, int y,
-                                                          std::vector<Moodlets::MoodletWithOrigin>& moodlets,
-                                                          std::vector<Socializing::ActiveTopics::Names>& topics,
-                                                          std::vector<Skills::SkillIncrement>& skills)
+                                                           std::vector<Moodlets::MoodletWithOrigin>& moodlets,
+                                                           std::vector<Socializing::ActiveTopics::Names>& topics,
+                                                           std::vector<Skills::SkillIncrement>& skills)
 {
     PassiveInfluenceSystem* system = PassiveInfluenceSystem::s_passiveInfluenceSystem;
     return system ? system->NotifySimulator(person, x, y, moodlets, topics, skills) : nullptr;

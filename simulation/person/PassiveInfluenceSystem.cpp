@@ -20,22 +20,22 @@ signed char PassiveInfluenceTemplate::GetAnimation(Simulation::CommodityKind tra
     return effect ? effect->mAnimation : 0;
 }
 
-const std::vector<Simulation::Moodlets::MoodletWithOrigin>& PassiveInfluenceTemplate::GetMoodlets(
-    Simulation::CommodityKind trait) const
+const std::vector<Simulation::Moodlets::MoodletWithOrigin>&
+PassiveInfluenceTemplate::GetMoodlets(Simulation::CommodityKind trait) const
 {
     const Simulation::PassiveInfluenceEffect* effect = Effect(trait);
     return effect ? effect->mMoodlets : sNoMoodlets;
 }
 
-const std::vector<Simulation::Socializing::ActiveTopics::Names>& PassiveInfluenceTemplate::GetActiveTopics(
-    Simulation::CommodityKind trait) const
+const std::vector<Simulation::Socializing::ActiveTopics::Names>&
+PassiveInfluenceTemplate::GetActiveTopics(Simulation::CommodityKind trait) const
 {
     const Simulation::PassiveInfluenceEffect* effect = Effect(trait);
     return effect ? effect->mActiveTopics : sNoTopics;
 }
 
-const Simulation::Skills::SkillIncrement& PassiveInfluenceTemplate::GetSkillIncrement(
-    Simulation::CommodityKind trait) const
+const Simulation::Skills::SkillIncrement&
+PassiveInfluenceTemplate::GetSkillIncrement(Simulation::CommodityKind trait) const
 {
     const Simulation::PassiveInfluenceEffect* effect = Effect(trait);
     return effect ? effect->mSkillIncrement : sNoSkill;
@@ -97,8 +97,9 @@ PassiveInfluenceSystem::~PassiveInfluenceSystem()
 
 PassiveInfluenceSystem::ItemList::iterator PassiveInfluenceSystem::Find(ItemList& list, const cXObject* object)
 {
-    return std::find_if(list.begin(), list.end(),
-                        [object](const std::unique_ptr<PassiveInfluenceItem>& item) { return item->GetObject() == object; });
+    return std::find_if(list.begin(), list.end(), [object](const std::unique_ptr<PassiveInfluenceItem>& item) {
+        return item->GetObject() == object;
+    });
 }
 
 bool PassiveInfluenceSystem::AddObjectToMap(cXObject* object, signed char kind, signed char shape, signed char radius,
@@ -111,17 +112,20 @@ bool PassiveInfluenceSystem::AddObjectToMap(cXObject* object, signed char kind, 
     const unsigned char bits = static_cast<unsigned char>(flags);
     switch (bits & kClassBits)
     {
-    case kClassCustom: {
+    case kClassCustom:
+    {
         if (object->IsPerson() || Find(mPersons, object) != mPersons.end())
             return false;
-        mPersons.push_back(std::make_unique<PassiveInfluencePersonCustom>(object, kind, shape, radius, bits, moodlet,
-                                                                          limitation));
+        mPersons.push_back(
+            std::make_unique<PassiveInfluencePersonCustom>(object, kind, shape, radius, bits, moodlet, limitation));
         if (Map())
             Map()->AddItemToMap(mPersons.back().get());
         return true;
     }
-    case kClassTemplate: {
-        const PassiveInfluenceEntry* entry = PassiveInfluenceTuning::GetInstance().GetPassiveInfluenceEntry(templateIndex);
+    case kClassTemplate:
+    {
+        const PassiveInfluenceEntry* entry =
+            PassiveInfluenceTuning::GetInstance().GetPassiveInfluenceEntry(templateIndex);
         if (object->IsPerson())
         {
             // One movable per person and tuning id: several givers (a bad
@@ -144,7 +148,8 @@ bool PassiveInfluenceSystem::AddObjectToMap(cXObject* object, signed char kind, 
             Map()->AddItemToMap(mPersons.back().get());
         return true;
     }
-    case kClassObject: {
+    case kClassObject:
+    {
         if (Find(mObjects, object) != mObjects.end())
             return false;
         mObjects.push_back(std::make_unique<PassiveInfluenceObject>(object, kind, shape, radius, bits));
@@ -183,9 +188,8 @@ void PassiveInfluenceSystem::RemoveObjectFromMap(cXObject* object)
             Map()->RemoveItemFromMap(found->get());
         list->erase(found);
     }
-    std::erase_if(mMovables, [object](const std::unique_ptr<PassiveInfluenceItem>& item) {
-        return item->GetObject() == object;
-    });
+    std::erase_if(mMovables,
+                  [object](const std::unique_ptr<PassiveInfluenceItem>& item) { return item->GetObject() == object; });
     // A target must not outlive its object: it would be checked after the
     // object is gone.
     DropTarget(object);
@@ -251,7 +255,8 @@ void PassiveInfluenceSystem::MoveObjectInWorld(cXObject* object)
     }
     if (object->IsInWorld() && IsTargetKind(object->GetType()))
     {
-        mTargets.push_back(std::make_unique<PassiveInfluenceTarget>(object, static_cast<unsigned char>(object->GetType())));
+        mTargets.push_back(
+            std::make_unique<PassiveInfluenceTarget>(object, static_cast<unsigned char>(object->GetType())));
         if (Map())
             Map()->CalculateTargetArea(mTargets.back().get());
     }
@@ -328,9 +333,11 @@ bool PassiveInfluenceSystem::ShouldItemAffectPerson(const PassiveInfluenceItem* 
     return true;
 }
 
-PassiveInfluenceItem* PassiveInfluenceSystem::HandlePersonInfluences(
-    const std::vector<PassiveInfluenceItem*>& items, cXPerson* person, std::vector<Moodlets::MoodletWithOrigin>& moodlets,
-    std::vector<Socializing::ActiveTopics::Names>& topics, std::vector<Skills::SkillIncrement>& skills)
+PassiveInfluenceItem*
+PassiveInfluenceSystem::HandlePersonInfluences(const std::vector<PassiveInfluenceItem*>& items, cXPerson* person,
+                                               std::vector<Moodlets::MoodletWithOrigin>& moodlets,
+                                               std::vector<Socializing::ActiveTopics::Names>& topics,
+                                               std::vector<Skills::SkillIncrement>& skills)
 {
     PassiveInfluenceItem* chosen = nullptr;
     bool atZero = false;
@@ -373,9 +380,10 @@ PassiveInfluenceItem* PassiveInfluenceSystem::HandlePersonInfluences(
     return chosen;
 }
 
-PassiveInfluenceItem* PassiveInfluenceSystem::HandleMovableInfluences(
-    cXPerson* person, std::vector<Moodlets::MoodletWithOrigin>& moodlets,
-    std::vector<Socializing::ActiveTopics::Names>& topics, std::vector<Skills::SkillIncrement>& skills)
+PassiveInfluenceItem*
+PassiveInfluenceSystem::HandleMovableInfluences(cXPerson* person, std::vector<Moodlets::MoodletWithOrigin>& moodlets,
+                                                std::vector<Socializing::ActiveTopics::Names>& topics,
+                                                std::vector<Skills::SkillIncrement>& skills)
 {
     std::vector<PassiveInfluenceItem*> reaching;
     const FTilePt location = person->GetLocation();

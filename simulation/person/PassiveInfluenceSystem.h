@@ -82,8 +82,7 @@ private:
                                                  std::vector<Moodlets::MoodletWithOrigin>& moodlets,
                                                  std::vector<Socializing::ActiveTopics::Names>& topics,
                                                  std::vector<Skills::SkillIncrement>& skills);
-    PassiveInfluenceItem* HandleMovableInfluences(cXPerson* person,
-                                                  std::vector<Moodlets::MoodletWithOrigin>& moodlets,
+    PassiveInfluenceItem* HandleMovableInfluences(cXPerson* person, std::vector<Moodlets::MoodletWithOrigin>& moodlets,
                                                   std::vector<Socializing::ActiveTopics::Names>& topics,
                                                   std::vector<Skills::SkillIncrement>& skills);
 

@@ -1,7 +1,7 @@
 #include "simulation/person/cXPerson.h"
 
-#include "simulation/base/tree/SimRand.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
+#include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CCollisionGrid.h"
 #include "simulation/objects/ObjSelector.h"
@@ -387,8 +387,7 @@ void cXPerson::TavCommodities(int tick)
         return;
     if (!IsInWorld())
         return;
-    const bool frozen = mPersonData[kFrozenCommoditiesEntry] != 0 ||
-                        (mpNeighbor && mpNeighbor->IsServiceNPC());
+    const bool frozen = mPersonData[kFrozenCommoditiesEntry] != 0 || (mpNeighbor && mpNeighbor->IsServiceNPC());
     if (!frozen && tick >= mLastMinuteUpdate + kTicksPerMinuteUpdate)
     {
         mLastMinuteUpdate = tick;

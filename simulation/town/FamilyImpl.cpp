@@ -1,7 +1,7 @@
 #include "simulation/town/FamilyImpl.h"
 
-#include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/common/StringBuffer2.h"
+#include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
@@ -386,8 +386,7 @@ void FamilyImpl::UpdateCaregivers(Neighbor* record, bool add)
 {
     if (!record || record->IsChild())
         return;
-    auto change = [add](Neighbor* carer, const Neighbor* baby)
-    {
+    auto change = [add](Neighbor* carer, const Neighbor* baby) {
         if (add)
             carer->mBabiesUnderCare.insert(baby->GetGUID());
         else
@@ -512,9 +511,9 @@ bool FamilyImpl::CanCopyLotObjectsToInventory(int& movable, int& room)
 {
     std::vector<cXObject*> objects;
     GetQualifyingLotObjects(objects);
-    movable =
-        static_cast<int>(std::count_if(objects.begin(), objects.end(),
-                                       [](cXObject* object) { return InventoryItems::CanBeMovedToInventory(object); }));
+    movable = static_cast<int>(std::count_if(objects.begin(), objects.end(), [](cXObject* object) {
+        return InventoryItems::CanBeMovedToInventory(object);
+    }));
     const long long most = mFamilyInventory.GetMaxItems();
     const long long held = mFamilyInventory.CountItems();
     if (most >= movable + held)

@@ -105,7 +105,8 @@ void Load(GameTuning tuning)
         hooks->LoadTuning(tuning);
 }
 
-template <class T> T* Manager(GameManager which)
+template <class T>
+T* Manager(GameManager which)
 {
     return static_cast<T*>(Slot(which));
 }
@@ -210,11 +211,11 @@ void Globs::ResetGameSingletons()
         SetNeighborhood(nullptr);
         delete town;
     }
-    for (GameManager which : {GameManager::kActiveTopicTests, GameManager::kSocialCallbacks, GameManager::kSocialTests,
-                              GameManager::kSocialManagerData, GameManager::kEvent, GameManager::kTownProgression,
-                              GameManager::kCommunityEvent, GameManager::kWeather, GameManager::kSpawner,
-                              GameManager::kSocialRule, GameManager::kConversation, GameManager::kReward,
-                              GameManager::kRelationship, GameManager::kCareerData})
+    for (GameManager which :
+         {GameManager::kActiveTopicTests, GameManager::kSocialCallbacks, GameManager::kSocialTests,
+          GameManager::kSocialManagerData, GameManager::kEvent, GameManager::kTownProgression,
+          GameManager::kCommunityEvent, GameManager::kWeather, GameManager::kSpawner, GameManager::kSocialRule,
+          GameManager::kConversation, GameManager::kReward, GameManager::kRelationship, GameManager::kCareerData})
         Delete(which);
     delete GetAlarmManager(); // uninstalls itself
 

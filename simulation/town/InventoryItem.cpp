@@ -2,8 +2,8 @@
 
 #include "engine/resource/EResourceManager.h"
 #include "foundation/text/ELocString.h"
-#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
@@ -143,8 +143,7 @@ bool InventoryTokens::GetDescription(ELocString& text) const
 unsigned int InventoryTokens::GetSmallShaderSymbol(bool preferObject) const
 {
     const ERQRow record = GetTextRecord();
-    auto recordSymbol = [&record]() -> unsigned int
-    {
+    auto recordSymbol = [&record]() -> unsigned int {
         if (!record)
             return 0;
         return record.U32(8) != 0 ? record.U32(8) : record.U32(12);

@@ -85,9 +85,9 @@ int InventoryItems::JournalWordCount()
 
 int InventoryItems::GetNonTokenCount() const
 {
-    return static_cast<int>(std::count_if(mItems.begin(), mItems.end(),
-                                          [](const InventoryItem* item)
-                                          { return item->GetItemType() != InventoryItem::kToken; }));
+    return static_cast<int>(std::count_if(mItems.begin(), mItems.end(), [](const InventoryItem* item) {
+        return item->GetItemType() != InventoryItem::kToken;
+    }));
 }
 
 InventoryItem* InventoryItems::GetItem(int i) const
@@ -615,8 +615,7 @@ void InventoryItems::DoStream(ReconBuffer* buffer, int version)
         return;
     // Read aside, so that a damaged record adds nothing.
     std::vector<InventoryItem*> read;
-    auto discard = [&read]()
-    {
+    auto discard = [&read]() {
         for (InventoryItem* item : read)
             delete item;
     };

@@ -295,7 +295,8 @@ void Neighbor::SetServiceNPCType(short type)
 
 bool Neighbor::HasTrait(int kind) const
 {
-    return Simulation::IsTrait(static_cast<Simulation::CommodityKind>(kind)) && GetNeighborServices().HasCommodity(this, kind);
+    return Simulation::IsTrait(static_cast<Simulation::CommodityKind>(kind)) &&
+           GetNeighborServices().HasCommodity(this, kind);
 }
 
 void Neighbor::GetTraits(std::vector<int>& traits) const

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "foundation/io/EMagic.h"
-#include "simulation/base/tree/GameTime.h"
 #include "simulation/base/common/StackString.h"
+#include "simulation/base/tree/GameTime.h"
 #include "simulation/town/InventoryItems.h"
 #include "simulation/town/NeighborServices.h"
 

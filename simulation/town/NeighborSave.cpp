@@ -22,10 +22,10 @@ struct PersonDataSpan
 };
 
 constexpr PersonDataSpan kPersonDataSpans[] = {
-    {131, 49, 0},  {134, 55, 0},  {135, 57, 0},  {137, 60, 0},  {139, 62, 0},  {144, 63, 0},  {145, 64, 0},
-    {147, 67, 64}, {148, 68, 64}, {150, 68, 0},  {151, 70, 0},  {152, 72, 0},  {153, 73, 0},  {154, 74, 0},
-    {156, 76, 0},  {158, 77, 0},  {163, 79, 0},  {165, 81, 0},  {170, 82, 0},  {173, 83, 0},  {179, 94, 0},
-    {180, 95, 0},  {181, 96, 0},  {183, 97, 0},  {184, 98, 0},  {187, 99, 0},  {196, 101, 0}, {197, 102, 0},
+    {131, 49, 0},    {134, 55, 0},  {135, 57, 0},  {137, 60, 0},  {139, 62, 0}, {144, 63, 0},  {145, 64, 0},
+    {147, 67, 64},   {148, 68, 64}, {150, 68, 0},  {151, 70, 0},  {152, 72, 0}, {153, 73, 0},  {154, 74, 0},
+    {156, 76, 0},    {158, 77, 0},  {163, 79, 0},  {165, 81, 0},  {170, 82, 0}, {173, 83, 0},  {179, 94, 0},
+    {180, 95, 0},    {181, 96, 0},  {183, 97, 0},  {184, 98, 0},  {187, 99, 0}, {196, 101, 0}, {197, 102, 0},
     {201, 103, 102}, {203, 105, 0}, {210, 107, 0}, {218, 108, 0},
 };
 
@@ -61,7 +61,8 @@ void StreamShortList(std::vector<short>& list, ReconBuffer* stream, const char* 
 
 void StreamGuidSet(std::set<int>& set, ReconBuffer* stream)
 {
-    signed char count = static_cast<signed char>(std::min<std::size_t>(set.size(), FamilyRelationships::kMaxStreamedTies));
+    signed char count =
+        static_cast<signed char>(std::min<std::size_t>(set.size(), FamilyRelationships::kMaxStreamedTies));
     stream->Recon8(&count);
     if (stream->IsReading())
     {

@@ -242,13 +242,11 @@ Family* Neighborhood::BaseMakeNewFamily(bool playable, int number)
 
 void Neighborhood::SortFamilyByCreation()
 {
-    std::stable_sort(mFamilies.begin(), mFamilies.end(),
-                     [](const FamilyImpl* a, const FamilyImpl* b)
-                     {
-                         if (a->GetCreationOrder() != b->GetCreationOrder())
-                             return a->GetCreationOrder() > b->GetCreationOrder();
-                         return a->GetFamilyNumber() > b->GetFamilyNumber();
-                     });
+    std::stable_sort(mFamilies.begin(), mFamilies.end(), [](const FamilyImpl* a, const FamilyImpl* b) {
+        if (a->GetCreationOrder() != b->GetCreationOrder())
+            return a->GetCreationOrder() > b->GetCreationOrder();
+        return a->GetFamilyNumber() > b->GetFamilyNumber();
+    });
 }
 
 int Neighborhood::RemoveFamily(Family* family)

@@ -9,12 +9,12 @@
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/town/FamilyImpl.h"
-#include "simulation/town/HouseholdRecord.h"
 #include "simulation/town/House.h"
+#include "simulation/town/HouseholdRecord.h"
 #include "simulation/town/MakTavDescription.h"
-#include "simulation/town/TownServices.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "simulation/town/TownServices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -97,7 +97,6 @@ void PlanManager_DoStream(ReconBuffer* stream, int version)
         stream->Recon16(&dropped);
     }
 }
-
 
 void Neighborhood::DoStream(ReconBuffer* stream, int version)
 {

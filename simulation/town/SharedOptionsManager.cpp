@@ -301,8 +301,10 @@ int SharedOptionsManager::LoadFromMemoryCard(MemoryDevice_t device)
 void SharedOptionsManager::InstallSaveCacheHooks()
 {
     MemoryCardCache::s_sharedOptions.updateDictionary = [] { GetSharedOptionsManager()->UpdateDictionary(); };
-    MemoryCardCache::s_sharedOptions.saveToMemoryCard = [](const MemoryDevicePort_t& port)
-    { return GetSharedOptionsManager()->SaveToMemoryCard(port.device); };
-    MemoryCardCache::s_sharedOptions.loadFromMemoryCard = [](const MemoryDevicePort_t& port)
-    { return GetSharedOptionsManager()->LoadFromMemoryCard(port.device); };
+    MemoryCardCache::s_sharedOptions.saveToMemoryCard = [](const MemoryDevicePort_t& port) {
+        return GetSharedOptionsManager()->SaveToMemoryCard(port.device);
+    };
+    MemoryCardCache::s_sharedOptions.loadFromMemoryCard = [](const MemoryDevicePort_t& port) {
+        return GetSharedOptionsManager()->LoadFromMemoryCard(port.device);
+    };
 }

@@ -5,8 +5,8 @@
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/InventoryItems.h"
 #include "simulation/town/MakTavDescription.h"
-#include "simulation/town/Neighborhood.h"
 #include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
 
 TavNPC GetServiceNPC(const ObjSelector* selector)
 {

@@ -235,7 +235,8 @@ ePathSearchResult A_Star::solve(std::vector<AStar_State>& solution, unsigned int
         // expansion, and that first copy has the least cost; a later copy
         // and all it would grow are beaten already. Expanding them again
         // grows the tree without end on a graph with many crossings.
-        if (element->mState.GetWayPoint() && element->mState.GetEnvironment()->wasVisited(element->mState.GetWayPoint()))
+        if (element->mState.GetWayPoint() &&
+            element->mState.GetEnvironment()->wasVisited(element->mState.GetWayPoint()))
         {
             if (element->mChildren == 0)
                 DeleteTreeElement(element);

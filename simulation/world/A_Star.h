@@ -28,8 +28,7 @@ class Environment
 public:
     using Location = EVec3;
 
-    void Init(const Location& start, const Location& target, PathSearchCostFunction costFunction,
-              unsigned char kinds);
+    void Init(const Location& start, const Location& target, PathSearchCostFunction costFunction, unsigned char kinds);
     void visit(const WayPoint* waypoint);
     bool wasVisited(const WayPoint* waypoint) const;
     void Clear() { mVisited.clear(); }

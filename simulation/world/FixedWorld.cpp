@@ -311,8 +311,8 @@ RoomManager* cFixedWorld::GetRoomManagerFromPosition(const EVec3& position) cons
 
 Room* cFixedWorld::GetRoomFromPosition(const FTilePt& point, unsigned char id) const
 {
-    const RoomManager* manager = GetRoomManagerFromPosition(
-        EVec3(static_cast<float>(point.x / 16), static_cast<float>(point.y / 16), 0.0f));
+    const RoomManager* manager =
+        GetRoomManagerFromPosition(EVec3(static_cast<float>(point.x / 16), static_cast<float>(point.y / 16), 0.0f));
     return manager ? manager->GetRoom(id) : nullptr;
 }
 

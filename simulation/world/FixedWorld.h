@@ -6,8 +6,8 @@
 // floor tools.
 #pragma once
 
-#include "simulation/base/tree/Commander.h"
 #include "foundation/io/EMagic.h"
+#include "simulation/base/tree/Commander.h"
 #include "simulation/objects/WorldGrid.h"
 #include "simulation/world/LotsLayout.h"
 

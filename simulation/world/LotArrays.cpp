@@ -34,8 +34,9 @@ TileWalls CWallArray::GetWallTile(const CTilePt& tile) const
     if (x < 0 || x > X - 1 || y < 0 || y > Y - 1 || level < 1 || level > GetZSize())
         return TileWalls{};
     const int l = level - 1;
-    auto diagonalAt = [&](int nx, int ny)
-    { return nx >= 0 && nx < X && ny >= 0 && ny < Y && At(nx, ny, l).HasDiagonal(); };
+    auto diagonalAt = [&](int nx, int ny) {
+        return nx >= 0 && nx < X && ny >= 0 && ny < Y && At(nx, ny, l).HasDiagonal();
+    };
     TileWalls walls(At(x, y, l), diagonalAt(x - 1, y), diagonalAt(x, y - 1), diagonalAt(x, y + 1),
                     diagonalAt(x + 1, y));
     if (y < Y - 1 && (At(x, y + 1, l).bytes[0] & kWallNorth))

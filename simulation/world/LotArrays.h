@@ -4,8 +4,8 @@
 // position y; levels are 1-based in tiles and 0-based as indexes.
 #pragma once
 
-#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/common/c2DArray.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/CTilePt.h"
 #include "simulation/objects/WorldGrid.h"
 
@@ -14,14 +14,16 @@
 
 class ReconBuffer;
 
-template <typename T> class cArray : public c2DArray<T>
+template <typename T>
+class cArray : public c2DArray<T>
 {
 public:
     cArray(int xSize, int ySize) : c2DArray<T>(xSize, ySize, BString()) {}
     T& At(int x, int y) const { return (*this)[x][y]; }
 };
 
-template <typename T> class cArray3d
+template <typename T>
+class cArray3d
 {
 public:
     cArray3d(int xSize, int ySize, int levels) : mXSize(xSize), mYSize(ySize) { SetZSize(levels); }
@@ -136,7 +138,8 @@ protected:
     int mLevelCount = 0;
 };
 
-template <typename T> class MultiLevelArray : public cArray3d<T>
+template <typename T>
+class MultiLevelArray : public cArray3d<T>
 {
 public:
     MultiLevelArray(int xSize, int ySize, int originX, int originY, int levels)

@@ -135,8 +135,12 @@ LogicalLot* LotsLayout::GetClosestLogicalLot(const EVec2& p) const
     float bestDistance = 0.0f;
     for (const auto& lot : mLots)
     {
-        const float dx = p.x < lot->GetMinX() ? lot->GetMinX() - p.x : p.x > lot->GetMaxX() ? p.x - lot->GetMaxX() : 0.0f;
-        const float dy = p.y < lot->GetMinY() ? lot->GetMinY() - p.y : p.y > lot->GetMaxY() ? p.y - lot->GetMaxY() : 0.0f;
+        const float dx = p.x < lot->GetMinX()   ? lot->GetMinX() - p.x
+                         : p.x > lot->GetMaxX() ? p.x - lot->GetMaxX()
+                                                : 0.0f;
+        const float dy = p.y < lot->GetMinY()   ? lot->GetMinY() - p.y
+                         : p.y > lot->GetMaxY() ? p.y - lot->GetMaxY()
+                                                : 0.0f;
         const float distance = dx * dx + dy * dy;
         if (!best || distance < bestDistance)
         {

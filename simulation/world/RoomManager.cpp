@@ -501,7 +501,8 @@ int RoomManager::GetRoomCount() const
 
 namespace
 {
-template <typename Apply> void ForSelectedRooms(int id, bool allOthers, Apply apply)
+template <typename Apply>
+void ForSelectedRooms(int id, bool allOthers, Apply apply)
 {
     RoomManager* manager = RoomManager::GetRoomManager();
     if (!manager)
@@ -526,11 +527,9 @@ void RoomManager::SetRoomIntensityColorScale(int id, bool allOthers, int compone
 {
     if (component < 0 || component > 2)
         return;
-    ForSelectedRooms(id, allOthers,
-                     [component, value](Room& room)
-                     {
-                         EVec3 scale = room.GetRoomIntensityScale();
-                         (component == 0 ? scale.x : component == 1 ? scale.y : scale.z) = value;
-                         room.SetRoomIntensityScale(scale);
-                     });
+    ForSelectedRooms(id, allOthers, [component, value](Room& room) {
+        EVec3 scale = room.GetRoomIntensityScale();
+        (component == 0 ? scale.x : component == 1 ? scale.y : scale.z) = value;
+        room.SetRoomIntensityScale(scale);
+    });
 }

@@ -50,8 +50,7 @@ public:
 
     // 0 with neither a target nor a position, 1 when the legs are ready, 2
     // when a town search has started.
-    int InitRoute(cXObject* router, cXObject* target, EVec3* position, const RoutingSlot* slot,
-                  bool allowFailureTrees);
+    int InitRoute(cXObject* router, cXObject* target, EVec3* position, const RoutingSlot* slot, bool allowFailureTrees);
     int InitRoute(cXObject* router, cXObject* target, const RoutingSlot* slot, bool allowFailureTrees)
     {
         return InitRoute(router, target, nullptr, slot, allowFailureTrees);

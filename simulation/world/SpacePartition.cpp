@@ -679,8 +679,7 @@ int Path::DoOneSmooth()
             const IPoint next = i + 1 < mPoints.size() ? mPoints[i + 1] : cur;
             IPoint best = cur;
             float bestLength = PointDistance(prev, cur) + PointDistance(cur, next);
-            auto tryPoint = [&](IPoint candidate)
-            {
+            auto tryPoint = [&](IPoint candidate) {
                 const IPoint last = i + 1 < mPoints.size() ? next : candidate;
                 const float length = PointDistance(prev, candidate) + PointDistance(candidate, last);
                 if (length < bestLength)

@@ -102,9 +102,8 @@ ePathSearchResult AStarPathSearch::AdvanceFindPath(PathSearchContext& c, PathNod
     {
         nodes.push_back(std::make_shared<PathNode>(c.mDest, false, true));
         for (const AStar_State& state : solution)
-            nodes.push_back(std::make_shared<PathNode>(state.GetWayPoint(),
-                                                       (state.GetWayPoint()->GetType() & WayPoint::kEntrance) != 0,
-                                                       false));
+            nodes.push_back(std::make_shared<PathNode>(
+                state.GetWayPoint(), (state.GetWayPoint()->GetType() & WayPoint::kEntrance) != 0, false));
     }
     c.mSearchState = result;
     return result;

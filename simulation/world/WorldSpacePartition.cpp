@@ -112,8 +112,8 @@ WayPoint* GetClosestWayPointFromList(const std::vector<WayPoint*>& list, const E
         if (lot && LotOf(waypoint) != lot)
             continue;
         const float height = position.z - waypoint->GetPosition().z;
-        float score = DistanceSquared(position, waypoint->GetPosition()) +
-                      WorldSpacePartition::kHeightWeight * height * height;
+        float score =
+            DistanceSquared(position, waypoint->GetPosition()) + WorldSpacePartition::kHeightWeight * height * height;
         if (WayPoint::IsInWaypointExclusionList(waypoint))
             score += WorldSpacePartition::kExclusionPenalty;
         if (score < best)

@@ -32,7 +32,8 @@ unsigned char RoomOf(const cXObject* object)
     return static_cast<unsigned char>(object->GetData(kFieldRoom) & 0xFF);
 }
 
-template <class Route, class... Args> std::shared_ptr<XRoute> MakeOnMainHeap(Args&&... args)
+template <class Route, class... Args>
+std::shared_ptr<XRoute> MakeOnMainHeap(Args&&... args)
 {
     Route* route = new (MainHeap()) Route(std::forward<Args>(args)...);
     return std::shared_ptr<XRoute>(route, [](XRoute* r) {
@@ -492,7 +493,8 @@ int XRoute::EvalTileForGoal(FTilePt& point, int direction)
     {
     case 7:
         return kTileWallInWay;
-    case 11: {
+    case 11:
+    {
         cXObject* conflict = cXObject::gPlacementConflict;
         if (!conflict)
             return kTileFree;
@@ -648,7 +650,8 @@ void TransformToWorldCoords(const FTilePt* origin, float x, float y, int directi
         tx = y;
         ty = -std::trunc(x);
         break;
-    default: {
+    default:
+    {
         const EVec3 turned = IsoFracsToWorld(x, y, 0.0f) * ObjectRotationTf(direction);
         const FTilePt rounded = WorldToIso(turned);
         tx = static_cast<float>(rounded.x);

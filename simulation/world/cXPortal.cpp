@@ -171,7 +171,8 @@ cXPortal* cXPortal::GetOtherSide()
     return nullptr;
 }
 
-template <typename Apply> void cXPortal::ForWallParts(Apply apply)
+template <typename Apply>
+void cXPortal::ForWallParts(Apply apply)
 {
     const WorldGrid& world = GetWorldGrid();
     for (cXMTObject* part = GetFirstMultiTileObject(); part; part = part->GetNextMultiTileObject())
@@ -201,12 +202,10 @@ bool cXPortal::IsLocked(const cXObject* person)
             return false;
     }
     bool locked = true;
-    ForWallParts(
-        [&locked](const CTilePt&, TileWalls& walls, unsigned int segment, WallStyle)
-        {
-            if (!IsDoorLocked(walls.GetStyle(segment)))
-                locked = false;
-        });
+    ForWallParts([&locked](const CTilePt&, TileWalls& walls, unsigned int segment, WallStyle) {
+        if (!IsDoorLocked(walls.GetStyle(segment)))
+            locked = false;
+    });
     return locked;
 }
 
@@ -291,12 +290,10 @@ void cXPortal::ApplyWallStyle(bool)
     cFixedWorld* world = GetFixedWorld();
     if (!world)
         return;
-    ForWallParts(
-        [world](const CTilePt& tile, TileWalls& walls, unsigned int segment, WallStyle style)
-        {
-            walls.SetStyle(style, segment);
-            world->SetWall(tile, walls);
-        });
+    ForWallParts([world](const CTilePt& tile, TileWalls& walls, unsigned int segment, WallStyle style) {
+        walls.SetStyle(style, segment);
+        world->SetWall(tile, walls);
+    });
 }
 
 void cXPortal::ClearLotPartitions()
@@ -356,12 +353,10 @@ bool cXPortal::Place(const FTilePt& loc, int level, cXObject* container, int slo
 bool cXPortal::Pickup()
 {
     if (cFixedWorld* world = GetFixedWorld())
-        ForWallParts(
-            [world](const CTilePt& tile, TileWalls& walls, unsigned int segment, WallStyle)
-            {
-                walls.SetStyle(kPlainWall, segment);
-                world->SetWall(tile, walls);
-            });
+        ForWallParts([world](const CTilePt& tile, TileWalls& walls, unsigned int segment, WallStyle) {
+            walls.SetStyle(kPlainWall, segment);
+            world->SetWall(tile, walls);
+        });
     ClearLotPartitions();
     const bool picked = cXMTObject::Pickup();
     DirtyAllRoutes(ObjectModule::Get());

@@ -91,7 +91,8 @@ public:
 private:
     // Each part with a wall style and a required segment present in the
     // world's walls.
-    template <typename Apply> void ForWallParts(Apply apply);
+    template <typename Apply>
+    void ForWallParts(Apply apply);
     void ClearLotPartitions();
 
     std::unordered_map<unsigned int, float> mRouteScores{8};

@@ -1,7 +1,7 @@
 #include "tests/support/EngineTest.h"
 
-#include "engine/core/ERenderServices.h"
 #include "engine/console/EControllerManager.h"
+#include "engine/core/ERenderServices.h"
 #include "foundation/memory/EGlobalManager.h"
 #include "platform/PlatformHost.h"
 

@@ -180,8 +180,7 @@ public:
     {
         const IRect R = freeRects[static_cast<size_t>(nodes[static_cast<size_t>(n)].rect)];
         const int tag = nodes[static_cast<size_t>(n)].tag;
-        auto visit = [&](int x, int y) -> const IRect*
-        {
+        auto visit = [&](int x, int y) -> const IRect* {
             const PenaltyRect cell(x, y, x + 1, y + 1, 0);
             const PenaltyRect* P = Partition(cell);
             if (P && P->IsImpassable())
@@ -392,8 +391,9 @@ public:
                 const IPoint prev = points[i - 1];
                 const IPoint cur = points[i];
                 const bool hasNext = i + 1 < points.size();
-                auto length = [&](IPoint q)
-                { return PointDistance(prev, q) + PointDistance(q, hasNext ? points[i + 1] : q); };
+                auto length = [&](IPoint q) {
+                    return PointDistance(prev, q) + PointDistance(q, hasNext ? points[i + 1] : q);
+                };
                 IPoint best = cur;
                 float bestLength = PointDistance(prev, cur) + PointDistance(cur, hasNext ? points[i + 1] : cur);
                 std::vector<IPoint> candidates;

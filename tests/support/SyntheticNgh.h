@@ -3,11 +3,11 @@
 // seed so that two generations differ everywhere.
 #pragma once
 
+#include "foundation/io/EMagic.h"
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/save/NghLayout.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
-#include "foundation/io/EMagic.h"
 
 #include <cstdint>
 #include <cstring>

@@ -291,8 +291,7 @@ Bytes WriteWav(const std::vector<std::int16_t>& interleaved, std::uint32_t sampl
 {
     auto bytes = static_cast<std::uint32_t>(interleaved.size() * 2);
     Bytes out(44 + bytes);
-    auto le = [&](std::size_t at, std::uint32_t value, int width)
-    {
+    auto le = [&](std::size_t at, std::uint32_t value, int width) {
         for (int i = 0; i < width; ++i)
             out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
     };
@@ -317,8 +316,7 @@ bool Synthesise(const std::string& kind, Pcm& out, std::string& error)
 {
     constexpr double kTwoPi = 6.283185307179586;
     out.samples.clear();
-    auto tone = [&](double frequency, double seconds, double amplitude, double decay)
-    {
+    auto tone = [&](double frequency, double seconds, double amplitude, double decay) {
         auto n = static_cast<std::size_t>(seconds * out.sampleRate);
         for (std::size_t i = 0; i < n; ++i)
         {

@@ -1,8 +1,8 @@
 #include "tools/chunk/ChunkTool.h"
 
 #include "foundation/memory/QZHeap.h"
-#include "simulation/base/save/EFilePVNFileManager.h"
 #include "simulation/base/chunk/IFFBehResFile.h"
+#include "simulation/base/save/EFilePVNFileManager.h"
 #include "tools/common/CommandLine.h"
 
 #include <cstdio>
@@ -62,22 +62,38 @@ std::string ErrorText(int code)
 {
     switch (code)
     {
-    case kResErrBadBlock: return "a damaged block";
-    case kResErrDeleteMissing: return "the file to delete is missing";
-    case -42: return "the file cannot be created";
-    case kResErrCreateExists: return "the file exists already";
-    case -46: return "the file cannot grow";
-    case -48: return "the file ends too early";
-    case kResErrNotWritable: return "the file cannot be written";
-    case kResErrAlreadyOpen: return "the file is open already";
-    case kResErrNotOpen: return "the file is not open";
-    case kResErrNotChunkFile: return "not a chunk file";
-    case kResErrTypeProhibited: return "that type cannot be stored here";
-    case kResErrNoSuchResource: return "no such resource";
-    case kResErrUnknownHandle: return "the resource is not in the file";
-    case kResErrTypeIndexRange: return "a type index out of range";
-    case kResErrNoMemory: return "not enough memory";
-    default: return "error " + std::to_string(code);
+    case kResErrBadBlock:
+        return "a damaged block";
+    case kResErrDeleteMissing:
+        return "the file to delete is missing";
+    case -42:
+        return "the file cannot be created";
+    case kResErrCreateExists:
+        return "the file exists already";
+    case -46:
+        return "the file cannot grow";
+    case -48:
+        return "the file ends too early";
+    case kResErrNotWritable:
+        return "the file cannot be written";
+    case kResErrAlreadyOpen:
+        return "the file is open already";
+    case kResErrNotOpen:
+        return "the file is not open";
+    case kResErrNotChunkFile:
+        return "not a chunk file";
+    case kResErrTypeProhibited:
+        return "that type cannot be stored here";
+    case kResErrNoSuchResource:
+        return "no such resource";
+    case kResErrUnknownHandle:
+        return "the resource is not in the file";
+    case kResErrTypeIndexRange:
+        return "a type index out of range";
+    case kResErrNoMemory:
+        return "not enough memory";
+    default:
+        return "error " + std::to_string(code);
     }
 }
 
@@ -190,8 +206,11 @@ int RunChunkTool(const std::vector<std::string>& args, std::string& out, std::st
     if (!counted)
     {
         err += Format("tavs-chunk: %s takes %s\n", command.c_str(),
-                      args.size() < (command == "add" ? 5u : command == "remove" ? 4u : 2u) ? "more arguments"
-                                                                                            : "fewer arguments") +
+                      args.size() < (command == "add"      ? 5u
+                                     : command == "remove" ? 4u
+                                                           : 2u)
+                          ? "more arguments"
+                          : "fewer arguments") +
                kUsage;
         return 2;
     }
@@ -278,8 +297,7 @@ int RunChunkTool(const std::vector<std::string>& args, std::string& out, std::st
         file.Remove(handle);
         if (file.GetError() != 0)
         {
-            err += Format("tavs-chunk: cannot remove from %s: %s\n", name.c_str(),
-                          ErrorText(file.GetError()).c_str());
+            err += Format("tavs-chunk: cannot remove from %s: %s\n", name.c_str(), ErrorText(file.GetError()).c_str());
             return 1;
         }
         return Finish(file, name, err);

@@ -82,8 +82,8 @@ bool ParseReal(const char* text, double low, double high, double& out)
 
 std::string NumberError(const char* what, const char* text, long long low, long long high)
 {
-    return std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
-           std::to_string(high) + ", not '" + (text ? text : "") + "'";
+    return std::string(what) + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+           ", not '" + (text ? text : "") + "'";
 }
 
 bool IsHelp(const char* arg)

@@ -1,9 +1,9 @@
 #include "tools/disc/DiscWriter.h"
 
-#include "engine/resource/EResourceFormats.h"
-#include "foundation/io/EChecksum.h"
 #include "engine/formats/EChunkFileLayout.h"
 #include "engine/resource/EFolder.h"
+#include "engine/resource/EResourceFormats.h"
+#include "foundation/io/EChecksum.h"
 #include "foundation/io/EDataHeader.h"
 #include "tools/disc/ContentWriter.h"
 #include "tools/disc/MovieContent.h"

@@ -251,8 +251,7 @@ bool CompileFontText(const std::string& text, const std::string& name, FontDesc&
         int x = 0;
         int row = 0;
         int pageIndex = -1;
-        auto newPage = [&]
-        {
+        auto newPage = [&] {
             FontPageImage image;
             image.width = page;
             image.height = page;

@@ -158,12 +158,12 @@ void WriteVolume(ByteWriter& w, const ModelVolume& volume)
         w.Floats(volume.points.data(), static_cast<int>(volume.points.size()));
 }
 
-template <typename F> void ForEachPosition(const ModelDesc& desc, F visit)
+template <typename F>
+void ForEachPosition(const ModelDesc& desc, F visit)
 {
     for (const ModelSubModel& sub : desc.subModels)
     {
-        auto visitPart = [&](const ModelPart& part)
-        {
+        auto visitPart = [&](const ModelPart& part) {
             auto components = static_cast<std::size_t>(part.Components());
             for (const ModelStrip& strip : part.strips)
             {
@@ -275,16 +275,14 @@ void ComputeModelBounds(ModelDesc& desc)
     bool any = false;
     std::array<float, 3> lo{};
     std::array<float, 3> hi{};
-    ForEachPosition(desc,
-                    [&](const float* p)
-                    {
-                        for (int c = 0; c < 3; ++c)
-                        {
-                            lo[c] = any ? std::min(lo[c], p[c]) : p[c];
-                            hi[c] = any ? std::max(hi[c], p[c]) : p[c];
-                        }
-                        any = true;
-                    });
+    ForEachPosition(desc, [&](const float* p) {
+        for (int c = 0; c < 3; ++c)
+        {
+            lo[c] = any ? std::min(lo[c], p[c]) : p[c];
+            hi[c] = any ? std::max(hi[c], p[c]) : p[c];
+        }
+        any = true;
+    });
     std::array<float, 3> centre{};
     for (int c = 0; c < 3; ++c)
     {
@@ -294,14 +292,11 @@ void ComputeModelBounds(ModelDesc& desc)
     }
     desc.secondBox = desc.box;
     float radius = 0.0f;
-    ForEachPosition(desc,
-                    [&](const float* p)
-                    {
-                        float d = std::sqrt((p[0] - centre[0]) * (p[0] - centre[0]) +
-                                            (p[1] - centre[1]) * (p[1] - centre[1]) +
-                                            (p[2] - centre[2]) * (p[2] - centre[2]));
-                        radius = std::max(radius, d);
-                    });
+    ForEachPosition(desc, [&](const float* p) {
+        float d = std::sqrt((p[0] - centre[0]) * (p[0] - centre[0]) + (p[1] - centre[1]) * (p[1] - centre[1]) +
+                            (p[2] - centre[2]) * (p[2] - centre[2]));
+        radius = std::max(radius, d);
+    });
     desc.sphere = {centre[0], centre[1], centre[2], radius};
 }
 

@@ -34,8 +34,7 @@ Json Field(const char* name, const char* type, unsigned int offset)
 // The definition fields that have names in the source, by byte offset.
 const std::map<std::string, unsigned int>& DefinitionFieldNames()
 {
-    static const std::map<std::string, unsigned int> names = []
-    {
+    static const std::map<std::string, unsigned int> names = [] {
         std::map<std::string, unsigned int> byName;
         for (const ObjectDbField& field : ObjDefinitionLayout::kNamedFields)
             byName[field.name] = field.offset;
@@ -78,8 +77,7 @@ Json DefinitionRecord()
 bool Definition(const Json& in, Json& out, std::string& error)
 {
     out = Member("id", in["id"]);
-    auto put = [&](unsigned int offset, const Json& value)
-    {
+    auto put = [&](unsigned int offset, const Json& value) {
         if (offset >= ObjDefinitionLayout::kResIDOffset || offset % 2 != 0 ||
             (offset % 4 != 0 && IsDefinitionWord(offset - 2)))
         {
@@ -110,7 +108,8 @@ bool Definition(const Json& in, Json& out, std::string& error)
             // [x, y]: x in the high byte, y in the low byte.
             const int x = value[0].get<int>();
             const int y = value[1].get<int>();
-            out[DefinitionSlot(ObjDefinitionLayout::kSubIndexOffset)] = static_cast<short>(static_cast<unsigned short>((x << 8) | (y & 0xFF)));
+            out[DefinitionSlot(ObjDefinitionLayout::kSubIndexOffset)] =
+                static_cast<short>(static_cast<unsigned short>((x << 8) | (y & 0xFF)));
         }
         else if (key == "fields")
         {
@@ -141,7 +140,8 @@ bool Definition(const Json& in, Json& out, std::string& error)
     return true;
 }
 
-template <std::size_t N> Json Fields(const ObjectDbField (&fields)[N])
+template <std::size_t N>
+Json Fields(const ObjectDbField (&fields)[N])
 {
     // Built as an array explicitly: a braced list of one element would be
     // taken for the element itself.
@@ -151,7 +151,8 @@ template <std::size_t N> Json Fields(const ObjectDbField (&fields)[N])
     return out;
 }
 
-template <typename Layout> Json Record(const char* name)
+template <typename Layout>
+Json Record(const char* name)
 {
     return Json{{"name", name}, {"size", Layout::kSize}, {"fields", Fields(Layout::kFields)}};
 }
@@ -171,44 +172,51 @@ Json FnDataRecord()
 // The record layouts of the object database.
 Json Records()
 {
-    return Json::array({DefinitionRecord(),
-                        Record<ObjDefinitionExtensionLayout>("ObjExtension"),
-                        Record<PropRefTableLayout>("PropRefTable"),
-                        Record<AStringSetLayout>("AStringSet"),
-                        Record<WStringSetLayout>("WStringSet"),
-                        Record<SndInfoLayout>("SndInfo"),
+    return Json::array({DefinitionRecord(), Record<ObjDefinitionExtensionLayout>("ObjExtension"),
+                        Record<PropRefTableLayout>("PropRefTable"), Record<AStringSetLayout>("AStringSet"),
+                        Record<WStringSetLayout>("WStringSet"), Record<SndInfoLayout>("SndInfo"),
                         Record<BehaviorConstantValueLayout>("BehaviorConstantValue"),
-                        Record<BehaviorConstantsLayout>("BehaviorConstants"),
-                        Record<TreeTableAdLayout>("TreeTableAd"),
-                        Record<TreeTableEntryLayout>("TreeTableEntry"),
-                        Record<TreeTableLayout>("TreeTable"),
-                        Record<SlotDescriptorLayout>("SlotDescriptor"),
-                        Record<SlotDescListLayout>("SlotDescList"),
-                        FnDataRecord(),
-                        Record<CatalogDataLayout>("CatalogData"),
+                        Record<BehaviorConstantsLayout>("BehaviorConstants"), Record<TreeTableAdLayout>("TreeTableAd"),
+                        Record<TreeTableEntryLayout>("TreeTableEntry"), Record<TreeTableLayout>("TreeTable"),
+                        Record<SlotDescriptorLayout>("SlotDescriptor"), Record<SlotDescListLayout>("SlotDescList"),
+                        FnDataRecord(), Record<CatalogDataLayout>("CatalogData"),
                         Record<FloatConstantItemLayout>("FloatConstantItem"),
                         Record<FloatConstantsDataLayout>("FloatConstantsData"),
-                        Record<AnimRefNameLayout>("AnimRefName"),
-                        Record<AnimRefTableLayout>("AnimRefTable")});
+                        Record<AnimRefNameLayout>("AnimRefName"), Record<AnimRefTableLayout>("AnimRefTable")});
 }
 
 Json ResFileTable()
 {
-    return Json{{"name", "ResFile"}, {"rowSize", ResFileLayout::kSize}, {"fields", Fields(ResFileLayout::kFields)},
+    return Json{{"name", "ResFile"},
+                {"rowSize", ResFileLayout::kSize},
+                {"fields", Fields(ResFileLayout::kFields)},
                 {"rows", Json::array()}};
 }
 
 const std::map<std::string, unsigned int>& FlagBits()
 {
-    static const std::map<std::string, unsigned int> bits = {
-        {"visitors", 0x1},        {"canJoin", 0x2},           {"immediate", 0x4},
-        {"allowConsecutive", 0x8}, {"ghosts", 0x10},          {"youngAdults", 0x20},
-        {"notAdults", 0x40},      {"debugOnly", 0x80},        {"autoFirstSelect", 0x100},
-        {"visitingPlayers", 0x200}, {"ignorePrefixTree", 0x400}, {"mustRun", 0x800},
-        {"useCustomActivation", 0x1000}, {"teens", 0x2000},   {"babies", 0x4000},
-        {"inDemo", 0x8000},       {"allowOnSelf", 0x10000},   {"allowDynamicAds", 0x20000},
-        {"children", 0x40000},    {"elders", 0x80000},        {"showSlidingBar", 0x100000},
-        {"showIconProgress", 0x200000}};
+    static const std::map<std::string, unsigned int> bits = {{"visitors", 0x1},
+                                                             {"canJoin", 0x2},
+                                                             {"immediate", 0x4},
+                                                             {"allowConsecutive", 0x8},
+                                                             {"ghosts", 0x10},
+                                                             {"youngAdults", 0x20},
+                                                             {"notAdults", 0x40},
+                                                             {"debugOnly", 0x80},
+                                                             {"autoFirstSelect", 0x100},
+                                                             {"visitingPlayers", 0x200},
+                                                             {"ignorePrefixTree", 0x400},
+                                                             {"mustRun", 0x800},
+                                                             {"useCustomActivation", 0x1000},
+                                                             {"teens", 0x2000},
+                                                             {"babies", 0x4000},
+                                                             {"inDemo", 0x8000},
+                                                             {"allowOnSelf", 0x10000},
+                                                             {"allowDynamicAds", 0x20000},
+                                                             {"children", 0x40000},
+                                                             {"elders", 0x80000},
+                                                             {"showSlidingBar", 0x100000},
+                                                             {"showIconProgress", 0x200000}};
     return bits;
 }
 
@@ -319,8 +327,8 @@ bool Entry(const Json& in, Json& out, std::string& error)
 
 bool Slot(const Json& in, Json& out, std::string& error)
 {
-    out = Json{{"type", -1},         {"furtherValue", -1}, {"minDistance", 16}, {"optimalDistance", 16},
-               {"maxDistance", 16},  {"rate", 0.1875},     {"facing", -2},      {"resolution", 16}};
+    out = Json{{"type", -1},        {"furtherValue", -1}, {"minDistance", 16}, {"optimalDistance", 16},
+               {"maxDistance", 16}, {"rate", 0.1875},     {"facing", -2},      {"resolution", 16}};
     for (const auto& [key, value] : in.items())
     {
         if (key == "multipliers")
@@ -383,69 +391,78 @@ bool ObjectRow(const Json& object, Json& row, std::string& error)
         each("stringSets", "stringSets", copyIdAnd("strings")) &&
         each("locStringSets", "locStringSets", copyIdAnd("strings")) &&
         each("propTables", "propTables", copyIdAnd("props")) &&
-        each("sounds", "sounds", [&](const Json& in, Json& out) {
-            out = Member("id", in["id"]);
-            if (in.contains("sound"))
-                out["sound"] = in["sound"].is_string() ? Json(ResourceId(in["sound"].get<std::string>())) : in["sound"];
-            return true;
-        }) &&
-        each("constants", "constants", [](const Json& in, Json& out) {
-            out = Json{{"id", in["id"]}, {"values", Json::array()}};
-            for (const Json& v : in.value("values", Json::array()))
-                out["values"].push_back(Member("value", v));
-            return true;
-        }) &&
-        each("treeTables", "treeTables", [&](const Json& in, Json& out) {
-            out = Json{{"id", in["id"]}, {"prefixCheckTree", in.value("prefixCheckTree", 0)}, {"entries", Json::array()}};
-            const Json listed = in.value("entries", Json::array());
-            std::vector<Json> entries(listed.begin(), listed.end());
-            // The entries are searched by their index.
-            std::stable_sort(entries.begin(), entries.end(), [](const Json& a, const Json& b) {
-                return a.value("index", 0) < b.value("index", 0);
-            });
-            for (const Json& entry : entries)
-            {
-                Json converted;
-                if (!Entry(entry, converted, error))
-                    return false;
-                out["entries"].push_back(std::move(converted));
-            }
-            return true;
-        }) &&
-        each("slots", "slotLists", [&](const Json& in, Json& out) {
-            out = Json{{"id", in["id"]}, {"slots", Json::array()}};
-            for (const Json& slot : in.value("slots", Json::array()))
-            {
-                Json converted;
-                if (!Slot(slot, converted, error))
-                    return false;
-                out["slots"].push_back(std::move(converted));
-            }
-            return true;
-        }) &&
-        each("catalog", "catalog", [](const Json& in, Json& out) {
-            out = Member("id", in["id"]);
-            for (const char* key : {"name", "description", "shortName"})
-            {
-                if (in.contains(key))
-                    out[key] = in[key];
-            }
-            return true;
-        }) &&
-        each("floatConstants", "floatConstants", [](const Json& in, Json& out) {
-            // Kept in the order given: lookups take the first of a name.
-            out = Json{{"id", in["id"]}, {"items", Json::array()}};
-            for (const Json& item : in.value("constants", Json::array()))
-                out["items"].push_back(Json{{"name", item.at("name")}, {"value", item.at("value")}});
-            return true;
-        }) &&
-        each("animTables", "animTables", [](const Json& in, Json& out) {
-            out = Json{{"id", in["id"]}, {"entries", Json::array()}};
-            for (const Json& anim : in.value("anims", Json::array()))
-                out["entries"].push_back(
-                    Member("anim", anim.is_string() ? Json(ResourceId(anim.get<std::string>())) : anim));
-            return true;
-        }) &&
+        each("sounds", "sounds",
+             [&](const Json& in, Json& out) {
+                 out = Member("id", in["id"]);
+                 if (in.contains("sound"))
+                     out["sound"] =
+                         in["sound"].is_string() ? Json(ResourceId(in["sound"].get<std::string>())) : in["sound"];
+                 return true;
+             }) &&
+        each("constants", "constants",
+             [](const Json& in, Json& out) {
+                 out = Json{{"id", in["id"]}, {"values", Json::array()}};
+                 for (const Json& v : in.value("values", Json::array()))
+                     out["values"].push_back(Member("value", v));
+                 return true;
+             }) &&
+        each("treeTables", "treeTables",
+             [&](const Json& in, Json& out) {
+                 out = Json{
+                     {"id", in["id"]}, {"prefixCheckTree", in.value("prefixCheckTree", 0)}, {"entries", Json::array()}};
+                 const Json listed = in.value("entries", Json::array());
+                 std::vector<Json> entries(listed.begin(), listed.end());
+                 // The entries are searched by their index.
+                 std::stable_sort(entries.begin(), entries.end(), [](const Json& a, const Json& b) {
+                     return a.value("index", 0) < b.value("index", 0);
+                 });
+                 for (const Json& entry : entries)
+                 {
+                     Json converted;
+                     if (!Entry(entry, converted, error))
+                         return false;
+                     out["entries"].push_back(std::move(converted));
+                 }
+                 return true;
+             }) &&
+        each("slots", "slotLists",
+             [&](const Json& in, Json& out) {
+                 out = Json{{"id", in["id"]}, {"slots", Json::array()}};
+                 for (const Json& slot : in.value("slots", Json::array()))
+                 {
+                     Json converted;
+                     if (!Slot(slot, converted, error))
+                         return false;
+                     out["slots"].push_back(std::move(converted));
+                 }
+                 return true;
+             }) &&
+        each("catalog", "catalog",
+             [](const Json& in, Json& out) {
+                 out = Member("id", in["id"]);
+                 for (const char* key : {"name", "description", "shortName"})
+                 {
+                     if (in.contains(key))
+                         out[key] = in[key];
+                 }
+                 return true;
+             }) &&
+        each("floatConstants", "floatConstants",
+             [](const Json& in, Json& out) {
+                 // Kept in the order given: lookups take the first of a name.
+                 out = Json{{"id", in["id"]}, {"items", Json::array()}};
+                 for (const Json& item : in.value("constants", Json::array()))
+                     out["items"].push_back(Json{{"name", item.at("name")}, {"value", item.at("value")}});
+                 return true;
+             }) &&
+        each("animTables", "animTables",
+             [](const Json& in, Json& out) {
+                 out = Json{{"id", in["id"]}, {"entries", Json::array()}};
+                 for (const Json& anim : in.value("anims", Json::array()))
+                     out["entries"].push_back(
+                         Member("anim", anim.is_string() ? Json(ResourceId(anim.get<std::string>())) : anim));
+                 return true;
+             }) &&
         each("functionTables", "fnTables", [&](const Json& in, Json& out) {
             out = Member("id", in["id"]);
             for (const char* part : {"trees", "checkTrees"})

@@ -71,9 +71,9 @@ std::uint32_t KindSize(Kind kind)
 struct Type
 {
     Kind kind = Kind::kI32;
-    std::string table;              // kRow, or a vector of rows
-    std::optional<Kind> element;    // kVector
-    std::string record;             // a vector of records
+    std::string table;           // kRow, or a vector of rows
+    std::optional<Kind> element; // kVector
+    std::string record;          // a vector of records
 };
 
 struct Field
@@ -105,11 +105,9 @@ struct Table
 
 bool ParseKind(const std::string& text, Kind& kind, std::string& table)
 {
-    static const std::map<std::string, Kind> kKinds = {{"i32", Kind::kI32},       {"u32", Kind::kU32},
-                                                       {"f32", Kind::kF32},       {"string", Kind::kString},
-                                                       {"text", Kind::kText},     {"i16", Kind::kI16},
-                                                       {"u16", Kind::kU16},       {"i8", Kind::kI8},
-                                                       {"u8", Kind::kU8}};
+    static const std::map<std::string, Kind> kKinds = {
+        {"i32", Kind::kI32}, {"u32", Kind::kU32}, {"f32", Kind::kF32}, {"string", Kind::kString}, {"text", Kind::kText},
+        {"i16", Kind::kI16}, {"u16", Kind::kU16}, {"i8", Kind::kI8},   {"u8", Kind::kU8}};
     auto found = kKinds.find(text);
     if (found != kKinds.end())
     {
@@ -318,8 +316,8 @@ private:
             const long long most = isSigned ? (1ll << (width - 1)) - 1 : (1ll << width) - 1;
             if (!value.is_number_integer() || value.get<long long>() < least || value.get<long long>() > most)
             {
-                error = "not a " + std::string(isSigned ? "signed " : "unsigned ") + std::to_string(width) +
-                        "-bit integer";
+                error =
+                    "not a " + std::string(isSigned ? "signed " : "unsigned ") + std::to_string(width) + "-bit integer";
                 return false;
             }
             const auto n = static_cast<std::uint32_t>(value.get<long long>());
@@ -378,7 +376,8 @@ private:
             return true;
         case Kind::kText:
             return Text(at, *value, error);
-        case Kind::kRow: {
+        case Kind::kRow:
+        {
             const Table* table = FindTable(type.table);
             if (!table || !table->named || table->rowsAt == 0)
             {
@@ -401,7 +400,8 @@ private:
             Pointer(at, Target{table->rowsAt + index * stride, false});
             return true;
         }
-        case Kind::kVector: {
+        case Kind::kVector:
+        {
             if (!value->is_array())
             {
                 error = "an array is wanted";
@@ -748,8 +748,7 @@ bool CompileQuickdata(const std::string& source, Bytes& payload, std::string& er
 
     payload.assign(directories, 0);
     auto directory = [&](std::size_t at, std::uint32_t dataOffset, std::uint32_t dataSize, std::uint32_t fixupOffset,
-                         std::uint32_t fixupSize)
-    {
+                         std::uint32_t fixupSize) {
         EXPORT_DIRECTORY entry;
         entry.dataOffset = dataOffset;
         entry.dataSize = dataSize;

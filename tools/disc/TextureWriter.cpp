@@ -150,8 +150,9 @@ Bytes HalveLevel(const Bytes& level, unsigned int width, unsigned int height, in
         {
             for (int c = 0; c < bytesPerPixel; ++c)
             {
-                auto at = [&](unsigned int xx, unsigned int yy)
-                { return level[(static_cast<std::size_t>(yy) * width + xx) * bytesPerPixel + c]; };
+                auto at = [&](unsigned int xx, unsigned int yy) {
+                    return level[(static_cast<std::size_t>(yy) * width + xx) * bytesPerPixel + c];
+                };
                 unsigned int value = indices ? at(2 * x, 2 * y)
                                              : (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
                                                 at(2 * x + 1, 2 * y + 1) + 2) /

@@ -57,12 +57,12 @@ constexpr int kExpressionOpcode = 2;
 
 // Operand scopes by name; any other scope is written as its number.
 const std::pair<const char*, int> kScopeNames[] = {
-    {"attr", 0},   {"stack-attr", 1}, {"semi", 2},   {"data", 3},    {"stack-data", 4}, {"global", 6},
-    {"literal", 7}, {"temp", 8},      {"param", 9},  {"stack-id", 10}, {"local", 25},   {"const", 26},
+    {"attr", 0},    {"stack-attr", 1}, {"semi", 2},  {"data", 3},      {"stack-data", 4}, {"global", 6},
+    {"literal", 7}, {"temp", 8},       {"param", 9}, {"stack-id", 10}, {"local", 25},     {"const", 26},
 };
 
 // Operators by their sign, in operator order.
-const char* const kOperatorNames[] = {">",  "<",  "==", "+=", "-=", "=",  "*=", "/=", "flag?", "flag+",
+const char* const kOperatorNames[] = {">",     "<",   "==", "+=", "-=", "=",  "*=", "/=",  "flag?", "flag+",
                                       "flag-", "++<", "%=", "&=", ">=", "<=", "!=", "-->", "|="};
 
 // "scope:index", the scope by name or number.
@@ -138,12 +138,12 @@ bool AssembleTrees(const std::string& text, std::vector<AssembledTree>& trees, s
             header = Header();
             for (std::size_t i = 3; i < w.size(); i += 2)
             {
-                long long* field = w[i] == "params" ? &header.params
-                                   : w[i] == "locals" ? &header.locals
-                                   : w[i] == "type" ? &header.type
+                long long* field = w[i] == "params"    ? &header.params
+                                   : w[i] == "locals"  ? &header.locals
+                                   : w[i] == "type"    ? &header.type
                                    : w[i] == "version" ? &header.version
-                                   : w[i] == "struct" ? &header.structure
-                                                      : nullptr;
+                                   : w[i] == "struct"  ? &header.structure
+                                                       : nullptr;
                 const long long least = w[i] == "struct" ? -32768 : 0;
                 const long long most = w[i] == "struct" ? 32767 : 255;
                 if (!field || i + 1 >= w.size() || !ParseNumber(w[i + 1], least, most, *field))

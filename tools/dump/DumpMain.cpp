@@ -17,11 +17,11 @@
 #include "tools/common/CommandLine.h"
 #include "tools/disc/WaypointsWriter.h"
 #include "tools/dump/CommodityDump.h"
-#include "tools/dump/MoodletDump.h"
-#include "tools/dump/PassiveInfluenceDump.h"
 #include "tools/dump/DumpGraphics.h"
+#include "tools/dump/MoodletDump.h"
 #include "tools/dump/ObjectDump.h"
 #include "tools/dump/OptionsDump.h"
+#include "tools/dump/PassiveInfluenceDump.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/SaveInspector.h"
 #include "tools/dump/ThumbnailRecordDump.h"
@@ -43,28 +43,29 @@ namespace
 
 using Bytes = std::vector<unsigned char>;
 
-const char* const kUsage = "usage: tavs-dump index FILE\n"
-                           "       tavs-dump archive DISC_DIR FOLDER\n"
-                           "       tavs-dump header FILE [OFFSET]\n"
-                           "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n"
-                           "       tavs-dump world FILE   (a world record, or a lot text FILE.lot)\n"
-                           "       tavs-dump waypoints FILE   (the waypoint graph, or its text FILE.waypoints)\n"
-                           "       tavs-dump save FILE [TYPE ID]   (TYPE ID: writes that entry's bytes to stdout)\n"
-                           "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
-                           "       tavs-dump big FILE [OFFSET]\n"
-                           "       tavs-dump model|font|character FILE [OFFSET [LENGTH]]\n"
-                           "       tavs-dump objects DISC_DIR [DATABASE]\n"
-                           "           (DATABASE: the object database's resource in binaries, allobjects.odf by "
-                           "default)\n"
-                           "       tavs-dump movie FILE [OFFSET]\n"
-                           "       tavs-dump ambientscore FILE [OFFSET]\n"
-                           "       tavs-dump thmb FILE VERSION   (an object type's thumbnail record)\n"
-                           "       tavs-dump options FILE   (the options file beside the saves)\n"
-                           "       tavs-dump commodities FILE VERSION   (a person's commodity record)\n"
-                           "       tavs-dump moodlets FILE VERSION   (a person's moodlet record)\n"
-                           "       tavs-dump tuning DISC_DIR   (the commodity tuning of the objects tables)\n"
-                           "       tavs-dump influences DISC_DIR   (the passive influence tuning of the objects tables)\n"
-                           "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
+const char* const kUsage =
+    "usage: tavs-dump index FILE\n"
+    "       tavs-dump archive DISC_DIR FOLDER\n"
+    "       tavs-dump header FILE [OFFSET]\n"
+    "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n"
+    "       tavs-dump world FILE   (a world record, or a lot text FILE.lot)\n"
+    "       tavs-dump waypoints FILE   (the waypoint graph, or its text FILE.waypoints)\n"
+    "       tavs-dump save FILE [TYPE ID]   (TYPE ID: writes that entry's bytes to stdout)\n"
+    "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
+    "       tavs-dump big FILE [OFFSET]\n"
+    "       tavs-dump model|font|character FILE [OFFSET [LENGTH]]\n"
+    "       tavs-dump objects DISC_DIR [DATABASE]\n"
+    "           (DATABASE: the object database's resource in binaries, allobjects.odf by "
+    "default)\n"
+    "       tavs-dump movie FILE [OFFSET]\n"
+    "       tavs-dump ambientscore FILE [OFFSET]\n"
+    "       tavs-dump thmb FILE VERSION   (an object type's thumbnail record)\n"
+    "       tavs-dump options FILE   (the options file beside the saves)\n"
+    "       tavs-dump commodities FILE VERSION   (a person's commodity record)\n"
+    "       tavs-dump moodlets FILE VERSION   (a person's moodlet record)\n"
+    "       tavs-dump tuning DISC_DIR   (the commodity tuning of the objects tables)\n"
+    "       tavs-dump influences DISC_DIR   (the passive influence tuning of the objects tables)\n"
+    "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
 
 bool ReadWhole(const std::string& path, Bytes& out)
 {
@@ -751,11 +752,12 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 1},  {"archive", 2, 2}, {"table", 3, 4},       {"objects", 1, 2}, {"header", 1, 2},
-                  {"save", 1, 3},   {"big", 1, 2},     {"texture", 1, 2},     {"shader", 1, 2},  {"flash", 1, 2},
-                  {"model", 1, 3},  {"font", 1, 3},    {"character", 1, 3},   {"movie", 1, 2},   {"ambientscore", 1, 2},
-                  {"world", 1, 1},  {"thmb", 2, 2},    {"commodities", 2, 2}, {"moodlets", 2, 2}, {"tuning", 1, 1},  {"waypoints", 1, 1},
-                  {"options", 1, 1}, {"influences", 1, 1}};
+    } kKinds[] = {{"index", 1, 1},     {"archive", 2, 2},     {"table", 3, 4},        {"objects", 1, 2},
+                  {"header", 1, 2},    {"save", 1, 3},        {"big", 1, 2},          {"texture", 1, 2},
+                  {"shader", 1, 2},    {"flash", 1, 2},       {"model", 1, 3},        {"font", 1, 3},
+                  {"character", 1, 3}, {"movie", 1, 2},       {"ambientscore", 1, 2}, {"world", 1, 1},
+                  {"thmb", 2, 2},      {"commodities", 2, 2}, {"moodlets", 2, 2},     {"tuning", 1, 1},
+                  {"waypoints", 1, 1}, {"options", 1, 1},     {"influences", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {

@@ -32,12 +32,28 @@ std::string Narrow(const unsigned short* text)
     return out;
 }
 
-const char* const kFlagNames[] = {"visitors",        "canJoin",         "immediate",      "allowConsecutive",
-                                  "ghosts",          "youngAdults",     "notAdults",      "debugOnly",
-                                  "autoFirstSelect", "visitingPlayers", "ignorePrefixTree", "mustRun",
-                                  "useCustomActivation", "teens",       "babies",         "inDemo",
-                                  "allowOnSelf",     "allowDynamicAds", "children",       "elders",
-                                  "showSlidingBar",  "showIconProgress"};
+const char* const kFlagNames[] = {"visitors",
+                                  "canJoin",
+                                  "immediate",
+                                  "allowConsecutive",
+                                  "ghosts",
+                                  "youngAdults",
+                                  "notAdults",
+                                  "debugOnly",
+                                  "autoFirstSelect",
+                                  "visitingPlayers",
+                                  "ignorePrefixTree",
+                                  "mustRun",
+                                  "useCustomActivation",
+                                  "teens",
+                                  "babies",
+                                  "inDemo",
+                                  "allowOnSelf",
+                                  "allowDynamicAds",
+                                  "children",
+                                  "elders",
+                                  "showSlidingBar",
+                                  "showIconProgress"};
 
 std::string Flags(unsigned int flags)
 {
@@ -110,11 +126,10 @@ void Slots(std::string& out, unsigned int fileId, const ResFile& record)
         for (int i = 0; i < list.GetNumSlots(); ++i)
         {
             const SlotDescriptor& s = *list.GetSlot(i);
-            Add(out,
-                "    %s at (%g, %g, %g) flags 0x%X facing %d distances %d/%d/%d rate %g resolution %d shared %d\n",
+            Add(out, "    %s at (%g, %g, %g) flags 0x%X facing %d distances %d/%d/%d rate %g resolution %d shared %d\n",
                 s.type >= 0 && s.type < 4 ? types[s.type] : "unknown", static_cast<double>(s.x),
-                static_cast<double>(s.y), static_cast<double>(s.z), s.flags, s.facing, s.minDistance,
-                s.optimalDistance, s.maxDistance, static_cast<double>(s.rate), s.resolution, s.sharedValue);
+                static_cast<double>(s.y), static_cast<double>(s.z), s.flags, s.facing, s.minDistance, s.optimalDistance,
+                s.maxDistance, static_cast<double>(s.rate), s.resolution, s.sharedValue);
         }
     }
 }
@@ -138,11 +153,10 @@ void Definition(std::string& out, const ObjDefinition& d)
         d.Field(ObjDefinition::kStaticAttrCountOffset), d.Field(ObjDefinition::kArraySizeOffset),
         static_cast<unsigned short>(d.Field(ObjDefinition::kFootprintOffset)),
         static_cast<unsigned short>(d.Field(ObjDefinition::kFlagsOffset)));
-    static const unsigned int shown[] = {ObjDefinition::kTypeOffset,      ObjDefinition::kGroupIDOffset,
-                                         ObjDefinition::kSubIndexOffset,  ObjDefinition::kPriceOffset,
-                                         ObjDefinition::kAttrCountOffset, ObjDefinition::kStaticAttrCountOffset,
-                                         ObjDefinition::kArraySizeOffset, ObjDefinition::kFootprintOffset,
-                                         ObjDefinition::kFlagsOffset};
+    static const unsigned int shown[] = {
+        ObjDefinition::kTypeOffset,      ObjDefinition::kGroupIDOffset,   ObjDefinition::kSubIndexOffset,
+        ObjDefinition::kPriceOffset,     ObjDefinition::kAttrCountOffset, ObjDefinition::kStaticAttrCountOffset,
+        ObjDefinition::kArraySizeOffset, ObjDefinition::kFootprintOffset, ObjDefinition::kFlagsOffset};
     std::string others;
     for (unsigned int offset = 0; offset < ObjDefinition::kResIDOffset; offset += 2)
     {

@@ -57,8 +57,9 @@ std::string DescribePassiveInfluences(const EQTableSet& tables, bool* passes)
     }
     PassiveInfluenceTuning tuning;
     const bool loads = tuning.Initialize(table);
-    std::string text = std::string("table \"") + PassiveInfluenceData::kTableName + "\": " +
-                       std::to_string(table.rowCount()) + " rows of " + std::to_string(table.rowSize()) + " bytes\n";
+    std::string text = std::string("table \"") + PassiveInfluenceData::kTableName +
+                       "\": " + std::to_string(table.rowCount()) + " rows of " + std::to_string(table.rowSize()) +
+                       " bytes\n";
     if (passes)
         *passes = loads;
     if (!loads)

@@ -38,13 +38,11 @@ std::string Printable(const std::u16string& text)
 void DescribeTypeTable(std::string& out, ReconBuffer& reader, int version)
 {
     int count = 0;
-    ObjectSaveTypeTable table(
-        [&](const ObjectSaveTypeTable::Entry& entry)
-        {
-            Append(out, "    index %5d  kind %08x  type %d  trees %u/%u\n", entry.saveIndex, entry.guid, entry.type,
-                   entry.initTreeVersion, entry.mainTreeVersion);
-            ++count;
-        });
+    ObjectSaveTypeTable table([&](const ObjectSaveTypeTable::Entry& entry) {
+        Append(out, "    index %5d  kind %08x  type %d  trees %u/%u\n", entry.saveIndex, entry.guid, entry.type,
+               entry.initTreeVersion, entry.mainTreeVersion);
+        ++count;
+    });
     table.DoStream(&reader, version);
     Append(out, "  %d kinds\n", count);
 }

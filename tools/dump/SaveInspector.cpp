@@ -3,8 +3,8 @@
 
 #include "simulation/town/HouseholdRecord.h"
 #include "tools/dump/HouseholdDump.h"
-#include "tools/dump/TownDump.h"
 #include "tools/dump/RegistryDump.h"
+#include "tools/dump/TownDump.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/NghLayout.h"
@@ -49,7 +49,8 @@ const NghLayout* LayoutOf(const std::vector<unsigned char>& area)
     return area.size() == s_nghLayout16.GetTotalSize() ? &s_nghLayout16 : &s_nghLayout17;
 }
 
-template <typename Visit> void EachPackedSubSection(const std::vector<unsigned char>& area, Visit visit)
+template <typename Visit>
+void EachPackedSubSection(const std::vector<unsigned char>& area, Visit visit)
 {
     const NghLayout* layout = LayoutOf(area);
     for (NghSubSectionIterator it(layout); it.GetCurrSubSectionSize() != 0; it.Next())

@@ -25,8 +25,8 @@ std::string DescribeThumbnailRecord(const std::vector<unsigned char>& record, in
     ObjSelector selector;
     ReconBuffer stream(copy.data(), static_cast<int>(copy.size()), ReconBuffer::kRead);
     ThumbnailLoader(&selector).DoStream(&stream, version);
-    std::string text = "thumbnail record, version " + std::to_string(version) + ", " +
-                       std::to_string(record.size()) + " bytes\n";
+    std::string text =
+        "thumbnail record, version " + std::to_string(version) + ", " + std::to_string(record.size()) + " bytes\n";
     const bool read = !stream.Failed();
     const bool whole = read && stream.GetPosition() == static_cast<int>(record.size());
     if (!read)

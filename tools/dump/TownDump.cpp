@@ -40,7 +40,8 @@ void DescribeTown(std::string& out, ReconBuffer& reader, int version)
     for (int i = 0; i < Neighborhood::kVarCount; ++i)
         Append(out, " %d", town.GetNeighborhoodVar(i));
     out += "\n";
-    Append(out, "  %zu dead, %zu of the player's dead\n", town.GetDeadNeighbors().size(), town.GetPlayerDeadTavVector().size());
+    Append(out, "  %zu dead, %zu of the player's dead\n", town.GetDeadNeighbors().size(),
+           town.GetPlayerDeadTavVector().size());
 }
 
 void DescribePersons(std::string& out, ReconBuffer& reader, int version)

@@ -103,9 +103,9 @@ int Run(int argc, char** argv)
         for (std::size_t n = 0; n < 3; ++n)
             if (!tavscli::ParseInteger(rest[n].c_str(), kNumbers[n].low, kNumbers[n].high, kNumbers[n].out))
             {
-                std::fprintf(stderr, "tavs-movie: %s\n",
-                             tavscli::NumberError(kNumbers[n].what, rest[n].c_str(), kNumbers[n].low, kNumbers[n].high)
-                                 .c_str());
+                std::fprintf(
+                    stderr, "tavs-movie: %s\n",
+                    tavscli::NumberError(kNumbers[n].what, rest[n].c_str(), kNumbers[n].low, kNumbers[n].high).c_str());
                 return 2;
             }
         source.frames = tavsmovie::SynthesiseLogo(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),

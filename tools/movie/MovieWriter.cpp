@@ -96,7 +96,9 @@ bool BuildMovie(const MovieSource& source, Bytes& out, std::string& error)
 
     // Each frame's share of the sound: frame i covers the samples from
     // floor(i * rate / fps) up to floor((i + 1) * rate / fps).
-    auto soundStart = [&](std::uint32_t i) { return static_cast<std::uint32_t>(std::floor(static_cast<double>(i) * rate / source.frameRate)); };
+    auto soundStart = [&](std::uint32_t i) {
+        return static_cast<std::uint32_t>(std::floor(static_cast<double>(i) * rate / source.frameRate));
+    };
     std::vector<Bytes> frames;
     std::uint32_t maxSamples = 0;
     for (std::uint32_t i = 0; i < frameCount; ++i)

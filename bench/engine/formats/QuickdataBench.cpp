@@ -37,7 +37,8 @@ struct Fixture
         std::string source = R"({"tables": [{"name": "Catalogue", "fields": [{"name": "v", "type": "i32"}], "rows": [)";
         for (int i = 0; i < kRows; ++i)
         {
-            source += (i ? "," : "") + std::string("{\"name\": \"") + RowName(i) + "\", \"v\": " + std::to_string(i) + "}";
+            source +=
+                (i ? "," : "") + std::string("{\"name\": \"") + RowName(i) + "\", \"v\": " + std::to_string(i) + "}";
             ordered.emplace(RowName(i), i);
             hashed.emplace(RowName(i), i);
         }

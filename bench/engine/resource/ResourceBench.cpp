@@ -3,8 +3,8 @@
 // std::unordered_map of the same ids.
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"
-#include "foundation/memory/EGlobalManager.h"
 #include "foundation/io/ENgcFileSystem.h"
+#include "foundation/memory/EGlobalManager.h"
 #include "platform/dvd/DVD.h"
 #include "tools/disc/DiscWriter.h"
 

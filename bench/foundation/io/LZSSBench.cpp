@@ -59,7 +59,8 @@ void BM_Encode_LZSS(benchmark::State& state)
     int n = 0;
     for (auto _ : state)
     {
-        n = LZSSCompressor::Encode(data.data(), static_cast<int>(data.size()), out.data(), static_cast<int>(out.size()));
+        n = LZSSCompressor::Encode(data.data(), static_cast<int>(data.size()), out.data(),
+                                   static_cast<int>(out.size()));
         benchmark::DoNotOptimize(n);
     }
     Report(state, static_cast<std::size_t>(n));
@@ -74,8 +75,7 @@ void BM_Decode_LZSS(benchmark::State& state)
     packed.resize(static_cast<std::size_t>(n));
     Bytes out(data.size());
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            LZSSCompressor::Decode(packed.data(), n, out.data(), static_cast<int>(out.size())));
+        benchmark::DoNotOptimize(LZSSCompressor::Decode(packed.data(), n, out.data(), static_cast<int>(out.size())));
     Report(state, packed.size());
 }
 

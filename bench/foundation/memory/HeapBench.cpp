@@ -1,8 +1,8 @@
 // The main heap against the host's malloc on the same scripts of requests,
 // and the pieces of the small-block path (pool, mutex) on their own.
 #include "foundation/memory/AllocPoolManager.h"
-#include "foundation/thread/ESyncObject.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/thread/ESyncObject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +77,8 @@ struct Glibc
 
 // One iteration is one free (once the slots have filled) and one allocation;
 // the first byte is written so that the block is really there.
-template <typename Allocator> void Churn(benchmark::State& state, const Script& script, Allocator allocator)
+template <typename Allocator>
+void Churn(benchmark::State& state, const Script& script, Allocator allocator)
 {
     InitMemoryManager();
     std::vector<void*> live(script.slotCount, nullptr);

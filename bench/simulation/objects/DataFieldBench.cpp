@@ -40,9 +40,18 @@ void Sweep(benchmark::State& state, const int (&fields)[10])
     state.SetItemsProcessed(state.iterations() * 10);
 }
 
-void BM_GetData_Inline(benchmark::State& state) { Sweep(state, kInline); }
-void BM_GetData_OwnMap(benchmark::State& state) { Sweep(state, kOwn); }
-void BM_GetData_Category(benchmark::State& state) { Sweep(state, kCategory); }
+void BM_GetData_Inline(benchmark::State& state)
+{
+    Sweep(state, kInline);
+}
+void BM_GetData_OwnMap(benchmark::State& state)
+{
+    Sweep(state, kOwn);
+}
+void BM_GetData_Category(benchmark::State& state)
+{
+    Sweep(state, kCategory);
+}
 
 void BM_GetData_PlainArray(benchmark::State& state)
 {

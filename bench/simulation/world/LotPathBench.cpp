@@ -37,8 +37,7 @@ int HeapSearch(const RoutingParams& params)
     std::vector<unsigned char> state(6000, 0); // 1 open, 2 closed
     using Entry = std::pair<float, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    auto estimate = [&](int n)
-    {
+    auto estimate = [&](int n) {
         const ASTNode* node = graph.GetNode(n);
         if (n <= 1 || node->tag < 0 || node->rect < 0)
             return 0.0f;

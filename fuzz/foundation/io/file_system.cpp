@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const unsigned int length = ops.U16() % 20000;
     std::vector<unsigned char> content(length);
     for (unsigned int i = 0; i < length; ++i)
-        content[i] = static_cast<unsigned char>(
-            (input.data.empty() ? 0 : input.data[i % input.data.size()]) ^ (i * 31u + (i >> 8)));
+        content[i] = static_cast<unsigned char>((input.data.empty() ? 0 : input.data[i % input.data.size()]) ^
+                                                (i * 31u + (i >> 8)));
     {
         std::ofstream out(root / "fuzz.bin", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));

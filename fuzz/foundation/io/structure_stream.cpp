@@ -1,8 +1,8 @@
 // Object graphs read from a typed stream (bound trees are the program's own
 // storable structure). Whatever is read is walked and freed, as the level
 // resource does with the trees it reads.
-#include "foundation/math/EBoundTreeNode.h"
 #include "foundation/io/EMemoryStream.h"
+#include "foundation/math/EBoundTreeNode.h"
 
 #include <cstdint>
 #include <set>

@@ -263,7 +263,8 @@ Memory::HandleNode* ChainResFile::GetByIndex(int type, short index, ResConvertCa
     return nullptr;
 }
 
-template <class Call> bool ChainResFile::ForHandle(bool writableOnly, Call call)
+template <class Call>
+bool ChainResFile::ForHandle(bool writableOnly, Call call)
 {
     mError = kResErrUnknownHandle;
     for (short i = 0; i < CountFiles(); ++i)

@@ -75,7 +75,8 @@ protected:
     // Asks the members in slot order (only writable ones when asked) until
     // one knows the handle; the chain's error is the last member's, or -99
     // when there was none to ask.
-    template <class Call> bool ForHandle(bool writableOnly, Call call);
+    template <class Call>
+    bool ForHandle(bool writableOnly, Call call);
 
     ChainMemberFile mMembers[kMaxMembers];
 };

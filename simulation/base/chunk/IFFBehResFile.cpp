@@ -74,15 +74,13 @@ int IFFBehResFile::RefreshBufferWithBehavior()
 {
     if (!mpMap)
         return mError = kResErrNotOpen;
-    std::erase_if(mpMap->Lists(),
-                  [](IFFResList& list)
-                  {
-                      if (IsKept(list.type))
-                          return false;
-                      for (IFFResNode& node : list.nodes)
-                          Memory::HFree(node.handle);
-                      return true;
-                  });
+    std::erase_if(mpMap->Lists(), [](IFFResList& list) {
+        if (IsKept(list.type))
+            return false;
+        for (IFFResNode& node : list.nodes)
+            Memory::HFree(node.handle);
+        return true;
+    });
 
     unsigned long total = 0;
     for (unsigned int type : kKeptTypes)

@@ -5,9 +5,9 @@
 // only those four types, without a saved directory, and opened again.
 #pragma once
 
+#include "foundation/io/EMagic.h"
 #include "simulation/base/chunk/IFFResFile2.h"
 #include "simulation/base/chunk/SeqResFile.h"
-#include "foundation/io/EMagic.h"
 
 class IFFBehResFile : public IFFResFile2
 {

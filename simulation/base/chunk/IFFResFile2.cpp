@@ -2,8 +2,8 @@
 #include "foundation/io/EMagic.h"
 
 #include "foundation/io/ByteOrder.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "simulation/base/save/ReconBuilder.h"
 
 #include <algorithm>
@@ -890,8 +890,9 @@ void IFFResFile2::FindUniqueName(int type, StringBuffer& name)
         return;
     StackString<64> base;
     base.append(name, room);
-    const auto taken = [&](const StringBuffer& candidate)
-    { return mpMap->GetNode(static_cast<unsigned int>(type), candidate, nullptr) != nullptr; };
+    const auto taken = [&](const StringBuffer& candidate) {
+        return mpMap->GetNode(static_cast<unsigned int>(type), candidate, nullptr) != nullptr;
+    };
     if (!taken(base))
     {
         name.copy(base);

@@ -14,12 +14,12 @@
 // chain is ignored in favour of the chain itself.
 #pragma once
 
+#include "engine/formats/EChunkFileLayout.h"
+#include "foundation/io/EMagic.h"
 #include "foundation/io/EReadReason.h"
 #include "simulation/base/chunk/IFFResMap.h"
 #include "simulation/base/chunk/MemFile.h"
 #include "simulation/base/chunk/iResFile.h"
-#include "engine/formats/EChunkFileLayout.h"
-#include "foundation/io/EMagic.h"
 
 #include <memory>
 #include <vector>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "simulation/base/chunk/MemoryHandle.h"
-#include "simulation/base/common/StackString.h"
 #include "simulation/base/chunk/iResFile.h"
+#include "simulation/base/common/StackString.h"
 
 #include <climits>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "simulation/base/chunk/MemFile.h"
 
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "simulation/base/save/PVNFileManager.h"
 
 #include <cstring>

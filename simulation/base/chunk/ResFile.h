@@ -141,7 +141,10 @@ struct SlotDescList : ERQRow
 {
     using ERQRow::ERQRow;
     static constexpr unsigned int kSize = SlotDescListLayout::kSize;
-    VECTOR<SlotDescriptorRecord> Slots() const { return VECTOR<SlotDescriptorRecord>(*this, SlotDescListLayout::kSlotsAt); }
+    VECTOR<SlotDescriptorRecord> Slots() const
+    {
+        return VECTOR<SlotDescriptorRecord>(*this, SlotDescListLayout::kSlotsAt);
+    }
     int Id() const { return I32(SlotDescListLayout::kIdAt); }
 };
 
@@ -154,7 +157,10 @@ struct ObjFnData : ERQRow
     static constexpr int kEntryCount = static_cast<int>(ObjFnDataLayout::kEntryCount);
     int Id() const { return I32(ObjFnDataLayout::kIdAt); }
     short GetTreeID(int entry) const { return I16(ObjFnDataLayout::TreeAt(static_cast<unsigned int>(entry))); }
-    short GetCheckTreeID(int entry) const { return I16(ObjFnDataLayout::CheckTreeAt(static_cast<unsigned int>(entry))); }
+    short GetCheckTreeID(int entry) const
+    {
+        return I16(ObjFnDataLayout::CheckTreeAt(static_cast<unsigned int>(entry)));
+    }
 };
 
 // One behaviour constant (8 bytes): its value first.
@@ -171,7 +177,10 @@ struct BehaviorConstants : ERQRow
     using ERQRow::ERQRow;
     static constexpr unsigned int kSize = BehaviorConstantsLayout::kSize;
     int Id() const { return I32(BehaviorConstantsLayout::kIdAt); }
-    VECTOR<BehaviorConstantValue> Values() const { return VECTOR<BehaviorConstantValue>(*this, BehaviorConstantsLayout::kValuesAt); }
+    VECTOR<BehaviorConstantValue> Values() const
+    {
+        return VECTOR<BehaviorConstantValue>(*this, BehaviorConstantsLayout::kValuesAt);
+    }
 };
 
 // A property reference of the animation subsystem, which reads it.
@@ -225,7 +234,8 @@ unsigned int ObjectFileIdentity(const ResFile& record);
 
 // Binary search of a vector sorted by its elements' signed ids (Id()); an
 // invalid element when none matches.
-template <typename T> T FindRes(const VECTOR<T>& elements, int id)
+template <typename T>
+T FindRes(const VECTOR<T>& elements, int id)
 {
     unsigned int first = 0;
     unsigned int end = elements.size();
@@ -250,7 +260,8 @@ template <typename T> T FindRes(const VECTOR<T>& elements, int id)
 }
 
 // Index access from 1: element i - 1, invalid outside 1..count.
-template <typename T> T GetResByIndex(const VECTOR<T>& elements, int index)
+template <typename T>
+T GetResByIndex(const VECTOR<T>& elements, int index)
 {
     return index < 1 ? T() : elements.VectorGetByIndex(index - 1);
 }

@@ -57,14 +57,16 @@ std::uint32_t string_wchar_baggage::length(const unsigned short* s)
     return n;
 }
 
-template <class CharT> CharT* simple_allocator<CharT>::allocate(std::uint32_t n)
+template <class CharT>
+CharT* simple_allocator<CharT>::allocate(std::uint32_t n)
 {
     if (n == 0)
         return nullptr;
     return static_cast<CharT*>(MainHeap()->MallocWrapper(std::size_t{n} * sizeof(CharT), 0));
 }
 
-template <class CharT> void simple_allocator<CharT>::deallocate(CharT* p)
+template <class CharT>
+void simple_allocator<CharT>::deallocate(CharT* p)
 {
     MainHeap()->Free(p);
 }
@@ -96,7 +98,8 @@ typename BasicBString<CharT, Baggage>::ref_type* BasicBString<CharT, Baggage>::n
     return ref;
 }
 
-template <class CharT, class Baggage> void BasicBString<CharT, Baggage>::delete_ref(ref_type* ref)
+template <class CharT, class Baggage>
+void BasicBString<CharT, Baggage>::delete_ref(ref_type* ref)
 {
     if (--ref->count != 0)
         return;
@@ -106,7 +109,8 @@ template <class CharT, class Baggage> void BasicBString<CharT, Baggage>::delete_
     MainHeap()->Free(ref);
 }
 
-template <class CharT, class Baggage> BasicBString<CharT, Baggage>::BasicBString(ref_type* shared) : mpRef(shared)
+template <class CharT, class Baggage>
+BasicBString<CharT, Baggage>::BasicBString(ref_type* shared) : mpRef(shared)
 {
     ++mpRef->count;
 }
@@ -133,12 +137,14 @@ BasicBString<CharT, Baggage>::BasicBString(const BasicBString& s, std::uint32_t 
     }
 }
 
-template <class CharT, class Baggage> BasicBString<CharT, Baggage>::~BasicBString()
+template <class CharT, class Baggage>
+BasicBString<CharT, Baggage>::~BasicBString()
 {
     delete_ref(mpRef);
 }
 
-template <class CharT, class Baggage> void BasicBString<CharT, Baggage>::share(const BasicBString& s)
+template <class CharT, class Baggage>
+void BasicBString<CharT, Baggage>::share(const BasicBString& s)
 {
     if (s.mpRef == mpRef)
         return;
@@ -147,7 +153,8 @@ template <class CharT, class Baggage> void BasicBString<CharT, Baggage>::share(c
     mpRef = s.mpRef;
 }
 
-template <class CharT, class Baggage> void BasicBString<CharT, Baggage>::assign_str(const CharT* s, std::uint32_t n)
+template <class CharT, class Baggage>
+void BasicBString<CharT, Baggage>::assign_str(const CharT* s, std::uint32_t n)
 {
     if (mpRef->count > 1 || (n != 0 && mpRef->res < n + 1))
     {
@@ -164,7 +171,8 @@ template <class CharT, class Baggage> void BasicBString<CharT, Baggage>::assign_
     mpRef->len = n;
 }
 
-template <class CharT, class Baggage> void BasicBString<CharT, Baggage>::append_str(const CharT* s, std::uint32_t n)
+template <class CharT, class Baggage>
+void BasicBString<CharT, Baggage>::append_str(const CharT* s, std::uint32_t n)
 {
     const std::uint32_t len = mpRef->len;
     if (mpRef->count > 1 || mpRef->res - len < n + 1 || mpRef->res == 0)
@@ -214,7 +222,8 @@ void BasicBString<CharT, Baggage>::replace_str(std::uint32_t p, std::uint32_t x,
     mpRef->len = newLen;
 }
 
-template <class CharT, class Baggage> void BasicBString<CharT, Baggage>::make_private()
+template <class CharT, class Baggage>
+void BasicBString<CharT, Baggage>::make_private()
 {
     if (mpRef->count > 1 || !mpRef->ptr)
     {

@@ -11,7 +11,8 @@
 #include <cstdint>
 
 // One shared text. The 8-bit and 16-bit strings use the same record shape.
-template <class CharT> struct basic_string_ref_t
+template <class CharT>
+struct basic_string_ref_t
 {
     CharT* ptr = nullptr;    // null when there is no buffer
     std::uint32_t len = 0;   // characters, terminator excluded
@@ -50,16 +51,19 @@ struct string_wchar_baggage
 };
 
 // Text buffers of n characters from the main heap; 0 characters is null.
-template <class CharT> struct simple_allocator
+template <class CharT>
+struct simple_allocator
 {
     static CharT* allocate(std::uint32_t n);
     static void deallocate(CharT* p);
 };
 
-template <class CharT> using simple_allocator2 = simple_allocator<CharT>;
+template <class CharT>
+using simple_allocator2 = simple_allocator<CharT>;
 
 // The shared machinery of both strings.
-template <class CharT, class Baggage> class BasicBString
+template <class CharT, class Baggage>
+class BasicBString
 {
 public:
     using ref_type = basic_string_ref_t<CharT>;

@@ -5,7 +5,8 @@
 // they wrapped at a total that is no multiple of N.
 #pragma once
 
-template <class T, unsigned N> class Queue
+template <class T, unsigned N>
+class Queue
 {
 public:
     static constexpr unsigned kCapacity = N;

@@ -64,12 +64,28 @@ NameToId kNameToIdTable[18] = {{0, ""},
 }
 namespace STC
 {
-NameToId kNameToIdTable[22] = {
-    {2, "Dull"},       {3, "Drab"},         {4, "Insufferably tedious"}, {5, "Odd"},        {6, "Creepy"},
-    {7, "Frightening"}, {8, "Very scary"},  {9, "Impolite"},             {10, "Insulting"}, {11, "Unforgivably rude"},
-    {12, "OK"},        {13, "Friendly"},    {14, "Very Friendly"},       {15, "Amusing"},   {16, "Funny"},
-    {17, "Hilarious"}, {18, "Flirty"},      {19, "Seductive"},           {20, "Hot"},       {21, "Awkward"},
-    {22, "Very Awkward"}, {23, "Steamed"}};
+NameToId kNameToIdTable[22] = {{2, "Dull"},
+                               {3, "Drab"},
+                               {4, "Insufferably tedious"},
+                               {5, "Odd"},
+                               {6, "Creepy"},
+                               {7, "Frightening"},
+                               {8, "Very scary"},
+                               {9, "Impolite"},
+                               {10, "Insulting"},
+                               {11, "Unforgivably rude"},
+                               {12, "OK"},
+                               {13, "Friendly"},
+                               {14, "Very Friendly"},
+                               {15, "Amusing"},
+                               {16, "Funny"},
+                               {17, "Hilarious"},
+                               {18, "Flirty"},
+                               {19, "Seductive"},
+                               {20, "Hot"},
+                               {21, "Awkward"},
+                               {22, "Very Awkward"},
+                               {23, "Steamed"}};
 int ConvertNameToId(const char* name)
 {
     return ConvertNameToIdInTable(kNameToIdTable, 22, name);
@@ -129,13 +145,8 @@ struct RewardLayoutBuilder
         for (int i = 0; i < kLifetimeRewardCount; ++i)
         {
             const RewardSource& r = kRewardSources[i];
-            layout[i] = LifetimeRewardLayout{r.cost,
-                                             r.youngest,
-                                             0,
-                                             r.custom,
-                                             EResourceManager::CalcId(r.icon, true),
-                                             r.nameKey,
-                                             r.descriptionKey};
+            layout[i] = LifetimeRewardLayout{
+                r.cost, r.youngest, 0, r.custom, EResourceManager::CalcId(r.icon, true), r.nameKey, r.descriptionKey};
         }
     }
 };
@@ -148,12 +159,10 @@ const RewardLayoutBuilder s_rewardLayout(kLayoutLifetimeRewards);
 }
 } // namespace Simulation
 
-NameToId kRelationshipTargetTypeNameToIdTable[4] = {
-    {0, "Me"}, {1, "Stack Object"}, {2, "Local Variable"}, {3, "Temp"}};
-NameToId OtherRelationshipTypeNameToIdTable[10] = {{0, ""},        {1, "Enemies"},      {2, "Friends"},
-                                                   {3, "Romantic"}, {4, "Exes"},        {5, "BloodRelated"},
-                                                   {6, "Caregiver"}, {7, "Parent"},     {8, "Child"},
-                                                   {9, "Sibling"}};
+NameToId kRelationshipTargetTypeNameToIdTable[4] = {{0, "Me"}, {1, "Stack Object"}, {2, "Local Variable"}, {3, "Temp"}};
+NameToId OtherRelationshipTypeNameToIdTable[10] = {{0, ""},      {1, "Enemies"},      {2, "Friends"},   {3, "Romantic"},
+                                                   {4, "Exes"},  {5, "BloodRelated"}, {6, "Caregiver"}, {7, "Parent"},
+                                                   {8, "Child"}, {9, "Sibling"}};
 NameToId kRelationshipCommandNameToIdTable[3] = {
     {0, "Query Relationship Type"}, {1, "Add Value To Relationship"}, {2, "Query Liking Value"}};
 

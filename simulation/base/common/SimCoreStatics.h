@@ -70,7 +70,7 @@ namespace Opportunities
 {
 // Six game hours.
 extern const unsigned int sMaxTimeSpentWithoutAcceptingOpportunity;
-}
+} // namespace Opportunities
 
 // A lifetime reward: what it costs, who may have it and how it shows.
 struct LifetimeRewardLayout

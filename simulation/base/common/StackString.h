@@ -6,14 +6,16 @@
 #include "foundation/text/StringBuffer.h"
 #include "simulation/base/common/StringBuffer2.h"
 
-template <unsigned N> struct StackStringStorage
+template <unsigned N>
+struct StackStringStorage
 {
     char mStorage[N];
 };
 
 // The storage base comes first, so the buffer exists before the builder
 // writes its first terminator into it.
-template <unsigned N> class StackString : private StackStringStorage<N>, public StringBuffer
+template <unsigned N>
+class StackString : private StackStringStorage<N>, public StringBuffer
 {
 public:
     StackString() : StringBuffer(this->mStorage, N) {}
@@ -29,12 +31,14 @@ public:
 
 // The 16-bit form: a wide string builder over an inline buffer of N
 // characters (at most N - 1 of text).
-template <unsigned N> struct StackString2Storage
+template <unsigned N>
+struct StackString2Storage
 {
     unsigned short mStorage[N];
 };
 
-template <unsigned N> class StackString2 : private StackString2Storage<N>, public StringBuffer2
+template <unsigned N>
+class StackString2 : private StackString2Storage<N>, public StringBuffer2
 {
 public:
     StackString2() : StringBuffer2(this->mStorage, N) {}

@@ -1,7 +1,7 @@
 #include "simulation/base/common/StringBuffer2.h"
 
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "foundation/text/QZStdCString.h"
 
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "simulation/base/common/c2DArray.h"
 
 #include "foundation/io/ByteOrder.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "simulation/base/chunk/MemoryHandle.h"
-#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/common/StackString.h"
+#include "simulation/base/save/ReconBuffer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -355,8 +355,8 @@ int _c2DArray::ReadFromDisk(iResFile* file, int type, short id, ResConvertCallba
         int cellSize = ReadU16BE(bytes);
         int rows = ReadU16BE(bytes + 2);
         int cellsPerRow = ReadU16BE(bytes + 4);
-        unsigned long long need = 8ull + 4ull * static_cast<unsigned long long>(rows) +
-                                  CellBytes(rows, cellsPerRow, cellSize);
+        unsigned long long need =
+            8ull + 4ull * static_cast<unsigned long long>(rows) + CellBytes(rows, cellsPerRow, cellSize);
         if (need > size)
         {
             Printf("_c2DArray: raw image of %d x %d cells of %d bytes needs %llu bytes, has %lu\n", rows, cellsPerRow,

@@ -6,8 +6,8 @@
 // image back.
 #pragma once
 
-#include "simulation/base/common/BString.h"
 #include "simulation/base/chunk/iResFile.h"
+#include "simulation/base/common/BString.h"
 
 class ReconBuffer;
 
@@ -67,7 +67,8 @@ private:
     int mCellSize;
 };
 
-template <typename T> class c2DArray : public _c2DArray
+template <typename T>
+class c2DArray : public _c2DArray
 {
 public:
     c2DArray(int rows, int cellsPerRow, const BString& name) : _c2DArray(sizeof(T), rows, cellsPerRow, name) {}

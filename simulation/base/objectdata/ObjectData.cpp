@@ -2,6 +2,7 @@
 
 #include "engine/formats/EROrvikTreeSet.h"
 #include "engine/resource/EResourceManager.h"
+#include "simulation/base/chunk/iResFile.h"
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
 #include "simulation/base/objectdata/ObjectDataIFF.h"
@@ -10,7 +11,6 @@
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/tree/TreeTable.h"
-#include "simulation/base/chunk/iResFile.h"
 
 #include <map>
 #include <string>

@@ -5,9 +5,9 @@
 // protocol; ConsoleAutoRefCount holds one reference.
 #pragma once
 
-#include "simulation/base/objectdata/ObjectDataID.h"
 #include "simulation/base/chunk/ResFile.h"
 #include "simulation/base/common/StackString.h"
+#include "simulation/base/objectdata/ObjectDataID.h"
 
 #include <map>
 #include <utility>
@@ -53,7 +53,8 @@ protected:
 
 // Implements the reference count and the query of one interface (and of
 // IConsoleUnknown) for a reader class.
-template <typename Interface, unsigned int kIID> class ConsoleObject : public Interface
+template <typename Interface, unsigned int kIID>
+class ConsoleObject : public Interface
 {
 public:
     int QueryInterface(unsigned int iid, void** out) override
@@ -117,7 +118,8 @@ public:
 };
 
 // Holds one reference to a reader (or nothing).
-template <typename T> class ConsoleAutoRefCount
+template <typename T>
+class ConsoleAutoRefCount
 {
 public:
     ConsoleAutoRefCount() = default;

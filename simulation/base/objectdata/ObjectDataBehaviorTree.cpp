@@ -2,9 +2,9 @@
 
 #include "engine/formats/EROrvikTreeSet.h"
 #include "foundation/memory/QZHeap.h"
+#include "simulation/base/chunk/iResFile.h"
 #include "simulation/base/objectdata/ObjectDataIFF.h"
 #include "simulation/base/objectdata/ObjectDataPool.h"
-#include "simulation/base/chunk/iResFile.h"
 
 #include <cstring>
 

@@ -3,9 +3,9 @@
 // editing form, which can also save).
 #pragma once
 
-#include "simulation/base/tree/BehaviorTree.h"
-#include "simulation/base/chunk/MemoryHandle.h"
 #include "foundation/io/EMagic.h"
+#include "simulation/base/chunk/MemoryHandle.h"
+#include "simulation/base/tree/BehaviorTree.h"
 
 class EROrvikTreeSet;
 

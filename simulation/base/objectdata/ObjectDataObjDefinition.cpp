@@ -1,8 +1,8 @@
 #include "simulation/base/objectdata/ObjectDataObjDefinition.h"
 
 #include "foundation/memory/QZHeap.h"
-#include "simulation/base/objectdata/ObjectDataIFF.h"
 #include "simulation/base/chunk/iResFile.h"
+#include "simulation/base/objectdata/ObjectDataIFF.h"
 
 #include <cstring>
 
@@ -20,9 +20,7 @@ void CopyObjDefinition(const ObjDefinition& source, std::uint8_t* out)
     }
 }
 
-ObjDefinitionBlock::ObjDefinitionBlock() : mImage(mBytes, sizeof mBytes)
-{
-}
+ObjDefinitionBlock::ObjDefinitionBlock() : mImage(mBytes, sizeof mBytes) {}
 
 ObjDefinitionBlock::ObjDefinitionBlock(const ObjDefinition& source) : ObjDefinitionBlock()
 {

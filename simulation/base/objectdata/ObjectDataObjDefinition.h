@@ -4,8 +4,8 @@
 // in a chunk file is a copy of the database record, 196 bytes.
 #pragma once
 
-#include "simulation/base/objectdata/ObjectData.h"
 #include "foundation/io/EMagic.h"
+#include "simulation/base/objectdata/ObjectData.h"
 
 #include <cstdint>
 #include <string>

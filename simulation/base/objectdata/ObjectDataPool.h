@@ -9,7 +9,8 @@
 #include <cstddef>
 #include <new>
 
-template <std::size_t kBlock, int kCount> class ObjectDataPool
+template <std::size_t kBlock, int kCount>
+class ObjectDataPool
 {
 public:
     explicit ObjectDataPool(const char* name) : mName(name) { mPool.Init(kRounded, kCount, mStorage); }

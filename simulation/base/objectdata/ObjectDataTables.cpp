@@ -2,10 +2,10 @@
 
 #include "foundation/io/ByteOrder.h"
 #include "foundation/memory/QZHeap.h"
+#include "simulation/base/chunk/iResFile.h"
 #include "simulation/base/objectdata/ObjectDataIFF.h"
 #include "simulation/base/objectdata/ObjectDataPool.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
-#include "simulation/base/chunk/iResFile.h"
 
 #include <algorithm>
 
@@ -341,8 +341,8 @@ const char* QuickStringSet::GetString(int n, char) const
 
 const unsigned short* QuickStringSet::GetLocString(int n, bool gendered) const
 {
-    static const unsigned short kMissing[] = {'M', 'i', 's', 's', 'i', 'n', 'g', 'S', 't', 'r',
-                                              'S', 'e', 't', 'I', 'm', 'p', 'l', 0};
+    static const unsigned short kMissing[] = {'M', 'i', 's', 's', 'i', 'n', 'g', 'S', 't',
+                                              'r', 'S', 'e', 't', 'I', 'm', 'p', 'l', 0};
     if (!mLocSet || n < 1 || n > static_cast<int>(mLocSet.Strings().size()))
         return kMissing;
     return GetLocStringOfKey(mLocSet.Strings()[static_cast<unsigned int>(n - 1)].Key(), gendered);

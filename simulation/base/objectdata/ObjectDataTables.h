@@ -4,10 +4,10 @@
 // in their chunk-file form; and the zeroed attribute blocks of object types.
 #pragma once
 
-#include "simulation/base/common/BString.h"
-#include "simulation/base/chunk/MemoryHandle.h"
-#include "simulation/base/objectdata/ObjectData.h"
 #include "foundation/io/EMagic.h"
+#include "simulation/base/chunk/MemoryHandle.h"
+#include "simulation/base/common/BString.h"
+#include "simulation/base/objectdata/ObjectData.h"
 
 #include <memory>
 #include <vector>

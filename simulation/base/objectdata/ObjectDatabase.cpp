@@ -1,8 +1,8 @@
 #include "simulation/base/objectdata/ObjectDatabase.h"
 
 #include "engine/formats/ERBinary.h"
-#include "simulation/base/chunk/SeqResFile.h"
 #include "engine/formats/ERQuickdata.h"
+#include "simulation/base/chunk/SeqResFile.h"
 
 ObjectDatabase::ObjectDatabase() = default;
 

@@ -1,8 +1,8 @@
 #include "simulation/base/objectdata/SlotDescriptor.h"
 
+#include "simulation/base/chunk/iResFile.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/base/chunk/iResFile.h"
 
 #include <bit>
 #include <cmath>
@@ -272,8 +272,8 @@ const SlotDescriptor* IFFSlotDescList::GetSlot(int i) const
 RoutingSlot RoutingSlot::mSlotAnyDirection;
 
 RoutingSlot::RoutingSlot(const SlotDescriptor* d)
-    : x(d->x), y(d->y), z(d->z), multipliers{d->multipliers[0], d->multipliers[1], d->multipliers[2]},
-      flags(d->flags), furtherValue(d->furtherValue), minDistance(d->minDistance), maxDistance(d->maxDistance),
+    : x(d->x), y(d->y), z(d->z), multipliers{d->multipliers[0], d->multipliers[1], d->multipliers[2]}, flags(d->flags),
+      furtherValue(d->furtherValue), minDistance(d->minDistance), maxDistance(d->maxDistance),
       optimalDistance(d->optimalDistance), rate(d->rate), facing(d->facing), resolution(d->resolution),
       sharedValue(d->sharedValue)
 {
@@ -376,8 +376,8 @@ int RoutingSlot::GetSnapDirection() const
 }
 
 ObjectSlot::ObjectSlot(const SlotDescriptor* d)
-    : value(d->objectValue), flags(d->objectFlags), direction(d->facing), sharedValue(d->sharedValue), x(d->x),
-      y(d->y), z(d->z)
+    : value(d->objectValue), flags(d->objectFlags), direction(d->facing), sharedValue(d->sharedValue), x(d->x), y(d->y),
+      z(d->z)
 {
     SetHeight(d->standardHeight);
 }

@@ -5,8 +5,8 @@
 // slots, which belong to the object and routing subsystems.
 #pragma once
 
-#include "simulation/base/objectdata/ObjectData.h"
 #include "foundation/io/EMagic.h"
+#include "simulation/base/objectdata/ObjectData.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "engine/console/ENgcEngine.h"
 #include "foundation/io/ByteOrder.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "simulation/base/save/NghLayout.h"
 #include "simulation/base/save/NghResFile.h"
 
@@ -25,7 +25,8 @@ bool IsPackedSection(const NghLayout* layout, unsigned offset)
            offset != layout->GetSectionOffset(NghLayout::kMarker);
 }
 
-template <typename T> void FreeTo(QZHeap* heap, T*& pointer)
+template <typename T>
+void FreeTo(QZHeap* heap, T*& pointer)
 {
     if (pointer)
         heap->Free(pointer);

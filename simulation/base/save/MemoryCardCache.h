@@ -20,10 +20,10 @@ public:
     enum Status
     {
         kStatusOK = 0,
-        kStatusNothing = 1,   // nothing loaded, or not initialised
+        kStatusNothing = 1, // nothing loaded, or not initialised
         kStatusNoMemory = 2,
-        kStatusMissing = 3,   // a section is missing or the device read failed
-        kStatusBad = 4,       // a section failed its checks or the device write failed
+        kStatusMissing = 3, // a section is missing or the device read failed
+        kStatusBad = 4,     // a section failed its checks or the device write failed
     };
 
     explicit MemoryCardCache(NghResFile* owner = nullptr) : mpOwner(owner) {}

@@ -14,15 +14,13 @@ namespace
 {
 
 NghSection s_nghSections17[] = {
-    {1, 0xA000, 0, 0, 0, 0},  {1, 0x2000, 0, 0, 0, 0}, {1, 0x40000, 0, 0, 0, 0},
-    {1, 0x18000, 0, 0, 0, 0}, {6, 0x1800, 0, 0, 0, 0}, {1, 0xD9800, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0},
+    {1, 0xA000, 0, 0, 0, 0}, {1, 0x2000, 0, 0, 0, 0},  {1, 0x40000, 0, 0, 0, 0}, {1, 0x18000, 0, 0, 0, 0},
+    {6, 0x1800, 0, 0, 0, 0}, {1, 0xD9800, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
 };
 
 NghSection s_nghSections16[] = {
-    {1, 0x4000, 0, 0, 0, 0},  {1, 0x2000, 0, 0, 0, 0}, {1, 0x40000, 0, 0, 0, 0},
-    {1, 0x18000, 0, 0, 0, 0}, {6, 0x800, 0, 0, 0, 0},  {1, 0xD9800, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0},
+    {1, 0x4000, 0, 0, 0, 0}, {1, 0x2000, 0, 0, 0, 0},  {1, 0x40000, 0, 0, 0, 0}, {1, 0x18000, 0, 0, 0, 0},
+    {6, 0x800, 0, 0, 0, 0},  {1, 0xD9800, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
 };
 
 std::uint32_t Round4(std::uint64_t n)
@@ -231,7 +229,7 @@ int NghUnpackSection(const unsigned char* stored, std::size_t available, bool bi
         return kNghSectionOK;
     }
     int produced = thumbnail ? ThumbnailCompresser::Decode(body, static_cast<int>(header.packedSize), unpacked,
-                                                          static_cast<int>(header.unpackedSize))
+                                                           static_cast<int>(header.unpackedSize))
                              : LZSSCompressor::Decode(body, static_cast<int>(header.packedSize), unpacked,
                                                       static_cast<int>(header.unpackedSize));
     if (produced < 0 || static_cast<std::uint32_t>(produced) != header.unpackedSize)
@@ -244,8 +242,7 @@ int NghUnpackSection(const unsigned char* stored, std::size_t available, bool bi
     std::uint64_t n = header.countOrGUID;
     std::uint64_t arrays = (14 * n + 3) & ~std::uint64_t{3};
     if (arrays > header.unpackedSize)
-        return Fail(error, "%llu entries need %llu bytes of tables, the body has %llu", n, arrays,
-                    header.unpackedSize),
+        return Fail(error, "%llu entries need %llu bytes of tables, the body has %llu", n, arrays, header.unpackedSize),
                kNghSectionBad;
     const unsigned char* types = unpacked;
     const unsigned char* offsets = types + 4 * n;
@@ -326,8 +323,8 @@ void NghSectionBuilder::Build(std::uint32_t kind, std::uint32_t version, unsigne
     }
 }
 
-std::uint32_t NghPackSection(const unsigned char* unpacked, unsigned char* out, std::uint32_t capacity,
-                             bool bigEndian, int thumbThreshold)
+std::uint32_t NghPackSection(const unsigned char* unpacked, unsigned char* out, std::uint32_t capacity, bool bigEndian,
+                             int thumbThreshold)
 {
     using Header = NghResFileSectionHeader;
     if (capacity < Header::kSize)

@@ -194,8 +194,8 @@ private:
 // the packed size and the CRC. Thumbnails go through the thumbnail codec
 // with `thumbThreshold`. Answers the bytes the section occupies, or 0 when
 // packing failed or did not fit.
-std::uint32_t NghPackSection(const unsigned char* unpacked, unsigned char* out, std::uint32_t capacity,
-                             bool bigEndian, int thumbThreshold);
+std::uint32_t NghPackSection(const unsigned char* unpacked, unsigned char* out, std::uint32_t capacity, bool bigEndian,
+                             int thumbThreshold);
 
 // CRC-32 continued over more bytes (start with 0).
 std::uint32_t NghCrcUpdate(std::uint32_t crc, const unsigned char* data, std::size_t length);

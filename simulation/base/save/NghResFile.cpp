@@ -1,13 +1,13 @@
 #include "simulation/base/save/NghResFile.h"
 #include "foundation/io/EMagic.h"
 
-#include "engine/core/EApp.h"
 #include "engine/console/EControllerManager.h"
+#include "engine/core/EApp.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EFile.h"
 #include "foundation/io/EFileSystem.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
 
 #include <algorithm>
@@ -549,7 +549,7 @@ int NghResFile::FinishSection(NghSectionBuilder& builder, std::uint32_t kind, st
         return 1;
     }
     return GetMemoryCardCache()->PutSection(mpLayout, reinterpret_cast<const char*>(packed.data()), offset, size) ? 1
-                                                                                                                 : 0;
+                                                                                                                  : 0;
 }
 
 int NghResFile::WriteHostSection(void* out)
@@ -794,8 +794,8 @@ int NghResFile::ReadThumbSubSection(const void* data, unsigned i, bool nativeOrd
         return 0;
     NghUnpackedSection section;
     // A thumbnail section never exceeds the larger of the two layouts' slots.
-    std::size_t available = std::max(s_nghLayout17.GetSubSectionSize(NghLayout::kThumbs),
-                                     mpLayout->GetSubSectionSize(NghLayout::kThumbs));
+    std::size_t available =
+        std::max(s_nghLayout17.GetSubSectionSize(NghLayout::kThumbs), mpLayout->GetSubSectionSize(NghLayout::kThumbs));
     if (!DecompressSection(static_cast<const unsigned char*>(data), available, nativeOrder, section) ||
         section.header.kind != NghResFileSectionHeader::kKindThumbnail)
         return 0;
@@ -1075,10 +1075,9 @@ int NghResFile::SaveToFileInMemoryBlocks(const char* name)
     EFile* file = efopen(path.c_str(), "w");
     if (!file)
         return kResultCannotCreate;
-    std::vector<unsigned char> buffer(std::max({mpLayout->GetSectionTotalSize(NghLayout::kHost),
-                                                mpLayout->GetSectionTotalSize(NghLayout::kBoth),
-                                                mpLayout->GetSectionTotalSize(NghLayout::kThumbs),
-                                                mpLayout->GetSubSectionSize(NghLayout::kHouses)}));
+    std::vector<unsigned char> buffer(
+        std::max({mpLayout->GetSectionTotalSize(NghLayout::kHost), mpLayout->GetSectionTotalSize(NghLayout::kBoth),
+                  mpLayout->GetSectionTotalSize(NghLayout::kThumbs), mpLayout->GetSubSectionSize(NghLayout::kHouses)}));
     auto writeAt = [&](unsigned offset, unsigned size) {
         return file->Seek(offset, EFile::eSeekStart) == offset && file->Write(buffer.data(), size) == size;
     };
@@ -1095,8 +1094,8 @@ int NghResFile::SaveToFileInMemoryBlocks(const char* name)
     if (ok)
     {
         std::fill(buffer.begin(), buffer.end(), 0);
-        ok = WriteThumbSection(buffer.data()) == 1 && writeAt(mpLayout->GetSectionOffset(NghLayout::kThumbs),
-                                                              mpLayout->GetSectionTotalSize(NghLayout::kThumbs));
+        ok = WriteThumbSection(buffer.data()) == 1 &&
+             writeAt(mpLayout->GetSectionOffset(NghLayout::kThumbs), mpLayout->GetSectionTotalSize(NghLayout::kThumbs));
     }
     unsigned houseSize = mpLayout->GetSubSectionSize(NghLayout::kHouses);
     for (unsigned n = 1; ok && n <= mpLayout->GetNumHouses(); ++n)

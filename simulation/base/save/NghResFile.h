@@ -5,10 +5,10 @@
 #pragma once
 
 #include "engine/core/EMemoryCard.h"
+#include "simulation/base/chunk/iResFile.h"
+#include "simulation/base/common/StackString.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghLayout.h"
-#include "simulation/base/common/StackString.h"
-#include "simulation/base/chunk/iResFile.h"
 
 #include <cstdint>
 #include <vector>
@@ -173,7 +173,8 @@ public:
 
     // Registry of sections that other code saves and loads itself.
     bool RegisterSection(RegistryID id, void (*save)(SectionID, SaveRecord&),
-                         void (*load)(SectionID, const SaveRecord&), void (*saveComplete)(SectionID, const SaveRecord&));
+                         void (*load)(SectionID, const SaveRecord&),
+                         void (*saveComplete)(SectionID, const SaveRecord&));
     bool FindNodeInRegistry(RegistryID id, RegistryNode& node) const;
     void SectionSaveViaRegistry(RegistryID id, SectionID section, SaveRecord& record);
     void SaveCompleteViaRegistry(RegistryID id, SectionID section, const SaveRecord& record);

@@ -163,7 +163,8 @@ void ReconBuffer::Recon8(unsigned char* field, int count)
 
 // 16- and 32-bit numbers alike: packed by the width's scheme, or stored
 // least significant byte first.
-template <typename Number> void ReconBuffer::ReconNumbers(Number* field, int count, const Scheme* scheme)
+template <typename Number>
+void ReconBuffer::ReconNumbers(Number* field, int count, const Scheme* scheme)
 {
     constexpr int kWidth = static_cast<int>(sizeof(Number));
     if (count <= 0)

@@ -115,7 +115,8 @@ private:
     // Whether `bytes` more bytes lie within the buffer at the position;
     // fails the stream when not. Always true when counting.
     bool Need(int bytes);
-    template <typename Number> void ReconNumbers(Number* field, int count, const Scheme* scheme);
+    template <typename Number>
+    void ReconNumbers(Number* field, int count, const Scheme* scheme);
     void Fail(EReadCode code, const char* format, ...);
     void RoundToEven();
 

@@ -1,8 +1,8 @@
 #include "simulation/base/save/ReconBuilder.h"
 
 #include "foundation/io/ByteOrder.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "simulation/base/chunk/iResFile.h"
 
 #include <climits>

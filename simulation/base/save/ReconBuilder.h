@@ -4,9 +4,9 @@
 // resource file. Also the helpers that stream containers of records.
 #pragma once
 
+#include "foundation/io/EMagic.h"
 #include "simulation/base/chunk/MemoryHandle.h"
 #include "simulation/base/save/ReconBuffer.h"
-#include "foundation/io/EMagic.h"
 
 #include <map>
 #include <vector>
@@ -28,7 +28,8 @@ public:
     virtual int GetType() { return kDefaultType; }
 };
 
-template <class T> class SimpleReconObject : public ReconObject
+template <class T>
+class SimpleReconObject : public ReconObject
 {
 public:
     SimpleReconObject(T* object, int type) : mpObject(object), mType(type) {}
@@ -58,13 +59,15 @@ public:
     static void Swizzle(void* data, int size);
 };
 
-template <class T> int ReconLoadObject(T* object, iResFile* file, int type, short id, int* version)
+template <class T>
+int ReconLoadObject(T* object, iResFile* file, int type, short id, int* version)
 {
     SimpleReconObject<T> wrapped(object, type);
     return ReconBuilder::Reconstitute(&wrapped, file, id, version);
 }
 
-template <class T> int ReconSaveObject(T* object, iResFile* file, int type, short id, int version)
+template <class T>
+int ReconSaveObject(T* object, iResFile* file, int type, short id, int version)
 {
     SimpleReconObject<T> wrapped(object, type);
     return ReconBuilder::Compact(&wrapped, version, file, id);
@@ -95,7 +98,8 @@ void DoContainerStream(Container& container, const Element* prototype, ReconBuff
 // Count, then per entry a presence flag and the present elements. Reading
 // deletes entries beyond the count, creates and deletes elements by their
 // flags.
-template <class T> void DoPtrVectorStream(std::vector<T*>& items, ReconBuffer* buffer, int version)
+template <class T>
+void DoPtrVectorStream(std::vector<T*>& items, ReconBuffer* buffer, int version)
 {
     int count = static_cast<int>(items.size());
     buffer->Recon32(&count, 1);
@@ -135,7 +139,8 @@ template <class T> void DoPtrVectorStream(std::vector<T*>& items, ReconBuffer* b
 // value. Reading empties a map that holds more entries than were stored,
 // then creates, streams or clears each stored key; a value replaced by an
 // absent entry is deleted.
-template <class Key, class T> void DoPtrMapStream(std::map<Key, T*>& items, ReconBuffer* buffer, int version)
+template <class Key, class T>
+void DoPtrMapStream(std::map<Key, T*>& items, ReconBuffer* buffer, int version)
 {
     int count = static_cast<int>(items.size());
     buffer->Recon32(&count, 1);
@@ -193,7 +198,8 @@ template <class Key, class T> void DoPtrMapStream(std::map<Key, T*>& items, Reco
 }
 
 // A vector of owned records stored as one block.
-template <class T> class ReconStreamPtrVector : public ReconObject
+template <class T>
+class ReconStreamPtrVector : public ReconObject
 {
 public:
     ReconStreamPtrVector() = default;
@@ -212,7 +218,8 @@ public:
 
 // A caller's vector of owned records streamed as one block, without taking
 // the records over.
-template <class T> class ReconPtrVectorRef
+template <class T>
+class ReconPtrVectorRef
 {
 public:
     explicit ReconPtrVectorRef(std::vector<T*>& items) : mItems(items) {}
@@ -222,7 +229,8 @@ private:
     std::vector<T*>& mItems;
 };
 
-template <class T> int ReconSavePtrVector(std::vector<T*>& items, iResFile* file, int type, short id, int version)
+template <class T>
+int ReconSavePtrVector(std::vector<T*>& items, iResFile* file, int type, short id, int version)
 {
     ReconPtrVectorRef<T> ref(items);
     return ReconSaveObject(&ref, file, type, id, version);
@@ -230,7 +238,8 @@ template <class T> int ReconSavePtrVector(std::vector<T*>& items, iResFile* file
 
 // Replaces the records the vector holds by the stored ones (as
 // DoPtrVectorStream reads).
-template <class T> int ReconLoadPtrVector(std::vector<T*>& items, iResFile* file, int type, short id, int* version)
+template <class T>
+int ReconLoadPtrVector(std::vector<T*>& items, iResFile* file, int type, short id, int* version)
 {
     ReconPtrVectorRef<T> ref(items);
     return ReconLoadObject(&ref, file, type, id, version);

@@ -10,7 +10,7 @@ class ThumbnailCompresser
 public:
     static constexpr int kModeStored = 0;
     static constexpr int kModePalette = 2;
-    static constexpr int kRecordSize = 5133;  // a record as the game writes it
+    static constexpr int kRecordSize = 5133;   // a record as the game writes it
     static constexpr int kPaletteStart = 4108; // first byte of the 256 groups
     static constexpr int kPalettePackedSize = 4909;
 

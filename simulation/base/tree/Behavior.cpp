@@ -1,7 +1,7 @@
-#include "simulation/base/tree/BehaviorTree.h"
+#include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
-#include "simulation/base/common/SimCoreStatics.h"
+#include "simulation/base/tree/BehaviorTree.h"
 
 #include <algorithm>
 
@@ -144,9 +144,9 @@ int Behavior::GetNodeRef(short treeId, short node, BehaviorNode** out)
         return 0;
     const int file = GetResFileID(treeId);
     const ObjectDataID dataId{static_cast<unsigned int>(file), static_cast<std::uint16_t>(treeId)};
-    auto found = std::find_if(s_cachedTrees.begin(), s_cachedTrees.end(),
-                              [&](ObjectDataBehaviorTree* tree)
-                              { return tree && tree->HasTreeData() && tree->GetDataID() == dataId; });
+    auto found = std::find_if(s_cachedTrees.begin(), s_cachedTrees.end(), [&](ObjectDataBehaviorTree* tree) {
+        return tree && tree->HasTreeData() && tree->GetDataID() == dataId;
+    });
     if (found == s_cachedTrees.end())
     {
         found = s_cachedTrees.end() - 1;

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "foundation/io/ByteOrder.h"
+#include "simulation/base/common/StackString.h"
 #include "simulation/base/objectdata/ObjectData.h"
 #include "simulation/base/objectdata/ObjectDataID.h"
-#include "simulation/base/common/StackString.h"
 
 #include <cstdint>
 #include <vector>

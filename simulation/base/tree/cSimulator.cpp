@@ -1,14 +1,14 @@
 #include "simulation/base/tree/cSimulator.h"
 
+#include "engine/console/EController.h"
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceTypes.h"
-#include "engine/console/EController.h"
-#include "foundation/text/Printf.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
+#include "simulation/base/common/SimServices.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/IsoHelpers.h"
-#include "simulation/base/save/ReconBuffer.h"
-#include "simulation/base/common/SimServices.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,8 +11,8 @@
 #include "engine/console/ENgcSFXStreamer.h"
 #include "foundation/thread/ESleep.h"
 #include "platform/ai/AI.h"
-#include "platform/host/AudioSink.h"
 #include "platform/ax/AX.h"
+#include "platform/host/AudioSink.h"
 #include "platform/mix/MIX.h"
 #include "platform/os/OS.h"
 #include "platform/sc/SC.h"
@@ -67,9 +67,9 @@ protected:
         Start(_audiostreamman, "audiostreams");
         // In the test's own folder: copies of this program run side by side
         // would otherwise write and read back each other's output.
-        mWav = (mFolder.Outside() / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                     ".wav"))
-                   .string();
+        mWav =
+            (mFolder.Outside() / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".wav"))
+                .string();
         std::string error;
         AIHostSetManualClock(true);
         ASSERT_TRUE(HostSetAudioOutput("wav:" + mWav, error)) << error;
@@ -161,9 +161,9 @@ protected:
         if (!HasFailure() || mWav.empty())
             return;
         std::error_code ignored;
-        std::filesystem::path kept = std::filesystem::path(TAVS_TEST_OUTPUT_DIR) /
-                                     (std::filesystem::path(mWav).stem().string() + "." +
-                                      std::to_string(getpid()) + ".wav");
+        std::filesystem::path kept =
+            std::filesystem::path(TAVS_TEST_OUTPUT_DIR) /
+            (std::filesystem::path(mWav).stem().string() + "." + std::to_string(getpid()) + ".wav");
         std::filesystem::copy_file(mWav, kept, std::filesystem::copy_options::overwrite_existing, ignored);
     }
 

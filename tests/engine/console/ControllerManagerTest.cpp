@@ -1,6 +1,6 @@
 // The controller managers over the host pads and remotes, and rumble.
-#include "engine/core/EEngine.h"
 #include "engine/console/EControllerManager.h"
+#include "engine/core/EEngine.h"
 #include "platform/dvd/DVD.h"
 #include "platform/host/InputSource.h"
 #include "platform/pad/PAD.h"

@@ -1,7 +1,7 @@
 // Logical controllers: edges, repeats, commands, filters and the readers'
 // button words.
-#include "engine/core/EEngine.h"
 #include "engine/console/EControllerManager.h"
+#include "engine/core/EEngine.h"
 #include "platform/dvd/DVD.h"
 #include "platform/pad/PAD.h"
 #include "platform/wpad/WPAD.h"
@@ -34,8 +34,9 @@ TEST(Controller, TwoButtonCommandIsTrueOnlyInTheFrameTheSecondGoesDown)
     pad.SetCommandMap(table, 2);
     EXPECT_EQ(table[0].command, kCmdMenu) << "sorted in place by command id";
 
-    auto jump = [&]
-    { return pad.GetCmdResult(kCmdJump, pad.GetBtnPressedMask(kNoFilter), pad.GetBtnDownMask(kNoFilter), false); };
+    auto jump = [&] {
+        return pad.GetCmdResult(kCmdJump, pad.GetBtnPressedMask(kNoFilter), pad.GetBtnDownMask(kNoFilter), false);
+    };
     Frame(pad, kBtnA);
     EXPECT_FALSE(jump()) << "first button alone";
     Frame(pad, kBtnA | kBtnYB);

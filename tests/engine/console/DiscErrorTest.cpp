@@ -1,11 +1,11 @@
 // The disc error screen, driven by the real event thread against the host
 // drive: a forced drive status puts the localised message into the frame
 // buffer, and the drive's return takes it away again.
-#include "engine/core/ERenderServices.h"
 #include "engine/console/ENgcAudioServices.h"
 #include "engine/console/ENgcDvdError.h"
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/XOSFont.h"
+#include "engine/core/ERenderServices.h"
 #include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
@@ -19,8 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>

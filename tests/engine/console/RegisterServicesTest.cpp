@@ -27,20 +27,41 @@ TEST(RegisterServices, PutsTheSamplesInTheEnginesStartAndShutdownOrders)
     ENgcEngine::RegisterServices();
     int count = 0;
     const EResourceManagerStart* start = GetEngineResourceManagers(count);
-    EXPECT_EQ(Folders(start, count),
-              (std::vector<std::string>{"shaders", "textures", "animations", "models", "samples", "characters",
-                                        "datasets", "quickdatas", "flashes", "effectsAttachments", "effectsEmitters",
-                                        "effectsSequencers", "fonts", "orviktreesets", "audiostreams", "movies",
-                                        "binaries", "socialanimationsets", "ambientscores", "soundtrackdatas",
-                                        "soundevents", "notetracks"}));
+    EXPECT_EQ(Folders(start, count), (std::vector<std::string>{"shaders",         "textures",
+                                                               "animations",      "models",
+                                                               "samples",         "characters",
+                                                               "datasets",        "quickdatas",
+                                                               "flashes",         "effectsAttachments",
+                                                               "effectsEmitters", "effectsSequencers",
+                                                               "fonts",           "orviktreesets",
+                                                               "audiostreams",    "movies",
+                                                               "binaries",        "socialanimationsets",
+                                                               "ambientscores",   "soundtrackdatas",
+                                                               "soundevents",     "notetracks"}));
     EXPECT_EQ(start[4].manager, &_ngcAudioSampleMan);
     const EResourceManagerStart* shutdown = GetEngineResourceManagersShutdownOrder(count);
-    EXPECT_EQ(Folders(shutdown, count),
-              (std::vector<std::string>{"flashes", "datasets", "samples", "audiostreams", "quickdatas", "binaries",
-                                        "movies", "animations", "characters", "models", "fonts", "shaders",
-                                        "textures", "ambientscores", "socialanimationsets", "soundtrackdatas",
-                                        "soundevents", "notetracks", "effectsAttachments", "effectsEmitters",
-                                        "effectsSequencers", "orviktreesets"}));
+    EXPECT_EQ(Folders(shutdown, count), (std::vector<std::string>{"flashes",
+                                                                  "datasets",
+                                                                  "samples",
+                                                                  "audiostreams",
+                                                                  "quickdatas",
+                                                                  "binaries",
+                                                                  "movies",
+                                                                  "animations",
+                                                                  "characters",
+                                                                  "models",
+                                                                  "fonts",
+                                                                  "shaders",
+                                                                  "textures",
+                                                                  "ambientscores",
+                                                                  "socialanimationsets",
+                                                                  "soundtrackdatas",
+                                                                  "soundevents",
+                                                                  "notetracks",
+                                                                  "effectsAttachments",
+                                                                  "effectsEmitters",
+                                                                  "effectsSequencers",
+                                                                  "orviktreesets"}));
     EXPECT_EQ(_consoleServices.samples, _pAudiosampleman);
     EXPECT_NE(_consoleServices.driveStatus, nullptr);
     EXPECT_NE(_consoleServices.allocMovie, nullptr);

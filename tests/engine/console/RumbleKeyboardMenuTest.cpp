@@ -1,13 +1,13 @@
 // The rumble manager, the keyboard hold, the debug menu list, and the hold
 // that keeps resets back during a save.
-#include "engine/core/EEngine.h"
-#include "engine/core/ERenderServices.h"
 #include "engine/console/EControllerManager.h"
 #include "engine/console/EDebugMenu.h"
 #include "engine/console/EKeyboard.h"
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/ENgcPerf.h"
 #include "engine/console/EVibrate.h"
+#include "engine/core/EEngine.h"
+#include "engine/core/ERenderServices.h"
 #include "platform/dvd/DVD.h"
 #include "platform/wpad/WPAD.h"
 
@@ -112,8 +112,7 @@ using EResetHoldTest = EngineTest;
 
 TEST_F(EResetHoldTest, ASaveThatFailsStillLetsAPendingPowerOffThrough)
 {
-    auto failingSave = []
-    {
+    auto failingSave = [] {
         EResetHold hold(true);
         EXPECT_FALSE(_pEngine->IsResetAllowed());
         EXPECT_FALSE(TryPrepareForShutdown()) << "refused while the save runs";

@@ -61,8 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DvdErrorTables, StoreCharactersAsTheConsoleDoes)
 {
-    auto contains = [](const std::uint16_t* message, std::uint16_t unit)
-    { return std::find(message, message + kNgcDvdErrorMessageUnits, unit) != message + kNgcDvdErrorMessageUnits; };
+    auto contains = [](const std::uint16_t* message, std::uint16_t unit) {
+        return std::find(message, message + kNgcDvdErrorMessageUnits, unit) != message + kNgcDvdErrorMessageUnits;
+    };
     EXPECT_TRUE(contains(kNgcDvdErrorFrench[0], 0xFFE9)) << "e acute";
     EXPECT_TRUE(contains(kNgcDvdErrorGerman[1], 0xFFDF)) << "sharp s";
     EXPECT_TRUE(contains(kNgcDvdErrorItalian[0], 0x2020)) << "the stored blank after 'disco.'";

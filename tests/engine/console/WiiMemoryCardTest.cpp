@@ -19,9 +19,9 @@ TEST(EWiiMemoryCard, FlashResultsMapToDeviceStatuses)
     {
         std::int32_t result;
         int status;
-    } rows[] = {{0, 1},    {512, 1},  {-1, 0},  {-2, 2},   {-3, 2},    {-4, -8}, {-5, -8}, {-6, 0},
-                {-7, 1},   {-8, 0},   {-9, -3}, {-10, -3}, {-11, -3},  {-12, -7}, {-13, 1}, {-14, 0},
-                {-15, 0},  {-16, 1},  {-64, 0}, {-128, -1}};
+    } rows[] = {{0, 1},   {512, 1}, {-1, 0},  {-2, 2},  {-3, 2},   {-4, -8},  {-5, -8},
+                {-6, 0},  {-7, 1},  {-8, 0},  {-9, -3}, {-10, -3}, {-11, -3}, {-12, -7},
+                {-13, 1}, {-14, 0}, {-15, 0}, {-16, 1}, {-64, 0},  {-128, -1}};
     for (const Row& row : rows)
         EXPECT_EQ(EWiiMemoryCard::NandResultToOpStatus(row.result), row.status) << row.result;
 }

@@ -1,6 +1,6 @@
 #include "engine/core/EApp.h"
-#include "engine/core/EEngine.h"
 #include "engine/console/ENgcEngine.h"
+#include "engine/core/EEngine.h"
 #include "platform/dvd/DVD.h"
 #include "tests/support/ResourceDisc.h"
 
@@ -102,10 +102,7 @@ protected:
         // token keeps the frames coming.
         _pEngine->GetFrameEvent().Release();
     }
-    void TearDown() override
-    {
-        EngineTest::TearDown();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
 };
 
 TEST_F(FrameLoop, DriveErrorsSkipFramesUntilAClearingStatus)
@@ -117,8 +114,8 @@ TEST_F(FrameLoop, DriveErrorsSkipFramesUntilAClearingStatus)
         bool runs;
     };
     // 5 sets the flag; 0 keeps it; 1 clears it; 8 keeps the cleared flag.
-    const Step steps[] = {{DVD_STATE_END, true},  {DVD_STATE_COVER_OPEN, false}, {DVD_STATE_END, false},
-                          {DVD_STATE_BUSY, true}, {DVD_STATE_PAUSING, true},     {DVD_STATE_RETRY, false},
+    const Step steps[] = {{DVD_STATE_END, true},         {DVD_STATE_COVER_OPEN, false}, {DVD_STATE_END, false},
+                          {DVD_STATE_BUSY, true},        {DVD_STATE_PAUSING, true},     {DVD_STATE_RETRY, false},
                           {DVD_STATE_COVER_CLOSED, true}};
     for (const Step& step : steps)
     {

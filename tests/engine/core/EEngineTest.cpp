@@ -1,9 +1,9 @@
-#include "engine/core/EAudio.h"
 #include "engine/core/EEngine.h"
-#include "engine/core/EMemoryCard.h"
-#include "engine/core/ERenderServices.h"
 #include "engine/console/EControllerManager.h"
 #include "engine/console/ENgcEngine.h"
+#include "engine/core/EAudio.h"
+#include "engine/core/EMemoryCard.h"
+#include "engine/core/ERenderServices.h"
 
 #include <gtest/gtest.h>
 
@@ -46,16 +46,16 @@ TEST_P(FrameTiming, RetracesAndFrameTimeFromTheMeasuredDuration)
     EXPECT_EQ(_evenodd, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PacingOff, FrameTiming,
-    testing::Values(
-        // 0.05 s at 60 Hz: three retraces.
-        TimingCase{"FiftyMilliseconds", 0.05f, 3, 0.05f, 1.0f / 30.0f, 0.05f, 0.05f, 20.0f},
-        // Too short for a retrace: raised to one, then to the 1/30 limiter.
-        TimingCase{"OneMillisecond", 0.001f, 1, 1.0f / 30.0f, 1.0f / 30.0f, 1.0f / 30.0f, 1.0f / 30.0f, 30.0f},
-        // A long frame (a skipped stretch) is capped at fifteen retraces.
-        TimingCase{"OneSecond", 1.0f, 15, 0.25f, 1.0f / 30.0f, 0.05f, 1.0f / 15.0f, 4.0f}),
-    [](const testing::TestParamInfo<TimingCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(PacingOff, FrameTiming,
+                         testing::Values(
+                             // 0.05 s at 60 Hz: three retraces.
+                             TimingCase{"FiftyMilliseconds", 0.05f, 3, 0.05f, 1.0f / 30.0f, 0.05f, 0.05f, 20.0f},
+                             // Too short for a retrace: raised to one, then to the 1/30 limiter.
+                             TimingCase{"OneMillisecond", 0.001f, 1, 1.0f / 30.0f, 1.0f / 30.0f, 1.0f / 30.0f,
+                                        1.0f / 30.0f, 30.0f},
+                             // A long frame (a skipped stretch) is capped at fifteen retraces.
+                             TimingCase{"OneSecond", 1.0f, 15, 0.25f, 1.0f / 30.0f, 0.05f, 1.0f / 15.0f, 4.0f}),
+                         [](const testing::TestParamInfo<TimingCase>& row) { return row.param.name; });
 
 TEST(FrameTimingPacing, FirstFrameAveragesWithTwoRetraceTimes)
 {

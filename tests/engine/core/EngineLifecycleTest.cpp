@@ -1,20 +1,20 @@
 // The engine started and shut down twice in one process: everything a start
 // sets up is taken down again, so the second start finds and leaves exactly
 // what the first did.
+#include "engine/console/ENgcAudio.h"
 #include "engine/core/Background.h"
 #include "engine/core/EApp.h"
 #include "engine/core/EAudio.h"
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"
-#include "engine/console/ENgcAudio.h"
+#include "foundation/io/ENgcFileSystem.h"
 #include "foundation/memory/EAllocGroup.h"
 #include "foundation/memory/EGlobalManager.h"
-#include "foundation/io/ENgcFileSystem.h"
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
-#include "tests/support/ResourceDisc.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/ResourceDisc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "engine/formats/ERAmbientScore.h"
 #include "engine/formats/BSplineVolume.h"
-#include "foundation/io/EMemoryStream.h"
-#include "tests/support/MemoryFile.h"
 #include "foundation/io/EMemoryFile.h"
+#include "foundation/io/EMemoryStream.h"
 #include "foundation/io/EReadReason.h"
+#include "tests/support/MemoryFile.h"
 #include "tools/disc/AmbientScoreWriter.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +83,9 @@ TEST(AmbientScore, WrittenBytes)
     sound.sampleIds = {9};
     source.sounds = {sound};
     const tavsdisc::Bytes expected = {
-        0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 2, 'a', 'b', 0, 0, 0, 4, 5, 6, 7, 0, 0, 0, 1, // the score
-        0, 0, 0, 1, 0x3F, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // the corners
-        1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0, 0, 9};
+        0, 0, 0, 1, 0,    0,    0, 2, 0, 0,  0, 3, 0, 0, 0, 2, 'a', 'b', 0, 0, 0, 4, 5, 6, 7, 0, 0, 0, 1, // the score
+        0, 0, 0, 1, 0x3F, 0x80, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    // the corners
+        1, 2, 3, 4, 5,    6,    7, 8, 9, 10, 0, 0, 0, 9};
     EXPECT_EQ(tavsdisc::AmbientScoreData(source), expected);
 }
 

@@ -124,8 +124,7 @@ std::vector<CorruptCharacter> CorruptCharacters()
 {
     std::vector<CorruptCharacter> cases;
     tavsdisc::Bytes plain = tavsdisc::WriteCharacter(Skeleton({"root", "spine"}));
-    auto patched = [&](std::size_t at, std::uint32_t value)
-    {
+    auto patched = [&](std::size_t at, std::uint32_t value) {
         tavsdisc::Bytes bytes = plain;
         WriteU32BE(bytes.data() + at, value);
         return bytes;

@@ -54,8 +54,9 @@ protected:
 TEST_F(Datasets, LoadEveryEntryThroughItsManagerFromTheDatasetFile)
 {
     Bytes payload = tavsdisc::MakeDatasetPayload(
-        "level one", {Entry("binaries", "first", "one"), Entry("unknownfolder", "skipped", "xx"),
-                      Entry("binaries", "second", "two", Bytes{9, 9, 9, 9}), Entry("binaries", "elsewhere", "own")},
+        "level one",
+        {Entry("binaries", "first", "one"), Entry("unknownfolder", "skipped", "xx"),
+         Entry("binaries", "second", "two", Bytes{9, 9, 9, 9}), Entry("binaries", "elsewhere", "own")},
         // The count claims more entries than there are: the empty name ends the list.
         9);
     payload.resize(payload.size() + 32, 0);
@@ -77,8 +78,8 @@ TEST_F(Datasets, LoadEveryEntryThroughItsManagerFromTheDatasetFile)
 
 TEST_F(Datasets, FilterRejectingEverythingLeavesItEmpty)
 {
-    Serve({{"set", tavsdisc::MakeDatasetPayload("", {Entry("binaries", "first", "one"),
-                                                     Entry("binaries", "second", "two")})}});
+    Serve({{"set", tavsdisc::MakeDatasetPayload(
+                       "", {Entry("binaries", "first", "one"), Entry("binaries", "second", "two")})}});
     int asked = 0;
     _datasetman.SetFilter(
         [](unsigned int, unsigned int, void* data, int) {
@@ -96,7 +97,8 @@ TEST_F(Datasets, FilterRejectingEverythingLeavesItEmpty)
 
 TEST_F(Datasets, EntryRunningPastTheDatasetEndsTheList)
 {
-    Bytes payload = tavsdisc::MakeDatasetPayload("", {Entry("binaries", "first", "one"), Entry("binaries", "second", "two")});
+    Bytes payload =
+        tavsdisc::MakeDatasetPayload("", {Entry("binaries", "first", "one"), Entry("binaries", "second", "two")});
     // The second entry's length word claims far more than the file holds.
     std::size_t second = 128 + 4 + 44 + Entry("binaries", "first", "one").data.size();
     payload[second + 36] = 0x7F;
@@ -144,9 +146,9 @@ protected:
 TEST_F(TreeSets, TreesAreIndexedByIdAndNameIgnoringCase)
 {
     constexpr std::uint32_t kOther = 0x53545223u;
-    EROrvikTreeSet* set = Serve(tavsdisc::MakeChunkFile({Tree(30, "Main", "thirty"),
-                                                         tavsdisc::Chunk{kOther, 7, "other", TextBytes("no tree")},
-                                                         Tree(5, "Init", "five"), Tree(12, "Load", "twelve")}));
+    EROrvikTreeSet* set = Serve(
+        tavsdisc::MakeChunkFile({Tree(30, "Main", "thirty"), tavsdisc::Chunk{kOther, 7, "other", TextBytes("no tree")},
+                                 Tree(5, "Init", "five"), Tree(12, "Load", "twelve")}));
     ASSERT_NE(set, nullptr);
     ASSERT_EQ(set->GetTreeCount(), 3);
     const int order[] = {0, 5, 12, 30, 0};

@@ -4,8 +4,8 @@
 #include "engine/formats/ERTexture.h"
 #include "engine/formats/ETexture.h"
 #include "foundation/io/ByteOrder.h"
-#include "tests/support/ResourceDisc.h"
 #include "tests/support/MemoryFile.h"
+#include "tests/support/ResourceDisc.h"
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/TextureWriter.h"
 

@@ -473,16 +473,14 @@ struct CorruptFont
 std::vector<CorruptFont> CorruptFonts()
 {
     std::vector<CorruptFont> cases;
-    auto with = [](auto change)
-    {
+    auto with = [](auto change) {
         FontDesc desc = SimpleFont();
         change(desc);
         return tavsdisc::WriteFont(desc);
     };
     tavsdisc::Bytes plain = with([](FontDesc&) {});
     // Header 20 bytes, type versions 4, then the size count.
-    auto patched = [&](std::size_t at, std::uint32_t value)
-    {
+    auto patched = [&](std::size_t at, std::uint32_t value) {
         tavsdisc::Bytes bytes = plain;
         WriteU32BE(bytes.data() + at, value);
         return bytes;

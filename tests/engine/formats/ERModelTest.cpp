@@ -519,8 +519,7 @@ std::vector<CorruptModel> CorruptModels()
     cut.resize(cut.size() / 2);
     cases.push_back({"CutShort", Patched(cut, 16, static_cast<std::uint32_t>(cut.size() - 20)), EReadCode::kBadValue});
 
-    auto withStrip = [](auto change)
-    {
+    auto withStrip = [](auto change) {
         ModelStrip strip = FloatStrip({1, 2, 3, 4, 5, 6});
         ModelDesc desc = OnePartModel({strip}, 0x200 | 0x20);
         desc.subModels[0].parts[0].strips[0].indexData = {1, 2, 3, 4};
@@ -531,25 +530,19 @@ std::vector<CorruptModel> CorruptModels()
     };
     cases.push_back(
         {"StripCount", withStrip([](ModelPart& p) { p.stripCountOverride = 0x10000000; }), EReadCode::kBadCount});
-    cases.push_back({"MoreStripsThanAnnounced",
-                     withStrip(
-                         [](ModelPart& p)
-                         {
-                             p.strips.push_back(p.strips[0]);
-                             p.stripCountOverride = 1;
-                         }),
+    cases.push_back({"MoreStripsThanAnnounced", withStrip([](ModelPart& p) {
+                         p.strips.push_back(p.strips[0]);
+                         p.stripCountOverride = 1;
+                     }),
                      EReadCode::kBadOffset});
     cases.push_back({"PositionCount", withStrip([](ModelPart& p) { p.strips[0].positionCountOverride = 0x20000000; }),
                      EReadCode::kBadCount});
     cases.push_back(
         {"IndexStartPastItsData", withStrip([](ModelPart& p) { p.strips[0].indexStart = 5; }), EReadCode::kBadOffset});
-    cases.push_back({"VertexOrderPastTheEnd",
-                     withStrip(
-                         [](ModelPart& p)
-                         {
-                             p.strips[0].indexCount = 0x30000000;
-                             p.strips[0].vertexOrder = true;
-                         }),
+    cases.push_back({"VertexOrderPastTheEnd", withStrip([](ModelPart& p) {
+                         p.strips[0].indexCount = 0x30000000;
+                         p.strips[0].vertexOrder = true;
+                     }),
                      EReadCode::kBadCount});
     tavsdisc::Bytes command = withStrip([](ModelPart&) {});
     // The part's end command stands before the bounds and the trailing flags.

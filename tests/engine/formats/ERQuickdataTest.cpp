@@ -200,9 +200,9 @@ TEST_F(Quickdata, FindRowGivesTableNameAndIndex)
     ERQTable<> alpha = qd->getTable("Alpha");
     ERQTable<> zeta = qd->getTable("Zeta");
     const ERQRow misses[] = {
-        ERQRow(&qd->GetImage(), alpha.rows() + 4),                     // inside a row
+        ERQRow(&qd->GetImage(), alpha.rows() + 4),                               // inside a row
         ERQRow(&qd->GetImage(), zeta.rows() + zeta.rowSize() * zeta.rowCount()), // just past the last table's rows
-        ERQRow(&qd->GetImage(), 8),                                    // the image header
+        ERQRow(&qd->GetImage(), 8),                                              // the image header
     };
     for (const ERQRow& row : misses)
     {
@@ -394,8 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
         Corrupt{"FixupRunPastTheImage", [](Bytes& p) { WriteU32BE(p.data() + FixupsAt(p), (0x10000u << 2) | 1); },
                 EReadCode::kBadOffset},
         Corrupt{"PointerOutOfRange",
-                [](Bytes& p)
-                {
+                [](Bytes& p) {
                     // The first table's name pointer, moved far past the image.
                     unsigned int record = MainAt(p) + 24;
                     WriteU32BE(p.data() + record, ReadU32BE(p.data() + record) + 0x100000u);
@@ -517,8 +516,7 @@ TEST_P(TableCompiler, RefusesWithAMessage)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableCompiler,
     testing::Values(
-        CompileError{"NotJson", "{tables"},
-        CompileError{"NoTables", "{}"},
+        CompileError{"NotJson", "{tables"}, CompileError{"NoTables", "{}"},
         CompileError{"TwoTablesOfOneName", R"({"tables": [{"name": "A"}, {"name": "A"}]})"},
         CompileError{"TwoRowsOfOneName", R"({"tables": [{"name": "A", "rows": [{"name": "x"}, {"name": "x"}]}]})"},
         CompileError{"UnknownType", R"({"tables": [{"name": "A", "fields": [{"name": "f", "type": "i64"}]}]})"},

@@ -5,8 +5,8 @@
 #include "engine/formats/EShader.h"
 #include "engine/formats/ETexture.h"
 #include "foundation/io/ByteOrder.h"
-#include "tests/support/ResourceDisc.h"
 #include "tests/support/MemoryFile.h"
+#include "tests/support/ResourceDisc.h"
 #include "tools/disc/ShaderWriter.h"
 #include "tools/disc/TextureWriter.h"
 
@@ -203,8 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultShaderCase{"VersionTooNew", [](const ShaderSource& s) { return tavsdisc::MakeShaderFile(s, 27); }},
         DefaultShaderCase{"WrongMagic",
                           [](const ShaderSource& s) {
-                              return tavsdisc::MakeDataHeader(26, MakeMagic("SHDX"),
-                                                              tavsdisc::MakeShaderPayload(s));
+                              return tavsdisc::MakeDataHeader(26, MakeMagic("SHDX"), tavsdisc::MakeShaderPayload(s));
                           }},
         DefaultShaderCase{"MultiShaderOfAnotherKind",
                           [](const ShaderSource&) {

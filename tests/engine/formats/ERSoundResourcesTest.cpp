@@ -1,7 +1,7 @@
 #include "tests/support/ResourceDisc.h"
 
-#include "engine/formats/ERSoundResources.h"
 #include "engine/console/ENgcAudioSampleManager.h"
+#include "engine/formats/ERSoundResources.h"
 #include "tests/support/MemoryFile.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/disc/SoundResourceWriter.h"

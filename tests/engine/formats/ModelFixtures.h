@@ -15,7 +15,8 @@ struct SafeDeleter
 {
     void operator()(EStorable* object) const { EStorable::SafeDelete(object); }
 };
-template <typename T> using ResourcePtr = std::unique_ptr<T, SafeDeleter>;
+template <typename T>
+using ResourcePtr = std::unique_ptr<T, SafeDeleter>;
 
 // Null when the bytes are refused.
 inline ResourcePtr<ERModel> LoadModelBytes(const tavsdisc::Bytes& bytes)

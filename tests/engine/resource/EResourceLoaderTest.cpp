@@ -1,11 +1,11 @@
 #include "tests/support/ResourceDisc.h"
 
 #include "engine/resource/EFolder.h"
-#include "foundation/io/ByteOrder.h"
 #include "foundation/containers/EFloatTree.h"
+#include "foundation/io/ByteOrder.h"
+#include "foundation/io/EReadReason.h"
 #include "foundation/thread/ESleep.h"
 #include "tests/support/MemoryFile.h"
-#include "foundation/io/EReadReason.h"
 #include "tools/disc/ShaderWriter.h"
 
 #include <atomic>
@@ -37,7 +37,8 @@ std::string PayloadText(EResource* resource)
 }
 
 // Polls until `done` answers true; the loader thread runs at its own pace.
-template <typename Predicate> bool WaitFor(Predicate done)
+template <typename Predicate>
+bool WaitFor(Predicate done)
 {
     ESleep sleep;
     for (int i = 0; i < 5000; ++i)

@@ -1,11 +1,11 @@
 #include "engine/resource/EResourceManager.h"
-#include "engine/resource/EResourceTypes.h"
 #include "engine/console/HDDThread.h"
+#include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"
-#include "tests/support/ResourceDisc.h"
-#include "tests/support/MemoryFile.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/MemoryFile.h"
+#include "tests/support/ResourceDisc.h"
 #include "tools/disc/DiscWriter.h"
 
 #include <gtest/gtest.h>

@@ -112,10 +112,10 @@ TEST_P(EHashTableAutoSize, PicksOneBelowAPowerOfTwoAndKeepsEveryNode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, EHashTableAutoSize,
-                         testing::Values(AutoSizeCase{0, 1}, AutoSizeCase{1, 1}, AutoSizeCase{2, 1},
-                                         AutoSizeCase{3, 3}, AutoSizeCase{4, 3}, AutoSizeCase{5, 7},
-                                         AutoSizeCase{8, 7}, AutoSizeCase{9, 15}, AutoSizeCase{16, 15},
-                                         AutoSizeCase{17, 31}, AutoSizeCase{1000, 1023}),
+                         testing::Values(AutoSizeCase{0, 1}, AutoSizeCase{1, 1}, AutoSizeCase{2, 1}, AutoSizeCase{3, 3},
+                                         AutoSizeCase{4, 3}, AutoSizeCase{5, 7}, AutoSizeCase{8, 7},
+                                         AutoSizeCase{9, 15}, AutoSizeCase{16, 15}, AutoSizeCase{17, 31},
+                                         AutoSizeCase{1000, 1023}),
                          [](const testing::TestParamInfo<AutoSizeCase>& row) {
                              return std::to_string(row.param.nodes) + "Nodes";
                          });

@@ -51,16 +51,15 @@ TEST_P(ERedBlackTreeOrder, ListsKeysInUnsignedOrder)
     EXPECT_EQ(Check(tree), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ERedBlackTreeOrder,
-    testing::Values(OrderCase{"ThreeKeys", {5, 1, 9}, {1, 5, 9}},
-                    OrderCase{"HighBitSortsLast",
-                              {0x80000000u, 1, 0xFFFFFFFFu, 0x7FFFFFFF},
-                              {1, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu}},
-                    OrderCase{"Ascending", {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7}},
-                    OrderCase{"Descending", {7, 6, 5, 4, 3, 2, 1}, {1, 2, 3, 4, 5, 6, 7}},
-                    OrderCase{"Duplicates", {2, 1, 2, 2, 1}, {1, 1, 2, 2, 2}}),
-    [](const testing::TestParamInfo<OrderCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ERedBlackTreeOrder,
+                         testing::Values(OrderCase{"ThreeKeys", {5, 1, 9}, {1, 5, 9}},
+                                         OrderCase{"HighBitSortsLast",
+                                                   {0x80000000u, 1, 0xFFFFFFFFu, 0x7FFFFFFF},
+                                                   {1, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu}},
+                                         OrderCase{"Ascending", {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7}},
+                                         OrderCase{"Descending", {7, 6, 5, 4, 3, 2, 1}, {1, 2, 3, 4, 5, 6, 7}},
+                                         OrderCase{"Duplicates", {2, 1, 2, 2, 1}, {1, 1, 2, 2, 2}}),
+                         [](const testing::TestParamInfo<OrderCase>& row) { return row.param.name; });
 
 TEST(ERedBlackTree, DuplicatesAreRefusedUnlessAllowedAndFollowTheFirst)
 {

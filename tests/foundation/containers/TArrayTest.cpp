@@ -1,5 +1,5 @@
-#include "foundation/text/EString.h"
 #include "foundation/containers/TArray.h"
+#include "foundation/text/EString.h"
 
 #include <gtest/gtest.h>
 
@@ -91,15 +91,15 @@ TEST_P(TArrayInsert, PlacesTheElementsAndMovesTheRest)
     EXPECT_EQ(array.GetCapacity(), row.expectedCapacity);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TArrayInsert,
-    testing::Values(InsertCase{"TwoInTheMiddle", {1, 2, 3}, 0, 1, {8, 9}, {1, 8, 9, 2, 3}, 8},
-                    InsertCase{"TwoInTheMiddleWithRoom", {1, 2, 3}, 6, 1, {8, 9}, {1, 8, 9, 2, 3}, 6},
-                    InsertCase{"AtTheFront", {1, 2, 3}, 0, 0, {9}, {9, 1, 2, 3}, 4},
-                    InsertCase{"AtTheEnd", {1, 2, 3}, 0, 3, {9}, {1, 2, 3, 9}, 4},
-                    InsertCase{"IntoEmpty", {}, 0, 0, {7, 8, 9}, {7, 8, 9}, 4},
-                    InsertCase{"NothingAtAll", {1}, 0, 1, {}, {1}, 1}),
-    [](const testing::TestParamInfo<InsertCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, TArrayInsert,
+                         testing::Values(InsertCase{"TwoInTheMiddle", {1, 2, 3}, 0, 1, {8, 9}, {1, 8, 9, 2, 3}, 8},
+                                         InsertCase{
+                                             "TwoInTheMiddleWithRoom", {1, 2, 3}, 6, 1, {8, 9}, {1, 8, 9, 2, 3}, 6},
+                                         InsertCase{"AtTheFront", {1, 2, 3}, 0, 0, {9}, {9, 1, 2, 3}, 4},
+                                         InsertCase{"AtTheEnd", {1, 2, 3}, 0, 3, {9}, {1, 2, 3, 9}, 4},
+                                         InsertCase{"IntoEmpty", {}, 0, 0, {7, 8, 9}, {7, 8, 9}, 4},
+                                         InsertCase{"NothingAtAll", {1}, 0, 1, {}, {1}, 1}),
+                         [](const testing::TestParamInfo<InsertCase>& row) { return row.param.name; });
 
 TEST(TArray, InsertOfOwnElementsSurvivesGrowth)
 {

@@ -85,7 +85,8 @@ TEST(BigDirectory, KindsAndFieldWidths)
         EXPECT_EQ(BIG_typeofheader(row.header.data(), row.header.size()), row.kind);
         EXPECT_EQ(BIG_sizeofheader(row.header.data(), row.header.size()), row.header.size());
         int index = -1, offset = -1, size = -1;
-        const char* first = BIG_locateentryz(row.header.data(), row.header.size(), nullptr, &(index = 0), &offset, &size);
+        const char* first =
+            BIG_locateentryz(row.header.data(), row.header.size(), nullptr, &(index = 0), &offset, &size);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(row.expectOffset));
     }

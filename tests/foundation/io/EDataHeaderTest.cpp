@@ -1,5 +1,5 @@
-#include "tests/support/MemoryFile.h"
 #include "foundation/io/EMagic.h"
+#include "tests/support/MemoryFile.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EDataHeader.h"

@@ -1,11 +1,11 @@
-#include "tests/support/MemoryFile.h"
 #include "tests/support/DiscFolder.h"
+#include "tests/support/MemoryFile.h"
 
 #include "foundation/io/EKivvetFile.h"
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/io/ENgcFileSystem.h"
-#include "foundation/text/EString.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/EString.h"
 #include "platform/os/OS.h"
 
 #include <gtest/gtest.h>
@@ -288,8 +288,8 @@ TEST_F(ConsoleFiles, AReadEndingAtTheBufferEndIsFollowedByAFullOne)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.what);
-        EFile* file = ENgcFile::Creator(nullptr, "data/big.bin", "r", EFile::eDeviceDisc, EFile::eAccessAny, 0,
-                                        row.bufferSize);
+        EFile* file =
+            ENgcFile::Creator(nullptr, "data/big.bin", "r", EFile::eDeviceDisc, EFile::eAccessAny, 0, row.bufferSize);
         ASSERT_NE(file, nullptr);
         std::vector<unsigned char> buffer(row.first + row.second);
         if (row.readUpToSeek)

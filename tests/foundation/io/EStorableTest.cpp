@@ -1,8 +1,8 @@
 #include "tests/support/MemoryFile.h"
 
-#include "foundation/math/EBoundTreeNode.h"
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/io/EStorable.h"
+#include "foundation/math/EBoundTreeNode.h"
 #include "foundation/memory/QZHeap.h"
 
 #include <gtest/gtest.h>

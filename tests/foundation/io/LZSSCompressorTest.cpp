@@ -20,8 +20,8 @@ Bytes FromText(const std::string& text)
 Bytes Encode(const Bytes& input, int capacity = -1)
 {
     Bytes out(capacity < 0 ? input.size() * 9 / 8 + 16 : static_cast<std::size_t>(capacity));
-    int n = LZSSCompressor::Encode(input.data(), static_cast<int>(input.size()), out.data(),
-                                   static_cast<int>(out.size()));
+    int n =
+        LZSSCompressor::Encode(input.data(), static_cast<int>(input.size()), out.data(), static_cast<int>(out.size()));
     if (n < 0)
         return {};
     out.resize(static_cast<std::size_t>(n));

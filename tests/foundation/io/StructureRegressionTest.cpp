@@ -1,8 +1,8 @@
 // Structures that the fuzzer found leaking: objects no reference reaches
 // from the root were made and never freed. Such a structure is refused whole;
 // the sanitizer build reports any object left behind.
-#include "foundation/math/EBoundTreeNode.h"
 #include "foundation/io/EMemoryStream.h"
+#include "foundation/math/EBoundTreeNode.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,8 @@ ENCameraPoint CameraPoint(unsigned int key)
     return point;
 }
 
-template <typename Node> std::vector<unsigned char> Bytes(const Node& node)
+template <typename Node>
+std::vector<unsigned char> Bytes(const Node& node)
 {
     EMemoryWriteStream out;
     node.Write(out);

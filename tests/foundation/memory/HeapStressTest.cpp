@@ -59,8 +59,7 @@ int Churn(unsigned int seed, int operations, const std::vector<QZHeap*>& heaps)
     std::mt19937 random(seed);
     std::vector<Block> live;
     int errors = 0;
-    auto release = [&](std::size_t index)
-    {
+    auto release = [&](std::size_t index) {
         Block block = live[index];
         live[index] = live.back();
         live.pop_back();
@@ -150,14 +149,12 @@ TEST(HeapStress, ThreadsAllocatingAcrossHeapsAndPoolsLoseNothing)
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
     {
-        threads.emplace_back(
-            [&, t]
-            {
-                ready.fetch_add(1);
-                while (ready.load() < kThreads)
-                    std::this_thread::yield();
-                errors.fetch_add(Churn(1234u + static_cast<unsigned int>(t), kOperations, heaps));
-            });
+        threads.emplace_back([&, t] {
+            ready.fetch_add(1);
+            while (ready.load() < kThreads)
+                std::this_thread::yield();
+            errors.fetch_add(Churn(1234u + static_cast<unsigned int>(t), kOperations, heaps));
+        });
     }
     for (std::thread& thread : threads)
         thread.join();

@@ -243,13 +243,11 @@ TEST(QZHeap, TheUiPlayersHeapFallsBackToFlashesAndIsFreedOnlyThroughItself)
 
 TEST(QZHeap, HeapFullReportNamesTheLastHeapTriedAndHalts)
 {
-    ChildResult child = RunInChild(
-        []
-        {
-            MainHeap()->Free(MainHeap()->MallocWrapper(8, 0));
-            OSHostSetReportEnabled(true);
-            TextureHeap()->MallocWrapper(200 * kMiB, 0);
-        });
+    ChildResult child = RunInChild([] {
+        MainHeap()->Free(MainHeap()->MallocWrapper(8, 0));
+        OSHostSetReportEnabled(true);
+        TextureHeap()->MallocWrapper(200 * kMiB, 0);
+    });
     ASSERT_TRUE(WIFSIGNALED(child.status));
     EXPECT_EQ(WTERMSIG(child.status), SIGABRT);
 
@@ -300,15 +298,13 @@ void PrintRecord(int)
 
 TEST(QZHeap, AHeapWithNoFallbackRecordsTheFailureAndHaltsQuietly)
 {
-    ChildResult child = RunInChild(
-        []
-        {
-            std::signal(SIGABRT, PrintRecord);
-            gFailingThread = QZ::Thread::GetThreadId();
-            // No memory, no parent, no sibling.
-            QZHeap lonely("LonelyHeap");
-            lonely.MallocWrapper(1000, QZHeap::kFlagNoPool);
-        });
+    ChildResult child = RunInChild([] {
+        std::signal(SIGABRT, PrintRecord);
+        gFailingThread = QZ::Thread::GetThreadId();
+        // No memory, no parent, no sibling.
+        QZHeap lonely("LonelyHeap");
+        lonely.MallocWrapper(1000, QZHeap::kFlagNoPool);
+    });
     ASSERT_TRUE(WIFEXITED(child.status)) << child.errors;
     EXPECT_EQ(WEXITSTATUS(child.status), 3);
     EXPECT_NE(child.errors.find("record 1 1000 1000 1 1 1"), std::string::npos) << child.errors;

@@ -72,7 +72,8 @@ struct alignas(4096) Page
     unsigned char bytes[100];
 };
 
-template <typename T> void ExpectAlignedAndOwned(std::size_t count)
+template <typename T>
+void ExpectAlignedAndOwned(std::size_t count)
 {
     T* single = new T;
     EXPECT_EQ(Address(single) % alignof(T), 0u) << alignof(T);

@@ -68,17 +68,14 @@ TEST_P(EStringCompare, OrdersAsUnsignedBytes)
     EXPECT_EQ(sign(self.CompareNoCase(row.other)), row.noCaseSign);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EStringCompare,
-                         testing::Values(CompareCase{"EmptyVsEmpty", "", "", 0, 0},
-                                         CompareCase{"EmptyVsNull", "", nullptr, 0, 0},
-                                         CompareCase{"EmptyVsText", "", "a", -1, -1},
-                                         CompareCase{"TextVsNull", "a", nullptr, 1, 1},
-                                         CompareCase{"TextVsEmpty", "a", "", 1, 1},
-                                         CompareCase{"Less", "a", "b", -1, -1},
-                                         CompareCase{"CaseOnly", "abc", "ABC", 1, 0},
-                                         CompareCase{"HighByteAfterAscii", "\xE9", "z", 1, 1},
-                                         CompareCase{"Prefix", "ab", "abc", -1, -1}),
-                         [](const testing::TestParamInfo<CompareCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EStringCompare,
+    testing::Values(CompareCase{"EmptyVsEmpty", "", "", 0, 0}, CompareCase{"EmptyVsNull", "", nullptr, 0, 0},
+                    CompareCase{"EmptyVsText", "", "a", -1, -1}, CompareCase{"TextVsNull", "a", nullptr, 1, 1},
+                    CompareCase{"TextVsEmpty", "a", "", 1, 1}, CompareCase{"Less", "a", "b", -1, -1},
+                    CompareCase{"CaseOnly", "abc", "ABC", 1, 0}, CompareCase{"HighByteAfterAscii", "\xE9", "z", 1, 1},
+                    CompareCase{"Prefix", "ab", "abc", -1, -1}),
+    [](const testing::TestParamInfo<CompareCase>& row) { return row.param.name; });
 
 struct SliceCase
 {
@@ -142,13 +139,14 @@ TEST_P(EStringTokenize, SkipsRunsOfDelimiters)
     EXPECT_EQ(tokens, row.tokens);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EStringTokenize,
-    testing::Values(TokenizeCase{"RunsAndEnds", ",,ab,,c,", ",", {"ab", "c"}}, TokenizeCase{"Empty", "", ",", {}},
-                    TokenizeCase{"OnlyDelimiters", ",;,", ",;", {}}, TokenizeCase{"NoDelimiter", "word", ",", {"word"}},
-                    TokenizeCase{"SeveralDelimiters", "a b\tc", " \t", {"a", "b", "c"}},
-                    TokenizeCase{"SingleCharacters", "x,y", ",", {"x", "y"}}),
-    [](const testing::TestParamInfo<TokenizeCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, EStringTokenize,
+                         testing::Values(TokenizeCase{"RunsAndEnds", ",,ab,,c,", ",", {"ab", "c"}},
+                                         TokenizeCase{"Empty", "", ",", {}},
+                                         TokenizeCase{"OnlyDelimiters", ",;,", ",;", {}},
+                                         TokenizeCase{"NoDelimiter", "word", ",", {"word"}},
+                                         TokenizeCase{"SeveralDelimiters", "a b\tc", " \t", {"a", "b", "c"}},
+                                         TokenizeCase{"SingleCharacters", "x,y", ",", {"x", "y"}}),
+                         [](const testing::TestParamInfo<TokenizeCase>& row) { return row.param.name; });
 
 TEST(EString, LegalSymbolNamesAreUpperCaseLettersDigitsAndUnderscores)
 {

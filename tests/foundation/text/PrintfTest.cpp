@@ -215,16 +215,14 @@ TEST(Printf, AFailingWriterStopsTheOutput)
         int calls = 0;
         std::string text;
     } sink;
-    auto writer = [](const char* text, int length, void* context)
-    {
+    auto writer = [](const char* text, int length, void* context) {
         auto* s = static_cast<Sink*>(context);
         if (++s->calls > 2)
             return false;
         s->text.append(text, static_cast<std::size_t>(length));
         return true;
     };
-    auto run = [&](const char* format, ...)
-    {
+    auto run = [&](const char* format, ...) {
         va_list arguments;
         va_start(arguments, format);
         int result = VprintfCore8(writer, &sink, format, arguments);

@@ -63,7 +63,7 @@ TEST_P(QZStdCCompare, ComparesBytesAsUnsigned)
 INSTANTIATE_TEST_SUITE_P(Cases, QZStdCCompare,
                          testing::Values(CompareCase{"abc", "abc", 3, 0, 0, 0}, CompareCase{"abc", "ABC", 3, 1, 0, 0},
                                          CompareCase{"abc", "abd", 2, -1, -1, 0},
-                                         CompareCase{"\xE9", "e", 1, 1, 1, 1},     // high bytes after ASCII
+                                         CompareCase{"\xE9", "e", 1, 1, 1, 1},       // high bytes after ASCII
                                          CompareCase{"\xC9", "\xE9", 1, -1, -1, -1}, // no case beyond ASCII
                                          CompareCase{"ab", "abc", 5, -1, -1, -1},
                                          CompareCase{"[", "a", 1, -1, -1, -1}, // '[' lies between 'Z' and 'a'
@@ -166,8 +166,8 @@ TEST_P(CopyUTF8ToUCS2, DecodesValidAndSkipsOrStopsAtInvalid)
     source.push_back(0);
     std::vector<unsigned short> out(static_cast<std::size_t>(row.dstCount) + 2, 0x7777);
     int srcSize = row.srcSize < 0 ? -1 : row.srcSize;
-    int written = QZ::StdC::CopyUTF8ToUCS2(reinterpret_cast<const char*>(source.data()), srcSize, out.data(),
-                                           row.dstCount);
+    int written =
+        QZ::StdC::CopyUTF8ToUCS2(reinterpret_cast<const char*>(source.data()), srcSize, out.data(), row.dstCount);
     ASSERT_EQ(written, static_cast<int>(row.expected.size()));
     EXPECT_EQ(U16(out.begin(), out.begin() + written), row.expected);
     EXPECT_EQ(out[static_cast<std::size_t>(written)], 0);
@@ -177,29 +177,28 @@ TEST_P(CopyUTF8ToUCS2, DecodesValidAndSkipsOrStopsAtInvalid)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CopyUTF8ToUCS2,
-    testing::Values(
-        FromUtf8Case{"Mixed", {0x61, 0xC3, 0xA9, 0x62}, 4, 16, {0x61, 0xE9, 0x62}},
-        FromUtf8Case{"ThreeByte", {0xE2, 0x82, 0xAC}, -1, 16, {0x20AC}},
-        FromUtf8Case{"OverlongPairConsumedSilently", {0xC0, 0x80, 0x41}, -1, 16, {0x41}},
-        FromUtf8Case{"OverlongC1PairConsumedSilently", {0xC1, 0xBF, 0x41}, -1, 16, {0x41}},
-        FromUtf8Case{"PairWithBadContinuation", {0xC3, 0x41, 0x42}, -1, 16, {0x42}},
-        FromUtf8Case{"OverlongTripleConsumedSilently", {0xE0, 0x9F, 0xBF, 0x41}, -1, 16, {0x41}},
-        FromUtf8Case{"LowestValidE0Triple", {0xE0, 0xA0, 0x80}, -1, 16, {0x0800}},
-        FromUtf8Case{"SurrogateUnitsPassThrough", {0xED, 0xA0, 0x80}, -1, 16, {0xD800}},
-        FromUtf8Case{"FourByteSkipped", {0xF0, 0x9F, 0x98, 0x80, 0x41}, -1, 16, {0x41}},
-        FromUtf8Case{"FiveByteSkipped", {0xF8, 0x88, 0x80, 0x80, 0x80, 0x41}, -1, 16, {0x41}},
-        FromUtf8Case{"SixByteSkipped", {0xFC, 0x84, 0x80, 0x80, 0x80, 0x80, 0x41}, -1, 16, {0x41}},
-        FromUtf8Case{"LoneContinuationStops", {0x41, 0x80, 0x42}, -1, 16, {0x41}},
-        FromUtf8Case{"FEStops", {0x41, 0xFE, 0x42}, -1, 16, {0x41}},
-        FromUtf8Case{"FFStops", {0xFF, 0x42}, -1, 16, {}},
-        FromUtf8Case{"PairCutBySize", {0x41, 0xC3, 0xA9}, 2, 16, {0x41}},
-        FromUtf8Case{"TripleCutBySize", {0xE2, 0x82, 0xAC}, 2, 16, {}},
-        FromUtf8Case{"PairCutByTerminator", {0x41, 0xC3}, -1, 16, {0x41}},
-        FromUtf8Case{"TripleCutByTerminator", {0xE2, 0x82}, -1, 16, {}},
-        FromUtf8Case{"SkipCutByTerminator", {0x41, 0xF0, 0x9F}, -1, 16, {0x41}},
-        FromUtf8Case{"SizeStopsBeforeTerminator", {0x41, 0x42, 0x43}, 2, 16, {0x41, 0x42}},
-        FromUtf8Case{"DestinationFull", {0x41, 0x42, 0x43}, -1, 3, {0x41, 0x42}},
-        FromUtf8Case{"DestinationOfOne", {0x41}, -1, 1, {}}),
+    testing::Values(FromUtf8Case{"Mixed", {0x61, 0xC3, 0xA9, 0x62}, 4, 16, {0x61, 0xE9, 0x62}},
+                    FromUtf8Case{"ThreeByte", {0xE2, 0x82, 0xAC}, -1, 16, {0x20AC}},
+                    FromUtf8Case{"OverlongPairConsumedSilently", {0xC0, 0x80, 0x41}, -1, 16, {0x41}},
+                    FromUtf8Case{"OverlongC1PairConsumedSilently", {0xC1, 0xBF, 0x41}, -1, 16, {0x41}},
+                    FromUtf8Case{"PairWithBadContinuation", {0xC3, 0x41, 0x42}, -1, 16, {0x42}},
+                    FromUtf8Case{"OverlongTripleConsumedSilently", {0xE0, 0x9F, 0xBF, 0x41}, -1, 16, {0x41}},
+                    FromUtf8Case{"LowestValidE0Triple", {0xE0, 0xA0, 0x80}, -1, 16, {0x0800}},
+                    FromUtf8Case{"SurrogateUnitsPassThrough", {0xED, 0xA0, 0x80}, -1, 16, {0xD800}},
+                    FromUtf8Case{"FourByteSkipped", {0xF0, 0x9F, 0x98, 0x80, 0x41}, -1, 16, {0x41}},
+                    FromUtf8Case{"FiveByteSkipped", {0xF8, 0x88, 0x80, 0x80, 0x80, 0x41}, -1, 16, {0x41}},
+                    FromUtf8Case{"SixByteSkipped", {0xFC, 0x84, 0x80, 0x80, 0x80, 0x80, 0x41}, -1, 16, {0x41}},
+                    FromUtf8Case{"LoneContinuationStops", {0x41, 0x80, 0x42}, -1, 16, {0x41}},
+                    FromUtf8Case{"FEStops", {0x41, 0xFE, 0x42}, -1, 16, {0x41}},
+                    FromUtf8Case{"FFStops", {0xFF, 0x42}, -1, 16, {}},
+                    FromUtf8Case{"PairCutBySize", {0x41, 0xC3, 0xA9}, 2, 16, {0x41}},
+                    FromUtf8Case{"TripleCutBySize", {0xE2, 0x82, 0xAC}, 2, 16, {}},
+                    FromUtf8Case{"PairCutByTerminator", {0x41, 0xC3}, -1, 16, {0x41}},
+                    FromUtf8Case{"TripleCutByTerminator", {0xE2, 0x82}, -1, 16, {}},
+                    FromUtf8Case{"SkipCutByTerminator", {0x41, 0xF0, 0x9F}, -1, 16, {0x41}},
+                    FromUtf8Case{"SizeStopsBeforeTerminator", {0x41, 0x42, 0x43}, 2, 16, {0x41, 0x42}},
+                    FromUtf8Case{"DestinationFull", {0x41, 0x42, 0x43}, -1, 3, {0x41, 0x42}},
+                    FromUtf8Case{"DestinationOfOne", {0x41}, -1, 1, {}}),
     [](const testing::TestParamInfo<FromUtf8Case>& row) { return row.param.name; });
 
 TEST(QZStdC, EveryUnitRoundTripsThroughUTF8)

@@ -32,8 +32,7 @@ TEST_P(ESemaphoreCreate, GivesTheStartingCount)
 INSTANTIATE_TEST_SUITE_P(Counts, ESemaphoreCreate,
                          testing::Values(CreateCase{"MinusOneMeansMaximum", 1, -1, 1},
                                          CreateCase{"MinusOneMeansMaximumOfFour", 4, -1, 4},
-                                         CreateCase{"ExplicitZero", 4, 0, 0},
-                                         CreateCase{"ExplicitTwo", 4, 2, 2}),
+                                         CreateCase{"ExplicitZero", 4, 0, 0}, CreateCase{"ExplicitTwo", 4, 2, 2}),
                          [](const testing::TestParamInfo<CreateCase>& row) { return row.param.name; });
 
 TEST(ESemaphore, SurplusReleasesAreDropped)

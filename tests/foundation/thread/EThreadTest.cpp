@@ -1,6 +1,6 @@
 #include "foundation/thread/EThread.h"
-#include "foundation/thread/ESleep.h"
 #include "foundation/thread/EMsgQueue.h"
+#include "foundation/thread/ESleep.h"
 #include "foundation/thread/QZThread.h"
 
 #include <gtest/gtest.h>

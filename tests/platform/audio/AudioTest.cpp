@@ -1,6 +1,6 @@
 #include "platform/ai/AI.h"
-#include "platform/host/AudioSink.h"
 #include "platform/ax/AX.h"
+#include "platform/host/AudioSink.h"
 #include "platform/mix/MIX.h"
 #include "tools/audio/DspAdpcm.h"
 

@@ -17,7 +17,8 @@ namespace
 
 namespace fs = std::filesystem;
 
-template <typename Predicate> bool WaitFor(Predicate done)
+template <typename Predicate>
+bool WaitFor(Predicate done)
 {
     auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done())
@@ -412,14 +413,12 @@ TEST_F(AsyncDisc, BlockingWithInterruptsMaskedDoesNotStallCompletions)
     ASSERT_TRUE(DVDReadAsyncPrio(&slow, a, 32, 0, SlowCallback, 0));
 
     bool enabled = OSDisableInterrupts();
-    std::thread releaser(
-        []
-        {
-            DVDHostSetDriveStatus(DVD_STATE_END);
-            while (!gCallbackEntered)
-                std::this_thread::yield();
-            gReleaseCallback = true;
-        });
+    std::thread releaser([] {
+        DVDHostSetDriveStatus(DVD_STATE_END);
+        while (!gCallbackEntered)
+            std::this_thread::yield();
+        gReleaseCallback = true;
+    });
     EXPECT_EQ(DVDReadPrio(&other, b, 32, 0, 3), 32);
     EXPECT_TRUE(OSInterruptsDisabled());
     OSRestoreInterrupts(enabled);

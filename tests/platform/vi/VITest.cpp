@@ -56,7 +56,8 @@ TEST(VI, RetraceIntervalFollowsTheHostSetting)
     OSTime start = OSGetTime();
     for (int i = 0; i < 100; ++i)
         VIWaitForRetrace();
-    EXPECT_LT(OSGetTime() - start, OSMillisecondsToTicks(1000)) << "100 short retraces take far less than 100 at 60 Hz (1.7 s)";
+    EXPECT_LT(OSGetTime() - start, OSMillisecondsToTicks(1000))
+        << "100 short retraces take far less than 100 at 60 Hz (1.7 s)";
     VIHostSetRetraceInterval(saved);
 }
 

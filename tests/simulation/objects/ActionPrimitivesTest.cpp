@@ -129,7 +129,8 @@ protected:
         SetObjectDataServices(nullptr);
         g_bTreeAssert = false;
     }
-    template <class T> T* Add(T* object)
+    template <class T>
+    T* Add(T* object)
     {
         EXPECT_NE(registry.AddObject(object, 0), 0);
         object->Initialize();
@@ -202,12 +203,9 @@ TEST_F(ActionPrimitives, PushActionErrors)
     };
     frame->params[1] = 999;
     const Case cases[] = {
-        {"parameter index", Bytes({0, 2, 1, 0}), 8},
-        {"local index", Bytes({0, 2, 1, 0x02}), 52},
-        {"no target", Bytes({0, 1, 1, 0}), 23},
-        {"temp index", Bytes({8, 0, 1, 0x40}), 2},
-        {"entry missing", Bytes({7, 0, 1, 0}), 22},
-        {"icon local", Bytes({0, 0, 1, 0x01, 5}), 52},
+        {"parameter index", Bytes({0, 2, 1, 0}), 8}, {"local index", Bytes({0, 2, 1, 0x02}), 52},
+        {"no target", Bytes({0, 1, 1, 0}), 23},      {"temp index", Bytes({8, 0, 1, 0x40}), 2},
+        {"entry missing", Bytes({7, 0, 1, 0}), 22},  {"icon local", Bytes({0, 0, 1, 0x01, 5}), 52},
     };
     for (const Case& c : cases)
     {
@@ -433,10 +431,7 @@ TEST_F(NamedCalls, ActionStringsNameMenuItems)
 class TreeAlarms : public ActionPrimitives
 {
 protected:
-    TreeAlarms()
-    {
-        simulator.SetGameTime(GameTime(1000));
-    }
+    TreeAlarms() { simulator.SetGameTime(GameTime(1000)); }
     static XPrimParam Alarm(int index, int flags, int delay[5], int tree)
     {
         XPrimParam block = Bytes({index, flags, 0, 3, 1, delay[0], delay[1], delay[2], delay[3], delay[4]});
@@ -445,7 +440,8 @@ protected:
     }
     // The first alarm of the kind; ids carry a running number of the
     // whole run, so they are searched.
-    template <class A> A* First()
+    template <class A>
+    A* First()
     {
         for (unsigned int id = 0; id < (1u << 22); ++id)
             if (auto* found = dynamic_cast<A*>(alarms.FindAlarm(id)))
@@ -497,10 +493,8 @@ TEST_F(TreeAlarms, AnInteractionAlarmForAMissingPersonSchedulesNothing)
     };
     frame->params[1] = kiosk->GetID();
     const Case cases[] = {
-        {"parameter index", Alarm(2, 0, delay, 1), 8},
-        {"local index", Alarm(2, 0x02, delay, 1), 52},
-        {"temp index", Alarm(0, 0x01, delay, 8), 2},
-        {"entry missing", Alarm(0, 0x04, delay, 9), 22},
+        {"parameter index", Alarm(2, 0, delay, 1), 8},  {"local index", Alarm(2, 0x02, delay, 1), 52},
+        {"temp index", Alarm(0, 0x01, delay, 8), 2},    {"entry missing", Alarm(0, 0x04, delay, 9), 22},
         {"not a person", Alarm(0, 0x04, delay, 1), 28},
     };
     for (const Case& c : cases)

@@ -65,9 +65,9 @@ protected:
             tavsdisc::Bytes payload;
             std::string error;
             ASSERT_TRUE(tavsdisc::AssembleTreeSet(text, payload, error)) << error;
-            folder.resources.push_back(tavsdisc::Resource{
-                tavsdisc::ResourceId(name),
-                tavsdisc::MakeResourceData(*tavsdisc::FindTypeFormat("orviktreesets"), payload)});
+            folder.resources.push_back(
+                tavsdisc::Resource{tavsdisc::ResourceId(name),
+                                   tavsdisc::MakeResourceData(*tavsdisc::FindTypeFormat("orviktreesets"), payload)});
         }
         StartOn(tavsdisc::Disc{{folder}, {}});
         Start(_orviktreesetman, "orviktreesets");
@@ -118,9 +118,15 @@ TEST_F(BehaviorTrees, TreeIdsNameTheirNamespace)
         short id;
         int file;
         short treeClass;
-    } cases[] = {{-1, -1, 0},       {255, -1, 0},         {256, static_cast<int>(Global()), 1},
-                 {4095, static_cast<int>(Global()), 1}, {4096, own, 2}, {8191, own, 2},
-                 {8192, shared, 3}, {9000, shared, 3},   {9001, -1, 0}};
+    } cases[] = {{-1, -1, 0},
+                 {255, -1, 0},
+                 {256, static_cast<int>(Global()), 1},
+                 {4095, static_cast<int>(Global()), 1},
+                 {4096, own, 2},
+                 {8191, own, 2},
+                 {8192, shared, 3},
+                 {9000, shared, 3},
+                 {9001, -1, 0}};
     for (const auto& c : cases)
     {
         EXPECT_EQ(chair.GetResFileID(c.id), c.file) << c.id;

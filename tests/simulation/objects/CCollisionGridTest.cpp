@@ -67,18 +67,15 @@ TEST_P(CollisionGridPoints, OffTheGridIsBlockedAndEdgesAreExclusive)
     EXPECT_EQ(grid.PointIsWithinImpassableRect(&GetParam().point), GetParam().blocked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CollisionGridPoints,
-                         testing::Values(PointCase{"Inside", {160, 60}, true}, PointCase{"AtMinimum", {150, 50}, true},
-                                         PointCase{"AtExclusiveMaxX", {200, 60}, false},
-                                         PointCase{"AtExclusiveMaxY", {160, 100}, false},
-                                         PointCase{"InsidePassable", {350, 350}, false},
-                                         PointCase{"Empty", {500, 500}, false},
-                                         PointCase{"NegativeX", {-1, 60}, true},
-                                         PointCase{"NegativeY", {160, -1}, true},
-                                         PointCase{"RowPastGrid", {1000, 60}, true},
-                                         PointCase{"ColumnPastGrid", {0, 1000}, true},
-                                         PointCase{"FarColumn", {5, INT_MAX}, true}),
-                         [](const testing::TestParamInfo<PointCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, CollisionGridPoints,
+    testing::Values(PointCase{"Inside", {160, 60}, true}, PointCase{"AtMinimum", {150, 50}, true},
+                    PointCase{"AtExclusiveMaxX", {200, 60}, false}, PointCase{"AtExclusiveMaxY", {160, 100}, false},
+                    PointCase{"InsidePassable", {350, 350}, false}, PointCase{"Empty", {500, 500}, false},
+                    PointCase{"NegativeX", {-1, 60}, true}, PointCase{"NegativeY", {160, -1}, true},
+                    PointCase{"RowPastGrid", {1000, 60}, true}, PointCase{"ColumnPastGrid", {0, 1000}, true},
+                    PointCase{"FarColumn", {5, INT_MAX}, true}),
+    [](const testing::TestParamInfo<PointCase>& row) { return row.param.name; });
 
 TEST_F(CollisionGridTest, EdgeRectangleIsListedInTheNextBucketToo)
 {

@@ -29,7 +29,8 @@ inline std::string Database(const std::string& more, bool withBaby = true)
 
 inline const char* kCreateATav = R"({"tables": [{"name": "Tav::NPC", "fields": [{"name": "key", "type": "string"}],
     "rows": [{"name": "Baby", "key": "npc_baby"}, {"name": "Mailman", "key": "npc_mailman"}]}]})";
-inline const char* kObjects = R"({"tables": [{"name": "RumbleDataElement", "fields": [{"name": "strength", "type": "i32"}],
+inline const char* kObjects =
+    R"({"tables": [{"name": "RumbleDataElement", "fields": [{"name": "strength", "type": "i32"}],
     "rows": [{"name": "soft", "strength": 3}]}]})";
 
 // A compact table image, fixed up and kept.

@@ -28,7 +28,8 @@ const char* kKinds = R"(,
 
 using Bytes = std::vector<unsigned char>;
 
-template <typename Record> Bytes Write(Record& record, int version)
+template <typename Record>
+Bytes Write(Record& record, int version)
 {
     ReconBuffer counter;
     record.DoStream(&counter, version);
@@ -39,7 +40,8 @@ template <typename Record> Bytes Write(Record& record, int version)
     return bytes;
 }
 
-template <typename Record> bool Read(Record& record, Bytes bytes, int version)
+template <typename Record>
+bool Read(Record& record, Bytes bytes, int version)
 {
     ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
     record.DoStream(&reader, version);

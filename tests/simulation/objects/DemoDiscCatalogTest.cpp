@@ -7,12 +7,12 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/Interaction.h"
-#include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/NamedTableViews.h"
+#include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/cXObject.h"
-#include "tests/support/ResourceDisc.h"
 #include "tests/simulation/objects/RegistryFixture.h"
+#include "tests/support/ResourceDisc.h"
 
 namespace
 {
@@ -61,9 +61,9 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         EXPECT_EQ(trees->GetNumRefs(), 1);
     }
     // Ending the catalogue lets its resources go.
-    for (EResource* held : {_quickdataman.GetRef(ObjectFolder::kObjectsDatabase),
-                            _quickdataman.GetRef(ObjectFolder::kCreateATav),
-                            _binaryman.GetRef(ObjectDatabase::kResourceName)})
+    for (EResource* held :
+         {_quickdataman.GetRef(ObjectFolder::kObjectsDatabase), _quickdataman.GetRef(ObjectFolder::kCreateATav),
+          _binaryman.GetRef(ObjectDatabase::kResourceName)})
         EXPECT_TRUE(!held || held->GetNumRefs() == 0);
 }
 
@@ -145,7 +145,9 @@ TEST_F(DemoDiscCatalog, TheDemoObjectsTickThroughTheSimulatorOnTheirTrees)
             registry.SetTavFlag(object->GetID(), ObjectModule::kSimulated, true);
             return object;
         };
-        auto make = [&](unsigned int guid) { return add(registry.ConstructObject(folder.GetSelectorByGUID(static_cast<int>(guid)), nullptr)); };
+        auto make = [&](unsigned int guid) {
+            return add(registry.ConstructObject(folder.GetSelectorByGUID(static_cast<int>(guid)), nullptr));
+        };
         cXObject* chair = make(kDemoChair);
         cXObject* lamp = make(kDemoLamp);
         cXObject* fridge = make(kDemoFridge);

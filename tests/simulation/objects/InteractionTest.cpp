@@ -1,10 +1,10 @@
 // Interactions: the record and its flags, names from the tree table, the
 // save record, the id counter, the queue that holds them and the completion
 // tables, and the registry flags that say whether autonomy may pick an object.
+#include "simulation/objects/Interaction.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/TreeTable.h"
-#include "simulation/objects/Interaction.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>
@@ -75,16 +75,16 @@ TEST_F(Saved, TheRecordsBytes)
     // Id, person, object and icon object; the packed numbers share bit
     // bytes placed where each run of bits starts.
     const std::vector<unsigned char> expected = {
-        0x01, 0x00, 0x00, 0x00, // unique id
-        0x01, 0x00,             // person
-        0x02, 0x00,             // object
-        0x02, 0x00,             // icon object
-        0x81, 0xD0,             // bits: entry 3, then the start of the priority
+        0x01, 0x00, 0x00, 0x00,                         // unique id
+        0x01, 0x00,                                     // person
+        0x02, 0x00,                                     // object
+        0x02, 0x00,                                     // icon object
+        0x81, 0xD0,                                     // bits: entry 3, then the start of the priority
         0x01, 0x00, 0xFE, 0xFF, 0x34, 0x12, 0x04, 0x00, // stack arguments
-        0xC9,                   // bits: the rest of the priority 100, start of the flags
-        0x00, 0x00,             // action tree
-        0x00, 0x00, 0x00, 0x00, // attenuation
-        0x82, 0x00, 0x20,       // bits: the flags 0x10010
+        0xC9,                                           // bits: the rest of the priority 100, start of the flags
+        0x00, 0x00,                                     // action tree
+        0x00, 0x00, 0x00, 0x00,                         // attenuation
+        0x82, 0x00, 0x20,                               // bits: the flags 0x10010
     };
     EXPECT_EQ(bytes, expected);
 
@@ -404,8 +404,8 @@ TEST(InteractionCompletion, SocialAndObjectTables)
     {
         short social;
         int event; // -1 none
-    } cases[] = {{5, 0x497C}, {22, 0x000D}, {37, 0xBD8D}, {47, 0xBD8D}, {208, 0x9872},
-                 {233, 0x4B14}, {246, 0x4B14}, {359, 0x9544}, {6, -1}, {247, -1}, {400, -1}, {-1, -1}};
+    } cases[] = {{5, 0x497C},   {22, 0x000D},  {37, 0xBD8D}, {47, 0xBD8D}, {208, 0x9872}, {233, 0x4B14},
+                 {246, 0x4B14}, {359, 0x9544}, {6, -1},      {247, -1},    {400, -1},     {-1, -1}};
     for (const auto& c : cases)
     {
         const Interaction::CompletionEntry* entry = Interaction::FindSocialCompletion(c.social);

@@ -280,23 +280,19 @@ TEST_P(WallSteps, StraightAndDiagonalSteps)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WallSteps,
-    testing::Values(StepCase{"StraightOpen", {}, CTilePt(3, 3, 1), CTilePt(4, 3, 1), false},
-                    StepCase{"StraightFromsEdge", {{{3, 3}, kWallEast}}, CTilePt(3, 3, 1), CTilePt(4, 3, 1), true},
-                    StepCase{"StraightTosEdge", {{{4, 3}, kWallWest}}, CTilePt(3, 3, 1), CTilePt(4, 3, 1), true},
-                    StepCase{"StraightIntoDiagonal", {{{4, 3}, kWallDiagonalA}}, CTilePt(3, 3, 1), CTilePt(4, 3, 1),
-                             true},
-                    StepCase{"StraightOtherEdge", {{{3, 3}, kWallNorth}}, CTilePt(3, 3, 1), CTilePt(4, 3, 1), false},
-                    StepCase{"NotNeighbours", {{{3, 3}, kWallEast}}, CTilePt(3, 3, 1), CTilePt(5, 3, 1), false},
-                    StepCase{"OtherLevel", {{{3, 3}, kWallEast}}, CTilePt(3, 3, 1), CTilePt(4, 3, 2), false},
-                    StepCase{"DiagonalOpen", {}, CTilePt(3, 3, 1), CTilePt(4, 4, 1), false},
-                    StepCase{"DiagonalCornerDiagonal", {{{4, 3}, kWallDiagonalB}}, CTilePt(3, 3, 1), CTilePt(4, 4, 1),
-                             true},
-                    StepCase{"DiagonalToSharesEdgeWithA", {{{4, 4}, kWallNorth}}, CTilePt(3, 3, 1),
-                             CTilePt(4, 4, 1), true},
-                    StepCase{"DiagonalBSharesEdgeWithTo", {{{3, 4}, kWallEast}}, CTilePt(3, 3, 1), CTilePt(4, 4, 1),
-                             true},
-                    StepCase{"DiagonalEdgeNotOnTheWay", {{{3, 3}, kWallWest}}, CTilePt(3, 3, 1), CTilePt(4, 4, 1),
-                             false}),
+    testing::Values(
+        StepCase{"StraightOpen", {}, CTilePt(3, 3, 1), CTilePt(4, 3, 1), false},
+        StepCase{"StraightFromsEdge", {{{3, 3}, kWallEast}}, CTilePt(3, 3, 1), CTilePt(4, 3, 1), true},
+        StepCase{"StraightTosEdge", {{{4, 3}, kWallWest}}, CTilePt(3, 3, 1), CTilePt(4, 3, 1), true},
+        StepCase{"StraightIntoDiagonal", {{{4, 3}, kWallDiagonalA}}, CTilePt(3, 3, 1), CTilePt(4, 3, 1), true},
+        StepCase{"StraightOtherEdge", {{{3, 3}, kWallNorth}}, CTilePt(3, 3, 1), CTilePt(4, 3, 1), false},
+        StepCase{"NotNeighbours", {{{3, 3}, kWallEast}}, CTilePt(3, 3, 1), CTilePt(5, 3, 1), false},
+        StepCase{"OtherLevel", {{{3, 3}, kWallEast}}, CTilePt(3, 3, 1), CTilePt(4, 3, 2), false},
+        StepCase{"DiagonalOpen", {}, CTilePt(3, 3, 1), CTilePt(4, 4, 1), false},
+        StepCase{"DiagonalCornerDiagonal", {{{4, 3}, kWallDiagonalB}}, CTilePt(3, 3, 1), CTilePt(4, 4, 1), true},
+        StepCase{"DiagonalToSharesEdgeWithA", {{{4, 4}, kWallNorth}}, CTilePt(3, 3, 1), CTilePt(4, 4, 1), true},
+        StepCase{"DiagonalBSharesEdgeWithTo", {{{3, 4}, kWallEast}}, CTilePt(3, 3, 1), CTilePt(4, 4, 1), true},
+        StepCase{"DiagonalEdgeNotOnTheWay", {{{3, 3}, kWallWest}}, CTilePt(3, 3, 1), CTilePt(4, 4, 1), false}),
     [](const testing::TestParamInfo<StepCase>& row) { return row.param.name; });
 
 // The one kind that asks the ground below whether it may go somewhere.

@@ -11,7 +11,8 @@ namespace
 {
 
 // The record as written, sized by a counting pass first.
-template <typename Stream> std::vector<unsigned char> Write(Stream stream, int version = 226)
+template <typename Stream>
+std::vector<unsigned char> Write(Stream stream, int version = 226)
 {
     ReconBuffer counter;
     stream(&counter, version);

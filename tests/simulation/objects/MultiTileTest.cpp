@@ -313,8 +313,7 @@ namespace
 
 TEST_F(MultiTile, StructuresOfOneFacingDoNotShareATile)
 {
-    auto flat = [](cXMTObject* lead, short facing)
-    {
+    auto flat = [](cXMTObject* lead, short facing) {
         for (cXMTObject* part = lead; part; part = part->GetNextMultiTileObject())
         {
             part->SetData(kFieldFlags, static_cast<short>(cXObject::kFlagZeroExtent));

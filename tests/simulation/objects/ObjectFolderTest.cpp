@@ -1,9 +1,9 @@
+#include "simulation/objects/ObjectFolder.h"
 #include "engine/formats/ERQuickdata.h"
 #include "simulation/objects/CatalogServices.h"
-#include "simulation/objects/ObjectFolder.h"
+#include "tests/simulation/objects/CatalogFixture.h"
 #include "tools/disc/ObjectDbCompiler.h"
 #include "tools/disc/QuickdataCompiler.h"
-#include "tests/simulation/objects/CatalogFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,8 @@ TEST(ObjectFolder, MultiTileGroup)
 TEST(ObjectFolder, SharedShortGuidGoesToTheLastInIterationOrder)
 {
     // 0x00010009 and 0x00020009 share short GUID 9 (and bucket 9).
-    Catalog catalog(Database(R"(, {"name": "twins", "definitions": [{"id": 1, "guid": 65545}, {"id": 2, "guid": 131081}]})"));
+    Catalog catalog(
+        Database(R"(, {"name": "twins", "definitions": [{"id": 1, "guid": 65545}, {"id": 2, "guid": 131081}]})"));
     const std::vector<unsigned int> order = catalog.Order();
     const auto first = std::find(order.begin(), order.end(), 65545u);
     const auto second = std::find(order.begin(), order.end(), 131081u);

@@ -128,11 +128,11 @@ TEST(ObjectLifecycle, DepreciationFloorAndTheGlobalThatHoldsIt)
     cSimulator simulator;
     for (const auto& c : cases)
     {
-        const std::string kinds = std::string(R"(, {"name": "sofa", "definitions": [{"id": 1, "guid": 7000, "price": 100,)") +
-                                  R"("initialDepreciation": )" + std::to_string(c.initial) +
-                                  R"(, "dailyDepreciation": )" + std::to_string(c.daily) +
-                                  R"(, "depreciationLimit": )" + std::to_string(c.limit) +
-                                  R"(, "noDepreciation": )" + std::to_string(c.noDepreciation) + "}]}";
+        const std::string kinds =
+            std::string(R"(, {"name": "sofa", "definitions": [{"id": 1, "guid": 7000, "price": 100,)") +
+            R"("initialDepreciation": )" + std::to_string(c.initial) + R"(, "dailyDepreciation": )" +
+            std::to_string(c.daily) + R"(, "depreciationLimit": )" + std::to_string(c.limit) +
+            R"(, "noDepreciation": )" + std::to_string(c.noDepreciation) + "}]}";
         cattest::Catalog catalog(cattest::Database(kinds));
         simulator.SetGlobal(cSimulator::kGlobalNoInitialDepreciation, c.global41);
         struct Sofa : cXObject
@@ -254,7 +254,8 @@ TEST(ObjectLifecycle, InstanceHoldsTheKindsDatasetsWhileItLives)
 {
     Display display;
     WorldInstaller installer(&display);
-    const std::string kinds = std::string(kKinds) + R"(, {"name": "telly", "definitions": [{"id": 1, "guid": 506368585}]})";
+    const std::string kinds =
+        std::string(kKinds) + R"(, {"name": "telly", "definitions": [{"id": 1, "guid": 506368585}]})";
     cattest::Catalog catalog(cattest::Database(kinds));
     ObjectModule registry;
     SetObjectModule(&registry);

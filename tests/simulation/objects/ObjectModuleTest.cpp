@@ -80,8 +80,8 @@ TEST_F(Registry, StatusWords)
 {
     Add(kLamp, 1);
     EXPECT_EQ(registry.GetIdleStatus(1), -1);
-    for (ObjectModule::TavFlag flag : {ObjectModule::kSimulated, ObjectModule::kIndependent,
-                                       ObjectModule::kErrorPending, ObjectModule::kAutonomous})
+    for (ObjectModule::TavFlag flag :
+         {ObjectModule::kSimulated, ObjectModule::kIndependent, ObjectModule::kErrorPending, ObjectModule::kAutonomous})
         EXPECT_FALSE(registry.GetTavFlag(1, flag));
     registry.SetTavFlag(1, ObjectModule::kAutonomous, true);
     registry.SetIdleStatus(1, 7);
@@ -134,7 +134,10 @@ public:
         spec.params = params;
         mBehavior.Add(4096, spec);
     }
-    int GetNodeRef(short tree, short node, BehaviorNode** out) override { return mBehavior.GetNodeRef(tree, node, out); }
+    int GetNodeRef(short tree, short node, BehaviorNode** out) override
+    {
+        return mBehavior.GetNodeRef(tree, node, out);
+    }
     int GetTree(short tree, ObjectDataBehaviorTree** out, bool load) override
     {
         return mBehavior.GetTree(tree, out, load);

@@ -133,7 +133,10 @@ public:
 // The motive operands here name motive n as number n.
 struct MotiveNumbers : ObjectDataServices
 {
-    int GetCommodityKindFromOldIndex(int index) override { return index > 0 && index < 16 ? kFirstMotiveKind + index : 0; }
+    int GetCommodityKindFromOldIndex(int index) override
+    {
+        return index > 0 && index < 16 ? kFirstMotiveKind + index : 0;
+    }
 };
 
 class Operands : public Registry
@@ -194,7 +197,7 @@ TEST(OperandByte, PacksTheCommonOperands)
     {
         unsigned char packed;
         short scope, index;
-    } cases[] = {{0, 3, 11}, {1, 10, 0},  {2, 8, 0},   {9, 8, 7},   {10, 25, 0},   {17, 25, 7},
+    } cases[] = {{0, 3, 11}, {1, 10, 0}, {2, 8, 0},     {9, 8, 7},   {10, 25, 0},  {17, 25, 7},
                  {18, 9, 0}, {25, 9, 7}, {26, 7, -100}, {126, 7, 0}, {255, 7, 129}};
     for (const auto& c : cases)
     {
@@ -228,15 +231,15 @@ TEST_F(Operands, ReadsByScope)
         short scope, index;
         int expected;
     } cases[] = {
-        {0, 2, 31},     {0, 3, -6},       {0, -1, -6},     {64, 1, 32},    {64, 2, -6},
-        {7, -32768, -32768}, {7, 32767, 32767}, {8, 3, 6},  {8, 8, -2},     {8, -1, -2},
-        {9, 1, 44},     {9, 2, -8},       {25, 2, 55},     {25, 3, -8},    {10, 0, other->GetID()},
-        {10, 1, -15},   {11, 3, -9},      {11, 6, -2},     {13, 4, 33},    {27, 3, -50},
-        {21, 98, -35},  {21, -1, -35},    {39, 5, 0},      {40, 5, 0},     {41, 5, 0},
-        {67, 0, 0},     {68, 0, 1},       {79, 0, 1},      {79, 13, 14},   {79, 14, 0},
-        {79, -1, 0},    {81, 0, -9},      {-1, 0, -9},     {22, 1, -6},    {22, 2, -8},
-        {80, 1, -6},    {20, 0, -27},     {20, 9, -27},    {16, 0, 0},     {16, 2, -27},
-        {3, 74, -7},    {6, 48, -63},     {6, -1, -63},    {6, 5, 0},      {12, 0, 0},
+        {0, 2, 31},          {0, 3, -6},        {0, -1, -6},  {64, 1, 32},  {64, 2, -6},
+        {7, -32768, -32768}, {7, 32767, 32767}, {8, 3, 6},    {8, 8, -2},   {8, -1, -2},
+        {9, 1, 44},          {9, 2, -8},        {25, 2, 55},  {25, 3, -8},  {10, 0, other->GetID()},
+        {10, 1, -15},        {11, 3, -9},       {11, 6, -2},  {13, 4, 33},  {27, 3, -50},
+        {21, 98, -35},       {21, -1, -35},     {39, 5, 0},   {40, 5, 0},   {41, 5, 0},
+        {67, 0, 0},          {68, 0, 1},        {79, 0, 1},   {79, 13, 14}, {79, 14, 0},
+        {79, -1, 0},         {81, 0, -9},       {-1, 0, -9},  {22, 1, -6},  {22, 2, -8},
+        {80, 1, -6},         {20, 0, -27},      {20, 9, -27}, {16, 0, 0},   {16, 2, -27},
+        {3, 74, -7},         {6, 48, -63},      {6, -1, -63}, {6, 5, 0},    {12, 0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Read(c.scope, c.index), c.expected) << c.scope << " " << c.index;
@@ -261,7 +264,7 @@ TEST_F(Operands, StackObjectScopesNeedALiveStackObject)
     {
         short scope, index;
         int expected;
-    } cases[] = {{1, 0, -10}, {4, 0, -21}, {5, 0, -10}, {13, 0, -10}, {16, 0, -21}, {21, 0, -10},
+    } cases[] = {{1, 0, -10},  {4, 0, -21},  {5, 0, -10},  {13, 0, -10}, {16, 0, -21}, {21, 0, -10},
                  {22, 1, -10}, {27, 0, -10}, {35, 1, -10}, {37, 0, -10}, {65, 0, -10}, {80, 1, -10}};
     for (const auto& c : cases)
         EXPECT_EQ(Read(c.scope, c.index), c.expected) << c.scope;
@@ -350,8 +353,8 @@ TEST_F(Operands, RecordData)
     {
         short scope, index;
         int expected;
-    } cases[] = {{52, 5, -28},    {53, 1, -28},    {54, 108, 1080}, {54, 109, -33}, {55, 1, 1080}, {55, 2, -33},
-                 {55, 8, -2},     {56, 7, -56},    {60, 108, 1080}, {61, 1, 1080},  {58, 0, -28}};
+    } cases[] = {{52, 5, -28}, {53, 1, -28}, {54, 108, 1080}, {54, 109, -33}, {55, 1, 1080}, {55, 2, -33},
+                 {55, 8, -2},  {56, 7, -56}, {60, 108, 1080}, {61, 1, 1080},  {58, 0, -28}};
     for (const auto& c : cases)
         EXPECT_EQ(Read(c.scope, c.index), c.expected) << c.scope << " " << c.index;
     frame->stackObject = 30;
@@ -392,9 +395,8 @@ TEST_F(Operands, MotivesAndCommodities)
     {
         short scope, index;
         int expected;
-    } cases[] = {{14, 3, -28}, {15, 3, 43},  {15, 9, 0},    {15, 0, 0},  {17, 4, 43},  {17, 5, 0}, {17, 0, -26},
-                 {17, 9, -2},  {72, 3, -28}, {73, 3, 43},   {73, 4, -125}, {75, 2, -4}, {77, 1, -125},
-                 {73, -1, -26}};
+    } cases[] = {{14, 3, -28}, {15, 3, 43},  {15, 9, 0},  {15, 0, 0},    {17, 4, 43}, {17, 5, 0},    {17, 0, -26},
+                 {17, 9, -2},  {72, 3, -28}, {73, 3, 43}, {73, 4, -125}, {75, 2, -4}, {77, 1, -125}, {73, -1, -26}};
     for (const auto& c : cases)
         EXPECT_EQ(Read(c.scope, c.index), c.expected) << c.scope << " " << c.index;
     float* floatRef = nullptr;
@@ -559,9 +561,9 @@ TEST_F(Operands, RoomQueries)
         short temp0;
         short index;
         int expected;
-    } cases[] = {{0x01FB, 1, 1}, {0x01FB, 0, 0}, {0x01FB, 4, 0}, {0, 1, 1},   {0, 2, 0},     {0, 5, -41},
-                 {7, 0, 45},     {7, 1, 0},      {7, 2, 1},      {7, 3, 4},   {7, 4, -3},    {7, 5, -41},
-                 {0x0107, 2, 1}, {8, 1, -40},    {8, 2, -40}};
+    } cases[] = {{0x01FB, 1, 1}, {0x01FB, 0, 0}, {0x01FB, 4, 0}, {0, 1, 1},   {0, 2, 0},
+                 {0, 5, -41},    {7, 0, 45},     {7, 1, 0},      {7, 2, 1},   {7, 3, 4},
+                 {7, 4, -3},     {7, 5, -41},    {0x0107, 2, 1}, {8, 1, -40}, {8, 2, -40}};
     for (const auto& c : cases)
     {
         me->SetTemp(0, c.temp0);
@@ -596,7 +598,7 @@ TEST(OperandTables, BooksIngredientsAndInventoryTokens)
         me.ClearError();
         short value = 0;
         return me.InterpValue(scope, index, nullptr, nullptr, &value, nullptr) == TreeTav::kPrimTrue ? value
-                                                                                                    : -me.GetError();
+                                                                                                     : -me.GetError();
     };
     EXPECT_EQ(read(78, 0), 7);
     EXPECT_EQ(read(78, 1), 200);

@@ -1,5 +1,5 @@
-#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/OrvikVariableSet.h"
+#include "simulation/base/save/ReconBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -189,8 +189,8 @@ TEST(OrvikVariableSet, KeysPastTheLastFieldAreDropped)
 {
     // Keys 2, 74 and 79, each with a value; the values after a dropped key
     // still land on their own keys.
-    std::vector<std::uint8_t> bytes = {0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x84,
-                                       0x05, 0x00, 0x63, 0x00, 0x64, 0x00};
+    std::vector<std::uint8_t> bytes = {0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                       0x00, 0x84, 0x05, 0x00, 0x63, 0x00, 0x64, 0x00};
     OrvikVariableSet set = Made(11);
     const std::size_t before = set.GetOwnMap().size();
     Load(set, bytes, 149);

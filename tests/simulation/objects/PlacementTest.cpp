@@ -150,17 +150,17 @@ TEST_P(Footprints, RectangleAroundTheLocation)
     EXPECT_EQ(rect.bottom, row.expected.bottom);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Footprints,
-    testing::Values(RectCase{"WholeTile", kChair, 0, 0, {208, 108, 192, 92}},
-                    // Width 15 gives +-7; footprint 0x21 draws north in by 1 and east by 2.
-                    RectCase{"NarrowFacingNorth", kNarrow, 0, 0, {207, 105, 194, 93}},
-                    RectCase{"NarrowFacingEast", kNarrow, 2, 0, {205, 106, 193, 93}},
-                    RectCase{"NarrowFacingSouth", kNarrow, 4, 0, {206, 107, 193, 95}},
-                    // A person is six wide; person data 33 of 0x0100 widens its south side.
-                    RectCase{"PersonWidened", kWalker, 0, 0x0100, {204, 103, 197, 97}},
-                    RectCase{"PersonOddFacingNotWidened", kWalker, 1, 0x0100, {203, 103, 197, 97}}),
-    [](const testing::TestParamInfo<RectCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, Footprints,
+                         testing::Values(RectCase{"WholeTile", kChair, 0, 0, {208, 108, 192, 92}},
+                                         // Width 15 gives +-7; footprint 0x21 draws north in by 1 and east by 2.
+                                         RectCase{"NarrowFacingNorth", kNarrow, 0, 0, {207, 105, 194, 93}},
+                                         RectCase{"NarrowFacingEast", kNarrow, 2, 0, {205, 106, 193, 93}},
+                                         RectCase{"NarrowFacingSouth", kNarrow, 4, 0, {206, 107, 193, 95}},
+                                         // A person is six wide; person data 33 of 0x0100 widens its south side.
+                                         RectCase{"PersonWidened", kWalker, 0, 0x0100, {204, 103, 197, 97}},
+                                         RectCase{
+                                             "PersonOddFacingNotWidened", kWalker, 1, 0x0100, {203, 103, 197, 97}}),
+                         [](const testing::TestParamInfo<RectCase>& row) { return row.param.name; });
 
 struct PlaceCase
 {
@@ -192,8 +192,7 @@ PlaceTable& As(Placement& p)
     return static_cast<PlaceTable&>(p);
 }
 
-cXObject* ZeroPair(Placement& p, unsigned int standing, unsigned int placed, short standingSegment,
-                   short placedSegment)
+cXObject* ZeroPair(Placement& p, unsigned int standing, unsigned int placed, short standingSegment, short placedSegment)
 {
     PlaceTable& t = As(p);
     cXObject* there = t.Add(standing);
@@ -214,14 +213,12 @@ INSTANTIATE_TEST_SUITE_P(
                       return As(p).Add(kChair);
                   },
                   false, 1},
-        PlaceCase{"NonStructureAgainstStructure",
-                  [](Placement& p) { return ZeroPair(p, kWallPiece, kPicture, 1, 1); }, true, 0},
-        PlaceCase{"StructureAgainstNonStructure",
-                  [](Placement& p) { return ZeroPair(p, kPicture, kWallPiece, 1, 1); }, false, 22},
-        PlaceCase{"TwoNonStructures", [](Placement& p) { return ZeroPair(p, kPicture, kPicture, 1, 1); }, false,
-                  22},
-        PlaceCase{"TwoStructures", [](Placement& p) { return ZeroPair(p, kWallPiece, kWallPiece, 4, 4); }, false,
-                  22},
+        PlaceCase{"NonStructureAgainstStructure", [](Placement& p) { return ZeroPair(p, kWallPiece, kPicture, 1, 1); },
+                  true, 0},
+        PlaceCase{"StructureAgainstNonStructure", [](Placement& p) { return ZeroPair(p, kPicture, kWallPiece, 1, 1); },
+                  false, 22},
+        PlaceCase{"TwoNonStructures", [](Placement& p) { return ZeroPair(p, kPicture, kPicture, 1, 1); }, false, 22},
+        PlaceCase{"TwoStructures", [](Placement& p) { return ZeroPair(p, kWallPiece, kWallPiece, 4, 4); }, false, 22},
         PlaceCase{"DifferentSegments", [](Placement& p) { return ZeroPair(p, kPicture, kPicture, 1, 4); }, true, 0},
         PlaceCase{"ZeroExtentMaskOnCentre",
                   [](Placement& p) {

@@ -81,7 +81,8 @@ protected:
     }
 
     // Loads the file into a registry of its own and hands it to `check`.
-    template <typename Check> void LoadFresh(NghResFile& file, int expected, Check check)
+    template <typename Check>
+    void LoadFresh(NghResFile& file, int expected, Check check)
     {
         ObjectModule fresh;
         SetObjectModule(&fresh);
@@ -112,30 +113,28 @@ TEST_F(RegistrySave, AHouseComesBackWhole)
     // Written empty, which the save file keeps as no list at all.
     EXPECT_EQ(Memory::HGetSize(file.GetByID(ObjectModule::kDemolishedType, 1, nullptr)), 0);
 
-    LoadFresh(file, 0,
-              [&](ObjectModule& fresh)
-              {
-                  const Snapshot after(fresh);
-                  EXPECT_EQ(after.ids, before.ids);
-                  EXPECT_EQ(after.guids, before.guids);
-                  EXPECT_EQ(after.fields, before.fields);
-                  EXPECT_EQ(after.slots, before.slots);
-                  EXPECT_EQ(after.status, before.status);
-                  EXPECT_EQ(after.tiles, before.tiles) << "contained objects stay out of the tile table";
-                  for (std::size_t i = 0; i < before.places.size(); ++i)
-                  {
-                      EXPECT_EQ(after.places[i].x, before.places[i].x) << i;
-                      EXPECT_EQ(after.places[i].y, before.places[i].y) << i;
-                  }
-                  cXObject* copy = fresh.GetXObjectFromID(lamp->GetID());
-                  ASSERT_NE(copy, nullptr);
-                  EXPECT_EQ(copy->GetTemp(3), -4);
-                  EXPECT_TRUE(copy->GetMiscFlag(cXObject::kMiscMadeOutOfWorld));
-                  auto* part = dynamic_cast<cXMTObject*>(fresh.GetObjectByGUID(static_cast<int>(kBedPart11)));
-                  ASSERT_NE(part, nullptr);
-                  EXPECT_EQ(part->GetFirstMultiTileObject()->GetGUID(), bedLead) << "the group is joined again";
-                  EXPECT_NE(std::count(after.tiles.begin(), after.tiles.end(), lamp->GetID()), 0);
-              });
+    LoadFresh(file, 0, [&](ObjectModule& fresh) {
+        const Snapshot after(fresh);
+        EXPECT_EQ(after.ids, before.ids);
+        EXPECT_EQ(after.guids, before.guids);
+        EXPECT_EQ(after.fields, before.fields);
+        EXPECT_EQ(after.slots, before.slots);
+        EXPECT_EQ(after.status, before.status);
+        EXPECT_EQ(after.tiles, before.tiles) << "contained objects stay out of the tile table";
+        for (std::size_t i = 0; i < before.places.size(); ++i)
+        {
+            EXPECT_EQ(after.places[i].x, before.places[i].x) << i;
+            EXPECT_EQ(after.places[i].y, before.places[i].y) << i;
+        }
+        cXObject* copy = fresh.GetXObjectFromID(lamp->GetID());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetTemp(3), -4);
+        EXPECT_TRUE(copy->GetMiscFlag(cXObject::kMiscMadeOutOfWorld));
+        auto* part = dynamic_cast<cXMTObject*>(fresh.GetObjectByGUID(static_cast<int>(kBedPart11)));
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->GetFirstMultiTileObject()->GetGUID(), bedLead) << "the group is joined again";
+        EXPECT_NE(std::count(after.tiles.begin(), after.tiles.end(), lamp->GetID()), 0);
+    });
 }
 
 TEST_F(RegistrySave, StatusWordsByVersion)
@@ -153,14 +152,12 @@ TEST_F(RegistrySave, StatusWordsByVersion)
     {
         SCOPED_TRACE(c.version);
         Rewrite(file, c.version);
-        LoadFresh(file, 0,
-                  [&](ObjectModule& fresh)
-                  {
-                      const Snapshot after(fresh);
-                      const auto at = std::find(after.ids.begin(), after.ids.end(), lamp->GetID()) - after.ids.begin();
-                      ASSERT_LT(static_cast<std::size_t>(at), after.ids.size());
-                      EXPECT_EQ(after.status[static_cast<std::size_t>(at)], c.lampWord);
-                  });
+        LoadFresh(file, 0, [&](ObjectModule& fresh) {
+            const Snapshot after(fresh);
+            const auto at = std::find(after.ids.begin(), after.ids.end(), lamp->GetID()) - after.ids.begin();
+            ASSERT_LT(static_cast<std::size_t>(at), after.ids.size());
+            EXPECT_EQ(after.status[static_cast<std::size_t>(at)], c.lampWord);
+        });
     }
 }
 
@@ -175,13 +172,11 @@ TEST_F(RegistrySave, ARecordOfVersion46HoldsOnlyTheTutorialObjectAndAName)
     ASSERT_NE(record, nullptr);
     // The block header, the id and an empty 8-bit text.
     EXPECT_EQ(record->size, kReconBlockHeaderSize + 2 + 2);
-    LoadFresh(file, 0,
-              [&](ObjectModule& fresh)
-              {
-                  EXPECT_EQ(fresh.GetFirstXObject() ? fresh.GetFirstXObject()->GetGUID() : 0u, kClock)
-                      << "only the singleton the load makes up";
-                  EXPECT_EQ(fresh.GetTutorialObject(), nullptr) << "an id that names nothing reads as null";
-              });
+    LoadFresh(file, 0, [&](ObjectModule& fresh) {
+        EXPECT_EQ(fresh.GetFirstXObject() ? fresh.GetFirstXObject()->GetGUID() : 0u, kClock)
+            << "only the singleton the load makes up";
+        EXPECT_EQ(fresh.GetTutorialObject(), nullptr) << "an id that names nothing reads as null";
+    });
 }
 
 TEST_F(RegistrySave, KindsListedAsDemolishedGoAfterPostLoad)
@@ -196,14 +191,12 @@ TEST_F(RegistrySave, KindsListedAsDemolishedGoAfterPostLoad)
     char empty[1];
     StringBuffer noName(empty, sizeof empty);
     ASSERT_TRUE(AddAndWrite(&file, list, ObjectModule::kDemolishedType, 1, noName));
-    LoadFresh(file, 0,
-              [&](ObjectModule& fresh)
-              {
-                  EXPECT_NE(fresh.GetObjectByGUID(static_cast<int>(kVase)), nullptr);
-                  fresh.PostLoad(&file, 226, 0);
-                  EXPECT_EQ(fresh.GetObjectByGUID(static_cast<int>(kVase)), nullptr);
-                  EXPECT_NE(fresh.GetObjectByGUID(static_cast<int>(kLamp)), nullptr);
-              });
+    LoadFresh(file, 0, [&](ObjectModule& fresh) {
+        EXPECT_NE(fresh.GetObjectByGUID(static_cast<int>(kVase)), nullptr);
+        fresh.PostLoad(&file, 226, 0);
+        EXPECT_EQ(fresh.GetObjectByGUID(static_cast<int>(kVase)), nullptr);
+        EXPECT_NE(fresh.GetObjectByGUID(static_cast<int>(kLamp)), nullptr);
+    });
 }
 
 // A later build lacks the visitor and the lamp, and the vase became a kind
@@ -233,20 +226,18 @@ TEST_F(RegistrySave, MissingKindsAreReplacedAndEntriesThatMakeNothingAreSkipped)
         {"name": "missing", "definitions": [{"id": 1, "guid": 3041587795}]})";
     {
         cattest::Catalog laterCatalog{cattest::Database(later)};
-        LoadFresh(file, 0,
-                  [&](ObjectModule& fresh)
-                  {
-                      cXObject* person = fresh.GetXObjectFromID(visitorId);
-                      ASSERT_NE(person, nullptr) << "a missing person survives as the placeholder";
-                      EXPECT_EQ(person->GetGUID(), ObjectFolder::kPlaceholderGUID);
-                      EXPECT_EQ(fresh.GetObjectByGUID(static_cast<int>(kLamp)), nullptr);
-                      EXPECT_EQ(fresh.GetObjectByGUID(static_cast<int>(ObjectFolder::kMissingObjectGUID)), nullptr)
-                          << "missing objects vanish";
-                      EXPECT_EQ(fresh.GetObjectByGUID(static_cast<int>(kVase)), nullptr);
-                      cXObject* after = fresh.GetXObjectFromID(tickerId);
-                      ASSERT_NE(after, nullptr);
-                      EXPECT_EQ(after->GetTemp(1), 44) << "the blocks after a skipped one stay in step";
-                  });
+        LoadFresh(file, 0, [&](ObjectModule& fresh) {
+            cXObject* person = fresh.GetXObjectFromID(visitorId);
+            ASSERT_NE(person, nullptr) << "a missing person survives as the placeholder";
+            EXPECT_EQ(person->GetGUID(), ObjectFolder::kPlaceholderGUID);
+            EXPECT_EQ(fresh.GetObjectByGUID(static_cast<int>(kLamp)), nullptr);
+            EXPECT_EQ(fresh.GetObjectByGUID(static_cast<int>(ObjectFolder::kMissingObjectGUID)), nullptr)
+                << "missing objects vanish";
+            EXPECT_EQ(fresh.GetObjectByGUID(static_cast<int>(kVase)), nullptr);
+            cXObject* after = fresh.GetXObjectFromID(tickerId);
+            ASSERT_NE(after, nullptr);
+            EXPECT_EQ(after->GetTemp(1), 44) << "the blocks after a skipped one stay in step";
+        });
     }
     SetObjectFolder(&catalog.folder);
 }

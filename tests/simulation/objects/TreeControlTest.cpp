@@ -148,7 +148,8 @@ TEST_F(TreeControl, KillByWhomAndFlags)
         if (expected != 0)
         {
             EXPECT_EQ(registry.GetKillQueue(), (std::vector<short>{expected}));
-            EXPECT_EQ(cXObject::GetObjectFromID(expected)->GetMiscFlag(cXObject::kMiscKilledWithoutKeep), (c.flags & 0x2) != 0);
+            EXPECT_EQ(cXObject::GetObjectFromID(expected)->GetMiscFlag(cXObject::kMiscKilledWithoutKeep),
+                      (c.flags & 0x2) != 0);
         }
     }
     XPrimParam bad = Words({3});

@@ -120,9 +120,9 @@ TEST(ParseOneString, FindsATokenWithItsArguments)
         int second;
     };
     const Case cases[] = {
-        {"a $Local:3 b", 0, 2, 8, 3, -1},  {"$JobName:0:1", 0, 0, 12, 0, 1}, {"$JobName:0,12x", 0, 0, 13, 0, 12},
-        {"$Local: x", 0, 0, 7, -1, -1},    {"$Local", 0, 0, 6, -1, -1},      {"$Local $Local:2", 1, 7, 8, 2, -1},
-        {"no token", 0, -1, 0, -1, -1},    {"$Local:4:", 0, 0, 9, 4, -1},
+        {"a $Local:3 b", 0, 2, 8, 3, -1}, {"$JobName:0:1", 0, 0, 12, 0, 1}, {"$JobName:0,12x", 0, 0, 13, 0, 12},
+        {"$Local: x", 0, 0, 7, -1, -1},   {"$Local", 0, 0, 6, -1, -1},      {"$Local $Local:2", 1, 7, 8, 2, -1},
+        {"no token", 0, -1, 0, -1, -1},   {"$Local:4:", 0, 0, 9, 4, -1},
     };
     for (const Case& c : cases)
     {
@@ -283,9 +283,9 @@ TEST(NamedTableViews, FoodNamesAndARefusedRowSize)
         short kind;
         const char* text;
     };
-    for (const Case& c : {Case{3, 0, "food_toast"}, Case{3, 1, "food_toast_fancy"}, Case{3, 10, "food_toast_10"},
-                          Case{5, 0, "food_salad"}, Case{9, 0, "unchanged"}, Case{3, 11, "unchanged"},
-                          Case{3, -1, "unchanged"}})
+    for (const Case& c :
+         {Case{3, 0, "food_toast"}, Case{3, 1, "food_toast_fancy"}, Case{3, 10, "food_toast_10"},
+          Case{5, 0, "food_salad"}, Case{9, 0, "unchanged"}, Case{3, 11, "unchanged"}, Case{3, -1, "unchanged"}})
     {
         BString2 out = W("unchanged");
         get_food_replacement_string(c.food, c.kind, out);

@@ -26,7 +26,7 @@ TEST(cXMTObject, CardinalRotation)
         int facing;
         int x, y;
         int rx, ry;
-    } cases[] = {{0, 1, 0, 1, 0}, {2, 1, 0, 0, 1}, {4, 1, 0, -1, 0}, {6, 1, 0, 0, -1},
+    } cases[] = {{0, 1, 0, 1, 0}, {2, 1, 0, 0, 1},   {4, 1, 0, -1, 0}, {6, 1, 0, 0, -1},
                  {3, 1, 0, 0, 0}, {10, 1, 2, -2, 1}, {4, 2, -3, -2, 3}};
     for (const auto& c : cases)
     {

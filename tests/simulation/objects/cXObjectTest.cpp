@@ -1,7 +1,7 @@
+#include "simulation/objects/cXObject.h"
 #include "foundation/io/ByteOrder.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/cXObject.h"
 #include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 
 #include <gtest/gtest.h>
@@ -87,8 +87,8 @@ TEST(cXObject, WithoutDefinitionEveryTypeTestIsFalse)
 {
     Local object(nullptr);
     EXPECT_EQ(object.GetType(), 0);
-    EXPECT_FALSE(object.IsPortal() || object.IsDoor() || object.IsGate() || object.IsWindow() ||
-                 object.IsStructure() || object.IsRoof() || object.IsHutObject() || object.IsMultiTile());
+    EXPECT_FALSE(object.IsPortal() || object.IsDoor() || object.IsGate() || object.IsWindow() || object.IsStructure() ||
+                 object.IsRoof() || object.IsHutObject() || object.IsMultiTile());
     EXPECT_EQ(object.CountAttributes(), 8);
 }
 

@@ -114,8 +114,7 @@ TEST_F(Bus, AListenerRemovingItselfAndTheNextDuringNotify)
     bus->AddEvent(&a, kSkill, 0);
     bus->AddEvent(&b, kSkill, 0);
     bus->AddEvent(&c, kSkill, 0);
-    a.action = [&]
-    {
+    a.action = [&] {
         bus->RemoveEvent(&a, kSkill, 0);
         bus->RemoveEvent(&b, kSkill, 0);
         // Added now, reached only by the next notification.

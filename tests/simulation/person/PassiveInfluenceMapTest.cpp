@@ -42,8 +42,9 @@ protected:
         return lamp;
     }
 
-    PassiveInfluenceTiles Area(cXObject* object, int shape, int radius,
-                               PassiveInfluencePerson::RoomLotLimitation limitation = PassiveInfluencePerson::kNoLimitation)
+    PassiveInfluenceTiles
+    Area(cXObject* object, int shape, int radius,
+         PassiveInfluencePerson::RoomLotLimitation limitation = PassiveInfluencePerson::kNoLimitation)
     {
         PassiveInfluencePersonCustom item(object, 0, static_cast<signed char>(shape), static_cast<signed char>(radius),
                                           0, {1, 0}, limitation);

@@ -1,5 +1,5 @@
-#include "simulation/person/PassiveInfluenceMap.h"
 #include "simulation/person/PassiveInfluenceSystem.h"
+#include "simulation/person/PassiveInfluenceMap.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/WorldServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
@@ -86,7 +86,8 @@ protected:
     }
     bool Custom(cXObject* object, unsigned int moodlet, signed char shape = 3, signed char radius = 2)
     {
-        return system.AddObjectToMap(object, 0, shape, radius, 0, 0, 0, {moodlet, 1}, 0, PassiveInfluencePerson::kNoLimitation);
+        return system.AddObjectToMap(object, 0, shape, radius, 0, 0, 0, {moodlet, 1}, 0,
+                                     PassiveInfluencePerson::kNoLimitation);
     }
 
     std::vector<unsigned char> bytes;
@@ -298,8 +299,8 @@ protected:
     }
     void Heat(cXObject* heater)
     {
-        ASSERT_TRUE(system.AddObjectToMap(heater, 35, 3, 2, 0x04, 0, 0, {208, 0}, 0,
-                                          PassiveInfluencePerson::kNoLimitation));
+        ASSERT_TRUE(
+            system.AddObjectToMap(heater, 35, 3, 2, 0x04, 0, 0, {208, 0}, 0, PassiveInfluencePerson::kNoLimitation));
     }
 
     cattest::Catalog catalog{cattest::Database(kTargetKinds)};

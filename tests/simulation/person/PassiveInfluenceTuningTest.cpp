@@ -191,8 +191,8 @@ TEST_F(InfluenceTuning, ARowsBytes)
     const unsigned int moodlets = image.U32(at + PassiveInfluenceData::kMoodletsOffset);
     const unsigned int topics = image.U32(at + PassiveInfluenceData::kTopicsOffset);
     const std::vector<unsigned char> fixed(row, row + PassiveInfluenceData::kSize);
-    std::vector<unsigned char> expected = {0x01, 0x02, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
-                                           0,    0,    0, 0, 0x11, 0, 0, 4, 3, 0, 0x04, 0x05};
+    std::vector<unsigned char> expected = {0x01, 0x02, 0, 0, 0, 0, 0,    0, 2, 0, 0, 0, 0,    0,
+                                           0,    0,    0, 0, 0, 0, 0x11, 0, 0, 4, 3, 0, 0x04, 0x05};
     for (int i = 0; i < 4; ++i)
     {
         expected[12 + i] = static_cast<unsigned char>(moodlets >> (24 - 8 * i));

@@ -10,14 +10,14 @@ TEST(PresentationRules, WallStyles)
         int style;
         bool fence, door, gate, window, locked;
     } cases[] = {
-        {0, false, false, false, false, false},  {1, false, false, false, false, false},
-        {2, true, false, false, false, false},   {3, false, true, false, false, false},
-        {4, false, true, false, false, true},    {6, false, true, false, false, false},
-        {7, false, false, false, false, false},  {12, true, false, false, false, false},
-        {14, true, false, false, false, false},  {15, false, true, false, false, false},
-        {16, true, false, false, false, false},  {17, false, false, true, false, false},
-        {21, false, false, true, false, false},  {22, false, false, false, true, false},
-        {23, false, true, false, false, false},  {24, false, false, false, false, false},
+        {0, false, false, false, false, false}, {1, false, false, false, false, false},
+        {2, true, false, false, false, false},  {3, false, true, false, false, false},
+        {4, false, true, false, false, true},   {6, false, true, false, false, false},
+        {7, false, false, false, false, false}, {12, true, false, false, false, false},
+        {14, true, false, false, false, false}, {15, false, true, false, false, false},
+        {16, true, false, false, false, false}, {17, false, false, true, false, false},
+        {21, false, false, true, false, false}, {22, false, false, false, true, false},
+        {23, false, true, false, false, false}, {24, false, false, false, false, false},
     };
     for (const auto& c : cases)
     {

@@ -1,6 +1,6 @@
+#include "simulation/objects/ThumbnailLoader.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ThumbnailLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,10 @@ TEST(ThumbnailRecord, SizeByVersionAndPicture)
         bool picture;
         std::size_t size;
     } cases[] = {
-        {133, true, kPicture}, {133, false, kPicture}, {134, true, 1 + kPicture}, {134, false, 1},
+        {133, true, kPicture},
+        {133, false, kPicture},
+        {134, true, 1 + kPicture},
+        {134, false, 1},
     };
     for (const auto& c : cases)
     {
@@ -144,7 +147,8 @@ TEST(ThumbnailRecord, EmptyThumbnailIsFourSquares)
     {
         int row, column;
         unsigned char index;
-    } cases[] = {{0, 0, 0}, {31, 31, 0}, {0, 32, 255}, {31, 63, 255}, {32, 0, 255}, {63, 31, 255}, {32, 32, 0}, {63, 63, 0}};
+    } cases[] = {{0, 0, 0},    {31, 31, 0},   {0, 32, 255}, {31, 63, 255},
+                 {32, 0, 255}, {63, 31, 255}, {32, 32, 0},  {63, 63, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(picture->texels[c.row * 64 + c.column], c.index) << c.row << "," << c.column;
     const struct

@@ -1,7 +1,7 @@
 #include "foundation/memory/QZHeap.h"
+#include "simulation/base/common/StringBuffer2.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/base/common/StringBuffer2.h"
 #include "simulation/objects/cXMTObject.h"
 #include "simulation/town/HouseholdRecord.h"
 #include "simulation/town/TownServices.h"
@@ -182,8 +182,7 @@ TEST_F(FamilyTest, MembersComeIntoTheWorldAndLeaveIt)
     Neighbor* second = Join(family, 1, kChildDays);
     family.AddMember(0x5555);
     // The person code links each record to its person; here the test does.
-    auto link = [&]()
-    {
+    auto link = [&]() {
         for (Neighbor* record : {first, second})
             record->SetPerson(registry.GetPersonByGUID(record->GetGUID()));
     };
@@ -554,8 +553,7 @@ TEST_F(FamilyTest, AMissingOrDamagedRecordLeavesTheHouseholdAsItWas)
     Memory::HFree(entry.handle);
     entry.handle = cut;
 
-    auto check = [](FamilyImpl& family)
-    {
+    auto check = [](FamilyImpl& family) {
         EXPECT_EQ(family.GetFunds(), 700);
         EXPECT_EQ(family.GetHouseNumber(), 8);
         EXPECT_EQ(family.GetMembers().size(), 2u);

@@ -20,10 +20,9 @@ namespace globstest
 
 inline const char* Name(GameManager which)
 {
-    static const char* const names[] = {"sound",       "careerData",   "relationship",  "reward",
-                                        "conversation", "socialRule",  "spawner",       "weather",
-                                        "progression", "event",        "socialData",    "socialTests",
-                                        "callbacks",   "topicTests",   "communityEvent"};
+    static const char* const names[] = {"sound",      "careerData",  "relationship", "reward",      "conversation",
+                                        "socialRule", "spawner",     "weather",      "progression", "event",
+                                        "socialData", "socialTests", "callbacks",    "topicTests",  "communityEvent"};
     return names[static_cast<int>(which)];
 }
 

@@ -16,17 +16,18 @@ using globstest::GameLayer;
 using Log = std::vector<std::string>;
 
 const Log kCreation = {
-    "new careerData",   "new relationship", "world",           "new reward",         "new conversation",
-    "new socialRule",   "new spawner",      "new weather",     "new progression",    "new event",
-    "new socialData",   "new socialTests",  "new callbacks",   "new topicTests",     "build moodlets",
-    "build opportunities", "build skills",  "build socialRules",
+    "new careerData",   "new relationship",  "world",          "new reward",
+    "new conversation", "new socialRule",    "new spawner",    "new weather",
+    "new progression",  "new event",         "new socialData", "new socialTests",
+    "new callbacks",    "new topicTests",    "build moodlets", "build opportunities",
+    "build skills",     "build socialRules",
 };
 
 const Log kDestruction = {
-    "release moodlets", "release opportunities", "release skills",   "release socialRules", "no world",
-    "delete topicTests", "delete callbacks",     "delete socialTests", "delete socialData",  "delete event",
-    "delete progression", "delete weather",      "delete spawner",   "delete socialRule",   "delete conversation",
-    "delete reward",    "delete relationship",   "delete careerData", "singletons buildBuy", "singletons world",
+    "release moodlets",   "release opportunities", "release skills",     "release socialRules", "no world",
+    "delete topicTests",  "delete callbacks",      "delete socialTests", "delete socialData",   "delete event",
+    "delete progression", "delete weather",        "delete spawner",     "delete socialRule",   "delete conversation",
+    "delete reward",      "delete relationship",   "delete careerData",  "singletons buildBuy", "singletons world",
 };
 
 void ExpectGameLayerEmpty()

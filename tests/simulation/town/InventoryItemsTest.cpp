@@ -18,7 +18,8 @@ namespace
 using namespace housetest;
 using Bytes = std::vector<unsigned char>;
 
-template <class T> Bytes Write(T& record, int version)
+template <class T>
+Bytes Write(T& record, int version)
 {
     ReconBuffer counter;
     record.DoStream(&counter, version);
@@ -31,7 +32,8 @@ template <class T> Bytes Write(T& record, int version)
 }
 
 // Whether the whole record was read.
-template <class T> bool Read(T& record, Bytes bytes, int version)
+template <class T>
+bool Read(T& record, Bytes bytes, int version)
 {
     ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
     record.DoStream(&reader, version);

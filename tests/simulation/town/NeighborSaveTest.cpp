@@ -63,9 +63,9 @@ struct Lengths
 
 TEST(NeighborPersonData, LengthDependsOnTheVersion)
 {
-    const Lengths cases[] = {{0, 49, 0},     {120, 49, 0},    {131, 49, 0},   {132, 55, 0},  {146, 67, 64},
-                             {148, 68, 64},  {149, 68, 0},    {154, 74, 0},   {198, 103, 102}, {201, 103, 102},
-                             {202, 105, 0},  {218, 108, 0},   {219, 109, 0},  {226, 109, 0}};
+    const Lengths cases[] = {{0, 49, 0},    {120, 49, 0},  {131, 49, 0},  {132, 55, 0},    {146, 67, 64},
+                             {148, 68, 64}, {149, 68, 0},  {154, 74, 0},  {198, 103, 102}, {201, 103, 102},
+                             {202, 105, 0}, {218, 108, 0}, {219, 109, 0}, {226, 109, 0}};
     for (const Lengths& c : cases)
     {
         int first = -1;
@@ -87,13 +87,13 @@ TEST_F(NeighborSave, RecordOf120HasItsExactBytes)
     record.SetID(3);
     record.mCarriedWord = 7;
 
-    Bytes expected = {0, 0};                   // empty name, padded to even
-    Append32(expected, 7);                     // carried word
-    Append32(expected, 1);                     // person-data version
-    for (int i = 0; i < 49; ++i)               // no legacy word: that ends at 105
+    Bytes expected = {0, 0};     // empty name, padded to even
+    Append32(expected, 7);       // carried word
+    Append32(expected, 1);       // person-data version
+    for (int i = 0; i < 49; ++i) // no legacy word: that ends at 105
         Append16(expected, data[i]);
-    Append16(expected, 3);                     // id
-    Append32(expected, 0);                     // GUID
+    Append16(expected, 3); // id
+    Append32(expected, 0); // GUID
     EXPECT_EQ(Write(record, 120), expected);
 
     Neighbor read;

@@ -271,20 +271,41 @@ TEST_F(TownHooks, WishEventsReachTheirAudienceAndAnswerTheLargest)
         int answer;
     };
     const Case cases[] = {
-        {"all", [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyAllNeighbors(m); }, nullptr,
-         {r1, r2, r3, r4}, 9},
-        {"household", [](Neighborhood& t, Family* f, Wishes::Notification& m) { return t.NotifyFamily(f, m); },
-         nullptr, {r1, r2}, 7},
-        {"no household", [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyFamily(nullptr, m); },
-         nullptr, {}, 0},
-        {"residents", [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyAllResidents(m); }, r3,
-         {r3}, 9},
+        {"all",
+         [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyAllNeighbors(m); },
+         nullptr,
+         {r1, r2, r3, r4},
+         9},
+        {"household",
+         [](Neighborhood& t, Family* f, Wishes::Notification& m) { return t.NotifyFamily(f, m); },
+         nullptr,
+         {r1, r2},
+         7},
+        {"no household",
+         [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyFamily(nullptr, m); },
+         nullptr,
+         {},
+         0},
+        {"residents",
+         [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyAllResidents(m); },
+         r3,
+         {r3},
+         9},
         {"nobody selected",
-         [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyAllResidents(m); }, nullptr, {}, 0},
-        {"live persons", [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyAllPersons(m); },
-         nullptr, {r4, r2}, 7},
-        {"one grumbler", [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyAllPersons(m); },
-         nullptr, {r4}, -2},
+         [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyAllResidents(m); },
+         nullptr,
+         {},
+         0},
+        {"live persons",
+         [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyAllPersons(m); },
+         nullptr,
+         {r4, r2},
+         7},
+        {"one grumbler",
+         [](Neighborhood& t, Family*, Wishes::Notification& m) { return t.NotifyAllPersons(m); },
+         nullptr,
+         {r4},
+         -2},
     };
     for (const Case& c : cases)
     {
@@ -419,8 +440,8 @@ TEST_F(TownHooks, SeeingAnotherPersonOfAGhostState)
         bool ghosts;
         bool expected;
     };
-    const Case cases[] = {{{plain}, false, true},   {{ghost}, false, false}, {{ghost}, true, true},
-                          {{plain}, true, false},   {{viewer}, false, false}, {{}, false, false}};
+    const Case cases[] = {{{plain}, false, true}, {{ghost}, false, false},  {{ghost}, true, true},
+                          {{plain}, true, false}, {{viewer}, false, false}, {{}, false, false}};
     for (const Case& c : cases)
     {
         upstairs.sightLines.clear();

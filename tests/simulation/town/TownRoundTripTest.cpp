@@ -3,8 +3,8 @@
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/tree/GameTime.h"
-#include "simulation/objects/ObjectFolder.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/ObjectFolder.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
@@ -245,17 +245,15 @@ TEST_F(HouseLoadTime, TheTransitionChoosesTheClock)
     GetSimulator()->SetGameTime(2012, 5, 6, 9, 10, 0);
     ASSERT_EQ(GetHouse()->SaveFile(&file), 0);
     const std::vector<short> saved = Parts();
-    const std::vector<short> start = {GameTime::GameStartYear,  GameTime::GameStartMonth,
-                                      GameTime::GameStartDay,   GameTime::GameStartHour,
-                                      GameTime::GameStartMinute, GameTime::GameStartSecond};
+    const std::vector<short> start = {GameTime::GameStartYear, GameTime::GameStartMonth,  GameTime::GameStartDay,
+                                      GameTime::GameStartHour, GameTime::GameStartMinute, GameTime::GameStartSecond};
     struct Case
     {
         int transition;
         std::vector<short> expected; // empty: the previous house's clock
     };
-    const Case cases[] = {{Globs::kTransitionLaunchOrReturn, saved},
-                          {Globs::kTransitionNewGame, start},
-                          {Globs::kTransitionLot, {}}};
+    const Case cases[] = {
+        {Globs::kTransitionLaunchOrReturn, saved}, {Globs::kTransitionNewGame, start}, {Globs::kTransitionLot, {}}};
     for (const Case& c : cases)
     {
         GetSimulator()->SetGameTime(2011, 3, 4, 15, 20, 10);

@@ -462,8 +462,7 @@ INSTANTIATE_TEST_SUITE_P(LotPath, SameRoutes,
                                          RoomCase{32, 0, true}, RoomCase{32, 25, false}, RoomCase{32, 40, true},
                                          RoomCase{48, 25, true}, RoomCase{64, 0, false}, RoomCase{64, 25, true},
                                          RoomCase{64, 40, false}, RoomCase{64, 40, true}),
-                         [](const testing::TestParamInfo<RoomCase>& row)
-                         {
+                         [](const testing::TestParamInfo<RoomCase>& row) {
                              return std::to_string(row.param.tiles) + "Tiles" + std::to_string(row.param.cover) +
                                     "Percent" + (row.param.cap ? "Capped" : "");
                          });

@@ -343,8 +343,7 @@ TEST_F(Portals, ObjectsScoreTheirRooms)
 {
     BuildLot(1);
     LogicalLot& lot = *GetTownLayout()->GetLogicalLotFromID(kLotId);
-    auto stand = [&](int x, int y, short impact)
-    {
+    auto stand = [&](int x, int y, short impact) {
         cXObject* object = registry.ConstructObject(catalog.Guid(7000), nullptr);
         EXPECT_NE(registry.AddObject(object, 0), 0);
         object->Initialize();
@@ -455,7 +454,6 @@ TEST_F(Portals, PlacementAsksTheWorldsWalls)
     EXPECT_TRUE(lamp->CanPlace(diagonal, 1, nullptr, -1)) << cXObject::gPlacementError;
 }
 
-
 TEST_F(Portals, ADoorTileOfTheNextRoomIsRoutableFromTheRoomItOpensInto)
 {
     BuildLot(1);
@@ -515,8 +513,7 @@ TEST_F(Portals, APersonOverlappingAnotherWalksAwayAndIgnoresIt)
 {
     BuildLot(1);
     GetTownLayout()->GetLogicalLotFromID(kLotId)->GetRoomManager()->ComputeRooms();
-    auto person = [&](int x, int y)
-    {
+    auto person = [&](int x, int y) {
         cXObject* p = registry.ConstructObject(catalog.Guid(5120), nullptr);
         EXPECT_NE(registry.AddObject(p, 0), 0);
         p->Initialize();

@@ -177,9 +177,7 @@ TEST(RTree, CallbackThatStopsAtTheThirdHitEndsTheSearch)
         tree.Insert(box.min, box.max, i);
     }
     int calls = 0;
-    const auto stopAtThird = [](int, void* context) {
-        return ++*static_cast<int*>(context) < 3;
-    };
+    const auto stopAtThird = [](int, void* context) { return ++*static_cast<int*>(context) < 3; };
     const Box everywhere{{-100, -100, -100}, {100, 100, 100}};
     EXPECT_EQ(tree.Search(everywhere.min, everywhere.max, stopAtThird, &calls), 3);
     EXPECT_EQ(calls, 3);

@@ -53,8 +53,7 @@ public:
 
 std::string Box(int level, int x0, int y0, int x1, int y1, const char* verb = "wall")
 {
-    auto run = [&](int a, int b, int c, int d)
-    {
+    auto run = [&](int a, int b, int c, int d) {
         return std::string(verb) + " " + std::to_string(level) + " " + std::to_string(a) + " " + std::to_string(b) +
                " " + std::to_string(c) + " " + std::to_string(d) + "\n";
     };

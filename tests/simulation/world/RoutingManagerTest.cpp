@@ -1,7 +1,7 @@
+#include "simulation/world/RoutingManager.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/world/LotsLayout.h"
-#include "simulation/world/RoutingManager.h"
 #include "simulation/world/WorldServices.h"
 #include "tools/disc/WaypointsWriter.h"
 
@@ -218,8 +218,9 @@ TEST_F(Routing, AJourneyIntoTheStreetEndsWithATownLeg)
     XRouteList routes;
     ASSERT_EQ(Compute(routes), RoutingManager::kReady);
     using L = LegKind;
-    EXPECT_EQ(Legs(routes), (std::vector<Leg>{{L::kTownLeg, 30, 3}, {L::kTownLeg, 30, 4}, {L::kTownLeg, 20, 4},
-                                              {L::kLotLeg, 20, 8}}));
+    EXPECT_EQ(
+        Legs(routes),
+        (std::vector<Leg>{{L::kTownLeg, 30, 3}, {L::kTownLeg, 30, 4}, {L::kTownLeg, 20, 4}, {L::kLotLeg, 20, 8}}));
 }
 
 TEST_F(Routing, OnlyTheSelectedPersonHopsStraightAcrossAShortClearGap)

@@ -63,19 +63,19 @@ TEST_F(Waypoints, ResourceBytesAreLittleEndianWithTheTileYFirst)
     WaypointsDesc desc;
     desc.records = {Point(0x01020304, 2.0f, 1.0f, 0.5f, 8, {7}), Point(7, -1.0f, 0.0f, 0.0f, 0)};
     const Bytes expected = {
-        0x02, 0x00, 0x00, 0x00,                         // two waypoints
-        0x04, 0x03, 0x02, 0x01,                         // name
-        0x00, 0x00, 0x80, 0x3F,                         // tile y 1.0
-        0x00, 0x00, 0x00, 0x40,                         // tile x 2.0
-        0x00, 0x00, 0x00, 0x3F,                         // height 0.5
-        0x08,                                           // kind code 8
-        0x07, 0x00, 0x00, 0x00,                         // name 7
-        0x00, 0x00, 0x00, 0x00,                         // tile y 0
-        0x00, 0x00, 0x80, 0xBF,                         // tile x -1.0
-        0x00, 0x00, 0x00, 0x00,                         // height 0
-        0x00,                                           // kind code 0
-        0x04, 0x03, 0x02, 0x01, 0x01, 0x07, 0, 0, 0,    // links of the first: 7
-        0x07, 0x00, 0x00, 0x00, 0x00,                   // links of 7: none
+        0x02, 0x00, 0x00, 0x00,                      // two waypoints
+        0x04, 0x03, 0x02, 0x01,                      // name
+        0x00, 0x00, 0x80, 0x3F,                      // tile y 1.0
+        0x00, 0x00, 0x00, 0x40,                      // tile x 2.0
+        0x00, 0x00, 0x00, 0x3F,                      // height 0.5
+        0x08,                                        // kind code 8
+        0x07, 0x00, 0x00, 0x00,                      // name 7
+        0x00, 0x00, 0x00, 0x00,                      // tile y 0
+        0x00, 0x00, 0x80, 0xBF,                      // tile x -1.0
+        0x00, 0x00, 0x00, 0x00,                      // height 0
+        0x00,                                        // kind code 0
+        0x04, 0x03, 0x02, 0x01, 0x01, 0x07, 0, 0, 0, // links of the first: 7
+        0x07, 0x00, 0x00, 0x00, 0x00,                // links of 7: none
     };
     const Bytes bytes = Write(desc);
     EXPECT_EQ(bytes, expected);
@@ -96,9 +96,17 @@ TEST_F(Waypoints, KindCodesMapToKindBits)
     {
         unsigned int code;
         unsigned char kind;
-    } kCases[] = {{0, 0x02}, {1, 0x01}, {2, 0x02}, {3, 0x04}, {7, 0x40}, {8, 0x81}, {9, 0x00}, {64, 0x00},
+    } kCases[] = {{0, 0x02},
+                  {1, 0x01},
+                  {2, 0x02},
+                  {3, 0x04},
+                  {7, 0x40},
+                  {8, 0x81},
+                  {9, 0x00},
+                  {64, 0x00},
                   // Beyond 64 the shift would be undefined; those codes carry no kind either.
-                  {65, 0x00}, {255, 0x00}};
+                  {65, 0x00},
+                  {255, 0x00}};
     WaypointsDesc desc;
     for (const auto& c : kCases)
         desc.records.push_back(Point(c.code, 0, 0, 0, static_cast<std::uint8_t>(c.code)));
@@ -189,12 +197,9 @@ TEST_F(Waypoints, QueryAndWaypointBoxesBothCountTowardTheReach)
         bool use3d;
         bool found;
     } kCases[] = {
-        {"42.4 tiles along x", {42.4f, 0, 0}, true, true},
-        {"42.4 tiles along y", {0, -42.4f, 0}, true, true},
-        {"42.6 tiles along x", {42.6f, 0, 0}, true, false},
-        {"3 higher", {0, 0, 3.0f}, true, true},
-        {"3.5 higher", {0, 0, 3.5f}, true, false},
-        {"3.5 higher, plane only", {0, 0, 3.5f}, false, true},
+        {"42.4 tiles along x", {42.4f, 0, 0}, true, true},  {"42.4 tiles along y", {0, -42.4f, 0}, true, true},
+        {"42.6 tiles along x", {42.6f, 0, 0}, true, false}, {"3 higher", {0, 0, 3.0f}, true, true},
+        {"3.5 higher", {0, 0, 3.5f}, true, false},          {"3.5 higher, plane only", {0, 0, 3.5f}, false, true},
     };
     for (const auto& c : kCases)
     {

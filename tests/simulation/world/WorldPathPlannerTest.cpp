@@ -1,6 +1,6 @@
+#include "simulation/world/WorldPathPlanner.h"
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/RoutingManager.h"
-#include "simulation/world/WorldPathPlanner.h"
 #include "tools/disc/WaypointsWriter.h"
 
 #include <gtest/gtest.h>

@@ -157,14 +157,14 @@ TEST(WorldSave, TheRecordsBytes)
     data.GetWallLayer().SetWallTile(CTilePt(0, 0, 1), w);
 
     // The array record of one level: lead, rows, row length, cell size, packed.
-    auto head = [](unsigned char rows, unsigned char cells, unsigned char size)
-    {
+    auto head = [](unsigned char rows, unsigned char cells, unsigned char size) {
         return std::vector<unsigned char>{1,     0, 0, 0, 0,    0, 0, 0, rows, 0, 0, 0,
                                           cells, 0, 0, 0, size, 0, 0, 0, 1,    0, 0, 0};
     };
     std::vector<unsigned char> expected = {1, 0, 0, 0, 1, 0, 0, 0}; // lots, levels
-    auto add = [&expected](const std::vector<unsigned char>& part)
-    { expected.insert(expected.end(), part.begin(), part.end()); };
+    auto add = [&expected](const std::vector<unsigned char>& part) {
+        expected.insert(expected.end(), part.begin(), part.end());
+    };
     add(head(2, 1, 1));
     add({0x02, 0x00, 3, 3}); // floor: two bytes, too short to repeat
     add(head(2, 1, 1));

@@ -39,16 +39,14 @@ const Sound kSounds[] = {
     {"Tone", 14 * 300 + 5, 30.0,
      [](std::size_t i) { return static_cast<std::int16_t>(8000 * std::sin(0.05 * static_cast<double>(i))); }},
     {"Sweep", 6000, 20.0,
-     [](std::size_t i)
-     {
+     [](std::size_t i) {
          double t = static_cast<double>(i);
          return static_cast<std::int16_t>(12000 * std::sin(0.00002 * t * t));
      }},
     {"FullScaleSquare", 1400, 20.0,
      [](std::size_t i) { return static_cast<std::int16_t>((i / 50) % 2 ? 32767 : -32768); }},
     {"Noise", 2800, 6.0,
-     [](std::size_t i)
-     {
+     [](std::size_t i) {
          std::uint32_t x = static_cast<std::uint32_t>(i) * 2654435761u;
          x ^= x >> 13;
          return static_cast<std::int16_t>(static_cast<std::int32_t>(x & 0xFFFF) - 32768);
@@ -131,7 +129,7 @@ TEST(Codec, ExtremeCoefficientsAndHistoryClampInsteadOfOverflowing)
     Bytes bytes = tavsaudio::Encode(source, false);
     for (std::size_t at = 0x1C; at < 0x44; ++at)
         bytes[at] = (at % 2) ? 0xFF : 0x7F; // every coefficient and both history words 0x7FFF
-    bytes[tavsaudio::kHeaderSize] = 0x7F; // the largest scale
+    bytes[tavsaudio::kHeaderSize] = 0x7F;   // the largest scale
     for (std::size_t i = 1; i < 8; ++i)
         bytes[tavsaudio::kHeaderSize + i] = 0x77;
     Pcm decoded;
@@ -144,8 +142,7 @@ TEST(Codec, ExtremeCoefficientsAndHistoryClampInsteadOfOverflowing)
 Bytes Wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, const Bytes& data)
 {
     Bytes out;
-    auto put = [&](std::uint32_t v, int n)
-    {
+    auto put = [&](std::uint32_t v, int n) {
         for (int i = 0; i < n; ++i)
             out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };

@@ -163,7 +163,9 @@ TEST(CommandLine, NoExceptionLeavesAGuardedMain)
     testing::internal::CaptureStderr();
     EXPECT_EQ(tavscli::GuardedMain("prog", Throws, 0, nullptr), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "prog: stopped by an unexpected error: boom\n");
-    EXPECT_EQ(tavscli::GuardedMain("prog", [](int argc, char**) { return argc + 4; }, 3, nullptr), 7);
+    EXPECT_EQ(tavscli::GuardedMain(
+                  "prog", [](int argc, char**) { return argc + 4; }, 3, nullptr),
+              7);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "tools/disc/DiscWriter.h"
-#include "tools/disc/SoundResourceWriter.h"
 #include "foundation/io/ByteOrder.h"
+#include "tools/disc/SoundResourceWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +41,12 @@ TEST(DiscWriter, FolderIndexBlockBytesInBothForms)
     tavsdisc::BuiltFolder built;
     std::string error;
     ASSERT_TRUE(tavsdisc::BuildFolder(folder, built, error));
-    EXPECT_EQ(built.indexBlock, (Bytes{0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2}));
+    EXPECT_EQ(built.indexBlock,
+              (Bytes{0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2}));
     folder.headerForm = true;
     ASSERT_TRUE(tavsdisc::BuildFolder(folder, built, error));
-    EXPECT_EQ(built.indexBlock, (Bytes{0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3,
-                                       0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2}));
+    EXPECT_EQ(built.indexBlock, (Bytes{0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       0, 3, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2}));
 }
 
 TEST(DiscWriter, SoundEventPayloadBytes)
@@ -56,8 +57,8 @@ TEST(DiscWriter, SoundEventPayloadBytes)
     event.maxRange = 0x30;
     event.hitLists = {{{0x11, 0x22}}};
     event.soundTrackId = 0x01020304u;
-    const Bytes expected = {5, 1, 0, 7, 0, 0, 0x04, 0x00, 100, 0, 0, 0, 0, 0, 0x30, 0, 0, 0, 1,
-                            0, 0, 0, 1, 0, 0, 0, 0x11, 0, 0, 0, 0x22, 1, 2, 3, 4};
+    const Bytes expected = {5, 1, 0, 7, 0, 0, 0x04, 0x00, 100,  0, 0, 0, 0,    0, 0x30, 0, 0, 0,
+                            1, 0, 0, 0, 1, 0, 0,    0,    0x11, 0, 0, 0, 0x22, 1, 2,    3, 4};
     EXPECT_EQ(tavsdisc::SoundEventPayload(event), expected);
 }
 

@@ -27,8 +27,8 @@ TEST(PassiveInfluenceDump, TheTableRowByRowWithWhatTheGameSkips)
     motive.trait = 0x01000002;
     std::vector<unsigned char> bytes;
     std::string error;
-    ASSERT_TRUE(tavsdisc::CompileCompactTables(tavsdisc::PassiveInfluenceSource({painting, television, motive}), bytes,
-                                               error))
+    ASSERT_TRUE(
+        tavsdisc::CompileCompactTables(tavsdisc::PassiveInfluenceSource({painting, television, motive}), bytes, error))
         << error;
     bytes.push_back(0);
     EQImage image(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));

@@ -30,8 +30,8 @@ Bytes SaveArea(const SyntheticNgh& ngh, const std::function<void(NghResFile&)>& 
     {
         if (it.GetSection() < NghLayout::kHost)
             continue;
-        bool copied = file.GetMemoryCardCache()->GetSection(&s_nghLayout17, reinterpret_cast<char*>(&area[it.GetOffset()]),
-                                                            it.GetOffset(), it.GetCurrSubSectionSize());
+        bool copied = file.GetMemoryCardCache()->GetSection(
+            &s_nghLayout17, reinterpret_cast<char*>(&area[it.GetOffset()]), it.GetOffset(), it.GetCurrSubSectionSize());
         EXPECT_TRUE(copied);
     }
     return area;
@@ -71,8 +71,8 @@ TEST(SaveInspector, DecodesHouseholdsWithTheirInventories)
     const std::string text = DescribeSave(area, &passes);
     EXPECT_TRUE(passes) << text;
     for (const char* line : {"  FAMI     7", "  household 7, version 226", "funds 1234", "1 members: 00007000",
-                             "  fridge inventory: 1 items\n    0: token 3, 12 units, grade -256",
-                             "  owned objects: 9", "  FAMI 16386", "household 2 (the player's)", "statistics: 0 5 0"})
+                             "  fridge inventory: 1 items\n    0: token 3, 12 units, grade -256", "  owned objects: 9",
+                             "  FAMI 16386", "household 2 (the player's)", "statistics: 0 5 0"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 

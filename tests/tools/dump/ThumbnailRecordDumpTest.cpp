@@ -1,5 +1,5 @@
-#include "simulation/objects/ObjSelector.h"
 #include "tools/dump/ThumbnailRecordDump.h"
+#include "simulation/objects/ObjSelector.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,8 @@ TEST(ThumbnailRecordDump, DescribesWhatTheGameReads)
     } cases[] = {
         {"picture", with, 134, true,
          "thumbnail record, version 134, 5121 bytes\n  picture 64 x 64, alpha as read 0 to 255\n"},
-        {"none", WriteThumbnailRecord(nullptr, 134), 134, true, "thumbnail record, version 134, 1 bytes\n  no picture\n"},
+        {"none", WriteThumbnailRecord(nullptr, 134), 134, true,
+         "thumbnail record, version 134, 1 bytes\n  no picture\n"},
         {"old", WriteThumbnailRecord(nullptr, 133), 133, true,
          "thumbnail record, version 133, 5120 bytes\n  picture 64 x 64, alpha as read 0 to 0\n"},
         {"longer", longer, 134, false,

@@ -52,7 +52,8 @@ TEST(TownDump, TheTownsRecordsAsTheGameWroteThem)
     EXPECT_NE(personText.find("person 1 "), std::string::npos) << personText;
     EXPECT_NE(personText.find("partner 00001234"), std::string::npos) << personText;
 
-    const std::string houseText = DescribeTownRecords(House::kRecordType, BlockOf(file, House::kRecordType, 1), &passes);
+    const std::string houseText =
+        DescribeTownRecords(House::kRecordType, BlockOf(file, House::kRecordType, 1), &passes);
     EXPECT_TRUE(passes);
     EXPECT_NE(houseText.find("house \"Villa\""), std::string::npos) << houseText;
 

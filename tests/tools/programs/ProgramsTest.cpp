@@ -30,8 +30,12 @@ namespace fs = std::filesystem;
 std::string ProgramPath(const std::string& name)
 {
     static const std::map<std::string, std::string> kPrograms = {
-        {"tavs", TAVS_PROGRAM_TAVS},         {"tavs-dump", TAVS_PROGRAM_DUMP},   {"tavs-chunk", TAVS_PROGRAM_CHUNK},
-        {"tavs-audio", TAVS_PROGRAM_AUDIO},  {"tavs-movie", TAVS_PROGRAM_MOVIE}, {"tavs-disc", TAVS_PROGRAM_DISC},
+        {"tavs", TAVS_PROGRAM_TAVS},
+        {"tavs-dump", TAVS_PROGRAM_DUMP},
+        {"tavs-chunk", TAVS_PROGRAM_CHUNK},
+        {"tavs-audio", TAVS_PROGRAM_AUDIO},
+        {"tavs-movie", TAVS_PROGRAM_MOVIE},
+        {"tavs-disc", TAVS_PROGRAM_DISC},
         {"tavs-fuzz-seeds", TAVS_PROGRAM_SEEDS},
     };
     std::string path = kPrograms.at(name);
@@ -137,8 +141,8 @@ public:
         std::vector<std::string> out;
         for (std::string arg : args)
         {
-            for (const auto& [key, value] : {std::pair<std::string, std::string>{"{dir}", sDir.string()},
-                                             {"{disc}", (sDir / "disc").string()}})
+            for (const auto& [key, value] :
+                 {std::pair<std::string, std::string>{"{dir}", sDir.string()}, {"{disc}", (sDir / "disc").string()}})
                 for (std::size_t at; (at = arg.find(key)) != std::string::npos;)
                     arg.replace(at, key.size(), value);
             out.push_back(arg);
@@ -160,8 +164,7 @@ TEST_P(Programs, AnswerWithAMessageAndAnExitCode)
     const std::string& seen = row.stream == Stream::kOut ? outcome.out : outcome.err;
     const std::string text = Expand({row.text})[0];
     EXPECT_NE(seen.find(text), std::string::npos)
-        << "looked for \"" << text << "\" on " << (row.stream == Stream::kOut ? "stdout" : "stderr")
-        << "\nstdout:\n"
+        << "looked for \"" << text << "\" on " << (row.stream == Stream::kOut ? "stdout" : "stderr") << "\nstdout:\n"
         << outcome.out << "stderr:\n"
         << outcome.err;
     if (row.status == 0 && row.stream == Stream::kOut)
@@ -180,9 +183,9 @@ constexpr Stream kErr = Stream::kErr;
 
 std::vector<Row> HelpRows()
 {
-    const char* const programs[][2] = {{"tavs", "game"},         {"tavs-dump", "dump"},   {"tavs-chunk", "chunk"},
-                                       {"tavs-audio", "audio"},  {"tavs-movie", "movie"}, {"tavs-disc", "disc"},
-                                       {"tavs-fuzz-seeds", "seeds"}};
+    const char* const programs[][2] = {
+        {"tavs", "game"},        {"tavs-dump", "dump"}, {"tavs-chunk", "chunk"},     {"tavs-audio", "audio"},
+        {"tavs-movie", "movie"}, {"tavs-disc", "disc"}, {"tavs-fuzz-seeds", "seeds"}};
     static std::vector<std::string> names;
     names.clear();
     for (const auto& p : programs)
@@ -219,12 +222,18 @@ const Row kFolderRows[] = {
     {"audio_encode", {"tavs-audio", "encode", "{dir}/folder", "{dir}/out"}, 1, kErr, "is a folder"},
     {"audio_decode", {"tavs-audio", "decode", "{dir}/folder", "{dir}/out.wav"}, 1, kErr, "is a folder"},
     {"audio_output", {"tavs-audio", "synth", "chime", "{dir}/folder"}, 1, kErr, "is a folder"},
-    {"movie_wav", {"tavs-movie", "--wav", "{dir}/folder", "--logo", "2", "16", "16", "{dir}/m.thp"}, 1, kErr,
+    {"movie_wav",
+     {"tavs-movie", "--wav", "{dir}/folder", "--logo", "2", "16", "16", "{dir}/m.thp"},
+     1,
+     kErr,
      "is a folder"},
     {"disc_content_is_a_file", {"tavs-disc", "{dir}/empty", "{dir}/out"}, 1, kErr, "is not a folder"},
     {"seeds_unwritable", {"tavs-fuzz-seeds", "{dir}/empty/seeds"}, 1, kErr, "cannot write into {dir}/empty/seeds: "},
     {"game_disc_is_a_file", {"tavs", "--disc", "{dir}/empty"}, 2, kErr, "cannot be read"},
-    {"game_input", {"tavs", "--disc", "{disc}", "--input", "{dir}/folder", "--frames", "2"}, 2, kErr,
+    {"game_input",
+     {"tavs", "--disc", "{disc}", "--input", "{dir}/folder", "--frames", "2"},
+     2,
+     kErr,
      "the input script '{dir}/folder' is a folder, not a file"},
     {"movie_picture", {"tavs-movie", "{dir}/m.thp", "{dir}/folder"}, 1, kErr, "{dir}/folder is a folder, not a file"},
 };
@@ -235,9 +244,15 @@ const Row kMissingRows[] = {
     {"dump_archive", {"tavs-dump", "archive", "{dir}/folder", "binaries"}, 1, kErr, "No such file"},
     {"chunk_list", {"tavs-chunk", "list", "{dir}/missing"}, 1, kErr, "no file missing"},
     {"audio_decode", {"tavs-audio", "decode", "{dir}/missing", "{dir}/out.wav"}, 1, kErr, "No such file"},
-    {"movie_wav", {"tavs-movie", "--wav", "{dir}/missing", "--logo", "2", "16", "16", "{dir}/m.thp"}, 1, kErr,
+    {"movie_wav",
+     {"tavs-movie", "--wav", "{dir}/missing", "--logo", "2", "16", "16", "{dir}/m.thp"},
+     1,
+     kErr,
      "No such file"},
-    {"game_nand_parent", {"tavs", "--disc", "{disc}", "--nand", "{dir}/missing/nand"}, 2, kErr,
+    {"game_nand_parent",
+     {"tavs", "--disc", "{disc}", "--nand", "{dir}/missing/nand"},
+     2,
+     kErr,
      "the folder it would go in does not exist"},
 };
 INSTANTIATE_TEST_SUITE_P(Missing, Programs, testing::ValuesIn(kMissingRows), RowName);
@@ -256,23 +271,37 @@ const Row kEmptyRows[] = {
 INSTANTIATE_TEST_SUITE_P(Empty, Programs, testing::ValuesIn(kEmptyRows), RowName);
 
 const Row kNumberRows[] = {
-    {"dump_offset_word", {"tavs-dump", "header", "{dir}/text.txt", "abc"}, 2, kErr,
+    {"dump_offset_word",
+     {"tavs-dump", "header", "{dir}/text.txt", "abc"},
+     2,
+     kErr,
      "OFFSET must be a whole number from 0 to 4294967295, not 'abc'"},
     {"dump_offset_negative", {"tavs-dump", "header", "{dir}/text.txt", "-5"}, 2, kErr, "not '-5'"},
     {"dump_offset_trailing", {"tavs-dump", "texture", "{dir}/text.txt", "12x"}, 2, kErr, "not '12x'"},
-    {"dump_offset_past_the_end", {"tavs-dump", "header", "{dir}/text.txt", "0x100"}, 1, kErr,
+    {"dump_offset_past_the_end",
+     {"tavs-dump", "header", "{dir}/text.txt", "0x100"},
+     1,
+     kErr,
      "offset 256 is past the end"},
     {"dump_length_word", {"tavs-dump", "model", "{dir}/text.txt", "0", "zz"}, 2, kErr, "LENGTH must be"},
-    {"dump_language_out_of_range", {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "7"}, 1, kErr,
+    {"dump_language_out_of_range",
+     {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "7"},
+     1,
+     kErr,
      "LANGUAGE 7 is not one"},
-    {"dump_language_word", {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "fr"}, 2, kErr,
-     "LANGUAGE must be"},
+    {"dump_language_word", {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "fr"}, 2, kErr, "LANGUAGE must be"},
     {"dump_save_id", {"tavs-dump", "save", "{dir}/text.txt", "thmb", "x"}, 2, kErr, "ID must be"},
     {"chunk_id_fraction", {"tavs-chunk", "add", "{dir}/c.chk", "OBJD", "1.5", "{dir}/empty"}, 2, kErr, "ID must be"},
     {"chunk_id_range", {"tavs-chunk", "remove", "{dir}/c.chk", "OBJD", "40000"}, 2, kErr, "not '40000'"},
-    {"movie_quality_word", {"tavs-movie", "--quality", "abc", "--logo", "2", "16", "16", "{dir}/m.thp"}, 2, kErr,
+    {"movie_quality_word",
+     {"tavs-movie", "--quality", "abc", "--logo", "2", "16", "16", "{dir}/m.thp"},
+     2,
+     kErr,
      "--quality must be"},
-    {"movie_rate_zero", {"tavs-movie", "--rate", "0", "--logo", "2", "16", "16", "{dir}/m.thp"}, 2, kErr,
+    {"movie_rate_zero",
+     {"tavs-movie", "--rate", "0", "--logo", "2", "16", "16", "{dir}/m.thp"},
+     2,
+     kErr,
      "--rate needs a number above 0"},
     {"movie_logo_height", {"tavs-movie", "--logo", "2", "16", "1e3", "{dir}/m.thp"}, 2, kErr, "HEIGHT must be"},
     {"game_frames_word", {"tavs", "--frames", "abc"}, 2, kErr, "--frames must be a whole number"},
@@ -283,7 +312,10 @@ INSTANTIATE_TEST_SUITE_P(WrongNumber, Programs, testing::ValuesIn(kNumberRows), 
 const Row kOptionRows[] = {
     {"game_option_as_value", {"tavs", "--disc", "--frames", "5"}, 2, kErr, "--disc needs a value"},
     {"game_screens_every_alone", {"tavs", "--screens-every", "2"}, 2, kErr, "--screens-every needs --screens DIR"},
-    {"movie_option_as_value", {"tavs-movie", "--wav", "--rate", "5", "{dir}/m.thp", "x.png"}, 2, kErr,
+    {"movie_option_as_value",
+     {"tavs-movie", "--wav", "--rate", "5", "{dir}/m.thp", "x.png"},
+     2,
+     kErr,
      "--wav needs a value"},
     {"disc_option_as_value", {"tavs-disc", "--index1", "--help", "a", "b"}, 2, kErr, "--index1 needs a value"},
     {"dump_too_many", {"tavs-dump", "index", "a", "b"}, 2, kErr, "index takes fewer arguments"},
@@ -294,12 +326,21 @@ INSTANTIATE_TEST_SUITE_P(Options, Programs, testing::ValuesIn(kOptionRows), RowN
 // What the dumper refuses, it refuses with exit 1 and the reason.
 const Row kRefusalRows[] = {
     {"dump_save_of_text", {"tavs-dump", "save", "{dir}/text.txt"}, 1, kErr, "does not pass its checks"},
-    {"dump_ambientscore_of_a_model", {"tavs-dump", "ambientscore", "{disc}/DATA/MODELS.ARC"}, 1, kErr,
+    {"dump_ambientscore_of_a_model",
+     {"tavs-dump", "ambientscore", "{disc}/DATA/MODELS.ARC"},
+     1,
+     kErr,
      "a data header 'MODL' of models, not an ambient score"},
     {"dump_big_at_zero", {"tavs-dump", "big", "{disc}/DATA/MODELS.ARC"}, 1, kErr, "no packed archive directory"},
-    {"dump_objects_by_object_name", {"tavs-dump", "objects", "{disc}", "chair"}, 1, kErr,
+    {"dump_objects_by_object_name",
+     {"tavs-dump", "objects", "{disc}", "chair"},
+     1,
+     kErr,
      "DATABASE names the object database's resource"},
-    {"chunk_create_existing", {"tavs-chunk", "create", "{dir}/c.chk"}, 1, kErr,
+    {"chunk_create_existing",
+     {"tavs-chunk", "create", "{dir}/c.chk"},
+     1,
+     kErr,
      "cannot create c.chk: the file exists already"},
 };
 INSTANTIATE_TEST_SUITE_P(Refusal, Programs, testing::ValuesIn(kRefusalRows), RowName);
@@ -329,8 +370,8 @@ TEST(ProgramsGame, MakesAFreshFlashFolder)
     const fs::path dir = fs::temp_directory_path() / ("tavs-programs-nand-" + std::to_string(getpid()));
     fs::create_directories(dir);
     ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
-    const std::vector<std::string> args = {"tavs",  "--disc", (dir / "disc").string(), "--nand", (dir / "fresh").string(),
-                                           "--frames", "2",    "--fast"};
+    const std::vector<std::string> args = {
+        "tavs", "--disc", (dir / "disc").string(), "--nand", (dir / "fresh").string(), "--frames", "2", "--fast"};
     Outcome outcome = RunProgram(args, dir);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("tavs: 2 frames"), std::string::npos) << outcome.out;

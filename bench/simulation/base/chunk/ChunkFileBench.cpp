@@ -1,10 +1,10 @@
 // Opening a chunk file of many resources from its saved directory beside
 // opening it by walking its blocks, and adding resources one by one.
 #include "foundation/io/ByteOrder.h"
+#include "foundation/io/EMagic.h"
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/chunk/IFFResFile2.h"
 #include "simulation/base/save/PVNFileManager.h"
-#include "foundation/io/EMagic.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,14 +3,14 @@
 // layers into arrays that already have a size), write it to a resource file
 // and read that back, resize and clear it. Whatever a read accepts leaves a
 // block that fits the counts; whatever is written reads back the same.
-#include "fuzz/FuzzOps.h"
 #include "foundation/io/EMagic.h"
+#include "fuzz/FuzzOps.h"
 
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/chunk/MemoryHandle.h"
-#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/common/c2DArray.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
 
 #include <cstdint>

@@ -45,7 +45,7 @@ TreeView View(const ObjectDataBehaviorTree& tree)
     TreeView view;
     if (!tree.HasTreeData())
         return view;
-    view.header = {tree.GetStructVersion(), tree.GetNumNodes(), tree.GetType(),
+    view.header = {tree.GetStructVersion(), tree.GetNumNodes(),  tree.GetType(),
                    tree.GetNumParams(),     tree.GetNumLocals(), tree.GetTreeVersion()};
     const auto* first = reinterpret_cast<const unsigned char*>(tree.GetNode(0));
     view.nodes.assign(first, first + ObjectDataBehaviorTree::kNodeSize * tree.GetNumNodes());

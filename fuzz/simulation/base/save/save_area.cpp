@@ -164,9 +164,8 @@ void Run(NghResFile& file, fuzzops::Ops& ops)
             break;
         case 4: // new bytes for the one record of a host section list
         {
-            const std::uint32_t type =
-                std::array{NghResFile::s_nghIndex[2], NghResFile::s_houseIndex[0], NghResFile::s_houseIndex[1]}
-                    [ops.Byte() % 3];
+            const std::uint32_t type = std::array{NghResFile::s_nghIndex[2], NghResFile::s_houseIndex[0],
+                                                  NghResFile::s_houseIndex[1]}[ops.Byte() % 3];
             const int size = 1 + ops.Byte() % 47;
             Memory::HandleNode* existing = file.GetByIndex(static_cast<int>(type), 1, nullptr);
             if (!existing)

@@ -1,8 +1,8 @@
 #include "tests/simulation/base/chunk/FakeResFile.h"
 
 #include "simulation/base/chunk/ResFile.h"
-#include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 #include "simulation/base/chunk/SeqResFile.h"
+#include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 
 #include <gtest/gtest.h>
 

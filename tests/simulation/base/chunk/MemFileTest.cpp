@@ -1,9 +1,9 @@
 #include "simulation/base/chunk/MemFile.h"
 #include "simulation/base/chunk/FileHelpers.h"
 #include "simulation/base/chunk/FileList.h"
-#include "simulation/base/save/PVNFileManager.h"
-#include "simulation/base/common/StackString.h"
 #include "simulation/base/chunk/iResFile.h"
+#include "simulation/base/common/StackString.h"
+#include "simulation/base/save/PVNFileManager.h"
 
 #include "tests/simulation/base/chunk/FakeResFile.h"
 
@@ -178,16 +178,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StateCase{"Close", [](MemFile& f) { return f.Close(); }, kMemFileNotOpen},
         StateCase{"Read",
-                  [](MemFile& f)
-                  {
+                  [](MemFile& f) {
                       char c;
                       int n = 1;
                       return f.ReadBlock(&c, &n);
                   },
                   kMemFileNotOpen},
         StateCase{"Write",
-                  [](MemFile& f)
-                  {
+                  [](MemFile& f) {
                       char c = 0;
                       int n = 1;
                       return f.WriteBlock(&c, &n);
@@ -196,8 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"SetPos", [](MemFile& f) { return f.SetPos(0); }, kMemFileNotOpen},
         StateCase{"Flush", [](MemFile& f) { return f.Flush(); }, kMemFileNotOpen},
         StateCase{"GetFileSize",
-                  [](MemFile& f)
-                  {
+                  [](MemFile& f) {
                       int s;
                       return f.GetFileSize(&s);
                   },
@@ -208,15 +205,13 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"DeleteMissing", [](MemFile& f) { return f.Delete(Path("missing")); }, kMemFileDeleteMissing},
         StateCase{"DeleteExisting", [](MemFile& f) { return f.Delete(Path("there")); }, kMemFileOK},
         StateCase{"OpenTwice",
-                  [](MemFile& f)
-                  {
+                  [](MemFile& f) {
                       f.Open(Path("there"));
                       return f.Open(Path("there"));
                   },
                   kMemFileAlreadyOpen},
         StateCase{"CreateWhileOpen",
-                  [](MemFile& f)
-                  {
+                  [](MemFile& f) {
                       f.Open(Path("there"));
                       return f.Create(Path("new"));
                   },

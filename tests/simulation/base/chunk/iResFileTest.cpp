@@ -1,7 +1,7 @@
 #include "tests/simulation/base/chunk/FakeResFile.h"
 
-#include "simulation/base/common/StackString.h"
 #include "simulation/base/chunk/iResFile.h"
+#include "simulation/base/common/StackString.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,8 @@
 namespace
 {
 
-template <unsigned N> std::vector<int> Contents(const Queue<int, N>& queue)
+template <unsigned N>
+std::vector<int> Contents(const Queue<int, N>& queue)
 {
     std::vector<int> out;
     for (unsigned i = 0; i < queue.Count(); ++i)
@@ -18,7 +19,8 @@ template <unsigned N> std::vector<int> Contents(const Queue<int, N>& queue)
 }
 
 // A ring in the state that `passed` entries going through it leave.
-template <unsigned N> struct Worn : Queue<int, N>
+template <unsigned N>
+struct Worn : Queue<int, N>
 {
     explicit Worn(unsigned long long passed) { this->mHead = static_cast<unsigned>(passed % N); }
 };

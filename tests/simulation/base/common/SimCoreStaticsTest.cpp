@@ -1,6 +1,6 @@
+#include "simulation/base/common/SimCoreStatics.h"
 #include "engine/resource/EResourceManager.h"
 #include "simulation/base/tree/AlarmManager.h"
-#include "simulation/base/common/SimCoreStatics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "tests/simulation/base/chunk/FakeResFile.h"
 #include "foundation/io/EMagic.h"
+#include "tests/simulation/base/chunk/FakeResFile.h"
 
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/chunk/MemoryHandle.h"
-#include "simulation/base/save/NghLayout.h"
 #include "simulation/base/common/StackString.h"
-#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/common/c2DArray.h"
+#include "simulation/base/save/NghLayout.h"
+#include "simulation/base/save/ReconBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -59,7 +59,8 @@ inline std::u16string Text16(const unsigned short* text)
     return out;
 }
 
-template <typename T> ConsoleAutoRefCount<T> Create(unsigned int iid, unsigned int file)
+template <typename T>
+ConsoleAutoRefCount<T> Create(unsigned int iid, unsigned int file)
 {
     ConsoleAutoRefCount<T> holder;
     EXPECT_TRUE(GetSmartDataFactory()->CreateObject(iid, file, holder.AsPPVoidParam())) << std::hex << iid;

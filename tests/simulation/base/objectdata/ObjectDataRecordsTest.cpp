@@ -223,9 +223,19 @@ TEST(ObjectDataServicesDefaults, OldMotiveNumbersBecomeTheirKinds)
         int index;
         int kind;
     } cases[] = {
-        {5, 0x01000002},  {7, 0x01000001},  {8, 0x01000003},  {9, 0x01000000},          {14, 0x0100000B},
-        {15, 0x01000004}, {1, 0},           {0, 0},           {-1, 0},                  {16, 0},
-        {0x01000006, 0x01000006}, {0x11000034, 0x11000034}, {0x11000035, 0},
+        {5, 0x01000002},
+        {7, 0x01000001},
+        {8, 0x01000003},
+        {9, 0x01000000},
+        {14, 0x0100000B},
+        {15, 0x01000004},
+        {1, 0},
+        {0, 0},
+        {-1, 0},
+        {16, 0},
+        {0x01000006, 0x01000006},
+        {0x11000034, 0x11000034},
+        {0x11000035, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(services.GetCommodityKindFromOldIndex(c.index), c.kind) << c.index;

@@ -1,10 +1,10 @@
 #include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 
-#include "simulation/base/save/ReconBuffer.h"
-#include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
+#include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/save/ReconBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -94,20 +94,19 @@ TEST_P(SlotStreamVersions, MigrateAsTheyAreRead)
     EXPECT_EQ(read.sharedValue, c.sharedValue);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versions, SlotStreamVersions,
-    testing::Values(
-        // Whole heights, no flags, and distances counted in tiles.
-        VersionCase{"V0", 0, 2.0f, 0, -2, 256, 0.1875f * 0.0625f, 0, 16, 0},
-        VersionCase{"V2", 2, 2.75f, 0, -2, 256, 0.1875f * 0.0625f, 0, 16, 0},
-        // The facing in two flag bits: 0x200 wins, and only its bit goes.
-        VersionCase{"V3", 3, 2.75f, 0x411, -3, 256, 0.1875f * 0.0625f, 0, 16, 0},
-        VersionCase{"V7", 7, 2.75f, 0x411, -3, 32, 0.5f * 0.0625f, 0, 16, 0},
-        VersionCase{"V8", 8, 2.75f, 0x411, -3, 32, 0.5f * 0.0625f, 4, 16, 0},
-        VersionCase{"V9", 9, 2.75f, 0x611, 5, 32, 0.5f * 0.0625f, 4, 16, 0},
-        VersionCase{"V10", 10, 2.75f, 0x611, 5, 2, 0.5f, 4, 8, 0},
-        VersionCase{"V168", 168, 2.75f, 0x611, 5, 2, 0.5f, 4, 8, 9}),
-    [](const testing::TestParamInfo<VersionCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versions, SlotStreamVersions,
+                         testing::Values(
+                             // Whole heights, no flags, and distances counted in tiles.
+                             VersionCase{"V0", 0, 2.0f, 0, -2, 256, 0.1875f * 0.0625f, 0, 16, 0},
+                             VersionCase{"V2", 2, 2.75f, 0, -2, 256, 0.1875f * 0.0625f, 0, 16, 0},
+                             // The facing in two flag bits: 0x200 wins, and only its bit goes.
+                             VersionCase{"V3", 3, 2.75f, 0x411, -3, 256, 0.1875f * 0.0625f, 0, 16, 0},
+                             VersionCase{"V7", 7, 2.75f, 0x411, -3, 32, 0.5f * 0.0625f, 0, 16, 0},
+                             VersionCase{"V8", 8, 2.75f, 0x411, -3, 32, 0.5f * 0.0625f, 4, 16, 0},
+                             VersionCase{"V9", 9, 2.75f, 0x611, 5, 32, 0.5f * 0.0625f, 4, 16, 0},
+                             VersionCase{"V10", 10, 2.75f, 0x611, 5, 2, 0.5f, 4, 8, 0},
+                             VersionCase{"V168", 168, 2.75f, 0x611, 5, 2, 0.5f, 4, 8, 9}),
+                         [](const testing::TestParamInfo<VersionCase>& row) { return std::string(row.param.name); });
 
 // The oldest form keeps whole heights in 16 bits, and any height read from
 // a newer block can be saved in it.
@@ -118,8 +117,12 @@ TEST(SlotStream, WholeHeightsDropTheFractionAndStayInSixteenBits)
         float z;
         float stored;
     } rows[] = {
-        {2.75f, 2.0f},     {-2.75f, -2.0f},   {1e9f, 32767.0f}, {-1e9f, -32768.0f},
-        {40000.0f, 32767}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {2.75f, 2.0f},
+        {-2.75f, -2.0f},
+        {1e9f, 32767.0f},
+        {-1e9f, -32768.0f},
+        {40000.0f, 32767},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
         {std::numeric_limits<float>::infinity(), 32767.0f},
     };
     for (const Row& row : rows)
@@ -214,7 +217,7 @@ TEST(SlotLists, QuickDataByIndexAndTheChunkForm)
     ASSERT_TRUE(read.LoadFromDataID(ObjectDataID{99, 6}));
     ASSERT_EQ(read.GetNumSlots(), 3);
     EXPECT_EQ(read.GetSlot(0)->type, kSlotRouting);
-    EXPECT_EQ(read.GetSlot(0)->flags, 0u);           // version 0 kept no flags
+    EXPECT_EQ(read.GetSlot(0)->flags, 0u);            // version 0 kept no flags
     EXPECT_EQ(read.GetSlot(0)->minDistance, 16 * 16); // nor distances
     EXPECT_FALSE(read.LoadFromDataID(ObjectDataID{99, 7}));
     EXPECT_EQ(read.GetNumSlots(), 3);

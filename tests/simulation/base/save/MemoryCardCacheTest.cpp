@@ -108,7 +108,8 @@ TEST(MemoryCardCache, NothingHappensWithoutWhatItNeeds)
 
     ASSERT_TRUE(cache.Init(&s_nghLayout17));
     std::vector<char> section = BothSection(100);
-    ASSERT_TRUE(cache.PutSection(&s_nghLayout17, section.data(), s_nghLayout17.GetSectionOffset(NghLayout::kBoth), 100));
+    ASSERT_TRUE(
+        cache.PutSection(&s_nghLayout17, section.data(), s_nghLayout17.GetSectionOffset(NghLayout::kBoth), 100));
     EXPECT_EQ(cache.SaveAllToMemoryCard(kSlot0), 0);
     EXPECT_EQ(cache.GetStatus(), MemoryCardCache::kStatusNothing);
     EXPECT_TRUE(std::filesystem::is_empty(nand.Home()));

@@ -1,13 +1,13 @@
+#include "foundation/io/EMagic.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/NandFolder.h"
 #include "tests/support/SyntheticNgh.h"
-#include "foundation/io/EMagic.h"
 
 #include "engine/console/EWiiMemoryCard.h"
 #include "foundation/io/ByteOrder.h"
+#include "simulation/base/objectdata/ObjectDataIFF.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
-#include "simulation/base/objectdata/ObjectDataIFF.h"
 #include "simulation/base/save/ReconBuilder.h"
 
 #include <gtest/gtest.h>
@@ -112,9 +112,9 @@ TEST_F(NghSave, OneFlippedByteInTheBothSectionEndsTheLoadThere)
     EXPECT_EQ(cache->LoadCacheFromMemoryCard(kSlot0, &loaded), 0);
     EXPECT_EQ(cache->GetStatus(), MemoryCardCache::kStatusMissing);
     unsigned size = 0;
-    EXPECT_NE(cache->GetSubSectionBuffer(2, size), nullptr); // host: before the damage
-    EXPECT_EQ(cache->GetSubSectionBuffer(3, size), nullptr); // both
-    EXPECT_EQ(cache->GetSubSectionBuffer(4, size), nullptr); // first thumbnail: after it
+    EXPECT_NE(cache->GetSubSectionBuffer(2, size), nullptr);  // host: before the damage
+    EXPECT_EQ(cache->GetSubSectionBuffer(3, size), nullptr);  // both
+    EXPECT_EQ(cache->GetSubSectionBuffer(4, size), nullptr);  // first thumbnail: after it
     EXPECT_EQ(cache->GetSubSectionBuffer(10, size), nullptr); // house
 
     EXPECT_EQ(loaded.LoadFromMemoryCardCache(), 0);
@@ -228,7 +228,8 @@ std::vector<unsigned char> DefaultNghFile(const NghLayout& layout, const Synthet
     {
         NghSectionBuilder none;
         std::vector<unsigned char> unpacked(NghResFileSectionHeader::kSize);
-        unsigned offset = layout.GetSectionOffset(NghLayout::kThumbs) + i * layout.GetSubSectionSize(NghLayout::kThumbs);
+        unsigned offset =
+            layout.GetSectionOffset(NghLayout::kThumbs) + i * layout.GetSubSectionSize(NghLayout::kThumbs);
         none.Build(NghResFileSectionHeader::kKindThumbnail, version, unpacked.data(), false);
         NghPackSection(unpacked.data(), out.data() + offset, layout.GetSubSectionSize(NghLayout::kThumbs), false, 0);
     }

@@ -1,8 +1,8 @@
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"
+#include "foundation/io/EMagic.h"
 #include "simulation/base/save/NghLayout.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
-#include "foundation/io/EMagic.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +44,9 @@ TEST(NghLayout, SectionAndSubSectionOfAnOffset)
     struct Row
     {
         unsigned offset, section, subsection;
-    } rows[] = {{0, 0, 0},           {40959, 0, 0},       {40960, 1, 1},  {49152, 2, 2},
-                {409600, 4, 4},      {409600 + 6143, 4, 4}, {409600 + 6144, 4, 5}, {446463, 4, 9},
-                {446464, 5, 10},     {1337343, 5, 10},    {1337344, 6, 11}};
+    } rows[] = {{0, 0, 0},       {40959, 0, 0},         {40960, 1, 1},         {49152, 2, 2},
+                {409600, 4, 4},  {409600 + 6143, 4, 4}, {409600 + 6144, 4, 5}, {446463, 4, 9},
+                {446464, 5, 10}, {1337343, 5, 10},      {1337344, 6, 11}};
     for (const Row& row : rows)
     {
         EXPECT_EQ(l.GetSectionNumberForOffset(row.offset), row.section) << row.offset;
@@ -79,7 +79,8 @@ TEST(NghSection, EntriesLieAtMultiplesOfFourAfterTheTables)
     EXPECT_EQ(ReadU16BE(&unpacked[28 + 40]), 3u);
 
     Bytes stored(0x18000);
-    std::uint32_t size = NghPackSection(unpacked.data(), stored.data(), static_cast<unsigned>(stored.size()), true, 6144);
+    std::uint32_t size =
+        NghPackSection(unpacked.data(), stored.data(), static_cast<unsigned>(stored.size()), true, 6144);
     ASSERT_GT(size, 28u);
     NghUnpackedSection section;
     ASSERT_EQ(NghUnpackSection(stored.data(), stored.size(), true, section), kNghSectionOK);
@@ -127,7 +128,8 @@ Bytes WithField(unsigned offset, std::uint32_t value)
     Bytes stored = GoodSection();
     WriteU32BE(&stored[offset], value);
     std::uint32_t packed = ReadU32BE(&stored[12]);
-    WriteU32BE(&stored[16], NghSectionCrc(stored.data(), stored.data() + 28, std::min<std::size_t>(packed, stored.size() - 28)));
+    WriteU32BE(&stored[16],
+               NghSectionCrc(stored.data(), stored.data() + 28, std::min<std::size_t>(packed, stored.size() - 28)));
     return stored;
 }
 
@@ -152,8 +154,9 @@ TEST_P(NghSectionMalformed, IsRefusedWithoutReadingOutside)
     const Malformed& row = GetParam();
     NghUnpackedSection section;
     std::string error;
-    EXPECT_EQ(NghUnpackSection(row.bytes.data(), row.available ? row.available : row.bytes.size(), true, section, &error),
-              kNghSectionBad);
+    EXPECT_EQ(
+        NghUnpackSection(row.bytes.data(), row.available ? row.available : row.bytes.size(), true, section, &error),
+        kNghSectionBad);
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(section.entries.empty());
 }
@@ -180,21 +183,21 @@ Bytes WithEntryOffset(std::uint32_t offset, std::uint32_t length)
     return stored;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Headers, NghSectionMalformed,
-    testing::Values(Malformed{"ShorterThanHeader", Bytes(27, 0), 0}, Malformed{"CrcBitFlipped", Flipped(16, 1), 0},
-                    Malformed{"BodyBitFlipped", Flipped(30, 0x40), 0},
-                    Malformed{"Version18WithRightCrc", WithField(20, 18), 0},
-                    Malformed{"HeaderSize29", WithField(4, 29), 0},
-                    Malformed{"PackedSizeBeyondSection", WithField(12, 0x7FFFFFF0), 0},
-                    Malformed{"UnpackedSizeHuge", WithField(8, 0xFFFFFFF0), 0},
-                    Malformed{"UnpackedSizeWrong", WithField(8, 100), 0},
-                    Malformed{"CountBeyondBody", WithField(24, 0x20000000), 0},
-                    Malformed{"KindUnknown", WithField(0, 7), 0},
-                    Malformed{"SectionCutShort", GoodSection(), 40},
-                    Malformed{"EntryBeyondEnd", WithEntryOffset(44, 0xFFFFFFF0), 0},
-                    Malformed{"EntryInsideTables", WithEntryOffset(28, 4), 0}),
-    [](const testing::TestParamInfo<Malformed>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Headers, NghSectionMalformed,
+                         testing::Values(Malformed{"ShorterThanHeader", Bytes(27, 0), 0},
+                                         Malformed{"CrcBitFlipped", Flipped(16, 1), 0},
+                                         Malformed{"BodyBitFlipped", Flipped(30, 0x40), 0},
+                                         Malformed{"Version18WithRightCrc", WithField(20, 18), 0},
+                                         Malformed{"HeaderSize29", WithField(4, 29), 0},
+                                         Malformed{"PackedSizeBeyondSection", WithField(12, 0x7FFFFFF0), 0},
+                                         Malformed{"UnpackedSizeHuge", WithField(8, 0xFFFFFFF0), 0},
+                                         Malformed{"UnpackedSizeWrong", WithField(8, 100), 0},
+                                         Malformed{"CountBeyondBody", WithField(24, 0x20000000), 0},
+                                         Malformed{"KindUnknown", WithField(0, 7), 0},
+                                         Malformed{"SectionCutShort", GoodSection(), 40},
+                                         Malformed{"EntryBeyondEnd", WithEntryOffset(44, 0xFFFFFFF0), 0},
+                                         Malformed{"EntryInsideTables", WithEntryOffset(28, 4), 0}),
+                         [](const testing::TestParamInfo<Malformed>& row) { return row.param.name; });
 
 TEST(NghSection, LittleEndianSectionsOfDefaultFilesReadBack)
 {

@@ -49,16 +49,14 @@ std::string N(const unsigned short* text)
 
 TEST(ReconBuffer, NumbersAreStoredLeastSignificantByteFirst)
 {
-    const Bytes bytes = Write(
-        [](ReconBuffer& b)
-        {
-            int word = 0x01020304;
-            short half = 0x0506;
-            signed char byte = 7;
-            b.Recon32(&word);
-            b.Recon16(&half);
-            b.Recon8(&byte);
-        });
+    const Bytes bytes = Write([](ReconBuffer& b) {
+        int word = 0x01020304;
+        short half = 0x0506;
+        signed char byte = 7;
+        b.Recon32(&word);
+        b.Recon16(&half);
+        b.Recon8(&byte);
+    });
     EXPECT_EQ(bytes, (Bytes{0x04, 0x03, 0x02, 0x01, 0x06, 0x05, 0x07}));
 }
 
@@ -98,13 +96,11 @@ void StreamPacked(ReconBuffer& b, int width, int* value)
 TEST_P(PackedInteger, HasTheSchemesBitPatternAndSize)
 {
     const PackCase& c = GetParam();
-    const Bytes one = Write(
-        [&](ReconBuffer& b)
-        {
-            b.EnableCompression();
-            int v = c.value;
-            StreamPacked(b, c.width, &v);
-        });
+    const Bytes one = Write([&](ReconBuffer& b) {
+        b.EnableCompression();
+        int v = c.value;
+        StreamPacked(b, c.width, &v);
+    });
     EXPECT_EQ(one, c.bytes);
     // Eight values take exactly eight times the bits.
     ReconBuffer counter;
@@ -136,19 +132,17 @@ INSTANTIATE_TEST_SUITE_P(Schemes, PackedInteger,
 
 TEST(ReconBuffer, UnsignedFieldsSurvivePackingAsTheirSignedForm)
 {
-    const Bytes bytes = Write(
-        [](ReconBuffer& b)
-        {
-            b.EnableCompression();
-            unsigned short big = 65535;
-            unsigned char byte = 200;
-            bool yes = true;
-            bool no = false;
-            b.Recon16(&big);
-            b.Recon8(&byte);
-            b.ReconBool(&yes);
-            b.ReconBool(&no);
-        });
+    const Bytes bytes = Write([](ReconBuffer& b) {
+        b.EnableCompression();
+        unsigned short big = 65535;
+        unsigned char byte = 200;
+        bool yes = true;
+        bool no = false;
+        b.Recon16(&big);
+        b.Recon8(&byte);
+        b.ReconBool(&yes);
+        b.ReconBool(&no);
+    });
     EXPECT_EQ(bytes[0], 0x9F); // 65535 packs as -1
     ReconBuffer reader(const_cast<std::uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), ReconBuffer::kRead);
     reader.EnableCompression();
@@ -177,37 +171,29 @@ TEST(ReconBuffer, UnsignedFieldsSurvivePackingAsTheirSignedForm)
 
 TEST(ReconBuffer, TextSizes)
 {
-    EXPECT_EQ(Write(
-                  [](ReconBuffer& b)
-                  {
-                      BString empty;
-                      b.ReconString(empty);
-                  }),
+    EXPECT_EQ(Write([](ReconBuffer& b) {
+                  BString empty;
+                  b.ReconString(empty);
+              }),
               (Bytes{0x00, 0x00}));
-    EXPECT_EQ(Write(
-                  [](ReconBuffer& b)
-                  {
-                      BString abc("abc");
-                      b.ReconString(abc);
-                  }),
+    EXPECT_EQ(Write([](ReconBuffer& b) {
+                  BString abc("abc");
+                  b.ReconString(abc);
+              }),
               (Bytes{'a', 'b', 'c', 0x00}));
     // After one byte the position rounds to even before the marker.
-    EXPECT_EQ(Write(
-                  [](ReconBuffer& b)
-                  {
-                      signed char one = 1;
-                      BString2 empty;
-                      b.Recon8(&one);
-                      b.ReconString(empty);
-                  }),
+    EXPECT_EQ(Write([](ReconBuffer& b) {
+                  signed char one = 1;
+                  BString2 empty;
+                  b.Recon8(&one);
+                  b.ReconString(empty);
+              }),
               (Bytes{0x01, 0x00, 0xFF, 0xFE, 0x00, 0x00}));
     const auto hi = W("hi");
-    EXPECT_EQ(Write(
-                  [&](ReconBuffer& b)
-                  {
-                      BString2 text(hi.data());
-                      b.ReconString(text);
-                  }),
+    EXPECT_EQ(Write([&](ReconBuffer& b) {
+                  BString2 text(hi.data());
+                  b.ReconString(text);
+              }),
               (Bytes{0xFF, 0xFE, 0x00, 'h', 0x00, 'i', 0x00, 0x00}));
 }
 
@@ -252,31 +238,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReconBuffer, MarksHoldThePositionOfTheNextMark)
 {
-    const Bytes bytes = Write(
-        [](ReconBuffer& b)
-        {
-            int filler[4] = {1, 2, 3, 4};
-            b.Recon32(filler, 2);
-            b.ReconMark(); // at 8
-            b.Recon32(filler, 2);
-            b.ReconMark(); // at 20
-            b.Recon32(filler, 4);
-            b.ReconMark(); // at 40
-        });
+    const Bytes bytes = Write([](ReconBuffer& b) {
+        int filler[4] = {1, 2, 3, 4};
+        b.Recon32(filler, 2);
+        b.ReconMark(); // at 8
+        b.Recon32(filler, 2);
+        b.ReconMark(); // at 20
+        b.Recon32(filler, 4);
+        b.ReconMark(); // at 40
+    });
     ASSERT_EQ(bytes.size(), 44u);
     EXPECT_EQ(bytes[8], 20);
     EXPECT_EQ(bytes[20], 40);
     EXPECT_EQ(bytes[40], 0);
 
     // A mark at position 0 is filled in like any other.
-    const Bytes first = Write(
-        [](ReconBuffer& b)
-        {
-            int value = 9;
-            b.ReconMark();
-            b.Recon32(&value);
-            b.ReconMark();
-        });
+    const Bytes first = Write([](ReconBuffer& b) {
+        int value = 9;
+        b.ReconMark();
+        b.Recon32(&value);
+        b.ReconMark();
+    });
     EXPECT_EQ(first, (Bytes{8, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -303,19 +285,17 @@ TEST(ReconBuffer, ReadToNextMarkSkipsWhatANewerWriterAppended)
     std::vector<Versioned> written(3);
     for (int i = 0; i < 3; ++i)
         written[i] = Versioned{i + 1, 10 * (i + 1), BString2(note.data())};
-    const Bytes bytes = Write(
-        [&](ReconBuffer& b)
+    const Bytes bytes = Write([&](ReconBuffer& b) {
+        int lead = 0;
+        b.Recon32(&lead);
+        b.ReconMark();
+        for (Versioned& v : written)
         {
-            int lead = 0;
-            b.Recon32(&lead);
+            v.DoStream(b, 2);
+            b.ReadToNextMark(); // no effect on a writer
             b.ReconMark();
-            for (Versioned& v : written)
-            {
-                v.DoStream(b, 2);
-                b.ReadToNextMark(); // no effect on a writer
-                b.ReconMark();
-            }
-        });
+        }
+    });
     Bytes copy = bytes;
     ReconBuffer reader(copy.data(), static_cast<int>(copy.size()), ReconBuffer::kRead);
     int lead = -1;
@@ -458,8 +438,7 @@ int RandomNumber(std::uint32_t& state, int bits)
 void MakeRecord(std::uint32_t seed, GeneratedRecord& out, GeneratedRecord& blank)
 {
     std::uint32_t state = seed;
-    auto next = [&state](unsigned n)
-    {
+    auto next = [&state](unsigned n) {
         state = state * 1664525u + 1013904223u;
         return (state >> 12) % n;
     };
@@ -593,30 +572,26 @@ std::vector<DamagedSave> DamagedSaves()
 {
     return {
         {"ShortNumber", Bytes{1, 2, 3},
-         [](ReconBuffer& b)
-         {
+         [](ReconBuffer& b) {
              int v = 0;
              b.Recon32(&v);
          },
          EReadCode::kTruncated, "save: 4 bytes wanted, 3 left in the data at offset 0x0"},
         {"CountBeyondTheData", Bytes{1, 0, 0, 0, 0, 0},
-         [](ReconBuffer& b)
-         {
+         [](ReconBuffer& b) {
              int v = 0;
              b.Recon32(&v);
              b.CheckCount(7);
          },
          EReadCode::kBadCount, "save: 7 entries stored, room for 2 at offset 0x4"},
         {"TextWithoutItsEnd", Bytes{'a', 'b', 'c'},
-         [](ReconBuffer& b)
-         {
+         [](ReconBuffer& b) {
              BString text;
              b.ReconString(text);
          },
          EReadCode::kTruncated, "save: a text has no terminator in its 3 bytes at offset 0x0"},
         {"MarkBehind", Bytes{0, 0, 0, 0, 2, 0, 0, 0},
-         [](ReconBuffer& b)
-         {
+         [](ReconBuffer& b) {
              int v = 0;
              b.Recon32(&v);
              b.ReconMark();

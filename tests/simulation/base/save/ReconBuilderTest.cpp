@@ -1,5 +1,5 @@
-#include "tests/simulation/base/chunk/FakeResFile.h"
 #include "foundation/io/EMagic.h"
+#include "tests/simulation/base/chunk/FakeResFile.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/common/BString.h"
@@ -330,22 +330,19 @@ void ReadLots(ReconBuffer& b)
 INSTANTIATE_TEST_SUITE_P(
     Records, DamagedRecord,
     testing::Values(DamageCase{"NumberPastTheEnd",
-                               [](ReconBuffer& b)
-                               {
+                               [](ReconBuffer& b) {
                                    int v;
                                    b.Recon32(&v);
                                },
                                {1, 2, 3}},
                     DamageCase{"ShortsPastTheEnd",
-                               [](ReconBuffer& b)
-                               {
+                               [](ReconBuffer& b) {
                                    short v[3];
                                    b.Recon16(v, 3);
                                },
                                {1, 2, 3, 4, 5}},
                     DamageCase{"PackedBitsPastTheEnd",
-                               [](ReconBuffer& b)
-                               {
+                               [](ReconBuffer& b) {
                                    b.EnableCompression();
                                    int v;
                                    b.Recon32(&v);
@@ -353,22 +350,19 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                {0xFF}},
                     DamageCase{"TextWithoutTerminator",
-                               [](ReconBuffer& b)
-                               {
+                               [](ReconBuffer& b) {
                                    BString s;
                                    b.ReconString(s);
                                },
                                {'a', 'b', 'c'}},
                     DamageCase{"WideTextWithoutTerminator",
-                               [](ReconBuffer& b)
-                               {
+                               [](ReconBuffer& b) {
                                    BString2 s;
                                    b.ReconString(s);
                                },
                                {0xFF, 0xFE, 0x00, 'a', 0x00}},
                     DamageCase{"OtherOrderWideTextWithoutTerminator",
-                               [](ReconBuffer& b)
-                               {
+                               [](ReconBuffer& b) {
                                    BString2 s;
                                    b.ReconString(s);
                                },
@@ -377,8 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "MarkPointingBackwards", [](ReconBuffer& b) { b.ReconMark(); }, {2, 0, 0, 0, 0, 0, 0, 0}},
                     DamageCase{"MarkPastTheEnd", [](ReconBuffer& b) { b.ReconMark(); }, {200, 0, 0, 0, 0, 0, 0, 0}},
                     DamageCase{"SkipWithoutAMarkAhead",
-                               [](ReconBuffer& b)
-                               {
+                               [](ReconBuffer& b) {
                                    int v;
                                    b.Recon32(&v);
                                    b.ReadToNextMark();
@@ -388,8 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"NegativeContainerCount", ReadItems, {0xFF, 0xFF, 0xFF, 0xFF}},
                     DamageCase{"ContainerCountBeyondItsElements", ReadItems, {3, 0, 0, 0, 1, 0, 0, 0, 2, 0}},
                     DamageCase{"PackedCountBeyondTheRemainingBits",
-                               [](ReconBuffer& b)
-                               {
+                               [](ReconBuffer& b) {
                                    b.EnableCompression();
                                    ReadItems(b);
                                },

@@ -130,8 +130,8 @@ TEST(GameTime, DayOfTheWeekCountsFromZero)
         short month, day;
         int weekday;
     };
-    for (Case c : {Case{1, 1, 6}, Case{1, 2, 0}, Case{1, 7, 5}, Case{1, 8, 6}, Case{2, 1, 6}, Case{2, 3, 1},
-                   Case{12, 28, 5}})
+    for (Case c :
+         {Case{1, 1, 6}, Case{1, 2, 0}, Case{1, 7, 5}, Case{1, 8, 6}, Case{2, 1, 6}, Case{2, 3, 1}, Case{12, 28, 5}})
     {
         sim.SetGameTime(2010, c.month, c.day, 12, 0, 0);
         EXPECT_EQ(GetDayOfWeekNumeralStartAtZero(), c.weekday) << c.month << "-" << c.day;

@@ -4,10 +4,10 @@
 
 #include "tests/simulation/base/tree/TreeFixture.h"
 
-#include "engine/core/EEngine.h"
 #include "engine/console/EController.h"
-#include "simulation/base/tree/IsoHelpers.h"
+#include "engine/core/EEngine.h"
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/cSimulator.h"
 
 #include <gtest/gtest.h>

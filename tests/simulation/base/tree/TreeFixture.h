@@ -5,8 +5,8 @@
 #pragma once
 
 #include "foundation/io/ByteOrder.h"
-#include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/base/common/SimServices.h"
+#include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/base/tree/cSimulator.h"
 
 #include <array>

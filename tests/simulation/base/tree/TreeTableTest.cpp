@@ -10,7 +10,10 @@ using namespace objdata;
 // The tables here advertise motive n as number n.
 struct MotiveNumbers : ObjectDataServices
 {
-    int GetCommodityKindFromOldIndex(int index) override { return index > 0 && index < 16 ? kFirstMotiveKind + index : 0; }
+    int GetCommodityKindFromOldIndex(int index) override
+    {
+        return index > 0 && index < 16 ? kFirstMotiveKind + index : 0;
+    }
 };
 
 class TreeTables : public testing::Test
@@ -140,8 +143,8 @@ TEST(Attenuation, KindsAndTheScratchEntry)
         float custom;
         float value;
     };
-    for (Case c : {Case{0, 0.5f, 0.5f}, Case{1, 0.5f, 0.0f}, Case{2, 0, 0.002f}, Case{3, 0, 0.02f},
-                   Case{4, 0, 0.1f}, Case{7, 0, 0.02f}, Case{0x10003, 0, 0.02f}})
+    for (Case c : {Case{0, 0.5f, 0.5f}, Case{1, 0.5f, 0.0f}, Case{2, 0, 0.002f}, Case{3, 0, 0.02f}, Case{4, 0, 0.1f},
+                   Case{7, 0, 0.02f}, Case{0x10003, 0, 0.02f}})
         EXPECT_FLOAT_EQ(CalculateAttenuationValue(false, c.kind, c.custom), c.value) << c.kind;
 
     TTabScratchEntry entry;

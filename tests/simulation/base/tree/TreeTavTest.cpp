@@ -54,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TargetPastTheLastNode", [](TestBehavior& b) { b.Add(4096, {{Node(kTrue, 5, F)}}); }, 1102, 0},
         ErrorCase{"CallOfAMissingTree", [](TestBehavior& b) { b.Add(4096, {{Node(4200, T, F)}}); }, 1102, 0},
         ErrorCase{"CallOfATreeThatCannotBeEntered",
-                  [](TestBehavior& b)
-                  {
+                  [](TestBehavior& b) {
                       b.Add(4096, {{Node(4200, T, F, {-3, 0, 0, 0})}});
                       TreeSpec jump{{Node(kTrue, T, F), Node(kTrue, T, F)}, 1, 0, 4};
                       b.Add(4200, jump);
