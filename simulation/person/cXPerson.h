@@ -224,6 +224,15 @@ public:
     };
     const std::vector<MotiveInc>& GetMotiveIncs() const { return mMotiveIncs; }
 
+    // The person's own primitives come before the object's.
+    int TryElement(StackElem* frame, short opcode, XPrimParam* operands) override;
+
+    // Autonomy's primitives.
+
+    // Routing, looking and following primitives.
+
+    // The other person-only primitives.
+
     // Every place the person holds in the shared queue of path searches.
     static void RemoveAllFromRoutingQueue(cXPerson* person);
     // Marks an interaction available or not for the person; the pie menu's
