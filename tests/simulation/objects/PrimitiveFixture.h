@@ -43,7 +43,8 @@ inline const char* kKinds = R"(,
     {"name": "chair", "definitions": [{"id": 1, "guid": 8960, "slotResource": 8}],
      "slots": [{"id": 8, "slots": [{"type": "routing", "y": -1.0, "facing": -3, "flags": 4100}]}]},
     {"name": "door", "definitions": [{"id": 1, "guid": 9216, "type": 8}]},
-    {"name": "person", "definitions": [{"id": 1, "guid": 9472, "type": 2}]},
+    {"name": "person", "definitions": [{"id": 1, "guid": 9472, "type": 2, "slotResource": 9}],
+     "slots": [{"id": 9, "slots": [{"type": "object"}]}]},
     {"name": "statue", "definitions": [{"id": 1, "guid": 9728, "style": 4, "buildModeType": 9}]})";
 
 // A live person as far as the object primitives see one.
@@ -198,6 +199,10 @@ protected:
         EXPECT_NE(object, nullptr);
         EXPECT_NE(registry.AddObject(object, 0), 0);
         object->Initialize();
+        // Anywhere off grass, at any height, and holding anything.
+        object->SetData(kFieldPlacementFlags, 0x1);
+        object->SetData(4, static_cast<short>(0xFFFF));
+        object->SetData(28, 100);
         return dynamic_cast<T*>(object);
     }
     TestPerson* AddPerson() { return Add<TestPerson>(kPerson); }
