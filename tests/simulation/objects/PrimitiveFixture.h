@@ -45,7 +45,8 @@ inline const char* kKinds = R"(,
     {"name": "door", "definitions": [{"id": 1, "guid": 9216, "type": 8}]},
     {"name": "person", "definitions": [{"id": 1, "guid": 9472, "type": 2, "slotResource": 9}],
      "slots": [{"id": 9, "slots": [{"type": "object"}]}]},
-    {"name": "statue", "definitions": [{"id": 1, "guid": 9728, "style": 4, "buildModeType": 9}]})";
+    {"name": "statue", "definitions": [{"id": 1, "guid": 9728, "style": 4, "buildModeType": 9}],
+     "functionTables": [{"id": 1, "trees": {"32": 4097}}]})";
 
 // A live person as far as the object primitives see one.
 class TestPerson : public cXObject
