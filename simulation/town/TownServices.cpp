@@ -125,6 +125,12 @@ short* TownObjectServices::GetHouseholdStatRef(Neighbor* record, int index)
     return const_cast<short*>(cell);
 }
 
+Neighbor* TownObjectServices::GetRecordByPersonID(short id)
+{
+    Neighborhood* town = GetNeighborhood();
+    return town ? town->FindNeighborByID(id) : nullptr;
+}
+
 bool TownObjectServices::GetRecordFunds(Neighbor* record, int* funds)
 {
     Family* family = record ? record->GetFamily() : nullptr;

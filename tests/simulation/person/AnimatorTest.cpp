@@ -74,3 +74,33 @@ TEST_F(Persons, ResetResetsTheAnimator)
     person->Reset(false);
     EXPECT_EQ(person->GetAnimator()->log.Count("Reset"), 1);
 }
+
+// What snapping asks of a person reaches its animator, which notes it; the
+// headless animator's heading follows the person's facing.
+TEST_F(Persons, SnapsAndBlendsReachTheAnimator)
+{
+    cXPerson* person = AddPerson(90);
+    SAnimator2* animator = person->GetAnimator();
+    ASSERT_NE(animator, nullptr);
+    animator->log.Clear();
+    cXObject* object = person;
+    object->BlendAnimatorMove(3.0f, -2.0f, 1.0f);
+    object->ResetAnimatorToDirection();
+    object->SnapAnimatorToGrid();
+    EXPECT_EQ(animator->log.Calls(),
+              (std::vector<std::string>{"BlendPositionChange 3 -2 1", "Reset", "setAnimationDirectionToPersonDirection",
+                                        "SnapToGrid", "setAnimationDirectionToPersonDirection"}));
+
+    const struct
+    {
+        short facing;
+        float heading;
+    } cases[] = {{0, 1.5707964f}, {2, 0.0f}, {4, -1.5707964f}, {6, -3.1415927f}};
+    for (const auto& c : cases)
+    {
+        person->SetData(kFieldDirection, c.facing);
+        EXPECT_FLOAT_EQ(object->GetAnimatorZRotation(), c.heading) << c.facing;
+    }
+    object->SetIdleLoopCount(4);
+    EXPECT_EQ(person->GetIdleLoopCount(), 4);
+}
