@@ -29,6 +29,11 @@ int ObjectPrimitiveServices::GetFrameCounter()
     return simulator ? simulator->GetTicks() : 0;
 }
 
+float ObjectPrimitiveServices::GetFrameDuration()
+{
+    return cSimulator::kTickMs / 1000.0f;
+}
+
 int ObjectPrimitiveServices::CollectInteractionsForObject(cXObject* object, int)
 {
     if (!object || !GetObjectWorldServices().GetSelectedPerson())

@@ -49,6 +49,9 @@ public:
     // The frame counter that paces the objects' rechecks: the simulator's
     // ticks by default, 0 without a simulator.
     virtual int GetFrameCounter();
+    // The length of one frame in seconds, which a wait for a partner counts
+    // in: one tick of the simulator's fixed step by default.
+    virtual float GetFrameDuration();
     // The bounds of an object's display instance; false when it has none.
     virtual bool GetInstanceBounds(cXObject*, EBound3*) { return false; }
     // The height of a storey's floor above the ground at a tile.

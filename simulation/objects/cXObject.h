@@ -647,6 +647,22 @@ public:
     // The target while it exists and is a person.
     cXObject* GetAnimForwardPerson() const;
     cXObject* GetSyncObject() const { return mpSyncObject; }
+    // Two objects agree to start together. The operand names the partner,
+    // read through the stack object; false, with the handshake cleared, when
+    // it names no object or this one.
+    bool SetSyncObject(signed char operand, cXObject* stackObject);
+    // 1 once the partner named by the operand (read through this object)
+    // has named this object back or the wait ran out, 2 while waiting, -1
+    // when the operand names no partner. *elapsed gets the seconds the
+    // partner was waited for after it answered.
+    int SyncObjectIsReady(signed char operand, float* elapsed);
+    // The same with the partner already set; 0 while waiting.
+    int SyncObjectIsReady(float* elapsed);
+    void InitDialog()
+    {
+        mDialogType = 0;
+        mDialogValue = -1;
+    }
     void ClearSyncObject() { mpSyncObject = nullptr; }
     bool WaitingForSync() const { return mWaitingForSync; }
     void SetDialogValue(int value) { mDialogValue = value; }
@@ -855,6 +871,8 @@ public:
     static int GetPersonWidth() { return gPersonWidth; }
 
 protected:
+    // The end of both forms of SyncObjectIsReady, once the wait is counted.
+    int FinishSync(float* elapsed);
     void SetFlag(int field, unsigned short bit, bool on)
     {
         const unsigned short value = static_cast<unsigned short>(GetData(field));

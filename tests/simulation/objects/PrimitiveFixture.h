@@ -134,6 +134,7 @@ public:
         return true;
     }
     int GetFrameCounter() override { return frame; }
+    float GetFrameDuration() override { return duration; }
     int CollectInteractionsForObject(cXObject*, int) override
     {
         ++collected;
@@ -145,6 +146,7 @@ public:
     bool roomEnclosed = false;
     bool roomRoofed = false;
     int frame = 0;
+    float duration = 0.5f;
     int offered = 1;
     int collected = 0;
 };
