@@ -141,6 +141,55 @@ TEST_F(SnapTest, RefusalsLeaveTheirReasonInTheFields)
     EXPECT_EQ(person->GetData(kFieldConflict), plate->GetID());
 }
 
+// A person whose every placement is refused because another person stands
+// in the way.
+class Hemmed : public TestPerson
+{
+public:
+    using TestPerson::TestPerson;
+    bool CanPlace(const FTilePt&, int, cXObject*, int) override
+    {
+        gPlacementError = 11;
+        gPlacementConflict = blocker;
+        return false;
+    }
+    cXObject* blocker = nullptr;
+};
+
+TEST_F(SnapTest, ABlockingPersonIsAskedToStepAside)
+{
+    auto* hemmed = new Hemmed(KindOf(kPerson));
+    ASSERT_NE(registry.AddObject(hemmed, 0), 0);
+    hemmed->Initialize();
+    hemmed->TreeTav::Initialize(4, hemmed->GetTemps());
+    StackElem* own = hemmed->GetStack().GetNewFrame();
+    own->stackObject = table->GetID();
+    hemmed->blocker = person;
+    struct Case
+    {
+        const char* name;
+        unsigned short flags;
+        bool willMove;
+        int asked;
+        short outcome;
+    };
+    const Case cases[] = {
+        {"asked and agrees", 0x2, true, 1, 1},
+        {"asked and refuses", 0x2, false, 1, 0},
+        {"not asked without the flag", 0x0, true, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        person->askedToMove = 0;
+        person->willMove = c.willMove;
+        EXPECT_EQ(Run(hemmed, 46, Snap(0, 2, c.flags), own), 0);
+        EXPECT_EQ(person->askedToMove, c.asked);
+        EXPECT_EQ(hemmed->GetData(kFieldOutcome), c.outcome);
+        EXPECT_EQ(hemmed->GetData(kFieldConflict), person->GetID());
+    }
+}
+
 TEST_F(SnapTest, IgnoringRoomsSkipsTheWallStep)
 {
     // A wall between tile (3, 3) and tile (4, 3).
