@@ -4,6 +4,7 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
+#include "simulation/objects/PlacementServices.h"
 #include "simulation/objects/cXObject.h"
 
 ObjectPrimitiveServices::~ObjectPrimitiveServices() = default;
@@ -17,7 +18,8 @@ short ObjectPrimitiveServices::GetNextTavID(short previous)
     for (cXObject* at = registry->GetFirstXObject(); at; at = at->GetNextObject())
     {
         const short id = at->GetID();
-        if (id > previous && (next == 0 || id < next) && at->IsPersonObject())
+        if (id > previous && (next == 0 || id < next) && at->IsPersonObject() &&
+            GetPlacementServices().IsTavSpawned(at))
             next = id;
     }
     return next;

@@ -3,7 +3,7 @@
 // direct control, the rooms' shelter, the interactions a person may choose,
 // the floor heights of the lot and the debug drawing of the renderer. Those
 // subsystems install their implementation when a game is set up. The
-// defaults walk the registry's persons, have no direct control and no rooms,
+// defaults walk the registry's spawned persons, have no direct control and no rooms,
 // and record every debug shape instead of drawing it.
 #pragma once
 
@@ -32,7 +32,8 @@ public:
     virtual ~ObjectPrimitiveServices();
 
     // The spawned person after `previous` in id order (0 starts); 0 at the
-    // end. The default takes every person of the registry.
+    // end. The default takes the registry's persons that the placement
+    // services count as spawned.
     virtual short GetNextTavID(short previous);
     // Player 0's direct interactor, and whether autonomy runs it.
     virtual bool HasDirectInteractor() { return false; }

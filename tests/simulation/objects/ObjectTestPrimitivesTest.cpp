@@ -4,6 +4,7 @@
 // stack object.
 #include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/PlacementServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 
@@ -157,6 +158,29 @@ TEST_F(DoorTest, GhostsAndFilteredPersonsAreSkippedButLaterOnesTested)
     EXPECT_EQ(Run(19, Block(2)), 1);
     me->SetTemp(0, 0);
     EXPECT_EQ(Run(19, Block(1)), 0);
+}
+
+// The spawner's persons only: one not spawned is passed over.
+class SpawnedOnly : public PlacementServices
+{
+public:
+    bool IsTavSpawned(cXObject* person) override { return person != left; }
+    cXObject* left = nullptr;
+};
+
+TEST_F(DoorTest, PersonsNotSpawnedAreNotTested)
+{
+    TestPerson* absent = AddPerson();
+    TestPerson* walker = AddPerson();
+    Put(absent, 72, 66);
+    Put(walker, 72, 67);
+    SpawnedOnly spawner;
+    spawner.left = absent;
+    SetPlacementServices(&spawner);
+    me->SetTemp(0, 0);
+    EXPECT_EQ(Run(19, Block()), 1);
+    EXPECT_EQ(me->GetTemp(0), walker->GetID());
+    SetPlacementServices(nullptr);
 }
 
 TEST_F(DoorTest, DoorEdges)
