@@ -153,10 +153,7 @@ int cXObject::TryIsPersonInArea(StackElem*, XPrimParam* params)
         {
             cXObject* otherSide = door->IsPortal() ? door->GetPortalOtherSide() : nullptr;
             if (!otherSide)
-            {
-                SetTemp(0, 0);
                 return kPrimFalse;
-            }
             const FTilePt a = door->GetLocation();
             const FTilePt b = otherSide->GetLocation();
             centreX = static_cast<float>(a.x + b.x) / 2.0f;
