@@ -106,11 +106,11 @@ void cXObject::CalcRoomScoreImpact()
 
 int cXObject::CalcArmorAgainstDamage(const Weather::DamageEvent& event, Armor& armour)
 {
+    // A roof shelters nothing of itself.
     bool enclosed = false;
     bool roofed = false;
     if (IsRoof())
-    {
-    }
+        enclosed = roofed = false;
     else if (IsStructure() || IsPortal())
     {
         int inRoom = 0;
