@@ -14,6 +14,7 @@
 class AbstractLot;
 class CCollisionGrid;
 class cXMTObject;
+class FBA;
 class Neighbor;
 class ObjSelector;
 class SAnimator2;
@@ -228,6 +229,11 @@ public:
     int TryElement(StackElem* frame, short opcode, XPrimParam* operands) override;
 
     // Autonomy's primitives.
+    int TryFindBestAction(StackElem* frame, XPrimParam* operands);
+    int TryGosubFoundAction(StackElem* frame, XPrimParam* operands);
+    FBA& GetFBA();
+    // Objects reach persons' autonomy and availability tests once installed.
+    static void InstallAutonomyHooks(bool install);
 
     // Routing, looking and following primitives.
 
@@ -273,4 +279,5 @@ private:
     bool mDeleting = false;
     bool mTeleportOnNextInteraction = false;
     bool mToDespawn = false;
+    std::unique_ptr<FBA> mpFBA;
 };
