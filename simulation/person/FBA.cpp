@@ -192,8 +192,10 @@ void FBA::ComputeNeeds()
     for (auto kind = kFirstSkill; commodities && kind <= kLastSkill; kind = static_cast<CommodityKind>(kind + 1))
         if (commodities->HasCommodity(kind))
             needs.Add(kind, ComputeScore(commodities->GetCommodity(kind), kind, type));
-    if (!needs.IsEmpty())
-        mNeed = static_cast<CommodityKind>(needs.GetRandom());
+    if (needs.IsEmpty())
+        return;
+    mNeed = static_cast<CommodityKind>(needs.GetRandom());
+    mNeedScore = needs.Entries().at(mNeed);
 }
 
 int FBA::TestAutonomy(bool& allowed)
@@ -636,8 +638,9 @@ bool FBA::ShouldChangeAction(Interaction& out)
     if (!allowed)
         return false;
     const CommodityKind oldNeed = mNeed;
+    const float keptScore = mNeedScore;
     const int type = TavType();
-    float oldScore = ComputeScore(Commodity(oldNeed), oldNeed, type);
+    float oldScore = keptScore;
     float factor = 1.25f;
     ComputeNeeds();
     const Interaction* running = mPerson->GetCurrentAction();
@@ -649,14 +652,19 @@ bool FBA::ShouldChangeAction(Interaction& out)
     {
         const ITreeTableAd* ad = entry->GetAd(mNeed);
         if (ad && ad->GetMax() > 0 && static_cast<unsigned int>(Rand() % 7) >= mChangeCheckCount)
+        {
+            mNeed = oldNeed;
+            mNeedScore = keptScore;
             return false;
+        }
     }
     if (services.IsHome(mPerson) && ShouldBeInBed() && oldNeed == kMotiveEnergy && running && running->GetObject() &&
         running->GetObject()->GetData(kObjectFunctionField) == kFunctionBed)
         oldScore = ComputeScore(-75.0f, kMotiveEnergy, type);
-    if (ComputeScore(Commodity(mNeed), mNeed, type) > oldScore * factor && FindBestInteraction(out))
+    if (mNeedScore > oldScore * factor && FindBestInteraction(out))
         return true;
     mNeed = oldNeed;
+    mNeedScore = keptScore;
     return false;
 }
 

@@ -123,6 +123,9 @@ private:
     unsigned int mChangeCheckCount = 0;
     cXPerson* mPerson;
     Simulation::CommodityKind mNeed = Simulation::kNoCommodity;
+    // The score the need had when it was chosen; the change check weighs
+    // a new need against it.
+    float mNeedScore = 0.0f;
     ScoreSorter<unsigned int, float> mInteractions{kCapacity};
     short mLastObjectID = 0;
 };

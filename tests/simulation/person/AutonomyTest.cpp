@@ -1,0 +1,309 @@
+#include "engine/core/EEngine.h"
+#include "simulation/base/common/SimCoreStatics.h"
+#include "simulation/base/tree/TreeTable.h"
+#include "tests/simulation/base/objectdata/ObjectDbFixture.h"
+#include "tests/simulation/person/AutonomyFixture.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace autotest
+{
+namespace
+{
+
+using Simulation::CommodityKind;
+
+// A person alone on the lot makes choice after choice: Hunger at -80 against
+// 80 elsewhere wins most, and a seed replays the same choices.
+TEST_F(Autonomy, AHungryPersonMostlyEatsAndASeedReplaysTheChoices)
+{
+    const cXObject* fridge = AddObject(kFridge, 2, 2);
+    AddObject(kBed, 6, 6);
+    AddObject(kTv, 7, 2);
+    auto run = [&](unsigned int seed) {
+        cXPerson* person = AddPerson();
+        SeedRand(seed);
+        std::vector<short> chosen;
+        for (int i = 0; i < 30; ++i)
+        {
+            Commodities(person).SetCommodity(Simulation::kMotiveHunger, -80.0f);
+            for (auto kind : {Simulation::kMotiveBladder, Simulation::kMotiveEnergy, Simulation::kMotiveHygiene,
+                              Simulation::kMotiveFun})
+                Commodities(person).SetCommodity(kind, 80.0f);
+            chosen.push_back(Choose(person));
+            EXPECT_EQ(person->GetPendingAction(), 0) << "the found action ran to its end";
+        }
+        return chosen;
+    };
+    const std::vector<short> first = run(11);
+    const long eaten = std::count(first.begin(), first.end(), fridge->GetID());
+    EXPECT_GT(eaten, 20) << "Hunger outweighs the four sated motives";
+    EXPECT_LT(eaten, 30) << "the draw is weighted, not fixed";
+    EXPECT_EQ(run(11), first);
+}
+
+TEST_F(Autonomy, ABabyOrAnUnspawnedPersonWaits)
+{
+    AddObject(kFridge, 2, 2);
+    cXPerson* person = AddPerson();
+    person->TreeTav::Reset(&tavTrees, kAutonomyTree);
+    person->GetNeighbor()->SetTavType(Neighbor::kBaby);
+    EXPECT_EQ(person->TryElement(person->GetCurElem(), kFindBestAction, nullptr), TreeTav::kPrimWait);
+    person->GetNeighbor()->SetTavType(Neighbor::kAdult);
+    spawner.UnregisterTav(person);
+    EXPECT_EQ(person->TryElement(person->GetCurElem(), kFindBestAction, nullptr), TreeTav::kPrimWait);
+    spawner.RegisterTav(person, false);
+    person->SetPersonData(FBA::kMayChooseEntry, 0);
+    EXPECT_EQ(person->TryElement(person->GetCurElem(), kFindBestAction, nullptr), TreeTav::kPrimFalse)
+        << "person data 17 keeps autonomy away";
+}
+
+TEST_F(Autonomy, TheGosubPrimitiveNeedsAnObjectAndItsEntry)
+{
+    cXObject* fridge = AddObject(kFridge, 2, 2);
+    cXPerson* person = AddPerson();
+    person->TreeTav::Reset(&tavTrees, kAutonomyTree);
+    StackElem* frame = person->GetCurElem();
+    frame->stackObject = 0;
+    EXPECT_EQ(person->TryElement(frame, kGosubFoundAction, nullptr), TreeTav::kPrimError);
+    EXPECT_EQ(person->GetError(), 21);
+    frame->stackObject = fridge->GetID();
+    person->SetData(FBA::kChosenEntryField, 9);
+    EXPECT_EQ(person->TryElement(frame, kGosubFoundAction, nullptr), TreeTav::kPrimError);
+    EXPECT_EQ(person->GetError(), 22);
+    person->SetData(FBA::kChosenEntryField, 0);
+    EXPECT_EQ(person->TryElement(frame, kGosubFoundAction, nullptr), TreeTav::kPrimContinue);
+    ASSERT_NE(person->GetCurrentAction(), nullptr);
+    EXPECT_EQ(person->GetCurrentAction()->GetObject(), fridge);
+    EXPECT_EQ(person->GetCurrentAction()->GetPriority(), 2);
+}
+
+TEST(ScoreSorter, KeepsTheBestAndSumsARepeatedKey)
+{
+    ScoreSorter<unsigned int, float> sorter(3);
+    sorter.Add(1, 5.0f);
+    sorter.Add(2, 1.0f);
+    sorter.Add(3, 4.0f);
+    sorter.Add(4, 2.0f);
+    sorter.Add(5, 0.0f);
+    sorter.Add(6, -3.0f);
+    EXPECT_EQ(sorter.Entries(), (std::map<unsigned int, float>{{1, 5.0f}, {3, 4.0f}, {4, 2.0f}}));
+    sorter.Add(4, 2.5f);
+    EXPECT_FLOAT_EQ(sorter.Entries().at(4), 4.5f);
+}
+
+TEST(ScoreSorter, WeightsAreScoresRoundedUpAndTiesGoToTheLowestKey)
+{
+    ScoreSorter<unsigned int, float> sorter(5);
+    sorter.Add(9, 0.5f);
+    sorter.Add(3, 0.3f);
+    // Weights 1 and 1: both draws, 0 and 1, land on the first key visited.
+    for (unsigned int seed = 1; seed < 6; ++seed)
+    {
+        SeedRand(seed);
+        EXPECT_EQ(sorter.GetRandom(), 3u);
+    }
+    const ScoreSorter<unsigned int, float> empty(2);
+    EXPECT_EQ(empty.GetRandom(), 0u);
+}
+
+// Jobs for the sleep tables.
+class Jobs : public AutonomyServices
+{
+public:
+    bool GetJob(cXPerson*, bool second, int& start, int& length) override
+    {
+        const Job& job = second ? secondJob : firstJob;
+        start = job.start;
+        length = job.length;
+        return job.length > 0;
+    }
+    struct Job
+    {
+        int start = 0;
+        int length = 0;
+    };
+    Job firstJob;
+    Job secondJob;
+};
+
+TEST_F(Autonomy, SleepTimesFollowTheJobsAndTheLifeStage)
+{
+    Jobs jobs;
+    SetAutonomyServices(&jobs);
+    cXPerson* person = AddPerson();
+    FBA& fba = person->GetFBA();
+    auto sleep = [&] {
+        unsigned char wake = 0;
+        unsigned char bed = 0;
+        fba.GetSleepTime(wake, bed);
+        return std::make_pair(int{bed}, int{wake});
+    };
+    EXPECT_EQ(sleep(), std::make_pair(22, 7));
+    for (auto [hour, since] : {std::pair{23, 1}, {3, 5}, {12, -1}})
+    {
+        simulator.SetGlobal(cSimulator::kGlobalHour, static_cast<short>(hour));
+        EXPECT_EQ(fba.ShouldBeInBedSinceWhen(), since) << hour;
+    }
+    for (auto [hour, home] : {std::pair{16, false}, {17, true}, {6, true}, {7, false}})
+    {
+        simulator.SetGlobal(cSimulator::kGlobalHour, static_cast<short>(hour));
+        EXPECT_EQ(fba.NeedToReturnHome(), home) << hour;
+    }
+    jobs.firstJob = {16, 4};
+    jobs.secondJob = {8, 7};
+    EXPECT_EQ(sleep(), std::make_pair(21, 6));
+    jobs.firstJob = {};
+    jobs.secondJob = {};
+    person->GetNeighbor()->SetTavType(Neighbor::kChild);
+    EXPECT_EQ(sleep(), std::make_pair(21, 6));
+}
+
+// The needs an action serves that autonomy never gives up.
+TEST_F(Autonomy, NoChangeFromBladderHungerHygieneWorkOrAnInvitation)
+{
+    AddObject(kTv, 7, 2);
+    cXObject* bed = AddObject(kBed, 6, 6);
+    cXPerson* person = AddPerson();
+    FBA& fba = person->GetFBA();
+    Commodities(person).SetCommodity(Simulation::kMotiveFun, -100.0f);
+    person->SetCurrentAction(Interaction(person, bed, 0, 0));
+    for (CommodityKind need : {Simulation::kMotiveBladder, Simulation::kMotiveHunger, Simulation::kMotiveHygiene,
+                               Simulation::kMotiveWork, Simulation::kMotiveInvitation})
+    {
+        fba.SetNeed(need);
+        town.SetNowSeconds(town.NowSeconds() + FBA::kChangeCheckSeconds);
+        Interaction out;
+        EXPECT_FALSE(fba.ShouldChangeAction(out)) << std::hex << need;
+        EXPECT_EQ(fba.GetNeed(), need);
+    }
+    // The same check for a need that may give way finds the television.
+    fba.SetNeed(Simulation::kMotiveEnergy);
+    Commodities(person).SetCommodity(Simulation::kMotiveEnergy, 90.0f);
+    town.SetNowSeconds(town.NowSeconds() + FBA::kChangeCheckSeconds);
+    Interaction out;
+    EXPECT_TRUE(fba.ShouldChangeAction(out));
+    EXPECT_EQ(fba.GetNeed(), Simulation::kMotiveFun);
+    ASSERT_NE(out.GetObject(), nullptr);
+    EXPECT_EQ(out.GetObject()->GetGUID(), kTv);
+}
+
+// Right after a full choice, an action that advertises the need it serves
+// is kept unless the draw modulo 7 is 0, even when the need has grown.
+TEST_F(Autonomy, TheSameNeedChangesOnlyWhenTheDrawAllows)
+{
+    cXObject* tv = AddObject(kTv, 7, 2);
+    cXPerson* person = AddPerson();
+    FBA& fba = person->GetFBA();
+    for (auto kind :
+         {Simulation::kMotiveBladder, Simulation::kMotiveEnergy, Simulation::kMotiveHygiene, Simulation::kMotiveHunger})
+        Commodities(person).RemoveCommodity(kind);
+    person->SetCurrentAction(Interaction(person, tv, 0, 0));
+    int changes = 0;
+    int allowed = 0;
+    for (unsigned int seed = 1; seed <= 40; ++seed)
+    {
+        // Chosen at 50, now at -100: four times as urgent.
+        Commodities(person).SetCommodity(Simulation::kMotiveFun, 50.0f);
+        fba.ComputeNeeds();
+        ASSERT_EQ(fba.GetNeed(), Simulation::kMotiveFun);
+        Commodities(person).SetCommodity(Simulation::kMotiveFun, -100.0f);
+        fba.SetChangeCheckCount(0);
+        town.SetNowSeconds(town.NowSeconds() + FBA::kChangeCheckSeconds);
+        // The new choice of a need draws once, then the change rule.
+        SeedRand(seed);
+        Rand();
+        allowed += Rand() % 7 == 0 ? 1 : 0;
+        SeedRand(seed);
+        Interaction out;
+        const bool changed = fba.ShouldChangeAction(out);
+        changes += changed ? 1 : 0;
+        EXPECT_EQ(fba.GetChangeCheckCount(), 1u);
+        EXPECT_EQ(out.GetObject(), changed ? tv : nullptr);
+    }
+    EXPECT_EQ(changes, allowed);
+    EXPECT_GT(changes, 0);
+    EXPECT_LT(changes, 40);
+}
+
+TEST_F(Autonomy, ConstantsComeFromTheTableOnceAndDefaultWithoutIt)
+{
+    ResetAutonomyConstants();
+    const unsigned int globalFile = GlobalConstantsClient::fGlobalFileID;
+    GlobalConstantsClient::fGlobalFileID = 0xFFFFFFFFu;
+    AddPerson();
+    EXPECT_TRUE(AutonomyConstantsLoaded());
+    EXPECT_FLOAT_EQ(gLowAttenuation, 0.002f);
+    EXPECT_FLOAT_EQ(gModerateAttenuation, 0.02f);
+    EXPECT_FLOAT_EQ(gHighAttenuation, 0.1f);
+    EXPECT_FLOAT_EQ(gVisLowAttenuation, 0.002f);
+    EXPECT_FLOAT_EQ(gVisModerateAttenuation, 0.02f);
+    EXPECT_FLOAT_EQ(gVisHighAttenuation, 0.1f);
+    EXPECT_FLOAT_EQ(gFunctionalScoreDistanceAttenuation, 3.0f);
+
+    ResetAutonomyConstants();
+    GlobalConstantsClient::fGlobalFileID = objtest::ObjectDb::Id("autonomy_tuning");
+    AddPerson();
+    EXPECT_FLOAT_EQ(gHighAttenuation, 0.5f);
+    EXPECT_FLOAT_EQ(gVisHighAttenuation, 0.1f);
+    EXPECT_FLOAT_EQ(gLowAttenuation, 0.002f);
+    // A second person leaves the values alone.
+    gHighAttenuation = 7.0f;
+    AddPerson();
+    EXPECT_FLOAT_EQ(gHighAttenuation, 7.0f);
+    ResetAutonomyConstants();
+    GlobalConstantsClient::fGlobalFileID = globalFile;
+}
+
+// Two persons that name each other through temp 0 are released together;
+// one whose partner never answers gives up after three seconds.
+TEST_F(Autonomy, TheJointStartHandshake)
+{
+    const int savedFrame = _framecount;
+    const float savedDt = _dt;
+    _dt = 0.5f;
+    cXPerson* a = AddPerson(3, 3);
+    cXPerson* b = AddPerson(5, 5);
+    a->SetTemp(0, b->GetID());
+    b->SetTemp(0, a->GetID());
+    constexpr signed char kTemp0 = 2;
+    float elapsed = -1.0f;
+    EXPECT_TRUE(a->SetSyncObject(kTemp0, a));
+    _framecount = 100;
+    EXPECT_EQ(a->SyncObjectIsReady(kTemp0, &elapsed), TreeTav::kPrimWait);
+    _framecount = 103;
+    EXPECT_EQ(a->SyncObjectIsReady(kTemp0, &elapsed), TreeTav::kPrimWait);
+    EXPECT_TRUE(b->SetSyncObject(kTemp0, b));
+    _framecount = 104;
+    EXPECT_EQ(b->SyncObjectIsReady(kTemp0, &elapsed), TreeTav::kPrimTrue) << "b sees a waiting for it";
+    EXPECT_FALSE(b->WaitingForSync());
+    EXPECT_TRUE(a->WaitingForSync());
+    _framecount = 106;
+    EXPECT_EQ(a->SyncObjectIsReady(kTemp0, &elapsed), TreeTav::kPrimTrue);
+    EXPECT_FLOAT_EQ(elapsed, 1.0f) << "two frames after b's release";
+    EXPECT_EQ(a->GetSyncObject(), nullptr);
+    EXPECT_EQ(b->GetSyncObject(), nullptr);
+
+    // Alone: six frames of half a second.
+    a->SetTemp(1, b->GetID());
+    constexpr signed char kTemp1 = 3;
+    int frames = 0;
+    int result = TreeTav::kPrimWait;
+    while (result == TreeTav::kPrimWait && frames < 20)
+    {
+        ++_framecount;
+        result = a->SyncObjectIsReady(kTemp1, nullptr);
+        ++frames;
+    }
+    EXPECT_EQ(result, TreeTav::kPrimTrue);
+    EXPECT_EQ(frames, 6);
+    a->SetTemp(2, 0);
+    EXPECT_EQ(a->SyncObjectIsReady(4, &elapsed), TreeTav::kPrimError) << "no partner";
+    _framecount = savedFrame;
+    _dt = savedDt;
+}
+
+} // namespace
+} // namespace autotest
