@@ -5,6 +5,8 @@
 // installs its implementation; the defaults keep an object usable alone.
 #pragma once
 
+class BString2;
+class StackElem;
 class cXObject;
 class Interaction;
 
@@ -25,6 +27,12 @@ public:
     // How many items the pie menu would offer for the object; by default
     // the entries of its tree table that are not debug-only.
     virtual int CollectInteractionsForObject(cXObject* object);
+    // While a pie menu is built, the action-string primitive names its items.
+    virtual bool IsMenuInProgress() { return false; }
+    virtual void MakeNewMenuItem(const BString2& /*text*/, const short* /*stackValues*/, StackElem*, short /*code*/,
+                                 unsigned int /*shaderIcon*/, bool /*iconHidden*/)
+    {
+    }
     // Build/buy mode keeps the answers cached.
     virtual bool IsInBuildBuyMode() { return false; }
 };

@@ -60,7 +60,20 @@ public:
         }
         ObjTestTav(tav, object).TestInteraction(&interaction, autonomous, prefixTree, checkTree, nullptr);
     }
+    bool IsMenuInProgress() override { return ObjTestTav::IsMenuInProgress(); }
+    void MakeNewMenuItem(const BString2& text, const short* stackValues, StackElem* frame, short code,
+                         unsigned int shaderIcon, bool iconHidden) override
+    {
+        ObjTestTav::MakeNewMenuItem(text.c_str(), stackValues, frame, code, shaderIcon, iconHidden);
+    }
 };
+
+// Immediate actions and the interrupt-on-idle primitive test as the player
+// would: not autonomous, with both trees.
+void TestForTheQueue(cXPerson* person, cXObject* object, Interaction* interaction)
+{
+    ObjTestTav(person, object).TestInteraction(interaction, false, true, true, nullptr);
+}
 
 PersonInteractionHooks sPersonHooks;
 } // namespace
@@ -93,6 +106,7 @@ void ResetAutonomyConstants()
 void cXPerson::InstallAutonomyHooks(bool install)
 {
     SetInteractionHooks(install ? &sPersonHooks : nullptr);
+    SetAvailabilityTest(install ? &TestForTheQueue : nullptr);
 }
 
 FBA& cXPerson::GetFBA()

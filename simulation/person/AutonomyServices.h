@@ -1,9 +1,8 @@
 // What a person's autonomy and availability tests ask of the subsystems
-// above the person: the player's interactors, the game shell's debug options
-// and intro camera, the lots and what they offer, the household, careers,
-// socials and the baby in arms. Each owner installs its implementation when
-// a game is set up; the defaults answer as a town of plain lots with no
-// careers, socials or households would, so a person can choose on its own.
+// above the person: the player's interactors, the selected person, the lots
+// and what they offer, the household, careers, socials and the baby in arms. Each owner installs its implementation
+// when a game is set up; the defaults answer as a town of plain lots with no careers, socials or households would, so a
+// person can choose on its own.
 #pragma once
 
 #include "simulation/base/common/CommodityKind.h"
@@ -72,9 +71,8 @@ class AutonomyServices
 public:
     virtual ~AutonomyServices();
 
-    // Game shell.
-    virtual bool StressTestAppAutonomy() { return false; }
-    virtual bool IsIntroCameraRunning() { return false; }
+    // Game shell (its debug options and intro camera are the commodity
+    // services').
     virtual cXObject* GetSelectedPerson();
     // The baby-in-arms rules of the availability test.
     virtual bool HaveInteractionWithBabyInArms(cXPerson*, cXObject*) { return false; }

@@ -7,6 +7,7 @@
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/person/AutonomyServices.h"
 #include "simulation/person/CommodityManager.h"
+#include "simulation/person/CommodityServices.h"
 #include "simulation/person/CommodityTuning.h"
 #include "simulation/person/ObjTestTav.h"
 #include "simulation/person/PersonLots.h"
@@ -203,11 +204,12 @@ int FBA::TestAutonomy(bool& allowed)
     allowed = false;
     AutonomyServices& services = GetAutonomyServices();
     cXPerson* selected = SelectedPerson();
-    if (!services.StressTestAppAutonomy() && selected == mPerson)
+    CommodityServices& shell = GetCommodityServices();
+    if (!shell.StressTestAppAutonomy() && selected == mPerson)
         return TreeTav::kPrimFalse;
     if (!mPerson->IsInWorld())
         return TreeTav::kPrimFalse;
-    if (services.IsIntroCameraRunning())
+    if (shell.IsIntroCameraRunning())
         return TreeTav::kPrimWait;
     if (mPerson->GetPersonData(kMayChooseEntry) == 0)
         return TreeTav::kPrimFalse;

@@ -14,6 +14,7 @@
 #include "simulation/objects/WorldGrid.h"
 #include "simulation/person/AutonomyServices.h"
 #include "simulation/person/CommodityManager.h"
+#include "simulation/person/CommodityServices.h"
 #include "simulation/person/CommodityTuning.h"
 #include "simulation/person/EventManager.h"
 #include "simulation/person/FBA.h"
@@ -109,8 +110,8 @@ public:
     int GetLotIDAt(const EVec3& p) const override { return p.x >= 1 && p.x < 10 && p.y >= 1 && p.y < 10 ? 1 : 0; }
 };
 
-// A person whose extra opcode stands for the action-string primitive while
-// a menu is built: it adds an item named by the literal.
+// A person whose extra opcode names a menu item "x" as the action-string
+// primitive does once it has read its text.
 class TestPerson : public cXPerson
 {
 public:
@@ -122,7 +123,7 @@ public:
             return cXPerson::TryElement(frame, opcode, operands);
         const unsigned short name[] = {'x', 0};
         const short args[4] = {7, 0, 0, 0};
-        ObjTestTav::MakeNewMenuItem(name, args, frame, 0, 0, false);
+        MakeNewActionString(BString2(name), args, frame, 0, 0, false);
         return kPrimTrue;
     }
 };

@@ -5,6 +5,7 @@
 #include "tests/simulation/person/AutonomyFixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -304,6 +305,127 @@ TEST_F(Autonomy, TheJointStartHandshake)
     _framecount = savedFrame;
     _dt = savedDt;
 }
+
+} // namespace
+} // namespace autotest
+
+namespace autotest
+{
+namespace
+{
+
+// The game shell's answers that permission reads.
+class Shell : public Simulation::CommodityServices
+{
+public:
+    bool StressTestAppAutonomy() override { return stress; }
+    bool IsIntroCameraRunning() override { return introCamera; }
+    bool stress = false;
+    bool introCamera = false;
+};
+
+struct PermissionCase
+{
+    const char* name;
+    std::function<void(cXPerson*, regtest::World&, Shell&, cSimulator&, InteractorModule::DirectInteractor&)> set;
+    int result;
+    bool allowed;
+};
+
+class Permission : public Autonomy, public testing::WithParamInterface<PermissionCase>
+{
+protected:
+    ~Permission() override
+    {
+        Simulation::SetCommodityServices(nullptr);
+        InteractorModule::InteractorManager::GetSingleton().SetDirectInteractor(nullptr);
+        InteractorModule::InteractorManager::GetSingleton().SetInitialized(true);
+    }
+};
+
+TEST_P(Permission, DecidesWhetherAutonomyMayRun)
+{
+    Shell shell;
+    Simulation::SetCommodityServices(&shell);
+    InteractorModule::DirectInteractor direct;
+    cXPerson* person = AddPerson();
+    GetParam().set(person, world, shell, simulator, direct);
+    bool allowed = !GetParam().allowed;
+    EXPECT_EQ(person->GetFBA().TestAutonomy(allowed), GetParam().result);
+    EXPECT_EQ(allowed, GetParam().allowed);
+    world.selected = nullptr;
+}
+
+using Direct = InteractorModule::DirectInteractor;
+using Manager = InteractorModule::InteractorManager;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Permission,
+    testing::Values(
+        PermissionCase{"Free", [](cXPerson*, regtest::World&, Shell&, cSimulator&, Direct&) {}, 1, true},
+        PermissionCase{"Selected", [](cXPerson* p, regtest::World& w, Shell&, cSimulator&, Direct&) { w.selected = p; },
+                       0, false},
+        PermissionCase{"SelectedUnderStressTestWithoutInteractor",
+                       [](cXPerson* p, regtest::World& w, Shell& s, cSimulator&, Direct&) {
+                           w.selected = p;
+                           s.stress = true;
+                       },
+                       1, true},
+        PermissionCase{"SelectedUnderStressTestNotHandedOver",
+                       [](cXPerson* p, regtest::World& w, Shell& s, cSimulator&, Direct& d) {
+                           w.selected = p;
+                           s.stress = true;
+                           Manager::GetSingleton().SetDirectInteractor(&d);
+                       },
+                       0, false},
+        PermissionCase{"SelectedUnderStressTestHandedOver",
+                       [](cXPerson* p, regtest::World& w, Shell& s, cSimulator&, Direct& d) {
+                           w.selected = p;
+                           s.stress = true;
+                           d.SetAutonomous();
+                           Manager::GetSingleton().SetDirectInteractor(&d);
+                       },
+                       1, true},
+        PermissionCase{"OutOfTheWorld",
+                       [](cXPerson* p, regtest::World&, Shell&, cSimulator&, Direct&) {
+                           p->SetLocation(FTilePt{-16, -16}, 1);
+                       },
+                       0, false},
+        PermissionCase{"IntroCameraWaits",
+                       [](cXPerson*, regtest::World&, Shell& s, cSimulator&, Direct&) { s.introCamera = true; }, 2,
+                       false},
+        PermissionCase{"PersonData17",
+                       [](cXPerson* p, regtest::World&, Shell&, cSimulator&, Direct&) {
+                           p->SetPersonData(FBA::kMayChooseEntry, 0);
+                       },
+                       0, false},
+        PermissionCase{"OverrideOff",
+                       [](cXPerson*, regtest::World&, Shell&, cSimulator& s, Direct&) {
+                           s.SetGlobal(FBA::kFreeWillOverrideGlobal, 0);
+                       },
+                       0, false},
+        PermissionCase{"OverrideOnBeforeTheInteractors",
+                       [](cXPerson*, regtest::World&, Shell&, cSimulator& s, Direct&) {
+                           s.SetGlobal(FBA::kFreeWillOverrideGlobal, 1);
+                           s.SetGlobal(FBA::kClassicFreeWillGlobal, 0);
+                           Manager::GetSingleton().SetInitialized(false);
+                       },
+                       1, true},
+        PermissionCase{"InteractorsNotUp",
+                       [](cXPerson*, regtest::World&, Shell&, cSimulator&, Direct&) {
+                           Manager::GetSingleton().SetInitialized(false);
+                       },
+                       0, false},
+        PermissionCase{"ClassicFreeWillOff",
+                       [](cXPerson*, regtest::World&, Shell&, cSimulator& s, Direct&) {
+                           s.SetGlobal(FBA::kClassicFreeWillGlobal, 0);
+                       },
+                       0, false},
+        PermissionCase{
+            "JustSwitchedAway",
+            [](cXPerson* p, regtest::World&, Shell&, cSimulator&, Direct&) { p->GetFBA().SetNextAutonomyUpdate(); }, 0,
+            false}),
+    [](const testing::TestParamInfo<PermissionCase>& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace autotest
