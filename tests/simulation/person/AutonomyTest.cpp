@@ -429,3 +429,80 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace autotest
+
+namespace autotest
+{
+namespace
+{
+
+// A household that lives on the lot and has just moved in.
+class Home : public AutonomyServices
+{
+public:
+    AbstractLot* GetHomeLot(cXPerson*) override { return home; }
+    bool JustMovedIntoHome(cXPerson*) override { return movedIn; }
+    AbstractLot* home = nullptr;
+    bool movedIn = true;
+};
+
+TEST_F(Autonomy, ANewHomeIsExploredFirst)
+{
+    Home home;
+    SetAutonomyServices(&home);
+    cXObject* fridge = AddObject(kFridge, 2, 2);
+    AddObject(kBed, 6, 6);
+    AddObject(kTv, 7, 2);
+    cXPerson* person = AddPerson();
+    home.home = person->GetCurrentLot();
+    person->TreeTav::Reset(&tavTrees, kAutonomyTree);
+    StackElem* frame = person->GetCurElem();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(person->TryElement(frame, kFindBestAction, nullptr), TreeTav::kPrimTrue);
+    EXPECT_EQ(person->GetData(FBA::kChosenEntryField), FBA::kExploreEntry);
+    EXPECT_EQ(frame->stackObject, person->GetID());
+    ASSERT_EQ(frame->GetNbParams(), 4);
+    // Three of the five first motives are drawn, so one of the three objects
+    // serves one of them.
+    const cXObject* explored = cXObject::GetObjectFromID(frame->params[0]);
+    ASSERT_NE(explored, nullptr);
+    EXPECT_NE(explored, person);
+
+    home.movedIn = false;
+    person->TreeTav::Reset(&tavTrees, kAutonomyTree);
+    frame = person->GetCurElem();
+    Commodities(person).SetCommodity(Simulation::kMotiveHunger, -100.0f);
+    for (auto kind :
+         {Simulation::kMotiveBladder, Simulation::kMotiveEnergy, Simulation::kMotiveHygiene, Simulation::kMotiveFun})
+        Commodities(person).RemoveCommodity(kind);
+    EXPECT_EQ(person->TryElement(frame, kFindBestAction, nullptr), TreeTav::kPrimTrue);
+    EXPECT_EQ(person->GetData(FBA::kChosenEntryField), 0);
+    EXPECT_EQ(frame->stackObject, fridge->GetID());
+}
+
+TEST_F(Autonomy, BedsAreRankedAndTheBestIsRemembered)
+{
+    Home home;
+    SetAutonomyServices(&home);
+    cXObject* bed = AddObject(kBed, 6, 6);
+    cXObject* sofa = AddObject(kBed, 7, 7);
+    cXObject* fridge = AddObject(kFridge, 2, 2);
+    bed->SetData(FBA::kObjectFunctionField, FBA::kFunctionBed);
+    sofa->SetData(FBA::kObjectFunctionField, FBA::kFunctionSofa);
+    fridge->SetData(FBA::kObjectFunctionField, FBA::kFunctionBed); // offers no sleep
+    cXPerson* person = AddPerson();
+    FBA& fba = person->GetFBA();
+    for (auto [object, rank] : {std::pair{bed, 4}, {sofa, 2}, {fridge, 0}})
+    {
+        cXObject* place = object;
+        EXPECT_EQ(fba.ScoreBedOrSofa(place), rank) << object->GetGUID();
+    }
+    EXPECT_EQ(fba.GetBestBedOrSofa(), nullptr) << "no home";
+    home.home = person->GetCurrentLot();
+    EXPECT_EQ(fba.GetBestBedOrSofa(), bed);
+    EXPECT_EQ(person->GetNeighbor()->GetNeighborPersonData(FBA::kBedEntry), bed->GetID());
+    cXObject* place = bed;
+    EXPECT_EQ(fba.ScoreBedOrSofa(place), 5) << "the remembered bed";
+}
+
+} // namespace
+} // namespace autotest
