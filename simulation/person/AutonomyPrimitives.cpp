@@ -19,17 +19,16 @@ bool sAutonomyConstantsLoaded = false;
 
 void ReadAutonomyConstants(const AutonomyConstantsClient& client)
 {
-    FloatConstantsQuickData* constants = FloatConstantsQuickData::CreateInstance();
-    constants->Load(client.GetNamespaceID(), client.GetBlock());
-    gLowAttenuation = constants->Get("low attenuation", 0.002f, true);
-    gModerateAttenuation = constants->Get("moderate attenuation", 0.02f, true);
-    gHighAttenuation = constants->Get("high attenuation", 0.1f, true);
-    gVisLowAttenuation = constants->Get("visitor low attenuation", 0.002f, true);
-    gVisModerateAttenuation = constants->Get("visitor moderate attenuation", 0.02f, true);
-    gVisHighAttenuation = constants->Get("visitor high attenuation", 0.1f, true);
-    gFunctionalScoreDistanceAttenuation = constants->Get("functional distance attenuation", 3.0f, true);
+    FloatConstantsQuickData constants;
+    constants.Load(client.GetNamespaceID(), client.GetBlock());
+    gLowAttenuation = constants.Get("low attenuation", 0.002f, true);
+    gModerateAttenuation = constants.Get("moderate attenuation", 0.02f, true);
+    gHighAttenuation = constants.Get("high attenuation", 0.1f, true);
+    gVisLowAttenuation = constants.Get("visitor low attenuation", 0.002f, true);
+    gVisModerateAttenuation = constants.Get("visitor moderate attenuation", 0.02f, true);
+    gVisHighAttenuation = constants.Get("visitor high attenuation", 0.1f, true);
+    gFunctionalScoreDistanceAttenuation = constants.Get("functional distance attenuation", 3.0f, true);
     sAutonomyConstantsLoaded = true;
-    constants->Release();
 }
 
 // Objects score and test their interactions for a person through these.

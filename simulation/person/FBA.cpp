@@ -60,7 +60,6 @@ template class ScoreSorter<unsigned int, float>;
 namespace
 {
 constexpr float kSocialRange = 32.0f;
-constexpr float kTeleportRange = 45.0f;
 constexpr int kNoBedHour = 22;
 constexpr int kNoWakeHour = 31;
 constexpr int kSleepHours = 9;

@@ -11,7 +11,7 @@
 class AbstractLot;
 class Interaction;
 class StackElem;
-class XPrimParam;
+struct XPrimParam;
 class cXObject;
 class cXPerson;
 
