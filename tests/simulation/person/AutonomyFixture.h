@@ -41,6 +41,7 @@ enum Guid : unsigned int
     kBed = 0x3600,
     kTv = 0x3700,
     kChair = 0x3800,
+    kDesk = 0x3900,
 };
 
 // Entries of the chair.
@@ -100,7 +101,12 @@ inline const char* kKinds = R"(,
         {"index": 6, "orderIndex": 6, "name": "Items", "actionTree": 5100, "checkTree": 5204},
         {"index": 7, "orderIndex": 7, "name": "Temps", "actionTree": 5100, "checkTree": 5205},
         {"index": 8, "orderIndex": 8, "name": "Manual", "actionTree": 5100, "autonomyThreshold": 100}]}]},
-    {"name": "autonomy_tuning", "definitions": [{"id": 1, "guid": 14592}],
+    {"name": "autonomy_desk", "definitions": [{"id": 1, "guid": 14592, "treeTable": 5}],
+     "treeTables": [{"id": 5, "entries": [
+        {"index": 0, "orderIndex": 0, "name": "Tidy", "actionTree": 5100},
+        {"index": 3, "orderIndex": 1, "name": "Go to Work", "actionTree": 5100,
+         "ads": [{"motive": 16777224, "min": 50, "range": 10}]}]}]},
+    {"name": "autonomy_tuning", "definitions": [{"id": 1, "guid": 14848}],
      "floatConstants": [{"id": 2, "constants": [{"name": "high attenuation", "value": 0.5}]}]})";
 
 // The lot: tiles 1 to 9 in both directions are lot 1.
@@ -174,7 +180,7 @@ protected:
         temps.nodes[0].trueTarget = 1;
         objectTrees.Add(kTempsTree, temps);
         catalog.Guid(kTav)->mpBehavior = &tavTrees;
-        for (unsigned int guid : {kFridge, kBed, kTv, kChair})
+        for (unsigned int guid : {kFridge, kBed, kTv, kChair, kDesk})
         {
             catalog.Guid(guid)->mpBehavior = &objectTrees;
             catalog.folder.GetTreeTable(catalog.Guid(guid));
@@ -183,7 +189,7 @@ protected:
     ~Autonomy() override
     {
         registry.KillAllObjects();
-        for (unsigned int guid : {kTav, kFridge, kBed, kTv, kChair})
+        for (unsigned int guid : {kTav, kFridge, kBed, kTv, kChair, kDesk})
             catalog.Guid(guid)->mpBehavior = nullptr;
         records.clear();
         cXPerson::InstallAutonomyHooks(false);

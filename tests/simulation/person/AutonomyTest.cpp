@@ -506,3 +506,82 @@ TEST_F(Autonomy, BedsAreRankedAndTheBestIsRemembered)
 
 } // namespace
 } // namespace autotest
+
+namespace autotest
+{
+namespace
+{
+
+// A job at the desk, and persons one may talk to.
+class Career : public AutonomyServices
+{
+public:
+    bool GetJob(cXPerson*, bool second, int& start, int& length) override
+    {
+        start = 9;
+        length = 8;
+        return !second && employed;
+    }
+    unsigned int GetWorkplaceGUID(cXPerson*, bool) override { return kDesk; }
+    bool CanSocializeWith(cXPerson*, cXPerson* other) override { return other == friendly; }
+    float CalculateDesireToSocializeWith(cXPerson*, cXPerson*) override { return 10.0f; }
+    bool GetHighestScoringInteractionForAutonomy(cXPerson* person, cXPerson* partner, Interaction& out) override
+    {
+        out = Interaction(person, partner, FBA::kSocialEntry, 0);
+        return true;
+    }
+    bool employed = true;
+    cXPerson* friendly = nullptr;
+};
+
+TEST_F(Autonomy, WorkIsTheWorkplacesFirstEntryThatAdvertisesIt)
+{
+    Career career;
+    SetAutonomyServices(&career);
+    cXObject* desk = AddObject(kDesk, 8, 8);
+    cXPerson* person = AddPerson();
+    FBA& fba = person->GetFBA();
+    fba.SetNeed(Simulation::kMotiveWork);
+    Interaction out;
+    ASSERT_TRUE(fba.FindBestInteraction(out));
+    EXPECT_EQ(out.GetObject(), desk);
+    EXPECT_EQ(out.GetEntryIndex(), 3);
+    EXPECT_EQ(out.GetPriority(), 2);
+    EXPECT_EQ(fba.GetLastObjectID(), 0);
+
+    // Out of reach for autonomy: the work need is marked met and the needs
+    // are chosen anew.
+    Commodities(person).AddCommodity(Simulation::kMotiveWork);
+    Commodities(person).SetCommodity(Simulation::kMotiveWork, -50.0f);
+    desk->SetData(kFieldCountdown, 3);
+    fba.SetNeed(Simulation::kMotiveWork);
+    Interaction refused;
+    EXPECT_FALSE(fba.FindBestInteraction(refused));
+    EXPECT_FLOAT_EQ(Commodities(person).GetCommodity(Simulation::kMotiveWork), 100.0f);
+    EXPECT_NE(fba.GetNeed(), Simulation::kMotiveWork);
+}
+
+TEST_F(Autonomy, ASocialNeedFindsAPartnerNearbyOrIsMet)
+{
+    Career career;
+    SetAutonomyServices(&career);
+    cXPerson* person = AddPerson(3, 3);
+    cXPerson* other = AddPerson(5, 5);
+    Commodities(person).AddCommodity(Simulation::kMotiveSocial);
+    Commodities(person).SetCommodity(Simulation::kMotiveSocial, -60.0f);
+    FBA& fba = person->GetFBA();
+    fba.SetNeed(Simulation::kMotiveSocial);
+    Interaction none;
+    EXPECT_FALSE(fba.FindBestInteraction(none)) << "nobody to talk to";
+    EXPECT_FLOAT_EQ(Commodities(person).GetCommodity(Simulation::kMotiveSocial), 100.0f);
+
+    career.friendly = other;
+    fba.SetNeed(Simulation::kMotiveSocial);
+    Interaction out;
+    ASSERT_TRUE(fba.FindBestInteraction(out));
+    EXPECT_EQ(out.GetObject(), other);
+    EXPECT_EQ(out.GetEntryIndex(), FBA::kSocialEntry);
+}
+
+} // namespace
+} // namespace autotest
