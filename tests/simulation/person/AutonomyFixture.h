@@ -67,6 +67,7 @@ enum Tree : short
     kColourTree = 5203,
     kItemsTree = 5204,
     kTempsTree = 5205,
+    kWaitTree = 5301, // waits for ever
 };
 
 constexpr short kExpression = 2;
@@ -77,7 +78,8 @@ constexpr short kScopeTemps = 8;
 constexpr short kScopeStackObjectID = 10;
 constexpr short kFindBestAction = 3;
 constexpr short kGosubFoundAction = 30;
-constexpr short kAddItemOpcode = 201; // the test person's stand-in for the action-string primitive
+constexpr short kAddItemOpcode = 201;
+constexpr short kWaitOpcode = 200; // the test person's stand-in for the action-string primitive
 
 inline const char* kKinds = R"(,
     {"name": "autonomy_tav", "definitions": [{"id": 1, "guid": 13312, "type": 2}]},
@@ -125,6 +127,8 @@ public:
     static cXObject* Construct(ObjSelector* selector, cXMTObject*) { return new TestPerson(selector); }
     int TryElement(StackElem* frame, short opcode, XPrimParam* operands) override
     {
+        if (opcode == kWaitOpcode)
+            return kPrimWait;
         if (opcode != kAddItemOpcode)
             return cXPerson::TryElement(frame, opcode, operands);
         const unsigned short name[] = {'x', 0};
@@ -167,6 +171,9 @@ protected:
         autonomy.nodes = {treetest::Node(kFindBestAction, 1, treetest::F),
                           treetest::Node(kGosubFoundAction, treetest::T, treetest::F)};
         tavTrees.Add(kAutonomyTree, autonomy);
+        treetest::TreeSpec wait;
+        wait.nodes = {treetest::Node(kWaitOpcode, 0, 0)};
+        tavTrees.Add(kWaitTree, wait);
         Add(objectTrees, kActionTree, Expression(kScopeTemps, 0, kScopeStackObjectID, 0));
         Add(objectTrees, kHideTree, Expression(kScopeData, ObjTestTav::kResultField, kScopeLiteral, 1));
         Add(objectTrees, kGreyTree, Expression(kScopeData, ObjTestTav::kResultField, kScopeLiteral, 2));

@@ -585,3 +585,43 @@ TEST_F(Autonomy, ASocialNeedFindsAPartnerNearbyOrIsMet)
 
 } // namespace
 } // namespace autotest
+
+namespace autotest
+{
+namespace
+{
+
+// The person's step asks autonomy whether to give up what it does; a yes
+// replaces the queue with the new interaction, pushed to the head.
+TEST_F(Autonomy, TheStepHandsAnUrgentNeedToTheQueue)
+{
+    cXObject* bed = AddObject(kBed, 6, 6);
+    cXObject* tv = AddObject(kTv, 7, 2);
+    cXPerson* person = AddPerson();
+    Commodities(person).SetCommodity(Simulation::kMotiveFun, -100.0f);
+    person->GetFBA().SetNeed(Simulation::kMotiveEnergy);
+    person->SetCurrentAction(Interaction(person, bed, 0, 0));
+    person->TreeTav::Reset(&tavTrees, kWaitTree);
+    person->Simulate(1);
+    EXPECT_EQ(person->GetCurrentAction()->GetObject(), bed) << "too early for a change check";
+
+    town.SetNowSeconds(town.NowSeconds() + FBA::kChangeCheckSeconds);
+    person->Simulate(2);
+    bool queued = false;
+    for (int i = 0; i < person->CountActions(true); ++i)
+    {
+        const Interaction* action = person->GetIndAction(i, true);
+        if (action->GetObject() == tv)
+        {
+            queued = true;
+            EXPECT_EQ(action->GetPriority(), 2);
+            EXPECT_TRUE(action->GetPushToHead());
+        }
+        else
+            EXPECT_TRUE(action->GetCancelled()) << "the old action gives way";
+    }
+    EXPECT_TRUE(queued);
+}
+
+} // namespace
+} // namespace autotest
