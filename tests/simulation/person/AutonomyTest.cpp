@@ -625,3 +625,29 @@ TEST_F(Autonomy, TheStepHandsAnUrgentNeedToTheQueue)
 
 } // namespace
 } // namespace autotest
+
+namespace autotest
+{
+namespace
+{
+
+TEST(Interactors, OneTileInEachDirectionAndThePlainWall)
+{
+    const std::pair<int, int> steps[8] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+    for (int direction = 0; direction < 8; ++direction)
+    {
+        int x = 10;
+        int y = 20;
+        InteractorModule::OffsetCoordsInDirection(direction, x, y);
+        EXPECT_EQ(std::make_pair(x - 10, y - 20), steps[direction]) << direction;
+    }
+    EXPECT_TRUE(InteractorModule::IsNormalStyle(1));
+    EXPECT_FALSE(InteractorModule::IsNormalStyle(0));
+    EXPECT_FALSE(InteractorModule::IsNormalStyle(2));
+    const InteractorModule::InteractorManager& manager = InteractorModule::InteractorManager::GetSingleton();
+    EXPECT_TRUE(manager.IsInitialized());
+    EXPECT_EQ(manager.GetPlayerInteractor(0, InteractorModule::kDirect), nullptr);
+}
+
+} // namespace
+} // namespace autotest
