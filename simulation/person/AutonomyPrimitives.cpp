@@ -5,9 +5,12 @@
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/InteractionHooks.h"
 #include "simulation/person/AutonomyServices.h"
+#include "simulation/person/CommodityManager.h"
+#include "simulation/person/CommodityTuning.h"
 #include "simulation/person/FBA.h"
 #include "simulation/person/ObjTestTav.h"
 #include "simulation/person/cXPerson.h"
+#include "simulation/town/Neighbor.h"
 
 namespace
 {
@@ -140,4 +143,27 @@ int cXPerson::TryGosubFoundAction(StackElem* frame, XPrimParam*)
     found.SetStackVars(params);
     SetCurrentAction(found);
     return kPrimContinue;
+}
+
+float cXPerson::GetCommodityDesire(int kind, float advertised)
+{
+    const auto commodity = static_cast<Simulation::CommodityKind>(kind);
+    const int type = mpNeighbor ? mpNeighbor->GetTavType() : Neighbor::kAdult;
+    const Simulation::CommodityTuningEntry* tuning =
+        Simulation::CommodityTuning::GetCommodityTuningEntry(commodity, type);
+    const float* value = GetCommodityRef(kind);
+    if (!tuning || !value)
+        return 0.0f;
+    return tuning->mDesireCurve.GetDYFromDX(*value, advertised);
+}
+
+void cXPerson::GetTraits(std::vector<int>& traits)
+{
+    const Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(mpNeighbor);
+    if (!commodities)
+        return;
+    std::vector<Simulation::CommodityKind> kinds;
+    commodities->GetTraits(kinds);
+    for (Simulation::CommodityKind kind : kinds)
+        traits.push_back(static_cast<int>(kind));
 }

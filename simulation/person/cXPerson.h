@@ -234,6 +234,10 @@ public:
     FBA& GetFBA();
     // Objects reach persons' autonomy and availability tests once installed.
     static void InstallAutonomyHooks(bool install);
+    // What an advertised amount of a commodity is worth to the person, by its
+    // tuning's desire curve, and the traits that double a score.
+    float GetCommodityDesire(int kind, float advertised) override;
+    void GetTraits(std::vector<int>& traits) override;
 
     // Routing, looking and following primitives.
 

@@ -651,3 +651,25 @@ TEST(Interactors, OneTileInEachDirectionAndThePlainWall)
 
 } // namespace
 } // namespace autotest
+
+namespace autotest
+{
+namespace
+{
+
+// The advertised 50 plus what the desire curve gains from the person's
+// value up by 50: a quarter of the curve's span at -100, nothing once full.
+TEST_F(Autonomy, AnAdvertisementIsWorthItsAmountAndTheDesireItMeets)
+{
+    cXObject* tv = AddObject(kTv, 7, 2);
+    cXPerson* person = AddPerson();
+    const Interaction watch(person, tv, 0, 0);
+    for (auto [value, score] : {std::pair{-100.0f, 50.25f}, {100.0f, 50.0f}})
+    {
+        Commodities(person).SetCommodity(Simulation::kMotiveFun, value);
+        EXPECT_FLOAT_EQ(watch.ScoreInteraction(person, Simulation::kMotiveFun), score) << value;
+    }
+}
+
+} // namespace
+} // namespace autotest
