@@ -62,6 +62,11 @@ void cXPerson::SetAvailabilityTest(AvailabilityTest test)
     s_availabilityTest = test ? test : &MarkAvailableWithEntry;
 }
 
+cXPerson::AvailabilityTest cXPerson::GetAvailabilityTest()
+{
+    return s_availabilityTest;
+}
+
 bool cXPerson::IsFemale() const
 {
     return mpNeighbor && !mpNeighbor->IsMale();
