@@ -5,12 +5,14 @@
 #include "simulation/objects/FindGoodLocationParams.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
+#include "simulation/person/CommodityManager.h"
 #include "simulation/person/CommodityServices.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonShellServices.h"
 #include "simulation/person/SAnimator2.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
+#include "simulation/town/Globs.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/TownServices.h"
@@ -220,6 +222,25 @@ void cXPerson::ChangeCurrentOutfit(short outfit)
         mPersonData[kOutfitEntry] = outfit;
 }
 
+void cXPerson::ForceLocation()
+{
+    if (mpAnimator)
+        mpAnimator->SnapToGrid();
+    mPersonData[kWaterStateEntry] = 0;
+}
+
+const MakTavDescription* cXPerson::GetNonCostumedTavDescription() const
+{
+    if (const MakTavDescription* plain = mpAnimator ? mpAnimator->GetNonCostumedTavDescription() : nullptr)
+        return plain;
+    return GetSelectorTavDescription(GetSelector());
+}
+
+Simulation::CommodityManager* cXPerson::GetCommodityManager() const
+{
+    return Simulation::GetCommodityManager(mpNeighbor);
+}
+
 bool cXPerson::Place(const FTilePt& loc, int level, cXObject* container, int slot)
 {
     const bool placed = cXObject::Place(loc, level, container, slot);
@@ -324,6 +345,59 @@ void cXPerson::MoveToMiddleOfLot()
     tile.CenterOnTile();
     if (CanPlace(tile, 1, nullptr, 0))
         Place(tile, 1, nullptr, 0);
+}
+
+void cXPerson::GetCaregivers(std::vector<const Neighbor*>& out) const
+{
+    for (int id : mCaregivers)
+        if (const Neighbor* record = GUIDToNeighbor(id))
+            out.push_back(record);
+}
+
+bool cXPerson::HasACaregiverOnTheLot(const Neighbor* except)
+{
+    AbstractLot* here = GetCurrentLot();
+    for (int id : mCaregivers)
+    {
+        const Neighbor* record = GUIDToNeighbor(id);
+        if (!record || record == except)
+            continue;
+        auto* caregiver = dynamic_cast<cXPerson*>(record->GetPerson());
+        if (caregiver && !caregiver->IsBeingKilled() && caregiver->GetCurrentLot() == here)
+            return true;
+    }
+    return false;
+}
+
+void cXPerson::GetParkingLots(std::vector<cXObject*>& out) const
+{
+    AbstractLot* home = GetHomeLot();
+    ObjectModule* registry = ObjectModule::Get();
+    if (!home || !registry)
+        return;
+    for (cXObject* at = registry->GetFirstXObject(); at; at = at->GetNextObject())
+        if (at->GetGUID() == kParkingSpotGUID && GetLotsLayout().GetLotAt(at->GetLocationVec()) == home)
+            out.push_back(at);
+}
+
+cXObject* cXPerson::GetParkedVehicle() const
+{
+    std::vector<cXObject*> spots;
+    GetParkingLots(spots);
+    for (cXObject* spot : spots)
+        if (cXObject* held = spot->GetContainedObject(0); held && held->IsVehicle())
+            return held;
+    return nullptr;
+}
+
+cXObject* cXPerson::GetFreeParkingLot() const
+{
+    std::vector<cXObject*> spots;
+    GetParkingLots(spots);
+    for (cXObject* spot : spots)
+        if (!spot->GetContainedObject(0))
+            return spot;
+    return nullptr;
 }
 
 void cXPerson::AddRelatedActiveOpportunity(unsigned int name)

@@ -20,6 +20,11 @@ class ObjSelector;
 class SAnimator2;
 class RoomManager;
 class ReconBuffer;
+class MakTavDescription;
+namespace Simulation
+{
+class CommodityManager;
+}
 
 class cXPerson : public cXObject
 {
@@ -310,6 +315,11 @@ public:
     unsigned int GetLastTimeRendered() const { return mLastTimeRendered; }
     void SetLastGameTimeRendered(unsigned int time) { mLastTimeRendered = time; }
     void ChangeCurrentOutfit(short outfit);
+    // The animator snaps to the grid; the person leaves the water.
+    void ForceLocation() override;
+    // The animator's description without a costume, else the person's.
+    const MakTavDescription* GetNonCostumedTavDescription() const;
+    Simulation::CommodityManager* GetCommodityManager() const;
     bool Place(const FTilePt& loc, int level, cXObject* container, int slot) override;
     void Turn(int steps) override;
     bool UserCanPickup() override;
@@ -329,6 +339,17 @@ public:
     void RemoveCaregiver(int id) { mCaregivers.erase(id); }
     void ClearCaregivers() { mCaregivers.clear(); }
     const std::unordered_set<int>& GetCaregiverIds() const { return mCaregivers; }
+    // The caregivers' records that the town knows.
+    void GetCaregivers(std::vector<const Neighbor*>& out) const;
+    // A caregiver other than `except` stands, alive, on this person's lot.
+    bool HasACaregiverOnTheLot(const Neighbor* except);
+
+    // The parking spots on the home lot, the vehicle parked in the first
+    // that holds one, and the first spot that holds nothing.
+    static constexpr unsigned int kParkingSpotGUID = 0xC5EB9640u;
+    void GetParkingLots(std::vector<cXObject*>& out) const;
+    cXObject* GetParkedVehicle() const;
+    cXObject* GetFreeParkingLot() const;
     void AddRelatedActiveOpportunity(unsigned int name);
     void RemoveRelatedActiveOpportunity(unsigned int name);
 
