@@ -222,6 +222,18 @@ void cXPerson::ChangeCurrentOutfit(short outfit)
         mPersonData[kOutfitEntry] = outfit;
 }
 
+short cXPerson::OutfitForDressSet(int dressSet)
+{
+    static constexpr short kOutfits[] = {0, 4, 5, 6, 2};
+    return dressSet >= 0 && dressSet < 5 ? kOutfits[dressSet] : 0;
+}
+
+void cXPerson::UpdateOutfitPersonData()
+{
+    if (const MakTavDescription* description = GetSelectorTavDescription(GetSelector()))
+        mPersonData[kOutfitEntry] = OutfitForDressSet(description->GetCurrentDressSet());
+}
+
 void cXPerson::ForceLocation()
 {
     if (mpAnimator)

@@ -315,6 +315,9 @@ public:
     unsigned int GetLastTimeRendered() const { return mLastTimeRendered; }
     void SetLastGameTimeRendered(unsigned int time) { mLastTimeRendered = time; }
     void ChangeCurrentOutfit(short outfit);
+    // The outfit of the description's dress set; nothing without one.
+    void UpdateOutfitPersonData();
+    static short OutfitForDressSet(int dressSet);
     // The animator snaps to the grid; the person leaves the water.
     void ForceLocation() override;
     // The animator's description without a costume, else the person's.

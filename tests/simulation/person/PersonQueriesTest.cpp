@@ -1,3 +1,4 @@
+#include "engine/resource/EResourceManager.h"
 #include "simulation/base/common/WeatherDamage.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonShellServices.h"
@@ -33,6 +34,7 @@ protected:
     {
         registry.KillAllObjects();
         SetPersonShellServices(nullptr);
+        SetTownLayout(nullptr);
         SetLotsLayout(nullptr);
     }
 
@@ -186,6 +188,68 @@ TEST_F(PersonQueries, ThinQueries)
     person->SetPersonData(cXPerson::kWaterStateEntry, 1);
     EXPECT_EQ(person->GetIdleState(), 5);
     EXPECT_TRUE(person->IsInWater());
+}
+
+TEST_F(PersonQueries, DressSetsGiveOutfits)
+{
+    const int outfits[][2] = {{0, 0}, {1, 4}, {2, 5}, {3, 6}, {4, 2}, {5, 0}, {-1, 0}};
+    for (const auto& row : outfits)
+        EXPECT_EQ(cXPerson::OutfitForDressSet(row[0]), row[1]) << row[0];
+}
+
+TEST_F(PersonQueries, TheAnimationControllerRunsTheRigOfTheAge)
+{
+    const struct
+    {
+        int tavType;
+        const char* rig;
+    } cases[] = {{Neighbor::kChild, "CURIG_CONSOLE"}, {Neighbor::kBaby, "BABY"}, {Neighbor::kAdult, "AURIG_CONSOLE"}};
+    short id = 10;
+    for (const auto& c : cases)
+    {
+        cXPerson* person = AddPerson(id++);
+        person->GetNeighbor()->SetNeighborPersonData(Neighbor::kTavTypeIndex, static_cast<short>(c.tavType));
+        shell.log.Clear();
+        person->DoInitializeAnimations();
+        EXPECT_EQ(shell.GetControllerRig(person), EResourceManager::CalcId(c.rig, true)) << c.rig;
+        EXPECT_EQ(shell.log.Count("InitController"), 1) << c.rig;
+        // The same rig again only sets the speed.
+        person->DoInitializeAnimations();
+        EXPECT_EQ(shell.log.Count("InitController"), 1) << c.rig;
+        EXPECT_EQ(shell.log.Count("SetControllerSpeed"), 2) << c.rig;
+        person->DoShutdownAnimations();
+        EXPECT_EQ(shell.GetControllerRig(person), 0u);
+        EXPECT_EQ(person->GetAnimator()->log.Count("ClearPreloadedAnims"), 1);
+    }
+}
+
+TEST_F(PersonQueries, AnUnspawnedPersonOfAnotherHouseholdOnlyLearnsItsLot)
+{
+    cXPerson* person = AddPerson(3);
+    person->SetData(kFieldPlacementFlags, 0x3);
+    person->SetData(4, 1);
+    SetTownLayout(&lots);
+    shell.SetActiveHouseholdID(5); // not the person's
+    person->MoveToMiddleOfLot();
+    EXPECT_EQ(person->GetData(kFieldLotID), kHomeLot);
+    EXPECT_FALSE(person->IsInWorld());
+    // Spawned, it goes to the middle of its lot.
+    spawner.RegisterTav(person, false);
+    person->MoveToMiddleOfLot();
+    EXPECT_EQ(person->GetLocation().x >> 4, 2);
+    EXPECT_EQ(person->GetLocation().y >> 4, 2);
+}
+
+TEST_F(PersonQueries, AResetTeleportCleansThePersonUp)
+{
+    cXPerson* person = AddPerson(3);
+    person->SetData(kFieldPlacementFlags, 0x3);
+    person->SetData(4, 1);
+    const int resets = person->GetAnimator()->log.Count("Reset");
+    ASSERT_TRUE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), false, true, false, false, nullptr, false));
+    EXPECT_GT(person->GetAnimator()->log.Count("Reset"), resets);
+    EXPECT_FALSE(person->GetMiscFlag(cXObject::kMiscKilledWithoutKeep));
+    EXPECT_EQ(person->GetLocation().x >> 4, 5);
 }
 
 } // namespace
