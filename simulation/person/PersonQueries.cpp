@@ -12,9 +12,9 @@
 #include "simulation/person/SAnimator2.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
-#include "simulation/town/Globs.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
 #include "simulation/town/TownServices.h"
 
 #include <algorithm>
@@ -30,6 +30,13 @@ constexpr int kDressFlagsEntry = 11;
 constexpr unsigned int kDefinitionKindOffset = 10;
 constexpr short kDCKindFirst = 108;
 constexpr short kDCKindLast = 109;
+
+// The town's record of a person's GUID; null without a town or record.
+const Neighbor* RecordOfGUID(int guid)
+{
+    const Neighborhood* town = GetNeighborhood();
+    return town ? town->FindNeighborByGUID(guid) : nullptr;
+}
 
 PersonShellServices s_defaultShell;
 PersonShellServices* s_shell = &s_defaultShell;
@@ -362,7 +369,7 @@ void cXPerson::MoveToMiddleOfLot()
 void cXPerson::GetCaregivers(std::vector<const Neighbor*>& out) const
 {
     for (int id : mCaregivers)
-        if (const Neighbor* record = GUIDToNeighbor(id))
+        if (const Neighbor* record = RecordOfGUID(id))
             out.push_back(record);
 }
 
@@ -371,7 +378,7 @@ bool cXPerson::HasACaregiverOnTheLot(const Neighbor* except)
     AbstractLot* here = GetCurrentLot();
     for (int id : mCaregivers)
     {
-        const Neighbor* record = GUIDToNeighbor(id);
+        const Neighbor* record = RecordOfGUID(id);
         if (!record || record == except)
             continue;
         auto* caregiver = dynamic_cast<cXPerson*>(record->GetPerson());

@@ -121,12 +121,17 @@ std::vector<unsigned char> Write(cXPerson* person, int version)
     return writer.Failed() ? std::vector<unsigned char>() : bytes;
 }
 
-// Nothing the person holds may name it once the scope ends.
+// Nothing the person holds may name it once the scope ends. The slots a
+// record names are the house's to check when it loads the whole house; read
+// alone, a slot may name the person itself, which the registry would chase
+// for ever when it kills the person.
 void Forget(cXPerson* person)
 {
     person->GetObjectStackNC().clear();
     while (person->GetQueue().Count() > 0)
         person->GetQueue().Remove(0);
+    for (int slot = 0; slot < person->CountObjectSlots(); ++slot)
+        person->GetObjectSlot(slot)->occupant = 0;
 }
 
 unsigned int Bits(float value)
@@ -177,7 +182,10 @@ std::vector<unsigned char> RereadPersonRecord(const std::vector<unsigned char>& 
     ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
     scope.person->ReconStream(&reader, version, false);
     if (reader.Failed())
+    {
+        Forget(scope.person);
         return {};
+    }
     *read = true;
     std::vector<unsigned char> written = Write(scope.person, version);
     Forget(scope.person);
@@ -199,6 +207,7 @@ std::string DescribePersonRecord(const std::vector<unsigned char>& record, int v
     Append(text, "person record 'PERS', version %d, %d bytes\n", version, static_cast<int>(record.size()));
     if (reader.Failed())
     {
+        Forget(person);
         text += std::string("  refused: ") + reader.GetReason().GetText() + "\n";
         return text;
     }

@@ -252,4 +252,21 @@ TEST_F(PersonQueries, AResetTeleportCleansThePersonUp)
     EXPECT_EQ(person->GetLocation().x >> 4, 5);
 }
 
+TEST_F(PersonQueries, TheStepCarriesOutAWaitingTeleportOnceTheQueueEmpties)
+{
+    cXPerson* person = AddPerson(3);
+    person->SetData(kFieldPlacementFlags, 0x3);
+    person->SetData(4, 1);
+    Interaction mustRun(person, Make(), 0, 10);
+    mustRun.SetMustRun(true);
+    person->SetCurrentAction(mustRun);
+    EXPECT_FALSE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), false, false, false, false, nullptr, false));
+    person->Simulate(1);
+    EXPECT_TRUE(person->GetTeleportData().pending);
+    person->CompleteCurrentAction();
+    person->Simulate(2);
+    EXPECT_FALSE(person->GetTeleportData().pending);
+    EXPECT_EQ(person->GetLocation().x >> 4, 5);
+}
+
 } // namespace
