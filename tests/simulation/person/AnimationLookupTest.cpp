@@ -165,4 +165,37 @@ TEST_F(AnimationLookup, AnObjectAnimationFallsBackToTheSemiGlobalTable)
     EXPECT_EQ(person->GetError(), kErrMissingAnimation);
 }
 
+TEST_F(AnimationLookup, APassiveInfluenceAnimationComesFromItsSource)
+{
+    cXObject* lamp = Add();
+    kinds.own[0] = {{3, 300}};
+    Table(GlobalSkillTables::kPersonStock, {{3, 400}});
+    StackElem frame;
+    frame.Clear();
+    ASSERT_TRUE(frame.SetNbParams(2));
+    frame.params[1] = 3;
+    const struct
+    {
+        const char* name;
+        XPrimParam operands;
+        int result;
+        unsigned int id;
+    } cases[] = {
+        {"object table", {{0, 3, 0, 0, 0}}, 1, 300},
+        {"object table missing", {{0, 4, 0, 0, 0}}, -1, 0},
+        {"person stock", {{0, 3, 0, 0, 2}}, 1, 400},
+        {"from a stack variable", {{0, 1, 0, 0, 0, 0x4}}, 1, 300},
+        {"a stack variable the frame lacks", {{0, 2, 0, 0, 0, 0x4}}, -1, 0},
+        {"no such source", {{0, 3, 0, 0, 9}}, 1, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const AnimateNewParam animate(c.operands);
+        AnimRef out{55};
+        EXPECT_EQ(resolveSkillForPassiveInfluence(lamp, &frame, &animate, out), c.result) << c.name;
+        EXPECT_EQ(out.id, c.id) << c.name;
+    }
+    frame.FreeParams();
+}
+
 } // namespace
