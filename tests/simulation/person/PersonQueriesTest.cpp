@@ -1,8 +1,12 @@
 #include "engine/resource/EResourceManager.h"
 #include "simulation/base/common/WeatherDamage.h"
+#include "simulation/objects/CatalogServices.h"
+#include "simulation/objects/ObjSelector.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonShellServices.h"
 #include "simulation/person/SAnimator2.h"
+#include "simulation/town/MakTavDescription.h"
+#include "simulation/town/TownServices.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/person/PersonFixture.h"
 
@@ -267,6 +271,58 @@ TEST_F(PersonQueries, TheStepCarriesOutAWaitingTeleportOnceTheQueueEmpties)
     person->Simulate(2);
     EXPECT_FALSE(person->GetTeleportData().pending);
     EXPECT_EQ(person->GetLocation().x >> 4, 5);
+}
+
+// The person's kind carries a description while it lives.
+class Described
+{
+public:
+    explicit Described(cXPerson* person) : mKind(person->GetSelector())
+    {
+        SetCatalogServices(&mCatalog);
+        mKind->mpTavDescription = &description;
+    }
+    ~Described()
+    {
+        mKind->mpTavDescription = nullptr;
+        SetCatalogServices(nullptr);
+    }
+    Described(const Described&) = delete;
+    Described& operator=(const Described&) = delete;
+
+    MakTavDescription description{3};
+
+private:
+    ObjSelector* mKind;
+    TownCatalogServices mCatalog;
+};
+
+TEST_F(PersonQueries, TheDescriptionGivesSpeciesSexOutfitAndTakesDamage)
+{
+    cXPerson* person = AddPerson(3);
+    EXPECT_EQ(person->GetSpecies(), 11);
+    Described described(person);
+    described.description.SetGender(MakTavDescription::kGenderFemale);
+    described.description.SetCurrentDressSet(4);
+    EXPECT_EQ(person->GetSpecies(), 3);
+    EXPECT_FALSE(person->IsMale());
+    person->UpdateOutfitPersonData();
+    EXPECT_EQ(person->GetPersonData(cXPerson::kOutfitEntry), 2);
+
+    Weather::DamageEvent event;
+    event.amounts[1] = 180;
+    // Without a display there is nobody to damage.
+    person->ApplyDamage(event, 1);
+    EXPECT_EQ(shell.log.Count("ApplyDescriptionDamage"), 0);
+    shell.SetDisplay(true);
+    person->ApplyDamage(Weather::DamageEvent(), 1);
+    EXPECT_EQ(shell.log.Count("ApplyDescriptionDamage"), 0);
+    person->ApplyDamage(event, 1);
+    EXPECT_EQ(shell.log.Count("ApplyDescriptionDamage"), 1);
+    EXPECT_EQ(shell.log.Count("UpdateTavModel"), 0);
+    shell.SetDamageFlags(0x2);
+    person->ApplyDamage(event, 1);
+    EXPECT_EQ(shell.log.Count("UpdateTavModel"), 1);
 }
 
 } // namespace
