@@ -1,9 +1,6 @@
 #include "simulation/objects/ObjectPrimitiveServices.h"
 
-#include "simulation/base/tree/TreeTable.h"
-#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/objects/PlacementServices.h"
 #include "simulation/objects/cXObject.h"
 
@@ -23,34 +20,6 @@ short ObjectPrimitiveServices::GetNextTavID(short previous)
             next = id;
     }
     return next;
-}
-
-int ObjectPrimitiveServices::GetFrameCounter()
-{
-    const cSimulator* simulator = GetSimulator();
-    return simulator ? simulator->GetTicks() : 0;
-}
-
-float ObjectPrimitiveServices::GetFrameDuration()
-{
-    return cSimulator::kTickMs / 1000.0f;
-}
-
-int ObjectPrimitiveServices::CollectInteractionsForObject(cXObject* object, int)
-{
-    if (!object || !GetObjectWorldServices().GetSelectedPerson())
-        return 0;
-    const ITreeTable* table = object->GetTreeTab();
-    if (!table)
-        return 0;
-    int count = 0;
-    for (int i = 0; i < table->CountEntries(); ++i)
-    {
-        const ITreeTableEntry* entry = table->GetNthEntry(i);
-        if (entry && !entry->GetDebugOnly())
-            ++count;
-    }
-    return count;
 }
 
 void ObjectPrimitiveServices::Vector(ERC*, const EVec3& from, const EVec3& to, float width, const EVec4& colour)

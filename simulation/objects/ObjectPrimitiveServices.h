@@ -1,10 +1,10 @@
 // What the object and person tests, snapping and the display helpers need of
 // the subsystems above the objects: the spawner's persons, the player's
-// direct control, the rooms' shelter, the interactions a person may choose,
-// the floor heights of the lot and the debug drawing of the renderer. Those
-// subsystems install their implementation when a game is set up. The
-// defaults walk the registry's spawned persons, have no direct control and no rooms,
-// and record every debug shape instead of drawing it.
+// direct control, the rooms' shelter, the floor heights of the lot and the
+// debug drawing of the renderer. Those subsystems install their
+// implementation when a game is set up. The defaults walk the registry's
+// spawned persons, have no direct control and no rooms, and record every
+// debug shape instead of drawing it.
 #pragma once
 
 #include "foundation/math/EBound.h"
@@ -41,18 +41,8 @@ public:
     // The two flags of the room record of a room of the object's lot; false
     // when the lot keeps no such room.
     virtual bool GetRoomShelter(cXObject*, int /*room*/, bool* /*enclosed*/, bool* /*roofed*/) { return false; }
-    // How many interactions of the object the selected person may choose
-    // now; none without a selected person. The default counts the entries
-    // of the object's table that are not for debugging only.
-    virtual int CollectInteractionsForObject(cXObject* object, int mode);
     // False for the kinds a household keeps when it is evicted.
     virtual bool GuidIsOk(unsigned int) { return true; }
-    // The frame counter that paces the objects' rechecks: the simulator's
-    // ticks by default, 0 without a simulator.
-    virtual int GetFrameCounter();
-    // The length of one frame in seconds, which a wait for a partner counts
-    // in: one tick of the simulator's fixed step by default.
-    virtual float GetFrameDuration();
     // The bounds of an object's display instance; false when it has none.
     virtual bool GetInstanceBounds(cXObject*, EBound3*) { return false; }
     // The height of a storey's floor above the ground at a tile.

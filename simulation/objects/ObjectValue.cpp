@@ -4,9 +4,8 @@
 // calls of the trees.
 #include "foundation/math/EBound.h"
 #include "foundation/math/EMat4.h"
-#include "simulation/base/common/DamageEvent.h"
+#include "simulation/base/common/WeatherDamage.h"
 #include "simulation/base/tree/IsoHelpers.h"
-#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectModule.h"
@@ -104,7 +103,7 @@ void cXObject::CalcRoomScoreImpact()
     SetData(kFieldRoomScoreImpact, static_cast<short>(static_cast<int>(0.5f + effect)));
 }
 
-int cXObject::CalcArmorAgainstDamage(const Weather::DamageEvent& event, Armor& armour)
+int cXObject::CalcArmorAgainstDamage(const Weather::DamageEvent& event, Weather::Armor& armour)
 {
     // A roof shelters nothing of itself.
     bool enclosed = false;
@@ -128,19 +127,21 @@ int cXObject::CalcArmorAgainstDamage(const Weather::DamageEvent& event, Armor& a
         if (!roofed)
             roofed = GetWorldGrid().HasRoof(GetCTilePt());
     }
-    armour = Armor{};
+    const short* amount = event.amounts;
+    short* kept = armour.amounts;
+    armour = Weather::Armor{};
     if (enclosed && roofed)
     {
-        armour[0] = event[0];
-        armour[1] = event[1];
-        armour[3] = event[3];
+        kept[0] = amount[0];
+        kept[1] = amount[1];
+        kept[3] = amount[3];
     }
     else if (enclosed)
-        armour[0] = static_cast<short>(event[0] / 2);
+        kept[0] = static_cast<short>(amount[0] / 2);
     else if (roofed)
     {
-        armour[1] = event[1];
-        armour[3] = event[3];
+        kept[1] = amount[1];
+        kept[3] = amount[3];
     }
     return 0;
 }
@@ -149,12 +150,12 @@ void cXObject::ApplyDamage(const Weather::DamageEvent& event, int level)
 {
     if (GetTreeID(kEntryDamage) == 0)
         return;
-    Armor armour;
+    Weather::Armor armour;
     CalcArmorAgainstDamage(event, armour);
     int total = 0;
     for (int kind = 0; kind < kDamageKindsApplied; ++kind)
-        if (armour[kind] < level * 255)
-            total = std::max(0, total + event[kind] - armour[kind]);
+        if (armour.amounts[kind] < level * 255)
+            total = std::max(0, total + event.amounts[kind] - armour.amounts[kind]);
     if (total <= 0)
         return;
     short params[4] = {static_cast<short>(std::min(total, 0x7FFF)), 0, 0, 0};
@@ -326,25 +327,4 @@ int cXObject::SetWallStyle()
         world.SetWall(tile, walls);
     }
     return kPrimTrue;
-}
-
-bool cXObject::HasInteractions()
-{
-    ObjectPrimitiveServices& services = GetObjectPrimitiveServices();
-    const int frame = services.GetFrameCounter();
-    ObjectModule* registry = ObjectModule::Get();
-    if (!registry || registry->GetObjectFromID(mID) == nullptr)
-    {
-        mHasInteractions = false;
-        mNextInteractionsCheck = frame;
-        return false;
-    }
-    const cSimulator* simulator = GetSimulator();
-    if ((simulator && simulator->IsStalled()) || GetSimServices().game->IsBuildBuyMode() ||
-        frame < mNextInteractionsCheck || !IsInitDone())
-        return mHasInteractions;
-    const int offered = GetData(kFieldNoInteractions) != 0 ? 0 : services.CollectInteractionsForObject(this, 1);
-    mHasInteractions = offered > 0;
-    mNextInteractionsCheck = frame + static_cast<int>(GetNextRandomNumber() & 15) + 10;
-    return mHasInteractions;
 }

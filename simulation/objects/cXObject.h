@@ -21,7 +21,10 @@
 class FindGoodLocationParams;
 class InventoryItems;
 class ERC;
+namespace Weather
+{
 struct Armor;
+}
 struct EBound3;
 class EMat4;
 class CatalogResource;
@@ -478,7 +481,7 @@ public:
     // After the object was read from a save; the second argument is the kind
     // of entry into the house.
     virtual void PostLoad(int version, int transition);
-    virtual int CalcArmorAgainstDamage(const Weather::DamageEvent& event, Armor& armour);
+    virtual int CalcArmorAgainstDamage(const Weather::DamageEvent& event, Weather::Armor& armour);
     virtual void Turn(int steps);
     virtual bool Pickup();
     virtual bool CanPlace(const FTilePt& loc, int level, cXObject* container, int slot);
@@ -492,11 +495,12 @@ public:
     virtual int UpdateAndRegisterLot(EVec3 oldPosition, bool force);
     // The footprint the object would have standing at loc.
     virtual void ComputeRect(const FTilePt& loc, FTileRect* rect);
-    // Cached; asked again at most every 10 to 25 frames.
+    // Whether the object offers any interaction; cached and refreshed every
+    // 10 to 25 frames.
     virtual bool HasInteractions();
     // Half the worth of a broken object.
     virtual int GetCurrentValue();
-    virtual bool IsInteractionTile(bool) { return false; }
+    virtual bool IsInteractionTile(bool mustBeInWorld);
     // The object's save record. Reading with adoptStoredSizes takes the
     // stored sizes of the attribute and object arrays (a kind that stands in
     // for a missing one); without it, stored entries beyond the kind's sizes
@@ -647,24 +651,22 @@ public:
     // The target while it exists and is a person.
     cXObject* GetAnimForwardPerson() const;
     cXObject* GetSyncObject() const { return mpSyncObject; }
-    // Two objects agree to start together. The operand names the partner,
-    // read through the stack object; false, with the handshake cleared, when
-    // it names no object or this one.
-    bool SetSyncObject(signed char operand, cXObject* stackObject);
-    // 1 once the partner named by the operand (read through this object)
-    // has named this object back or the wait ran out, 2 while waiting, -1
-    // when the operand names no partner. *elapsed gets the seconds the
-    // partner was waited for after it answered.
-    int SyncObjectIsReady(signed char operand, float* elapsed);
-    // The same with the partner already set; 0 while waiting.
-    int SyncObjectIsReady(float* elapsed);
-    void InitDialog()
-    {
-        mDialogType = 0;
-        mDialogValue = -1;
-    }
     void ClearSyncObject() { mpSyncObject = nullptr; }
     bool WaitingForSync() const { return mWaitingForSync; }
+    // The handshake of a joint start: each side names its partner through
+    // an operand and asks until the partner named it back, or until three
+    // seconds have passed. The answers are primitive results.
+    bool SetSyncObject(signed char operand, cXObject* stackObject);
+    int SyncObjectIsReady(signed char operand, float* elapsed);
+    int SyncObjectIsReady(float* elapsed);
+    float GetSyncWait() const { return mSyncWait; }
+    void InitDialog();
+    // Autonomy's candidates among the object's interactions for a need:
+    // each that scores and is available goes to the person's autonomy.
+    bool PoolInteractions(cXObject* person, unsigned int commodity);
+    bool HasInteractionForCommodity(cXObject* person, unsigned int commodity);
+    // The part of a group that answers for this one's interactions.
+    cXObject* GetInteractionLeaderObject();
     void SetDialogValue(int value) { mDialogValue = value; }
     void SetDialogType(int type) { mDialogType = type; }
     int GetDialogValue() const { return mDialogValue; }
@@ -877,8 +879,7 @@ public:
     static int GetPersonWidth() { return gPersonWidth; }
 
 protected:
-    // The end of both forms of SyncObjectIsReady, once the wait is counted.
-    int FinishSync(float* elapsed);
+    void ResetSync();
     void SetFlag(int field, unsigned short bit, bool on)
     {
         const unsigned short value = static_cast<unsigned short>(GetData(field));

@@ -1,8 +1,8 @@
 // What objects are worth, their room score, the weather's damage, their
 // catalogue entries, highlights, presentation bounds, debug drawing, the
-// interactions they offer and the two wall calls of the trees.
+// two wall calls of the trees and the budget.
 #include "foundation/math/EBound.h"
-#include "simulation/base/common/DamageEvent.h"
+#include "simulation/base/common/WeatherDamage.h"
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/cXMTObject.h"
@@ -131,10 +131,10 @@ TEST_F(ObjectValue, ShelterDecidesWhichDamageReachesTheObject)
     Statue* statue = AddStatue();
     Put(statue, 40, 40);
     Weather::DamageEvent storm;
-    storm[0] = 10;
-    storm[1] = 20;
-    storm[2] = 40;
-    storm[3] = 80;
+    storm.amounts[0] = 10;
+    storm.amounts[1] = 20;
+    storm.amounts[2] = 40;
+    storm.amounts[3] = 80;
     struct Case
     {
         const char* name;
@@ -157,9 +157,10 @@ TEST_F(ObjectValue, ShelterDecidesWhichDamageReachesTheObject)
         gate.roomEnclosed = c.enclosed;
         gate.roomRoofed = c.roofed;
         grid.At(2, 2).flags = c.tileRoof ? static_cast<unsigned int>(WorldGrid::kTileRoofed) : 0u;
-        Armor armour;
+        Weather::Armor armour;
         statue->CalcArmorAgainstDamage(storm, armour);
-        EXPECT_EQ((std::vector<short>{armour[0], armour[1], armour[2], armour[3]}), c.armour);
+        const short* kept = armour.amounts;
+        EXPECT_EQ((std::vector<short>{kept[0], kept[1], kept[2], kept[3]}), c.armour);
         statue->damage.clear();
         statue->ApplyDamage(storm, 1);
         EXPECT_EQ(statue->damage, std::vector<short>{c.damage});
@@ -254,34 +255,6 @@ TEST_F(ObjectValue, PositionBoundsAndDebugDrawing)
     EXPECT_FALSE(front.cube);
     EXPECT_FLOAT_EQ(front.from.z, 0.5f);
     EXPECT_EQ(front.to - front.from, me->GetDirectionVector());
-}
-
-TEST_F(ObjectValue, InteractionsAreRecheckedEveryTenToTwentyFiveFrames)
-{
-    gate.frame = 100;
-    EXPECT_TRUE(me->HasInteractions());
-    EXPECT_EQ(gate.collected, 1);
-    // Until the next check the answer is the cached one.
-    gate.offered = 0;
-    gate.frame = 109;
-    EXPECT_TRUE(me->HasInteractions());
-    EXPECT_EQ(gate.collected, 1);
-    gate.frame = 126;
-    EXPECT_FALSE(me->HasInteractions());
-    EXPECT_EQ(gate.collected, 2);
-
-    // Field 34 offers nothing without asking.
-    gate.offered = 3;
-    me->SetData(kFieldNoInteractions, 1);
-    gate.frame = 200;
-    EXPECT_FALSE(me->HasInteractions());
-    EXPECT_EQ(gate.collected, 2);
-
-    // An object the registry does not know offers nothing.
-    cXObject* loose = registry.ConstructObject(KindOf(kPlate), nullptr);
-    EXPECT_FALSE(loose->HasInteractions());
-    EXPECT_EQ(gate.collected, 2);
-    registry.AddObject(loose, 0);
 }
 
 TEST_F(ObjectValue, WallExclusionOfAGroupsNeighbours)

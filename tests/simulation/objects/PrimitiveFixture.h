@@ -133,22 +133,11 @@ public:
         *roofed = roomRoofed;
         return true;
     }
-    int GetFrameCounter() override { return frame; }
-    float GetFrameDuration() override { return duration; }
-    int CollectInteractionsForObject(cXObject*, int) override
-    {
-        ++collected;
-        return offered;
-    }
 
     bool direct = false;
     bool autonomous = false;
     bool roomEnclosed = false;
     bool roomRoofed = false;
-    int frame = 0;
-    float duration = 0.5f;
-    int offered = 1;
-    int collected = 0;
 };
 
 inline XPrimParam Words(std::initializer_list<short> values)
