@@ -3,11 +3,24 @@
 #include "foundation/text/EString.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/tree/BehaviorTree.h"
+#include "simulation/objects/CatalogTables.h"
+
+ObjSelector::ObjSelector() = default;
 
 ObjSelector::~ObjSelector()
 {
     if (mpBehavior)
         mpBehavior->Release();
+}
+
+CatalogResource* ObjSelector::GetSelectorCatalogResource()
+{
+    if (!mpCatalogResource)
+    {
+        mpCatalogResource.reset(CatalogResource::CreateInstance());
+        mpCatalogResource->Load(this, static_cast<short>(mCatalogNumber), GetIsPerson());
+    }
+    return mpCatalogResource.get();
 }
 
 void ObjSelector::SetOwnedDefinition(std::unique_ptr<ObjDefinitionBlock> block)

@@ -16,6 +16,7 @@
 class Behavior;
 class ObjectFolder;
 class ObjFnTable;
+class CatalogResource;
 
 class cXObject;
 class EString;
@@ -42,7 +43,7 @@ public:
         kUserMade = 1,
     };
 
-    ObjSelector() = default;
+    ObjSelector();
     ObjSelector(const ObjSelector&) = delete;
     ObjSelector& operator=(const ObjSelector&) = delete;
     ~ObjSelector();
@@ -72,6 +73,13 @@ public:
     void GetSkinName(EString& out, bool npc) const;
     // The animation table a life stage uses.
     static int GetNewAnimTableIndex(int tavType);
+
+    // Kinds that come from one object file form a family.
+    unsigned int GetTypeFamilyKey() const { return mNamespace; }
+    // The kind that leads a group of kinds; the kind itself when it leads.
+    ObjSelector* GetMasterSelector() { return mpMaster ? mpMaster : this; }
+    // The kind's own catalogue entry, made on the first call and kept.
+    CatalogResource* GetSelectorCatalogResource();
 
     // The tree of an entry point of the kind's function table; 0 for none.
     short GetTreeID(int entry) const;
@@ -126,6 +134,7 @@ public:
     std::vector<unsigned int> mAnimLists[8];
 
 private:
+    std::unique_ptr<CatalogResource> mpCatalogResource;
     ObjDefinition mDefinition;
     std::unique_ptr<ObjDefinitionBlock> mOwnedDefinition;
 };

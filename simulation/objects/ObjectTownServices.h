@@ -62,6 +62,12 @@ public:
     virtual short* GetHouseholdStatRef(Neighbor*, int) { return nullptr; }
     // Every person record of the town.
     virtual void GetAllRecords(std::vector<Neighbor*>&) {}
+    // The funds of the record's household; false when the record has no
+    // household. Setting them goes through the household's own bookkeeping.
+    virtual bool GetRecordFunds(Neighbor*, int*) { return false; }
+    virtual void SetRecordFunds(Neighbor*, int) {}
+    // How many relationships of a type (1 to 9) the record holds.
+    virtual int CountRelationshipsOfType(Neighbor*, int) { return 0; }
     // Keeps what a live person about to be deleted carries in its record.
     virtual void SavePersistentData(cXObject*) {}
 };

@@ -185,6 +185,7 @@ public:
     virtual bool HasRoomManager(const CTilePt&) const { return false; }
     virtual bool IsRoomConnectedToPortal(const CTilePt&, int /*room*/) const { return false; }
     virtual TileWalls GetWall(const CTilePt&) const { return {}; }
+    virtual void SetWall(const CTilePt&, const TileWalls&) {}
     // The walls at a position accept an object of those wall-placement
     // flags at that facing; a refusal leaves its own placement code.
     virtual bool CheckWallFlags(const FTilePt&, int /*level*/, int /*facing*/, int /*wallFlags*/) { return true; }

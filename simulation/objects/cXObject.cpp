@@ -64,6 +64,7 @@ cXObject::~cXObject()
     ObjectWorldServices& world = GetObjectWorldServices();
     world.ObjectBailingOut(this);
     DestroyInstance();
+    ClearCachedObjectCatalogResource();
     CatalogDeletingInstance(mpSelector);
     if (mpInventory)
         GetObjectTownServices().DestroyInventory(mpInventory);

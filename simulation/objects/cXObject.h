@@ -25,6 +25,9 @@ namespace Weather
 {
 struct Armor;
 }
+struct EBound3;
+class EMat4;
+class CatalogResource;
 enum eLevelOfDetailInstance : int;
 class ObjSelector;
 class ObjectFolder;
@@ -455,8 +458,10 @@ public:
     virtual void UnRegisterInstance(ITavInstance* instance);
     virtual void DestroyInstance();
     virtual void CleanupForDelete();
-    virtual void DebugDraw(ERC*) {}
-    virtual unsigned int GetDebugDrawColor() { return 0; }
+    // A box at the object in its debug colour.
+    virtual void DebugDraw(ERC* rc);
+    // Red, green, blue and alpha in the four bytes from the top.
+    virtual unsigned int GetDebugDrawColor() { return 0x00FF0001u; }
     // Requests of the game's house-transition record: kind 2 the main
     // menu, 3 a pending transition, 5 a change to the house, any other a
     // reload of house 1.
@@ -476,7 +481,7 @@ public:
     // After the object was read from a save; the second argument is the kind
     // of entry into the house.
     virtual void PostLoad(int version, int transition);
-    virtual int CalcArmorAgainstDamage(const Weather::DamageEvent&, Weather::Armor&) { return 0; }
+    virtual int CalcArmorAgainstDamage(const Weather::DamageEvent& event, Weather::Armor& armour);
     virtual void Turn(int steps);
     virtual bool Pickup();
     virtual bool CanPlace(const FTilePt& loc, int level, cXObject* container, int slot);
@@ -493,7 +498,8 @@ public:
     // Whether the object offers any interaction; cached and refreshed every
     // 10 to 25 frames.
     virtual bool HasInteractions();
-    virtual int GetCurrentValue() { return GetData(kFieldCurrentValue); }
+    // Half the worth of a broken object.
+    virtual int GetCurrentValue();
     virtual bool IsInteractionTile(bool mustBeInWorld);
     // The object's save record. Reading with adoptStoredSizes takes the
     // stored sizes of the attribute and object arrays (a kind that stands in
@@ -634,7 +640,8 @@ public:
     // Misc and cursor flags.
     void SetMiscFlag(unsigned int flag, bool on) { mMiscFlags = on ? mMiscFlags | flag : mMiscFlags & ~flag; }
     bool GetMiscFlag(unsigned int flag) const { return (mMiscFlags & flag) != 0; }
-    void SetHilite(int index) { mMiscFlags = (mMiscFlags & ~kMiscHiliteMask) | (index & kMiscHiliteMask); }
+    // In every part of a group that does not grow at run time.
+    void SetHilite(int index);
     int GetHilite() const { return static_cast<int>(mMiscFlags & kMiscHiliteMask); }
     unsigned short GetCurFlags() const { return mCurFlags; }
     void SetCurFlags(unsigned short flags) { mCurFlags = flags; }
@@ -793,6 +800,55 @@ public:
     EVec3 GetDirectionVector() const;
     int GetReverseDirection() const { return (GetDirection() + 4) % 8; }
 
+    // Snapping and dropping. Moves this object to a place given by a point,
+    // a level and, for a slot, the target and its slot; 1 placed, 0
+    // refused with the reason in gPlacementError, -1 a tree error.
+    int TrySnap(const FTilePt& destination, int level, cXObject* target, int targetSlot, bool ignoreRooms, int facing,
+                bool wallTest);
+    // A direction step of -8 or more as a facing from 0 to 7.
+    static short WrapDirection(int direction);
+    // Puts what this object holds down one tile in front of it.
+    int TryDrop();
+    TreeTav::ActionResult HandleBreakpoint(StackElem* frame, BehaviorNode* node) override;
+    // What a person brings to snapping, dropping and the door test; a plain
+    // object has no animator, never steps aside and stands on no surface.
+    virtual float GetAnimatorZRotation() { return 0.0f; }
+    virtual void BlendAnimatorMove(float /*dx*/, float /*dy*/, float /*dfacing*/) {}
+    // The animator is reset, or snapped to the grid, and then takes the
+    // person's direction.
+    virtual void ResetAnimatorToDirection() {}
+    virtual void SnapAnimatorToGrid() {}
+    virtual bool MoveOutOfWay(cXObject* /*asker*/) { return false; }
+    virtual int GetCurrentSurfaceType() { return 0; }
+    virtual bool IsPrimaryTav(int) { return false; }
+    virtual void SetIdleLoopCount(short) {}
+    // The portal on the other side of a door; null for any other object.
+    virtual cXObject* GetPortalOtherSide() { return nullptr; }
+
+    // Worth, room score and weather.
+    void CalcRoomScoreImpact();
+    void ApplyDamage(const Weather::DamageEvent& event, int level) override;
+    // The catalogue entry that names the object; the object keeps the last
+    // one it made and releases it with the next call or at its end.
+    CatalogResource* GetObjectCatalogResource();
+    CatalogResource* GetCachedObjectCatalogResource() const { return mpCatalogResource; }
+    void ClearCachedObjectCatalogResource();
+    BString2 GetObjectCatalogShortName(bool gender);
+    // Highlights and animation flags.
+    void SetHighlight(unsigned short bits, bool on);
+    void SetPlacementError(bool on) { SetHighlight(4, on); }
+    void SetObjAnimFlag(unsigned short flag, bool on) { SetFlag(kFieldAnimFlags, flag, on); }
+    bool GetObjAnimFlag(unsigned short flag) const { return (GetData(kFieldAnimFlags) & flag) != 0; }
+    // Where the presentation layer shows the object.
+    virtual EVec3 GetObjectPosition();
+    EBound3 GetObjectBoundingBox();
+    // Debug drawing.
+    EMat4 BuildDebugDrawMatrix();
+    void DrawFrontVector(ERC* rc);
+    // The wall calls of the trees.
+    int MultiTileWallExclude(StackElem* frame);
+    int SetWallStyle();
+
     // Through the registry.
     static cXObject* GetObjectFromID(short id);
     int GetIdleStatus() const;
@@ -860,7 +916,9 @@ protected:
     bool mWaitingForSync = false;
     int mSyncStartFrame = 0;
     bool mGraphicsTagged = false;
-    void* mpCatalogResource = nullptr;
+    CatalogResource* mpCatalogResource = nullptr;
+    // The cached entry was made for this object alone and is released here.
+    bool mOwnsCatalogResource = false;
     int mNextInteractionsCheck = 0;
     bool mHasInteractions = false;
     bool mInitDone = false;

@@ -166,11 +166,6 @@ BString2 cXObject::GetSelectorCatalogName(ObjSelector* selector, bool gender)
     return WidenText(selector->mName.c_str());
 }
 
-BString2 cXObject::GetObjectCatalogName(bool gender)
-{
-    return GetSelectorCatalogName(mpSelector, gender);
-}
-
 void cXObject::ParseUIString(BString2& text, StackElem* frame, short* outPersonId, ObjSelector** outSelector,
                              bool placeholders, bool gender)
 {

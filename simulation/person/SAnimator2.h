@@ -39,6 +39,12 @@ public:
     virtual void CopyFrom(const SAnimator2& other);
     virtual void Reset() { log.Note("Reset"); }
     virtual void SnapToGrid() { log.Note("SnapToGrid"); }
+    // Blends a sudden jump of the person (sixteenths of a tile and facing
+    // steps) into its animation instead of showing the jump.
+    virtual void BlendPositionChange(float dx, float dy, float dfacing);
+    // The heading of the person's model about the vertical axis, in radians:
+    // the headless animator turns the model to the person's facing at once.
+    virtual float GetZRotation() const;
     // Moves the person to its next path point: kStepMoved while there was
     // one, kStepArrived once the path is walked.
     virtual int FollowOneStep();

@@ -87,6 +87,33 @@ bool cXPerson::IsBaby() const
     return mpNeighbor && mpNeighbor->IsBaby();
 }
 
+float cXPerson::GetAnimatorZRotation()
+{
+    return mpAnimator ? mpAnimator->GetZRotation() : 0.0f;
+}
+
+void cXPerson::BlendAnimatorMove(float dx, float dy, float dfacing)
+{
+    if (mpAnimator)
+        mpAnimator->BlendPositionChange(dx, dy, dfacing);
+}
+
+void cXPerson::ResetAnimatorToDirection()
+{
+    if (!mpAnimator)
+        return;
+    mpAnimator->Reset();
+    mpAnimator->setAnimationDirectionToPersonDirection();
+}
+
+void cXPerson::SnapAnimatorToGrid()
+{
+    if (!mpAnimator)
+        return;
+    mpAnimator->SnapToGrid();
+    mpAnimator->setAnimationDirectionToPersonDirection();
+}
+
 bool cXPerson::IsGhost() const
 {
     if (mPersonData[kRecordIdEntry] == 0)

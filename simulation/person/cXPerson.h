@@ -149,6 +149,12 @@ public:
     int GetAnimationRequest() const { return mAnimationRequest; }
     void InitializeAnimations() { mAnimationRequest = kAnimationInitialise; }
     short GetIdleLoopCount() const { return mIdleLoopCount; }
+    void SetIdleLoopCount(short count) override { mIdleLoopCount = count; }
+    // Snapping and the door test through the person's animator.
+    float GetAnimatorZRotation() override;
+    void BlendAnimatorMove(float dx, float dy, float dfacing) override;
+    void ResetAnimatorToDirection() override;
+    void SnapAnimatorToGrid() override;
     int GetLastMinuteUpdate() const { return mLastMinuteUpdate; }
     bool HasCurrentAction() const { return mHasCurrentAction; }
     void SetHasCurrentAction(bool on) { mHasCurrentAction = on; }

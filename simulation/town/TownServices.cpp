@@ -6,6 +6,7 @@
 #include "simulation/town/InventoryItems.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
+#include "simulation/town/NeighborServices.h"
 #include "simulation/town/Neighborhood.h"
 
 TavNPC GetServiceNPC(const ObjSelector* selector)
@@ -122,6 +123,32 @@ short* TownObjectServices::GetHouseholdStatRef(Neighbor* record, int index)
         return nullptr;
     // The household owns the statistic; behaviour trees may write it.
     return const_cast<short*>(cell);
+}
+
+Neighbor* TownObjectServices::GetRecordByPersonID(short id)
+{
+    Neighborhood* town = GetNeighborhood();
+    return town ? town->FindNeighborByID(id) : nullptr;
+}
+
+bool TownObjectServices::GetRecordFunds(Neighbor* record, int* funds)
+{
+    Family* family = record ? record->GetFamily() : nullptr;
+    if (!family)
+        return false;
+    *funds = family->GetFunds();
+    return true;
+}
+
+void TownObjectServices::SetRecordFunds(Neighbor* record, int funds)
+{
+    if (Family* family = record ? record->GetFamily() : nullptr)
+        family->SetFunds(funds, record);
+}
+
+int TownObjectServices::CountRelationshipsOfType(Neighbor* record, int type)
+{
+    return record ? GetNeighborServices().CountRelationshipsOfType(record, type, false) : 0;
 }
 
 bool TownPlacementServices::CheckForOwnedObject(FamilyImpl* family, short objectId)

@@ -61,6 +61,11 @@ public:
     void FlagDatasetForLot(unsigned int datasetId, int lot, bool set) override;
     // The statistics of the record's household: the player's keeps 25.
     short* GetHouseholdStatRef(Neighbor* record, int index) override;
+    // Through the town of the game, when there is one.
+    Neighbor* GetRecordByPersonID(short id) override;
+    bool GetRecordFunds(Neighbor* record, int* funds) override;
+    void SetRecordFunds(Neighbor* record, int funds) override;
+    int CountRelationshipsOfType(Neighbor* record, int type) override;
 };
 
 // The households' side of the placement tests: whether the selected

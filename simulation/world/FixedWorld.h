@@ -89,7 +89,7 @@ public:
 
     // Tile queries on world tiles.
     TileWalls GetWall(const CTilePt& tile) const override;
-    void SetWall(const CTilePt& tile, const TileWalls& walls);
+    void SetWall(const CTilePt& tile, const TileWalls& walls) override;
     bool HasWalls(const CTilePt& tile) const;
     unsigned char GetFloor(const CTilePt& tile) const;
     unsigned char SetFloor(const CTilePt& tile, unsigned char floor);

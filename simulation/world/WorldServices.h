@@ -1,6 +1,6 @@
 // What the world grid asks of the level, the world layout and the game-wide
-// globals. The game installs its own; the default has no level (no ground is
-// ever hit), a world layout of 0 x 0 tiles, author mode off and no grass.
+// globals. The game installs its own; the default has no level (a ray down meets
+// flat ground of surface 0), a world layout of 0 x 0 tiles, author mode off and no grass.
 #pragma once
 
 #include "foundation/math/EVector.h"
@@ -45,11 +45,16 @@ public:
     }
     // The level's ray straight down against the lots' ground and shells:
     // true on a hit within the distance, with the distance to it and the
-    // surface's flags.
-    virtual bool FindLotGroundDown(const EVec3& /*from*/, float /*maxDistance*/, float& /*distance*/,
-                                   unsigned int& /*surfaceFlags*/, bool /*shellMode*/) const
+    // surface's flags. Without a level the ground is flat at height 0 and of
+    // surface 0 everywhere.
+    virtual bool FindLotGroundDown(const EVec3& from, float maxDistance, float& distance, unsigned int& surfaceFlags,
+                                   bool /*shellMode*/) const
     {
-        return false;
+        if (from.z < 0.0f || from.z > maxDistance)
+            return false;
+        distance = from.z;
+        surfaceFlags = 0;
+        return true;
     }
     // The level's navigation mesh is not routable at a tile.
     virtual bool IsMeshUnroutable(const EVec3& /*tile*/) const { return false; }

@@ -80,6 +80,7 @@ public:
     static void FailedPortalTree(ObjectModule* module, cXObject* object, cXPortal* portal);
 
     cXPortal* GetOtherSide();
+    cXObject* GetPortalOtherSide() override { return GetOtherSide(); }
     bool IsLocked(const cXObject* person);
     bool IsDoorKind() const { return GetData(kFieldKind) == kKindDoor; }
     // The room the portal stands in.

@@ -231,6 +231,8 @@ public:
     bool GetAllowDifferentAlts() const { return (flags & kSlotAllowDifferentAltitudes) != 0; }
     bool GetUseAverageObjectLocation() const { return (flags & kSlotUseAverageObjectLocation) != 0; }
     bool UsesEarlierRoutingRules() const { return (flags & kSlotEarlierRoutingRules) != 0; }
+    // The object slot a person is snapped into through this slot; -1 none.
+    int GetObjectSlotIndex() const { return furtherValue; }
 
     float x = 0.0f;
     float y = 0.0f;

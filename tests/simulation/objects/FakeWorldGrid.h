@@ -69,6 +69,7 @@ public:
         return false;
     }
     TileWalls GetWall(const CTilePt& t) const override { return Get(t).walls; }
+    void SetWall(const CTilePt& t, const TileWalls& w) override { At(t.GetX(), t.GetY()).walls = w; }
     bool CheckWallFlags(const FTilePt&, int, int, int) override
     {
         if (wallCode == 0)

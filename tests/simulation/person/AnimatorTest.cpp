@@ -1,4 +1,5 @@
 #include "simulation/person/SAnimator2.h"
+#include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 using persontest::Persons;
@@ -73,4 +74,70 @@ TEST_F(Persons, ResetResetsTheAnimator)
     cXPerson* person = AddPerson(88);
     person->Reset(false);
     EXPECT_EQ(person->GetAnimator()->log.Count("Reset"), 1);
+}
+
+// What snapping asks of a person reaches its animator, which notes it; the
+// headless animator's heading follows the person's facing.
+TEST_F(Persons, SnapsAndBlendsReachTheAnimator)
+{
+    cXPerson* person = AddPerson(90);
+    SAnimator2* animator = person->GetAnimator();
+    ASSERT_NE(animator, nullptr);
+    animator->log.Clear();
+    cXObject* object = person;
+    object->BlendAnimatorMove(3.0f, -2.0f, 1.0f);
+    object->ResetAnimatorToDirection();
+    object->SnapAnimatorToGrid();
+    EXPECT_EQ(animator->log.Calls(),
+              (std::vector<std::string>{"BlendPositionChange 3 -2 1", "Reset", "setAnimationDirectionToPersonDirection",
+                                        "SnapToGrid", "setAnimationDirectionToPersonDirection"}));
+
+    const struct
+    {
+        short facing;
+        float heading;
+    } cases[] = {{0, 1.5707964f}, {2, 0.0f}, {4, -1.5707964f}, {6, -3.1415927f}};
+    for (const auto& c : cases)
+    {
+        person->SetData(kFieldDirection, c.facing);
+        EXPECT_FLOAT_EQ(object->GetAnimatorZRotation(), c.heading) << c.facing;
+    }
+    object->SetIdleLoopCount(4);
+    EXPECT_EQ(person->GetIdleLoopCount(), 4);
+}
+
+// A person snapped in front of a lamp by its tree: the animator is reset to
+// the person's direction, and with the blend flag it blends the jump.
+TEST_F(Persons, ASnapByTheTreeReachesTheAnimator)
+{
+    worldtest::FakeWorldGrid grid;
+    cXPerson* person = AddPerson(91);
+    cXObject* lamp = Add(regtest::kLamp);
+    for (cXObject* object : {static_cast<cXObject*>(person), lamp})
+    {
+        object->SetData(kFieldPlacementFlags, 0x1);
+        object->SetData(4, static_cast<short>(0xFFFF));
+    }
+    Stand(lamp, 5, 5);
+    lamp->SetData(kFieldDirection, 2);
+    Stand(person, 3, 3);
+    person->TreeTav::Initialize(4, person->GetTemps());
+    StackElem* frame = person->GetStack().GetNewFrame();
+    frame->stackObject = lamp->GetID();
+    SAnimator2* animator = person->GetAnimator();
+    ASSERT_NE(animator, nullptr);
+
+    XPrimParam inFront{};
+    inFront.bytes[3] = 2; // mode 2
+    animator->log.Clear();
+    EXPECT_EQ(person->TryElement(frame, 46, &inFront), TreeTav::kPrimTrue);
+    EXPECT_EQ(person->GetLocation(), (FTilePt{6 * 16 + 8, 5 * 16 + 8}));
+    EXPECT_EQ(animator->log.Calls(), (std::vector<std::string>{"Reset", "setAnimationDirectionToPersonDirection"}));
+
+    XPrimParam onto{};
+    onto.bytes[3] = 1; // mode 1
+    onto.bytes[5] = 0x1;
+    animator->log.Clear();
+    EXPECT_EQ(person->TryElement(frame, 46, &onto), TreeTav::kPrimTrue);
+    EXPECT_EQ(animator->log.Count("BlendPositionChange 16 0 0"), 1);
 }

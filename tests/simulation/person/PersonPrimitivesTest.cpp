@@ -112,6 +112,9 @@ TEST_F(PersonPrimitives, DispatchOverEveryOpcodeLandsOnThePersonOrTheObject)
         // the same answer as the object's own dispatch on a twin person.
         const int result = Run(person, opcode, Operands({}), &frame.elem);
         const short error = person->GetError();
+        // The tutorial primitive claims the registry's one tutorial object:
+        // the twin starts from the same free state.
+        registry.SetTutorialObject(nullptr);
         cXPerson* twin = AddPerson(static_cast<short>(200 + opcode));
         twin->SetError(kUntouched);
         XPrimParam operands = Operands({});

@@ -204,6 +204,22 @@ TEST_F(FamilyTest, MembersComeIntoTheWorldAndLeaveIt)
     SetObjectTownServices(nullptr);
 }
 
+TEST_F(FamilyTest, TreesPayThroughTheTownInterface)
+{
+    TownObjectServices town;
+    FamilyImpl family(2);
+    Neighbor* member = Join(family, 0, kAdultDays);
+    Neighbor* loner = Person(1, kAdultDays);
+    family.SetFunds(100, nullptr);
+    int funds = -1;
+    ASSERT_TRUE(town.GetRecordFunds(member, &funds));
+    EXPECT_EQ(funds, 100);
+    town.SetRecordFunds(member, 0);
+    EXPECT_EQ(family.GetFunds(), 0);
+    EXPECT_FALSE(town.GetRecordFunds(loner, &funds));
+    EXPECT_FALSE(town.GetRecordFunds(nullptr, &funds));
+}
+
 TEST_F(FamilyTest, UnusableHouseholds)
 {
     FamilyImpl empty(5);

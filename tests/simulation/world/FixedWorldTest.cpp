@@ -214,4 +214,17 @@ TEST(WorldWithoutHouse, FindsNoLot)
     world.UndoFloorChanges();
 }
 
+// Without a level a ray down meets flat ground of surface 0.
+TEST(WorldWithoutHouse, RaysDownMeetFlatGround)
+{
+    cFixedWorld world(50, 50);
+    float distance = -1.0f;
+    unsigned int surface = 7;
+    EXPECT_TRUE(world.FindOuterLotIntersectionDown(EVec3{3.0f, 4.0f, 100.0f}, 200.0f, distance, surface, false));
+    EXPECT_FLOAT_EQ(distance, 100.0f);
+    EXPECT_EQ(surface, 0u);
+    EXPECT_FALSE(world.FindOuterLotIntersectionDown(EVec3{3.0f, 4.0f, 100.0f}, 50.0f, distance, surface, false));
+    EXPECT_FALSE(world.FindOuterLotIntersectionDown(EVec3{3.0f, 4.0f, -1.0f}, 50.0f, distance, surface, false));
+}
+
 } // namespace
