@@ -32,9 +32,13 @@ public:
     virtual void RegisterTav(cXObject* person);
     virtual void UnregisterTav(cXObject* person);
     const std::vector<cXObject*>& GetTavs() const { return mTavs; }
+    // The lot's kind, a plain number; 0 until the level gives one.
+    int GetLotKind() const { return mKind; }
+    void SetLotKind(int kind) { mKind = kind; }
 
 private:
     int mID;
+    int mKind = 0;
     std::vector<cXObject*> mTavs;
 };
 
