@@ -570,7 +570,8 @@ void MoodletBeautifulView::OnAddition(MoodletManager* manager, MoodletInstance* 
 {
     cXPerson* person = Person(manager);
     AbstractLot* lot = person ? person->GetCurrentLot() : nullptr;
-    if (!lot || !instance)
+    // The ground outside every lot is no lot with a view.
+    if (!lot || lot->IsRoot() || !instance)
         return;
     switch (lot->GetLotKind())
     {

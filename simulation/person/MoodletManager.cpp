@@ -703,13 +703,21 @@ void MoodletManager::UpdateMoodlets(int elapsed)
         if (!instance->mPaused && instance->mTimeLeft != Moodlet::kNoMoodletTimeout)
         {
             const auto sources = mSources.find(instance->mName);
+            bool ranOut = false;
             if (sources != mSources.end())
+            {
+                // A list that never runs out hands on its -1, which keeps
+                // the moodlet rather than ending it.
                 instance->mTimeLeft = sources->second->timeLeft;
+                ranOut = instance->mTimeLeft < 0 && instance->mTimeLeft != Moodlet::kNoMoodletTimeout;
+            }
             else
+            {
+                // A count-down that lands on -1 has run out all the same.
                 instance->mTimeLeft = CountDown(instance->mTimeLeft, elapsed);
-            // A list that never runs out hands on its -1, which keeps the
-            // moodlet rather than ending it.
-            if (instance->mTimeLeft < 0 && instance->mTimeLeft != Moodlet::kNoMoodletTimeout)
+                ranOut = instance->mTimeLeft < 0;
+            }
+            if (ranOut)
                 expired.push_back(instance);
             else
             {
