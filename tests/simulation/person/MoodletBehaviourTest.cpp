@@ -8,6 +8,7 @@
 #include "simulation/person/MoodServices.h"
 #include "simulation/person/MoodletClasses.h"
 #include "simulation/person/MoodletManager.h"
+#include "simulation/person/PassiveInfluenceSystem.h"
 #include "simulation/person/PersonManagers.h"
 #include "simulation/person/SAnimator2.h"
 #include "simulation/world/LotsLayout.h"
@@ -545,6 +546,50 @@ TEST_F(MoodletBehaviours, ASmellyTavGivesOffItsSmellUntilItWashes)
     Manager().RemoveElement(165);
     EXPECT_EQ(person->GetAnimator()->log.Count("EndParticleEffect tav_BO"), 1);
     EXPECT_EQ(services.personsSmelling, 0);
+}
+
+// The smell is an influence of its own beside the bad mood every bad moodlet
+// spreads for a moment: when that moment ends the smell stays.
+TEST_F(MoodletBehaviours, TheSmellOutlastsTheMomentOfBadMood)
+{
+    PassiveInfluencePersonServices persons;
+    SimServices sims;
+    sims.person = &persons;
+    SetSimServices(sims);
+    simulator.Init();
+    const auto* system = dynamic_cast<const Simulation::PassiveInfluenceSystem*>(simulator.GetPassiveInfluenceSystem());
+    ASSERT_NE(system, nullptr);
+    const auto movables = [&](unsigned short templateIndex) {
+        return std::count_if(system->GetMovableList().begin(), system->GetMovableList().end(), [&](const auto& item) {
+            return item->GetObject() == person &&
+                   static_cast<const PassiveInfluenceMovable*>(item.get())->GetTemplateIndex() == templateIndex;
+        });
+    };
+    ASSERT_TRUE(Manager().AddElement(165, 0u));
+    EXPECT_EQ(movables(1), 1);
+    EXPECT_EQ(movables(2), 1);
+    alarms.UpdateAlarmManager();
+    EXPECT_EQ(movables(1), 0);
+    EXPECT_EQ(movables(2), 1);
+    Manager().RemoveElement(165);
+    EXPECT_EQ(movables(2), 0);
+    SetSimServices(SimServices{});
+}
+
+// Critical motives show their balloon; urgent ones become the current one.
+TEST_F(MoodletBehaviours, MotiveMoodletsShowTheirBalloons)
+{
+    const struct
+    {
+        MoodletNames name;
+        int current; // the current pair's moodlet after it
+    } rows[] = {{173, 0}, {170, 170}, {87, 87}, {174, 87}, {57, 57}, {112, 57}};
+    for (const auto& row : rows)
+    {
+        ASSERT_TRUE(Manager().AddElement(row.name, 0u)) << row.name;
+        const CommodityManager::MoodletMotivePair* pair = Commodities().GetCurrentCriticalPair();
+        EXPECT_EQ(pair ? pair->moodlet : 0, row.current) << row.name;
+    }
 }
 
 TEST_F(MoodletBehaviours, BurningShowsTheFire)
