@@ -1,4 +1,5 @@
 #include "simulation/base/common/CommodityKind.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/CommodityServices.h"
@@ -190,6 +191,23 @@ TAVS_CREATE_INSTANCE(MoodletStuffTaken, MoodletInstanceStuffTaken)
 
 // ---------------------------------------------------------------------------
 // Instances with rules or state of their own
+
+void MoodletInstanceValue::DoStream(ReconBuffer* stream, int version)
+{
+    MoodletInstance::DoStream(stream, version);
+    if (version >= kInstanceFieldsVersion)
+        stream->Recon32(&mValue);
+}
+
+void MoodletInstanceGrief::DoStream(ReconBuffer* stream, int version)
+{
+    MoodletInstance::DoStream(stream, version);
+    if (version < kInstanceFieldsVersion)
+        return;
+    stream->Recon32(&mValue);
+    stream->ReconBool(&mFlag);
+    stream->ReconBool(&mConsoled);
+}
 
 int MoodletComfy::MoodletInstanceComfy::ComputeEffectValueForTav(int value, const Neighbor* tav) const
 {

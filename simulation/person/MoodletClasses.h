@@ -4,7 +4,6 @@
 // their own in the save.
 #pragma once
 
-#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/person/Moodlet.h"
 #include "simulation/person/MoodletClassList.h"
 
@@ -21,44 +20,32 @@ inline constexpr int kInstanceFieldsVersion = kNamedInstanceVersion;
 
 // An instance class of its own: a copy starts again as a new instance of
 // the same class.
-template <class Self>
-class MoodletInstanceOf : public MoodletInstance
+template <class Self, class Base = MoodletInstance>
+class MoodletInstanceOf : public Base
 {
 public:
-    using MoodletInstance::MoodletInstance;
-    MoodletInstance* Clone() const override { return new Self(mpDefinition, mName, mEffectValue, mTimeLeft); }
+    using Base::Base;
+    MoodletInstance* Clone() const override
+    {
+        return new Self(this->mpDefinition, this->mName, this->mEffectValue, this->mTimeLeft);
+    }
 };
 
 // One 32-bit value kept after the base record.
-template <class Self>
-class MoodletInstanceWithValue : public MoodletInstanceOf<Self>
+class MoodletInstanceValue : public MoodletInstance
 {
 public:
-    using MoodletInstanceOf<Self>::MoodletInstanceOf;
-    void DoStream(ReconBuffer* stream, int version) override
-    {
-        MoodletInstance::DoStream(stream, version);
-        if (version >= kInstanceFieldsVersion)
-            stream->Recon32(&mValue);
-    }
+    using MoodletInstance::MoodletInstance;
+    void DoStream(ReconBuffer* stream, int version) override;
     unsigned int mValue = 0;
 };
 
 // A value, a flag and whether the tav has been consoled.
-template <class Self>
-class MoodletInstanceGrieving : public MoodletInstanceOf<Self>
+class MoodletInstanceGrief : public MoodletInstance
 {
 public:
-    using MoodletInstanceOf<Self>::MoodletInstanceOf;
-    void DoStream(ReconBuffer* stream, int version) override
-    {
-        MoodletInstance::DoStream(stream, version);
-        if (version < kInstanceFieldsVersion)
-            return;
-        stream->Recon32(&mValue);
-        stream->ReconBool(&mFlag);
-        stream->ReconBool(&mConsoled);
-    }
+    using MoodletInstance::MoodletInstance;
+    void DoStream(ReconBuffer* stream, int version) override;
     bool HasBeenConsoled() const { return mConsoled; }
     void SetHasBeenConsoled(bool consoled) { mConsoled = consoled; }
     unsigned int mValue = 0;
@@ -84,10 +71,10 @@ public:                                                                         
     };                                                                                                                 \
     MoodletInstance* CreateMoodletInstance() override;
 #define TAVS_MOODLET_INSTANCE_WITH_VALUE(Instance)                                                                     \
-    class Instance : public MoodletInstanceWithValue<Instance>                                                         \
+    class Instance : public MoodletInstanceOf<Instance, MoodletInstanceValue>                                          \
     {                                                                                                                  \
     public:                                                                                                            \
-        using MoodletInstanceWithValue<Instance>::MoodletInstanceWithValue;                                            \
+        using MoodletInstanceOf<Instance, MoodletInstanceValue>::MoodletInstanceOf;                                    \
     };                                                                                                                 \
     MoodletInstance* CreateMoodletInstance() override;
 
@@ -390,10 +377,10 @@ class MoodletHeartBroken : public Moodlet
 {
     TAVS_MOODLET_BASICS(88, MoodletHeartBroken)
     TAVS_MOODLET_TUNABLES
-    class MoodletInstanceHeartBroken : public MoodletInstanceGrieving<MoodletInstanceHeartBroken>
+    class MoodletInstanceHeartBroken : public MoodletInstanceOf<MoodletInstanceHeartBroken, MoodletInstanceGrief>
     {
     public:
-        using MoodletInstanceGrieving<MoodletInstanceHeartBroken>::MoodletInstanceGrieving;
+        using MoodletInstanceOf<MoodletInstanceHeartBroken, MoodletInstanceGrief>::MoodletInstanceOf;
     };
     MoodletInstance* CreateMoodletInstance() override;
     float mTunables[4] = {};
@@ -460,10 +447,10 @@ class MoodletMourning : public Moodlet
 {
     TAVS_MOODLET_BASICS(122, MoodletMourning)
     TAVS_MOODLET_TUNABLES
-    class MoodletInstanceMourning : public MoodletInstanceGrieving<MoodletInstanceMourning>
+    class MoodletInstanceMourning : public MoodletInstanceOf<MoodletInstanceMourning, MoodletInstanceGrief>
     {
     public:
-        using MoodletInstanceGrieving<MoodletInstanceMourning>::MoodletInstanceGrieving;
+        using MoodletInstanceOf<MoodletInstanceMourning, MoodletInstanceGrief>::MoodletInstanceOf;
     };
     MoodletInstance* CreateMoodletInstance() override;
     float mTunables[3] = {};

@@ -810,6 +810,12 @@ TEST(MoodletInstanceRecord, AGrievingInstancesBytes)
         0,    0,    0,    0,    // dry time
     };
     EXPECT_EQ(WriteMoodletRecord(spec, 200), expected);
+    std::vector<unsigned char> consoled = expected;
+    consoled[30] = 7;
+    consoled[35] = 1;
+    const std::string text = DescribeMoodletRecord(consoled, 200);
+    EXPECT_NE(text.find("moodlet 88: effect -20 on axis 1, 300 s left, origin 5, value 7, consoled"), std::string::npos)
+        << text;
     // Before instances were named their records held the base fields alone.
     spec.held = {{123, -20, 300, false, 5}};
     // The count, the present word, the record with its name, and the counts
