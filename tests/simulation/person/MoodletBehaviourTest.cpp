@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LadderCase{"HygieneAtMinus60", kMotiveHygiene, {}, {90, -60}, {165}},
                       LadderCase{"BladderAtMinus90", kMotiveBladder, {}, {-60, -90}, {146}},
                       LadderCase{"BladderAtMinus60", kMotiveBladder, {}, {-90, -60}, {87}},
-                      LadderCase{"FunAt0", kMotiveFun, {139, 174, 3, 41}, {0}, {}},
+                      LadderCase{"FunAt0", kMotiveFun, {139, 173, 174, 3, 41}, {0}, {}},
                       LadderCase{"FunAtMinus1KeepsOverworked", kMotiveFun, {139}, {-1}, {139}},
                       LadderCase{"FunAtMinus20", kMotiveFun, {}, {-50, -20}, {173}},
                       LadderCase{"FunAtMinus50", kMotiveFun, {}, {-50}, {174}},
