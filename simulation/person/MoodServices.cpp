@@ -4,6 +4,7 @@
 #include "simulation/objects/cXObject.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/NeighborServices.h"
+#include "simulation/town/Neighborhood.h"
 
 #include <algorithm>
 
@@ -63,6 +64,12 @@ void MoodServices::UpdateMoodletInLiveMode(unsigned int name, unsigned int hours
 
 namespace
 {
+// The person influences of the passive influence tuning, and the limitation
+// that keeps them to the person's room.
+constexpr unsigned short kBadMoodInfluence = 1;
+constexpr unsigned short kSmellInfluence = 2;
+constexpr int kPersonsRoom = 1;
+
 ::PassiveInfluenceSystem* Influences()
 {
     cSimulator* simulator = GetSimulator();
@@ -70,21 +77,112 @@ namespace
 }
 } // namespace
 
-// A bad moodlet's person spreads its mood to those within ten tiles of its
+// A bad moodlet's person spreads its mood to those within ten tiles in its
 // room, through the first influence of the tuning.
 void MoodServices::AddPersonToPassiveInfluenceMap(cXObject* person)
 {
     ++personsInPassiveMap;
     if (::PassiveInfluenceSystem* influences = Influences())
-        influences->AddObjectToMap(person, 0, 10, 1, 1);
+        influences->AddObjectToMap(person, 0, 10, kBadMoodInfluence, kPersonsRoom);
 }
 
+// Only the bad mood's influence goes: a smell the person gives off stays
+// until its own moodlet ends.
 void MoodServices::RemovePersonFromPassiveInfluenceMap(cXObject* person)
 {
     if (personsInPassiveMap > 0)
         --personsInPassiveMap;
     if (::PassiveInfluenceSystem* influences = Influences())
-        influences->RemoveObjectFromMap(person);
+        influences->RemoveMovable(person, kBadMoodInfluence);
+}
+
+// A smelly tav spoils the mood of those in its room, through the second
+// influence of the tuning.
+void MoodServices::AddSmellToPassiveInfluenceMap(cXObject* person)
+{
+    ++personsSmelling;
+    if (::PassiveInfluenceSystem* influences = Influences())
+        influences->AddObjectToMap(person, 0, 10, kSmellInfluence, kPersonsRoom);
+}
+
+void MoodServices::RemoveSmellFromPassiveInfluenceMap(cXObject* person)
+{
+    if (personsSmelling > 0)
+        --personsSmelling;
+    if (::PassiveInfluenceSystem* influences = Influences())
+        influences->RemoveMovable(person, kSmellInfluence);
+}
+
+Neighbor* MoodServices::FindNeighborByGUID(int guid)
+{
+    Neighborhood* town = GetNeighborhood();
+    return town ? town->FindNeighborByGUID(guid) : nullptr;
+}
+
+MoodServices::Relation* MoodServices::FindRelation(const Neighbor* a, const Neighbor* b)
+{
+    for (Relation& relation : relations)
+        if ((relation.a == a && relation.b == b) || (relation.a == b && relation.b == a))
+            return &relation;
+    return nullptr;
+}
+
+void MoodServices::GetBetrayers(const Neighbor* owner, std::vector<Neighbor*>& others)
+{
+    for (const Relation& relation : relations)
+    {
+        if (relation.a == owner && relation.aBetrayed)
+            others.push_back(relation.b);
+        else if (relation.b == owner && relation.bBetrayed)
+            others.push_back(relation.a);
+    }
+}
+
+bool MoodServices::GetShortTermContext(const Neighbor* a, const Neighbor* b, int& context)
+{
+    const Relation* relation = FindRelation(a, b);
+    if (!relation)
+        return false;
+    context = relation->context;
+    return true;
+}
+
+void MoodServices::UpdateShortTermContext(Neighbor* a, Neighbor* b, int commodity, float amount)
+{
+    Relation* relation = FindRelation(a, b);
+    if (relation && commodity >= 0 && commodity < 16)
+        relation->commodities[commodity] += amount;
+}
+
+bool MoodServices::IsInConversationWith(const Neighbor* tav, const Neighbor* other)
+{
+    for (const auto& [first, second] : conversations)
+        if ((first == tav && second == other) || (first == other && second == tav))
+            return true;
+    return false;
+}
+
+namespace
+{
+std::string Guid(const Neighbor* record)
+{
+    return std::to_string(record ? record->GetGUID() : 0);
+}
+} // namespace
+
+void MoodServices::AddShortTermDesireToSocializeWith(Neighbor* owner, const Neighbor* other, float desire)
+{
+    socialCalls.push_back("desire " + Guid(owner) + " " + Guid(other) + " " + std::to_string(static_cast<int>(desire)));
+}
+
+void MoodServices::RemoveShortTermDesireToSocializeWith(Neighbor* owner, const Neighbor* other)
+{
+    socialCalls.push_back("no desire " + Guid(owner) + " " + Guid(other));
+}
+
+void MoodServices::AddTopic(Neighbor* owner, int topic)
+{
+    socialCalls.push_back("topic " + Guid(owner) + " " + std::to_string(topic));
 }
 
 namespace

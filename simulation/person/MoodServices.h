@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class Neighbor;
@@ -60,10 +61,50 @@ public:
     // The simulator's current hour, 0 to 23.
     virtual int GetCurrentHour() { return 0; }
 
-    // The person's own passive influence on those around it.
+    // The person's own passive influence on those around it: the bad mood
+    // any bad moodlet spreads for a moment, and a smelly tav's smell. Each
+    // giver takes out only its own.
     virtual void AddPersonToPassiveInfluenceMap(cXObject* person);
     virtual void RemovePersonFromPassiveInfluenceMap(cXObject* person);
+    virtual void AddSmellToPassiveInfluenceMap(cXObject* person);
+    virtual void RemoveSmellFromPassiveInfluenceMap(cXObject* person);
     int personsInPassiveMap = 0;
+    int personsSmelling = 0;
+
+    // A localised text by its key; null when there is none.
+    virtual const unsigned short* GetLocalizedString(const char* /*key*/) { return nullptr; }
+
+    // The social managers and the relationships. Until the social side of
+    // the game is set up the defaults keep the relationships set here by
+    // hand and note what the moodlets asked of them.
+    struct Relation
+    {
+        Neighbor* a = nullptr;
+        Neighbor* b = nullptr;
+        // The short-term context and what updates added to each of its
+        // social commodities.
+        int context = 0;
+        float commodities[16] = {};
+        // Who of the two was betrayed by the other.
+        bool aBetrayed = false;
+        bool bBetrayed = false;
+    };
+    virtual Neighbor* FindNeighborByGUID(int guid);
+    // The other tav of every relationship of `owner` in which the owner was
+    // betrayed.
+    virtual void GetBetrayers(const Neighbor* owner, std::vector<Neighbor*>& others);
+    // False when the two have no relationship.
+    virtual bool GetShortTermContext(const Neighbor* a, const Neighbor* b, int& context);
+    virtual void UpdateShortTermContext(Neighbor* a, Neighbor* b, int commodity, float amount);
+    virtual bool IsInConversationWith(const Neighbor* tav, const Neighbor* other);
+    virtual void AddShortTermDesireToSocializeWith(Neighbor* owner, const Neighbor* other, float desire);
+    virtual void RemoveShortTermDesireToSocializeWith(Neighbor* owner, const Neighbor* other);
+    virtual void AddTopic(Neighbor* owner, int topic);
+    Relation* FindRelation(const Neighbor* a, const Neighbor* b);
+    std::vector<Relation> relations;
+    // Pairs of tavs talking together.
+    std::vector<std::pair<const Neighbor*, const Neighbor*>> conversations;
+    std::vector<std::string> socialCalls;
 };
 
 MoodServices& GetMoodServices();

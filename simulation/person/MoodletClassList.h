@@ -1,19 +1,16 @@
 // The moodlet names with a definition class of their own: (name, class).
-// Their own behaviours come with the moodlets' special rules; until then each
-// behaves as the base definition.
+// Most have rules of their own; the plain ones keep a class of their own
+// name but behave as the base definition.
 #pragma once
 
-#define TAVS_MOODLET_CLASSES(X)                                                                                        \
+#define TAVS_OWN_MOODLET_CLASSES(X)                                                                                    \
     X(1, MoodletAdrenalineRush)                                                                                        \
     X(2, MoodletAfraidOfTheDark)                                                                                       \
     X(5, MoodletAntiTv)                                                                                                \
-    X(10, MoodletBackache)                                                                                             \
     X(13, MoodletBadNightSleep)                                                                                        \
     X(14, MoodletBeautifullyDecorated)                                                                                 \
     X(15, MoodletBeautifulView)                                                                                        \
     X(17, MoodletBetrayed)                                                                                             \
-    X(18, MoodletBored)                                                                                                \
-    X(21, MoodletBuzzCrashed)                                                                                          \
     X(22, MoodletBuzzed)                                                                                               \
     X(28, MoodletCharitable)                                                                                           \
     X(30, MoodletColdShower)                                                                                           \
@@ -39,11 +36,9 @@
     X(65, MoodletFeelingAnxious)                                                                                       \
     X(67, MoodletFeelingLucky)                                                                                         \
     X(68, MoodletFeelingUnlucky)                                                                                       \
-    X(72, MoodletFirstKiss)                                                                                            \
     X(73, MoodletFirstRomance)                                                                                         \
     X(74, MoodletFitAtmosphere)                                                                                        \
     X(77, MoodletFreshStart)                                                                                           \
-    X(78, MoodletFrightenedByVR)                                                                                       \
     X(79, MoodletFulfilled)                                                                                            \
     X(80, MoodletGarlicBreath)                                                                                         \
     X(85, MoodletGrungy)                                                                                               \
@@ -60,7 +55,6 @@
     X(115, MoodletMeal)                                                                                                \
     X(122, MoodletMourning)                                                                                            \
     X(123, MoodletMyLove)                                                                                              \
-    X(124, MoodletNauseous)                                                                                            \
     X(125, MoodletNegligent)                                                                                           \
     X(126, MoodletNewCarSmell)                                                                                         \
     X(128, MoodletNewHouse)                                                                                            \
@@ -71,12 +65,9 @@
     X(135, MoodletOneWithNature)                                                                                       \
     X(136, MoodletOnFire)                                                                                              \
     X(139, MoodletOverworked)                                                                                          \
-    X(140, MoodletPlaguedByNature)                                                                                     \
     X(141, MoodletPowerStudy)                                                                                          \
     X(144, MoodletPumped)                                                                                              \
     X(146, MoodletReallyHasToPee)                                                                                      \
-    X(147, MoodletRejectedByEx)                                                                                        \
-    X(148, MoodletRejectedFirstKiss)                                                                                   \
     X(150, MoodletRejuvenated)                                                                                         \
     X(153, MoodletRudeAwakening)                                                                                       \
     X(161, MoodletScared)                                                                                              \
@@ -92,7 +83,6 @@
     X(176, MoodletStuffTaken)                                                                                          \
     X(177, MoodletSugarRush)                                                                                           \
     X(183, MoodletTastesLikeFridge)                                                                                    \
-    X(184, MoodletTheatreMusic)                                                                                        \
     X(188, MoodletTired)                                                                                               \
     X(189, MoodletTiredFromMoving)                                                                                     \
     X(190, MoodletTooManyPeople)                                                                                       \
@@ -100,9 +90,25 @@
     X(192, MoodletUnevenCooking)                                                                                       \
     X(193, MoodletUnfinishedRoom)                                                                                      \
     X(195, MoodletVeryHungry)                                                                                          \
-    X(198, MoodletVRNausea)                                                                                            \
     X(199, MoodletVRVictory)                                                                                           \
     X(200, MoodletWarmed)                                                                                              \
     X(203, MoodletWellRested)                                                                                          \
-    X(204, MoodletWinner)                                                                                              \
+    X(204, MoodletWinner)
+
+#define TAVS_PLAIN_MOODLET_CLASSES(X)                                                                                  \
+    X(10, MoodletBackache)                                                                                             \
+    X(18, MoodletBored)                                                                                                \
+    X(21, MoodletBuzzCrashed)                                                                                          \
+    X(72, MoodletFirstKiss)                                                                                            \
+    X(78, MoodletFrightenedByVR)                                                                                       \
+    X(124, MoodletNauseous)                                                                                            \
+    X(140, MoodletPlaguedByNature)                                                                                     \
+    X(147, MoodletRejectedByEx)                                                                                        \
+    X(148, MoodletRejectedFirstKiss)                                                                                   \
+    X(184, MoodletTheatreMusic)                                                                                        \
+    X(198, MoodletVRNausea)                                                                                            \
     X(206, MoodletWitnessedDivorce)
+
+#define TAVS_MOODLET_CLASSES(X)                                                                                        \
+    TAVS_OWN_MOODLET_CLASSES(X)                                                                                        \
+    TAVS_PLAIN_MOODLET_CLASSES(X)

@@ -411,6 +411,10 @@ bool MoodletManager::AddMoodlet(const MoodletInstance* prototype, MoodletNames n
     instance->mPaused = paused;
     mInstances.push_back(instance);
 
+    // The addition hook may have changed the effect (a view by its lot, an
+    // enemy turned friend): the mood takes the instance's own, which is the
+    // one its removal takes back.
+    effect = instance->mEffectValue;
     cXObject* person = mpOwner ? mpOwner->GetPerson() : nullptr;
     if (effect < 0 && person)
     {
@@ -460,13 +464,13 @@ void MoodletManager::RemoveInstance(MoodletInstance* instance)
         return;
     if (IsOwnerSelected() && GetMoodServices().HasLiveModeTarget())
         GetMoodServices().DeleteMoodletFromLiveMode(instance->mName);
-    OnRemoved(instance);
-    // The removal hook may have changed the list.
-    const auto at = std::find(mInstances.begin(), mInstances.end(), instance);
-    if (at != mInstances.end())
-        mInstances.erase(at);
+    // The instance leaves the list before its removal hook runs: a moodlet
+    // that the hook gives back (a fire's warmth once the other warmth has
+    // gone) must not find the one going still held.
+    mInstances.erase(it);
     if (mpLastAdded == instance)
         mpLastAdded = nullptr;
+    OnRemoved(instance);
     delete instance;
 }
 
@@ -582,6 +586,14 @@ void MoodletManager::AddWeddingMoodlet()
                kOriginWedding);
 }
 
+bool MoodletManager::AddElementFromList(MoodletNames name)
+{
+    const auto it = mSources.find(name);
+    if (it == mSources.end())
+        return false;
+    return AddElement(name, it->second->maxOrigin);
+}
+
 MoodletInstance* MoodletManager::GetElement(MoodletNames name) const
 {
     for (MoodletInstance* instance : mInstances)
@@ -691,13 +703,21 @@ void MoodletManager::UpdateMoodlets(int elapsed)
         if (!instance->mPaused && instance->mTimeLeft != Moodlet::kNoMoodletTimeout)
         {
             const auto sources = mSources.find(instance->mName);
+            bool ranOut = false;
             if (sources != mSources.end())
+            {
+                // A list that never runs out hands on its -1, which keeps
+                // the moodlet rather than ending it.
                 instance->mTimeLeft = sources->second->timeLeft;
+                ranOut = instance->mTimeLeft < 0 && instance->mTimeLeft != Moodlet::kNoMoodletTimeout;
+            }
             else
+            {
+                // A count-down that lands on -1 has run out all the same.
                 instance->mTimeLeft = CountDown(instance->mTimeLeft, elapsed);
-            // A list that never runs out hands on its -1, which keeps the
-            // moodlet rather than ending it.
-            if (instance->mTimeLeft < 0 && instance->mTimeLeft != Moodlet::kNoMoodletTimeout)
+                ranOut = instance->mTimeLeft < 0;
+            }
+            if (ranOut)
                 expired.push_back(instance);
             else
             {
@@ -744,7 +764,13 @@ void MoodletManager::UpdateRomanticMoodlets()
 {
     bool any = false;
     for (MoodletNames name : {kMoodletFirstRomance, kMoodletJustMarried, kMoodletNewlyEngaged})
-        any = any || HasElement(name);
+    {
+        const MoodletInstance* held = GetElement(name);
+        if (!held)
+            continue;
+        any = true;
+        UpdateRomanticDefinition(held->mpDefinition, this);
+    }
     if (!any)
         mNoRomanceTime = GameTime::Now();
 }

@@ -145,6 +145,9 @@ public:
     bool AdjustTimeout(MoodletNames name, float factor);
     void HandlePassiveMoodlets(const std::vector<MoodletWithOrigin>& moodlets);
     void AddWeddingMoodlet();
+    // Gives a moodlet again from the sources still recorded for it, with
+    // the origin of the strongest; false when none are recorded.
+    bool AddElementFromList(MoodletNames name);
 
     // Queries.
     MoodletInstance* GetElement(MoodletNames name) const;
@@ -189,6 +192,14 @@ public:
     GameTime GetDryTime() const { return mDryTime; }
     void SetOutdoorsTime(GameTime time) { mOutdoorsTime = time; }
     void SetDryTime(GameTime time) { mDryTime = time; }
+    // The romantic moodlets' last update of the pair's context; the
+    // no-romance time while none of them is held.
+    GameTime GetLastRomanceUpdateTime() const { return mNoRomanceTime; }
+    void SetLastRomanceUpdateTime(GameTime time) { mNoRomanceTime = time; }
+
+    // The situation moodlets' minimum times, in game seconds.
+    static constexpr unsigned int kMinimumOutdoorDurationInSeconds = 900;
+    static constexpr unsigned int kMinimumMissingWaterDurationInSeconds = 43200;
 
 private:
     void OnRemoved(MoodletInstance* instance);
@@ -198,8 +209,13 @@ private:
     void UnapplyEffect(Mood::MoodAxis axis, int effect);
     void RemoveAlarmId(unsigned int& id);
     unsigned int AddAlarm(int delaySeconds, AlarmKind kind);
-    void UpdateWithCurrentMotives() {}
-    void UpdateWithCurrentTavContext() {}
+    // The moodlets that follow the motives and the tav's situation.
+    void UpdateWithCurrentMotives();
+    void UpdateWithCurrentTavContext();
+    // A moodlet given by a trait once its condition has held for `minimum`
+    // game seconds since `since`.
+    void UpdateDelayedPermanentMoodlet(unsigned int trait, MoodletNames name, Origin origin, GameTime& since,
+                                       unsigned int minimum, bool condition);
     void UpdateRomanticMoodlets();
     bool IsOwnerSelected() const;
     void WriteRecord(ReconBuffer* stream, int version);

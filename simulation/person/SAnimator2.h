@@ -61,6 +61,9 @@ public:
     virtual bool IsAwareOf(const cXObject* object) const { return object && object == mpAwareOf; }
     void SetAwareOf(const cXObject* object) { mpAwareOf = object; }
     virtual void ClearAwareOfObject(const cXObject* object);
+    // The effects of a named effects attachment on the person's bones.
+    virtual void SpawnParticleEffect(const char* name) { log.Note(std::string("SpawnParticleEffect ") + name); }
+    virtual void EndParticleEffect(const char* name) { log.Note(std::string("EndParticleEffect ") + name); }
 
     // Suits, animations and the person's facing. The headless animator
     // finishes each animation at once and answers the idle animation with

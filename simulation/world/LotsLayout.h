@@ -35,10 +35,14 @@ public:
     // A community lot, where nobody is a visitor.
     bool IsPublic() const { return mPublic; }
     void SetPublic(bool on) { mPublic = on; }
+    // The lot's kind, a plain number; 0 until the level gives one.
+    int GetLotKind() const { return mKind; }
+    void SetLotKind(int kind) { mKind = kind; }
 
 private:
     int mID;
     bool mPublic = false;
+    int mKind = 0;
     std::vector<cXObject*> mTavs;
 };
 

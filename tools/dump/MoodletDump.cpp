@@ -2,6 +2,7 @@
 
 #include "engine/formats/ERQuickdata.h"
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/person/MoodletClasses.h"
 #include "simulation/person/MoodletManager.h"
 #include "simulation/town/Neighbor.h"
 #include "tools/disc/MoodletsDataWriter.h"
@@ -63,6 +64,21 @@ std::string Time(int seconds)
     return seconds == Moodlet::kNoMoodletTimeout ? std::string("no timeout") : std::to_string(seconds) + " s";
 }
 
+// What an instance class of its own keeps after the base record.
+std::string OwnState(const MoodletInstance* instance)
+{
+    if (const auto* value = dynamic_cast<const MoodletInstanceValue*>(instance))
+        return ", value " + std::to_string(value->mValue);
+    if (const auto* grief = dynamic_cast<const MoodletInstanceGrief*>(instance))
+        return ", value " + std::to_string(grief->mValue) + (grief->mFlag ? ", flag" : "") +
+               (grief->HasBeenConsoled() ? ", consoled" : "");
+    if (const auto* stuff = dynamic_cast<const MoodletNewStuff::MoodletInstanceNewStuff*>(instance))
+        return ", value " + std::to_string(stuff->mValue);
+    if (const auto* horrified = dynamic_cast<const MoodletHorrified::MoodletInstanceHorrified*>(instance))
+        return horrified->mFlag ? ", flag" : "";
+    return "";
+}
+
 } // namespace
 
 std::vector<unsigned char> WriteMoodletRecord(const MoodletRecordSpec& spec, int version)
@@ -113,7 +129,8 @@ std::string DescribeMoodletRecord(const std::vector<unsigned char>& record, int 
             text += "  moodlet " + std::to_string(instance->mName) + ": effect " +
                     std::to_string(instance->mEffectValue) + " on axis " + std::to_string(instance->mAxis) + ", " +
                     Time(instance->mTimeLeft) + " left" + (instance->mPaused ? ", paused" : "") +
-                    (instance->mSolve ? ", to solve" : "") + ", origin " + std::to_string(instance->mOrigin) + "\n";
+                    (instance->mSolve ? ", to solve" : "") + ", origin " + std::to_string(instance->mOrigin) +
+                    OwnState(instance) + "\n";
         for (const MoodletTimer* timer : manager.GetTimers())
             text += "  delayed " + std::to_string(timer->name) + ": arrives in " + std::to_string(timer->timeLeft) +
                     " s, effect " + std::to_string(timer->effect) + " for " + Time(timer->duration) + ", origin " +

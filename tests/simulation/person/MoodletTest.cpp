@@ -24,8 +24,8 @@ using persontest::MoodletTable;
 namespace
 {
 
-constexpr MoodletNames kHungry = 93;
-constexpr MoodletNames kLonely = 112;
+constexpr MoodletNames kSore = 92; // base class names the motives leave alone
+constexpr MoodletNames kGloomy = 113;
 constexpr MoodletNames kComfy = 32;
 constexpr MoodletNames kPlain = 0; // a base class name
 constexpr MoodletNames kRelation = 123;
@@ -66,11 +66,11 @@ TEST(MoodletDefinitions, TheDemoTableFromContent)
 
 TEST(MoodletDefinitions, RowFieldsAsTheGameReadsThem)
 {
-    tavsdisc::MoodletsDataSourceRow thirty = MoodletTable::Row(kHungry, -20, 1, 30);
+    tavsdisc::MoodletsDataSourceRow thirty = MoodletTable::Row(kSore, -20, 1, 30);
     thirty.permanent = 2;
     thirty.extreme = 1;
     thirty.autoSolve = 7;
-    thirty.facialIdle = "face_hungry";
+    thirty.facialIdle = "face_sore";
     thirty.increased = 0x8001;
     thirty.reduced = 0x0010;
     thirty.shader = 0xABCD0123;
@@ -84,23 +84,23 @@ TEST(MoodletDefinitions, RowFieldsAsTheGameReadsThem)
     forever.permanent = 1;
     MoodletTable table({thirty, forever});
 
-    const Moodlet& hungry = *Prototype(kHungry).mpDefinition;
-    EXPECT_EQ(hungry.TimeoutTavMinutes(), 1800);
-    EXPECT_FALSE(hungry.PermaMoodlet()) << "only a byte of 1 is true";
-    EXPECT_TRUE(hungry.IsExtreme());
-    EXPECT_FALSE(hungry.AttemptAutoSolve());
-    EXPECT_STREQ(hungry.FacialIdle(), "face_hungry");
-    EXPECT_EQ(hungry.GetIncreasedEffectiveness(), 0x8001);
-    EXPECT_EQ(hungry.GetReducedEffectiveness(), 0x0010);
-    EXPECT_EQ(hungry.Shader(), 0xABCD0123u);
-    EXPECT_EQ(hungry.GetTopic(), -4);
-    EXPECT_TRUE(hungry.ShowBalloon());
-    EXPECT_EQ(hungry.MoodletNameKey(), 77u);
-    EXPECT_EQ(hungry.GetData().name.femaleKey, 77u);
-    EXPECT_EQ(hungry.MoodletPolarity(), kPolarityNegative);
-    EXPECT_EQ(hungry.DelayTimer(), 5);
-    EXPECT_EQ(hungry.SolveTime(), 90);
-    EXPECT_EQ(hungry.EffectValue(), -20);
+    const Moodlet& sore = *Prototype(kSore).mpDefinition;
+    EXPECT_EQ(sore.TimeoutTavMinutes(), 1800);
+    EXPECT_FALSE(sore.PermaMoodlet()) << "only a byte of 1 is true";
+    EXPECT_TRUE(sore.IsExtreme());
+    EXPECT_FALSE(sore.AttemptAutoSolve());
+    EXPECT_STREQ(sore.FacialIdle(), "face_sore");
+    EXPECT_EQ(sore.GetIncreasedEffectiveness(), 0x8001);
+    EXPECT_EQ(sore.GetReducedEffectiveness(), 0x0010);
+    EXPECT_EQ(sore.Shader(), 0xABCD0123u);
+    EXPECT_EQ(sore.GetTopic(), -4);
+    EXPECT_TRUE(sore.ShowBalloon());
+    EXPECT_EQ(sore.MoodletNameKey(), 77u);
+    EXPECT_EQ(sore.GetData().name.femaleKey, 77u);
+    EXPECT_EQ(sore.MoodletPolarity(), kPolarityNegative);
+    EXPECT_EQ(sore.DelayTimer(), 5);
+    EXPECT_EQ(sore.SolveTime(), 90);
+    EXPECT_EQ(sore.EffectValue(), -20);
     const Moodlet& comfy = *Prototype(kComfy).mpDefinition;
     EXPECT_EQ(comfy.TimeoutTavMinutes(), -1);
     EXPECT_TRUE(comfy.PermaMoodlet());
@@ -109,9 +109,9 @@ TEST(MoodletDefinitions, RowFieldsAsTheGameReadsThem)
 
 TEST(MoodletDefinitions, ParsedOnceARepeatedRowWinsAndDestroyFreesAll)
 {
-    MoodletTable table({MoodletTable::Row(kHungry, -10), MoodletTable::Row(kHungry, -25)});
+    MoodletTable table({MoodletTable::Row(kSore, -10), MoodletTable::Row(kSore, -25)});
     EXPECT_EQ(MoodletManager::GetMoodletDictionary()->size(), 1u);
-    EXPECT_EQ(Prototype(kHungry).mEffectValue, -25);
+    EXPECT_EQ(Prototype(kSore).mEffectValue, -25);
     // A second parse without a teardown changes nothing.
     MoodletManager::ParseMoodletData(&table.tables);
     EXPECT_EQ(MoodletManager::GetMoodletDictionary()->size(), 1u);
@@ -195,7 +195,7 @@ protected:
         InstallPersonNeighborServices();
         Events::CreateEventManager();
         SetMoodServices(&screens);
-        table.Load({MoodletTable::Row(kHungry, -20, 1, 10), MoodletTable::Row(kLonely, -15, 3),
+        table.Load({MoodletTable::Row(kSore, -20, 1, 10), MoodletTable::Row(kGloomy, -15, 3),
                     MoodletTable::Row(kComfy, 10, 5, 60), MoodletTable::Row(kPlain, 5, 2, -1),
                     MoodletTable::Row(kRelation, 0, 3, 120), MoodletTable::Row(kDelayed, -10, 4, 60, 30),
                     MoodletTable::Row(kMoodletTranquil, 20, 5), MoodletTable::Row(136, -30, 4),
@@ -266,7 +266,7 @@ TEST_F(MoodletManagers, InstancesPolarityTraitsAndTheTranquilRule)
         MoodletNames name;
         int axis;
         bool added;
-    } rows[] = {{kDelayed, 0, false}, {kDelayed, 2, false}, {kLonely, 1, true}, {kPlain, 2, true}};
+    } rows[] = {{kDelayed, 0, false}, {kDelayed, 2, false}, {kGloomy, 1, true}, {kPlain, 2, true}};
     for (const auto& row : rows)
         EXPECT_EQ(Manager().AddDelayedElement(row.name, MoodletManager::kPrototypeValue,
                                               MoodletManager::kPrototypeValue, false,
@@ -277,13 +277,13 @@ TEST_F(MoodletManagers, InstancesPolarityTraitsAndTheTranquilRule)
 
 TEST_F(MoodletManagers, AHeldMoodletIsRefreshedByALowerOrEqualAndReplacedByAHigherEffect)
 {
-    ASSERT_TRUE(Manager().AddElement(kHungry, -20, 100, 1));
-    ASSERT_TRUE(Manager().AddElement(kHungry, -30, 200, 2));
-    MoodletInstance* held = Manager().GetElement(kHungry);
+    ASSERT_TRUE(Manager().AddElement(kSore, -20, 100, 1));
+    ASSERT_TRUE(Manager().AddElement(kSore, -30, 200, 2));
+    MoodletInstance* held = Manager().GetElement(kSore);
     EXPECT_EQ(held->mEffectValue, -20);
     EXPECT_EQ(held->mTimeLeft, 200);
     EXPECT_EQ(held->mOrigin, 2u);
-    ASSERT_TRUE(Manager().AddElement(kHungry, -20, 50, 3));
+    ASSERT_TRUE(Manager().AddElement(kSore, -20, 50, 3));
     EXPECT_EQ(held->mTimeLeft, 200);
     EXPECT_EQ(held->mOrigin, 2u);
     EXPECT_EQ(Manager().GetLastAdded(), held);
@@ -310,7 +310,7 @@ TEST_F(MoodletManagers, ADelayedMoodletArrivesAfterItsMinutesAndCanBeCancelled)
 
     // A pending request is cancelled; the held one of the name stays.
     Manager().RemoveElement(kDelayed);
-    Manager().AddElement(kLonely, 0u);
+    Manager().AddElement(kGloomy, 0u);
     ASSERT_TRUE(Manager().AddElement(kDelayed, -10, 60, 0));
     ASSERT_TRUE(Manager().AddDelayedElement(kDelayed, -12, -1, false, Mood::kMoodAxis0, 0));
     ASSERT_EQ(Manager().GetTimers().size(), 1u);
@@ -378,22 +378,22 @@ TEST_F(MoodletManagers, TraitsPutBadMoodletsOnAxisTwo)
 {
     GetCommodityManager(record)->AddCommodity(static_cast<CommodityKind>(0x11000029));
     Manager().UpdateMoodlets(0);
-    ASSERT_TRUE(Manager().AddElement(kLonely, 0u));
+    ASSERT_TRUE(Manager().AddElement(kGloomy, 0u));
     ASSERT_TRUE(Manager().AddElement(kComfy, 0u));
-    EXPECT_EQ(Manager().GetElement(kLonely)->mAxis, Mood::kMoodAxis2);
+    EXPECT_EQ(Manager().GetElement(kGloomy)->mAxis, Mood::kMoodAxis2);
     EXPECT_EQ(Manager().GetElement(kComfy)->mAxis, Mood::kMoodAxis5);
     EXPECT_FLOAT_EQ(Target(2), -15.0f);
     EXPECT_FLOAT_EQ(Target(3), 0.0f);
-    Manager().RemoveElement(kLonely);
+    Manager().RemoveElement(kGloomy);
     EXPECT_FLOAT_EQ(Target(2), 0.0f);
 }
 
 TEST_F(MoodletManagers, MoodletsGivenBeforeTheFirstUpdateCountOnce)
 {
-    ASSERT_TRUE(Manager().AddElement(kLonely, 0u));
+    ASSERT_TRUE(Manager().AddElement(kGloomy, 0u));
     Manager().UpdateMoodlets(0);
     EXPECT_FLOAT_EQ(Target(3), -15.0f);
-    Manager().RemoveElement(kLonely);
+    Manager().RemoveElement(kGloomy);
     EXPECT_FLOAT_EQ(Target(3), 0.0f);
 }
 
@@ -403,34 +403,34 @@ TEST_F(MoodletManagers, QueriesAndChanges)
     EXPECT_EQ(Manager().RandomBadMoodletOfAxis(Mood::kMoodAxis3), kNoMoodlet);
     ASSERT_TRUE(Manager().AddElement(kPlain, 0u));
     EXPECT_EQ(Manager().GetRandomMoodlet(), Manager().GetElement(kPlain)) << "not permanent";
-    ASSERT_TRUE(Manager().AddElement(kLonely, 0u));
+    ASSERT_TRUE(Manager().AddElement(kGloomy, 0u));
     EXPECT_TRUE(Manager().HasBadMoodletOfAxis(Mood::kMoodAxis3));
-    EXPECT_EQ(Manager().RandomBadMoodletOfAxis(Mood::kMoodAxis3), kLonely);
+    EXPECT_EQ(Manager().RandomBadMoodletOfAxis(Mood::kMoodAxis3), kGloomy);
 
-    Manager().ChangeMoodValue(kLonely, -40);
+    Manager().ChangeMoodValue(kGloomy, -40);
     EXPECT_FLOAT_EQ(Target(3), -40.0f);
-    EXPECT_EQ(Manager().GetElement(kLonely)->mAppliedValue, -40);
+    EXPECT_EQ(Manager().GetElement(kGloomy)->mAppliedValue, -40);
 
-    EXPECT_FALSE(Manager().AdjustTimeout(kLonely, 0.0f));
-    EXPECT_TRUE(Manager().AdjustTimeout(kLonely, 0.5f));
-    EXPECT_EQ(Manager().GetElement(kLonely)->mTimeLeft, -1) << "no timeout stays";
-    ASSERT_TRUE(Manager().AddElement(kHungry, -20, 601, 0));
-    EXPECT_TRUE(Manager().AdjustTimeout(kHungry, 0.5f));
-    EXPECT_EQ(Manager().GetElement(kHungry)->mTimeLeft, 300);
-    EXPECT_EQ(Manager().GetExactTimeLeft(Manager().GetElement(kHungry)), 1);
+    EXPECT_FALSE(Manager().AdjustTimeout(kGloomy, 0.0f));
+    EXPECT_TRUE(Manager().AdjustTimeout(kGloomy, 0.5f));
+    EXPECT_EQ(Manager().GetElement(kGloomy)->mTimeLeft, -1) << "no timeout stays";
+    ASSERT_TRUE(Manager().AddElement(kSore, -20, 601, 0));
+    EXPECT_TRUE(Manager().AdjustTimeout(kSore, 0.5f));
+    EXPECT_EQ(Manager().GetElement(kSore)->mTimeLeft, 300);
+    EXPECT_EQ(Manager().GetExactTimeLeft(Manager().GetElement(kSore)), 1);
 
     Manager().RemoveAllNegativeMoodlets();
-    EXPECT_FALSE(Manager().HasElement(kLonely) || Manager().HasElement(kHungry));
+    EXPECT_FALSE(Manager().HasElement(kGloomy) || Manager().HasElement(kSore));
     EXPECT_TRUE(Manager().HasElement(kPlain));
 }
 
 TEST_F(MoodletManagers, PassiveMoodletsFollowTheirSet)
 {
-    Manager().HandlePassiveMoodlets({{kComfy, 7}, {kLonely, 8}});
-    EXPECT_TRUE(Manager().HasElement(kComfy) && Manager().HasElement(kLonely));
+    Manager().HandlePassiveMoodlets({{kComfy, 7}, {kGloomy, 8}});
+    EXPECT_TRUE(Manager().HasElement(kComfy) && Manager().HasElement(kGloomy));
     Manager().HandlePassiveMoodlets({{kComfy, 7}});
     EXPECT_TRUE(Manager().HasElement(kComfy));
-    EXPECT_FALSE(Manager().HasElement(kLonely));
+    EXPECT_FALSE(Manager().HasElement(kGloomy));
 }
 
 TEST_F(MoodletManagers, TheSelectedTavsMoodletsAreMirrored)
@@ -438,12 +438,12 @@ TEST_F(MoodletManagers, TheSelectedTavsMoodletsAreMirrored)
     screens.selected = true;
     screens.recordLiveMode = true;
     screens.liveMode = false;
-    ASSERT_TRUE(Manager().AddElement(kHungry, -20, 7200, 0));
-    EXPECT_TRUE(Manager().GetElement(kHungry)->mDisplayPending);
+    ASSERT_TRUE(Manager().AddElement(kSore, -20, 7200, 0));
+    EXPECT_TRUE(Manager().GetElement(kSore)->mDisplayPending);
     screens.liveMode = true;
     Manager().UpdateMoodlets(0);
-    Manager().RemoveElement(kHungry);
-    EXPECT_EQ(screens.liveModeCalls, (std::vector<std::string>{"add 93 -20 2 -", "update 93 2", "delete 93"}));
+    Manager().RemoveElement(kSore);
+    EXPECT_EQ(screens.liveModeCalls, (std::vector<std::string>{"add 92 -20 2 -", "update 92 2", "delete 92"}));
 }
 
 TEST_F(MoodletManagers, TheMoodletTutorialWaitsForTheMoodTutorial)
@@ -457,7 +457,7 @@ TEST_F(MoodletManagers, TheMoodletTutorialWaitsForTheMoodTutorial)
     Manager().AddElement(kComfy, 0u);
     EXPECT_TRUE(screens.shownTutorials.empty()) << "not before the mood tutorial was seen";
     screens.moodTutorialLongAgo = true;
-    Manager().AddElement(kLonely, 0u);
+    Manager().AddElement(kGloomy, 0u);
     EXPECT_EQ(screens.shownTutorials, std::vector<int>{MoodletManager::kMoodletTutorial});
     EXPECT_FALSE(Manager().IsMoodletTutorialPending());
 }
@@ -466,7 +466,7 @@ TEST_F(MoodletManagers, ABadMoodletPutsThePersonIntoThePassiveMapUntilTheNextAla
 {
     ASSERT_TRUE(Manager().AddElement(kComfy, 0u));
     EXPECT_EQ(screens.personsInPassiveMap, 0);
-    ASSERT_TRUE(Manager().AddElement(kLonely, 0u));
+    ASSERT_TRUE(Manager().AddElement(kGloomy, 0u));
     EXPECT_EQ(screens.personsInPassiveMap, 1);
     alarms.UpdateAlarmManager();
     EXPECT_EQ(screens.personsInPassiveMap, 0);
@@ -511,11 +511,11 @@ bool Read(MoodletManager& manager, std::vector<unsigned char> bytes, int version
 TEST_F(MoodletManagers, ARoundTripRestoresTheMoodAfterTheFirstUpdate)
 {
     Manager().UpdateMoodlets(0);
-    ASSERT_TRUE(Manager().AddElement(kHungry, -20, 500, 3));
+    ASSERT_TRUE(Manager().AddElement(kSore, -20, 500, 3));
     ASSERT_TRUE(Manager().AddElementPaused(kComfy, 4));
     ASSERT_TRUE(Manager().AddElement(kRelation, -7, 5, 77, false));
     ASSERT_TRUE(Manager().AddElement(kDelayed, 0u));
-    Manager().HandlePassiveMoodlets({{kLonely, 9}});
+    Manager().HandlePassiveMoodlets({{kGloomy, 9}});
     float before[Mood::kMoodAxisCount];
     for (int axis = 0; axis < Mood::kMoodAxisCount; ++axis)
         before[axis] = Target(axis);
@@ -527,7 +527,7 @@ TEST_F(MoodletManagers, ARoundTripRestoresTheMoodAfterTheFirstUpdate)
     ASSERT_TRUE(Read(manager, bytes, 200));
     EXPECT_EQ(manager.GetInstances().size(), 4u);
     EXPECT_TRUE(manager.GetElement(kComfy)->mPaused);
-    EXPECT_EQ(manager.GetElement(kHungry)->mOrigin, 3u);
+    EXPECT_EQ(manager.GetElement(kSore)->mOrigin, 3u);
     EXPECT_EQ(manager.GetTimers().size(), 1u);
     ASSERT_EQ(manager.GetSources().count(kRelation), 1u);
     EXPECT_EQ(manager.GetSources().at(kRelation)->other.front()->mood, -7) << "the list's maximum";
@@ -542,10 +542,10 @@ TEST_F(MoodletManagers, ARoundTripRestoresTheMoodAfterTheFirstUpdate)
 TEST_F(MoodletManagers, RecordsOfEveryLayoutLoad)
 {
     MoodletRecordSpec spec;
-    spec.held = {{kHungry, -20, 300, false, 1}, {kComfy, 10, -1, true, 2}};
+    spec.held = {{kSore, -20, 300, false, 1}, {kComfy, 10, -1, true, 2}};
     spec.delayed = {{kDelayed, 30, -10, 60}};
     spec.sources = {{kRelation, 501, 4, 6}};
-    spec.passive = {{kLonely, 9}};
+    spec.passive = {{kGloomy, 9}};
     for (int version : {149, 150, 164, 165, 166, 167, 200})
     {
         const std::vector<unsigned char> bytes = WriteMoodletRecord(spec, version);
@@ -562,12 +562,12 @@ TEST_F(MoodletManagers, RecordsOfEveryLayoutLoad)
 
 TEST(MoodletRecord, TheRecordsBytes)
 {
-    MoodletTable table({MoodletTable::Row(kHungry, -20, 1, 10)});
+    MoodletTable table({MoodletTable::Row(kSore, -20, 1, 10)});
     MoodletRecordSpec spec;
-    spec.held = {{kHungry, -20, 300, true, 5}};
+    spec.held = {{kSore, -20, 300, true, 5}};
     const std::vector<unsigned char> expected = {
         1,    0,    0,    0,    // one instance
-        93,   0,    0,    0,    // its name
+        92,   0,    0,    0,    // its name
         0xEC, 0xFF, 0xFF, 0xFF, // effect -20
         0xEC, 0xFF, 0xFF, 0xFF, // applied -20
         0x2C, 1,    0,    0,    // 300 s left
@@ -588,7 +588,7 @@ TEST(MoodletRecord, TheRecordsBytes)
 TEST_F(MoodletManagers, AnUnknownNameIsSkippedWhole)
 {
     MoodletRecordSpec spec;
-    spec.held = {{kHungry, -20, 300, false, 1}, {kComfy, 10, 60, false, 2}};
+    spec.held = {{kSore, -20, 300, false, 1}, {kComfy, 10, 60, false, 2}};
     for (int version : {164, 200})
     {
         std::vector<unsigned char> bytes = WriteMoodletRecord(spec, version);
@@ -618,13 +618,13 @@ TEST_F(MoodletManagers, CountsAreCheckedBeforeAnythingIsKept)
         {"sources", {0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}, 200, "entries"},
         {"passive", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}, 200, "entries"},
         {"cut",
-         {1, 0, 0, 0, 93, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {1, 0, 0, 0, 92, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
          200,
          "bytes wanted"},
     };
     for (const auto& row : rows)
     {
-        Manager().AddElement(kLonely, 0u);
+        Manager().AddElement(kGloomy, 0u);
         std::string reason;
         EXPECT_FALSE(Read(Manager(), row.bytes, row.version, &reason)) << row.name;
         EXPECT_NE(reason.find(row.reason), std::string::npos) << row.name << ": " << reason;
@@ -634,7 +634,7 @@ TEST_F(MoodletManagers, CountsAreCheckedBeforeAnythingIsKept)
 
 TEST_F(MoodletManagers, AnAxisBeyondTheSixIsKeptAndMovesNoAxis)
 {
-    std::vector<unsigned char> bytes = {1,    0,    0,    0,    93,   0, 0, 0, 0xEC, 0xFF, 0xFF, 0xFF, 0xEC, 0xFF, 0xFF,
+    std::vector<unsigned char> bytes = {1,    0,    0,    0,    92,   0, 0, 0, 0xEC, 0xFF, 0xFF, 0xFF, 0xEC, 0xFF, 0xFF,
                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 9, 0,    0,    0,    0,    0,    0,    0};
     bytes.resize(bytes.size() + 24, 0);
     Neighbor loaded(42, nullptr);
@@ -650,24 +650,24 @@ TEST_F(MoodletManagers, AnAxisBeyondTheSixIsKeptAndMovesNoAxis)
 TEST_F(MoodletManagers, ASavedTimeAtTheEndOfTheRangeRunsOutWithoutWrapping)
 {
     MoodletRecordSpec spec;
-    spec.held = {{kHungry, -20, INT_MIN, false, 1}};
+    spec.held = {{kSore, -20, INT_MIN, false, 1}};
     Neighbor loaded(42, nullptr);
     loaded.InitializeManagers();
     MoodletManager& manager = *GetMoodletManager(&loaded);
     ASSERT_TRUE(Read(manager, WriteMoodletRecord(spec, 200), 200));
     manager.UpdateMoodlets(60);
-    EXPECT_FALSE(manager.HasElement(kHungry));
+    EXPECT_FALSE(manager.HasElement(kSore));
 }
 
 TEST_F(MoodletManagers, TheDumpDescribesARecord)
 {
     MoodletRecordSpec spec;
-    spec.held = {{kHungry, -20, 300, false, 1}};
+    spec.held = {{kSore, -20, 300, false, 1}};
     spec.delayed = {{kDelayed, 30, -10, 60}};
     bool passes = false;
     const std::string text = DescribeMoodletRecord(WriteMoodletRecord(spec, 200), 200, &passes);
     EXPECT_TRUE(passes);
-    EXPECT_NE(text.find("moodlet 93: effect -20 on axis 1, 300 s left, origin 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("moodlet 92: effect -20 on axis 1, 300 s left, origin 1"), std::string::npos) << text;
     EXPECT_NE(text.find("delayed 100: arrives in 1800 s, effect -10 for 60 s"), std::string::npos) << text;
     EXPECT_NE(DescribeMoodletRecord({1, 0}, 200, &passes).find("refused"), std::string::npos);
     EXPECT_FALSE(passes);
