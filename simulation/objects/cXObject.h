@@ -19,6 +19,9 @@
 #include <vector>
 
 class FindGoodLocationParams;
+class FindFunctionalObjectParam;
+class LogicalLot;
+enum TFGL_ACTIONS : int;
 class InventoryItems;
 class ERC;
 struct Armor;
@@ -391,12 +394,22 @@ public:
     int TryFindFunctionalObject(StackElem* frame, XPrimParam* params);
     int TryTreeBreak(StackElem* frame, XPrimParam* params);
     int TryFindGoodLocation(StackElem* frame, XPrimParam* params);
+    // With what it did, where the moved object ended and the relative
+    // object's id.
+    int TryFindGoodLocation(StackElem* frame, XPrimParam* params, TFGL_ACTIONS* action, FTilePt* pos, int* level,
+                            short* relId);
     int TryKillObject(StackElem* frame, XPrimParam* params);
     // The killed id also goes to *killedId (the stack object's, this
     // object's or 0).
     int TryKillObject(StackElem* frame, XPrimParam* params, short* killedId);
     int TryIsPersonInArea(StackElem* frame, XPrimParam* params);
     int TryCallFunctionalTree(StackElem* frame, XPrimParam* params);
+    // The lot the functional-object search works on; null for none. *failed
+    // is set when reading the lot operand raised an error.
+    LogicalLot* GetLotToWorkOn(const FindFunctionalObjectParam& param, bool* failed);
+    cXObject* GetBestObjectFromLot(LogicalLot* lot, int scoreField, ObjEntryPoint entry);
+    // 0.0 for a candidate that cannot serve, else at least 1.0.
+    float GetObjectScore(cXObject* candidate, int scoreField, ObjEntryPoint entry);
     int TrySyncAudio(StackElem* frame, XPrimParam* params);
     int TryPlaySound(StackElem* frame, XPrimParam* params);
     int TryRelationship(StackElem* frame, XPrimParam* params);
@@ -489,7 +502,11 @@ public:
     virtual void ComputeRect(const FTilePt& loc, FTileRect* rect);
     virtual bool HasInteractions() { return false; }
     virtual int GetCurrentValue() { return GetData(kFieldCurrentValue); }
-    virtual bool IsInteractionTile(bool) { return false; }
+    // Whether the object is where persons use its group: persons,
+    // single-tile objects, parts of a negative lead value, and parts with a
+    // tree at entry 8 unless their build-mode type is 12. Never an object of
+    // build-mode type 2, nor one out of the world when it must be in it.
+    virtual bool IsInteractionTile(bool mustBeInWorld);
     // The object's save record. Reading with adoptStoredSizes takes the
     // stored sizes of the attribute and object arrays (a kind that stands in
     // for a missing one); without it, stored entries beyond the kind's sizes

@@ -312,22 +312,7 @@ int cXObject::TryDirectionTo(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryFindFunctionalObject(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryFindGoodLocation(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryIsPersonInArea(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryCallFunctionalTree(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
@@ -348,11 +333,6 @@ int cXObject::TryRelationship(StackElem*, XPrimParam*)
 }
 
 int cXObject::TryBudget(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TrySetToNext(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
@@ -387,11 +367,6 @@ int cXObject::TrySetBalloon(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryCreateObject(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryDropOnto(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
@@ -413,11 +388,6 @@ int cXObject::TryKillSounds(StackElem*, XPrimParam*)
 }
 
 int cXObject::TryNotifyStackObject(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryPreloadObject(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
