@@ -15,7 +15,6 @@ float gFunctionalScoreDistanceAttenuation = 3.0f;
 namespace
 {
 
-constexpr short kErrNoStackObject = 21;
 constexpr int kScoreScratchField = 66;
 constexpr short kFixedScore = 50;
 constexpr int kFieldDamage = 25;
@@ -162,7 +161,7 @@ int cXObject::TryCallFunctionalTree(StackElem* frame, XPrimParam* params)
     const CallFunctionalTreeParam param(params ? *params : kZeros);
     cXObject* target = frame ? GetObjectFromID(frame->stackObject) : nullptr;
     if (!target)
-        return RaiseTreeError(kErrNoStackObject);
+        return RaiseTreeError(kErrNoStackObjectData);
     const FunctionRow* row = Function(param.GetFunction());
     if (!row || row->entry == kNoEntry)
         return kPrimFalse;

@@ -20,7 +20,6 @@ enum SetToNextError : short
 {
     kErrLocalIndex = 8,
     kErrNoCentre = 10,
-    kErrNoStackObject = 21,
     kErrBadKind = 30,
     kErrNoCurrent = 51,
     kErrNoRecord = 56,
@@ -506,7 +505,7 @@ int cXObject::TrySetToNext(StackElem* frame, XPrimParam* params)
     {
         cXObject* holder = frame ? GetObjectFromID(frame->stackObject) : nullptr;
         if (!holder)
-            return RaiseTreeError(kErrNoStackObject);
+            return RaiseTreeError(kErrNoStackObjectData);
         TreeWalkServices::InventoryLookup lookup = TreeWalkServices::InventoryLookup::kFound;
         InventoryItems* items = walk.GetInventory(holder, param.GetInventorySelection(), lookup);
         if (lookup == TreeWalkServices::InventoryLookup::kNoHousehold)

@@ -220,6 +220,51 @@ TEST_F(SetToNext, CareersFromTheFirstWhenTheCurrentIsUnknown)
     EXPECT_EQ(frame->stackObject, 11);
 }
 
+TEST_F(SetToNext, InventoryItemsOfTheStackObject)
+{
+    using Lookup = TreeWalkServices::InventoryLookup;
+    me->SetTemp(1, 0x0102);
+    me->SetTemp(2, 0x0304);
+    const XPrimParam fridge = Next(12, 0, 0x40);
+    struct Case
+    {
+        const char* name;
+        Lookup lookup;
+        short stackObject;
+        int answer;
+        short error;
+    };
+    const Case cases[] = {
+        {"NoStackObject", Lookup::kFound, 0, TreeTav::kPrimError, 21},
+        {"NoHousehold", Lookup::kNoHousehold, 1, TreeTav::kPrimFalse, 0},
+        {"NoRecord", Lookup::kNoRecord, 1, TreeTav::kPrimError, 56},
+        {"NoInventory", Lookup::kNoInventory, 1, TreeTav::kPrimError, 77},
+    };
+    for (const Case& c : cases)
+    {
+        walk.inventoryLookup = c.lookup;
+        frame->stackObject = c.stackObject;
+        me->ClearError();
+        EXPECT_EQ(Run(kOpcode, fridge), c.answer) << c.name;
+        EXPECT_EQ(me->GetError(), c.error) << c.name;
+    }
+    // The item index is the target, the GUID temp 2 high and temp 1 low.
+    walk.inventoryLookup = Lookup::kFound;
+    walk.items = {2, 6};
+    frame->SetNbLocals(4);
+    frame->locals[0] = -1;
+    const XPrimParam intoLocal = Bytes({0, 0, 0, 0, 12 | 0x40 | 0x80, 25, 0, 0});
+    frame->stackObject = me->GetID();
+    ASSERT_EQ(Run(kOpcode, intoLocal), TreeTav::kPrimTrue);
+    EXPECT_EQ(frame->locals[0], 2);
+    EXPECT_EQ(walk.lastSelection, 2);
+    EXPECT_EQ(walk.lastItemGuid, 0x03040102u);
+    ASSERT_EQ(Run(kOpcode, intoLocal), TreeTav::kPrimTrue);
+    EXPECT_EQ(frame->locals[0], 6);
+    EXPECT_EQ(Run(kOpcode, intoLocal), TreeTav::kPrimFalse);
+    EXPECT_EQ(frame->locals[0], 6);
+}
+
 TEST_F(SetToNext, KindsPastSixteenAreRefused)
 {
     for (int kind = 17; kind <= 31; ++kind)

@@ -74,6 +74,20 @@ public:
     {
         return houses.empty() ? 0 : houses[static_cast<std::size_t>(std::min<int>(i, GetNumNeighborHouses() - 1))];
     }
+    InventoryItems* GetInventory(cXObject*, int selection, InventoryLookup& lookup) override
+    {
+        lookup = inventoryLookup;
+        lastSelection = selection;
+        return lookup == InventoryLookup::kFound ? reinterpret_cast<InventoryItems*>(&mInventoryToken) : nullptr;
+    }
+    int GetObjectItemIndex(InventoryItems*, unsigned int guid, int start) override
+    {
+        lastItemGuid = guid;
+        for (int index : items)
+            if (index >= start)
+                return index;
+        return 0xFFFF;
+    }
     bool HasCareerData() override { return careerData; }
     int GetNumCareers() override { return static_cast<int>(careers.size()); }
     int GetCareerIDByIndex(int i) override { return careers[static_cast<std::size_t>(i)]; }
@@ -97,11 +111,16 @@ public:
     bool visitors = false;
     std::vector<short> unassigned;
     std::vector<short> despawned;
+    InventoryLookup inventoryLookup = InventoryLookup::kNoRecord;
+    std::vector<int> items;
+    int lastSelection = -1;
+    unsigned int lastItemGuid = 0;
     int listRequests = 0;
     int waypointRequests = 0;
 
 private:
     std::map<int, char> mTokens;
+    char mInventoryToken = 0;
 };
 
 // Installs the town and restores the defaults after.
