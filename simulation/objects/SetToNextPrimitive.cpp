@@ -13,6 +13,8 @@
 #include "simulation/objects/cXMTObject.h"
 #include "simulation/objects/cXObject.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -71,6 +73,7 @@ unsigned int GuidFromTemps(cXObject* self, int high, int low)
 struct ResumePoint
 {
     const std::vector<cXObject*>* list = nullptr;
+    std::size_t listIndex = 0;
     std::size_t index = 0;
     short id = 0;
 };
@@ -146,31 +149,29 @@ bool SetToNextObjectSearch::SearchFrom(const std::vector<cXObject*>* list, std::
 
 bool FindObjectListIf(LogicalLot* lot, SetToNextObjectSearch& search)
 {
-    std::vector<const std::vector<cXObject*>*> lists;
+    // Kept between calls: a walk asks for the lists once a step.
+    static std::vector<const std::vector<cXObject*>*> lists;
+    lists.clear();
     GetTreeWalkServices().GetObjects(lot, lists);
     std::size_t first = 0;
     std::size_t from = 0;
     // An object stands in one list at most, so when the current object is
     // where the last search left it, every object before it would only be
     // passed over.
-    if (!search.mStarted && sResume.list && sResume.id == search.mCurrent)
-        for (std::size_t k = 0; k < lists.size(); ++k)
-            if (lists[k] == sResume.list)
-            {
-                if (sResume.index < lists[k]->size() && (*lists[k])[sResume.index] &&
-                    (*lists[k])[sResume.index]->GetID() == search.mCurrent)
-                {
-                    first = k;
-                    from = sResume.index + 1;
-                    search.mStarted = true;
-                }
-                break;
-            }
-    for (std::size_t k = first; k < lists.size(); ++k)
+    const std::size_t k = sResume.listIndex;
+    if (!search.mStarted && sResume.id == search.mCurrent && k < lists.size() && lists[k] == sResume.list &&
+        sResume.index < lists[k]->size() && (*lists[k])[sResume.index] &&
+        (*lists[k])[sResume.index]->GetID() == search.mCurrent)
     {
-        if (search.SearchFrom(lists[k], k == first ? from : 0))
+        first = k;
+        from = sResume.index + 1;
+        search.mStarted = true;
+    }
+    for (std::size_t at = first; at < lists.size(); ++at)
+    {
+        if (search.SearchFrom(lists[at], at == first ? from : 0))
         {
-            sResume = {search.mpFoundList, search.mFoundIndex, search.mpFound->GetID()};
+            sResume = {lists[at], at, search.mFoundIndex, search.mpFound->GetID()};
             return true;
         }
     }
@@ -267,8 +268,9 @@ int cXObject::TrySetToNext(StackElem* frame, XPrimParam* params)
     {
         if (!lot)
             return kPrimFalse;
-        const int count = registry ? registry->GetNumObjects() : 0;
-        const bool started = static_cast<unsigned int>(current - 1) >= static_cast<unsigned int>(count);
+        // Current 0, negative or past the registry starts at once.
+        const bool started =
+            current < 1 || !registry || current > static_cast<short>(std::min(registry->GetNumObjects(), 0x7FFF));
         SetToNextObjectSearch search(started, current, kind, skip, type, frame, this);
         if (FindObjectListIf(lot, search))
         {

@@ -87,11 +87,13 @@ void LogicalLot::GetObjects(std::vector<const std::vector<cXObject*>*>& out) con
             const int cy = std::min(down - 1, static_cast<int>((at.y - mMinY) / kChunkTiles));
             mChunks[static_cast<std::size_t>(cy * across + cx)].push_back(object);
         }
+        mChunkLists.clear();
+        for (const std::vector<cXObject*>& chunk : mChunks)
+            mChunkLists.push_back(&chunk);
         mpChunksRegistry = registry;
         mChunksChanges = registry->GetChangeCount();
     }
-    for (const std::vector<cXObject*>& chunk : mChunks)
-        out.push_back(&chunk);
+    out.insert(out.end(), mChunkLists.begin(), mChunkLists.end());
 }
 
 void LogicalLot::InitPortals()

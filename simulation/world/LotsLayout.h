@@ -96,6 +96,7 @@ private:
     LotWaypointList mWaypoints;
     RoomManager mRoomManager{this};
     mutable std::vector<std::vector<cXObject*>> mChunks;
+    mutable std::vector<const std::vector<cXObject*>*> mChunkLists;
     mutable const void* mpChunksRegistry = nullptr;
     mutable unsigned int mChunksChanges = 0;
 };
