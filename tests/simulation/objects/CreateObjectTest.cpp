@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -32,6 +33,13 @@ const char* kKinds = R"(,
     {"name": "slowcup", "definitions": [{"id": 1, "guid": 13056, "extension": "edge"}],
      "functionTables": [{"id": 1, "trees": {"0": 4096}}]}
     ], "extensions": [{"name": "edge", "pool": 1})";
+
+// Trees found by name as well.
+class NamedBehavior : public treetest::TestBehavior
+{
+public:
+    short GetTreeIDByName(const char* name) override { return std::string(name) == "init visitor" ? 4098 : 0; }
+};
 
 // Data still loading until the test says it is ready.
 class SlowLoader : public CatalogServices
@@ -83,6 +91,10 @@ protected:
         main.params = 1;
         main.nodes = {treetest::Node(0, treetest::T, treetest::T, {0})};
         behavior.Add(4097, main);
+        // The visitor's first tick marks data field 50.
+        treetest::TreeSpec visiting;
+        visiting.nodes = {treetest::Node(2, treetest::T, treetest::T, {50, 9, 5, 0x0307})};
+        behavior.Add(4098, visiting);
         for (unsigned int guid : {kCup, kGuest, kSlowCup})
             catalog.Guid(guid)->mpBehavior = &behavior;
 
@@ -115,7 +127,7 @@ protected:
 
     SlowLoader loader;
     LoaderInstaller loaderInstaller{&loader};
-    treetest::TestBehavior behavior;
+    NamedBehavior behavior;
     cXObject* stack = nullptr;
     cXObject* other = nullptr;
 };
@@ -265,6 +277,22 @@ TEST_F(CreateObject, IdsAndTempZeroTogetherAreRefusedFirst)
     EXPECT_EQ(me->GetError(), 55);
     EXPECT_EQ(CountObjects(), count);
     EXPECT_EQ(frame->stackObject, stack->GetID());
+}
+
+TEST_F(CreateObject, TheTownRecordsPersonRunsItsVisitorTree)
+{
+    walk.recordKinds[7] = catalog.Guid(kGuest);
+    frame->stackObject = 7;
+    ASSERT_EQ(Run(kOpcode, Create(0, 0, CreateObjectParam::kCreateNeighbor)), TreeTav::kPrimTrue);
+    EXPECT_EQ(Created()->GetGUID(), kGuest);
+    EXPECT_EQ(Created()->GetData(50), 0);
+    walk.visitors = true;
+    frame->stackObject = 7;
+    ASSERT_EQ(Run(kOpcode, Create(0, 0, CreateObjectParam::kCreateNeighbor)), TreeTav::kPrimTrue);
+    EXPECT_EQ(Created()->GetData(50), 9);
+    // A record id without a kind creates nothing.
+    frame->stackObject = 8;
+    EXPECT_EQ(Run(kOpcode, Create(kCup, 0, CreateObjectParam::kCreateNeighbor)), TreeTav::kPrimFalse);
 }
 
 TEST_F(CreateObject, FacesTheStackObjectAndTakesTheGuidFromTemps)
