@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -36,12 +37,13 @@ public:
     }
     bool CheckWallFlags(const FTilePt&, int, int facing, int) override
     {
-        if (facing == accepted)
-            return true;
+        for (int one : accepted)
+            if (facing == one)
+                return true;
         cXObject::gPlacementError = 7;
         return false;
     }
-    int accepted = 4;
+    std::vector<int> accepted{4};
 };
 
 class FindGoodLocationPrimitive : public Town
@@ -243,9 +245,28 @@ TEST_F(FindGoodLocationGroup, AGroupIsTurnedToTheFacingThatFits)
     }
     // When no facing fits, the group stays where it was.
     const FTilePt before = group->GetLocation();
-    walls.accepted = 7;
+    walls.accepted = {7};
     EXPECT_EQ(Run(Find(8, 1, 0x01)), TreeTav::kPrimFalse);
     EXPECT_EQ(group->GetLocation(), before);
+}
+
+// Facings 2 and 6 both fit at the start: the one the relative object's
+// facing names wins the tie, else the first.
+TEST_F(FindGoodLocationGroup, TiesGoToTheRelativeObjectsFacing)
+{
+    walls.accepted = {2, 6};
+    const short id = registry.MakeNewOutOfWorldObject(catalog.Guid(regtest::kBedMaster), nullptr);
+    auto* group = dynamic_cast<cXMTObject*>(registry.GetXObjectFromID(id));
+    ASSERT_NE(group, nullptr);
+    for (cXMTObject* part = group->GetFirstMultiTileObject(); part; part = part->GetNextMultiTileObject())
+        Ready(part);
+    frame->stackObject = id;
+    for (const auto& [relativeFacing, chosen] : {std::pair{6, 6}, std::pair{0, 2}, std::pair{2, 2}})
+    {
+        relative->SetData(kFieldDirection, static_cast<short>(relativeFacing));
+        ASSERT_EQ(Run(Find(8, 1, 0x01)), TreeTav::kPrimTrue) << relativeFacing;
+        EXPECT_EQ(group->GetDirection(), chosen) << relativeFacing;
+    }
 }
 
 } // namespace

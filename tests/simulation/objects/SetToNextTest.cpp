@@ -265,6 +265,46 @@ TEST_F(SetToNext, InventoryItemsOfTheStackObject)
     EXPECT_EQ(frame->locals[0], 6);
 }
 
+TEST_F(SetToNext, ObjectsSharingATileInATurn)
+{
+    // A vase in the lamp's slot shares the lamp's tile.
+    cXObject* vase = Add(regtest::kVase);
+    ASSERT_TRUE(vase->Place(me->GetLocation(), 1, me, 0));
+    frame->stackObject = me->GetID();
+    ASSERT_EQ(Run(kOpcode, Next(8)), TreeTav::kPrimTrue);
+    EXPECT_EQ(frame->stackObject, vase->GetID());
+    ASSERT_EQ(Run(kOpcode, Next(8)), TreeTav::kPrimTrue);
+    EXPECT_EQ(frame->stackObject, me->GetID());
+    // Alone on its tile an object finds itself after a full turn.
+    cXObject* alone = Add(regtest::kVase, 12, 12);
+    frame->stackObject = alone->GetID();
+    ASSERT_EQ(Run(kOpcode, Next(8)), TreeTav::kPrimTrue);
+    EXPECT_EQ(frame->stackObject, alone->GetID());
+    frame->stackObject = 0;
+    EXPECT_EQ(Run(kOpcode, Next(8)), TreeTav::kPrimFalse);
+    frame->stackObject = 300;
+    EXPECT_EQ(Run(kOpcode, Next(8)), TreeTav::kPrimError);
+    EXPECT_EQ(me->GetError(), 51);
+}
+
+TEST_F(SetToNext, TownPersonsOnALotAndOfAKind)
+{
+    walk.lotAt = [](const EVec3& p) { return p.x < 8.0f ? 1 : 2; };
+    walk.lots[1] = {{}};
+    cXObject* here = Add(regtest::kVisitor, 2, 2);
+    cXObject* there = Add(regtest::kVisitor, 12, 2);
+    walk.records = {{3, there}, {4, nullptr}, {6, here}};
+    walk.recordKinds = {{3, catalog.Guid(regtest::kVisitor)}, {6, catalog.Guid(regtest::kVase)}};
+    EXPECT_EQ(Walk(Next(5), 0), (std::vector<short>{3, 4, 6}));
+    EXPECT_EQ(Walk(Next(5, 1), 0), (std::vector<short>{6}));
+    // Kind 7 compares the record's kind with bytes 0-3.
+    XPrimParam visitors = Next(7);
+    WriteU32BE(visitors.bytes, regtest::kVisitor);
+    EXPECT_EQ(Walk(visitors, 0), (std::vector<short>{3}));
+    visitors.bytes[8] = 1;
+    EXPECT_TRUE(Walk(visitors, 0).empty());
+}
+
 TEST_F(SetToNext, KindsPastSixteenAreRefused)
 {
     for (int kind = 17; kind <= 31; ++kind)
