@@ -81,17 +81,6 @@ ResumePoint sResume;
 
 } // namespace
 
-bool cXObject::IsInteractionTile(bool mustBeInWorld)
-{
-    if ((mustBeInWorld && !IsInWorld()) || GetBuildModeType() == 2)
-        return false;
-    if (GetType() == kTypePerson || !IsMultiTile() || GetDefField(ObjDefinition::kLeadValueOffset) < 0)
-        return true;
-    if (GetBuildModeType() == 12)
-        return false;
-    return GetTreeID(8) != 0;
-}
-
 bool SetToNextObjectSearch::Test(cXObject* object) const
 {
     const bool lead = !mSkipNonLeads || object->IsInteractionTile(true);

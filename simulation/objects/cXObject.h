@@ -24,7 +24,10 @@ class LogicalLot;
 enum TFGL_ACTIONS : int;
 class InventoryItems;
 class ERC;
+namespace Weather
+{
 struct Armor;
+}
 enum eLevelOfDetailInstance : int;
 class ObjSelector;
 class ObjectFolder;
@@ -486,7 +489,7 @@ public:
     // After the object was read from a save; the second argument is the kind
     // of entry into the house.
     virtual void PostLoad(int version, int transition);
-    virtual int CalcArmorAgainstDamage(const Weather::DamageEvent&, Armor&) { return 0; }
+    virtual int CalcArmorAgainstDamage(const Weather::DamageEvent&, Weather::Armor&) { return 0; }
     virtual void Turn(int steps);
     virtual bool Pickup();
     virtual bool CanPlace(const FTilePt& loc, int level, cXObject* container, int slot);
@@ -500,12 +503,10 @@ public:
     virtual int UpdateAndRegisterLot(EVec3 oldPosition, bool force);
     // The footprint the object would have standing at loc.
     virtual void ComputeRect(const FTilePt& loc, FTileRect* rect);
-    virtual bool HasInteractions() { return false; }
+    // Whether the object offers any interaction; cached and refreshed every
+    // 10 to 25 frames.
+    virtual bool HasInteractions();
     virtual int GetCurrentValue() { return GetData(kFieldCurrentValue); }
-    // Whether the object is where persons use its group: persons,
-    // single-tile objects, parts of a negative lead value, and parts with a
-    // tree at entry 8 unless their build-mode type is 12. Never an object of
-    // build-mode type 2, nor one out of the world when it must be in it.
     virtual bool IsInteractionTile(bool mustBeInWorld);
     // The object's save record. Reading with adoptStoredSizes takes the
     // stored sizes of the attribute and object arrays (a kind that stands in
@@ -658,6 +659,20 @@ public:
     cXObject* GetSyncObject() const { return mpSyncObject; }
     void ClearSyncObject() { mpSyncObject = nullptr; }
     bool WaitingForSync() const { return mWaitingForSync; }
+    // The handshake of a joint start: each side names its partner through
+    // an operand and asks until the partner named it back, or until three
+    // seconds have passed. The answers are primitive results.
+    bool SetSyncObject(signed char operand, cXObject* stackObject);
+    int SyncObjectIsReady(signed char operand, float* elapsed);
+    int SyncObjectIsReady(float* elapsed);
+    float GetSyncWait() const { return mSyncWait; }
+    void InitDialog();
+    // Autonomy's candidates among the object's interactions for a need:
+    // each that scores and is available goes to the person's autonomy.
+    bool PoolInteractions(cXObject* person, unsigned int commodity);
+    bool HasInteractionForCommodity(cXObject* person, unsigned int commodity);
+    // The part of a group that answers for this one's interactions.
+    cXObject* GetInteractionLeaderObject();
     void SetDialogValue(int value) { mDialogValue = value; }
     void SetDialogType(int type) { mDialogType = type; }
     int GetDialogValue() const { return mDialogValue; }
@@ -698,6 +713,12 @@ public:
     static cXObject* HierGetObject(const HierarchySite* site);
     cXObject* HierGetParent() const;
     cXObject* HierGetChild(int index) const;
+    // Slot 0 of the hierarchy links the next object on the same site; the
+    // others are the object slots. Null outside them.
+    ObjectSlot* GetHierarchySlot(int index)
+    {
+        return index >= 0 && index < HierCountSlots() ? &mObjectSlots[static_cast<std::size_t>(index)] : nullptr;
+    }
     void Place(PlacementSpec* spec);
     void GetPlacementSpec(PlacementSpec* spec);
     void GetPlacementInfo(FTilePt* location, int* level, cXObject** container, short* slot, bool* inWorld);
@@ -815,6 +836,7 @@ public:
     static int GetPersonWidth() { return gPersonWidth; }
 
 protected:
+    void ResetSync();
     void SetFlag(int field, unsigned short bit, bool on)
     {
         const unsigned short value = static_cast<unsigned short>(GetData(field));

@@ -36,9 +36,13 @@ public:
     // here, so the list holds what was set.
     void FindWaypointsOutsideScreen(std::vector<EVec3>& out) const { out = mOffScreenWaypoints; }
     void SetWaypointsOutsideScreen(std::vector<EVec3> points) { mOffScreenWaypoints = std::move(points); }
+    // A community lot, where nobody is a visitor.
+    bool IsPublic() const { return mPublic; }
+    void SetPublic(bool on) { mPublic = on; }
 
 private:
     int mID;
+    bool mPublic = false;
     std::vector<cXObject*> mTavs;
     std::vector<EVec3> mOffScreenWaypoints;
 };
