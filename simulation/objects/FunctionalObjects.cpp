@@ -10,8 +10,6 @@
 
 #include <vector>
 
-float gFunctionalScoreDistanceAttenuation = 3.0f;
-
 namespace
 {
 

@@ -3,10 +3,8 @@
 #pragma once
 
 #include "simulation/base/tree/BehaviorTree.h"
-
-// How much each tile of distance (and five per level squared) lowers a
-// candidate's score; the autonomy constants may replace it.
-extern float gFunctionalScoreDistanceAttenuation;
+// The weight of distance in a candidate's score.
+#include "simulation/base/tree/TreeTable.h"
 
 class FindFunctionalObjectParam
 {
