@@ -138,6 +138,7 @@ void ObjectModule::InternalAddObject(cXObject* object, short& id, bool append)
         id = 0;
         return;
     }
+    ++mChanges;
     if (id == 0)
         id = GetNewId();
     if (id < 1)
@@ -245,6 +246,7 @@ void ObjectModule::RemoveObject(cXObject* object)
 {
     if (!object)
         return;
+    ++mChanges;
     object->CleanupForDelete();
     const short id = object->GetID();
     if (id < 1 || static_cast<std::size_t>(id) > mRegistry.size() ||
@@ -274,6 +276,7 @@ void ObjectModule::RemoveObject(cXObject* object)
 
 void ObjectModule::ObjectPositionChanged(cXObject* object)
 {
+    ++mChanges;
     if (!object || object->IsPerson())
         return;
     const bool listed = std::find(mOutOfWorld.begin(), mOutOfWorld.end(), object) != mOutOfWorld.end();

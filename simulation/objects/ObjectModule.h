@@ -105,6 +105,9 @@ public:
     void PostAddObject(cXObject* object);
     void RemoveObject(cXObject* object);
     void ObjectPositionChanged(cXObject* object);
+    // Counts every registration, removal and move, so that what is built
+    // from the objects' places knows when to build again.
+    unsigned int GetChangeCount() const { return mChanges; }
 
     // Lookups.
     SimObject* GetObjectFromID(int id) override;
@@ -246,4 +249,5 @@ private:
     std::vector<cXObject*> mRegistry;
     cXObject* mReserved[kReservedCount] = {};
     bool mKillingAll = false;
+    unsigned int mChanges = 0;
 };

@@ -19,6 +19,9 @@
 #include <vector>
 
 class FindGoodLocationParams;
+class FindFunctionalObjectParam;
+class LogicalLot;
+enum TFGL_ACTIONS : int;
 class InventoryItems;
 class ERC;
 namespace Weather
@@ -397,12 +400,22 @@ public:
     int TryFindFunctionalObject(StackElem* frame, XPrimParam* params);
     int TryTreeBreak(StackElem* frame, XPrimParam* params);
     int TryFindGoodLocation(StackElem* frame, XPrimParam* params);
+    // With what it did, where the moved object ended and the relative
+    // object's id.
+    int TryFindGoodLocation(StackElem* frame, XPrimParam* params, TFGL_ACTIONS* action, FTilePt* pos, int* level,
+                            short* relId);
     int TryKillObject(StackElem* frame, XPrimParam* params);
     // The killed id also goes to *killedId (the stack object's, this
     // object's or 0).
     int TryKillObject(StackElem* frame, XPrimParam* params, short* killedId);
     int TryIsPersonInArea(StackElem* frame, XPrimParam* params);
     int TryCallFunctionalTree(StackElem* frame, XPrimParam* params);
+    // The lot the functional-object search works on; null for none. *failed
+    // is set when reading the lot operand raised an error.
+    LogicalLot* GetLotToWorkOn(const FindFunctionalObjectParam& param, bool* failed);
+    cXObject* GetBestObjectFromLot(LogicalLot* lot, int scoreField, ObjEntryPoint entry);
+    // 0.0 for a candidate that cannot serve, else at least 1.0.
+    float GetObjectScore(cXObject* candidate, int scoreField, ObjEntryPoint entry);
     int TrySyncAudio(StackElem* frame, XPrimParam* params);
     int TryPlaySound(StackElem* frame, XPrimParam* params);
     int TryRelationship(StackElem* frame, XPrimParam* params);

@@ -292,21 +292,6 @@ int cXObject::TryBurn(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryFindFunctionalObject(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryFindGoodLocation(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryCallFunctionalTree(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TrySyncAudio(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
@@ -318,11 +303,6 @@ int cXObject::TryPlaySound(StackElem*, XPrimParam*)
 }
 
 int cXObject::TryRelationship(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TrySetToNext(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
@@ -347,22 +327,12 @@ int cXObject::TrySetBalloon(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryCreateObject(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryAnimate(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
 int cXObject::TryKillSounds(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryPreloadObject(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }

@@ -57,6 +57,18 @@ short SpawnerManager::GetNextSpawnedTavID(short previous)
     return it == mSpawned.end() ? 0 : (*it)->GetID();
 }
 
+void SpawnerManager::UnassignTav(short id, bool)
+{
+    log.Note("UnassignTav");
+    std::erase_if(mSpawned, [id](cXObject* p) { return p->GetID() == id; });
+}
+
+void SpawnerManager::DespawnTav(short id, bool)
+{
+    log.Note("DespawnTav");
+    std::erase_if(mSpawned, [id](cXObject* p) { return p->GetID() == id; });
+}
+
 namespace
 {
 SpawnerManager s_defaultSpawner;

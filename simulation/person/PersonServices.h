@@ -39,6 +39,13 @@ public:
     virtual bool IsTavSpawned(const cXObject* person);
     // The id of the spawned person after `previous` (0 starts); 0 at the end.
     virtual short GetNextSpawnedTavID(short previous);
+    // Every live person the spawner knows; here the spawned ones.
+    virtual short GetNextTavID(short previous) { return GetNextSpawnedTavID(previous); }
+    // Persons the spawner keeps across lots; none here.
+    virtual bool IsPersistent(short) { return false; }
+    // Both take the person off the spawner's list.
+    virtual void UnassignTav(short id, bool);
+    virtual void DespawnTav(short id, bool);
     // Careers are never at work here.
     virtual bool IsAtWork(const cXObject*) { return false; }
 

@@ -68,6 +68,34 @@ void LogicalLot::DoStream(ReconBuffer* buffer, int version)
         mTileData->DoStream(buffer, version, dropped);
 }
 
+void LogicalLot::GetObjects(std::vector<const std::vector<cXObject*>*>& out) const
+{
+    ObjectModule* registry = ObjectModule::Get();
+    if (!registry)
+        return;
+    if (mpChunksRegistry != registry || mChunksChanges != registry->GetChangeCount() || mChunks.empty())
+    {
+        const int across = std::max(1, (static_cast<int>(mMaxX - mMinX) + kChunkTiles - 1) / kChunkTiles);
+        const int down = std::max(1, (static_cast<int>(mMaxY - mMinY) + kChunkTiles - 1) / kChunkTiles);
+        mChunks.assign(static_cast<std::size_t>(across * down), {});
+        for (cXObject* object = registry->GetFirstXObject(); object; object = object->GetNextObject())
+        {
+            const EVec3 at = object->GetLocationVec();
+            if (!Contains(EVec2{at.x, at.y}))
+                continue;
+            const int cx = std::min(across - 1, static_cast<int>((at.x - mMinX) / kChunkTiles));
+            const int cy = std::min(down - 1, static_cast<int>((at.y - mMinY) / kChunkTiles));
+            mChunks[static_cast<std::size_t>(cy * across + cx)].push_back(object);
+        }
+        mChunkLists.clear();
+        for (const std::vector<cXObject*>& chunk : mChunks)
+            mChunkLists.push_back(&chunk);
+        mpChunksRegistry = registry;
+        mChunksChanges = registry->GetChangeCount();
+    }
+    out.insert(out.end(), mChunkLists.begin(), mChunkLists.end());
+}
+
 void LogicalLot::InitPortals()
 {
     ObjectModule* module = ObjectModule::Get();

@@ -32,6 +32,10 @@ public:
     virtual void RegisterTav(cXObject* person);
     virtual void UnregisterTav(cXObject* person);
     const std::vector<cXObject*>& GetTavs() const { return mTavs; }
+    // The town's waypoints that lie off screen. Nothing draws the town
+    // here, so the list holds what was set.
+    void FindWaypointsOutsideScreen(std::vector<EVec3>& out) const { out = mOffScreenWaypoints; }
+    void SetWaypointsOutsideScreen(std::vector<EVec3> points) { mOffScreenWaypoints = std::move(points); }
     // A community lot, where nobody is a visitor.
     bool IsPublic() const { return mPublic; }
     void SetPublic(bool on) { mPublic = on; }
@@ -44,6 +48,7 @@ private:
     bool mPublic = false;
     int mKind = 0;
     std::vector<cXObject*> mTavs;
+    std::vector<EVec3> mOffScreenWaypoints;
 };
 
 class LogicalLot
@@ -80,6 +85,13 @@ public:
     // Every portal of the registry on this lot learns the others of the lot,
     // and every room beside a door learns it touches one.
     void InitPortals();
+    // The objects standing on the lot, one list per chunk of kChunkTiles
+    // square in rows from the lot's corner, each in the registry's order.
+    // The lists are built again only after the registry changed.
+    static constexpr int kChunkTiles = 8;
+    void GetObjects(std::vector<const std::vector<cXObject*>*>& out) const;
+    // Routes are not checked here: every object counts as reachable.
+    bool IsObjectReachable(const cXObject*, const cXObject*) const { return true; }
 
 private:
     int mId = 0;
@@ -91,6 +103,10 @@ private:
     std::shared_ptr<TileDataSet> mTileData;
     LotWaypointList mWaypoints;
     RoomManager mRoomManager{this};
+    mutable std::vector<std::vector<cXObject*>> mChunks;
+    mutable std::vector<const std::vector<cXObject*>*> mChunkLists;
+    mutable const void* mpChunksRegistry = nullptr;
+    mutable unsigned int mChunksChanges = 0;
 };
 
 class LotsLayout
@@ -115,6 +131,7 @@ public:
         return index < mLots.size() ? mLots[index].get() : nullptr;
     }
     LogicalLot* GetLogicalLotFromID(int id) const;
+    bool IsValidLot(int id) const { return GetLogicalLotFromID(id) != nullptr; }
     // The lot whose rectangle holds a point in tile coordinates; null off
     // every lot.
     LogicalLot* GetLogicalLotPtrFromPosition(const EVec2& p) const;

@@ -1,0 +1,34 @@
+#include "simulation/person/PersonTreeWalk.h"
+
+#include "simulation/person/PersonServices.h"
+
+short PersonTreeWalk::GetNextTavID(short previous)
+{
+    return GetSpawnerManager().GetNextTavID(previous);
+}
+
+short PersonTreeWalk::GetNextSpawnedTavID(short previous)
+{
+    return GetSpawnerManager().GetNextSpawnedTavID(previous);
+}
+
+bool PersonTreeWalk::IsPersistent(short id)
+{
+    return GetSpawnerManager().IsPersistent(id);
+}
+
+void PersonTreeWalk::UnassignTav(short id, bool flag)
+{
+    GetSpawnerManager().UnassignTav(id, flag);
+}
+
+void PersonTreeWalk::DespawnTav(short id, bool flag)
+{
+    GetSpawnerManager().DespawnTav(id, flag);
+}
+
+void InstallPersonTreeWalk()
+{
+    static PersonTreeWalk walk;
+    SetTreeWalkServices(&walk);
+}
