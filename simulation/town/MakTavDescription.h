@@ -45,6 +45,22 @@ public:
     float GetMorphTargetValue(int region) const;
     virtual void SetMorphTargetValue(int region, float value);
 
+    // What the appearance subsystem will derive from a new age: here the
+    // age and gender flags are kept, and the non-player re-rolls counted.
+    void UpdateAgeRelatedData(int flags) { mAgeRelatedFlags = flags; }
+    int GetAgeRelatedFlags() const { return mAgeRelatedFlags; }
+    void RandomizeNPCDescForNewAgeType() { ++mNPCRandomizations; }
+    int GetNPCRandomizations() const { return mNPCRandomizations; }
+    // A child's look from its parents; `flags` is a gender flag plus an age
+    // flag. Either parent may be missing.
+    static MakTavDescription CreateFromParents(const MakTavDescription* father, const MakTavDescription* mother,
+                                               int flags);
+    // Body parts 4 and 5 in a random pregnancy outfit of the current dress
+    // set.
+    void PickPregnancyOutfit(int dressSet) { mPregnancyOutfit = 128 | dressSet; }
+    int GetPregnancyOutfit() const { return mPregnancyOutfit; }
+    int GetCurrentDressSet() const { return mDressSet; }
+
     std::u16string mFirstName;
     std::u16string mLastName;
     int mThumbnailId = 0;
@@ -58,6 +74,10 @@ private:
     int mTavType = 4;
     short mAgeInDays = 0;
     float mMorphTargets[kMorphRegionCount] = {};
+    int mAgeRelatedFlags = 0;
+    int mNPCRandomizations = 0;
+    int mPregnancyOutfit = 0;
+    int mDressSet = 0;
 };
 
 namespace MorphTargetParam
