@@ -155,10 +155,12 @@ protected:
             EXPECT_EQ(town.AddToFamily(member, family), 0);
         return family;
     }
+    static std::string Id(const Neighbor* record) { return std::to_string(record->GetID()); }
     // A live person for the record, standing at a fine tile position.
     cXObject* Live(Neighbor* record, int x = 160, int y = 160)
     {
         auto* person = new cXObject(catalog.folder.GetSelectorByGUID(2000));
+        person->GetVariables().Initialize(person);
         person->SetLocation(FTilePt{x, y});
         mPersons.push_back(person);
         record->SetPerson(person);

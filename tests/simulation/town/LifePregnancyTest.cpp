@@ -23,7 +23,6 @@ protected:
     }
     ~PregnancyTest() override { home->RemoveAllMembers(); }
 
-    std::string Id(const Neighbor* record) const { return std::to_string(record->GetID()); }
     float Belly() const { return GetSelectorTavDescription(mother->GetSelector())->GetMorphTargetValue(6); }
 
     Neighbor* mother;
