@@ -165,6 +165,12 @@ void cXPerson::CreateSAnimator()
     mpAnimator = std::move(animator);
 }
 
+void cXPerson::DayPassed()
+{
+    cXObject::DayPassed();
+    GetPersonTownServices().DayPassed(mpNeighbor);
+}
+
 void cXPerson::JustBorn()
 {
     // A buddy and a baby are born now.
@@ -327,6 +333,8 @@ int cXPerson::Simulate(int tick)
         mAnimationRequest = kAnimationNone;
 
     PersonTownServices& town = GetPersonTownServices();
+    if (mpNeighbor && GetObjectWorldServices().GetSelectedPerson() == this)
+        town.ApplyCurfew(mpNeighbor);
     SpawnerManager& spawner = GetSpawnerManager();
     const unsigned int now = town.NowSeconds();
     int result = 1;

@@ -1,0 +1,113 @@
+#include "simulation/person/PersonLifeServices.h"
+
+#include "simulation/person/CommodityManager.h"
+#include "simulation/person/MoodletManager.h"
+#include "simulation/person/PersonServices.h"
+#include "simulation/person/cXPerson.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/world/LotsLayout.h"
+
+namespace
+{
+cXPerson* AsPerson(const cXObject* object)
+{
+    return dynamic_cast<cXPerson*>(const_cast<cXObject*>(object));
+}
+} // namespace
+
+void PersonLifeServices::AddMoodlet(Neighbor* record, int moodlet, int origin)
+{
+    LifeServices::AddMoodlet(record, moodlet, origin);
+    if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+        moodlets->AddElement(static_cast<Simulation::Moodlets::MoodletNames>(moodlet),
+                             static_cast<Simulation::Moodlets::Origin>(origin));
+}
+
+void PersonLifeServices::RemoveMoodlet(Neighbor* record, int moodlet)
+{
+    LifeServices::RemoveMoodlet(record, moodlet);
+    if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+        moodlets->RemoveElement(static_cast<Simulation::Moodlets::MoodletNames>(moodlet));
+}
+
+void PersonLifeServices::RandomizeExistingTraits(Neighbor* record, int count)
+{
+    LifeServices::RandomizeExistingTraits(record, count);
+    if (Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(record); commodities && count > 0)
+        commodities->RandomizeExistingTraits(static_cast<unsigned int>(count));
+}
+
+void PersonLifeServices::SetCommodity(Neighbor* record, int kind, float value)
+{
+    LifeServices::SetCommodity(record, kind, value);
+    if (Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(record))
+    {
+        const auto commodity = static_cast<Simulation::CommodityKind>(kind);
+        if (!commodities->HasCommodity(commodity))
+            commodities->AddCommodity(commodity);
+        commodities->SetCommodity(commodity, value);
+    }
+}
+
+bool PersonLifeServices::GetBabyCommodity(const Neighbor* baby, int kind, float& value)
+{
+    const Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(baby);
+    const auto commodity = static_cast<Simulation::CommodityKind>(kind);
+    if (!commodities || !commodities->HasCommodity(commodity))
+        return false;
+    value = commodities->GetCommodity(commodity);
+    return true;
+}
+
+bool PersonLifeServices::HasActionPending(const cXObject* person)
+{
+    const cXPerson* live = AsPerson(person);
+    return live && live->GetPendingAction() != 0;
+}
+
+bool PersonLifeServices::IsSpawned(const cXObject* person)
+{
+    return GetSpawnerManager().IsTavSpawned(person);
+}
+
+bool PersonLifeServices::IsAtWork(const Neighbor* record)
+{
+    return record && GetSpawnerManager().IsAtWork(record->GetPerson());
+}
+
+void PersonLifeServices::CancelAllActions(cXObject* person)
+{
+    LifeServices::CancelAllActions(person);
+    if (cXPerson* live = AsPerson(person))
+        live->CancelAllActions();
+}
+
+void PersonLifeServices::CreateAnimator(cXObject* person)
+{
+    LifeServices::CreateAnimator(person);
+    if (cXPerson* live = AsPerson(person))
+        live->CreateSAnimator();
+}
+
+// The town's way home stands in for the teleport to the mailbox until the
+// person's own teleport arrives.
+void PersonLifeServices::Teleport(cXObject* person, const EVec3& position)
+{
+    LifeServices::Teleport(person, position);
+    GetPersonTownServices().TeleportHome(person);
+}
+
+int PersonLifeServices::GetCurrentLot(const cXObject* person)
+{
+    cXPerson* live = AsPerson(person);
+    AbstractLot* lot = live ? live->GetCurrentLot() : nullptr;
+    return lot ? lot->GetLogicalLotID() : 0;
+}
+
+int PersonLifeServices::GetRoom(const cXObject* object)
+{
+    const cXPerson* live = AsPerson(object);
+    if (!live || live->GetCurrentRoom() == cXPerson::kNoRoomKnown)
+        return 0;
+    return live->GetCurrentRoom();
+}

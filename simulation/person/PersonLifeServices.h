@@ -1,0 +1,26 @@
+// The person subsystem's answers to the life rules of the person records:
+// moodlets, commodities and traits of the record's managers, and what the
+// live person does and where it stands. What belongs higher up (careers,
+// wishes, socials, screens) stays with the headless default.
+#pragma once
+
+#include "simulation/town/LifeServices.h"
+
+class PersonLifeServices : public LifeServices
+{
+public:
+    void AddMoodlet(Neighbor* record, int moodlet, int origin) override;
+    void RemoveMoodlet(Neighbor* record, int moodlet) override;
+    void RandomizeExistingTraits(Neighbor* record, int count) override;
+    void SetCommodity(Neighbor* record, int kind, float value) override;
+    bool GetBabyCommodity(const Neighbor* baby, int kind, float& value) override;
+
+    bool HasActionPending(const cXObject* person) override;
+    bool IsSpawned(const cXObject* person) override;
+    bool IsAtWork(const Neighbor* record) override;
+    void CancelAllActions(cXObject* person) override;
+    void CreateAnimator(cXObject* person) override;
+    void Teleport(cXObject* person, const EVec3& position) override;
+    int GetCurrentLot(const cXObject* person) override;
+    int GetRoom(const cXObject* object) override;
+};
