@@ -1,5 +1,7 @@
 #include "simulation/person/PersonLifeServices.h"
 
+#include "simulation/objects/Interaction.h"
+#include "simulation/objects/ObjectModule.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/MoodletManager.h"
 #include "simulation/person/PersonServices.h"
@@ -80,6 +82,25 @@ void PersonLifeServices::CancelAllActions(cXObject* person)
     LifeServices::CancelAllActions(person);
     if (cXPerson* live = AsPerson(person))
         live->CancelAllActions();
+}
+
+bool PersonLifeServices::QueueHospitalTrip(cXObject* person)
+{
+    LifeServices::QueueHospitalTrip(person);
+    cXPerson* live = AsPerson(person);
+    ObjectModule* registry = ObjectModule::Get();
+    if (!live || !registry)
+        return false;
+    for (cXObject* at = registry->GetFirstXObject(); at; at = at->GetNextObject())
+    {
+        if (at->GetGUID() != kHospitalGuid)
+            continue;
+        Interaction trip(live, at, 0, 100);
+        const short values[Interaction::kStackArgs] = {1, 0, 0, 0};
+        trip.SetStackVars(values);
+        return live->AddAction(&trip, true);
+    }
+    return false;
 }
 
 void PersonLifeServices::CreateAnimator(cXObject* person)

@@ -19,6 +19,10 @@ public:
     bool IsSpawned(const cXObject* person) override;
     bool IsAtWork(const Neighbor* record) override;
     void CancelAllActions(cXObject* person) override;
+    // The hospital is the rabbit hole of the town's table at position 7.
+    static constexpr unsigned int kHospitalGuid = 0x8EE3F956u;
+    // Nothing is queued in a town without a hospital.
+    bool QueueHospitalTrip(cXObject* person) override;
     void CreateAnimator(cXObject* person) override;
     void Teleport(cXObject* person, const EVec3& position) override;
     int GetCurrentLot(const cXObject* person) override;

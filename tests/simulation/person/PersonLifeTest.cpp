@@ -60,4 +60,22 @@ TEST_F(PersonLife, ADayPassingReachesTheRecord)
     EXPECT_EQ(life.Count("PayPension 31"), 1);
 }
 
+TEST_F(PersonLife, LabourInATownWithoutAHospitalQueuesNothing)
+{
+    cXPerson* person = Ready(32);
+    Neighbor* mother = person->GetNeighbor();
+    SetDay(1);
+    mother->SetNeighborPersonData(Neighbor::kAgeInDays, 30);
+    mother->SetNeighborPersonData(Neighbor::kGender, 1);
+    mother->SetNeighborPersonData(Neighbor::kPregnant, 1);
+    mother->mConceptionTime = GameTime::Now() + -25 * GameTime::SecondsInAnHour;
+    mother->mPregnancyHour = 25;
+    mother->UpdatePregnancy();
+    EXPECT_EQ(mother->GetNeighborPersonData(Neighbor::kLabourStarted), 1);
+    EXPECT_EQ(life.Count("AddMoodlet 32 9 120"), 1);
+    EXPECT_EQ(life.Count("CancelAllActions " + std::to_string(person->GetID())), 1);
+    EXPECT_EQ(life.Count("QueueHospitalTrip " + std::to_string(person->GetID())), 1);
+    EXPECT_EQ(person->CountActions(true), 0);
+}
+
 } // namespace
