@@ -8,6 +8,7 @@
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/world/LotsLayout.h"
+#include "simulation/world/WayPoint.h"
 
 namespace
 {
@@ -131,4 +132,22 @@ int PersonLifeServices::GetRoom(const cXObject* object)
     if (!live || live->GetCurrentRoom() == cXPerson::kNoRoomKnown)
         return 0;
     return live->GetCurrentRoom();
+}
+
+bool PersonLifeServices::GetMailBoxPosition(int lot, EVec3* position)
+{
+    const LogicalLot* logical = GetLotsLayout().GetLogicalLotFromID(lot);
+    const WayPoint* entrance = logical ? logical->GetLotWaypointList().GetMainEntrancePoint() : nullptr;
+    if (!entrance || !position)
+        return false;
+    *position = entrance->GetPosition();
+    return true;
+}
+
+void PersonLifeServices::GetTavsOnLot(int lot, std::vector<cXObject*>& persons)
+{
+    for (short id = GetSpawnerManager().GetNextSpawnedTavID(0); id != 0;
+         id = GetSpawnerManager().GetNextSpawnedTavID(id))
+        if (cXObject* person = cXObject::GetObjectFromID(id); person && GetCurrentLot(person) == lot)
+            persons.push_back(person);
 }

@@ -27,4 +27,7 @@ public:
     void Teleport(cXObject* person, const EVec3& position) override;
     int GetCurrentLot(const cXObject* person) override;
     int GetRoom(const cXObject* object) override;
+    // A lot's mailbox stands at its main entrance.
+    bool GetMailBoxPosition(int lot, EVec3* position) override;
+    void GetTavsOnLot(int lot, std::vector<cXObject*>& persons) override;
 };
