@@ -2,6 +2,7 @@
 
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/cXObject.h"
+#include "simulation/town/HouseholdServices.h"
 #include "simulation/town/Neighbor.h"
 
 #include <algorithm>
@@ -80,9 +81,11 @@ void LifeServices::NotifyJustBorn(Neighbor* record)
     Note("NotifyJustBorn " + Id(record));
 }
 
+// The households' hook keeps the town progression the game installs.
 void LifeServices::NotifyTownProgression(int event)
 {
     Note("TownProgression " + std::to_string(event));
+    GetHouseholdServices().NotifyTownProgression(event);
 }
 
 void LifeServices::AddTopic(Neighbor* record, int topic, const Neighbor* about)
