@@ -89,8 +89,6 @@ Simulation::Socializing::RelationshipManager& OwnStore()
 
 Simulation::Socializing::RelationshipManager& GetTownRelationships()
 {
-    if (Simulation::Socializing::RelationshipManager* made = GetRelationshipManager())
-        return *made;
     return OwnStore();
 }
 

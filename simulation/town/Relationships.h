@@ -124,8 +124,8 @@ private:
 
 } // namespace Simulation::Socializing
 
-// The game's relationship manager when the social subsystem made one,
-// otherwise the town's own store.
+// The town's store. The game-layer manager slot is the social subsystem's
+// to fill with its own kind of manager, so the store is kept apart from it
+// and emptied whenever a game ends.
 Simulation::Socializing::RelationshipManager& GetTownRelationships();
-// Empties the town's own store, so the next game starts without any.
 void ClearTownRelationships();
