@@ -1,4 +1,5 @@
 // Family ties, partners, romance and moving in of person records.
+#include "simulation/town/UnlockManager.h"
 #include "tests/simulation/town/LifeFixture.h"
 
 namespace lifetest
@@ -56,6 +57,56 @@ TEST_F(TiesTest, PartnersAreSetAndClearedOnBothSides)
     Neighbor* friendMan = Person(kAdultStart);
     friendMan->SetPartner(man);
     EXPECT_EQ(GetTownRelationships().GetSameSexCount(), 2) << "each side leans toward its own sex";
+}
+
+TEST_F(TiesTest, EngagementAndMarriageFollowTheLongTermState)
+{
+    Neighbor* a = Person(kAdultStart);
+    Neighbor* b = Person(kAdultStart, true);
+    Neighbor* stranger = Person(kAdultStart, true);
+    Family* aHome = Household({a});
+    Family* bHome = Household({b});
+    a->SetPartner(b);
+    LongTermRelationship& ltr = GetTownRelationships().GetRelationship(a, b, false)->GetLTR();
+    EXPECT_FALSE(a->IsEngaged());
+    EXPECT_TRUE(a->CanGetEngagedWith(b));
+    EXPECT_FALSE(a->CanGetEngagedWith(stranger)) << "only the partner";
+    ltr.SetState(LongTermRelationship::kEngaged);
+    EXPECT_TRUE(a->IsEngaged());
+    EXPECT_TRUE(b->IsEngagedTo(a));
+    EXPECT_FALSE(a->CanGetMarriedWith(b, false)) << "apart, and neither is selected";
+    households.selected = a;
+    EXPECT_TRUE(a->CanGetMarriedWith(b, false)) << "the partner can move in";
+    EXPECT_FALSE(a->CanGetMarriedWith(b, true)) << "no wedding party";
+    households.selected = nullptr;
+    b->SetIsGhost(true);
+    EXPECT_FALSE(a->CanGetEngagedWith(b)) << "a ghost away from the selected household";
+    b->SetIsGhost(false);
+    ltr.SetState(LongTermRelationship::kSpouse);
+    EXPECT_TRUE(a->IsMarried());
+    EXPECT_FALSE(a->CanGetEngagedWith(b)) << "already married";
+    UnlockManager::GetInstance()->RegisterFeature(Neighbor::kGhostUnlock);
+    aHome->RemoveAllMembers();
+    bHome->RemoveAllMembers();
+}
+
+TEST_F(TiesTest, ASingleParentHasAChildAtHomeAndNoPartner)
+{
+    Neighbor* parent = Person(kAdultStart, true);
+    Neighbor* kid = Person(kChildStart);
+    Neighbor* grandmother = Person(kElderStart, true);
+    Family* home = Household({parent, kid});
+    EXPECT_FALSE(parent->IsSingleParent());
+    parent->SetParentTo(kid);
+    grandmother->SetParentTo(parent);
+    EXPECT_TRUE(parent->IsSingleParent());
+    EXPECT_FALSE(grandmother->IsSingleParent()) << "her child lives elsewhere";
+    parent->AddTopicToParent(55);
+    EXPECT_EQ(life.Calls("AddTopic"),
+              std::vector<std::string>{"AddTopic " + Id(grandmother) + " 55 about " + Id(parent)});
+    parent->SetPartner(Person(kAdultStart));
+    EXPECT_FALSE(parent->IsSingleParent());
+    home->RemoveAllMembers();
 }
 
 TEST_F(TiesTest, RomanceNeedsMatchingStagesAndNoBloodTie)
