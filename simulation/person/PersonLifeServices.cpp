@@ -151,3 +151,9 @@ void PersonLifeServices::GetTavsOnLot(int lot, std::vector<cXObject*>& persons)
         if (cXObject* person = cXObject::GetObjectFromID(id); person && GetCurrentLot(person) == lot)
             persons.push_back(person);
 }
+
+void InstallPersonLifeServices()
+{
+    static PersonLifeServices services;
+    SetLifeServices(&services);
+}

@@ -31,3 +31,6 @@ public:
     bool GetMailBoxPosition(int lot, EVec3* position) override;
     void GetTavsOnLot(int lot, std::vector<cXObject*>& persons) override;
 };
+
+// Installs the person subsystem's answers (once a game is set up).
+void InstallPersonLifeServices();
