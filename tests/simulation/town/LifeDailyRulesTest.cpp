@@ -1,5 +1,6 @@
 // Curfew, visits, sight, drinking alone, lifetime happiness, counters and
 // flammability of a person record.
+#include "simulation/town/NeighborServices.h"
 #include "tests/simulation/town/LifeFixture.h"
 
 namespace lifetest
@@ -231,6 +232,64 @@ TEST_F(DailyRulesTest, DrinkingAloneFindsAnAcquaintanceFirst)
     EXPECT_EQ(GetTownRelationships().GetRelationship(drinker, unknown, false)->GetLTR().GetState(),
               Simulation::Socializing::LongTermRelationship::kAcquaintance);
     SetLifeServices(&life);
+}
+
+// Traits by record, for the rules that read them.
+struct Traits : NeighborServices
+{
+    std::map<const Neighbor*, std::set<int>> held;
+    bool HasCommodity(const Neighbor* record, int kind) override
+    {
+        return held.count(record) != 0 && held[record].count(kind) != 0;
+    }
+};
+
+TEST_F(DailyRulesTest, DrinkingAloneWithTraitsThatMakeEveryRollSucceed)
+{
+    constexpr int kLoner = 0x1100001D;
+    constexpr int kSocial = 0x1100002B;
+    constexpr int kFlirty = 0x1100000C;
+    Traits traits;
+    SetNeighborServices(&traits);
+    Bar bar;
+    SetLifeServices(&bar);
+    struct Case
+    {
+        const char* name;
+        std::set<int> drinker;
+        bool strangerPartnered;
+        short kind;
+        std::vector<int> moves;
+    };
+    const std::vector<Case> cases = {
+        {"a spark", {kSocial, kFlirty}, false, 2, {18}},
+        {"a partner stops the spark, a chat follows", {kSocial, kFlirty}, true, 3, {13}},
+        {"a loner drinks alone", {kLoner, kSocial, kFlirty}, false, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        Neighbor* drinker = Person(kAdultStart);
+        Neighbor* stranger = Person(kAdultStart, true);
+        Live(drinker);
+        cXObject* seen = Live(stranger);
+        if (c.strangerPartnered)
+            stranger->SetPartnerGUID(12345);
+        traits.held[drinker] = c.drinker;
+        bar.guests = {stranger};
+        short kind = -1;
+        short other = 0;
+        drinker->SocializeWhileDrinkingAlone(&kind, &other);
+        EXPECT_EQ(kind, c.kind) << c.name;
+        EXPECT_EQ(other, c.kind != 0 ? seen->GetID() : 0) << c.name;
+        const auto* relationship = GetTownRelationships().GetRelationship(drinker, stranger, false);
+        EXPECT_EQ(relationship != nullptr, c.kind != 0) << c.name;
+        if (relationship)
+        {
+            EXPECT_EQ(relationship->mShortTermMoves, c.moves) << c.name;
+        }
+    }
+    SetLifeServices(&life);
+    SetNeighborServices(nullptr);
 }
 
 } // namespace
