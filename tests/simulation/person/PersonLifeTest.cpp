@@ -1,5 +1,6 @@
 // The live person's step drives its record's life: ageing, the day's rules,
 // and the person's own answers to them.
+#include "simulation/person/AutonomyServices.h"
 #include "simulation/person/PersonLifeServices.h"
 #include "tests/simulation/person/PersonFixture.h"
 
@@ -76,6 +77,24 @@ TEST_F(PersonLife, LabourInATownWithoutAHospitalQueuesNothing)
     EXPECT_EQ(life.Count("CancelAllActions " + std::to_string(person->GetID())), 1);
     EXPECT_EQ(life.Count("QueueHospitalTrip " + std::to_string(person->GetID())), 1);
     EXPECT_EQ(person->CountActions(true), 0);
+}
+
+TEST_F(PersonLife, AutonomyAsksTheRecordAboutTheBabiesInItsCare)
+{
+    cXPerson* carer = Ready(33);
+    cXPerson* baby = Ready(34);
+    SetLifeServices(nullptr); // every baby counts as spawned and alone
+    AutonomyServices& autonomy = GetAutonomyServices();
+    EXPECT_FALSE(autonomy.IsToddlerDependingOnMe(carer));
+    carer->GetNeighbor()->mBabiesUnderCare.insert(baby->GetNeighbor()->GetGUID());
+    std::vector<cXPerson*> babies;
+    autonomy.GetBabiesIAmResponsibleFor(carer, babies);
+    EXPECT_TRUE(babies.empty()) << "a GUID the town does not know";
+    EXPECT_FALSE(autonomy.IsViolatingCurfew(carer)) << "no home lot";
+    EXPECT_FALSE(autonomy.LivesInSelectedHome(carer));
+    EXPECT_EQ(autonomy.FindBabyFromCommodity(carer, static_cast<Simulation::CommodityKind>(0x01000001)), nullptr);
+    EXPECT_FALSE(autonomy.IsToddlerDependingOnMe(nullptr));
+    SetLifeServices(&life);
 }
 
 } // namespace
