@@ -62,7 +62,6 @@ public:
     // set.
     void PickPregnancyOutfit(int dressSet) { mPregnancyOutfit = 128 | dressSet; }
     int GetPregnancyOutfit() const { return mPregnancyOutfit; }
-    int GetCurrentDressSet() const { return mDressSet; }
 
     std::u16string mFirstName;
     std::u16string mLastName;
@@ -81,7 +80,6 @@ private:
     int mAgeRelatedFlags = 0;
     int mNPCRandomizations = 0;
     int mPregnancyOutfit = 0;
-    int mDressSet = 0;
 };
 
 namespace MorphTargetParam
