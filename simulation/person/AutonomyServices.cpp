@@ -1,5 +1,8 @@
 #include "simulation/person/AutonomyServices.h"
 
+#include "simulation/person/cXPerson.h"
+#include "simulation/town/Neighbor.h"
+
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/person/PersonLots.h"
@@ -35,6 +38,42 @@ void OffsetCoordsInDirection(int direction, int& x, int& y)
 } // namespace InteractorModule
 
 AutonomyServices::~AutonomyServices() = default;
+
+void AutonomyServices::GetBabiesIAmResponsibleFor(cXPerson* person, std::vector<cXPerson*>& babies)
+{
+    std::vector<Neighbor*> records;
+    if (const Neighbor* record = person ? person->GetNeighbor() : nullptr)
+        record->GetBabiesIAmCurrentlyResponsibleFor(records);
+    for (Neighbor* baby : records)
+        if (auto* live = dynamic_cast<cXPerson*>(baby->GetPerson()))
+            babies.push_back(live);
+}
+
+cXPerson* AutonomyServices::FindBabyFromCommodity(cXPerson* person, Simulation::CommodityKind need)
+{
+    float value = 0.0f;
+    const Neighbor* baby =
+        ::FindBabyFromCommodity(person ? person->GetNeighbor() : nullptr, static_cast<unsigned int>(need), value);
+    return baby ? dynamic_cast<cXPerson*>(baby->GetPerson()) : nullptr;
+}
+
+bool AutonomyServices::IsToddlerDependingOnMe(cXPerson* person)
+{
+    const Neighbor* record = person ? person->GetNeighbor() : nullptr;
+    return record && record->IsToddlerDependingOnMe(true, true);
+}
+
+bool AutonomyServices::LivesInSelectedHome(cXPerson* person)
+{
+    const Neighbor* record = person ? person->GetNeighbor() : nullptr;
+    return record && record->IsInSelectedHousehold();
+}
+
+bool AutonomyServices::IsViolatingCurfew(cXPerson* person)
+{
+    const Neighbor* record = person ? person->GetNeighbor() : nullptr;
+    return record && record->IsViolatingCurfew(0);
+}
 
 cXObject* AutonomyServices::GetSelectedPerson()
 {

@@ -102,11 +102,12 @@ public:
     virtual bool AddInvitationObject(AbstractLot*) { return false; }
 
     // Households and records.
-    virtual void GetBabiesIAmResponsibleFor(cXPerson*, std::vector<cXPerson*>&) {}
-    virtual cXPerson* FindBabyFromCommodity(cXPerson*, Simulation::CommodityKind) { return nullptr; }
-    virtual bool IsToddlerDependingOnMe(cXPerson*) { return false; }
-    virtual bool LivesInSelectedHome(cXPerson*) { return false; }
-    virtual bool IsViolatingCurfew(cXPerson*) { return false; }
+    // These five answer from the person's record.
+    virtual void GetBabiesIAmResponsibleFor(cXPerson* person, std::vector<cXPerson*>& babies);
+    virtual cXPerson* FindBabyFromCommodity(cXPerson* person, Simulation::CommodityKind need);
+    virtual bool IsToddlerDependingOnMe(cXPerson* person);
+    virtual bool LivesInSelectedHome(cXPerson* person);
+    virtual bool IsViolatingCurfew(cXPerson* person);
     // The player's household moved in fewer than 20 game minutes ago.
     virtual bool JustMovedIntoHome(cXPerson*) { return false; }
     // A party the person attends that keeps the commodity.

@@ -109,6 +109,33 @@ void PersonTownServices::DeleteNeighbor(Neighbor* record)
     mRecords.erase(std::remove(mRecords.begin(), mRecords.end(), record), mRecords.end());
 }
 
+void PersonTownServices::UpdateAge(Neighbor* record)
+{
+    log.Note("UpdateAge");
+    if (record)
+        record->UpdateAge();
+}
+
+void PersonTownServices::UpdatePregnancy(Neighbor* record)
+{
+    log.Note("UpdatePregnancy");
+    if (record)
+        record->UpdatePregnancy();
+}
+
+void PersonTownServices::ApplyCurfew(Neighbor* record)
+{
+    if (record)
+        record->ApplyCurfew();
+}
+
+void PersonTownServices::DayPassed(Neighbor* record)
+{
+    log.Note("DayPassed");
+    if (record)
+        record->DayPassed();
+}
+
 void PersonTownServices::AddMoodlet(Neighbor* record, int moodlet, int origin)
 {
     log.Note("AddMoodlet " + std::to_string(moodlet) + " " + std::to_string(origin));

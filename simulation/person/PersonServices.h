@@ -82,8 +82,12 @@ public:
     virtual void RemoveNeighbor(Neighbor* record);
     virtual void DeleteNeighbor(Neighbor* record);
 
-    virtual void UpdateAge(Neighbor*) { log.Note("UpdateAge"); }
-    virtual void UpdatePregnancy(Neighbor*) { log.Note("UpdatePregnancy"); }
+    // Both also run the record's own step.
+    virtual void UpdateAge(Neighbor* record);
+    virtual void UpdatePregnancy(Neighbor* record);
+    // The selected person's curfew, every step, and the record's day.
+    virtual void ApplyCurfew(Neighbor* record);
+    virtual void DayPassed(Neighbor* record);
     // The four moodlet and mood calls also reach the record's managers.
     virtual void AddMoodlet(Neighbor*, int moodlet, int origin);
     virtual void RemoveMoodlet(Neighbor*, int moodlet);

@@ -194,6 +194,12 @@ void cXPerson::CreateSAnimator()
     mpAnimator = std::move(animator);
 }
 
+void cXPerson::DayPassed()
+{
+    cXObject::DayPassed();
+    GetPersonTownServices().DayPassed(mpNeighbor);
+}
+
 void cXPerson::JustBorn()
 {
     // A buddy and a baby are born now.
@@ -359,6 +365,8 @@ int cXPerson::Simulate(int tick)
     mAnimationRequest = kAnimationNone;
 
     PersonTownServices& town = GetPersonTownServices();
+    if (mpNeighbor && GetObjectWorldServices().GetSelectedPerson() == this)
+        town.ApplyCurfew(mpNeighbor);
     SpawnerManager& spawner = GetSpawnerManager();
     const unsigned int now = town.NowSeconds();
     // A teleport that waits for the queue to empty keeps the person stepping.

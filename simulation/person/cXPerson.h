@@ -101,6 +101,7 @@ public:
     void PostInit() override;
     void Reset(bool runMain) override;
     void JustBorn() override;
+    void DayPassed() override;
     void PostLoad(int version, int transition) override;
     void ProcessDialogValue() override;
     void CleanupForDelete() override;

@@ -6,9 +6,11 @@
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/ObjectFolder.h"
+#include "simulation/town/BirthBookkeeping.h"
 #include "simulation/town/House.h"
 #include "simulation/town/NameBank.h"
 #include "simulation/town/Neighborhood.h"
+#include "simulation/town/Relationships.h"
 
 House* Globs::pHouse = nullptr;
 EGlobal* Globs::pEORGlobals = nullptr;
@@ -173,6 +175,8 @@ void Globs::InitGameSingletons()
     Create(GameManager::kCareerData);
     Create(GameManager::kRelationship);
     SetNeighborhood(new Neighborhood);
+    static TownBirthHook s_birthHook;
+    SetBirthHook(&s_birthHook);
     pHouse = new House;
     pHouse->Initialize();
     Create(GameManager::kReward);
@@ -211,6 +215,8 @@ void Globs::ResetGameSingletons()
         SetNeighborhood(nullptr);
         delete town;
     }
+    SetBirthHook(nullptr);
+    ClearTownRelationships();
     for (GameManager which :
          {GameManager::kActiveTopicTests, GameManager::kSocialCallbacks, GameManager::kSocialTests,
           GameManager::kSocialManagerData, GameManager::kEvent, GameManager::kTownProgression,

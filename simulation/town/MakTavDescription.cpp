@@ -2,6 +2,7 @@
 
 #include "simulation/base/common/BString.h"
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/town/LifeSpan.h"
 
 namespace
 {
@@ -30,6 +31,23 @@ void MakTavDescription::SetMorphTargetValue(int region, float value)
 {
     if (region >= 0 && region < kMorphRegionCount)
         mMorphTargets[region] = value;
+}
+
+MakTavDescription MakTavDescription::CreateFromParents(const MakTavDescription* father, const MakTavDescription* mother,
+                                                       int flags)
+{
+    const MakTavDescription* base = mother ? mother : father;
+    MakTavDescription child(base ? base->GetSpecies() : 0);
+    if (base)
+        child.mLastName = base->mLastName;
+    child.SetGender(flags & (kGenderMale | kGenderFemale));
+    const int ageFlag = flags & 0x3F;
+    const int stage = LifeSpan::StageOfAgeFlag(ageFlag);
+    if (stage >= 0)
+        child.SetTavType(stage);
+    child.SetAgeInDays(static_cast<short>(LifeSpan::GetSingleton().GetStartingAge(ageFlag)));
+    child.UpdateAgeRelatedData(flags);
+    return child;
 }
 
 float MorphTargetParam::ConvertMorphValToScale(float value, int, int)

@@ -48,6 +48,21 @@ public:
     float GetMorphTargetValue(int region) const;
     virtual void SetMorphTargetValue(int region, float value);
 
+    // What the appearance subsystem will derive from a new age: here the
+    // age and gender flags are kept, and the non-player re-rolls counted.
+    void UpdateAgeRelatedData(int flags) { mAgeRelatedFlags = flags; }
+    int GetAgeRelatedFlags() const { return mAgeRelatedFlags; }
+    void RandomizeNPCDescForNewAgeType() { ++mNPCRandomizations; }
+    int GetNPCRandomizations() const { return mNPCRandomizations; }
+    // A child's look from its parents; `flags` is a gender flag plus an age
+    // flag. Either parent may be missing.
+    static MakTavDescription CreateFromParents(const MakTavDescription* father, const MakTavDescription* mother,
+                                               int flags);
+    // Body parts 4 and 5 in a random pregnancy outfit of the current dress
+    // set.
+    void PickPregnancyOutfit(int dressSet) { mPregnancyOutfit = 128 | dressSet; }
+    int GetPregnancyOutfit() const { return mPregnancyOutfit; }
+
     std::u16string mFirstName;
     std::u16string mLastName;
     int mThumbnailId = 0;
@@ -62,6 +77,9 @@ private:
     short mAgeInDays = 0;
     int mCurrentDressSet = 0;
     float mMorphTargets[kMorphRegionCount] = {};
+    int mAgeRelatedFlags = 0;
+    int mNPCRandomizations = 0;
+    int mPregnancyOutfit = 0;
 };
 
 namespace MorphTargetParam

@@ -101,7 +101,12 @@ public:
         kMaximumAge = 93,
         kWeight = 94,
         kServiceAssignedLot = 95,
+        kBabyGender = 97,
+        kTimesMarried = 99,
+        kKiteSurfMileage = 100,
         kFastForward = 101,
+        kCurfewFirstBroken = 105,
+        kCurfewLastCheck = 106,
         kDying = 107,
     };
 
@@ -181,7 +186,8 @@ public:
     int GetPersonDataVersion() const { return mPersonDataVersion; }
     void SetPersonDataVersion(int version) { mPersonDataVersion = version; }
     float GetLifetimeHappinessScore() const { return mLifetimeHappinessScore; }
-    void SetLifetimeHappinessScore(float score) { mLifetimeHappinessScore = score; }
+    // Tutorials and the town progression hear of a rise (NeighborDailyRules.cpp).
+    void SetLifetimeHappinessScore(float score);
     const char* GetName() const { return mName.c_str(); }
     RelMatrix* GetRelMatrix() const { return mpRelMatrix; }
     GameTime GetLastAgeUpdate() const { return mLastAgeUpdate; }
@@ -311,6 +317,117 @@ public:
     void CopyDataFromTavDescription(MakTavDescription* description);
     void CopyWeightMorphData(MakTavDescription* description);
 
+    // Ageing and life stages (NeighborAgeing.cpp).
+    void UpdateAge();
+    void DayPassed();
+    void ChangeAgeType(int ageType);
+    Neighbor* ManageBabyToChildTransition();
+    void ManageTeenToYoungAdultTransition();
+    void ShowAgedUpTutorial(int ageType);
+    void TutorialAgedUpCallback(int button);
+    void TutorialAgedUpTraitsCallback(int button);
+    // The record's own wishes hear a notification with its id.
+    void NotifyOwnWishes(unsigned short id, int value = 0);
+
+    // Family ties, partners and romance (NeighborFamilyTies.cpp).
+    int GetFatherGUID() const { return mFamilyRelationships.mFatherGUID; }
+    void SetFatherGUID(int guid) { mFamilyRelationships.mFatherGUID = guid; }
+    std::set<int>& SiblingGUIDs() { return mFamilyRelationships.mSiblings; }
+    void AddChildGUID(int guid) { mFamilyRelationships.mChildren.insert(guid); }
+    void AddSiblingGUID(int guid) { mFamilyRelationships.mSiblings.insert(guid); }
+    void SetParentTo(Neighbor* child);
+    void SetSiblingTo(Neighbor* other);
+    bool IsParentTo(const Neighbor* other) const;
+    bool IsSiblingTo(const Neighbor* other) const;
+    bool IsBloodRelated(const Neighbor* other) const;
+    bool IsSingleParent() const;
+    void AddTopicToParent(int topic);
+    void RemoveAllRelationships();
+    void SetPartner(Neighbor* other);
+    void ClearPartner();
+    Neighbor* GetPartner() const;
+    bool IsEngaged() const;
+    bool IsMarried() const;
+    bool IsEngagedTo(const Neighbor* other) const;
+    bool IsMarriedTo(const Neighbor* other) const;
+    bool CanGetEngagedWith(const Neighbor* other) const;
+    bool CanGetMarriedWith(const Neighbor* other, bool atParty) const;
+    bool CanMoveInWith(const Neighbor* other) const;
+    bool MoveInWith(Neighbor* other, int& movedKids);
+    bool LivesInSameHome(const Neighbor* other) const;
+    bool CanHaveRomanceWith(const Neighbor* other) const;
+    bool CanHaveAutonomousRomance(const Neighbor* other) const;
+    bool CheckAutonomousGenderPreference(const Neighbor* other) const;
+    bool CanAutonomouslyBeRomanticWithGender(bool male) const;
+    bool NotOpposedToRomanceWithGender(bool male) const;
+    int GetGenderPreference() const;
+    bool IsPreferedGender(bool male) const;
+    void IncreaseGenderPreference(bool towardMale);
+    bool HadFirstRomance() const { return mPersonData[kFirstRomance] == 1; }
+    void SetFirstRomance(Neighbor* other);
+    // The relationship level of a value and a memory value, and toward
+    // another person through the relationship matrix.
+    static int CalculateRelationshipLevel(int value, int memory);
+    int CalculateRelationshipLevel(const Neighbor* other) const;
+    static bool RelCountsAsRel(int level, int type);
+    short CountRelationshipsOfType(int type, bool charactersOnly) const;
+    bool GetRelationshipById(int id, int& value) const;
+    // The table behind the levels, filled once from behaviour-constants
+    // block 306; tests and a reloaded catalogue may empty it.
+    static void GatherRelationshipLevelValues();
+    static void ResetRelationshipLevelValues() { sRelationshipLevelsGathered = false; }
+    static int sRelationshipLevelMin[10];
+    static int sRelationshipLevelMax[10];
+    static int sCrushMemoryThreshold;
+    static int sLoverMemoryThreshold;
+    static bool sRelationshipLevelsGathered;
+    // Whether the person belongs to the household the player controls.
+    bool IsInPlayerHousehold() const;
+    bool IsInSelectedHousehold() const;
+
+    // Pregnancy and babies under care (NeighborPregnancy.cpp).
+    bool MakePregnant(int fatherGuid);
+    void UpdatePregnancy();
+    void UpdatePregnancyHourly(int hour);
+    int GetTimeSinceConception() const;
+    bool ShouldDecayHungerAndBladderFasterForPregnancy() const;
+    bool ShouldWearPregnancyClothes() const;
+    bool ShouldUsePregnantWalk() const;
+    void WearRandomPregnancyClothes();
+    void SetPregnancyMorphValue(float value);
+    void AddBabyUnderCare(Neighbor* baby);
+    void RemoveBabyUnderCare(Neighbor* baby);
+    void ClearBabiesUnderCare();
+    void GetBabiesIAmCurrentlyResponsibleFor(std::vector<Neighbor*>& babies) const;
+    bool IsToddlerDependingOnMe(bool testCarried, bool countMe) const;
+
+    // Death (NeighborDeath.cpp).
+    void OnDeath();
+
+    // Curfew, visits, sight and daily rules (NeighborDailyRules.cpp).
+    int GetCurfewStartTime() const;
+    int GetCurfewEndTime() const;
+    bool IsTimeViolatingCurfew(int hour) const;
+    bool IsAboutToViolateCurfew() const;
+    // Lot 0 means the lot the person stands on.
+    bool IsViolatingCurfew(int lot) const;
+    void ApplyCurfew();
+    void RestrictToLot(int lot, int status);
+    void SetRestrictedLotStatus(int status) { mPersonData[kRestrictedLotStatus] = static_cast<short>(status); }
+    bool IsAVisitor() const;
+    bool IsAVisitorToLot(int lot) const;
+    bool IsVisitingAtTargetHome(const Neighbor* host) const;
+    bool IsInSameRoomWithAChild() const;
+    bool CanSeeObject(const cXObject* object) const;
+    bool CanSeeTav(const Neighbor* other) const;
+    void SocializeWhileDrinkingAlone(short* kind, short* otherId);
+    short GetNbTimeMarried() const { return mPersonData[kTimesMarried]; }
+    void IncreaseNbTimeMarried();
+    short GetNbKiteSurfMilage() const { return mPersonData[kKiteSurfMileage]; }
+    void AddKiteSurfMilage(short miles);
+    void UpdateTraitAtMidnight(int trait);
+    void ResetFlammability();
+
     // What the person carries: at most kInventoryCapacity items.
     InventoryItems& GetInventory() { return mInventory; }
     // The first inventory of the person's household; null without one.
@@ -352,3 +469,10 @@ private:
     GameTime mLastAgeUpdate;
     InventoryItems mInventory;
 };
+
+// The birth time of a person who starts in the stage of `ageType`.
+GameTime InitTimeOfBirth(int ageType);
+
+// The first baby in the carer's care, still a baby, whose commodities hold
+// `kind`, with its value; null when none.
+Neighbor* FindBabyFromCommodity(const Neighbor* carer, unsigned int kind, float& value);

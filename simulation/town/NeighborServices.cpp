@@ -1,6 +1,8 @@
 #include "simulation/town/NeighborServices.h"
 
+#include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "simulation/town/Relationships.h"
 #include "simulation/town/UnlockManager.h"
 
 NeighborManager::~NeighborManager() = default;
@@ -27,6 +29,28 @@ void NeighborServices::RemoveNeighborRelationships(Neighbor* record)
 {
     if (Neighborhood* town = GetNeighborhood())
         town->RemoveNeighborRelationships(record);
+}
+
+void NeighborServices::AgeTypeChanged(Neighbor* record, int ageType)
+{
+    if (record)
+        record->ChangeAgeType(ageType);
+}
+
+void NeighborServices::RefreshFlammability(Neighbor* record)
+{
+    if (record)
+        record->ResetFlammability();
+}
+
+void NeighborServices::DeleteTavRelationships(Neighbor* record)
+{
+    GetTownRelationships().DeleteTavRelationships(record);
+}
+
+short NeighborServices::CountRelationshipsOfType(const Neighbor* record, int type, bool charactersOnly)
+{
+    return record ? record->CountRelationshipsOfType(type, charactersOnly) : 0;
 }
 
 void NeighborServices::UnlockFeature(const char* name, bool add)

@@ -53,6 +53,13 @@ class RelMatrix
 public:
     virtual ~RelMatrix();
     virtual void DoStream(ReconBuffer*, int /*version*/) {}
+    // The values kept for a neighbour id, and the ids in order.
+    virtual int GetArraySize(int /*id*/) const { return 0; }
+    virtual int GetValue(int /*id*/, int /*n*/) const { return 0; }
+    virtual void RemoveArray(int /*id*/) {}
+    virtual void Clear() {}
+    virtual int CountKeys() const { return 0; }
+    virtual int GetNthKey(int /*i*/) const { return 0; }
     // A new empty matrix; the default keeps nothing.
     static RelMatrix* CreateInstance();
 };
@@ -66,18 +73,20 @@ public:
     virtual NeighborManager* CreateManager(NeighborManager::Kind kind, Neighbor* record);
     virtual void DestroyManager(NeighborManager* manager);
 
-    // The age flag a record's age was just set to (ageing and life stages).
-    virtual void AgeTypeChanged(Neighbor*, int /*ageType*/) {}
-    // The record's life stage or service role changed (fire and sight rules).
-    virtual void RefreshFlammability(Neighbor*) {}
+    // The age flag a record's age is being set to, before it is stored: the
+    // record's stage change by default.
+    virtual void AgeTypeChanged(Neighbor* record, int ageType);
+    // The record's life stage or service role changed: whether its person
+    // may burn, by default.
+    virtual void RefreshFlammability(Neighbor* record);
     // The game's unlock manager by default.
     virtual void UnlockFeature(const char* name, bool add);
     // Every relationship of the record, in the relationship manager.
-    virtual void DeleteTavRelationships(Neighbor*) {}
+    virtual void DeleteTavRelationships(Neighbor* record);
     // Every relationship of any record that names this one: the game's town
     // by default.
     virtual void RemoveNeighborRelationships(Neighbor* record);
-    virtual short CountRelationshipsOfType(const Neighbor*, int /*type*/, bool) { return 0; }
+    virtual short CountRelationshipsOfType(const Neighbor* record, int type, bool charactersOnly);
     virtual void InitializeJobData(Neighbor*, bool, bool, bool) {}
     // The record's commodities (motives and traits).
     virtual bool HasCommodity(const Neighbor*, int /*kind*/) { return false; }

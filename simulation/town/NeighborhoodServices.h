@@ -36,10 +36,11 @@ public:
     // Relationships: `owner` forgets what it holds about person `id`; a
     // record forgets all of its own; the level `owner` has with `other`, and
     // whether a level counts as a relationship type.
-    virtual void RemoveRelationshipsTo(Neighbor* /*owner*/, short /*id*/) {}
-    virtual void RemoveAllRelationships(Neighbor*) {}
-    virtual int CalculateRelationshipLevel(Neighbor* /*owner*/, const Neighbor* /*other*/) { return 0; }
-    virtual bool RelCountsAsRel(int /*level*/, int /*type*/) { return false; }
+    // The defaults are the record's own rules.
+    virtual void RemoveRelationshipsTo(Neighbor* owner, short id);
+    virtual void RemoveAllRelationships(Neighbor* record);
+    virtual int CalculateRelationshipLevel(Neighbor* owner, const Neighbor* other);
+    virtual bool RelCountsAsRel(int level, int type);
 
     // Wishes of a record that has a wishes manager.
     virtual void InitWishes(Neighbor*) {}
@@ -52,7 +53,7 @@ public:
     // `other`'s.
     virtual void SetPersonNeighbor(cXObject* /*person*/, Neighbor*) {}
     virtual short GetPersonNeighborID(cXObject* /*person*/) { return 0; }
-    virtual bool CanSeeTav(const Neighbor* /*viewer*/, const Neighbor* /*other*/) { return false; }
+    virtual bool CanSeeTav(const Neighbor* viewer, const Neighbor* other);
 
     // The house presentation and the town's lots. Teleporting a member puts
     // the person on the ground floor and either moves it there or has the

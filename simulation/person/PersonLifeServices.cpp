@@ -1,0 +1,159 @@
+#include "simulation/person/PersonLifeServices.h"
+
+#include "simulation/objects/Interaction.h"
+#include "simulation/objects/ObjectModule.h"
+#include "simulation/person/CommodityManager.h"
+#include "simulation/person/MoodletManager.h"
+#include "simulation/person/PersonServices.h"
+#include "simulation/person/cXPerson.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/world/LotsLayout.h"
+#include "simulation/world/WayPoint.h"
+
+namespace
+{
+cXPerson* AsPerson(const cXObject* object)
+{
+    return dynamic_cast<cXPerson*>(const_cast<cXObject*>(object));
+}
+} // namespace
+
+void PersonLifeServices::AddMoodlet(Neighbor* record, int moodlet, int origin)
+{
+    LifeServices::AddMoodlet(record, moodlet, origin);
+    if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+        moodlets->AddElement(static_cast<Simulation::Moodlets::MoodletNames>(moodlet),
+                             static_cast<Simulation::Moodlets::Origin>(origin));
+}
+
+void PersonLifeServices::RemoveMoodlet(Neighbor* record, int moodlet)
+{
+    LifeServices::RemoveMoodlet(record, moodlet);
+    if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+        moodlets->RemoveElement(static_cast<Simulation::Moodlets::MoodletNames>(moodlet));
+}
+
+void PersonLifeServices::RandomizeExistingTraits(Neighbor* record, int count)
+{
+    LifeServices::RandomizeExistingTraits(record, count);
+    if (Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(record); commodities && count > 0)
+        commodities->RandomizeExistingTraits(static_cast<unsigned int>(count));
+}
+
+void PersonLifeServices::SetCommodity(Neighbor* record, int kind, float value)
+{
+    LifeServices::SetCommodity(record, kind, value);
+    if (Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(record))
+    {
+        const auto commodity = static_cast<Simulation::CommodityKind>(kind);
+        if (!commodities->HasCommodity(commodity))
+            commodities->AddCommodity(commodity);
+        commodities->SetCommodity(commodity, value);
+    }
+}
+
+bool PersonLifeServices::GetBabyCommodity(const Neighbor* baby, int kind, float& value)
+{
+    const Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(baby);
+    const auto commodity = static_cast<Simulation::CommodityKind>(kind);
+    if (!commodities || !commodities->HasCommodity(commodity))
+        return false;
+    value = commodities->GetCommodity(commodity);
+    return true;
+}
+
+bool PersonLifeServices::HasActionPending(const cXObject* person)
+{
+    const cXPerson* live = AsPerson(person);
+    return live && live->GetPendingAction() != 0;
+}
+
+bool PersonLifeServices::IsSpawned(const cXObject* person)
+{
+    return GetSpawnerManager().IsTavSpawned(person);
+}
+
+bool PersonLifeServices::IsAtWork(const Neighbor* record)
+{
+    return record && GetSpawnerManager().IsAtWork(record->GetPerson());
+}
+
+void PersonLifeServices::CancelAllActions(cXObject* person)
+{
+    LifeServices::CancelAllActions(person);
+    if (cXPerson* live = AsPerson(person))
+        live->CancelAllActions();
+}
+
+bool PersonLifeServices::QueueHospitalTrip(cXObject* person)
+{
+    LifeServices::QueueHospitalTrip(person);
+    cXPerson* live = AsPerson(person);
+    ObjectModule* registry = ObjectModule::Get();
+    if (!live || !registry)
+        return false;
+    for (cXObject* at = registry->GetFirstXObject(); at; at = at->GetNextObject())
+    {
+        if (at->GetGUID() != kHospitalGuid)
+            continue;
+        Interaction trip(live, at, 0, 100);
+        const short values[Interaction::kStackArgs] = {1, 0, 0, 0};
+        trip.SetStackVars(values);
+        return live->AddAction(&trip, true);
+    }
+    return false;
+}
+
+void PersonLifeServices::CreateAnimator(cXObject* person)
+{
+    LifeServices::CreateAnimator(person);
+    if (cXPerson* live = AsPerson(person))
+        live->CreateSAnimator();
+}
+
+// The town's way home stands in for the teleport to the mailbox until the
+// person's own teleport arrives.
+void PersonLifeServices::Teleport(cXObject* person, const EVec3& position)
+{
+    LifeServices::Teleport(person, position);
+    GetPersonTownServices().TeleportHome(person);
+}
+
+int PersonLifeServices::GetCurrentLot(const cXObject* person)
+{
+    cXPerson* live = AsPerson(person);
+    AbstractLot* lot = live ? live->GetCurrentLot() : nullptr;
+    return lot ? lot->GetLogicalLotID() : 0;
+}
+
+int PersonLifeServices::GetRoom(const cXObject* object)
+{
+    const cXPerson* live = AsPerson(object);
+    if (!live || live->GetCurrentRoom() == cXPerson::kNoRoomKnown)
+        return 0;
+    return live->GetCurrentRoom();
+}
+
+bool PersonLifeServices::GetMailBoxPosition(int lot, EVec3* position)
+{
+    const LogicalLot* logical = GetLotsLayout().GetLogicalLotFromID(lot);
+    const WayPoint* entrance = logical ? logical->GetLotWaypointList().GetMainEntrancePoint() : nullptr;
+    if (!entrance || !position)
+        return false;
+    *position = entrance->GetPosition();
+    return true;
+}
+
+void PersonLifeServices::GetTavsOnLot(int lot, std::vector<cXObject*>& persons)
+{
+    for (short id = GetSpawnerManager().GetNextSpawnedTavID(0); id != 0;
+         id = GetSpawnerManager().GetNextSpawnedTavID(id))
+        if (cXObject* person = cXObject::GetObjectFromID(id); person && GetCurrentLot(person) == lot)
+            persons.push_back(person);
+}
+
+void InstallPersonLifeServices()
+{
+    static PersonLifeServices services;
+    SetLifeServices(&services);
+}

@@ -1,0 +1,100 @@
+// The live person's step drives its record's life: ageing, the day's rules,
+// and the person's own answers to them.
+#include "simulation/person/AutonomyServices.h"
+#include "simulation/person/PersonLifeServices.h"
+#include "tests/simulation/person/PersonFixture.h"
+
+using persontest::Persons;
+
+namespace
+{
+
+class PersonLife : public Persons
+{
+protected:
+    PersonLife() { SetLifeServices(&life); }
+    ~PersonLife() override { SetLifeServices(nullptr); }
+
+    cXPerson* Ready(short recordId)
+    {
+        cXPerson* person = AddPerson(recordId);
+        person->SetNoMainTreeTav(true);
+        Stand(person, 2, 2);
+        person->PostInit();
+        return person;
+    }
+    void SetDay(int day)
+    {
+        simulator.SetGlobal(cSimulator::kGlobalYear, 2010);
+        simulator.SetGlobal(cSimulator::kGlobalMonth, 1);
+        simulator.SetGlobal(cSimulator::kGlobalDay, static_cast<short>(day));
+        simulator.SetGlobal(cSimulator::kGlobalHour, 12);
+    }
+
+    PersonLifeServices life;
+};
+
+TEST_F(PersonLife, TheStepAgesTheRecordUnlessAnActionIsPending)
+{
+    cXPerson* person = Ready(30);
+    Neighbor* record = person->GetNeighbor();
+    SetDay(1);
+    record->SetNeighborPersonData(Neighbor::kAgeInDays, 8);
+    person->Simulate(1);
+    SetDay(3);
+    person->SetHasCurrentAction(true);
+    person->Simulate(2);
+    EXPECT_EQ(record->GetNeighborPersonData(Neighbor::kAgeInDays), 8) << "busy persons age later";
+    person->SetHasCurrentAction(false);
+    person->Simulate(3);
+    EXPECT_EQ(record->GetNeighborPersonData(Neighbor::kAgeInDays), 9);
+    EXPECT_EQ(record->GetTavType(), Neighbor::kTeen);
+    EXPECT_EQ(life.Count("CreateAnimator " + std::to_string(person->GetID())), 1) << "a teen walks anew";
+    ASSERT_NE(person->GetAnimator(), nullptr);
+}
+
+TEST_F(PersonLife, ADayPassingReachesTheRecord)
+{
+    cXPerson* person = Ready(31);
+    person->DayPassed();
+    EXPECT_EQ(town.log.Count("DayPassed"), 1);
+    EXPECT_EQ(life.Count("PayPension 31"), 1);
+}
+
+TEST_F(PersonLife, LabourInATownWithoutAHospitalQueuesNothing)
+{
+    cXPerson* person = Ready(32);
+    Neighbor* mother = person->GetNeighbor();
+    SetDay(1);
+    mother->SetNeighborPersonData(Neighbor::kAgeInDays, 30);
+    mother->SetNeighborPersonData(Neighbor::kGender, 1);
+    mother->SetNeighborPersonData(Neighbor::kPregnant, 1);
+    mother->mConceptionTime = GameTime::Now() + -25 * GameTime::SecondsInAnHour;
+    mother->mPregnancyHour = 25;
+    mother->UpdatePregnancy();
+    EXPECT_EQ(mother->GetNeighborPersonData(Neighbor::kLabourStarted), 1);
+    EXPECT_EQ(life.Count("AddMoodlet 32 9 120"), 1);
+    EXPECT_EQ(life.Count("CancelAllActions " + std::to_string(person->GetID())), 1);
+    EXPECT_EQ(life.Count("QueueHospitalTrip " + std::to_string(person->GetID())), 1);
+    EXPECT_EQ(person->CountActions(true), 0);
+}
+
+TEST_F(PersonLife, AutonomyAsksTheRecordAboutTheBabiesInItsCare)
+{
+    cXPerson* carer = Ready(33);
+    cXPerson* baby = Ready(34);
+    SetLifeServices(nullptr); // every baby counts as spawned and alone
+    AutonomyServices& autonomy = GetAutonomyServices();
+    EXPECT_FALSE(autonomy.IsToddlerDependingOnMe(carer));
+    carer->GetNeighbor()->mBabiesUnderCare.insert(baby->GetNeighbor()->GetGUID());
+    std::vector<cXPerson*> babies;
+    autonomy.GetBabiesIAmResponsibleFor(carer, babies);
+    EXPECT_TRUE(babies.empty()) << "a GUID the town does not know";
+    EXPECT_FALSE(autonomy.IsViolatingCurfew(carer)) << "no home lot";
+    EXPECT_FALSE(autonomy.LivesInSelectedHome(carer));
+    EXPECT_EQ(autonomy.FindBabyFromCommodity(carer, static_cast<Simulation::CommodityKind>(0x01000001)), nullptr);
+    EXPECT_FALSE(autonomy.IsToddlerDependingOnMe(nullptr));
+    SetLifeServices(&life);
+}
+
+} // namespace
