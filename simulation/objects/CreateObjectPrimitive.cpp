@@ -2,6 +2,7 @@
 // relative to the running object, another object or nowhere, the tests that
 // tile must pass, and what the new object is handed; and loading kinds' data
 // ahead of use.
+#include "simulation/objects/BirthHook.h"
 #include "simulation/objects/CreateObjectParam.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
@@ -227,6 +228,9 @@ int cXObject::TryCreateObject(StackElem* frame, XPrimParam* params)
     }
     if (frame)
         frame->stackObject = id;
+    // A person bringing a baby into the world: the town keeps the records.
+    if (created->IsBaby() && IsPerson())
+        GetBirthHook().OnBirth(this, created);
     return kPrimTrue;
 }
 
