@@ -98,3 +98,11 @@ short ObjSelector::GetTreeID(int entry) const
     const ObjFnData table = FindRes(mRecord.FnTables(), mDefID);
     return table ? table.GetTreeID(entry) : 0;
 }
+
+short ObjSelector::GetCheckTreeID(int entry) const
+{
+    if (!mRecord || entry < 0 || entry >= ObjFnData::kEntryCount)
+        return 0;
+    const ObjFnData table = FindRes(mRecord.FnTables(), mDefID);
+    return table ? table.GetCheckTreeID(entry) : 0;
+}

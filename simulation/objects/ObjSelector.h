@@ -75,6 +75,8 @@ public:
 
     // The tree of an entry point of the kind's function table; 0 for none.
     short GetTreeID(int entry) const;
+    // The check tree bound to an entry point; 0 for none.
+    short GetCheckTreeID(int entry) const;
     // The summed versions of the init (main) tree and every global tree it
     // calls; a save compares them to tell when a kind's trees changed.
     unsigned int GetInitTreeVersion() const;

@@ -37,10 +37,13 @@ cXPerson::cXPerson(ObjSelector* selector) : cXObject(selector)
     if (selector)
         selector->mpLivePerson = this;
     GetStaticCollisionGrid();
+    mRoutingManager.SetOwner(this);
+    mRoutingManager.SetRoutingHaltedCallback(&cXPerson::AStarRoutingHalted, this);
 }
 
 cXPerson::~cXPerson()
 {
+    RemoveAllFromRoutingQueue(this);
     ObjSelector* selector = GetSelector();
     if (selector && selector->mpLivePerson == this)
         selector->mpLivePerson = nullptr;
@@ -58,12 +61,14 @@ void cXPerson::InstallPersonClass()
 {
     SetObjectConstructor(ObjectClass::kPerson, &cXPerson::Construct);
     InstallPersonRoomServices(true);
+    InstallPersonLotPathServices(true);
 }
 
 void cXPerson::UninstallPersonClass()
 {
     SetObjectConstructor(ObjectClass::kPerson, nullptr);
     InstallPersonRoomServices(false);
+    InstallPersonLotPathServices(false);
 }
 
 CCollisionGrid* cXPerson::GetStaticCollisionGrid()
@@ -252,9 +257,11 @@ void cXPerson::PostInit()
 void cXPerson::Reset(bool runMain)
 {
     cXObject::Reset(runMain);
+    mRoutingManager.Reset();
     if (mpAnimator)
         mpAnimator->Reset();
     mIdleLoopCount = kIdleLoopUnset;
+    ClearIgnoringObject();
 }
 
 void cXPerson::CleanupForDelete()
