@@ -59,11 +59,9 @@ bool cXPerson::IsRoutingQueueEmpty()
 
 bool cXPerson::CanRouteThisFrame()
 {
-    if (s_nNumRoutedThisFrame >= 1)
-        return false;
     Queue<cXPerson*, 24>& queue = RoutingQueue();
     cXPerson* head = nullptr;
-    if (queue.IsEmpty() || (queue.Peek(0, head) && head == this))
+    if (s_nNumRoutedThisFrame < 1 && (queue.IsEmpty() || (queue.Peek(0, head) && head == this)))
         return true;
     // A person the full queue refuses is not marked, so that it asks again
     // on a later tick instead of waiting for the queue to empty.

@@ -114,6 +114,7 @@ public:
     // The per-tick step and its parts.
     int Simulate(int tick) override;
     void TavCommodities(int tick);
+    void ApplyMotiveIncs();
     void CalcHappy();
 
     // The lot the person stands on: the one it is registered on, else the
@@ -374,9 +375,13 @@ public:
     using AvailabilityTest = void (*)(cXPerson* person, cXObject* object, Interaction* interaction);
     static void SetAvailabilityTest(AvailabilityTest test);
 
+protected:
+    // Runs the handler of one state of the routing machine and answers the
+    // next state; a class above may watch the machine's steps here.
+    virtual int RunRoutingState(int state, bool& done, int& result);
+
 private:
     // The routing machine's handlers: each answers the next state.
-    int RunRoutingState(int state, bool& done, int& result);
     int Routing_Initial(bool& done, int& result);
     int Routing_WaitingForPortal(bool& done, int& result);
     int Routing_Walking(bool& done, int& result);

@@ -1,0 +1,201 @@
+// Persons walking on a lot through their routing state machine: arriving
+// at a slot, sitting, losing the target, being refused a place, and taking
+// turns for path searches.
+#include "tests/simulation/person/RoutingFixture.h"
+
+using namespace routetest;
+
+namespace
+{
+
+// The first simulator tick at which the walker's machine ran the state.
+int TickOf(const std::vector<std::pair<int, int>>& steps, int state)
+{
+    for (const auto& [tick, s] : steps)
+        if (s == state)
+            return tick;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(Walking, ToAStandingSlotThePersonArrivesFacingTheObject)
+{
+    BuildLot();
+    cXObject* lamp = AddLamp(15, 10, 4);
+    Walker* walker = AddWalker(5, 11, lamp, GotoSlot());
+    ASSERT_TRUE(RunUntilDone(walker));
+    EXPECT_EQ(walker->outcome, kOutcomeTrue);
+    EXPECT_EQ(walker->GetLocation(), Centre(15, 11));
+    EXPECT_EQ(walker->GetDirection(), 0) << "facing the lamp, north of it";
+    EXPECT_EQ(walker->states, (std::vector<int>{1, 18, 12, 3, 9, 8}));
+    EXPECT_EQ(walker->GetPersonData(cXPerson::kRouteResultEntry), 0);
+    EXPECT_FALSE(walker->IsRouting());
+    EXPECT_FALSE(walker->IsInRoutingQueue());
+    EXPECT_TRUE(PersonQueues::s_RoutingQueue.IsEmpty());
+}
+
+TEST_F(Walking, ToAChairThePersonSits)
+{
+    BuildLot();
+    cXObject* lamp = Add(kLamp, 15, 15);
+    cXObject* chair = Add(kChair, 15, 13, 4);
+    RoutingSlot seat;
+    seat.AllowDirection(0);
+    seat.SetDistances(16, 32, 24);
+    seat.SetMultiplier(RoutingSlot::kVerticalMiddle, 1);
+    lamp->SetRoutingSlot(0, seat);
+    Walker* walker = AddWalker(4, 4, lamp, GotoSlot());
+    ASSERT_TRUE(RunUntilDone(walker));
+    EXPECT_EQ(walker->outcome, kOutcomeTrue);
+    EXPECT_EQ(walker->states, (std::vector<int>{1, 18, 4, 8}));
+    EXPECT_EQ(walker->GetPersonData(cXPerson::kIdleStateEntry), 1);
+    EXPECT_EQ(walker->GetContainer(), chair);
+
+    // Already sitting there: no standing up, no search.
+    Go(walker, lamp, GotoSlot());
+    ASSERT_TRUE(RunUntilDone(walker));
+    EXPECT_EQ(walker->outcome, kOutcomeTrue);
+    EXPECT_EQ(walker->states, (std::vector<int>{1, 8}));
+}
+
+TEST_F(Walking, ATargetRemovedWhileWalkingMakesThePrimitiveAnswerFalse)
+{
+    BuildLot();
+    cXObject* lamp = AddLamp(25, 10, 4);
+    Walker* walker = AddWalker(3, 11, lamp, GotoSlot());
+    for (int i = 0; i < 40 && (walker->states.empty() || walker->states.back() != cXPerson::kRouteWalking); ++i)
+        ASSERT_TRUE(RunTicks(1));
+    ASSERT_TRUE(RunTicks(2));
+    ASSERT_EQ(walker->states.back(), cXPerson::kRouteWalking);
+    lamp->SetLocation(FTilePt{});
+    ASSERT_TRUE(RunUntilDone(walker));
+    EXPECT_EQ(walker->outcome, kOutcomeFalse);
+    const std::vector<int> tail(walker->states.end() - 4, walker->states.end());
+    EXPECT_EQ(tail, (std::vector<int>{3, 20, 19, 7}));
+    EXPECT_EQ(walker->GetPersonData(cXPerson::kRouteResultEntry), 1);
+    EXPECT_FALSE(walker->IsRouting());
+}
+
+TEST_F(Walking, AtTheEndAStandingPersonThatCannotBePlacedFailsAndASittingOneDoesNot)
+{
+    BuildLot();
+    const struct
+    {
+        const char* name;
+        short idleState;
+        short outcome;
+        short routeResult;
+    } cases[] = {
+        {"standing", 0, kOutcomeFalse, 1},
+        {"sitting", 1, kOutcomeTrue, 0},
+    };
+    int row = 3;
+    for (const auto& c : cases)
+    {
+        cXObject* lamp = AddLamp(15, row, 4);
+        Walker* walker = AddWalker(5, row + 1, lamp, GotoSlot());
+        while (walker->states.empty() || walker->states.back() != cXPerson::kRouteWalking)
+            ASSERT_TRUE(RunTicks(1));
+        walker->refusePlace = true;
+        walker->SetPersonData(cXPerson::kIdleStateEntry, c.idleState);
+        ASSERT_TRUE(RunUntilDone(walker)) << c.name;
+        EXPECT_EQ(walker->outcome, c.outcome) << c.name;
+        EXPECT_EQ(walker->GetPersonData(cXPerson::kRouteResultEntry), c.routeResult) << c.name;
+        EXPECT_FALSE(walker->IsRouting()) << c.name;
+        row += 6;
+    }
+}
+
+TEST_F(Walking, TwoPersonsRoutingInOneTickSearchInTurnInArrivalOrder)
+{
+    BuildLot();
+    cXObject* east = AddLamp(20, 5, 4);
+    cXObject* west = AddLamp(8, 15, 4);
+    Walker* first = AddWalker(3, 3, east, GotoSlot());
+    Walker* second = AddWalker(3, 20, west, GotoSlot());
+    ASSERT_TRUE(RunUntilDone(first));
+    ASSERT_TRUE(RunUntilDone(second));
+    EXPECT_EQ(first->outcome, kOutcomeTrue);
+    EXPECT_EQ(second->outcome, kOutcomeTrue);
+    const int a = TickOf(first->steps, cXPerson::kRouteFoundPath);
+    const int b = TickOf(second->steps, cXPerson::kRouteFoundPath);
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(b, a + 1) << "the second waited one tick in the queue";
+    EXPECT_TRUE(PersonQueues::s_RoutingQueue.IsEmpty());
+}
+
+TEST_F(Walking, ThePersonAFullQueueRefusesIsNotMarkedAndRoutesLater)
+{
+    BuildLot("", true);
+    std::vector<Walker*> walkers;
+    for (int i = 0; i < 26; ++i)
+    {
+        cXObject* lamp = AddLamp(2 + i, 20, 4);
+        walkers.push_back(AddWalker(2 + i, 4, lamp, GotoSlot()));
+    }
+    // Each starts, computes its legs and builds its goals; in the fourth
+    // tick the first searches and the others ask for a turn.
+    ASSERT_TRUE(RunTicks(4));
+    EXPECT_EQ(TickOf(walkers[0]->steps, cXPerson::kRouteFoundPath), simulator.GetTicks() - 1);
+    EXPECT_EQ(PersonQueues::s_RoutingQueue.Count(), 24u);
+    EXPECT_TRUE(walkers[24]->IsInRoutingQueue());
+    EXPECT_FALSE(walkers[25]->IsInRoutingQueue()) << "refused, and not marked";
+    for (Walker* walker : walkers)
+        ASSERT_TRUE(RunUntilDone(walker, 400));
+    for (Walker* walker : walkers)
+        EXPECT_EQ(walker->outcome, kOutcomeTrue);
+    // One search a tick, in the order the persons asked.
+    for (std::size_t i = 1; i < walkers.size(); ++i)
+        EXPECT_LT(TickOf(walkers[i - 1]->steps, cXPerson::kRouteFoundPath),
+                  TickOf(walkers[i]->steps, cXPerson::kRouteFoundPath))
+            << i;
+    EXPECT_TRUE(PersonQueues::s_RoutingQueue.IsEmpty());
+}
+
+TEST_F(Walking, APersonWhoseMachineEndsWhileQueuedLeavesTheQueue)
+{
+    BuildLot();
+    cXObject* east = AddLamp(20, 5, 4);
+    cXObject* lost = AddLamp(8, 15, 4);
+    cXObject* third = AddLamp(25, 25, 4);
+    Walker* first = AddWalker(3, 3, east, GotoSlot());
+    Walker* second = AddWalker(3, 20, lost, GotoSlot());
+    ASSERT_TRUE(RunTicks(4));
+    ASSERT_TRUE(second->IsInRoutingQueue());
+    ASSERT_EQ(second->states.back(), cXPerson::kRouteFoundGoals);
+    // Its target leaves the world while it waits for its turn.
+    lost->SetLocation(FTilePt{});
+    Walker* late = AddWalker(20, 25, third, GotoSlot());
+    ASSERT_TRUE(RunUntilDone(second));
+    EXPECT_EQ(second->outcome, kOutcomeFalse);
+    const std::vector<int> tail(second->states.end() - 2, second->states.end());
+    EXPECT_EQ(tail, (std::vector<int>{19, 7}));
+    EXPECT_FALSE(second->IsInRoutingQueue());
+    EXPECT_TRUE(PersonQueues::s_RoutingQueue.IsEmpty());
+    ASSERT_TRUE(RunUntilDone(first));
+    ASSERT_TRUE(RunUntilDone(late));
+    EXPECT_EQ(late->outcome, kOutcomeTrue) << "the next person had its turn";
+}
+
+TEST_F(Walking, OnLevelOneOpenAirAndFlaggedSurfacesAreNotRoutable)
+{
+    BuildLot();
+    Walker* walker = AddWalker(5, 5, nullptr, treetest::Node(kWaitOpcode, 0, 0));
+    ground.airBelowX = 10.0f;
+    ground.flaggedBelowX = 20.0f;
+    const struct
+    {
+        const char* name;
+        FTilePt point;
+        int level;
+        bool routable;
+    } cases[] = {
+        {"open air", Centre(5, 5), 1, false},
+        {"a surface flagged 0x10", Centre(15, 5), 1, false},
+        {"plain ground", Centre(25, 5), 1, true},
+        {"open air on an upper level", Centre(5, 5), 2, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(walker->IsLocationRoutable(c.point, c.level), c.routable) << c.name;
+}
