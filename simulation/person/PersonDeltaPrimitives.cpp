@@ -183,13 +183,16 @@ int cXPerson::TryFollowTavs(StackElem* frame, XPrimParam* operands)
     if (!mFollowState.stop)
     {
         const std::shared_ptr<XRoute> route = GetCurrentRoute();
-        if (!route)
+        // A machine still computing its legs has no route yet; restarting
+        // it then would never let it get further.
+        const bool computing = state == kRouteComputingRoute || state == kRouteRouteComputed;
+        if (!route && !computing)
         {
             mFollowTarget = target->GetLocation();
             state = kRouteRestart;
             return kPrimWait;
         }
-        if (middle && FollowIsPathUpdated(target))
+        if (route && middle && FollowIsPathUpdated(target))
         {
             const std::size_t keep = std::min(static_cast<std::size_t>(node), mDestList.size());
             if (target->GetLocation().SquareDist(GetLocation()) < 384)

@@ -199,3 +199,52 @@ TEST_F(Walking, OnLevelOneOpenAirAndFlaggedSurfacesAreNotRoutable)
     for (const auto& c : cases)
         EXPECT_EQ(walker->IsLocationRoutable(c.point, c.level), c.routable) << c.name;
 }
+
+TEST_F(Walking, AFollowerNearItsTargetWaitsThenRoutesAndKeepsFollowingAfterArriving)
+{
+    BuildLot("", true);
+    cXObject* lamp = AddLamp(25, 25, 4);
+    Walker* target = AddWalker(10, 10, lamp, treetest::Node(kWaitOpcode, 0, 0));
+    RoutingSlot behind;
+    behind.AllowDirection(4);
+    behind.SetDistances(16, 16, 16);
+    behind.SetResolution(16);
+    behind.SetMultiplier(RoutingSlot::kVerticalLow, 1);
+    behind.FaceTowardsObject();
+    target->SetRoutingSlot(0, behind);
+    // Within two tiles but not within one.
+    Walker* follower = AddWalker(11, 11, target, treetest::Node(71, 1, 2, {0, 1, 0, kYesTree}));
+    for (int run = 1; run <= 7; ++run)
+    {
+        ASSERT_TRUE(RunTicks(1));
+        EXPECT_EQ(follower->GetCurElem()->primitiveState, cXPerson::kRouteRestart) << "run " << run;
+    }
+    ASSERT_TRUE(RunTicks(1));
+    EXPECT_EQ(follower->GetCurElem()->primitiveState, cXPerson::kRouteComputingRoute) << "routes on the 8th run";
+    for (int i = 0; i < 30 && follower->GetLocation() != Centre(10, 11); ++i)
+        ASSERT_TRUE(RunTicks(1));
+    EXPECT_EQ(follower->GetLocation(), Centre(10, 11));
+    ASSERT_TRUE(RunTicks(3));
+    EXPECT_EQ(follower->outcome, 0) << "arriving does not end the follow";
+    EXPECT_EQ(follower->GetCurElem()->primitiveState, cXPerson::kRouteRestart);
+
+    // The target moves away: the follower goes after it.
+    Stand(target, 20, 15);
+    for (int i = 0; i < 60 && follower->GetLocation() != Centre(20, 16); ++i)
+        ASSERT_TRUE(RunTicks(1));
+    EXPECT_EQ(follower->GetLocation(), Centre(20, 16));
+    EXPECT_EQ(follower->outcome, 0);
+}
+
+TEST_F(Walking, AFollowStopsWhenItsCheckTreeSaysSo)
+{
+    BuildLot("", true);
+    cXObject* lamp = AddLamp(25, 25, 4);
+    Walker* target = AddWalker(10, 10, lamp, treetest::Node(kWaitOpcode, 0, 0));
+    target->SetRoutingSlot(0, RoutingSlot::GetSlotAnyDirection());
+    Walker* follower = AddWalker(11, 11, target, treetest::Node(71, 1, 2, {0, 1, 0, kNoTree}));
+    // The check runs on the eighth run and stops the waiting follower.
+    ASSERT_TRUE(RunUntilDone(follower, 20));
+    EXPECT_EQ(follower->outcome, kOutcomeTrue);
+    EXPECT_EQ(follower->GetFollowState().stop, 1);
+}

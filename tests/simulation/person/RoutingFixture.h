@@ -53,6 +53,8 @@ enum Tree : short
     kAskTree = 4430,
     kWaitTree = 4431,
     kFeedbackTree = 4440,
+    kYesTree = 4450,
+    kNoTree = 4451,
 };
 
 // Opcodes the test person adds.
@@ -62,6 +64,9 @@ constexpr short kNoteOpcode = 202;  // notes its first operand as the outcome; t
 constexpr short kSitOpcode = 203;   // sits on its stack object; true
 constexpr short kStandOpcode = 204; // stands up; true
 constexpr short kFeedbackOp = 205;  // notes its tree's parameters as the feedback; true
+constexpr short kYesOpcode = 206;   // true
+constexpr short kNoOpcode = 207;    // false
+constexpr short kTickOpcode = 208;  // waits one tick, then true
 constexpr short kOutcomeTrue = 1;
 constexpr short kOutcomeFalse = 2;
 
@@ -148,6 +153,17 @@ public:
             // The door's tree puts the person on the far side.
             SetLocation(passTo, GetLevel());
             SetData(kFieldRoom, passRoom);
+            return kPrimTrue;
+        case kYesOpcode:
+            return kPrimTrue;
+        case kNoOpcode:
+            return kPrimFalse;
+        case kTickOpcode:
+            if (frame->primitiveState == 0)
+            {
+                frame->primitiveState = 1;
+                return kPrimWait;
+            }
             return kPrimTrue;
         case kNoteOpcode:
             outcome = operands->GetShort(0);
@@ -244,8 +260,10 @@ protected:
         Tree(chairTrees, kStandTree, {treetest::Node(kStandOpcode, treetest::T, treetest::F)});
         Tree(doorTrees, kDoorTree, {treetest::Node(kPassOpcode, treetest::T, treetest::F)});
         Tree(markerTrees, kMarkerTree, {treetest::Node(kWaitOpcode, 0, 0)});
-        Tree(walkerTrees, kAskTree, {treetest::Node(treetest::kTrue, treetest::T, treetest::F)});
-        Tree(walkerTrees, kWaitTree, {treetest::Node(treetest::kTrue, treetest::T, treetest::F)});
+        Tree(walkerTrees, kAskTree, {treetest::Node(kTickOpcode, treetest::T, treetest::F)});
+        Tree(walkerTrees, kWaitTree, {treetest::Node(kTickOpcode, treetest::T, treetest::F)});
+        Tree(walkerTrees, kYesTree, {treetest::Node(kYesOpcode, treetest::T, treetest::F)});
+        Tree(walkerTrees, kNoTree, {treetest::Node(kNoOpcode, treetest::T, treetest::F)});
         Tree(lampTrees, kFeedbackTree, {treetest::Node(kFeedbackOp, treetest::T, treetest::F)}, 2);
         simulator.Init();
         simulator.ReleasePause();
