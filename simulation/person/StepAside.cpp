@@ -125,6 +125,7 @@ bool cXPerson::AskOthersToMove(const std::shared_ptr<XRoute>& route)
 
     XRoute probe(this, route->GetTargetObject(), &route->GetSlot());
     probe.SetIgnoreAllPeople(true);
+    probe.BuildGoalList();
     TileList path;
     if (!probe.FindPath(path, kProbeBudget, false) || path.size() < 2)
         return false;
@@ -199,6 +200,7 @@ bool cXPerson::MoveOutOfWay(const std::shared_ptr<XRoute>& route, TileList& path
     slot.SetHasRandomScoring(true);
     {
         XRoute reach(this, marker, &slot);
+        reach.BuildGoalList();
         TileList found;
         if (!reach.FindPath(found, kProbeBudget, false))
         {

@@ -1,6 +1,7 @@
 // Persons walking on a lot through their routing state machine: arriving
 // at a slot, sitting, losing the target, being refused a place, and taking
 // turns for path searches.
+#include "simulation/person/StepAside.h"
 #include "tests/simulation/person/RoutingFixture.h"
 
 using namespace routetest;
@@ -247,4 +248,135 @@ TEST_F(Walking, AFollowStopsWhenItsCheckTreeSaysSo)
     ASSERT_TRUE(RunUntilDone(follower, 20));
     EXPECT_EQ(follower->outcome, kOutcomeTrue);
     EXPECT_EQ(follower->GetFollowState().stop, 1);
+}
+
+TEST_F(Walking, ThroughADoorToAStandingSlotInTheNextRoom)
+{
+    // Two closed rooms side by side, x 2..9 and 10..17 by y 2..9.
+    // The lot language counts from the lot's origin, world tile (1, 1).
+    BuildLot("wall 1 1 1 17 1\nwall 1 1 9 17 9\nwall 1 1 1 1 9\nwall 1 9 1 9 9\nwall 1 17 1 17 9\n", true);
+    const int roomA = GetFixedWorld()->GetRoom(CTilePt(4, 5, 1));
+    const int roomB = GetFixedWorld()->GetRoom(CTilePt(15, 5, 1));
+    ASSERT_NE(roomA, roomB);
+    // A passage of two parts across the middle wall, one in each room.
+    auto* lead = dynamic_cast<cXPortal*>(cXPortal::Construct(catalog.Guid(kDoorLead), nullptr));
+    auto* part = dynamic_cast<cXPortal*>(cXPortal::Construct(catalog.Guid(kDoorPart), lead));
+    int column = 9;
+    for (cXPortal* p : {lead, part})
+    {
+        ASSERT_NE(registry.AddObject(p, 0), 0);
+        p->Initialize();
+        p->SetData(kFieldFlags, cXObject::kFlagPeopleMayPass);
+        p->SetData(cXPortal::kFieldLot, kLotId);
+        p->SetLocation(Centre(column, 5));
+        p->SetLevel(1);
+        p->SetData(kFieldRoom, static_cast<short>(GetFixedWorld()->GetRoom(CTilePt(column, 5, 1))));
+        ++column;
+    }
+    lead->AssignOffsets();
+    layout.GetLogicalLotFromID(kLotId)->InitPortals();
+    ASSERT_EQ(lead->GetKnownPortals().size(), 1u);
+
+    cXObject* lamp = AddLamp(15, 5, 4);
+    Walker* walker = AddWalker(4, 5, lamp, GotoSlot());
+    walker->passTo = Centre(11, 5);
+    walker->passRoom = static_cast<short>(roomB);
+    ASSERT_TRUE(RunUntilDone(walker));
+    EXPECT_EQ(walker->outcome, kOutcomeTrue);
+    EXPECT_EQ(walker->states, (std::vector<int>{1, 2, 1, 18, 12, 3, 9, 8}));
+    EXPECT_EQ(walker->GetLocation(), Centre(15, 6));
+    EXPECT_EQ(walker->GetDirection(), 0) << "facing the lamp";
+    EXPECT_EQ(walker->GetData(kFieldRoom), roomB);
+}
+
+TEST_F(Walking, ABlockerInACorridorStepsAsideAndTheAskerArrives)
+{
+    // A corridor one tile wide along y 5 from x 2 to 15, with an alcove
+    // two tiles deep below x 8.
+    BuildLot("wall 1 1 4 15 4\nwall 1 1 5 7 5\nwall 1 8 5 15 5\nwall 1 1 4 1 5\nwall 1 15 4 15 5\n"
+             "wall 1 7 5 7 7\nwall 1 8 5 8 7\nwall 1 7 7 8 7\n",
+             true);
+    walkerTrees.names["sg_route ask to move animation"] = kAskTree;
+    walkerTrees.names["sg_route waiting animation"] = kWaitTree;
+    cXObject* lamp = AddLamp(15, 5, 6);
+    // Persons further than a wall's height never block a search: the asker
+    // starts close.
+    Walker* asker = AddWalker(6, 5, lamp, GotoSlot());
+    Walker* blocker = AddWalker(8, 5, nullptr, treetest::Node(kWaitOpcode, 0, 0));
+    for (int i = 0; i < 40 && !IsAskedToMove(blocker); ++i)
+        ASSERT_TRUE(RunTicks(1));
+    ASSERT_TRUE(IsAskedToMove(blocker));
+    EXPECT_EQ(blocker->GetPersonData(cXPerson::kAskedToMoveEntry) & 1, 1);
+    const std::vector<int> asked(asker->states.begin(), asker->states.begin() + 3);
+    EXPECT_EQ(asked, (std::vector<int>{1, 18, 6}));
+    const std::shared_ptr<XRoute> route = asker->GetCurrentRoute();
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->GetMovingPerson(), blocker);
+
+    // The blocker's action: to the marker's slot, at right angles to the
+    // corridor.
+    Interaction* move = blocker->GetIndAction(0, true);
+    ASSERT_NE(move, nullptr);
+    cXObject* marker = move->GetObject();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->GetGUID(), kMarker);
+    EXPECT_EQ(marker->GetLocation(), Centre(8, 5));
+    const RoutingSlot* slot = marker->GetRoutingSlot(0);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->IsDirectionAllowed(0));
+    EXPECT_TRUE(slot->IsDirectionAllowed(4));
+    EXPECT_FALSE(slot->IsDirectionAllowed(2));
+    EXPECT_EQ(slot->GetMinDistance(), 16);
+    EXPECT_EQ(slot->GetMaxDistance(), 80);
+    EXPECT_EQ(slot->GetOptimalDistance(), 16);
+    EXPECT_FALSE(blocker->MoveOutOfWay(99)) << "asked once at a time";
+
+    blocker->SetHasCurrentAction(true);
+    blocker->ResetCurrentAction();
+    Go(blocker, marker, GotoSlot());
+    ASSERT_TRUE(RunUntilDone(blocker));
+    EXPECT_EQ(blocker->outcome, kOutcomeTrue);
+    EXPECT_EQ(blocker->GetLocation(), Centre(8, 6)) << "one tile into the alcove";
+    EXPECT_EQ(route->GetMovingPerson(), nullptr) << "the asker was told";
+    EXPECT_TRUE(route->GetMoveSuccess());
+    ASSERT_TRUE(RunUntilDone(asker));
+    EXPECT_EQ(asker->outcome, kOutcomeTrue);
+    EXPECT_EQ(asker->GetLocation(), Centre(14, 5));
+}
+
+TEST_F(Walking, ABlockerThatDoesNotMoveEndsInTheTargetsFailureFeedback)
+{
+    BuildLot("wall 1 1 4 15 4\nwall 1 1 5 15 5\nwall 1 1 4 1 5\nwall 1 15 4 15 5\n", true);
+    walkerTrees.names["sg_route ask to move animation"] = kAskTree;
+    walkerTrees.names["sg_route waiting animation"] = kWaitTree;
+    lampTrees.names["ct_route failure feedback"] = kFeedbackTree;
+    // The lamp offers the corridor from one to seven tiles west of it.
+    cXObject* lamp = Add(kLamp, 15, 5);
+    RoutingSlot slot;
+    slot.AllowDirection(6);
+    slot.SetDistances(16, 112, 16);
+    slot.SetResolution(16);
+    slot.SetMultiplier(RoutingSlot::kVerticalLow, 1);
+    slot.FaceTowardsObject();
+    slot.SetAllowFailureTrees(true);
+    lamp->SetRoutingSlot(0, slot);
+    Walker* asker = AddWalker(6, 5, lamp, GotoSlot());
+    // On the farthest of those places, in the way of the others.
+    Walker* blocker = AddWalker(8, 5, nullptr, treetest::Node(kWaitOpcode, 0, 0));
+    for (int i = 0; i < 40 && (asker->states.empty() || asker->states.back() != cXPerson::kRouteWaitingForPersonToMove);
+         ++i)
+        ASSERT_TRUE(RunTicks(1));
+    ASSERT_TRUE(IsAskedToMove(blocker));
+    const int asked = simulator.GetTicks();
+    ASSERT_TRUE(RunUntilDone(asker, 400));
+    EXPECT_GE(simulator.GetTicks() - asked, cXPerson::kMoveWaitTicks);
+    EXPECT_EQ(asker->outcome, kOutcomeFalse);
+    // Waited, trapped again, tried once more without asking, then the
+    // feedback.
+    const std::vector<int> tail(asker->states.end() - 8, asker->states.end());
+    EXPECT_EQ(tail, (std::vector<int>{14, 6, 1, 18, 6, 16, 17, 7}));
+    // The route result and the person found on one of the places.
+    EXPECT_EQ(asker->feedback, (std::vector<short>{XRoute::kResultNoPath, blocker->GetID()}));
+    EXPECT_EQ(asker->GetPersonData(cXPerson::kRouteResultEntry), XRoute::kResultNoPath);
+    EXPECT_FALSE(IsAskedToMove(blocker)) << "the request was withdrawn";
 }

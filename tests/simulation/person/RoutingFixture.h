@@ -50,6 +50,7 @@ enum Tree : short
     kStandTree = 4401,
     kDoorTree = 4410,
     kMarkerTree = 4420,
+    kMarkerInitTree = 4421,
     kAskTree = 4430,
     kWaitTree = 4431,
     kFeedbackTree = 4440,
@@ -71,6 +72,10 @@ constexpr short kOutcomeTrue = 1;
 constexpr short kOutcomeFalse = 2;
 
 constexpr short kLotId = 3;
+// The expression primitive's operands.
+constexpr short kAssign = 5;
+constexpr short kScopeData = 3;
+constexpr short kScopeLiteral = 7;
 
 inline const char* kKinds = R"(,
     {"name": "walker", "definitions": [{"id": 1, "guid": 9101, "type": 2}]},
@@ -84,6 +89,7 @@ inline const char* kKinds = R"(,
         {"id": 3, "guid": 9112, "type": 8, "group": 21, "subIndex": [1, 0], "style": 3, "height": 2}],
      "functionTables": [{"id": 2, "trees": {"15": 4410}}, {"id": 3, "trees": {"15": 4410}}]},
     {"name": "stepaside", "definitions": [{"id": 1, "guid": 1988, "treeTable": 5}],
+     "functionTables": [{"id": 1, "trees": {"0": 4421}}],
      "treeTables": [{"id": 5, "entries": [{"index": 3, "name": "Move Out Of Way", "actionTree": 4420}]}]})";
 
 // A behaviour of built trees that also knows some by name.
@@ -260,6 +266,13 @@ protected:
         Tree(chairTrees, kStandTree, {treetest::Node(kStandOpcode, treetest::T, treetest::F)});
         Tree(doorTrees, kDoorTree, {treetest::Node(kPassOpcode, treetest::T, treetest::F)});
         Tree(markerTrees, kMarkerTree, {treetest::Node(kWaitOpcode, 0, 0)});
+        // Placeable on any floor at any height; people walk through it.
+        Tree(markerTrees, kMarkerInitTree,
+             {treetest::Node(2, 1, treetest::F, {kFieldPlacementFlags, 3, kAssign, (kScopeData << 8) | kScopeLiteral}),
+              treetest::Node(2, 2, treetest::F, {4, -1, kAssign, (kScopeData << 8) | kScopeLiteral}),
+              treetest::Node(2, treetest::T, treetest::F,
+                             {kFieldFlags, cXObject::kFlagZeroExtent | cXObject::kFlagPeopleMayPass, kAssign,
+                              (kScopeData << 8) | kScopeLiteral})});
         Tree(walkerTrees, kAskTree, {treetest::Node(kTickOpcode, treetest::T, treetest::F)});
         Tree(walkerTrees, kWaitTree, {treetest::Node(kTickOpcode, treetest::T, treetest::F)});
         Tree(walkerTrees, kYesTree, {treetest::Node(kYesOpcode, treetest::T, treetest::F)});
