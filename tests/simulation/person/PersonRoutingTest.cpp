@@ -1,6 +1,7 @@
 // Persons walking on a lot through their routing state machine: arriving
 // at a slot, sitting, losing the target, being refused a place, and taking
 // turns for path searches.
+#include "foundation/io/ByteOrder.h"
 #include "simulation/person/StepAside.h"
 #include "tests/simulation/person/RoutingFixture.h"
 
@@ -379,4 +380,75 @@ TEST_F(Walking, ABlockerThatDoesNotMoveEndsInTheTargetsFailureFeedback)
     EXPECT_EQ(asker->feedback, (std::vector<short>{XRoute::kResultNoPath, blocker->GetID()}));
     EXPECT_EQ(asker->GetPersonData(cXPerson::kRouteResultEntry), XRoute::kResultNoPath);
     EXPECT_FALSE(IsAskedToMove(blocker)) << "the request was withdrawn";
+}
+
+TEST_F(Walking, TheGoToPrimitivesRefuseBadOperands)
+{
+    BuildLot();
+    cXObject* lamp = AddLamp(15, 10, 4);
+    Walker* walker = AddWalker(5, 11, lamp, treetest::Node(kWaitOpcode, 0, 0));
+    const struct
+    {
+        const char* name;
+        short opcode;
+        std::vector<short> operands;
+        bool withTarget;
+        int answer;
+        short error;
+    } cases[] = {
+        {"no target", 45, {0, 1, 0}, false, -1, 53},
+        {"a slot number from a parameter the frame lacks", 45, {0, 0, 0}, true, -1, 8},
+        {"an unknown slot source", 45, {0, 3, 0}, true, -1, 37},
+        {"a slot the target lacks", 45, {1, 1, 0}, true, -1, 37},
+        {"a global slot that does not exist", 45, {99, 2, 0}, true, -1, 37},
+        {"a facing code past 7", 27, {0, 9}, true, 0, 0},
+        {"a facing code below -2", 27, {0, -3 & 0xFF}, true, 0, 0},
+        {"a location code past 7 acts as any side", 27, {9 << 8, -1 & 0xFF}, true, 2, 0},
+    };
+    for (const auto& c : cases)
+    {
+        Go(walker, c.withTarget ? lamp : nullptr, treetest::Node(kWaitOpcode, 0, 0));
+        walker->ClearError();
+        XPrimParam operands{};
+        for (std::size_t i = 0; i < c.operands.size(); ++i)
+            WriteU16BE(operands.bytes + 2 * i, static_cast<std::uint16_t>(c.operands[i]));
+        StackElem* frame = walker->GetCurElem();
+        EXPECT_EQ(walker->TryElement(frame, c.opcode, &operands), c.answer) << c.name;
+        EXPECT_EQ(walker->GetError(), c.error) << c.name;
+        if (c.answer == 2)
+        {
+            EXPECT_EQ(frame->primitiveState, cXPerson::kRouteComputingRoute) << c.name;
+        }
+        frame->primitiveState = 0;
+    }
+}
+
+TEST_F(Walking, ToAPositionGivenByOperands)
+{
+    BuildLot();
+    Walker* walker = AddWalker(5, 5, nullptr, treetest::Node(kWaitOpcode, 0, 0));
+    // x and y literal, z not given.
+    Go(walker, nullptr, treetest::Node(80, 1, 2, {(kScopeLiteral << 8) | kScopeLiteral, 0x06, 20, 8, 0}));
+    ASSERT_TRUE(RunUntilDone(walker));
+    EXPECT_EQ(walker->outcome, kOutcomeTrue);
+    EXPECT_EQ(walker->GetLocation().SquareDist(Centre(20, 8)), 256) << "a tile beside the position";
+}
+
+TEST_F(Walking, APersonIsSentAsideWithoutAnAskerOnce)
+{
+    BuildLot();
+    Walker* walker = AddWalker(5, 5, nullptr, treetest::Node(kWaitOpcode, 0, 0));
+    EXPECT_TRUE(walker->MoveOutOfWay(40));
+    EXPECT_TRUE(IsAskedToMove(walker));
+    EXPECT_EQ(walker->GetPersonData(cXPerson::kAskedToMoveEntry) & 1, 1);
+    Interaction* move = walker->GetIndAction(0, true);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->GetPriority(), 40);
+    EXPECT_EQ(move->GetEntryIndex(), cXPerson::kMoveOutOfWayEntry);
+    ASSERT_NE(move->GetObject(), nullptr);
+    EXPECT_EQ(move->GetObject()->GetLocation(), Centre(5, 5));
+    EXPECT_TRUE(move->GetObject()->GetRoutingSlot(0)->HasRandomScoring());
+    const int objects = static_cast<int>(registry.GetNumObjects());
+    EXPECT_FALSE(walker->MoveOutOfWay(40)) << "already asked";
+    EXPECT_EQ(static_cast<int>(registry.GetNumObjects()), objects) << "no marker left behind";
 }
