@@ -332,11 +332,14 @@ TEST_F(Walking, ABlockerInACorridorStepsAsideAndTheAskerArrives)
     EXPECT_EQ(slot->GetOptimalDistance(), 16);
     EXPECT_FALSE(blocker->MoveOutOfWay(99)) << "asked once at a time";
 
+    // The blocker runs the marker's action, as its queue starts it.
+    const short markerId = marker->GetID();
     blocker->SetHasCurrentAction(true);
     blocker->ResetCurrentAction();
-    Go(blocker, marker, GotoSlot());
-    ASSERT_TRUE(RunUntilDone(blocker));
-    EXPECT_EQ(blocker->outcome, kOutcomeTrue);
+    ASSERT_TRUE(blocker->GosubObjectTree(marker, nullptr, move->GetActionTreeID(), false, true));
+    for (int i = 0; i < 40 && registry.GetXObjectFromID(markerId); ++i)
+        ASSERT_TRUE(RunTicks(1));
+    EXPECT_EQ(registry.GetXObjectFromID(markerId), nullptr) << "the marker's tree deleted it";
     EXPECT_EQ(blocker->GetLocation(), Centre(8, 6)) << "one tile into the alcove";
     EXPECT_EQ(route->GetMovingPerson(), nullptr) << "the asker was told";
     EXPECT_TRUE(route->GetMoveSuccess());
@@ -368,6 +371,7 @@ TEST_F(Walking, ABlockerThatDoesNotMoveEndsInTheTargetsFailureFeedback)
          ++i)
         ASSERT_TRUE(RunTicks(1));
     ASSERT_TRUE(IsAskedToMove(blocker));
+    const short markerId = blocker->GetIndAction(0, true)->GetObject()->GetID();
     const int asked = simulator.GetTicks();
     ASSERT_TRUE(RunUntilDone(asker, 400));
     EXPECT_GE(simulator.GetTicks() - asked, cXPerson::kMoveWaitTicks);
@@ -380,6 +384,8 @@ TEST_F(Walking, ABlockerThatDoesNotMoveEndsInTheTargetsFailureFeedback)
     EXPECT_EQ(asker->feedback, (std::vector<short>{XRoute::kResultNoPath, blocker->GetID()}));
     EXPECT_EQ(asker->GetPersonData(cXPerson::kRouteResultEntry), XRoute::kResultNoPath);
     EXPECT_FALSE(IsAskedToMove(blocker)) << "the request was withdrawn";
+    ASSERT_TRUE(RunTicks(1));
+    EXPECT_EQ(registry.GetXObjectFromID(markerId), nullptr) << "the dropped request's marker deleted itself";
 }
 
 TEST_F(Walking, TheGoToPrimitivesRefuseBadOperands)

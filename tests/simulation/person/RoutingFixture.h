@@ -22,11 +22,16 @@
 #include "simulation/world/cXPortal.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/CatalogFixture.h"
+#include "tools/disc/TreeAssembler.h"
 #include "tools/lot/LotText.h"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,8 +54,6 @@ enum Tree : short
     kSitTree = 4400,
     kStandTree = 4401,
     kDoorTree = 4410,
-    kMarkerTree = 4420,
-    kMarkerInitTree = 4421,
     kAskTree = 4430,
     kWaitTree = 4431,
     kFeedbackTree = 4440,
@@ -72,12 +75,9 @@ constexpr short kOutcomeTrue = 1;
 constexpr short kOutcomeFalse = 2;
 
 constexpr short kLotId = 3;
-// The expression primitive's operands.
-constexpr short kAssign = 5;
-constexpr short kScopeData = 3;
 constexpr short kScopeLiteral = 7;
 
-inline const char* kKinds = R"(,
+inline const std::string kKinds = R"(,
     {"name": "walker", "definitions": [{"id": 1, "guid": 9101, "type": 2}]},
     {"name": "lamp", "definitions": [{"id": 1, "guid": 9102}]},
     {"name": "chair", "definitions": [{"id": 1, "guid": 9103, "slotResource": 5, "fields": {"148": 69}}],
@@ -87,10 +87,69 @@ inline const char* kKinds = R"(,
         {"id": 1, "guid": 9110, "type": 8, "group": 21, "subIndex": -1},
         {"id": 2, "guid": 9111, "type": 8, "group": 21, "subIndex": [0, 0], "style": 3, "height": 2},
         {"id": 3, "guid": 9112, "type": 8, "group": 21, "subIndex": [1, 0], "style": 3, "height": 2}],
-     "functionTables": [{"id": 2, "trees": {"15": 4410}}, {"id": 3, "trees": {"15": 4410}}]},
-    {"name": "stepaside", "definitions": [{"id": 1, "guid": 1988, "treeTable": 5}],
-     "functionTables": [{"id": 1, "trees": {"0": 4421}}],
-     "treeTables": [{"id": 5, "entries": [{"index": 3, "name": "Move Out Of Way", "actionTree": 4420}]}]})";
+     "functionTables": [{"id": 2, "trees": {"15": 4410}}, {"id": 3, "trees": {"15": 4410}}]})";
+
+// The step-aside marker as the disc's content makes it.
+inline std::string ContentMarkerKind()
+{
+    std::ifstream in(std::string(TAVS_CONTENT_DIR) + "/binaries/allobjects.odf.json");
+    const nlohmann::json objects = nlohmann::json::parse(in, nullptr, false);
+    if (objects.is_object() && objects.contains("objects"))
+        for (const nlohmann::json& object : objects["objects"])
+            if (object.value("name", "") == "objects/stepaside")
+                return "," + object.dump();
+    ADD_FAILURE() << "no step-aside marker in the content";
+    return "";
+}
+
+// Trees from their records, as the content's tree set holds them.
+class RecordBehavior : public Behavior
+{
+public:
+    explicit RecordBehavior(const std::string& treeSetFile)
+    {
+        std::ifstream in(std::string(TAVS_CONTENT_DIR) + "/orviktreesets/" + treeSetFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<tavsdisc::AssembledTree> assembled;
+        std::string error;
+        EXPECT_TRUE(tavsdisc::AssembleTrees(text.str(), assembled, error)) << error;
+        for (tavsdisc::AssembledTree& tree : assembled)
+        {
+            Entry& e = mTrees[tree.id];
+            e.data = std::move(tree.record);
+            e.tree = std::make_unique<ObjectDataBehaviorTree>();
+            e.tree->SetTreeData(e.data.data(), static_cast<int>(e.data.size()), false);
+            e.tree->SetTreeID(static_cast<unsigned short>(tree.id));
+            e.tree->AddRef();
+        }
+    }
+    int GetNodeRef(short tree, short node, BehaviorNode** out) override
+    {
+        auto it = mTrees.find(tree);
+        if (it == mTrees.end() || node < 0 || node >= it->second.tree->GetNumNodes())
+            return 0;
+        *out = const_cast<BehaviorNode*>(it->second.tree->GetNode(static_cast<unsigned>(node)));
+        return 1;
+    }
+    int GetTree(short tree, ObjectDataBehaviorTree** out, bool) override
+    {
+        auto it = mTrees.find(tree);
+        if (it == mTrees.end())
+            return 0;
+        *out = it->second.tree.get();
+        (*out)->AddRef();
+        return 1;
+    }
+
+private:
+    struct Entry
+    {
+        std::vector<std::uint8_t> data;
+        std::unique_ptr<ObjectDataBehaviorTree> tree;
+    };
+    std::map<short, Entry> mTrees;
+};
 
 // A behaviour of built trees that also knows some by name.
 class NamedBehavior : public treetest::TestBehavior
@@ -265,14 +324,6 @@ protected:
         Tree(chairTrees, kSitTree, {treetest::Node(kSitOpcode, treetest::T, treetest::F)});
         Tree(chairTrees, kStandTree, {treetest::Node(kStandOpcode, treetest::T, treetest::F)});
         Tree(doorTrees, kDoorTree, {treetest::Node(kPassOpcode, treetest::T, treetest::F)});
-        Tree(markerTrees, kMarkerTree, {treetest::Node(kWaitOpcode, 0, 0)});
-        // Placeable on any floor at any height; people walk through it.
-        Tree(markerTrees, kMarkerInitTree,
-             {treetest::Node(2, 1, treetest::F, {kFieldPlacementFlags, 3, kAssign, (kScopeData << 8) | kScopeLiteral}),
-              treetest::Node(2, 2, treetest::F, {4, -1, kAssign, (kScopeData << 8) | kScopeLiteral}),
-              treetest::Node(2, treetest::T, treetest::F,
-                             {kFieldFlags, cXObject::kFlagZeroExtent | cXObject::kFlagPeopleMayPass, kAssign,
-                              (kScopeData << 8) | kScopeLiteral})});
         Tree(walkerTrees, kAskTree, {treetest::Node(kTickOpcode, treetest::T, treetest::F)});
         Tree(walkerTrees, kWaitTree, {treetest::Node(kTickOpcode, treetest::T, treetest::F)});
         Tree(walkerTrees, kYesTree, {treetest::Node(kYesOpcode, treetest::T, treetest::F)});
@@ -431,7 +482,7 @@ protected:
     Ground ground;
     Grid grid;
     GridInstaller installer{&grid};
-    cattest::Catalog catalog{cattest::Database(kKinds)};
+    cattest::Catalog catalog{cattest::Database(kKinds + ContentMarkerKind())};
     ObjectModule registry;
     LotsLayout layout;
     SpawnerManager spawner;
@@ -442,7 +493,7 @@ protected:
     NamedBehavior chairTrees;
     NamedBehavior doorTrees;
     NamedBehavior lampTrees;
-    NamedBehavior markerTrees;
+    RecordBehavior markerTrees{"stepaside.trees"};
 };
 
 } // namespace routetest
