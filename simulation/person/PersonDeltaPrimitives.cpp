@@ -111,11 +111,13 @@ bool cXPerson::FollowIsPathUpdated(cXObject* target)
         return true;
     const int toPerson = target->GetLocation().SquareDist(GetLocation());
     const int moved = mFollowTarget.SquareDist(target->GetLocation());
-    // The further away the target, the more it must have moved.
+    // The further away the target, the more it must have moved: the band of
+    // the distance alone names the move that counts. (Any row at all would
+    // let a move of a sixteenth count at every distance above a tile.)
     static constexpr int kRows[][2] = {{16384, 2304}, {9216, 1024}, {4096, 256}, {1024, 128}, {256, 0}};
     for (const auto& row : kRows)
-        if (toPerson > row[0] && moved > row[1])
-            return true;
+        if (toPerson > row[0])
+            return moved > row[1];
     return false;
 }
 

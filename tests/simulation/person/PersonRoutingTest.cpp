@@ -3,6 +3,7 @@
 // turns for path searches.
 #include "foundation/io/ByteOrder.h"
 #include "simulation/person/StepAside.h"
+#include "simulation/world/WayPoint.h"
 #include "tests/simulation/person/RoutingFixture.h"
 
 using namespace routetest;
@@ -457,4 +458,69 @@ TEST_F(Walking, APersonIsSentAsideWithoutAnAskerOnce)
     const int objects = static_cast<int>(registry.GetNumObjects());
     EXPECT_FALSE(walker->MoveOutOfWay(40)) << "already asked";
     EXPECT_EQ(static_cast<int>(registry.GetNumObjects()), objects) << "no marker left behind";
+}
+
+TEST_F(Walking, AWaypointIsAvoidedForFiveGameMinutes)
+{
+    BuildLot();
+    Walker* walker = AddWalker(5, 5, nullptr, treetest::Node(kWaitOpcode, 0, 0));
+    WayPoint used(EVec3(1.0f, 2.0f, 0.0f), WayPoint::kKind04, 1);
+    WayPoint other(EVec3(3.0f, 2.0f, 0.0f), WayPoint::kKind04, 2);
+    town.SetNowSeconds(1000);
+    walker->AddKnownWaypoint(&used, RoutingManager::kKnownWaypointMinutes);
+    WayPoint::AddToWaypointExclusionList(&other);
+    const struct
+    {
+        unsigned int now;
+        bool avoided;
+    } cases[] = {{1000, true}, {1300, true}, {1301, false}};
+    for (const auto& c : cases)
+    {
+        town.SetNowSeconds(c.now);
+        walker->UpdateWaypointExclusionList();
+        EXPECT_EQ(WayPoint::IsInWaypointExclusionList(&used), c.avoided) << c.now;
+        EXPECT_FALSE(WayPoint::IsInWaypointExclusionList(&other)) << "the list is made anew";
+    }
+    EXPECT_TRUE(walker->GetKnownWaypoints().empty()) << "forgotten";
+    WayPoint::ClearWaypointExclusionList();
+}
+
+TEST_F(Walking, TheFurtherTheFollowedTheMoreItMustMoveBeforeAFreshPlan)
+{
+    BuildLot();
+    cXObject* lamp = AddLamp(25, 25, 4);
+    Walker* target = AddWalker(15, 15, lamp, treetest::Node(kWaitOpcode, 0, 0));
+    target->SetRoutingSlot(0, RoutingSlot::GetSlotAnyDirection());
+    // Follows on its first run: the follow state is set and the last known
+    // place of the target is kept.
+    Walker* follower = AddWalker(5, 15, target, treetest::Node(71, 1, 2, {0, 1, 0, kYesTree}));
+    ASSERT_TRUE(RunTicks(1));
+    const struct
+    {
+        const char* name;
+        int followerX;
+        int moved; // sixteenths along y, across the line to the follower
+        bool replan;
+    } cases[] = {
+        {"ten tiles away, moved three tiles", 5, 48, false},
+        {"ten tiles away, moved a little more", 5, 49, true},
+        {"seven tiles away, moved two tiles", 8, 32, false},
+        {"seven tiles away, moved a little more", 8, 33, true},
+        {"five tiles away, moved one tile", 10, 16, false},
+        {"five tiles away, moved a little more", 10, 17, true},
+        {"three tiles away, moved the root of 128", 12, 11, false},
+        {"three tiles away, moved a little more", 12, 12, true},
+        {"a tile away, not moved", 14, 0, false},
+        {"a tile away, moved a sixteenth", 14, 1, true},
+        {"within a tile, moved most of it", 15, 12, false},
+    };
+    for (const auto& c : cases)
+    {
+        follower->SetLocation(Centre(c.followerX, 15), 1);
+        target->SetLocation(FTilePt{15 * 16 + 8, 15 * 16 + 8 + c.moved}, 1);
+        EXPECT_EQ(follower->FollowIsPathUpdated(target), c.replan) << c.name;
+    }
+    // Another room is always a fresh plan.
+    target->SetData(kFieldRoom, 7);
+    EXPECT_TRUE(follower->FollowIsPathUpdated(target));
 }
