@@ -524,3 +524,22 @@ TEST_F(Walking, TheFurtherTheFollowedTheMoreItMustMoveBeforeAFreshPlan)
     target->SetData(kFieldRoom, 7);
     EXPECT_TRUE(follower->FollowIsPathUpdated(target));
 }
+
+TEST_F(Walking, StaircaseInteractionsAreQueuedForEveryLevelPassedOrNotAtAll)
+{
+    BuildLot();
+    Walker* walker = AddWalker(5, 5, nullptr, treetest::Node(kWaitOpcode, 0, 0));
+    cXObject* first = Add(kStairs, 10, 10);
+    EXPECT_EQ(walker->QueueStaircaseInteractions(1, 3), nullptr) << "no staircase on level 2";
+    EXPECT_EQ(walker->CountActions(true), 0);
+    cXObject* second = Add(kStairs, 12, 10);
+    second->SetLevel(2);
+    std::vector<cXObject*> down;
+    EXPECT_EQ(walker->GetStaircaseList(3, 1, down), 2);
+    EXPECT_EQ(down, (std::vector<cXObject*>{second, first}));
+    EXPECT_EQ(walker->QueueStaircaseInteractions(1, 3), first);
+    ASSERT_EQ(walker->CountActions(true), 2);
+    EXPECT_EQ(walker->GetIndAction(0, true)->GetObject(), first) << "run in the order of the levels";
+    EXPECT_EQ(walker->GetIndAction(1, true)->GetObject(), second);
+    EXPECT_EQ(walker->GetIndAction(0, true)->GetPriority(), 50);
+}

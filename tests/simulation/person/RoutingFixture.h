@@ -45,6 +45,7 @@ enum Guid : unsigned int
     kChair = 9103,
     kDoorLead = 9111,
     kDoorPart = 9112,
+    kStairs = 9120,
     kMarker = 1988,
 };
 
@@ -83,6 +84,7 @@ inline const std::string kKinds = R"(,
     {"name": "chair", "definitions": [{"id": 1, "guid": 9103, "slotResource": 5, "fields": {"148": 69}}],
      "slots": [{"id": 5, "slots": [{"type": "object"}]}],
      "functionTables": [{"id": 1, "trees": {"26": 4400, "27": 4401}}]},
+    {"name": "stairs", "definitions": [{"id": 1, "guid": 9120, "buildModeType": 13}]},
     {"name": "door", "definitions": [
         {"id": 1, "guid": 9110, "type": 8, "group": 21, "subIndex": -1},
         {"id": 2, "guid": 9111, "type": 8, "group": 21, "subIndex": [0, 0], "style": 3, "height": 2},
