@@ -60,6 +60,16 @@ TEST_F(Walking, ToAChairThePersonSits)
     ASSERT_TRUE(RunUntilDone(walker));
     EXPECT_EQ(walker->outcome, kOutcomeTrue);
     EXPECT_EQ(walker->states, (std::vector<int>{1, 8}));
+
+    // Elsewhere: it stands up first.
+    cXObject* other = AddLamp(5, 20, 4);
+    Go(walker, other, GotoSlot());
+    ASSERT_TRUE(RunUntilDone(walker));
+    EXPECT_EQ(walker->outcome, kOutcomeTrue);
+    EXPECT_EQ(walker->states, (std::vector<int>{1, 5, 1, 18, 12, 3, 9, 8}));
+    EXPECT_EQ(walker->GetPersonData(cXPerson::kIdleStateEntry), 0);
+    EXPECT_EQ(walker->GetContainer(), nullptr);
+    EXPECT_EQ(walker->GetLocation(), Centre(5, 21));
 }
 
 TEST_F(Walking, ATargetRemovedWhileWalkingMakesThePrimitiveAnswerFalse)
