@@ -553,3 +553,18 @@ TEST_F(Walking, StaircaseInteractionsAreQueuedForEveryLevelPassedOrNotAtAll)
     EXPECT_EQ(walker->GetIndAction(1, true)->GetObject(), second);
     EXPECT_EQ(walker->GetIndAction(0, true)->GetPriority(), 50);
 }
+
+TEST_F(Walking, ARouteInvalidatedWhileWalkingIsSearchedAgain)
+{
+    BuildLot();
+    cXObject* lamp = AddLamp(25, 10, 4);
+    Walker* walker = AddWalker(3, 11, lamp, GotoSlot());
+    for (int i = 0; i < 40 && (walker->states.empty() || walker->states.back() != cXPerson::kRouteWalking); ++i)
+        ASSERT_TRUE(RunTicks(1));
+    ASSERT_TRUE(walker->GetCurrentRoute());
+    walker->GetCurrentRoute()->SetValid(false);
+    ASSERT_TRUE(RunUntilDone(walker));
+    EXPECT_EQ(walker->outcome, kOutcomeTrue);
+    EXPECT_EQ(walker->states, (std::vector<int>{1, 18, 12, 3, 15, 1, 18, 12, 3, 9, 8}));
+    EXPECT_EQ(walker->GetLocation(), Centre(25, 11));
+}
