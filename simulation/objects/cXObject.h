@@ -21,7 +21,10 @@
 class FindGoodLocationParams;
 class InventoryItems;
 class ERC;
+namespace Weather
+{
 struct Armor;
+}
 enum eLevelOfDetailInstance : int;
 class ObjSelector;
 class ObjectFolder;
@@ -473,7 +476,7 @@ public:
     // After the object was read from a save; the second argument is the kind
     // of entry into the house.
     virtual void PostLoad(int version, int transition);
-    virtual int CalcArmorAgainstDamage(const Weather::DamageEvent&, Armor&) { return 0; }
+    virtual int CalcArmorAgainstDamage(const Weather::DamageEvent&, Weather::Armor&) { return 0; }
     virtual void Turn(int steps);
     virtual bool Pickup();
     virtual bool CanPlace(const FTilePt& loc, int level, cXObject* container, int slot);
@@ -487,9 +490,11 @@ public:
     virtual int UpdateAndRegisterLot(EVec3 oldPosition, bool force);
     // The footprint the object would have standing at loc.
     virtual void ComputeRect(const FTilePt& loc, FTileRect* rect);
-    virtual bool HasInteractions() { return false; }
+    // Whether the object offers any interaction; cached and refreshed every
+    // 10 to 25 frames.
+    virtual bool HasInteractions();
     virtual int GetCurrentValue() { return GetData(kFieldCurrentValue); }
-    virtual bool IsInteractionTile(bool) { return false; }
+    virtual bool IsInteractionTile(bool mustBeInWorld);
     // The object's save record. Reading with adoptStoredSizes takes the
     // stored sizes of the attribute and object arrays (a kind that stands in
     // for a missing one); without it, stored entries beyond the kind's sizes
@@ -641,6 +646,20 @@ public:
     cXObject* GetSyncObject() const { return mpSyncObject; }
     void ClearSyncObject() { mpSyncObject = nullptr; }
     bool WaitingForSync() const { return mWaitingForSync; }
+    // The handshake of a joint start: each side names its partner through
+    // an operand and asks until the partner named it back, or until three
+    // seconds have passed. The answers are primitive results.
+    bool SetSyncObject(signed char operand, cXObject* stackObject);
+    int SyncObjectIsReady(signed char operand, float* elapsed);
+    int SyncObjectIsReady(float* elapsed);
+    float GetSyncWait() const { return mSyncWait; }
+    void InitDialog();
+    // Autonomy's candidates among the object's interactions for a need:
+    // each that scores and is available goes to the person's autonomy.
+    bool PoolInteractions(cXObject* person, unsigned int commodity);
+    bool HasInteractionForCommodity(cXObject* person, unsigned int commodity);
+    // The part of a group that answers for this one's interactions.
+    cXObject* GetInteractionLeaderObject();
     void SetDialogValue(int value) { mDialogValue = value; }
     void SetDialogType(int type) { mDialogType = type; }
     int GetDialogValue() const { return mDialogValue; }
@@ -681,6 +700,12 @@ public:
     static cXObject* HierGetObject(const HierarchySite* site);
     cXObject* HierGetParent() const;
     cXObject* HierGetChild(int index) const;
+    // Slot 0 of the hierarchy links the next object on the same site; the
+    // others are the object slots. Null outside them.
+    ObjectSlot* GetHierarchySlot(int index)
+    {
+        return index >= 0 && index < HierCountSlots() ? &mObjectSlots[static_cast<std::size_t>(index)] : nullptr;
+    }
     void Place(PlacementSpec* spec);
     void GetPlacementSpec(PlacementSpec* spec);
     void GetPlacementInfo(FTilePt* location, int* level, cXObject** container, short* slot, bool* inWorld);
@@ -798,6 +823,7 @@ public:
     static int GetPersonWidth() { return gPersonWidth; }
 
 protected:
+    void ResetSync();
     void SetFlag(int field, unsigned short bit, bool on)
     {
         const unsigned short value = static_cast<unsigned short>(GetData(field));

@@ -10,6 +10,7 @@
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/person/AwarenessManager.h"
 #include "simulation/person/CommodityManager.h"
+#include "simulation/person/FBA.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/SAnimator2.h"
@@ -140,6 +141,7 @@ void cXPerson::Initialize()
     if (SpriteSlotServices* sprites = GetSpriteSlotServices())
         sprites->AllocSpriteRenderer(this);
     mMotiveIncs.reserve(2);
+    LoadAutonomyConstantsOnce();
     mIdleLoopCount = kIdleLoopUnset;
     TavCommodities(0);
     mAnimationRequest = kAnimationNone;
@@ -333,18 +335,34 @@ int cXPerson::Simulate(int tick)
     const bool frozen = IsStepFrozen();
     if (IsBeingKilled())
         return 1;
-    if (mAnimationRequest != kAnimationNone)
-        mAnimationRequest = kAnimationNone;
+    if (mAnimationRequest == kAnimationInitialise)
+        DoInitializeAnimations();
+    else if (mAnimationRequest == kAnimationShutdown)
+        DoShutdownAnimations();
+    mAnimationRequest = kAnimationNone;
 
     PersonTownServices& town = GetPersonTownServices();
     SpawnerManager& spawner = GetSpawnerManager();
     const unsigned int now = town.NowSeconds();
+    // A teleport that waits for the queue to empty keeps the person stepping.
+    const bool teleportWaiting = !DoTeleport();
     int result = 1;
-    if (spawner.IsTavSpawned(this))
+    if (spawner.IsTavSpawned(this) || teleportWaiting)
     {
         result = cXObject::Simulate(tick);
         if (result != 0)
+        {
             TavCommodities(tick);
+            Interaction change;
+            if (!spawner.IsAtWork(this) && GetFBA().ShouldChangeAction(change))
+            {
+                Interaction urgent(this, change.GetObject(), change.GetEntryIndex(), 2);
+                urgent.SetStackVars(change.GetStackVars());
+                urgent.SetPushToHead(true);
+                CancelAllActions();
+                AddAction(&urgent, false);
+            }
+        }
         Simulation::AwarenessManager::PassiveInfluenceAwarenessCheck(this, tick, mLastAwarenessTick);
         town.UpdateMoodlets(mpNeighbor, static_cast<int>(now - mLastCommodityTime));
         if (mSuitChangePending && mpAnimator && mpAnimator->TryChangeSuit() == 1)

@@ -42,10 +42,10 @@ XPrimParam Look(short mode)
     return p;
 }
 
-class PersonPrimitives : public persontest::Persons
+class LookAndDeltaPrimitives : public persontest::Persons
 {
 protected:
-    PersonPrimitives()
+    LookAndDeltaPrimitives()
     {
         Simulation::InstallPersonNeighborServices();
         Simulation::Events::CreateEventManager();
@@ -54,7 +54,7 @@ protected:
         idle.nodes = {treetest::Node(treetest::kTrue, treetest::T, treetest::F)};
         trees.Add(kIdleTree, idle);
     }
-    ~PersonPrimitives() override
+    ~LookAndDeltaPrimitives() override
     {
         registry.KillAllObjects();
         records.clear();
@@ -87,7 +87,7 @@ protected:
     treetest::TestBehavior trees;
 };
 
-TEST_F(PersonPrimitives, ACommodityDeltaAddsItsRateEachStepUpToTheLimit)
+TEST_F(LookAndDeltaPrimitives, ACommodityDeltaAddsItsRateEachStepUpToTheLimit)
 {
     cXPerson* person = Person(60);
     Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(person->GetNeighbor());
@@ -117,7 +117,7 @@ TEST_F(PersonPrimitives, ACommodityDeltaAddsItsRateEachStepUpToTheLimit)
     }
 }
 
-TEST_F(PersonPrimitives, ThePersonKeepsAtMostSixteenIncrements)
+TEST_F(LookAndDeltaPrimitives, ThePersonKeepsAtMostSixteenIncrements)
 {
     cXPerson* person = Person(61);
     for (int i = 0; i < 17; ++i)
@@ -127,7 +127,7 @@ TEST_F(PersonPrimitives, ThePersonKeepsAtMostSixteenIncrements)
     EXPECT_FLOAT_EQ(person->GetMotiveIncs().back().delta, 75.0f / 1800.0f) << "the 17th was not added";
 }
 
-TEST_F(PersonPrimitives, CommodityDeltaRefusals)
+TEST_F(LookAndDeltaPrimitives, CommodityDeltaRefusals)
 {
     cXObject* lamp = Add();
     const struct
@@ -161,7 +161,7 @@ TEST_F(PersonPrimitives, CommodityDeltaRefusals)
     }
 }
 
-TEST_F(PersonPrimitives, LookingTurnsThePersonWithAWalkOfNoLength)
+TEST_F(LookAndDeltaPrimitives, LookingTurnsThePersonWithAWalkOfNoLength)
 {
     cXObject* lamp = Add();
     lamp->SetLocation(FTilePt{7 * 16 + 8, 5 * 16 + 8});
@@ -190,7 +190,7 @@ TEST_F(PersonPrimitives, LookingTurnsThePersonWithAWalkOfNoLength)
     }
 }
 
-TEST_F(PersonPrimitives, LookRefusals)
+TEST_F(LookAndDeltaPrimitives, LookRefusals)
 {
     cXPerson* person = Person(80);
     EXPECT_EQ(Run(person, 22, Look(0)), TreeTav::kPrimTrue) << "nothing to do";

@@ -244,7 +244,7 @@ public:
             Pickup();
             SetLocation(chair->GetLocation(), 1);
             PlacementSpec seat(chair->GetLocation(), 1, chair, 0);
-            Place(&seat);
+            cXObject::Place(&seat);
             SetPersonData(kIdleStateEntry, 1);
             return kPrimTrue;
         }
