@@ -114,6 +114,10 @@ public:
     // Whether the player may select the person; settable, none by default.
     virtual bool IsSelectableByPlayer(const cXObject* person) { return person && person == mSelectable; }
     void SetSelectable(const cXObject* person) { mSelectable = person; }
+    // The camera's rotation in degrees, as the game copies it into its
+    // globals every frame; settable, 0 by default.
+    virtual float GetCameraRotationDegrees() { return mCameraDegrees; }
+    void SetCameraRotationDegrees(float degrees) { mCameraDegrees = degrees; }
     // Whether the person stands outdoors; settable, yes by default.
     virtual bool IsOutdoors(const cXObject*) { return mOutdoors; }
     void SetOutdoors(bool outdoors) { mOutdoors = outdoors; }
@@ -125,6 +129,7 @@ private:
     unsigned int mNow = 0;
     const cXObject* mSelectable = nullptr;
     bool mOutdoors = true;
+    float mCameraDegrees = 0.0f;
 };
 
 PersonTownServices& GetPersonTownServices();

@@ -21,3 +21,8 @@ void PersonSimServices::QueueInteraction(const InteractionAlarmParam& param)
     interaction.SetRunAsSub(param.runAsSub);
     person->AddAction(&interaction, false);
 }
+
+void PersonSimServices::ResetPerFrameCounters()
+{
+    cXPerson::ResetNumRoutedThisFrame();
+}

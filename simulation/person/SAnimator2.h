@@ -45,9 +45,31 @@ public:
     // The heading of the person's model about the vertical axis, in radians:
     // the headless animator turns the model to the person's facing at once.
     virtual float GetZRotation() const;
-    // Moves the person to its next path point: kStepMoved while there was
-    // one, kStepArrived once the path is walked.
+    // Walking the person's path points. The last point only gives the
+    // facing the walk ends with, as the router's final point asks: each
+    // step moves the person onto the next of the other points (kStepMoved);
+    // once they are walked the person turns towards the last one and the
+    // walk has arrived (kStepArrived).
+    virtual void EnableSmoothRoute() { log.Note("EnableSmoothRoute"); }
+    virtual void BeginFollow(float distance);
     virtual int FollowOneStep();
+    // True once the walk has wound down.
+    virtual bool EndFollow();
+    virtual bool IsFollowing() const { return mFollowing; }
+    // The index of the path point being walked to.
+    virtual int GetCurDestNode() const { return mCurDestNode; }
+    // 3 in the middle part of a walk.
+    static constexpr int kFollowMiddle = 3;
+    int GetFollowMode() const { return mFollowMode; }
+    void setFollowMiddle() { mFollowMode = kFollowMiddle; }
+    virtual void SetWalkRunStyle(int style) { mWalkRunStyle = style; }
+    int GetWalkRunStyle() const { return mWalkRunStyle; }
+    // Whether a new position is accepted.
+    virtual bool UpdatePos() { return true; }
+    // The headless animator is always the simulation's.
+    virtual bool IsSimulatorControlled() const { return true; }
+    int GetPortalMode() const { return mPortalMode; }
+    void SetPortalMode(int mode) { mPortalMode = mode; }
     virtual int TryChangeSuit() { return 1; }
     virtual bool IsAnimationDone() { return true; }
     virtual void SetIdleInitialized(bool) {}
@@ -99,6 +121,11 @@ private:
     int mKind;
     cXPerson* mpPerson = nullptr;
     const cXObject* mpAwareOf = nullptr;
+    bool mFollowing = false;
+    int mCurDestNode = 0;
+    int mFollowMode = 0;
+    int mWalkRunStyle = 0;
+    int mPortalMode = 0;
     int mIdleAnswer = 1;
     bool mPreloads = true;
 };

@@ -1,5 +1,6 @@
 #include "simulation/person/cXPerson.h"
 
+#include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -16,6 +17,8 @@
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/TownServices.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -38,10 +41,13 @@ cXPerson::cXPerson(ObjSelector* selector) : cXObject(selector)
     if (selector)
         selector->mpLivePerson = this;
     GetStaticCollisionGrid();
+    mRoutingManager.SetOwner(this);
+    mRoutingManager.SetRoutingHaltedCallback(&cXPerson::AStarRoutingHalted, this);
 }
 
 cXPerson::~cXPerson()
 {
+    RemoveAllFromRoutingQueue(this);
     ObjSelector* selector = GetSelector();
     if (selector && selector->mpLivePerson == this)
         selector->mpLivePerson = nullptr;
@@ -59,12 +65,14 @@ void cXPerson::InstallPersonClass()
 {
     SetObjectConstructor(ObjectClass::kPerson, &cXPerson::Construct);
     InstallPersonRoomServices(true);
+    InstallPersonLotPathServices(true);
 }
 
 void cXPerson::UninstallPersonClass()
 {
     SetObjectConstructor(ObjectClass::kPerson, nullptr);
     InstallPersonRoomServices(false);
+    InstallPersonLotPathServices(false);
 }
 
 CCollisionGrid* cXPerson::GetStaticCollisionGrid()
@@ -287,9 +295,11 @@ void cXPerson::PostInit()
 void cXPerson::Reset(bool runMain)
 {
     cXObject::Reset(runMain);
+    mRoutingManager.Reset();
     if (mpAnimator)
         mpAnimator->Reset();
     mIdleLoopCount = kIdleLoopUnset;
+    ClearIgnoringObject();
 }
 
 void cXPerson::CleanupForDelete()
@@ -446,7 +456,30 @@ void cXPerson::TavCommodities(int tick)
         mLastMinuteUpdate = tick;
         GetPersonTownServices().UpdateCommodities(mpNeighbor, tick);
     }
+    if (!frozen)
+        ApplyMotiveIncs();
     CalcHappy();
+}
+
+// Each running increment moves its commodity one step towards its limit; an
+// increment stays until it is cleared.
+void cXPerson::ApplyMotiveIncs()
+{
+    Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(mpNeighbor);
+    if (!commodities)
+        return;
+    for (const MotiveInc& increment : mMotiveIncs)
+    {
+        const Simulation::CommodityKind kind = Simulation::GetCommodityKindFromOldIndex(increment.commodity);
+        if (!commodities->HasCommodity(kind) || increment.delta == 0.0f)
+            continue;
+        float value = commodities->GetCommodity(kind);
+        if (increment.delta < 0.0f && value > increment.limit)
+            value = std::max(value + increment.delta, increment.limit);
+        else if (increment.delta > 0.0f && value < increment.limit)
+            value = std::min(value + increment.delta, increment.limit);
+        commodities->UpdateCommodity(kind, value, false);
+    }
 }
 
 void cXPerson::CalcHappy()

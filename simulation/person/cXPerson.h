@@ -7,6 +7,8 @@
 #include "foundation/math/EVector.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/person/ActionQueue.h"
+#include "simulation/world/RoutingManager.h"
+#include "simulation/world/XRoute.h"
 
 #include <memory>
 #include <unordered_set>
@@ -27,7 +29,7 @@ namespace Simulation
 class CommodityManager;
 }
 
-class cXPerson : public cXObject
+class cXPerson : public cXObject, public TownRoutingMemory
 {
 public:
     static constexpr int kPersonDataCount = 37;
@@ -121,6 +123,7 @@ public:
     // The per-tick step and its parts.
     int Simulate(int tick) override;
     void TavCommodities(int tick);
+    void ApplyMotiveIncs();
     void CalcHappy();
 
     // The lot the person stands on: the one it is registered on, else the
@@ -226,11 +229,6 @@ public:
     bool IsSelected() const { return (GetHilite() & 0x2) != 0; }
     // By the record's gender entry; a person without a record is male.
     bool IsFemale() const;
-    // The routing state machine's: whether the person is on its way, and the
-    // staircase legs between two levels. Until it arrives the person never
-    // routes and queues no staircase.
-    bool IsRouting() const { return false; }
-    void QueueStaircaseInteractions(int, int) {}
 
     struct MotiveInc
     {
@@ -256,6 +254,141 @@ public:
     void GetTraits(std::vector<int>& traits) override;
 
     // Routing, looking and following primitives.
+    int TryGotoRoutingSlot(StackElem* frame, XPrimParam* operands);
+    int TryGotoRelative(StackElem* frame, XPrimParam* operands);
+    int TryGotoPosition(StackElem* frame, XPrimParam* operands);
+    int TrySetCommodityDelta(StackElem* frame, XPrimParam* operands);
+    int TryLookTowards(StackElem* frame, XPrimParam* operands);
+    int TryFollowTavs(StackElem* frame, XPrimParam* operands);
+    int FollowGetRoutingSlot(StackElem* frame, XPrimParam* operands, cXObject* target, const RoutingSlot** slot);
+    bool FollowIsPathUpdated(cXObject* target);
+
+    // The routing state machine. Its state lives in the calling frame's
+    // primitive state word.
+    enum RoutingState : int
+    {
+        kRouteStart = 0,
+        kRouteInitial = 1,
+        kRouteWaitingForPortal = 2,
+        kRouteWalking = 3,
+        kRouteWaitingForSit = 4,
+        kRouteWaitingForStand = 5,
+        kRouteTrapped = 6,
+        kRouteFailed = 7,
+        kRouteSucceeded = 8,
+        kRouteWalkingSucceeded = 9,
+        kRouteWalkingFailed = 10,
+        kRouteWalkTerminated = 11,
+        kRouteFoundPath = 12,
+        kRouteWaitingForPersonToMove = 14,
+        kRouteInvalidatedWhileWalking = 15,
+        kRouteNeedFailureFeedback = 16,
+        kRouteWaitingForFailureFeedback = 17,
+        kRouteFoundGoals = 18,
+        kRouteObjectDeleted = 19,
+        kRouteObjectDeletedWhileWalking = 20,
+        kRouteRestart = 21,
+        kRouteComputingRoute = 23,
+        kRouteRouteComputed = 24,
+    };
+    // Route results the machine writes.
+    static constexpr int kRouteResultFailed = 1;
+    static constexpr int kRouteResultNoDoor = 2;
+    static constexpr int kRouteResultInterrupted = 4;
+    static constexpr int kRouteResultSeatUnusable = 5;
+    static constexpr int kRouteResultStandFailed = 6;
+    // Person data of the machine.
+    static constexpr int kIdleStateEntry = 0;
+    static constexpr int kGoalFacingEntry = 18;
+    static constexpr int kRouteEntry19 = 19;
+    static constexpr int kRouteEntry20 = 20;
+    static constexpr int kAskedToMoveEntry = 23;
+    static constexpr int kRouteResultEntry = 28;
+    static constexpr int kArrivalEntry = 29;
+    static constexpr int kWalkFootprintEntry = 32;
+    // Searches are rationed: one start a tick for every person together.
+    static constexpr int kPathBudget = 5000;
+    static constexpr int kProbeBudget = 500;
+    static constexpr int kMoveWaitTicks = 300;
+
+    int GotoRoutingSlot(cXObject* target, EVec3* position, const RoutingSlot* slot, bool allowFailureTrees, int& state);
+    int GotoRoutingSlot(cXObject* target, const RoutingSlot* slot, bool allowFailureTrees, int& state)
+    {
+        return GotoRoutingSlot(target, nullptr, slot, allowFailureTrees, state);
+    }
+    int GotoRoutingSlot(EVec3* position, const RoutingSlot* slot, bool allowFailureTrees, int& state)
+    {
+        return GotoRoutingSlot(nullptr, position, slot, allowFailureTrees, state);
+    }
+    int GotoRoutingSlot(cXObject* target, const RoutingSlot* slot, int& state);
+    int InitRoutingStateMachine(cXObject* target, EVec3* position, const RoutingSlot* slot, bool allowFailureTrees,
+                                int& state);
+    int ComputeRoute(XRouteList& routes, int& state);
+    int GenerateRoute(XRouteList& routes, int& state);
+    int InitRoute(const std::shared_ptr<XRoute>& route);
+    FTilePt GetFinalDestination(const std::shared_ptr<XRoute>& route, const FTilePt& last);
+    bool TryToPlaceOnDestination(const std::shared_ptr<XRoute>& route);
+    void CleanUpAfterFinishingRoute(RoutingState state);
+    std::shared_ptr<XRoute> GetCurrentRoute() const
+    {
+        return mRouteStack.empty() ? std::shared_ptr<XRoute>() : mRouteStack.back();
+    }
+    // Whether the person is on its way.
+    bool IsRouting() const { return !mRouteStack.empty(); }
+    const PathNodeList* GetPathNodeList() const { return mRoutingManager.GetPathNodeList(); }
+    bool IsRouteOnSameLot() const;
+    void ClearRouteStack() { mRouteStack.clear(); }
+    XRouteList& GetRouteStack() { return mRouteStack; }
+    RoutingManager& GetRoutingManager() { return mRoutingManager; }
+    bool IsInRoutingQueue() const { return mInRoutingQueue; }
+    void CleanupRoutingStructures();
+    // Idle state 0 (standing) or 3.
+    bool IsIdling() const { return mPersonData[kIdleStateEntry] == 0 || mPersonData[kIdleStateEntry] == 3; }
+
+    // Taking turns for path searches.
+    static int s_nNumRoutedThisFrame;
+    static void ResetNumRoutedThisFrame() { s_nNumRoutedThisFrame = 0; }
+    bool CanRouteThisFrame();
+    static bool IsRoutingQueueEmpty();
+    static bool PopFromRoutingQueue(cXPerson* person);
+
+    // The door leg: pushes the tree of the door that leads out of the room.
+    bool TryRoomRouting(const std::shared_ptr<XRoute>& route);
+    // Staircases between levels for an interaction on another level.
+    cXObject* GetStaircaseObjectOnLevel(int level);
+    int GetStaircaseList(int from, int to, std::vector<cXObject*>& list);
+    cXObject* QueueStaircaseInteractions(int from, int to);
+
+    // What the town search remembers of the waypoints the person used.
+    struct RoutingMemory
+    {
+        const WayPoint* waypoint = nullptr;
+        unsigned int forgetAt = 0;
+    };
+    void AddKnownWaypoint(const WayPoint* waypoint, unsigned int minutes) override;
+    void UpdateWaypointExclusionList() override;
+    const std::vector<RoutingMemory>& GetKnownWaypoints() const { return mKnownWaypoints; }
+
+    // Asking a person in the way to step aside.
+    bool AskOthersToMove(const std::shared_ptr<XRoute>& route);
+    bool MoveOutOfWay(const std::shared_ptr<XRoute>& route, TileList& path);
+    bool MoveOutOfWay(int priority);
+    static constexpr unsigned int kMoveOutOfWayGUID = 1988;
+    static constexpr int kMoveOutOfWayEntry = 3;
+
+    bool IsLocationRoutable(const FTilePt& loc, int level) override;
+    void ClearIgnoringObject() override { mIgnoringObject = nullptr; }
+    void SetIgnoringObject(cXObject* object) { mIgnoringObject = object; }
+    cXObject* GetIgnoringObject() const { return mIgnoringObject; }
+
+    // The follow primitive's working values.
+    struct FollowState
+    {
+        short periodCount = 0;
+        short runCount = 0;
+        unsigned char stop = 0;
+    };
+    const FollowState& GetFollowState() const { return mFollowState; }
 
     // The other person-only primitives.
     enum PersonPrimitiveError : short
@@ -402,13 +535,45 @@ public:
 
     // Every place the person holds in the shared queue of path searches.
     static void RemoveAllFromRoutingQueue(cXPerson* person);
+    // The lot path search learns the objects around a person through these.
+    static void InstallPersonLotPathServices(bool install);
     // Marks an interaction available or not for the person; the pie menu's
     // tests install theirs, until then an interaction with an entry is.
     using AvailabilityTest = void (*)(cXPerson* person, cXObject* object, Interaction* interaction);
     static void SetAvailabilityTest(AvailabilityTest test);
     static AvailabilityTest GetAvailabilityTest();
 
+protected:
+    // Runs the handler of one state of the routing machine and answers the
+    // next state; a class above may watch the machine's steps here.
+    virtual int RunRoutingState(int state, bool& done, int& result);
+
 private:
+    // The routing machine's handlers: each answers the next state.
+    int Routing_Initial(bool& done, int& result);
+    int Routing_WaitingForPortal(bool& done, int& result);
+    int Routing_Walking(bool& done, int& result);
+    int Routing_WaitingForSit(bool& done, int& result);
+    int Routing_WaitingForStand(bool& done, int& result);
+    int Routing_Trapped(bool& done, int& result);
+    int Routing_Failed(bool& done, int& result);
+    int Routing_Succeeded(bool& done, int& result);
+    int Routing_WalkingSucceeded(bool& done, int& result);
+    int Routing_WalkingFailed(bool& done, int& result);
+    int Routing_WalkTerminated(bool& done, int& result);
+    int Routing_FoundPath(bool& done, int& result);
+    int Routing_WaitingForPersonToMove(bool& done, int& result);
+    int Routing_RouteInvalidatedWhileWalking(bool& done, int& result);
+    int Routing_NeedFailureFeedback(bool& done, int& result);
+    int Routing_WaitingForFailureFeedback(bool& done, int& result);
+    int Routing_FoundGoals(bool& done, int& result);
+    int Routing_ObjectDeleted(bool& done, int& result);
+    int Routing_ObjectDeletedWhileWalking(bool& done, int& result);
+    // Ends the animator's walk; false while it winds down.
+    bool EndWalk(int state, int next, bool& done, int& result, int& out);
+    void ClearPortalMode();
+    void LeaveRoutingQueue();
+
     struct StreamedState;
     void UnwindObjectStack(bool cascade);
     void PutBack();
@@ -437,7 +602,15 @@ private:
     short mPersonData[kPersonDataCount] = {};
     Neighbor* mpNeighbor = nullptr;
     bool mSuitChangePending = false;
-    std::vector<FTilePt> mDestList;
+    TileList mDestList;
+    TileList mFollowPath;
+    FTilePt mFollowTarget{};
+    FollowState mFollowState;
+    XRouteList mRouteStack;
+    cXObject* mIgnoringObject = nullptr;
+    RoutingManager mRoutingManager;
+    bool mInRoutingQueue = false;
+    std::vector<RoutingMemory> mKnownWaypoints;
     int mCurrentRoom = kNoRoomKnown;
     unsigned int mLastCommodityTime = 0;
     unsigned int mLastOutdoorTime = 0;

@@ -475,6 +475,8 @@ void cXPerson::Cleanup(cXObject* object)
         !object || (mHasCurrentAction && mActionQueue.Count() > 0 && mActionQueue.Peek(0).GetIconObject() == object);
     for (const ObjectRecord& record : mObjectStack)
         involved = involved || record.object == object;
+    for (const std::shared_ptr<XRoute>& route : mRouteStack)
+        involved = involved || (route && route->GetTargetObject() == object);
 
     if (involved)
     {
@@ -494,7 +496,9 @@ void cXPerson::Cleanup(cXObject* object)
         }
         if (!mSpriteSlots.empty())
             mSpriteSlots.front().Deactivate();
+        mRouteStack.clear();
         RemoveAllFromRoutingQueue(this);
+        mInRoutingQueue = false;
         SetPersonData(kRoutingStateEntry, 0);
         SetPersonData(kNoInterruptEntry, 0);
 
@@ -539,6 +543,14 @@ void cXPerson::Cleanup(cXObject* object)
             else
                 ++pos;
         }
+        // A person that leaves no longer keeps anyone waiting for it.
+        if (object->GetType() == kTypePerson)
+            for (const std::shared_ptr<XRoute>& route : mRouteStack)
+                if (route && route->GetMovingPerson() == object)
+                {
+                    route->SetMoveSuccess(true);
+                    route->SetMovingPerson(nullptr, 0);
+                }
     }
     else
     {

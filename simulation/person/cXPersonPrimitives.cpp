@@ -33,14 +33,14 @@ const PersonHandler kPersonHandlers[kLastPersonOpcode - kFirstPersonOpcode + 1] 
     nullptr,                           // 19
     nullptr,                           // 20
     nullptr,                           // 21
-    nullptr,                           // 22 look towards
+    &cXPerson::TryLookTowards,         // 22 look towards
     nullptr,                           // 23
     nullptr,                           // 24
     nullptr,                           // 25
     nullptr,                           // 26
-    nullptr,                           // 27 go to relative position
+    &cXPerson::TryGotoRelative,        // 27 go to relative position
     nullptr,                           // 28
-    nullptr,                           // 29 set commodity delta
+    &cXPerson::TrySetCommodityDelta,   // 29 set commodity delta
     &cXPerson::TryGosubFoundAction,    // 30 gosub found action
     nullptr,                           // 31
     nullptr,                           // 32
@@ -56,7 +56,7 @@ const PersonHandler kPersonHandlers[kLastPersonOpcode - kFirstPersonOpcode + 1] 
     nullptr,                           // 42
     nullptr,                           // 43
     &cXPerson::TryAnimate,             // 44 animate
-    nullptr,                           // 45 go to routing slot
+    &cXPerson::TryGotoRoutingSlot,     // 45 go to routing slot
     nullptr,                           // 46
     nullptr,                           // 47
     nullptr,                           // 48
@@ -82,7 +82,7 @@ const PersonHandler kPersonHandlers[kLastPersonOpcode - kFirstPersonOpcode + 1] 
     nullptr,                           // 68
     nullptr,                           // 69
     nullptr,                           // 70
-    nullptr,                           // 71 follow
+    &cXPerson::TryFollowTavs,          // 71 follow
     nullptr,                           // 72
     &cXPerson::TryCommodityLookup,     // 73 commodity lookup
     &cXObject::TrySpawnMoodlet,        // 74 spawn moodlet (the object's)
@@ -91,7 +91,7 @@ const PersonHandler kPersonHandlers[kLastPersonOpcode - kFirstPersonOpcode + 1] 
     nullptr,                           // 77
     nullptr,                           // 78
     nullptr,                           // 79
-    nullptr,                           // 80 go to position
+    &cXPerson::TryGotoPosition,        // 80 go to position
     &cXObject::TryHasLifetimeReward,   // 81 has lifetime reward (the object's)
 };
 

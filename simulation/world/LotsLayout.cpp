@@ -116,6 +116,58 @@ void LogicalLot::InitPortals()
     }
 }
 
+namespace
+{
+
+// The portals of the registry that stand on the lot.
+std::vector<cXPortal*> PortalsOfLot(const LogicalLot& lot)
+{
+    std::vector<cXPortal*> portals;
+    ObjectModule* module = ObjectModule::Get();
+    if (!module)
+        return portals;
+    for (cXObject* object : module->GetPortalList())
+    {
+        auto* portal = dynamic_cast<cXPortal*>(object);
+        if (!portal)
+            continue;
+        const EVec3 at = portal->GetLocationVec();
+        if (portal->GetData(cXPortal::kFieldLot) == lot.GetLogicalLotID() || lot.Contains(EVec2(at.x, at.y)))
+            portals.push_back(portal);
+    }
+    return portals;
+}
+
+} // namespace
+
+cXPortal* LogicalLot::FindBestPortal(cXObject* mover, const FTilePt& target, unsigned char room)
+{
+    cXPortal* best = nullptr;
+    float bestDistance = 10000.0f;
+    std::unordered_map<unsigned char, bool> visited;
+    for (cXPortal* portal : PortalsOfLot(*this))
+    {
+        if (portal->GetPortalRoom() != room)
+            continue;
+        float distance = portal->CalcShortDistance(&target);
+        cXPortal* found = portal->PortalRouteSearch(mover, visited, distance);
+        if (found && distance < bestDistance)
+        {
+            best = found;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+cXPortal* LogicalLot::FindBestPortal(cXObject* mover, cXObject* target)
+{
+    if (!target)
+        return nullptr;
+    return FindBestPortal(mover, target->GetAverageLocation(),
+                          static_cast<unsigned char>(target->GetData(kFieldRoom) & 0xFF));
+}
+
 void AbstractLot::RegisterTav(cXObject* person)
 {
     if (IsRoot() || !person || std::find(mTavs.begin(), mTavs.end(), person) != mTavs.end())

@@ -15,6 +15,7 @@
 
 class ReconBuffer;
 class cXObject;
+class cXPortal;
 
 // A node of the lot tree as persons see it: the persons standing on it. Lot
 // id 0 is the root, the ground outside every lot, which keeps no persons.
@@ -92,6 +93,10 @@ public:
     void GetObjects(std::vector<const std::vector<cXObject*>*>& out) const;
     // Routes are not checked here: every object counts as reachable.
     bool IsObjectReachable(const cXObject*, const cXObject*) const { return true; }
+    // The portal of the room through which the mover best leaves towards
+    // the target, by the portals' chains; null when none leads there.
+    cXPortal* FindBestPortal(cXObject* mover, const FTilePt& target, unsigned char room);
+    cXPortal* FindBestPortal(cXObject* mover, cXObject* target);
 
 private:
     int mId = 0;

@@ -168,6 +168,7 @@ public:
     cXObject* GetOwner() const { return mOwner; }
     cXObject* GetTargetObject() const { return mTargetObject; }
     const RoutingSlot& GetSlot() const { return mSlot; }
+    RoutingSlot& GetMutableSlot() { return mSlot; }
     const FTilePt& GetDestPt() const { return mDestPt; }
 
     // State the person's routing keeps on the route.

@@ -4,19 +4,28 @@
 
 using persontest::Persons;
 
-TEST_F(Persons, TheAnimatorWalksThePathOnePointAStep)
+TEST_F(Persons, TheAnimatorWalksThePathOnePointAStepAndFacesTheLastPoint)
 {
     cXPerson* person = AddPerson(80);
     SAnimator2* animator = person->GetAnimator();
     ASSERT_NE(animator, nullptr);
     EXPECT_EQ(animator->GetPerson(), person);
-    person->GetDestList() = {FTilePt{40, 40}, FTilePt{56, 40}};
+    person->GetDestList() = {FTilePt{40, 40}, FTilePt{56, 40}, FTilePt{56, 24}};
+    animator->BeginFollow(0.0f);
+    EXPECT_TRUE(animator->IsFollowing());
+    EXPECT_EQ(animator->GetFollowMode(), SAnimator2::kFollowMiddle);
     EXPECT_EQ(animator->FollowOneStep(), SAnimator2::kStepMoved);
     EXPECT_EQ(person->GetLocation(), (FTilePt{40, 40}));
+    EXPECT_EQ(animator->GetCurDestNode(), 1);
     EXPECT_EQ(animator->FollowOneStep(), SAnimator2::kStepMoved);
     EXPECT_EQ(person->GetLocation(), (FTilePt{56, 40}));
+    // The last point is only looked at.
     EXPECT_EQ(animator->FollowOneStep(), SAnimator2::kStepArrived);
-    EXPECT_TRUE(person->GetDestList().empty());
+    EXPECT_EQ(person->GetLocation(), (FTilePt{56, 40}));
+    EXPECT_EQ(person->GetDirection(), 0);
+    EXPECT_EQ(person->GetDestList().size(), 3u);
+    EXPECT_TRUE(animator->EndFollow());
+    EXPECT_FALSE(animator->IsFollowing());
 }
 
 TEST_F(Persons, TheAnimatorFollowsTheRecord)

@@ -86,6 +86,16 @@ TEST_F(PersonPrimitives, DispatchOverEveryOpcodeLandsOnThePersonOrTheObject)
         {3, {}, true, 2, kUntouched},
         {6, {0, 3}, true, -1, cXPerson::kErrSuitScope},
         {17, {0, 9}, true, -1, cXObject::kErrFrameIndex},
+        // Looking with mode 0 does nothing; a relative place with no object
+        // is no route; a commodity delta of no commodity adds nothing; the
+        // routing slot and the follow need an object (error 53); a position
+        // starts the routing machine.
+        {22, {}, true, 1, kUntouched},
+        {27, {}, true, 0, kUntouched},
+        {29, {}, true, 1, kUntouched},
+        {45, {}, true, -1, 53},
+        {71, {}, true, -1, 53},
+        {80, {}, true, 2, kUntouched},
         {30, {}, true, -1, kErrNoChosenObject},
         {37, {}, true, 0, kUntouched},
         {38, {}, true, -1, kUntouched},
