@@ -1,0 +1,279 @@
+#include "game/GameStartup.h"
+
+#include "simulation/base/common/SimServices.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/person/CommodityManager.h"
+#include "simulation/person/CommodityTuning.h"
+#include "simulation/person/EventManager.h"
+#include "simulation/person/MoodManager.h"
+#include "simulation/person/MoodletManager.h"
+#include "simulation/person/PassiveInfluenceMap.h"
+#include "simulation/person/PassiveInfluenceTuning.h"
+#include "simulation/person/PersonManagers.h"
+#include "simulation/person/PersonServices.h"
+#include "simulation/person/PersonSimServices.h"
+#include "simulation/person/cXPerson.h"
+#include "simulation/town/Globs.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
+#include "simulation/town/SharedOptionsManager.h"
+#include "simulation/town/TownServices.h"
+#include "simulation/world/LotsLayout.h"
+#include "simulation/world/WorldHouseHooks.h"
+#include "simulation/world/WorldServices.h"
+#include "simulation/world/cXPortal.h"
+
+#include <memory>
+
+namespace
+{
+
+const GameStartup::LotPlace kLots[] = {{1, 8, 8, 24, 16}};
+
+// The person subsystem's part of both layers: its tuning loads with the
+// services, its event bus and moodlet table with each game.
+class PersonGameHooks : public GameHooks
+{
+public:
+    void* CreateManager(GameManager which) override
+    {
+        return which == GameManager::kEvent ? Simulation::Events::CreateEventManager() : nullptr;
+    }
+    void DestroyManager(GameManager which, void*) override
+    {
+        if (which == GameManager::kEvent)
+            Simulation::Events::DestroyEventManager();
+    }
+    void BuildTable(GameTable table) override
+    {
+        if (table == GameTable::kMoodlets)
+            Simulation::Moodlets::MoodletManager::CreateMoodletTable();
+    }
+    void ReleaseTable(GameTable table) override
+    {
+        if (table == GameTable::kMoodlets)
+            Simulation::Moodlets::MoodletManager::DestroyMoodletTable();
+    }
+    void LoadTuning(GameTuning tuning) override
+    {
+        if (tuning == GameTuning::kCommodity)
+            Simulation::CommodityTuning::Initialize();
+        else if (tuning == GameTuning::kPassiveInfluence)
+        {
+            Simulation::PassiveInfluenceTuning::GetInstance().Initialize();
+            // Worlds made from here on carry the passive influence grid.
+            Simulation::PassiveInfluenceMap::InstallFactory();
+        }
+    }
+};
+
+// Until careers and story progression come, the population manager is the
+// plain one: every person the registry registers is spawned.
+class LifeGameHooks : public GameHooks
+{
+public:
+    void* CreateManager(GameManager which) override
+    {
+        if (which != GameManager::kSpawner)
+            return nullptr;
+        auto* spawner = new SpawnerManager;
+        SetSpawnerManager(spawner);
+        return spawner;
+    }
+    void DestroyManager(GameManager which, void* manager) override
+    {
+        if (which != GameManager::kSpawner)
+            return;
+        SetSpawnerManager(nullptr);
+        delete static_cast<SpawnerManager*>(manager);
+    }
+};
+
+// The town's keeping of the person records the persons reach; ageing and
+// pregnancy wait for the life systems.
+class TownPersonServices : public PersonTownServices
+{
+public:
+    Neighbor* FindNeighbor(short id) override
+    {
+        Neighborhood* town = GetNeighborhood();
+        return town ? town->FindNeighborByID(id) : nullptr;
+    }
+    void RemoveNeighbor(Neighbor*) override {}
+    void DeleteNeighbor(Neighbor*) override {}
+    void UpdateAge(Neighbor*) override {}
+    void UpdatePregnancy(Neighbor*) override {}
+    void AddMoodlet(Neighbor* record, int moodlet, int origin) override
+    {
+        if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+            moodlets->AddElement(static_cast<Simulation::Moodlets::MoodletNames>(moodlet),
+                                 static_cast<Simulation::Moodlets::Origin>(origin));
+    }
+    void RemoveMoodlet(Neighbor* record, int moodlet) override
+    {
+        if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+            moodlets->RemoveElement(static_cast<Simulation::Moodlets::MoodletNames>(moodlet));
+    }
+    void UpdateMoodlets(Neighbor* record, int elapsedSeconds) override
+    {
+        if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+            moodlets->UpdateMoodlets(elapsedSeconds);
+    }
+    void UpdateMood(Neighbor* record, float elapsedSeconds) override
+    {
+        if (auto* mood = Simulation::Mood::GetMoodManager(record))
+            mood->UpdateMood(elapsedSeconds, false);
+    }
+    void HandlePassiveMoodlets(Neighbor* record,
+                               const std::vector<Simulation::Moodlets::MoodletWithOrigin>& moodlets) override
+    {
+        if (auto* held = Simulation::Moodlets::GetMoodletManager(record))
+            held->HandlePassiveMoodlets(moodlets);
+    }
+    void HandlePassiveActiveTopics(Neighbor*, const std::vector<unsigned int>&) override {}
+    void HandlePassiveSkillIncrements(Neighbor*, const std::vector<Simulation::Skills::SkillIncrement>&, float) override
+    {
+    }
+    void UpdateCommodities(Neighbor* record, int tick) override
+    {
+        if (Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(record))
+            commodities->UpdateCommodities(tick);
+    }
+    void AutoSatisfyCommodities(Neighbor* record) override
+    {
+        if (Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(record))
+            commodities->AutoSatisfyCommodities();
+    }
+    void ContinueInSchool(Neighbor*) override {}
+    void GraduateFromSchool(Neighbor*) override {}
+    void TeleportHome(cXObject*) override {}
+    unsigned int NowSeconds() override
+    {
+        const cSimulator* simulator = GetSimulator();
+        return simulator ? static_cast<unsigned int>(simulator->GetCurrentGameTime().GetSeconds()) : 0u;
+    }
+};
+
+// The stand-in level: flat ground at height 0 everywhere on the world.
+class LevelWorldServices : public WorldServices
+{
+public:
+    bool FindOuterLotIntersectionDown(const EVec3& from, float distance, float& height) const override
+    {
+        if (from.z < 0.0f || from.z > distance)
+            return false;
+        height = 0.0f;
+        return true;
+    }
+    bool FindLotGroundDown(const EVec3& from, float maxDistance, float& distance, unsigned int& surfaceFlags,
+                           bool) const override
+    {
+        if (from.z < 0.0f || from.z > maxDistance)
+            return false;
+        distance = from.z;
+        surfaceFlags = 0;
+        return true;
+    }
+    int GetWorldLayoutWidth() const override { return GameStartup::kWorldTiles; }
+    int GetWorldLayoutHeight() const override { return GameStartup::kWorldTiles; }
+};
+
+// Free will on, no person selected, no player's controller.
+class HeadlessGameServices : public SimGameServices
+{
+public:
+    unsigned char GetFreeWill() override { return 1; }
+};
+
+bool gInstalled = false;
+PersonGameHooks gPersonHooks;
+LifeGameHooks gLifeHooks;
+TownPersonServices gTownPersons;
+LevelWorldServices gLevel;
+HeadlessGameServices gGameServices;
+PersonSimServices gPersonSimServices;
+TownCatalogServices gTownCatalog;
+TownObjectServices gTownObjects;
+std::unique_ptr<LotsLayout> gLayout;
+
+} // namespace
+
+namespace GameStartup
+{
+
+const LotPlace* FindLotPlace(int house)
+{
+    for (const LotPlace& place : kLots)
+        if (place.house == house)
+            return &place;
+    return nullptr;
+}
+
+void InstallSubsystems()
+{
+    if (gInstalled)
+        return;
+    gInstalled = true;
+    // From the bottom up: the town's services for the object classes, then
+    // the world's, then the persons'.
+    InstallTownServices(&gTownCatalog, &gTownObjects);
+    SharedOptionsManager::InstallSaveCacheHooks();
+    InstallWorldHouseHooks();
+    SetWorldServices(&gLevel);
+    cXPortal::InstallPortalClass();
+    Simulation::InstallPersonNeighborServices();
+    cXPerson::InstallPersonClass();
+    SetPersonTownServices(&gTownPersons);
+    SetGameHooks(GameSubsystem::kPerson, &gPersonHooks);
+    SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
+    SimServices services = GetSimServices();
+    services.person = &gPersonSimServices;
+    services.game = &gGameServices;
+    SetSimServices(services);
+}
+
+void StartServices()
+{
+    InstallSubsystems();
+    Globs::Startup();
+}
+
+void StopServices()
+{
+    EndGame();
+    Globs::Shutdown();
+}
+
+void StartGame(int house)
+{
+    // The level's layout exists before the house, whose world grid sizes
+    // itself by it.
+    gLayout = std::make_unique<LotsLayout>();
+    if (const LotPlace* place = FindLotPlace(house))
+    {
+        gLayout->AddLogicalLot(std::make_unique<LogicalLot>(
+            house, static_cast<float>(place->originX), static_cast<float>(place->originY),
+            static_cast<float>(place->originX + place->width), static_cast<float>(place->originY + place->height),
+            CTilePt(place->originX, place->originY, 1)));
+        gLayout->SetActiveLogicalLot(house);
+        gLayout->SetPlayerLogicalLot(house);
+    }
+    SetTownLayout(gLayout.get());
+    SetLotsLayout(gLayout.get());
+    Globs::InitGameSingletons();
+}
+
+void EndGame()
+{
+    Globs::ResetGameSingletons();
+    SetLotsLayout(nullptr);
+    SetTownLayout(nullptr);
+    gLayout.reset();
+}
+
+LotsLayout* GetLevelLayout()
+{
+    return gLayout.get();
+}
+
+} // namespace GameStartup

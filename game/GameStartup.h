@@ -1,0 +1,43 @@
+// The game's start-up of the simulation: every subsystem above the town
+// hands its hooks and services to the layers below it, then the services
+// layer starts and, for each game, the game layer is made and torn down.
+// Subsystems not built yet have headless stand-ins here: a level of one
+// lot per house on flat ground, a population manager that spawns every
+// registered person, and a game shell with free will on and no selected
+// person.
+#pragma once
+
+class LotsLayout;
+
+namespace GameStartup
+{
+
+// The stand-in level: the world's size in tiles and the rectangle of the
+// one lot of each house.
+constexpr int kWorldTiles = 64;
+struct LotPlace
+{
+    int house;
+    int originX;
+    int originY;
+    int width;
+    int height;
+};
+// The lot of a house; null when the level has none there.
+const LotPlace* FindLotPlace(int house);
+
+// Installs every hook and service once; later calls change nothing.
+void InstallSubsystems();
+// Globs::Startup with the subsystems installed; the services layer stays
+// until StopServices.
+void StartServices();
+void StopServices();
+// A new game layer: the singletons, then the stand-in level's layout with
+// the house's lot, active and the player's.
+void StartGame(int house);
+void EndGame();
+
+// The stand-in level's layout of the running game; null between games.
+LotsLayout* GetLevelLayout();
+
+} // namespace GameStartup
