@@ -16,6 +16,7 @@
 #include "simulation/town/Globs.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "simulation/town/NeighborhoodServices.h"
 #include "simulation/town/SharedOptionsManager.h"
 #include "simulation/town/TownServices.h"
 #include "simulation/world/LotsLayout.h"
@@ -154,6 +155,31 @@ public:
     }
 };
 
+// A live person learns its record through its person data, which the save
+// keeps, so the person finds its record again after a load.
+class PersonNeighborhoodServices : public NeighborhoodServices
+{
+public:
+    void SetPersonNeighbor(cXObject* object, Neighbor* record) override
+    {
+        auto* person = dynamic_cast<cXPerson*>(object);
+        if (!person || !record)
+            return;
+        person->SetPersonData(cXPerson::kRecordIdEntry, record->GetID());
+        if (!record->GetPerson())
+        {
+            person->SetNeighbor(record);
+            record->SetPerson(person);
+            record->InitializeManagers();
+        }
+    }
+    short GetPersonNeighborID(cXObject* object) override
+    {
+        auto* person = dynamic_cast<cXPerson*>(object);
+        return person ? person->GetPersonData(cXPerson::kRecordIdEntry) : 0;
+    }
+};
+
 // The stand-in level: flat ground at height 0 everywhere on the world.
 class LevelWorldServices : public WorldServices
 {
@@ -192,6 +218,7 @@ TownPersonServices gTownPersons;
 LevelWorldServices gLevel;
 HeadlessGameServices gGameServices;
 PersonSimServices gPersonSimServices;
+PersonNeighborhoodServices gNeighborhoodServices;
 TownCatalogServices gTownCatalog;
 TownObjectServices gTownObjects;
 std::unique_ptr<LotsLayout> gLayout;
@@ -217,6 +244,7 @@ void InstallSubsystems()
     // From the bottom up: the town's services for the object classes, then
     // the world's, then the persons'.
     InstallTownServices(&gTownCatalog, &gTownObjects);
+    SetNeighborhoodServices(&gNeighborhoodServices);
     SharedOptionsManager::InstallSaveCacheHooks();
     InstallWorldHouseHooks();
     SetWorldServices(&gLevel);

@@ -147,9 +147,11 @@ bool HeadlessRun::Update()
             mExitCode = 1;
             return true;
         }
+        GameStartup::StartServices();
+        // The services seed the generators from the clock; the run's seed
+        // replaces that before anything draws.
         SeedRand(mOptions.seed);
         SetSRandSeed(mOptions.seed);
-        GameStartup::StartServices();
         GameStartup::StartGame(mOptions.house);
         gLoadHouse = mOptions.house;
         gLoadState = 0;
@@ -187,6 +189,11 @@ void HeadlessRun::Run()
     Emit("simulate: house %d of the %s, %d ticks, seed %u\n", mOptions.house,
          gLoadedSave ? "saved game" : "default neighbourhood", mOptions.ticks, mOptions.seed);
 
+    // Every person the house brought back finds its record by its kind.
+    if (registry)
+        for (SimObject* object : registry->GetPersonList())
+            if (auto* person = dynamic_cast<cXPerson*>(object); person && !person->GetNeighbor())
+                GetNeighborhood()->LoadPersistentData(person);
     // The household's persons the house file does not hold yet come in at
     // the lot's corner.
     if (family && registry)
@@ -198,9 +205,9 @@ void HeadlessRun::Run()
             cXObject* person = registry->CreateNeighbor(record);
             if (!person)
                 continue;
+            GetNeighborhood()->LoadPersistentData(person);
             person->SetLocation(FTilePt{(place->originX + 1 + i) * 16 + 8, (place->originY + 1) * 16 + 8});
-            PlacementSpec spec(person->GetLocation(), 1, nullptr, -1);
-            person->Place(&spec);
+            person->Place(person->GetLocation(), 1, nullptr, -1);
         }
     if (LotsLayout* layout = GameStartup::GetLevelLayout())
         for (int i = 0; i < layout->GetNumLogicalLots(); ++i)
@@ -268,8 +275,8 @@ void HeadlessRun::Report() const
         if (const Simulation::CommodityManager* motives = record ? Simulation::GetCommodityManager(record) : nullptr)
             for (int i = 0; i < 6; ++i)
             {
-                Snprintf(text, sizeof text, " %s %.0f", kMotiveNames[i],
-                         static_cast<double>(motives->GetCommodity(kReportedMotives[i])));
+                Snprintf(text, sizeof text, " %s %d", kMotiveNames[i],
+                         static_cast<int>(motives->GetCommodity(kReportedMotives[i])));
                 line += text;
             }
         if (const Simulation::Mood::MoodManager* mood = record ? Simulation::Mood::GetMoodManager(record) : nullptr)
@@ -334,9 +341,19 @@ bool HeadlessRun::Save() const
 {
     NghResFile* file = GetNghResFile();
     const MemoryDevicePort_t port;
-    if (file->SaveToMemoryCardCache() != 1 || file->GetMemoryCardCache()->SaveAllToMemoryCard(port) != 1)
+    // The game's options block goes with every save; until the options
+    // screens exist the headless game's are all zero.
+    MemoryCardCache* cache = file->GetMemoryCardCache();
+    if (!cache->HasOptions())
     {
-        Emit("simulate: the game cannot be saved to the flash\n");
+        const std::vector<char> options(MemoryCardCache::kOptionsSize, 0);
+        cache->PutConfig(options.data(), MemoryCardCache::kOptionsSize);
+    }
+    const int packed = file->SaveToMemoryCardCache();
+    const int written = packed == 1 ? cache->SaveAllToMemoryCard(port) : 0;
+    if (written != 1)
+    {
+        Emit("simulate: the game cannot be saved to the flash (%d %d)\n", packed, written);
         return false;
     }
     Emit("simulate: saved\n");
