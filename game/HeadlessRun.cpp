@@ -213,18 +213,7 @@ void HeadlessRun::Run()
         for (int i = 0; i < layout->GetNumLogicalLots(); ++i)
             layout->GetLogicalLotFromIndex(static_cast<unsigned>(i))->InitPortals();
 
-    // The run owns the clock the lot path search slices by, and the seeds.
-    LotPathSearch::SetClock(&HeadlessRun::VirtualClock);
-    SeedRand(mOptions.seed);
-    SetSRandSeed(mOptions.seed);
-    simulator->SetRandomSeed(mOptions.seed);
-    // Free will on; live mode, running.
-    simulator->SetGlobal(47, 1);
-    simulator->SetMode(cSimulator::kModeLive);
-    while (simulator->GetPauseCount() > 0)
-        simulator->ReleasePause();
-    if (simulator->IsPausedAtAll())
-        simulator->Resume();
+    EnterLiveMode(mOptions.seed);
 
     const int period = mOptions.reportEveryHours * cSimulator::TICKS_PER_HOUR;
     Report();
@@ -240,7 +229,7 @@ void HeadlessRun::Run()
     }
     if (period <= 0 || mOptions.ticks % period != 0)
         Report();
-    LotPathSearch::SetClock(nullptr);
+    LeaveLiveMode();
 
     std::uint32_t crc = 0;
     if (!Checksum(crc))
@@ -252,6 +241,32 @@ void HeadlessRun::Run()
     Emit("simulate: checksum %08X\n", crc);
     if (mOptions.save && !Save())
         mExitCode = 1;
+}
+
+void HeadlessRun::EnterLiveMode(unsigned int seed)
+{
+    cSimulator* simulator = GetSimulator();
+    if (!simulator)
+        return;
+    // The run owns the clock the lot path search slices by, and the seeds.
+    gClockNow = 0.0f;
+    LotPathSearch::SetClock(&HeadlessRun::VirtualClock);
+    SeedRand(seed);
+    SetSRandSeed(seed);
+    simulator->SetRandomSeed(seed);
+    // Free will on (global 39 stays as the load left it); live mode,
+    // running.
+    simulator->SetGlobal(47, 1);
+    simulator->SetMode(cSimulator::kModeLive);
+    while (simulator->GetPauseCount() > 0)
+        simulator->ReleasePause();
+    if (simulator->IsPausedAtAll())
+        simulator->Resume();
+}
+
+void HeadlessRun::LeaveLiveMode()
+{
+    LotPathSearch::SetClock(nullptr);
 }
 
 void HeadlessRun::Report() const

@@ -41,6 +41,11 @@ public:
 
     // The lot path search's clock: a reading later is kClockStep further.
     static float VirtualClock();
+    // The loaded house enters live mode for a repeatable run: the seed in
+    // both generators and the simulator's, the virtual clock, free will on,
+    // and the simulator running.
+    static void EnterLiveMode(unsigned int seed);
+    static void LeaveLiveMode();
 
 private:
     static void LoadOnBackground();

@@ -14,6 +14,7 @@
 #include "simulation/base/save/NghLayout.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/IsoHelpers.h"
+#include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
@@ -283,6 +284,69 @@ bool PackDefaultNgh(NghResFile& file, std::vector<unsigned char>& out, std::stri
     return ok;
 }
 
+struct DiscGame::Engine
+{
+    std::unique_ptr<ENgcEngine> engine;
+    bool loader = false;
+    bool services = false;
+};
+
+namespace
+{
+EResourceManager* const kManagers[] = {&_quickdataman, &_binaryman, &_orviktreesetman};
+const char* const kManagerFolders[] = {"quickdatas", "binaries", "orviktreesets"};
+} // namespace
+
+bool DiscGame::Start(const std::string& discFolder, std::string& error)
+{
+    Stop();
+    mpEngine = new Engine;
+    PlatformHostReset();
+    mpEngine->engine = std::make_unique<ENgcEngine>();
+    if (!EGlobalManager::Startup() || !DVDHostSetRoot(discFolder.c_str()))
+    {
+        error = "the engine does not start on " + discFolder;
+        return false;
+    }
+    _eorFileSys.Init(EFile::eDeviceAny);
+    if (!_resLoader.Init())
+    {
+        error = "the resource loader does not start on " + discFolder;
+        return false;
+    }
+    mpEngine->loader = true;
+    for (int i = 0; i < 3; ++i)
+        kManagers[i]->Init(kManagerFolders[i]);
+    GameStartup::StartServices();
+    // One seed for every build, so the disc is the same every time.
+    SeedRand(1);
+    SetSRandSeed(1);
+    mpEngine->services = true;
+    return true;
+}
+
+void DiscGame::Stop()
+{
+    if (!mpEngine)
+        return;
+    if (mpEngine->services)
+        GameStartup::StopServices();
+    if (mpEngine->loader)
+    {
+        for (EResourceManager* manager : kManagers)
+            manager->Shutdown();
+        _resLoader.Shutdown();
+    }
+    if (mpEngine->engine)
+        mpEngine->engine->ShutdownThreads(true);
+    EGlobalManager::Shutdown();
+    _pRenderServices = nullptr;
+    mpEngine->engine.reset();
+    PlatformHostReset();
+    delete mpEngine;
+    mpEngine = nullptr;
+}
+
 bool WriteDefaultNeighborhood(const std::string& townFile, const std::string& discFolder, std::string& error)
 {
     std::string text;
@@ -298,44 +362,16 @@ bool WriteDefaultNeighborhood(const std::string& townFile, const std::string& di
         error = townFile + ": " + parseError;
         return false;
     }
-
-    // The engine as the game boots it, on the disc just written.
-    PlatformHostReset();
-    auto engine = std::make_unique<ENgcEngine>();
-    bool ok = EGlobalManager::Startup() && DVDHostSetRoot(discFolder.c_str());
-    if (ok)
-    {
-        _eorFileSys.Init(EFile::eDeviceAny);
-        ok = _resLoader.Init();
-    }
-    if (!ok)
-        error = "the engine does not start on " + discFolder;
-    EResourceManager* managers[] = {&_quickdataman, &_binaryman, &_orviktreesetman};
-    const char* const folders[] = {"quickdatas", "binaries", "orviktreesets"};
     std::vector<unsigned char> bytes;
-    if (ok)
     {
-        for (int i = 0; i < 3; ++i)
-            managers[i]->Init(folders[i]);
-        // One seed for the builder, so the disc is the same every time.
-        SetSRandSeed(1);
-        GameStartup::StartServices();
-        auto file = std::make_unique<NghResFile>();
-        ok = BuildTown(town, std::filesystem::path(townFile).parent_path().string(), *file, error) &&
-             PackDefaultNgh(*file, bytes, error);
-        file.reset();
-        GameStartup::StopServices();
-        for (EResourceManager* manager : managers)
-            manager->Shutdown();
-        _resLoader.Shutdown();
+        DiscGame game;
+        if (!game.Start(discFolder, error))
+            return false;
+        NghResFile file;
+        if (!BuildTown(town, std::filesystem::path(townFile).parent_path().string(), file, error) ||
+            !PackDefaultNgh(file, bytes, error))
+            return false;
     }
-    engine->ShutdownThreads(true);
-    EGlobalManager::Shutdown();
-    engine.reset();
-    _pRenderServices = nullptr;
-    PlatformHostReset();
-    if (!ok)
-        return false;
     const std::filesystem::path target = std::filesystem::path(discFolder) / kDefaultNghName;
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

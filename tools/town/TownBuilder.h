@@ -25,6 +25,25 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
 // The bytes of a default neighbourhood file holding every record of `file`.
 bool PackDefaultNgh(NghResFile& file, std::vector<unsigned char>& out, std::string& error);
 
+// The engine booted as the game boots it, on a disc folder, with the
+// resource managers the catalogue reads from, and the game's services
+// started on it; Stop undoes it all.
+class DiscGame
+{
+public:
+    DiscGame() = default;
+    ~DiscGame() { Stop(); }
+    DiscGame(const DiscGame&) = delete;
+    DiscGame& operator=(const DiscGame&) = delete;
+
+    bool Start(const std::string& discFolder, std::string& error);
+    void Stop();
+
+private:
+    struct Engine;
+    Engine* mpEngine = nullptr;
+};
+
 // Boots the engine on the disc folder, builds the town of `townFile` and
 // writes it into the disc as its default neighbourhood.
 bool WriteDefaultNeighborhood(const std::string& townFile, const std::string& discFolder, std::string& error);
