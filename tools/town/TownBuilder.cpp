@@ -18,6 +18,8 @@
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/WorldGrid.h"
+#include "simulation/objects/cXMTObject.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/House.h"
@@ -55,26 +57,47 @@ bool ReadText(const std::filesystem::path& path, std::string& text)
     return true;
 }
 
-// A registered, initialised object of the kind standing on the lot-local
-// tile; null with a message when it cannot be placed.
-cXObject* PlaceObject(ObjSelector* kind, const GameStartup::LotPlace& lot, int x, int y, int facing, std::string& error)
+// A new object of the kind, made as the game makes objects, standing on the
+// lot-local tile; null with a message when it cannot be made or placed.
+cXObject* PlaceObject(ObjSelector* kind, const GameStartup::LotPlace& lot, const Object& described, std::string& error)
 {
+    const int x = described.x;
+    const int y = described.y;
+    const int facing = described.facing;
     ObjectModule* registry = ObjectModule::Get();
-    cXObject* object = registry->ConstructObject(kind, nullptr);
-    if (!object || registry->AddObject(object, 0) == 0)
+    cXObject* object = registry->GetXObjectFromID(registry->MakeNewOutOfWorldObject(kind, nullptr));
+    if (!object)
     {
-        error = std::string("an object of the kind ") + kind->mName + " cannot be made";
+        error = "an object of the kind " + kind->mName + " cannot be made";
         return nullptr;
     }
-    object->Initialize();
-    object->SetData(kFieldDirection, static_cast<short>(facing));
-    object->SetLocation(FTilePt{(lot.originX + x) * 16 + 8, (lot.originY + y) * 16 + 8});
-    if (!object->Place(object->GetLocation(), 1, nullptr, -1))
+    auto* multi = dynamic_cast<cXMTObject*>(object);
+    for (cXObject* part = multi ? multi->GetFirstMultiTileObject() : object; part;
+         part = multi ? static_cast<cXMTObject*>(part)->GetNextMultiTileObject() : nullptr)
     {
-        error =
-            std::string("the ") + kind->mName + " cannot stand on tile " + std::to_string(x) + " " + std::to_string(y);
+        part->SetData(kFieldDirection, static_cast<short>(facing));
+        for (const auto& [field, value] : described.data)
+            part->SetData(field, static_cast<short>(value));
+    }
+    if (!object->Place(FTilePt{(lot.originX + x) * 16 + 8, (lot.originY + y) * 16 + 8}, 1, nullptr, -1))
+    {
+        error = "the " + kind->mName + " cannot stand on tile " + std::to_string(x) + " " + std::to_string(y) +
+                " facing " + std::to_string(facing);
         return nullptr;
     }
+    // A door stands in a wall: each of its pieces needs the wall edge it
+    // takes over.
+    if (multi && object->IsPortal())
+        for (cXMTObject* part = multi->GetFirstMultiTileObject(); part; part = part->GetNextMultiTileObject())
+        {
+            const unsigned int segment = part->GetRequiredSegment();
+            if (part->GetStyle() != 0 && (segment == 0 || !GetWorldGrid().GetWall(part->GetCTilePt()).HasWall(segment)))
+            {
+                error = "the " + kind->mName + " on tile " + std::to_string(x) + " " + std::to_string(y) + " facing " +
+                        std::to_string(facing) + " has no wall edge " + std::to_string(segment);
+                return nullptr;
+            }
+        }
     return object;
 }
 
@@ -142,7 +165,7 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
             error = "the object database has no kind " + object.kind;
             return false;
         }
-        if (!PlaceObject(kind, *place, object.x, object.y, object.facing, error))
+        if (!PlaceObject(kind, *place, object, error))
             return false;
     }
     lot->InitPortals();

@@ -135,9 +135,27 @@ bool Parse(const std::string& text, Town& town, std::string& error)
             if (town.houses.empty())
                 return fail("an object comes after its house");
             Object object;
-            if ((words.size() != 4 && words.size() != 5) || !Number(words[2], 0, 255, object.x) ||
-                !Number(words[3], 0, 255, object.y) || (words.size() == 5 && !Number(words[4], 0, 7, object.facing)))
+            std::size_t end = words.size();
+            for (std::size_t i = 4; i < words.size(); ++i)
+                if (words[i] == "data")
+                {
+                    end = i;
+                    break;
+                }
+            if ((end != 4 && end != 5) || !Number(words[2], 0, 255, object.x) || !Number(words[3], 0, 255, object.y) ||
+                (end == 5 && !Number(words[4], 0, 7, object.facing)))
                 return fail("'object' needs a kind, a tile X Y and may have a facing from 0 to 7");
+            for (std::size_t i = end + 1; i < words.size(); ++i)
+            {
+                const std::size_t equals = words[i].find('=');
+                int field = 0;
+                int value = 0;
+                if (equals == std::string::npos || !Number(words[i].substr(0, equals), 0, 255, field) ||
+                    !Number(words[i].substr(equals + 1), -32768, 32767, value))
+                    return fail("a data field is FIELD=VALUE, a field from 0 to 255 and a 16-bit value, not '" +
+                                words[i] + "'");
+                object.data.emplace_back(field, value);
+            }
             object.kind = words[1];
             town.houses.back().objects.push_back(object);
         }

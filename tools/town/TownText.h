@@ -12,11 +12,16 @@
 //                                     object database kind; with a lot-local
 //                                     tile it stands there when the house is
 //                                     its household's
-//   object KIND X Y [FACING]          an object of the last house on a
-//                                     lot-local tile, facing 0 to 7
+//   object KIND X Y [FACING] [data FIELD=VALUE...]
+//                                     an object of the last house on a
+//                                     lot-local tile, facing 0 to 7, with
+//                                     object data fields set on each of its
+//                                     pieces (a door's wall placement and
+//                                     kind, which the buy tool would set)
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace towntext
@@ -45,6 +50,7 @@ struct Object
     int x = 0;
     int y = 0;
     int facing = 0;
+    std::vector<std::pair<int, int>> data;
 };
 
 struct House

@@ -14,6 +14,7 @@ TEST(TownText, ReadsHousesHouseholdsPersonsAndObjects)
                                 "house 1 \"Marlowe House\" demo.lot\n"
                                 "object objects/bed 4 4\n"
                                 "object objects/fridge 15 3 4   # facing south\n"
+                                "object objects/door 12 8 6 data 13=1 59=11\n"
                                 "family 1 playable house 1 \"The Marlowes\"\n"
                                 "person tav_ada 6 8\n"
                                 "person tav_ben\n"
@@ -25,7 +26,9 @@ TEST(TownText, ReadsHousesHouseholdsPersonsAndObjects)
     EXPECT_EQ(town.houses[0].number, 1);
     EXPECT_EQ(town.houses[0].name, "Marlowe House");
     EXPECT_EQ(town.houses[0].lotFile, "demo.lot");
-    ASSERT_EQ(town.houses[0].objects.size(), 2u);
+    ASSERT_EQ(town.houses[0].objects.size(), 3u);
+    EXPECT_EQ(town.houses[0].objects[2].data, (std::vector<std::pair<int, int>>{{13, 1}, {59, 11}}));
+    EXPECT_TRUE(town.houses[0].objects[1].data.empty());
     EXPECT_EQ(town.houses[0].objects[1].kind, "objects/fridge");
     EXPECT_EQ(town.houses[0].objects[1].x, 15);
     EXPECT_EQ(town.houses[0].objects[1].facing, 4);
@@ -62,6 +65,10 @@ TEST(TownText, RefusesWithTheLine)
           Case{"family 1 \"A\"\nperson tav_ada 3\n", "line 2: 'person' needs a kind and may have a tile X Y"},
           Case{"house 1 \"A\" a.lot\nobject objects/bed 1 1 8\n",
                "line 2: 'object' needs a kind, a tile X Y and may have a facing from 0 to 7"},
+          Case{"house 1 \"A\" a.lot\nobject objects/door 1 1 data 13\n",
+               "line 2: a data field is FIELD=VALUE, a field from 0 to 255 and a 16-bit value, not '13'"},
+          Case{"house 1 \"A\" a.lot\nobject objects/door 1 1 data 13=70000\n",
+               "line 2: a data field is FIELD=VALUE, a field from 0 to 255 and a 16-bit value, not '13=70000'"},
           Case{"town \"Harbour\n", "line 1: a quoted name is not closed"},
           Case{"street 1\n", "line 1: unknown statement 'street'"}})
     {
