@@ -203,4 +203,25 @@ TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
     EXPECT_NE(Checksum(loaded.out), Checksum(played.out));
 }
 
+TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
+{
+    // A house the level has no lot for.
+    const Outcome noLot = Play({"--house", "2", "--ticks", "10"});
+    EXPECT_EQ(noLot.status, 1);
+    EXPECT_NE(noLot.out.find("simulate: house 2 has no lot in the level"), std::string::npos) << noLot.out;
+    // A disc without a default neighbourhood and no save.
+    fs::create_directories(mDir / "bare");
+    fs::copy(sDir / "disc" / "DATA", mDir / "bare" / "DATA", fs::copy_options::recursive);
+    const Outcome bare = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", (mDir / "bare").string(), "--nand",
+                                (mDir / "nand").string(), "--ticks", "10"},
+                               mDir);
+    EXPECT_EQ(bare.status, 1);
+    EXPECT_NE(bare.out.find("simulate: the default neighbourhood DEFAULT.NGH cannot be read"), std::string::npos)
+        << bare.out;
+    // A bad option value never starts the engine.
+    const Outcome bad = Play({"--ticks", "many"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--ticks must be a whole number"), std::string::npos) << bad.err;
+}
+
 } // namespace
