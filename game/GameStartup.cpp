@@ -2,6 +2,9 @@
 
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/CatalogTables.h"
+#include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/CommodityTuning.h"
 #include "simulation/person/EventManager.h"
@@ -19,6 +22,7 @@
 #include "simulation/town/NeighborhoodServices.h"
 #include "simulation/town/SharedOptionsManager.h"
 #include "simulation/town/TownServices.h"
+#include "simulation/world/FixedWorld.h"
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/WorldHouseHooks.h"
 #include "simulation/world/WorldServices.h"
@@ -204,11 +208,53 @@ public:
     int GetWorldLayoutHeight() const override { return GameStartup::kWorldTiles; }
 };
 
+// Every object of the registry: headless, every region is loaded.
+template <class Object>
+void AllObjects(std::vector<Object*>& out)
+{
+    ObjectModule* registry = ObjectModule::Get();
+    for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object; object = object->GetNextObject())
+        out.push_back(object);
+}
+
 // Free will on, no person selected, no player's controller.
 class HeadlessGameServices : public SimGameServices
 {
 public:
     unsigned char GetFreeWill() override { return 1; }
+    void GetLoadedObjects(std::vector<SimObject*>& out) override { AllObjects(out); }
+};
+
+// The world as the objects see it: the stand-in level's size, the house,
+// its rooms and door lists, and every object loaded.
+class GameObjectWorldServices : public ObjectWorldServices
+{
+public:
+    int GetWorldColumns() override { return GameStartup::kWorldTiles; }
+    int GetWorldRows() override { return GameStartup::kWorldTiles; }
+    bool HasHouse() override { return GetHouse() != nullptr; }
+    void ReinitLotPortals(int logicalLot) override
+    {
+        LotsLayout* layout = GameStartup::GetLevelLayout();
+        if (LogicalLot* lot = layout ? layout->GetLogicalLotFromID(logicalLot) : nullptr)
+            lot->InitPortals();
+    }
+    int ResolveRoomID(const FTilePt& point, int level) override
+    {
+        const cFixedWorld* world = GetFixedWorld();
+        return world ? world->ResolveRoomID(point, level) : 0;
+    }
+    void GetLoadedObjects(std::vector<cXObject*>& out) override { AllObjects(out); }
+    bool IsNeighborhoodLoaded() override { return GetNeighborhood() != nullptr; }
+    bool IsPersonOf(cXObject* person, const Neighbor* record) override
+    {
+        return person && record && record->GetPerson() == person;
+    }
+    unsigned int GetTileFlags(const CTilePt& tile) override
+    {
+        const cFixedWorld* world = GetFixedWorld();
+        return world ? world->GetFlags(tile) : 0u;
+    }
 };
 
 bool gInstalled = false;
@@ -219,6 +265,8 @@ LevelWorldServices gLevel;
 HeadlessGameServices gGameServices;
 PersonSimServices gPersonSimServices;
 PersonNeighborhoodServices gNeighborhoodServices;
+GameObjectWorldServices gObjectWorld;
+ObjectClassDataServices gObjectClassData;
 TownCatalogServices gTownCatalog;
 TownObjectServices gTownObjects;
 std::unique_ptr<LotsLayout> gLayout;
@@ -241,8 +289,11 @@ void InstallSubsystems()
     if (gInstalled)
         return;
     gInstalled = true;
-    // From the bottom up: the town's services for the object classes, then
-    // the world's, then the persons'.
+    // From the bottom up: the object classes' data (behaviours among them),
+    // the town's services for the object classes, then the world's, then
+    // the persons'.
+    SetObjectDataServices(&gObjectClassData);
+    SetObjectWorldServices(&gObjectWorld);
     InstallTownServices(&gTownCatalog, &gTownObjects);
     SetNeighborhoodServices(&gNeighborhoodServices);
     SharedOptionsManager::InstallSaveCacheHooks();

@@ -15,6 +15,8 @@
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/MoodManager.h"
+#include "simulation/person/PersonLots.h"
+#include "simulation/person/PersonServices.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/Globs.h"
@@ -209,6 +211,20 @@ void HeadlessRun::Run()
             person->SetLocation(FTilePt{(place->originX + 1 + i) * 16 + 8, (place->originY + 1) * 16 + 8});
             person->Place(person->GetLocation(), 1, nullptr, -1);
         }
+    // The population manager's stand-in spawns the household: its persons
+    // are simulated in full.
+    if (family)
+        for (int i = 0; i < family->CountMembers(); ++i)
+        {
+            Neighbor* record = GUIDToNeighbor(family->GetIndexedMember(i)->guid);
+            if (record && record->GetPerson() && !GetSpawnerManager().IsTavSpawned(record->GetPerson()))
+                GetSpawnerManager().RegisterTav(record->GetPerson(), false);
+        }
+    // Each person learns the lot it stands on.
+    if (registry)
+        for (SimObject* object : registry->GetPersonList())
+            if (auto* person = dynamic_cast<cXPerson*>(object))
+                person->UpdateAndRegisterLot(person->GetLocationVec(), true);
     if (LotsLayout* layout = GameStartup::GetLevelLayout())
         for (int i = 0; i < layout->GetNumLogicalLots(); ++i)
             layout->GetLogicalLotFromIndex(static_cast<unsigned>(i))->InitPortals();
@@ -221,14 +237,30 @@ void HeadlessRun::Run()
     {
         if (simulator->SimulateOneTick() == 0)
         {
-            Emit("simulate: a tree error at tick %d\n", tick);
             mExitCode = 1;
+            // The first few errors name their object and code; a run that
+            // keeps failing does not flood the report.
+            if (++mTreeErrors <= kReportedTreeErrors)
+            {
+                Emit("simulate: a tree error at tick %d\n", tick);
+                for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object;
+                     object = object->GetNextObject())
+                    if (object->GetError() != 0)
+                    {
+                        const StackElem* frame = object->GetCurElem();
+                        Emit("simulate:   %s (object %d): error %d in tree %d node %d\n", object->GetName(),
+                             object->GetID(), object->GetError(), frame ? frame->GetTreeID() : 0,
+                             frame ? frame->node : 0);
+                    }
+            }
         }
         if (period > 0 && tick % period == 0)
             Report();
     }
     if (period <= 0 || mOptions.ticks % period != 0)
         Report();
+    if (mTreeErrors > 0)
+        Emit("simulate: %d ticks with a tree error\n", mTreeErrors);
     LeaveLiveMode();
 
     std::uint32_t crc = 0;

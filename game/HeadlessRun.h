@@ -56,6 +56,9 @@ private:
 
     HeadlessRunOptions mOptions;
     int mStage = 0;
+    static constexpr int kReportedTreeErrors = 5;
+
     int mExitCode = 0;
+    int mTreeErrors = 0;
     std::uint32_t mChecksum = 0;
 };
