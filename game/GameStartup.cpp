@@ -355,4 +355,21 @@ LotsLayout* GetLevelLayout()
     return gLayout.get();
 }
 
+void SettleObjectsOnLots()
+{
+    ObjectModule* registry = ObjectModule::Get();
+    if (!gLayout || !registry)
+        return;
+    for (cXObject* object = registry->GetFirstXObject(); object; object = object->GetNextObject())
+    {
+        if (object->IsPerson() || !object->IsInWorld())
+            continue;
+        const EVec3 at = object->GetLocationVec();
+        const LogicalLot* lot = gLayout->GetLogicalLotPtrFromPosition(EVec2(at.x, at.y));
+        object->SetData(kFieldLotID, static_cast<short>(lot ? lot->GetLogicalLotID() : 0));
+    }
+    for (int i = 0; i < gLayout->GetNumLogicalLots(); ++i)
+        gLayout->GetLogicalLotFromIndex(static_cast<unsigned>(i))->InitPortals();
+}
+
 } // namespace GameStartup

@@ -39,5 +39,9 @@ void EndGame();
 
 // The stand-in level's layout of the running game; null between games.
 LotsLayout* GetLevelLayout();
+// The level's part after objects were placed or loaded: every object learns
+// the lot it stands on (its lot data field), then each lot's doors learn
+// each other.
+void SettleObjectsOnLots();
 
 } // namespace GameStartup

@@ -225,9 +225,7 @@ void HeadlessRun::Run()
         for (SimObject* object : registry->GetPersonList())
             if (auto* person = dynamic_cast<cXPerson*>(object))
                 person->UpdateAndRegisterLot(person->GetLocationVec(), true);
-    if (LotsLayout* layout = GameStartup::GetLevelLayout())
-        for (int i = 0; i < layout->GetNumLogicalLots(); ++i)
-            layout->GetLogicalLotFromIndex(static_cast<unsigned>(i))->InitPortals();
+    GameStartup::SettleObjectsOnLots();
 
     EnterLiveMode(mOptions.seed);
 

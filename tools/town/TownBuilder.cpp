@@ -79,6 +79,12 @@ cXObject* PlaceObject(ObjSelector* kind, const GameStartup::LotPlace& lot, const
         for (const auto& [field, value] : described.data)
             part->SetData(field, static_cast<short>(value));
     }
+    int piece = 0;
+    for (cXObject* part = multi ? multi->GetFirstMultiTileObject() : object; part;
+         part = multi ? static_cast<cXMTObject*>(part)->GetNextMultiTileObject() : nullptr, ++piece)
+        for (const Object::PieceData& data : described.pieceData)
+            if (data.piece == piece)
+                part->SetData(data.field, static_cast<short>(data.value));
     if (!object->Place(FTilePt{(lot.originX + x) * 16 + 8, (lot.originY + y) * 16 + 8}, 1, nullptr, -1))
     {
         error = "the " + kind->mName + " cannot stand on tile " + std::to_string(x) + " " + std::to_string(y) +
@@ -94,7 +100,8 @@ cXObject* PlaceObject(ObjSelector* kind, const GameStartup::LotPlace& lot, const
             if (part->GetStyle() != 0 && (segment == 0 || !GetWorldGrid().GetWall(part->GetCTilePt()).HasWall(segment)))
             {
                 error = "the " + kind->mName + " on tile " + std::to_string(x) + " " + std::to_string(y) + " facing " +
-                        std::to_string(facing) + " has no wall edge " + std::to_string(segment);
+                        std::to_string(facing) + " has no wall edge " + std::to_string(segment) + " on world tile " +
+                        std::to_string(part->GetCTilePt().GetX()) + " " + std::to_string(part->GetCTilePt().GetY());
                 return nullptr;
             }
         }
@@ -168,7 +175,7 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
         if (!PlaceObject(kind, *place, object, error))
             return false;
     }
-    lot->InitPortals();
+    GameStartup::SettleObjectsOnLots();
 
     for (const Family& described : town.families)
     {

@@ -137,7 +137,7 @@ bool Parse(const std::string& text, Town& town, std::string& error)
             Object object;
             std::size_t end = words.size();
             for (std::size_t i = 4; i < words.size(); ++i)
-                if (words[i] == "data")
+                if (words[i].compare(0, 4, "data") == 0)
                 {
                     end = i;
                     break;
@@ -145,8 +145,20 @@ bool Parse(const std::string& text, Town& town, std::string& error)
             if ((end != 4 && end != 5) || !Number(words[2], 0, 255, object.x) || !Number(words[3], 0, 255, object.y) ||
                 (end == 5 && !Number(words[4], 0, 7, object.facing)))
                 return fail("'object' needs a kind, a tile X Y and may have a facing from 0 to 7");
-            for (std::size_t i = end + 1; i < words.size(); ++i)
+            int piece = -1; // every piece
+            for (std::size_t i = end; i < words.size(); ++i)
             {
+                if (words[i] == "data")
+                {
+                    piece = -1;
+                    continue;
+                }
+                if (words[i].compare(0, 5, "data@") == 0)
+                {
+                    if (!Number(words[i].substr(5), 0, 255, piece))
+                        return fail("a piece is data@N with N from 0 to 255, not '" + words[i] + "'");
+                    continue;
+                }
                 const std::size_t equals = words[i].find('=');
                 int field = 0;
                 int value = 0;
@@ -154,7 +166,10 @@ bool Parse(const std::string& text, Town& town, std::string& error)
                     !Number(words[i].substr(equals + 1), -32768, 32767, value))
                     return fail("a data field is FIELD=VALUE, a field from 0 to 255 and a 16-bit value, not '" +
                                 words[i] + "'");
-                object.data.emplace_back(field, value);
+                if (piece < 0)
+                    object.data.emplace_back(field, value);
+                else
+                    object.pieceData.push_back({piece, field, value});
             }
             object.kind = words[1];
             town.houses.back().objects.push_back(object);

@@ -12,12 +12,13 @@
 //                                     object database kind; with a lot-local
 //                                     tile it stands there when the house is
 //                                     its household's
-//   object KIND X Y [FACING] [data FIELD=VALUE...]
+//   object KIND X Y [FACING] [data FIELD=VALUE...] [data@PIECE FIELD=VALUE...]
 //                                     an object of the last house on a
 //                                     lot-local tile, facing 0 to 7, with
 //                                     object data fields set on each of its
-//                                     pieces (a door's wall placement and
-//                                     kind, which the buy tool would set)
+//                                     pieces, or on one piece (0 the lead),
+//                                     as the buy tool would set them (a
+//                                     door's wall edges and kind)
 #pragma once
 
 #include <string>
@@ -51,6 +52,15 @@ struct Object
     int y = 0;
     int facing = 0;
     std::vector<std::pair<int, int>> data;
+    // Fields of one piece: (piece, field, value).
+    struct PieceData
+    {
+        int piece;
+        int field;
+        int value;
+        bool operator==(const PieceData&) const = default;
+    };
+    std::vector<PieceData> pieceData;
 };
 
 struct House

@@ -14,7 +14,7 @@ TEST(TownText, ReadsHousesHouseholdsPersonsAndObjects)
                                 "house 1 \"Marlowe House\" demo.lot\n"
                                 "object objects/bed 4 4\n"
                                 "object objects/fridge 15 3 4   # facing south\n"
-                                "object objects/door 12 8 6 data 13=1 59=11\n"
+                                "object objects/door 12 8 6 data 13=1 59=11 data@1 13=4 data 60=2\n"
                                 "family 1 playable house 1 \"The Marlowes\"\n"
                                 "person tav_ada 6 8\n"
                                 "person tav_ben\n"
@@ -27,7 +27,8 @@ TEST(TownText, ReadsHousesHouseholdsPersonsAndObjects)
     EXPECT_EQ(town.houses[0].name, "Marlowe House");
     EXPECT_EQ(town.houses[0].lotFile, "demo.lot");
     ASSERT_EQ(town.houses[0].objects.size(), 3u);
-    EXPECT_EQ(town.houses[0].objects[2].data, (std::vector<std::pair<int, int>>{{13, 1}, {59, 11}}));
+    EXPECT_EQ(town.houses[0].objects[2].data, (std::vector<std::pair<int, int>>{{13, 1}, {59, 11}, {60, 2}}));
+    EXPECT_EQ(town.houses[0].objects[2].pieceData, (std::vector<towntext::Object::PieceData>{{1, 13, 4}}));
     EXPECT_TRUE(town.houses[0].objects[1].data.empty());
     EXPECT_EQ(town.houses[0].objects[1].kind, "objects/fridge");
     EXPECT_EQ(town.houses[0].objects[1].x, 15);
@@ -69,6 +70,8 @@ TEST(TownText, RefusesWithTheLine)
                "line 2: a data field is FIELD=VALUE, a field from 0 to 255 and a 16-bit value, not '13'"},
           Case{"house 1 \"A\" a.lot\nobject objects/door 1 1 data 13=70000\n",
                "line 2: a data field is FIELD=VALUE, a field from 0 to 255 and a 16-bit value, not '13=70000'"},
+          Case{"house 1 \"A\" a.lot\nobject objects/door 1 1 data@x 13=1\n",
+               "line 2: a piece is data@N with N from 0 to 255, not 'data@x'"},
           Case{"town \"Harbour\n", "line 1: a quoted name is not closed"},
           Case{"street 1\n", "line 1: unknown statement 'street'"}})
     {
