@@ -13,9 +13,11 @@
 #include "simulation/person/PassiveInfluenceMap.h"
 #include "simulation/person/PassiveInfluenceTuning.h"
 #include "simulation/person/PersonManagers.h"
+#include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/PersonSimServices.h"
 #include "simulation/person/cXPerson.h"
+#include "simulation/town/Family.h"
 #include "simulation/town/Globs.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
@@ -348,6 +350,49 @@ void EndGame()
     SetLotsLayout(nullptr);
     SetTownLayout(nullptr);
     gLayout.reset();
+}
+
+void EnterHouse(int house)
+{
+    ObjectModule* registry = ObjectModule::Get();
+    Neighborhood* town = GetNeighborhood();
+    const LotPlace* place = FindLotPlace(house);
+    if (!registry || !town || !place)
+        return;
+    Family* family = town->GetFamilyInHouse(house);
+    // Every person the house brought back finds its record by its kind.
+    for (SimObject* object : registry->GetPersonList())
+        if (auto* person = dynamic_cast<cXPerson*>(object); person && !person->GetNeighbor())
+            town->LoadPersistentData(person);
+    // The household's persons the house file does not hold yet come in at
+    // the lot's corner.
+    if (family)
+        for (int i = 0; i < family->CountMembers(); ++i)
+        {
+            Neighbor* record = GUIDToNeighbor(family->GetIndexedMember(i)->guid);
+            if (!record || record->GetPerson())
+                continue;
+            cXObject* person = registry->CreateNeighbor(record);
+            if (!person)
+                continue;
+            town->LoadPersistentData(person);
+            person->SetLocation(FTilePt{(place->originX + 1 + i) * 16 + 8, (place->originY + 1) * 16 + 8});
+            person->Place(person->GetLocation(), 1, nullptr, -1);
+        }
+    // The population manager's stand-in spawns the household: its persons
+    // are simulated in full.
+    if (family)
+        for (int i = 0; i < family->CountMembers(); ++i)
+        {
+            Neighbor* record = GUIDToNeighbor(family->GetIndexedMember(i)->guid);
+            if (record && record->GetPerson() && !GetSpawnerManager().IsTavSpawned(record->GetPerson()))
+                GetSpawnerManager().RegisterTav(record->GetPerson(), false);
+        }
+    // Each person learns the lot it stands on.
+    for (SimObject* object : registry->GetPersonList())
+        if (auto* person = dynamic_cast<cXPerson*>(object))
+            person->UpdateAndRegisterLot(person->GetLocationVec(), true);
+    SettleObjectsOnLots();
 }
 
 LotsLayout* GetLevelLayout()

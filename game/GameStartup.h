@@ -39,6 +39,11 @@ void EndGame();
 
 // The stand-in level's layout of the running game; null between games.
 LotsLayout* GetLevelLayout();
+// The house becomes the one played: its persons find their records, the
+// household's members without a person come in at the lot's corner, the
+// population manager spawns them, each learns the lot it stands on, and the
+// objects settle on their lots.
+void EnterHouse(int house);
 // The level's part after objects were placed or loaded: every object learns
 // the lot it stands on (its lot data field), then each lot's doors learn
 // each other.

@@ -15,10 +15,7 @@
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/MoodManager.h"
-#include "simulation/person/PersonLots.h"
-#include "simulation/person/PersonServices.h"
 #include "simulation/person/cXPerson.h"
-#include "simulation/town/Family.h"
 #include "simulation/town/Globs.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
@@ -66,13 +63,6 @@ std::string Narrow(const unsigned short* text)
     for (; text && *text; ++text)
         out.push_back(*text < 0x80 ? static_cast<char>(*text) : '?');
     return out;
-}
-
-// The household of the house, or null.
-Family* HouseFamily(int house)
-{
-    Neighborhood* town = GetNeighborhood();
-    return town ? town->GetFamilyInHouse(house) : nullptr;
 }
 
 } // namespace
@@ -186,46 +176,10 @@ void HeadlessRun::Run()
 {
     cSimulator* simulator = GetSimulator();
     ObjectModule* registry = ObjectModule::Get();
-    Family* family = HouseFamily(mOptions.house);
-    const GameStartup::LotPlace* place = GameStartup::FindLotPlace(mOptions.house);
     Emit("simulate: house %d of the %s, %d ticks, seed %u\n", mOptions.house,
          gLoadedSave ? "saved game" : "default neighbourhood", mOptions.ticks, mOptions.seed);
 
-    // Every person the house brought back finds its record by its kind.
-    if (registry)
-        for (SimObject* object : registry->GetPersonList())
-            if (auto* person = dynamic_cast<cXPerson*>(object); person && !person->GetNeighbor())
-                GetNeighborhood()->LoadPersistentData(person);
-    // The household's persons the house file does not hold yet come in at
-    // the lot's corner.
-    if (family && registry)
-        for (int i = 0; i < family->CountMembers(); ++i)
-        {
-            Neighbor* record = GUIDToNeighbor(family->GetIndexedMember(i)->guid);
-            if (!record || record->GetPerson())
-                continue;
-            cXObject* person = registry->CreateNeighbor(record);
-            if (!person)
-                continue;
-            GetNeighborhood()->LoadPersistentData(person);
-            person->SetLocation(FTilePt{(place->originX + 1 + i) * 16 + 8, (place->originY + 1) * 16 + 8});
-            person->Place(person->GetLocation(), 1, nullptr, -1);
-        }
-    // The population manager's stand-in spawns the household: its persons
-    // are simulated in full.
-    if (family)
-        for (int i = 0; i < family->CountMembers(); ++i)
-        {
-            Neighbor* record = GUIDToNeighbor(family->GetIndexedMember(i)->guid);
-            if (record && record->GetPerson() && !GetSpawnerManager().IsTavSpawned(record->GetPerson()))
-                GetSpawnerManager().RegisterTav(record->GetPerson(), false);
-        }
-    // Each person learns the lot it stands on.
-    if (registry)
-        for (SimObject* object : registry->GetPersonList())
-            if (auto* person = dynamic_cast<cXPerson*>(object))
-                person->UpdateAndRegisterLot(person->GetLocationVec(), true);
-    GameStartup::SettleObjectsOnLots();
+    GameStartup::EnterHouse(mOptions.house);
 
     EnterLiveMode(mOptions.seed);
 

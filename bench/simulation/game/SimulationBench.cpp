@@ -78,6 +78,7 @@ void BM_SimulateTicks(benchmark::State& state)
         GameStartup::EndGame();
         return;
     }
+    GameStartup::EnterHouse(town.houses[0].number);
     HeadlessRun::EnterLiveMode(1);
     cSimulator* simulator = GetSimulator();
     for (auto _ : state)
