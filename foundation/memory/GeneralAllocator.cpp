@@ -262,7 +262,43 @@ void* GeneralAllocator::SplitTop(std::uint32_t request)
 void* GeneralAllocator::Malloc(unsigned long size, unsigned int)
 {
     PPMAutoMutex lock(mpMutex);
+    // Small requests are nearly always served by a fast bin: that path stays
+    // in this frame.
+    if (size <= kMaxRequest)
+    {
+        if (void* data = TakeFastChunk(RequestToSize(size)))
+            return data;
+    }
     return MallocInternal(size);
+}
+
+inline void* GeneralAllocator::TakeFastChunk(std::uint32_t request)
+{
+    if (!mFastBinsEnabled || request > mFastLimit)
+        return nullptr;
+    Link& head = mFastBins[(request >> 3) - 2];
+    if (head == kNullLink)
+        return nullptr;
+    Chunk* chunk = ChunkAt(head);
+    head = chunk->mNext;
+    chunk->mSize &= ~kFastMarks;
+    mFreeBytes -= static_cast<std::int32_t>(request);
+    return DataOf(chunk);
+}
+
+inline bool GeneralAllocator::PutFastChunk(Chunk* chunk, std::uint32_t word)
+{
+    std::uint32_t size = word & kSizeMask;
+    if (!mFastBinsEnabled || size > mFastLimit || (word & kReservedBit))
+        return false;
+    mFreeBytes += static_cast<std::int32_t>(size);
+    // Left marked in use, so nothing merges with it until consolidation.
+    mFastLimit |= kFastChunksFlag;
+    Link& head = mFastBins[(size >> 3) - 2];
+    chunk->mNext = head;
+    head = LinkOf(chunk);
+    chunk->mSize = word | kFastMarks;
+    return true;
 }
 
 void* GeneralAllocator::MallocInternal(unsigned long size)
@@ -294,18 +330,8 @@ void* GeneralAllocator::MallocInternal(unsigned long size)
 
 void* GeneralAllocator::MallocSearch(std::uint32_t request)
 {
-    if (mFastBinsEnabled && request <= mFastLimit)
-    {
-        Link& head = mFastBins[(request >> 3) - 2];
-        if (head != kNullLink)
-        {
-            Chunk* chunk = ChunkAt(head);
-            head = chunk->mNext;
-            chunk->mSize &= ~kFastMarks;
-            mFreeBytes -= static_cast<std::int32_t>(request);
-            return DataOf(chunk);
-        }
-    }
+    if (void* data = TakeFastChunk(request))
+        return data;
 
     unsigned int index;
     if (request < kMinLargeSize)
@@ -640,7 +666,9 @@ void GeneralAllocator::Free(void* pointer)
     if (!pointer)
         return;
     PPMAutoMutex lock(mpMutex);
-    FreeInternal(ChunkOf(pointer));
+    Chunk* chunk = ChunkOf(pointer);
+    if (!PutFastChunk(chunk, chunk->mSize))
+        FreeInternal(chunk);
 }
 
 void GeneralAllocator::FreeInternal(Chunk* chunk)
@@ -648,18 +676,10 @@ void GeneralAllocator::FreeInternal(Chunk* chunk)
     std::uint32_t word = chunk->mSize;
     if (word & kReservedBit)
         return;
+    if (PutFastChunk(chunk, word))
+        return;
     std::uint32_t size = word & kSizeMask;
     mFreeBytes += static_cast<std::int32_t>(size);
-    if (mFastBinsEnabled && size <= mFastLimit)
-    {
-        // Left marked in use, so nothing merges with it until consolidation.
-        mFastLimit |= kFastChunksFlag;
-        Link& head = mFastBins[(size >> 3) - 2];
-        chunk->mNext = head;
-        head = LinkOf(chunk);
-        chunk->mSize = word | kFastMarks;
-        return;
-    }
     Chunk* merged = Merge(chunk, size);
     std::uint32_t mergedSize = SizeOf(merged);
     // Only a chunk that ends its block (its successor is a fence) can make

@@ -168,13 +168,18 @@ public:
     static unsigned int GetPageSize() { return kPageSize; }
 
 protected:
-    // The allocator's recursive lock. The owner word is the lock itself: an
-    // uncontended acquire is one compare-and-swap, a release a plain store,
-    // so a pair costs one atomic operation. A thread that finds the lock
-    // taken counts itself among the waiters and then pays for a heavy
-    // barrier, which lets the releasing side get away with a light one: a
-    // releaser either sees the waiter and signals, or its store is seen by
-    // the waiter's next try. Waiters block on an OS semaphore.
+    // The allocator's recursive lock, biased towards the first thread that
+    // takes it: nearly every allocation comes from one thread, and for that
+    // thread an uncontended acquire and release are plain stores and loads,
+    // with no atomic read-modify-write at all. The bias holder announces
+    // itself in mBiasHeld and then looks for revokers; any other thread
+    // counts itself a revoker and pays for a heavy barrier, so that of the
+    // two sides at least one sees the other (the light half is then only a
+    // compiler barrier). Once other threads have taken the lock often, the
+    // bias is given up for good and the lock becomes an owner word: one
+    // compare-and-swap to acquire, a plain store to release. A thread that
+    // finds the owner word taken counts itself among the waiters and blocks
+    // on an OS semaphore.
     class PPMMutex
     {
     public:
@@ -182,6 +187,12 @@ protected:
         {
             mOwner.store(nullptr);
             mWaiters.store(0);
+            mBias.store(nullptr);
+            mBiasHeld.store(0);
+            mBiasOff.store(0);
+            mRevoking.store(0);
+            mRevocations = 0;
+            mHolderRevoking = false;
             mCount = 0;
             OSInitSemaphore(&mWakeUp, 0);
         }
@@ -189,16 +200,55 @@ protected:
         void Lock()
         {
             OSThread* self = OSGetCurrentThread();
+            OSThread* bias = mBias.load(std::memory_order_relaxed);
+            if (bias == nullptr && mBiasOff.load(std::memory_order_relaxed) == 0 &&
+                mBias.compare_exchange_strong(bias, self, std::memory_order_relaxed))
+                bias = self;
+            if (bias == self && mBiasOff.load(std::memory_order_relaxed) == 0)
+            {
+                if (mBiasHeld.load(std::memory_order_relaxed) != 0)
+                {
+                    ++mCount;
+                    return;
+                }
+                if (mOwner.load(std::memory_order_relaxed) != self)
+                {
+                    mBiasHeld.store(1, std::memory_order_relaxed);
+                    OSLightFence();
+                    if (mRevoking.load(std::memory_order_acquire) == 0 && mBiasOff.load(std::memory_order_relaxed) == 0)
+                    {
+                        mCount = 1;
+                        return;
+                    }
+                    mBiasHeld.store(0, std::memory_order_release);
+                }
+            }
             OSThread* owner = mOwner.load(std::memory_order_relaxed);
             if (owner == self)
             {
                 ++mCount;
                 return;
             }
+            const bool revoke = bias != self && mBiasOff.load(std::memory_order_acquire) == 0;
+            if (revoke)
+            {
+                mRevoking.fetch_add(1);
+                OSHeavyFence();
+            }
             if (owner != nullptr ||
                 !mOwner.compare_exchange_strong(owner, self, std::memory_order_acquire, std::memory_order_relaxed))
                 LockContended(self);
+            // The bias holder may still be inside from before it saw us.
+            while (mBiasHeld.load(std::memory_order_acquire) != 0)
+                OSYieldThread();
             mCount = 1;
+            mHolderRevoking = revoke;
+            if (revoke && ++mRevocations >= kRevocationsBeforeUnbiased)
+            {
+                mBiasOff.store(1, std::memory_order_relaxed);
+                // The bias holder must see the bias gone or be seen inside.
+                OSHeavyFence();
+            }
         }
 
         // Only by the thread that holds it.
@@ -206,7 +256,17 @@ protected:
         {
             if (--mCount != 0)
                 return;
+            OSThread* owner = mOwner.load(std::memory_order_relaxed);
+            if (owner == nullptr || owner != OSGetCurrentThread())
+            {
+                mBiasHeld.store(0, std::memory_order_release);
+                return;
+            }
+            const bool revoked = mHolderRevoking;
+            mHolderRevoking = false;
             mOwner.store(nullptr, std::memory_order_release);
+            if (revoked)
+                mRevoking.fetch_sub(1, std::memory_order_release);
             OSLightFence();
             // One pending wake-up is enough: whoever takes the lock next
             // signals again on its own release while anyone still waits.
@@ -215,9 +275,21 @@ protected:
         }
 
         // How many times the calling thread holds it.
-        int GetCount() const { return mOwner.load(std::memory_order_relaxed) == OSGetCurrentThread() ? mCount : 0; }
+        int GetCount() const
+        {
+            OSThread* self = OSGetCurrentThread();
+            if (mOwner.load(std::memory_order_relaxed) == self)
+                return mCount;
+            if (mBias.load(std::memory_order_relaxed) == self && mBiasHeld.load(std::memory_order_relaxed) != 0)
+                return mCount;
+            return 0;
+        }
 
     private:
+        // Other threads' acquisitions after which the bias is not worth
+        // their heavy barriers any more.
+        static constexpr std::int32_t kRevocationsBeforeUnbiased = 64;
+
         void LockContended(OSThread* self)
         {
             mWaiters.fetch_add(1);
@@ -235,6 +307,14 @@ protected:
 
         std::atomic<OSThread*> mOwner{nullptr};
         std::atomic<std::int32_t> mWaiters{0};
+        std::atomic<OSThread*> mBias{nullptr};
+        // Written only by the bias holder.
+        std::atomic<std::int32_t> mBiasHeld{0};
+        std::atomic<std::int32_t> mBiasOff{0};
+        std::atomic<std::int32_t> mRevoking{0};
+        // Touched only by the holder of the owner word.
+        std::int32_t mRevocations = 0;
+        bool mHolderRevoking = false;
         std::int32_t mCount = 0;
         OSSemaphore mWakeUp;
     };
@@ -326,6 +406,8 @@ private:
 
     void* MallocInternal(unsigned long size);
     void* MallocSearch(std::uint32_t request);
+    void* TakeFastChunk(std::uint32_t request);
+    bool PutFastChunk(Chunk* chunk, std::uint32_t word);
     void* ExtendCore(std::uint32_t request);
     bool ObtainCore(std::uint32_t request);
     bool AddCoreInternal(void* region, unsigned long size, bool releaseAtShutdown, bool mayTrim,

@@ -234,7 +234,17 @@ void OSCancelThread(OSThread* thread);
 // Waits for the thread to end; false if it is the calling thread or was never
 // created.
 bool OSJoinThread(OSThread* thread, void** value);
-OSThread* OSGetCurrentThread();
+namespace os_detail
+{
+extern thread_local OSThread* tCurrentThread;
+OSThread* AdoptCurrentThread();
+} // namespace os_detail
+// Inline: the heaps ask on every allocation.
+inline OSThread* OSGetCurrentThread()
+{
+    OSThread* thread = os_detail::tCurrentThread;
+    return thread ? thread : os_detail::AdoptCurrentThread();
+}
 bool OSSetThreadPriority(OSThread* thread, OSPriority priority);
 OSPriority OSGetThreadPriority(const OSThread* thread);
 bool OSIsThreadTerminated(const OSThread* thread);

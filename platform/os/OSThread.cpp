@@ -29,12 +29,10 @@ ThreadGlobals& Globals()
     return *globals;
 }
 
-thread_local OSThread* tCurrent = nullptr;
-
 void* Trampoline(void* arg)
 {
     auto* thread = static_cast<OSThread*>(arg);
-    tCurrent = thread;
+    os_detail::tCurrentThread = thread;
     void* value = nullptr;
     try
     {
@@ -246,18 +244,22 @@ bool OSJoinThread(OSThread* thread, void** value)
     return true;
 }
 
-OSThread* OSGetCurrentThread()
+namespace os_detail
 {
-    if (!tCurrent)
-    {
-        thread_local OSThread adopted;
-        adopted.adopted = true;
-        adopted.state = OSThreadState::Running;
-        adopted.suspendCount = 0;
-        tCurrent = &adopted;
-    }
-    return tCurrent;
+thread_local OSThread* tCurrentThread = nullptr;
+
+// A thread the layer did not start (the process's first, a test's or a
+// library's) becomes one of its threads the first time it asks.
+OSThread* AdoptCurrentThread()
+{
+    thread_local OSThread adopted;
+    adopted.adopted = true;
+    adopted.state = OSThreadState::Running;
+    adopted.suspendCount = 0;
+    tCurrentThread = &adopted;
+    return tCurrentThread;
 }
+} // namespace os_detail
 
 bool OSSetThreadPriority(OSThread* thread, OSPriority priority)
 {

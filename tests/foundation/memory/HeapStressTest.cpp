@@ -165,4 +165,77 @@ TEST(HeapStress, ThreadsAllocatingAcrossHeapsAndPoolsLoseNothing)
     EXPECT_EQ(CountFreePoolBlocks(), poolsBefore);
 }
 
+struct AllocatorLock : QZ::Allocator::GeneralAllocator
+{
+    using GeneralAllocator::PPMMutex;
+};
+
+// A read and a later write, so that two threads inside at once lose one.
+void SlowIncrement(long& counter)
+{
+    const long value = counter;
+    for (int spin = 0; spin < 20; ++spin)
+        asm volatile("" ::: "memory");
+    counter = value + 1;
+}
+
+// The heap lock favours the first thread that takes it; the counter is a
+// plain int, so any moment two threads are inside at once loses increments.
+// Few visits by another thread keep the favour; many make it give the
+// favour up while the favoured thread is still busy.
+TEST(HeapLock, FavouredThreadAndOthersNeverHoldItTogether)
+{
+    struct Case
+    {
+        int otherThreads;
+        int otherRounds;
+    };
+    for (const Case& c : {Case{1, 60}, Case{3, 20000}})
+    {
+        AllocatorLock::PPMMutex mutex;
+        mutex.Create();
+        long counter = 0;
+        mutex.Lock(); // this thread takes the favour
+        mutex.Lock();
+        EXPECT_EQ(mutex.GetCount(), 2);
+        mutex.Unlock();
+        mutex.Unlock();
+        EXPECT_EQ(mutex.GetCount(), 0);
+
+        std::atomic<bool> othersDone{false};
+        std::vector<std::thread> others;
+        for (int t = 0; t < c.otherThreads; ++t)
+        {
+            others.emplace_back([&] {
+                for (int i = 0; i < c.otherRounds; ++i)
+                {
+                    mutex.Lock();
+                    SlowIncrement(counter);
+                    mutex.Unlock();
+                }
+            });
+        }
+        long mine = 0;
+        std::thread watcher([&] {
+            for (std::thread& other : others)
+                other.join();
+            othersDone = true;
+        });
+        while (!othersDone.load() || mine < 1000)
+        {
+            mutex.Lock();
+            mutex.Lock(); // recursion on the favoured path
+            SlowIncrement(counter);
+            mutex.Unlock();
+            mutex.Unlock();
+            ++mine;
+        }
+        watcher.join();
+        mutex.Lock();
+        EXPECT_EQ(counter, mine + static_cast<long>(c.otherThreads) * c.otherRounds)
+            << c.otherThreads << " other threads";
+        mutex.Unlock();
+    }
+}
+
 } // namespace
