@@ -13,6 +13,7 @@
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/objects/cXMTObject.h"
 #include "simulation/objects/cXObject.h"
+#include "tests/support/MemoryFileManager.h"
 #include "tools/disc/ObjectDbCompiler.h"
 #include "tools/disc/QuickdataCompiler.h"
 
@@ -102,48 +103,11 @@ public:
     ObjectFolder folder;
 };
 
-// The one file, in memory, whatever its name.
-class OneFile : public PVNFileManager
-{
-public:
-    class File : public PVNFile
-    {
-    public:
-        explicit File(std::vector<unsigned char>& bytes) : mBytes(bytes) {}
-        int GetSize() override { return static_cast<int>(mBytes.size()); }
-        int Read(void* destination, int bytes) override
-        {
-            const int n = std::min(bytes, GetSize());
-            std::memcpy(destination, mBytes.data(), static_cast<std::size_t>(n));
-            return n;
-        }
-        int WriteBytes(unsigned char* source, int bytes) override
-        {
-            mBytes.assign(source, source + bytes);
-            return bytes;
-        }
-
-    private:
-        std::vector<unsigned char>& mBytes;
-    };
-
-    PVNFile* OpenFile(const char*, bool) override { return new File(mBytes); }
-    bool FileExists(const char*) override { return mCreated || !mBytes.empty(); }
-    bool CreateFile(const char*) override
-    {
-        mCreated = true;
-        return true;
-    }
-    bool DeleteFile(const char*) override { return false; }
-    void CloseFile(PVNFile* file) override { delete file; }
-
-    std::vector<unsigned char> mBytes;
-    bool mCreated = false;
-};
+constexpr const char* kFileName = "house.iff";
 
 inline StackString<1024> FileName()
 {
-    return StackString<1024>("house.iff");
+    return StackString<1024>(kFileName);
 }
 
 // A house saved by the game's own writer into a chunk file's bytes: a bed,
@@ -152,8 +116,7 @@ inline StackString<1024> FileName()
 inline std::vector<unsigned char> SavedHouse(bool tutorial)
 {
     Setup setup;
-    OneFile manager;
-    PVNFileManager* previous = SetPVNFileManager(&manager);
+    MemoryFileManager manager;
     {
         ObjectModule registry;
         SetObjectModule(&registry);
@@ -185,8 +148,7 @@ inline std::vector<unsigned char> SavedHouse(bool tutorial)
         registry.Destroy();
         SetObjectModule(nullptr);
     }
-    SetPVNFileManager(previous);
-    return manager.mBytes;
+    return manager.mFiles[kFileName];
 }
 
 } // namespace houseregistry

@@ -5,23 +5,9 @@
 // failed first is the one reported.
 #pragma once
 
-#include <cstdarg>
+#include "platform/ReadCode.h"
 
-enum class EReadCode : unsigned char
-{
-    kNone = 0,
-    // The data ends before what it announces.
-    kTruncated,
-    kBadMagic,
-    kBadVersion,
-    // A count that the bytes cannot hold, or above the format's limit.
-    kBadCount,
-    // An offset or size that points outside the data.
-    kBadOffset,
-    // A field whose value the format does not allow.
-    kBadValue,
-    kNoMemory,
-};
+#include <cstdarg>
 
 // "truncated", "bad magic", ...
 const char* EReadCodeName(EReadCode code);

@@ -30,9 +30,9 @@ bool Inside(std::uint64_t offset, std::uint64_t length, std::uint32_t movieSize)
 
 } // namespace
 
-void THPReadError::Set(THPErrorKind errorKind, std::uint32_t at, const char* format, ...)
+void THPReadError::Set(EReadCode errorKind, std::uint32_t at, const char* format, ...)
 {
-    if (IsSet() || errorKind == THPErrorKind::kNone)
+    if (IsSet() || errorKind == EReadCode::kNone)
         return;
     kind = errorKind;
     offset = at;
@@ -48,52 +48,52 @@ bool THPReadHeader(const std::uint8_t* bytes, std::size_t size, std::uint32_t mo
     h = THPHeader{};
     if (!bytes || size < THP_HEADER_SIZE)
     {
-        error.Set(THPErrorKind::kTruncated, 0, "movie: a header of %u bytes wanted, %zu present", THP_HEADER_SIZE,
+        error.Set(EReadCode::kTruncated, 0, "movie: a header of %u bytes wanted, %zu present", THP_HEADER_SIZE,
                   bytes ? size : 0);
         return false;
     }
     THPParseHeaderBytes(bytes, h);
     if (std::memcmp(h.magic, THP_MAGIC, 4) != 0)
     {
-        error.Set(THPErrorKind::kBadMagic, 0, "movie: magic %08x, no \"THP\" magic", U32(bytes));
+        error.Set(EReadCode::kBadMagic, 0, "movie: magic %08x, no \"THP\" magic", U32(bytes));
         return false;
     }
     if (h.version != THP_VERSION)
     {
-        error.Set(THPErrorKind::kBadVersion, 4, "movie: version %08x, %08x expected", h.version, THP_VERSION);
+        error.Set(EReadCode::kBadVersion, 4, "movie: version %08x, %08x expected", h.version, THP_VERSION);
         return false;
     }
     if (h.numFrames == 0 || !std::isfinite(h.frameRate) || h.frameRate <= 0.0f || h.frameRate > 120.0f)
     {
-        error.Set(THPErrorKind::kBadValue, h.numFrames == 0 ? 20 : 16,
+        error.Set(EReadCode::kBadValue, h.numFrames == 0 ? 20 : 16,
                   "movie: %u frames at %g frames a second: no frames or no usable frame rate", h.numFrames,
                   static_cast<double>(h.frameRate));
         return false;
     }
     if (h.bufSize == 0 || h.bufSize > THP_MAX_FRAME_BYTES || h.firstFrameSize == 0 || h.firstFrameSize > h.bufSize)
     {
-        error.Set(THPErrorKind::kBadValue, 8,
+        error.Set(EReadCode::kBadValue, 8,
                   "movie: frames of up to %u bytes, the first of %u, beyond what can be buffered (at most %u)",
                   h.bufSize, h.firstFrameSize, THP_MAX_FRAME_BYTES);
         return false;
     }
     if (h.audioMaxSamples > THP_MAX_AUDIO_SAMPLES)
     {
-        error.Set(THPErrorKind::kBadValue, 12, "movie: sound frames of %u samples are too long (at most %u)",
+        error.Set(EReadCode::kBadValue, 12, "movie: sound frames of %u samples are too long (at most %u)",
                   h.audioMaxSamples, THP_MAX_AUDIO_SAMPLES);
         return false;
     }
     if (!Inside(h.movieDataOffsets, h.movieDataSize, movieSize) || std::uint64_t{h.firstFrameSize} > h.movieDataSize ||
         (h.offsetDataOffsets != 0 && !Inside(h.offsetDataOffsets, 4ull * h.numFrames, movieSize)))
     {
-        error.Set(THPErrorKind::kBadOffset, 28, "movie: data of %u bytes at %u lie outside its %u bytes",
-                  h.movieDataSize, h.movieDataOffsets, movieSize);
+        error.Set(EReadCode::kBadOffset, 28, "movie: data of %u bytes at %u lie outside its %u bytes", h.movieDataSize,
+                  h.movieDataOffsets, movieSize);
         return false;
     }
 
     if (h.compInfoDataOffsets < THP_HEADER_SIZE || !Inside(h.compInfoDataOffsets, THP_COMPONENT_TABLE_SIZE, movieSize))
     {
-        error.Set(THPErrorKind::kBadOffset, 32, "movie: the component table at %u lies outside %u..%u",
+        error.Set(EReadCode::kBadOffset, 32, "movie: the component table at %u lies outside %u..%u",
                   h.compInfoDataOffsets, THP_HEADER_SIZE, movieSize);
         return false;
     }
@@ -111,7 +111,7 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
     const std::uint32_t base = info.header.compInfoDataOffsets;
     if (!bytes || size < THP_COMPONENT_TABLE_SIZE)
     {
-        error.Set(THPErrorKind::kTruncated, base, "movie: a component table of %u bytes wanted, %zu present",
+        error.Set(EReadCode::kTruncated, base, "movie: a component table of %u bytes wanted, %zu present",
                   THP_COMPONENT_TABLE_SIZE, bytes ? size : 0);
         return false;
     }
@@ -120,7 +120,7 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
     at += THP_COMPONENT_TABLE_SIZE;
     if (table.numComponents == 0 || table.numComponents > THP_MAX_COMPONENTS)
     {
-        error.Set(THPErrorKind::kBadCount, base, "movie: %u components, 1 to %d expected", table.numComponents,
+        error.Set(EReadCode::kBadCount, base, "movie: %u components, 1 to %d expected", table.numComponents,
                   THP_MAX_COMPONENTS);
         return false;
     }
@@ -132,9 +132,9 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
             if (info.hasVideo || at + THP_VIDEO_INFO_SIZE > size)
             {
                 if (info.hasVideo)
-                    error.Set(THPErrorKind::kBadValue, base + 4 + i, "movie: component %u is a second video", i);
+                    error.Set(EReadCode::kBadValue, base + 4 + i, "movie: component %u is a second video", i);
                 else
-                    error.Set(THPErrorKind::kTruncated, static_cast<std::uint32_t>(base + at),
+                    error.Set(EReadCode::kTruncated, static_cast<std::uint32_t>(base + at),
                               "movie: video info of %u bytes wanted, %llu present", THP_VIDEO_INFO_SIZE,
                               static_cast<unsigned long long>(size - at));
                 return false;
@@ -147,7 +147,7 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
         {
             if (at + THP_AUDIO_INFO_SIZE > size)
             {
-                error.Set(THPErrorKind::kTruncated, static_cast<std::uint32_t>(base + at),
+                error.Set(EReadCode::kTruncated, static_cast<std::uint32_t>(base + at),
                           "movie: sound info of %u bytes wanted, %llu present", THP_AUDIO_INFO_SIZE,
                           static_cast<unsigned long long>(size - at));
                 return false;
@@ -158,7 +158,7 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
             if (audio.sndChannels == 0 || audio.sndChannels > THP_MAX_AUDIO_CHANNELS || audio.sndFrequency == 0 ||
                 audio.sndFrequency > 96000)
             {
-                error.Set(THPErrorKind::kBadValue, static_cast<std::uint32_t>(base + at - THP_AUDIO_INFO_SIZE),
+                error.Set(EReadCode::kBadValue, static_cast<std::uint32_t>(base + at - THP_AUDIO_INFO_SIZE),
                           "movie: sound of %u channels at %u Hz is unplayable (1 to %u channels, up to 96000 Hz)",
                           audio.sndChannels, audio.sndFrequency, THP_MAX_AUDIO_CHANNELS);
                 return false;
@@ -171,28 +171,28 @@ bool THPReadComponents(const std::uint8_t* bytes, std::size_t size, THPMovieInfo
             break;
         }
         default:
-            error.Set(THPErrorKind::kBadValue, base + 4 + i, "movie: component %u is of an unknown kind %u", i,
+            error.Set(EReadCode::kBadValue, base + 4 + i, "movie: component %u is of an unknown kind %u", i,
                       table.frameComp[i]);
             return false;
         }
     }
     if (!info.hasVideo)
     {
-        error.Set(THPErrorKind::kBadValue, base, "movie: %u components and no video", table.numComponents);
+        error.Set(EReadCode::kBadValue, base, "movie: %u components and no video", table.numComponents);
         return false;
     }
     const THPVideoInfo& v = info.video;
     if (v.xSize == 0 || v.ySize == 0 || v.xSize % 2 != 0 || v.ySize % 2 != 0 || v.xSize > THP_MAX_DIMENSION ||
         v.ySize > THP_MAX_DIMENSION)
     {
-        error.Set(THPErrorKind::kBadValue, static_cast<std::uint32_t>(base + THP_COMPONENT_TABLE_SIZE),
+        error.Set(EReadCode::kBadValue, static_cast<std::uint32_t>(base + THP_COMPONENT_TABLE_SIZE),
                   "movie: a picture of %u x %u is not playable (even sizes up to %u)", v.xSize, v.ySize,
                   THP_MAX_DIMENSION);
         return false;
     }
     if (info.hasAudio && info.header.audioMaxSamples == 0)
     {
-        error.Set(THPErrorKind::kBadValue, 12, "movie: sound, but sound frames of %u samples",
+        error.Set(EReadCode::kBadValue, 12, "movie: sound, but sound frames of %u samples",
                   info.header.audioMaxSamples);
         return false;
     }
@@ -208,7 +208,7 @@ bool THPReadMovieInfo(const std::uint8_t* bytes, std::size_t size, std::uint32_t
     std::uint32_t at = info.header.compInfoDataOffsets;
     if (at >= size)
     {
-        error.Set(THPErrorKind::kTruncated, at, "movie: the component table at %u, %zu bytes present", at, size);
+        error.Set(EReadCode::kTruncated, at, "movie: the component table at %u, %zu bytes present", at, size);
         return false;
     }
     return THPReadComponents(bytes + at, size - at, info, error);

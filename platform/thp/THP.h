@@ -21,6 +21,8 @@
 //     8-byte frames of 14 samples).
 #pragma once
 
+#include "platform/ReadCode.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -199,31 +201,17 @@ struct THPMovieInfo
 inline constexpr std::uint32_t THP_COMPONENT_BLOCK_MAX =
     THP_COMPONENT_TABLE_SIZE + THP_MAX_COMPONENTS * THP_AUDIO_INFO_SIZE;
 
-// What kind of check refused a movie. The kinds and their order are those of
-// the reasons the program keeps for its own readers, which take a movie's
-// kind as it is.
-enum class THPErrorKind : unsigned char
-{
-    kNone = 0,
-    kTruncated,
-    kBadMagic,
-    kBadVersion,
-    kBadCount,
-    kBadOffset,
-    kBadValue,
-};
-
 // Why a movie was refused: the kind, the byte offset in the movie of the
 // field at fault and a sentence with the numbers involved. The first one set
 // stays.
 struct THPReadError
 {
-    THPErrorKind kind = THPErrorKind::kNone;
+    EReadCode kind = EReadCode::kNone;
     std::uint32_t offset = 0;
     char text[160] = {};
 
-    bool IsSet() const { return kind != THPErrorKind::kNone; }
-    void Set(THPErrorKind errorKind, std::uint32_t at, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    bool IsSet() const { return kind != EReadCode::kNone; }
+    void Set(EReadCode errorKind, std::uint32_t at, const char* format, ...) __attribute__((format(printf, 4, 5)));
 };
 
 // The header from the first bytes of a movie. `movieSize` bounds every

@@ -570,7 +570,7 @@ bool THPPlayerOpen(const char* path, std::uint32_t offset, std::uint32_t size, b
     bool good = DVDReadPrio(&p.file, block, static_cast<std::int32_t>(wanted), static_cast<std::int32_t>(offset), 2) ==
                 static_cast<std::int32_t>(wanted);
     if (!good)
-        error.Set(THPErrorKind::kTruncated, 0, "movie: its header of %u bytes cannot be read", wanted);
+        error.Set(EReadCode::kTruncated, 0, "movie: its header of %u bytes cannot be read", wanted);
     good = good && THPReadHeader(block, wanted, movieSize, p.info.header, error);
     if (good)
     {
@@ -580,7 +580,7 @@ bool THPPlayerOpen(const char* path, std::uint32_t offset, std::uint32_t size, b
         good = DVDReadPrio(&p.file, table, static_cast<std::int32_t>(length), static_cast<std::int32_t>(offset + at),
                            2) == static_cast<std::int32_t>(length);
         if (!good)
-            error.Set(THPErrorKind::kTruncated, at, "movie: its component table of %u bytes cannot be read", length);
+            error.Set(EReadCode::kTruncated, at, "movie: its component table of %u bytes cannot be read", length);
         good = good && THPReadComponents(table, length, p.info, error);
     }
     if (!good)

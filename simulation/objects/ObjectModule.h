@@ -212,6 +212,7 @@ public:
     int Load(iResFile* file);
     void PostLoad(iResFile* file, int arg, int transition);
     void killDemolishedObjects(iResFile* file);
+    void BreakHierarchyCycles();
     void DoStream(ReconBuffer* buffer, int version);
     // An object as its id; reading gives null for 0 and for an id that
     // names no registered object.

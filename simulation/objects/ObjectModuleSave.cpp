@@ -4,6 +4,7 @@
 #include "engine/resource/EResourceManager.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
 #include "simulation/base/chunk/MemoryHandle.h"
 #include "simulation/base/chunk/iResFile.h"
 #include "simulation/base/common/BString.h"
@@ -18,6 +19,9 @@
 #include "simulation/objects/cXObject.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -75,6 +79,15 @@ void ObjectModule::ReconObjectTable(ReconBuffer* buffer, int version, std::vecto
             return;
         if (selector && selector->GetDefinition().GetType() == 9)
             selector = folder->GetSelectorByGUID(static_cast<int>(ObjectFolder::kMissingObjectGUID));
+        // A reserved id taken twice would replace the first holder in the
+        // reserved table and leave it on the list under an id that no longer
+        // finds it.
+        if (id >= kFirstReservedID && id < kFirstReservedID + kReservedCount && GetObject(id))
+        {
+            Printf("ObjectModule: reserved id %d is taken twice; the second entry is skipped\n", id);
+            read.push_back(nullptr);
+            continue;
+        }
         cXObject* object = ConstructObject(selector, nullptr);
         if (object)
         {
@@ -193,6 +206,8 @@ void ObjectModule::DoStream(ReconBuffer* buffer, int version)
         buffer->ReconString(cXObject::sLastUserTypedName);
     if (buffer->Failed())
         return;
+    if (buffer->IsReading())
+        BreakHierarchyCycles();
 
     // Collected first: a kill may take other objects with it, and one that
     // does not go must not hold the walk on it.
@@ -210,6 +225,49 @@ void ObjectModule::DoStream(ReconBuffer* buffer, int version)
     if (buffer->IsReading() && version < kNoPostInitVersion)
         for (cXObject* at = mpHead; at; at = at->GetNextObject())
             at->PostInit();
+}
+
+// Slots name their occupants by id, so a damaged save can make an object
+// hold itself, directly or through others; everything that walks what an
+// object holds would then never end. The hierarchy is taken link by link,
+// and a link that would close a loop is dropped.
+void ObjectModule::BreakHierarchyCycles()
+{
+    std::unordered_map<short, std::vector<short>> children;
+    auto reaches = [&](short from, short target) {
+        std::vector<short> pending{from};
+        std::unordered_set<short> seen;
+        while (!pending.empty())
+        {
+            const short at = pending.back();
+            pending.pop_back();
+            if (at == target)
+                return true;
+            if (!seen.insert(at).second)
+                continue;
+            if (auto found = children.find(at); found != children.end())
+                pending.insert(pending.end(), found->second.begin(), found->second.end());
+        }
+        return false;
+    };
+    for (cXObject* at = mpHead; at; at = at->GetNextObject())
+    {
+        for (int index = 0; index < at->HierCountSlots(); ++index)
+        {
+            const cXObject* child = at->HierGetChild(index);
+            if (!child)
+                continue;
+            if (reaches(child->GetID(), at->GetID()))
+            {
+                Printf("ObjectModule: slot %d of object %d names object %d, which already holds it; the slot is "
+                       "emptied\n",
+                       index, at->GetID(), child->GetID());
+                at->GetHierarchySlot(index)->occupant = 0;
+                continue;
+            }
+            children[at->GetID()].push_back(child->GetID());
+        }
+    }
 }
 
 int ObjectModule::Save(iResFile* file)

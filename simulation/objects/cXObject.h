@@ -681,6 +681,12 @@ public:
     static cXObject* HierGetObject(const HierarchySite* site);
     cXObject* HierGetParent() const;
     cXObject* HierGetChild(int index) const;
+    // Slot 0 of the hierarchy links the next object on the same site; the
+    // others are the object slots. Null outside them.
+    ObjectSlot* GetHierarchySlot(int index)
+    {
+        return index >= 0 && index < HierCountSlots() ? &mObjectSlots[static_cast<std::size_t>(index)] : nullptr;
+    }
     void Place(PlacementSpec* spec);
     void GetPlacementSpec(PlacementSpec* spec);
     void GetPlacementInfo(FTilePt* location, int* level, cXObject** container, short* slot, bool* inWorld);

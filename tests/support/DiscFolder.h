@@ -22,10 +22,14 @@ public:
         std::filesystem::create_directories(Disc());
         std::filesystem::create_directories(Outside());
     }
+    // A folder another process made and removes (a death test's child uses
+    // its parent's disc).
+    explicit DiscFolder(std::filesystem::path existing) : mBase(std::move(existing)), mOwned(false) {}
     ~DiscFolder()
     {
         std::error_code ignored;
-        std::filesystem::remove_all(mBase, ignored);
+        if (mOwned)
+            std::filesystem::remove_all(mBase, ignored);
     }
     DiscFolder(const DiscFolder&) = delete;
     DiscFolder& operator=(const DiscFolder&) = delete;
@@ -49,6 +53,9 @@ public:
         return bytes;
     }
 
+    std::filesystem::path Base() const { return mBase; }
+
 private:
     std::filesystem::path mBase;
+    bool mOwned = true;
 };

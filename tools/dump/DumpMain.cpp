@@ -559,19 +559,6 @@ bool ReadFrom(const std::string& path, std::size_t offset, Bytes& bytes)
     return true;
 }
 
-// The movie layer below the program's own code has kinds of refusal of its
-// own, in the same order as the program's codes.
-EReadCode ReadCodeOf(THPErrorKind kind)
-{
-    static_assert(static_cast<int>(THPErrorKind::kTruncated) == static_cast<int>(EReadCode::kTruncated) &&
-                  static_cast<int>(THPErrorKind::kBadMagic) == static_cast<int>(EReadCode::kBadMagic) &&
-                  static_cast<int>(THPErrorKind::kBadVersion) == static_cast<int>(EReadCode::kBadVersion) &&
-                  static_cast<int>(THPErrorKind::kBadCount) == static_cast<int>(EReadCode::kBadCount) &&
-                  static_cast<int>(THPErrorKind::kBadOffset) == static_cast<int>(EReadCode::kBadOffset) &&
-                  static_cast<int>(THPErrorKind::kBadValue) == static_cast<int>(EReadCode::kBadValue));
-    return static_cast<EReadCode>(kind);
-}
-
 int DumpMovie(const std::string& path, std::size_t offset)
 {
     Bytes bytes;
@@ -584,7 +571,7 @@ int DumpMovie(const std::string& path, std::size_t offset)
     if (!THPReadMovieInfo(movie, size, static_cast<std::uint32_t>(size), info, error))
     {
         EReadReason reason;
-        reason.Set(ReadCodeOf(error.kind), error.offset, "%s", error.text);
+        reason.Set(error.kind, error.offset, "%s", error.text);
         std::fprintf(stderr, "tavs-dump: %s: not a playable movie: %s\n", path.c_str(), reason.GetText());
         return 1;
     }

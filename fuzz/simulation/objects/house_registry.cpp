@@ -33,9 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 1 << 18)
         return 0;
     static houseregistry::Setup setup;
-    houseregistry::OneFile manager;
-    manager.mBytes.assign(data, data + size);
-    PVNFileManager* previous = SetPVNFileManager(&manager);
+    MemoryFileManager manager;
+    manager.mFiles[houseregistry::kFileName].assign(data, data + size);
     {
         IFFResFile2 file;
         if (file.Open(houseregistry::FileName()) == 0)
@@ -48,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 registry.PostLoad(&file, 226, 0);
                 CheckRegistry(registry);
                 IFFResFile2 again;
-                houseregistry::OneFile second;
-                SetPVNFileManager(&second);
+                MemoryFileManager second; // installed until the end of this block
                 again.Create(houseregistry::FileName());
                 again.Open(houseregistry::FileName());
                 if (registry.Save(&again) != 0)
@@ -63,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 reread.Destroy();
                 again.Close();
                 SetObjectModule(&registry);
-                SetPVNFileManager(&manager);
             }
             else
                 CheckRegistry(registry);
@@ -72,6 +69,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             file.Close();
         }
     }
-    SetPVNFileManager(previous);
     return 0;
 }

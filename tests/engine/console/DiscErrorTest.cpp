@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -94,18 +95,31 @@ void CountPreRetrace(std::uint32_t)
 class DiscError : public EngineTest
 {
 protected:
-    static void SetUpTestSuite()
+    // The console starts once, whichever suite comes first, so its disc
+    // lives until the process ends, and is removed then. A death test's
+    // child (a new run of this program) ends without removing anything, so
+    // it uses its parent's disc, named in the environment.
+    static DiscFolder& SharedDisc()
     {
-        if (sDisc)
-            return; // the console starts once, whichever suite comes first
-        sDisc = new DiscFolder;
-        DiscFolder::Write(sDisc->Disc() / "data" / "index.ind", DiscFolder::Pattern(64));
+        static DiscFolder disc = [] {
+            if (const char* parent = std::getenv(kSharedDiscVariable))
+                return DiscFolder(std::filesystem::path(parent));
+            return DiscFolder();
+        }();
+        static const bool written = [] {
+            DiscFolder::Write(disc.Disc() / "data" / "index.ind", DiscFolder::Pattern(64));
+            setenv(kSharedDiscVariable, disc.Base().c_str(), 1);
+            return true;
+        }();
+        (void)written;
+        return disc;
     }
+    static constexpr const char* kSharedDiscVariable = "TAVS_TEST_SHARED_DISC";
 
     void SetUp() override
     {
         EngineTest::SetUp();
-        ASSERT_TRUE(DVDHostSetRoot(sDisc->Disc().c_str()));
+        ASSERT_TRUE(DVDHostSetRoot(SharedDisc().Disc().c_str()));
         _pRenderServices = &sRenderer;
         // The sound player is the test's own: it starts playing, as the
         // engine's pause record does.
@@ -160,7 +174,6 @@ protected:
         }
     }
 
-    static inline DiscFolder* sDisc = nullptr;
     static inline TestRenderer sRenderer;
     static inline TestSoundPlayer sSound;
 };

@@ -75,7 +75,7 @@ struct HeaderCase
     const char* name;
     std::size_t at;
     std::uint32_t value;
-    THPErrorKind kind;
+    EReadCode kind;
     const char* reason;
 };
 
@@ -98,18 +98,18 @@ TEST_P(THPBadHeader, IsRefusedWithItsReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, THPBadHeader,
-    testing::Values(
-        HeaderCase{"Magic", 0, 0x54485051, THPErrorKind::kBadMagic, "magic 54485051"},
-        HeaderCase{"Version", 4, 0x00010000, THPErrorKind::kBadVersion, "version 00010000, 00011000 expected"},
-        HeaderCase{"HugeBuffer", 8, 0x7FFFFFFF, THPErrorKind::kBadValue, "up to 2147483647 bytes"},
-        HeaderCase{"NoFrames", 20, 0, THPErrorKind::kBadValue, "0 frames"},
-        HeaderCase{"NotANumberRate", 16, 0x7FC00000, THPErrorKind::kBadValue, "frame rate"},
-        HeaderCase{"DataPastTheEnd", 28, 0x7FFFFFFF, THPErrorKind::kBadOffset, "data of 2147483647 bytes"},
-        HeaderCase{"TablePastTheEnd", 32, 0xFFFFFFF0u, THPErrorKind::kBadOffset, "component table at 4294967280"},
-        HeaderCase{"TooManyComponents", 48, 17, THPErrorKind::kBadCount, "17 components, 1 to 16 expected"},
-        HeaderCase{"UnknownKind", 52, 0x07FFFFFF, THPErrorKind::kBadValue, "unknown kind 7"},
-        HeaderCase{"OddWidth", 68, 47, THPErrorKind::kBadValue, "a picture of 47 x 32"},
-        HeaderCase{"ZeroChannels", 80, 0, THPErrorKind::kBadValue, "0 channels"}),
+    testing::Values(HeaderCase{"Magic", 0, 0x54485051, EReadCode::kBadMagic, "magic 54485051"},
+                    HeaderCase{"Version", 4, 0x00010000, EReadCode::kBadVersion, "version 00010000, 00011000 expected"},
+                    HeaderCase{"HugeBuffer", 8, 0x7FFFFFFF, EReadCode::kBadValue, "up to 2147483647 bytes"},
+                    HeaderCase{"NoFrames", 20, 0, EReadCode::kBadValue, "0 frames"},
+                    HeaderCase{"NotANumberRate", 16, 0x7FC00000, EReadCode::kBadValue, "frame rate"},
+                    HeaderCase{"DataPastTheEnd", 28, 0x7FFFFFFF, EReadCode::kBadOffset, "data of 2147483647 bytes"},
+                    HeaderCase{"TablePastTheEnd", 32, 0xFFFFFFF0u, EReadCode::kBadOffset,
+                               "component table at 4294967280"},
+                    HeaderCase{"TooManyComponents", 48, 17, EReadCode::kBadCount, "17 components, 1 to 16 expected"},
+                    HeaderCase{"UnknownKind", 52, 0x07FFFFFF, EReadCode::kBadValue, "unknown kind 7"},
+                    HeaderCase{"OddWidth", 68, 47, EReadCode::kBadValue, "a picture of 47 x 32"},
+                    HeaderCase{"ZeroChannels", 80, 0, EReadCode::kBadValue, "0 channels"}),
     [](const testing::TestParamInfo<HeaderCase>& row) { return row.param.name; });
 
 TEST(THPDecode, PicturesComeBackCloseToTheirColours)

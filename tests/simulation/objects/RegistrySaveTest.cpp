@@ -137,6 +137,105 @@ TEST_F(RegistrySave, AHouseComesBackWhole)
     });
 }
 
+int CountHierarchyLinks(ObjectModule& registry)
+{
+    int links = 0;
+    for (cXObject* at = registry.GetFirstXObject(); at; at = at->GetNextObject())
+        for (int i = 0; i < at->HierCountSlots(); ++i)
+            links += at->HierGetChild(i) ? 1 : 0;
+    return links;
+}
+
+// Whether following the hierarchy down from `from` comes back to it.
+bool HoldsItself(const cXObject* from)
+{
+    std::vector<const cXObject*> pending{from};
+    for (int steps = 0; !pending.empty() && steps < 1000; ++steps)
+    {
+        const cXObject* at = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < at->HierCountSlots(); ++i)
+        {
+            const cXObject* child = at->HierGetChild(i);
+            if (child == from)
+                return true;
+            if (child)
+                pending.push_back(child);
+        }
+    }
+    return false;
+}
+
+// A damaged save whose slots make an object hold itself, directly or through
+// what it holds, loads without the loop: everything that walks an object's
+// contents (killing it, emptying it of persons) would otherwise never end.
+TEST_F(RegistrySave, ALinkThatWouldCloseALoopIsDroppedOnLoad)
+{
+    Furnish();
+    cXObject* lower = lamp->HierGetChild(1);
+    ASSERT_NE(lower, nullptr);
+    cXObject* upper = lower->HierGetChild(0);
+    ASSERT_NE(upper, nullptr) << "the second vase stands on the first";
+    const int links = CountHierarchyLinks(registry);
+
+    struct Case
+    {
+        const char* name;
+        cXObject* holder;
+        int slot;
+    };
+    for (const Case& c : {Case{"itself", lamp, 2}, Case{"through two others", upper, 0}})
+    {
+        SCOPED_TRACE(c.name);
+        ObjectSlot* planted = c.holder->GetHierarchySlot(c.slot);
+        ASSERT_NE(planted, nullptr);
+        const short kept = planted->occupant;
+        planted->occupant = lamp->GetID();
+        NghResFile file;
+        const int saved = registry.Save(&file);
+        planted->occupant = kept;
+        ASSERT_EQ(saved, 0);
+        LoadFresh(file, 0, [&](ObjectModule& fresh) {
+            cXObject* copy = fresh.GetXObjectFromID(lamp->GetID());
+            ASSERT_NE(copy, nullptr);
+            EXPECT_FALSE(HoldsItself(copy));
+            EXPECT_EQ(CountHierarchyLinks(fresh), links) << "one link of the loop goes, the others stay";
+            fresh.KillObject(lamp->GetID());
+            EXPECT_EQ(fresh.GetXObjectFromID(lamp->GetID()), nullptr);
+        });
+    }
+}
+
+// Every object on a loaded list is found under its own id: a second entry
+// under a reserved id already taken is skipped, block and all.
+TEST_F(RegistrySave, ASecondEntryUnderATakenReservedIdIsSkipped)
+{
+    Furnish();
+    cXObject* clock = registry.GetObjectByGUID(static_cast<int>(kClock));
+    ASSERT_NE(clock, nullptr);
+    cXObject* vase = lamp->HierGetChild(1);
+    ASSERT_NE(vase, nullptr);
+    int before = 0;
+    for (cXObject* at = registry.GetFirstXObject(); at; at = at->GetNextObject())
+        ++before;
+    const short vaseId = vase->GetID();
+    vase->SetID(clock->GetID());
+    NghResFile file;
+    const int saved = registry.Save(&file);
+    vase->SetID(vaseId);
+    ASSERT_EQ(saved, 0);
+    LoadFresh(file, 0, [&](ObjectModule& fresh) {
+        int after = 0;
+        for (cXObject* at = fresh.GetFirstXObject(); at; at = at->GetNextObject())
+        {
+            ++after;
+            EXPECT_EQ(fresh.GetObject(at->GetID()) == at || fresh.GetXObjectFromID(at->GetID()) == at, true)
+                << at->GetID();
+        }
+        EXPECT_EQ(after, before - 1);
+    });
+}
+
 TEST_F(RegistrySave, StatusWordsByVersion)
 {
     Furnish();

@@ -5,6 +5,7 @@
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/chunk/IFFResFile2.h"
 #include "simulation/base/save/PVNFileManager.h"
+#include "tests/support/MemoryFileManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,54 +18,7 @@
 namespace
 {
 
-class Files : public PVNFileManager
-{
-public:
-    class File : public PVNFile
-    {
-    public:
-        explicit File(std::vector<unsigned char>& bytes) : mBytes(bytes) {}
-        int GetSize() override { return static_cast<int>(mBytes.size()); }
-        int Read(void* destination, int bytes) override
-        {
-            const int n = std::min(bytes, GetSize());
-            std::memcpy(destination, mBytes.data(), static_cast<std::size_t>(n));
-            return n;
-        }
-        int WriteBytes(unsigned char* source, int bytes) override
-        {
-            mBytes.assign(source, source + bytes);
-            return bytes;
-        }
-
-    private:
-        std::vector<unsigned char>& mBytes;
-    };
-
-    Files() { mpPrevious = SetPVNFileManager(this); }
-    ~Files() override { SetPVNFileManager(mpPrevious); }
-    Files(const Files&) = delete;
-    Files& operator=(const Files&) = delete;
-
-    PVNFile* OpenFile(const char* name, bool) override
-    {
-        auto at = mFiles.find(name);
-        return at == mFiles.end() ? nullptr : new File(at->second);
-    }
-    bool FileExists(const char* name) override { return mFiles.count(name) != 0; }
-    bool CreateFile(const char* name) override
-    {
-        mFiles[name];
-        return true;
-    }
-    bool DeleteFile(const char* name) override { return mFiles.erase(name) != 0; }
-    void CloseFile(PVNFile* file) override { delete file; }
-
-    std::map<std::string, std::vector<unsigned char>> mFiles;
-
-private:
-    PVNFileManager* mpPrevious = nullptr;
-};
+using Files = MemoryFileManager;
 
 // A file of `count` resources of 200 bytes over four types, with its saved
 // directory.

@@ -7,6 +7,7 @@
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/chunk/IFFBehResFile.h"
 #include "simulation/base/save/PVNFileManager.h"
+#include "tests/support/MemoryFileManager.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,39 +22,7 @@ namespace
 
 using fuzzops::Check;
 
-// The one file, in memory.
-class OneFile : public PVNFileManager
-{
-public:
-    class File : public PVNFile
-    {
-    public:
-        explicit File(std::vector<unsigned char>& bytes) : mBytes(bytes) {}
-        int GetSize() override { return static_cast<int>(mBytes.size()); }
-        int Read(void* destination, int bytes) override
-        {
-            const int n = std::min(bytes, GetSize());
-            std::memcpy(destination, mBytes.data(), static_cast<std::size_t>(n));
-            return n;
-        }
-        int WriteBytes(unsigned char* source, int bytes) override
-        {
-            mBytes.assign(source, source + bytes);
-            return bytes;
-        }
-
-    private:
-        std::vector<unsigned char>& mBytes;
-    };
-
-    PVNFile* OpenFile(const char*, bool) override { return new File(mBytes); }
-    bool FileExists(const char*) override { return true; }
-    bool CreateFile(const char*) override { return true; }
-    bool DeleteFile(const char*) override { return false; }
-    void CloseFile(PVNFile* file) override { delete file; }
-
-    std::vector<unsigned char> mBytes;
-};
+constexpr const char* kFileName = "fuzz.iff";
 
 constexpr int kTypes[] = {0x4F424A44, 0x42484156, 0x46555A5A}; // 'OBJD', 'BHAV', 'FUZZ'
 using Key = std::pair<int, short>;
@@ -96,7 +65,7 @@ bool HiddenOnOpen(int type, bool behaviour)
 
 void Run(IFFResFile2& file, fuzzops::Ops& ops, bool behaviour)
 {
-    StackString<1024> path("fuzz.iff");
+    StackString<1024> path(kFileName);
     if (file.Open(path) != 0)
         return;
     Model model;
@@ -217,16 +186,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // one and reopen.
     if (input.ops.empty())
         runs = {{0, 0, 0, 0, 2, 0, 1, 40, 0, 4}, {1, 0, 0, 0, 2, 0, 1, 40, 0, 4}};
-    OneFile files;
-    PVNFileManager* previous = SetPVNFileManager(&files);
+    MemoryFileManager files;
     for (const std::vector<std::uint8_t>& run : runs)
     {
         fuzzops::Ops ops(run);
-        files.mBytes = input.data;
+        files.mFiles = {{kFileName, input.data}};
         const bool behaviour = ops.Byte() & 1;
         std::unique_ptr<IFFResFile2> file(behaviour ? new IFFBehResFile : new IFFResFile2);
         Run(*file, ops, behaviour);
     }
-    SetPVNFileManager(previous);
     return 0;
 }

@@ -1,6 +1,6 @@
 // Inputs that once broke the chunk-file readers, replayed through the same
 // steps as the fuzz target: open, look up, remove, add, close, reopen.
-#include "tests/simulation/base/chunk/MemoryFileManager.h"
+#include "tests/support/MemoryFileManager.h"
 
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/chunk/IFFResFile2.h"

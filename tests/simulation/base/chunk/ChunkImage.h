@@ -7,7 +7,7 @@
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/chunk/IFFResFile2.h"
 
-#include "tests/simulation/base/chunk/MemoryFileManager.h"
+#include "tests/support/MemoryFileManager.h"
 
 #include <cstring>
 #include <ostream>
