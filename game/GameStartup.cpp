@@ -304,6 +304,7 @@ void InstallSubsystems()
     cXPortal::InstallPortalClass();
     Simulation::InstallPersonNeighborServices();
     cXPerson::InstallPersonClass();
+    cXPerson::InstallAutonomyHooks(true);
     SetPersonTownServices(&gTownPersons);
     SetGameHooks(GameSubsystem::kPerson, &gPersonHooks);
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);

@@ -487,9 +487,11 @@ public:
     virtual int UpdateAndRegisterLot(EVec3 oldPosition, bool force);
     // The footprint the object would have standing at loc.
     virtual void ComputeRect(const FTilePt& loc, FTileRect* rect);
-    virtual bool HasInteractions() { return false; }
+    // Whether the object offers any interaction; cached and refreshed every
+    // 10 to 25 frames.
+    virtual bool HasInteractions();
     virtual int GetCurrentValue() { return GetData(kFieldCurrentValue); }
-    virtual bool IsInteractionTile(bool) { return false; }
+    virtual bool IsInteractionTile(bool mustBeInWorld);
     // The object's save record. Reading with adoptStoredSizes takes the
     // stored sizes of the attribute and object arrays (a kind that stands in
     // for a missing one); without it, stored entries beyond the kind's sizes
@@ -641,6 +643,20 @@ public:
     cXObject* GetSyncObject() const { return mpSyncObject; }
     void ClearSyncObject() { mpSyncObject = nullptr; }
     bool WaitingForSync() const { return mWaitingForSync; }
+    // The handshake of a joint start: each side names its partner through
+    // an operand and asks until the partner named it back, or until three
+    // seconds have passed. The answers are primitive results.
+    bool SetSyncObject(signed char operand, cXObject* stackObject);
+    int SyncObjectIsReady(signed char operand, float* elapsed);
+    int SyncObjectIsReady(float* elapsed);
+    float GetSyncWait() const { return mSyncWait; }
+    void InitDialog();
+    // Autonomy's candidates among the object's interactions for a need:
+    // each that scores and is available goes to the person's autonomy.
+    bool PoolInteractions(cXObject* person, unsigned int commodity);
+    bool HasInteractionForCommodity(cXObject* person, unsigned int commodity);
+    // The part of a group that answers for this one's interactions.
+    cXObject* GetInteractionLeaderObject();
     void SetDialogValue(int value) { mDialogValue = value; }
     void SetDialogType(int type) { mDialogType = type; }
     int GetDialogValue() const { return mDialogValue; }
@@ -804,6 +820,7 @@ public:
     static int GetPersonWidth() { return gPersonWidth; }
 
 protected:
+    void ResetSync();
     void SetFlag(int field, unsigned short bit, bool on)
     {
         const unsigned short value = static_cast<unsigned short>(GetData(field));

@@ -5,6 +5,7 @@
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/objects/Interaction.h"
+#include "simulation/objects/InteractionHooks.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectTownServices.h"
 #include "simulation/objects/ObjectWorldServices.h"
@@ -169,7 +170,8 @@ int cXObject::TryPushAction(StackElem* frame, XPrimParam* params)
 
 bool cXObject::IsAllowedToMakeActionString()
 {
-    return GetObjectWorldServices().IsMenuInProgress() || TreeTav::IsExecutingInMainTav();
+    return GetInteractionHooks().IsMenuInProgress() || GetObjectWorldServices().IsMenuInProgress() ||
+           TreeTav::IsExecutingInMainTav();
 }
 
 int cXObject::TryMakeActionString(StackElem* frame, XPrimParam* params)
@@ -228,7 +230,9 @@ void cXObject::MakeNewActionString(const BString2& text, const short* stackValue
                                    unsigned int a, bool b)
 {
     ObjectWorldServices& world = GetObjectWorldServices();
-    if (world.IsMenuInProgress())
+    if (InteractionHooks& hooks = GetInteractionHooks(); hooks.IsMenuInProgress())
+        hooks.MakeNewMenuItem(text, stackValues, frame, flags, a, b);
+    else if (world.IsMenuInProgress())
         world.MakeNewMenuItem(text, stackValues, frame, flags, a, b);
     else if (TreeTav::IsExecutingInMainTav() && IsPersonObject())
         SetCurrentActionText(text);

@@ -92,6 +92,10 @@ public:
     // stress test's floor.
     virtual bool AlwaysGoodMotiveOnSelectedTav() { return false; }
     virtual int StressTestApp() { return 0; }
+    // "stress_test_app_autonomy": autonomy runs the selected person too.
+    virtual bool StressTestAppAutonomy() { return false; }
+    // Live mode's intro camera holds autonomy back while it runs.
+    virtual bool IsIntroCameraRunning() { return false; }
 
     // Icons of group 3 and balloon backgrounds.
     virtual int GetMotiveIconSprite(int icon) { return icon; }

@@ -9,6 +9,7 @@
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/person/AwarenessManager.h"
 #include "simulation/person/CommodityManager.h"
+#include "simulation/person/FBA.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/SAnimator2.h"
@@ -132,6 +133,7 @@ void cXPerson::Initialize()
     if (SpriteSlotServices* sprites = GetSpriteSlotServices())
         sprites->AllocSpriteRenderer(this);
     mMotiveIncs.reserve(2);
+    LoadAutonomyConstantsOnce();
     mIdleLoopCount = kIdleLoopUnset;
     TavCommodities(0);
     mAnimationRequest = kAnimationNone;
@@ -334,7 +336,18 @@ int cXPerson::Simulate(int tick)
     {
         result = cXObject::Simulate(tick);
         if (result != 0)
+        {
             TavCommodities(tick);
+            Interaction change;
+            if (!spawner.IsAtWork(this) && GetFBA().ShouldChangeAction(change))
+            {
+                Interaction urgent(this, change.GetObject(), change.GetEntryIndex(), 2);
+                urgent.SetStackVars(change.GetStackVars());
+                urgent.SetPushToHead(true);
+                CancelAllActions();
+                AddAction(&urgent, false);
+            }
+        }
         Simulation::AwarenessManager::PassiveInfluenceAwarenessCheck(this, tick, mLastAwarenessTick);
         town.UpdateMoodlets(mpNeighbor, static_cast<int>(now - mLastCommodityTime));
         if (mSuitChangePending && mpAnimator && mpAnimator->TryChangeSuit() == 1)

@@ -14,6 +14,7 @@
 class AbstractLot;
 class CCollisionGrid;
 class cXMTObject;
+class FBA;
 class Neighbor;
 class ObjSelector;
 class SAnimator2;
@@ -228,6 +229,15 @@ public:
     int TryElement(StackElem* frame, short opcode, XPrimParam* operands) override;
 
     // Autonomy's primitives.
+    int TryFindBestAction(StackElem* frame, XPrimParam* operands);
+    int TryGosubFoundAction(StackElem* frame, XPrimParam* operands);
+    FBA& GetFBA();
+    // Objects reach persons' autonomy and availability tests once installed.
+    static void InstallAutonomyHooks(bool install);
+    // What an advertised amount of a commodity is worth to the person, by its
+    // tuning's desire curve, and the traits that double a score.
+    float GetCommodityDesire(int kind, float advertised) override;
+    void GetTraits(std::vector<int>& traits) override;
 
     // Routing, looking and following primitives.
 
@@ -273,4 +283,5 @@ private:
     bool mDeleting = false;
     bool mTeleportOnNextInteraction = false;
     bool mToDespawn = false;
+    std::unique_ptr<FBA> mpFBA;
 };

@@ -193,6 +193,7 @@ AutonomyConstantsClient& GetAutonomyConstantsClient()
 
 RoomScoreConstants sTheClient;
 RoomScoreConstants::Reader RoomScoreConstants::sReader = nullptr;
+AutonomyConstantsClient::Reader AutonomyConstantsClient::sReader = nullptr;
 AnimRef sHackedAnimRef;
 std::vector<const WayPoint*>& WaypointExclusionList()
 {

@@ -136,12 +136,23 @@ private:
     short mBlock;
 };
 
-// Constants block 2, read by autonomy.
+// Constants block 2, read by autonomy. The constants table lives with the
+// objects, above this library; autonomy installs the routine that reads it,
+// and without one nothing is read.
 class AutonomyConstantsClient : public GlobalConstantsClient
 {
 public:
     AutonomyConstantsClient() : GlobalConstantsClient(2) {}
-    void UpdateConstants() override {}
+    using Reader = void (*)(const AutonomyConstantsClient& client);
+    static void SetReader(Reader reader) { sReader = reader; }
+    void UpdateConstants() override
+    {
+        if (sReader)
+            sReader(*this);
+    }
+
+private:
+    static Reader sReader;
 };
 AutonomyConstantsClient& GetAutonomyConstantsClient();
 

@@ -8,6 +8,7 @@ float gHighAttenuation = 0.1f;
 float gVisLowAttenuation = 0.002f;
 float gVisModerateAttenuation = 0.02f;
 float gVisHighAttenuation = 0.1f;
+float gFunctionalScoreDistanceAttenuation = 3.0f;
 
 float CalculateAttenuationValue(bool visitor, int kind, float custom)
 {

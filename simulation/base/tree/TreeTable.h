@@ -49,6 +49,8 @@ enum AttenuationKind
 };
 extern float gLowAttenuation, gModerateAttenuation, gHighAttenuation;
 extern float gVisLowAttenuation, gVisModerateAttenuation, gVisHighAttenuation;
+// How much the distance between two objects weighs in an object's score.
+extern float gFunctionalScoreDistanceAttenuation;
 float CalculateAttenuationValue(bool visitor, int kind, float custom);
 
 class ITreeTableAd : public IConsoleUnknown
