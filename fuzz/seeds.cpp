@@ -50,6 +50,7 @@
 #include "tools/disc/WaypointsWriter.h"
 #include "tools/dump/CommodityDump.h"
 #include "tools/dump/MoodletDump.h"
+#include "tools/dump/PersonRecordDump.h"
 #include "tools/dump/ThumbnailRecordDump.h"
 #include "tools/movie/MovieWriter.h"
 
@@ -627,6 +628,29 @@ Bytes MoodletRecord(int choice, const MoodletRecordSpec& spec)
     return bytes;
 }
 
+// The person_record target takes the version's choice first: 100, 138,
+// 139, 190, 191, 200, 220 or 226.
+Bytes PersonRecord(int choice, const PersonRecordSpec& spec)
+{
+    static constexpr int kVersions[] = {100, 138, 139, 190, 191, 200, 220, 226};
+    Bytes bytes{static_cast<unsigned char>(choice)};
+    const std::vector<unsigned char> record = WritePersonRecord(spec, kVersions[choice]);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
+PersonRecordSpec PersonSeedSpec()
+{
+    PersonRecordSpec spec;
+    spec.personData = {1, 0, 4, 0, 0, 0, 0, 0, 9};
+    spec.queue = {{2, 40, false, false, false}, {3, 90, true, true, false}};
+    spec.objectStack = {{2, true}};
+    spec.increments = {{0x01000001, 0.5f, 80.0f}, {0x10000002, -1.25f, -50.0f}};
+    spec.running = true;
+    spec.need = 0x01000003;
+    return spec;
+}
+
 MoodletRecordSpec MoodletSeedSpec()
 {
     MoodletRecordSpec spec;
@@ -1074,6 +1098,9 @@ int Run(int argc, char** argv)
     ok &= Save(root / "moodlet_record", "v200", MoodletRecord(6, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v200_empty", MoodletRecord(6, {}));
     ok &= Save(root / "passive_influence_tuning", "rows", PassiveInfluenceImage());
+    ok &= Save(root / "person_record", "v226", PersonRecord(7, PersonSeedSpec()));
+    ok &= Save(root / "person_record", "v138", PersonRecord(1, PersonSeedSpec()));
+    ok &= Save(root / "person_record", "v226_empty", PersonRecord(7, {}));
     ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
     ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
     // Into arrays of 4 x 4 and 2 x 2 one-byte cells: read, save and read

@@ -21,7 +21,10 @@
 class FindGoodLocationParams;
 class InventoryItems;
 class ERC;
+namespace Weather
+{
 struct Armor;
+}
 enum eLevelOfDetailInstance : int;
 class ObjSelector;
 class ObjectFolder;
@@ -473,7 +476,7 @@ public:
     // After the object was read from a save; the second argument is the kind
     // of entry into the house.
     virtual void PostLoad(int version, int transition);
-    virtual int CalcArmorAgainstDamage(const Weather::DamageEvent&, Armor&) { return 0; }
+    virtual int CalcArmorAgainstDamage(const Weather::DamageEvent&, Weather::Armor&) { return 0; }
     virtual void Turn(int steps);
     virtual bool Pickup();
     virtual bool CanPlace(const FTilePt& loc, int level, cXObject* container, int slot);

@@ -57,6 +57,12 @@ private:
     DirectInteractor* mpDirect = nullptr;
 };
 
+// Player 0's direct interactor, null without one (headless).
+inline DirectInteractor* PlayerDirectInteractor()
+{
+    return InteractorManager::GetSingleton().GetPlayerInteractor(0, kDirect);
+}
+
 // Wall style 1 is the plain wall.
 bool IsNormalStyle(int wallStyle);
 // One tile in one of the eight directions (0 north, -y; 2 east, +x).

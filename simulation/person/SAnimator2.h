@@ -5,8 +5,13 @@
 #pragma once
 
 #include "foundation/math/EVector.h"
+#include "simulation/base/chunk/ResFile.h"
+#include "simulation/person/AnimationRecords.h"
 #include "simulation/person/PersonServices.h"
 
+class MakTavDescription;
+class ReconBuffer;
+class StackElem;
 class cXObject;
 class cXPerson;
 
@@ -51,12 +56,42 @@ public:
     void SetAwareOf(const cXObject* object) { mpAwareOf = object; }
     virtual void ClearAwareOfObject(const cXObject* object);
 
+    // Suits, animations and the person's facing. The headless animator
+    // finishes each animation at once and answers the idle animation with
+    // the answer set for it.
+    virtual void Dress(const PropRef*) { log.Note("Dress"); }
+    virtual bool PreloadDress(const PropRef*) { return mPreloads; }
+    virtual void Undress(const PropRef*) { log.Note("Undress"); }
+    virtual int TryAnimate(StackElem*, const AnimateNewParam*)
+    {
+        log.Note("TryAnimate");
+        return 1;
+    }
+    virtual int TryIdleAnimate(StackElem*, IdleAnimateParam*)
+    {
+        log.Note("TryIdleAnimate");
+        return mIdleAnswer;
+    }
+    void SetIdleAnswer(int answer) { mIdleAnswer = answer; }
+    void SetPreloads(bool preloads) { mPreloads = preloads; }
+    virtual bool IsInVehicle() const { return false; }
+    virtual bool GetPlayerControl() const { return false; }
+    virtual void SetAwareOfObjectKilled(cXObject* object) { ClearAwareOfObject(object); }
+    virtual void setAnimationDirectionToPersonDirection() { log.Note("setAnimationDirectionToPersonDirection"); }
+    virtual void DetachMonitoredTrack() { log.Note("DetachMonitoredTrack"); }
+    // Null when the person wears no costume.
+    virtual const MakTavDescription* GetNonCostumedTavDescription() const { return nullptr; }
+    // The animator keeps nothing of its own in a save yet.
+    virtual void ReconStream(ReconBuffer*, int) {}
+
     CallLog log;
 
 private:
     int mKind;
     cXPerson* mpPerson = nullptr;
     const cXObject* mpAwareOf = nullptr;
+    int mIdleAnswer = 1;
+    bool mPreloads = true;
 };
 
 class AnimatorFactory

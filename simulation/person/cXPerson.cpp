@@ -325,14 +325,19 @@ int cXPerson::Simulate(int tick)
     const bool frozen = IsStepFrozen();
     if (IsBeingKilled())
         return 1;
-    if (mAnimationRequest != kAnimationNone)
-        mAnimationRequest = kAnimationNone;
+    if (mAnimationRequest == kAnimationInitialise)
+        DoInitializeAnimations();
+    else if (mAnimationRequest == kAnimationShutdown)
+        DoShutdownAnimations();
+    mAnimationRequest = kAnimationNone;
 
     PersonTownServices& town = GetPersonTownServices();
     SpawnerManager& spawner = GetSpawnerManager();
     const unsigned int now = town.NowSeconds();
+    // A teleport that waits for the queue to empty keeps the person stepping.
+    const bool teleportWaiting = !DoTeleport();
     int result = 1;
-    if (spawner.IsTavSpawned(this))
+    if (spawner.IsTavSpawned(this) || teleportWaiting)
     {
         result = cXObject::Simulate(tick);
         if (result != 0)

@@ -9,6 +9,7 @@
 #include "simulation/person/ActionQueue.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class AbstractLot;
@@ -19,6 +20,12 @@ class Neighbor;
 class ObjSelector;
 class SAnimator2;
 class RoomManager;
+class ReconBuffer;
+class MakTavDescription;
+namespace Simulation
+{
+class CommodityManager;
+}
 
 class cXPerson : public cXObject
 {
@@ -166,6 +173,7 @@ public:
         cXObject* object = nullptr;
         int depth = 0; // the tree stack's size right after the tree was entered
         bool changeIcon = false;
+        void DoStream(ReconBuffer* buffer, int version);
     };
 
     static Interaction s_emptyCurrentInteraction;
@@ -222,6 +230,7 @@ public:
         int commodity = 0;
         float delta = 0.0f;
         float limit = 0.0f;
+        void DoStream(ReconBuffer* buffer, int version);
     };
     const std::vector<MotiveInc>& GetMotiveIncs() const { return mMotiveIncs; }
 
@@ -242,6 +251,147 @@ public:
     // Routing, looking and following primitives.
 
     // The other person-only primitives.
+    enum PersonPrimitiveError : short
+    {
+        kErrIdleInterruptWhileRunning = 82,
+        kErrSuitScope = 48,
+        kErrNoSuchSuit = 49,
+        kErrSocialMode = 100,
+        kErrInvalidCommodity = 114,
+        kErrCommodityPresent = 124,
+        kErrCommodityMissing = 125,
+        kErrTooManyTraits = 126,
+        kErrCommodityLookupMode = 127,
+    };
+    // Bit of object data 8 kept while the person idles for input.
+    static constexpr unsigned short kFlagIdlingForInput = 0x40;
+    static constexpr int kOutfitEntry = 2;
+    static constexpr short kSuitPropTable = 304;
+    int TryChangeSuit(StackElem* frame, XPrimParam* operands);
+    int TryIdleForInput(StackElem* frame, XPrimParam* operands);
+    int executeInterruptOnIdlePrimitve(StackElem* frame, short* counter, bool allowInterrupt);
+    int TryTestInteractingWith(StackElem* frame, XPrimParam* operands);
+    // Behaviours 7 and 8 animate an object, every other the person.
+    int TryAnimate(StackElem* frame, XPrimParam* operands);
+    int TrySocialMode(StackElem* frame, XPrimParam* operands);
+    int TryIdleAnimate(StackElem* frame, XPrimParam* operands);
+    int TryCommodityLookup(StackElem* frame, XPrimParam* operands);
+
+    // The person's save record, which leads with the object's.
+    static constexpr unsigned int kPersonReconType = MakeMagic("PERS");
+    static constexpr int kSavedPersonData = 36;
+    static constexpr int kMaxSavedMotiveIncs = 16;
+    unsigned int ReconType() const override { return kPersonReconType; }
+    void ReconStream(ReconBuffer* buffer, int version, bool adoptStoredSizes) override;
+    std::vector<MotiveInc>& GetMotiveIncsNC() { return mMotiveIncs; }
+    std::vector<ObjectRecord>& GetObjectStackNC() { return mObjectStack; }
+    // The autonomy's need, a commodity kind; 0 for none.
+    int GetAutonomyNeed() const { return mAutonomyNeed; }
+    void SetAutonomyNeed(int kind) { mAutonomyNeed = kind; }
+
+    // Queries about the person itself.
+    bool IsSleeping() const;
+    bool IsInRabbitHole() const;
+    bool IsAtWork() const;
+    int GetTavType() const;
+    bool IsChild() const;
+    bool IsAdult() const;
+    bool IsElder() const;
+    bool IsTavBuddy() const;
+    int GetSpecies() const;
+    bool IsMale() override;
+    bool IsPersonDying() const;
+    bool IsTargetedByOpportunity() const;
+    static constexpr int kWaterStateEntry = 29;
+    bool IsSwimming() const { return mPersonData[kWaterStateEntry] == 1; }
+    bool IsInWater() const { return IsSwimming() || mPersonData[kWaterStateEntry] == 2; }
+    bool IsInVehicle() const;
+    void SetIsInVehicle(bool on) { mPersonData[kWaterStateEntry] = static_cast<short>(on ? 3 : 0); }
+    short GetIdleState() const { return IsSwimming() ? 5 : mPersonData[0]; }
+    // Only the low five bits count; gaining a highlight attaches the queue
+    // to the heads-up display, losing it detaches it.
+    void SetHilite(int value);
+    bool IsAutonomous() override;
+    void SetIdlePlayerTavAutonomous();
+    bool IsPrimaryTav(int player) const;
+    bool IsPlayerInSocialMode();
+    bool IsCarryingDCObject() const;
+    cXObject* GetControllingObject();
+    void SetAwareOfObjectKilled(cXObject* object);
+    static constexpr int kOldPersonDataCount = 80;
+    static const int sOldPersondataIndexArray[kOldPersonDataCount];
+    static int TranslasteToNewPersonDataIndex(int index, bool);
+    static bool isValidPersonDataField(short index) { return TranslasteToNewPersonDataIndex(index, false) != -1; }
+    unsigned int GetLastTimeRendered() const { return mLastTimeRendered; }
+    void SetLastGameTimeRendered(unsigned int time) { mLastTimeRendered = time; }
+    void ChangeCurrentOutfit(short outfit);
+    // The outfit of the description's dress set; nothing without one.
+    void UpdateOutfitPersonData();
+    static short OutfitForDressSet(int dressSet);
+    // The animator snaps to the grid; the person leaves the water.
+    void ForceLocation() override;
+    // The animator's description without a costume, else the person's.
+    const MakTavDescription* GetNonCostumedTavDescription() const;
+    Simulation::CommodityManager* GetCommodityManager() const;
+    bool Place(const FTilePt& loc, int level, cXObject* container, int slot) override;
+    void Turn(int steps) override;
+    bool UserCanPickup() override;
+
+    // Home, visits and selection.
+    AbstractLot* GetHomeLot() const;
+    bool IsHome();
+    bool IsVisitor(cXObject* object);
+    bool IsVisitorTo(cXObject* object) override { return IsVisitor(object); }
+    bool IsSelectableByPlayer();
+    void MoveToMiddleOfLot();
+
+    // Those who look after the person, and the opportunities about it.
+    static constexpr int kRecordTargetedEntry = 96;
+    static constexpr int kRecordDyingEntry = 107;
+    void AddCaregiver(int id) { mCaregivers.insert(id); }
+    void RemoveCaregiver(int id) { mCaregivers.erase(id); }
+    void ClearCaregivers() { mCaregivers.clear(); }
+    const std::unordered_set<int>& GetCaregiverIds() const { return mCaregivers; }
+    // The caregivers' records that the town knows.
+    void GetCaregivers(std::vector<const Neighbor*>& out) const;
+    // A caregiver other than `except` stands, alive, on this person's lot.
+    bool HasACaregiverOnTheLot(const Neighbor* except);
+
+    // The parking spots on the home lot, the vehicle parked in the first
+    // that holds one, and the first spot that holds nothing.
+    static constexpr unsigned int kParkingSpotGUID = 0xC5EB9640u;
+    void GetParkingLots(std::vector<cXObject*>& out) const;
+    cXObject* GetParkedVehicle() const;
+    cXObject* GetFreeParkingLot() const;
+    void AddRelatedActiveOpportunity(unsigned int name);
+    void RemoveRelatedActiveOpportunity(unsigned int name);
+
+    // A teleport waits while the queue still holds interactions.
+    struct TeleportData
+    {
+        bool pending = false;
+        EVec3 position;
+        bool swapAxes = false;
+        bool reset = false;
+        bool unused = false;
+        bool stayInRoom = false;
+        AbstractLot* lot = nullptr;
+        bool connectedWithPortal = false;
+    };
+    bool Teleport(EVec3 position, bool swapAxes, bool reset, bool unused, bool stayInRoom, AbstractLot* lot,
+                  bool connectedWithPortal);
+    bool DoTeleport();
+    const TeleportData& GetTeleportData() const { return mTeleportData; }
+
+    // Weather damage through the armour, per kind of damage.
+    void ApplyDamage(const Weather::DamageEvent& event, int level) override;
+    // Each kind takes nothing once its armour reaches level x 255, else
+    // what the armour leaves of the event's amount; whether any is left.
+    static bool ComputeWeatherDamage(const Weather::DamageEvent& event, const Weather::Armor& armor, int level,
+                                     Weather::DamageEvent* damage);
+    // The animation controller runs the rig of the person's age.
+    void DoInitializeAnimations();
+    void DoShutdownAnimations();
 
     // Every place the person holds in the shared queue of path searches.
     static void RemoveAllFromRoutingQueue(cXPerson* person);
@@ -249,8 +399,10 @@ public:
     // tests install theirs, until then an interaction with an entry is.
     using AvailabilityTest = void (*)(cXPerson* person, cXObject* object, Interaction* interaction);
     static void SetAvailabilityTest(AvailabilityTest test);
+    static AvailabilityTest GetAvailabilityTest();
 
 private:
+    struct StreamedState;
     void UnwindObjectStack(bool cascade);
     void PutBack();
     void LinkRecord();
@@ -263,6 +415,11 @@ private:
     std::vector<MotiveInc> mMotiveIncs;
     ActionQueue mActionQueue;
     std::vector<ObjectRecord> mObjectStack;
+    int mAutonomyNeed = 0;
+    TeleportData mTeleportData;
+    std::unordered_set<int> mCaregivers;
+    std::unordered_set<unsigned int> mRelatedOpportunities;
+    unsigned int mLastTimeRendered = 0;
     int mLastMinuteUpdate = 0;
     // The tick of the previous passive influence check; below 0 for none.
     int mLastAwarenessTick = -1;

@@ -23,7 +23,6 @@ namespace
 {
 
 // Person data the queue resets when the running interaction changes.
-constexpr int kOutfitEntry = 2;
 constexpr int kDressFlagsEntry = 11;
 constexpr int kAnimRoutingEntry19 = 19;
 constexpr int kAnimRoutingEntry20 = 20;
@@ -60,6 +59,11 @@ void AddInUse(cXObject* object, int delta)
 void cXPerson::SetAvailabilityTest(AvailabilityTest test)
 {
     s_availabilityTest = test ? test : &MarkAvailableWithEntry;
+}
+
+cXPerson::AvailabilityTest cXPerson::GetAvailabilityTest()
+{
+    return s_availabilityTest;
 }
 
 bool cXPerson::IsFemale() const

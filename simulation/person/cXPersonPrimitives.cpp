@@ -14,85 +14,85 @@ constexpr short kLastPersonOpcode = 81;
 constexpr short kNoPersonPrimitive = 38;
 
 const PersonHandler kPersonHandlers[kLastPersonOpcode - kFirstPersonOpcode + 1] = {
-    &cXPerson::TryFindBestAction,   // 3 find best action
-    nullptr,                        // 4
-    nullptr,                        // 5
-    nullptr,                        // 6 change suit
-    nullptr,                        // 7
-    nullptr,                        // 8
-    nullptr,                        // 9
-    nullptr,                        // 10
-    nullptr,                        // 11
-    nullptr,                        // 12
-    nullptr,                        // 13
-    nullptr,                        // 14
-    nullptr,                        // 15
-    nullptr,                        // 16
-    nullptr,                        // 17 idle for input
-    nullptr,                        // 18
-    nullptr,                        // 19
-    nullptr,                        // 20
-    nullptr,                        // 21
-    nullptr,                        // 22 look towards
-    nullptr,                        // 23
-    nullptr,                        // 24
-    nullptr,                        // 25
-    nullptr,                        // 26
-    nullptr,                        // 27 go to relative position
-    nullptr,                        // 28
-    nullptr,                        // 29 set commodity delta
-    &cXPerson::TryGosubFoundAction, // 30 gosub found action
-    nullptr,                        // 31
-    nullptr,                        // 32
-    nullptr,                        // 33
-    nullptr,                        // 34
-    nullptr,                        // 35
-    nullptr,                        // 36
-    nullptr,                        // 37 test interacting with
-    nullptr,                        // 38 (answered below)
-    nullptr,                        // 39
-    nullptr,                        // 40
-    nullptr,                        // 41
-    nullptr,                        // 42
-    nullptr,                        // 43
-    nullptr,                        // 44 animate
-    nullptr,                        // 45 go to routing slot
-    nullptr,                        // 46
-    nullptr,                        // 47
-    nullptr,                        // 48
-    nullptr,                        // 49
-    nullptr,                        // 50
-    nullptr,                        // 51
-    nullptr,                        // 52
-    nullptr,                        // 53
-    nullptr,                        // 54
-    nullptr,                        // 55
-    nullptr,                        // 56
-    nullptr,                        // 57
-    nullptr,                        // 58
-    nullptr,                        // 59
-    nullptr,                        // 60
-    nullptr,                        // 61
-    nullptr,                        // 62 social mode
-    nullptr,                        // 63
-    nullptr,                        // 64 idle animate
-    nullptr,                        // 65
-    nullptr,                        // 66
-    nullptr,                        // 67
-    nullptr,                        // 68
-    nullptr,                        // 69
-    nullptr,                        // 70
-    nullptr,                        // 71 follow
-    nullptr,                        // 72
-    nullptr,                        // 73 commodity lookup
-    nullptr,                        // 74 spawn moodlet (the object's)
-    nullptr,                        // 75
-    nullptr,                        // 76
-    nullptr,                        // 77
-    nullptr,                        // 78
-    nullptr,                        // 79
-    nullptr,                        // 80 go to position
-    nullptr,                        // 81 has lifetime reward (the object's)
+    &cXPerson::TryFindBestAction,      // 3 find best action
+    nullptr,                           // 4
+    nullptr,                           // 5
+    &cXPerson::TryChangeSuit,          // 6 change suit
+    nullptr,                           // 7
+    nullptr,                           // 8
+    nullptr,                           // 9
+    nullptr,                           // 10
+    nullptr,                           // 11
+    nullptr,                           // 12
+    nullptr,                           // 13
+    nullptr,                           // 14
+    nullptr,                           // 15
+    nullptr,                           // 16
+    &cXPerson::TryIdleForInput,        // 17 idle for input
+    nullptr,                           // 18
+    nullptr,                           // 19
+    nullptr,                           // 20
+    nullptr,                           // 21
+    nullptr,                           // 22 look towards
+    nullptr,                           // 23
+    nullptr,                           // 24
+    nullptr,                           // 25
+    nullptr,                           // 26
+    nullptr,                           // 27 go to relative position
+    nullptr,                           // 28
+    nullptr,                           // 29 set commodity delta
+    &cXPerson::TryGosubFoundAction,    // 30 gosub found action
+    nullptr,                           // 31
+    nullptr,                           // 32
+    nullptr,                           // 33
+    nullptr,                           // 34
+    nullptr,                           // 35
+    nullptr,                           // 36
+    &cXPerson::TryTestInteractingWith, // 37 test interacting with
+    nullptr,                           // 38 (answered below)
+    nullptr,                           // 39
+    nullptr,                           // 40
+    nullptr,                           // 41
+    nullptr,                           // 42
+    nullptr,                           // 43
+    &cXPerson::TryAnimate,             // 44 animate
+    nullptr,                           // 45 go to routing slot
+    nullptr,                           // 46
+    nullptr,                           // 47
+    nullptr,                           // 48
+    nullptr,                           // 49
+    nullptr,                           // 50
+    nullptr,                           // 51
+    nullptr,                           // 52
+    nullptr,                           // 53
+    nullptr,                           // 54
+    nullptr,                           // 55
+    nullptr,                           // 56
+    nullptr,                           // 57
+    nullptr,                           // 58
+    nullptr,                           // 59
+    nullptr,                           // 60
+    nullptr,                           // 61
+    &cXPerson::TrySocialMode,          // 62 social mode
+    nullptr,                           // 63
+    &cXPerson::TryIdleAnimate,         // 64 idle animate
+    nullptr,                           // 65
+    nullptr,                           // 66
+    nullptr,                           // 67
+    nullptr,                           // 68
+    nullptr,                           // 69
+    nullptr,                           // 70
+    nullptr,                           // 71 follow
+    nullptr,                           // 72
+    &cXPerson::TryCommodityLookup,     // 73 commodity lookup
+    &cXObject::TrySpawnMoodlet,        // 74 spawn moodlet (the object's)
+    nullptr,                           // 75
+    nullptr,                           // 76
+    nullptr,                           // 77
+    nullptr,                           // 78
+    nullptr,                           // 79
+    nullptr,                           // 80 go to position
+    &cXObject::TryHasLifetimeReward,   // 81 has lifetime reward (the object's)
 };
 
 } // namespace

@@ -33,6 +33,9 @@ public:
     // Age in days for the record's age and gender.
     short GetAgeFromDescription(bool) const { return mAgeInDays; }
     void SetAgeInDays(short days) { mAgeInDays = days; }
+    // The dress set worn, 0 to 4.
+    int GetCurrentDressSet() const { return mCurrentDressSet; }
+    void SetCurrentDressSet(int set) { mCurrentDressSet = set; }
 
     // Reads the identifier that starts a stored record.
     static unsigned short StreamReadUniqueIdentifier(ReconBuffer* buffer, int version);
@@ -57,6 +60,7 @@ private:
     int mGender = kGenderMale;
     int mTavType = 4;
     short mAgeInDays = 0;
+    int mCurrentDressSet = 0;
     float mMorphTargets[kMorphRegionCount] = {};
 };
 

@@ -32,9 +32,13 @@ public:
     virtual void RegisterTav(cXObject* person);
     virtual void UnregisterTav(cXObject* person);
     const std::vector<cXObject*>& GetTavs() const { return mTavs; }
+    // A community lot, where nobody is a visitor.
+    bool IsPublic() const { return mPublic; }
+    void SetPublic(bool on) { mPublic = on; }
 
 private:
     int mID;
+    bool mPublic = false;
     std::vector<cXObject*> mTavs;
 };
 

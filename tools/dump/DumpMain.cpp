@@ -22,6 +22,7 @@
 #include "tools/dump/ObjectDump.h"
 #include "tools/dump/OptionsDump.h"
 #include "tools/dump/PassiveInfluenceDump.h"
+#include "tools/dump/PersonRecordDump.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/SaveInspector.h"
 #include "tools/dump/ThumbnailRecordDump.h"
@@ -63,6 +64,7 @@ const char* const kUsage =
     "       tavs-dump options FILE   (the options file beside the saves)\n"
     "       tavs-dump commodities FILE VERSION   (a person's commodity record)\n"
     "       tavs-dump moodlets FILE VERSION   (a person's moodlet record)\n"
+    "       tavs-dump person FILE VERSION   (a person's save record, 'PERS')\n"
     "       tavs-dump tuning DISC_DIR   (the commodity tuning of the objects tables)\n"
     "       tavs-dump influences DISC_DIR   (the passive influence tuning of the objects tables)\n"
     "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
@@ -693,6 +695,17 @@ int DumpMoodletRecord(const std::string& path, int version)
     return passes ? 0 : 1;
 }
 
+// `version`: the save version of the house that holds it.
+int DumpPersonRecord(const std::string& path, int version)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    bool passes = false;
+    std::fputs(DescribePersonRecord(bytes, version, &passes).c_str(), stdout);
+    return passes ? 0 : 1;
+}
+
 // The objects tables of the disc, as the object folder loads them: the
 // commodity tuning, or the passive influence tuning.
 int DumpObjectTuning(const std::string& disc, bool influences)
@@ -743,8 +756,8 @@ int Run(int argc, char** argv)
                   {"header", 1, 2},    {"save", 1, 3},        {"big", 1, 2},          {"texture", 1, 2},
                   {"shader", 1, 2},    {"flash", 1, 2},       {"model", 1, 3},        {"font", 1, 3},
                   {"character", 1, 3}, {"movie", 1, 2},       {"ambientscore", 1, 2}, {"world", 1, 1},
-                  {"thmb", 2, 2},      {"commodities", 2, 2}, {"moodlets", 2, 2},     {"tuning", 1, 1},
-                  {"waypoints", 1, 1}, {"options", 1, 1},     {"influences", 1, 1}};
+                  {"thmb", 2, 2},      {"commodities", 2, 2}, {"moodlets", 2, 2},     {"person", 2, 2},
+                  {"tuning", 1, 1},    {"waypoints", 1, 1},   {"options", 1, 1},      {"influences", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -811,6 +824,13 @@ int Run(int argc, char** argv)
         if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
             return 2;
         return DumpMoodletRecord(argv[2], static_cast<int>(version));
+    }
+    if (kind == "person")
+    {
+        long long version = 0;
+        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
+            return 2;
+        return DumpPersonRecord(argv[2], static_cast<int>(version));
     }
     if (kind == "tuning")
         return DumpObjectTuning(argv[2], false);

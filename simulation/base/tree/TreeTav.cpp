@@ -113,6 +113,7 @@ void StackElem::Clear()
     stackObject = 0;
     behavior = nullptr;
     primitiveState = 0;
+    interactionMark = 0;
     numLocals = 0;
     numParams = 0;
     locals = nullptr;
@@ -126,6 +127,7 @@ bool StackElem::Setup(const StackElem* source, const short* parameters, int para
     node = source->node;
     stackObject = source->stackObject;
     primitiveState = source->primitiveState;
+    interactionMark = source->interactionMark;
     behavior = source->behavior;
     entryPointInteraction = source->entryPointInteraction;
     locals = nullptr;

@@ -85,6 +85,9 @@ public:
     // Kept by a primitive across ticks; non-zero while the primitive waits
     // for the result of a tree it called.
     int primitiveState;
+    // Set by a person's idle primitive once it started the queued
+    // interaction from this frame.
+    int interactionMark;
     signed char numLocals;
     signed char numParams;
     short* locals;

@@ -21,8 +21,10 @@
 #include "simulation/person/ObjTestTav.h"
 #include "simulation/person/PersonManagers.h"
 #include "simulation/person/PersonServices.h"
+#include "simulation/person/PersonShellServices.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Neighbor.h"
+#include "simulation/world/LotsLayout.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
@@ -138,6 +140,13 @@ public:
     }
 };
 
+// Everybody lives on the lot, so nobody is a visitor to its objects.
+class HomeShell : public PersonShellServices
+{
+public:
+    int GetHouseholdLotID(const Neighbor* record) override { return record ? 1 : 0; }
+};
+
 class Autonomy : public testing::Test
 {
 protected:
@@ -149,6 +158,9 @@ protected:
         SetSpawnerManager(&spawner);
         SetPersonTownServices(&town);
         SetWorldGrid(&grid);
+        lots.AddLogicalLot(std::make_unique<LogicalLot>(1, 1.0f, 1.0f, 10.0f, 10.0f));
+        SetLotsLayout(&lots);
+        SetPersonShellServices(&homeShell);
         Simulation::InstallPersonNeighborServices();
         Simulation::Events::CreateEventManager();
         cXPerson::InstallAutonomyHooks(true);
@@ -203,6 +215,8 @@ protected:
         Simulation::Events::DestroyEventManager();
         SetNeighborServices(nullptr);
         Simulation::CommodityTuning::Clear();
+        SetPersonShellServices(nullptr);
+        SetLotsLayout(nullptr);
         SetWorldGrid(nullptr);
         SetObjectConstructor(ObjectClass::kPerson, nullptr);
         SetSpawnerManager(nullptr);
@@ -284,6 +298,8 @@ protected:
     SpawnerManager spawner;
     PersonTownServices town;
     LotGrid grid;
+    LotsLayout lots;
+    HomeShell homeShell;
     cSimulator simulator;
     treetest::TestBehavior tavTrees;
     treetest::TestBehavior objectTrees;

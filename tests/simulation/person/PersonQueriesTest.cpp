@@ -1,0 +1,328 @@
+#include "engine/resource/EResourceManager.h"
+#include "simulation/base/common/WeatherDamage.h"
+#include "simulation/objects/CatalogServices.h"
+#include "simulation/objects/ObjSelector.h"
+#include "simulation/person/PersonLots.h"
+#include "simulation/person/PersonShellServices.h"
+#include "simulation/person/SAnimator2.h"
+#include "simulation/town/MakTavDescription.h"
+#include "simulation/town/TownServices.h"
+#include "tests/simulation/objects/FakeWorldGrid.h"
+#include "tests/simulation/person/PersonFixture.h"
+
+namespace
+{
+
+constexpr int kHomeLot = 7;
+constexpr int kOtherLot = 8;
+
+// Every record's household lives on one lot.
+class Shell : public PersonShellServices
+{
+public:
+    int GetHouseholdLotID(const Neighbor* record) override { return record ? homeLot : 0; }
+    int homeLot = kHomeLot;
+};
+
+class PersonQueries : public persontest::Persons
+{
+protected:
+    PersonQueries()
+    {
+        lots.AddLogicalLot(std::make_unique<LogicalLot>(kHomeLot, 0.0f, 0.0f, 4.0f, 4.0f));
+        lots.AddLogicalLot(std::make_unique<LogicalLot>(kOtherLot, 4.0f, 0.0f, 8.0f, 4.0f));
+        SetLotsLayout(&lots);
+        SetPersonShellServices(&shell);
+    }
+    ~PersonQueries() override
+    {
+        registry.KillAllObjects();
+        SetPersonShellServices(nullptr);
+        SetTownLayout(nullptr);
+        SetLotsLayout(nullptr);
+    }
+
+    worldtest::FakeWorldGrid grid;
+    LotsLayout lots;
+    Shell shell;
+};
+
+TEST_F(PersonQueries, VisitorsAreThoseAwayFromHomeOnAPrivateLot)
+{
+    const struct
+    {
+        const char* name;
+        int currentLot; // -1 for none
+        bool publicLot;
+        bool serviceNPC;
+        bool visitor;
+    } cases[] = {
+        {"public lot", kOtherLot, true, false, false},     {"private lot", kOtherLot, false, false, true},
+        {"at home", kHomeLot, false, false, false},        {"no current lot", -1, false, false, true},
+        {"service person", kOtherLot, false, true, false},
+    };
+    short id = 10;
+    for (const auto& c : cases)
+    {
+        cXPerson* person = AddPerson(id++);
+        person->GetNeighbor()->SetNeighborPersonData(Neighbor::kServiceType, c.serviceNPC ? 1 : 0);
+        if (c.currentLot >= 0)
+        {
+            AbstractLot* lot = lots.GetLot(c.currentLot);
+            lot->SetPublic(c.publicLot);
+            person->ChangeCurrentLot(nullptr, lot);
+        }
+        EXPECT_EQ(person->IsVisitor(nullptr), c.visitor) << c.name;
+        lots.GetLot(kOtherLot)->SetPublic(false);
+    }
+}
+
+TEST_F(PersonQueries, WithoutAHomeLotNobodyIsHome)
+{
+    cXPerson* person = AddPerson(3);
+    EXPECT_EQ(person->GetHomeLot(), lots.GetLot(kHomeLot));
+    shell.homeLot = 99; // not a lot of the layout
+    EXPECT_EQ(person->GetHomeLot(), nullptr);
+    EXPECT_FALSE(person->IsHome());
+}
+
+TEST_F(PersonQueries, ArmourTakesItsShareOfEachKindOfDamage)
+{
+    const struct
+    {
+        int level;
+        short armour;
+        short amount;
+        short damage;
+    } cases[] = {
+        {1, 100, 180, 80}, {1, 100, 80, 0}, {1, 300, 400, 0}, {1, 254, 300, 46}, {2, 300, 400, 100}, {1, 0, -5, 0},
+    };
+    for (const auto& c : cases)
+    {
+        Weather::DamageEvent event;
+        Weather::Armor armour;
+        // The case in channel 2; the others take nothing.
+        event.amounts[2] = c.amount;
+        armour.amounts[2] = c.armour;
+        Weather::DamageEvent damage;
+        EXPECT_EQ(cXPerson::ComputeWeatherDamage(event, armour, c.level, &damage), c.damage > 0) << c.armour;
+        EXPECT_EQ(damage.amounts[2], c.damage) << c.level << " " << c.armour << " " << c.amount;
+        EXPECT_EQ(damage.amounts[0] + damage.amounts[1] + damage.amounts[3], 0);
+    }
+}
+
+TEST_F(PersonQueries, ATeleportGoesToAGoodTileNearTheTarget)
+{
+    cXPerson* person = AddPerson(3);
+    // On the grass and off it, at floor height.
+    person->SetData(kFieldPlacementFlags, 0x3);
+    person->SetData(4, 1);
+    ASSERT_TRUE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), false, false, false, false, nullptr, false));
+    EXPECT_EQ(person->GetLocation().x >> 4, 5);
+    EXPECT_EQ(person->GetLocation().y >> 4, 6);
+    EXPECT_EQ(person->GetLevel(), 1);
+    EXPECT_TRUE(person->GetTeleportOnNextInteraction());
+    EXPECT_FALSE(person->GetTeleportData().pending);
+    EXPECT_EQ(person->GetAnimator()->log.Count("Teleport"), 1);
+    // With the axes swapped.
+    ASSERT_TRUE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), true, false, false, false, nullptr, false));
+    EXPECT_EQ(person->GetLocation().x >> 4, 6);
+    EXPECT_EQ(person->GetLocation().y >> 4, 5);
+}
+
+TEST_F(PersonQueries, ATeleportWhereNobodyCanStandFailsAndLeavesThePerson)
+{
+    cXPerson* person = AddPerson(3);
+    ASSERT_TRUE(person->Place(FTilePt{3 * 16 + 8, 3 * 16 + 8}, 1, nullptr, 0));
+    const FTilePt before = person->GetLocation();
+    // Placement flags that allow no tile of the grid.
+    person->SetData(kFieldPlacementFlags, 0);
+    EXPECT_FALSE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), false, false, false, false, nullptr, false));
+    EXPECT_EQ(person->GetLocation(), before);
+    EXPECT_FALSE(person->GetTeleportOnNextInteraction());
+    EXPECT_EQ(person->GetAnimator()->log.Count("Teleport"), 0);
+}
+
+TEST_F(PersonQueries, ASecondTeleportWhileOneWaitsIsRefused)
+{
+    cXPerson* person = AddPerson(3);
+    // An interaction that must run keeps the queue, so the teleport waits.
+    Interaction mustRun(person, Make(), 0, 10);
+    mustRun.SetMustRun(true);
+    person->SetCurrentAction(mustRun);
+    EXPECT_FALSE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), false, false, false, false, nullptr, false));
+    ASSERT_TRUE(person->GetTeleportData().pending);
+    EXPECT_FALSE(person->Teleport(EVec3(9.0f, 9.0f, 0.0f), true, true, true, true, nullptr, true));
+    EXPECT_EQ(person->GetTeleportData().position.x, 5.0f);
+    EXPECT_FALSE(person->GetTeleportData().swapAxes);
+    EXPECT_EQ(person->GetQueue().Count(), 1);
+}
+
+TEST_F(PersonQueries, ThinQueries)
+{
+    cXPerson* person = AddPerson(3);
+    EXPECT_EQ(cXPerson::TranslasteToNewPersonDataIndex(36, false), 36);
+    for (int gone : {37, 79, 80, -1})
+        EXPECT_EQ(cXPerson::TranslasteToNewPersonDataIndex(gone, false), -1) << gone;
+    EXPECT_TRUE(cXPerson::isValidPersonDataField(0));
+
+    shell.SetPrimaryNeighborID(3);
+    EXPECT_TRUE(person->IsPrimaryTav(0));
+    EXPECT_TRUE(person->IsPrimaryTav(-1));
+    EXPECT_FALSE(person->IsPrimaryTav(1));
+
+    person->AddRelatedActiveOpportunity(4);
+    person->AddRelatedActiveOpportunity(5);
+    EXPECT_TRUE(person->IsTargetedByOpportunity());
+    person->RemoveRelatedActiveOpportunity(4);
+    EXPECT_TRUE(person->IsTargetedByOpportunity());
+    person->RemoveRelatedActiveOpportunity(5);
+    EXPECT_FALSE(person->IsTargetedByOpportunity());
+
+    person->SetHilite(0x22);
+    EXPECT_EQ(person->GetHilite(), 2);
+    EXPECT_TRUE(person->IsSelected());
+    // Selected without an autonomous interactor.
+    EXPECT_FALSE(person->IsAutonomous());
+    person->SetHilite(0);
+    EXPECT_TRUE(person->IsAutonomous());
+
+    person->SetIsInVehicle(true);
+    EXPECT_EQ(person->GetPersonData(cXPerson::kWaterStateEntry), 3);
+    person->SetPersonData(cXPerson::kWaterStateEntry, 1);
+    EXPECT_EQ(person->GetIdleState(), 5);
+    EXPECT_TRUE(person->IsInWater());
+}
+
+TEST_F(PersonQueries, DressSetsGiveOutfits)
+{
+    const int outfits[][2] = {{0, 0}, {1, 4}, {2, 5}, {3, 6}, {4, 2}, {5, 0}, {-1, 0}};
+    for (const auto& row : outfits)
+        EXPECT_EQ(cXPerson::OutfitForDressSet(row[0]), row[1]) << row[0];
+}
+
+TEST_F(PersonQueries, TheAnimationControllerRunsTheRigOfTheAge)
+{
+    const struct
+    {
+        int tavType;
+        const char* rig;
+    } cases[] = {{Neighbor::kChild, "CURIG_CONSOLE"}, {Neighbor::kBaby, "BABY"}, {Neighbor::kAdult, "AURIG_CONSOLE"}};
+    short id = 10;
+    for (const auto& c : cases)
+    {
+        cXPerson* person = AddPerson(id++);
+        person->GetNeighbor()->SetNeighborPersonData(Neighbor::kTavTypeIndex, static_cast<short>(c.tavType));
+        shell.log.Clear();
+        person->DoInitializeAnimations();
+        EXPECT_EQ(shell.GetControllerRig(person), EResourceManager::CalcId(c.rig, true)) << c.rig;
+        EXPECT_EQ(shell.log.Count("InitController"), 1) << c.rig;
+        // The same rig again only sets the speed.
+        person->DoInitializeAnimations();
+        EXPECT_EQ(shell.log.Count("InitController"), 1) << c.rig;
+        EXPECT_EQ(shell.log.Count("SetControllerSpeed"), 2) << c.rig;
+        person->DoShutdownAnimations();
+        EXPECT_EQ(shell.GetControllerRig(person), 0u);
+        EXPECT_EQ(person->GetAnimator()->log.Count("ClearPreloadedAnims"), 1);
+    }
+}
+
+TEST_F(PersonQueries, AnUnspawnedPersonOfAnotherHouseholdOnlyLearnsItsLot)
+{
+    cXPerson* person = AddPerson(3);
+    person->SetData(kFieldPlacementFlags, 0x3);
+    person->SetData(4, 1);
+    SetTownLayout(&lots);
+    shell.SetActiveHouseholdID(5); // not the person's
+    person->MoveToMiddleOfLot();
+    EXPECT_EQ(person->GetData(kFieldLotID), kHomeLot);
+    EXPECT_FALSE(person->IsInWorld());
+    // Spawned, it goes to the middle of its lot.
+    spawner.RegisterTav(person, false);
+    person->MoveToMiddleOfLot();
+    EXPECT_EQ(person->GetLocation().x >> 4, 2);
+    EXPECT_EQ(person->GetLocation().y >> 4, 2);
+}
+
+TEST_F(PersonQueries, AResetTeleportCleansThePersonUp)
+{
+    cXPerson* person = AddPerson(3);
+    person->SetData(kFieldPlacementFlags, 0x3);
+    person->SetData(4, 1);
+    const int resets = person->GetAnimator()->log.Count("Reset");
+    ASSERT_TRUE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), false, true, false, false, nullptr, false));
+    EXPECT_GT(person->GetAnimator()->log.Count("Reset"), resets);
+    EXPECT_FALSE(person->GetMiscFlag(cXObject::kMiscKilledWithoutKeep));
+    EXPECT_EQ(person->GetLocation().x >> 4, 5);
+}
+
+TEST_F(PersonQueries, TheStepCarriesOutAWaitingTeleportOnceTheQueueEmpties)
+{
+    cXPerson* person = AddPerson(3);
+    person->SetData(kFieldPlacementFlags, 0x3);
+    person->SetData(4, 1);
+    Interaction mustRun(person, Make(), 0, 10);
+    mustRun.SetMustRun(true);
+    person->SetCurrentAction(mustRun);
+    EXPECT_FALSE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), false, false, false, false, nullptr, false));
+    person->Simulate(1);
+    EXPECT_TRUE(person->GetTeleportData().pending);
+    person->CompleteCurrentAction();
+    person->Simulate(2);
+    EXPECT_FALSE(person->GetTeleportData().pending);
+    EXPECT_EQ(person->GetLocation().x >> 4, 5);
+}
+
+// The person's kind carries a description while it lives.
+class Described
+{
+public:
+    explicit Described(cXPerson* person) : mKind(person->GetSelector())
+    {
+        SetCatalogServices(&mCatalog);
+        mKind->mpTavDescription = &description;
+    }
+    ~Described()
+    {
+        mKind->mpTavDescription = nullptr;
+        SetCatalogServices(nullptr);
+    }
+    Described(const Described&) = delete;
+    Described& operator=(const Described&) = delete;
+
+    MakTavDescription description{3};
+
+private:
+    ObjSelector* mKind;
+    TownCatalogServices mCatalog;
+};
+
+TEST_F(PersonQueries, TheDescriptionGivesSpeciesSexOutfitAndTakesDamage)
+{
+    cXPerson* person = AddPerson(3);
+    EXPECT_EQ(person->GetSpecies(), 11);
+    Described described(person);
+    described.description.SetGender(MakTavDescription::kGenderFemale);
+    described.description.SetCurrentDressSet(4);
+    EXPECT_EQ(person->GetSpecies(), 3);
+    EXPECT_FALSE(person->IsMale());
+    person->UpdateOutfitPersonData();
+    EXPECT_EQ(person->GetPersonData(cXPerson::kOutfitEntry), 2);
+
+    Weather::DamageEvent event;
+    event.amounts[1] = 180;
+    // Without a display there is nobody to damage.
+    person->ApplyDamage(event, 1);
+    EXPECT_EQ(shell.log.Count("ApplyDescriptionDamage"), 0);
+    shell.SetDisplay(true);
+    person->ApplyDamage(Weather::DamageEvent(), 1);
+    EXPECT_EQ(shell.log.Count("ApplyDescriptionDamage"), 0);
+    person->ApplyDamage(event, 1);
+    EXPECT_EQ(shell.log.Count("ApplyDescriptionDamage"), 1);
+    EXPECT_EQ(shell.log.Count("UpdateTavModel"), 0);
+    shell.SetDamageFlags(0x2);
+    person->ApplyDamage(event, 1);
+    EXPECT_EQ(shell.log.Count("UpdateTavModel"), 1);
+}
+
+} // namespace
