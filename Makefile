@@ -27,11 +27,15 @@ test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
 # The demo disc is compiled from content/ before every run; the flash
-# storage (saves) lives beside it in the build folder.
+# storage (saves) lives beside it in the build folder. Then one game day of
+# the demo house runs headless, from the disc's default neighbourhood (its
+# own flash folder starts empty, so no earlier save is continued).
 run: build
 	./$(BUILD)/tools/disc/tavs-disc content $(BUILD)/disc
 	mkdir -p $(BUILD)/nand
 	./$(BUILD)/app/tavs --disc $(BUILD)/disc --nand $(BUILD)/nand --frames 300 $(ARGS)
+	rm -rf $(BUILD)/nand-simulate && mkdir -p $(BUILD)/nand-simulate
+	./$(BUILD)/app/tavs simulate --disc $(BUILD)/disc --nand $(BUILD)/nand-simulate --ticks 43200
 
 # Every benchmark program (one a library, under bench/<area>/) runs, each
 # even after another failed; the target fails when any did, or when the

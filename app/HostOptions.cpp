@@ -120,3 +120,58 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
     argv[argc] = nullptr;
     return true;
 }
+
+bool TakeSimulateOptions(int& argc, char** argv, bool& simulate, HeadlessRunOptions& options, std::string& error)
+{
+    simulate = argc > 1 && std::strcmp(argv[1], "simulate") == 0;
+    if (!simulate)
+        return true;
+    int kept = 1;
+    for (int i = 2; i < argc; ++i)
+    {
+        const char* arg = argv[i];
+        auto number = [&](const char* name, long long lowest, long long highest, long long& out) {
+            const char* text = nullptr;
+            if (!tavscli::TakeValue(argc, argv, i, text, error))
+                return false;
+            if (!tavscli::ParseInteger(text, lowest, highest, out))
+            {
+                error = tavscli::NumberError(name, text, lowest, highest);
+                return false;
+            }
+            return true;
+        };
+        long long value = 0;
+        if (std::strcmp(arg, "--ticks") == 0)
+        {
+            if (!number("--ticks", 0, kMostFrames, value))
+                return false;
+            options.ticks = static_cast<int>(value);
+        }
+        else if (std::strcmp(arg, "--seed") == 0)
+        {
+            if (!number("--seed", 0, 0xFFFFFFFFll, value))
+                return false;
+            options.seed = static_cast<unsigned int>(value);
+        }
+        else if (std::strcmp(arg, "--house") == 0)
+        {
+            if (!number("--house", 1, 75, value))
+                return false;
+            options.house = static_cast<int>(value);
+        }
+        else if (std::strcmp(arg, "--report-every") == 0)
+        {
+            if (!number("--report-every", 0, 24 * 28 * 12, value))
+                return false;
+            options.reportEveryHours = static_cast<int>(value);
+        }
+        else if (std::strcmp(arg, "--save") == 0)
+            options.save = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return true;
+}

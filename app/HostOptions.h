@@ -2,6 +2,8 @@
 // the command line before the game sees it.
 #pragma once
 
+#include "game/HeadlessRun.h"
+
 #include <string>
 
 struct HostOptions
@@ -20,3 +22,9 @@ struct HostOptions
 // Parses and removes the host options from argv (argc shrinks). Answers
 // false with a message in `error` for an unknown option or a bad value.
 bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& error);
+
+// "tavs simulate [--ticks N] [--seed S] [--house H] [--report-every HOURS]
+// [--save]": when argv[1] is "simulate", takes it and its options out of
+// the command line into `options` and answers true in `simulate`. False,
+// with a message, for a bad value.
+bool TakeSimulateOptions(int& argc, char** argv, bool& simulate, HeadlessRunOptions& options, std::string& error);

@@ -41,11 +41,28 @@ const char* const kUsage =
     "  --audio wav:FILE|none  where the sound goes (none by default)\n"
     "  --screens DIR         write presented frames as PNG files into DIR\n"
     "  --screens-every N     with --screens, only every Nth frame (1 by default)\n"
-    "  --help, -h   this text\n";
+    "  --help, -h   this text\n"
+    "tavs simulate [--ticks N] [--seed S] [--house H] [--report-every HOURS] [--save] [host options]\n"
+    "  loads the neighbourhood (the flash's save, else the disc's default) and house H (1),\n"
+    "  runs N ticks (43200, one game day) headless, reports every HOURS game hours (3),\n"
+    "  prints the state checksum and, with --save, saves the game on the flash\n";
+
+HeadlessRun* sRun = nullptr;
+
+void PrintRunLine(const char* line)
+{
+    std::fputs(line, stdout);
+}
 
 void PrintRunStatistics(OSHostExitReason)
 {
     HostCloseAudioOutput();
+    if (sRun)
+    {
+        // A headless run reports its own outcome; its exit code is the run's.
+        std::fflush(nullptr);
+        std::_Exit(sRun->GetExitCode());
+    }
     std::printf("tavs: %d frames, mean frame %.2f ms, worst frame %.2f ms\n", _framecount,
                 sRenderer.GetMeanFrameSeconds() * 1000.0, sRenderer.GetWorstFrameSeconds() * 1000.0);
     bool rumbling = false;
@@ -81,6 +98,13 @@ int main(int argc, char** argv)
 {
     HostOptions options;
     std::string error;
+    bool simulate = false;
+    HeadlessRunOptions runOptions;
+    if (!TakeSimulateOptions(argc, argv, simulate, runOptions, error))
+    {
+        std::fprintf(stderr, "tavs: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
     if (!TakeHostOptions(argc, argv, options, error))
     {
         std::fprintf(stderr, "tavs: %s\n%s", error.c_str(), kUsage);
@@ -115,7 +139,13 @@ int main(int argc, char** argv)
     host.frames = options.frames;
     host.screensFolder = options.screensFolder;
     host.screensEvery = options.screensEvery;
-    host.fast = options.fast;
+    host.fast = options.fast || simulate;
+    static HeadlessRun run(runOptions, PrintRunLine);
+    if (simulate)
+    {
+        sRun = &run;
+        app.SetHeadlessRun(&run);
+    }
     if (!HostStart(host, error))
     {
         std::fprintf(stderr, "tavs: %s\n", error.c_str());

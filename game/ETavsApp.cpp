@@ -4,6 +4,8 @@
 #include "engine/resource/EResourceManager.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
+#include "game/HeadlessRun.h"
+#include "platform/os/OS.h"
 
 namespace
 {
@@ -26,8 +28,20 @@ void ETavsApp::Init()
         tuning = nullptr;
     }
     mpTuning = tuning;
-    if (!GetArg("-nomovies"))
+    if (!GetArg("-nomovies") && !mpHeadlessRun)
         PlayMovie(EResourceManager::CalcId("logo.thp"), -1, -1);
+}
+
+void ETavsApp::Update()
+{
+    ResetFrameActivity();
+    if (!mpHeadlessRun || mHeadlessDone)
+        return;
+    if (mpHeadlessRun->Update())
+    {
+        mHeadlessDone = true;
+        OSHostPressPowerButton();
+    }
 }
 
 void ETavsApp::Shutdown()

@@ -6,6 +6,7 @@
 #include "engine/core/EApp.h"
 
 class ERQuickdata;
+class HeadlessRun;
 
 class ETavsApp : public EApp
 {
@@ -18,7 +19,7 @@ public:
     // until the front end exists, start-up also shows the logo movie (unless
     // "-nomovies" is given).
     void Init() override;
-    void Update() override { ResetFrameActivity(); }
+    void Update() override;
     void PostFrameUpdate() override {}
     void Shutdown() override;
     void SetGameState(OVERALL_GAME_STATE state) override { EApp::SetGameState(state); }
@@ -26,9 +27,15 @@ public:
     QZHeap* GetMovieHeap() override;
     int GetEventTableSize() override { return 0; }
 
+    // The game runs headless instead of its front end: no movie, and each
+    // frame steps the run until it ends, when the console is switched off.
+    void SetHeadlessRun(HeadlessRun* run) { mpHeadlessRun = run; }
+
     // Null when the disc has no tuning tables.
     ERQuickdata* GetTuning() const { return mpTuning; }
 
 private:
     ERQuickdata* mpTuning = nullptr;
+    HeadlessRun* mpHeadlessRun = nullptr;
+    bool mHeadlessDone = false;
 };

@@ -901,7 +901,8 @@ bool cXObject::CanChooseAutonomously() const
 {
     if (GetType() == kTypeNoAutonomy || !IsInteractionLeader() || !mpSelector)
         return false;
-    const ITreeTable* table = mpSelector->mTreeTable.Get();
+    // The kind's table may not be attached yet: asking for it attaches it.
+    const ITreeTable* table = GetTreeTab();
     if (!table)
         return false;
     for (int i = 0; i < table->CountEntries(); ++i)

@@ -92,3 +92,79 @@ TEST(HostOptions, HelpIsTakenInBothSpellings)
 }
 
 } // namespace
+
+namespace
+{
+
+struct SimulateParsed
+{
+    bool ok;
+    bool simulate;
+    HeadlessRunOptions options;
+    std::vector<std::string> left;
+    std::string error;
+};
+
+SimulateParsed ParseSimulate(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(args.size());
+    SimulateParsed out;
+    out.ok = TakeSimulateOptions(argc, argv.data(), out.simulate, out.options, out.error);
+    for (int i = 0; i < argc; ++i)
+        out.left.emplace_back(argv[static_cast<std::size_t>(i)]);
+    return out;
+}
+
+TEST(SimulateOptions, AreTakenOutWithTheModeAndLeaveTheHostOptions)
+{
+    SimulateParsed p = ParseSimulate({"tavs", "simulate", "--ticks", "100", "--disc", "d", "--seed", "4294967295",
+                                      "--house", "3", "--report-every", "0", "--save", "--fast"});
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_TRUE(p.simulate);
+    EXPECT_EQ(p.options.ticks, 100);
+    EXPECT_EQ(p.options.seed, 4294967295u);
+    EXPECT_EQ(p.options.house, 3);
+    EXPECT_EQ(p.options.reportEveryHours, 0);
+    EXPECT_TRUE(p.options.save);
+    EXPECT_EQ(p.left, (std::vector<std::string>{"tavs", "--disc", "d", "--fast"}));
+
+    // Without the mode word nothing is taken, and the defaults are one game
+    // day of house 1 from seed 1.
+    SimulateParsed plain = ParseSimulate({"tavs", "--ticks", "5"});
+    ASSERT_TRUE(plain.ok);
+    EXPECT_FALSE(plain.simulate);
+    EXPECT_EQ(plain.left, (std::vector<std::string>{"tavs", "--ticks", "5"}));
+    EXPECT_EQ(plain.options.ticks, 43200);
+    EXPECT_EQ(plain.options.seed, 1u);
+    EXPECT_EQ(plain.options.house, 1);
+    EXPECT_FALSE(plain.options.save);
+}
+
+TEST(SimulateOptions, BadValuesAreRefusedWithAReason)
+{
+    struct Row
+    {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {{"tavs", "simulate", "--ticks"}, "needs a value"},
+        {{"tavs", "simulate", "--ticks", "-1"}, "--ticks must be a whole number from 0"},
+        {{"tavs", "simulate", "--seed", "4294967296"}, "--seed must be a whole number from 0 to 4294967295"},
+        {{"tavs", "simulate", "--house", "0"}, "--house must be a whole number from 1 to 75"},
+        {{"tavs", "simulate", "--house", "76"}, "--house must be a whole number from 1 to 75"},
+        {{"tavs", "simulate", "--report-every", "x"}, "--report-every must be a whole number from 0"},
+    };
+    for (const Row& row : rows)
+    {
+        SimulateParsed p = ParseSimulate(row.args);
+        EXPECT_FALSE(p.ok) << row.args.back();
+        EXPECT_NE(p.error.find(row.reason), std::string::npos) << p.error;
+    }
+}
+
+} // namespace

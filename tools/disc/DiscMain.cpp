@@ -1,9 +1,11 @@
 // tavs-disc: compiles a content folder into a disc folder.
 #include "tools/common/CommandLine.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/town/TownBuilder.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -57,6 +59,13 @@ int Run(int argc, char** argv)
     }
     std::string error;
     if (!tavsdisc::ReadContent(content, disc, error) || !tavsdisc::WriteDisc(disc, output, error))
+    {
+        std::fprintf(stderr, "tavs-disc: %s\n", error.c_str());
+        return 1;
+    }
+    // The default neighbourhood, built by the game from the disc's own data.
+    const std::filesystem::path town = std::filesystem::path(content) / tavsdisc::kTownFolder / "default.town";
+    if (std::filesystem::exists(town) && !towntext::WriteDefaultNeighborhood(town.string(), output, error))
     {
         std::fprintf(stderr, "tavs-disc: %s\n", error.c_str());
         return 1;

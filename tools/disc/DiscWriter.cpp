@@ -292,6 +292,9 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
     for (const std::filesystem::path& path : folders)
     {
         std::string name = path.filename().string();
+        // The neighbourhood is built from the finished disc, not stored in it.
+        if (name == kTownFolder)
+            continue;
         const TypeFormat* format = FindTypeFormat(name);
         if (!format)
         {

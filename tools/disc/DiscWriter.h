@@ -101,6 +101,10 @@ struct Disc
     std::vector<std::string> secondIndexFolders;
 };
 
+// The content folder of the neighbourhood sources, which the disc builder
+// builds with the game once the rest of the disc is written.
+constexpr const char* kTownFolder = "towns";
+
 // Writes DATA/INDEX.IND, DATA/INDEX1.IND when any folder goes there, and one
 // archive per folder under `root`.
 bool WriteDisc(const Disc& disc, const std::filesystem::path& root, std::string& error);

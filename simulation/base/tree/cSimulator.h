@@ -158,6 +158,8 @@ public:
     void SetObjectsValue(int value);
     int GetPlayerCheatsValue();
     unsigned int GetRandomSeed() const { return mRandomSeed; }
+    // A run that must repeat itself chooses the seed of its ticks.
+    void SetRandomSeed(unsigned int seed) { mRandomSeed = seed; }
     int GetCurrentObjectID() const { return mCurrentObject; }
     float GetAccumulator() const { return mAccumulator; }
     // Scaled time not yet spent on ticks, in milliseconds; for restoring a

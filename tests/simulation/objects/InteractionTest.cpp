@@ -505,6 +505,17 @@ TEST_F(AutonomyFlags, AResetTellsTheRegistryWhetherAutonomyMayPickTheObject)
     }
 }
 
+TEST_F(AutonomyFlags, AKindWhoseTableIsNotAttachedYetIsStillPickable)
+{
+    cXObject* chair = Make(kChair);
+    // An object loaded from a save meets its kind's table only when it is
+    // first asked for.
+    catalog.Guid(kChair)->mTreeTable = nullptr;
+    registry.SetTavFlag(chair->GetID(), ObjectModule::kAutonomous, false);
+    chair->Reset(false);
+    EXPECT_TRUE(Flag(chair, ObjectModule::kAutonomous));
+}
+
 TEST_F(AutonomyFlags, AGroupsResetMarksOnlyItsInteractionLeaders)
 {
     auto* sofa = dynamic_cast<cXMTObject*>(Make(kSofa));

@@ -1,0 +1,97 @@
+// The whole simulation tick of the demo house with 2, 4 and 8 tavs living in
+// it: every object's tree, the persons' steps, commodities, moods and
+// moodlets, alarms and passive influences, as `tavs simulate` runs them.
+// Ticks per second is the figure; the goal is 10,000 with 8 tavs (400 times
+// real time). The peak resident memory of the process is reported beside.
+#include "game/GameStartup.h"
+#include "game/HeadlessRun.h"
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "tools/disc/DiscWriter.h"
+#include "tools/town/TownBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const char* const kKinds[] = {"tav_ada", "tav_ben", "tav_cleo", "tav_dev", "tav_eli", "tav_fay", "tav_gus", "tav_hal"};
+
+// The demo disc, built once into a folder of its own, with the game's
+// services started on it.
+towntext::DiscGame* Game()
+{
+    static towntext::DiscGame* game = [] {
+        const fs::path disc = fs::temp_directory_path() / ("tavs-bench-simulation-" + std::to_string(getpid()));
+        tavsdisc::Disc content;
+        std::string error;
+        auto* started = new towntext::DiscGame;
+        if (!tavsdisc::ReadContent(TAVS_CONTENT_DIR, content, error) || !tavsdisc::WriteDisc(content, disc, error) ||
+            !started->Start(disc.string(), error))
+        {
+            delete started;
+            return static_cast<towntext::DiscGame*>(nullptr);
+        }
+        return started;
+    }();
+    return game;
+}
+
+// The demo town with its household grown to `tavs` persons, all in the house.
+bool DemoTown(int tavs, towntext::Town& town, std::string& error)
+{
+    std::ifstream in(fs::path(TAVS_CONTENT_DIR) / "towns" / "default.town");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!towntext::Parse(text.str(), town, error))
+        return false;
+    town.families.resize(1);
+    town.families[0].persons.clear();
+    for (int i = 0; i < tavs; ++i)
+        town.families[0].persons.push_back({kKinds[i], true, 5 + (i % 6), 6 + 2 * (i / 6)});
+    return true;
+}
+
+void BM_SimulateTicks(benchmark::State& state)
+{
+    const int tavs = static_cast<int>(state.range(0));
+    towntext::Town town;
+    std::string error;
+    if (!Game() || !DemoTown(tavs, town, error))
+    {
+        state.SkipWithError(("the demo disc does not start: " + error).c_str());
+        return;
+    }
+    NghResFile file;
+    if (!towntext::BuildTown(town, (fs::path(TAVS_CONTENT_DIR) / "towns").string(), file, error))
+    {
+        state.SkipWithError(error.c_str());
+        GameStartup::EndGame();
+        return;
+    }
+    GameStartup::EnterHouse(town.houses[0].number);
+    HeadlessRun::EnterLiveMode(1);
+    cSimulator* simulator = GetSimulator();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(simulator->SimulateOneTick());
+    HeadlessRun::LeaveLiveMode();
+    GameStartup::EndGame();
+    state.SetItemsProcessed(state.iterations());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_SimulateTicks)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,421 @@
+#include "game/GameStartup.h"
+
+#include "simulation/base/common/SimServices.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/CatalogTables.h"
+#include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/ObjectWorldServices.h"
+#include "simulation/person/CommodityManager.h"
+#include "simulation/person/CommodityTuning.h"
+#include "simulation/person/EventManager.h"
+#include "simulation/person/MoodManager.h"
+#include "simulation/person/MoodletManager.h"
+#include "simulation/person/PassiveInfluenceMap.h"
+#include "simulation/person/PassiveInfluenceTuning.h"
+#include "simulation/person/PersonLots.h"
+#include "simulation/person/PersonManagers.h"
+#include "simulation/person/PersonServices.h"
+#include "simulation/person/PersonSimServices.h"
+#include "simulation/person/cXPerson.h"
+#include "simulation/town/Family.h"
+#include "simulation/town/Globs.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
+#include "simulation/town/NeighborhoodServices.h"
+#include "simulation/town/SharedOptionsManager.h"
+#include "simulation/town/TownServices.h"
+#include "simulation/world/FixedWorld.h"
+#include "simulation/world/LotsLayout.h"
+#include "simulation/world/WorldHouseHooks.h"
+#include "simulation/world/WorldServices.h"
+#include "simulation/world/cXPortal.h"
+
+#include <memory>
+
+namespace
+{
+
+const GameStartup::LotPlace kLots[] = {{1, 8, 8, 24, 16}};
+
+// The person subsystem's part of both layers: its tuning loads with the
+// services, its event bus and moodlet table with each game.
+class PersonGameHooks : public GameHooks
+{
+public:
+    void* CreateManager(GameManager which) override
+    {
+        return which == GameManager::kEvent ? Simulation::Events::CreateEventManager() : nullptr;
+    }
+    void DestroyManager(GameManager which, void*) override
+    {
+        if (which == GameManager::kEvent)
+            Simulation::Events::DestroyEventManager();
+    }
+    void BuildTable(GameTable table) override
+    {
+        if (table == GameTable::kMoodlets)
+            Simulation::Moodlets::MoodletManager::CreateMoodletTable();
+    }
+    void ReleaseTable(GameTable table) override
+    {
+        if (table == GameTable::kMoodlets)
+            Simulation::Moodlets::MoodletManager::DestroyMoodletTable();
+    }
+    void LoadTuning(GameTuning tuning) override
+    {
+        if (tuning == GameTuning::kCommodity)
+            Simulation::CommodityTuning::Initialize();
+        else if (tuning == GameTuning::kPassiveInfluence)
+        {
+            Simulation::PassiveInfluenceTuning::GetInstance().Initialize();
+            // Worlds made from here on carry the passive influence grid.
+            Simulation::PassiveInfluenceMap::InstallFactory();
+        }
+    }
+};
+
+// Until careers and story progression come, the population manager is the
+// plain one: every person the registry registers is spawned.
+class LifeGameHooks : public GameHooks
+{
+public:
+    void* CreateManager(GameManager which) override
+    {
+        if (which != GameManager::kSpawner)
+            return nullptr;
+        auto* spawner = new SpawnerManager;
+        SetSpawnerManager(spawner);
+        return spawner;
+    }
+    void DestroyManager(GameManager which, void* manager) override
+    {
+        if (which != GameManager::kSpawner)
+            return;
+        SetSpawnerManager(nullptr);
+        delete static_cast<SpawnerManager*>(manager);
+    }
+};
+
+// The town's keeping of the person records the persons reach; ageing and
+// pregnancy wait for the life systems.
+class TownPersonServices : public PersonTownServices
+{
+public:
+    Neighbor* FindNeighbor(short id) override
+    {
+        Neighborhood* town = GetNeighborhood();
+        return town ? town->FindNeighborByID(id) : nullptr;
+    }
+    void RemoveNeighbor(Neighbor*) override {}
+    void DeleteNeighbor(Neighbor*) override {}
+    void UpdateAge(Neighbor*) override {}
+    void UpdatePregnancy(Neighbor*) override {}
+    void AddMoodlet(Neighbor* record, int moodlet, int origin) override
+    {
+        if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+            moodlets->AddElement(static_cast<Simulation::Moodlets::MoodletNames>(moodlet),
+                                 static_cast<Simulation::Moodlets::Origin>(origin));
+    }
+    void RemoveMoodlet(Neighbor* record, int moodlet) override
+    {
+        if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+            moodlets->RemoveElement(static_cast<Simulation::Moodlets::MoodletNames>(moodlet));
+    }
+    void UpdateMoodlets(Neighbor* record, int elapsedSeconds) override
+    {
+        if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+            moodlets->UpdateMoodlets(elapsedSeconds);
+    }
+    void UpdateMood(Neighbor* record, float elapsedSeconds) override
+    {
+        if (auto* mood = Simulation::Mood::GetMoodManager(record))
+            mood->UpdateMood(elapsedSeconds, false);
+    }
+    void HandlePassiveMoodlets(Neighbor* record,
+                               const std::vector<Simulation::Moodlets::MoodletWithOrigin>& moodlets) override
+    {
+        if (auto* held = Simulation::Moodlets::GetMoodletManager(record))
+            held->HandlePassiveMoodlets(moodlets);
+    }
+    void HandlePassiveActiveTopics(Neighbor*, const std::vector<unsigned int>&) override {}
+    void HandlePassiveSkillIncrements(Neighbor*, const std::vector<Simulation::Skills::SkillIncrement>&, float) override
+    {
+    }
+    void UpdateCommodities(Neighbor* record, int tick) override
+    {
+        if (Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(record))
+            commodities->UpdateCommodities(tick);
+    }
+    void AutoSatisfyCommodities(Neighbor* record) override
+    {
+        if (Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(record))
+            commodities->AutoSatisfyCommodities();
+    }
+    void ContinueInSchool(Neighbor*) override {}
+    void GraduateFromSchool(Neighbor*) override {}
+    void TeleportHome(cXObject*) override {}
+    unsigned int NowSeconds() override
+    {
+        const cSimulator* simulator = GetSimulator();
+        return simulator ? static_cast<unsigned int>(simulator->GetCurrentGameTime().GetSeconds()) : 0u;
+    }
+};
+
+// A live person learns its record through its person data, which the save
+// keeps, so the person finds its record again after a load.
+class PersonNeighborhoodServices : public NeighborhoodServices
+{
+public:
+    void SetPersonNeighbor(cXObject* object, Neighbor* record) override
+    {
+        auto* person = dynamic_cast<cXPerson*>(object);
+        if (!person || !record)
+            return;
+        person->SetPersonData(cXPerson::kRecordIdEntry, record->GetID());
+        if (!record->GetPerson())
+        {
+            person->SetNeighbor(record);
+            record->SetPerson(person);
+            record->InitializeManagers();
+        }
+    }
+    short GetPersonNeighborID(cXObject* object) override
+    {
+        auto* person = dynamic_cast<cXPerson*>(object);
+        return person ? person->GetPersonData(cXPerson::kRecordIdEntry) : 0;
+    }
+};
+
+// The stand-in level: flat ground at height 0 everywhere on the world.
+class LevelWorldServices : public WorldServices
+{
+public:
+    bool FindOuterLotIntersectionDown(const EVec3& from, float distance, float& height) const override
+    {
+        if (from.z < 0.0f || from.z > distance)
+            return false;
+        height = 0.0f;
+        return true;
+    }
+    bool FindLotGroundDown(const EVec3& from, float maxDistance, float& distance, unsigned int& surfaceFlags,
+                           bool) const override
+    {
+        if (from.z < 0.0f || from.z > maxDistance)
+            return false;
+        distance = from.z;
+        surfaceFlags = 0;
+        return true;
+    }
+    int GetWorldLayoutWidth() const override { return GameStartup::kWorldTiles; }
+    int GetWorldLayoutHeight() const override { return GameStartup::kWorldTiles; }
+};
+
+// Every object of the registry: headless, every region is loaded.
+template <class Object>
+void AllObjects(std::vector<Object*>& out)
+{
+    ObjectModule* registry = ObjectModule::Get();
+    for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object; object = object->GetNextObject())
+        out.push_back(object);
+}
+
+// Free will on, no person selected, no player's controller.
+class HeadlessGameServices : public SimGameServices
+{
+public:
+    unsigned char GetFreeWill() override { return 1; }
+    void GetLoadedObjects(std::vector<SimObject*>& out) override { AllObjects(out); }
+};
+
+// The world as the objects see it: the stand-in level's size, the house,
+// its rooms and door lists, and every object loaded.
+class GameObjectWorldServices : public ObjectWorldServices
+{
+public:
+    int GetWorldColumns() override { return GameStartup::kWorldTiles; }
+    int GetWorldRows() override { return GameStartup::kWorldTiles; }
+    bool HasHouse() override { return GetHouse() != nullptr; }
+    void ReinitLotPortals(int logicalLot) override
+    {
+        LotsLayout* layout = GameStartup::GetLevelLayout();
+        if (LogicalLot* lot = layout ? layout->GetLogicalLotFromID(logicalLot) : nullptr)
+            lot->InitPortals();
+    }
+    int ResolveRoomID(const FTilePt& point, int level) override
+    {
+        const cFixedWorld* world = GetFixedWorld();
+        return world ? world->ResolveRoomID(point, level) : 0;
+    }
+    void GetLoadedObjects(std::vector<cXObject*>& out) override { AllObjects(out); }
+    bool IsNeighborhoodLoaded() override { return GetNeighborhood() != nullptr; }
+    bool IsPersonOf(cXObject* person, const Neighbor* record) override
+    {
+        return person && record && record->GetPerson() == person;
+    }
+    unsigned int GetTileFlags(const CTilePt& tile) override
+    {
+        const cFixedWorld* world = GetFixedWorld();
+        return world ? world->GetFlags(tile) : 0u;
+    }
+};
+
+bool gInstalled = false;
+PersonGameHooks gPersonHooks;
+LifeGameHooks gLifeHooks;
+TownPersonServices gTownPersons;
+LevelWorldServices gLevel;
+HeadlessGameServices gGameServices;
+PersonSimServices gPersonSimServices;
+PersonNeighborhoodServices gNeighborhoodServices;
+GameObjectWorldServices gObjectWorld;
+ObjectClassDataServices gObjectClassData;
+TownCatalogServices gTownCatalog;
+TownObjectServices gTownObjects;
+std::unique_ptr<LotsLayout> gLayout;
+
+} // namespace
+
+namespace GameStartup
+{
+
+const LotPlace* FindLotPlace(int house)
+{
+    for (const LotPlace& place : kLots)
+        if (place.house == house)
+            return &place;
+    return nullptr;
+}
+
+void InstallSubsystems()
+{
+    if (gInstalled)
+        return;
+    gInstalled = true;
+    // From the bottom up: the object classes' data (behaviours among them),
+    // the town's services for the object classes, then the world's, then
+    // the persons'.
+    SetObjectDataServices(&gObjectClassData);
+    SetObjectWorldServices(&gObjectWorld);
+    InstallTownServices(&gTownCatalog, &gTownObjects);
+    SetNeighborhoodServices(&gNeighborhoodServices);
+    SharedOptionsManager::InstallSaveCacheHooks();
+    InstallWorldHouseHooks();
+    SetWorldServices(&gLevel);
+    cXPortal::InstallPortalClass();
+    Simulation::InstallPersonNeighborServices();
+    cXPerson::InstallPersonClass();
+    cXPerson::InstallAutonomyHooks(true);
+    SetPersonTownServices(&gTownPersons);
+    SetGameHooks(GameSubsystem::kPerson, &gPersonHooks);
+    SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
+    SimServices services = GetSimServices();
+    services.person = &gPersonSimServices;
+    services.game = &gGameServices;
+    SetSimServices(services);
+}
+
+void StartServices()
+{
+    InstallSubsystems();
+    Globs::Startup();
+}
+
+void StopServices()
+{
+    EndGame();
+    Globs::Shutdown();
+}
+
+void StartGame(int house)
+{
+    // The level's layout exists before the house, whose world grid sizes
+    // itself by it.
+    gLayout = std::make_unique<LotsLayout>();
+    if (const LotPlace* place = FindLotPlace(house))
+    {
+        gLayout->AddLogicalLot(std::make_unique<LogicalLot>(
+            house, static_cast<float>(place->originX), static_cast<float>(place->originY),
+            static_cast<float>(place->originX + place->width), static_cast<float>(place->originY + place->height),
+            CTilePt(place->originX, place->originY, 1)));
+        gLayout->SetActiveLogicalLot(house);
+        gLayout->SetPlayerLogicalLot(house);
+    }
+    SetTownLayout(gLayout.get());
+    SetLotsLayout(gLayout.get());
+    Globs::InitGameSingletons();
+}
+
+void EndGame()
+{
+    Globs::ResetGameSingletons();
+    SetLotsLayout(nullptr);
+    SetTownLayout(nullptr);
+    gLayout.reset();
+}
+
+void EnterHouse(int house)
+{
+    ObjectModule* registry = ObjectModule::Get();
+    Neighborhood* town = GetNeighborhood();
+    const LotPlace* place = FindLotPlace(house);
+    if (!registry || !town || !place)
+        return;
+    Family* family = town->GetFamilyInHouse(house);
+    // Every person the house brought back finds its record by its kind.
+    for (SimObject* object : registry->GetPersonList())
+        if (auto* person = dynamic_cast<cXPerson*>(object); person && !person->GetNeighbor())
+            town->LoadPersistentData(person);
+    // The household's persons the house file does not hold yet come in at
+    // the lot's corner.
+    if (family)
+        for (int i = 0; i < family->CountMembers(); ++i)
+        {
+            Neighbor* record = GUIDToNeighbor(family->GetIndexedMember(i)->guid);
+            if (!record || record->GetPerson())
+                continue;
+            cXObject* person = registry->CreateNeighbor(record);
+            if (!person)
+                continue;
+            town->LoadPersistentData(person);
+            person->SetLocation(FTilePt{(place->originX + 1 + i) * 16 + 8, (place->originY + 1) * 16 + 8});
+            person->Place(person->GetLocation(), 1, nullptr, -1);
+        }
+    // The population manager's stand-in spawns the household: its persons
+    // are simulated in full.
+    if (family)
+        for (int i = 0; i < family->CountMembers(); ++i)
+        {
+            Neighbor* record = GUIDToNeighbor(family->GetIndexedMember(i)->guid);
+            if (record && record->GetPerson() && !GetSpawnerManager().IsTavSpawned(record->GetPerson()))
+                GetSpawnerManager().RegisterTav(record->GetPerson(), false);
+        }
+    // Each person learns the lot it stands on.
+    for (SimObject* object : registry->GetPersonList())
+        if (auto* person = dynamic_cast<cXPerson*>(object))
+            person->UpdateAndRegisterLot(person->GetLocationVec(), true);
+    SettleObjectsOnLots();
+}
+
+LotsLayout* GetLevelLayout()
+{
+    return gLayout.get();
+}
+
+void SettleObjectsOnLots()
+{
+    ObjectModule* registry = ObjectModule::Get();
+    if (!gLayout || !registry)
+        return;
+    for (cXObject* object = registry->GetFirstXObject(); object; object = object->GetNextObject())
+    {
+        if (object->IsPerson() || !object->IsInWorld())
+            continue;
+        const EVec3 at = object->GetLocationVec();
+        const LogicalLot* lot = gLayout->GetLogicalLotPtrFromPosition(EVec2(at.x, at.y));
+        object->SetData(kFieldLotID, static_cast<short>(lot ? lot->GetLogicalLotID() : 0));
+    }
+    for (int i = 0; i < gLayout->GetNumLogicalLots(); ++i)
+        gLayout->GetLogicalLotFromIndex(static_cast<unsigned>(i))->InitPortals();
+}
+
+} // namespace GameStartup

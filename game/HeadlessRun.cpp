@@ -1,0 +1,360 @@
+#include "game/HeadlessRun.h"
+
+#include "engine/core/Background.h"
+#include "engine/core/EMemoryCard.h"
+#include "foundation/io/EChecksum.h"
+#include "foundation/text/Printf.h"
+#include "game/BackgroundCommands.h"
+#include "game/GameStartup.h"
+#include "simulation/base/common/CommodityKind.h"
+#include "simulation/base/save/MemoryCardCache.h"
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/base/tree/IsoHelpers.h"
+#include "simulation/base/tree/SimRand.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/ObjectModule.h"
+#include "simulation/person/CommodityManager.h"
+#include "simulation/person/MoodManager.h"
+#include "simulation/person/cXPerson.h"
+#include "simulation/town/Globs.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
+#include "simulation/world/FixedWorld.h"
+#include "simulation/world/LotPathFinder.h"
+#include "simulation/world/LotsLayout.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The load's outcome, written by the background thread and read by the
+// application thread once the flag is up.
+std::atomic<int> gLoadState{0}; // 0 running, 1 loaded, -1 failed
+int gLoadHouse = 1;
+bool gLoadedSave = false;
+HeadlessRun::Output gOutput = nullptr;
+
+// One line of the run's report, to the output the program gave.
+void Emit(const char* format, ...)
+{
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = Vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    if (length >= 1 && gOutput)
+        gOutput(text);
+}
+float gClockNow = 0.0f;
+
+constexpr Simulation::CommodityKind kReportedMotives[] = {
+    Simulation::CommodityKind::kMotiveHunger,  Simulation::CommodityKind::kMotiveEnergy,
+    Simulation::CommodityKind::kMotiveBladder, Simulation::CommodityKind::kMotiveHygiene,
+    Simulation::CommodityKind::kMotiveFun,     Simulation::CommodityKind::kMotiveSocial};
+const char* const kMotiveNames[] = {"hunger", "energy", "bladder", "hygiene", "fun", "social"};
+
+std::string Narrow(const unsigned short* text)
+{
+    std::string out;
+    for (; text && *text; ++text)
+        out.push_back(*text < 0x80 ? static_cast<char>(*text) : '?');
+    return out;
+}
+
+} // namespace
+
+HeadlessRun::HeadlessRun(const HeadlessRunOptions& options, Output output) : mOptions(options)
+{
+    gOutput = output;
+}
+
+float HeadlessRun::VirtualClock()
+{
+    gClockNow += kClockStep;
+    return gClockNow;
+}
+
+void HeadlessRun::LoadOnBackground()
+{
+    NghResFile* file = GetNghResFile();
+    if (!file)
+    {
+        file = new NghResFile;
+        SetNghResFile(file);
+    }
+    file->FlushAllData();
+    // A saved game on the flash is continued; without one the game starts
+    // from the disc's default neighbourhood.
+    const MemoryDevicePort_t port;
+    gLoadedSave =
+        file->GetMemoryCardCache()->LoadCacheFromMemoryCard(port, file) == 1 && file->LoadFromMemoryCardCache() == 1;
+    if (!gLoadedSave)
+    {
+        file->FlushAllData();
+        if (file->CopyDefaultNghToCache(kDefaultNghName) != 1 || file->LoadFromMemoryCardCache() != 1)
+        {
+            Emit("simulate: the default neighbourhood %s cannot be read\n", kDefaultNghName);
+            gLoadState = -1;
+            return;
+        }
+    }
+    Neighborhood* town = GetNeighborhood();
+    int result = town ? town->Load(file) : -1;
+    if (result != 0)
+    {
+        Emit("simulate: the town cannot be loaded (%d)\n", result);
+        gLoadState = -1;
+        return;
+    }
+    const auto house = static_cast<unsigned>(gLoadHouse);
+    if (!file->AreHouseContentsLoaded(house) && file->LoadHouseContents(house, nullptr, true) != 1)
+    {
+        Emit("simulate: house %d has no contents in the neighbourhood\n", gLoadHouse);
+        gLoadState = -1;
+        return;
+    }
+    result =
+        town->LoadHouse(file, gLoadHouse, gLoadedSave ? Globs::kTransitionLaunchOrReturn : Globs::kTransitionNewGame);
+    if (result != 0)
+    {
+        Emit("simulate: house %d cannot be loaded (%d)\n", gLoadHouse, result);
+        gLoadState = -1;
+        return;
+    }
+    gLoadState = 1;
+}
+
+bool HeadlessRun::Update()
+{
+    switch (mStage)
+    {
+    case 0:
+        if (!GameStartup::FindLotPlace(mOptions.house))
+        {
+            Emit("simulate: house %d has no lot in the level\n", mOptions.house);
+            mExitCode = 1;
+            return true;
+        }
+        GameStartup::StartServices();
+        // The services seed the generators from the clock; the run's seed
+        // replaces that before anything draws.
+        SeedRand(mOptions.seed);
+        SetSRandSeed(mOptions.seed);
+        GameStartup::StartGame(mOptions.house);
+        gLoadHouse = mOptions.house;
+        gLoadState = 0;
+        if (!_pBackground ||
+            !_pBackground->SendCommand(new ExecuteRoutineBackgroundCmd(&HeadlessRun::LoadOnBackground)))
+        {
+            Emit("simulate: the load could not be queued\n");
+            mExitCode = 1;
+            return true;
+        }
+        mStage = 1;
+        return false;
+    case 1:
+        if (gLoadState == 0)
+            return false;
+        if (gLoadState < 0)
+        {
+            mExitCode = 1;
+            return true;
+        }
+        Run();
+        mStage = 2;
+        return true;
+    default:
+        return true;
+    }
+}
+
+void HeadlessRun::Run()
+{
+    cSimulator* simulator = GetSimulator();
+    ObjectModule* registry = ObjectModule::Get();
+    Emit("simulate: house %d of the %s, %d ticks, seed %u\n", mOptions.house,
+         gLoadedSave ? "saved game" : "default neighbourhood", mOptions.ticks, mOptions.seed);
+
+    GameStartup::EnterHouse(mOptions.house);
+
+    EnterLiveMode(mOptions.seed);
+
+    const int period = mOptions.reportEveryHours * cSimulator::TICKS_PER_HOUR;
+    Report();
+    for (int tick = 1; tick <= mOptions.ticks; ++tick)
+    {
+        if (simulator->SimulateOneTick() == 0)
+        {
+            mExitCode = 1;
+            // The first few errors name their object and code; a run that
+            // keeps failing does not flood the report.
+            if (++mTreeErrors <= kReportedTreeErrors)
+            {
+                Emit("simulate: a tree error at tick %d\n", tick);
+                for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object;
+                     object = object->GetNextObject())
+                    if (object->GetError() != 0)
+                    {
+                        const StackElem* frame = object->GetCurElem();
+                        Emit("simulate:   %s (object %d): error %d in tree %d node %d\n", object->GetName(),
+                             object->GetID(), object->GetError(), frame ? frame->GetTreeID() : 0,
+                             frame ? frame->node : 0);
+                    }
+            }
+        }
+        if (period > 0 && tick % period == 0)
+            Report();
+    }
+    if (period <= 0 || mOptions.ticks % period != 0)
+        Report();
+    if (mTreeErrors > 0)
+        Emit("simulate: %d ticks with a tree error\n", mTreeErrors);
+    LeaveLiveMode();
+
+    std::uint32_t crc = 0;
+    if (!Checksum(crc))
+    {
+        mExitCode = 1;
+        return;
+    }
+    mChecksum = crc;
+    Emit("simulate: checksum %08X\n", crc);
+    if (mOptions.save && !Save())
+        mExitCode = 1;
+}
+
+void HeadlessRun::EnterLiveMode(unsigned int seed)
+{
+    cSimulator* simulator = GetSimulator();
+    if (!simulator)
+        return;
+    // The run owns the clock the lot path search slices by, and the seeds.
+    gClockNow = 0.0f;
+    LotPathSearch::SetClock(&HeadlessRun::VirtualClock);
+    SeedRand(seed);
+    SetSRandSeed(seed);
+    simulator->SetRandomSeed(seed);
+    // Free will on (global 39 stays as the load left it); live mode,
+    // running.
+    simulator->SetGlobal(47, 1);
+    simulator->SetMode(cSimulator::kModeLive);
+    while (simulator->GetPauseCount() > 0)
+        simulator->ReleasePause();
+    if (simulator->IsPausedAtAll())
+        simulator->Resume();
+}
+
+void HeadlessRun::LeaveLiveMode()
+{
+    LotPathSearch::SetClock(nullptr);
+}
+
+void HeadlessRun::Report() const
+{
+    cSimulator* simulator = GetSimulator();
+    ObjectModule* registry = ObjectModule::Get();
+    if (!simulator || !registry)
+        return;
+    for (SimObject* object : registry->GetPersonList())
+    {
+        auto* person = dynamic_cast<cXPerson*>(object);
+        if (!person)
+            continue;
+        Neighbor* record = person->GetNeighbor();
+        std::string line;
+        char text[160];
+        Snprintf(text, sizeof text, "%02d-%02d %02d:%02d %s", simulator->GetGlobal(cSimulator::kGlobalMonth),
+                 simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
+                 simulator->GetGlobal(cSimulator::kGlobalMinute), record ? record->GetName() : person->GetName());
+        line += text;
+        if (const Simulation::CommodityManager* motives = record ? Simulation::GetCommodityManager(record) : nullptr)
+            for (int i = 0; i < 6; ++i)
+            {
+                Snprintf(text, sizeof text, " %s %d", kMotiveNames[i],
+                         static_cast<int>(motives->GetCommodity(kReportedMotives[i])));
+                line += text;
+            }
+        if (const Simulation::Mood::MoodManager* mood = record ? Simulation::Mood::GetMoodManager(record) : nullptr)
+        {
+            Snprintf(text, sizeof text, " mood %d", mood->GetMoodValue());
+            line += text;
+        }
+        ActionQueue& queue = person->GetQueue();
+        line += " doing ";
+        line += queue.Count() > 0 ? Narrow(queue.PeekNC(0).GetName(false).c_str()) : std::string("nothing");
+        const FTilePt at = person->GetLocation();
+        const cFixedWorld* world = GetFixedWorld();
+        const int room = world ? world->ResolveRoomID(at, person->GetLevel()) : 0;
+        Snprintf(text, sizeof text, " at %.2f %.2f room %d", static_cast<double>(at.x) / 16.0,
+                 static_cast<double>(at.y) / 16.0, room);
+        line += text;
+        Emit("%s\n", line.c_str());
+    }
+}
+
+bool HeadlessRun::Checksum(std::uint32_t& crc) const
+{
+    NghResFile* file = GetNghResFile();
+    Neighborhood* town = GetNeighborhood();
+    if (!file || !town)
+        return false;
+    file->SetCurrentHouse(static_cast<unsigned>(mOptions.house));
+    const int result = town->SaveHouse(file);
+    if (result != 0)
+    {
+        Emit("simulate: the house cannot be saved (%d)\n", result);
+        return false;
+    }
+    // Every record of the town and of the house, by type in the file's
+    // order, each as its type, id and bytes.
+    std::vector<unsigned char> bytes;
+    auto put32 = [&bytes](std::uint32_t value) {
+        for (int b = 0; b < 4; ++b)
+            bytes.push_back(static_cast<unsigned char>(value >> (8 * b)));
+    };
+    std::vector<std::uint32_t> types(std::begin(NghResFile::s_nghIndex), std::end(NghResFile::s_nghIndex));
+    types.insert(types.end(), std::begin(NghResFile::s_houseIndex), std::end(NghResFile::s_houseIndex));
+    for (std::uint32_t type : types)
+        for (short i = 1; i <= file->Count(static_cast<int>(type)); ++i)
+        {
+            Memory::HandleNode* handle = file->GetByIndex(static_cast<int>(type), i, nullptr);
+            if (!handle)
+                continue;
+            short id = -1;
+            file->GetID(handle, &id);
+            put32(type);
+            put32(static_cast<std::uint16_t>(id));
+            put32(static_cast<std::uint32_t>(handle->size));
+            const auto* data = static_cast<const unsigned char*>(handle->data);
+            bytes.insert(bytes.end(), data, data + handle->size);
+        }
+    crc = EChecksum::Compute(bytes.data(), static_cast<int>(bytes.size()));
+    return true;
+}
+
+bool HeadlessRun::Save() const
+{
+    NghResFile* file = GetNghResFile();
+    const MemoryDevicePort_t port;
+    // The game's options block goes with every save; until the options
+    // screens exist the headless game's are all zero.
+    MemoryCardCache* cache = file->GetMemoryCardCache();
+    if (!cache->HasOptions())
+    {
+        const std::vector<char> options(MemoryCardCache::kOptionsSize, 0);
+        cache->PutConfig(options.data(), MemoryCardCache::kOptionsSize);
+    }
+    const int packed = file->SaveToMemoryCardCache();
+    const int written = packed == 1 ? cache->SaveAllToMemoryCard(port) : 0;
+    if (written != 1)
+    {
+        Emit("simulate: the game cannot be saved to the flash (%d %d)\n", packed, written);
+        return false;
+    }
+    Emit("simulate: saved\n");
+    return true;
+}

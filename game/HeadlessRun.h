@@ -1,0 +1,64 @@
+// The game run headless: the engine already booted on the disc, it loads the
+// neighbourhood and one house through the game's own load path, lets the
+// simulator tick as fast as the host allows, reports each person's state at
+// fixed game-time periods, and ends with a checksum of the house and town
+// records as the game saves them (and, when asked, a save on the flash).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct HeadlessRunOptions
+{
+    int ticks = 43200;
+    unsigned int seed = 1;
+    int house = 1;
+    // Game hours between two reports; 0 reports only at the end.
+    int reportEveryHours = 3;
+    bool save = false;
+};
+
+class HeadlessRun
+{
+public:
+    // The default neighbourhood file on the disc a new game starts from.
+    static constexpr const char* kDefaultNghName = "DEFAULT.NGH";
+    // Game seconds the lot path search's clock advances at each reading.
+    static constexpr float kClockStep = 0.001f;
+
+    // Where the report's lines go (each ends in a newline).
+    using Output = void (*)(const char* line);
+
+    HeadlessRun(const HeadlessRunOptions& options, Output output);
+
+    // One frame of the application thread: the first queues the load on the
+    // background thread, later ones wait for it, and the frame after it runs
+    // every tick. True once the run has finished (well or not).
+    bool Update();
+    // 0 when the run loaded, ticked without a tree error and saved as asked.
+    int GetExitCode() const { return mExitCode; }
+    std::uint32_t GetChecksum() const { return mChecksum; }
+
+    // The lot path search's clock: a reading later is kClockStep further.
+    static float VirtualClock();
+    // The loaded house enters live mode for a repeatable run: the seed in
+    // both generators and the simulator's, the virtual clock, free will on,
+    // and the simulator running.
+    static void EnterLiveMode(unsigned int seed);
+    static void LeaveLiveMode();
+
+private:
+    static void LoadOnBackground();
+    void Run();
+    void Report() const;
+    bool Checksum(std::uint32_t& crc) const;
+    bool Save() const;
+
+    HeadlessRunOptions mOptions;
+    int mStage = 0;
+    static constexpr int kReportedTreeErrors = 5;
+
+    int mExitCode = 0;
+    int mTreeErrors = 0;
+    std::uint32_t mChecksum = 0;
+};

@@ -1,0 +1,227 @@
+// The game run headless on the demo disc, as a player would start it: the
+// demo neighbourhood's household lives through game hours, a seed repeats a
+// run exactly, and a save loads back into the same records.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct Outcome
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Outcome Spawn(std::vector<std::string> words, const fs::path& dir)
+{
+    const fs::path outPath = dir / "run.out";
+    const fs::path errPath = dir / "run.err";
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Outcome outcome;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+    {
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return outcome;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = ReadFile(outPath);
+    outcome.err = ReadFile(errPath);
+    return outcome;
+}
+
+// A report line: "MM-DD hh:mm NAME hunger H energy E ...".
+struct Line
+{
+    std::string time;
+    std::string name;
+    std::map<std::string, int> values;
+    std::string rest;
+};
+
+std::vector<Line> ReportLines(const std::string& out)
+{
+    static const std::regex kLine(R"((\d\d-\d\d \d\d:\d\d) (\S+)((?: [a-z]+ -?\d+)*) doing (.*))");
+    std::vector<Line> lines;
+    std::istringstream in(out);
+    std::string text;
+    while (std::getline(in, text))
+    {
+        std::smatch match;
+        if (!std::regex_match(text, match, kLine))
+            continue;
+        Line line{match[1], match[2], {}, match[4]};
+        std::istringstream values(match[3].str());
+        std::string key;
+        int value = 0;
+        while (values >> key >> value)
+            line.values[key] = value;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Checksum(const std::string& out)
+{
+    std::smatch match;
+    static const std::regex kChecksum("simulate: checksum ([0-9A-F]{8})");
+    return std::regex_search(out, match, kChecksum) ? match[1].str() : std::string();
+}
+
+class HeadlessGame : public testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        sDir = fs::temp_directory_path() / ("tavs-simulate-" + std::to_string(getpid()));
+        fs::remove_all(sDir);
+        fs::create_directories(sDir);
+        const Outcome built = Spawn({TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, (sDir / "disc").string()}, sDir);
+        ASSERT_EQ(built.status, 0) << built.err;
+    }
+    static void TearDownTestSuite() { fs::remove_all(sDir); }
+
+protected:
+    void SetUp() override
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        mDir = sDir / info->name();
+        fs::remove_all(mDir);
+        fs::create_directories(mDir / "nand");
+    }
+    // A run of the game on the demo disc with this test's flash.
+    Outcome Play(std::vector<std::string> options)
+    {
+        std::vector<std::string> words = {TAVS_PROGRAM_TAVS,        "simulate", "--disc",
+                                          (sDir / "disc").string(), "--nand",   (mDir / "nand").string()};
+        words.insert(words.end(), options.begin(), options.end());
+        return Spawn(words, mDir);
+    }
+    fs::path SaveFile() const { return mDir / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0"; }
+
+    static fs::path sDir;
+    fs::path mDir;
+};
+
+fs::path HeadlessGame::sDir;
+
+TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
+{
+    const Outcome day = Play({});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 1"), std::string::npos);
+    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    const std::vector<Line> lines = ReportLines(day.out);
+    // Both adults, reported from 06:30 every three game hours to 06:30 the
+    // next day.
+    std::map<std::string, std::vector<const Line*>> byPerson;
+    for (const Line& line : lines)
+        byPerson[line.name].push_back(&line);
+    ASSERT_EQ(byPerson.size(), 2u) << day.out;
+    for (const auto& [name, reports] : byPerson)
+    {
+        ASSERT_EQ(reports.size(), 9u) << name;
+        EXPECT_EQ(reports.front()->time, "01-01 06:30");
+        EXPECT_EQ(reports.back()->time, "01-02 06:30");
+        // Hunger falls from full.
+        const int first = reports.front()->values.at("hunger");
+        int lowest = first;
+        for (const Line* report : reports)
+            lowest = std::min(lowest, report->values.at("hunger"));
+        EXPECT_LT(lowest, first) << name;
+        EXPECT_EQ(reports.front()->rest.find(" room 1"), reports.front()->rest.size() - 7) << reports.front()->rest;
+    }
+    EXPECT_FALSE(Checksum(day.out).empty());
+}
+
+TEST_F(HeadlessGame, TheSameSeedRepeatsARunAndAnotherChangesIt)
+{
+    const Outcome first = Play({"--ticks", "5400", "--seed", "7", "--report-every", "1"});
+    const Outcome second = Play({"--ticks", "5400", "--seed", "7", "--report-every", "1"});
+    const Outcome other = Play({"--ticks", "5400", "--seed", "8", "--report-every", "1"});
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_NE(other.out, first.out);
+    EXPECT_NE(Checksum(other.out), Checksum(first.out));
+}
+
+TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
+{
+    const Outcome played = Play({"--ticks", "1800", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    ASSERT_TRUE(fs::exists(SaveFile()));
+    // The saved game is continued; saving it at once writes the same file
+    // each time.
+    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    EXPECT_NE(loaded.out.find("of the saved game"), std::string::npos) << loaded.out;
+    const std::string once = ReadFile(SaveFile());
+    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_TRUE(ReadFile(SaveFile()) == once);
+    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
+    // The first save differs from the reloaded one in the simulator's tick
+    // count only, which a load restarts at 1.
+    EXPECT_NE(Checksum(loaded.out), Checksum(played.out));
+}
+
+TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
+{
+    // A house the level has no lot for.
+    const Outcome noLot = Play({"--house", "2", "--ticks", "10"});
+    EXPECT_EQ(noLot.status, 1);
+    EXPECT_NE(noLot.out.find("simulate: house 2 has no lot in the level"), std::string::npos) << noLot.out;
+    // A disc without a default neighbourhood and no save.
+    fs::create_directories(mDir / "bare");
+    fs::copy(sDir / "disc" / "DATA", mDir / "bare" / "DATA", fs::copy_options::recursive);
+    const Outcome bare = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", (mDir / "bare").string(), "--nand",
+                                (mDir / "nand").string(), "--ticks", "10"},
+                               mDir);
+    EXPECT_EQ(bare.status, 1);
+    EXPECT_NE(bare.out.find("simulate: the default neighbourhood DEFAULT.NGH cannot be read"), std::string::npos)
+        << bare.out;
+    // A bad option value never starts the engine.
+    const Outcome bad = Play({"--ticks", "many"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--ticks must be a whole number"), std::string::npos) << bad.err;
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "tools/town/TownText.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(TownText, ReadsHousesHouseholdsPersonsAndObjects)
+{
+    towntext::Town town;
+    std::string error;
+    ASSERT_TRUE(towntext::Parse("# a small town\n"
+                                "town \"Harbour Point\"\n"
+                                "house 1 \"Marlowe House\" demo.lot\n"
+                                "object objects/bed 4 4\n"
+                                "object objects/fridge 15 3 4   # facing south\n"
+                                "object objects/door 12 8 6 data 13=1 59=11 data@1 13=4 data 60=2\n"
+                                "family 1 playable house 1 \"The Marlowes\"\n"
+                                "person tav_ada 6 8\n"
+                                "person tav_ben\n"
+                                "family 2 Okafor\n",
+                                town, error))
+        << error;
+    EXPECT_EQ(town.name, "Harbour Point");
+    ASSERT_EQ(town.houses.size(), 1u);
+    EXPECT_EQ(town.houses[0].number, 1);
+    EXPECT_EQ(town.houses[0].name, "Marlowe House");
+    EXPECT_EQ(town.houses[0].lotFile, "demo.lot");
+    ASSERT_EQ(town.houses[0].objects.size(), 3u);
+    EXPECT_EQ(town.houses[0].objects[2].data, (std::vector<std::pair<int, int>>{{13, 1}, {59, 11}, {60, 2}}));
+    EXPECT_EQ(town.houses[0].objects[2].pieceData, (std::vector<towntext::Object::PieceData>{{1, 13, 4}}));
+    EXPECT_TRUE(town.houses[0].objects[1].data.empty());
+    EXPECT_EQ(town.houses[0].objects[1].kind, "objects/fridge");
+    EXPECT_EQ(town.houses[0].objects[1].x, 15);
+    EXPECT_EQ(town.houses[0].objects[1].facing, 4);
+    EXPECT_EQ(town.houses[0].objects[0].facing, 0);
+    ASSERT_EQ(town.families.size(), 2u);
+    EXPECT_TRUE(town.families[0].playable);
+    EXPECT_EQ(town.families[0].house, 1);
+    EXPECT_EQ(town.families[0].name, "The Marlowes");
+    ASSERT_EQ(town.families[0].persons.size(), 2u);
+    EXPECT_TRUE(town.families[0].persons[0].placed);
+    EXPECT_EQ(town.families[0].persons[0].y, 8);
+    EXPECT_FALSE(town.families[0].persons[1].placed);
+    EXPECT_FALSE(town.families[1].playable);
+    EXPECT_EQ(town.families[1].house, 0);
+    EXPECT_EQ(town.families[1].name, "Okafor");
+}
+
+TEST(TownText, RefusesWithTheLine)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    for (const Case c :
+         {Case{"person tav_ada\n", "line 1: a person comes after its family"},
+          Case{"object objects/bed 1 1\n", "line 1: an object comes after its house"},
+          Case{"house 0 \"A\" a.lot\n", "line 1: 'house' needs a number from 1 to 75, a name and a lot file"},
+          Case{"house 1 \"A\" a.lot\nhouse 1 \"B\" b.lot\n", "line 2: house 1 is described twice"},
+          Case{"family 1 \"A\"\nfamily 1 \"B\"\n", "line 2: family 1 is described twice"},
+          Case{"family 1 rich \"A\"\n", "line 1: unknown word 'rich' in 'family'"},
+          Case{"family 1 house 99 \"A\"\n", "line 1: unknown word 'house' in 'family'"},
+          Case{"family 1 \"A\"\nperson tav_ada 300 1\n", "line 2: a person's tile is two numbers from 0 to 255"},
+          Case{"family 1 \"A\"\nperson tav_ada 3\n", "line 2: 'person' needs a kind and may have a tile X Y"},
+          Case{"house 1 \"A\" a.lot\nobject objects/bed 1 1 8\n",
+               "line 2: 'object' needs a kind, a tile X Y and may have a facing from 0 to 7"},
+          Case{"house 1 \"A\" a.lot\nobject objects/door 1 1 data 13\n",
+               "line 2: a data field is FIELD=VALUE, a field from 0 to 255 and a 16-bit value, not '13'"},
+          Case{"house 1 \"A\" a.lot\nobject objects/door 1 1 data 13=70000\n",
+               "line 2: a data field is FIELD=VALUE, a field from 0 to 255 and a 16-bit value, not '13=70000'"},
+          Case{"house 1 \"A\" a.lot\nobject objects/door 1 1 data@x 13=1\n",
+               "line 2: a piece is data@N with N from 0 to 255, not 'data@x'"},
+          Case{"town \"Harbour\n", "line 1: a quoted name is not closed"},
+          Case{"street 1\n", "line 1: unknown statement 'street'"}})
+    {
+        towntext::Town town;
+        std::string error;
+        EXPECT_FALSE(towntext::Parse(c.text, town, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,416 @@
+#include "tools/town/TownBuilder.h"
+
+#include "engine/console/ENgcEngine.h"
+#include "engine/core/ERenderServices.h"
+#include "engine/formats/ERBinary.h"
+#include "engine/formats/EROrvikTreeSet.h"
+#include "engine/formats/ERQuickdata.h"
+#include "engine/resource/EResourceLoader.h"
+#include "foundation/io/ENgcFileSystem.h"
+#include "foundation/memory/EGlobalManager.h"
+#include "game/GameStartup.h"
+#include "platform/PlatformHost.h"
+#include "platform/dvd/DVD.h"
+#include "simulation/base/save/NghLayout.h"
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/base/tree/IsoHelpers.h"
+#include "simulation/base/tree/SimRand.h"
+#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/WorldGrid.h"
+#include "simulation/objects/cXMTObject.h"
+#include "simulation/objects/cXObject.h"
+#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/House.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
+#include "simulation/world/LotsLayout.h"
+#include "tools/lot/LotText.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace towntext
+{
+
+namespace
+{
+
+std::vector<unsigned short> Wide(const std::string& text)
+{
+    std::vector<unsigned short> wide(text.begin(), text.end());
+    wide.push_back(0);
+    return wide;
+}
+
+bool ReadText(const std::filesystem::path& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+// A new object of the kind, made as the game makes objects, standing on the
+// lot-local tile; null with a message when it cannot be made or placed.
+cXObject* PlaceObject(ObjSelector* kind, const GameStartup::LotPlace& lot, const Object& described, std::string& error)
+{
+    const int x = described.x;
+    const int y = described.y;
+    const int facing = described.facing;
+    ObjectModule* registry = ObjectModule::Get();
+    cXObject* object = registry->GetXObjectFromID(registry->MakeNewOutOfWorldObject(kind, nullptr));
+    if (!object)
+    {
+        error = "an object of the kind " + kind->mName + " cannot be made";
+        return nullptr;
+    }
+    auto* multi = dynamic_cast<cXMTObject*>(object);
+    for (cXObject* part = multi ? multi->GetFirstMultiTileObject() : object; part;
+         part = multi ? static_cast<cXMTObject*>(part)->GetNextMultiTileObject() : nullptr)
+    {
+        part->SetData(kFieldDirection, static_cast<short>(facing));
+        for (const auto& [field, value] : described.data)
+            part->SetData(field, static_cast<short>(value));
+    }
+    int piece = 0;
+    for (cXObject* part = multi ? multi->GetFirstMultiTileObject() : object; part;
+         part = multi ? static_cast<cXMTObject*>(part)->GetNextMultiTileObject() : nullptr, ++piece)
+        for (const Object::PieceData& data : described.pieceData)
+            if (data.piece == piece)
+                part->SetData(data.field, static_cast<short>(data.value));
+    if (!object->Place(FTilePt{(lot.originX + x) * 16 + 8, (lot.originY + y) * 16 + 8}, 1, nullptr, -1))
+    {
+        error = "the " + kind->mName + " cannot stand on tile " + std::to_string(x) + " " + std::to_string(y) +
+                " facing " + std::to_string(facing);
+        return nullptr;
+    }
+    // A door stands in a wall: each of its pieces needs the wall edge it
+    // takes over.
+    if (multi && object->IsPortal())
+        for (cXMTObject* part = multi->GetFirstMultiTileObject(); part; part = part->GetNextMultiTileObject())
+        {
+            const unsigned int segment = part->GetRequiredSegment();
+            if (part->GetStyle() != 0 && (segment == 0 || !GetWorldGrid().GetWall(part->GetCTilePt()).HasWall(segment)))
+            {
+                error = "the " + kind->mName + " on tile " + std::to_string(x) + " " + std::to_string(y) + " facing " +
+                        std::to_string(facing) + " has no wall edge " + std::to_string(segment) + " on world tile " +
+                        std::to_string(part->GetCTilePt().GetX()) + " " + std::to_string(part->GetCTilePt().GetY());
+                return nullptr;
+            }
+        }
+    return object;
+}
+
+} // namespace
+
+bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, std::string& error)
+{
+    if (town.houses.size() != 1)
+    {
+        error = "the town describes " + std::to_string(town.houses.size()) + " houses; one is built";
+        return false;
+    }
+    const House& house = town.houses[0];
+    const GameStartup::LotPlace* place = GameStartup::FindLotPlace(house.number);
+    if (!place)
+    {
+        error = "house " + std::to_string(house.number) + " has no lot in the level";
+        return false;
+    }
+    std::string lotText;
+    const std::filesystem::path lotPath = std::filesystem::path(folder) / house.lotFile;
+    if (!ReadText(lotPath, lotText))
+    {
+        error = lotPath.string() + " cannot be read";
+        return false;
+    }
+    std::string lotError;
+    std::shared_ptr<TileDataSet> tiles = lottext::Build(lotText, lotError);
+    if (!tiles)
+    {
+        error = lotPath.string() + ": " + lotError;
+        return false;
+    }
+    if (tiles->GetXSize() != place->width || tiles->GetYSize() != place->height ||
+        tiles->GetOriginX() != place->originX || tiles->GetOriginY() != place->originY)
+    {
+        error = lotPath.string() + ": the level's lot of house " + std::to_string(house.number) + " is " +
+                std::to_string(place->width) + " x " + std::to_string(place->height) + " tiles at " +
+                std::to_string(place->originX) + " " + std::to_string(place->originY);
+        return false;
+    }
+
+    GameStartup::StartGame(house.number);
+    Neighborhood* neighborhood = GetNeighborhood();
+    ObjectFolder* catalog = GetObjectFolder();
+    if (!neighborhood || !catalog || !ObjectModule::Get())
+    {
+        error = "the game layer did not start";
+        return false;
+    }
+    if (!town.name.empty())
+        neighborhood->GetName().copy(Wide(town.name).data());
+
+    // The lot's tiles, then its rooms.
+    LogicalLot* lot = GameStartup::GetLevelLayout()->GetLogicalLotFromID(house.number);
+    lot->SetTileDataSet(tiles);
+    GetHouseWorld().ComputeRoomsOnAllLogicalLot();
+    GetHouse()->SetName(house.name.c_str());
+
+    for (const Object& object : house.objects)
+    {
+        ObjSelector* kind = catalog->GetSelectorByName(object.kind.c_str());
+        if (!kind)
+        {
+            error = "the object database has no kind " + object.kind;
+            return false;
+        }
+        if (!PlaceObject(kind, *place, object, error))
+            return false;
+    }
+    GameStartup::SettleObjectsOnLots();
+
+    for (const Family& described : town.families)
+    {
+        ::Family* family = neighborhood->BaseMakeNewFamily(described.playable, described.number);
+        if (!family)
+        {
+            error = "household " + std::to_string(described.number) + " cannot be made";
+            return false;
+        }
+        std::vector<unsigned short> name = Wide(described.name);
+        std::vector<unsigned short> storage(name.size() + 1);
+        StringBuffer2 text(storage.data(), static_cast<unsigned>(storage.size()));
+        text.copy(name.data());
+        family->SetName(&text);
+        family->SetHouseNumber(described.house);
+        for (const Person& person : described.persons)
+        {
+            ObjSelector* kind = catalog->GetSelectorByName(person.kind.c_str());
+            if (!kind || !kind->GetIsPerson())
+            {
+                error = "the object database has no person kind " + person.kind;
+                return false;
+            }
+            Neighbor* record = neighborhood->AddNewNeighbor(kind);
+            if (!record || neighborhood->AddToFamily(record, family) != 0)
+            {
+                error = "the person " + person.kind + " cannot join household " + std::to_string(described.number);
+                return false;
+            }
+        }
+    }
+    // The household of the house moves in: its persons stand where the town
+    // puts them.
+    for (const Family& described : town.families)
+    {
+        if (described.house != house.number)
+            continue;
+        for (const Person& person : described.persons)
+        {
+            if (!person.placed)
+                continue;
+            ObjSelector* kind = catalog->GetSelectorByName(person.kind.c_str());
+            Neighbor* record = GUIDToNeighbor(static_cast<int>(kind->GetGUID()));
+            cXObject* live = record ? ObjectModule::Get()->CreateNeighbor(record) : nullptr;
+            if (live)
+                neighborhood->LoadPersistentData(live);
+            if (!live)
+            {
+                error = "the person " + person.kind + " cannot enter the house";
+                return false;
+            }
+            live->SetLocation(FTilePt{(place->originX + person.x) * 16 + 8, (place->originY + person.y) * 16 + 8});
+            if (!live->Place(live->GetLocation(), 1, nullptr, -1))
+            {
+                error = "the person " + person.kind + " cannot stand on tile " + std::to_string(person.x) + " " +
+                        std::to_string(person.y);
+                return false;
+            }
+        }
+    }
+
+    file.SetCurrentHouse(static_cast<unsigned>(house.number));
+    const int result = neighborhood->SaveHouse(&file);
+    if (result != 0)
+    {
+        error = "the house and the town cannot be saved (" + std::to_string(result) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool PackDefaultNgh(NghResFile& file, std::vector<unsigned char>& out, std::string& error)
+{
+    const NghLayout& layout = s_nghLayout17;
+    out.assign(layout.GetTotalSize(), 0);
+    const unsigned int version = layout.GetVersion();
+    auto append = [&file](NghSectionBuilder& builder, std::uint32_t type) {
+        for (short i = 1; i <= file.Count(static_cast<int>(type)); ++i)
+        {
+            Memory::HandleNode* handle = file.GetByIndex(static_cast<int>(type), i, nullptr);
+            if (!handle)
+                continue;
+            short id = -1;
+            file.GetID(handle, &id);
+            builder.Add(type, static_cast<std::uint16_t>(id), handle->data, static_cast<std::uint32_t>(handle->size));
+        }
+    };
+    // Default files keep their headers least significant byte first.
+    auto pack = [&](NghSectionBuilder& builder, std::uint32_t kind, unsigned offset, unsigned capacity) {
+        std::vector<unsigned char> unpacked(NghResFileSectionHeader::kSize + builder.UnpackedSize());
+        builder.Build(kind, version, unpacked.data(), false);
+        if (NghPackSection(unpacked.data(), out.data() + offset, capacity, false, 0) == 0)
+        {
+            error = "section " + std::to_string(kind) + " of " + std::to_string(unpacked.size()) +
+                    " bytes does not fit in " + std::to_string(capacity);
+            return false;
+        }
+        return true;
+    };
+    const unsigned int current = file.GetCurrentHouse();
+    NghSectionBuilder host;
+    append(host, NghResFile::s_nghIndex[2]);
+    for (unsigned int n = 1; n <= layout.GetNumHouses(); ++n)
+    {
+        file.SetCurrentHouse(n);
+        append(host, NghResFile::s_houseIndex[0]);
+        append(host, NghResFile::s_houseIndex[1]);
+    }
+    NghSectionBuilder both;
+    append(both, NghResFile::s_nghIndex[0]);
+    append(both, NghResFile::s_nghIndex[1]);
+    append(both, NghResFile::s_nghIndex[3]);
+    append(both, NghResFile::s_userIndex[0]);
+    bool ok = pack(host, NghResFileSectionHeader::kKindHost, layout.GetSectionOffset(NghLayout::kHost),
+                   layout.GetSectionTotalSize(NghLayout::kHost)) &&
+              pack(both, NghResFileSectionHeader::kKindBoth, layout.GetSectionOffset(NghLayout::kBoth),
+                   layout.GetSectionTotalSize(NghLayout::kBoth));
+    for (unsigned int i = 0; ok && i < layout.GetNumThumbnails(); ++i)
+    {
+        NghSectionBuilder none;
+        const unsigned int size = layout.GetSubSectionSize(NghLayout::kThumbs);
+        ok = pack(none, NghResFileSectionHeader::kKindThumbnail, layout.GetSectionOffset(NghLayout::kThumbs) + i * size,
+                  size);
+    }
+    for (unsigned int n = 1; ok && n <= layout.GetNumHouses(); ++n)
+    {
+        file.SetCurrentHouse(n);
+        NghSectionBuilder contents;
+        for (int i = 2; i < 6; ++i)
+            append(contents, NghResFile::s_houseIndex[i]);
+        const unsigned int size = layout.GetSubSectionSize(NghLayout::kHouses);
+        ok = pack(contents, NghResFileSectionHeader::kKindHouse,
+                  layout.GetSectionOffset(NghLayout::kHouses) + (n - 1) * size, size);
+    }
+    file.SetCurrentHouse(current);
+    return ok;
+}
+
+struct DiscGame::Engine
+{
+    std::unique_ptr<ENgcEngine> engine;
+    bool loader = false;
+    bool services = false;
+};
+
+namespace
+{
+EResourceManager* const kManagers[] = {&_quickdataman, &_binaryman, &_orviktreesetman};
+const char* const kManagerFolders[] = {"quickdatas", "binaries", "orviktreesets"};
+} // namespace
+
+bool DiscGame::Start(const std::string& discFolder, std::string& error)
+{
+    Stop();
+    mpEngine = new Engine;
+    PlatformHostReset();
+    mpEngine->engine = std::make_unique<ENgcEngine>();
+    if (!EGlobalManager::Startup() || !DVDHostSetRoot(discFolder.c_str()))
+    {
+        error = "the engine does not start on " + discFolder;
+        return false;
+    }
+    _eorFileSys.Init(EFile::eDeviceAny);
+    if (!_resLoader.Init())
+    {
+        error = "the resource loader does not start on " + discFolder;
+        return false;
+    }
+    mpEngine->loader = true;
+    for (int i = 0; i < 3; ++i)
+        kManagers[i]->Init(kManagerFolders[i]);
+    GameStartup::StartServices();
+    // One seed for every build, so the disc is the same every time.
+    SeedRand(1);
+    SetSRandSeed(1);
+    mpEngine->services = true;
+    return true;
+}
+
+void DiscGame::Stop()
+{
+    if (!mpEngine)
+        return;
+    if (mpEngine->services)
+        GameStartup::StopServices();
+    if (mpEngine->loader)
+    {
+        for (EResourceManager* manager : kManagers)
+            manager->Shutdown();
+        _resLoader.Shutdown();
+    }
+    if (mpEngine->engine)
+        mpEngine->engine->ShutdownThreads(true);
+    EGlobalManager::Shutdown();
+    _pRenderServices = nullptr;
+    mpEngine->engine.reset();
+    PlatformHostReset();
+    delete mpEngine;
+    mpEngine = nullptr;
+}
+
+bool WriteDefaultNeighborhood(const std::string& townFile, const std::string& discFolder, std::string& error)
+{
+    std::string text;
+    if (!ReadText(townFile, text))
+    {
+        error = townFile + " cannot be read";
+        return false;
+    }
+    Town town;
+    std::string parseError;
+    if (!Parse(text, town, parseError))
+    {
+        error = townFile + ": " + parseError;
+        return false;
+    }
+    std::vector<unsigned char> bytes;
+    {
+        DiscGame game;
+        if (!game.Start(discFolder, error))
+            return false;
+        NghResFile file;
+        if (!BuildTown(town, std::filesystem::path(townFile).parent_path().string(), file, error) ||
+            !PackDefaultNgh(file, bytes, error))
+            return false;
+    }
+    const std::filesystem::path target = std::filesystem::path(discFolder) / kDefaultNghName;
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+    {
+        error = target.string() + " cannot be written";
+        return false;
+    }
+    return true;
+}
+
+} // namespace towntext

@@ -1,0 +1,183 @@
+#include "tools/town/TownText.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace towntext
+{
+
+namespace
+{
+
+// The line's words; a double-quoted word keeps its spaces. False for an
+// unclosed quote.
+bool Split(const std::string& line, std::vector<std::string>& words)
+{
+    words.clear();
+    std::size_t i = 0;
+    while (i < line.size())
+    {
+        if (line[i] == '#')
+            break;
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')
+        {
+            ++i;
+            continue;
+        }
+        std::string word;
+        if (line[i] == '"')
+        {
+            const std::size_t end = line.find('"', i + 1);
+            if (end == std::string::npos)
+                return false;
+            word = line.substr(i + 1, end - i - 1);
+            i = end + 1;
+        }
+        else
+        {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#')
+                word.push_back(line[i++]);
+        }
+        words.push_back(word);
+    }
+    return true;
+}
+
+bool Number(const std::string& word, int lowest, int highest, int& out)
+{
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    const long value = std::strtol(word.c_str(), &end, 10);
+    if (*end != 0 || value < lowest || value > highest)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+} // namespace
+
+bool Parse(const std::string& text, Town& town, std::string& error)
+{
+    town = Town{};
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::string> words;
+    int lineNumber = 0;
+    auto fail = [&](const std::string& what) {
+        error = "line " + std::to_string(lineNumber) + ": " + what;
+        return false;
+    };
+    while (std::getline(in, line))
+    {
+        ++lineNumber;
+        if (!Split(line, words))
+            return fail("a quoted name is not closed");
+        if (words.empty())
+            continue;
+        const std::string& statement = words[0];
+        if (statement == "town")
+        {
+            if (words.size() != 2)
+                return fail("'town' needs a name");
+            town.name = words[1];
+        }
+        else if (statement == "house")
+        {
+            House house;
+            if (words.size() != 4 || !Number(words[1], 1, 75, house.number))
+                return fail("'house' needs a number from 1 to 75, a name and a lot file");
+            for (const House& other : town.houses)
+                if (other.number == house.number)
+                    return fail("house " + words[1] + " is described twice");
+            house.name = words[2];
+            house.lotFile = words[3];
+            town.houses.push_back(house);
+        }
+        else if (statement == "family")
+        {
+            Family family;
+            if (words.size() < 3 || !Number(words[1], 1, 32767, family.number))
+                return fail("'family' needs a number from 1 to 32767 and a name");
+            for (std::size_t i = 2; i + 1 < words.size(); ++i)
+            {
+                if (words[i] == "playable")
+                    family.playable = true;
+                else if (words[i] == "house" && i + 2 < words.size() && Number(words[i + 1], 1, 75, family.house))
+                    ++i;
+                else
+                    return fail("unknown word '" + words[i] + "' in 'family'");
+            }
+            family.name = words.back();
+            for (const Family& other : town.families)
+                if (other.number == family.number)
+                    return fail("family " + words[1] + " is described twice");
+            town.families.push_back(family);
+        }
+        else if (statement == "person")
+        {
+            if (town.families.empty())
+                return fail("a person comes after its family");
+            Person person;
+            if (words.size() != 2 && words.size() != 4)
+                return fail("'person' needs a kind and may have a tile X Y");
+            person.kind = words[1];
+            if (words.size() == 4)
+            {
+                if (!Number(words[2], 0, 255, person.x) || !Number(words[3], 0, 255, person.y))
+                    return fail("a person's tile is two numbers from 0 to 255");
+                person.placed = true;
+            }
+            town.families.back().persons.push_back(person);
+        }
+        else if (statement == "object")
+        {
+            if (town.houses.empty())
+                return fail("an object comes after its house");
+            Object object;
+            std::size_t end = words.size();
+            for (std::size_t i = 4; i < words.size(); ++i)
+                if (words[i].compare(0, 4, "data") == 0)
+                {
+                    end = i;
+                    break;
+                }
+            if ((end != 4 && end != 5) || !Number(words[2], 0, 255, object.x) || !Number(words[3], 0, 255, object.y) ||
+                (end == 5 && !Number(words[4], 0, 7, object.facing)))
+                return fail("'object' needs a kind, a tile X Y and may have a facing from 0 to 7");
+            int piece = -1; // every piece
+            for (std::size_t i = end; i < words.size(); ++i)
+            {
+                if (words[i] == "data")
+                {
+                    piece = -1;
+                    continue;
+                }
+                if (words[i].compare(0, 5, "data@") == 0)
+                {
+                    if (!Number(words[i].substr(5), 0, 255, piece))
+                        return fail("a piece is data@N with N from 0 to 255, not '" + words[i] + "'");
+                    continue;
+                }
+                const std::size_t equals = words[i].find('=');
+                int field = 0;
+                int value = 0;
+                if (equals == std::string::npos || !Number(words[i].substr(0, equals), 0, 255, field) ||
+                    !Number(words[i].substr(equals + 1), -32768, 32767, value))
+                    return fail("a data field is FIELD=VALUE, a field from 0 to 255 and a 16-bit value, not '" +
+                                words[i] + "'");
+                if (piece < 0)
+                    object.data.emplace_back(field, value);
+                else
+                    object.pieceData.push_back({piece, field, value});
+            }
+            object.kind = words[1];
+            town.houses.back().objects.push_back(object);
+        }
+        else
+            return fail("unknown statement '" + statement + "'");
+    }
+    return true;
+}
+
+} // namespace towntext

@@ -1,0 +1,84 @@
+// A small text language for neighbourhoods, so that the demo town is written
+// as text and built by the game's own classes. One statement a line; '#'
+// starts a comment; names with spaces go in double quotes.
+//
+//   town "NAME"                       the neighbourhood's name (optional)
+//   house N "NAME" LOTFILE            a house and its lot in the lot text
+//                                     language (tools/lot/LotText.h), the
+//                                     file beside the town file
+//   family N [playable] [house H] "NAME"
+//                                     a household; persons follow it
+//   person KIND [X Y]                 a member of the last household, of an
+//                                     object database kind; with a lot-local
+//                                     tile it stands there when the house is
+//                                     its household's
+//   object KIND X Y [FACING] [data FIELD=VALUE...] [data@PIECE FIELD=VALUE...]
+//                                     an object of the last house on a
+//                                     lot-local tile, facing 0 to 7, with
+//                                     object data fields set on each of its
+//                                     pieces, or on one piece (0 the lead),
+//                                     as the buy tool would set them (a
+//                                     door's wall edges and kind)
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace towntext
+{
+
+struct Person
+{
+    std::string kind;
+    bool placed = false;
+    int x = 0;
+    int y = 0;
+};
+
+struct Family
+{
+    int number = 0;
+    bool playable = false;
+    int house = 0;
+    std::string name;
+    std::vector<Person> persons;
+};
+
+struct Object
+{
+    std::string kind;
+    int x = 0;
+    int y = 0;
+    int facing = 0;
+    std::vector<std::pair<int, int>> data;
+    // Fields of one piece: (piece, field, value).
+    struct PieceData
+    {
+        int piece;
+        int field;
+        int value;
+        bool operator==(const PieceData&) const = default;
+    };
+    std::vector<PieceData> pieceData;
+};
+
+struct House
+{
+    int number = 0;
+    std::string name;
+    std::string lotFile;
+    std::vector<Object> objects;
+};
+
+struct Town
+{
+    std::string name;
+    std::vector<House> houses;
+    std::vector<Family> families;
+};
+
+// The town the text describes, or false with a message naming the line.
+bool Parse(const std::string& text, Town& town, std::string& error);
+
+} // namespace towntext
