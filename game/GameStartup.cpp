@@ -12,10 +12,12 @@
 #include "simulation/person/MoodletManager.h"
 #include "simulation/person/PassiveInfluenceMap.h"
 #include "simulation/person/PassiveInfluenceTuning.h"
+#include "simulation/person/PersonLifeServices.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonManagers.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/PersonSimServices.h"
+#include "simulation/person/PersonTreeWalk.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/Globs.h"
@@ -305,6 +307,8 @@ void InstallSubsystems()
     Simulation::InstallPersonNeighborServices();
     cXPerson::InstallPersonClass();
     cXPerson::InstallAutonomyHooks(true);
+    InstallPersonTreeWalk();
+    InstallPersonLifeServices();
     SetPersonTownServices(&gTownPersons);
     SetGameHooks(GameSubsystem::kPerson, &gPersonHooks);
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);

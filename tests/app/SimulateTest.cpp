@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,6 +171,42 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
         EXPECT_EQ(reports.front()->rest.find(" room 1"), reports.front()->rest.size() - 7) << reports.front()->rest;
     }
     EXPECT_FALSE(Checksum(day.out).empty());
+}
+
+// Left alone, the adults choose for themselves: hunger falls and is won back
+// by eating, they sleep in the bed at night, and they walk to what serves
+// them (the reports' positions differ).
+TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
+{
+    const Outcome day = Play({"--report-every", "1"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    std::map<std::string, std::vector<const Line*>> byPerson;
+    const std::vector<Line> lines = ReportLines(day.out);
+    for (const Line& line : lines)
+        byPerson[line.name].push_back(&line);
+    ASSERT_EQ(byPerson.size(), 2u) << day.out;
+    for (const auto& [name, reports] : byPerson)
+    {
+        bool fell = false;
+        bool restored = false;
+        bool sleptAtNight = false;
+        std::set<std::string> places;
+        for (std::size_t i = 1; i < reports.size(); ++i)
+        {
+            const int before = reports[i - 1]->values.at("hunger");
+            const int after = reports[i]->values.at("hunger");
+            fell = fell || after < before;
+            restored = restored || after > before;
+            const int hour = std::stoi(reports[i]->time.substr(6, 2));
+            sleptAtNight = sleptAtNight || ((hour >= 22 || hour < 6) && reports[i]->rest.rfind("Sleep", 0) == 0);
+            places.insert(reports[i]->rest.substr(reports[i]->rest.find(" at ")));
+        }
+        EXPECT_TRUE(fell) << name << day.out;
+        EXPECT_TRUE(restored) << name << day.out;
+        EXPECT_TRUE(sleptAtNight) << name << day.out;
+        EXPECT_GT(places.size(), 2u) << name << day.out;
+    }
 }
 
 TEST_F(HeadlessGame, TheSameSeedRepeatsARunAndAnotherChangesIt)
