@@ -603,6 +603,14 @@ void EResourceManager::AddRefAll()
         AddRef(record.id, nullptr, 0);
 }
 
+void EResourceManager::DelRefAll()
+{
+    if (!mpFolderIndex)
+        return;
+    for (const ResourceIndexRecord& record : RecordsInArchiveOrder(*this))
+        DelRef(record.id, kDelRefDefault);
+}
+
 void EResourceManager::AddDelRefAll()
 {
     if (!mpFolderIndex)

@@ -152,6 +152,8 @@ public:
     void* AllocNamed(const char* name, unsigned long size, unsigned int align);
     void Free(void* pointer);
     void AddRefAll();
+    // Gives back the references AddRefAll took.
+    void DelRefAll();
     void AddDelRefAll();
 
     // The folder index, in one of its two forms (EFolderIndex).

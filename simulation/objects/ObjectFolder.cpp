@@ -135,6 +135,10 @@ void ObjectFolder::Destroy()
 void ObjectFolder::ReleaseDatabase()
 {
     mDatabase.Close();
+    // Every tree set was held while the database was open.
+    if (mTreeSetsHeld)
+        _orviktreesetman.DelRefAll();
+    mTreeSetsHeld = false;
     if (mpHeldDatabase)
         _binaryman.DelRef(mpHeldDatabase, kDelRefDefault);
     if (mpHeldCreateATav)
@@ -150,7 +154,9 @@ void ObjectFolder::ReleaseDatabase()
 
 bool ObjectFolder::LoadDatabase()
 {
-    _orviktreesetman.AddRefAll();
+    if (!mTreeSetsHeld)
+        _orviktreesetman.AddRefAll();
+    mTreeSetsHeld = true;
     mpHeldObjects = static_cast<ERQuickdata*>(_quickdataman.AddRef(kObjectsDatabase));
     mpHeldCreateATav = mpHeldObjects ? static_cast<ERQuickdata*>(_quickdataman.AddRef(kCreateATav)) : nullptr;
     mpHeldDatabase =

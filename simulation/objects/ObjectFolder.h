@@ -191,6 +191,7 @@ private:
     ERQTable<> mNpcTable;
     // The held resources when loaded from the managers.
     ERQuickdata* mpHeldObjects = nullptr;
+    bool mTreeSetsHeld = false;
     ERQuickdata* mpHeldCreateATav = nullptr;
     ERBinary* mpHeldDatabase = nullptr;
     unsigned int mGlobalNamespace = kNoObjectFile;

@@ -176,7 +176,7 @@ void cXPerson::SetIdlePlayerTavAutonomous()
         direct->SetAutonomous();
 }
 
-bool cXPerson::IsPrimaryTav(int player) const
+bool cXPerson::IsPrimaryTav(int player)
 {
     if (player != -1 && player != 0)
         return false;

@@ -224,6 +224,12 @@ bool cXPerson::MoveOutOfWay(const std::shared_ptr<XRoute>& route, TileList& path
     return true;
 }
 
+bool cXPerson::MoveOutOfWay(cXObject* asker)
+{
+    const Interaction* doing = asker ? asker->GetCurrentAction() : nullptr;
+    return MoveOutOfWay(doing ? doing->GetPriority() : 0);
+}
+
 bool cXPerson::MoveOutOfWay(int priority)
 {
     if (IsAskedToMove(this))

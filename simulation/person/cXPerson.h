@@ -373,6 +373,9 @@ public:
     bool AskOthersToMove(const std::shared_ptr<XRoute>& route);
     bool MoveOutOfWay(const std::shared_ptr<XRoute>& route, TileList& path);
     bool MoveOutOfWay(int priority);
+    // Asked by a person snapping onto a place it stands on: it steps aside at
+    // the priority of what the asker is doing.
+    bool MoveOutOfWay(cXObject* asker) override;
     static constexpr unsigned int kMoveOutOfWayGUID = 1988;
     static constexpr int kMoveOutOfWayEntry = 3;
 
@@ -453,7 +456,7 @@ public:
     void SetHilite(int value);
     bool IsAutonomous() override;
     void SetIdlePlayerTavAutonomous();
-    bool IsPrimaryTav(int player) const;
+    bool IsPrimaryTav(int player) override;
     bool IsPlayerInSocialMode();
     bool IsCarryingDCObject() const;
     cXObject* GetControllingObject();

@@ -363,6 +363,9 @@ void DiscGame::Stop()
         GameStartup::StopServices();
     if (mpEngine->loader)
     {
+        // Loads still queued would hand their resources to managers that
+        // have let go of everything.
+        _resLoader.FlushCommandQueue();
         for (EResourceManager* manager : kManagers)
             manager->Shutdown();
         _resLoader.Shutdown();

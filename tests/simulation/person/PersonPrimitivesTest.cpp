@@ -167,7 +167,7 @@ TEST_F(PersonPrimitives, IdleForInputCountsDownThenEnds)
 TEST_F(PersonPrimitives, IdleForInputMayNotInterruptARunningInteraction)
 {
     cXPerson* person = AddPerson(3);
-    cXObject* lamp = Make();
+    cXObject* lamp = Add();
     Interaction running(person, lamp, 0, 10);
     person->SetCurrentAction(running);
     Interaction waiting(person, lamp, 0, 90);
@@ -233,7 +233,7 @@ TEST_F(PersonPrimitives, ChangeSuitOfTheOutfitRewritesOnlyADifferentOutfit)
 TEST_F(PersonPrimitives, TestInteractingWithLooksAtTheObjectStack)
 {
     cXPerson* person = AddPerson(3);
-    cXObject* lamp = Make();
+    cXObject* lamp = Add();
     Frame frame(0);
     frame.elem.stackObject = lamp->GetID();
     EXPECT_EQ(Run(person, 37, Operands({}), &frame.elem), 0);

@@ -147,7 +147,7 @@ TEST_F(PersonQueries, ASecondTeleportWhileOneWaitsIsRefused)
 {
     cXPerson* person = AddPerson(3);
     // An interaction that must run keeps the queue, so the teleport waits.
-    Interaction mustRun(person, Make(), 0, 10);
+    Interaction mustRun(person, Add(), 0, 10);
     mustRun.SetMustRun(true);
     person->SetCurrentAction(mustRun);
     EXPECT_FALSE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), false, false, false, false, nullptr, false));
@@ -261,7 +261,7 @@ TEST_F(PersonQueries, TheStepCarriesOutAWaitingTeleportOnceTheQueueEmpties)
     cXPerson* person = AddPerson(3);
     person->SetData(kFieldPlacementFlags, 0x3);
     person->SetData(4, 1);
-    Interaction mustRun(person, Make(), 0, 10);
+    Interaction mustRun(person, Add(), 0, 10);
     mustRun.SetMustRun(true);
     person->SetCurrentAction(mustRun);
     EXPECT_FALSE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), false, false, false, false, nullptr, false));
