@@ -150,3 +150,9 @@ void ObjectWorldServices::MoveIntoPassiveInfluences(cXObject* object)
     if (PassiveInfluenceSystem* influences = simulator ? simulator->GetPassiveInfluenceSystem() : nullptr)
         influences->MoveObjectInWorld(object);
 }
+
+void ObjectWorldServices::InvalidateRoutes(cXObject* person)
+{
+    if (person)
+        person->InvalidateRoutes();
+}

@@ -122,7 +122,8 @@ public:
     virtual bool GetRoomInfo(cXObject*, int /*room*/, RoomInfo&) { return false; }
     virtual void GetLoadedObjects(std::vector<cXObject*>&) {}
     // Persons' routes and awareness.
-    virtual void InvalidateRoutes(cXObject* /*person*/) {}
+    // By default the person's own: every route it follows is searched again.
+    virtual void InvalidateRoutes(cXObject* person);
     virtual void DirtyAllPortalRoutes() {}
     // Not sleeping, in the world and selectable by the player.
     virtual bool IsAwakeAndSelectable(cXObject* /*person*/) { return false; }

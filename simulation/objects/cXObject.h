@@ -837,6 +837,8 @@ public:
     virtual void SetIdleLoopCount(short) {}
     // The portal on the other side of a door; null for any other object.
     virtual cXObject* GetPortalOtherSide() { return nullptr; }
+    // A person's routes; other objects follow none.
+    virtual void InvalidateRoutes() {}
 
     // Worth, room score and weather.
     void CalcRoomScoreImpact();

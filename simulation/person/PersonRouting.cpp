@@ -1116,3 +1116,10 @@ bool cXPerson::IsLocationRoutable(const FTilePt& loc, int level)
         return false;
     return (surface & 0x10) == 0;
 }
+
+void cXPerson::InvalidateRoutes()
+{
+    for (const std::shared_ptr<XRoute>& route : mRouteStack)
+        if (route)
+            route->SetValid(false);
+}

@@ -339,6 +339,8 @@ public:
     bool IsRouteOnSameLot() const;
     void ClearRouteStack() { mRouteStack.clear(); }
     XRouteList& GetRouteStack() { return mRouteStack; }
+    // Every route of the stack is searched again before it is walked on.
+    void InvalidateRoutes() override;
     RoutingManager& GetRoutingManager() { return mRoutingManager; }
     bool IsInRoutingQueue() const { return mInRoutingQueue; }
     void CleanupRoutingStructures();

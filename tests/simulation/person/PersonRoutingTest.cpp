@@ -554,7 +554,13 @@ TEST_F(Walking, StaircaseInteractionsAreQueuedForEveryLevelPassedOrNotAtAll)
     EXPECT_EQ(walker->GetIndAction(0, true)->GetPriority(), 50);
 }
 
-TEST_F(Walking, ARouteInvalidatedWhileWalkingIsSearchedAgain)
+// The route is invalidated by hand, or as the registry does for every
+// person when the world changes under the routes.
+class WalkingInvalidated : public Walking, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(WalkingInvalidated, ARouteInvalidatedWhileWalkingIsSearchedAgain)
 {
     BuildLot();
     cXObject* lamp = AddLamp(25, 10, 4);
@@ -562,9 +568,15 @@ TEST_F(Walking, ARouteInvalidatedWhileWalkingIsSearchedAgain)
     for (int i = 0; i < 40 && (walker->states.empty() || walker->states.back() != cXPerson::kRouteWalking); ++i)
         ASSERT_TRUE(RunTicks(1));
     ASSERT_TRUE(walker->GetCurrentRoute());
-    walker->GetCurrentRoute()->SetValid(false);
+    if (GetParam())
+        registry.InvalidateAllRoutes();
+    else
+        walker->GetCurrentRoute()->SetValid(false);
+    EXPECT_FALSE(walker->GetCurrentRoute()->GetValid());
     ASSERT_TRUE(RunUntilDone(walker));
     EXPECT_EQ(walker->outcome, kOutcomeTrue);
     EXPECT_EQ(walker->states, (std::vector<int>{1, 18, 12, 3, 15, 1, 18, 12, 3, 9, 8}));
     EXPECT_EQ(walker->GetLocation(), Centre(25, 11));
 }
+
+INSTANTIATE_TEST_SUITE_P(ByHandOrByTheRegistry, WalkingInvalidated, testing::Bool());
