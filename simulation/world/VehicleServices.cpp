@@ -1,0 +1,40 @@
+#include "simulation/world/VehicleServices.h"
+
+#include "simulation/objects/cXObject.h"
+
+namespace
+{
+VehicleServices gDefaults;
+VehicleServices* gServices = &gDefaults;
+} // namespace
+
+VehicleServices::~VehicleServices() = default;
+
+void VehicleServices::ForceObjectLoading(cXObject* object, bool on)
+{
+    Record(on ? "force loading" : "stop force loading", object ? object->GetID() : 0);
+}
+
+int VehicleServices::Count(const char* what, short source) const
+{
+    int count = 0;
+    for (const Event& event : mEvents)
+        if (event.what == what && (source == 0 || event.source == source))
+            ++count;
+    return count;
+}
+
+void VehicleServices::Record(const char* what, short source, const EVec3& where)
+{
+    mEvents.push_back({what ? what : "", source, where});
+}
+
+VehicleServices& GetVehicleServices()
+{
+    return *gServices;
+}
+
+void SetVehicleServices(VehicleServices* services)
+{
+    gServices = services ? services : &gDefaults;
+}

@@ -1,0 +1,65 @@
+// What cars, trips and the street traffic need of the display, the camera,
+// the sound front end and the player's input, which sit above the world.
+// Those subsystems install their own when they exist; until then the
+// defaults keep a log of what was asked, in order, so a headless run and the
+// tests can see a car's engine start, the camera follow it and a car's
+// display be held loaded. Input switches do nothing.
+#pragma once
+
+#include "foundation/math/EMat4.h"
+#include "foundation/math/EVector.h"
+
+#include <string>
+#include <vector>
+
+class cXObject;
+class ITavInstance;
+
+class VehicleServices
+{
+public:
+    struct Event
+    {
+        std::string what;
+        short source = 0;
+        EVec3 where;
+    };
+
+    virtual ~VehicleServices();
+
+    // Sound events attributed to an object.
+    virtual void PlayBySource(const char* event, short source) { Record(event, source); }
+    virtual void KillSourceEvent(short source) { Record("kill", source); }
+
+    // The display instance: its flag that keeps it off the ground probes,
+    // and the matrix its model is drawn with (x and y swapped already).
+    virtual bool IsInstanceFlagged(ITavInstance*) { return false; }
+    virtual void SetInstanceMatrix(ITavInstance*, const EMat4&) {}
+
+    // The object streaming keeps an object's display loaded at any distance.
+    virtual void ForceObjectLoading(cXObject* object, bool on);
+
+    // The player camera.
+    virtual void SetCameraTarget(const EVec3& target) { Record("camera target", 0, target); }
+    virtual void InitTransportation() { Record("camera transportation", 0); }
+    virtual void SignalTavSwitchingCue() { Record("camera cue", 0); }
+
+    // The player's input to the interactors and the direct interactor.
+    virtual void SetInputEnable(bool) {}
+    virtual void StopPlayerInteractor() {}
+
+    const std::vector<Event>& GetEvents() const { return mEvents; }
+    void ClearEvents() { mEvents.clear(); }
+    // How many logged events are `what` (any source when source is 0).
+    int Count(const char* what, short source = 0) const;
+
+protected:
+    void Record(const char* what, short source, const EVec3& where = EVec3());
+
+private:
+    std::vector<Event> mEvents;
+};
+
+VehicleServices& GetVehicleServices();
+// Null restores the defaults.
+void SetVehicleServices(VehicleServices* services);
