@@ -11,6 +11,7 @@
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonShellServices.h"
 #include "simulation/person/SAnimator2.h"
+#include "simulation/person/TransportationMgr.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/MakTavDescription.h"
@@ -408,6 +409,16 @@ cXObject* cXPerson::GetParkedVehicle() const
         if (cXObject* held = spot->GetContainedObject(0); held && held->IsVehicle())
             return held;
     return nullptr;
+}
+
+TransportationMgr& cXPerson::GetTransportationMgr()
+{
+    if (!mpTransportation)
+    {
+        mpTransportation = std::make_unique<TransportationMgr>();
+        mpTransportation->SetNeighbor(GetNeighbor());
+    }
+    return *mpTransportation;
 }
 
 cXObject* cXPerson::GetFreeParkingLot() const

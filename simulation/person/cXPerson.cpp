@@ -14,6 +14,7 @@
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/SAnimator2.h"
+#include "simulation/person/TransportationMgr.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/TownServices.h"

@@ -21,6 +21,7 @@ class FBA;
 class Neighbor;
 class ObjSelector;
 class SAnimator2;
+class TransportationMgr;
 class RoomManager;
 class ReconBuffer;
 class MakTavDescription;
@@ -508,6 +509,10 @@ public:
     void GetParkingLots(std::vector<cXObject*>& out) const;
     cXObject* GetParkedVehicle() const;
     cXObject* GetFreeParkingLot() const;
+    // The trips the player or a tree orders for this person; made on first
+    // use, for the person's record.
+    TransportationMgr& GetTransportationMgr();
+    bool HasTransportationMgr() const { return mpTransportation != nullptr; }
     void AddRelatedActiveOpportunity(unsigned int name);
     void RemoveRelatedActiveOpportunity(unsigned int name);
 
@@ -626,4 +631,5 @@ private:
     bool mTeleportOnNextInteraction = false;
     bool mToDespawn = false;
     std::unique_ptr<FBA> mpFBA;
+    std::unique_ptr<TransportationMgr> mpTransportation;
 };

@@ -29,7 +29,7 @@ inline const char* kCarKinds = R"(,
     {"name": "car3", "definitions": [{"id": 1, "guid": 2307826743, "type": 12}]},
     {"name": "car4", "definitions": [{"id": 1, "guid": 2980320648, "type": 12}]},
     {"name": "car5", "definitions": [{"id": 1, "guid": 821092833, "type": 12}]},
-    {"name": "car6", "definitions": [{"id": 1, "guid": 940981645, "type": 12}]},
+    {"name": "car6", "definitions": [{"id": 1, "guid": 939933069, "type": 12}]},
     {"name": "lamp", "definitions": [{"id": 1, "guid": 4352}]})";
 
 constexpr unsigned int kCarGuid = 0x270181F2;
