@@ -842,9 +842,11 @@ Bytes ObjectDatabaseImage()
                          {"id": 2, "guid": 556, "group": 2, "subIndex": [0, 0], "extension": "pool"},
                          {"id": 3, "guid": 301, "group": 2, "subIndex": [1, 0], "lead": 1, "skip": 1}]},
         {"name": "global", "definitions": [{"id": 1, "guid": 1}]},
+        {"name": "shell", "definitions": [{"id": 1, "guid": 700, "buildModeType": 10, "extension": "shell"}]},
         {"name": "template_person", "definitions": [{"id": 1, "guid": 2144955220, "type": 2}]},
         {"name": "qlm7_baby", "definitions": [{"id": 1, "guid": 2, "type": 2}]}],
-        "extensions": [{"name": "pool", "pool": 1}]})",
+        "extensions": [{"name": "pool", "pool": 1},
+                       {"name": "shell", "models": ["shell_0", "shell_1"], "levelHeights": [0.0, 3.5]}]})",
                                     image, error);
     if (!error.empty())
         std::fprintf(stderr, "tavs-fuzz-seeds: object database: %s\n", error.c_str());

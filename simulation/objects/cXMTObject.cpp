@@ -267,7 +267,7 @@ ITavInstance* cXMTObject::GetITavInstance()
         return mpInstance;
     const ObjDefinition def = GetDef();
     const ObjDefinitionExtension extension = def.GetExtension();
-    const bool flagged = extension.IsValid() && extension.U8(9) != 0;
+    const bool flagged = extension.IsValid() && extension.SharesInstance();
     const unsigned int guid = def.GetGUID();
     if (!IsDynamic() && guid != 1079 && guid != 1081 && !flagged)
     {

@@ -36,6 +36,8 @@
 //       "animTables": [ {"id": 1, "anims": ["animation name" or a resource id]} ] } ],
 //     "props": [ {"name": "prop name", "id": 7} ],
 //     "extensions": [ {"name": "pool edge", "pool": 1} ] }     definition extension records
+//       (other fields: "models": ["shell_0", "shell_1"], "levelHeights": [0.0, 3.0],
+//        "sharedInstance": 1, "word4": 0)
 // Slot fields and their defaults are those of a slot descriptor; "type" is
 // "object", "sprite", "routing" or a number.
 #pragma once

@@ -169,7 +169,31 @@ void Definition(std::string& out, const ObjDefinition& d)
     if (!others.empty())
         Add(out, "    fields%s\n", others.c_str());
     if (const ObjDefinitionExtension extension = d.GetExtension())
-        Add(out, "    extension record%s\n", extension.IsSwimmingPool() ? ", swimming pool" : "");
+    {
+        Add(out, "    extension record%s%s\n", extension.IsSwimmingPool() ? ", swimming pool" : "",
+            extension.SharesInstance() ? ", shared instance" : "");
+        std::string error;
+        std::vector<const char*> models;
+        if (!extension.GetModels(models, &error))
+            Add(out, "    refused: %s\n", error.c_str());
+        else if (!models.empty())
+        {
+            out += "    models";
+            for (const char* model : models)
+                Add(out, " \"%s\"", model ? model : "");
+            out += '\n';
+        }
+        std::vector<float> heights;
+        if (!extension.GetLevelHeights(heights, &error))
+            Add(out, "    refused: %s\n", error.c_str());
+        else if (!heights.empty())
+        {
+            out += "    level heights";
+            for (float height : heights)
+                Add(out, " %g", static_cast<double>(height));
+            out += '\n';
+        }
+    }
 }
 
 void CatalogueTables(std::string& out, const ResFile& record)

@@ -33,15 +33,23 @@ struct WStringSetLayout
     static constexpr ObjectDbField kFields[] = {{"strings", "vector:string", kStringsAt}, {"id", "i16", kIdAt}};
 };
 
-// The extension record of a definition.
+// The extension record of a definition. A building shell keeps its model
+// names at the start (more than one: a detailed and a simple model) and the
+// heights of its storeys at 56; a multi-tile kind is a pool when the byte at
+// 8 is set, and shares one display instance among its parts by the byte at 9.
 struct ObjDefinitionExtensionLayout
 {
-    static constexpr unsigned int kSize = 12;
-    static constexpr unsigned int kWord0At = 0;
+    static constexpr unsigned int kSize = 60;
+    static constexpr unsigned int kModelsAt = 0;
     static constexpr unsigned int kWord4At = 4;
     static constexpr unsigned int kPoolAt = 8;
-    static constexpr ObjectDbField kFields[] = {
-        {"word0", "u32", kWord0At}, {"word4", "u32", kWord4At}, {"pool", "u8", kPoolAt}};
+    static constexpr unsigned int kSharedInstanceAt = 9;
+    static constexpr unsigned int kLevelHeightsAt = 56;
+    static constexpr ObjectDbField kFields[] = {{"models", "vector:string", kModelsAt},
+                                                {"word4", "u32", kWord4At},
+                                                {"pool", "u8", kPoolAt},
+                                                {"sharedInstance", "u8", kSharedInstanceAt},
+                                                {"levelHeights", "vector:f32", kLevelHeightsAt}};
 };
 
 // An object definition. Fields with names are read by name; every other even

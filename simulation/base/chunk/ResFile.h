@@ -10,6 +10,8 @@
 #include "simulation/base/chunk/ObjectDbLayout.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // A localised text reference of the database: a pointer word to its key, an
 // 8-bit text. The localisation service maps the key to the text of the
@@ -39,13 +41,24 @@ struct WStringSet : ERQRow
     int Id() const { return I16(WStringSetLayout::kIdAt); }
 };
 
-// The extension record of a definition; its layout past the pool flag is
-// read by the subsystems that use it.
+// The extension record of a definition.
 struct ObjDefinitionExtension : ERQRow
 {
     using ERQRow::ERQRow;
-    static constexpr unsigned int kSize = ObjDefinitionExtensionLayout::kSize;
-    bool IsSwimmingPool() const { return U8(ObjDefinitionExtensionLayout::kPoolAt) != 0; }
+    using Layout = ObjDefinitionExtensionLayout;
+    static constexpr unsigned int kSize = Layout::kSize;
+    bool IsSwimmingPool() const { return U8(Layout::kPoolAt) != 0; }
+    bool SharesInstance() const { return U8(Layout::kSharedInstanceAt) != 0; }
+    VECTOR<const char*> Models() const { return VECTOR<const char*>(*this, Layout::kModelsAt); }
+    VECTOR<float> LevelHeights() const { return VECTOR<float>(*this, Layout::kLevelHeightsAt); }
+    // A counted vector of the record whose pointer and count both fit the
+    // image: empty is fine; a pointer outside the image, or a count the
+    // bytes after it cannot hold, is refused with the numbers in `error`.
+    bool CheckVector(unsigned int field, unsigned int elementSize, const char* name, std::string* error) const;
+    // The storey heights, checked; false (and out empty) when refused.
+    bool GetLevelHeights(std::vector<float>& out, std::string* error) const;
+    // The model names, checked; false (and out empty) when refused.
+    bool GetModels(std::vector<const char*>& out, std::string* error) const;
 };
 
 // An object definition (196 bytes). Fields the catalogue and the object core

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -54,6 +56,73 @@ TEST(DefinitionFields, CompiledByNameAndOffset)
     EXPECT_FALSE(master.GetExtension().IsSwimmingPool());
     EXPECT_STREQ(pool->GetSemiGlobalFile().GetName(), "shared");
     EXPECT_FALSE(Named(db, "shared")->GetSemiGlobalFile().IsValid());
+}
+
+// Writes a big-endian word into the open image, as a damaged file would hold.
+void Poke(const ObjDefinitionExtension& extension, unsigned int at, unsigned int value)
+{
+    auto* bytes = const_cast<unsigned char*>(extension.Image()->Data());
+    bytes[at] = static_cast<unsigned char>(value >> 24);
+    bytes[at + 1] = static_cast<unsigned char>(value >> 16);
+    bytes[at + 2] = static_cast<unsigned char>(value >> 8);
+    bytes[at + 3] = static_cast<unsigned char>(value);
+}
+
+TEST(DefinitionFields, AShellExtensionHoldsItsModelsAndStoreyHeightsCheckedAgainstTheImage)
+{
+    const char* source = R"({"extensions": [{"name": "shell", "models": ["house_0", "house_1"],
+        "levelHeights": [0.0, 3.5, 7.0]}, {"name": "bare"}],
+        "objects": [{"name": "house", "definitions": [{"id": 1, "guid": 9, "extension": "shell"},
+                                                      {"id": 2, "guid": 10, "extension": "bare"}]}]})";
+    struct Case
+    {
+        const char* name;
+        int pokeHeights; // 0: none; 1: count too large; 2: pointer outside; 3: pointer below 4
+        bool readable;
+    };
+    const Case cases[] = {
+        {"as compiled", 0, true},
+        {"a count past the image's end", 1, false},
+        {"a pointer outside the image", 2, false},
+        {"a pointer inside the count word", 3, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        objtest::ObjectDb db(source);
+        const ResFile* house = Named(db, "house");
+        ASSERT_NE(house, nullptr);
+        const ObjDefinitionExtension shell = house->Definitions()[0].GetExtension();
+        ASSERT_TRUE(shell.IsValid());
+        const unsigned int field = shell.Offset() + ObjDefinitionExtension::Layout::kLevelHeightsAt;
+        const unsigned int first = shell.U32(ObjDefinitionExtension::Layout::kLevelHeightsAt);
+        if (c.pokeHeights == 1)
+            Poke(shell, first - 4, 0x40000000u);
+        else if (c.pokeHeights == 2)
+            Poke(shell, field, shell.Image()->Size() + 8);
+        else if (c.pokeHeights == 3)
+            Poke(shell, field, 2);
+        std::vector<float> heights;
+        std::string error;
+        EXPECT_EQ(shell.GetLevelHeights(heights, &error), c.readable);
+        if (c.readable)
+        {
+            EXPECT_EQ(heights, (std::vector<float>{0.0f, 3.5f, 7.0f}));
+            std::vector<const char*> models;
+            ASSERT_TRUE(shell.GetModels(models, &error));
+            ASSERT_EQ(models.size(), 2u);
+            EXPECT_STREQ(models[1], "house_1");
+        }
+        else
+        {
+            EXPECT_TRUE(heights.empty());
+            EXPECT_NE(error.find("level heights"), std::string::npos) << error;
+        }
+        // A record without the lists reads as empty ones.
+        const ObjDefinitionExtension bare = house->Definitions()[1].GetExtension();
+        EXPECT_TRUE(bare.GetLevelHeights(heights, &error));
+        EXPECT_TRUE(heights.empty());
+    }
 }
 
 TEST(DefinitionFields, RefusedSources)
