@@ -97,9 +97,17 @@ public:
     // the target, by the portals' chains; null when none leads there.
     cXPortal* FindBestPortal(cXObject* mover, const FTilePt& target, unsigned char room);
     cXPortal* FindBestPortal(cXObject* mover, cXObject* target);
+    // The prefabricated house body and the one swimming pool bound to the
+    // lot; null when none.
+    cXObject* GetShell() const { return mpShell; }
+    void SetShell(cXObject* shell) { mpShell = shell; }
+    cXObject* GetSwimmingPool() const { return mpSwimmingPool; }
+    void SetSwimmingPool(cXObject* pool) { mpSwimmingPool = pool; }
 
 private:
     int mId = 0;
+    cXObject* mpShell = nullptr;
+    cXObject* mpSwimmingPool = nullptr;
     float mMinX = 0.0f;
     float mMinY = 0.0f;
     float mMaxX = 0.0f;

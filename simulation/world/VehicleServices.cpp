@@ -15,6 +15,20 @@ void VehicleServices::ForceObjectLoading(cXObject* object, bool on)
     Record(on ? "force loading" : "stop force loading", object ? object->GetID() : 0);
 }
 
+void VehicleServices::SetTutorialPlayed(int tutorial)
+{
+    if (!IsTutorialPlayed(tutorial))
+        mTutorialsPlayed.push_back(tutorial);
+}
+
+bool VehicleServices::IsTutorialPlayed(int tutorial) const
+{
+    for (int played : mTutorialsPlayed)
+        if (played == tutorial)
+            return true;
+    return false;
+}
+
 int VehicleServices::Count(const char* what, short source) const
 {
     int count = 0;

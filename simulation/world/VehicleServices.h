@@ -1,5 +1,6 @@
-// What cars, trips and the street traffic need of the display, the camera,
-// the sound front end and the player's input, which sit above the world.
+// What cars, trips, the street traffic and building shells need of the
+// display, the camera, the sound front end, the game shell's tutorials and
+// the player's input, which sit above the world.
 // Those subsystems install their own when they exist; until then the
 // defaults keep a log of what was asked, in order, so a headless run and the
 // tests can see a car's engine start, the camera follow it and a car's
@@ -44,6 +45,12 @@ public:
     virtual void InitTransportation() { Record("camera transportation", 0); }
     virtual void SignalTavSwitchingCue() { Record("camera cue", 0); }
 
+    // The game shell's tutorials: played marks, and a tutorial window with
+    // the localised text of a key.
+    virtual void SetTutorialPlayed(int tutorial);
+    virtual bool IsTutorialPlayed(int tutorial) const;
+    virtual void ShowTutorial(const char* key) { Record(key, 0); }
+
     // The player's input to the interactors and the direct interactor.
     virtual void SetInputEnable(bool) {}
     virtual void StopPlayerInteractor() {}
@@ -58,6 +65,7 @@ protected:
 
 private:
     std::vector<Event> mEvents;
+    std::vector<int> mTutorialsPlayed;
 };
 
 VehicleServices& GetVehicleServices();
