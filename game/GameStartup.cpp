@@ -1,5 +1,7 @@
 #include "game/GameStartup.h"
 
+#include "game/HouseFrame.h"
+
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CatalogTables.h"
@@ -31,6 +33,9 @@
 #include "simulation/world/WorldHouseHooks.h"
 #include "simulation/world/WorldServices.h"
 #include "simulation/world/cXPortal.h"
+#include "simulation/world/cXShell.h"
+#include "simulation/world/cXSwimmingPool.h"
+#include "simulation/world/cXVehicle.h"
 
 #include <memory>
 
@@ -304,6 +309,9 @@ void InstallSubsystems()
     InstallWorldHouseHooks();
     SetWorldServices(&gLevel);
     cXPortal::InstallPortalClass();
+    cXVehicle::InstallVehicleClass();
+    cXShell::InstallShellClass();
+    cXSwimmingPool::InstallSwimmingPoolClass();
     Simulation::InstallPersonNeighborServices();
     cXPerson::InstallPersonClass();
     cXPerson::InstallAutonomyHooks(true);
@@ -351,6 +359,7 @@ void StartGame(int house)
 
 void EndGame()
 {
+    HouseFrame::Cleanup();
     Globs::ResetGameSingletons();
     SetLotsLayout(nullptr);
     SetTownLayout(nullptr);
@@ -398,6 +407,7 @@ void EnterHouse(int house)
         if (auto* person = dynamic_cast<cXPerson*>(object))
             person->UpdateAndRegisterLot(person->GetLocationVec(), true);
     SettleObjectsOnLots();
+    HouseFrame::BuildHouse();
 }
 
 LotsLayout* GetLevelLayout()

@@ -1,5 +1,7 @@
 #include "game/HeadlessRun.h"
 
+#include "game/HouseFrame.h"
+
 #include "engine/core/Background.h"
 #include "engine/core/EMemoryCard.h"
 #include "foundation/io/EChecksum.h"
@@ -187,7 +189,10 @@ void HeadlessRun::Run()
     Report();
     for (int tick = 1; tick <= mOptions.ticks; ++tick)
     {
-        if (simulator->SimulateOneTick() == 0)
+        const int ticked = simulator->SimulateOneTick();
+        // A frame a tick: cars, trips and the street traffic advance.
+        HouseFrame::Update(static_cast<float>(cSimulator::kTickMs) / 1000.0f);
+        if (ticked == 0)
         {
             mExitCode = 1;
             // The first few errors name their object and code; a run that

@@ -1,0 +1,49 @@
+#include "game/HouseFrame.h"
+
+#include "engine/core/EEngine.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/ObjectModule.h"
+#include "simulation/person/PersonServices.h"
+#include "simulation/person/TransportationMgr.h"
+#include "simulation/person/cXPerson.h"
+#include "simulation/world/TrafficManager.h"
+#include "simulation/world/cXVehicle.h"
+
+#include <vector>
+
+namespace HouseFrame
+{
+
+void BuildHouse()
+{
+    TrafficManager::GetInstance().CreateTraffic();
+}
+
+void Update(float seconds)
+{
+    const cSimulator* simulator = GetSimulator();
+    ObjectModule* registry = ObjectModule::Get();
+    if (!simulator || !registry || simulator->IsPausedAtAll())
+        return;
+    _dt = seconds;
+    // A car's trip may end it: work on a copy of the list.
+    const std::vector<cXObject*> vehicles = registry->GetVehicleList();
+    for (cXObject* object : vehicles)
+        if (auto* car = dynamic_cast<cXVehicle*>(object); car && registry->IsValidObject(car))
+            car->Update();
+    const std::vector<SimObject*> persons = registry->GetPersonList();
+    for (SimObject* object : persons)
+    {
+        auto* person = dynamic_cast<cXPerson*>(object);
+        if (person && person->HasTransportationMgr() && GetSpawnerManager().IsTavSpawned(person))
+            person->GetTransportationMgr().Update();
+    }
+    TrafficManager::GetInstance().Update();
+}
+
+void Cleanup()
+{
+    TrafficManager::GetInstance().DestroyTraffic();
+}
+
+} // namespace HouseFrame

@@ -1,0 +1,16 @@
+// The display house's per-frame work that the simulation needs before the
+// display house exists: every registered car drives, every spawned person's
+// trip advances and the street traffic picks new way-points, once a frame
+// while the simulator is not paused. Building the house starts the street
+// traffic; cleaning it up ends it.
+#pragma once
+
+namespace HouseFrame
+{
+
+void BuildHouse();
+// One displayed frame of `seconds`.
+void Update(float seconds);
+void Cleanup();
+
+} // namespace HouseFrame
