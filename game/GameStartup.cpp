@@ -18,6 +18,7 @@
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/PersonSimServices.h"
 #include "simulation/person/PersonTreeWalk.h"
+#include "simulation/person/SAnimator2.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/Globs.h"
@@ -185,6 +186,12 @@ public:
     {
         auto* person = dynamic_cast<cXPerson*>(object);
         return person ? person->GetPersonData(cXPerson::kRecordIdEntry) : 0;
+    }
+    void ResetSpawnedPersonsAwareness() override
+    {
+        for (cXObject* object : GetSpawnerManager().GetSpawned())
+            if (auto* person = dynamic_cast<cXPerson*>(object); person && person->GetAnimator())
+                person->GetAnimator()->ResetAwarenessManager();
     }
 };
 
