@@ -187,6 +187,11 @@ public:
         auto* person = dynamic_cast<cXPerson*>(object);
         return person ? person->GetPersonData(cXPerson::kRecordIdEntry) : 0;
     }
+    void MoveToMiddleOfLot(cXObject* object) override
+    {
+        if (auto* person = dynamic_cast<cXPerson*>(object))
+            person->MoveToMiddleOfLot();
+    }
     void ResetSpawnedPersonsAwareness() override
     {
         for (cXObject* object : GetSpawnerManager().GetSpawned())
@@ -382,9 +387,9 @@ void EnterHouse(int house)
         for (int i = 0; i < family->CountMembers(); ++i)
         {
             Neighbor* record = GUIDToNeighbor(family->GetIndexedMember(i)->guid);
-            if (!record || record->GetPerson())
+            if (!record || (record->GetPerson() && record->GetPerson()->IsInWorld()))
                 continue;
-            cXObject* person = registry->CreateNeighbor(record);
+            cXObject* person = record->GetPerson() ? record->GetPerson() : registry->CreateNeighbor(record);
             if (!person)
                 continue;
             town->LoadPersistentData(person);

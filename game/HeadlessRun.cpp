@@ -270,8 +270,9 @@ void HeadlessRun::Report() const
         return;
     for (SimObject* object : registry->GetPersonList())
     {
+        // The other households' persons wait out of the world.
         auto* person = dynamic_cast<cXPerson*>(object);
-        if (!person)
+        if (!person || !person->IsInWorld())
             continue;
         Neighbor* record = person->GetNeighbor();
         std::string line;

@@ -493,6 +493,19 @@ int Neighborhood::LoadHouse(NghResFile* file, int house, int transition)
             controlled->SetJustMovedIn(false);
         }
     }
+    // Every household's persons live, made out of the world where the house
+    // did not bring them back.
+    if (!Shell().IsAuthorMode())
+        if (ObjectModule* registry = ObjectModule::Get())
+            for (std::size_t i = 0; i < mNeighbors.size(); ++i)
+            {
+                Neighbor* record = mNeighbors[i];
+                if (!record || !record->GetSelector() || record->GetSelector()->mpLivePerson || !record->GetFamily() ||
+                    record->IsServiceNPC())
+                    continue;
+                if (cXObject* person = registry->CreateNeighbor(record))
+                    services.MoveToMiddleOfLot(person);
+            }
     services.FixUpConversationsAfterLoad();
     GlobalDispatch(kHouseLoadedEvent, 0);
     return 0;

@@ -75,6 +75,9 @@ public:
     virtual void InitDayNightShading(int /*hour*/, int /*minute*/) {}
     virtual void FixUpConversationsAfterLoad() {}
     virtual void ResetSpawnedPersonsAwareness() {}
+    // A person made for its record as a house is entered goes to the middle
+    // of its household's lot.
+    virtual void MoveToMiddleOfLot(cXObject* /*person*/) {}
     // The relationship matrix's statistics, counted while the person records
     // are written or read.
     virtual void ResetRelationshipStatistics() {}

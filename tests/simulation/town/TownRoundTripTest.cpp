@@ -5,6 +5,8 @@
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/ObjectWorldServices.h"
+#include "simulation/objects/cXObject.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
@@ -291,6 +293,8 @@ struct Upstairs : NeighborhoodServices
     void ResetSpawnedPersonsAwareness() override { calls.push_back("awareness"); }
     void ResetRelationshipStatistics() override { calls.push_back("statistics reset"); }
     void LogRelationshipStatistics() override { calls.push_back("statistics logged"); }
+    void MoveToMiddleOfLot(cXObject* person) override { moved.push_back(person->GetSelector()); }
+    std::vector<ObjSelector*> moved;
 };
 
 struct Selection : TownHouseholdServices
@@ -319,13 +323,18 @@ protected:
     ~HouseEntry() override
     {
         Globs::ResetGameSingletons();
+        SetObjectConstructor(ObjectClass::kPerson, nullptr);
         SetHouseholdServices(nullptr);
         SetNeighborhoodServices(nullptr);
         InstallTownServices(nullptr, nullptr);
     }
 
     CompiledCatalog catalog{"", R"(,
-        {"name": "a", "definitions": [{"id": 1, "guid": 5001, "type": 2}]})"};
+        {"name": "a", "definitions": [{"id": 1, "guid": 5001, "type": 2}]},
+        {"name": "b", "definitions": [{"id": 1, "guid": 6001, "type": 2}]},
+        {"name": "c", "definitions": [{"id": 1, "guid": 6002, "type": 2}]},
+        {"name": "d", "definitions": [{"id": 1, "guid": 6003, "type": 2}]},
+        {"name": "e", "definitions": [{"id": 1, "guid": 6004, "type": 2}]})"};
     TownCatalogServices catalogServices;
     TownObjectServices objectServices;
     Upstairs upstairs;
@@ -389,6 +398,39 @@ TEST_F(HouseEntry, EveryPersonKindWithALookGetsARecordOnLoad)
     // The kind without a look keeps its one saved record and gets no other.
     EXPECT_EQ(strangers, 1);
     EXPECT_EQ(plain, 1);
+}
+
+// A person kind's object as the person subsystem would make it.
+class StandInPerson : public cXObject
+{
+public:
+    using cXObject::cXObject;
+    bool IsPerson() const override { return true; }
+    static cXObject* Construct(ObjSelector* selector, cXMTObject*) { return new StandInPerson(selector); }
+};
+
+TEST_F(HouseEntry, EveryHouseholdPersonWithoutALivePersonGetsOneAtTheMiddleOfItsLot)
+{
+    SetObjectConstructor(ObjectClass::kPerson, &StandInPerson::Construct);
+    Neighborhood& town = *GetNeighborhood();
+    auto record = [&](int guid, bool inHousehold) {
+        Neighbor* made = town.AddNewNeighbor(catalog.folder.GetSelectorByGUID(guid));
+        if (inHousehold)
+            town.AddToFamily(made, controlled);
+        return made;
+    };
+    record(6001, true);
+    record(6002, false);                      // no household
+    record(6003, true)->SetServiceNPCType(2); // a service person
+    auto* living = new StandInPerson(catalog.folder.GetSelectorByGUID(6004));
+    record(6004, true)->GetSelector()->mpLivePerson = living; // already lives
+    ASSERT_EQ(town.SaveHouse(&file), 0);
+    ASSERT_EQ(town.LoadHouse(&file, 1, Globs::kTransitionLot), 0);
+    const std::vector<ObjSelector*> expected = {catalog.folder.GetSelectorByGUID(5001),
+                                                catalog.folder.GetSelectorByGUID(6001)};
+    EXPECT_EQ(upstairs.moved, expected);
+    catalog.folder.GetSelectorByGUID(6004)->mpLivePerson = nullptr;
+    living->DestroyObject();
 }
 
 TEST_F(HouseEntry, TheTownConstantsAreReadOnTheFirstLoadOnly)
