@@ -8,6 +8,7 @@
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/town/FamilyImpl.h"
+#include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
 #include "simulation/town/NeighborhoodConstants.h"
@@ -385,6 +386,8 @@ TEST_F(HouseEntry, EveryPersonKindWithALookGetsARecordOnLoad)
     ObjSelector* stranger = catalog.folder.CreateNewUserSelector(false);
     ASSERT_NE(stranger, nullptr);
     ASSERT_NE(GetSelectorTavDescription(stranger), nullptr);
+    // The load makes the user kinds anew from the file.
+    const unsigned strangerGuid = stranger->GetGUID();
     ASSERT_EQ(GetNeighborhood()->Save(&file, GetSaveFileVersion()), 0);
     ASSERT_EQ(GetNeighborhood()->Load(&file), 0);
     int strangers = 0;
@@ -392,8 +395,8 @@ TEST_F(HouseEntry, EveryPersonKindWithALookGetsARecordOnLoad)
     for (int id = 1; id <= 3; ++id)
         if (const Neighbor* record = GetNeighborhood()->FindNeighborByID(static_cast<short>(id)))
         {
-            strangers += record->GetSelector() == stranger;
-            plain += record->GetSelector() == catalog.folder.GetSelectorByGUID(5001);
+            strangers += record->GetSelector()->GetGUID() == strangerGuid;
+            plain += record->GetSelector()->GetGUID() == 5001u;
         }
     // The kind without a look keeps its one saved record and gets no other.
     EXPECT_EQ(strangers, 1);
@@ -444,6 +447,42 @@ TEST_F(HouseEntry, TheTownConstantsAreReadOnTheFirstLoadOnly)
     ASSERT_EQ(GetNeighborhood()->Load(&file), 0);
     EXPECT_EQ(gMoneyForNewFamily, 1);
     gMoneyForNewFamily = 20000;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(HouseEntry, ALoadedPersonsGenderFollowsItsLook)
+{
+    struct Case
+    {
+        int look;
+        short stored;
+        short loaded;
+    };
+    const Case cases[] = {{MakTavDescription::kGenderMale, 1, 0},
+                          {MakTavDescription::kGenderFemale, 0, 1},
+                          {MakTavDescription::kGenderMale, 0, 0},
+                          {MakTavDescription::kGenderFemale, 1, 1}};
+    std::vector<short> ids;
+    for (const Case& c : cases)
+    {
+        Neighbor* record = nullptr;
+        ASSERT_EQ(GetNeighborhood()->AddNewCharacter(&record, false), 0);
+        GetSelectorTavDescription(record->GetSelector())->SetGender(c.look);
+        record->SetNeighborPersonData(Neighbor::kGender, c.stored);
+        ids.push_back(record->GetID());
+    }
+    ASSERT_EQ(GetNeighborhood()->Save(&file, GetSaveFileVersion()), 0);
+    ASSERT_EQ(GetNeighborhood()->Load(&file), 0);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+    {
+        const Neighbor* record = GetNeighborhood()->FindNeighborByID(ids[i]);
+        ASSERT_NE(record, nullptr) << i;
+        EXPECT_EQ(record->GetNeighborPersonData(Neighbor::kGender), cases[i].loaded) << i;
+    }
 }
 
 } // namespace
