@@ -1,6 +1,9 @@
 #include "game/HeadlessRun.h"
 
 #include "game/HouseFrame.h"
+#include "simulation/world/LotsLayout.h"
+#include "simulation/world/TrafficManager.h"
+#include "simulation/world/cXShell.h"
 
 #include "engine/core/Background.h"
 #include "engine/core/EMemoryCard.h"
@@ -191,6 +194,7 @@ void HeadlessRun::Run()
     Emit("simulate: unlocked%s\n", unlocked.empty() ? " nothing" : unlocked.c_str());
 
     GameStartup::EnterHouse(mOptions.house);
+    ReportStreet();
 
     EnterLiveMode(mOptions.seed);
 
@@ -239,6 +243,19 @@ void HeadlessRun::Run()
     Emit("simulate: checksum %08X\n", crc);
     if (mOptions.save && !Save())
         mExitCode = 1;
+}
+
+void HeadlessRun::ReportStreet() const
+{
+    Emit("simulate: street traffic of %d cars\n", static_cast<int>(TrafficManager::GetInstance().GetVehicles().size()));
+    if (const LotsLayout* layout = GetTownLayout())
+        for (int i = 0; i < layout->GetNumLogicalLots(); ++i)
+        {
+            const LogicalLot* lot = layout->GetLogicalLotFromIndex(static_cast<unsigned int>(i));
+            if (const auto* shell = dynamic_cast<const cXShell*>(lot->GetShell()))
+                Emit("simulate: lot %d has a shell of %d storeys\n", lot->GetLogicalLotID(),
+                     static_cast<int>(shell->GetLevelHeights().size()));
+        }
 }
 
 void HeadlessRun::EnterLiveMode(unsigned int seed)

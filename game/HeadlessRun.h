@@ -51,6 +51,8 @@ private:
     static void LoadOnBackground();
     void Run();
     void Report() const;
+    // The cars of the street traffic and the lots' building shells.
+    void ReportStreet() const;
     bool Checksum(std::uint32_t& crc) const;
     bool Save() const;
 

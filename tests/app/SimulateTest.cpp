@@ -287,4 +287,13 @@ TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
     EXPECT_NE(bad.err.find("--ticks must be a whole number"), std::string::npos) << bad.err;
 }
 
+TEST_F(HeadlessGame, TheStreetHasItsTrafficAndTheHouseItsTwoStoreyShell)
+{
+    const Outcome run = Play({"--ticks", "600"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("simulate: street traffic of 5 cars\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("simulate: lot 1 has a shell of 2 storeys\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("tree error"), std::string::npos) << run.out;
+}
+
 } // namespace
