@@ -232,6 +232,11 @@ void HeadlessRun::Run()
     if (mTreeErrors > 0)
         Emit("simulate: %d ticks with a tree error\n", mTreeErrors);
     LeaveLiveMode();
+    // The street traffic is for show: the house is saved without it, as
+    // cleaning up the house leaves it, and each entry makes it anew.
+    HouseFrame::Cleanup();
+    if (registry)
+        registry->KillQueueFlush();
 
     std::uint32_t crc = 0;
     if (!Checksum(crc))
