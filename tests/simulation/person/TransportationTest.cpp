@@ -219,11 +219,16 @@ TEST_F(Trips, ACarpoolWaitingOverNinetyMinutesWithoutItsPassengerDrivesOffScreen
     EXPECT_EQ(carpool.GetState(), TransportationMgr::kStateGetOutOfFrustum);
     EXPECT_EQ(carpool.GetDestination(), TransportationMgr::GetOutOfFrustumPosition());
 
-    Frames(carpool, 6000);
+    // Where the car was on its last frame: off screen.
+    EVec3 last;
+    for (int i = 0; i < 6000 && carpool.GetVehicle(); ++i)
+    {
+        last = carpool.GetVehicle()->GetPosition();
+        Frames(carpool, 1);
+    }
     EXPECT_EQ(carpool.GetState(), TransportationMgr::kStateIdle);
     EXPECT_EQ(carpool.GetVehicle(), nullptr);
-    // Off screen, and gone with the registry's next flush.
-    const EVec3 offScreen = car->GetPosition() - TransportationMgr::GetOutOfFrustumPosition();
+    const EVec3 offScreen = last - TransportationMgr::GetOutOfFrustumPosition();
     EXPECT_LE(offScreen * offScreen, 36.0f);
     registry.KillQueueFlush();
     EXPECT_EQ(registry.GetXObjectFromID(carId), nullptr);

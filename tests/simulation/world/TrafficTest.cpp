@@ -54,7 +54,8 @@ TEST_F(Traffic, AMissingModelGivesFewerCarsAndTheOthersKeepTheirOwnWayPoint)
     EXPECT_EQ(traffic.GetVehicles()[1].vehicle->GetPosition(), TrafficManager::kWayPoints[2]);
     EXPECT_EQ(traffic.GetVehicles()[2].vehicle->GetPosition(), TrafficManager::kWayPoints[4]);
     traffic.DestroyTraffic();
-    registry.KillQueueFlush();
+    // Nothing of this catalogue's kinds may outlive it.
+    registry.KillAllObjects();
     SetObjectFolder(&catalog.folder);
 }
 
