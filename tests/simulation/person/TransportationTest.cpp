@@ -297,4 +297,23 @@ TEST_F(Trips, DestroyVehicleKeepsAHandedInCar)
     EXPECT_EQ(registry.GetXObjectFromID(id), nullptr);
 }
 
+TEST_F(Trips, WithNoStreetPlaceWhereTheCarFitsItStaysWhereItWas)
+{
+    cXPerson* driver = Person(1, &home, 30, 10);
+    TransportationMgr& trip = driver->GetTransportationMgr();
+    auto* mine = dynamic_cast<cXVehicle*>(Add(vehtest::kCarGuid));
+    ASSERT_NE(mine, nullptr);
+    mine->SetPosition(EVec3(5, 5, 0));
+    mine->SetData(cXVehicle::kFieldHeightMask, 0);
+    // This world's grid takes no object anywhere.
+    trip.SpawnVehicle(TransportationMgr::kSpawnOnStreet, mine);
+    EXPECT_EQ(mine->GetPosition(), EVec3(5, 5, 0));
+    EXPECT_EQ(mine->GetData(cXVehicle::kFieldHeightMask), 1);
+    EVec3 position;
+    EVec3 direction;
+    EXPECT_FALSE(trip.GetPositionOnStreet(driver->GetLocationVec(), position, direction));
+    // Stopped where it stands, and parked.
+    EXPECT_TRUE(cXVehicle::IsParked(mine));
+}
+
 } // namespace
