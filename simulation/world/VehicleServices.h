@@ -37,6 +37,10 @@ public:
     virtual bool IsInstanceFlagged(ITavInstance*) { return false; }
     virtual void SetInstanceMatrix(ITavInstance*, const EMat4&) {}
 
+    // A building shell's display model finishes itself once it has its
+    // instance.
+    virtual void FinalizeShell(ITavInstance*) { Record("finalize shell", 0); }
+
     // The object streaming keeps an object's display loaded at any distance.
     virtual void ForceObjectLoading(cXObject* object, bool on);
 

@@ -84,6 +84,13 @@ ITavInstance* cXShell::AllocInstance(int levelOfDetail)
     return world.AllocInstance(this, levelOfDetail);
 }
 
+void cXShell::SetInstance(ITavInstance* instance)
+{
+    cXObject::SetInstance(instance);
+    if (instance)
+        GetVehicleServices().FinalizeShell(instance);
+}
+
 bool cXShell::UserPlace(const FTilePt& loc, int level, cXObject* container, int slot)
 {
     VehicleServices& tutorials = GetVehicleServices();

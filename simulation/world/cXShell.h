@@ -24,6 +24,7 @@ public:
     static void UninstallShellClass();
 
     ITavInstance* AllocInstance(int levelOfDetail) override;
+    void SetInstance(ITavInstance* instance) override;
     bool UserPlace(const FTilePt& loc, int level, cXObject* container, int slot) override;
     int GetCurrentValue() override;
     void ReconStream(ReconBuffer* buffer, int version, bool adoptStoredSizes) override;
