@@ -62,19 +62,6 @@ void TransportationServices::CarpoolArrived(const Neighbor* record)
     Record("carpool arrived", record ? record->GetID() : 0);
 }
 
-int TransportationServices::Count(const char* what) const
-{
-    int count = 0;
-    for (const Event& event : mEvents)
-        count += event.what == what ? 1 : 0;
-    return count;
-}
-
-void TransportationServices::Record(const char* what, short id, const EVec3& where)
-{
-    mEvents.push_back({what ? what : "", id, where});
-}
-
 TransportationServices& GetTransportationServices()
 {
     return *gServices;

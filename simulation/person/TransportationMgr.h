@@ -9,6 +9,7 @@
 #include "foundation/math/EVector.h"
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/objects/VehiclePassenger.h"
+#include "simulation/world/VehicleServices.h"
 #include "simulation/world/cXVehicle.h"
 
 #include <string>
@@ -23,16 +24,9 @@ class Neighbor;
 // What a trip needs of the spawner, the careers, the tutorials and the
 // animation, which sit above the persons. The defaults count every live
 // person as spawned and nobody as at work, and log the rest.
-class TransportationServices
+class TransportationServices : public ServiceLog
 {
 public:
-    struct Event
-    {
-        std::string what;
-        short id = 0;
-        EVec3 where;
-    };
-
     virtual ~TransportationServices();
 
     virtual bool IsTavSpawned(cXObject* person) { return person != nullptr; }
@@ -43,16 +37,6 @@ public:
     // The player learns the carpool has come for the person.
     virtual void CarpoolArrived(const Neighbor* record);
     virtual void RestartAnimationTrack(cXObject*, int /*track*/) {}
-
-    const std::vector<Event>& GetEvents() const { return mEvents; }
-    void ClearEvents() { mEvents.clear(); }
-    int Count(const char* what) const;
-
-protected:
-    void Record(const char* what, short id, const EVec3& where = EVec3());
-
-private:
-    std::vector<Event> mEvents;
 };
 
 TransportationServices& GetTransportationServices();

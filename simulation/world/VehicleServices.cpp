@@ -29,7 +29,7 @@ bool VehicleServices::IsTutorialPlayed(int tutorial) const
     return false;
 }
 
-int VehicleServices::Count(const char* what, short source) const
+int ServiceLog::Count(const char* what, short source) const
 {
     int count = 0;
     for (const Event& event : mEvents)
@@ -38,7 +38,7 @@ int VehicleServices::Count(const char* what, short source) const
     return count;
 }
 
-void VehicleServices::Record(const char* what, short source, const EVec3& where)
+void ServiceLog::Record(const char* what, short source, const EVec3& where)
 {
     mEvents.push_back({what ? what : "", source, where});
 }

@@ -16,7 +16,8 @@
 class cXObject;
 class ITavInstance;
 
-class VehicleServices
+// What a stand-in service was asked, in order.
+class ServiceLog
 {
 public:
     struct Event
@@ -26,6 +27,21 @@ public:
         EVec3 where;
     };
 
+    const std::vector<Event>& GetEvents() const { return mEvents; }
+    void ClearEvents() { mEvents.clear(); }
+    // How many logged events are `what` (any source when source is 0).
+    int Count(const char* what, short source = 0) const;
+
+protected:
+    void Record(const char* what, short source, const EVec3& where = EVec3());
+
+private:
+    std::vector<Event> mEvents;
+};
+
+class VehicleServices : public ServiceLog
+{
+public:
     virtual ~VehicleServices();
 
     // Sound events attributed to an object.
@@ -59,16 +75,7 @@ public:
     virtual void SetInputEnable(bool) {}
     virtual void StopPlayerInteractor() {}
 
-    const std::vector<Event>& GetEvents() const { return mEvents; }
-    void ClearEvents() { mEvents.clear(); }
-    // How many logged events are `what` (any source when source is 0).
-    int Count(const char* what, short source = 0) const;
-
-protected:
-    void Record(const char* what, short source, const EVec3& where = EVec3());
-
 private:
-    std::vector<Event> mEvents;
     std::vector<int> mTutorialsPlayed;
 };
 
