@@ -114,6 +114,12 @@ void cXPerson::ResetAnimatorToDirection()
     mpAnimator->setAnimationDirectionToPersonDirection();
 }
 
+void cXPerson::TurnAnimatorToDirection()
+{
+    if (mpAnimator)
+        mpAnimator->setAnimationDirectionToPersonDirection();
+}
+
 void cXPerson::SnapAnimatorToGrid()
 {
     if (!mpAnimator)
