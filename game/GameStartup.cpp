@@ -98,8 +98,8 @@ public:
     }
 };
 
-// The town's keeping of the person records the persons reach; ageing and
-// pregnancy wait for the life systems.
+// The town's keeping of the person records the persons reach; the records
+// age and carry their pregnancies as the base services run them.
 class TownPersonServices : public PersonTownServices
 {
 public:
@@ -110,8 +110,6 @@ public:
     }
     void RemoveNeighbor(Neighbor*) override {}
     void DeleteNeighbor(Neighbor*) override {}
-    void UpdateAge(Neighbor*) override {}
-    void UpdatePregnancy(Neighbor*) override {}
     void AddMoodlet(Neighbor* record, int moodlet, int origin) override
     {
         if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
