@@ -109,6 +109,17 @@ public:
         return town ? town->FindNeighborByID(id) : nullptr;
     }
     void RemoveNeighbor(Neighbor*) override {}
+    // Every tick of every person: run without the headless call log.
+    void UpdateAge(Neighbor* record) override
+    {
+        if (record)
+            record->UpdateAge();
+    }
+    void UpdatePregnancy(Neighbor* record) override
+    {
+        if (record)
+            record->UpdatePregnancy();
+    }
     void DeleteNeighbor(Neighbor*) override {}
     void AddMoodlet(Neighbor* record, int moodlet, int origin) override
     {
