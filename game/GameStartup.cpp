@@ -29,6 +29,7 @@
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/WorldHouseHooks.h"
+#include "simulation/world/WorldObjectPrimitives.h"
 #include "simulation/world/WorldServices.h"
 #include "simulation/world/cXPortal.h"
 
@@ -312,6 +313,7 @@ void InstallSubsystems()
     SharedOptionsManager::InstallSaveCacheHooks();
     InstallWorldHouseHooks();
     SetWorldServices(&gLevel);
+    InstallWorldObjectPrimitives();
     cXPortal::InstallPortalClass();
     Simulation::InstallPersonNeighborServices();
     cXPerson::InstallPersonClass();
