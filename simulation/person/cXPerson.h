@@ -104,6 +104,8 @@ public:
     void Reset(bool runMain) override;
     void JustBorn() override;
     void DayPassed() override;
+    // Before the save the person's state goes into its record.
+    void PreSave() override;
     void PostLoad(int version, int transition) override;
     void ProcessDialogValue() override;
     void CleanupForDelete() override;
