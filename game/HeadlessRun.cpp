@@ -17,6 +17,7 @@
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/MoodManager.h"
 #include "simulation/person/cXPerson.h"
+#include "simulation/town/Family.h"
 #include "simulation/town/Globs.h"
 #include "simulation/town/LifeServices.h"
 #include "simulation/town/Neighbor.h"
@@ -289,6 +290,7 @@ void HeadlessRun::LeaveLiveMode()
 
 void HeadlessRun::Report() const
 {
+    ReportHousehold();
     cSimulator* simulator = GetSimulator();
     ObjectModule* registry = ObjectModule::Get();
     if (!simulator || !registry)
@@ -349,6 +351,30 @@ void HeadlessRun::Report() const
                  record->GetNeighborPersonData(Neighbor::kAgeInDays), NameOf(partner), curfew.c_str(),
                  registry->GetSelectedPerson() == person ? " selected" : "");
         }
+    }
+}
+
+void HeadlessRun::ReportHousehold() const
+{
+    cSimulator* simulator = GetSimulator();
+    ObjectModule* registry = ObjectModule::Get();
+    Neighborhood* town = GetNeighborhood();
+    if (!simulator || !registry || !town)
+        return;
+    char when[32];
+    Snprintf(when, sizeof when, "%02d-%02d %02d:%02d", simulator->GetGlobal(cSimulator::kGlobalMonth),
+             simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
+             simulator->GetGlobal(cSimulator::kGlobalMinute));
+    if (Family* family = town->GetFamilyInHouse(mOptions.house))
+        Emit("%s household funds %d\n", when, family->GetFunds());
+    // What stands in another object's slot: a plate on the table.
+    for (cXObject* object = registry->GetFirstXObject(); object; object = object->GetNextObject())
+    {
+        if (object->IsPersonObject())
+            continue;
+        if (cXObject* container = object->GetContainer())
+            Emit("%s object %s in %s slot %d\n", when, object->GetName(), container->GetName(),
+                 object->GetContainedSlotNum());
     }
 }
 

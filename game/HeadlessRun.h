@@ -54,6 +54,8 @@ private:
     // What the life rules told the household during the run: the wish
     // notifications and the recorded tutorials and notices.
     void ReportLife() const;
+    // The household's funds and what stands in another object's slot.
+    void ReportHousehold() const;
     bool Checksum(std::uint32_t& crc) const;
     bool Save() const;
 

@@ -313,6 +313,65 @@ TEST_F(HeadlessGame, OverAFewDaysTheChildBecomesATeenAndTheCoupleAge)
     EXPECT_NE(days.out.find("simulate: life TutorialWindow TUT_launchTraitsMAK 2"), std::string::npos) << days.out;
 }
 
+// The household's day at the table: each snack from the fridge is paid from
+// the household's funds; in the evening the fridge's round over the persons
+// on its lot puts out dinner, a plate that goes into the dining table's
+// slot and is cleared later; with nothing to do a person takes the seat
+// that serves best, snapping onto its routing slot.
+TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
+{
+    const Outcome day = Play({"--report-every", "1"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    static const std::regex kFunds(R"((\d\d-\d\d \d\d:\d\d) household funds (\d+))");
+    static const std::regex kPlate(R"((\d\d-\d\d \d\d):\d\d object objects/plate in objects/table slot 0)");
+    std::vector<int> funds;
+    std::vector<std::string> plateHours;
+    std::istringstream in(day.out);
+    std::string text;
+    while (std::getline(in, text))
+    {
+        std::smatch match;
+        if (std::regex_match(text, match, kFunds))
+            funds.push_back(std::stoi(match[2]));
+        else if (std::regex_match(text, match, kPlate))
+            plateHours.push_back(match[1]);
+    }
+    ASSERT_EQ(funds.size(), 25u) << day.out;
+    EXPECT_LT(funds.back(), funds.front()) << day.out;
+    for (std::size_t i = 1; i < funds.size(); ++i)
+    {
+        EXPECT_LE(funds[i], funds[i - 1]);
+        EXPECT_EQ((funds[i - 1] - funds[i]) % 5, 0) << "snacks cost 5 each";
+    }
+    // Put out in the evening's six o'clock round, on the table an hour later
+    // and gone after two.
+    EXPECT_EQ(plateHours, (std::vector<std::string>{"01-01 19", "01-01 20"})) << day.out;
+    // The preferred seat's routing slot, half a tile in front of the chair
+    // on tile (22, 13).
+    EXPECT_NE(day.out.find(" at 22.50 13.00 room 1"), std::string::npos) << day.out;
+}
+
+// A game saved with dinner on the table keeps the plate in its slot and the
+// funds, and saves back to the same file.
+TEST_F(HeadlessGame, ASaveWithDinnerOnTheTableLoadsBackWithItAndTheFunds)
+{
+    const Outcome played = Play({"--ticks", "23400", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    ASSERT_NE(played.out.find("19:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
+    std::smatch funds;
+    static const std::regex kFunds("19:30 household funds (\\d+)");
+    ASSERT_TRUE(std::regex_search(played.out, funds, kFunds)) << played.out;
+    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    EXPECT_NE(loaded.out.find("19:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("19:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
+    const std::string once = ReadFile(SaveFile());
+    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_TRUE(ReadFile(SaveFile()) == once);
+}
+
 // A game saved after the stage change loads back into the same records.
 TEST_F(HeadlessGame, ASaveAfterTheStageChangeLoadsBackIntoTheSameRecords)
 {
