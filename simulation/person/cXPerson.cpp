@@ -17,6 +17,7 @@
 #include "simulation/person/TransportationMgr.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
 #include "simulation/town/TownServices.h"
 
 #include <algorithm>
@@ -115,6 +116,12 @@ void cXPerson::ResetAnimatorToDirection()
     mpAnimator->setAnimationDirectionToPersonDirection();
 }
 
+void cXPerson::TurnAnimatorToDirection()
+{
+    if (mpAnimator)
+        mpAnimator->setAnimationDirectionToPersonDirection();
+}
+
 void cXPerson::SnapAnimatorToGrid()
 {
     if (!mpAnimator)
@@ -201,6 +208,12 @@ void cXPerson::CreateSAnimator()
     if (mpAnimator)
         animator->CopyFrom(*mpAnimator);
     mpAnimator = std::move(animator);
+}
+
+void cXPerson::PreSave()
+{
+    if (Neighborhood* town = GetNeighborhood())
+        town->SavePersistentData(this);
 }
 
 void cXPerson::DayPassed()

@@ -37,7 +37,7 @@ TEST_F(DemoTownWaypoints, ThePlannerReadsTheGraphFromTheDisc)
     WorldPathPlanner* planner = WorldPathPlanner::GetInstance();
     const WorldSpacePartition* graph = planner->GetSpacePartition();
     EXPECT_EQ(graph->GetLoadError(), "");
-    EXPECT_EQ(graph->GetWayPoints().size(), 29u);
+    EXPECT_EQ(graph->GetWayPoints().size(), 38u);
     // The resource is let go once read.
     EResource* held = _binaryman.GetRef("WAYPOINTS_BIN");
     EXPECT_TRUE(!held || held->GetNumRefs() == 0);

@@ -20,7 +20,7 @@ TEST(ObjectDump, ListsTheDemoObjects)
     objtest::ObjectDb db(source);
     const std::string listing = DescribeObjectDatabase(db.Database());
     for (const char* line :
-         {"30 object files\n",
+         {"26 object files\n",
           "object file \"objects/chair\"",
           "    entry 0 \"Sit\": check 4097 action 4096 order 0 join -1 threshold 40\n",
           "      flags 0xC2023: visitors canJoin youngAdults teens children elders\n",
@@ -29,7 +29,7 @@ TEST(ObjectDump, ListsTheDemoObjects)
           "threshold 100 (manual only)\n",
           "      attenuation custom (code 0x0): 0.01\n",
           "    routing at (0, -0.5, 0) flags 0x10 facing 0 distances 0/0/8",
-          "  function table 128: [0] 4098/0 [1] 4099/0 [26] 4101/0 [27] 4102/0\n",
+          "  function table 128: [0] 4098/0 [1] 4099/0 [18] 4103/0 [26] 4101/0 [27] 4102/0\n",
           "  constants 4096: 1 0 300\n",
           "  string set 128: \"Dining Chair\" \"A plain wooden chair.\"\n",
           "  localised string set 128: \"Sit\"\n",
