@@ -1,4 +1,6 @@
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/Interaction.h"
+#include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/WorldGrid.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/PersonShellServices.h"
@@ -23,7 +25,10 @@ constexpr int kHomeLot = 7;
 
 const char* kKinds = R"(,
     {"name": "car1", "definitions": [{"id": 1, "guid": 1139365874, "type": 12}]},
-    {"name": "car2", "definitions": [{"id": 1, "guid": 654410226, "type": 12}]},
+    {"name": "car2", "definitions": [{"id": 1, "guid": 654410226, "type": 12, "treeTable": 1}],
+     "treeTables": [{"id": 1, "entries": [{"index": 4, "actionTree": 4096, "name": "Request Goto"},
+                                          {"index": 7, "actionTree": 4096, "name": "Get In"},
+                                          {"index": 8, "actionTree": 4096, "name": "Route And Get In"}]}]},
     {"name": "visitor", "definitions": [{"id": 1, "guid": 5120, "type": 2}]},
     {"name": "parking", "definitions": [{"id": 1, "guid": 3320550976, "slotResource": 5}],
      "slots": [{"id": 5, "slots": [{"type": "object"}]}]})";
@@ -314,6 +319,33 @@ TEST_F(Trips, WithNoStreetPlaceWhereTheCarFitsItStaysWhereItWas)
     EXPECT_FALSE(trip.GetPositionOnStreet(driver->GetLocationVec(), position, direction));
     // Stopped where it stands, and parked.
     EXPECT_TRUE(cXVehicle::IsParked(mine));
+}
+
+TEST_F(Trips, AnOrderedTripPutsEachPassengerIntoTheCarThroughItsGetInEntry)
+{
+    cXPerson* driver = Person(1, &home);
+    cXPerson* friendOf = Person(2, &home);
+    world.selected = driver;
+    TransportationMgr& trip = driver->GetTransportationMgr();
+    trip.SpawnVehicle(TransportationMgr::kSpawnOffScreen, cXVehicle::kCarTypeOwn, TransportationMgr::kCarModel0);
+    cXVehicle* car = trip.GetVehicle();
+    ASSERT_NE(car, nullptr);
+    catalog.folder.GetTreeTable(car->GetSelector());
+    std::vector<VehiclePassenger> passengers{VehiclePassenger(friendOf->GetNeighbor())};
+    trip.PickUpAndGoto(EVec3(30, 0, 0), passengers);
+    EXPECT_TRUE(trip.IsVehicleWaiting());
+    EXPECT_TRUE(trip.IsPassengerOnBoard(friendOf));
+    EXPECT_FALSE(trip.AreAllPassengersOnBoard());
+    ASSERT_EQ(friendOf->GetActionQueue()->Count(), 1);
+    EXPECT_EQ(friendOf->GetActionQueue()->Peek(0)->GetObject(), car);
+    EXPECT_EQ(vehicles.Count("force loading", car->GetID()), 1);
+
+    Interaction walk;
+    ASSERT_TRUE(trip.GetRouteAndGetInInteraction(friendOf, walk));
+    EXPECT_EQ(walk.GetObject(), car);
+    // Nobody gets in while the person is not in the car.
+    Frames(trip, 5);
+    EXPECT_TRUE(trip.IsVehicleWaiting());
 }
 
 } // namespace
