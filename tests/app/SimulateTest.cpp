@@ -207,6 +207,21 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
         EXPECT_TRUE(sleptAtNight) << name << day.out;
         EXPECT_GT(places.size(), 2u) << name << day.out;
     }
+    // The north room sleeps, eats and has the toilet; the shower and the
+    // television stand beyond the door, in the south room. Someone goes
+    // through the door, and uses what is there from inside that room.
+    bool walkedThrough = false;
+    bool usedBeyond = false;
+    for (const auto& [name, reports] : byPerson)
+        for (std::size_t i = 1; i < reports.size(); ++i)
+        {
+            const bool south = reports[i]->rest.ends_with(" room 2");
+            walkedThrough = walkedThrough || (reports[i - 1]->rest.ends_with(" room 1") && south);
+            usedBeyond = usedBeyond || (south && (reports[i]->rest.starts_with("Take Shower at ") ||
+                                                  reports[i]->rest.starts_with("Watch TV at ")));
+        }
+    EXPECT_TRUE(walkedThrough) << day.out;
+    EXPECT_TRUE(usedBeyond) << day.out;
 }
 
 TEST_F(HeadlessGame, TheSameSeedRepeatsARunAndAnotherChangesIt)
