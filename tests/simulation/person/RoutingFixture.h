@@ -191,7 +191,18 @@ public:
     int GetWorldColumns() override { return 32; }
     int GetWorldRows() override { return 32; }
     cXObject* GetSelectedPerson() override { return selected; }
+    // Objects taken out of the registry are kept alive, to be looked at,
+    // while keepRemoved is set; the test destroys them.
+    void RemoveDeletedObject(cXObject* object) override
+    {
+        if (keepRemoved)
+            removed.push_back(object);
+        else
+            ObjectWorldServices::RemoveDeletedObject(object);
+    }
     cXObject* selected = nullptr;
+    bool keepRemoved = false;
+    std::vector<cXObject*> removed;
 };
 
 struct GridInstaller
