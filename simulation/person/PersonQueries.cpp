@@ -374,6 +374,17 @@ void cXPerson::GetCaregivers(std::vector<const Neighbor*>& out) const
             out.push_back(record);
 }
 
+void cXPerson::ClearCaregivers()
+{
+    // A caregiver's record drops this person from the set as it lets go.
+    const std::vector<int> caregivers(mCaregivers.begin(), mCaregivers.end());
+    if (const Neighborhood* town = GetNeighborhood(); town && mpNeighbor)
+        for (int id : caregivers)
+            if (Neighbor* caregiver = town->FindNeighborByGUID(id))
+                caregiver->RemoveBabyUnderCare(mpNeighbor);
+    mCaregivers.clear();
+}
+
 bool cXPerson::HasACaregiverOnTheLot(const Neighbor* except)
 {
     AbstractLot* here = GetCurrentLot();

@@ -495,7 +495,8 @@ public:
     static constexpr int kRecordDyingEntry = 107;
     void AddCaregiver(int id) { mCaregivers.insert(id); }
     void RemoveCaregiver(int id) { mCaregivers.erase(id); }
-    void ClearCaregivers() { mCaregivers.clear(); }
+    // Each caregiver's record forgets this person as a baby in its care.
+    void ClearCaregivers();
     const std::unordered_set<int>& GetCaregiverIds() const { return mCaregivers; }
     // The caregivers' records that the town knows.
     void GetCaregivers(std::vector<const Neighbor*>& out) const;

@@ -2,10 +2,12 @@
 #include "simulation/base/common/WeatherDamage.h"
 #include "simulation/objects/CatalogServices.h"
 #include "simulation/objects/ObjSelector.h"
+#include "simulation/person/PersonLifeServices.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonShellServices.h"
 #include "simulation/person/SAnimator2.h"
 #include "simulation/town/MakTavDescription.h"
+#include "simulation/town/Neighborhood.h"
 #include "simulation/town/TownServices.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/person/PersonFixture.h"
@@ -192,6 +194,45 @@ TEST_F(PersonQueries, ThinQueries)
     person->SetPersonData(cXPerson::kWaterStateEntry, 1);
     EXPECT_EQ(person->GetIdleState(), 5);
     EXPECT_TRUE(person->IsInWater());
+}
+
+// A baby's caregivers are records of the town: clearing them lets each
+// record know the baby is no longer in its care, and a record taking the
+// baby into its care makes it one of the baby's caregivers.
+TEST_F(PersonQueries, ClearingTheCaregiversReleasesTheBabyFromTheirRecords)
+{
+    constexpr unsigned int kBabyKind = 3000;
+    InstallPersonLifeServices();
+    Neighborhood hood;
+    SetNeighborhood(&hood);
+    Neighbor* babyRecord = hood.AddNewNeighbor(Kind(kBabyKind));
+    ASSERT_NE(babyRecord, nullptr);
+    town.AddNeighbor(babyRecord);
+    auto* baby = dynamic_cast<cXPerson*>(Make(kBabyKind));
+    ASSERT_NE(baby, nullptr);
+    ASSERT_NE(registry.AddObject(baby, 0), 0);
+    baby->SetPersonData(cXPerson::kRecordIdEntry, babyRecord->GetID());
+    baby->Initialize();
+    ASSERT_EQ(babyRecord->GetPerson(), baby);
+    Neighbor* carer = hood.AddNewNeighbor(Kind(regtest::kVisitor));
+    ASSERT_NE(carer, nullptr);
+
+    carer->AddBabyUnderCare(babyRecord);
+    EXPECT_EQ(baby->GetCaregiverIds(), (std::unordered_set<int>{carer->GetGUID()}));
+    std::vector<Neighbor*> cared;
+    carer->GetBabiesIAmCurrentlyResponsibleFor(cared);
+    EXPECT_EQ(cared, std::vector<Neighbor*>{babyRecord});
+
+    baby->ClearCaregivers();
+    EXPECT_TRUE(baby->GetCaregiverIds().empty());
+    cared.clear();
+    carer->GetBabiesIAmCurrentlyResponsibleFor(cared);
+    EXPECT_TRUE(cared.empty()) << "the carer's record still holds the baby";
+
+    registry.KillAllObjects();
+    SetNeighborhood(nullptr);
+    hood.Unload();
+    SetLifeServices(nullptr);
 }
 
 TEST_F(PersonQueries, DressSetsGiveOutfits)
