@@ -213,6 +213,24 @@ TEST_F(Walking, OnLevelOneOpenAirAndFlaggedSurfacesAreNotRoutable)
         EXPECT_EQ(walker->IsLocationRoutable(c.point, c.level), c.routable) << c.name;
 }
 
+TEST_F(Walking, ThePersonsSurfaceIsTheGroundTheRayHitsWhereItStands)
+{
+    BuildLot();
+    Walker* walker = AddWalker(5, 5, nullptr, treetest::Node(kWaitOpcode, 0, 0));
+    ground.wetSandBelowX = 10.0f;
+    ground.waterBelowX = 20.0f;
+    const struct
+    {
+        int column;
+        int surface;
+    } cases[] = {{5, 2}, {15, 3}, {25, 0}};
+    for (const auto& c : cases)
+    {
+        walker->SetLocation(Centre(c.column, 5), 1);
+        EXPECT_EQ(walker->GetCurrentSurfaceType(), c.surface) << c.column;
+    }
+}
+
 TEST_F(Walking, AFollowerNearItsTargetWaitsThenRoutesAndKeepsFollowingAfterArriving)
 {
     BuildLot("", true);

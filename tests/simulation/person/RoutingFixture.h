@@ -181,6 +181,13 @@ public:
             flags = 0x10;
         return true;
     }
+    // Wet sand west of wetSandBelowX, water from there to waterBelowX.
+    int GetLotGroundSurfaceType(const EVec3& from, float) const override
+    {
+        return from.x < wetSandBelowX ? 2 : from.x < waterBelowX ? 3 : 0;
+    }
+    float wetSandBelowX = 0.0f;
+    float waterBelowX = 0.0f;
     float airBelowX = 0.0f;
     float flaggedBelowX = 0.0f;
 };
