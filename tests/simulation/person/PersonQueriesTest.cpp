@@ -12,6 +12,8 @@
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/person/PersonFixture.h"
 
+#include <set>
+
 namespace
 {
 
@@ -233,6 +235,45 @@ TEST_F(PersonQueries, ClearingTheCaregiversReleasesTheBabyFromTheirRecords)
     SetNeighborhood(nullptr);
     hood.Unload();
     SetLifeServices(nullptr);
+}
+
+// The world grid puts its west half on lot 1, its east half on lot 2.
+TEST_F(PersonQueries, TheParkingSpotsAreThoseOnTheHomeLot)
+{
+    lots.AddLogicalLot(std::make_unique<LogicalLot>(1, 0.0f, 0.0f, 8.0f, 16.0f));
+    lots.AddLogicalLot(std::make_unique<LogicalLot>(2, 8.0f, 0.0f, 16.0f, 16.0f));
+    shell.homeLot = 1;
+    cXPerson* person = AddPerson(3);
+    cXObject* spots[3] = {};
+    const int columns[3] = {2, 12, 4};
+    for (int i = 0; i < 3; ++i)
+    {
+        spots[i] = Add(regtest::kParkingSpot);
+        Stand(spots[i], columns[i], 3);
+    }
+    Stand(Add(regtest::kLamp), 3, 3);
+    std::vector<cXObject*> found;
+    person->GetParkingLots(found);
+    // In the registry's order.
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(std::set<cXObject*>(found.begin(), found.end()), (std::set<cXObject*>{spots[0], spots[2]}));
+    EXPECT_EQ(person->GetFreeParkingLot(), found[0]);
+    EXPECT_EQ(person->GetParkedVehicle(), nullptr);
+
+    // A car in the first spot: the other is the free one.
+    cXObject* car = Add(regtest::kCar);
+    ASSERT_TRUE(car->IsVehicle());
+    car->Place(found[0]->GetLocation(), 1, found[0], 0);
+    ASSERT_EQ(found[0]->GetContainedObject(0), car);
+    EXPECT_EQ(person->GetParkedVehicle(), car);
+    EXPECT_EQ(person->GetFreeParkingLot(), found[1]);
+
+    // Without a home lot there are none.
+    shell.homeLot = 99;
+    found.clear();
+    person->GetParkingLots(found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(person->GetFreeParkingLot(), nullptr);
 }
 
 TEST_F(PersonQueries, DressSetsGiveOutfits)
