@@ -1,4 +1,5 @@
 #include "simulation/objects/ObjectTownServices.h"
+#include "simulation/objects/cXObject.h"
 
 ObjectTownServices::~ObjectTownServices() = default;
 
@@ -16,4 +17,19 @@ ObjectTownServices& GetObjectTownServices()
 void SetObjectTownServices(ObjectTownServices* services)
 {
     s_town = services ? services : &s_defaultTown;
+}
+
+int ObjectTownServices::TryInventory(cXObject& object, StackElem*, XPrimParam*)
+{
+    return object.RaiseTreeError(cXObject::kErrUnknownPrimitive);
+}
+
+int ObjectTownServices::TryFoodCooking(cXObject& object, StackElem*, XPrimParam*)
+{
+    return object.RaiseTreeError(cXObject::kErrUnknownPrimitive);
+}
+
+int ObjectTownServices::TryOwnership(cXObject& object, StackElem*, XPrimParam*)
+{
+    return object.RaiseTreeError(cXObject::kErrUnknownPrimitive);
 }

@@ -8,6 +8,7 @@
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/ObjectTownServices.h"
 
 bool g_bTreeAssert = false;
 
@@ -397,9 +398,9 @@ int cXObject::TryLotTransition(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryInventory(StackElem*, XPrimParam*)
+int cXObject::TryInventory(StackElem* frame, XPrimParam* params)
 {
-    return RaiseTreeError(kErrUnknownPrimitive);
+    return GetObjectTownServices().TryInventory(*this, frame, params);
 }
 
 int cXObject::TrySpawnMoodlet(StackElem*, XPrimParam*)
@@ -412,9 +413,9 @@ int cXObject::TryCareerControl(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryFoodCooking(StackElem*, XPrimParam*)
+int cXObject::TryFoodCooking(StackElem* frame, XPrimParam* params)
 {
-    return RaiseTreeError(kErrUnknownPrimitive);
+    return GetObjectTownServices().TryFoodCooking(*this, frame, params);
 }
 
 int cXObject::TryOpportunityControl(StackElem*, XPrimParam*)
@@ -432,7 +433,7 @@ int cXObject::TryHasLifetimeReward(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryOwnership(StackElem*, XPrimParam*)
+int cXObject::TryOwnership(StackElem* frame, XPrimParam* params)
 {
-    return RaiseTreeError(kErrUnknownPrimitive);
+    return GetObjectTownServices().TryOwnership(*this, frame, params);
 }
