@@ -348,21 +348,6 @@ int cXObject::TryAnimateObject(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryHUDCreate(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryHUDAddItem(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryHUDManage(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryParticleEffect(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
@@ -384,11 +369,6 @@ int cXObject::TryWishesNotify(StackElem*, XPrimParam*)
 }
 
 int cXObject::TryChangeWishesTree(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryCustomUI(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
