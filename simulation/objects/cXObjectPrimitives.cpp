@@ -313,11 +313,6 @@ int cXObject::TryDialog(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryListenForInput(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryCameraControl(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
@@ -369,11 +364,6 @@ int cXObject::TryWishesNotify(StackElem*, XPrimParam*)
 }
 
 int cXObject::TryChangeWishesTree(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryLotTransition(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
