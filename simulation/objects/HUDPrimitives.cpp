@@ -27,7 +27,6 @@ enum ScreenError : short
     kScreenErrHUDType = 74,
 };
 
-constexpr short kNoAnswer = 4;
 constexpr short kAccepted = 1;
 constexpr unsigned int kHighestXamMode = 13;
 constexpr int kMotiveCurveControl = 5;
@@ -170,11 +169,11 @@ int cXObject::TryCustomUI(StackElem* frame, XPrimParam* params)
     const short command = params->GetShort(0);
     const bool pickerOption = (params->GetShort(1) & 0x1) != 0;
 
-    if (overrideDialogReturnCode != kNoAnswer)
+    if (IsDialogAnswerPending())
     {
         // The screen closed with its answer.
         sbModalDialogDisplayed = false;
-        int result = overrideDialogReturnCode == kAccepted ? kPrimTrue : kPrimFalse;
+        int result = TakeDialogAnswer() == kAccepted ? kPrimTrue : kPrimFalse;
         switch (command)
         {
         case 2:
@@ -214,7 +213,6 @@ int cXObject::TryCustomUI(StackElem* frame, XPrimParam* params)
         default:
             break;
         }
-        overrideDialogReturnCode = kNoAnswer;
         return result;
     }
 
@@ -222,10 +220,7 @@ int cXObject::TryCustomUI(StackElem* frame, XPrimParam* params)
         return kPrimStop;
 
     // A screen that opens leaves the tree waiting for its answer.
-    auto opened = [] {
-        sbModalDialogDisplayed = true;
-        return kPrimStop;
-    };
+    auto opened = [] { return WaitForModalAnswer(); };
     switch (command)
     {
     case 0:
