@@ -7,7 +7,7 @@
 #include "simulation/objects/cXObject.h"
 
 HUDTarget::~HUDTarget() = default;
-InGameTarget::~InGameTarget() = default;
+InGameScreen::~InGameScreen() = default;
 ScreenServices::~ScreenServices() = default;
 
 namespace
@@ -165,7 +165,7 @@ int cXObject::TryHUDManage(StackElem*, XPrimParam* params)
 int cXObject::TryCustomUI(StackElem* frame, XPrimParam* params)
 {
     ScreenServices& screens = GetScreenServices();
-    InGameTarget* inGame = screens.GetInGame();
+    InGameScreen* inGame = screens.GetInGame();
     const short command = params->GetShort(0);
     const bool pickerOption = (params->GetShort(1) & 0x1) != 0;
 

@@ -20,10 +20,12 @@ public:
     virtual bool ManageHUD(short handle, int mask, short value) = 0;
 };
 
-class InGameTarget
+// The in-game screen arbiter as the trees' custom screens use it (the
+// person layer's InGameTarget is the same screen seen by the action queue).
+class InGameScreen
 {
 public:
-    virtual ~InGameTarget();
+    virtual ~InGameScreen();
     virtual void CreateTavPickerTarget(int kind, short filter, int flags, bool option) = 0;
     virtual void LaunchMAKInGame(Neighbor* record, int mode) = 0;
     virtual void CreateTownView(int mode, short a, short b) = 0;
@@ -41,7 +43,7 @@ class ScreenServices
 public:
     virtual ~ScreenServices();
     virtual HUDTarget* GetHUD() { return nullptr; }
-    virtual InGameTarget* GetInGame() { return nullptr; }
+    virtual InGameScreen* GetInGame() { return nullptr; }
     // Full-screen modes of the game flow; false when none opens.
     virtual bool GotoXamMode(int, short, short) { return false; }
     virtual bool CustomUiMode(int) { return false; }

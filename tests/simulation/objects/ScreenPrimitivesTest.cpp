@@ -57,7 +57,7 @@ public:
     std::vector<std::tuple<short, int, short>> managed;
 };
 
-class FakeInGame : public InGameTarget
+class FakeInGame : public InGameScreen
 {
 public:
     void CreateTavPickerTarget(int kind, short filter, int, bool option) override
@@ -88,7 +88,7 @@ class FakeScreens : public ScreenServices
 {
 public:
     HUDTarget* GetHUD() override { return withHUD ? &hud : nullptr; }
-    InGameTarget* GetInGame() override { return withInGame ? &inGame : nullptr; }
+    InGameScreen* GetInGame() override { return withInGame ? &inGame : nullptr; }
     bool GotoXamMode(int mode, short, short) override
     {
         modes.push_back(mode);
