@@ -285,6 +285,7 @@ GameObjectWorldServices gObjectWorld;
 ObjectClassDataServices gObjectClassData;
 TownCatalogServices gTownCatalog;
 TownObjectServices gTownObjects;
+TownHouseholdServices gTownHouseholds;
 std::unique_ptr<LotsLayout> gLayout;
 
 } // namespace
@@ -311,6 +312,7 @@ void InstallSubsystems()
     SetObjectDataServices(&gObjectClassData);
     SetObjectWorldServices(&gObjectWorld);
     InstallTownServices(&gTownCatalog, &gTownObjects);
+    SetHouseholdServices(&gTownHouseholds);
     SetNeighborhoodServices(&gNeighborhoodServices);
     SharedOptionsManager::InstallSaveCacheHooks();
     InstallWorldHouseHooks();

@@ -51,6 +51,9 @@ private:
     static void LoadOnBackground();
     void Run();
     void Report() const;
+    // The household of the house: its funds, what its fridge holds, the
+    // recipes its persons know and how many of the lot's objects it owns.
+    void ReportHousehold() const;
     bool Checksum(std::uint32_t& crc) const;
     bool Save() const;
 

@@ -19,17 +19,18 @@ void SetObjectTownServices(ObjectTownServices* services)
     s_town = services ? services : &s_defaultTown;
 }
 
-int ObjectTownServices::TryInventory(cXObject& object, StackElem*, XPrimParam*)
+// Without a town nothing holds items, knows recipes or owns objects.
+int ObjectTownServices::TryInventory(cXObject&, StackElem*, XPrimParam*)
 {
-    return object.RaiseTreeError(cXObject::kErrUnknownPrimitive);
+    return cXObject::kPrimFalse;
 }
 
-int ObjectTownServices::TryFoodCooking(cXObject& object, StackElem*, XPrimParam*)
+int ObjectTownServices::TryFoodCooking(cXObject&, StackElem*, XPrimParam*)
 {
-    return object.RaiseTreeError(cXObject::kErrUnknownPrimitive);
+    return cXObject::kPrimFalse;
 }
 
-int ObjectTownServices::TryOwnership(cXObject& object, StackElem*, XPrimParam*)
+int ObjectTownServices::TryOwnership(cXObject&, StackElem*, XPrimParam*)
 {
-    return object.RaiseTreeError(cXObject::kErrUnknownPrimitive);
+    return cXObject::kPrimFalse;
 }

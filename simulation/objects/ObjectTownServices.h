@@ -73,7 +73,7 @@ public:
     // Keeps what a live person about to be deleted carries in its record.
     virtual void SavePersistentData(cXObject*) {}
     // The primitives whose work lies in the town's inventories, recipes and
-    // households. Without a town they raise error 5 as an unassigned opcode.
+    // households. Without a town they answer false.
     virtual int TryInventory(cXObject& object, StackElem* frame, XPrimParam* params);
     virtual int TryFoodCooking(cXObject& object, StackElem* frame, XPrimParam* params);
     virtual int TryOwnership(cXObject& object, StackElem* frame, XPrimParam* params);
