@@ -139,6 +139,27 @@ void PutBack(const std::vector<TakenUnit>& taken)
     for (const TakenUnit& unit : taken)
         unit.inventory->AddTokenItem(unit.id, 1, unit.quality, 0);
 }
+
+// Every slot's ingredient found is taken out, one unit, remembered to put
+// back; what is missing is priced into cost.
+std::vector<TakenUnit> TakeIngredients(cXObject& me, const ERQRow& recipe, short* cost, short* chosenIds,
+                                       InventoryItems* first, InventoryItems* second, InventoryItems* third)
+{
+    std::vector<TakenUnit> taken;
+    for (int slot = 0; slot < FoodResultTable::kSlots; ++slot)
+    {
+        bool found = false;
+        const cXObject::IngredientFind find = me.CheckIngredient(FoodResultTable::GetIngredientType(recipe, slot),
+                                                                 FoodResultTable::GetIngredientToken(recipe, slot),
+                                                                 cost, chosenIds, first, second, third, slot, &found);
+        if (found && find.item)
+        {
+            taken.push_back({find.inventory, static_cast<short>(find.item->GetID()), find.item->GetQuality()});
+            cXObject::RemoveItemFromInventory(find.inventory, find.item);
+        }
+    }
+    return taken;
+}
 } // namespace
 
 short cXObject::CostOfRecipe(Neighbor* record, const ERQRow& recipe)
@@ -146,43 +167,18 @@ short cXObject::CostOfRecipe(Neighbor* record, const ERQRow& recipe)
     InventoryItems* family = record ? record->GetFamilyInventory() : nullptr;
     if (!family || !recipe)
         return 0;
-    InventoryItems* fridge = record->GetFamily()->GetFridgeInventory();
     short cost = 0;
     short chosen[FoodResultTable::kSlots] = {};
-    std::vector<TakenUnit> taken;
-    for (int slot = 0; slot < FoodResultTable::kSlots; ++slot)
-    {
-        bool found = false;
-        const IngredientFind find = CheckIngredient(FoodResultTable::GetIngredientType(recipe, slot),
-                                                    FoodResultTable::GetIngredientToken(recipe, slot), &cost, chosen,
-                                                    &record->GetInventory(), family, fridge, slot, &found);
-        // The unit is out while the later slots look, so none counts twice.
-        if (found && find.item)
-        {
-            taken.push_back({find.inventory, static_cast<short>(find.item->GetID()), find.item->GetQuality()});
-            RemoveItemFromInventory(find.inventory, find.item);
-        }
-    }
-    PutBack(taken);
+    // Taken out while the later slots look, so no unit counts twice.
+    PutBack(TakeIngredients(*this, recipe, &cost, chosen, &record->GetInventory(), family,
+                            record->GetFamily()->GetFridgeInventory()));
     return cost;
 }
 
 int cXObject::FillIngredients(Neighbor* record, short* chosenIds, const ERQRow& recipe, InventoryItems* first,
                               InventoryItems* second, InventoryItems* third, short* cost)
 {
-    std::vector<TakenUnit> taken;
-    for (int slot = 0; slot < FoodResultTable::kSlots; ++slot)
-    {
-        bool found = false;
-        const IngredientFind find = CheckIngredient(FoodResultTable::GetIngredientType(recipe, slot),
-                                                    FoodResultTable::GetIngredientToken(recipe, slot), cost, chosenIds,
-                                                    first, second, third, slot, &found);
-        if (found && find.item)
-        {
-            taken.push_back({find.inventory, static_cast<short>(find.item->GetID()), find.item->GetQuality()});
-            RemoveItemFromInventory(find.inventory, find.item);
-        }
-    }
+    const std::vector<TakenUnit> taken = TakeIngredients(*this, recipe, cost, chosenIds, first, second, third);
     const Family* family = record ? record->GetFamily() : nullptr;
     const int funds = family ? family->GetFunds() : 0;
     if (funds >= *cost)
