@@ -469,6 +469,8 @@ public:
     bool TakeOutBookFromBookshelf(short objectId, short instanceId);
     bool PutBookIntoBookshelf(short objectId, short instanceId);
     bool SpawnInventoryItemInHand(int index);
+    // A furniture object of the category on the lot the live person is on.
+    bool PossessObjectCategory(short group) const;
     void OnStartSwimming();
 
     // Books, recipes and compositions the person knows.

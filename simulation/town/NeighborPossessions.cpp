@@ -35,6 +35,8 @@ constexpr int kTownProgressionAllSkillBooks = 3;
 constexpr int kPriceField = 41;
 constexpr int kHandEntry = 27;
 constexpr int kHandPriority = 100;
+// Object data: the category that slot and room rules test.
+constexpr int kFieldObjectCategory = 59;
 // Where an "Ingredient" row keeps the career it belongs to.
 constexpr unsigned int kIngredientCareerAt = 8;
 constexpr int kIngredientCareer = 4;
@@ -332,6 +334,20 @@ bool Neighbor::SpawnInventoryItemInHand(int index)
     const short stack[4] = {static_cast<short>(index), 0, 0, 0};
     action.SetStackVars(stack);
     return person->AddAction(&action, true);
+}
+
+bool Neighbor::PossessObjectCategory(short group) const
+{
+    const cXObject* person = GetPerson();
+    ObjectModule* registry = ObjectModule::Get();
+    if (!person || !registry)
+        return false;
+    const short lot = person->GetData(kFieldLotID);
+    for (const cXObject* object = registry->GetFirstXObject(); object; object = object->GetNextObject())
+        if (!object->IsPersonObject() && object->IsInWorld() && object->GetData(kFieldLotID) == lot &&
+            object->GetData(kFieldObjectCategory) == group)
+            return true;
+    return false;
 }
 
 void Neighbor::OnStartSwimming()

@@ -45,6 +45,9 @@ enum Recipe : short
     kTruffled = 10, // a fungus only sold at 9999
 };
 
+// The book object of skill books (book type 1).
+inline const char* kGenericBookKind = R"(, {"name": "generic book", "definitions": [{"id": 1, "guid": 2699403011}]})";
+
 inline constexpr int kTomatoPrice = 12;
 inline constexpr int kCheesePrice = 25;
 
@@ -251,7 +254,8 @@ protected:
     TownObjectServices objects;
     regtest::World world;
     regtest::WorldInstaller installer{&world};
-    cattest::Catalog catalog{cattest::Database(regtest::kKinds + housetest::PersonKinds()), true, kTables};
+    cattest::Catalog catalog{cattest::Database(regtest::kKinds + housetest::PersonKinds() + kGenericBookKind), true,
+                             kTables};
     ObjectModule registry;
     cSimulator simulator;
     std::vector<std::unique_ptr<Neighbor>> records;

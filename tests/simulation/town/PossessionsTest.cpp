@@ -2,6 +2,7 @@
 // ingredient helpers; the cooking, inventory and ownership primitives.
 #include "simulation/objects/HouseholdPrimitiveParams.h"
 #include "simulation/objects/NamedTableViews.h"
+#include "simulation/town/InventoryTables.h"
 #include "tests/simulation/town/PossessionsFixture.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,36 @@ TEST_F(Possessions, PuttingIntoTheFridgeAndBuying)
     EXPECT_EQ(Units(Own(), 8), 3);
     EXPECT_EQ(Ids(wishes.heard), (std::vector<unsigned short>{0xA32A, 0xB35B}));
     EXPECT_EQ(wishes.heard[1].value, 14);
+}
+
+TEST_F(Possessions, BuyingABookNotifiesByItsKind)
+{
+    const ERQTable<> books = InventoryTable(kBooksDataTable, kBooksDataRowSize);
+    wishes.heard.clear();
+    EXPECT_TRUE(cook->BuyBook(books[0], 75));
+    ASSERT_EQ(Own().CountItems(), 1);
+    EXPECT_EQ(Own().GetItem(0)->GetData(41), 75);
+    EXPECT_EQ(Ids(wishes.heard), (std::vector<unsigned short>{0x6C37, 0x8DFB}));
+    EXPECT_EQ(wishes.heard[1].value, 7) << "byte 10 plus one";
+    wishes.heard.clear();
+    EXPECT_TRUE(cook->BuyBook(books[1], 75));
+    EXPECT_EQ(Ids(wishes.heard), (std::vector<unsigned short>{0x6C37, 0x228A}));
+    Own().SetMaxItems(Own().CountItems());
+    EXPECT_FALSE(cook->BuyBook(books[2], 75)) << "a full hand";
+}
+
+TEST_F(Possessions, PossessingACategoryOnThePersonsLot)
+{
+    cXObject* lamp = Add(regtest::kLamp);
+    person->SetData(kFieldLotID, 4);
+    lamp->SetData(kFieldLotID, 4);
+    lamp->SetData(59, 12);
+    lamp->SetLocation(FTilePt{48, 48}, 1);
+    person->SetLocation(FTilePt{64, 64}, 1);
+    EXPECT_TRUE(cook->PossessObjectCategory(12));
+    EXPECT_FALSE(cook->PossessObjectCategory(13));
+    lamp->SetData(kFieldLotID, 5);
+    EXPECT_FALSE(cook->PossessObjectCategory(12)) << "another lot";
 }
 
 TEST_F(Possessions, APutIntoABookshelfThatFailsSaysSo)
