@@ -451,6 +451,61 @@ TEST_F(Possessions, InventoryFindCountAndErrors)
     }
 }
 
+TEST_F(Possessions, CommandsOnOneItem)
+{
+    Own().AddObjectItem(static_cast<int>(regtest::kLamp), 0);
+    Own().AddTokenItem(kPebble, 4, kQualityNormal, 0);
+    Own().GetItem(0)->SetAttribute(2, 0);
+    struct Case
+    {
+        const char* name;
+        int command;
+        short item;
+        short temp0;
+        int answer;
+        short b; // temp 1 afterwards
+    };
+    // Operand A is temp 2 (the item), B is temp 1.
+    const Case cases[] = {
+        {"set attribute 2 of the lamp", 12, 0, 2, 1, 33},
+        {"attribute 2 of the lamp", 5, 0, 2, 1, 33},
+        {"an attribute of a token", 5, 1, 2, 0, 0},
+        {"kind", 8, 1, 0, 1, InventoryItem::kToken},
+        {"units", 9, 1, 0, 1, 4},
+        {"owner", 7, 0, 0, 1, -1},
+        {"token value of the lamp", 15, 0, 0, 0, 0},
+        {"set the token value", 16, 1, 0, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        frame->stackObject = person->GetID();
+        me->SetTemp(0, c.temp0);
+        me->SetTemp(1, c.command == 12 || c.command == 16 ? 33 : 0);
+        me->SetTemp(2, c.item);
+        EXPECT_EQ(Run(kInventoryOpcode, Bytes({0, c.command, 4, kTemp1})), c.answer);
+        if (c.command != 16)
+        {
+            EXPECT_EQ(me->GetTemp(1), c.b);
+        }
+    }
+    EXPECT_EQ(static_cast<TokenItem*>(Own().GetItem(1))->GetValue(), 33);
+
+    // Removing two units of the token by index, then the lamp by its kind.
+    me->SetTemp(2, 1);
+    me->SetTemp(1, 2);
+    EXPECT_EQ(Run(kInventoryOpcode, Bytes({FamilyInventoryParam::kToken | 0x10, 1, 4, kTemp1})), 1);
+    EXPECT_EQ(Own().GetItem(1)->GetCount(), 2);
+    frame->stackObject = person->GetID();
+    EXPECT_EQ(Run(kInventoryOpcode, Bytes({0, 1, 4, kTemp1, 0, 0, 0x11, 0x00})), 1);
+    EXPECT_EQ(Own().CountItems(), 1);
+    // By an object's kind: a missing object removes nothing.
+    frame->stackObject = person->GetID();
+    me->SetTemp(2, 999);
+    EXPECT_EQ(Run(kInventoryOpcode, Bytes({0x20, 1, 4, kTemp1})), 1);
+    EXPECT_EQ(Own().CountItems(), 1);
+}
+
 TEST_F(Possessions, TheLotsHouseholdHoldsTheFridge)
 {
     frame->stackObject = me->GetID();
