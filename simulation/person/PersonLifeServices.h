@@ -30,6 +30,7 @@ public:
     // A lot's mailbox stands at its main entrance.
     bool GetMailBoxPosition(int lot, EVec3* position) override;
     void GetTavsOnLot(int lot, std::vector<cXObject*>& persons) override;
+    void NotifyEvent(int id, cXObject* object) override;
 };
 
 // Installs the person subsystem's answers (once a game is set up).

@@ -9,6 +9,7 @@
 #include "simulation/town/Family.h"
 #include "simulation/town/HouseholdServices.h"
 #include "simulation/town/InventoryTables.h"
+#include "simulation/town/LifeServices.h"
 #include "simulation/town/Neighbor.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ constexpr unsigned short kBoughtKindThreeBook = 0x228A;
 constexpr unsigned short kBoughtCareerIngredient = 0xA32A;
 constexpr unsigned short kBoughtIngredient = 0xB35B;
 constexpr unsigned short kStartedSwimming = 0x506B;
+constexpr int kEventStartedSwimming = 194;
 
 constexpr int kCookingSkill = 2;
 constexpr int kMusicSkill = 5;
@@ -353,4 +355,5 @@ bool Neighbor::PossessObjectCategory(short group) const
 void Neighbor::OnStartSwimming()
 {
     NotifyOwnWishes(kStartedSwimming, 0);
+    GetLifeServices().NotifyEvent(kEventStartedSwimming, GetPerson());
 }

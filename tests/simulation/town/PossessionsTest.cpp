@@ -3,6 +3,7 @@
 #include "simulation/objects/HouseholdPrimitiveParams.h"
 #include "simulation/objects/NamedTableViews.h"
 #include "simulation/town/InventoryTables.h"
+#include "simulation/town/LifeServices.h"
 #include "tests/simulation/town/PossessionsFixture.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,21 @@ TEST_F(Possessions, PossessingACategoryOnThePersonsLot)
     EXPECT_FALSE(cook->PossessObjectCategory(13));
     lamp->SetData(kFieldLotID, 5);
     EXPECT_FALSE(cook->PossessObjectCategory(12)) << "another lot";
+}
+
+TEST_F(Possessions, StartingToSwimTellsTheWishesAndTheEvents)
+{
+    struct Events : LifeServices
+    {
+        void NotifyEvent(int id, cXObject* object) override { heard.emplace_back(id, object); }
+        std::vector<std::pair<int, cXObject*>> heard;
+    } events;
+    SetLifeServices(&events);
+    wishes.heard.clear();
+    cook->OnStartSwimming();
+    SetLifeServices(nullptr);
+    EXPECT_EQ(Ids(wishes.heard), (std::vector<unsigned short>{0x506B}));
+    EXPECT_EQ(events.heard, (std::vector<std::pair<int, cXObject*>>{{194, person}}));
 }
 
 TEST_F(Possessions, APutIntoABookshelfThatFailsSaysSo)
