@@ -51,15 +51,23 @@ private:
     static void LoadOnBackground();
     void Run();
     void Report() const;
-    // The household of the house: its funds, what its fridge holds, the
-    // recipes its persons know and how many of the lot's objects it owns.
+    // What the life rules told the household during the run: the wish
+    // notifications and the recorded tutorials and notices.
+    void ReportLife() const;
+    // The household's funds and what stands in another object's slot.
     void ReportHousehold() const;
+    // The household's possessions at the end: its funds, what its fridge
+    // holds, the recipes its persons know and how many of the lot's objects
+    // it owns.
+    void ReportPossessions() const;
     bool Checksum(std::uint32_t& crc) const;
     bool Save() const;
 
     HeadlessRunOptions mOptions;
     int mStage = 0;
     static constexpr int kReportedTreeErrors = 5;
+    // Frames in a row that may run no tick before the run gives up.
+    static constexpr int kEmptyFrames = 4;
 
     int mExitCode = 0;
     int mTreeErrors = 0;

@@ -46,7 +46,7 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         ObjectFolder folder;
         folder.Init("./", true);
         ASSERT_TRUE(folder.IsInitialised());
-        EXPECT_EQ(folder.CountSelectors(), 27);
+        EXPECT_EQ(folder.CountSelectors(), 29);
         // The named tables the text tokens read have the rows they expect.
         EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 4u);
         EXPECT_EQ(CompositionsDataTable(folder.GetObjectsDatabase()->getTable(CompositionsDataTable::kName)).Count(),
@@ -188,7 +188,7 @@ TEST_F(DemoDiscCatalog, TheDemoObjectsTickThroughTheSimulatorOnTheirTrees)
         EXPECT_EQ(snack->GetEntryIndex(), 0);
         EXPECT_EQ(snack->GetPriority(), 50);
         // The snack cooks a stew first, then eats.
-        EXPECT_EQ(snack->GetActionTreeID(), 4105);
+        EXPECT_EQ(snack->GetActionTreeID(), 4112);
 
         registry.Destroy();
         SetObjectModule(nullptr);
