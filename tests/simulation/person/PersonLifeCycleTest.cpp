@@ -92,15 +92,17 @@ TEST_F(Persons, DialogAnswers)
         int answer;
         const char* call;
         bool cleared;
+        bool teleports;
     } cases[] = {
-        {cXPerson::kDialogSchool, 0, "ContinueInSchool", true},
-        {cXPerson::kDialogSchool, 1, "GraduateFromSchool", true},
-        {cXPerson::kDialogSchool, -1, nullptr, false},
-        {cXPerson::kDialogGoHome, 1, "TeleportHome", true},
-        {cXPerson::kDialogGoHome, 0, nullptr, true},
-        {7, 1, nullptr, false},
+        {cXPerson::kDialogSchool, 0, "ContinueInSchool", true, false},
+        {cXPerson::kDialogSchool, 1, "GraduateFromSchool", true, false},
+        {cXPerson::kDialogSchool, -1, nullptr, false, false},
+        {cXPerson::kDialogGoHome, 0, nullptr, true, false},
+        {7, 1, nullptr, false, false},
+        {cXPerson::kDialogGoHome, 1, nullptr, true, true}, // last: the teleport's request stays
     };
     cXPerson* person = AddPerson(61);
+    person->SetLocation(FTilePt{5 * 16 + 8, 9 * 16 + 8});
     for (const auto& c : cases)
     {
         town.log.Clear();
@@ -114,6 +116,13 @@ TEST_F(Persons, DialogAnswers)
         }
         // A cleared dialog is no longer pending under its type.
         EXPECT_EQ(person->GetDialogValue(c.type) == -1 && c.answer != -1, c.cleared) << c.type << " " << c.answer;
+        // Home from where the person stands: the position goes y first and
+        // is swapped back, within its room.
+        const cXPerson::TeleportData& teleport = person->GetTeleportData();
+        EXPECT_EQ(teleport.swapAxes && teleport.stayInRoom && !teleport.reset && !teleport.connectedWithPortal &&
+                      teleport.position.x == 9.5f && teleport.position.y == 5.5f,
+                  c.teleports)
+            << c.type << " " << c.answer;
         person->SetDialogType(0);
         person->SetDialogValue(-1);
     }

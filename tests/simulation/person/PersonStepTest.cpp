@@ -62,9 +62,11 @@ TEST_F(Step, RecordEntriesEightToSeventeenAreClampedAtTheCeiling)
 TEST_F(Step, StirCrazyComesAfterAWeekIndoors)
 {
     cXPerson* person = Ready(22, true);
+    const auto indoors = [person](bool inside) { person->SetData(kFieldRoom, static_cast<short>(inside ? 3 : 0)); };
     town.SetNowSeconds(1000);
+    indoors(false);
     person->Simulate(1); // outdoors: the clock starts here
-    town.SetOutdoors(false);
+    indoors(true);
     const struct
     {
         unsigned int now;
@@ -76,11 +78,32 @@ TEST_F(Step, StirCrazyComesAfterAWeekIndoors)
         person->Simulate(2);
         EXPECT_EQ(town.log.Count("AddMoodlet 172 13"), c.added) << c.now;
     }
-    town.SetOutdoors(true);
+    indoors(false);
     person->Simulate(3);
-    town.SetOutdoors(false);
+    indoors(true);
     person->Simulate(4);
     EXPECT_EQ(town.log.Count("AddMoodlet 172 13"), 2);
+}
+
+TEST_F(Step, OutdoorsIsTheOutsideRoomOutsideARabbitHole)
+{
+    cXPerson* person = Ready(30, true);
+    const struct
+    {
+        short room;
+        short rabbitHole;
+        bool outdoors;
+    } cases[] = {{0, 0, true}, {3, 0, false}, {0, 1, false}, {256, 0, true}};
+    for (const auto& c : cases)
+    {
+        person->SetData(kFieldRoom, c.room);
+        person->GetNeighbor()->SetNeighborPersonData(Neighbor::kRabbitHole, c.rabbitHole);
+        EXPECT_EQ(person->IsOutdoors(), c.outdoors) << c.room << " " << c.rabbitHole;
+    }
+    person->SetNeighbor(nullptr);
+    person->SetData(kFieldRoom, 0);
+    EXPECT_FALSE(person->IsOutdoors());
+    person->SetNeighbor(town.FindNeighbor(30));
 }
 
 TEST_F(Step, APausedStepNeitherAgesNorTouchesTheCoolMoodlet)
