@@ -179,7 +179,7 @@ void cXPerson::Initialize()
     GetPersonTownServices().UpdateOpportunities(mpNeighbor);
     if (AlarmManager* alarms = GetAlarmManager())
     {
-        if (mOpportunityAlarm != 0)
+        if (mOpportunityAlarm != kInvalidAlarmId)
             alarms->RemoveAlarm(mOpportunityAlarm);
         // Daily at midnight. Counting from the first day would fire once for
         // every day already past, all in the next tick.
@@ -188,7 +188,7 @@ void cXPerson::Initialize()
         const GameTime midnight(now > 0 ? (now / day + 1) * day : 0);
         const unsigned int id =
             alarms->AddCodeAlarm(true, midnight, GameTime(day), &mOpportunityListener, kOpportunityAlarmValue);
-        mOpportunityAlarm = id == kInvalidAlarmId ? 0 : id;
+        mOpportunityAlarm = id;
     }
 }
 
@@ -395,9 +395,9 @@ void cXPerson::CleanupForDelete()
             }
     }
     mRelatedOpportunities.clear();
-    if (AlarmManager* alarms = GetAlarmManager(); alarms && mOpportunityAlarm != 0)
+    if (AlarmManager* alarms = GetAlarmManager(); alarms && mOpportunityAlarm != kInvalidAlarmId)
         alarms->RemoveAlarm(mOpportunityAlarm);
-    mOpportunityAlarm = 0;
+    mOpportunityAlarm = kInvalidAlarmId;
     if (record)
         GetPersonTownServices().RemoveNeighbor(record);
     cXObject::CleanupForDelete();

@@ -672,6 +672,7 @@ private:
     bool mTeleportOnNextInteraction = false;
     bool mToDespawn = false;
     std::unique_ptr<FBA> mpFBA;
-    unsigned int mOpportunityAlarm = 0;
+    // Alarm ids start at 0; none is the invalid id.
+    unsigned int mOpportunityAlarm = kInvalidAlarmId;
     OpportunityListener mOpportunityListener{this};
 };

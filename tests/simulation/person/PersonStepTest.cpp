@@ -1,3 +1,5 @@
+#include "simulation/person/PersonShellServices.h"
+#include "simulation/town/FamilyImpl.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 using persontest::Persons;
@@ -180,4 +182,93 @@ TEST_F(Step, APersonBeingKilledIsLeftAlone)
     EXPECT_EQ(person->Simulate(1), 1);
     EXPECT_EQ(person->GetPersonData(cXPerson::kStepCountEntry), 0);
     EXPECT_TRUE(town.log.Calls().empty());
+}
+
+TEST_F(Step, TheCommodityStepRunsForWhomItShould)
+{
+    const struct
+    {
+        const char* name;
+        short notHere, rabbitHole, service, restrictedStatus;
+        int updates, moods;
+    } cases[] = {
+        {"plain", 0, 0, 0, 0, 1, 60},
+        {"kept off this lot", 1, 0, 0, 0, 0, 0},
+        {"kept off this lot, in a rabbit hole", 1, 1, 0, 0, 1, 60},
+        {"service person", 0, 0, 3, 0, 0, 60},
+        {"visiting service person", 0, 0, 3, 2, 1, 60},
+    };
+    short id = 40;
+    for (const auto& c : cases)
+    {
+        cXPerson* person = Ready(id++, true);
+        Neighbor* record = person->GetNeighbor();
+        person->SetData(cXPerson::kFieldNotSimulatedHere, c.notHere);
+        record->SetNeighborPersonData(Neighbor::kRabbitHole, c.rabbitHole);
+        record->SetNeighborPersonData(Neighbor::kServiceType, c.service);
+        record->SetNeighborPersonData(Neighbor::kRestrictedLot, static_cast<short>(c.restrictedStatus ? 5 : 0));
+        record->SetNeighborPersonData(Neighbor::kRestrictedLotStatus, c.restrictedStatus);
+        town.log.Clear();
+        Run(person, 60, 60);
+        EXPECT_EQ(town.log.Count("UpdateCommodities"), c.updates) << c.name;
+        EXPECT_EQ(town.log.Count("UpdateMood"), c.moods) << c.name;
+        person->SetData(cXPerson::kFieldNotSimulatedHere, 0);
+    }
+}
+
+TEST_F(Step, ADyingPersonGivesWayUnlessItMustNotBeInterrupted)
+{
+    cXPerson* person = Ready(50, true);
+    EXPECT_FALSE(person->ShouldInterrupt());
+    person->GetNeighbor()->SetNeighborPersonData(cXPerson::kRecordDyingEntry, 1);
+    EXPECT_TRUE(person->ShouldInterrupt());
+    person->SetPersonData(cXPerson::kNoInterruptEntry, 1);
+    EXPECT_FALSE(person->ShouldInterrupt());
+}
+
+TEST_F(Step, AFullStepUpdatesTheRecordsManagers)
+{
+    cXPerson* person = Ready(51, true);
+    Run(person, 1, 3);
+    EXPECT_EQ(town.log.Count("UpdateOpportunityManager"), 3);
+    // The record's managers include a career.
+    EXPECT_EQ(town.log.Count("UpdateCareer"), 3);
+    EXPECT_GE(GetPersonShellServices().CountSocialResets(), 3);
+
+    // An unspawned person's step is the away step.
+    cXPerson* away = Ready(52, false);
+    Run(away, 1, 3);
+    EXPECT_EQ(town.log.Count("UpdateOpportunityManager"), 0);
+}
+
+TEST_F(Step, ANewcomerIsSentHomeOnlyOnceItIsNoLongerSpawned)
+{
+    cXPerson* person = Ready(53, true);
+    FamilyImpl family(7);
+    person->FlagNewFamilyMember();
+    person->Simulate(1);
+    EXPECT_TRUE(person->IsNewFamilyMember()) << "no household yet";
+    person->GetNeighbor()->SetFamily(&family);
+    person->Simulate(2);
+    EXPECT_TRUE(person->IsNewFamilyMember()) << "spawned";
+    spawner.UnregisterTav(person);
+    person->Simulate(3);
+    EXPECT_FALSE(person->IsNewFamilyMember());
+    person->GetNeighbor()->SetFamily(nullptr);
+}
+
+TEST_F(Step, WasSeenRecentlyMeansDrawnLessThanFifteenSecondsAgo)
+{
+    cXPerson* person = Ready(54, true);
+    person->SetLastGameTimeRendered(1000);
+    const struct
+    {
+        unsigned int now;
+        bool seen;
+    } cases[] = {{1000, true}, {1014, true}, {1015, false}, {999, false}};
+    for (const auto& c : cases)
+    {
+        town.SetNowSeconds(c.now);
+        EXPECT_EQ(person->WasSeenRecently(), c.seen) << c.now;
+    }
 }
