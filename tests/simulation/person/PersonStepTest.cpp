@@ -272,3 +272,47 @@ TEST_F(Step, WasSeenRecentlyMeansDrawnLessThanFifteenSecondsAgo)
         EXPECT_EQ(person->WasSeenRecently(), c.seen) << c.now;
     }
 }
+
+TEST_F(Step, TheUnspawnedPartnerOfTheRunningInteractionIsSpawned)
+{
+    cXPerson* person = Ready(55, true);
+    cXPerson* partner = Ready(56, false);
+    person->GetQueue().Insert(Interaction(person, partner, 0, 1), 0);
+    person->SetHasCurrentAction(true);
+    person->Simulate(1);
+    EXPECT_TRUE(spawner.IsTavSpawned(partner));
+    EXPECT_EQ(spawner.log.Count("AssignTav 2"), 1);
+    person->Simulate(2);
+    EXPECT_EQ(spawner.log.Count("AssignTav 2"), 1) << "already spawned";
+    person->GetQueue().Remove(0);
+    person->SetHasCurrentAction(false);
+}
+
+TEST_F(Step, TheSelectedPersonsMotiveFailureLetterboxesTheCamera)
+{
+    PersonShellServices shell;
+    SetPersonShellServices(&shell);
+    const auto InMotiveFailure = [](cXPerson* who, bool on) {
+        Neighbor* record = who->GetNeighbor();
+        const short flags = record->GetNeighborPersonData(Neighbor::kStateFlags);
+        record->SetNeighborPersonData(
+            Neighbor::kStateFlags,
+            static_cast<short>(on ? flags | Neighbor::kFlagInMotiveFailure : flags & ~Neighbor::kFlagInMotiveFailure));
+    };
+    cXPerson* person = Ready(57, true);
+    cXPerson* other = Ready(58, true);
+    InMotiveFailure(other, true);
+    other->Simulate(1);
+    EXPECT_FALSE(shell.IsLetterBoxed()) << "not selected";
+    world.selected = person;
+    person->Simulate(2);
+    EXPECT_FALSE(shell.IsLetterBoxed());
+    InMotiveFailure(person, true);
+    person->Simulate(3);
+    EXPECT_TRUE(shell.IsLetterBoxed());
+    InMotiveFailure(person, false);
+    person->Simulate(4);
+    EXPECT_FALSE(shell.IsLetterBoxed());
+    world.selected = nullptr;
+    SetPersonShellServices(nullptr);
+}
