@@ -1,4 +1,6 @@
 #include "foundation/text/EString.h"
+#include "simulation/base/objectdata/ObjectDataTables.h"
+#include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/ObjSelector.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 
@@ -59,4 +61,101 @@ TEST(Selector, AnimationTableByLifeStage)
     for (int stage = 0; stage < 9; ++stage)
         EXPECT_EQ(ObjSelector::GetNewAnimTableIndex(stage), expected[stage]) << stage;
     EXPECT_EQ(ObjSelector::GetNewAnimTableIndex(-1), 0);
+}
+
+namespace
+{
+
+// A sofa with animation tables of its own (indices 0 and 6) and one (index
+// 1) in the file it shares; a stool without a shared file; a lamp whose
+// catalogue entry follows its first type attribute.
+const char* kTables = R"(, {"name": "shared", "animTables": [{"id": 130, "anims": ["b", 2]}]},
+    {"name": "sofa", "semiGlobal": "shared",
+     "animTables": [{"id": 129, "anims": ["a", 1]}, {"id": 135, "anims": ["g", 7]}],
+     "functionTables": [{"id": 1, "trees": {"0": 4096, "1": 4097}}],
+     "definitions": [{"id": 1, "guid": 8300}]},
+    {"name": "stool", "animTables": [{"id": 129, "anims": ["a", 1]}], "definitions": [{"id": 1, "guid": 8301}]},
+    {"name": "lamp", "catalog": [{"id": 2001, "name": "Lamp"}, {"id": 30, "name": "Other"}],
+     "definitions": [{"id": 1, "guid": 8302, "type": 1, "typeAttributeCount": 2}]})";
+
+} // namespace
+
+TEST(Selector, AnimationTablesOfTheKindAndOfItsSharedFile)
+{
+    cattest::Catalog catalog{cattest::Database(kTables)};
+    ObjSelector* sofa = catalog.Guid(8300);
+    ObjSelector* stool = catalog.Guid(8301);
+    ASSERT_NE(sofa, nullptr);
+    ASSERT_NE(stool, nullptr);
+    AnimTable* own = sofa->GetAnimTable(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetID(), 129);
+    EXPECT_EQ(sofa->GetAnimTable(0), own) << "kept";
+    EXPECT_EQ(sofa->GetAnimTable(1), nullptr) << "not in the kind's file";
+    ASSERT_NE(sofa->GetSemiAnimTable(1), nullptr);
+    EXPECT_EQ(sofa->GetSemiAnimTable(1)->GetID(), 130);
+    ASSERT_NE(sofa->GetAnimTableForTavType(6), nullptr);
+    EXPECT_EQ(sofa->GetAnimTableForTavType(6)->GetID(), 135);
+    EXPECT_EQ(sofa->GetSemiAnimTableForTavType(1), sofa->GetSemiAnimTable(1));
+    EXPECT_EQ(sofa->GetAnimTable(-1), nullptr);
+    EXPECT_EQ(sofa->GetAnimTable(ObjSelector::kAnimTableCount), nullptr);
+    // Without a shared file there is nothing to load.
+    EXPECT_EQ(stool->GetSemiAnimTable(0), nullptr);
+    EXPECT_NE(stool->GetAnimTable(0), nullptr);
+
+    sofa->ResetAnimTables();
+    ASSERT_NE(sofa->GetAnimTable(0), nullptr);
+    EXPECT_EQ(sofa->GetAnimTable(0)->GetID(), 129);
+    ASSERT_NE(sofa->GetSemiAnimTable(1), nullptr);
+    EXPECT_EQ(sofa->GetSemiAnimTable(1)->GetID(), 130);
+}
+
+TEST(Selector, FunctionTableOfTheKindOrBuiltFromTheDefinition)
+{
+    cattest::Catalog catalog{cattest::Database(kTables)};
+    ObjSelector* sofa = catalog.Guid(8300);
+    ObjSelector* stool = catalog.Guid(8301);
+    ASSERT_NE(sofa, nullptr);
+    ASSERT_NE(stool, nullptr);
+    ObjFnTable* table = sofa->GetFnTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(sofa->GetFnTable(), table) << "kept";
+    EXPECT_EQ(table->GetTreeID(1), 4097);
+    EXPECT_EQ(sofa->GetTreeID(0), 4096);
+    EXPECT_EQ(sofa->GetTreeID(2), 0);
+    // Not found: built, naming the global init and main trees, which the
+    // kind's entry points do not run.
+    ASSERT_NE(stool->GetFnTable(), nullptr);
+    EXPECT_EQ(stool->GetFnTable()->GetTreeID(0), kGlobalInitTreeID);
+    EXPECT_EQ(stool->GetFnTable()->GetTreeID(1), kGlobalMainTreeID);
+    EXPECT_EQ(stool->GetTreeID(0), 0);
+    EXPECT_EQ(stool->GetTreeID(1), 0);
+}
+
+TEST(Selector, CatalogueEntryFromTheFirstTypeAttribute)
+{
+    const struct
+    {
+        short attribute;
+        bool lamp;
+    } cases[] = {{2001, true}, {1999, false}, {2064, false}, {0, false}};
+    for (const auto& c : cases)
+    {
+        cattest::Catalog catalog{cattest::Database(kTables)};
+        ObjSelector* lamp = catalog.Guid(8302);
+        ASSERT_NE(lamp, nullptr);
+        ASSERT_EQ(lamp->CountTypeAttributes(), 2);
+        lamp->GetTypeAttributes()[0] = c.attribute;
+        const unsigned short* name = lamp->GetSelectorCatalogName(false);
+        EXPECT_EQ(name != nullptr && name[0] == 'L', c.lamp) << c.attribute;
+        // Asked for by id, the entry replaces the kept one.
+        CatalogResource* other = lamp->GetSelectorCatalogResource(30);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(lamp->GetSelectorCatalogResource(), other);
+        ASSERT_NE(lamp->GetSelectorCatalogName(false), nullptr);
+        EXPECT_EQ(lamp->GetSelectorCatalogName(false)[0], 'O');
+    }
+    cattest::Catalog catalog{cattest::Database(kTables)};
+    EXPECT_EQ(catalog.Guid(8301)->CountTypeAttributes(), 0);
+    EXPECT_EQ(catalog.Guid(8301)->GetTypeAttributes(), nullptr);
 }
