@@ -1,4 +1,5 @@
 #include "foundation/text/EString.h"
+#include "simulation/base/common/StackString.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/ObjSelector.h"
@@ -158,4 +159,45 @@ TEST(Selector, CatalogueEntryFromTheFirstTypeAttribute)
     cattest::Catalog catalog{cattest::Database(kTables)};
     EXPECT_EQ(catalog.Guid(8301)->CountTypeAttributes(), 0);
     EXPECT_EQ(catalog.Guid(8301)->GetTypeAttributes(), nullptr);
+}
+
+TEST(Selector, PreloadedWhenEveryShownPartOfItsFileIs)
+{
+    cattest::Catalog catalog{cattest::Database(R"(, {"name": "sofa", "definitions": [
+        {"id": 1, "guid": 8400, "group": 4, "subIndex": -1, "extension": "look"},
+        {"id": 2, "guid": 8401, "group": 4, "subIndex": [0, 1], "extension": "look"},
+        {"id": 3, "guid": 8402, "group": 5, "subIndex": -1, "extension": "look"},
+        {"id": 4, "guid": 8403}]}], "extensions": [{"name": "look", "pool": 1})")};
+    ObjSelector* lead = catalog.Guid(8400);
+    ObjSelector* part = catalog.Guid(8401);
+    ObjSelector* other = catalog.Guid(8402);
+    ObjSelector* plain = catalog.Guid(8403);
+    ASSERT_TRUE(lead && part && other && plain);
+    EXPECT_TRUE(plain->IsPreloaded()) << "nothing to show";
+    EXPECT_FALSE(lead->IsPreloaded());
+    lead->mPreloadState = 1;
+    EXPECT_FALSE(lead->IsPreloaded()) << "its part is not";
+    part->mPreloadState = 1;
+    EXPECT_TRUE(lead->IsPreloaded());
+    EXPECT_TRUE(part->IsPreloaded());
+    EXPECT_FALSE(other->IsPreloaded()) << "another group";
+}
+
+TEST(Selector, TheFileOpensOnFirstUse)
+{
+    cattest::Catalog catalog{cattest::Database(kTables)};
+    ObjSelector* sofa = catalog.Guid(8300);
+    ASSERT_NE(sofa, nullptr);
+    catalog.folder.UnloadData(sofa);
+    ASSERT_EQ(sofa->mpOpenFile, nullptr);
+    iResFile* file = sofa->GetFile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(sofa->mpOpenFile, file);
+    EXPECT_EQ(sofa->GetFile(), file);
+    StackString<64> name;
+    sofa->mTypeName = "objects/sofa";
+    sofa->GetShortFilename(&name);
+    EXPECT_STREQ(name.c_str(), "sofa");
+    ObjSelector loose;
+    EXPECT_EQ(loose.GetFile(), nullptr);
 }
