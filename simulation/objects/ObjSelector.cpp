@@ -2,9 +2,13 @@
 
 #include "foundation/text/EString.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/ThumbnailLoader.h"
+#include "simulation/objects/cXObject.h"
 
 ObjSelector::ObjSelector() = default;
 
@@ -20,6 +24,54 @@ namespace
 constexpr short kFirstAttributeCatalogID = 2000;
 constexpr short kLastAttributeCatalogID = 2063;
 } // namespace
+
+ThumbnailServices::~ThumbnailServices() = default;
+
+namespace
+{
+ThumbnailServices s_defaultThumbnails;
+ThumbnailServices* s_thumbnails = &s_defaultThumbnails;
+} // namespace
+
+ThumbnailServices& GetThumbnailServices()
+{
+    return *s_thumbnails;
+}
+
+void SetThumbnailServices(ThumbnailServices* services)
+{
+    s_thumbnails = services ? services : &s_defaultThumbnails;
+}
+
+const SelectorThumbnail* ObjSelector::GetThumbnail()
+{
+    ThumbnailServices& services = GetThumbnailServices();
+    if (!mpThumbnail && mpLivePerson && mpLivePerson->IsBaby())
+        mpThumbnail = services.GetNamedThumbnail(mpLivePerson->IsMale() ? kBabyMaleThumbnail : kBabyFemaleThumbnail);
+    if (mpThumbnail || !mpTavDescription)
+        return mpThumbnail.get();
+    if (NghResFile* save = services.GetSaveFile())
+        if (const short id = save->GetResIDFromThumbGUID(GetGUID()); id != 0)
+        {
+            ThumbnailLoader loader(this);
+            ReconLoadObject(&loader, save, static_cast<int>(ThumbnailLoader::kRecordType), id, nullptr);
+        }
+    if (mpThumbnail)
+        return mpThumbnail.get();
+    // The display sets the picture once it is made.
+    if (mpLivePerson && services.CreateThumbnail(mpLivePerson))
+        return mpThumbnail.get();
+    mpThumbnail = services.GetNamedThumbnail(kGenericThumbnail);
+    if (!mpThumbnail)
+        mpThumbnail = ThumbnailLoader::CreateEmptyThumbnail();
+    return mpThumbnail.get();
+}
+
+void ObjSelector::SetThumbnail(const SelectorThumbnail* picture)
+{
+    if (picture && picture != mpThumbnail.get())
+        mpThumbnail = std::make_unique<SelectorThumbnail>(*picture);
+}
 
 short ObjSelector::GetOwnCatalogID() const
 {

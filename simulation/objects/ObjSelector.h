@@ -23,6 +23,7 @@ class StringBuffer;
 
 class cXObject;
 class EString;
+class NghResFile;
 
 // A type's thumbnail as the host keeps it: 64 x 64 palette indices, then 256
 // palette entries of four bytes (the fourth is the alpha).
@@ -35,6 +36,26 @@ struct SelectorThumbnail
     unsigned char texels[kTexelBytes] = {};
     unsigned char palette[kPaletteBytes] = {};
 };
+
+// What a kind's thumbnail needs from above the objects: the pictures the
+// shader manager keeps by name, the save file that holds the thumbnails of
+// user-made persons, and a display that can photograph a person. The
+// headless default has none of them.
+class ThumbnailServices
+{
+public:
+    virtual ~ThumbnailServices();
+    // Null when no picture has the name.
+    virtual std::unique_ptr<SelectorThumbnail> GetNamedThumbnail(const char*) { return nullptr; }
+    virtual NghResFile* GetSaveFile() { return nullptr; }
+    // The person's display, when its model is loaded, starts making the
+    // thumbnail (which it sets when done); false without a model.
+    virtual bool CreateThumbnail(cXObject*) { return false; }
+};
+
+ThumbnailServices& GetThumbnailServices();
+// Null restores the default.
+void SetThumbnailServices(ThumbnailServices* services);
 
 class ObjSelector
 {
@@ -76,6 +97,19 @@ public:
     void GetSkinName(EString& out, bool npc) const;
     // The animation table a life stage uses.
     static int GetNewAnimTableIndex(int tavType);
+
+    // The kind's thumbnail, found on first use: a baby's by its sex, a
+    // user-made person's from the save file, else from its display, else the
+    // generic one; null for a kind that is neither, and while the display
+    // is still making it. Kinds have no separate large thumbnail.
+    static constexpr const char* kBabyMaleThumbnail = "npc_thumb_baby_male";
+    static constexpr const char* kBabyFemaleThumbnail = "npc_thumb_baby_female";
+    static constexpr const char* kGenericThumbnail = "NPC_BIGTHUMB_GENERIC";
+    const SelectorThumbnail* GetThumbnail();
+    const SelectorThumbnail* GetBigThumbnail() { return GetThumbnail(); }
+    // A copy of another picture; none copies nothing.
+    void SetThumbnail(const SelectorThumbnail* picture);
+    void DestroyThumbnail() { mpThumbnail.reset(); }
 
     // Kinds that come from one object file form a family.
     unsigned int GetTypeFamilyKey() const { return mNamespace; }

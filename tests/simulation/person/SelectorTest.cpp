@@ -4,6 +4,12 @@
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/ObjSelector.h"
 #include "tests/simulation/objects/CatalogFixture.h"
+#include "tests/simulation/person/PersonFixture.h"
+
+#include <map>
+#include <string>
+
+using persontest::Persons;
 
 namespace
 {
@@ -200,4 +206,87 @@ TEST(Selector, TheFileOpensOnFirstUse)
     EXPECT_STREQ(name.c_str(), "sofa");
     ObjSelector loose;
     EXPECT_EQ(loose.GetFile(), nullptr);
+}
+
+namespace
+{
+
+// Named pictures marked by their first texel, and a display with or
+// without a model.
+class Pictures : public ThumbnailServices
+{
+public:
+    std::unique_ptr<SelectorThumbnail> GetNamedThumbnail(const char* name) override
+    {
+        const auto found = marks.find(name);
+        if (found == marks.end())
+            return nullptr;
+        auto picture = std::make_unique<SelectorThumbnail>();
+        picture->texels[0] = found->second;
+        return picture;
+    }
+    bool CreateThumbnail(cXObject*) override
+    {
+        ++photographs;
+        return model;
+    }
+    std::map<std::string, unsigned char> marks;
+    bool model = false;
+    int photographs = 0;
+};
+
+} // namespace
+
+TEST_F(Persons, TheThumbnailOfAKind)
+{
+    Pictures pictures;
+    SetThumbnailServices(&pictures);
+    ObjSelector* kind = Kind(regtest::kVisitor);
+    const struct
+    {
+        const char* name;
+        bool live, baby, description, model, generic;
+        int mark; // -1: none; 0: the placeholder
+        int photographs;
+    } cases[] = {
+        {"a kind of its own", false, false, false, false, true, -1, 0},
+        {"a baby", true, true, false, false, true, 1, 0},
+        {"a user-made person photographed", true, false, true, true, true, -1, 1},
+        {"a user-made person, the generic picture", true, false, true, false, true, 9, 1},
+        {"a user-made person, the placeholder", false, false, true, false, false, 0, 0},
+    };
+    short id = 80;
+    int description = 0;
+    for (const auto& c : cases)
+    {
+        pictures.marks = {{ObjSelector::kBabyMaleThumbnail, 1}, {ObjSelector::kBabyFemaleThumbnail, 2}};
+        if (c.generic)
+            pictures.marks[ObjSelector::kGenericThumbnail] = 9;
+        pictures.model = c.model;
+        pictures.photographs = 0;
+        kind->DestroyThumbnail();
+        kind->mpTavDescription = c.description ? &description : nullptr;
+        cXPerson* person = c.live ? AddPerson(id++) : nullptr;
+        if (person)
+            person->GetNeighbor()->SetNeighborPersonData(Neighbor::kTavTypeIndex,
+                                                         c.baby ? Neighbor::kBaby : Neighbor::kAdult);
+        kind->mpLivePerson = person;
+        const SelectorThumbnail* picture = kind->GetThumbnail();
+        EXPECT_EQ(pictures.photographs, c.photographs) << c.name;
+        if (c.mark < 0)
+        {
+            EXPECT_EQ(picture, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(picture, nullptr) << c.name;
+        EXPECT_EQ(picture->texels[0], c.mark) << c.name;
+        EXPECT_EQ(kind->GetBigThumbnail(), picture) << c.name;
+        if (c.mark == 0)
+        {
+            EXPECT_EQ(picture->texels[63], 255) << "the placeholder's squares";
+        }
+    }
+    kind->mpTavDescription = nullptr;
+    kind->DestroyThumbnail();
+    SetThumbnailServices(nullptr);
 }
