@@ -117,6 +117,12 @@ void cXPerson::ResetAnimatorToDirection()
     mpAnimator->setAnimationDirectionToPersonDirection();
 }
 
+void cXPerson::TurnAnimatorToDirection()
+{
+    if (mpAnimator)
+        mpAnimator->setAnimationDirectionToPersonDirection();
+}
+
 void cXPerson::SnapAnimatorToGrid()
 {
     if (!mpAnimator)
@@ -224,6 +230,12 @@ void cXPerson::CreateSAnimator()
     if (mpAnimator)
         animator->CopyFrom(*mpAnimator);
     mpAnimator = std::move(animator);
+}
+
+void cXPerson::PreSave()
+{
+    if (Neighborhood* town = GetNeighborhood())
+        town->SavePersistentData(this);
 }
 
 void cXPerson::DayPassed()
