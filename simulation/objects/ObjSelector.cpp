@@ -149,8 +149,12 @@ ITreeTable* ObjSelector::GetTreeTable()
 
 ObjFnTable* ObjSelector::GetFnTable() const
 {
-    if (!mFnTable)
+    // The table is a view of the kind's record: a record or definition id
+    // set anew (a catalogue made again, a user-made kind) is read again.
+    if (!mFnTable || !(mFnTableRecord == mRecord) || mFnTableDefID != mDefID)
     {
+        mFnTableRecord = mRecord;
+        mFnTableDefID = mDefID;
         mFnTable = ObjFnTableQuickData::CreateInstance();
         // The kind's function table shares the definition's resource id.
         mFnTableBuilt = mFnTable->Load(&mRecord, mDefID) == ObjFnTable::kNotFound;

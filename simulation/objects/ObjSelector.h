@@ -214,6 +214,8 @@ private:
     mutable ConsoleAutoRefCount<ObjFnTableQuickData> mFnTable;
     // The kind's file has no table of its own; the table was built.
     mutable bool mFnTableBuilt = false;
+    mutable ResFile mFnTableRecord;
+    mutable short mFnTableDefID = 0;
     mutable int mInitTreeVersion = -1;
     mutable int mMainTreeVersion = -1;
     std::unique_ptr<CatalogResource> mpCatalogResource;

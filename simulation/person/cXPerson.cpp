@@ -301,12 +301,6 @@ void cXPerson::PostLoad(int version, int transition)
         shell.DrawTav(this, false);
 }
 
-void cXPerson::PreSave()
-{
-    if (Neighborhood* town = GetNeighborhood())
-        town->SavePersistentData(this);
-}
-
 void cXPerson::CleanupUI()
 {
     if (InGameTarget* screens = GetInGameTarget())
@@ -627,10 +621,6 @@ void cXPerson::ChangeCurrentLot(AbstractLot* from, AbstractLot* to)
             to->RegisterTav(this);
             if (!mpNeighbor || mpNeighbor->GetServiceNPCType() == 0)
                 mPersonData[kAwayFromHomeEntry] = static_cast<short>(to != GetHomeLot() ? 1 : 0);
-            if (!IsBaby())
-                if (Simulation::CommodityManager* commodities = GetCommodityManager())
-                    commodities->SetCommodity(static_cast<Simulation::CommodityKind>(kLotChangeCommodity),
-                                              kLotChangeValue);
         }
         SetData(kFieldLotID, static_cast<short>(to ? to->GetLogicalLotID() : 0));
     }

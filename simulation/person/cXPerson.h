@@ -55,10 +55,7 @@ public:
     static constexpr int kFieldNotSimulatedHere = 34;
     // 1 while the person is on a lot other than its home lot.
     static constexpr int kAwayFromHomeEntry = 13;
-    // Arriving on a lot empties this commodity, and a lot with a view
-    // brings its moodlet.
-    static constexpr int kLotChangeCommodity = 0x0100000F;
-    static constexpr float kLotChangeValue = -100.0f;
+    // A community lot with a view brings its moodlet.
     static constexpr int kMoodletBeautifulView = 15;
     static constexpr int kBeautifulViewOrigin = 10;
     static constexpr const char* kBabyLotLockText = "TNS_Baby_Lot_Lock";
@@ -126,8 +123,6 @@ public:
     void PostLoad(int version, int transition) override;
     void ProcessDialogValue() override;
     void CleanupForDelete() override;
-    // The record keeps what the person carries into a save.
-    void PreSave() override;
     // The upper-left screen, when up, forgets the person.
     virtual void CleanupUI();
     // A new animator for the person's kind and sex, taking over the state
