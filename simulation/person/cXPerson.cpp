@@ -386,6 +386,7 @@ void cXPerson::CleanupForDelete()
     Neighbor* record = GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
     if (record && record->GetPerson() == this)
     {
+        record->ClearBabiesUnderCare();
         GetPersonShellServices().LeaveConversation(record);
         record->SetPerson(nullptr);
         // An author keeps the record lived by another person of the kind.
@@ -400,6 +401,7 @@ void cXPerson::CleanupForDelete()
                 }
             }
     }
+    ClearCaregivers();
     mRelatedOpportunities.clear();
     if (AlarmManager* alarms = GetAlarmManager(); alarms && mOpportunityAlarm != kInvalidAlarmId)
         alarms->RemoveAlarm(mOpportunityAlarm);
