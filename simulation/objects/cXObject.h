@@ -39,6 +39,7 @@ class RelMatrix;
 class EResource;
 class cXObject;
 class Neighbor;
+struct SetBalloonParam;
 
 // A place in slot terms: in the world at a location and level, or in a
 // 0-based containment slot of a container (at the container's location).
@@ -460,6 +461,14 @@ public:
     int TrySocialization(StackElem* frame, XPrimParam* params);
     int TryHasLifetimeReward(StackElem* frame, XPrimParam* params);
     int TryOwnership(StackElem* frame, XPrimParam* params);
+    // Balloons over objects and persons: `shown` is the object a group-7
+    // balloon pictures, or null.
+    int ShowBalloon(const SetBalloonParam& param, cXObject* shown);
+    int ShowRandomConversationBalloon();
+    // The person record a relationship target names; -1 with the tree
+    // error raised when there is none.
+    int GetNeighborFromRelationshipTarget(StackElem* frame, unsigned char kind, unsigned char data,
+                                          unsigned char byRecordId, Neighbor** out);
 
     // Virtual operations with their base behaviour. Those of the life cycle,
     // placement, containment, interactions, damage and saving do nothing and

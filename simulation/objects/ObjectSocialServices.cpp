@@ -1,0 +1,62 @@
+#include "simulation/objects/ObjectSocialServices.h"
+
+namespace Simulation::Socializing
+{
+
+namespace
+{
+SocialManagerData gGameSocialData;
+SocialManagerData* gpSocialData = &gGameSocialData;
+} // namespace
+
+SocialManagerData* GetSocialManagerData()
+{
+    return gpSocialData;
+}
+
+void SetSocialManagerData(SocialManagerData* data)
+{
+    gpSocialData = data ? data : &gGameSocialData;
+}
+
+const SocialActionData* ActionQuickData::GetSocialAction(int action)
+{
+    const SocialManagerData* data = GetSocialManagerData();
+    const auto found = data->actions.find(action);
+    return found == data->actions.end() ? nullptr : &found->second;
+}
+
+Conversation::~Conversation() = default;
+SocialManager::~SocialManager() = default;
+
+} // namespace Simulation::Socializing
+
+const Wishes::Event* WishesDatabase::GetEvent(unsigned short id) const
+{
+    const auto found = mEvents.find(id);
+    return found == mEvents.end() ? nullptr : &found->second;
+}
+
+WishesDatabase& GetWishesDatabase()
+{
+    static WishesDatabase database;
+    return database;
+}
+
+namespace
+{
+ObjectSocialServices gDefaultSocialServices;
+ObjectSocialServices* gpSocialServices = &gDefaultSocialServices;
+} // namespace
+
+ObjectSocialServices::~ObjectSocialServices() = default;
+
+ObjectSocialServices& GetObjectSocialServices()
+{
+    return *gpSocialServices;
+}
+
+void SetObjectSocialServices(ObjectSocialServices* services)
+{
+    gpSocialServices = services ? services : &gDefaultSocialServices;
+}

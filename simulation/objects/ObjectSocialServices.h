@@ -1,0 +1,184 @@
+// What the balloon, relationship, socialising, moodlet and wish primitives
+// need of the person records above the objects: the relationship of two
+// records, each record's social manager and its conversation, the social
+// action data, the records' moodlets and wishes, and the wish events the
+// game knows. The town and the person subsystem install their
+// implementation when a game is set up; until then no two records are
+// related, nobody converses, no moodlet is held and no wish hears anything.
+#pragma once
+
+#include <map>
+#include <string>
+
+class Neighbor;
+
+namespace Simulation::Socializing
+{
+
+// What a social action shows and allows, by action number.
+struct SocialActionData
+{
+    short icon = 0;
+    // The conversation may not go on after the action.
+    bool noContinue = false;
+};
+
+// The social action data of the game. Empty until the social rules are
+// loaded; tests and the demo enter the actions they use.
+class SocialManagerData
+{
+public:
+    std::map<int, SocialActionData> actions;
+};
+
+SocialManagerData* GetSocialManagerData();
+// Null restores the game's own (empty) data.
+void SetSocialManagerData(SocialManagerData* data);
+
+class ActionQuickData
+{
+public:
+    // Null when the action has no entry.
+    static const SocialActionData* GetSocialAction(int action);
+    static bool ActionExists(int action) { return GetSocialAction(action) != nullptr; }
+};
+
+// The names each side of a social action gives it: the actor's and the
+// recipient's, in two pairs.
+struct SocialActionRecord
+{
+    int action = 0;
+    std::string actorNames[2];
+    std::string recipientNames[2];
+};
+
+class Conversation
+{
+public:
+    virtual ~Conversation();
+    virtual bool IsInProgressWith(const Neighbor* other) const = 0;
+    virtual bool IsActor(const Neighbor* record) const = 0;
+    virtual unsigned char GetCurrentTopic() const = 0;
+    // Null when no action is under way.
+    virtual const SocialActionRecord* GetCurrentSocialAction() const = 0;
+};
+
+// A person record's part in socialising. Non-zero answers mean yes. The
+// defaults are those of a person who is in no conversation and who is
+// offered nothing.
+class SocialManager
+{
+public:
+    virtual ~SocialManager();
+    virtual int GenerateActionMenus(Neighbor*) { return 0; }
+    virtual int StartSocializingWith(Neighbor*, int /*action*/, int, unsigned int, int) { return 0; }
+    virtual int PreActionUpdate(Neighbor*) { return 0; }
+    virtual int PostActionUpdate(Neighbor*) { return 0; }
+    virtual void SocialActionDone(Neighbor*, int /*outcome*/) {}
+    virtual void LeaveConversation(bool) {}
+    virtual short GetSocialFeedback(Neighbor*) { return 0; }
+    virtual Conversation* GetConversation() { return nullptr; }
+    virtual void AddTopic(int /*topic*/, Neighbor* /*about*/) {}
+    virtual int IsActionAvailable(int /*action*/, Neighbor*) { return 0; }
+    virtual int IsActionAccepted(int /*action*/, Neighbor*) { return 0; }
+    virtual int SetRandomAnimLoopIndex(Neighbor*) { return 0; }
+    virtual void ResetSocialAnimRefID() {}
+    virtual int IsReservingOtherTav(Neighbor*) { return 0; }
+    virtual int IsReservedByATav() { return 0; }
+    virtual int CanStartSocialWithReservedTav(Neighbor*) { return 0; }
+};
+
+} // namespace Simulation::Socializing
+
+namespace Wishes
+{
+
+// A wish event: which values a notification of it carries.
+struct Event
+{
+    unsigned short id = 0;
+    bool hasTargetType = false;
+    bool hasNumberType = false;
+    bool GetTargetType() const { return hasTargetType; }
+    bool GetNumberType() const { return hasNumberType; }
+};
+
+// One wish event as the primitives send it.
+struct ObjectNotification
+{
+    unsigned short id = 0;
+    short target = 0;
+    int number = 0;
+};
+
+} // namespace Wishes
+
+// The wish events the game knows: those a test or the demo installs.
+class WishesDatabase
+{
+public:
+    // Null when the event is unknown.
+    const Wishes::Event* GetEvent(unsigned short id) const;
+    void AddEvent(const Wishes::Event& event) { mEvents[event.id] = event; }
+    void Clear() { mEvents.clear(); }
+
+private:
+    std::map<unsigned short, Wishes::Event> mEvents;
+};
+
+WishesDatabase& GetWishesDatabase();
+
+class ObjectSocialServices
+{
+public:
+    // Who a wish notification goes to: the town's persons, the live
+    // persons, the selected household, or a record by id.
+    enum WishAudience : short
+    {
+        kAllNeighbors = -1,
+        kAllPersons = -2,
+        kAllResidents = -3,
+    };
+
+    virtual ~ObjectSocialServices();
+
+    // Relationships. A pair has one relationship whichever record is named
+    // first; GetRelationship makes it when asked and answers whether it
+    // exists afterwards.
+    virtual bool GetRelationship(Neighbor*, Neighbor*, bool /*create*/) { return false; }
+    // 0 without a relationship.
+    virtual int GetRelationshipState(Neighbor*, Neighbor*) { return 0; }
+    virtual float GetLiking(Neighbor*, Neighbor*) { return 0.0f; }
+    // False without a relationship.
+    virtual bool UpdateLiking(Neighbor*, Neighbor*, float) { return false; }
+    // Predicates 1 to 9: enemies, friends, romantic, exes, blood related,
+    // the second a baby the first cares for, the first a parent of the
+    // second, the second a parent of the first, siblings.
+    virtual bool TestRelationship(Neighbor*, Neighbor*, int /*predicate*/) { return false; }
+
+    // The record's social manager; null when it has none.
+    virtual Simulation::Socializing::SocialManager* GetSocialManager(Neighbor*) { return nullptr; }
+
+    // Moodlets of a record. False when the record keeps no moodlets.
+    virtual bool HasMoodletManager(Neighbor*) { return false; }
+    virtual void AddMoodlet(Neighbor*, int /*name*/, int /*intensity*/, int /*duration*/, int /*axis*/, int /*origin*/)
+    {
+    }
+    virtual void RemoveMoodlet(Neighbor*, int /*name*/) {}
+    virtual bool HasMoodlet(Neighbor*, int /*name*/) { return false; }
+    virtual bool AdjustMoodletTimeout(Neighbor*, int /*name*/, float /*factor*/) { return false; }
+
+    // Sends a wish event to an audience or to the record with that id;
+    // false when no record has the id. *answer is the largest answer heard.
+    virtual bool NotifyWishes(short /*audience*/, const Wishes::ObjectNotification&, int* answer)
+    {
+        *answer = 0;
+        return false;
+    }
+    // Asks the record's wishes to change their tree; 0 when they refuse.
+    virtual int ChangeWishesTree(Neighbor*) { return 0; }
+};
+
+ObjectSocialServices& GetObjectSocialServices();
+// Null restores the defaults.
+void SetObjectSocialServices(ObjectSocialServices* services);
