@@ -17,6 +17,7 @@
 #include "simulation/person/PersonManagers.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/PersonSimServices.h"
+#include "simulation/person/PersonSocialServices.h"
 #include "simulation/person/PersonTreeWalk.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
@@ -305,6 +306,7 @@ void InstallSubsystems()
     SetWorldServices(&gLevel);
     cXPortal::InstallPortalClass();
     Simulation::InstallPersonNeighborServices();
+    Simulation::InstallPersonSocialServices();
     cXPerson::InstallPersonClass();
     cXPerson::InstallAutonomyHooks(true);
     InstallPersonTreeWalk();
