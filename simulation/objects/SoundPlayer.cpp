@@ -20,12 +20,12 @@ void cSoundPlayer::QuietBySourceID(int source)
     mQuiets.push_back(source);
 }
 
-cSoundPlayer& GetSoundPlayer()
+cSoundPlayer& GetObjectSoundPlayer()
 {
     return *gpPlayer;
 }
 
-void SetSoundPlayer(cSoundPlayer* player)
+void SetObjectSoundPlayer(cSoundPlayer* player)
 {
     gpPlayer = player ? player : &gHeadlessPlayer;
 }

@@ -37,9 +37,11 @@ private:
     std::vector<int> mQuiets;
 };
 
-cSoundPlayer& GetSoundPlayer();
+// The player the objects' trees play through (the game's sound front end
+// once the audio subsystem hands it over).
+cSoundPlayer& GetObjectSoundPlayer();
 // Null restores the headless player.
-void SetSoundPlayer(cSoundPlayer* player);
+void SetObjectSoundPlayer(cSoundPlayer* player);
 
 class SyncAudio
 {

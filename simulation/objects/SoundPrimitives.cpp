@@ -45,14 +45,14 @@ int cXObject::TryPlaySound(StackElem* frame, XPrimParam* params)
     if (sound == 0)
         sound = FindSound(Behavior::GetGlobNamespaceID(), index);
     if (sound != 0)
-        GetSoundPlayer().PlayBySource(sound, source, kPlayValue, false, nullptr);
+        GetObjectSoundPlayer().PlayBySource(sound, source, kPlayValue, false, nullptr);
     return kPrimTrue;
 }
 
 int cXObject::TryKillSounds(StackElem* frame, XPrimParam* params)
 {
     const bool stackSource = params && params->GetShort(0) != 0;
-    GetSoundPlayer().QuietBySourceID(stackSource && frame ? frame->stackObject : mID);
+    GetObjectSoundPlayer().QuietBySourceID(stackSource && frame ? frame->stackObject : mID);
     return kPrimTrue;
 }
 
