@@ -12,9 +12,9 @@
 namespace
 {
 
-constexpr short kErrNoStackObject = 21;
+constexpr short kErrStackObjectMissing = 21;
 constexpr short kErrNoShownObject = 23;
-constexpr short kErrNotAPerson = 28;
+constexpr short kErrNotPerson = 28;
 constexpr short kErrLocalIndex = 52;
 constexpr short kErrNoConversation = 128;
 
@@ -89,14 +89,14 @@ int cXObject::TrySetBalloon(StackElem* frame, XPrimParam* params)
     if (param.GetOverStackObject())
     {
         if (!stackObject)
-            return RaiseTreeError(kErrNoStackObject);
+            return RaiseTreeError(kErrStackObjectMissing);
         owner = stackObject;
     }
     cXObject* shown = nullptr;
     if (param.GetGroup() == kGroupPicture && param.GetIndex() == 0)
     {
         if (!stackObject)
-            return RaiseTreeError(kErrNoStackObject);
+            return RaiseTreeError(kErrStackObjectMissing);
         shown = stackObject;
     }
     else if (param.GetGroup() == kGroupPicture && param.GetIndex() == 2)
@@ -145,7 +145,7 @@ int cXObject::ShowBalloon(const SetBalloonParam& param, cXObject* shown)
     if (group == kGroupConversation)
     {
         if (!IsPersonObject())
-            return RaiseTreeError(kErrNotAPerson);
+            return RaiseTreeError(kErrNotPerson);
         Neighbor* record = GetNeighbor();
         Simulation::Socializing::SocialManager* social =
             record ? GetObjectSocialServices().GetSocialManager(record) : nullptr;
@@ -216,7 +216,7 @@ int cXObject::ShowRandomConversationBalloon()
     slot.SetStyle(kModePop + SpriteSlot::kCustomSprite);
     slot.SetPopSize(1.2f);
     if (!IsPersonObject())
-        return RaiseTreeError(kErrNotAPerson);
+        return RaiseTreeError(kErrNotPerson);
     const Simulation::Socializing::SocialActionData* chosen = nullptr;
     for (int i = 0; i < kRandomActionDraws && !chosen; ++i)
     {

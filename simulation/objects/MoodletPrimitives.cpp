@@ -13,9 +13,9 @@ namespace
 {
 
 constexpr short kErrTemp = 2;
-constexpr short kErrNoStackObject = 21;
+constexpr short kErrStackObjectMissing = 21;
 constexpr short kErrNoObject = 23;
-constexpr short kErrNotAPerson = 28;
+constexpr short kErrNotPerson = 28;
 constexpr short kErrNoRecord = 56;
 constexpr short kErrUnknownWishEvent = 89;
 
@@ -57,10 +57,10 @@ int cXObject::TrySpawnMoodlet(StackElem* frame, XPrimParam* params)
     {
         person = frame ? GetObjectFromID(frame->stackObject) : nullptr;
         if (!person)
-            return RaiseTreeError(kErrNoStackObject);
+            return RaiseTreeError(kErrStackObjectMissing);
     }
     if (!person->IsPersonObject())
-        return RaiseTreeError(kErrNotAPerson);
+        return RaiseTreeError(kErrNotPerson);
     Neighbor* record = person->GetNeighbor();
     if (!record)
         return RaiseTreeError(kErrNoRecord);

@@ -9,7 +9,7 @@ namespace
 {
 
 constexpr short kErrTemp = 2;
-constexpr short kErrNotAPerson = 28;
+constexpr short kErrNotPerson = 28;
 constexpr short kErrLocalIndex = 52;
 constexpr short kErrNoRecord = 56;
 
@@ -41,7 +41,7 @@ int cXObject::GetNeighborFromRelationshipTarget(StackElem* frame, unsigned char 
     if (kind == kTargetMe)
     {
         if (!IsPersonObject())
-            return RaiseTreeError(kErrNotAPerson);
+            return RaiseTreeError(kErrNotPerson);
         *out = GetNeighbor();
         return *out ? kPrimTrue : RaiseTreeError(kErrNoRecord);
     }
@@ -66,7 +66,7 @@ int cXObject::GetNeighborFromRelationshipTarget(StackElem* frame, unsigned char 
     {
         cXObject* person = GetObjectFromID(id);
         if (!person || !person->IsPersonObject())
-            return RaiseTreeError(kErrNotAPerson);
+            return RaiseTreeError(kErrNotPerson);
         *out = person->GetNeighbor();
     }
     return *out ? kPrimTrue : RaiseTreeError(kErrNoRecord);

@@ -12,8 +12,8 @@ using Simulation::Socializing::Conversation;
 using Simulation::Socializing::SocialManager;
 
 constexpr short kErrTemp = 2;
-constexpr short kErrNoStackObject = 21;
-constexpr short kErrNotAPerson = 28;
+constexpr short kErrStackObjectMissing = 21;
+constexpr short kErrNotPerson = 28;
 constexpr short kErrNoRecord = 56;
 
 constexpr int kLastOperation = 22;
@@ -65,7 +65,7 @@ int cXObject::TrySocialization(StackElem* frame, XPrimParam* params)
         if (!person)
             return RaiseTreeError(kErrNoRecord);
         if (!person->IsPersonObject())
-            return RaiseTreeError(kErrNotAPerson);
+            return RaiseTreeError(kErrNotPerson);
         Neighbor* record = person->GetNeighbor();
         if (!record)
             return RaiseTreeError(kErrNoRecord);
@@ -75,15 +75,15 @@ int cXObject::TrySocialization(StackElem* frame, XPrimParam* params)
     }
 
     if (!IsPersonObject())
-        return RaiseTreeError(kErrNotAPerson);
+        return RaiseTreeError(kErrNotPerson);
     Neighbor* a = GetNeighbor();
     if (!a)
         return RaiseTreeError(kErrNoRecord);
     cXObject* other = frame ? GetObjectFromID(frame->stackObject) : nullptr;
     if (!other)
-        return RaiseTreeError(kErrNoStackObject);
+        return RaiseTreeError(kErrStackObjectMissing);
     if (!other->IsPersonObject())
-        return RaiseTreeError(kErrNotAPerson);
+        return RaiseTreeError(kErrNotPerson);
     Neighbor* b2 = other->GetNeighbor();
     if (!b2)
         return RaiseTreeError(kErrNoRecord);
