@@ -3,7 +3,9 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CatalogTables.h"
+#include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/ObjectSocialServices.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/CommodityTuning.h"
@@ -324,11 +326,16 @@ void StartServices()
 {
     InstallSubsystems();
     Globs::Startup();
+    // Until the wishes arrive, the wish events the demo's trees send come
+    // from the object database.
+    if (ObjectFolder* folder = GetObjectFolder())
+        GetWishesDatabase().LoadEvents(folder->GetObjectsDatabase());
 }
 
 void StopServices()
 {
     EndGame();
+    GetWishesDatabase().Clear();
     Globs::Shutdown();
 }
 

@@ -1,5 +1,7 @@
 #include "simulation/objects/ObjectSocialServices.h"
 
+#include "engine/formats/ERQuickdata.h"
+
 namespace Simulation::Socializing
 {
 
@@ -35,6 +37,19 @@ const Wishes::Event* WishesDatabase::GetEvent(unsigned short id) const
 {
     const auto found = mEvents.find(id);
     return found == mEvents.end() ? nullptr : &found->second;
+}
+
+bool WishesDatabase::LoadEvents(const EQTableSet* tables)
+{
+    const ERQTable<> table = tables ? tables->getTable(kTableName) : ERQTable<>();
+    if (!table || table.rowSize() < kRowSize)
+        return false;
+    for (unsigned int i = 0; i < table.rowCount(); ++i)
+    {
+        const ERQRow row = table[i];
+        AddEvent(Wishes::Event{row.U16(0), row.U8(2) != 0, row.U8(3) != 0});
+    }
+    return true;
 }
 
 WishesDatabase& GetWishesDatabase()

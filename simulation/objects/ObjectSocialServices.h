@@ -113,10 +113,19 @@ struct ObjectNotification
 
 } // namespace Wishes
 
-// The wish events the game knows: those a test or the demo installs.
+class EQTableSet;
+
+// The wish events the game knows: those a test installs, or the rows of the
+// object database's "WishEvents" table (a 16-bit id, then whether the event
+// carries a target and whether it carries a number, a byte each).
 class WishesDatabase
 {
 public:
+    static constexpr const char* kTableName = "WishEvents";
+    static constexpr unsigned int kRowSize = 4;
+    // Adds the table's events; false, adding nothing, when the table is
+    // missing or its rows are too short.
+    bool LoadEvents(const EQTableSet* tables);
     // Null when the event is unknown.
     const Wishes::Event* GetEvent(unsigned short id) const;
     void AddEvent(const Wishes::Event& event) { mEvents[event.id] = event; }

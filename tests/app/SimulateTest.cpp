@@ -209,6 +209,36 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
     }
 }
 
+// The demo's trees at work over two game days: the fridge gives moodlets and
+// wish events, the household shares its meals and likes each other more,
+// and the set cheers its watchers, all without a tree error.
+TEST_F(HeadlessGame, MealsAndTheSetLeaveMoodletsWishesAndLiking)
+{
+    const Outcome days = Play({"--ticks", "86400", "--report-every", "3"});
+    ASSERT_EQ(days.status, 0) << days.out << days.err;
+    EXPECT_EQ(days.out.find("tree error"), std::string::npos) << days.out;
+    std::map<std::string, std::vector<const Line*>> byPerson;
+    const std::vector<Line> lines = ReportLines(days.out);
+    for (const Line& line : lines)
+        byPerson[line.name].push_back(&line);
+    ASSERT_EQ(byPerson.size(), 2u) << days.out;
+    const auto& first = byPerson.begin()->second;
+    const auto& second = byPerson.rbegin()->second;
+    ASSERT_EQ(first.size(), second.size());
+    int mostMoodlets = 0;
+    for (std::size_t i = 0; i < first.size(); ++i)
+    {
+        // One relationship between the two: each reports the same liking.
+        EXPECT_EQ(first[i]->values.at("liking"), second[i]->values.at("liking")) << first[i]->time;
+        EXPECT_GE(first[i]->values.at("liking"), 0);
+        mostMoodlets = std::max({mostMoodlets, first[i]->values.at("moodlets"), second[i]->values.at("moodlets")});
+    }
+    EXPECT_GT(first.back()->values.at("liking"), 0) << days.out;
+    EXPECT_GT(first.back()->values.at("wishes"), 0) << days.out;
+    EXPECT_GT(second.back()->values.at("wishes"), 0) << days.out;
+    EXPECT_GT(mostMoodlets, 0) << days.out;
+}
+
 TEST_F(HeadlessGame, TheSameSeedRepeatsARunAndAnotherChangesIt)
 {
     const Outcome first = Play({"--ticks", "5400", "--seed", "7", "--report-every", "1"});
