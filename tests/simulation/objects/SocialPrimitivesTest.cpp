@@ -482,3 +482,32 @@ TEST_F(SocialPrimitives, CommodityDeltaIsForPersonsOnly)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(WishEventTable, LoadsItsRowsAndRefusesShortOnes)
+{
+    WishesDatabase database;
+    cattest::Tables good(R"({"tables": [{"name": "WishEvents", "named": false, "rowSize": 4,
+        "fields": [{"name": "id", "type": "u16", "offset": 0}, {"name": "target", "type": "u8", "offset": 2},
+                   {"name": "number", "type": "u8", "offset": 3}],
+        "rows": [{"id": 7, "target": 1, "number": 0}, {"id": 65535, "target": 0, "number": 2}]}]})");
+    ASSERT_TRUE(database.LoadEvents(&good.set));
+    ASSERT_NE(database.GetEvent(7), nullptr);
+    EXPECT_TRUE(database.GetEvent(7)->GetTargetType());
+    EXPECT_FALSE(database.GetEvent(7)->GetNumberType());
+    ASSERT_NE(database.GetEvent(65535), nullptr);
+    EXPECT_TRUE(database.GetEvent(65535)->GetNumberType());
+    EXPECT_EQ(database.GetEvent(8), nullptr);
+
+    WishesDatabase other;
+    cattest::Tables shortRows(R"({"tables": [{"name": "WishEvents", "named": false, "rowSize": 2, "rows": [{}]}]})");
+    EXPECT_FALSE(other.LoadEvents(&shortRows.set));
+    EXPECT_FALSE(other.LoadEvents(nullptr));
+    cattest::Tables none(cattest::kObjects);
+    EXPECT_FALSE(other.LoadEvents(&none.set));
+    EXPECT_EQ(other.GetEvent(7), nullptr);
+}
+
+} // namespace
