@@ -29,7 +29,6 @@ const SocialActionData* ActionQuickData::GetSocialAction(int action)
 }
 
 Conversation::~Conversation() = default;
-SocialManager::~SocialManager() = default;
 
 } // namespace Simulation::Socializing
 

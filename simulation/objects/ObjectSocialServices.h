@@ -7,6 +7,8 @@
 // related, nobody converses, no moodlet is held and no wish hears anything.
 #pragma once
 
+#include "simulation/base/common/SocialManager.h"
+
 #include <map>
 #include <string>
 
@@ -61,31 +63,6 @@ public:
     virtual unsigned char GetCurrentTopic() const = 0;
     // Null when no action is under way.
     virtual const SocialActionRecord* GetCurrentSocialAction() const = 0;
-};
-
-// A person record's part in socialising. Non-zero answers mean yes. The
-// defaults are those of a person who is in no conversation and who is
-// offered nothing.
-class SocialManager
-{
-public:
-    virtual ~SocialManager();
-    virtual int GenerateActionMenus(Neighbor*) { return 0; }
-    virtual int StartSocializingWith(Neighbor*, int /*action*/, int, unsigned int, int) { return 0; }
-    virtual int PreActionUpdate(Neighbor*) { return 0; }
-    virtual int PostActionUpdate(Neighbor*) { return 0; }
-    virtual void SocialActionDone(Neighbor*, int /*outcome*/) {}
-    virtual void LeaveConversation(bool) {}
-    virtual short GetSocialFeedback(Neighbor*) { return 0; }
-    virtual Conversation* GetConversation() { return nullptr; }
-    virtual void AddTopic(int /*topic*/, Neighbor* /*about*/) {}
-    virtual int IsActionAvailable(int /*action*/, Neighbor*) { return 0; }
-    virtual int IsActionAccepted(int /*action*/, Neighbor*) { return 0; }
-    virtual int SetRandomAnimLoopIndex(Neighbor*) { return 0; }
-    virtual void ResetSocialAnimRefID() {}
-    virtual int IsReservingOtherTav(Neighbor*) { return 0; }
-    virtual int IsReservedByATav() { return 0; }
-    virtual int CanStartSocialWithReservedTav(Neighbor*) { return 0; }
 };
 
 } // namespace Simulation::Socializing
