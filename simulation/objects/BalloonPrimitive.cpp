@@ -231,8 +231,9 @@ int cXObject::ShowRandomConversationBalloon()
         return kPrimTrue;
     }
     slot.SetCustomSprite(chosen->icon);
+    // Setting the sprite leaves the slot without a frame and without the
+    // "not" sign.
     slot.SetSprite(0, 1, false);
-    slot.SetBalloonBackground(IconGroup::GetBalloonSpriteID(IconGroup::kBalloonThought), -1);
     slot.ActivateForTicks(kConversationTicks);
     ClearIdleStatus();
     return kPrimTrue;

@@ -323,6 +323,8 @@ TEST_F(BalloonTest, RandomConversationBalloon)
     EXPECT_EQ(over->GetCustomSprite(), 1000 + expected);
     EXPECT_EQ(over->GetRemainingTicks(), 10000);
     EXPECT_EQ(over->GetPriority(), 1);
+    EXPECT_EQ(over->GetStyle(), 4u + 0x100u);
+    EXPECT_EQ(over->GetBalloonValue(), -1);
 
     // Only a person may show one.
     EXPECT_EQ(lamp->ShowRandomConversationBalloon(), -1);
