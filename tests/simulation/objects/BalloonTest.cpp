@@ -50,6 +50,30 @@ TEST(IconGroupTest, BalloonFrames)
     EXPECT_EQ(IconGroup::GetBalloonSpriteID(static_cast<IconGroup::BalloonType>(-1)), 0);
 }
 
+// The holder a group keeps its texts in: a new set is referenced before the
+// old one is let go, and the same set again changes nothing.
+TEST(IconGroupTest, StringSetHolderTakesAndDropsReferences)
+{
+    auto* first = dynamic_cast<QuickStringSet*>(StringSet::CreateInstance());
+    auto* second = dynamic_cast<QuickStringSet*>(StringSet::CreateInstance());
+    ASSERT_TRUE(first && second);
+    first->AddRef();
+    second->AddRef();
+    {
+        ConsoleAutoRefCount<StringSet> holder;
+        holder = first;
+        EXPECT_EQ(first->GetRefCount(), 2u);
+        holder = first;
+        EXPECT_EQ(first->GetRefCount(), 2u);
+        holder = second;
+        EXPECT_EQ(first->GetRefCount(), 1u);
+        EXPECT_EQ(second->GetRefCount(), 2u);
+    }
+    EXPECT_EQ(second->GetRefCount(), 1u);
+    first->Release();
+    second->Release();
+}
+
 // A person made from the lamp's kind, which carries a sprite slot.
 class SlottedPerson : public TestPerson
 {
