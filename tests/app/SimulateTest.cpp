@@ -231,17 +231,17 @@ TEST_F(HeadlessGame, MealsAndTheSetLeaveMoodletsWishesAndLiking)
         // Every relationship counts its liking at both its ends, and meals
         // only ever raise it.
         int total = 0;
-        for (const auto& [name, lines] : byPerson)
+        for (const auto& [name, own] : byPerson)
         {
-            ASSERT_EQ(lines.size(), reports) << name;
-            const int liking = lines[i]->values.at("liking");
-            EXPECT_GE(liking, 0) << name << " " << lines[i]->time;
+            ASSERT_EQ(own.size(), reports) << name;
+            const int liking = own[i]->values.at("liking");
+            EXPECT_GE(liking, 0) << name << " " << own[i]->time;
             total += liking;
-            mostMoodlets = std::max(mostMoodlets, lines[i]->values.at("moodlets"));
+            mostMoodlets = std::max(mostMoodlets, own[i]->values.at("moodlets"));
             if (i + 1 == reports)
             {
                 likedAtTheEnd += liking > 0 ? 1 : 0;
-                wishesHeard += lines[i]->values.at("wishes");
+                wishesHeard += own[i]->values.at("wishes");
             }
         }
         EXPECT_EQ(total % 2, 0);
