@@ -242,6 +242,29 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
         EXPECT_TRUE(sleptAtNight) << name << day.out;
         EXPECT_GT(places.size(), 2u) << name << day.out;
     }
+    // A bed is left once its sleeper is rested, so by day nobody lies in it
+    // at full energy; through the night (23 to 7) everybody stays in it, and
+    // motives only fall there: nothing gives them back without a use.
+    for (const auto& [name, reports] : byPerson)
+        for (std::size_t i = 1; i < reports.size(); ++i)
+        {
+            const Line& report = *reports[i];
+            const int hour = std::stoi(report.time.substr(6, 2));
+            const bool asleep = report.rest.starts_with("Sleep at ");
+            if (hour >= 8 && hour < 21 && asleep)
+            {
+                EXPECT_LT(report.values.at("energy"), 100) << name << " at " << report.time << "\n" << day.out;
+            }
+            if (hour < 23 && hour >= 7)
+                continue;
+            EXPECT_TRUE(asleep) << name << " at " << report.time << "\n" << day.out;
+            if (reports[i - 1]->time.substr(6, 2) == "22")
+                continue;
+            for (const char* motive : {"hunger", "bladder", "hygiene", "fun", "social"})
+                EXPECT_LE(report.values.at(motive), reports[i - 1]->values.at(motive))
+                    << name << " " << motive << " at " << report.time << "\n"
+                    << day.out;
+        }
     // The north room sleeps, eats and has the toilet; the shower and the
     // television stand beyond the door, in the south room. Someone goes
     // through the door, and uses what is there from inside that room.
