@@ -445,10 +445,12 @@ TEST_F(HeadlessGame, ASaveWithDinnerOnTheTableLoadsBackWithItAndTheFunds)
     EXPECT_TRUE(ReadFile(SaveFile()) == once);
 }
 
-// A game saved after the stage change loads back into the same records.
+// A game saved after the stage change loads back into the same records. It
+// is saved at half past seven of the third day: a record grows older between
+// two actions, and the household stays in bed until seven.
 TEST_F(HeadlessGame, ASaveAfterTheStageChangeLoadsBackIntoTheSameRecords)
 {
-    const Outcome played = Play({"--ticks", "86400", "--report-every", "0", "--save"});
+    const Outcome played = Play({"--ticks", "88200", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::vector<LifeLine> before = LifeLines(played.out);
     ASSERT_FALSE(before.empty());
