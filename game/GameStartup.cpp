@@ -341,8 +341,9 @@ public:
     int playedHouse = 0;
 };
 
-// The player's household answers for the selected person's record.
-class GameHouseholdServices : public HouseholdServices
+// The town's households; the player's household answers for the selected
+// person's record.
+class GameHouseholdServices : public TownHouseholdServices
 {
 public:
     Neighbor* GetSelectedRecord() override;

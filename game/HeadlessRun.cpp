@@ -22,6 +22,7 @@
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/Globs.h"
+#include "simulation/town/InventoryItems.h"
 #include "simulation/town/LifeServices.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
@@ -310,6 +311,7 @@ void HeadlessRun::Run()
     }
     if (period <= 0 || mOptions.ticks % period != 0)
         Report();
+    ReportPossessions();
     Summary();
     if (mTreeErrors > 0)
         Emit("simulate: %d ticks with a tree error\n", mTreeErrors);
@@ -352,6 +354,43 @@ void HeadlessRun::EnterLiveMode(unsigned int seed)
 void HeadlessRun::LeaveLiveMode()
 {
     LotPathSearch::SetClock(nullptr);
+}
+
+void HeadlessRun::ReportPossessions() const
+{
+    Neighborhood* town = GetNeighborhood();
+    Family* family = town ? town->GetFamilyInHouse(mOptions.house) : nullptr;
+    if (!family)
+        return;
+    std::string line;
+    char text[96];
+    Snprintf(text, sizeof text, "simulate: household funds %d, fridge", family->GetFunds());
+    line += text;
+    const InventoryItems* fridge = family->GetFridgeInventory();
+    for (auto item = fridge->Begin(); item != fridge->End(); ++item)
+    {
+        Snprintf(text, sizeof text, " %d:%dx%d", (*item)->GetID(), (*item)->GetCount(), (*item)->GetQuality());
+        line += text;
+    }
+    line += ", recipes";
+    for (int i = 0; i < family->CountMembers(); ++i)
+    {
+        const FamilyMember* member = family->GetIndexedMember(i);
+        const Neighbor* record = member ? town->FindNeighborByGUID(member->guid) : nullptr;
+        for (short recipe : record ? record->mKnownRecipes : std::vector<short>())
+        {
+            Snprintf(text, sizeof text, " %s:%d", record->GetName(), recipe);
+            line += text;
+        }
+    }
+    int owned = 0;
+    ObjectModule* registry = ObjectModule::Get();
+    for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object; object = object->GetNextObject())
+        if (family->CheckForOwnedObject(object->GetID()))
+            ++owned;
+    Snprintf(text, sizeof text, ", owns %d", owned);
+    line += text;
+    Emit("%s\n", line.c_str());
 }
 
 void HeadlessRun::Report() const

@@ -23,6 +23,10 @@ class FindFunctionalObjectParam;
 class LogicalLot;
 enum TFGL_ACTIONS : int;
 class InventoryItems;
+class InventoryItem;
+class ERQRow;
+class FoodCookingParam;
+class FoodResultTable;
 class ERC;
 namespace Weather
 {
@@ -460,6 +464,24 @@ public:
     int TrySocialization(StackElem* frame, XPrimParam* params);
     int TryHasLifetimeReward(StackElem* frame, XPrimParam* params);
     int TryOwnership(StackElem* frame, XPrimParam* params);
+
+    // A recipe's ingredients in a person's inventories: found, priced when
+    // missing, and taken out. The town, which holds the inventories, defines
+    // these; only its primitives call them. A slot's quality goes to temp
+    // (slot).
+    struct IngredientFind
+    {
+        InventoryItems* inventory = nullptr;
+        InventoryItem* item = nullptr;
+    };
+    IngredientFind CheckIngredient(const ERQRow& type, const ERQRow& token, short* cost, short* chosenIds,
+                                   InventoryItems* first, InventoryItems* second, InventoryItems* third, int slot,
+                                   bool* found);
+    short CostOfRecipe(Neighbor* record, const ERQRow& recipe);
+    bool RemoveAndGetIngredientQuality(Neighbor* record, FoodCookingParam& param, const FoodResultTable& table);
+    static void RemoveItemFromInventory(InventoryItems* inventory, const InventoryItem* item);
+    int FillIngredients(Neighbor* record, short* chosenIds, const ERQRow& recipe, InventoryItems* first,
+                        InventoryItems* second, InventoryItems* third, short* cost);
 
     // Virtual operations with their base behaviour. Those of the life cycle,
     // placement, containment, interactions, damage and saving do nothing and

@@ -8,6 +8,7 @@
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/ObjectTownServices.h"
 
 bool g_bTreeAssert = false;
 
@@ -312,11 +313,6 @@ int cXObject::TryDialog(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryListenForInput(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryCameraControl(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
@@ -347,21 +343,6 @@ int cXObject::TryAnimateObject(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryHUDCreate(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryHUDAddItem(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryHUDManage(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryParticleEffect(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
@@ -387,19 +368,9 @@ int cXObject::TryChangeWishesTree(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryCustomUI(StackElem*, XPrimParam*)
+int cXObject::TryInventory(StackElem* frame, XPrimParam* params)
 {
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryLotTransition(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryInventory(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
+    return GetObjectTownServices().TryInventory(*this, frame, params);
 }
 
 int cXObject::TrySpawnMoodlet(StackElem*, XPrimParam*)
@@ -412,9 +383,9 @@ int cXObject::TryCareerControl(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryFoodCooking(StackElem*, XPrimParam*)
+int cXObject::TryFoodCooking(StackElem* frame, XPrimParam* params)
 {
-    return RaiseTreeError(kErrUnknownPrimitive);
+    return GetObjectTownServices().TryFoodCooking(*this, frame, params);
 }
 
 int cXObject::TryOpportunityControl(StackElem*, XPrimParam*)
@@ -432,7 +403,7 @@ int cXObject::TryHasLifetimeReward(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryOwnership(StackElem*, XPrimParam*)
+int cXObject::TryOwnership(StackElem* frame, XPrimParam* params)
 {
-    return RaiseTreeError(kErrUnknownPrimitive);
+    return GetObjectTownServices().TryOwnership(*this, frame, params);
 }

@@ -514,4 +514,18 @@ TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
     EXPECT_NE(bad.err.find("--ticks must be a whole number"), std::string::npos) << bad.err;
 }
 
+TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
+{
+    const Outcome day = Play({});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    static const std::regex kHousehold(R"(simulate: household funds (\d+), fridge(.*), recipes(.*), owns (\d+))");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(day.out, match, kHousehold)) << day.out;
+    // Stews (token 10) cooked from the stocked fridge, some ingredients paid.
+    EXPECT_NE(match[2].str().find(" 10:"), std::string::npos) << match[0];
+    EXPECT_LT(std::stoi(match[1].str()), 20000) << match[0];
+    EXPECT_NE(match[3].str().find(":10"), std::string::npos) << match[0];
+    EXPECT_EQ(match[4].str(), "1") << "the television";
+}
+
 } // namespace
