@@ -421,8 +421,11 @@ TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
     // and gone after two.
     EXPECT_EQ(plateHours, (std::vector<std::string>{"01-01 19", "01-01 20"})) << day.out;
     // The preferred seat's routing slot, half a tile in front of the chair
-    // on tile (22, 13).
-    EXPECT_NE(day.out.find(" at 22.50 13.00 room 1"), std::string::npos) << day.out;
+    // on tile (22, 13). A seat is taken only between two choices, so an hourly
+    // report meets a person there seldom: two days are watched.
+    const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
+    ASSERT_EQ(days.status, 0) << days.out << days.err;
+    EXPECT_NE(days.out.find(" at 22.50 13.00 room 1"), std::string::npos) << days.out;
 }
 
 // A game saved with dinner on the table keeps the plate in its slot and the
