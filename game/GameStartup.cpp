@@ -3,7 +3,9 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CatalogTables.h"
+#include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/ObjectSocialServices.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/CommodityServices.h"
@@ -18,6 +20,7 @@
 #include "simulation/person/PersonManagers.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/PersonSimServices.h"
+#include "simulation/person/PersonSocialServices.h"
 #include "simulation/person/PersonTreeWalk.h"
 #include "simulation/person/SAnimator2.h"
 #include "simulation/person/cXPerson.h"
@@ -207,7 +210,8 @@ public:
     {
         if (record)
             notes.push_back({record->GetID(), notification.id, notification.param});
-        return 0;
+        // The record's own wishes hear it too.
+        return NeighborhoodServices::NotifyWishes(record, notification);
     }
     void MoveToMiddleOfLot(cXObject* object) override
     {
@@ -402,6 +406,7 @@ void InstallSubsystems()
     InstallWorldObjectPrimitives();
     cXPortal::InstallPortalClass();
     Simulation::InstallPersonNeighborServices();
+    Simulation::InstallPersonSocialServices();
     cXPerson::InstallPersonClass();
     cXPerson::InstallAutonomyHooks(true);
     InstallPersonTreeWalk();
@@ -420,11 +425,16 @@ void StartServices()
 {
     InstallSubsystems();
     Globs::Startup();
+    // Until the wishes arrive, the wish events the demo's trees send come
+    // from the object database.
+    if (ObjectFolder* folder = GetObjectFolder())
+        GetWishesDatabase().LoadEvents(folder->GetObjectsDatabase());
 }
 
 void StopServices()
 {
     EndGame();
+    GetWishesDatabase().Clear();
     Globs::Shutdown();
 }
 

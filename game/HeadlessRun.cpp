@@ -26,6 +26,8 @@
 #include "simulation/town/LifeServices.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "simulation/town/Relationships.h"
+#include "simulation/town/SocialStandIns.h"
 #include "simulation/town/UnlockManager.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/LotPathFinder.h"
@@ -423,6 +425,20 @@ void HeadlessRun::Report() const
         if (const Simulation::Mood::MoodManager* mood = record ? Simulation::Mood::GetMoodManager(record) : nullptr)
         {
             Snprintf(text, sizeof text, " mood %d", mood->GetMoodValue());
+            line += text;
+        }
+        if (record)
+        {
+            // What the trees gave the person: moodlets held, the liking of
+            // all its relationships together, and the wish events heard.
+            const Simulation::Moodlets::MoodletManager* moodlets = Simulation::Moodlets::GetMoodletManager(record);
+            float liking = 0.0f;
+            for (const auto* relationship : GetTownRelationships().GetTavRelationships(record))
+                liking += relationship->GetLTR().GetLiking();
+            const auto* wishes = dynamic_cast<const Simulation::WishesManagerStandIn*>(record->GetWishesManager());
+            Snprintf(text, sizeof text, " moodlets %d liking %d wishes %d",
+                     moodlets ? static_cast<int>(moodlets->GetInstances().size()) : 0, static_cast<int>(liking),
+                     wishes ? static_cast<int>(wishes->GetHeard().size()) : 0);
             line += text;
         }
         ActionQueue& queue = person->GetQueue();

@@ -43,6 +43,7 @@ class RelMatrix;
 class EResource;
 class cXObject;
 class Neighbor;
+struct SetBalloonParam;
 
 // A place in slot terms: in the world at a location and level, or in a
 // 0-based containment slot of a container (at the container's location).
@@ -464,6 +465,14 @@ public:
     int TrySocialization(StackElem* frame, XPrimParam* params);
     int TryHasLifetimeReward(StackElem* frame, XPrimParam* params);
     int TryOwnership(StackElem* frame, XPrimParam* params);
+    // Balloons over objects and persons: `shown` is the object a group-7
+    // balloon pictures, or null.
+    int ShowBalloon(const SetBalloonParam& param, cXObject* shown);
+    int ShowRandomConversationBalloon();
+    // The person record a relationship target names; -1 with the tree
+    // error raised when there is none.
+    int GetNeighborFromRelationshipTarget(StackElem* frame, unsigned char kind, unsigned char data,
+                                          unsigned char byRecordId, Neighbor** out);
 
     // A recipe's ingredients in a person's inventories: found, priced when
     // missing, and taken out. The town, which holds the inventories, defines

@@ -293,21 +293,6 @@ int cXObject::TryBurn(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TrySyncAudio(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryPlaySound(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryRelationship(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryDialog(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
@@ -318,17 +303,7 @@ int cXObject::TryCameraControl(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TrySetBalloon(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryAnimate(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryKillSounds(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
@@ -353,29 +328,9 @@ int cXObject::TryMemory(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryPassiveInfluence(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryWishesNotify(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryChangeWishesTree(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryInventory(StackElem* frame, XPrimParam* params)
 {
     return GetObjectTownServices().TryInventory(*this, frame, params);
-}
-
-int cXObject::TrySpawnMoodlet(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
 }
 
 int cXObject::TryCareerControl(StackElem*, XPrimParam*)
@@ -389,11 +344,6 @@ int cXObject::TryFoodCooking(StackElem* frame, XPrimParam* params)
 }
 
 int cXObject::TryOpportunityControl(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TrySocialization(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
