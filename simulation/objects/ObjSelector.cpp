@@ -23,6 +23,16 @@ CatalogResource* ObjSelector::GetSelectorCatalogResource()
     return mpCatalogResource.get();
 }
 
+void ObjSelector::DropSelectorCatalogResource()
+{
+    mpCatalogResource.reset();
+}
+
+short ObjSelector::GetFootprintMask() const
+{
+    return mHasFootprintOverride ? mFootprintOverride : mDefinition.Field(ObjDefinition::kFootprintOffset);
+}
+
 void ObjSelector::SetOwnedDefinition(std::unique_ptr<ObjDefinitionBlock> block)
 {
     mOwnedDefinition = std::move(block);

@@ -223,6 +223,8 @@ FoodResultTable::FoodResultTable() : FoodResultTable(ObjectsTable(kName)) {}
 
 CompositionsDataTable::CompositionsDataTable() : CompositionsDataTable(ObjectsTable(kName)) {}
 
+DialogIconTable::DialogIconTable() : DialogIconTable(ObjectsTable(kName)) {}
+
 ITreeTable* cXObject::GetTreeTab() const
 {
     if (!mpSelector)
@@ -277,11 +279,6 @@ int cXObject::TrySetCommodityDelta(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrNotAPersonPrimitive);
 }
 
-int cXObject::TryGenericTavCall(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryExpression(StackElem*, XPrimParam* params)
 {
     return TryExpression(params ? ExpressionParam(*params) : ExpressionParam());
@@ -303,11 +300,6 @@ int cXObject::TryPlaySound(StackElem*, XPrimParam*)
 }
 
 int cXObject::TryRelationship(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryDialog(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
