@@ -12,6 +12,7 @@
 #include "simulation/person/MoodletManager.h"
 #include "simulation/person/PassiveInfluenceMap.h"
 #include "simulation/person/PassiveInfluenceTuning.h"
+#include "simulation/person/PersonGenericCalls.h"
 #include "simulation/person/PersonLifeServices.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonManagers.h"
@@ -309,6 +310,7 @@ void InstallSubsystems()
     cXPerson::InstallAutonomyHooks(true);
     InstallPersonTreeWalk();
     InstallPersonLifeServices();
+    InstallPersonGenericCalls();
     SetPersonTownServices(&gTownPersons);
     SetGameHooks(GameSubsystem::kPerson, &gPersonHooks);
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);

@@ -12,6 +12,7 @@
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/DialogServices.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/MoodManager.h"
@@ -187,6 +188,9 @@ void HeadlessRun::Run()
     Report();
     for (int tick = 1; tick <= mOptions.ticks; ++tick)
     {
+        // Nobody reads the windows of a headless run: each is answered with
+        // its first button a tick after it went up.
+        GetDialogServices().AnswerWindows();
         if (simulator->SimulateOneTick() == 0)
         {
             mExitCode = 1;

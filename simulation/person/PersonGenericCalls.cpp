@@ -1,0 +1,148 @@
+#include "simulation/person/PersonGenericCalls.h"
+
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/person/CommodityManager.h"
+#include "simulation/person/FBA.h"
+#include "simulation/person/cXPerson.h"
+#include "simulation/town/Family.h"
+#include "simulation/town/HouseholdServices.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
+
+namespace
+{
+
+cXPerson* AsPerson(cXObject* object)
+{
+    return dynamic_cast<cXPerson*>(object);
+}
+
+Family* FamilyOf(int id)
+{
+    Neighborhood* town = GetNeighborhood();
+    return town && id > 0 ? town->GetFamily(id) : nullptr;
+}
+
+} // namespace
+
+int PersonGenericCalls::GetSelectedFamilyID()
+{
+    return GetHouseholdServices().GetSelectedFamilyNumber();
+}
+
+bool PersonGenericCalls::FamilyExists(int id)
+{
+    return FamilyOf(id) != nullptr;
+}
+
+int PersonGenericCalls::CountFamilyMembers(int id)
+{
+    Family* family = FamilyOf(id);
+    return family ? family->CountMembers() : 0;
+}
+
+bool PersonGenericCalls::MakeNewFreePlayFamily(int id)
+{
+    Neighborhood* town = GetNeighborhood();
+    return town && id > 0 && town->MakeNewFreePlayFamily(id) != nullptr;
+}
+
+int PersonGenericCalls::AddToFamily(Neighbor* record, int family)
+{
+    Neighborhood* town = GetNeighborhood();
+    Family* target = FamilyOf(family);
+    return town && target ? town->AddToFamily(record, target) : -1;
+}
+
+int PersonGenericCalls::RemoveFromFamily(Neighbor* record, bool deleteEmpty)
+{
+    Neighborhood* town = GetNeighborhood();
+    return town ? town->RemoveFromFamily(record, deleteEmpty) : -1;
+}
+
+int PersonGenericCalls::GetNumModifiableFamilies()
+{
+    return static_cast<int>(NghResFile::GetNumModifiableFamilies());
+}
+
+cXObject* PersonGenericCalls::GetRecordPerson(Neighbor* record)
+{
+    return record ? record->GetPerson() : nullptr;
+}
+
+int PersonGenericCalls::GetTavType(cXObject* person)
+{
+    cXPerson* live = AsPerson(person);
+    return live ? live->GetTavType() : 0;
+}
+
+unsigned int PersonGenericCalls::GetRecordGUID(Neighbor* record)
+{
+    return record ? static_cast<unsigned int>(record->GetGUID()) : 0;
+}
+
+bool PersonGenericCalls::MakePregnant(Neighbor* record, unsigned int father)
+{
+    return record && record->MakePregnant(static_cast<int>(father));
+}
+
+void PersonGenericCalls::SocializeWhileDrinkingAlone(Neighbor* record, short& kind, short& other)
+{
+    if (record)
+        record->SocializeWhileDrinkingAlone(&kind, &other);
+}
+
+float PersonGenericCalls::GetLifetimeHappiness(Neighbor* record)
+{
+    return record ? record->GetLifetimeHappinessScore() : 0.0f;
+}
+
+void PersonGenericCalls::SetLifetimeHappiness(Neighbor* record, float score)
+{
+    if (record)
+        record->SetLifetimeHappinessScore(score);
+}
+
+void PersonGenericCalls::OnDeath(Neighbor* record)
+{
+    if (record)
+        record->OnDeath();
+}
+
+void PersonGenericCalls::SetBabyBiologicalFatherGuid(Neighbor* record, unsigned int guid)
+{
+    if (record)
+        record->SetBabyBiologicalFatherGuid(static_cast<int>(guid));
+}
+
+bool PersonGenericCalls::HasCommodityManager(cXObject* person)
+{
+    cXPerson* live = AsPerson(person);
+    return live && live->GetCommodityManager();
+}
+
+bool PersonGenericCalls::HasCommodity(cXObject* person, int id)
+{
+    cXPerson* live = AsPerson(person);
+    Simulation::CommodityManager* commodities = live ? live->GetCommodityManager() : nullptr;
+    return commodities && commodities->HasCommodity(static_cast<Simulation::CommodityKind>(id));
+}
+
+void PersonGenericCalls::UpdateCommodity(cXObject* person, int id, float value, bool fromFull)
+{
+    cXPerson* live = AsPerson(person);
+    if (Simulation::CommodityManager* commodities = live ? live->GetCommodityManager() : nullptr)
+        commodities->UpdateCommodity(static_cast<Simulation::CommodityKind>(id), value, fromFull);
+}
+
+bool PersonGenericCalls::ShouldBeInBed(cXObject* person)
+{
+    cXPerson* live = AsPerson(person);
+    return live && live->GetFBA().ShouldBeInBed();
+}
+
+void InstallPersonGenericCalls()
+{
+    static PersonGenericCalls services;
+    SetGenericCallServices(&services);
+}
