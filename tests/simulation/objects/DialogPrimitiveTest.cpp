@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace
 {
 
@@ -228,6 +231,54 @@ TEST_F(DialogTest, TheHeadlessQueueAnswersTheFirstButtonOnTheNextTick)
     EXPECT_FALSE(cXObject::IsDialogAnswerPending());
     EXPECT_EQ(queue.shown.size(), 1u);
     queue.shown.clear();
+}
+
+const char* kIconTables = R"({"tables": [
+    {"name": "DialogIconTable", "named": false, "rowSize": ROWSIZE,
+     "fields": [{"name": "texture", "type": "u32", "offset": 0}, {"name": "width", "type": "i16", "offset": 4}],
+     "rows": [{"texture": 17, "width": 32}, {"texture": 18, "width": 96}]}]})";
+
+// Textures that any id names, with their references counted.
+class Textures : public DialogServices
+{
+public:
+    bool AddRefTexture(unsigned int id) override { return ++refs[id] > 0; }
+    void DelRefTexture(unsigned int id) override { --refs[id]; }
+    std::map<unsigned int, int> refs;
+};
+
+TEST(DialogIconTable, ARowGivesTheIconAndItsSizeWhileTheWindowHoldsIt)
+{
+    struct Case
+    {
+        const char* rowSize;
+        int index;
+        unsigned int icon;
+        short width;
+    };
+    // Rows of 12 bytes are not the rows the window reads: the table is refused.
+    for (const Case& c : {Case{"8", 1, 18, 96}, Case{"8", 2, 0, 0}, Case{"12", 1, 0, 0}})
+    {
+        SCOPED_TRACE(std::string(c.rowSize) + " " + std::to_string(c.index));
+        std::string tables = kIconTables;
+        tables.replace(tables.find("ROWSIZE"), 7, c.rowSize);
+        cattest::Catalog catalog{cattest::Database(""), true, tables.c_str()};
+        Textures textures;
+        SetDialogServices(&textures);
+        {
+            XPrimParam block = Dialog(6);
+            block.bytes[DialogParam::kNamespaceAndIcon] = static_cast<std::uint8_t>(c.index << 4);
+            block.bytes[DialogParam::kFlags] = OrvikDialogPrimitive::kIconTable << 1;
+            const DialogParam record = DialogParam::From(block);
+            OrvikDialogPrimitive window;
+            EXPECT_FALSE(window.SetDialog(nullptr, &record, nullptr, false));
+            EXPECT_EQ(window.GetIcon(), c.icon);
+            EXPECT_EQ(window.GetIconWidth(), c.width);
+            EXPECT_EQ(textures.refs[c.icon], c.icon ? 1 : 0);
+        }
+        EXPECT_EQ(textures.refs[c.icon], 0);
+        SetDialogServices(nullptr);
+    }
 }
 
 } // namespace
