@@ -17,6 +17,7 @@
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonManagers.h"
 #include "simulation/person/PersonServices.h"
+#include "simulation/person/PersonShellServices.h"
 #include "simulation/person/PersonSimServices.h"
 #include "simulation/person/PersonTreeWalk.h"
 #include "simulation/person/SAnimator2.h"
@@ -266,6 +267,21 @@ public:
     bool IsPersonOf(cXObject* person, const Neighbor* record) override
     {
         return person && record && record->GetPerson() == person;
+    }
+    bool IsAwakeAndSelectable(cXObject* person) override
+    {
+        // Without a selected person, the members of the household living on
+        // the player's lot are the ones the player could pick.
+        auto* live = dynamic_cast<cXPerson*>(person);
+        if (!live || live->IsSleeping() || !live->IsInWorld())
+            return false;
+        if (live->IsSelectableByPlayer())
+            return true;
+        LotsLayout* layout = GameStartup::GetLevelLayout();
+        LogicalLot* lot = layout ? layout->GetPlayerLogicalLot() : nullptr;
+        Neighborhood* town = GetNeighborhood();
+        Family* family = lot && town ? town->GetFamilyInHouse(lot->GetLogicalLotID()) : nullptr;
+        return family && GetPersonShellServices().GetHouseholdID(live->GetNeighbor()) == family->GetFamilyNumber();
     }
     unsigned int GetTileFlags(const CTilePt& tile) override
     {

@@ -200,7 +200,9 @@ void HeadlessRun::Run()
         // Nobody reads the windows of a headless run: each is answered with
         // its first button a tick after it went up.
         GetDialogServices().AnswerWindows();
-        if (simulator->SimulateOneTick() == 0)
+        // A run may also end its tick without an error, waiting on a window:
+        // only an object holding an error code makes a tree error.
+        if (simulator->SimulateOneTick() == 0 && AnyTreeError())
         {
             mExitCode = 1;
             // The first few errors name their object and code; a run that
@@ -219,6 +221,7 @@ void HeadlessRun::Run()
                     }
             }
         }
+        ReportWindows();
         if (period > 0 && tick % period == 0)
             Report();
     }
@@ -238,6 +241,41 @@ void HeadlessRun::Run()
     Emit("simulate: checksum %08X\n", crc);
     if (mOptions.save && !Save())
         mExitCode = 1;
+}
+
+namespace
+{
+
+std::string Narrow(const std::u16string& text)
+{
+    std::string out;
+    for (char16_t c : text)
+        out.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+    return out;
+}
+
+} // namespace
+
+void HeadlessRun::ReportWindows()
+{
+    static const char* const kKinds[] = {"message", "heads-up", "notification"};
+    const std::vector<DialogServices::Shown>& shown = GetDialogServices().shown;
+    for (; mWindowsReported < shown.size(); ++mWindowsReported)
+    {
+        const DialogServices::Shown& window = shown[mWindowsReported];
+        Emit("simulate: %s \"%s\" buttons %d \"%s\" \"%s\"\n", kKinds[window.kind],
+             Narrow(window.message.empty() ? window.secondText : window.message).c_str(), window.buttonCount,
+             Narrow(window.button1).c_str(), Narrow(window.button2).c_str());
+    }
+}
+
+bool HeadlessRun::AnyTreeError()
+{
+    ObjectModule* registry = ObjectModule::Get();
+    for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object; object = object->GetNextObject())
+        if (object->GetError() != 0)
+            return true;
+    return false;
 }
 
 void HeadlessRun::EnterLiveMode(unsigned int seed)

@@ -5,6 +5,7 @@
 // records as the game saves them (and, when asked, a save on the flash).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -49,6 +50,9 @@ public:
 
 private:
     static void LoadOnBackground();
+    static bool AnyTreeError();
+    // Each window, heads-up text and notification trees put up, once.
+    void ReportWindows();
     void Run();
     void Report() const;
     bool Checksum(std::uint32_t& crc) const;
@@ -60,5 +64,6 @@ private:
 
     int mExitCode = 0;
     int mTreeErrors = 0;
+    std::size_t mWindowsReported = 0;
     std::uint32_t mChecksum = 0;
 };
