@@ -1,7 +1,9 @@
 // The generic call: one primitive whose first operand word picks one of 107
 // small services trees need without an opcode of their own. Inputs come from
 // the temps and the frame's stack object, outputs go back to the temps.
+#include "simulation/base/common/SimServices.h"
 #include "simulation/base/common/StringBuffer2.h"
+#include "simulation/base/tree/GameTime.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/GenericCallServices.h"
@@ -902,7 +904,7 @@ int cXObject::TryGenericTavCallGetClosestWaypointPositionOnLot(StackElem*, XPrim
 
 int cXObject::TryGenericTavCallGetDayOfWeekNumeralStartAtZero(StackElem*, XPrimParam*)
 {
-    SetTemp(0, static_cast<short>(Services().GetDayOfWeek()));
+    SetTemp(0, static_cast<short>(::GetDayOfWeekNumeralStartAtZero()));
     return kPrimTrue;
 }
 
@@ -1000,7 +1002,7 @@ int cXObject::TryGenericTavCallDisplayInteractionMenuCount(StackElem*, XPrimPara
 
 int cXObject::TryGenericTavCallIsBuildBuyActive(StackElem*, XPrimParam*)
 {
-    return Services().IsBuildBuyMode() ? kPrimTrue : kPrimFalse;
+    return GetSimServices().game->IsBuildBuyMode() ? kPrimTrue : kPrimFalse;
 }
 
 int cXObject::TryGenericTavCallOverrideFreeWill(StackElem*, XPrimParam*)
@@ -1126,7 +1128,7 @@ int cXObject::TryGenericTavCallToggleShowRouteInfo(StackElem*, XPrimParam*)
 
 int cXObject::TryGenericTavCallIsInAuthorMode(StackElem*, XPrimParam*)
 {
-    return Services().IsAuthorMode() ? kPrimTrue : kPrimFalse;
+    return GetObjectWorldServices().IsAuthorMode() ? kPrimTrue : kPrimFalse;
 }
 
 int cXObject::TryGenericTavCallAppendMoneyString(StackElem* frame, XPrimParam*)

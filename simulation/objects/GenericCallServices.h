@@ -113,7 +113,6 @@ public:
     virtual bool GetMainEntrancePoint(int, EVec3&) { return false; }
     // The first waypoint linked from the main entrance point.
     virtual bool GetMainExitPoint(int, EVec3&) { return false; }
-    virtual int GetDayOfWeek() { return 0; }
     virtual bool ActiveFamilyHasToken(short) { return false; }
     virtual bool IsModelLoaded(cXObject*) { return false; }
 
@@ -125,8 +124,6 @@ public:
     virtual void SetFlowRequest(int state) { flowRequests.push_back(state); }
 
     // Game-wide switches of the game data and the globals.
-    virtual bool IsBuildBuyMode() { return false; }
-    virtual bool IsAuthorMode() { return false; }
     virtual void SetQuitToMainMenu() { quitToMainMenu = true; }
     virtual void SetPauseMenuLockout(bool on) { pauseMenuLockout = on; }
     virtual void ToggleFireCodeOverride() { fireCodeOverride = !fireCodeOverride; }

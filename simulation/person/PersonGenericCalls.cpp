@@ -6,8 +6,11 @@
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/HouseholdServices.h"
+#include "simulation/town/InventoryItems.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "simulation/world/LotsLayout.h"
+#include "simulation/world/WayPoint.h"
 
 namespace
 {
@@ -139,6 +142,97 @@ bool PersonGenericCalls::ShouldBeInBed(cXObject* person)
 {
     cXPerson* live = AsPerson(person);
     return live && live->GetFBA().ShouldBeInBed();
+}
+
+void PersonGenericCalls::ShowActionSlidingBar(cXObject* person, bool on)
+{
+    if (cXPerson* live = AsPerson(person))
+        live->ShowActionSlidingBar(on);
+}
+
+void PersonGenericCalls::ShowActionIconProgress(cXObject* person, bool on)
+{
+    if (cXPerson* live = AsPerson(person))
+        live->ShowActionIconProgress(on);
+}
+
+void PersonGenericCalls::CancelLastAction(cXObject* person)
+{
+    if (cXPerson* live = AsPerson(person))
+        live->CancelLastAction();
+}
+
+void PersonGenericCalls::UseCustomQueueIcon(cXObject* person, unsigned int icon)
+{
+    if (cXPerson* live = AsPerson(person))
+        live->UseCustomQueueIcon(icon);
+}
+
+int PersonGenericCalls::CombineAssets(int family)
+{
+    Family* from = FamilyOf(family);
+    Family* into = FamilyOf(GetSelectedFamilyID());
+    if (!from || !into)
+        return -1;
+    into->SetFunds(into->GetFunds() + from->GetNetWorth(), nullptr);
+    InventoryItems* target = into->GetFamilyInventory();
+    return target && target->MergeInventories(from->GetFamilyInventory()) ? 1 : 0;
+}
+
+bool PersonGenericCalls::ActiveFamilyHasToken(short token)
+{
+    return InventoryItems::GetActiveFamilyInventory() && InventoryItems::GetTokenFromID(token);
+}
+
+namespace
+{
+
+LotWaypointList* WaypointsOf(int lot)
+{
+    LogicalLot* logical = GetLotsLayout().GetLogicalLotFromID(lot);
+    return logical ? &logical->GetLotWaypointList() : nullptr;
+}
+
+} // namespace
+
+bool PersonGenericCalls::IsValidLot(int lot)
+{
+    return GetLotsLayout().IsValidLot(lot);
+}
+
+bool PersonGenericCalls::HasLogicalLot(int lot)
+{
+    return GetLotsLayout().GetLogicalLotFromID(lot) != nullptr;
+}
+
+bool PersonGenericCalls::GetClosestEntrancePoint(int lot, EVec3& out)
+{
+    LotWaypointList* waypoints = WaypointsOf(lot);
+    const WayPoint* closest = waypoints ? waypoints->GetClosestEntrancePoint(EVec3{0.0f, 0.0f, 0.0f}) : nullptr;
+    if (!closest)
+        return false;
+    out = closest->GetPosition();
+    return true;
+}
+
+bool PersonGenericCalls::GetMainEntrancePoint(int lot, EVec3& out)
+{
+    LotWaypointList* waypoints = WaypointsOf(lot);
+    const WayPoint* entrance = waypoints ? waypoints->GetMainEntrancePoint() : nullptr;
+    if (!entrance)
+        return false;
+    out = entrance->GetPosition();
+    return true;
+}
+
+bool PersonGenericCalls::GetMainExitPoint(int lot, EVec3& out)
+{
+    LotWaypointList* waypoints = WaypointsOf(lot);
+    const WayPoint* entrance = waypoints ? waypoints->GetMainEntrancePoint() : nullptr;
+    if (!entrance || entrance->GetLinks().empty())
+        return false;
+    out = entrance->GetLinks().front()->GetPosition();
+    return true;
 }
 
 void InstallPersonGenericCalls()

@@ -31,6 +31,18 @@ public:
     bool HasCommodity(cXObject* person, int id) override;
     void UpdateCommodity(cXObject* person, int id, float value, bool fromFull) override;
     bool ShouldBeInBed(cXObject* person) override;
+    void ShowActionSlidingBar(cXObject* person, bool on) override;
+    void ShowActionIconProgress(cXObject* person, bool on) override;
+    void CancelLastAction(cXObject* person) override;
+    void UseCustomQueueIcon(cXObject* person, unsigned int icon) override;
+
+    int CombineAssets(int family) override;
+    bool ActiveFamilyHasToken(short token) override;
+    bool IsValidLot(int lot) override;
+    bool HasLogicalLot(int lot) override;
+    bool GetClosestEntrancePoint(int lot, EVec3& out) override;
+    bool GetMainEntrancePoint(int lot, EVec3& out) override;
+    bool GetMainExitPoint(int lot, EVec3& out) override;
 };
 
 void InstallPersonGenericCalls();
