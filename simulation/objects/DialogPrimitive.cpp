@@ -150,9 +150,12 @@ int cXObject::TryGenericTavCallShowAllObjectDialogs(StackElem* frame, XPrimParam
     cXObject* object = GetObjectFromID(static_cast<short>(gWalk.objectCursor));
     if (!object)
         return nextObject();
-    Behavior* behavior = object->GetSelector() ? object->GetBehavior() : nullptr;
-    if (!behavior)
+    if (!object->GetSelector())
         return kPrimTrue;
+    // A kind without trees has no dialogs.
+    Behavior* behavior = object->GetBehavior();
+    if (!behavior)
+        return nextObject();
 
     std::vector<short> trees;
     for (short treeClass : {Behavior::kPrivateClass, Behavior::kSemiGlobalClass})

@@ -4,6 +4,7 @@
 #include "simulation/objects/DialogParam.h"
 #include "simulation/objects/DialogServices.h"
 #include "simulation/objects/OrvikDialogPrimitive.h"
+#include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,69 @@ TEST_F(DialogTest, TheHeadlessQueueAnswersTheFirstButtonOnTheNextTick)
     EXPECT_FALSE(cXObject::IsDialogAnswerPending());
     EXPECT_EQ(queue.shown.size(), 1u);
     queue.shown.clear();
+}
+
+// Trees listed by class and index, as a kind's tree sets list them.
+class ListedBehavior : public treetest::TestBehavior
+{
+public:
+    bool GetTreeByIndex(int index, short treeClass, ObjectDataBehaviorTree** out) override
+    {
+        const std::vector<short>& ids = treeClass == kPrivateClass ? privateTrees : semiGlobalTrees;
+        if (index < 1 || static_cast<std::size_t>(index) > ids.size())
+            return false;
+        return GetTree(ids[static_cast<std::size_t>(index - 1)], out, true) != 0;
+    }
+    std::vector<short> privateTrees;
+    std::vector<short> semiGlobalTrees;
+};
+
+treetest::NodeSpec DialogNode(int next, int kind, std::uint8_t message, std::uint8_t second = 0)
+{
+    XPrimParam block = Dialog(kind);
+    block.bytes[DialogParam::kMessage] = message;
+    block.bytes[DialogParam::kSecondText] = second;
+    treetest::NodeSpec node{36, next, next, {}};
+    std::copy(block.bytes, block.bytes + 16, node.operands.begin());
+    return node;
+}
+
+// The walker shows each dialog text once, messages in a first pass and
+// heads-up texts in a second, and starts again once it has been through.
+TEST_F(DialogTest, TheWalkerShowsEveryDialogOnceInTwoPasses)
+{
+    using treetest::T;
+    ListedBehavior behavior;
+    behavior.Add(4096, {{treetest::Node(26, 1, 1), DialogNode(2, 0, 1), DialogNode(3, 1, 2), DialogNode(4, 0, 1),
+                         DialogNode(5, 4, 3), DialogNode(6, 0, 0), DialogNode(T, 3, 254)}});
+    // An unreachable dialog: nothing leads to node 0.
+    behavior.Add(8192, {{DialogNode(T, 0, 9)}});
+    behavior.privateTrees = {4096};
+    behavior.semiGlobalTrees = {8192};
+    Behavior* saved = KindOf(kTable)->mpBehavior;
+    KindOf(kTable)->mpBehavior = &behavior;
+    cXObject::ResetDialogWalk();
+    auto walk = [&] {
+        int calls = 0;
+        while (Run(1, Words({33})) == TreeTav::kPrimStop && ++calls < 100)
+        {
+        }
+        return calls;
+    };
+    EXPECT_LT(walk(), 100);
+    std::vector<std::pair<DialogServices::Shown::Kind, int>> seen;
+    for (const DialogServices::Shown& shown : windows.shown)
+        seen.emplace_back(shown.kind, shown.buttonCount);
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<DialogServices::Shown::Kind, int>>{{DialogServices::Shown::kMessageWindow, 1},
+                                                                        {DialogServices::Shown::kMessageWindow, 2},
+                                                                        {DialogServices::Shown::kHeadsUp, 0}}));
+    // The shown keys are forgotten at the end: a second walk shows them again.
+    windows.shown.clear();
+    walk();
+    EXPECT_EQ(windows.shown.size(), 3u);
+    KindOf(kTable)->mpBehavior = saved;
+    cXObject::ResetDialogWalk();
 }
 
 const char* kIconTables = R"({"tables": [
