@@ -3,6 +3,7 @@
 // the game's switches, against a town and a game shell that record.
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/GenericCallServices.h"
+#include "simulation/objects/Interaction.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 
 #include <gtest/gtest.h>
@@ -466,6 +467,167 @@ TEST_F(GenericCall, GotoWithHandsTheSelectedPersonAndItsCompanionsToTheTrip)
     ExpectError(Call(90), 28);
     EXPECT_TRUE(trips.riders.empty());
     SetGenericCallServices(&households);
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace primtest;
+
+// What the trees ask of the game shell and the screens, recorded.
+class Shell : public Households
+{
+public:
+    using Households::Households;
+    void GetPartyGuests(std::vector<short>& out) override { out = guests; }
+    int NotifyEvent(int event, int value, StackElem*, XPrimParam*, cXObject* object) override
+    {
+        events.push_back({event, value, object ? object->GetID() : short{0}});
+        return busAnswer;
+    }
+    bool HasHUD() override { return hud; }
+    int GetHudTransitionTarget() override { return hudTarget; }
+    int CallServiceNPC(cXObject*, Neighbor* caller, int type, int lot) override
+    {
+        services.push_back({type, lot, caller != nullptr});
+        return 1;
+    }
+
+    std::vector<short> guests;
+    std::vector<std::array<int, 3>> events;
+    int busAnswer = 0;
+    bool hud = false;
+    int hudTarget = 0;
+    std::vector<std::array<int, 3>> services;
+};
+
+class GameShellCalls : public GenericCall
+{
+protected:
+    GameShellCalls() { SetGenericCallServices(&shell); }
+    Shell shell{records};
+};
+
+TEST_F(GameShellCalls, PartyGuestsAreWalkedOneACall)
+{
+    EXPECT_EQ(Call(7), TreeTav::kPrimFalse);
+    shell.guests = {21, 34, 55};
+    std::vector<short> walked;
+    Temps(me, {0});
+    while (Call(7) == TreeTav::kPrimTrue)
+        walked.push_back(me->GetTemp(0));
+    EXPECT_EQ(walked, (std::vector<short>{21, 34, 55}));
+    Temps(me, {99});
+    EXPECT_EQ(Call(7), TreeTav::kPrimFalse);
+}
+
+TEST_F(GameShellCalls, EventListenersAnswerTrueForABusThatSaysNothing)
+{
+    Temps(me, {24, 3});
+    EXPECT_EQ(Call(71), TreeTav::kPrimTrue);
+    shell.busAnswer = TreeTav::kPrimFalse;
+    EXPECT_EQ(Call(71), TreeTav::kPrimTrue);
+    shell.busAnswer = TreeTav::kPrimWait;
+    EXPECT_EQ(Call(71), TreeTav::kPrimWait);
+    EXPECT_EQ(shell.events.front(), (std::array<int, 3>{24, 3, 0}));
+}
+
+TEST_F(GameShellCalls, CreateAPersonModeWaitsForTheHeadsUpDisplay)
+{
+    Temps(me, {0, 4, 31});
+    EXPECT_EQ(Call(34), TreeTav::kPrimTrue);
+    EXPECT_TRUE(shell.uiInts.empty());
+    shell.hud = true;
+    shell.hudTarget = 3;
+    EXPECT_EQ(Call(34), TreeTav::kPrimWait);
+    EXPECT_TRUE(shell.flowRequests.empty());
+    shell.hudTarget = 0;
+    EXPECT_EQ(Call(34), TreeTav::kPrimTrue);
+    EXPECT_EQ(shell.flowRequests, (std::vector<int>{8}));
+    ASSERT_EQ(shell.uiInts.size(), 5u);
+    EXPECT_EQ(shell.uiInts[1], (std::pair<std::string, int>{"MAK_neighborID", 31}));
+    EXPECT_EQ(shell.uiInts[3], (std::pair<std::string, int>{"MAK_lotnumber", 4}));
+}
+
+TEST_F(GameShellCalls, ServicePersonsNeedATypeAndALot)
+{
+    TestPerson* caller = AddPerson();
+    caller->TreeTav::Initialize(4, caller->GetTemps());
+    Put(caller, 2 * 16 + 8, 2 * 16 + 8);
+    // No lot named: the lot under the caller (1 in the left half); type 3
+    // always takes lot 0.
+    Temps(caller, {2, 0});
+    EXPECT_EQ(Run(caller, kGeneric, Words({78})), TreeTav::kPrimTrue);
+    EXPECT_EQ(caller->GetTemp(1), 1);
+    Temps(caller, {3, 5});
+    EXPECT_EQ(Run(caller, kGeneric, Words({78})), TreeTav::kPrimTrue);
+    EXPECT_EQ(caller->GetTemp(1), 0);
+    EXPECT_EQ(shell.services, (std::vector<std::array<int, 3>>{{2, 1, 0}, {3, 0, 0}}));
+    Temps(caller, {9, 5});
+    EXPECT_EQ(Run(caller, kGeneric, Words({78})), TreeTav::kPrimError);
+    EXPECT_EQ(caller->GetError(), 133);
+    Temps(caller, {5, 5});
+    EXPECT_EQ(Run(caller, kGeneric, Words({78})), TreeTav::kPrimError);
+    EXPECT_EQ(caller->GetError(), 56);
+    // A plain object calls for its stack object, which must be there.
+    Temps(me, {2, 5});
+    ExpectError(Call(78), 21);
+    g_bTreeAssert = false;
+}
+
+TEST_F(GameShellCalls, SelectionAndQueries)
+{
+    cXObject* plate = Add(kPlate);
+    Temps(me, {plate->GetID()});
+    EXPECT_EQ(Call(31), TreeTav::kPrimFalse);
+    EXPECT_EQ(world.selected, nullptr);
+    TestPerson* person = AddPerson();
+    Temps(me, {person->GetID()});
+    EXPECT_EQ(Call(31), TreeTav::kPrimTrue);
+    EXPECT_EQ(world.selected, person);
+
+    Temps(me, {plate->GetID(), 7});
+    EXPECT_EQ(Call(38), TreeTav::kPrimTrue);
+    EXPECT_EQ(me->GetTemp(1), 0);
+    Temps(me, {999, 7});
+    EXPECT_EQ(Call(38), TreeTav::kPrimFalse);
+    EXPECT_EQ(me->GetTemp(1), 7);
+
+    Temps(me, {2});
+    ExpectError(Call(41), 20);
+    Temps(me, {1});
+    ExpectError(Call(41), 76);
+    Temps(me, {5, 5, 5});
+    EXPECT_EQ(Call(52), TreeTav::kPrimTrue);
+    EXPECT_EQ(me->GetTemp(2), 0);
+    EXPECT_EQ(Call(43), TreeTav::kPrimTrue);
+    EXPECT_EQ(me->GetTemp(0), 0);
+}
+
+TEST_F(GameShellCalls, CancellingTheCurrentActionIsUndone)
+{
+    struct Acting : TestPerson
+    {
+        using TestPerson::TestPerson;
+        static cXObject* Make(ObjSelector* selector, cXMTObject*) { return new Acting(selector); }
+        const Interaction* GetCurrentAction() override { return current; }
+        Interaction* current = nullptr;
+    };
+    SetObjectConstructor(ObjectClass::kPerson, &Acting::Make);
+    Acting* acting = Add<Acting>(kPerson);
+    SetObjectConstructor(ObjectClass::kPerson, &TestPerson::Make);
+    ASSERT_NE(acting, nullptr);
+    Interaction action;
+    acting->TreeTav::Initialize(4, acting->GetTemps());
+    EXPECT_EQ(Run(acting, kGeneric, Words({81})), TreeTav::kPrimTrue);
+    acting->current = &action;
+    EXPECT_EQ(Run(acting, kGeneric, Words({81})), TreeTav::kPrimTrue);
+    EXPECT_TRUE(action.GetFlags() & Interaction::kFlagCancelled);
+    EXPECT_EQ(Run(acting, kGeneric, Words({82})), TreeTav::kPrimTrue);
+    EXPECT_FALSE(action.GetFlags() & Interaction::kFlagCancelled);
+    acting->current = nullptr;
 }
 
 } // namespace
