@@ -570,8 +570,8 @@ int cXObject::TryGenericTavCallSetRoutingFootprint(StackElem*, XPrimParam*)
 
 int cXObject::TryGenericTavCallIsBedTime(StackElem*, XPrimParam*)
 {
-    if (!IsPersonObject())
-        return RaiseTreeError(kErrNotAPerson);
+    if (!GenericCallPersonRecord())
+        return kPrimError;
     return Services().ShouldBeInBed(this) ? kPrimTrue : kPrimFalse;
 }
 

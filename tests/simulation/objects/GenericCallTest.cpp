@@ -631,3 +631,58 @@ TEST_F(GameShellCalls, CancellingTheCurrentActionIsUndone)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace primtest;
+
+// What the sub-operations presume may be missing: the stack object, the
+// person, its record.
+TEST_F(GenericCall, MissingObjectsPersonsAndRecordsAreTheirErrors)
+{
+    struct Case
+    {
+        short operation;
+        short temp0;
+        bool person;
+        bool record;
+        short error;
+    };
+    const Case cases[] = {
+        {3, 0, false, false, 21},  {100, 0, false, false, 21}, {0, 1, false, false, 21},  {57, 0, false, false, 21},
+        {86, 0, false, false, 28}, {86, 0, true, false, 56},   {16, 0, false, false, 28}, {16, 0, true, false, 56},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.operation * 100 + c.person * 10 + c.record);
+        TestPerson* person = c.person ? AddPerson() : nullptr;
+        cXObject* who = person ? static_cast<cXObject*>(person) : me;
+        if (person)
+            person->TreeTav::Initialize(4, person->GetTemps());
+        Target(nullptr);
+        who->SetTemp(0, c.temp0);
+        EXPECT_EQ(Run(who, kGeneric, Words({c.operation})), TreeTav::kPrimError);
+        EXPECT_EQ(who->GetError(), c.error);
+        who->SetError(0);
+    }
+    g_bTreeAssert = false;
+}
+
+TEST_F(GenericCall, AFootprintMaskIsChangedBesideTheDatabaseAndRestored)
+{
+    cXObject* table = Add(kTable);
+    const short stored = table->GetDefField(ObjDefinition::kFootprintOffset);
+    Target(table);
+    Temps(me, {1, 0, 0x0F0F});
+    EXPECT_EQ(Call(0), TreeTav::kPrimTrue);
+    EXPECT_EQ(table->GetDefField(ObjDefinition::kFootprintOffset), 0x0F0F);
+    EXPECT_EQ(me->GetDefField(ObjDefinition::kFootprintOffset), 0x0F0F) << "one kind, one mask";
+    EXPECT_EQ(KindOf(kTable)->GetDefinition().Field(ObjDefinition::kFootprintOffset), stored);
+    Temps(me, {1, 1, 0});
+    EXPECT_EQ(Call(0), TreeTav::kPrimTrue);
+    EXPECT_EQ(table->GetDefField(ObjDefinition::kFootprintOffset), stored);
+    EXPECT_FALSE(KindOf(kTable)->HasFootprintMaskOverride());
+}
+
+} // namespace
