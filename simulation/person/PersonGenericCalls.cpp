@@ -54,7 +54,13 @@ int PersonGenericCalls::AddToFamily(Neighbor* record, int family)
 {
     Neighborhood* town = GetNeighborhood();
     Family* target = FamilyOf(family);
-    return town && target ? town->AddToFamily(record, target) : -1;
+    if (!town || !target || !record)
+        return -1;
+    // Leaving a household without deleting it keeps the record's link to
+    // it; a record going back there is not a member all the same.
+    if (record->GetFamily() == target && !target->TestMember(record->GetGUID()))
+        record->SetFamily(nullptr);
+    return town->AddToFamily(record, target);
 }
 
 int PersonGenericCalls::RemoveFromFamily(Neighbor* record, bool deleteEmpty)
