@@ -3,7 +3,9 @@
 // how many buttons a window gets, and the two-step wait for the answer.
 #include "simulation/objects/DialogParam.h"
 #include "simulation/objects/DialogServices.h"
+#include "simulation/objects/ObjectShellServices.h"
 #include "simulation/objects/OrvikDialogPrimitive.h"
+#include "simulation/objects/TreeWalkServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 
@@ -295,6 +297,57 @@ TEST_F(DialogTest, TheWalkerShowsEveryDialogOnceInTwoPasses)
     EXPECT_EQ(windows.shown.size(), 3u);
     KindOf(kTable)->mpBehavior = saved;
     cXObject::ResetDialogWalk();
+}
+
+// The walker shows a dialog with placeholders: a person's icon is that of
+// record 1, whatever the local holds.
+TEST_F(DialogTest, PlaceholdersTakeRecordOneForAPersonsIcon)
+{
+    struct Records : TreeWalkServices
+    {
+        ObjSelector* GetNeighborSelector(short id) override { return id == 1 ? kind : nullptr; }
+        ObjSelector* kind = nullptr;
+    } records;
+    records.kind = KindOf(kPerson);
+    struct Thumbnails : Windows
+    {
+        bool AddRefTexture(unsigned int) override { return true; }
+        unsigned int GetThumbnail(ObjSelector* selector) override { return selector ? 77 : 0; }
+    } thumbnails;
+    SetTreeWalkServices(&records);
+    SetDialogServices(&thumbnails);
+    XPrimParam block = Dialog(0);
+    block.bytes[DialogParam::kFlags] = OrvikDialogPrimitive::kIconPerson << 1;
+    const DialogParam record = DialogParam::From(block);
+    frame->locals[0] = 5;
+    OrvikDialogPrimitive window;
+    EXPECT_TRUE(window.SetDialog(frame, &record, me, false));
+    EXPECT_EQ(window.GetMessageIcon(), 0u);
+    EXPECT_TRUE(window.SetDialog(frame, &record, me, true));
+    EXPECT_EQ(window.GetMessageIcon(), 77u);
+    EXPECT_EQ(window.GetIconWidth(), 64);
+    EXPECT_EQ(thumbnails.last.icon, 77u);
+    SetDialogServices(&windows);
+    SetTreeWalkServices(nullptr);
+}
+
+TEST(OrvikDialogPrimitive, AssignStringFallsBackOrKeepsTheText)
+{
+    const BString2 ok = WidenText("ok");
+    struct Case
+    {
+        int index;
+        bool fallback;
+        const char* expected;
+    };
+    for (const Case& c : {Case{0, true, "ok"}, Case{0, false, ""}, Case{-3, true, "ok"}, Case{254, true, ""},
+                          Case{3, true, "ok"}, Case{3, false, "before"}})
+    {
+        SCOPED_TRACE(c.index * 10 + c.fallback);
+        BString2 out = WidenText("before");
+        OrvikDialogPrimitive::AssignString(nullptr, out, c.index, c.fallback ? ok.c_str() : nullptr, false, false);
+        EXPECT_EQ(out, WidenText(c.expected));
+    }
 }
 
 const char* kIconTables = R"({"tables": [
