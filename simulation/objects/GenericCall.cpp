@@ -198,6 +198,14 @@ int cXObject::TryGenericTavCall(StackElem* frame, XPrimParam* params)
 namespace
 {
 
+// Runs the body on this object's person record; error 28 or 56 without one.
+template <class Body>
+int WithPersonRecord(cXObject* self, Body body)
+{
+    Neighbor* record = self->GenericCallPersonRecord();
+    return record ? body(record) : static_cast<int>(TreeTav::kPrimError);
+}
+
 void WritePosition(cXObject* object, const EVec3& position)
 {
     object->SetTemp(0, static_cast<short>(std::trunc(position.x)));
@@ -344,61 +352,54 @@ int cXObject::TryGenericTavCallMakeTavPregnant(StackElem*, XPrimParam* params)
 
 int cXObject::TryGenericTavCallGetBookProgress(StackElem*, XPrimParam*)
 {
-    Neighbor* record = GenericCallPersonRecord();
-    if (!record)
-        return kPrimError;
-    SetTemp(1, Services().GetBookProgress(record, GetTemp(0)));
-    return kPrimTrue;
+    return WithPersonRecord(this, [&](Neighbor* record) {
+        SetTemp(1, Services().GetBookProgress(record, GetTemp(0)));
+        return kPrimTrue;
+    });
 }
 
 int cXObject::TryGenericTavCallSetBookProgress(StackElem*, XPrimParam*)
 {
-    Neighbor* record = GenericCallPersonRecord();
-    if (!record)
-        return kPrimError;
-    Services().SetBookProgress(record, GetTemp(0), GetTemp(1));
-    return kPrimTrue;
+    return WithPersonRecord(this, [&](Neighbor* record) {
+        Services().SetBookProgress(record, GetTemp(0), GetTemp(1));
+        return kPrimTrue;
+    });
 }
 
 int cXObject::TryGenericTavCallHasReadBookOnce(StackElem*, XPrimParam*)
 {
-    Neighbor* record = GenericCallPersonRecord();
-    if (!record)
-        return kPrimError;
-    return Services().HasReadOnce(record, GetTemp(0)) ? kPrimTrue : kPrimFalse;
+    return WithPersonRecord(
+        this, [&](Neighbor* record) { return Services().HasReadOnce(record, GetTemp(0)) ? kPrimTrue : kPrimFalse; });
 }
 
 int cXObject::TryGenericTavCallSetReadBookOnce(StackElem* frame, XPrimParam* params)
 {
-    Neighbor* record = GenericCallPersonRecord();
-    if (!record)
-        return kPrimError;
-    Services().SetReadOnce(record, GetTemp(0));
-    Services().NotifyEvent(kReadBookEvent, GetTemp(0), frame, params, this);
-    return kPrimTrue;
+    return WithPersonRecord(this, [&](Neighbor* record) {
+        Services().SetReadOnce(record, GetTemp(0));
+        Services().NotifyEvent(kReadBookEvent, GetTemp(0), frame, params, this);
+        return kPrimTrue;
+    });
 }
 
 int cXObject::TryGenericTavCallSocializeWhileDrinkingAlone(StackElem*, XPrimParam*)
 {
-    Neighbor* record = GenericCallPersonRecord();
-    if (!record)
-        return kPrimError;
-    short first = GetTemp(0);
-    short second = GetTemp(1);
-    Services().SocializeWhileDrinkingAlone(record, first, second);
-    SetTemp(0, first);
-    SetTemp(1, second);
-    return kPrimTrue;
+    return WithPersonRecord(this, [&](Neighbor* record) {
+        short first = GetTemp(0);
+        short second = GetTemp(1);
+        Services().SocializeWhileDrinkingAlone(record, first, second);
+        SetTemp(0, first);
+        SetTemp(1, second);
+        return kPrimTrue;
+    });
 }
 
 int cXObject::TryGenericTavCallAddLifeTimeHapinessPoint(StackElem*, XPrimParam*)
 {
-    Neighbor* record = GenericCallPersonRecord();
-    if (!record)
-        return kPrimError;
-    GenericCallServices& services = Services();
-    services.SetLifetimeHappiness(record, services.GetLifetimeHappiness(record) + static_cast<float>(GetTemp(0)));
-    return kPrimTrue;
+    return WithPersonRecord(this, [&](Neighbor* record) {
+        GenericCallServices& services = Services();
+        services.SetLifetimeHappiness(record, services.GetLifetimeHappiness(record) + static_cast<float>(GetTemp(0)));
+        return kPrimTrue;
+    });
 }
 
 int cXObject::TryGenericTavCallMaxOutMotives(StackElem*, XPrimParam*)
@@ -415,36 +416,31 @@ int cXObject::TryGenericTavCallMaxOutMotives(StackElem*, XPrimParam*)
 
 int cXObject::TryGenericTavCallCanTakeSkillClass(StackElem*, XPrimParam*)
 {
-    Neighbor* record = GenericCallPersonRecord();
-    if (!record)
-        return kPrimError;
-    return Services().CanTakeClass(record, GetTemp(0)) ? kPrimTrue : kPrimFalse;
+    return WithPersonRecord(
+        this, [&](Neighbor* record) { return Services().CanTakeClass(record, GetTemp(0)) ? kPrimTrue : kPrimFalse; });
 }
 
 int cXObject::TryGenericTavCallAddComposition(StackElem*, XPrimParam*)
 {
-    Neighbor* record = GenericCallPersonRecord();
-    if (!record)
-        return kPrimError;
-    Services().AddComposition(record, GetTemp(0));
-    return kPrimTrue;
+    return WithPersonRecord(this, [&](Neighbor* record) {
+        Services().AddComposition(record, GetTemp(0));
+        return kPrimTrue;
+    });
 }
 
 int cXObject::TryGenericTavCallKnowsComposition(StackElem*, XPrimParam*)
 {
-    Neighbor* record = GenericCallPersonRecord();
-    if (!record)
-        return kPrimError;
-    return Services().KnowsComposition(record, GetTemp(0)) ? kPrimTrue : kPrimFalse;
+    return WithPersonRecord(this, [&](Neighbor* record) {
+        return Services().KnowsComposition(record, GetTemp(0)) ? kPrimTrue : kPrimFalse;
+    });
 }
 
 int cXObject::TryGenericTavCallNotifyTavDeath(StackElem*, XPrimParam*)
 {
-    Neighbor* record = GenericCallPersonRecord();
-    if (!record)
-        return kPrimError;
-    Services().OnDeath(record);
-    return kPrimTrue;
+    return WithPersonRecord(this, [&](Neighbor* record) {
+        Services().OnDeath(record);
+        return kPrimTrue;
+    });
 }
 
 int cXObject::TryGenericTavCallSetupBookAttributes(StackElem*, XPrimParam*)
