@@ -241,6 +241,8 @@ class HeadlessGameServices : public SimGameServices
 public:
     unsigned char GetFreeWill() override { return 1; }
     void GetLoadedObjects(std::vector<SimObject*>& out) override { AllObjects(out); }
+    // A simulator set up afresh forgets an answer still pending from before.
+    void SetOverrideDialogReturnCode(short code) override { cXObject::overrideDialogReturnCode = code; }
 };
 
 // The world as the objects see it: the stand-in level's size, the house,
