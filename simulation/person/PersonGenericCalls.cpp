@@ -3,6 +3,8 @@
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/FBA.h"
+#include "simulation/person/PersonServices.h"
+#include "simulation/person/ServiceNpcFactory.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/HouseholdServices.h"
@@ -239,6 +241,49 @@ bool PersonGenericCalls::GetMainExitPoint(int lot, EVec3& out)
         return false;
     out = entrance->GetLinks().front()->GetPosition();
     return true;
+}
+
+int PersonGenericCalls::CallServiceNPC(cXObject* target, Neighbor* caller, int type, int lot)
+{
+    Neighborhood* town = GetNeighborhood();
+    SpawnerManager& spawner = GetSpawnerManager();
+    cXObject* service = nullptr;
+    for (cXObject* person : spawner.GetSpawned())
+    {
+        const Neighbor* record = person->GetNeighbor();
+        if (record && record->GetServiceNPCType() == type && record->GetServiceNPCAssignedLotID() == lot)
+        {
+            service = person;
+            break;
+        }
+    }
+    if (service && service->IsInWorld())
+        return TreeTav::kPrimTrue;
+    if (service && town && service->GetNeighbor()->GetAgeType() == 32)
+    {
+        spawner.UnregisterTav(service);
+        town->DeleteCharacter(service->GetNeighbor());
+        service = nullptr;
+    }
+    if (!service)
+    {
+        service = Simulation::ServiceNpcFactory::CreateInstance(type, caller);
+        if (!service)
+            return TreeTav::kPrimTrue;
+        service->GetNeighbor()->SetServiceNPCAssignedLotID(static_cast<short>(lot));
+    }
+    Neighbor* record = service->GetNeighbor();
+    service->SetPersonData(81, target->GetID());
+    EVec3 position = target->GetLocationVec();
+    LotWaypointList* waypoints = WaypointsOf(lot);
+    if (const WayPoint* entrance = waypoints ? waypoints->GetMainEntrancePoint() : nullptr)
+        position = EVec3{entrance->GetPosition().y, entrance->GetPosition().x, entrance->GetPosition().z};
+    record->RestrictToLot(lot, 1);
+    // The population manager's stand-in places the person at once.
+    service->SetLocation(FTilePt{static_cast<int>(position.x * 16.0f), static_cast<int>(position.y * 16.0f)});
+    service->Place(service->GetLocation(), 1, nullptr, -1);
+    spawner.RegisterTav(service, false);
+    return TreeTav::kPrimTrue;
 }
 
 void InstallPersonGenericCalls()

@@ -43,6 +43,7 @@ public:
     bool GetClosestEntrancePoint(int lot, EVec3& out) override;
     bool GetMainEntrancePoint(int lot, EVec3& out) override;
     bool GetMainExitPoint(int lot, EVec3& out) override;
+    int CallServiceNPC(cXObject* target, Neighbor* caller, int type, int lot) override;
 };
 
 void InstallPersonGenericCalls();

@@ -1,8 +1,11 @@
 // The generic call's households as the town keeps them.
 #include "simulation/person/PersonGenericCalls.h"
+#include "simulation/objects/ObjectTownServices.h"
+#include "simulation/person/PersonServices.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "tests/simulation/person/PersonFixture.h"
 #include "tests/simulation/town/TownFixtures.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +41,60 @@ TEST_F(TownHouseholds, ARecordGoesBackIntoTheHouseholdItLeft)
     EXPECT_EQ(calls.CountFamilyMembers(3), 1);
     EXPECT_NE(calls.AddToFamily(record, 3), 0) << "already a member";
     EXPECT_NE(calls.AddToFamily(record, 99), 0) << "no such household";
+}
+
+// Records name their kind for the registry that makes their persons.
+struct RecordKinds : ObjectTownServices
+{
+    ObjSelector* GetRecordSelector(Neighbor* record) override { return record ? record->GetSelector() : nullptr; }
+    int GetRecordServiceType(Neighbor* record) override { return record ? record->GetServiceNPCType() : 0; }
+};
+
+class ServicePersons : public persontest::Persons
+{
+protected:
+    ServicePersons()
+    {
+        SetNeighborhood(&hood);
+        SetObjectTownServices(&kinds);
+    }
+    ~ServicePersons() override
+    {
+        registry.KillAllObjects();
+        SetObjectTownServices(nullptr);
+        SetNeighborhood(nullptr);
+    }
+
+    Neighborhood hood;
+    RecordKinds kinds;
+    PersonGenericCalls calls;
+};
+
+// A service person is made once for its type and lot, placed where it was
+// called and kept to the lot; calling again finds it in the world.
+TEST_F(ServicePersons, AServicePersonIsMadeOnceAndReused)
+{
+    Neighbor* callerRecord = hood.AddNewNeighbor(Kind(regtest::kVisitor));
+    cXPerson* caller = AddPerson(90);
+    caller->SetLocation(FTilePt{5 * 16 + 8, 6 * 16 + 8});
+    const int before = static_cast<int>(spawner.GetSpawned().size());
+
+    EXPECT_EQ(calls.CallServiceNPC(caller, callerRecord, 2, 0), TreeTav::kPrimTrue);
+    ASSERT_EQ(static_cast<int>(spawner.GetSpawned().size()), before + 1);
+    cXObject* service = spawner.GetSpawned().back();
+    const Neighbor* record = service->GetNeighbor();
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(record, callerRecord);
+    EXPECT_EQ(record->GetServiceNPCType(), 2);
+    EXPECT_EQ(record->GetServiceNPCAssignedLotID(), 0);
+    EXPECT_EQ(record->GetRestrictedLotStatus(), 1);
+    EXPECT_EQ(service->GetLocation(), (FTilePt{5 * 16 + 8, 6 * 16 + 8}));
+
+    EXPECT_EQ(calls.CallServiceNPC(caller, callerRecord, 2, 0), TreeTav::kPrimTrue);
+    EXPECT_EQ(static_cast<int>(spawner.GetSpawned().size()), before + 1);
+    // Another type is another person.
+    EXPECT_EQ(calls.CallServiceNPC(caller, callerRecord, 4, 0), TreeTav::kPrimTrue);
+    EXPECT_EQ(static_cast<int>(spawner.GetSpawned().size()), before + 2);
 }
 
 } // namespace
