@@ -46,7 +46,7 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         ObjectFolder folder;
         folder.Init("./", true);
         ASSERT_TRUE(folder.IsInitialised());
-        EXPECT_EQ(folder.CountSelectors(), 25);
+        EXPECT_EQ(folder.CountSelectors(), 27);
         // The named tables the text tokens read have the rows they expect.
         EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 2u);
         EXPECT_EQ(CompositionsDataTable(folder.GetObjectsDatabase()->getTable(CompositionsDataTable::kName)).Count(),
