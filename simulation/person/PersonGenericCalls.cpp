@@ -9,10 +9,13 @@
 #include "simulation/town/Family.h"
 #include "simulation/town/HouseholdServices.h"
 #include "simulation/town/InventoryItems.h"
+#include "simulation/town/LifeServices.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/WayPoint.h"
+#include "simulation/world/WorldPathPlanner.h"
+#include "simulation/world/WorldSpacePartition.h"
 
 namespace
 {
@@ -283,6 +286,40 @@ int PersonGenericCalls::CallServiceNPC(cXObject* target, Neighbor* caller, int t
     service->SetLocation(FTilePt{static_cast<int>(position.x * 16.0f), static_cast<int>(position.y * 16.0f)});
     service->Place(service->GetLocation(), 1, nullptr, -1);
     spawner.RegisterTav(service, false);
+    return TreeTav::kPrimTrue;
+}
+
+int PersonGenericCalls::InviteTavOver(cXObject* selected, cXObject* invitee, bool homeLot)
+{
+    Neighbor* record = invitee->GetNeighbor();
+    if (!record)
+        return TreeTav::kPrimTrue;
+    LifeServices& life = GetLifeServices();
+    const int home = life.GetHomeLot(selected);
+    const int lot = homeLot && home != 0 ? home : life.GetCurrentLot(selected);
+    record->RestrictToLot(lot, 3);
+    SpawnerManager& spawner = GetSpawnerManager();
+    if (spawner.IsTavSpawned(invitee))
+    {
+        life.CancelAllActions(invitee);
+    }
+    else
+    {
+        // The population manager's stand-in keeps no expected places: the
+        // visitor comes from a waypoint near the host, or where the host is.
+        EVec3 position = selected->GetLocationVec();
+        const WorldPathPlanner* planner = WorldPathPlanner::GetInstance();
+        const WorldSpacePartition* partition = planner ? planner->GetSpacePartition() : nullptr;
+        if (const WayPoint* near =
+                partition ? partition->GetRandomWayPoint(position, false, 4, 70.0f, 100.0f, nullptr, 25) : nullptr)
+            position = EVec3{near->GetPosition().y, near->GetPosition().x, near->GetPosition().z};
+        invitee->SetLocation(FTilePt{static_cast<int>(position.x * 16.0f), static_cast<int>(position.y * 16.0f)});
+        invitee->Place(invitee->GetLocation(), 1, nullptr, -1);
+        spawner.RegisterTav(invitee, false);
+    }
+    cXPerson* guest = AsPerson(invitee);
+    if (Simulation::CommodityManager* commodities = guest ? guest->GetCommodityManager() : nullptr)
+        commodities->SetCommodity(static_cast<Simulation::CommodityKind>(0x01000009), 100.0f);
     return TreeTav::kPrimTrue;
 }
 

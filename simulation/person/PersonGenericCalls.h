@@ -44,6 +44,7 @@ public:
     bool GetMainEntrancePoint(int lot, EVec3& out) override;
     bool GetMainExitPoint(int lot, EVec3& out) override;
     int CallServiceNPC(cXObject* target, Neighbor* caller, int type, int lot) override;
+    int InviteTavOver(cXObject* selected, cXObject* invitee, bool homeLot) override;
 };
 
 void InstallPersonGenericCalls();

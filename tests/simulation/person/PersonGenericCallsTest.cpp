@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 
@@ -95,6 +97,29 @@ TEST_F(ServicePersons, AServicePersonIsMadeOnceAndReused)
     // Another type is another person.
     EXPECT_EQ(calls.CallServiceNPC(caller, callerRecord, 4, 0), TreeTav::kPrimTrue);
     EXPECT_EQ(static_cast<int>(spawner.GetSpawned().size()), before + 2);
+}
+
+// A visitor is kept to the host's lot, and one not in the world yet comes
+// in where the host is (the stand-in town has no waypoints).
+TEST_F(ServicePersons, AVisitorIsKeptToTheHostsLotAndComesIn)
+{
+    cXPerson* host = AddPerson(90);
+    host->SetLocation(FTilePt{4 * 16 + 8, 4 * 16 + 8});
+    records.push_back(std::make_unique<Neighbor>(static_cast<short>(91), Kind(regtest::kVisitor)));
+    Neighbor* record = records.back().get();
+    town.AddNeighbor(record);
+    auto* guest = dynamic_cast<cXPerson*>(Make(regtest::kVisitor));
+    ASSERT_NE(guest, nullptr);
+    ASSERT_NE(registry.AddObject(guest, 0), 0);
+    guest->SetPersonData(cXPerson::kRecordIdEntry, 91);
+    guest->Initialize();
+    ASSERT_EQ(guest->GetNeighbor(), record);
+    spawner.UnregisterTav(guest);
+
+    EXPECT_EQ(calls.InviteTavOver(host, guest, true), TreeTav::kPrimTrue);
+    EXPECT_EQ(record->GetRestrictedLotStatus(), 3);
+    EXPECT_TRUE(spawner.IsTavSpawned(guest));
+    EXPECT_EQ(guest->GetLocation(), (FTilePt{4 * 16 + 8, 4 * 16 + 8}));
 }
 
 } // namespace
