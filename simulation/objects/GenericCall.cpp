@@ -1,6 +1,7 @@
 // The generic call: one primitive whose first operand word picks one of 107
 // small services trees need without an opcode of their own. Inputs come from
 // the temps and the frame's stack object, outputs go back to the temps.
+#include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/common/StringBuffer2.h"
 #include "simulation/base/tree/GameTime.h"
@@ -174,8 +175,6 @@ cXObject* SelectedPerson()
     return GetObjectWorldServices().GetSelectedPerson();
 }
 
-constexpr int kFirstMotive = 0x01000000;
-constexpr int kLastMotive = 0x01000017;
 constexpr int kSkillCount = 14;
 constexpr int kTombstoneFlowRequest = 23;
 constexpr int kMakFlowRequest = 8;
@@ -408,7 +407,7 @@ int cXObject::TryGenericTavCallMaxOutMotives(StackElem*, XPrimParam*)
     cXObject* selected = SelectedPerson();
     if (!selected || !services.HasCommodityManager(selected))
         return kPrimTrue;
-    for (int id = kFirstMotive; id <= kLastMotive; ++id)
+    for (int id = Simulation::kFirstMotive; id <= static_cast<int>(Simulation::kLastMotive); ++id)
         if (services.HasCommodity(selected, id))
             services.UpdateCommodity(selected, id, 100.0f, false);
     return kPrimTrue;

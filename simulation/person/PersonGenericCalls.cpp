@@ -319,7 +319,7 @@ int PersonGenericCalls::InviteTavOver(cXObject* selected, cXObject* invitee, boo
     }
     cXPerson* guest = AsPerson(invitee);
     if (Simulation::CommodityManager* commodities = guest ? guest->GetCommodityManager() : nullptr)
-        commodities->SetCommodity(static_cast<Simulation::CommodityKind>(0x01000009), 100.0f);
+        commodities->SetCommodity(Simulation::kMotiveVisit, 100.0f);
     return TreeTav::kPrimTrue;
 }
 
