@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 
 struct HeadlessRunOptions
@@ -54,6 +56,9 @@ private:
     void ReportWindows();
     void Run();
     void Report() const;
+    // Notes the moodlets each person holds now, for the summary.
+    void NoteMoodlets();
+    void Summary() const;
     // What the life rules told the household during the run: the wish
     // notifications and the recorded tutorials and notices.
     void ReportLife() const;
@@ -72,4 +77,6 @@ private:
     int mTreeErrors = 0;
     std::size_t mWindowsReported = 0;
     std::uint32_t mChecksum = 0;
+    // By person name: every moodlet it held at some tick of the run.
+    std::map<std::string, std::set<unsigned int>> mMoodletsHeld;
 };
