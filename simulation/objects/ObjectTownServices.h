@@ -11,6 +11,8 @@ class Neighbor;
 class ReconBuffer;
 class ObjSelector;
 class cXObject;
+class StackElem;
+struct XPrimParam;
 
 class ObjectTownServices
 {
@@ -70,6 +72,11 @@ public:
     virtual int CountRelationshipsOfType(Neighbor*, int) { return 0; }
     // Keeps what a live person about to be deleted carries in its record.
     virtual void SavePersistentData(cXObject*) {}
+    // The primitives whose work lies in the town's inventories, recipes and
+    // households. Without a town they answer false.
+    virtual int TryInventory(cXObject& object, StackElem* frame, XPrimParam* params);
+    virtual int TryFoodCooking(cXObject& object, StackElem* frame, XPrimParam* params);
+    virtual int TryOwnership(cXObject& object, StackElem* frame, XPrimParam* params);
 };
 
 ObjectTownServices& GetObjectTownServices();

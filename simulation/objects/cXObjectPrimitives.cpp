@@ -8,6 +8,7 @@
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/ObjectTownServices.h"
 
 bool g_bTreeAssert = false;
 
@@ -289,42 +290,12 @@ int cXObject::TryBurn(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TrySyncAudio(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryPlaySound(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryRelationship(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryListenForInput(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryCameraControl(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TrySetBalloon(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryAnimate(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryKillSounds(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
@@ -339,21 +310,6 @@ int cXObject::TryAnimateObject(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryHUDCreate(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryHUDAddItem(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryHUDManage(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryParticleEffect(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
@@ -364,39 +320,9 @@ int cXObject::TryMemory(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryPassiveInfluence(StackElem*, XPrimParam*)
+int cXObject::TryInventory(StackElem* frame, XPrimParam* params)
 {
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryWishesNotify(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryChangeWishesTree(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryCustomUI(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryLotTransition(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryInventory(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TrySpawnMoodlet(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
+    return GetObjectTownServices().TryInventory(*this, frame, params);
 }
 
 int cXObject::TryCareerControl(StackElem*, XPrimParam*)
@@ -404,17 +330,12 @@ int cXObject::TryCareerControl(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryFoodCooking(StackElem*, XPrimParam*)
+int cXObject::TryFoodCooking(StackElem* frame, XPrimParam* params)
 {
-    return RaiseTreeError(kErrUnknownPrimitive);
+    return GetObjectTownServices().TryFoodCooking(*this, frame, params);
 }
 
 int cXObject::TryOpportunityControl(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TrySocialization(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
@@ -424,7 +345,7 @@ int cXObject::TryHasLifetimeReward(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryOwnership(StackElem*, XPrimParam*)
+int cXObject::TryOwnership(StackElem* frame, XPrimParam* params)
 {
-    return RaiseTreeError(kErrUnknownPrimitive);
+    return GetObjectTownServices().TryOwnership(*this, frame, params);
 }

@@ -4,6 +4,7 @@
 #include "simulation/town/Neighborhood.h"
 #include "simulation/town/RelMatrixImpl.h"
 #include "simulation/town/Relationships.h"
+#include "simulation/town/SocialStandIns.h"
 #include "simulation/town/UnlockManager.h"
 
 NeighborManager::~NeighborManager() = default;
@@ -18,7 +19,15 @@ NeighborServices::~NeighborServices() = default;
 
 NeighborManager* NeighborServices::CreateManager(NeighborManager::Kind kind, Neighbor*)
 {
-    return new NeighborManager(kind);
+    switch (kind)
+    {
+    case NeighborManager::kSocial:
+        return new Simulation::Socializing::SocialManagerStandIn;
+    case NeighborManager::kWishes:
+        return new Simulation::WishesManagerStandIn;
+    default:
+        return new NeighborManager(kind);
+    }
 }
 
 void NeighborServices::DestroyManager(NeighborManager* manager)

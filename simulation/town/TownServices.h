@@ -66,6 +66,10 @@ public:
     bool GetRecordFunds(Neighbor* record, int* funds) override;
     void SetRecordFunds(Neighbor* record, int funds) override;
     int CountRelationshipsOfType(Neighbor* record, int type) override;
+    // The inventory, cooking and ownership primitives (HouseholdPrimitives.cpp).
+    int TryInventory(cXObject& object, StackElem* frame, XPrimParam* params) override;
+    int TryFoodCooking(cXObject& object, StackElem* frame, XPrimParam* params) override;
+    int TryOwnership(cXObject& object, StackElem* frame, XPrimParam* params) override;
 };
 
 // The households' side of the placement tests: whether the selected

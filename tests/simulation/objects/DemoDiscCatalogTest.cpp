@@ -46,9 +46,9 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         ObjectFolder folder;
         folder.Init("./", true);
         ASSERT_TRUE(folder.IsInitialised());
-        EXPECT_EQ(folder.CountSelectors(), 27);
+        EXPECT_EQ(folder.CountSelectors(), 29);
         // The named tables the text tokens read have the rows they expect.
-        EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 2u);
+        EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 4u);
         EXPECT_EQ(CompositionsDataTable(folder.GetObjectsDatabase()->getTable(CompositionsDataTable::kName)).Count(),
                   3u);
         const DialogIconTable icons(folder.GetObjectsDatabase()->getTable(DialogIconTable::kName));
@@ -190,7 +190,8 @@ TEST_F(DemoDiscCatalog, TheDemoObjectsTickThroughTheSimulatorOnTheirTrees)
         EXPECT_EQ(snack->GetObject(), fridge);
         EXPECT_EQ(snack->GetEntryIndex(), 0);
         EXPECT_EQ(snack->GetPriority(), 50);
-        EXPECT_EQ(snack->GetActionTreeID(), 4096);
+        // The snack cooks a stew first, then eats.
+        EXPECT_EQ(snack->GetActionTreeID(), 4112);
 
         registry.Destroy();
         SetObjectModule(nullptr);

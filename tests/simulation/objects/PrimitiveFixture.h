@@ -29,6 +29,7 @@ enum Kind : unsigned int
     kPerson = 0x2500,
     kTableCloth = 0x2101, // the table's file, another kind
     kStatue = 0x2600,
+    kRadio = 0x2700, // has an input tree
 };
 
 inline const char* kKinds = R"(,
@@ -46,7 +47,9 @@ inline const char* kKinds = R"(,
     {"name": "person", "definitions": [{"id": 1, "guid": 9472, "type": 2, "slotResource": 9}],
      "slots": [{"id": 9, "slots": [{"type": "object"}]}]},
     {"name": "statue", "definitions": [{"id": 1, "guid": 9728, "style": 4, "buildModeType": 9}],
-     "functionTables": [{"id": 1, "trees": {"32": 4097}}]})";
+     "functionTables": [{"id": 1, "trees": {"32": 4097}}]},
+    {"name": "radio", "definitions": [{"id": 1, "guid": 9984}],
+     "functionTables": [{"id": 1, "trees": {"33": 4097}}]})";
 
 // A live person as far as the object primitives see one.
 class TestPerson : public cXObject
