@@ -208,6 +208,28 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     }
 }
 
+// The demo's trees put their windows up: the television asks once in the
+// afternoon (answered for the player a tick later) and the lamp leaves a
+// notice at night, each with its tokens filled.
+TEST_F(HeadlessGame, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
+{
+    const Outcome day = Play({});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    auto count = [&](const std::string& line) {
+        std::size_t n = 0;
+        for (std::size_t at = day.out.find(line); at != std::string::npos; at = day.out.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("simulate: message \"objects/television shows the afternoon programme. Keep it on?\" buttons 2 "
+                    "\"Keep it on\" \"Switch it off\"\n"),
+              1u)
+        << day.out;
+    EXPECT_EQ(count("simulate: notification \"A lamp is still lit at night.\" buttons 0"), 1u) << day.out;
+    EXPECT_EQ(count("simulate: message"), 1u);
+    EXPECT_EQ(count("$"), 0u) << day.out;
+}
+
 // Left alone, the household chooses for itself: hunger falls and is won back
 // by eating, they sleep in the bed at night, and they walk to what serves
 // them (the reports' positions differ).
