@@ -2,6 +2,7 @@
 
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "simulation/town/RecordLifeManagers.h"
 #include "simulation/town/Relationships.h"
 #include "simulation/town/UnlockManager.h"
 
@@ -15,8 +16,19 @@ RelMatrix* RelMatrix::CreateInstance()
 
 NeighborServices::~NeighborServices() = default;
 
-NeighborManager* NeighborServices::CreateManager(NeighborManager::Kind kind, Neighbor*)
+NeighborManager* NeighborServices::CreateManager(NeighborManager::Kind kind, Neighbor* record)
 {
+    switch (kind)
+    {
+    case NeighborManager::kCareer:
+        return new Simulation::Careers::StoredCareerManager(record);
+    case NeighborManager::kOpportunity:
+        return new Simulation::Opportunities::StoredOpportunityManager;
+    case NeighborManager::kLifetimeReward:
+        return new Simulation::StoredLifetimeRewardManager;
+    default:
+        break;
+    }
     return new NeighborManager(kind);
 }
 
