@@ -29,6 +29,9 @@ enum Kind : unsigned int
     kPerson = 0x2500,
     kTableCloth = 0x2101, // the table's file, another kind
     kStatue = 0x2600,
+    kFire = 0xB6FB9EBC,
+    kBench = 0x2700,     // two parts side by side
+    kFrontDoor = 0x2800, // a door people walk through
 };
 
 inline const char* kKinds = R"(,
@@ -46,7 +49,14 @@ inline const char* kKinds = R"(,
     {"name": "person", "definitions": [{"id": 1, "guid": 9472, "type": 2, "slotResource": 9}],
      "slots": [{"id": 9, "slots": [{"type": "object"}]}]},
     {"name": "statue", "definitions": [{"id": 1, "guid": 9728, "style": 4, "buildModeType": 9}],
-     "functionTables": [{"id": 1, "trees": {"32": 4097}}]})";
+     "functionTables": [{"id": 1, "trees": {"32": 4097}}]},
+    {"name": "fire", "definitions": [{"id": 1, "guid": 3069943484}]},
+    {"name": "bench", "definitions": [
+        {"id": 1, "guid": 9984, "group": 12, "subIndex": -1},
+        {"id": 2, "guid": 9985, "group": 12, "subIndex": [0, 0], "lead": 1},
+        {"id": 3, "guid": 9986, "group": 12, "subIndex": [1, 0]}]},
+    {"name": "frontdoor", "definitions": [{"id": 1, "guid": 10240, "type": 8, "height": 2}],
+     "functionTables": [{"id": 1, "trees": {"15": 4098}}]})";
 
 // A live person as far as the object primitives see one.
 class TestPerson : public cXObject
@@ -187,7 +197,8 @@ protected:
     template <class T = cXObject>
     T* Add(unsigned int guid)
     {
-        cXObject* object = guid == kDoor ? new TestDoor(KindOf(guid)) : registry.ConstructObject(KindOf(guid), nullptr);
+        cXObject* object = guid == kDoor || guid == kFrontDoor ? new TestDoor(KindOf(guid))
+                                                               : registry.ConstructObject(KindOf(guid), nullptr);
         EXPECT_NE(object, nullptr);
         EXPECT_NE(registry.AddObject(object, 0), 0);
         object->Initialize();
