@@ -68,16 +68,22 @@ int cXObject::TryRoomEffect(StackElem*, XPrimParam* params)
     static const XPrimParam kZeros{};
     const XPrimParam& block = params ? *params : kZeros;
     const int op = block.bytes[0];
-    short raw0 = 0;
-    short raw1 = 0;
-    if (ReadsFirst(op) &&
-        InterpValue(block.GetSByte(2), block.GetShort(2), nullptr, nullptr, &raw0, nullptr) != kPrimTrue)
+    // A parameter read from a float cell (a commodity) keeps its fraction.
+    float p0 = 0.0f;
+    float p1 = 0.0f;
+    auto read = [this, &block](int which, float* out) {
+        short value = 0;
+        float* cell = nullptr;
+        if (InterpValue(block.GetSByte(2 + which), block.GetShort(2 + which), nullptr, &cell, &value, nullptr) !=
+            kPrimTrue)
+            return false;
+        *out = cell ? *cell : static_cast<float>(value);
+        return true;
+    };
+    if (ReadsFirst(op) && !read(0, &p0))
         return kPrimError;
-    if ((op == kRoomColour || op == kSetWeatherState) &&
-        InterpValue(block.GetSByte(3), block.GetShort(3), nullptr, nullptr, &raw1, nullptr) != kPrimTrue)
+    if ((op == kRoomColour || op == kSetWeatherState) && !read(1, &p1))
         return kPrimError;
-    const float p0 = raw0;
-    const float p1 = raw1;
 
     ObjectSceneServices& scene = GetObjectSceneServices();
     int room = GetData(kFieldRoom);
