@@ -18,6 +18,7 @@
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/PersonSimServices.h"
 #include "simulation/person/PersonTreeWalk.h"
+#include "simulation/person/SAnimator2.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/Globs.h"
@@ -185,6 +186,17 @@ public:
     {
         auto* person = dynamic_cast<cXPerson*>(object);
         return person ? person->GetPersonData(cXPerson::kRecordIdEntry) : 0;
+    }
+    void MoveToMiddleOfLot(cXObject* object) override
+    {
+        if (auto* person = dynamic_cast<cXPerson*>(object))
+            person->MoveToMiddleOfLot();
+    }
+    void ResetSpawnedPersonsAwareness() override
+    {
+        for (cXObject* object : GetSpawnerManager().GetSpawned())
+            if (auto* person = dynamic_cast<cXPerson*>(object); person && person->GetAnimator())
+                person->GetAnimator()->ResetAwarenessManager();
     }
 };
 
@@ -375,9 +387,9 @@ void EnterHouse(int house)
         for (int i = 0; i < family->CountMembers(); ++i)
         {
             Neighbor* record = GUIDToNeighbor(family->GetIndexedMember(i)->guid);
-            if (!record || record->GetPerson())
+            if (!record || (record->GetPerson() && record->GetPerson()->IsInWorld()))
                 continue;
-            cXObject* person = registry->CreateNeighbor(record);
+            cXObject* person = record->GetPerson() ? record->GetPerson() : registry->CreateNeighbor(record);
             if (!person)
                 continue;
             town->LoadPersistentData(person);

@@ -19,6 +19,7 @@
 #include "simulation/town/Globs.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "simulation/town/UnlockManager.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/LotPathFinder.h"
 #include "simulation/world/LotsLayout.h"
@@ -90,6 +91,9 @@ void HeadlessRun::LoadOnBackground()
     // A saved game on the flash is continued; without one the game starts
     // from the disc's default neighbourhood.
     const MemoryDevicePort_t port;
+    // The game reads its options and the player's unlocks before the save,
+    // as a console start does; without them (a first run) it keeps its own.
+    file->GetMemoryCardCache()->LoadConfigFromMemoryCard(port, true);
     gLoadedSave =
         file->GetMemoryCardCache()->LoadCacheFromMemoryCard(port, file) == 1 && file->LoadFromMemoryCardCache() == 1;
     if (!gLoadedSave)
@@ -178,6 +182,11 @@ void HeadlessRun::Run()
     ObjectModule* registry = ObjectModule::Get();
     Emit("simulate: house %d of the %s, %d ticks, seed %u\n", mOptions.house,
          gLoadedSave ? "saved game" : "default neighbourhood", mOptions.ticks, mOptions.seed);
+    std::string unlocked;
+    for (const auto& [name, isUnlocked] : *UnlockManager::GetInstance())
+        if (isUnlocked)
+            unlocked += " " + name;
+    Emit("simulate: unlocked%s\n", unlocked.empty() ? " nothing" : unlocked.c_str());
 
     GameStartup::EnterHouse(mOptions.house);
 
@@ -261,8 +270,9 @@ void HeadlessRun::Report() const
         return;
     for (SimObject* object : registry->GetPersonList())
     {
+        // The other households' persons wait out of the world.
         auto* person = dynamic_cast<cXPerson*>(object);
-        if (!person)
+        if (!person || !person->IsInWorld())
             continue;
         Neighbor* record = person->GetNeighbor();
         std::string line;

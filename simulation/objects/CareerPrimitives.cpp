@@ -12,8 +12,6 @@ constexpr short kErrLocalIndex = 52;
 constexpr short kErrNoRecord = 56;
 constexpr short kErrOpportunityID = 116;
 constexpr short kErrOperation = 118;
-// The pending dialog answer when none is pending.
-constexpr short kNoAnswer = 4;
 
 const XPrimParam& Block(const XPrimParam* params)
 {
@@ -210,16 +208,15 @@ int cXObject::TryCareerControl(StackElem*, XPrimParam* params)
         return RaiseTreeError(kErrNoRecord);
 
     const int operation = block.bytes[0];
-    if (operation == 0 && overrideDialogReturnCode != kNoAnswer)
+    if (operation == 0 && IsDialogAnswerPending())
     {
-        const short answer = overrideDialogReturnCode;
+        const short answer = TakeDialogAnswer();
         if (answer == 1)
         {
             SetTemp(0, static_cast<short>(careers->GetCareerIDSelected()));
             SetTemp(1, static_cast<short>(careers->GetJobLevelSelected()));
             SetTemp(2, static_cast<short>(careers->GetPartTimeSelected()));
         }
-        overrideDialogReturnCode = kNoAnswer;
         return answer;
     }
 
@@ -231,8 +228,7 @@ int cXObject::TryCareerControl(StackElem*, XPrimParam* params)
             careers->SelectCareer(GetTemp(0));
         else
             careers->SelectCareer();
-        sbModalDialogDisplayed = true;
-        return kPrimStop;
+        return WaitForModalAnswer();
     case 1:
         careers->LeaveCareer(block.bytes[1], school);
         return kPrimTrue;

@@ -93,9 +93,9 @@ void ObjectFolder::Init(const char* basePath, bool skipFlagged, const DatabaseSo
         LoadDatabase(sources);
     else
         LoadDatabase();
-    ForEach([this](ObjSelector* selector) { selector->mpMaster = GetMasterSelector(selector); });
+    ForEachSelector([this](ObjSelector* selector) { selector->mpMaster = GetMasterSelector(selector); });
     GetCatalogServices().InitSkillLookup();
-    ForEach([this](ObjSelector* selector) { AddNewGuid(selector->hash(), selector); });
+    ForEachSelector([this](ObjSelector* selector) { AddNewGuid(selector->hash(), selector); });
     mInitialised = true;
     GlobalDispatch(kCatalogChanged, 0);
 }
@@ -104,7 +104,7 @@ void ObjectFolder::Destroy()
 {
     GetCatalogServices().DestroySkillLookup();
     std::vector<ObjSelector*> all;
-    ForEach([&all](ObjSelector* selector) { all.push_back(selector); });
+    ForEachSelector([&all](ObjSelector* selector) { all.push_back(selector); });
     mSelectors.clear();
     for (ObjSelector* selector : all)
         DestroySelector(selector);
@@ -354,7 +354,7 @@ ObjSelector* ObjectFolder::GetNextSelector(ObjSelector* after) const
 ObjSelector* ObjectFolder::GetSelectorByName(const char* name) const
 {
     ObjSelector* found = nullptr;
-    ForEach([&](ObjSelector* selector) {
+    ForEachSelector([&](ObjSelector* selector) {
         if (!found && SameIgnoringCase(selector->mName.c_str(), name))
             found = selector;
     });
@@ -415,7 +415,7 @@ ObjSelector* ObjectFolder::GetSubTileSelector(ObjSelector* selector, int x, int 
         return nullptr;
     const short subIndex = ObjDefinition::GetSubIndex(x, y);
     ObjSelector* found = nullptr;
-    ForEach([&](ObjSelector* other) {
+    ForEachSelector([&](ObjSelector* other) {
         const ObjDefinition def = other->GetDefinition();
         if (!found && FromGroup(selector, other) && def.GetSubIndexField() == subIndex &&
             def.Field(ObjDefinition::kSubTileKeyOffset) == key)
@@ -429,7 +429,7 @@ ObjSelector* ObjectFolder::GetLeadSelector(ObjSelector* selector) const
     if (!selector || selector->GetDefinition().IsSingleTile())
         return nullptr;
     ObjSelector* found = nullptr;
-    ForEach([&](ObjSelector* other) {
+    ForEachSelector([&](ObjSelector* other) {
         if (!found && FromGroup(selector, other) && other->GetDefinition().Field(ObjDefinition::kLeadFlagOffset) != 0)
             found = other;
     });
@@ -442,7 +442,7 @@ ObjSelector* ObjectFolder::GetNthSubSelector(ObjSelector* selector, int n) const
         return nullptr;
     ObjSelector* found = nullptr;
     int count = 0;
-    ForEach([&](ObjSelector* other) {
+    ForEachSelector([&](ObjSelector* other) {
         if (!found && FromGroup(selector, other) && !other->GetDefinition().IsMasterObject() && count++ == n)
             found = other;
     });
@@ -519,7 +519,7 @@ ObjSelector* ObjectFolder::AddUserSelector(int guid, short userIndex, bool baby)
 void ObjectFolder::DeleteUserSelectors()
 {
     std::vector<ObjSelector*> user;
-    ForEach([&user](ObjSelector* selector) {
+    ForEachSelector([&user](ObjSelector* selector) {
         if (selector->FromUserObject())
             user.push_back(selector);
     });
@@ -563,7 +563,7 @@ void ObjectFolder::DestroySelector(ObjSelector* selector)
     selector->mStringSet = nullptr;
     for (auto head = mFileHeads.begin(); head != mFileHeads.end();)
         head = head->second == selector ? mFileHeads.erase(head) : std::next(head);
-    ForEach([selector](ObjSelector* other) {
+    ForEachSelector([selector](ObjSelector* other) {
         if (other->mpMaster == selector)
             other->mpMaster = other;
     });
@@ -616,7 +616,7 @@ bool ObjectFolder::ForceDataPreload(ObjSelector* selector, bool flag)
     }
     bool all = true;
     const short group = selector->GetDefinition().GetGroupID();
-    ForEach([&](ObjSelector* other) {
+    ForEachSelector([&](ObjSelector* other) {
         if (other->GetDefinition().GetGroupID() == group && HasExtension(other) && other->TestFromSameFile(*selector))
         {
             forceDataPreload(other, flag);
@@ -639,7 +639,7 @@ void ObjectFolder::UnloadData(ObjSelector* selector)
 
 void ObjectFolder::FreeUnusedData()
 {
-    ForEach([this](ObjSelector* selector) {
+    ForEachSelector([this](ObjSelector* selector) {
         if (selector->mInstanceCount == 0 && !selector->FromUserObject())
             UnloadData(selector);
     });
@@ -647,13 +647,13 @@ void ObjectFolder::FreeUnusedData()
 
 void ObjectFolder::DeleteSelectorAnimLists()
 {
-    ForEach([](ObjSelector* selector) { selector->ResetAnimTables(); });
+    ForEachSelector([](ObjSelector* selector) { selector->ResetAnimTables(); });
 }
 
 void ObjectFolder::ClearAllCaches()
 {
     FlushNamespaceCaches();
-    ForEach([](ObjSelector* selector) {
+    ForEachSelector([](ObjSelector* selector) {
         selector->ResetAnimTables();
         selector->mTreeTable = nullptr;
         selector->mStringSet = nullptr;

@@ -163,13 +163,15 @@ public:
     void AddMissingPersonIndex(int index) { mMissingPersonIndexes.push_back(index); }
     int DoCommand(short code, int argument) override;
 
-private:
+    // Every selector of the catalogue, in the table's order.
     template <typename F>
-    void ForEach(F&& f) const
+    void ForEachSelector(F&& f) const
     {
         for (auto at = mSelectors.begin(); !(at == mSelectors.end()); at = mSelectors.next(at))
             f(at.item);
     }
+
+private:
     bool FromGroup(const ObjSelector* selector, const ObjSelector* other) const;
     void ReleaseFile(ObjSelector* selector);
     void ReleaseDatabase();

@@ -27,7 +27,7 @@ void UserDataSaveLoad::DoStream(ReconBuffer* buffer, int version)
 int ObjectFolder::PrepareForModuleSave(iResFile* file)
 {
     mSaveTypeTable.assign(1, 0u);
-    ForEach([&](ObjSelector* selector) {
+    ForEachSelector([&](ObjSelector* selector) {
         if (selector->mInstanceCount > 0)
         {
             selector->mSaveIndex = static_cast<short>(mSaveTypeTable.size());
@@ -43,14 +43,14 @@ int ObjectFolder::PrepareForModuleSave(iResFile* file)
 
 int ObjectFolder::PrepareForModuleLoad(iResFile* file)
 {
-    ForEach([](ObjSelector* selector) { selector->mSaveIndex = 0; });
+    ForEachSelector([](ObjSelector* selector) { selector->mSaveIndex = 0; });
     mMissingPersonIndexes.clear();
     ObjectSaveTypeTable table(this);
     int version = 0;
     const int result =
         ReconLoadObject(&table, file, ObjectSaveTypeTable::kRecordType, ObjectSaveTypeTable::kRecordID, &version);
     mSaveTypeTable.assign(1, 0u);
-    ForEach([&](ObjSelector* selector) {
+    ForEachSelector([&](ObjSelector* selector) {
         const auto index = static_cast<std::size_t>(selector->mSaveIndex < 0 ? 0 : selector->mSaveIndex);
         if (mSaveTypeTable.size() <= index)
             mSaveTypeTable.resize(index + 1, 0u);
@@ -100,7 +100,7 @@ void ObjectFolder::ReconBehavior(Behavior** behavior, ReconBuffer* buffer, int v
     }
     short index = -1;
     if (!buffer->IsReading() && *behavior)
-        ForEach([&](ObjSelector* selector) {
+        ForEachSelector([&](ObjSelector* selector) {
             if (index == -1 && selector->mpBehavior == *behavior)
                 index = selector->mSaveIndex;
         });
@@ -169,7 +169,7 @@ int ObjectFolder::Load(iResFile* file)
 int ObjectFolder::SaveUserData(iResFile* file)
 {
     std::vector<ObjSelector*> users;
-    ForEach([&](ObjSelector* selector) {
+    ForEachSelector([&](ObjSelector* selector) {
         if (selector->mLocation == ObjSelector::kUserMade)
             users.push_back(selector);
     });

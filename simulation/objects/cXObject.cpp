@@ -21,7 +21,7 @@ bool cXObject::sFreeWillClassic = true;
 BString2 cXObject::sLastUserTypedName;
 unsigned int cXObject::sCameraAnimPending = 0;
 bool cXObject::sbModalDialogDisplayed = false;
-short cXObject::overrideDialogReturnCode = 4;
+short cXObject::overrideDialogReturnCode = cXObject::kNoDialogAnswer;
 int cXObject::gPlacementError = 0;
 cXObject* cXObject::gPlacementConflict = nullptr;
 
@@ -241,13 +241,27 @@ void cXObject::SetFreeWillClassic(bool on)
         simulator->SetGlobal(47, on ? 1 : 0);
 }
 
-void cXObject::SetOverrideDialogReturnCode(short code)
+void cXObject::SetOverrideDialogReturnCode(int code)
 {
     if (!sbModalDialogDisplayed)
         return;
-    overrideDialogReturnCode = code;
-    if (code == 0 || code == 1)
+    overrideDialogReturnCode = static_cast<short>(code);
+    const unsigned short asDelivered = static_cast<unsigned short>(code);
+    if (asDelivered == 0 || asDelivered == 1)
         sbModalDialogDisplayed = false;
+}
+
+int cXObject::WaitForModalAnswer()
+{
+    sbModalDialogDisplayed = true;
+    return kPrimStop;
+}
+
+short cXObject::TakeDialogAnswer()
+{
+    const short answer = overrideDialogReturnCode;
+    overrideDialogReturnCode = kNoDialogAnswer;
+    return answer;
 }
 
 // ---------------------------------------------------------------------------

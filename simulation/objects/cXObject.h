@@ -886,6 +886,12 @@ public:
     static BString2 sLastUserTypedName;
     // The camera animation being loaded for a shot; 0 when none.
     static unsigned int sCameraAnimPending;
+    // Modal answers: every window or screen a tree waits on shares one
+    // pending answer (kNoDialogAnswer while none has come) and one flag that
+    // says a modal window is up. A primitive that puts one up calls
+    // WaitForModalAnswer and returns what it answers; when its node runs
+    // again it finds IsDialogAnswerPending and calls TakeDialogAnswer.
+    static constexpr short kNoDialogAnswer = 4;
     static bool sbModalDialogDisplayed;
     static short overrideDialogReturnCode;
     static int gPlacementError;
@@ -894,7 +900,15 @@ public:
     static void SetFreeWill(bool on);
     static void SetFreeWillClassic(bool on);
     static bool GetFreeWill() { return sFreeWill; }
-    static void SetOverrideDialogReturnCode(short code);
+    // Called by the interface when a modal window or screen ends; ignored
+    // unless one is up, and answers 0 and 1 take it down.
+    static void SetOverrideDialogReturnCode(int code);
+    static bool IsDialogAnswerPending() { return overrideDialogReturnCode != kNoDialogAnswer; }
+    // Marks a modal window as up and answers kPrimStop, so that the node
+    // runs again when its tree next runs.
+    static int WaitForModalAnswer();
+    // The delivered answer code; the pending answer is cleared.
+    static short TakeDialogAnswer();
     static short GetGlobalInitTreeID() { return 271; }
     static short GetGlobalMainTreeID() { return 391; }
     static int GetPersonWidth() { return gPersonWidth; }

@@ -83,6 +83,12 @@ public:
     virtual bool IsAwareOf(const cXObject* object) const { return object && object == mpAwareOf; }
     void SetAwareOf(const cXObject* object) { mpAwareOf = object; }
     virtual void ClearAwareOfObject(const cXObject* object);
+    // Before a save: what the person was aware of is not carried over.
+    virtual void ResetAwarenessManager()
+    {
+        mpAwareOf = nullptr;
+        log.Note("ResetAwarenessManager");
+    }
     // The effects of a named effects attachment on the person's bones.
     virtual void SpawnParticleEffect(const char* name) { log.Note(std::string("SpawnParticleEffect ") + name); }
     virtual void EndParticleEffect(const char* name) { log.Note(std::string("EndParticleEffect ") + name); }

@@ -153,6 +153,7 @@ void Globs::Startup()
 void Globs::Shutdown()
 {
     m_isStartupInit = false;
+    Neighborhood::sConstantsRead = false;
     Delete(GameManager::kSoundPlayer);
     if (NghResFile* file = GetNghResFile())
     {

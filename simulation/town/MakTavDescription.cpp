@@ -72,4 +72,9 @@ void MakTavDescription::DoStream(ReconBuffer* buffer, int, bool withIdentifier)
     buffer->Recon32(&mThumbnailId);
     StreamName(buffer, mFirstName);
     StreamName(buffer, mLastName);
+    // The look's sex and life stage outlive a save: a load makes the
+    // person's own agree with them.
+    buffer->Recon32(&mGender);
+    buffer->Recon32(&mTavType);
+    buffer->Recon32(&mAgeRelatedFlags);
 }

@@ -169,6 +169,11 @@ public:
     // The loaded house, then, when it is written, the town.
     int SaveHouse(NghResFile* file);
     int LoadHouse(NghResFile* file, int house, int transition);
+    // The household the player controls: the selected person's; null when
+    // no person is selected.
+    static Family* ControlledFamily();
+    // The town's constants are read on the first load after start-up.
+    static bool sConstantsRead;
     std::vector<Neighbor*>& GetNeighbors() { return mNeighbors; }
 
     // A house's summary for the house screens, read from the save file.

@@ -14,6 +14,8 @@
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "simulation/town/NeighborhoodConstants.h"
+#include "simulation/town/NeighborhoodServices.h"
 #include "simulation/town/TownServices.h"
 
 #include <algorithm>
@@ -216,7 +218,10 @@ int Neighborhood::Save(NghResFile* file, int version)
 
     if (mNeighbors.size() > kMaxStoredEntries)
         return kResErrUnsupported;
+    NeighborhoodServices& services = GetNeighborhoodServices();
+    services.ResetRelationshipStatistics();
     result = ReconSavePtrVector(mNeighbors, file, Neighbor::kRecordType, Neighbor::kRecordID, version);
+    services.LogRelationshipStatistics();
     if (result != 0)
         return result;
 
@@ -224,6 +229,7 @@ int Neighborhood::Save(NghResFile* file, int version)
     {
         if (family->GetHouseNumber() != 0 && family->GetHouseNumber() == mCurrentHouse)
             family->SetLotValue(GetHousePrice(simulator));
+        GetFamilyFriendsCount(family);
         if (!family->SaveFamily(file, version) && result == 0)
             result = file->GetError() ? file->GetError() : kResErrUnsupported;
     }
@@ -237,8 +243,21 @@ int Neighborhood::Save(NghResFile* file, int version)
     return result;
 }
 
+bool Neighborhood::sConstantsRead = false;
+
+Family* Neighborhood::ControlledFamily()
+{
+    const Neighbor* selected = GetHouseholdServices().GetSelectedRecord();
+    return selected ? selected->GetFamily() : nullptr;
+}
+
 int Neighborhood::Load(NghResFile* file)
 {
+    if (!sConstantsRead)
+    {
+        NeighborhoodConstants_sTheClient.UpdateConstants();
+        sConstantsRead = true;
+    }
     Unload();
     int version = 0;
     int result = ReconLoadObject(this, file, kRecordType, kRecordID, &version);
@@ -253,7 +272,10 @@ int Neighborhood::Load(NghResFile* file)
     }
 
     int personsVersion = 0;
+    NeighborhoodServices& services = GetNeighborhoodServices();
+    services.ResetRelationshipStatistics();
     result = ReconLoadPtrVector(mNeighbors, file, Neighbor::kRecordType, Neighbor::kRecordID, &personsVersion);
+    services.LogRelationshipStatistics();
     if (result == kResErrNoSuchResource)
         result = 0;
     if (result != 0)
@@ -354,6 +376,17 @@ int Neighborhood::Load(NghResFile* file)
     }
     if (mFamilies.size() > 1)
         SortFamilyByCreation();
+    // Every person kind of the catalogue with a look of its own has a record.
+    if (folder)
+        folder->ForEachSelector([this](ObjSelector* selector) {
+            if (!selector->GetIsPerson() || !GetSelectorTavDescription(selector))
+                return;
+            for (const Neighbor* record : mNeighbors)
+                if (record && record->GetSelector() == selector)
+                    return;
+            if (Neighbor* record = AddNewNeighbor(selector))
+                record->InitDefaultValues();
+        });
     UpdateFamilyNumbers();
     if (Shell().IsGameStart())
         mVars[4] = Shell().GetPrimaryPersonNeighborId();
@@ -366,6 +399,10 @@ int Neighborhood::SaveHouse(NghResFile* file)
     House* house = GetHouse();
     if (!house)
         return kResErrUnsupported;
+    if (!Shell().IsAuthorMode())
+        GetNeighborhoodServices().ResetSpawnedPersonsAwareness();
+    if (Family* controlled = ControlledFamily())
+        controlled->SetFunds(controlled->GetFunds(), nullptr);
     // The house is written whole each time: records of objects removed since
     // its last save must not outlive it.
     file->FlushHouseData(file->GetCurrentHouse());
@@ -378,6 +415,8 @@ int Neighborhood::SaveHouse(NghResFile* file)
 int Neighborhood::LoadHouse(NghResFile* file, int house, int transition)
 {
     mNeighborHouses.clear();
+    NeighborhoodServices& services = GetNeighborhoodServices();
+    services.SetPresentationFamily(GetFamily(0));
     file->SetCurrentHouse(static_cast<unsigned>(house));
     House* theHouse = GetHouse();
     if (!theHouse)
@@ -410,14 +449,24 @@ int Neighborhood::LoadHouse(NghResFile* file, int house, int transition)
     if (applyTime)
         if (cSimulator* simulator = GetSimulator())
             simulator->SetGameTime(year, month, day, hour, minute, second);
+    if (const cSimulator* simulator = GetSimulator())
+        services.InitDayNightShading(simulator->GetGlobal(cSimulator::kGlobalHour),
+                                     simulator->GetGlobal(cSimulator::kGlobalMinute));
     if (result != 0)
         return result;
     mCurrentHouse = house;
+    Family* presented = house != 0 ? GetFamily(1) : nullptr;
+    if (house != 0 && !presented)
+        presented = ControlledFamily();
+    services.SetPresentationFamily(presented ? presented : GetFamily(0));
     if (cSimulator* simulator = GetSimulator())
     {
         simulator->SetGlobal(9, 1);
         simulator->SetGlobal(10, static_cast<short>(house));
     }
+    if (house == 0)
+        if (ObjectModule* registry = ObjectModule::Get())
+            registry->KillAllObjects();
     if (house != 0)
     {
         for (int other = 1; other <= 9; ++other)
@@ -435,6 +484,29 @@ int Neighborhood::LoadHouse(NghResFile* file, int house, int transition)
     }
     if (ObjectModule* registry = ObjectModule::Get())
         registry->PostLoad(file, 0, transition);
+    if (Family* controlled = ControlledFamily())
+    {
+        if (controlled->GetHouseNumber() != house || controlled->GetJustMovedIn())
+        {
+            if (Shell().IsAuthorMode())
+                controlled->CreateFamilyInLot();
+            controlled->SetJustMovedIn(false);
+        }
+    }
+    // Every household's persons live, made out of the world where the house
+    // did not bring them back.
+    if (!Shell().IsAuthorMode())
+        if (ObjectModule* registry = ObjectModule::Get())
+            for (std::size_t i = 0; i < mNeighbors.size(); ++i)
+            {
+                Neighbor* record = mNeighbors[i];
+                if (!record || !record->GetSelector() || record->GetSelector()->mpLivePerson || !record->GetFamily() ||
+                    record->IsServiceNPC())
+                    continue;
+                if (cXObject* person = registry->CreateNeighbor(record))
+                    services.MoveToMiddleOfLot(person);
+            }
+    services.FixUpConversationsAfterLoad();
     GlobalDispatch(kHouseLoadedEvent, 0);
     return 0;
 }

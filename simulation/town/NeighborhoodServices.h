@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class Family;
 class Neighbor;
 class TavModelQLM6;
 class cXObject;
@@ -65,6 +66,22 @@ public:
     virtual void TeleportMemberHome(Neighbor*, const EVec3& /*position*/, int /*house*/, bool /*playerHousehold*/) {}
     // Tells player 0's interactor that the story moved on.
     virtual void OnChangeStory() {}
+
+    // Entering and saving a house: the house presentation's household, its
+    // day-and-night shading at the loaded time, the conversations' fix-up
+    // once the house's persons are back, and the spawned persons' animators
+    // forgetting what they were aware of before a save.
+    virtual void SetPresentationFamily(Family*) {}
+    virtual void InitDayNightShading(int /*hour*/, int /*minute*/) {}
+    virtual void FixUpConversationsAfterLoad() {}
+    virtual void ResetSpawnedPersonsAwareness() {}
+    // A person made for its record as a house is entered goes to the middle
+    // of its household's lot.
+    virtual void MoveToMiddleOfLot(cXObject* /*person*/) {}
+    // The relationship matrix's statistics, counted while the person records
+    // are written or read.
+    virtual void ResetRelationshipStatistics() {}
+    virtual void LogRelationshipStatistics() {}
 
     // The game's data.
     virtual void UnloadPlayerFamilyThumbnails() {}

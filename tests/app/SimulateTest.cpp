@@ -240,6 +240,32 @@ TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
     EXPECT_NE(Checksum(loaded.out), Checksum(played.out));
 }
 
+TEST_F(HeadlessGame, TheUnlocksOutliveARunInTheOptionsFile)
+{
+    const Outcome first = Play({"--ticks", "10", "--report-every", "0", "--save"});
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    EXPECT_NE(first.out.find("simulate: unlocked nothing\n"), std::string::npos) << first.out;
+    // The options file lies beside the save, always its full fixed size.
+    const fs::path options = SaveFile().parent_path() / "options.ini";
+    ASSERT_TRUE(fs::exists(options));
+    std::string text = ReadFile(options);
+    ASSERT_EQ(text.size(), 1024u);
+    // The player unlocks one more feature meanwhile: the next run starts with
+    // every unlock the file holds.
+    const std::string locked = "VovedOravi=false";
+    const auto at = text.find(locked);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, locked.size(), "VovedOravi=true");
+    text.resize(1024, '\0');
+    std::ofstream(options, std::ios::binary | std::ios::trunc) << text;
+    const Outcome second = Play({"--ticks", "10", "--report-every", "0", "--save"});
+    ASSERT_EQ(second.status, 0) << second.out << second.err;
+    EXPECT_NE(second.out.find("simulate: unlocked MPGhost MPGhostNotified VovedOravi\n"), std::string::npos)
+        << second.out;
+    EXPECT_EQ(ReadFile(options).size(), 1024u);
+    EXPECT_NE(ReadFile(options).find("VovedOravi=true"), std::string::npos);
+}
+
 TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
 {
     // A house the level has no lot for.

@@ -92,8 +92,10 @@ void DescribeUser(std::string& out, ReconBuffer& reader, int version)
         out += "  the description lacks its identifier and is not read\n";
         return;
     }
-    Append(out, "  thumbnail %d, named \"%s\" \"%s\"\n", description.mThumbnailId,
-           Printable(description.mFirstName).c_str(), Printable(description.mLastName).c_str());
+    Append(out, "  thumbnail %d, named \"%s\" \"%s\", gender %04x, stage %d, age flags %08x\n",
+           description.mThumbnailId, Printable(description.mFirstName).c_str(),
+           Printable(description.mLastName).c_str(), static_cast<unsigned>(description.GetGender()),
+           description.GetTavType(), static_cast<unsigned>(description.GetAgeRelatedFlags()));
 }
 
 void DescribeRegistry(std::string& out, ReconBuffer& reader, int version)

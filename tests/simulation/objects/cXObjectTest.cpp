@@ -201,6 +201,30 @@ TEST(cXObject, OverrideDialogCodeOnlyWhileModal)
     cXObject::overrideDialogReturnCode = 4;
 }
 
+// A window goes up, the interface answers later, the node's next run takes
+// the answer once; a second answer after the window is down is ignored.
+TEST(cXObject, ModalAnswerIsTakenOnceOnTheNextRun)
+{
+    cXObject::sbModalDialogDisplayed = false;
+    cXObject::overrideDialogReturnCode = cXObject::kNoDialogAnswer;
+    EXPECT_EQ(cXObject::WaitForModalAnswer(), TreeTav::kPrimStop);
+    EXPECT_TRUE(cXObject::sbModalDialogDisplayed);
+    EXPECT_FALSE(cXObject::IsDialogAnswerPending());
+    cXObject::SetOverrideDialogReturnCode(1);
+    EXPECT_FALSE(cXObject::sbModalDialogDisplayed);
+    ASSERT_TRUE(cXObject::IsDialogAnswerPending());
+    EXPECT_EQ(cXObject::TakeDialogAnswer(), 1);
+    EXPECT_FALSE(cXObject::IsDialogAnswerPending());
+    cXObject::SetOverrideDialogReturnCode(0);
+    EXPECT_FALSE(cXObject::IsDialogAnswerPending());
+    // -1 is 0xFFFF as delivered, not an answer that takes the window down.
+    cXObject::WaitForModalAnswer();
+    cXObject::SetOverrideDialogReturnCode(-1);
+    EXPECT_TRUE(cXObject::sbModalDialogDisplayed);
+    EXPECT_EQ(cXObject::TakeDialogAnswer(), -1);
+    cXObject::sbModalDialogDisplayed = false;
+}
+
 TEST(cXObject, DataFieldsFlags)
 {
     Local object(nullptr);

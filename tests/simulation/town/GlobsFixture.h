@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,8 @@ protected:
 
     GameLayer()
     {
-        static const char* const tags[] = {"world", "person", "social", "life", "level", "audio", "buildBuy"};
+        static const char* const tags[] = {"world", "person", "social", "life", "level", "audio", "buildBuy", "game"};
+        static_assert(std::size(tags) == kSubsystems);
         for (int i = 0; i < kSubsystems; ++i)
         {
             hooks.emplace_back(log, tags[i]);

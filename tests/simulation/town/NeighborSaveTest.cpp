@@ -3,6 +3,7 @@
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/town/LifeSpan.h"
+#include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +279,42 @@ TEST_F(NeighborSave, ServicePersonsStageStaysAmongTheStages)
         Write(record, 226);
         EXPECT_EQ(record.GetTavType(), stage <= 6 ? stage : 6) << stage;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(AppearanceRecord, ItsExactBytesKeepTheLooksSexAndStage)
+{
+    MakTavDescription look;
+    look.mThumbnailId = 0x0102;
+    look.SetGender(MakTavDescription::kGenderFemale);
+    look.SetTavType(3);
+    look.UpdateAgeRelatedData(0x2008);
+    ReconBuffer counter;
+    look.DoStream(&counter, 226, true);
+    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
+    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+    look.DoStream(&writer, 226, true);
+    const Bytes expected = {0xED, 0xFE,              // identifier
+                            0x02, 0x01, 0x00, 0x00,  // thumbnail
+                            0xFF, 0xFE, 0x00, 0x00,  // empty first name: marker, end
+                            0xFF, 0xFE, 0x00, 0x00,  // empty last name
+                            0x00, 0x20, 0x00, 0x00,  // gender
+                            0x03, 0x00, 0x00, 0x00,  // life stage
+                            0x08, 0x20, 0x00, 0x00}; // age flags
+    EXPECT_EQ(bytes, expected);
+
+    MakTavDescription read;
+    ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    ASSERT_EQ(read.StreamReadUniqueIdentifier(&reader, 226), MakTavDescription::kUniqueIdentifier);
+    read.DoStream(&reader, 226, false);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(read.GetGender(), MakTavDescription::kGenderFemale);
+    EXPECT_EQ(read.GetTavType(), 3);
+    EXPECT_EQ(read.GetAgeRelatedFlags(), 0x2008);
 }
 
 } // namespace

@@ -5,9 +5,15 @@
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/ObjectWorldServices.h"
+#include "simulation/objects/cXObject.h"
 #include "simulation/town/FamilyImpl.h"
+#include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "simulation/town/NeighborhoodConstants.h"
+#include "simulation/town/NeighborhoodServices.h"
+#include "simulation/town/TownServices.h"
 #include "tests/simulation/town/GlobsFixture.h"
 #include "tests/simulation/town/TownFixtures.h"
 #include "tests/support/NandFolder.h"
@@ -17,6 +23,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -261,6 +269,219 @@ TEST_F(HouseLoadTime, TheTransitionChoosesTheClock)
         ASSERT_EQ(GetNeighborhood()->LoadHouse(&file, 1, c.transition), 0);
         EXPECT_EQ(Parts(), c.expected.empty() ? previous : c.expected) << c.transition;
         EXPECT_EQ(GetSimulator()->GetGlobal(10), 1);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// What the town tells the subsystems above it while a house is entered and
+// saved, in order.
+struct Upstairs : NeighborhoodServices
+{
+    std::vector<std::string> calls;
+    void SetPresentationFamily(Family* family) override
+    {
+        calls.push_back("presents " + (family ? std::to_string(family->GetFamilyNumber()) : std::string("none")));
+    }
+    void InitDayNightShading(int hour, int minute) override
+    {
+        calls.push_back("shading " + std::to_string(hour) + ":" + std::to_string(minute));
+    }
+    void FixUpConversationsAfterLoad() override { calls.push_back("conversations"); }
+    void ResetSpawnedPersonsAwareness() override { calls.push_back("awareness"); }
+    void ResetRelationshipStatistics() override { calls.push_back("statistics reset"); }
+    void LogRelationshipStatistics() override { calls.push_back("statistics logged"); }
+    void MoveToMiddleOfLot(cXObject* person) override { moved.push_back(person->GetSelector()); }
+    std::vector<ObjSelector*> moved;
+};
+
+struct Selection : TownHouseholdServices
+{
+    Neighbor* selected = nullptr;
+    Neighbor* GetSelectedRecord() override { return selected; }
+};
+
+class HouseEntry : public globstest::GameLayer
+{
+protected:
+    HouseEntry()
+    {
+        InstallTownServices(&catalogServices, &objectServices);
+        SetNeighborhoodServices(&upstairs);
+        SetHouseholdServices(&households);
+        Globs::InitGameSingletons();
+        Neighborhood& town = *GetNeighborhood();
+        town.BaseMakeNewFamily(false, 0);
+        controlled = town.BaseMakeNewFamily(true, 3);
+        person = town.AddNewNeighbor(catalog.folder.GetSelectorByGUID(5001));
+        town.AddToFamily(person, controlled);
+        households.selected = person;
+        file.SetCurrentHouse(1);
+    }
+    ~HouseEntry() override
+    {
+        Globs::ResetGameSingletons();
+        SetObjectConstructor(ObjectClass::kPerson, nullptr);
+        SetHouseholdServices(nullptr);
+        SetNeighborhoodServices(nullptr);
+        InstallTownServices(nullptr, nullptr);
+    }
+
+    CompiledCatalog catalog{"", R"(,
+        {"name": "a", "definitions": [{"id": 1, "guid": 5001, "type": 2}]},
+        {"name": "b", "definitions": [{"id": 1, "guid": 6001, "type": 2}]},
+        {"name": "c", "definitions": [{"id": 1, "guid": 6002, "type": 2}]},
+        {"name": "d", "definitions": [{"id": 1, "guid": 6003, "type": 2}]},
+        {"name": "e", "definitions": [{"id": 1, "guid": 6004, "type": 2}]})"};
+    TownCatalogServices catalogServices;
+    TownObjectServices objectServices;
+    Upstairs upstairs;
+    Selection households;
+    Family* controlled = nullptr;
+    Neighbor* person = nullptr;
+    NghResFile file;
+};
+
+TEST_F(HouseEntry, SavingTheHouseResetsAwarenessAndCountsTheRelationshipsAroundThePersonRecords)
+{
+    controlled->SetFriendCountStale(true);
+    ASSERT_EQ(GetNeighborhood()->SaveHouse(&file), 0);
+    const std::vector<std::string> expected = {"awareness", "statistics reset", "statistics logged"};
+    EXPECT_EQ(upstairs.calls, expected);
+    // The household's friends are counted again before it is written.
+    EXPECT_FALSE(dynamic_cast<FamilyImpl*>(controlled)->IsFriendCountStale());
+}
+
+TEST_F(HouseEntry, EnteringAHousePresentsItsHouseholdAndSettlesTheControlledOne)
+{
+    ASSERT_EQ(GetNeighborhood()->SaveHouse(&file), 0);
+    struct Case
+    {
+        int house;
+        bool withFamilyOne;
+        std::string presented;
+    };
+    // Family 1 first, else the household the player controls, and family 0
+    // for house 0.
+    const Case cases[] = {{1, false, "presents 3"}, {1, true, "presents 1"}, {0, true, "presents 0"}};
+    for (const Case& c : cases)
+    {
+        if (c.withFamilyOne && !GetNeighborhood()->GetFamily(1))
+            GetNeighborhood()->BaseMakeNewFamily(false, 1);
+        controlled->SetJustMovedIn(true);
+        upstairs.calls.clear();
+        GetSimulator()->SetGameTime(2012, 5, 6, 9, 10, 0);
+        ASSERT_EQ(GetNeighborhood()->LoadHouse(&file, c.house, Globs::kTransitionLot), 0) << c.house;
+        const std::vector<std::string> expected = {"presents 0", "shading 9:10", c.presented, "conversations"};
+        EXPECT_EQ(upstairs.calls, expected) << c.house;
+        EXPECT_FALSE(controlled->GetJustMovedIn()) << c.house;
+    }
+}
+
+TEST_F(HouseEntry, EveryPersonKindWithALookGetsARecordOnLoad)
+{
+    ObjSelector* stranger = catalog.folder.CreateNewUserSelector(false);
+    ASSERT_NE(stranger, nullptr);
+    ASSERT_NE(GetSelectorTavDescription(stranger), nullptr);
+    // The load makes the user kinds anew from the file.
+    const unsigned strangerGuid = stranger->GetGUID();
+    ASSERT_EQ(GetNeighborhood()->Save(&file, GetSaveFileVersion()), 0);
+    ASSERT_EQ(GetNeighborhood()->Load(&file), 0);
+    int strangers = 0;
+    int plain = 0;
+    for (int id = 1; id <= 3; ++id)
+        if (const Neighbor* record = GetNeighborhood()->FindNeighborByID(static_cast<short>(id)))
+        {
+            strangers += record->GetSelector()->GetGUID() == strangerGuid;
+            plain += record->GetSelector()->GetGUID() == 5001u;
+        }
+    // The kind without a look keeps its one saved record and gets no other.
+    EXPECT_EQ(strangers, 1);
+    EXPECT_EQ(plain, 1);
+}
+
+// A person kind's object as the person subsystem would make it.
+class StandInPerson : public cXObject
+{
+public:
+    using cXObject::cXObject;
+    bool IsPerson() const override { return true; }
+    static cXObject* Construct(ObjSelector* selector, cXMTObject*) { return new StandInPerson(selector); }
+};
+
+TEST_F(HouseEntry, EveryHouseholdPersonWithoutALivePersonGetsOneAtTheMiddleOfItsLot)
+{
+    SetObjectConstructor(ObjectClass::kPerson, &StandInPerson::Construct);
+    Neighborhood& town = *GetNeighborhood();
+    auto record = [&](int guid, bool inHousehold) {
+        Neighbor* made = town.AddNewNeighbor(catalog.folder.GetSelectorByGUID(guid));
+        if (inHousehold)
+            town.AddToFamily(made, controlled);
+        return made;
+    };
+    record(6001, true);
+    record(6002, false);                      // no household
+    record(6003, true)->SetServiceNPCType(2); // a service person
+    auto* living = new StandInPerson(catalog.folder.GetSelectorByGUID(6004));
+    record(6004, true)->GetSelector()->mpLivePerson = living; // already lives
+    ASSERT_EQ(town.SaveHouse(&file), 0);
+    ASSERT_EQ(town.LoadHouse(&file, 1, Globs::kTransitionLot), 0);
+    const std::vector<ObjSelector*> expected = {catalog.folder.GetSelectorByGUID(5001),
+                                                catalog.folder.GetSelectorByGUID(6001)};
+    EXPECT_EQ(upstairs.moved, expected);
+    catalog.folder.GetSelectorByGUID(6004)->mpLivePerson = nullptr;
+    living->DestroyObject();
+}
+
+TEST_F(HouseEntry, TheTownConstantsAreReadOnTheFirstLoadOnly)
+{
+    ASSERT_EQ(GetNeighborhood()->Save(&file, GetSaveFileVersion()), 0);
+    Neighborhood::sConstantsRead = false;
+    gMoneyForNewFamily = 1;
+    ASSERT_EQ(GetNeighborhood()->Load(&file), 0);
+    EXPECT_EQ(gMoneyForNewFamily, 20000);
+    gMoneyForNewFamily = 1;
+    ASSERT_EQ(GetNeighborhood()->Load(&file), 0);
+    EXPECT_EQ(gMoneyForNewFamily, 1);
+    gMoneyForNewFamily = 20000;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(HouseEntry, ALoadedPersonsGenderFollowsItsLook)
+{
+    struct Case
+    {
+        int look;
+        short stored;
+        short loaded;
+    };
+    const Case cases[] = {{MakTavDescription::kGenderMale, 1, 0},
+                          {MakTavDescription::kGenderFemale, 0, 1},
+                          {MakTavDescription::kGenderMale, 0, 0},
+                          {MakTavDescription::kGenderFemale, 1, 1}};
+    std::vector<short> ids;
+    for (const Case& c : cases)
+    {
+        Neighbor* record = nullptr;
+        ASSERT_EQ(GetNeighborhood()->AddNewCharacter(&record, false), 0);
+        GetSelectorTavDescription(record->GetSelector())->SetGender(c.look);
+        record->SetNeighborPersonData(Neighbor::kGender, c.stored);
+        ids.push_back(record->GetID());
+    }
+    ASSERT_EQ(GetNeighborhood()->Save(&file, GetSaveFileVersion()), 0);
+    ASSERT_EQ(GetNeighborhood()->Load(&file), 0);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+    {
+        const Neighbor* record = GetNeighborhood()->FindNeighborByID(ids[i]);
+        ASSERT_NE(record, nullptr) << i;
+        EXPECT_EQ(record->GetNeighborPersonData(Neighbor::kGender), cases[i].loaded) << i;
     }
 }
 
