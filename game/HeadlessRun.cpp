@@ -7,11 +7,13 @@
 #include "game/BackgroundCommands.h"
 #include "game/GameStartup.h"
 #include "simulation/base/common/CommodityKind.h"
+#include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/CameraDirector.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/MoodManager.h"
@@ -196,7 +198,10 @@ void HeadlessRun::Run()
     Report();
     for (int tick = 1; tick <= mOptions.ticks; ++tick)
     {
-        if (simulator->SimulateOneTick() == 0)
+        const int ran = simulator->SimulateOneTick();
+        // The presentation's step: a scripted camera shot moves on.
+        GetCameraDirector().Update();
+        if (ran == 0)
         {
             mExitCode = 1;
             // The first few errors name their object and code; a run that
@@ -304,6 +309,12 @@ void HeadlessRun::Report() const
         line += text;
         Emit("%s\n", line.c_str());
     }
+    if (const WeatherManager* weather = GetWeatherManager())
+        Emit("simulate: %02d-%02d %02d:%02d weather %s rain %d\n", simulator->GetGlobal(cSimulator::kGlobalMonth),
+             simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
+             simulator->GetGlobal(cSimulator::kGlobalMinute),
+             WeatherManager::ms_szWeatherStateNames[weather->GetWeatherState()],
+             weather->IsRaining() ? weather->GetRainLevel() : 0);
 }
 
 bool HeadlessRun::Checksum(std::uint32_t& crc) const

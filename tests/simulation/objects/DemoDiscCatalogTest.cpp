@@ -6,11 +6,13 @@
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CatalogTables.h"
+#include "simulation/objects/Fire.h"
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/NamedTableViews.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/cXObject.h"
+#include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 #include "tests/support/ResourceDisc.h"
 
@@ -46,7 +48,7 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         ObjectFolder folder;
         folder.Init("./", true);
         ASSERT_TRUE(folder.IsInitialised());
-        EXPECT_EQ(folder.CountSelectors(), 25);
+        EXPECT_EQ(folder.CountSelectors(), 26);
         // The named tables the text tokens read have the rows they expect.
         EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 2u);
         EXPECT_EQ(CompositionsDataTable(folder.GetObjectsDatabase()->getTable(CompositionsDataTable::kName)).Count(),
@@ -188,6 +190,99 @@ TEST_F(DemoDiscCatalog, TheDemoObjectsTickThroughTheSimulatorOnTheirTrees)
         EXPECT_EQ(snack->GetEntryIndex(), 0);
         EXPECT_EQ(snack->GetPriority(), 50);
         EXPECT_EQ(snack->GetActionTreeID(), 4096);
+
+        registry.Destroy();
+        SetObjectModule(nullptr);
+        SetObjectFolder(nullptr);
+    }
+    SetObjectDataServices(nullptr);
+}
+
+// Every object of the registry is loaded, as in a headless game.
+class EveryObjectLoaded : public SimGameServices
+{
+public:
+    void GetLoadedObjects(std::vector<SimObject*>& out) override
+    {
+        for (cXObject* at = ObjectModule::Get()->GetFirstXObject(); at; at = at->GetNextObject())
+            out.push_back(at);
+    }
+};
+
+// A fire lit on the lot in front of the lamp burns on its own tree for half
+// a game hour, then puts itself out and leaves the lot as it was.
+TEST_F(DemoDiscCatalog, AFireLitOnTheLotBurnsOutAndRemovesItself)
+{
+    ObjectClassDataServices services;
+    SetObjectDataServices(&services);
+    {
+        ObjectFolder folder;
+        folder.Init("./", true);
+        SetObjectFolder(&folder);
+        regtest::World world;
+        regtest::WorldInstaller installer{&world};
+        worldtest::FakeWorldGrid grid;
+        ObjectModule registry;
+        SetObjectModule(&registry);
+        registry.Init();
+        EveryObjectLoaded game;
+        struct Installed
+        {
+            explicit Installed(SimGameServices* loaded) : saved(GetSimServices())
+            {
+                SimServices loading = saved;
+                loading.game = loaded;
+                SetSimServices(loading);
+            }
+            ~Installed() { SetSimServices(saved); }
+            SimServices saved;
+        } installed(&game);
+        cSimulator simulator;
+        simulator.Init();
+        simulator.ReleasePause();
+        AlarmManager alarms;
+
+        ObjSelector* fireKind = folder.GetSelectorByGUID(static_cast<int>(Fire::kFireGUID));
+        ASSERT_NE(fireKind, nullptr);
+        ASSERT_NE(fireKind->mpBehavior, nullptr);
+        folder.ForceDataPreload(fireKind, false);
+        ASSERT_TRUE(fireKind->IsPreloaded());
+
+        cXObject* lamp = registry.ConstructObject(folder.GetSelectorByGUID(static_cast<int>(kDemoLamp)), nullptr);
+        ASSERT_NE(registry.AddObject(lamp, 0), 0);
+        lamp->Initialize();
+        lamp->Reset(false);
+        lamp->SetLocation(FTilePt{5 * 16 + 8, 5 * 16 + 8});
+        PlacementSpec spot(lamp->GetLocation(), 1, nullptr, -1);
+        lamp->Place(&spot);
+        StackElem* frame = lamp->GetCurElem();
+        ASSERT_NE(frame, nullptr);
+        frame->stackObject = lamp->GetID();
+        XPrimParam inFront{};
+        inFront.bytes[0] = 1;
+        ASSERT_EQ(lamp->TryElement(frame, 9, &inFront), 1);
+
+        auto fires = [&registry]() {
+            std::vector<cXObject*> found;
+            for (cXObject* at = registry.GetFirstXObject(); at; at = at->GetNextObject())
+                if (at->GetGUID() == Fire::kFireGUID)
+                    found.push_back(at);
+            return found;
+        };
+        ASSERT_EQ(fires().size(), 1u);
+        const cXObject* fire = fires().front();
+        EXPECT_EQ(fire->GetLocation().x >> 4, 5);
+        EXPECT_EQ(fire->GetLocation().y >> 4, 4);
+        // A second fire does not start on the same tile.
+        EXPECT_EQ(lamp->TryElement(frame, 9, &inFront), 0);
+
+        for (int tick = 0; tick < 880 && !fires().empty(); ++tick)
+            simulator.SimulateOneTick();
+        EXPECT_EQ(fires().size(), 1u);
+        for (int tick = 0; tick < 40 && !fires().empty(); ++tick)
+            simulator.SimulateOneTick();
+        EXPECT_TRUE(fires().empty());
+        EXPECT_EQ(lamp->GetError(), 0);
 
         registry.Destroy();
         SetObjectModule(nullptr);

@@ -50,13 +50,14 @@ inline const char* kKinds = R"(,
      "slots": [{"id": 9, "slots": [{"type": "object"}]}]},
     {"name": "statue", "definitions": [{"id": 1, "guid": 9728, "style": 4, "buildModeType": 9}],
      "functionTables": [{"id": 1, "trees": {"32": 4097}}]},
-    {"name": "fire", "definitions": [{"id": 1, "guid": 3069943484}]},
+    {"name": "fire", "definitions": [{"id": 1, "guid": 3069943484, "extension": "edge"}]},
     {"name": "bench", "definitions": [
         {"id": 1, "guid": 9984, "group": 12, "subIndex": -1},
         {"id": 2, "guid": 9985, "group": 12, "subIndex": [0, 0], "lead": 1},
         {"id": 3, "guid": 9986, "group": 12, "subIndex": [1, 0]}]},
     {"name": "frontdoor", "definitions": [{"id": 1, "guid": 10240, "type": 8, "height": 2}],
-     "functionTables": [{"id": 1, "trees": {"15": 4098}}]})";
+     "functionTables": [{"id": 1, "trees": {"15": 4098}}]}
+    ], "extensions": [{"name": "edge", "pool": 1})";
 
 // A live person as far as the object primitives see one.
 class TestPerson : public cXObject
