@@ -3,14 +3,17 @@
 #include "engine/formats/ERBinary.h"
 #include "engine/formats/EROrvikTreeSet.h"
 #include "engine/formats/ERQuickdata.h"
+#include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/CameraDirector.h"
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/Fire.h"
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/NamedTableViews.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/ObjectSceneServices.h"
 #include "simulation/objects/cXObject.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
@@ -106,6 +109,7 @@ enum DemoKind : unsigned int
     kDemoLamp = 281321474,
     kDemoFridge = 281321475,
     kDemoBed = 281321476,
+    kDemoTelevision = 281321485,
 };
 
 // A person as the fridge's trees see one: it has an action queue.
@@ -284,6 +288,77 @@ TEST_F(DemoDiscCatalog, AFireLitOnTheLotBurnsOutAndRemovesItself)
         EXPECT_TRUE(fires().empty());
         EXPECT_EQ(lamp->GetError(), 0);
 
+        registry.Destroy();
+        SetObjectModule(nullptr);
+        SetObjectFolder(nullptr);
+    }
+    SetObjectDataServices(nullptr);
+}
+
+// Every room is known and the weather is the test's.
+class OneWeather : public ObjectSceneServices
+{
+public:
+    bool HasRoom(cXObject*, int) override { return true; }
+    WeatherManager* GetWeatherManager() override { return &weather; }
+    WeatherManager weather;
+};
+
+// The television's evening news reads the weather, and switching it on
+// takes a blended shot that the director completes before the viewer goes
+// on to watch.
+TEST_F(DemoDiscCatalog, TheTelevisionReadsTheWeatherAndTakesACameraShot)
+{
+    ObjectClassDataServices services;
+    SetObjectDataServices(&services);
+    {
+        ObjectFolder folder;
+        folder.Init("./", true);
+        SetObjectFolder(&folder);
+        regtest::World world;
+        regtest::WorldInstaller installer{&world};
+        ObjectModule registry;
+        SetObjectModule(&registry);
+        registry.Init();
+        OneWeather scene;
+        SetObjectSceneServices(&scene);
+        CameraDirector director;
+        SetCameraDirector(&director);
+
+        cXObject* tv = registry.ConstructObject(folder.GetSelectorByGUID(static_cast<int>(kDemoTelevision)), nullptr);
+        ASSERT_NE(registry.AddObject(tv, 0), 0);
+        tv->Initialize();
+        tv->Reset(false);
+        scene.weather.SetNumWeatherSequences(2, 2);
+        scene.weather.SetWeatherState("rainy", 1, false);
+        scene.weather.SetRainLevel(3);
+        EXPECT_TRUE(tv->RunCheckTree(tv->GetBehavior(), 0, 4102, nullptr));
+        EXPECT_EQ(tv->GetError(), 0);
+        EXPECT_EQ(tv->GetTemp(3), 2);
+        EXPECT_EQ(tv->GetTemp(1), 1);
+        EXPECT_EQ(tv->GetTemp(0), 3);
+
+        cXObject* viewer = registry.ConstructObject(folder.GetSelectorByGUID(static_cast<int>(kDemoPerson)), nullptr);
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_NE(registry.AddObject(viewer, 0), 0);
+        viewer->Initialize();
+        ASSERT_TRUE(viewer->GosubObjectTree(tv, nullptr, 4103, false, true));
+        // Blending in, holding, blending back: one node a tick, the director
+        // stepping after each.
+        int ticks = 0;
+        while (viewer->GetCurElem() && viewer->GetCurElem()->GetTreeID() == 4103 && viewer->GetCurElem()->node < 2 &&
+               ticks < 10)
+        {
+            viewer->Simulate(ticks++);
+            director.Update();
+        }
+        EXPECT_EQ(ticks, 3);
+        EXPECT_EQ(director.GetShots(), 1);
+        EXPECT_EQ(director.GetReleases(), 1);
+        EXPECT_FALSE(director.IsInControl());
+
+        SetCameraDirector(nullptr);
+        SetObjectSceneServices(nullptr);
         registry.Destroy();
         SetObjectModule(nullptr);
         SetObjectFolder(nullptr);
