@@ -321,9 +321,20 @@ TEST_F(DemoDiscCatalog, TheTelevisionReadsTheWeatherAndTakesACameraShot)
         SetObjectModule(&registry);
         registry.Init();
         OneWeather scene;
-        SetObjectSceneServices(&scene);
         CameraDirector director;
-        SetCameraDirector(&director);
+        struct Installed
+        {
+            Installed(ObjectSceneServices* services, CameraDirector* camera)
+            {
+                SetObjectSceneServices(services);
+                SetCameraDirector(camera);
+            }
+            ~Installed()
+            {
+                SetCameraDirector(nullptr);
+                SetObjectSceneServices(nullptr);
+            }
+        } installed(&scene, &director);
 
         cXObject* tv = registry.ConstructObject(folder.GetSelectorByGUID(static_cast<int>(kDemoTelevision)), nullptr);
         ASSERT_NE(registry.AddObject(tv, 0), 0);
@@ -357,8 +368,6 @@ TEST_F(DemoDiscCatalog, TheTelevisionReadsTheWeatherAndTakesACameraShot)
         EXPECT_EQ(director.GetReleases(), 1);
         EXPECT_FALSE(director.IsInControl());
 
-        SetCameraDirector(nullptr);
-        SetObjectSceneServices(nullptr);
         registry.Destroy();
         SetObjectModule(nullptr);
         SetObjectFolder(nullptr);
