@@ -7,6 +7,7 @@
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/person/CommodityManager.h"
+#include "simulation/person/CommodityServices.h"
 #include "simulation/person/CommodityTuning.h"
 #include "simulation/person/EventManager.h"
 #include "simulation/person/MoodManager.h"
@@ -24,6 +25,7 @@
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/Globs.h"
+#include "simulation/town/HouseholdServices.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
 #include "simulation/town/NeighborhoodServices.h"
@@ -33,6 +35,7 @@
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/RoomManager.h"
 #include "simulation/world/WorldHouseHooks.h"
+#include "simulation/world/WorldObjectPrimitives.h"
 #include "simulation/world/WorldServices.h"
 #include "simulation/world/cXPortal.h"
 
@@ -102,8 +105,8 @@ public:
     }
 };
 
-// The town's keeping of the person records the persons reach; ageing and
-// pregnancy wait for the life systems.
+// The town's keeping of the person records the persons reach; the records
+// age and carry their pregnancies as the base services run them.
 class TownPersonServices : public PersonTownServices
 {
 public:
@@ -113,9 +116,18 @@ public:
         return town ? town->FindNeighborByID(id) : nullptr;
     }
     void RemoveNeighbor(Neighbor*) override {}
+    // Every tick of every person: run without the headless call log.
+    void UpdateAge(Neighbor* record) override
+    {
+        if (record)
+            record->UpdateAge();
+    }
+    void UpdatePregnancy(Neighbor* record) override
+    {
+        if (record)
+            record->UpdatePregnancy();
+    }
     void DeleteNeighbor(Neighbor*) override {}
-    void UpdateAge(Neighbor*) override {}
-    void UpdatePregnancy(Neighbor*) override {}
     void AddMoodlet(Neighbor* record, int moodlet, int origin) override
     {
         if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
@@ -190,6 +202,13 @@ public:
         auto* person = dynamic_cast<cXPerson*>(object);
         return person ? person->GetPersonData(cXPerson::kRecordIdEntry) : 0;
     }
+    // Until the wishes come, the notifications are kept for the report.
+    int NotifyWishes(Neighbor* record, const Wishes::Notification& notification) override
+    {
+        if (record)
+            notes.push_back({record->GetID(), notification.id, notification.param});
+        return 0;
+    }
     void MoveToMiddleOfLot(cXObject* object) override
     {
         if (auto* person = dynamic_cast<cXPerson*>(object))
@@ -201,6 +220,7 @@ public:
             if (auto* person = dynamic_cast<cXPerson*>(object); person && person->GetAnimator())
                 person->GetAnimator()->ResetAwarenessManager();
     }
+    std::vector<GameStartup::WishNote> notes;
 };
 
 // The stand-in level: flat ground at height 0 everywhere on the world.
@@ -235,6 +255,14 @@ void AllObjects(std::vector<Object*>& out)
     for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object; object = object->GetNextObject())
         out.push_back(object);
 }
+
+// Nobody plays the headless game: its debug option "stress_test_app_autonomy"
+// is on, so the selected person chooses for itself like the others.
+class HeadlessCommodityServices : public Simulation::CommodityServices
+{
+public:
+    bool StressTestAppAutonomy() override { return true; }
+};
 
 // Free will on, no person selected, no player's controller.
 class HeadlessGameServices : public SimGameServices
@@ -274,6 +302,50 @@ public:
         const cFixedWorld* world = GetFixedWorld();
         return world ? world->GetFlags(tile) : 0u;
     }
+    // The player's selection steps through the members of the household of
+    // the house played, in the registry's order.
+    cXObject* GetSelectedPerson() override { return selected; }
+    void SetSelectedPerson(cXObject* person) override { selected = person; }
+    void AdvanceSelectedPerson() override
+    {
+        ObjectModule* registry = ObjectModule::Get();
+        Neighborhood* town = GetNeighborhood();
+        const Family* family = town && playedHouse > 0 ? town->GetFamilyInHouse(playedHouse) : nullptr;
+        if (!registry || !family)
+            return;
+        cXObject* first = nullptr;
+        bool passed = selected == nullptr;
+        for (SimObject* object : registry->GetPersonList())
+        {
+            auto* person = dynamic_cast<cXPerson*>(object);
+            Neighbor* record = person ? person->GetNeighbor() : nullptr;
+            if (!record || record->GetFamily() != family || !person->IsInWorld())
+            {
+                passed = passed || object == selected;
+                continue;
+            }
+            if (passed && person != selected)
+            {
+                selected = person;
+                return;
+            }
+            if (!first)
+                first = person;
+            passed = passed || person == selected;
+        }
+        if (first)
+            selected = first;
+    }
+
+    cXObject* selected = nullptr;
+    int playedHouse = 0;
+};
+
+// The player's household answers for the selected person's record.
+class GameHouseholdServices : public HouseholdServices
+{
+public:
+    Neighbor* GetSelectedRecord() override;
 };
 
 // The level's part of each game: its weather, which holds what the trees
@@ -334,6 +406,13 @@ ObjectClassDataServices gObjectClassData;
 TownCatalogServices gTownCatalog;
 TownObjectServices gTownObjects;
 std::unique_ptr<LotsLayout> gLayout;
+GameHouseholdServices gHouseholds;
+HeadlessCommodityServices gCommodityServices;
+
+Neighbor* GameHouseholdServices::GetSelectedRecord()
+{
+    return gObjectWorld.selected ? gObjectWorld.selected->GetNeighbor() : nullptr;
+}
 
 } // namespace
 
@@ -360,9 +439,11 @@ void InstallSubsystems()
     SetObjectWorldServices(&gObjectWorld);
     InstallTownServices(&gTownCatalog, &gTownObjects);
     SetNeighborhoodServices(&gNeighborhoodServices);
+    SetHouseholdServices(&gHouseholds);
     SharedOptionsManager::InstallSaveCacheHooks();
     InstallWorldHouseHooks();
     SetWorldServices(&gLevel);
+    InstallWorldObjectPrimitives();
     cXPortal::InstallPortalClass();
     Simulation::InstallPersonNeighborServices();
     cXPerson::InstallPersonClass();
@@ -370,6 +451,7 @@ void InstallSubsystems()
     InstallPersonTreeWalk();
     InstallPersonLifeServices();
     SetPersonTownServices(&gTownPersons);
+    Simulation::SetCommodityServices(&gCommodityServices);
     SetGameHooks(GameSubsystem::kPerson, &gPersonHooks);
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
     SetGameHooks(GameSubsystem::kLevel, &gLevelHooks);
@@ -413,6 +495,9 @@ void StartGame(int house)
 
 void EndGame()
 {
+    gObjectWorld.selected = nullptr;
+    gObjectWorld.playedHouse = 0;
+    gNeighborhoodServices.notes.clear();
     Globs::ResetGameSingletons();
     SetLotsLayout(nullptr);
     SetTownLayout(nullptr);
@@ -427,6 +512,7 @@ void EnterHouse(int house)
     if (!registry || !town || !place)
         return;
     Family* family = town->GetFamilyInHouse(house);
+    gObjectWorld.playedHouse = house;
     // Every person the house brought back finds its record by its kind.
     for (SimObject* object : registry->GetPersonList())
         if (auto* person = dynamic_cast<cXPerson*>(object); person && !person->GetNeighbor())
@@ -465,6 +551,11 @@ void EnterHouse(int house)
 LotsLayout* GetLevelLayout()
 {
     return gLayout.get();
+}
+
+const std::vector<WishNote>& GetWishNotes()
+{
+    return gNeighborhoodServices.notes;
 }
 
 void SettleObjectsOnLots()

@@ -3,9 +3,11 @@
 // layer starts and, for each game, the game layer is made and torn down.
 // Subsystems not built yet have headless stand-ins here: a level of one
 // lot per house on flat ground, a population manager that spawns every
-// registered person, and a game shell with free will on and no selected
-// person.
+// registered person, and a game shell with free will on whose player's
+// selection steps through the household of the house played.
 #pragma once
+
+#include <vector>
 
 class LotsLayout;
 
@@ -48,5 +50,16 @@ void EnterHouse(int house);
 // the lot it stands on (its lot data field), then each lot's doors learn
 // each other.
 void SettleObjectsOnLots();
+
+// The wish notifications the town sent its persons' records this game, in
+// order, kept until the wishes arrive: (the told record, the notification,
+// its parameter).
+struct WishNote
+{
+    short record;
+    short id;
+    short param;
+};
+const std::vector<WishNote>& GetWishNotes();
 
 } // namespace GameStartup

@@ -1,6 +1,7 @@
 #include "game/HeadlessRun.h"
 
 #include "engine/core/Background.h"
+#include "engine/core/EEngine.h"
 #include "engine/core/EMemoryCard.h"
 #include "foundation/io/EChecksum.h"
 #include "foundation/text/Printf.h"
@@ -18,7 +19,9 @@
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/MoodManager.h"
 #include "simulation/person/cXPerson.h"
+#include "simulation/town/Family.h"
 #include "simulation/town/Globs.h"
+#include "simulation/town/LifeServices.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
 #include "simulation/town/UnlockManager.h"
@@ -59,6 +62,13 @@ constexpr Simulation::CommodityKind kReportedMotives[] = {
     Simulation::CommodityKind::kMotiveBladder, Simulation::CommodityKind::kMotiveHygiene,
     Simulation::CommodityKind::kMotiveFun,     Simulation::CommodityKind::kMotiveSocial};
 const char* const kMotiveNames[] = {"hunger", "energy", "bladder", "hygiene", "fun", "social"};
+
+const char* const kStageNames[] = {"baby", "child", "teen", "young-adult", "adult", "elder"};
+
+const char* NameOf(const Neighbor* record)
+{
+    return record ? record->GetName() : "none";
+}
 
 std::string Narrow(const unsigned short* text)
 {
@@ -196,12 +206,35 @@ void HeadlessRun::Run()
 
     const int period = mOptions.reportEveryHours * cSimulator::TICKS_PER_HOUR;
     Report();
-    for (int tick = 1; tick <= mOptions.ticks; ++tick)
+    int tick = 0;
+    int emptyFrames = 0;
+    while (tick < mOptions.ticks)
     {
-        const int ran = simulator->SimulateOneTick();
+        // Ticks run inside the simulator's frame, as the live mode runs them:
+        // a tick outside it finds the simulator stopped and every person's
+        // step frozen. A frame of one tick's time runs one tick at the
+        // regular speed; a frame that rounds below a tick runs none.
+        const int before = simulator->GetTicks();
+        _dt = cSimulator::kTickMs / 1000.0f;
+        simulator->Simulate();
         // The presentation's step: a scripted camera shot moves on.
         GetCameraDirector().Update();
-        if (ran == 0)
+        const int ran = simulator->GetTicks() - before;
+        if (ran <= 0)
+        {
+            if (++emptyFrames <= kEmptyFrames)
+                continue;
+            Emit("simulate: the simulator stopped ticking at tick %d\n", tick);
+            mExitCode = 1;
+            break;
+        }
+        emptyFrames = 0;
+        bool failed = false;
+        for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object && !failed;
+             object = object->GetNextObject())
+            failed = object->GetError() != 0;
+        tick += ran;
+        if (failed)
         {
             mExitCode = 1;
             // The first few errors name their object and code; a run that
@@ -220,13 +253,14 @@ void HeadlessRun::Run()
                     }
             }
         }
-        if (period > 0 && tick % period == 0)
+        if (period > 0 && tick % period < ran)
             Report();
     }
     if (period <= 0 || mOptions.ticks % period != 0)
         Report();
     if (mTreeErrors > 0)
         Emit("simulate: %d ticks with a tree error\n", mTreeErrors);
+    ReportLife();
     LeaveLiveMode();
 
     std::uint32_t crc = 0;
@@ -269,6 +303,7 @@ void HeadlessRun::LeaveLiveMode()
 
 void HeadlessRun::Report() const
 {
+    ReportHousehold();
     cSimulator* simulator = GetSimulator();
     ObjectModule* registry = ObjectModule::Get();
     if (!simulator || !registry)
@@ -308,6 +343,28 @@ void HeadlessRun::Report() const
                  static_cast<double>(at.y) / 16.0, room);
         line += text;
         Emit("%s\n", line.c_str());
+        // The person's place in life: stage, age in days, partner, and
+        // whether the player has it selected.
+        if (record)
+        {
+            const int stage = record->GetTavType();
+            const Neighbor* partner =
+                record->GetPartnerGUID() != 0 ? GUIDToNeighbor(record->GetPartnerGUID()) : nullptr;
+            // A child's or teen's curfew hours, and whether it is broken.
+            std::string curfew;
+            if (record->GetCurfewStartTime() != record->GetCurfewEndTime())
+            {
+                Snprintf(text, sizeof text, " curfew %d-%d%s", record->GetCurfewStartTime(), record->GetCurfewEndTime(),
+                         record->GetNeighborPersonData(Neighbor::kCurfewFirstBroken) != 0 ? " broken" : "");
+                curfew = text;
+            }
+            Emit("%02d-%02d %02d:%02d %s life %s age %d partner %s%s%s\n",
+                 simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
+                 simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
+                 record->GetName(), stage >= 0 && stage <= 5 ? kStageNames[stage] : "unknown",
+                 record->GetNeighborPersonData(Neighbor::kAgeInDays), NameOf(partner), curfew.c_str(),
+                 registry->GetSelectedPerson() == person ? " selected" : "");
+        }
     }
     if (const WeatherManager* weather = GetWeatherManager())
         Emit("simulate: %02d-%02d %02d:%02d weather %s rain %d\n", simulator->GetGlobal(cSimulator::kGlobalMonth),
@@ -315,6 +372,43 @@ void HeadlessRun::Report() const
              simulator->GetGlobal(cSimulator::kGlobalMinute),
              WeatherManager::ms_szWeatherStateNames[weather->GetWeatherState()],
              weather->IsRaining() ? weather->GetRainLevel() : 0);
+}
+
+void HeadlessRun::ReportHousehold() const
+{
+    cSimulator* simulator = GetSimulator();
+    ObjectModule* registry = ObjectModule::Get();
+    Neighborhood* town = GetNeighborhood();
+    if (!simulator || !registry || !town)
+        return;
+    char when[32];
+    Snprintf(when, sizeof when, "%02d-%02d %02d:%02d", simulator->GetGlobal(cSimulator::kGlobalMonth),
+             simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
+             simulator->GetGlobal(cSimulator::kGlobalMinute));
+    if (Family* family = town->GetFamilyInHouse(mOptions.house))
+        Emit("%s household funds %d\n", when, family->GetFunds());
+    // What stands in another object's slot: a plate on the table.
+    for (cXObject* object = registry->GetFirstXObject(); object; object = object->GetNextObject())
+    {
+        if (object->IsPersonObject())
+            continue;
+        if (cXObject* container = object->GetContainer())
+            Emit("%s object %s in %s slot %d\n", when, object->GetName(), container->GetName(),
+                 object->GetContainedSlotNum());
+    }
+}
+
+void HeadlessRun::ReportLife() const
+{
+    Neighborhood* town = GetNeighborhood();
+    for (const GameStartup::WishNote& note : GameStartup::GetWishNotes())
+        Emit("simulate: wish %04X to %s about %s\n", static_cast<unsigned>(static_cast<unsigned short>(note.id)),
+             NameOf(town ? town->FindNeighborByID(note.record) : nullptr),
+             NameOf(town ? town->FindNeighborByID(note.param) : nullptr));
+    for (const std::string& call : GetLifeServices().calls)
+        if (call.rfind("TutorialWindow ", 0) == 0 || call.rfind("Tutorial ", 0) == 0 ||
+            call.rfind("Notification ", 0) == 0)
+            Emit("simulate: life %s\n", call.c_str());
 }
 
 bool HeadlessRun::Checksum(std::uint32_t& crc) const

@@ -51,12 +51,19 @@ private:
     static void LoadOnBackground();
     void Run();
     void Report() const;
+    // What the life rules told the household during the run: the wish
+    // notifications and the recorded tutorials and notices.
+    void ReportLife() const;
+    // The household's funds and what stands in another object's slot.
+    void ReportHousehold() const;
     bool Checksum(std::uint32_t& crc) const;
     bool Save() const;
 
     HeadlessRunOptions mOptions;
     int mStage = 0;
     static constexpr int kReportedTreeErrors = 5;
+    // Frames in a row that may run no tick before the run gives up.
+    static constexpr int kEmptyFrames = 4;
 
     int mExitCode = 0;
     int mTreeErrors = 0;

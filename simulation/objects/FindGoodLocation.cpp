@@ -119,6 +119,7 @@ int cXObject::TryFindGoodLocation(StackElem* frame, XPrimParam* params, TFGL_ACT
             if (!moved->IsPersonObject())
                 facing = static_cast<short>(facing & ~1);
             moved->SetData(kFieldDirection, facing);
+            moved->TurnAnimatorToDirection();
         }
         moved->ForceLocation();
         return report(done);
@@ -126,6 +127,10 @@ int cXObject::TryFindGoodLocation(StackElem* frame, XPrimParam* params, TFGL_ACT
     auto placeAt = [&](const FTilePt& at, int atLevel, TFGL_ACTIONS done) {
         if (!moved->CanPlace(at, atLevel, nullptr, 0))
             return kPrimFalse;
+        // A person put down by the plain search walks none of its old
+        // routes from there.
+        if (done == kTFGLPlainSearch)
+            moved->ClearRouteStack();
         moved->Place(at, atLevel, nullptr, 0);
         return finish(done);
     };

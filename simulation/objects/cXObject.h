@@ -844,6 +844,10 @@ public:
     virtual cXObject* GetPortalOtherSide() { return nullptr; }
     // A person's routes; other objects follow none.
     virtual void InvalidateRoutes() {}
+    virtual void ClearRouteStack() {}
+    // A person's animator turns to the person's direction; a plain object
+    // has no animator.
+    virtual void TurnAnimatorToDirection() {}
 
     // Worth, room score and weather.
     void CalcRoomScoreImpact();

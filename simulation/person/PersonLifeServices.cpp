@@ -119,6 +119,19 @@ void PersonLifeServices::Teleport(cXObject* person, const EVec3& position)
     GetPersonTownServices().TeleportHome(person);
 }
 
+bool PersonLifeServices::IsInVehicle(const cXObject* person)
+{
+    const cXPerson* live = AsPerson(person);
+    return live && live->IsInVehicle();
+}
+
+int PersonLifeServices::GetHomeLot(const cXObject* person)
+{
+    const cXPerson* live = AsPerson(person);
+    AbstractLot* lot = live ? live->GetHomeLot() : nullptr;
+    return lot ? lot->GetLogicalLotID() : 0;
+}
+
 int PersonLifeServices::GetCurrentLot(const cXObject* person)
 {
     cXPerson* live = AsPerson(person);
@@ -150,6 +163,20 @@ void PersonLifeServices::GetTavsOnLot(int lot, std::vector<cXObject*>& persons)
          id = GetSpawnerManager().GetNextSpawnedTavID(id))
         if (cXObject* person = cXObject::GetObjectFromID(id); person && GetCurrentLot(person) == lot)
             persons.push_back(person);
+}
+
+void PersonLifeServices::GetTavsInRabbitHole(const EVec3&, int hole, std::vector<Neighbor*>& records)
+{
+    if (hole == 0)
+        return;
+    SpawnerManager& spawner = GetSpawnerManager();
+    for (short id = spawner.GetNextSpawnedTavID(0); id != 0; id = spawner.GetNextSpawnedTavID(id))
+    {
+        cXObject* person = cXObject::GetObjectFromID(id);
+        Neighbor* record = person ? person->GetNeighbor() : nullptr;
+        if (record && record->GetNeighborPersonData(Neighbor::kRabbitHole) == hole)
+            records.push_back(record);
+    }
 }
 
 void InstallPersonLifeServices()

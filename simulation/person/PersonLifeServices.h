@@ -25,11 +25,18 @@ public:
     bool QueueHospitalTrip(cXObject* person) override;
     void CreateAnimator(cXObject* person) override;
     void Teleport(cXObject* person, const EVec3& position) override;
+    // The person's own answers: its household's lot, its animator's vehicle
+    // and the rabbit hole its record stands in.
+    bool IsInVehicle(const cXObject* person) override;
+    int GetHomeLot(const cXObject* person) override;
     int GetCurrentLot(const cXObject* person) override;
     int GetRoom(const cXObject* object) override;
     // A lot's mailbox stands at its main entrance.
     bool GetMailBoxPosition(int lot, EVec3* position) override;
     void GetTavsOnLot(int lot, std::vector<cXObject*>& persons) override;
+    // The level keeps no rabbit holes yet: the spawned persons whose record
+    // names the same hole, which nobody enters until the town's holes come.
+    void GetTavsInRabbitHole(const EVec3& position, int hole, std::vector<Neighbor*>& records) override;
 };
 
 // Installs the person subsystem's answers (once a game is set up).

@@ -1,6 +1,7 @@
 #include "simulation/person/PersonTreeWalk.h"
 
 #include "simulation/person/PersonServices.h"
+#include "simulation/person/cXPerson.h"
 
 short PersonTreeWalk::GetNextTavID(short previous)
 {
@@ -25,6 +26,12 @@ void PersonTreeWalk::UnassignTav(short id, bool flag)
 void PersonTreeWalk::DespawnTav(short id, bool flag)
 {
     GetSpawnerManager().DespawnTav(id, flag);
+}
+
+bool PersonTreeWalk::IsVisitor(cXObject* object)
+{
+    auto* person = dynamic_cast<cXPerson*>(object);
+    return person && person->IsVisitor(nullptr);
 }
 
 void InstallPersonTreeWalk()

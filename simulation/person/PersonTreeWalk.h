@@ -13,6 +13,8 @@ public:
     bool IsPersistent(short id) override;
     void UnassignTav(short id, bool flag) override;
     void DespawnTav(short id, bool flag) override;
+    // A person visits when it stands off its home lot; anything else never.
+    bool IsVisitor(cXObject* object) override;
 };
 
 // Installs one PersonTreeWalk for the tree primitives.

@@ -16,6 +16,7 @@
 #include "simulation/person/SAnimator2.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
 #include "simulation/town/TownServices.h"
 
 #include <algorithm>
@@ -114,6 +115,12 @@ void cXPerson::ResetAnimatorToDirection()
     mpAnimator->setAnimationDirectionToPersonDirection();
 }
 
+void cXPerson::TurnAnimatorToDirection()
+{
+    if (mpAnimator)
+        mpAnimator->setAnimationDirectionToPersonDirection();
+}
+
 void cXPerson::SnapAnimatorToGrid()
 {
     if (!mpAnimator)
@@ -200,6 +207,12 @@ void cXPerson::CreateSAnimator()
     if (mpAnimator)
         animator->CopyFrom(*mpAnimator);
     mpAnimator = std::move(animator);
+}
+
+void cXPerson::PreSave()
+{
+    if (Neighborhood* town = GetNeighborhood())
+        town->SavePersistentData(this);
 }
 
 void cXPerson::DayPassed()

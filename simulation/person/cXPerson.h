@@ -104,6 +104,8 @@ public:
     void Reset(bool runMain) override;
     void JustBorn() override;
     void DayPassed() override;
+    // Before the save the person's state goes into its record.
+    void PreSave() override;
     void PostLoad(int version, int transition) override;
     void ProcessDialogValue() override;
     void CleanupForDelete() override;
@@ -159,6 +161,7 @@ public:
     void BlendAnimatorMove(float dx, float dy, float dfacing) override;
     void ResetAnimatorToDirection() override;
     void SnapAnimatorToGrid() override;
+    void TurnAnimatorToDirection() override;
     int GetLastMinuteUpdate() const { return mLastMinuteUpdate; }
     bool HasCurrentAction() const { return mHasCurrentAction; }
     void SetHasCurrentAction(bool on) { mHasCurrentAction = on; }
@@ -337,7 +340,7 @@ public:
     bool IsRouting() const { return !mRouteStack.empty(); }
     const PathNodeList* GetPathNodeList() const { return mRoutingManager.GetPathNodeList(); }
     bool IsRouteOnSameLot() const;
-    void ClearRouteStack() { mRouteStack.clear(); }
+    void ClearRouteStack() override { mRouteStack.clear(); }
     XRouteList& GetRouteStack() { return mRouteStack; }
     // Every route of the stack is searched again before it is walked on.
     void InvalidateRoutes() override;

@@ -33,7 +33,7 @@ namespace Socializing
 {
 class RelationshipManager;
 class ConversationManager;
-class SocialRuleManager;
+struct SocialRuleManager;
 class SocialManagerData;
 class SocialTests;
 class SocialCallbacks;

@@ -79,8 +79,9 @@ public:
     // The body part can be dyed and the set lists more than one geometry.
     virtual bool IsClothingSetDyable(int /*species*/, int /*bodyPart*/, int /*setIndex*/) { return false; }
 
-    // False for the GUIDs of objects a household keeps when evicted.
-    virtual bool GuidIsOk(int /*guid*/) { return true; }
+    // False for the GUIDs of objects a household keeps when evicted: the
+    // town's fixed list by default.
+    virtual bool GuidIsOk(int guid);
 
     // The relationship matrix of an object, read as ownership: (person id,
     // points) for every key, and one point value written back.

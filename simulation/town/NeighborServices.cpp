@@ -3,6 +3,7 @@
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
 #include "simulation/town/RecordLifeManagers.h"
+#include "simulation/town/RelMatrixImpl.h"
 #include "simulation/town/Relationships.h"
 #include "simulation/town/UnlockManager.h"
 
@@ -11,7 +12,7 @@ RelMatrix::~RelMatrix() = default;
 
 RelMatrix* RelMatrix::CreateInstance()
 {
-    return new RelMatrix;
+    return new RelMatrixImpl;
 }
 
 NeighborServices::~NeighborServices() = default;

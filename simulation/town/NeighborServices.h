@@ -47,20 +47,30 @@ private:
     Kind mKind;
 };
 
-// A record's relationship values to other neighbour ids.
+// A record's (or an object's) relationship values to other ids: for each
+// key a growable array of signed 32-bit values.
 class RelMatrix
 {
 public:
     virtual ~RelMatrix();
-    virtual void DoStream(ReconBuffer*, int /*version*/) {}
-    // The values kept for a neighbour id, and the ids in order.
-    virtual int GetArraySize(int /*id*/) const { return 0; }
-    virtual int GetValue(int /*id*/, int /*n*/) const { return 0; }
-    virtual void RemoveArray(int /*id*/) {}
-    virtual void Clear() {}
-    virtual int CountKeys() const { return 0; }
-    virtual int GetNthKey(int /*i*/) const { return 0; }
-    // A new empty matrix; the default keeps nothing.
+    virtual void CopyTo(RelMatrix& target) const = 0;
+    // The values kept for a key; 0 for a key without an array.
+    virtual int GetArraySize(int key) const = 0;
+    // Creates the key's array when missing, growing it with zeros or
+    // dropping values from its end.
+    virtual void SetArraySize(int key, int size) = 0;
+    virtual void RemoveArray(int key) = 0;
+    virtual void Clear() = 0;
+    // A key without an array, or an index outside it, reads 0.
+    virtual int GetValue(int key, int index) const = 0;
+    // Grows the key's array to hold the index first.
+    virtual void SetValue(int key, int index, int value) = 0;
+    virtual void DoStream(ReconBuffer* stream, int version) = 0;
+    // The keys in the order their arrays were made; a position outside
+    // them reads 0.
+    virtual int CountKeys() const = 0;
+    virtual int GetNthKey(int n) const = 0;
+    // A new empty matrix.
     static RelMatrix* CreateInstance();
 };
 

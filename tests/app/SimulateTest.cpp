@@ -151,12 +151,12 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 1"), std::string::npos);
     EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
     const std::vector<Line> lines = ReportLines(day.out);
-    // Both adults, reported from 06:30 every three game hours to 06:30 the
-    // next day.
+    // The couple and their child, reported from 06:30 every three game
+    // hours to 06:30 the next day.
     std::map<std::string, std::vector<const Line*>> byPerson;
     for (const Line& line : lines)
         byPerson[line.name].push_back(&line);
-    ASSERT_EQ(byPerson.size(), 2u) << day.out;
+    ASSERT_EQ(byPerson.size(), 3u) << day.out;
     for (const auto& [name, reports] : byPerson)
     {
         ASSERT_EQ(reports.size(), 9u) << name;
@@ -173,7 +173,7 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     EXPECT_FALSE(Checksum(day.out).empty());
 }
 
-// Left alone, the adults choose for themselves: hunger falls and is won back
+// Left alone, the household chooses for itself: hunger falls and is won back
 // by eating, they sleep in the bed at night, and they walk to what serves
 // them (the reports' positions differ).
 TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
@@ -185,7 +185,7 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
     const std::vector<Line> lines = ReportLines(day.out);
     for (const Line& line : lines)
         byPerson[line.name].push_back(&line);
-    ASSERT_EQ(byPerson.size(), 2u) << day.out;
+    ASSERT_EQ(byPerson.size(), 3u) << day.out;
     for (const auto& [name, reports] : byPerson)
     {
         bool fell = false;
@@ -249,6 +249,158 @@ TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
     // The first save differs from the reloaded one in the simulator's tick
     // count only, which a load restarts at 1.
     EXPECT_NE(Checksum(loaded.out), Checksum(played.out));
+}
+
+// "MM-DD hh:mm NAME life STAGE age DAYS partner NAME [curfew S-E [broken]]
+// [selected]", the person's place in life beside its report line.
+struct LifeLine
+{
+    std::string time;
+    std::string name;
+    std::string stage;
+    int age = 0;
+    std::string partner;
+    std::string rest;
+};
+
+std::vector<LifeLine> LifeLines(const std::string& out)
+{
+    static const std::regex kLine(R"((\d\d-\d\d \d\d:\d\d) (\S+) life (\S+) age (\d+) partner (\S+)(.*))");
+    std::vector<LifeLine> lines;
+    std::istringstream in(out);
+    std::string text;
+    while (std::getline(in, text))
+    {
+        std::smatch match;
+        if (std::regex_match(text, match, kLine))
+            lines.push_back({match[1], match[2], match[3], std::stoi(match[4]), match[5], match[6]});
+    }
+    return lines;
+}
+
+// Over a few game days the household's child, a day short of her teens,
+// becomes a teen: the household is told, the player's aged-up tutorial is
+// recorded and the teen's later curfew applies; the couple stay partners and
+// grow older by the day.
+TEST_F(HeadlessGame, OverAFewDaysTheChildBecomesATeenAndTheCoupleAge)
+{
+    const Outcome days = Play({"--ticks", "129600", "--report-every", "6"});
+    ASSERT_EQ(days.status, 0) << days.out << days.err;
+    EXPECT_EQ(days.out.find("tree error"), std::string::npos) << days.out;
+    std::map<std::string, std::vector<LifeLine>> byPerson;
+    for (const LifeLine& line : LifeLines(days.out))
+        byPerson[line.name].push_back(line);
+    ASSERT_EQ(byPerson.size(), 3u) << days.out;
+
+    const std::vector<LifeLine>& ivy = byPerson["tav_ivy"];
+    ASSERT_FALSE(ivy.empty());
+    EXPECT_EQ(ivy.front().stage, "child");
+    EXPECT_EQ(ivy.front().age, 8);
+    EXPECT_EQ(ivy.front().rest.rfind(" curfew 22-6", 0), 0u) << ivy.front().rest;
+    int changes = 0;
+    for (std::size_t i = 1; i < ivy.size(); ++i)
+        changes += ivy[i].stage != ivy[i - 1].stage ? 1 : 0;
+    EXPECT_EQ(changes, 1) << days.out;
+    EXPECT_EQ(ivy.back().stage, "teen");
+    EXPECT_GE(ivy.back().age, 10);
+    EXPECT_EQ(ivy.back().rest.rfind(" curfew 23-6", 0), 0u) << ivy.back().rest;
+    EXPECT_NE(ivy.back().rest.find(" selected"), std::string::npos) << "the player's selected person";
+    for (const LifeLine& line : ivy)
+        EXPECT_EQ(line.rest.find("broken"), std::string::npos) << "she keeps it at home: " << line.time;
+
+    for (const auto& [name, partner] : {std::pair{"tav_ada", "tav_ben"}, std::pair{"tav_ben", "tav_ada"}})
+    {
+        const std::vector<LifeLine>& lines = byPerson[name];
+        ASSERT_FALSE(lines.empty()) << name;
+        EXPECT_EQ(lines.front().stage, "adult") << name;
+        EXPECT_EQ(lines.back().partner, partner) << name;
+        EXPECT_GE(lines.back().age - lines.front().age, 2) << name;
+        EXPECT_LE(lines.back().age - lines.front().age, 3) << name;
+    }
+    for (const char* resident : {"tav_ada", "tav_ben", "tav_ivy"})
+        EXPECT_NE(days.out.find(std::string("simulate: wish F23F to ") + resident + " about tav_ivy"),
+                  std::string::npos)
+            << resident << days.out;
+    EXPECT_NE(days.out.find("simulate: life TutorialWindow TUT_launchTraitsMAK 2"), std::string::npos) << days.out;
+}
+
+// The household's day at the table: each snack from the fridge is paid from
+// the household's funds; in the evening the fridge's round over the persons
+// on its lot puts out dinner, a plate that goes into the dining table's
+// slot and is cleared later; with nothing to do a person takes the seat
+// that serves best, snapping onto its routing slot.
+TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
+{
+    const Outcome day = Play({"--report-every", "1"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    static const std::regex kFunds(R"((\d\d-\d\d \d\d:\d\d) household funds (\d+))");
+    static const std::regex kPlate(R"((\d\d-\d\d \d\d):\d\d object objects/plate in objects/table slot 0)");
+    std::vector<int> funds;
+    std::vector<std::string> plateHours;
+    std::istringstream in(day.out);
+    std::string text;
+    while (std::getline(in, text))
+    {
+        std::smatch match;
+        if (std::regex_match(text, match, kFunds))
+            funds.push_back(std::stoi(match[2]));
+        else if (std::regex_match(text, match, kPlate))
+            plateHours.push_back(match[1]);
+    }
+    ASSERT_EQ(funds.size(), 25u) << day.out;
+    EXPECT_LT(funds.back(), funds.front()) << day.out;
+    for (std::size_t i = 1; i < funds.size(); ++i)
+    {
+        EXPECT_LE(funds[i], funds[i - 1]);
+        EXPECT_EQ((funds[i - 1] - funds[i]) % 5, 0) << "snacks cost 5 each";
+    }
+    // Put out in the evening's six o'clock round, on the table an hour later
+    // and gone after two.
+    EXPECT_EQ(plateHours, (std::vector<std::string>{"01-01 19", "01-01 20"})) << day.out;
+    // The preferred seat's routing slot, half a tile in front of the chair
+    // on tile (22, 13).
+    EXPECT_NE(day.out.find(" at 22.50 13.00 room 1"), std::string::npos) << day.out;
+}
+
+// A game saved with dinner on the table keeps the plate in its slot and the
+// funds, and saves back to the same file.
+TEST_F(HeadlessGame, ASaveWithDinnerOnTheTableLoadsBackWithItAndTheFunds)
+{
+    const Outcome played = Play({"--ticks", "23400", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    ASSERT_NE(played.out.find("19:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
+    std::smatch funds;
+    static const std::regex kFunds("19:30 household funds (\\d+)");
+    ASSERT_TRUE(std::regex_search(played.out, funds, kFunds)) << played.out;
+    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    EXPECT_NE(loaded.out.find("19:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("19:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
+    const std::string once = ReadFile(SaveFile());
+    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_TRUE(ReadFile(SaveFile()) == once);
+}
+
+// A game saved after the stage change loads back into the same records.
+TEST_F(HeadlessGame, ASaveAfterTheStageChangeLoadsBackIntoTheSameRecords)
+{
+    const Outcome played = Play({"--ticks", "86400", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    const std::vector<LifeLine> before = LifeLines(played.out);
+    ASSERT_FALSE(before.empty());
+    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    const std::string once = ReadFile(SaveFile());
+    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_TRUE(ReadFile(SaveFile()) == once);
+    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
+    bool teen = false;
+    for (const LifeLine& line : LifeLines(loaded.out))
+        teen = teen || (line.name == "tav_ivy" && line.stage == "teen" && line.age == before.front().age + 2);
+    EXPECT_TRUE(teen) << played.out << loaded.out;
 }
 
 TEST_F(HeadlessGame, TheUnlocksOutliveARunInTheOptionsFile)

@@ -205,7 +205,27 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
                 error = "the person " + person.kind + " cannot join household " + std::to_string(described.number);
                 return false;
             }
+            // A given age is kept with the record's person data, which the
+            // save holds once it has a version.
+            if (person.age >= 0)
+            {
+                record->SetNeighborPersonData(Neighbor::kAgeInDays, static_cast<short>(person.age));
+                record->SetPersonDataVersion(Neighborhood::kSavedPersonDataVersion);
+            }
         }
+    }
+    for (const auto& [first, second] : town.partners)
+    {
+        ObjSelector* kinds[2] = {catalog->GetSelectorByName(first.c_str()), catalog->GetSelectorByName(second.c_str())};
+        Neighbor* records[2] = {};
+        for (int i = 0; i < 2; ++i)
+            records[i] = kinds[i] ? GUIDToNeighbor(static_cast<int>(kinds[i]->GetGUID())) : nullptr;
+        if (!records[0] || !records[1])
+        {
+            error = "the partners " + first + " and " + second + " are not both persons of the town";
+            return false;
+        }
+        records[0]->SetPartner(records[1]);
     }
     // The household of the house moves in: its persons stand where the town
     // puts them.

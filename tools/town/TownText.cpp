@@ -119,16 +119,29 @@ bool Parse(const std::string& text, Town& town, std::string& error)
             if (town.families.empty())
                 return fail("a person comes after its family");
             Person person;
-            if (words.size() != 2 && words.size() != 4)
-                return fail("'person' needs a kind and may have a tile X Y");
+            std::size_t count = words.size();
+            if (count >= 4 && words[count - 2] == "age")
+            {
+                if (!Number(words[count - 1], 0, 32767, person.age))
+                    return fail("a person's age is a number of days from 0 to 32767");
+                count -= 2;
+            }
+            if (count != 2 && count != 4)
+                return fail("'person' needs a kind and may have a tile X Y and an age");
             person.kind = words[1];
-            if (words.size() == 4)
+            if (count == 4)
             {
                 if (!Number(words[2], 0, 255, person.x) || !Number(words[3], 0, 255, person.y))
                     return fail("a person's tile is two numbers from 0 to 255");
                 person.placed = true;
             }
             town.families.back().persons.push_back(person);
+        }
+        else if (statement == "partners")
+        {
+            if (words.size() != 3 || words[1] == words[2])
+                return fail("'partners' needs two person kinds");
+            town.partners.emplace_back(words[1], words[2]);
         }
         else if (statement == "object")
         {

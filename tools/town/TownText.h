@@ -8,10 +8,12 @@
 //                                     file beside the town file
 //   family N [playable] [house H] "NAME"
 //                                     a household; persons follow it
-//   person KIND [X Y]                 a member of the last household, of an
+//   person KIND [X Y] [age DAYS]      a member of the last household, of an
 //                                     object database kind; with a lot-local
 //                                     tile it stands there when the house is
-//                                     its household's
+//                                     its household's; with an age, that many
+//                                     days old, in the life stage of the age
+//   partners KIND KIND                two persons of the town are partners
 //   object KIND X Y [FACING] [data FIELD=VALUE...] [data@PIECE FIELD=VALUE...]
 //                                     an object of the last house on a
 //                                     lot-local tile, facing 0 to 7, with
@@ -34,6 +36,7 @@ struct Person
     bool placed = false;
     int x = 0;
     int y = 0;
+    int age = -1; // the kind's own age
 };
 
 struct Family
@@ -76,6 +79,7 @@ struct Town
     std::string name;
     std::vector<House> houses;
     std::vector<Family> families;
+    std::vector<std::pair<std::string, std::string>> partners;
 };
 
 // The town the text describes, or false with a message naming the line.

@@ -2,6 +2,8 @@
 // and the person's own answers to them.
 #include "simulation/person/AutonomyServices.h"
 #include "simulation/person/PersonLifeServices.h"
+#include "simulation/person/PersonShellServices.h"
+#include "simulation/world/LotsLayout.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 using persontest::Persons;
@@ -95,6 +97,44 @@ TEST_F(PersonLife, AutonomyAsksTheRecordAboutTheBabiesInItsCare)
     EXPECT_EQ(autonomy.FindBabyFromCommodity(carer, static_cast<Simulation::CommodityKind>(0x01000001)), nullptr);
     EXPECT_FALSE(autonomy.IsToddlerDependingOnMe(nullptr));
     SetLifeServices(&life);
+}
+
+// The curfew asks where the child lives: on its household's lot it keeps
+// the curfew at night, on another lot it breaks it.
+TEST_F(PersonLife, TheCurfewKnowsTheHomeLot)
+{
+    class Shell : public PersonShellServices
+    {
+    public:
+        int GetHouseholdLotID(const Neighbor* record) override { return record ? 7 : 0; }
+    } shell;
+    LotsLayout lots;
+    lots.AddLogicalLot(std::make_unique<LogicalLot>(7, 0.0f, 0.0f, 4.0f, 4.0f));
+    lots.AddLogicalLot(std::make_unique<LogicalLot>(8, 4.0f, 0.0f, 8.0f, 4.0f));
+    SetLotsLayout(&lots);
+    SetPersonShellServices(&shell);
+    cXPerson* child = Ready(35);
+    Neighbor* record = child->GetNeighbor();
+    record->SetNeighborPersonData(Neighbor::kAgeInDays, 5);
+    ASSERT_EQ(record->GetAgeType(), Neighbor::kAgeChild);
+    SetDay(1);
+    simulator.SetGlobal(cSimulator::kGlobalHour, 23);
+    child->ChangeCurrentLot(nullptr, lots.GetLot(7));
+    EXPECT_EQ(life.GetHomeLot(child), 7);
+    EXPECT_FALSE(record->IsViolatingCurfew(0));
+    record->ApplyCurfew();
+    EXPECT_EQ(life.Count("Notification 22 CS1_Curfew_Message_Child_Description"), 0);
+    child->ChangeCurrentLot(lots.GetLot(7), lots.GetLot(8));
+    EXPECT_TRUE(record->IsViolatingCurfew(0));
+    record->ApplyCurfew();
+    EXPECT_EQ(life.Count("Notification 22 CS1_Curfew_Message_Child_Description"), 1);
+    EXPECT_FALSE(life.IsInVehicle(child));
+    std::vector<Neighbor*> inHole;
+    life.GetTavsInRabbitHole(EVec3{}, 3, inHole);
+    EXPECT_TRUE(inHole.empty());
+    child->ChangeCurrentLot(lots.GetLot(8), nullptr);
+    SetPersonShellServices(nullptr);
+    SetLotsLayout(nullptr);
 }
 
 } // namespace

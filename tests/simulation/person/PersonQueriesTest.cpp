@@ -4,6 +4,7 @@
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonShellServices.h"
+#include "simulation/person/PersonTreeWalk.h"
 #include "simulation/person/SAnimator2.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/TownServices.h"
@@ -75,6 +76,23 @@ TEST_F(PersonQueries, VisitorsAreThoseAwayFromHomeOnAPrivateLot)
         EXPECT_EQ(person->IsVisitor(nullptr), c.visitor) << c.name;
         lots.GetLot(kOtherLot)->SetPublic(false);
     }
+}
+
+// The object primitives ask the tree walk whether a person they create
+// visits; the game's answer is the person's own.
+TEST_F(PersonQueries, TheTreeWalkAsksThePersonWhetherItVisits)
+{
+    InstallPersonTreeWalk();
+    TreeWalkServices& walk = GetTreeWalkServices();
+    cXPerson* away = AddPerson(10);
+    away->ChangeCurrentLot(nullptr, lots.GetLot(kOtherLot));
+    cXPerson* home = AddPerson(11);
+    home->ChangeCurrentLot(nullptr, lots.GetLot(kHomeLot));
+    EXPECT_TRUE(walk.IsVisitor(away));
+    EXPECT_FALSE(walk.IsVisitor(home));
+    EXPECT_FALSE(walk.IsVisitor(Add(regtest::kLamp)));
+    EXPECT_FALSE(walk.IsVisitor(nullptr));
+    SetTreeWalkServices(nullptr);
 }
 
 TEST_F(PersonQueries, WithoutAHomeLotNobodyIsHome)

@@ -2,6 +2,7 @@
 // at a slot, sitting, losing the target, being refused a place, and taking
 // turns for path searches.
 #include "foundation/io/ByteOrder.h"
+#include "simulation/objects/FindGoodLocationParam.h"
 #include "simulation/person/StepAside.h"
 #include "simulation/world/WayPoint.h"
 #include "tests/simulation/person/RoutingFixture.h"
@@ -580,3 +581,35 @@ TEST_P(WalkingInvalidated, ARouteInvalidatedWhileWalkingIsSearchedAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(ByHandOrByTheRegistry, WalkingInvalidated, testing::Bool());
+
+// A walking person that a tree puts down with the good-location search
+// forgets where it was going; with the facing taken from temp 0 its
+// animator turns with it.
+TEST_F(Walking, APersonPutDownByTheSearchDropsItsRoutesAndItsAnimatorTurns)
+{
+    BuildLot();
+    cXObject* lamp = AddLamp(25, 10, 4);
+    Walker* walker = AddWalker(3, 11, lamp, GotoSlot());
+    for (int i = 0; i < 40 && !walker->IsRouting(); ++i)
+        ASSERT_TRUE(RunTicks(1));
+    ASSERT_TRUE(walker->IsRouting());
+    if (!walker->GetAnimator())
+        walker->CreateSAnimator();
+    ASSERT_NE(walker->GetAnimator(), nullptr);
+    const int turned = walker->GetAnimator()->log.Count("setAnimationDirectionToPersonDirection");
+
+    StackElem frame;
+    frame.stackObject = walker->GetID();
+    XPrimParam operands{};
+    operands.bytes[2] = 0x08; // facing from temp 0
+    lamp->SetTemp(0, 3);
+    TFGL_ACTIONS action = kTFGLNone;
+    FTilePt at{};
+    int level = 0;
+    short relative = 0;
+    ASSERT_EQ(lamp->TryFindGoodLocation(&frame, &operands, &action, &at, &level, &relative), TreeTav::kPrimTrue);
+    EXPECT_EQ(action, kTFGLPlainSearch);
+    EXPECT_FALSE(walker->IsRouting());
+    EXPECT_EQ(walker->GetDirection(), 3) << "a person keeps an odd facing";
+    EXPECT_EQ(walker->GetAnimator()->log.Count("setAnimationDirectionToPersonDirection"), turned + 1);
+}

@@ -93,8 +93,10 @@ TEST_F(NeighborSave, RecordOf120HasItsExactBytes)
     Append32(expected, 1);       // person-data version
     for (int i = 0; i < 49; ++i) // no legacy word: that ends at 105
         Append16(expected, data[i]);
-    Append16(expected, 3); // id
-    Append32(expected, 0); // GUID
+    Append16(expected, 3);  // id
+    Append32(expected, 0);  // GUID
+    Append32(expected, -1); // relationship matrix: the slots marker
+    Append32(expected, 0);  // and no slots
     EXPECT_EQ(Write(record, 120), expected);
 
     Neighbor read;
@@ -120,11 +122,13 @@ TEST_F(NeighborSave, RecordOf148ReadsSixtyFourValuesOverTheFirstSixtyEight)
         Append16(bytes, 2);
     Append16(bytes, 9);
     Append32(bytes, 0);
-    Append32(bytes, 0); // the conception time
+    Append32(bytes, -1); // the relationship matrix's slots marker
+    Append32(bytes, 0);  // and no slots
+    Append32(bytes, 0);  // the conception time
     Neighbor record;
     ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
-    // Past the GUID, 148 has only managers, whose stand-ins stream nothing,
-    // and the conception time.
+    // Past the GUID, 148 has the relationship matrix, only managers, whose
+    // stand-ins stream nothing, and the conception time.
     record.DoStream(&reader, 148);
     ASSERT_FALSE(reader.Failed()) << reader.GetReason().GetText();
     EXPECT_EQ(reader.GetPosition(), static_cast<int>(bytes.size()));

@@ -18,6 +18,8 @@ TEST(TownText, ReadsHousesHouseholdsPersonsAndObjects)
                                 "family 1 playable house 1 \"The Marlowes\"\n"
                                 "person tav_ada 6 8\n"
                                 "person tav_ben\n"
+                                "person tav_ivy 7 8 age 8\n"
+                                "partners tav_ada tav_ben\n"
                                 "family 2 Okafor\n",
                                 town, error))
         << error;
@@ -38,10 +40,14 @@ TEST(TownText, ReadsHousesHouseholdsPersonsAndObjects)
     EXPECT_TRUE(town.families[0].playable);
     EXPECT_EQ(town.families[0].house, 1);
     EXPECT_EQ(town.families[0].name, "The Marlowes");
-    ASSERT_EQ(town.families[0].persons.size(), 2u);
+    ASSERT_EQ(town.families[0].persons.size(), 3u);
     EXPECT_TRUE(town.families[0].persons[0].placed);
     EXPECT_EQ(town.families[0].persons[0].y, 8);
+    EXPECT_EQ(town.families[0].persons[0].age, -1);
     EXPECT_FALSE(town.families[0].persons[1].placed);
+    EXPECT_TRUE(town.families[0].persons[2].placed);
+    EXPECT_EQ(town.families[0].persons[2].age, 8);
+    EXPECT_EQ(town.partners, (std::vector<std::pair<std::string, std::string>>{{"tav_ada", "tav_ben"}}));
     EXPECT_FALSE(town.families[1].playable);
     EXPECT_EQ(town.families[1].house, 0);
     EXPECT_EQ(town.families[1].name, "Okafor");
@@ -63,7 +69,13 @@ TEST(TownText, RefusesWithTheLine)
           Case{"family 1 rich \"A\"\n", "line 1: unknown word 'rich' in 'family'"},
           Case{"family 1 house 99 \"A\"\n", "line 1: unknown word 'house' in 'family'"},
           Case{"family 1 \"A\"\nperson tav_ada 300 1\n", "line 2: a person's tile is two numbers from 0 to 255"},
-          Case{"family 1 \"A\"\nperson tav_ada 3\n", "line 2: 'person' needs a kind and may have a tile X Y"},
+          Case{"family 1 \"A\"\nperson tav_ada 3\n",
+               "line 2: 'person' needs a kind and may have a tile X Y and an age"},
+          Case{"family 1 \"A\"\nperson tav_ada age -1\n", "line 2: a person's age is a number of days from 0 to 32767"},
+          Case{"family 1 \"A\"\nperson tav_ada 1 age 2\n",
+               "line 2: 'person' needs a kind and may have a tile X Y and an age"},
+          Case{"partners tav_ada\n", "line 1: 'partners' needs two person kinds"},
+          Case{"partners tav_ada tav_ada\n", "line 1: 'partners' needs two person kinds"},
           Case{"house 1 \"A\" a.lot\nobject objects/bed 1 1 8\n",
                "line 2: 'object' needs a kind, a tile X Y and may have a facing from 0 to 7"},
           Case{"house 1 \"A\" a.lot\nobject objects/door 1 1 data 13\n",

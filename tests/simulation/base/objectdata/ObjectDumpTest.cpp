@@ -20,14 +20,15 @@ TEST(ObjectDump, ListsTheDemoObjects)
     objtest::ObjectDb db(source);
     const std::string listing = DescribeObjectDatabase(db.Database());
     for (const char* line :
-         {"24 object files\n", "object file \"objects/chair\"",
+         {"26 object files\n", "object file \"objects/chair\"",
           "    entry 0 \"Sit\": check 4097 action 4096 order 0 join -1 threshold 40\n",
           "      flags 0xC2023: visitors canJoin youngAdults teens children elders\n",
           "      attenuation moderate (code 0x3): 0.02\n", "      ad motive 2: personality 0 min 20 max 50\n",
           "threshold 100 (manual only)\n", "      attenuation custom (code 0x0): 0.01\n",
           "    routing at (0, -0.5, 0) flags 0x10 facing 0 distances 0/0/8",
-          "  function table 128: [0] 4098/0 [1] 4099/0 [26] 4101/0 [27] 4102/0\n", "  constants 4096: 1 0 300\n",
-          "  string set 128: \"Dining Chair\" \"A plain wooden chair.\"\n", "  localised string set 128: \"Sit\"\n",
+          "  function table 128: [0] 4098/0 [1] 4099/0 [18] 4103/0 [26] 4101/0 [27] 4102/0\n",
+          "  constants 4096: 1 0 300\n", "  string set 128: \"Dining Chair\" \"A plain wooden chair.\"\n",
+          "  localised string set 128: \"Sit\"\n",
           "  definition 128: GUID 0x10C4A001 type 0 price 80 attributes 0/0 array 0 footprint 0x0000 flags 0x0000\n",
           "    fields [14] 128 [40] 128 [56] 2 [148] 1\n",
           "  catalogue entry 128: \"Dining Chair\" \"A plain wooden chair.\" \"Chair\"\n",
