@@ -331,6 +331,49 @@ TEST_F(ScenePrimitives, ABlendOnTheStackObjectSettlesThenEnds)
     EXPECT_TRUE(director.IsInControl());
 }
 
+// Bounds of display instances, as the test gives them.
+class Bounded : public Services
+{
+public:
+    bool GetInstanceBounds(cXObject*, EBound3* out) override
+    {
+        if (!known)
+            return false;
+        *out = bounds;
+        return true;
+    }
+    bool known = false;
+    EBound3 bounds;
+};
+
+TEST_F(ScenePrimitives, ACornerOfThePersonsBoundsNeedsItsModel)
+{
+    Bounded bounded;
+    SetObjectPrimitiveServices(&bounded);
+    // No bounds: no dummy, the shot ends after the placing step.
+    EXPECT_EQ(Run(kCamera, Shot(0, 3)), 2);
+    EXPECT_FALSE(director.HasDummy());
+    EXPECT_EQ(Run(kCamera, Shot(0, 3)), 1);
+    // With bounds a corner carries the dummy, and the shot settles first.
+    bounded.known = true;
+    bounded.bounds = EBound3(EVec3(0.0f, 0.0f, 0.0f), EVec3(1.0f, 1.0f, 2.0f));
+    EXPECT_EQ(Run(kCamera, Shot(0, 3)), 2);
+    EXPECT_TRUE(director.HasDummy());
+    EXPECT_EQ(frame->primitiveState, 3);
+    director.Update();
+    EXPECT_EQ(Run(kCamera, Shot(0, 3)), 2);
+    EXPECT_EQ(Run(kCamera, Shot(0, 3)), 1);
+    // The model's origin needs a display instance.
+    frame->primitiveState = 0;
+    EXPECT_EQ(Run(kCamera, Shot(0, 9)), 2);
+    EXPECT_FALSE(director.HasDummy());
+    frame->primitiveState = 0;
+    Show(me, nullptr);
+    EXPECT_EQ(Run(kCamera, Shot(0, 9)), 2);
+    EXPECT_TRUE(director.HasDummy());
+    SetObjectPrimitiveServices(&services);
+}
+
 TEST_F(ScenePrimitives, ReleasingWaitsOnceThenEndsWhenControlIsGivenUp)
 {
     director.SetState(CameraDirector::kHold);
