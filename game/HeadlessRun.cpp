@@ -18,6 +18,9 @@
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/MoodManager.h"
+#include "simulation/person/Moodlet.h"
+#include "simulation/person/MoodletClassList.h"
+#include "simulation/person/MoodletManager.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/Globs.h"
@@ -62,6 +65,57 @@ constexpr Simulation::CommodityKind kReportedMotives[] = {
     Simulation::CommodityKind::kMotiveBladder, Simulation::CommodityKind::kMotiveHygiene,
     Simulation::CommodityKind::kMotiveFun,     Simulation::CommodityKind::kMotiveSocial};
 const char* const kMotiveNames[] = {"hunger", "energy", "bladder", "hygiene", "fun", "social"};
+
+// A moodlet by the name of its class where it has one of its own, with its
+// number: "Hungry(93)"; the others by number alone.
+std::string MoodletLabel(unsigned int name)
+{
+    struct Named
+    {
+        unsigned int name;
+        const char* label;
+    };
+#define TAVS_MOODLET_LABEL(number, cls) {number, #cls},
+    static constexpr Named kNamed[] = {TAVS_OWN_MOODLET_CLASSES(TAVS_MOODLET_LABEL)};
+#undef TAVS_MOODLET_LABEL
+    constexpr std::size_t kPrefix = sizeof "Moodlet" - 1;
+    char text[64];
+    for (const Named& named : kNamed)
+        if (named.name == name)
+        {
+            Snprintf(text, sizeof text, "%s(%u)", named.label + kPrefix, name);
+            return text;
+        }
+    Snprintf(text, sizeof text, "moodlet(%u)", name);
+    return text;
+}
+
+std::string MoodletList(const std::set<unsigned int>& names)
+{
+    if (names.empty())
+        return "none";
+    std::string list;
+    for (unsigned int name : names)
+        list += (list.empty() ? "" : " ") + MoodletLabel(name);
+    return list;
+}
+
+std::set<unsigned int> HeldMoodlets(const Neighbor* record)
+{
+    std::set<unsigned int> names;
+    if (const Simulation::Moodlets::MoodletManager* moodlets =
+            record ? Simulation::Moodlets::GetMoodletManager(record) : nullptr)
+        for (const Simulation::Moodlets::MoodletInstance* instance : moodlets->GetInstances())
+            if (instance)
+                names.insert(instance->mName);
+    return names;
+}
+
+std::string PersonName(cXPerson* person)
+{
+    const Neighbor* record = person->GetNeighbor();
+    return record ? record->GetName() : person->GetName();
+}
 
 const char* const kStageNames[] = {"baby", "child", "teen", "young-adult", "adult", "elder"};
 
@@ -205,6 +259,7 @@ void HeadlessRun::Run()
     EnterLiveMode(mOptions.seed);
 
     const int period = mOptions.reportEveryHours * cSimulator::TICKS_PER_HOUR;
+    NoteMoodlets();
     Report();
     int tick = 0;
     int emptyFrames = 0;
@@ -253,11 +308,13 @@ void HeadlessRun::Run()
                     }
             }
         }
+        NoteMoodlets();
         if (period > 0 && tick % period < ran)
             Report();
     }
     if (period <= 0 || mOptions.ticks % period != 0)
         Report();
+    Summary();
     if (mTreeErrors > 0)
         Emit("simulate: %d ticks with a tree error\n", mTreeErrors);
     ReportLife();
@@ -365,6 +422,11 @@ void HeadlessRun::Report() const
                  record->GetNeighborPersonData(Neighbor::kAgeInDays), NameOf(partner), curfew.c_str(),
                  registry->GetSelectedPerson() == person ? " selected" : "");
         }
+        // The moodlets go on a line of their own under the person's.
+        Snprintf(text, sizeof text, "%02d-%02d %02d:%02d %s", simulator->GetGlobal(cSimulator::kGlobalMonth),
+                 simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
+                 simulator->GetGlobal(cSimulator::kGlobalMinute), PersonName(person).c_str());
+        Emit("%s holds %s\n", text, MoodletList(HeldMoodlets(record)).c_str());
     }
     if (const WeatherManager* weather = GetWeatherManager())
         Emit("simulate: %02d-%02d %02d:%02d weather %s rain %d\n", simulator->GetGlobal(cSimulator::kGlobalMonth),
@@ -409,6 +471,37 @@ void HeadlessRun::ReportLife() const
         if (call.rfind("TutorialWindow ", 0) == 0 || call.rfind("Tutorial ", 0) == 0 ||
             call.rfind("Notification ", 0) == 0)
             Emit("simulate: life %s\n", call.c_str());
+}
+
+void HeadlessRun::NoteMoodlets()
+{
+    ObjectModule* registry = ObjectModule::Get();
+    if (!registry)
+        return;
+    // As in the report: the persons in the house.
+    for (SimObject* object : registry->GetPersonList())
+        if (auto* person = dynamic_cast<cXPerson*>(object); person && person->IsInWorld())
+        {
+            std::set<unsigned int>& held = mMoodletsHeld[PersonName(person)];
+            for (unsigned int name : HeldMoodlets(person->GetNeighbor()))
+                held.insert(name);
+        }
+}
+
+void HeadlessRun::Summary() const
+{
+    ObjectModule* registry = ObjectModule::Get();
+    if (!registry)
+        return;
+    for (SimObject* object : registry->GetPersonList())
+        if (auto* person = dynamic_cast<cXPerson*>(object); person && person->IsInWorld())
+        {
+            const std::string name = PersonName(person);
+            const auto had = mMoodletsHeld.find(name);
+            Emit("simulate: %s had %s\n", name.c_str(),
+                 MoodletList(had != mMoodletsHeld.end() ? had->second : std::set<unsigned int>{}).c_str());
+            Emit("simulate: %s holds %s\n", name.c_str(), MoodletList(HeldMoodlets(person->GetNeighbor())).c_str());
+        }
 }
 
 bool HeadlessRun::Checksum(std::uint32_t& crc) const

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 
 struct HeadlessRunOptions
@@ -51,6 +53,9 @@ private:
     static void LoadOnBackground();
     void Run();
     void Report() const;
+    // Notes the moodlets each person holds now, for the summary.
+    void NoteMoodlets();
+    void Summary() const;
     // What the life rules told the household during the run: the wish
     // notifications and the recorded tutorials and notices.
     void ReportLife() const;
@@ -68,4 +73,6 @@ private:
     int mExitCode = 0;
     int mTreeErrors = 0;
     std::uint32_t mChecksum = 0;
+    // By person name: every moodlet it held at some tick of the run.
+    std::map<std::string, std::set<unsigned int>> mMoodletsHeld;
 };

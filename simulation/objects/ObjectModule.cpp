@@ -87,6 +87,9 @@ void ObjectModule::Destroy()
 {
     if (!mInitialised)
         return;
+    // Everything goes, in id order: persons are not told about the portals
+    // that go after the objects their trees still name, which are gone.
+    mDestroying = true;
     for (std::size_t i = 0; i < mRegistry.size(); ++i)
     {
         if (mRegistry[i])
@@ -107,6 +110,7 @@ void ObjectModule::Destroy()
     }
     std::vector<cXObject*>().swap(mRegistry);
     std::vector<int>().swap(mStatus);
+    mDestroying = false;
     mInitialised = false;
 }
 
@@ -263,7 +267,8 @@ void ObjectModule::RemoveObject(cXObject* object)
         EraseAll(mShells, object);
     if (object->IsPortal())
     {
-        CleanupPeople(object);
+        if (!mDestroying)
+            CleanupPeople(object);
         object->Cleanup(nullptr);
         EraseAll(mPortals, object);
     }

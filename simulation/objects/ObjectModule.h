@@ -249,5 +249,7 @@ private:
     std::vector<cXObject*> mRegistry;
     cXObject* mReserved[kReservedCount] = {};
     bool mKillingAll = false;
+    // Set while Destroy takes every object away.
+    bool mDestroying = false;
     unsigned int mChanges = 0;
 };

@@ -203,6 +203,9 @@ public:
     {
         return false;
     }
+    // The kind of ground a ray straight down from start hits: 0 other, 1 sand,
+    // 2 wet sand, 3 water; 0 without a hit.
+    virtual int GetRaycastSurfaceType(const EVec3& /*from*/, float /*maxDistance*/) const { return 0; }
     // The cursor's tile position, for searches with no start given.
     virtual FTilePt GetCursorPosAsFtile() const { return FTilePt{-16, -16}; }
 };

@@ -34,6 +34,12 @@ bool CommodityServices::IsSleeping(const Neighbor* owner)
     return owner && owner->IsSleeping();
 }
 
+int CommodityServices::GetCurrentSurfaceType(const Neighbor* owner)
+{
+    cXObject* person = owner ? owner->GetPerson() : nullptr;
+    return person ? person->GetCurrentSurfaceType() : 0;
+}
+
 bool CommodityServices::IsSelected(const Neighbor* owner)
 {
     return owner && GetNeighborServices().IsSelectedPerson(owner);

@@ -75,7 +75,8 @@ public:
     virtual bool IsOnLogicalLot(const Neighbor*) { return true; }
     virtual bool IsKiteSurfing(const Neighbor*) { return false; }
     // 0 other, 1 sand, 2 wet sand, 3 water.
-    virtual int GetCurrentSurfaceType(const Neighbor*) { return 0; }
+    // The default asks the record's live person.
+    virtual int GetCurrentSurfaceType(const Neighbor* owner);
     virtual bool IsSelected(const Neighbor* owner);
     // The current lot's id; false when the person stands on none.
     virtual bool GetCurrentLotID(const Neighbor* owner, int& id);

@@ -78,6 +78,26 @@ bool PersonLifeServices::IsAtWork(const Neighbor* record)
     return record && GetSpawnerManager().IsAtWork(record->GetPerson());
 }
 
+bool PersonLifeServices::HasCaregiverOnTheLot(const cXObject* baby, const Neighbor* excluding)
+{
+    cXPerson* live = AsPerson(baby);
+    return live && live->HasACaregiverOnTheLot(excluding);
+}
+
+void PersonLifeServices::AddCaregiver(cXObject* baby, int guid)
+{
+    LifeServices::AddCaregiver(baby, guid);
+    if (cXPerson* live = AsPerson(baby))
+        live->AddCaregiver(guid);
+}
+
+void PersonLifeServices::RemoveCaregiver(cXObject* baby, int guid)
+{
+    LifeServices::RemoveCaregiver(baby, guid);
+    if (cXPerson* live = AsPerson(baby))
+        live->RemoveCaregiver(guid);
+}
+
 void PersonLifeServices::CancelAllActions(cXObject* person)
 {
     LifeServices::CancelAllActions(person);

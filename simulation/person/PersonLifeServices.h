@@ -18,6 +18,9 @@ public:
     bool HasActionPending(const cXObject* person) override;
     bool IsSpawned(const cXObject* person) override;
     bool IsAtWork(const Neighbor* record) override;
+    bool HasCaregiverOnTheLot(const cXObject* baby, const Neighbor* excluding) override;
+    void AddCaregiver(cXObject* baby, int guid) override;
+    void RemoveCaregiver(cXObject* baby, int guid) override;
     void CancelAllActions(cXObject* person) override;
     // The hospital is the rabbit hole of the town's table at position 7.
     static constexpr unsigned int kHospitalGuid = 0x8EE3F956u;

@@ -5,6 +5,7 @@
 #include "simulation/objects/FindGoodLocationParams.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
+#include "simulation/objects/WorldGrid.h"
 #include "simulation/person/AutonomyServices.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/CommodityServices.h"
@@ -24,6 +25,8 @@ namespace
 {
 
 constexpr int kSpeciesWithoutDescription = 11;
+// As far down as an object's own ray looks for the ground.
+constexpr float kSurfaceRayLength = 100.0f;
 constexpr int kTavTypeWithoutRecord = 4;
 constexpr int kDressFlagsEntry = 11;
 // The kinds of object definition a person carries as a DC object, in the
@@ -372,6 +375,22 @@ void cXPerson::GetCaregivers(std::vector<const Neighbor*>& out) const
     for (int id : mCaregivers)
         if (const Neighbor* record = RecordOfGUID(id))
             out.push_back(record);
+}
+
+int cXPerson::GetCurrentSurfaceType()
+{
+    return GetWorldGrid().GetRaycastSurfaceType(GetLocationVec(), kSurfaceRayLength);
+}
+
+void cXPerson::ClearCaregivers()
+{
+    // A caregiver's record drops this person from the set as it lets go.
+    const std::vector<int> caregivers(mCaregivers.begin(), mCaregivers.end());
+    if (const Neighborhood* town = GetNeighborhood(); town && mpNeighbor)
+        for (int id : caregivers)
+            if (Neighbor* caregiver = town->FindNeighborByGUID(id))
+                caregiver->RemoveBabyUnderCare(mpNeighbor);
+    mCaregivers.clear();
 }
 
 bool cXPerson::HasACaregiverOnTheLot(const Neighbor* except)

@@ -333,6 +333,7 @@ void cXPerson::CleanupForDelete()
     Neighbor* record = GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
     if (record && record->GetPerson() == this)
     {
+        record->ClearBabiesUnderCare();
         record->SetPerson(nullptr);
         // An author keeps the record lived by another person of the kind.
         if (GetObjectWorldServices().IsAuthorMode())
@@ -346,6 +347,8 @@ void cXPerson::CleanupForDelete()
                 }
             }
     }
+    ClearCaregivers();
+    mRelatedOpportunities.clear();
     if (record)
         GetPersonTownServices().RemoveNeighbor(record);
     cXObject::CleanupForDelete();

@@ -454,6 +454,10 @@ public:
     bool IsSwimming() const { return mPersonData[kWaterStateEntry] == 1; }
     bool IsInWater() const { return IsSwimming() || mPersonData[kWaterStateEntry] == 2; }
     bool IsInVehicle() const;
+    // The ground under the person: 0 other, 1 sand, 2 wet sand, 3 water.
+    // The animator casts the person's ray each frame; until it does, the
+    // ray is cast here, from where the person stands.
+    int GetCurrentSurfaceType() override;
     void SetIsInVehicle(bool on) { mPersonData[kWaterStateEntry] = static_cast<short>(on ? 3 : 0); }
     short GetIdleState() const { return IsSwimming() ? 5 : mPersonData[0]; }
     // Only the low five bits count; gaining a highlight attaches the queue
@@ -498,7 +502,8 @@ public:
     static constexpr int kRecordDyingEntry = 107;
     void AddCaregiver(int id) { mCaregivers.insert(id); }
     void RemoveCaregiver(int id) { mCaregivers.erase(id); }
-    void ClearCaregivers() { mCaregivers.clear(); }
+    // Each caregiver's record forgets this person as a baby in its care.
+    void ClearCaregivers();
     const std::unordered_set<int>& GetCaregiverIds() const { return mCaregivers; }
     // The caregivers' records that the town knows.
     void GetCaregivers(std::vector<const Neighbor*>& out) const;

@@ -359,6 +359,11 @@ bool cFixedWorld::FindOuterLotIntersectionDown(const EVec3& from, float maxDista
     return GetWorldServices().FindLotGroundDown(from, maxDistance, distance, surfaceFlags, shellMode);
 }
 
+int cFixedWorld::GetRaycastSurfaceType(const EVec3& from, float maxDistance) const
+{
+    return GetWorldServices().GetLotGroundSurfaceType(from, maxDistance);
+}
+
 CWallArray* cFixedWorld::CreateWallUndoBuffer() const
 {
     const CWallArray* layer = GetWallLayer();

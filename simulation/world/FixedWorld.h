@@ -124,6 +124,7 @@ public:
     int GetLotIDAt(const EVec3& position) const override;
     bool FindOuterLotIntersectionDown(const EVec3& from, float maxDistance, float& distance, unsigned int& surfaceFlags,
                                       bool shellMode) const override;
+    int GetRaycastSurfaceType(const EVec3& from, float maxDistance) const override;
     int ComputeArchValue(bool* out)
     {
         *out = false;

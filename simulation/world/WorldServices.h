@@ -56,6 +56,9 @@ public:
         surfaceFlags = 0;
         return true;
     }
+    // The kind of ground the same ray hits: 0 other, 1 sand, 2 wet sand,
+    // 3 water; 0 without a hit. Without a level every ground is of kind 0.
+    virtual int GetLotGroundSurfaceType(const EVec3& /*from*/, float /*maxDistance*/) const { return 0; }
     // The level's navigation mesh is not routable at a tile.
     virtual bool IsMeshUnroutable(const EVec3& /*tile*/) const { return false; }
     // The rebuilt rooms of the player's lot reach the display and the house.

@@ -171,6 +171,41 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
         EXPECT_EQ(reports.front()->rest.find(" room 1"), reports.front()->rest.size() - 7) << reports.front()->rest;
     }
     EXPECT_FALSE(Checksum(day.out).empty());
+    // Under each person's line, the moodlets it holds; as the motives are
+    // served and fall again, moodlets come and go, and the summary names
+    // every one each person had.
+    for (const auto& [name, reports] : byPerson)
+    {
+        const std::regex holds(R"((\d\d-\d\d \d\d:\d\d) )" + name + R"( holds (.*))");
+        std::vector<std::string> held;
+        std::istringstream in(day.out);
+        for (std::string text; std::getline(in, text);)
+            if (std::smatch match; std::regex_match(text, match, holds))
+                held.push_back(match[2]);
+        ASSERT_EQ(held.size(), reports.size()) << day.out;
+        EXPECT_EQ(held.front(), "none") << "fresh from the load, before the first tick";
+        std::set<std::string> came;
+        bool went = false;
+        for (std::size_t i = 1; i < held.size(); ++i)
+        {
+            std::istringstream now(held[i]);
+            for (std::string moodlet; now >> moodlet;)
+                if (moodlet != "none")
+                    came.insert(moodlet);
+            std::istringstream before(held[i - 1]);
+            for (std::string moodlet; before >> moodlet;)
+                went = went || (moodlet != "none" && held[i].find(moodlet) == std::string::npos);
+        }
+        EXPECT_FALSE(came.empty()) << name << day.out;
+        EXPECT_TRUE(went) << name << day.out;
+        const std::string summary = "simulate: " + name + " had ";
+        const std::size_t at = day.out.find(summary);
+        ASSERT_NE(at, std::string::npos) << day.out;
+        const std::string had = day.out.substr(at + summary.size(), day.out.find('\n', at) - at - summary.size());
+        for (const std::string& moodlet : came)
+            EXPECT_NE(had.find(moodlet), std::string::npos) << moodlet << " missing from " << had;
+        EXPECT_NE(day.out.find("simulate: " + name + " holds "), std::string::npos) << day.out;
+    }
 }
 
 // Left alone, the household chooses for itself: hunger falls and is won back
@@ -207,6 +242,21 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
         EXPECT_TRUE(sleptAtNight) << name << day.out;
         EXPECT_GT(places.size(), 2u) << name << day.out;
     }
+    // The north room sleeps, eats and has the toilet; the shower and the
+    // television stand beyond the door, in the south room. Someone goes
+    // through the door, and uses what is there from inside that room.
+    bool walkedThrough = false;
+    bool usedBeyond = false;
+    for (const auto& [name, reports] : byPerson)
+        for (std::size_t i = 1; i < reports.size(); ++i)
+        {
+            const bool south = reports[i]->rest.ends_with(" room 2");
+            walkedThrough = walkedThrough || (reports[i - 1]->rest.ends_with(" room 1") && south);
+            usedBeyond = usedBeyond || (south && (reports[i]->rest.starts_with("Take Shower at ") ||
+                                                  reports[i]->rest.starts_with("Watch TV at ")));
+        }
+    EXPECT_TRUE(walkedThrough) << day.out;
+    EXPECT_TRUE(usedBeyond) << day.out;
 }
 
 TEST_F(HeadlessGame, TheSameSeedRepeatsARunAndAnotherChangesIt)

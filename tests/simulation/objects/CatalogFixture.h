@@ -16,10 +16,11 @@
 namespace cattest
 {
 
-// The three required files, then whatever a test adds.
-inline std::string Database(const std::string& more, bool withBaby = true)
+// The three required files, then whatever a test adds; `props` is the list
+// of named props the objects' prop tables refer to.
+inline std::string Database(const std::string& more, bool withBaby = true, const std::string& props = "[]")
 {
-    std::string source = R"({"objects": [
+    std::string source = R"({"props": )" + props + R"(, "objects": [
         {"name": "global", "definitions": [{"id": 1, "guid": 1000}]},
         {"name": "template_person", "definitions": [{"id": 128, "guid": 2144955220, "type": 2, "typeAttributeCount": 3}]})";
     if (withBaby)

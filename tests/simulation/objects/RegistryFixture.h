@@ -47,6 +47,9 @@ enum Guid : unsigned int
     kVisitor = 0x1400,
     kVase = 0x1500,
     kTicker = 0x1600,
+    kWardrobe = 0x1700,
+    kParkingSpot = 0xC5EB9640,
+    kCar = 0x1800,
 };
 
 inline const char* kKinds = R"(,
@@ -68,7 +71,15 @@ inline const char* kKinds = R"(,
     {"name": "visitor", "definitions": [{"id": 1, "guid": 5120, "type": 2}]},
     {"name": "vase", "definitions": [{"id": 1, "guid": 5376, "attributeCount": 3, "staticAttributeCount": 2}]},
     {"name": "ticker", "definitions": [{"id": 1, "guid": 5632}],
-     "functionTables": [{"id": 1, "trees": {"1": 4096}}]})";
+     "functionTables": [{"id": 1, "trees": {"1": 4096}}]},
+    {"name": "parking", "definitions": [{"id": 1, "guid": 3320550976, "slotResource": 5}],
+     "slots": [{"id": 5, "slots": [{"type": "object"}]}]},
+    {"name": "car", "definitions": [{"id": 1, "guid": 6144, "type": 12}]})";
+// A kind whose suit table names props, and the props.
+inline const char* kWardrobeKind = R"(,
+    {"name": "wardrobe", "definitions": [{"id": 1, "guid": 5888}],
+     "propTables": [{"id": 304, "props": ["swimsuit", "tuxedo"]}]})";
+inline const char* kProps = R"([{"name": "swimsuit", "id": 1}, {"name": "tuxedo", "id": 2}])";
 
 // What the registry told the subsystems above it.
 class World : public ObjectWorldServices
@@ -177,7 +188,7 @@ protected:
 
     World world;
     WorldInstaller installer{&world};
-    cattest::Catalog catalog{cattest::Database(kKinds)};
+    cattest::Catalog catalog{cattest::Database(std::string(kKinds) + kWardrobeKind, true, kProps)};
     ObjectModule registry;
 };
 

@@ -55,7 +55,10 @@ TEST(MoodletDefinitions, TheDemoTableFromContent)
     table.LoadSource(ReadFile(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json"));
     ASSERT_TRUE(MoodletManager::IsDataInitialized());
     ASSERT_NE(MoodletManager::GetMoodletDictionary(), nullptr);
-    EXPECT_EQ(MoodletManager::GetMoodletDictionary()->size(), 20u);
+    EXPECT_EQ(MoodletManager::GetMoodletDictionary()->size(), 25u);
+    // Squeaky clean, from the hygiene ladder, stays as long as hygiene does.
+    EXPECT_EQ(Prototype(169).mTimeLeft, Moodlet::kNoMoodletTimeout);
+    EXPECT_EQ(Prototype(169).mAxis, Mood::kMoodAxis4);
     // Stir crazy lasts 480 minutes; starving does not run out.
     EXPECT_EQ(Prototype(172).mpDefinition->TimeoutTavMinutes(), 480 * 60);
     EXPECT_EQ(Prototype(172).mTimeLeft, 480 * 60);

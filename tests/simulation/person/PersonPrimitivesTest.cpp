@@ -1,8 +1,10 @@
+#include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/CommodityTuning.h"
 #include "simulation/person/EventManager.h"
 #include "simulation/person/PersonManagers.h"
 #include "simulation/person/SAnimator2.h"
+#include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 #include <initializer_list>
@@ -226,6 +228,42 @@ TEST_F(PersonPrimitives, ChangeSuitOfTheOutfitRewritesOnlyADifferentOutfit)
     // A suit missing from the global prop table.
     EXPECT_EQ(Run(person, 6, Operands({4, 0})), -1);
     EXPECT_EQ(person->GetError(), cXPerson::kErrNoSuchSuit);
+}
+
+// The global suit table holds a swimsuit and a tuxedo: a suit found there is
+// put on, taken off or only preloaded, as the flags say.
+TEST_F(PersonPrimitives, ChangeSuitFromTheSuitTableDressesUndressesOrPreloads)
+{
+    const unsigned int savedGlobal = GlobalConstantsClient::fGlobalFileID;
+    GlobalConstantsClient::fGlobalFileID = objtest::ObjectDb::Id("wardrobe");
+    cXPerson* person = AddPerson(3);
+    SAnimator2* animator = person->GetAnimator();
+    ASSERT_NE(animator, nullptr);
+    const struct
+    {
+        std::uint8_t suit;
+        std::uint8_t flags;
+        bool preloads;
+        int answer;
+        const char* call;
+    } cases[] = {
+        {1, 0, true, 1, "Dress"},  {0, 1, true, 1, "Undress"}, {1, 2, true, 1, nullptr},
+        {1, 2, false, 0, nullptr}, {1, 3, true, 1, "Undress"}, // taking off goes before preloading
+        {2, 0, true, -1, nullptr},                             // past the table's two suits
+    };
+    for (const auto& c : cases)
+    {
+        animator->log.Clear();
+        animator->SetPreloads(c.preloads);
+        EXPECT_EQ(Run(person, 6, Operands({c.suit, 0, 0, c.flags})), c.answer)
+            << int(c.suit) << " flags " << int(c.flags);
+        for (const char* call : {"Dress", "Undress"})
+            EXPECT_EQ(animator->log.Count(call), c.call && std::string(c.call) == call ? 1 : 0)
+                << call << " for suit " << int(c.suit) << " flags " << int(c.flags);
+        EXPECT_EQ(person->GetPersonData(cXPerson::kOutfitEntry), 0) << "a suit is not an outfit";
+    }
+    EXPECT_EQ(person->GetError(), cXPerson::kErrNoSuchSuit);
+    GlobalConstantsClient::fGlobalFileID = savedGlobal;
 }
 
 TEST_F(PersonPrimitives, TestInteractingWithLooksAtTheObjectStack)

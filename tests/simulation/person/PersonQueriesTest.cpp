@@ -2,14 +2,18 @@
 #include "simulation/base/common/WeatherDamage.h"
 #include "simulation/objects/CatalogServices.h"
 #include "simulation/objects/ObjSelector.h"
+#include "simulation/person/PersonLifeServices.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonShellServices.h"
 #include "simulation/person/PersonTreeWalk.h"
 #include "simulation/person/SAnimator2.h"
 #include "simulation/town/MakTavDescription.h"
+#include "simulation/town/Neighborhood.h"
 #include "simulation/town/TownServices.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/person/PersonFixture.h"
+
+#include <set>
 
 namespace
 {
@@ -210,6 +214,84 @@ TEST_F(PersonQueries, ThinQueries)
     person->SetPersonData(cXPerson::kWaterStateEntry, 1);
     EXPECT_EQ(person->GetIdleState(), 5);
     EXPECT_TRUE(person->IsInWater());
+}
+
+// A baby's caregivers are records of the town: clearing them lets each
+// record know the baby is no longer in its care, and a record taking the
+// baby into its care makes it one of the baby's caregivers.
+TEST_F(PersonQueries, ClearingTheCaregiversReleasesTheBabyFromTheirRecords)
+{
+    constexpr unsigned int kBabyKind = 3000;
+    InstallPersonLifeServices();
+    Neighborhood hood;
+    SetNeighborhood(&hood);
+    Neighbor* babyRecord = hood.AddNewNeighbor(Kind(kBabyKind));
+    ASSERT_NE(babyRecord, nullptr);
+    town.AddNeighbor(babyRecord);
+    auto* baby = dynamic_cast<cXPerson*>(Make(kBabyKind));
+    ASSERT_NE(baby, nullptr);
+    ASSERT_NE(registry.AddObject(baby, 0), 0);
+    baby->SetPersonData(cXPerson::kRecordIdEntry, babyRecord->GetID());
+    baby->Initialize();
+    ASSERT_EQ(babyRecord->GetPerson(), baby);
+    Neighbor* carer = hood.AddNewNeighbor(Kind(regtest::kVisitor));
+    ASSERT_NE(carer, nullptr);
+
+    carer->AddBabyUnderCare(babyRecord);
+    EXPECT_EQ(baby->GetCaregiverIds(), (std::unordered_set<int>{carer->GetGUID()}));
+    std::vector<Neighbor*> cared;
+    carer->GetBabiesIAmCurrentlyResponsibleFor(cared);
+    EXPECT_EQ(cared, std::vector<Neighbor*>{babyRecord});
+
+    baby->ClearCaregivers();
+    EXPECT_TRUE(baby->GetCaregiverIds().empty());
+    cared.clear();
+    carer->GetBabiesIAmCurrentlyResponsibleFor(cared);
+    EXPECT_TRUE(cared.empty()) << "the carer's record still holds the baby";
+
+    registry.KillAllObjects();
+    SetNeighborhood(nullptr);
+    hood.Unload();
+    SetLifeServices(nullptr);
+}
+
+// The world grid puts its west half on lot 1, its east half on lot 2.
+TEST_F(PersonQueries, TheParkingSpotsAreThoseOnTheHomeLot)
+{
+    lots.AddLogicalLot(std::make_unique<LogicalLot>(1, 0.0f, 0.0f, 8.0f, 16.0f));
+    lots.AddLogicalLot(std::make_unique<LogicalLot>(2, 8.0f, 0.0f, 16.0f, 16.0f));
+    shell.homeLot = 1;
+    cXPerson* person = AddPerson(3);
+    cXObject* spots[3] = {};
+    const int columns[3] = {2, 12, 4};
+    for (int i = 0; i < 3; ++i)
+    {
+        spots[i] = Add(regtest::kParkingSpot);
+        Stand(spots[i], columns[i], 3);
+    }
+    Stand(Add(regtest::kLamp), 3, 3);
+    std::vector<cXObject*> found;
+    person->GetParkingLots(found);
+    // In the registry's order.
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(std::set<cXObject*>(found.begin(), found.end()), (std::set<cXObject*>{spots[0], spots[2]}));
+    EXPECT_EQ(person->GetFreeParkingLot(), found[0]);
+    EXPECT_EQ(person->GetParkedVehicle(), nullptr);
+
+    // A car in the first spot: the other is the free one.
+    cXObject* car = Add(regtest::kCar);
+    ASSERT_TRUE(car->IsVehicle());
+    car->Place(found[0]->GetLocation(), 1, found[0], 0);
+    ASSERT_EQ(found[0]->GetContainedObject(0), car);
+    EXPECT_EQ(person->GetParkedVehicle(), car);
+    EXPECT_EQ(person->GetFreeParkingLot(), found[1]);
+
+    // Without a home lot there are none.
+    shell.homeLot = 99;
+    found.clear();
+    person->GetParkingLots(found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(person->GetFreeParkingLot(), nullptr);
 }
 
 TEST_F(PersonQueries, DressSetsGiveOutfits)

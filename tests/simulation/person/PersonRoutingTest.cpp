@@ -214,6 +214,24 @@ TEST_F(Walking, OnLevelOneOpenAirAndFlaggedSurfacesAreNotRoutable)
         EXPECT_EQ(walker->IsLocationRoutable(c.point, c.level), c.routable) << c.name;
 }
 
+TEST_F(Walking, ThePersonsSurfaceIsTheGroundTheRayHitsWhereItStands)
+{
+    BuildLot();
+    Walker* walker = AddWalker(5, 5, nullptr, treetest::Node(kWaitOpcode, 0, 0));
+    ground.wetSandBelowX = 10.0f;
+    ground.waterBelowX = 20.0f;
+    const struct
+    {
+        int column;
+        int surface;
+    } cases[] = {{5, 2}, {15, 3}, {25, 0}};
+    for (const auto& c : cases)
+    {
+        walker->SetLocation(Centre(c.column, 5), 1);
+        EXPECT_EQ(walker->GetCurrentSurfaceType(), c.surface) << c.column;
+    }
+}
+
 TEST_F(Walking, AFollowerNearItsTargetWaitsThenRoutesAndKeepsFollowingAfterArriving)
 {
     BuildLot("", true);
@@ -263,33 +281,45 @@ TEST_F(Walking, AFollowStopsWhenItsCheckTreeSaysSo)
     EXPECT_EQ(follower->GetFollowState().stop, 1);
 }
 
-TEST_F(Walking, ThroughADoorToAStandingSlotInTheNextRoom)
+// Two closed rooms side by side, x 2..9 and 10..17 by y 2..9, and a
+// passage of two parts across the middle wall, one in each room.
+class ThroughADoor : public Walking
 {
-    // Two closed rooms side by side, x 2..9 and 10..17 by y 2..9.
-    // The lot language counts from the lot's origin, world tile (1, 1).
-    BuildLot("wall 1 1 1 17 1\nwall 1 1 9 17 9\nwall 1 1 1 1 9\nwall 1 9 1 9 9\nwall 1 17 1 17 9\n", true);
-    const int roomA = GetFixedWorld()->GetRoom(CTilePt(4, 5, 1));
-    const int roomB = GetFixedWorld()->GetRoom(CTilePt(15, 5, 1));
-    ASSERT_NE(roomA, roomB);
-    // A passage of two parts across the middle wall, one in each room.
-    auto* lead = dynamic_cast<cXPortal*>(cXPortal::Construct(catalog.Guid(kDoorLead), nullptr));
-    auto* part = dynamic_cast<cXPortal*>(cXPortal::Construct(catalog.Guid(kDoorPart), lead));
-    int column = 9;
-    for (cXPortal* p : {lead, part})
+protected:
+    void SetUp() override
     {
-        ASSERT_NE(registry.AddObject(p, 0), 0);
-        p->Initialize();
-        p->SetData(kFieldFlags, cXObject::kFlagPeopleMayPass);
-        p->SetData(cXPortal::kFieldLot, kLotId);
-        p->SetLocation(Centre(column, 5));
-        p->SetLevel(1);
-        p->SetData(kFieldRoom, static_cast<short>(GetFixedWorld()->GetRoom(CTilePt(column, 5, 1))));
-        ++column;
+        // The lot language counts from the lot's origin, world tile (1, 1).
+        BuildLot("wall 1 1 1 17 1\nwall 1 1 9 17 9\nwall 1 1 1 1 9\nwall 1 9 1 9 9\nwall 1 17 1 17 9\n", true);
+        roomA = GetFixedWorld()->GetRoom(CTilePt(4, 5, 1));
+        roomB = GetFixedWorld()->GetRoom(CTilePt(15, 5, 1));
+        ASSERT_NE(roomA, roomB);
+        lead = dynamic_cast<cXPortal*>(cXPortal::Construct(catalog.Guid(kDoorLead), nullptr));
+        part = dynamic_cast<cXPortal*>(cXPortal::Construct(catalog.Guid(kDoorPart), lead));
+        int column = 9;
+        for (cXPortal* p : {lead, part})
+        {
+            ASSERT_NE(registry.AddObject(p, 0), 0);
+            p->Initialize();
+            p->SetData(kFieldFlags, cXObject::kFlagPeopleMayPass);
+            p->SetData(cXPortal::kFieldLot, kLotId);
+            p->SetLocation(Centre(column, 5));
+            p->SetLevel(1);
+            p->SetData(kFieldRoom, static_cast<short>(GetFixedWorld()->GetRoom(CTilePt(column, 5, 1))));
+            ++column;
+        }
+        lead->AssignOffsets();
+        layout.GetLogicalLotFromID(kLotId)->InitPortals();
+        ASSERT_EQ(lead->GetKnownPortals().size(), 1u);
     }
-    lead->AssignOffsets();
-    layout.GetLogicalLotFromID(kLotId)->InitPortals();
-    ASSERT_EQ(lead->GetKnownPortals().size(), 1u);
 
+    int roomA = 0;
+    int roomB = 0;
+    cXPortal* lead = nullptr;
+    cXPortal* part = nullptr;
+};
+
+TEST_F(ThroughADoor, ToAStandingSlotInTheNextRoom)
+{
     cXObject* lamp = AddLamp(15, 5, 4);
     Walker* walker = AddWalker(4, 5, lamp, GotoSlot());
     walker->passTo = Centre(11, 5);
@@ -300,6 +330,65 @@ TEST_F(Walking, ThroughADoorToAStandingSlotInTheNextRoom)
     EXPECT_EQ(walker->GetLocation(), Centre(15, 6));
     EXPECT_EQ(walker->GetDirection(), 0) << "facing the lamp";
     EXPECT_EQ(walker->GetData(kFieldRoom), roomB);
+}
+
+// The door's own tree, of the primitives every object has: it walks up to
+// the piece on the person's side, takes the next part of the door (the
+// other side) as its stack object and snaps onto that part's routing slot,
+// which ignores the wall between.
+TEST_F(ThroughADoor, ByTheDoorsOwnTreeThePersonEndsInTheNextRoom)
+{
+    RoutingSlot across;
+    across.SetIgnoreRooms(true);
+    for (cXPortal* p : {lead, part})
+        p->SetRoutingSlot(0, across);
+    treetest::NodeSpec nextPart = treetest::Node(31, 2, treetest::F);
+    nextPart.operands[4] = 3;
+    const signed char anySide = -1;
+    const signed char facingIt = -2;
+    treetest::NodeSpec walkUp = treetest::Node(27, 1, treetest::F);
+    walkUp.operands[2] = static_cast<std::uint8_t>(anySide);
+    walkUp.operands[3] = static_cast<std::uint8_t>(facingIt);
+    Tree(doorTrees, kDoorTree, {walkUp, nextPart, treetest::Node(46, treetest::T, treetest::F, {0, 3, 0})});
+
+    cXObject* lamp = AddLamp(15, 5, 4);
+    Walker* walker = AddWalker(4, 5, lamp, GotoSlot());
+    ASSERT_TRUE(RunUntilDone(walker, 400));
+    EXPECT_EQ(walker->outcome, kOutcomeTrue);
+    EXPECT_EQ(walker->GetLocation(), Centre(15, 6));
+    EXPECT_EQ(walker->GetData(kFieldRoom), roomB);
+    // The leg waits for the portal (2); the door's tree walks the person up
+    // to the door on a machine of its own (1 to 8); back in the next room
+    // the leg starts again and arrives.
+    EXPECT_EQ(walker->states, (std::vector<int>{1, 2, 1, 18, 12, 3, 9, 8, 2, 1, 18, 12, 3, 9, 8}));
+    // The door is not left marked as in use.
+    EXPECT_EQ(lead->GetData(kFieldInUse), 0);
+    EXPECT_EQ(part->GetData(kFieldInUse), 0);
+}
+
+// Tearing the whole world down takes the objects in id order. A person
+// still inside a door's tree is not sent back through the trees of objects
+// that went before the door.
+TEST_F(Walking, DestroyingTheWorldDoesNotUnwindPersonsIntoObjectsAlreadyGone)
+{
+    BuildLot();
+    cXObject* lamp = AddLamp(4, 5, 0);
+    auto* door = dynamic_cast<cXPortal*>(cXPortal::Construct(catalog.Guid(kDoorLead), nullptr));
+    ASSERT_NE(registry.AddObject(door, 0), 0);
+    door->Initialize();
+    ASSERT_LT(lamp->GetID(), door->GetID());
+    Walker* walker = AddWalker(6, 5, nullptr, treetest::Node(kWaitOpcode, 0, 0));
+    ASSERT_TRUE(walker->GosubObjectTree(lamp, nullptr, kFeedbackTree, false, false));
+    ASSERT_TRUE(walker->GosubObjectTree(door, nullptr, kDoorTree, false, false));
+    ASSERT_EQ(lamp->GetData(kFieldInUse), 1);
+
+    grid.keepRemoved = true;
+    registry.Destroy();
+    EXPECT_EQ(lamp->GetData(kFieldInUse), 1) << "the person's tree stack was unwound after the lamp went";
+    for (cXObject* object : grid.removed)
+        object->DestroyObject();
+    grid.removed.clear();
+    grid.keepRemoved = false;
 }
 
 TEST_F(Walking, ABlockerInACorridorStepsAsideAndTheAskerArrives)

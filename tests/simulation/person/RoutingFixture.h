@@ -181,6 +181,13 @@ public:
             flags = 0x10;
         return true;
     }
+    // Wet sand west of wetSandBelowX, water from there to waterBelowX.
+    int GetLotGroundSurfaceType(const EVec3& from, float) const override
+    {
+        return from.x < wetSandBelowX ? 2 : from.x < waterBelowX ? 3 : 0;
+    }
+    float wetSandBelowX = 0.0f;
+    float waterBelowX = 0.0f;
     float airBelowX = 0.0f;
     float flaggedBelowX = 0.0f;
 };
@@ -191,7 +198,18 @@ public:
     int GetWorldColumns() override { return 32; }
     int GetWorldRows() override { return 32; }
     cXObject* GetSelectedPerson() override { return selected; }
+    // Objects taken out of the registry are kept alive, to be looked at,
+    // while keepRemoved is set; the test destroys them.
+    void RemoveDeletedObject(cXObject* object) override
+    {
+        if (keepRemoved)
+            removed.push_back(object);
+        else
+            ObjectWorldServices::RemoveDeletedObject(object);
+    }
     cXObject* selected = nullptr;
+    bool keepRemoved = false;
+    std::vector<cXObject*> removed;
 };
 
 struct GridInstaller
