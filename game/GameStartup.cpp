@@ -172,6 +172,9 @@ public:
     void ContinueInSchool(Neighbor*) override {}
     void GraduateFromSchool(Neighbor*) override {}
     void TeleportHome(cXObject*) override {}
+    void UpdateOpportunities(Neighbor*) override {}
+    void UpdateOpportunityManager(Neighbor*) override {}
+    void UpdateCareer(Neighbor*) override {}
     unsigned int NowSeconds() override
     {
         const cSimulator* simulator = GetSimulator();

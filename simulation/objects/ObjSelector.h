@@ -13,13 +13,17 @@
 #include <string>
 #include <vector>
 
+class AnimTable;
 class Behavior;
 class ObjectFolder;
 class ObjFnTable;
+class ObjFnTableQuickData;
 class CatalogResource;
+class StringBuffer;
 
 class cXObject;
 class EString;
+class NghResFile;
 
 // A type's thumbnail as the host keeps it: 64 x 64 palette indices, then 256
 // palette entries of four bytes (the fourth is the alpha).
@@ -32,6 +36,26 @@ struct SelectorThumbnail
     unsigned char texels[kTexelBytes] = {};
     unsigned char palette[kPaletteBytes] = {};
 };
+
+// What a kind's thumbnail needs from above the objects: the pictures the
+// shader manager keeps by name, the save file that holds the thumbnails of
+// user-made persons, and a display that can photograph a person. The
+// headless default has none of them.
+class ThumbnailServices
+{
+public:
+    virtual ~ThumbnailServices();
+    // Null when no picture has the name.
+    virtual std::unique_ptr<SelectorThumbnail> GetNamedThumbnail(const char*) { return nullptr; }
+    virtual NghResFile* GetSaveFile() { return nullptr; }
+    // The person's display, when its model is loaded, starts making the
+    // thumbnail (which it sets when done); false without a model.
+    virtual bool CreateThumbnail(cXObject*) { return false; }
+};
+
+ThumbnailServices& GetThumbnailServices();
+// Null restores the default.
+void SetThumbnailServices(ThumbnailServices* services);
 
 class ObjSelector
 {
@@ -77,6 +101,19 @@ public:
     // The animation table a life stage uses.
     static int GetNewAnimTableIndex(int tavType);
 
+    // The kind's thumbnail, found on first use: a baby's by its sex, a
+    // user-made person's from the save file, else from its display, else the
+    // generic one; null for a kind that is neither, and while the display
+    // is still making it. Kinds have no separate large thumbnail.
+    static constexpr const char* kBabyMaleThumbnail = "npc_thumb_baby_male";
+    static constexpr const char* kBabyFemaleThumbnail = "npc_thumb_baby_female";
+    static constexpr const char* kGenericThumbnail = "NPC_BIGTHUMB_GENERIC";
+    const SelectorThumbnail* GetThumbnail();
+    const SelectorThumbnail* GetBigThumbnail() { return GetThumbnail(); }
+    // A copy of another picture; none copies nothing.
+    void SetThumbnail(const SelectorThumbnail* picture);
+    void DestroyThumbnail() { mpThumbnail.reset(); }
+
     // Kinds that come from one object file form a family.
     unsigned int GetTypeFamilyKey() const { return mNamespace; }
     // The kind that leads a group of kinds; the kind itself when it leads.
@@ -84,24 +121,57 @@ public:
     // The kind's own catalogue entry, made on the first call and kept.
     CatalogResource* GetSelectorCatalogResource();
 
-    // The tree of an entry point of the kind's function table; 0 for none.
+    // The kind's object file, opened through the catalogue on first use;
+    // null when it cannot be opened.
+    iResFile* GetFile();
+    // The name of the file the kind came from, without its directories.
+    void GetShortFilename(StringBuffer* out) const;
+    // The kind's interaction tree table, attached on first use.
+    ITreeTable* GetTreeTable();
+    // The entry points of the kind's trees, made on first use: the kind's
+    // own table, or for a kind whose file has none, one built from the
+    // definition, which names the global init and main trees.
+    ObjFnTable* GetFnTable() const;
+    // The tree of an entry point of the kind's own function table; 0 for
+    // none, and for a kind without a table of its own.
     short GetTreeID(int entry) const;
     // The tree that says whether the entry point may run; 0 for none.
     short GetCheckTreeID(int entry) const;
     // The summed versions of the init (main) tree and every global tree it
     // calls; a save compares them to tell when a kind's trees changed.
+    // Worked out once.
     unsigned int GetInitTreeVersion() const;
     unsigned int GetMainTreeVersion() const;
+    // The attributes every object of the kind shares; 0 and null when the
+    // catalogue keeps none for it.
+    int CountTypeAttributes() const;
+    short* GetTypeAttributes() const;
+    // A fresh catalogue entry of an id (0: the kind's own), kept in place of
+    // the one before.
+    CatalogResource* GetSelectorCatalogResource(short id);
+    // The master's catalogue name and description; null when it has none.
+    const unsigned short* GetSelectorCatalogName(bool gender);
+    const unsigned short* GetSelectorCatalogDescription(bool gender);
+    // Whether the kind's data is loaded, and for the part of a group, that of
+    // every part from its file.
+    bool IsPreloaded() const;
+
+    // The kind's animation tables, one per table index (resource 129 +
+    // index), loaded on first use from the kind's file or from the file its
+    // group shares; null when the file has none.
+    static constexpr int kAnimTableCount = 8;
+    static constexpr short kFirstAnimTableID = 129;
+    AnimTable* GetAnimTable(int index);
+    AnimTable* GetSemiAnimTable(int index);
+    AnimTable* GetAnimTableForTavType(int tavType) { return GetAnimTable(GetNewAnimTableIndex(tavType)); }
+    AnimTable* GetSemiAnimTableForTavType(int tavType) { return GetSemiAnimTable(GetNewAnimTableIndex(tavType)); }
 
     // The catalogue's hash list keys selectors by GUID.
     int hash() const { return static_cast<int>(GetGUID()); }
     bool compare(int guid) const { return hash() == guid; }
     bool FromUserObject() const { return mpTavDescription != nullptr; }
-    void ResetAnimTables()
-    {
-        for (std::vector<unsigned int>& list : mAnimLists)
-            list.clear();
-    }
+    // Every animation table goes; the next request loads it again.
+    void ResetAnimTables();
 
     ObjSelector* mpNext = nullptr; // the catalogue's hash chain
     int mInstanceCount = 0;
@@ -135,10 +205,22 @@ public:
     ObjSelector* mpMaster = nullptr;
     ConsoleAutoRefCount<ITreeTable> mTreeTable;
     ConsoleAutoRefCount<IConsoleUnknown> mStringSet;
-    // The animations of the kind by list (resource ids).
-    std::vector<unsigned int> mAnimLists[8];
 
 private:
+    AnimTable* LoadAnimTable(std::unique_ptr<AnimTable>& slot, unsigned int ns, int index);
+    unsigned int CumulativeVersion(int entry, int& cache) const;
+    // The catalogue id of the kind's own entry.
+    short GetOwnCatalogID() const;
+
+    std::unique_ptr<AnimTable> mAnimTables[kAnimTableCount];
+    std::unique_ptr<AnimTable> mSemiAnimTables[kAnimTableCount];
+    mutable ConsoleAutoRefCount<ObjFnTableQuickData> mFnTable;
+    // The kind's file has no table of its own; the table was built.
+    mutable bool mFnTableBuilt = false;
+    mutable ResFile mFnTableRecord;
+    mutable short mFnTableDefID = 0;
+    mutable int mInitTreeVersion = -1;
+    mutable int mMainTreeVersion = -1;
     std::unique_ptr<CatalogResource> mpCatalogResource;
     ObjDefinition mDefinition;
     std::unique_ptr<ObjDefinitionBlock> mOwnedDefinition;

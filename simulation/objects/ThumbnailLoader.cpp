@@ -30,8 +30,9 @@ void ThumbnailLoader::DoStream(ReconBuffer* stream, int version)
     if (!stream || !mpSelector)
         return;
     bool hasPicture = true;
+    const SelectorThumbnail* held = stream->IsReading() ? nullptr : mpSelector->GetThumbnail();
     if (!stream->IsReading())
-        hasPicture = mpSelector->mpThumbnail != nullptr;
+        hasPicture = held != nullptr;
     if (version >= kFlagVersion)
         stream->ReconBool(&hasPicture);
     else
@@ -51,8 +52,7 @@ void ThumbnailLoader::DoStream(ReconBuffer* stream, int version)
         return;
     }
     // An older record carries a picture even for a type without one.
-    SelectorThumbnail blank;
-    SelectorThumbnail& picture = mpSelector->mpThumbnail ? *mpSelector->mpThumbnail : blank;
+    SelectorThumbnail picture = held ? *held : SelectorThumbnail{};
     stream->Recon8(picture.texels, SelectorThumbnail::kTexelBytes);
     stream->Recon8(picture.palette, SelectorThumbnail::kPaletteBytes);
 }

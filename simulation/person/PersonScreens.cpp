@@ -30,6 +30,11 @@ void UpperLeftTarget::ShowActionProgressBar(bool show)
     log.Note(show ? "ShowActionProgressBar on" : "ShowActionProgressBar off");
 }
 
+void UpperLeftTarget::NotifyTavDeletion(cXObject*)
+{
+    log.Note("NotifyTavDeletion");
+}
+
 } // namespace UI
 
 InGameTarget::~InGameTarget() = default;

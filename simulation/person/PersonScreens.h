@@ -8,6 +8,7 @@
 #include "simulation/person/PersonServices.h"
 
 class ERShader;
+class cXObject;
 class Interaction;
 class Neighbor;
 
@@ -23,6 +24,8 @@ public:
     virtual void ActionEnd();
     virtual void ShowRelation(bool show, Neighbor* record, bool);
     virtual void ShowActionProgressBar(bool show);
+    // A person being deleted is no longer shown.
+    virtual void NotifyTavDeletion(cXObject* person);
 
     CallLog log;
 };

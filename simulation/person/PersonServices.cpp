@@ -57,6 +57,19 @@ short SpawnerManager::GetNextSpawnedTavID(short previous)
     return it == mSpawned.end() ? 0 : (*it)->GetID();
 }
 
+void SpawnerManager::AssignTav(short id, const EVec3&, bool, int priority, int, int, int, int)
+{
+    log.Note("AssignTav " + std::to_string(priority));
+    if (cXObject* person = cXObject::GetObjectFromID(id); person && !IsTavSpawned(person))
+        mSpawned.push_back(person);
+}
+
+EVec3 SpawnerManager::GetTavExpectedPos(short id)
+{
+    const cXObject* person = cXObject::GetObjectFromID(id);
+    return person ? person->GetLocationVec() : EVec3(0.0f, 0.0f, 0.0f);
+}
+
 void SpawnerManager::UnassignTav(short id, bool)
 {
     log.Note("UnassignTav");

@@ -6,6 +6,7 @@
 // call they receive so that a run can be checked.
 #pragma once
 
+#include "foundation/math/EVector.h"
 #include "simulation/person/MoodletWithOrigin.h"
 #include "simulation/person/SkillIncrement.h"
 
@@ -48,6 +49,12 @@ public:
     virtual void DespawnTav(short id, bool);
     // Careers are never at work here.
     virtual bool IsAtWork(const cXObject*) { return false; }
+    // Spawns a person where it is expected; here it joins the spawned
+    // persons wherever it stands.
+    virtual void AssignTav(short id, const EVec3& position, bool, int priority, int, int, int, int);
+    // Where the person is expected to be: here where it stands, the origin
+    // for an id that names no object.
+    virtual EVec3 GetTavExpectedPos(short id);
 
     const std::vector<cXObject*>& GetSpawned() const { return mSpawned; }
     CallLog log;
@@ -108,6 +115,13 @@ public:
     virtual void ContinueInSchool(Neighbor*) { log.Note("ContinueInSchool"); }
     virtual void GraduateFromSchool(Neighbor*) { log.Note("GraduateFromSchool"); }
     virtual void TeleportHome(cXObject*) { log.Note("TeleportHome"); }
+    // The record's opportunities: refreshed once a game day and when the
+    // person comes into the world, updated every full step. There are no
+    // opportunities here.
+    virtual void UpdateOpportunities(Neighbor*) { log.Note("UpdateOpportunities"); }
+    virtual void UpdateOpportunityManager(Neighbor*) { log.Note("UpdateOpportunityManager"); }
+    // The record's career, every full step of a record that has one.
+    virtual void UpdateCareer(Neighbor*) { log.Note("UpdateCareer"); }
     // The game clock in game seconds; the default's is settable.
     virtual unsigned int NowSeconds() { return mNow; }
     void SetNowSeconds(unsigned int now) { mNow = now; }
@@ -118,9 +132,6 @@ public:
     // globals every frame; settable, 0 by default.
     virtual float GetCameraRotationDegrees() { return mCameraDegrees; }
     void SetCameraRotationDegrees(float degrees) { mCameraDegrees = degrees; }
-    // Whether the person stands outdoors; settable, yes by default.
-    virtual bool IsOutdoors(const cXObject*) { return mOutdoors; }
-    void SetOutdoors(bool outdoors) { mOutdoors = outdoors; }
 
     CallLog log;
 
@@ -128,7 +139,6 @@ private:
     std::vector<Neighbor*> mRecords;
     unsigned int mNow = 0;
     const cXObject* mSelectable = nullptr;
-    bool mOutdoors = true;
     float mCameraDegrees = 0.0f;
 };
 

@@ -9,6 +9,8 @@
 
 #include "simulation/person/PersonServices.h"
 
+#include <string>
+
 class Neighbor;
 class cXPerson;
 
@@ -74,6 +76,25 @@ public:
     virtual void CenterCameraOnSelected() { log.Note("CenterCameraOnSelected"); }
     // The record leaves the conversation it is in.
     virtual void LeaveConversation(Neighbor*) { log.Note("LeaveConversation"); }
+    // The social manager forgets whether this step's socials were
+    // effective. There are no conversations here; the steps are counted.
+    virtual void ResetSocialEffectivenessUpdate(Neighbor*) { ++mSocialResets; }
+    int CountSocialResets() const { return mSocialResets; }
+
+    // The person's display instance draws it or stops; without a display
+    // there is nothing to tell.
+    virtual void DrawTav(cXPerson*, bool draw) { log.Note(draw ? "DrawTav on" : "DrawTav off"); }
+    // The camera's letterbox bars while the selected person is in motive
+    // failure; only changes are noted, the step asks every tick.
+    virtual void LetterBox(bool on)
+    {
+        if (on != mLetterBox)
+            log.Note(on ? "LetterBox on" : "LetterBox off");
+        mLetterBox = on;
+    }
+    bool IsLetterBoxed() const { return mLetterBox; }
+    // The tutorial window shows the UI text of a key.
+    virtual void ShowTutorialWindow(const char* key) { log.Note(std::string("ShowTutorialWindow ") + key); }
 
     CallLog log;
 
@@ -84,6 +105,8 @@ private:
     bool mDisplay = false;
     unsigned int mRig = 0;
     int mDamageFlags = 0;
+    int mSocialResets = 0;
+    bool mLetterBox = false;
 };
 
 PersonShellServices& GetPersonShellServices();

@@ -72,7 +72,7 @@ public:
     void SetPortalMode(int mode) { mPortalMode = mode; }
     virtual int TryChangeSuit() { return 1; }
     virtual bool IsAnimationDone() { return true; }
-    virtual void SetIdleInitialized(bool) {}
+    virtual void SetIdleInitialized(bool on) { log.Note(on ? "SetIdleInitialized on" : "SetIdleInitialized off"); }
     virtual void Teleport(const EVec3&) { log.Note("Teleport"); }
     // The headless animator never walks a route of its own or rides a kite.
     virtual bool IsRouting() const { return false; }

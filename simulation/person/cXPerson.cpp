@@ -12,7 +12,9 @@
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/FBA.h"
 #include "simulation/person/PersonLots.h"
+#include "simulation/person/PersonScreens.h"
 #include "simulation/person/PersonServices.h"
+#include "simulation/person/PersonShellServices.h"
 #include "simulation/person/SAnimator2.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
@@ -179,6 +181,26 @@ void cXPerson::Initialize()
     mIdleLoopCount = kIdleLoopUnset;
     TavCommodities(0);
     mAnimationRequest = kAnimationNone;
+
+    GetPersonTownServices().UpdateOpportunities(mpNeighbor);
+    if (AlarmManager* alarms = GetAlarmManager())
+    {
+        if (mOpportunityAlarm != kInvalidAlarmId)
+            alarms->RemoveAlarm(mOpportunityAlarm);
+        // Daily at midnight. Counting from the first day would fire once for
+        // every day already past, all in the next tick.
+        const int day = GameTime::SecondsInADay;
+        const int now = GameTime::Now().GetSeconds();
+        const GameTime midnight(now > 0 ? (now / day + 1) * day : 0);
+        const unsigned int id =
+            alarms->AddCodeAlarm(true, midnight, GameTime(day), &mOpportunityListener, kOpportunityAlarmValue);
+        mOpportunityAlarm = id;
+    }
+}
+
+void cXPerson::OpportunityListener::OnAlarmReceive(Alarm*)
+{
+    GetPersonTownServices().UpdateOpportunities(mpPerson->mpNeighbor);
 }
 
 // Links the person to its record unless another person already lives it.
@@ -190,6 +212,7 @@ void cXPerson::LinkRecord()
         SetNeighbor(record);
         record->SetPerson(this);
         record->InitializeManagers();
+        UpdateOutfitPersonData();
     }
 }
 
@@ -259,8 +282,38 @@ void cXPerson::PostLoad(int version, int transition)
         if (ObjectModule* registry = ObjectModule::Get())
             registry->AddToKillQueue(GetID(), true);
     }
+    PersonShellServices& shell = GetPersonShellServices();
+    const bool shown = shell.HasDisplayObject(this);
     if (IsGhost())
+    {
+        if (shown)
+            shell.DrawTav(this, false);
         RemoveAfterLoad();
+    }
+    else if (!IsPersonDying())
+    {
+        if (mpAnimator)
+            mpAnimator->SetIdleInitialized(false);
+        if (shown)
+            shell.DrawTav(this, true);
+    }
+    else if (shown)
+        shell.DrawTav(this, false);
+}
+
+void cXPerson::CleanupUI()
+{
+    if (InGameTarget* screens = GetInGameTarget())
+        if (UI::UpperLeftTarget* upperLeft = screens->GetAction())
+            upperLeft->NotifyTavDeletion(this);
+}
+
+// Home from where the person stands. The teleport reads its position in
+// the engine's order, y before x, and is told to swap it back.
+void cXPerson::TeleportHomeFromHere(bool connectedWithPortal)
+{
+    const EVec3 at = GetLocationVec();
+    Teleport(EVec3(at.y, at.x, at.z), true, false, true, true, GetHomeLot(), connectedWithPortal);
 }
 
 // The person leaves the world at the end of the tick.
@@ -284,7 +337,7 @@ void cXPerson::ProcessDialogValue()
     if (type == kDialogGoHome)
     {
         if (answer != 0)
-            town.TeleportHome(this);
+            TeleportHomeFromHere(false);
     }
     else if (type == kDialogSchool)
     {
@@ -334,6 +387,7 @@ void cXPerson::CleanupForDelete()
     if (record && record->GetPerson() == this)
     {
         record->ClearBabiesUnderCare();
+        GetPersonShellServices().LeaveConversation(record);
         record->SetPerson(nullptr);
         // An author keeps the record lived by another person of the kind.
         if (GetObjectWorldServices().IsAuthorMode())
@@ -349,6 +403,9 @@ void cXPerson::CleanupForDelete()
     }
     ClearCaregivers();
     mRelatedOpportunities.clear();
+    if (AlarmManager* alarms = GetAlarmManager(); alarms && mOpportunityAlarm != kInvalidAlarmId)
+        alarms->RemoveAlarm(mOpportunityAlarm);
+    mOpportunityAlarm = kInvalidAlarmId;
     if (record)
         GetPersonTownServices().RemoveNeighbor(record);
     cXObject::CleanupForDelete();
@@ -356,6 +413,8 @@ void cXPerson::CleanupForDelete()
 
 bool cXPerson::CanBurn()
 {
+    if (IsSwimming())
+        return false;
     if (mpNeighbor && (mpNeighbor->IsChildOrBelow() || mpNeighbor->IsActiveServiceNPC() || mpNeighbor->IsPregnant()))
         return false;
     if (const ObjectSlot* held = GetObjectSlot(0); held && held->occupant != 0)
@@ -384,6 +443,14 @@ int cXPerson::Simulate(int tick)
     const bool frozen = IsStepFrozen();
     if (IsBeingKilled())
         return 1;
+    SpawnerManager& spawner = GetSpawnerManager();
+    // A spawned newcomer waits until it leaves the world to be sent home.
+    if (mNewFamilyMember && mpNeighbor && mpNeighbor->GetFamily() && !spawner.IsTavSpawned(this))
+    {
+        mNewFamilyMember = false;
+        if (Neighborhood* neighborhood = GetNeighborhood())
+            neighborhood->TeleportFamilyMemberToTheirHomeLot(mpNeighbor->GetFamily());
+    }
     if (mAnimationRequest == kAnimationInitialise)
         DoInitializeAnimations();
     else if (mAnimationRequest == kAnimationShutdown)
@@ -393,17 +460,31 @@ int cXPerson::Simulate(int tick)
     PersonTownServices& town = GetPersonTownServices();
     if (mpNeighbor && GetObjectWorldServices().GetSelectedPerson() == this)
         town.ApplyCurfew(mpNeighbor);
-    SpawnerManager& spawner = GetSpawnerManager();
     const unsigned int now = town.NowSeconds();
     // A teleport that waits for the queue to empty keeps the person stepping.
     const bool teleportWaiting = !DoTeleport();
     int result = 1;
     if (spawner.IsTavSpawned(this) || teleportWaiting)
     {
+        // The person this one interacts with is brought into the world.
+        if (cXPerson* partner = GetInteractionPerson(); partner && !spawner.IsTavSpawned(partner))
+        {
+            const short id = partner->GetID();
+            spawner.AssignTav(id, spawner.GetTavExpectedPos(id), false, 2, 8, 0, 0, 0);
+        }
         result = cXObject::Simulate(tick);
+        town.UpdateOpportunityManager(mpNeighbor);
+        if (mpNeighbor)
+        {
+            mpNeighbor->UpdateWishes();
+            if (mpNeighbor->GetCareerManager())
+                town.UpdateCareer(mpNeighbor);
+        }
         if (result != 0)
         {
             TavCommodities(tick);
+            if (GetObjectWorldServices().GetSelectedPerson() == this)
+                GetPersonShellServices().LetterBox(mpNeighbor && mpNeighbor->IsInMotiveFailure());
             Interaction change;
             if (!spawner.IsAtWork(this) && GetFBA().ShouldChangeAction(change))
             {
@@ -416,6 +497,7 @@ int cXPerson::Simulate(int tick)
         }
         Simulation::AwarenessManager::PassiveInfluenceAwarenessCheck(this, tick, mLastAwarenessTick);
         town.UpdateMoodlets(mpNeighbor, static_cast<int>(now - mLastCommodityTime));
+        GetPersonShellServices().ResetSocialEffectivenessUpdate(mpNeighbor);
         if (mSuitChangePending && mpAnimator && mpAnimator->TryChangeSuit() == 1)
             mSuitChangePending = false;
     }
@@ -428,10 +510,7 @@ int cXPerson::Simulate(int tick)
 
     if (!frozen && mpNeighbor)
     {
-        if (mHasCurrentAction)
-            town.RemoveMoodlet(mpNeighbor, kMoodletCool);
-        else
-            town.AddMoodlet(mpNeighbor, kMoodletCool, 0);
+        AddOrRemoveCoolMoodlet(mHasCurrentAction, mpNeighbor);
         town.UpdateAge(mpNeighbor);
         if (mpNeighbor->IsPregnant())
             town.UpdatePregnancy(mpNeighbor);
@@ -453,7 +532,7 @@ int cXPerson::Simulate(int tick)
     }
 
     mLastCommodityTime = now;
-    if (town.IsOutdoors(this))
+    if (IsOutdoors())
         mLastOutdoorTime = now;
     else if (now - mLastOutdoorTime >= kMinimumStirCrazyDurationInSeconds && mpNeighbor)
         town.AddMoodlet(mpNeighbor, kMoodletStirCrazy, kStirCrazyOrigin);
@@ -462,11 +541,13 @@ int cXPerson::Simulate(int tick)
 
 void cXPerson::TavCommodities(int tick)
 {
-    if (GetData(34) != 0)
+    // A person kept off this lot is still simulated while in a rabbit hole.
+    if (GetData(kFieldNotSimulatedHere) != 0 && !IsInRabbitHole())
         return;
     if (!IsInWorld())
         return;
-    const bool frozen = mPersonData[kFrozenCommoditiesEntry] != 0 || (mpNeighbor && mpNeighbor->IsServiceNPC());
+    const bool frozen = mPersonData[kFrozenCommoditiesEntry] != 0 ||
+                        (mpNeighbor && mpNeighbor->IsServiceNPC() && !mpNeighbor->IsAVisitor());
     if (!frozen && tick >= mLastMinuteUpdate + kTicksPerMinuteUpdate)
     {
         mLastMinuteUpdate = tick;
@@ -504,6 +585,25 @@ void cXPerson::CalcHappy()
     town.UpdateMood(mpNeighbor, static_cast<float>(town.NowSeconds() - mLastCommodityTime));
 }
 
+bool cXPerson::IsOutdoors() const
+{
+    return mpNeighbor && (GetData(kFieldRoom) & 0xFF) == 0 && !mpNeighbor->IsInRabbitHole();
+}
+
+bool cXPerson::WasSeenRecently() const
+{
+    return GetPersonTownServices().NowSeconds() - mLastTimeRendered < kSeenRecentlySeconds;
+}
+
+void AddOrRemoveCoolMoodlet(bool hasCurrentAction, Neighbor* record)
+{
+    PersonTownServices& town = GetPersonTownServices();
+    if (hasCurrentAction)
+        town.RemoveMoodlet(record, cXPerson::kMoodletCool);
+    else
+        town.AddMoodlet(record, cXPerson::kMoodletCool, 0);
+}
+
 AbstractLot* cXPerson::GetCurrentLot()
 {
     return mpCurrentLot ? mpCurrentLot : GetLotsLayout().GetLotAt(GetLocationVec());
@@ -519,10 +619,45 @@ void cXPerson::ChangeCurrentLot(AbstractLot* from, AbstractLot* to)
     if (!IsBeingKilled())
     {
         if (to)
+        {
             to->RegisterTav(this);
+            if (!mpNeighbor || mpNeighbor->GetServiceNPCType() == 0)
+                mPersonData[kAwayFromHomeEntry] = static_cast<short>(to != GetHomeLot() ? 1 : 0);
+        }
         SetData(kFieldLotID, static_cast<short>(to ? to->GetLogicalLotID() : 0));
     }
     mpCurrentLot = to;
+
+    // The selected person may not leave a baby behind: carried, the baby
+    // goes home with it; left at home, the player is asked.
+    AbstractLot* here = GetCurrentLot();
+    AbstractLot* home = GetHomeLot();
+    if (GetObjectWorldServices().GetSelectedPerson() == this && here && from && here->GetAbstractLotID() != 0 &&
+        from->GetAbstractLotID() != 0 && here != home)
+    {
+        const ObjectSlot* held = GetObjectSlot(0);
+        cXObject* carried = held && held->occupant != 0 ? GetObjectFromID(held->occupant) : nullptr;
+        if (carried && carried->IsPerson())
+        {
+            GetPersonShellServices().ShowTutorialWindow(kBabyLotLockText);
+            TeleportHomeFromHere(true);
+        }
+        else if (mpNeighbor && mpNeighbor->IsToddlerDependingOnMe(true, false))
+        {
+            SetDialogType(kDialogGoHome);
+            short id = GetID();
+            RunTree(GetBehavior(), id, kDontLeaveTheBabyTree, nullptr);
+        }
+    }
+
+    const int community = here ? here->GetCommunityLotType() : 0;
+    if (mpNeighbor)
+    {
+        if (community == 1 || community == 2 || community == 15)
+            GetPersonTownServices().AddMoodlet(mpNeighbor, kMoodletBeautifulView, kBeautifulViewOrigin);
+        else
+            GetPersonTownServices().RemoveMoodlet(mpNeighbor, kMoodletBeautifulView);
+    }
     ApplyEnvironmentEffects(false);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/math/EVector.h"
+#include "simulation/base/tree/AlarmManager.h"
 #include "simulation/objects/cXObject.h"
 #include "simulation/person/ActionQueue.h"
 #include "simulation/world/RoutingManager.h"
@@ -29,6 +30,10 @@ namespace Simulation
 class CommodityManager;
 }
 
+// The cool moodlet comes while the person does nothing and goes while it
+// acts.
+void AddOrRemoveCoolMoodlet(bool hasCurrentAction, Neighbor* record);
+
 class cXPerson : public cXObject, public TownRoutingMemory
 {
 public:
@@ -46,6 +51,15 @@ public:
     static constexpr int kTicksPerMinuteUpdate = 60;
     // The object data field that keeps the lot the person left last.
     static constexpr int kFieldLeftLotID = 73;
+    // Non-zero: the person is not simulated on this lot.
+    static constexpr int kFieldNotSimulatedHere = 34;
+    // 1 while the person is on a lot other than its home lot.
+    static constexpr int kAwayFromHomeEntry = 13;
+    // A community lot with a view brings its moodlet.
+    static constexpr int kMoodletBeautifulView = 15;
+    static constexpr int kBeautifulViewOrigin = 10;
+    static constexpr const char* kBabyLotLockText = "TNS_Baby_Lot_Lock";
+    static constexpr const char* kDontLeaveTheBabyTree = "Dialog - Don't leave the baby alone";
     // Entries 8 to 17 of the record's person data are kept at or below this.
     static constexpr short kRecordDataCeiling = 1000;
     static constexpr unsigned int kMinimumStirCrazyDurationInSeconds = 86400u * 7u;
@@ -109,7 +123,8 @@ public:
     void PostLoad(int version, int transition) override;
     void ProcessDialogValue() override;
     void CleanupForDelete() override;
-    virtual void CleanupUI() {}
+    // The upper-left screen, when up, forgets the person.
+    virtual void CleanupUI();
     // A new animator for the person's kind and sex, taking over the state
     // of the one it replaces.
     virtual void CreateSAnimator();
@@ -127,6 +142,15 @@ public:
     void TavCommodities(int tick);
     void ApplyMotiveIncs();
     void CalcHappy();
+    // Outside every room and not away in a rabbit hole; never without a
+    // record.
+    bool IsOutdoors() const;
+    // The display drew the person less than this many game seconds ago.
+    static constexpr unsigned int kSeenRecentlySeconds = 15;
+    bool WasSeenRecently() const;
+    // Joining a household: the next step sends an unspawned person home.
+    void FlagNewFamilyMember() { mNewFamilyMember = true; }
+    bool IsNewFamilyMember() const { return mNewFamilyMember; }
 
     // The lot the person stands on: the one it is registered on, else the
     // one under it.
@@ -145,6 +169,10 @@ public:
 
     // The router calls this when the town path search runs out of nodes.
     static void AStarRoutingHalted(void* person);
+
+    // The daily alarm that refreshes the record's opportunities.
+    static constexpr unsigned int kOpportunityAlarmValue = 298;
+    unsigned int GetOpportunityAlarm() const { return mOpportunityAlarm; }
 
     bool ToDespawn() const { return mToDespawn; }
     void SetToDespawn(bool on) { mToDespawn = on; }
@@ -597,6 +625,19 @@ private:
 
     static CCollisionGrid* m_sCollisionGrid;
 
+    // Hears the opportunity alarm for the person while its record has no
+    // opportunity manager to hear it.
+    class OpportunityListener : public AlarmListener
+    {
+    public:
+        explicit OpportunityListener(cXPerson* person) : mpPerson(person) {}
+        void OnAlarmReceive(Alarm* alarm) override;
+
+    private:
+        cXPerson* mpPerson;
+    };
+    void TeleportHomeFromHere(bool connectedWithPortal);
+
     std::vector<MotiveInc> mMotiveIncs;
     ActionQueue mActionQueue;
     std::vector<ObjectRecord> mObjectStack;
@@ -609,7 +650,7 @@ private:
     // The tick of the previous passive influence check; below 0 for none.
     int mLastAwarenessTick = -1;
     AbstractLot* mpCurrentLot = nullptr;
-    [[maybe_unused]] bool mNewFamilyMember = false; // read once new family members arrive
+    bool mNewFamilyMember = false;
     EVec4 mDebugColor;
     bool mHasCurrentAction = false;
     short mPersonData[kPersonDataCount] = {};
@@ -634,4 +675,7 @@ private:
     bool mTeleportOnNextInteraction = false;
     bool mToDespawn = false;
     std::unique_ptr<FBA> mpFBA;
+    // Alarm ids start at 0; none is the invalid id.
+    unsigned int mOpportunityAlarm = kInvalidAlarmId;
+    OpportunityListener mOpportunityListener{this};
 };

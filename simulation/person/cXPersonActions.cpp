@@ -449,6 +449,8 @@ bool cXPerson::ShouldInterrupt()
     for (int motive : {kHunger, kBladder, kEnergy})
         if (const float* value = GetCommodityRef(motive); value && *value < kCollapsed)
             return true;
+    if (IsPersonDying())
+        return true;
     return mActionQueue.Count() > 0 && mActionQueue.Peek(0).GetRunAsSub();
 }
 

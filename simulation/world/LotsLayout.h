@@ -43,11 +43,15 @@ public:
     // The lot's kind, a plain number; 0 until the level gives one.
     int GetLotKind() const { return mKind; }
     void SetLotKind(int kind) { mKind = kind; }
+    // What a community lot serves as; 0 for a house lot.
+    int GetCommunityLotType() const { return mCommunityType; }
+    void SetCommunityLotType(int type) { mCommunityType = type; }
 
 private:
     int mID;
     bool mPublic = false;
     int mKind = 0;
+    int mCommunityType = 0;
     std::vector<cXObject*> mTavs;
     std::vector<EVec3> mOffScreenWaypoints;
 };

@@ -29,9 +29,14 @@ int ObjFnTableQuickData::Load(unsigned int fileId, short id)
 
 int ObjFnTableQuickData::Load(iResFile* file, short id)
 {
-    if (!file || !file->GetData())
+    return Load(file ? file->GetData() : nullptr, id);
+}
+
+int ObjFnTableQuickData::Load(const ResFile* record, short id)
+{
+    if (!record || !*record)
         return kNotFound;
-    const ObjFnData found = FindRes(file->GetData()->FnTables(), id);
+    const ObjFnData found = FindRes(record->FnTables(), id);
     if (!found)
         return kNotFound;
     mLoaded = found;

@@ -52,6 +52,8 @@ public:
     short GetCheckTreeID(int entry) const override;
     int Load(unsigned int fileId, short id) override;
     int Load(iResFile* file, short id);
+    // From a file's record the caller holds.
+    int Load(const ResFile* record, short id);
 
 private:
     ObjectDataID mDataID{kNoObjectFile, 0};

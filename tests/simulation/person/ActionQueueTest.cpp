@@ -461,6 +461,8 @@ TEST_F(Alarmed, ARepeatingAlarmQueuesOnePerFiringUntilItsObjectIsGone)
     param.objectId = desk->GetID();
     param.stackObjectId = 0;
     param.carryNameOver = true;
+    // The person's own daily alarm stays.
+    const int before = alarms.GetAlarmCount();
     const unsigned int id = alarms.AddInteractionAlarm(true, GameTime(10), GameTime(10), param);
     ASSERT_NE(id, kInvalidAlarmId);
     for (int seconds : {10, 20})
@@ -491,7 +493,7 @@ TEST_F(Alarmed, ARepeatingAlarmQueuesOnePerFiringUntilItsObjectIsGone)
     alarms.UpdateAlarmManager();
     EXPECT_EQ(person->CountActions(true), 0);
     EXPECT_EQ(alarms.FindAlarm(id), nullptr);
-    EXPECT_EQ(alarms.GetAlarmCount(), 0);
+    EXPECT_EQ(alarms.GetAlarmCount(), before);
 }
 
 } // namespace

@@ -199,9 +199,11 @@ TEST_F(Moods, ClosingBuildBuyShowsTheMoodTutorialFiveMinutesLaterOncePerSave)
 
 TEST_F(Moods, ADestroyedManagerLeavesNoAlarmBehind)
 {
+    // The person's own daily alarm is there from the start.
+    const int before = alarms.GetAlarmCount();
     Mood().UpdateMood(0.0f, false);
     Events::GetEventManager()->Notify(Events::kEventBuildBuyClosed, 0, person);
-    EXPECT_EQ(alarms.GetAlarmCount(), 1);
+    EXPECT_EQ(alarms.GetAlarmCount(), before + 1);
     registry.KillAllObjects();
     records.clear();
     EXPECT_EQ(alarms.GetAlarmCount(), 0);

@@ -1,5 +1,8 @@
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/ObjectFolder.h"
+#include "simulation/person/PersonScreens.h"
+#include "simulation/person/PersonShellServices.h"
+#include "simulation/person/SAnimator2.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 using persontest::Persons;
@@ -19,16 +22,22 @@ bool Queued(const ObjectModule& registry, short id)
 
 TEST_F(Persons, LoadingRemovesPlaceholdersAndGhostsOnly)
 {
+    PersonShellServices shell;
+    shell.SetDisplay(true);
+    SetPersonShellServices(&shell);
     const struct
     {
         const char* name;
         bool placeholder;
         bool ghost;
+        bool dying;
         bool removed;
+        const char* draw;
     } cases[] = {
-        {"plain", false, false, false},
-        {"placeholder", true, false, true},
-        {"ghost", false, true, true},
+        {"plain", false, false, false, false, "DrawTav on"},
+        {"placeholder", true, false, false, true, "DrawTav on"},
+        {"ghost", false, true, false, true, "DrawTav off"},
+        {"dying", false, false, true, false, "DrawTav off"},
     };
     short recordId = 40;
     for (const auto& c : cases)
@@ -45,11 +54,61 @@ TEST_F(Persons, LoadingRemovesPlaceholdersAndGhostsOnly)
             person = AddPerson(recordId++);
         if (c.ghost)
             person->GetNeighbor()->SetIsGhost(true);
+        if (c.dying)
+            person->GetNeighbor()->SetNeighborPersonData(cXPerson::kRecordDyingEntry, 1);
+        shell.log.Clear();
+        person->GetAnimator()->log.Clear();
         person->PostLoad(0, 0);
         EXPECT_EQ(Queued(registry, person->GetID()), c.removed) << c.name;
         EXPECT_EQ(person->GetCurrentRoom(), cXPerson::kNoRoomKnown) << c.name;
+        EXPECT_EQ(shell.log.Count(c.draw), 1) << c.name;
+        // Only a person drawn again starts its idle afresh.
+        EXPECT_EQ(person->GetAnimator()->log.Count("SetIdleInitialized off"), std::string(c.draw) == "DrawTav on")
+            << c.name;
     }
     registry.KillQueueFlush();
+    SetPersonShellServices(nullptr);
+}
+
+TEST_F(Persons, DeletionTellsTheScreenAndTheConversation)
+{
+    PersonShellServices shell;
+    SetPersonShellServices(&shell);
+    UI::UpperLeftTarget upperLeft;
+    InGameTarget screens;
+    screens.SetAction(&upperLeft);
+    SetInGameTarget(&screens);
+    cXPerson* person = AddPerson(95);
+    person->AddRelatedActiveOpportunity(3);
+    registry.KillObject(person->GetID());
+    EXPECT_EQ(upperLeft.log.Count("NotifyTavDeletion"), 1);
+    EXPECT_EQ(shell.log.Count("LeaveConversation"), 1);
+    SetInGameTarget(nullptr);
+    SetPersonShellServices(nullptr);
+}
+
+TEST_F(Persons, OpportunitiesAreRefreshedOnceAGameDayFromTheNextMidnight)
+{
+    AlarmManager alarms;
+    constexpr int kDay = GameTime::SecondsInADay;
+    simulator.SetGameTime(GameTime(3 * kDay + 1000));
+    cXPerson* person = AddPerson(96);
+    EXPECT_EQ(town.log.Count("UpdateOpportunities"), 1);
+    ASSERT_NE(person->GetOpportunityAlarm(), kInvalidAlarmId);
+    // Days already past bring nothing.
+    alarms.UpdateAlarmManager();
+    EXPECT_EQ(town.log.Count("UpdateOpportunities"), 1);
+    for (int day = 4; day <= 5; ++day)
+    {
+        simulator.SetGameTime(GameTime(day * kDay - 1));
+        alarms.UpdateAlarmManager();
+        EXPECT_EQ(town.log.Count("UpdateOpportunities"), day - 3) << day;
+        simulator.SetGameTime(GameTime(day * kDay));
+        alarms.UpdateAlarmManager();
+        EXPECT_EQ(town.log.Count("UpdateOpportunities"), day - 2) << day;
+    }
+    registry.KillObject(person->GetID());
+    EXPECT_EQ(alarms.GetAlarmCount(), 0);
 }
 
 TEST_F(Persons, JustBorn)
@@ -92,15 +151,17 @@ TEST_F(Persons, DialogAnswers)
         int answer;
         const char* call;
         bool cleared;
+        bool teleports;
     } cases[] = {
-        {cXPerson::kDialogSchool, 0, "ContinueInSchool", true},
-        {cXPerson::kDialogSchool, 1, "GraduateFromSchool", true},
-        {cXPerson::kDialogSchool, -1, nullptr, false},
-        {cXPerson::kDialogGoHome, 1, "TeleportHome", true},
-        {cXPerson::kDialogGoHome, 0, nullptr, true},
-        {7, 1, nullptr, false},
+        {cXPerson::kDialogSchool, 0, "ContinueInSchool", true, false},
+        {cXPerson::kDialogSchool, 1, "GraduateFromSchool", true, false},
+        {cXPerson::kDialogSchool, -1, nullptr, false, false},
+        {cXPerson::kDialogGoHome, 0, nullptr, true, false},
+        {7, 1, nullptr, false, false},
+        {cXPerson::kDialogGoHome, 1, nullptr, true, true}, // last: the teleport's request stays
     };
     cXPerson* person = AddPerson(61);
+    person->SetLocation(FTilePt{5 * 16 + 8, 9 * 16 + 8});
     for (const auto& c : cases)
     {
         town.log.Clear();
@@ -114,6 +175,13 @@ TEST_F(Persons, DialogAnswers)
         }
         // A cleared dialog is no longer pending under its type.
         EXPECT_EQ(person->GetDialogValue(c.type) == -1 && c.answer != -1, c.cleared) << c.type << " " << c.answer;
+        // Home from where the person stands: the position goes y first and
+        // is swapped back, within its room.
+        const cXPerson::TeleportData& teleport = person->GetTeleportData();
+        EXPECT_EQ(teleport.swapAxes && teleport.stayInRoom && !teleport.reset && !teleport.connectedWithPortal &&
+                      teleport.position.x == 9.5f && teleport.position.y == 5.5f,
+                  c.teleports)
+            << c.type << " " << c.answer;
         person->SetDialogType(0);
         person->SetDialogValue(-1);
     }

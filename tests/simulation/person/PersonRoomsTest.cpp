@@ -1,3 +1,4 @@
+#include "simulation/town/FamilyImpl.h"
 #include "simulation/town/NeighborServices.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/LotsLayout.h"
@@ -148,6 +149,59 @@ TEST_F(PersonRooms, ChangingLotWeighsTheCurrentRoom)
     person->ChangeCurrentLot(GetLotsLayout().GetLot(kLot), GetLotsLayout().GetLot(kLot));
     EXPECT_EQ(Count("RemoveMoodlet 16"), 1);
     person->ChangeCurrentLot(GetLotsLayout().GetLot(kLot), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+// Arriving on a lot: the away-from-home flag and the view of a community
+// lot, for whom each is meant.
+TEST_F(PersonRooms, ArrivingOnALot)
+{
+    SetLotsLayout(&layout);
+    constexpr int kAwayLot = 9;
+    const struct
+    {
+        const char* name;
+        bool home;
+        short service;
+        int community;
+        short away;
+        const char* view;
+    } cases[] = {
+        {"a visitor", false, 0, 0, 1, "RemoveMoodlet 15"},
+        {"at home", true, 0, 0, 0, "RemoveMoodlet 15"},
+        {"a service person keeps its flag", false, 3, 0, 7, "RemoveMoodlet 15"},
+        {"a park", false, 0, 2, 1, "AddMoodlet 15 10"},
+        {"a beach", false, 0, 15, 1, "AddMoodlet 15 10"},
+        {"a shop", false, 0, 3, 1, "RemoveMoodlet 15"},
+    };
+    FamilyImpl family(4);
+    family.SetHouseNumber(kLot);
+    short id = 60;
+    for (const auto& c : cases)
+    {
+        cXPerson* person = PersonIn(id++, 1);
+        Neighbor* record = person->GetNeighbor();
+        record->SetFamily(&family);
+        record->SetNeighborPersonData(Neighbor::kServiceType, c.service);
+        person->SetPersonData(cXPerson::kAwayFromHomeEntry, 7);
+        AbstractLot* to = GetLotsLayout().GetLot(c.home ? kLot : kAwayLot);
+        to->SetCommunityLotType(c.community);
+        town.log.Clear();
+        person->ChangeCurrentLot(nullptr, to);
+        EXPECT_EQ(person->GetPersonData(cXPerson::kAwayFromHomeEntry), c.away) << c.name;
+        EXPECT_EQ(Count(c.view), 1) << c.name;
+        EXPECT_EQ(person->GetData(kFieldLotID), to->GetLogicalLotID()) << c.name;
+        person->ChangeCurrentLot(to, nullptr);
+        EXPECT_EQ(person->GetData(kFieldLotID), 0) << c.name;
+        EXPECT_EQ(person->GetData(cXPerson::kFieldLeftLotID), to->GetLogicalLotID()) << c.name;
+        to->SetCommunityLotType(0);
+        record->SetFamily(nullptr);
+    }
+    SetLotsLayout(nullptr);
 }
 
 } // namespace

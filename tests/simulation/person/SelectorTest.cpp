@@ -1,6 +1,15 @@
 #include "foundation/text/EString.h"
+#include "simulation/base/common/StackString.h"
+#include "simulation/base/objectdata/ObjectDataTables.h"
+#include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/ObjSelector.h"
 #include "tests/simulation/objects/CatalogFixture.h"
+#include "tests/simulation/person/PersonFixture.h"
+
+#include <map>
+#include <string>
+
+using persontest::Persons;
 
 namespace
 {
@@ -59,4 +68,225 @@ TEST(Selector, AnimationTableByLifeStage)
     for (int stage = 0; stage < 9; ++stage)
         EXPECT_EQ(ObjSelector::GetNewAnimTableIndex(stage), expected[stage]) << stage;
     EXPECT_EQ(ObjSelector::GetNewAnimTableIndex(-1), 0);
+}
+
+namespace
+{
+
+// A sofa with animation tables of its own (indices 0 and 6) and one (index
+// 1) in the file it shares; a stool without a shared file; a lamp whose
+// catalogue entry follows its first type attribute.
+const char* kTables = R"(, {"name": "shared", "animTables": [{"id": 130, "anims": ["b", 2]}]},
+    {"name": "sofa", "semiGlobal": "shared",
+     "animTables": [{"id": 129, "anims": ["a", 1]}, {"id": 135, "anims": ["g", 7]}],
+     "functionTables": [{"id": 1, "trees": {"0": 4096, "1": 4097}}],
+     "definitions": [{"id": 1, "guid": 8300}]},
+    {"name": "stool", "animTables": [{"id": 129, "anims": ["a", 1]}], "definitions": [{"id": 1, "guid": 8301}]},
+    {"name": "lamp", "catalog": [{"id": 2001, "name": "Lamp"}, {"id": 30, "name": "Other"}],
+     "definitions": [{"id": 1, "guid": 8302, "type": 1, "typeAttributeCount": 2}]})";
+
+} // namespace
+
+TEST(Selector, AnimationTablesOfTheKindAndOfItsSharedFile)
+{
+    cattest::Catalog catalog{cattest::Database(kTables)};
+    ObjSelector* sofa = catalog.Guid(8300);
+    ObjSelector* stool = catalog.Guid(8301);
+    ASSERT_NE(sofa, nullptr);
+    ASSERT_NE(stool, nullptr);
+    AnimTable* own = sofa->GetAnimTable(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetID(), 129);
+    EXPECT_EQ(sofa->GetAnimTable(0), own) << "kept";
+    EXPECT_EQ(sofa->GetAnimTable(1), nullptr) << "not in the kind's file";
+    ASSERT_NE(sofa->GetSemiAnimTable(1), nullptr);
+    EXPECT_EQ(sofa->GetSemiAnimTable(1)->GetID(), 130);
+    ASSERT_NE(sofa->GetAnimTableForTavType(6), nullptr);
+    EXPECT_EQ(sofa->GetAnimTableForTavType(6)->GetID(), 135);
+    EXPECT_EQ(sofa->GetSemiAnimTableForTavType(1), sofa->GetSemiAnimTable(1));
+    EXPECT_EQ(sofa->GetAnimTable(-1), nullptr);
+    EXPECT_EQ(sofa->GetAnimTable(ObjSelector::kAnimTableCount), nullptr);
+    // Without a shared file there is nothing to load.
+    EXPECT_EQ(stool->GetSemiAnimTable(0), nullptr);
+    EXPECT_NE(stool->GetAnimTable(0), nullptr);
+
+    sofa->ResetAnimTables();
+    ASSERT_NE(sofa->GetAnimTable(0), nullptr);
+    EXPECT_EQ(sofa->GetAnimTable(0)->GetID(), 129);
+    ASSERT_NE(sofa->GetSemiAnimTable(1), nullptr);
+    EXPECT_EQ(sofa->GetSemiAnimTable(1)->GetID(), 130);
+}
+
+TEST(Selector, FunctionTableOfTheKindOrBuiltFromTheDefinition)
+{
+    cattest::Catalog catalog{cattest::Database(kTables)};
+    ObjSelector* sofa = catalog.Guid(8300);
+    ObjSelector* stool = catalog.Guid(8301);
+    ASSERT_NE(sofa, nullptr);
+    ASSERT_NE(stool, nullptr);
+    ObjFnTable* table = sofa->GetFnTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(sofa->GetFnTable(), table) << "kept";
+    EXPECT_EQ(table->GetTreeID(1), 4097);
+    EXPECT_EQ(sofa->GetTreeID(0), 4096);
+    EXPECT_EQ(sofa->GetTreeID(2), 0);
+    // Not found: built, naming the global init and main trees, which the
+    // kind's entry points do not run.
+    ASSERT_NE(stool->GetFnTable(), nullptr);
+    EXPECT_EQ(stool->GetFnTable()->GetTreeID(0), kGlobalInitTreeID);
+    EXPECT_EQ(stool->GetFnTable()->GetTreeID(1), kGlobalMainTreeID);
+    EXPECT_EQ(stool->GetTreeID(0), 0);
+    EXPECT_EQ(stool->GetTreeID(1), 0);
+}
+
+TEST(Selector, CatalogueEntryFromTheFirstTypeAttribute)
+{
+    const struct
+    {
+        short attribute;
+        bool lamp;
+    } cases[] = {{2001, true}, {1999, false}, {2064, false}, {0, false}};
+    for (const auto& c : cases)
+    {
+        cattest::Catalog catalog{cattest::Database(kTables)};
+        ObjSelector* lamp = catalog.Guid(8302);
+        ASSERT_NE(lamp, nullptr);
+        ASSERT_EQ(lamp->CountTypeAttributes(), 2);
+        lamp->GetTypeAttributes()[0] = c.attribute;
+        const unsigned short* name = lamp->GetSelectorCatalogName(false);
+        EXPECT_EQ(name != nullptr && name[0] == 'L', c.lamp) << c.attribute;
+        // Asked for by id, the entry replaces the kept one.
+        CatalogResource* other = lamp->GetSelectorCatalogResource(30);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(lamp->GetSelectorCatalogResource(), other);
+        ASSERT_NE(lamp->GetSelectorCatalogName(false), nullptr);
+        EXPECT_EQ(lamp->GetSelectorCatalogName(false)[0], 'O');
+    }
+    cattest::Catalog catalog{cattest::Database(kTables)};
+    EXPECT_EQ(catalog.Guid(8301)->CountTypeAttributes(), 0);
+    EXPECT_EQ(catalog.Guid(8301)->GetTypeAttributes(), nullptr);
+}
+
+TEST(Selector, PreloadedWhenEveryShownPartOfItsFileIs)
+{
+    cattest::Catalog catalog{cattest::Database(R"(, {"name": "sofa", "definitions": [
+        {"id": 1, "guid": 8400, "group": 4, "subIndex": -1, "extension": "look"},
+        {"id": 2, "guid": 8401, "group": 4, "subIndex": [0, 1], "extension": "look"},
+        {"id": 3, "guid": 8402, "group": 5, "subIndex": -1, "extension": "look"},
+        {"id": 4, "guid": 8403}]}], "extensions": [{"name": "look", "pool": 1})")};
+    ObjSelector* lead = catalog.Guid(8400);
+    ObjSelector* part = catalog.Guid(8401);
+    ObjSelector* other = catalog.Guid(8402);
+    ObjSelector* plain = catalog.Guid(8403);
+    ASSERT_TRUE(lead && part && other && plain);
+    EXPECT_TRUE(plain->IsPreloaded()) << "nothing to show";
+    EXPECT_FALSE(lead->IsPreloaded());
+    lead->mPreloadState = 1;
+    EXPECT_FALSE(lead->IsPreloaded()) << "its part is not";
+    part->mPreloadState = 1;
+    EXPECT_TRUE(lead->IsPreloaded());
+    EXPECT_TRUE(part->IsPreloaded());
+    EXPECT_FALSE(other->IsPreloaded()) << "another group";
+}
+
+TEST(Selector, TheFileOpensOnFirstUse)
+{
+    cattest::Catalog catalog{cattest::Database(kTables)};
+    ObjSelector* sofa = catalog.Guid(8300);
+    ASSERT_NE(sofa, nullptr);
+    catalog.folder.UnloadData(sofa);
+    ASSERT_EQ(sofa->mpOpenFile, nullptr);
+    iResFile* file = sofa->GetFile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(sofa->mpOpenFile, file);
+    EXPECT_EQ(sofa->GetFile(), file);
+    StackString<64> name;
+    sofa->mTypeName = "objects/sofa";
+    sofa->GetShortFilename(&name);
+    EXPECT_STREQ(name.c_str(), "sofa");
+    ObjSelector loose;
+    EXPECT_EQ(loose.GetFile(), nullptr);
+}
+
+namespace
+{
+
+// Named pictures marked by their first texel, and a display with or
+// without a model.
+class Pictures : public ThumbnailServices
+{
+public:
+    std::unique_ptr<SelectorThumbnail> GetNamedThumbnail(const char* name) override
+    {
+        const auto found = marks.find(name);
+        if (found == marks.end())
+            return nullptr;
+        auto picture = std::make_unique<SelectorThumbnail>();
+        picture->texels[0] = found->second;
+        return picture;
+    }
+    bool CreateThumbnail(cXObject*) override
+    {
+        ++photographs;
+        return model;
+    }
+    std::map<std::string, unsigned char> marks;
+    bool model = false;
+    int photographs = 0;
+};
+
+} // namespace
+
+TEST_F(Persons, TheThumbnailOfAKind)
+{
+    Pictures pictures;
+    SetThumbnailServices(&pictures);
+    ObjSelector* kind = Kind(regtest::kVisitor);
+    const struct
+    {
+        const char* name;
+        bool live, baby, description, model, generic;
+        int mark; // -1: none; 0: the placeholder
+        int photographs;
+    } cases[] = {
+        {"a kind of its own", false, false, false, false, true, -1, 0},
+        {"a baby", true, true, false, false, true, 1, 0},
+        {"a user-made person photographed", true, false, true, true, true, -1, 1},
+        {"a user-made person, the generic picture", true, false, true, false, true, 9, 1},
+        {"a user-made person, the placeholder", false, false, true, false, false, 0, 0},
+    };
+    short id = 80;
+    int description = 0;
+    for (const auto& c : cases)
+    {
+        pictures.marks = {{ObjSelector::kBabyMaleThumbnail, 1}, {ObjSelector::kBabyFemaleThumbnail, 2}};
+        if (c.generic)
+            pictures.marks[ObjSelector::kGenericThumbnail] = 9;
+        pictures.model = c.model;
+        pictures.photographs = 0;
+        kind->DestroyThumbnail();
+        kind->mpTavDescription = c.description ? &description : nullptr;
+        cXPerson* person = c.live ? AddPerson(id++) : nullptr;
+        if (person)
+            person->GetNeighbor()->SetNeighborPersonData(Neighbor::kTavTypeIndex,
+                                                         c.baby ? Neighbor::kBaby : Neighbor::kAdult);
+        kind->mpLivePerson = person;
+        const SelectorThumbnail* picture = kind->GetThumbnail();
+        EXPECT_EQ(pictures.photographs, c.photographs) << c.name;
+        if (c.mark < 0)
+        {
+            EXPECT_EQ(picture, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(picture, nullptr) << c.name;
+        EXPECT_EQ(picture->texels[0], c.mark) << c.name;
+        EXPECT_EQ(kind->GetBigThumbnail(), picture) << c.name;
+        if (c.mark == 0)
+        {
+            EXPECT_EQ(picture->texels[63], 255) << "the placeholder's squares";
+        }
+    }
+    kind->mpTavDescription = nullptr;
+    kind->DestroyThumbnail();
+    SetThumbnailServices(nullptr);
 }

@@ -120,11 +120,13 @@ TEST_F(Persons, CanBurn)
         const char* name;
         bool pregnant;
         bool carriesLamp;
+        bool swimming;
         bool burns;
     } cases[] = {
-        {"adult", false, false, true},
-        {"pregnant adult", true, false, false},
-        {"carrying what cannot burn", false, true, false},
+        {"adult", false, false, false, true},
+        {"pregnant adult", true, false, false, false},
+        {"carrying what cannot burn", false, true, false, false},
+        {"swimming", false, false, true, false},
     };
     short recordId = 70;
     for (const auto& c : cases)
@@ -136,6 +138,7 @@ TEST_F(Persons, CanBurn)
         record->SetNeighborPersonData(Neighbor::kAgeInDays, 32000); // past childhood
         record->SetNeighborPersonData(Neighbor::kPregnant, c.pregnant ? 1 : 0);
         person->SetData(kFieldAbilityFlags, 0x20);
+        person->SetPersonData(cXPerson::kWaterStateEntry, static_cast<short>(c.swimming ? 1 : 0));
         if (c.carriesLamp)
             person->GetObjectSlot(0)->occupant = lamp->GetID();
         EXPECT_EQ(person->CanBurn(), c.burns) << c.name;
