@@ -81,9 +81,6 @@ public:
 
     unsigned int GetGUID() const { return mDefinition.GetGUID(); }
     bool GetIsPerson() const { return mDefinition.GetType() == 2; }
-    // The kind's data is loaded and objects of it can be made at once; a
-    // kind without extension data has nothing to load.
-    bool IsPreloaded() const { return mPreloadState == 1 || !mDefinition.GetExtension().IsValid(); }
     bool GetIsMultiTileSubObject() const { return !mDefinition.IsSingleTile() && !mDefinition.IsMasterObject(); }
     // Same namespace id.
     bool TestFromSameFile(const ObjSelector& other) const { return mNamespace == other.mNamespace; }

@@ -28,11 +28,11 @@ void SetObjectSceneServices(ObjectSceneServices* services)
 
 bool ObjectSceneServices::HasAnimationTable(cXObject* object)
 {
-    const ObjSelector* kind = object ? object->GetSelector() : nullptr;
+    ObjSelector* kind = object ? object->GetSelector() : nullptr;
     if (!kind)
         return false;
-    for (const std::vector<unsigned int>& list : kind->mAnimLists)
-        if (!list.empty())
+    for (int index = 0; index < ObjSelector::kAnimTableCount; ++index)
+        if (kind->GetAnimTable(index))
             return true;
     return false;
 }

@@ -38,7 +38,7 @@ public:
     virtual ITavsObjectModel* GetObjectModel(cXObject*) { return nullptr; }
     virtual bool IsObjectInViewingRange(cXObject*) { return false; }
     // Whether the object's kind has an animation table; by default, whether
-    // the kind lists any animation.
+    // its file holds any.
     virtual bool HasAnimationTable(cXObject* object);
     // The animation an object's animate node names for passive influences:
     // -1 when it is not found, else 1 with the animation.
