@@ -485,11 +485,50 @@ const char* const kTextSource = R"({
   ]
 })";
 
+// The catalogue's cooking, ingredient, token and book tables: recipe rows
+// that refer to ingredient types and ingredients.
+const char* const kRecipeSource = R"({
+  "tables": [
+    {"name": "FoodResult", "rowSize": 120,
+     "fields": [{"name": "food", "type": "i16", "offset": 0}, {"name": "type0", "type": "row:IngredientType", "offset": 4},
+                {"name": "type1", "type": "row:IngredientType", "offset": 8},
+                {"name": "token0", "type": "row:Ingredient", "offset": 20},
+                {"name": "value0", "type": "i16", "offset": 36}, {"name": "value1", "type": "i16", "offset": 38},
+                {"name": "value2", "type": "i16", "offset": 40}, {"name": "value3", "type": "i16", "offset": 42},
+                {"name": "autoLearn", "type": "u8", "offset": 112}, {"name": "level", "type": "u8", "offset": 113},
+                {"name": "special", "type": "i8", "offset": 116}],
+     "rows": [{"name": "Stew", "food": 3, "type0": "veg", "token0": "carrot", "type1": "grain",
+               "value0": 1, "value1": 1, "value2": -1, "value3": -1, "autoLearn": 1, "level": 0}]},
+    {"name": "IngredientType", "rowSize": 4, "fields": [{"name": "id", "type": "i16", "offset": 0}],
+     "rows": [{"name": "veg", "id": 1}, {"name": "grain", "id": 2}]},
+    {"name": "Ingredient", "rowSize": 36,
+     "fields": [{"name": "id", "type": "i16", "offset": 0}, {"name": "price", "type": "i16", "offset": 2},
+                {"name": "type", "type": "i32", "offset": 4}],
+     "rows": [{"name": "carrot", "id": 10, "price": 4, "type": 1}, {"name": "rice", "id": 11, "price": 6, "type": 2}]},
+    {"name": "InventoryTokens", "named": false, "rowSize": 24,
+     "fields": [{"name": "flags", "type": "u32", "offset": 4}, {"name": "id", "type": "u16", "offset": 12},
+                {"name": "ingredient", "type": "i16", "offset": 14}],
+     "rows": [{"flags": 32, "id": 1, "ingredient": 10}, {"flags": 32, "id": 2, "ingredient": 11}]},
+    {"name": "BooksData", "named": false, "rowSize": 20,
+     "fields": [{"name": "id", "type": "u8", "offset": 4}, {"name": "kind", "type": "u8", "offset": 8},
+                {"name": "type", "type": "u8", "offset": 9}],
+     "rows": [{"id": 0, "kind": 2, "type": 1}]}
+  ]
+})";
+
 Bytes Quickdata(bool texts)
 {
     Bytes payload;
     std::string error;
     tavsdisc::CompileQuickdata(texts ? kTextSource : kTableSource, payload, error);
+    return payload;
+}
+
+Bytes RecipeTables()
+{
+    Bytes payload;
+    std::string error;
+    tavsdisc::CompileQuickdata(kRecipeSource, payload, error);
     return payload;
 }
 
@@ -1056,6 +1095,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "quickdata", "tables", Quickdata(false));
     ok &= Save(root / "quickdata", "texts", Quickdata(true));
     ok &= Save(root / "quickdata", "compact", CompactTables());
+    ok &= Save(root / "quickdata", "recipes", RecipeTables());
     ok &= Save(root / "tree_set", "trees", TreeSet());
     // Loaded whole, cut short, after other bytes, emptied and loaded again.
     ok &= Stateful(root / "tree_set", {0, 1, 0, 40, 2, 17, 0, 3, 0});

@@ -4,7 +4,9 @@
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CatalogTables.h"
+#include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/ObjectSocialServices.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/CommodityServices.h"
@@ -20,6 +22,7 @@
 #include "simulation/person/PersonSceneServices.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/PersonSimServices.h"
+#include "simulation/person/PersonSocialServices.h"
 #include "simulation/person/PersonTreeWalk.h"
 #include "simulation/person/SAnimator2.h"
 #include "simulation/person/cXPerson.h"
@@ -210,7 +213,8 @@ public:
     {
         if (record)
             notes.push_back({record->GetID(), notification.id, notification.param});
-        return 0;
+        // The record's own wishes hear it too.
+        return NeighborhoodServices::NotifyWishes(record, notification);
     }
     void MoveToMiddleOfLot(cXObject* object) override
     {
@@ -344,8 +348,9 @@ public:
     int playedHouse = 0;
 };
 
-// The player's household answers for the selected person's record.
-class GameHouseholdServices : public HouseholdServices
+// The town's households; the player's household answers for the selected
+// person's record.
+class GameHouseholdServices : public TownHouseholdServices
 {
 public:
     Neighbor* GetSelectedRecord() override;
@@ -449,6 +454,7 @@ void InstallSubsystems()
     InstallWorldObjectPrimitives();
     cXPortal::InstallPortalClass();
     Simulation::InstallPersonNeighborServices();
+    Simulation::InstallPersonSocialServices();
     cXPerson::InstallPersonClass();
     cXPerson::InstallAutonomyHooks(true);
     InstallPersonTreeWalk();
@@ -469,11 +475,16 @@ void StartServices()
 {
     InstallSubsystems();
     Globs::Startup();
+    // Until the wishes arrive, the wish events the demo's trees send come
+    // from the object database.
+    if (ObjectFolder* folder = GetObjectFolder())
+        GetWishesDatabase().LoadEvents(folder->GetObjectsDatabase());
 }
 
 void StopServices()
 {
     EndGame();
+    GetWishesDatabase().Clear();
     Globs::Shutdown();
 }
 

@@ -24,9 +24,12 @@
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/Globs.h"
+#include "simulation/town/InventoryItems.h"
 #include "simulation/town/LifeServices.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "simulation/town/Relationships.h"
+#include "simulation/town/SocialStandIns.h"
 #include "simulation/town/UnlockManager.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/LotPathFinder.h"
@@ -314,6 +317,7 @@ void HeadlessRun::Run()
     }
     if (period <= 0 || mOptions.ticks % period != 0)
         Report();
+    ReportPossessions();
     Summary();
     if (mTreeErrors > 0)
         Emit("simulate: %d ticks with a tree error\n", mTreeErrors);
@@ -358,6 +362,43 @@ void HeadlessRun::LeaveLiveMode()
     LotPathSearch::SetClock(nullptr);
 }
 
+void HeadlessRun::ReportPossessions() const
+{
+    Neighborhood* town = GetNeighborhood();
+    Family* family = town ? town->GetFamilyInHouse(mOptions.house) : nullptr;
+    if (!family)
+        return;
+    std::string line;
+    char text[96];
+    Snprintf(text, sizeof text, "simulate: household funds %d, fridge", family->GetFunds());
+    line += text;
+    const InventoryItems* fridge = family->GetFridgeInventory();
+    for (auto item = fridge->Begin(); item != fridge->End(); ++item)
+    {
+        Snprintf(text, sizeof text, " %d:%dx%d", (*item)->GetID(), (*item)->GetCount(), (*item)->GetQuality());
+        line += text;
+    }
+    line += ", recipes";
+    for (int i = 0; i < family->CountMembers(); ++i)
+    {
+        const FamilyMember* member = family->GetIndexedMember(i);
+        const Neighbor* record = member ? town->FindNeighborByGUID(member->guid) : nullptr;
+        for (short recipe : record ? record->mKnownRecipes : std::vector<short>())
+        {
+            Snprintf(text, sizeof text, " %s:%d", record->GetName(), recipe);
+            line += text;
+        }
+    }
+    int owned = 0;
+    ObjectModule* registry = ObjectModule::Get();
+    for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object; object = object->GetNextObject())
+        if (family->CheckForOwnedObject(object->GetID()))
+            ++owned;
+    Snprintf(text, sizeof text, ", owns %d", owned);
+    line += text;
+    Emit("%s\n", line.c_str());
+}
+
 void HeadlessRun::Report() const
 {
     ReportHousehold();
@@ -388,6 +429,20 @@ void HeadlessRun::Report() const
         if (const Simulation::Mood::MoodManager* mood = record ? Simulation::Mood::GetMoodManager(record) : nullptr)
         {
             Snprintf(text, sizeof text, " mood %d", mood->GetMoodValue());
+            line += text;
+        }
+        if (record)
+        {
+            // What the trees gave the person: moodlets held, the liking of
+            // all its relationships together, and the wish events heard.
+            const Simulation::Moodlets::MoodletManager* moodlets = Simulation::Moodlets::GetMoodletManager(record);
+            float liking = 0.0f;
+            for (const auto* relationship : GetTownRelationships().GetTavRelationships(record))
+                liking += relationship->GetLTR().GetLiking();
+            const auto* wishes = dynamic_cast<const Simulation::WishesManagerStandIn*>(record->GetWishesManager());
+            Snprintf(text, sizeof text, " moodlets %d liking %d wishes %d",
+                     moodlets ? static_cast<int>(moodlets->GetInstances().size()) : 0, static_cast<int>(liking),
+                     wishes ? static_cast<int>(wishes->GetHeard().size()) : 0);
             line += text;
         }
         ActionQueue& queue = person->GetQueue();

@@ -61,6 +61,10 @@ private:
     void ReportLife() const;
     // The household's funds and what stands in another object's slot.
     void ReportHousehold() const;
+    // The household's possessions at the end: its funds, what its fridge
+    // holds, the recipes its persons know and how many of the lot's objects
+    // it owns.
+    void ReportPossessions() const;
     bool Checksum(std::uint32_t& crc) const;
     bool Save() const;
 

@@ -26,8 +26,43 @@ public:
     // The first row of the food id; -1 when none.
     int FindFood(short foodId) const;
 
+    // What cooking reads of a recipe row. Four ingredient slots, each a
+    // reference to an "IngredientType" row, a reference to an "Ingredient"
+    // row (the specific ingredient; none for any of the type) and a value
+    // (-1 for an unused slot).
+    static constexpr int kSlots = 4;
+    static constexpr unsigned int kTypeRefsAt = 4;
+    static constexpr unsigned int kTokenRefsAt = 20;
+    static constexpr unsigned int kSlotValuesAt = 36;
+    static constexpr unsigned int kScoreValuesAt = 44;
+    static constexpr int kScoreValues = 9;
+    static constexpr unsigned int kExtraValueAt = 62;
+    static constexpr unsigned int kSecondExtraValueAt = 64;
+    static constexpr unsigned int kAutoLearnAt = 112;
+    static constexpr unsigned int kRequiredLevelAt = 113;
+    static constexpr unsigned int kPairAt = 114;
+    static constexpr unsigned int kSpecialAt = 116;
+    static constexpr const char* kIngredientTypeName = "IngredientType";
+    static constexpr unsigned int kIngredientTypeRowSize = 4;
+    static constexpr const char* kIngredientName = "Ingredient";
+    static constexpr unsigned int kIngredientRowSize = 36;
+
+    ERQRow GetRow(unsigned int row) const { return mTable[row]; }
+    // The first row of the recipe id whose references all land on rows of
+    // their tables; invalid when none. A row naming anything else is never
+    // used, so no reader follows a reference out of its table.
+    ERQRow FindRecipe(short id) const;
+    bool IsUsable(unsigned int row) const;
+    // A slot's rows; invalid for none (and for a row FindRecipe refuses).
+    static ERQRow GetIngredientType(ERQRow recipe, int slot);
+    static ERQRow GetIngredientToken(ERQRow recipe, int slot);
+    static short GetSlotValue(ERQRow recipe, int slot) { return recipe.I16(kSlotValuesAt + 2 * SlotOffset(slot)); }
+
 private:
+    static unsigned int SlotOffset(int slot) { return static_cast<unsigned int>(slot); }
     ERQTable<> mTable;
+    ERQTable<> mTypes;
+    ERQTable<> mIngredients;
 };
 
 class CompositionsDataTable

@@ -50,6 +50,19 @@ public:
     virtual ~ObjectShellServices();
 
     virtual HouseTransitionRequest& GetHouseTransition() { return mTransition; }
+    // The game-wide globals' transition fields: the kind of entry into the
+    // next house load, the lot left, and the record that travels alone.
+    virtual int GetTransitionType() { return mTransitionType; }
+    virtual void SetTransitionType(int type) { mTransitionType = type; }
+    virtual short GetPreviousLot() { return mPreviousLot; }
+    virtual void SetPreviousLot(short lot) { mPreviousLot = lot; }
+    virtual short GetTransitioningNeighborID() { return mTransitioningNeighbor; }
+    virtual void SetTransitioningNeighborID(short id) { mTransitioningNeighbor = id; }
+    // The selected person's record id (0 for none), the copy the game data
+    // keeps of it, and the record of the player's primary person.
+    virtual short GetSelectedNeighborID() { return 0; }
+    virtual void SetGameDataSelectedNeighborID(short) {}
+    virtual short GetPlayerPrimaryNeighborID() { return 0; }
     // Asks the heads-up display for the main menu; there is none yet.
     virtual void GotoMainMenu() {}
     virtual short GetCurrentHouseNumber() { return 0; }
@@ -84,6 +97,9 @@ public:
 
 private:
     HouseTransitionRequest mTransition;
+    int mTransitionType = 0;
+    short mPreviousLot = 0;
+    short mTransitioningNeighbor = 0;
 };
 
 ObjectShellServices& GetObjectShellServices();

@@ -1,4 +1,5 @@
 #include "simulation/objects/ObjectTownServices.h"
+#include "simulation/objects/cXObject.h"
 
 ObjectTownServices::~ObjectTownServices() = default;
 
@@ -16,4 +17,20 @@ ObjectTownServices& GetObjectTownServices()
 void SetObjectTownServices(ObjectTownServices* services)
 {
     s_town = services ? services : &s_defaultTown;
+}
+
+// Without a town nothing holds items, knows recipes or owns objects.
+int ObjectTownServices::TryInventory(cXObject&, StackElem*, XPrimParam*)
+{
+    return cXObject::kPrimFalse;
+}
+
+int ObjectTownServices::TryFoodCooking(cXObject&, StackElem*, XPrimParam*)
+{
+    return cXObject::kPrimFalse;
+}
+
+int ObjectTownServices::TryOwnership(cXObject&, StackElem*, XPrimParam*)
+{
+    return cXObject::kPrimFalse;
 }

@@ -23,6 +23,8 @@ namespace Opportunities
 class OpportunityManager;
 }
 } // namespace Simulation
+class StackElem;
+struct XPrimParam;
 
 class ObjectTownServices
 {
@@ -87,6 +89,11 @@ public:
     virtual Simulation::Careers::CareerManager* GetRecordCareerManager(Neighbor*) { return nullptr; }
     virtual Simulation::Opportunities::OpportunityManager* GetRecordOpportunityManager(Neighbor*) { return nullptr; }
     virtual Simulation::LifetimeRewardManager* GetRecordLifetimeRewardManager(Neighbor*) { return nullptr; }
+    // The primitives whose work lies in the town's inventories, recipes and
+    // households. Without a town they answer false.
+    virtual int TryInventory(cXObject& object, StackElem* frame, XPrimParam* params);
+    virtual int TryFoodCooking(cXObject& object, StackElem* frame, XPrimParam* params);
+    virtual int TryOwnership(cXObject& object, StackElem* frame, XPrimParam* params);
 };
 
 ObjectTownServices& GetObjectTownServices();

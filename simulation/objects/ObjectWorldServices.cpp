@@ -137,6 +137,13 @@ void ObjectWorldServices::RemoveFromPassiveInfluences(cXObject* object)
         influences->RemoveObjectFromMap(object);
 }
 
+bool ObjectWorldServices::AddToPassiveInfluences(cXObject* object, const PassiveInfluenceRequest& request)
+{
+    cSimulator* simulator = GetSimulator();
+    PassiveInfluenceSystem* influences = simulator ? simulator->GetPassiveInfluenceSystem() : nullptr;
+    return influences && influences->AddObjectToMap(object, request);
+}
+
 void ObjectWorldServices::FlushPassiveInfluences()
 {
     cSimulator* simulator = GetSimulator();

@@ -14,6 +14,7 @@
 #include <vector>
 
 class cXObject;
+struct PassiveInfluenceRequest;
 class CTilePt;
 class cXMTObject;
 class ObjSelector;
@@ -95,6 +96,7 @@ public:
     // forget an object; the camera lets go of a pending animation.
     // By default the simulator's passive influences, when it has them.
     virtual void RemoveFromPassiveInfluences(cXObject* object);
+    virtual bool AddToPassiveInfluences(cXObject* object, const PassiveInfluenceRequest& request);
     virtual void FlushPassiveInfluences();
     // A loaded object in the world enters persons' influence map.
     virtual void MoveIntoPassiveInfluences(cXObject* object);

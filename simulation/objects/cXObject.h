@@ -23,6 +23,10 @@ class FindFunctionalObjectParam;
 class LogicalLot;
 enum TFGL_ACTIONS : int;
 class InventoryItems;
+class InventoryItem;
+class ERQRow;
+class FoodCookingParam;
+class FoodResultTable;
 class ERC;
 namespace Weather
 {
@@ -39,6 +43,7 @@ class RelMatrix;
 class EResource;
 class cXObject;
 class Neighbor;
+struct SetBalloonParam;
 
 // A place in slot terms: in the world at a location and level, or in a
 // 0-based containment slot of a container (at the container's location).
@@ -460,6 +465,32 @@ public:
     int TrySocialization(StackElem* frame, XPrimParam* params);
     int TryHasLifetimeReward(StackElem* frame, XPrimParam* params);
     int TryOwnership(StackElem* frame, XPrimParam* params);
+    // Balloons over objects and persons: `shown` is the object a group-7
+    // balloon pictures, or null.
+    int ShowBalloon(const SetBalloonParam& param, cXObject* shown);
+    int ShowRandomConversationBalloon();
+    // The person record a relationship target names; -1 with the tree
+    // error raised when there is none.
+    int GetNeighborFromRelationshipTarget(StackElem* frame, unsigned char kind, unsigned char data,
+                                          unsigned char byRecordId, Neighbor** out);
+
+    // A recipe's ingredients in a person's inventories: found, priced when
+    // missing, and taken out. The town, which holds the inventories, defines
+    // these; only its primitives call them. A slot's quality goes to temp
+    // (slot).
+    struct IngredientFind
+    {
+        InventoryItems* inventory = nullptr;
+        InventoryItem* item = nullptr;
+    };
+    IngredientFind CheckIngredient(const ERQRow& type, const ERQRow& token, short* cost, short* chosenIds,
+                                   InventoryItems* first, InventoryItems* second, InventoryItems* third, int slot,
+                                   bool* found);
+    short CostOfRecipe(Neighbor* record, const ERQRow& recipe);
+    bool RemoveAndGetIngredientQuality(Neighbor* record, FoodCookingParam& param, const FoodResultTable& table);
+    static void RemoveItemFromInventory(InventoryItems* inventory, const InventoryItem* item);
+    int FillIngredients(Neighbor* record, short* chosenIds, const ERQRow& recipe, InventoryItems* first,
+                        InventoryItems* second, InventoryItems* third, short* cost);
 
     // Virtual operations with their base behaviour. Those of the life cycle,
     // placement, containment, interactions, damage and saving do nothing and

@@ -8,6 +8,7 @@
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/ObjectTownServices.h"
 
 bool g_bTreeAssert = false;
 
@@ -287,102 +288,22 @@ int cXObject::TryExpression(StackElem*, XPrimParam* params)
     return TryExpression(params ? ExpressionParam(*params) : ExpressionParam());
 }
 
-int cXObject::TrySyncAudio(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryPlaySound(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryRelationship(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryDialog(StackElem*, XPrimParam*)
 {
     return RaiseTreeError(kErrUnknownPrimitive);
 }
 
-int cXObject::TryListenForInput(StackElem*, XPrimParam*)
+int cXObject::TryInventory(StackElem* frame, XPrimParam* params)
 {
-    return RaiseTreeError(kErrUnknownPrimitive);
+    return GetObjectTownServices().TryInventory(*this, frame, params);
 }
 
-int cXObject::TrySetBalloon(StackElem*, XPrimParam*)
+int cXObject::TryFoodCooking(StackElem* frame, XPrimParam* params)
 {
-    return RaiseTreeError(kErrUnknownPrimitive);
+    return GetObjectTownServices().TryFoodCooking(*this, frame, params);
 }
 
-int cXObject::TryKillSounds(StackElem*, XPrimParam*)
+int cXObject::TryOwnership(StackElem* frame, XPrimParam* params)
 {
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryHUDCreate(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryHUDAddItem(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryHUDManage(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryPassiveInfluence(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryWishesNotify(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryChangeWishesTree(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryCustomUI(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryLotTransition(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryInventory(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TrySpawnMoodlet(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryFoodCooking(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TrySocialization(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryOwnership(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
+    return GetObjectTownServices().TryOwnership(*this, frame, params);
 }

@@ -7,6 +7,7 @@
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/objects/NamedTableViews.h"
 #include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectShellServices.h"
 #include "simulation/objects/ObjectTownServices.h"
 #include "simulation/objects/cXObject.h"
@@ -79,7 +80,65 @@ constexpr int kPlaceholderAmount = 999999;
 
 } // namespace
 
-FoodResultTable::FoodResultTable(const ERQTable<>& table) : mTable(Checked(table, kRowSize)) {}
+FoodResultTable::FoodResultTable(const ERQTable<>& table) : mTable(Checked(table, kRowSize))
+{
+    const ObjectFolder* folder = GetObjectFolder();
+    const EQTableSet* tables = folder ? folder->GetObjectsDatabase() : nullptr;
+    if (!tables || !mTable)
+        return;
+    // References lead within the recipe's own image only.
+    const ERQTable<> types = Checked(tables->getTable(kIngredientTypeName), kIngredientTypeRowSize);
+    const ERQTable<> ingredients = Checked(tables->getTable(kIngredientName), kIngredientRowSize);
+    if (types.Image() == mTable.Image())
+        mTypes = types;
+    if (ingredients.Image() == mTable.Image())
+        mIngredients = ingredients;
+}
+
+namespace
+{
+// Whether a reference names the start of a row of the table.
+bool LandsOnRow(const ERQTable<>& table, unsigned int offset)
+{
+    if (!table || offset < table.rows())
+        return false;
+    const unsigned int from = offset - table.rows();
+    return from % table.stride() == 0 && from / table.stride() < table.rowCount();
+}
+} // namespace
+
+bool FoodResultTable::IsUsable(unsigned int row) const
+{
+    const ERQRow recipe = mTable[row];
+    if (!recipe)
+        return false;
+    for (int slot = 0; slot < kSlots; ++slot)
+    {
+        const unsigned int type = recipe.U32(kTypeRefsAt + 4 * SlotOffset(slot));
+        const unsigned int token = recipe.U32(kTokenRefsAt + 4 * SlotOffset(slot));
+        if ((type != 0 && !LandsOnRow(mTypes, type)) || (token != 0 && !LandsOnRow(mIngredients, token)))
+            return false;
+    }
+    return true;
+}
+
+ERQRow FoodResultTable::FindRecipe(short id) const
+{
+    for (unsigned int i = 0; i < Count(); ++i)
+        if (GetFoodID(i) == id)
+            return IsUsable(i) ? mTable[i] : ERQRow();
+    return ERQRow();
+}
+
+ERQRow FoodResultTable::GetIngredientType(ERQRow recipe, int slot)
+{
+    return slot >= 0 && slot < kSlots ? recipe.Row(kTypeRefsAt + 4 * SlotOffset(slot)) : ERQRow();
+}
+
+ERQRow FoodResultTable::GetIngredientToken(ERQRow recipe, int slot)
+{
+    return slot >= 0 && slot < kSlots ? recipe.Row(kTokenRefsAt + 4 * SlotOffset(slot)) : ERQRow();
+}
 
 const char* FoodResultTable::GetNameKey(unsigned int row, int kind) const
 {

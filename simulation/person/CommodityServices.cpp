@@ -1,12 +1,19 @@
 #include "simulation/person/CommodityServices.h"
 
 #include "simulation/base/tree/SimRand.h"
+#include "simulation/objects/IconGroup.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Neighbor.h"
 
 namespace Simulation
 {
+
+namespace
+{
+// The motives' thought icons.
+constexpr int kMotiveIconGroup = 3;
+} // namespace
 
 MoodletQuery::~MoodletQuery() = default;
 SkillMultiplierHolder::~SkillMultiplierHolder() = default;
@@ -78,6 +85,16 @@ CommodityServices* s_services = &s_defaultServices;
 CommodityServices& GetCommodityServices()
 {
     return *s_services;
+}
+
+int CommodityServices::GetMotiveIconSprite(int icon)
+{
+    return IconGroup(kMotiveIconGroup).GetSpriteID(icon);
+}
+
+int CommodityServices::GetBalloonSprite(int balloonType)
+{
+    return IconGroup::GetBalloonSpriteID(static_cast<IconGroup::BalloonType>(balloonType));
 }
 
 void SetCommodityServices(CommodityServices* services)

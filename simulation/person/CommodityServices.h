@@ -98,9 +98,9 @@ public:
     // Live mode's intro camera holds autonomy back while it runs.
     virtual bool IsIntroCameraRunning() { return false; }
 
-    // Icons of group 3 and balloon backgrounds.
-    virtual int GetMotiveIconSprite(int icon) { return icon; }
-    virtual int GetBalloonSprite(int balloonType) { return balloonType; }
+    // Icons of group 3 and balloon backgrounds, by the icon table.
+    virtual int GetMotiveIconSprite(int icon);
+    virtual int GetBalloonSprite(int balloonType);
     // No household, or one with an adult.
     virtual bool HouseholdAllowsBalloons(const Neighbor*) { return true; }
 };

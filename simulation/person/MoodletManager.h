@@ -127,6 +127,12 @@ public:
                            Origin origin);
     bool AddElement(MoodletNames name, int mood, Origin origin, unsigned int sourceId, bool flag);
     bool AddElement(MoodletNames name, Origin origin, unsigned int sourceId);
+    // A moodlet a tree gives: its values as given, not paused, after any
+    // delay the moodlet asks for.
+    bool AddElement(MoodletNames name, int effect, int duration, Mood::MoodAxis axis, Origin origin)
+    {
+        return AddMoodlet(name, effect, duration, false, axis, origin, true);
+    }
     bool AddMoodlet(MoodletNames name, int effect, int duration, bool paused, Mood::MoodAxis axis, Origin origin,
                     bool useDelay);
     bool AddMoodlet(const MoodletInstance* prototype, MoodletNames name, int effect, int duration, bool paused,

@@ -177,6 +177,15 @@ bool PassiveInfluenceSystem::AddObjectToMap(SimObject* object, signed char shape
                           static_cast<PassiveInfluencePerson::RoomLotLimitation>(limitation));
 }
 
+bool PassiveInfluenceSystem::AddObjectToMap(SimObject* object, const PassiveInfluenceRequest& request)
+{
+    return AddObjectToMap(dynamic_cast<cXObject*>(object), request.kind, request.shape, request.radius, request.flags,
+                          request.triggerTree, request.lockoutObject,
+                          Moodlets::MoodletWithOrigin{request.moodletName, request.moodletOrigin},
+                          request.templateIndex,
+                          static_cast<PassiveInfluencePerson::RoomLotLimitation>(request.limitation));
+}
+
 void PassiveInfluenceSystem::RemoveObjectFromMap(cXObject* object)
 {
     for (ItemList* list : {&mPersons, &mObjects})

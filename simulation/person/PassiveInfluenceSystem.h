@@ -65,6 +65,7 @@ public:
     void DoStream(ReconBuffer*, int) override {}
     bool AddObjectToMap(SimObject* object, signed char shape, signed char radius, unsigned short templateIndex,
                         int limitation) override;
+    bool AddObjectToMap(SimObject* object, const PassiveInfluenceRequest& request) override;
     void RemoveObjectFromMap(SimObject* object) override;
     void RemoveMovable(SimObject* object, unsigned short templateIndex) override;
     void MoveObjectInWorld(SimObject* object) override;

@@ -3,6 +3,7 @@
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/person/CommodityManager.h"
+#include "simulation/person/EventManager.h"
 #include "simulation/person/MoodletManager.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/cXPerson.h"
@@ -175,6 +176,12 @@ bool PersonLifeServices::GetMailBoxPosition(int lot, EVec3* position)
         return false;
     *position = entrance->GetPosition();
     return true;
+}
+
+void PersonLifeServices::NotifyEvent(int id, cXObject* object)
+{
+    if (Simulation::Events::EventManager* events = Simulation::Events::GetEventManager())
+        events->Notify(static_cast<Simulation::Events::EventID>(id), 0, object);
 }
 
 void PersonLifeServices::GetTavsOnLot(int lot, std::vector<cXObject*>& persons)

@@ -37,6 +37,7 @@ public:
     // A lot's mailbox stands at its main entrance.
     bool GetMailBoxPosition(int lot, EVec3* position) override;
     void GetTavsOnLot(int lot, std::vector<cXObject*>& persons) override;
+    void NotifyEvent(int id, cXObject* object) override;
     // The level keeps no rabbit holes yet: the spawned persons whose record
     // names the same hole, which nobody enters until the town's holes come.
     void GetTavsInRabbitHole(const EVec3& position, int hole, std::vector<Neighbor*>& records) override;

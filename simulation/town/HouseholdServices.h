@@ -34,6 +34,9 @@ public:
     virtual Neighbor* FindNeighborByGUID(int /*guid*/) { return nullptr; }
     virtual Neighbor* FindNeighborByID(short /*id*/) { return nullptr; }
     virtual Family* FindFamily(int /*familyNumber*/) { return nullptr; }
+    // The household whose house is the lot under the object; null when no
+    // household lives there.
+    virtual Family* GetFamilyFromObject(cXObject*) { return nullptr; }
     virtual void RemoveFamily(Family*) {}
     // Recounts through Family::SetFriendCount while the count is stale.
     virtual int GetFamilyFriendsCount(Family*) { return 0; }

@@ -451,7 +451,8 @@ void InventoryItems::RemoveItem(int i, int n)
     InventoryItem* item = GetItem(i);
     if (!item)
         return;
-    if (static_cast<long long>(item->GetCount()) - n > 0)
+    // A negative count takes the whole item: losing -n units would add them.
+    if (n >= 0 && static_cast<long long>(item->GetCount()) - n > 0)
     {
         item->DecrementCount(n);
         return;

@@ -45,6 +45,9 @@ public:
     virtual void NotifySpouseDead(Neighbor* record, const Neighbor* dead);
     virtual void NotifyJustBorn(Neighbor* record);
     virtual void NotifyTownProgression(int event);
+    // A simulation event about an object, for the listeners of the events
+    // manager; there are none by default.
+    virtual void NotifyEvent(int, cXObject*) {}
     // The lifetime reward manager's threshold; no reward is ever in reach
     // until the rewards arrive.
     virtual float GetLifetimeRewardThreshold(const Neighbor*) { return 3.0e38f; }

@@ -433,6 +433,46 @@ public:
     // The first inventory of the person's household; null without one.
     InventoryItems* GetFamilyInventory() const;
 
+    // Recipes, compositions, books and what the person buys, sells and
+    // moves between inventories (NeighborPossessions.cpp).
+    void AddRecipe(short id);
+    void RemoveRecipe(short id);
+    bool HasRecipe(short id) const;
+    int GetNumberOfKnownRecipes() const { return static_cast<int>(mKnownRecipes.size()); }
+    // The rows of the catalogue's recipe table; 0 without one.
+    static int GetMaxNumberOfRecipe();
+    bool HasLearnedAllRecipes() const { return GetNumberOfKnownRecipes() >= GetMaxNumberOfRecipe(); }
+    // The recipe row of an id; invalid when none.
+    static ERQRow GetRecipeData(short id);
+    bool GetRecipeForOtherTavToLearn(const Neighbor* other, short& id) const;
+    bool HasRecipeForOtherTavToLearn(const Neighbor* other) const;
+    void UpdateRecipeKnowledge();
+    void AddComposition(short index);
+    bool KnowsComposition(short index) const;
+    void UpdateCompositionKnowledge();
+    short GetBookProgress(short id) const;
+    void SetBookProgress(short id, short progress);
+    bool HasReadOnce(short id) const;
+    void SetReadOnce(short id);
+    bool IsReadSkillBook(short id) const;
+    // Counted once the catalogue has any; tests reset the count.
+    static int GetNbSkillBookAvailable();
+    static void ResetNbSkillBookAvailable() { sNbSkillBooks = 0; }
+    bool BuyBook(ERQRow book, int price);
+    // An "Ingredient" row.
+    bool BuyIngredient(ERQRow token, int count, int price, eToken_Quality quality);
+    bool BuySupermarketExtraItem(int guid, int quality, int price);
+    void SellInventoryItemByInstanceID(short id);
+    void SellIngredient(const InventoryItem* item);
+    bool TakeOutIngredientFromFridge(short kind, int count, eToken_Quality quality);
+    bool PutIngredientIntoFridge(const InventoryItem* item, short kind, eToken_Quality quality);
+    bool TakeOutBookFromBookshelf(short objectId, short instanceId);
+    bool PutBookIntoBookshelf(short objectId, short instanceId);
+    bool SpawnInventoryItemInHand(int index);
+    // A furniture object of the category on the lot the live person is on.
+    bool PossessObjectCategory(short group) const;
+    void OnStartSwimming();
+
     // Books, recipes and compositions the person knows.
     std::vector<short> mKnownRecipes;
     std::map<short, BookData> mBooks;
@@ -446,6 +486,7 @@ public:
     int mPregnancyMinute = 0;
 
 private:
+    static int sNbSkillBooks;
     bool HasFlag(int flag) const { return (mPersonData[kStateFlags] & flag) != 0; }
     void SetFlag(int flag, bool on);
 

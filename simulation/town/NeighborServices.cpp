@@ -5,6 +5,7 @@
 #include "simulation/town/RecordLifeManagers.h"
 #include "simulation/town/RelMatrixImpl.h"
 #include "simulation/town/Relationships.h"
+#include "simulation/town/SocialStandIns.h"
 #include "simulation/town/UnlockManager.h"
 
 NeighborManager::~NeighborManager() = default;
@@ -21,6 +22,10 @@ NeighborManager* NeighborServices::CreateManager(NeighborManager::Kind kind, Nei
 {
     switch (kind)
     {
+    case NeighborManager::kSocial:
+        return new Simulation::Socializing::SocialManagerStandIn;
+    case NeighborManager::kWishes:
+        return new Simulation::WishesManagerStandIn;
     case NeighborManager::kCareer:
         return new Simulation::Careers::StoredCareerManager(record);
     case NeighborManager::kOpportunity:
@@ -28,9 +33,8 @@ NeighborManager* NeighborServices::CreateManager(NeighborManager::Kind kind, Nei
     case NeighborManager::kLifetimeReward:
         return new Simulation::StoredLifetimeRewardManager;
     default:
-        break;
+        return new NeighborManager(kind);
     }
-    return new NeighborManager(kind);
 }
 
 void NeighborServices::DestroyManager(NeighborManager* manager)

@@ -650,6 +650,14 @@ short Neighborhood::GetNeighborData(short id, short kind, const short** out)
     }
 }
 
+Family* TownHouseholdServices::GetFamilyFromObject(cXObject* object)
+{
+    const Neighborhood* town = GetNeighborhood();
+    if (!object || !town || town->GetCurrentHouse() == 0)
+        return nullptr;
+    return town->GetFamilyInHouse(town->GetCurrentHouse());
+}
+
 bool TownHouseholdServices::HasNeighborhood()
 {
     return GetNeighborhood() != nullptr;

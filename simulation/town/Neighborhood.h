@@ -289,6 +289,8 @@ public:
     Neighbor* FindNeighborByID(short id) override;
     Family* FindFamily(int familyNumber) override;
     void RemoveFamily(Family* family) override;
+    // Every object of the world stands on the loaded house's lot.
+    Family* GetFamilyFromObject(cXObject* object) override;
     int GetFamilyNetWorth(Family* family) override;
     int GetFamilyFriendsCount(Family* family) override;
     const std::vector<PlayerDeadTavInfo>* GetDeadPlayerInfos() override;

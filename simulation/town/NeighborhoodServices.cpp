@@ -1,6 +1,7 @@
 #include "simulation/town/NeighborhoodServices.h"
 
 #include "simulation/town/Neighbor.h"
+#include "simulation/town/SocialStandIns.h"
 
 NeighborhoodServices::~NeighborhoodServices() = default;
 
@@ -45,4 +46,10 @@ NeighborhoodServices& GetNeighborhoodServices()
 void SetNeighborhoodServices(NeighborhoodServices* services)
 {
     gpServices = services ? services : &gDefaultServices;
+}
+
+int NeighborhoodServices::NotifyWishes(Neighbor* record, const Wishes::Notification& notification)
+{
+    auto* wishes = record ? dynamic_cast<Simulation::WishesManagerStandIn*>(record->GetWishesManager()) : nullptr;
+    return wishes ? wishes->Notify(notification) : 0;
 }

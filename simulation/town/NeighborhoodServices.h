@@ -46,7 +46,8 @@ public:
     // Wishes of a record that has a wishes manager.
     virtual void InitWishes(Neighbor*) {}
     virtual void CleanUpWishesReferencingNeighbor(Neighbor* /*owner*/, short /*id*/) {}
-    virtual int NotifyWishes(Neighbor*, const Wishes::Notification&) { return 0; }
+    // By default the record's own wishes manager hears it.
+    virtual int NotifyWishes(Neighbor* record, const Wishes::Notification& notification);
     virtual void NotifyBuyObject(Neighbor*, short /*objectId*/, int /*price*/) {}
 
     // Live persons: the person's record and id in its person data, which

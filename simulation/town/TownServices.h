@@ -70,6 +70,10 @@ public:
     Simulation::Careers::CareerManager* GetRecordCareerManager(Neighbor* record) override;
     Simulation::Opportunities::OpportunityManager* GetRecordOpportunityManager(Neighbor* record) override;
     Simulation::LifetimeRewardManager* GetRecordLifetimeRewardManager(Neighbor* record) override;
+    // The inventory, cooking and ownership primitives (HouseholdPrimitives.cpp).
+    int TryInventory(cXObject& object, StackElem* frame, XPrimParam* params) override;
+    int TryFoodCooking(cXObject& object, StackElem* frame, XPrimParam* params) override;
+    int TryOwnership(cXObject& object, StackElem* frame, XPrimParam* params) override;
 };
 
 // The households' side of the placement tests: whether the selected

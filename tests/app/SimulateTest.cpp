@@ -259,6 +259,48 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
     EXPECT_TRUE(usedBeyond) << day.out;
 }
 
+// The demo's trees at work over two game days: the fridge gives moodlets and
+// wish events, the household shares its meals and likes each other more,
+// and the set cheers its watchers, all without a tree error.
+TEST_F(HeadlessGame, MealsAndTheSetLeaveMoodletsWishesAndLiking)
+{
+    const Outcome days = Play({"--ticks", "86400", "--report-every", "3"});
+    ASSERT_EQ(days.status, 0) << days.out << days.err;
+    EXPECT_EQ(days.out.find("tree error"), std::string::npos) << days.out;
+    std::map<std::string, std::vector<const Line*>> byPerson;
+    const std::vector<Line> lines = ReportLines(days.out);
+    for (const Line& line : lines)
+        byPerson[line.name].push_back(&line);
+    ASSERT_EQ(byPerson.size(), 3u) << days.out;
+    int mostMoodlets = 0;
+    int likedAtTheEnd = 0;
+    int wishesHeard = 0;
+    const std::size_t reports = byPerson.begin()->second.size();
+    for (std::size_t i = 0; i < reports; ++i)
+    {
+        // Every relationship counts its liking at both its ends, and meals
+        // only ever raise it.
+        int total = 0;
+        for (const auto& [name, own] : byPerson)
+        {
+            ASSERT_EQ(own.size(), reports) << name;
+            const int liking = own[i]->values.at("liking");
+            EXPECT_GE(liking, 0) << name << " " << own[i]->time;
+            total += liking;
+            mostMoodlets = std::max(mostMoodlets, own[i]->values.at("moodlets"));
+            if (i + 1 == reports)
+            {
+                likedAtTheEnd += liking > 0 ? 1 : 0;
+                wishesHeard += own[i]->values.at("wishes");
+            }
+        }
+        EXPECT_EQ(total % 2, 0);
+    }
+    EXPECT_GE(likedAtTheEnd, 2) << days.out;
+    EXPECT_GT(wishesHeard, 0) << days.out;
+    EXPECT_GT(mostMoodlets, 0) << days.out;
+}
+
 TEST_F(HeadlessGame, TheSameSeedRepeatsARunAndAnotherChangesIt)
 {
     const Outcome first = Play({"--ticks", "5400", "--seed", "7", "--report-every", "1"});
@@ -498,6 +540,20 @@ TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
     const Outcome bad = Play({"--ticks", "many"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--ticks must be a whole number"), std::string::npos) << bad.err;
+}
+
+TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
+{
+    const Outcome day = Play({});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    static const std::regex kHousehold(R"(simulate: household funds (\d+), fridge(.*), recipes(.*), owns (\d+))");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(day.out, match, kHousehold)) << day.out;
+    // Stews (token 10) cooked from the stocked fridge, some ingredients paid.
+    EXPECT_NE(match[2].str().find(" 10:"), std::string::npos) << match[0];
+    EXPECT_LT(std::stoi(match[1].str()), 20000) << match[0];
+    EXPECT_NE(match[3].str().find(":10"), std::string::npos) << match[0];
+    EXPECT_EQ(match[4].str(), "1") << "the television";
 }
 
 } // namespace

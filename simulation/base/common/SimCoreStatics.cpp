@@ -95,6 +95,7 @@ int ConvertNameToId(const char* name)
 std::map<int, std::map<int, std::vector<const SocialLHSData*>>> SocialRuleManager::smLHSData;
 std::map<int, std::map<int, const SocialRHSData*>> SocialRuleManager::smRHSData;
 GameTime SocialManager::smWhenSomeoneAttemptedSocialWithPlayer;
+SocialManager::~SocialManager() = default;
 } // namespace Socializing
 
 namespace Opportunities

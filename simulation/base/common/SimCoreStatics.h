@@ -10,6 +10,7 @@
 
 #include "foundation/text/EString.h"
 #include "simulation/base/common/Queue.h"
+#include "simulation/base/common/SocialManager.h"
 #include "simulation/base/tree/GameTime.h"
 
 #include <map>
@@ -60,10 +61,6 @@ struct SocialRuleManager
     static std::map<int, std::map<int, const SocialRHSData*>> smRHSData;
 };
 
-struct SocialManager
-{
-    static GameTime smWhenSomeoneAttemptedSocialWithPlayer;
-};
 } // namespace Socializing
 
 namespace Opportunities

@@ -92,12 +92,32 @@ public:
 SimObjectModule* GetObjectModule();
 void SetObjectModule(SimObjectModule* module);
 
+// What an object's tree asks to radiate: two influence codes, the reach in
+// tiles, the flags that say what the influence carries (a trigger tree and
+// a lockout object, a moodlet with its origin, or a person template), and
+// whether it keeps to the room (1) or the lot (2).
+struct PassiveInfluenceRequest
+{
+    signed char kind = 0;
+    signed char shape = 0;
+    signed char radius = 0;
+    signed char flags = 0;
+    short triggerTree = 0;
+    short lockoutObject = 0;
+    unsigned int moodletName = 0;
+    unsigned int moodletOrigin = 0;
+    unsigned short templateIndex = 0;
+    int limitation = 0;
+};
+
 // Persons' influence on the objects around them; created and owned by the
 // simulator.
 class PassiveInfluenceSystem
 {
 public:
     virtual ~PassiveInfluenceSystem();
+    // An object's influence as its tree asks for it. False when refused.
+    virtual bool AddObjectToMap(SimObject*, const PassiveInfluenceRequest&) { return false; }
     virtual void CheckObjects(int) {}
     virtual void DoStream(ReconBuffer*, int) {}
     // A person's influence from the tuning (a moodlet's, a state's): shape,

@@ -328,6 +328,7 @@ public:
         kRemoveWhenFaded = 0x20,
         kAlternate = 0x40,
         kWishIcon = 0x80,
+        kCustomSprite = 0x100,
     };
     static constexpr int kTicksPerFrame = 12;
 
@@ -379,6 +380,14 @@ public:
     int GetFadedValue() const { return mFadedValue; }
     void SetFadedValue(int value) { mFadedValue = value; }
     float GetBaseHeight() const { return mBaseHeight; }
+    // Which balloon may replace the one shown; a reset keeps it, so the
+    // next request still meets the last one's claim.
+    int GetPriority() const { return mPriority; }
+    void SetPriority(int priority) { mPriority = priority; }
+    // A picture from outside the sprite table (a social action's icon),
+    // drawn when the style carries kCustomSprite; 0 for none.
+    int GetCustomSprite() const { return mCustomSprite; }
+    void SetCustomSprite(int icon) { mCustomSprite = icon; }
 
     float x = 0.0f;
     float y = 0.0f;
@@ -409,6 +418,8 @@ private:
     float mPopSize = 1.0f;
     bool mShowOverInactive = false;
     int mResetValue = 0;
+    int mPriority = 0;
+    int mCustomSprite = 0;
     SimObject* mpObject = nullptr;
 };
 

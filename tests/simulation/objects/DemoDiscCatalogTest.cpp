@@ -51,9 +51,9 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         ObjectFolder folder;
         folder.Init("./", true);
         ASSERT_TRUE(folder.IsInitialised());
-        EXPECT_EQ(folder.CountSelectors(), 28);
+        EXPECT_EQ(folder.CountSelectors(), 30);
         // The named tables the text tokens read have the rows they expect.
-        EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 2u);
+        EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 4u);
         EXPECT_EQ(CompositionsDataTable(folder.GetObjectsDatabase()->getTable(CompositionsDataTable::kName)).Count(),
                   3u);
         EXPECT_NE(folder.GetPlaceholder(), nullptr);
@@ -193,7 +193,8 @@ TEST_F(DemoDiscCatalog, TheDemoObjectsTickThroughTheSimulatorOnTheirTrees)
         EXPECT_EQ(snack->GetObject(), fridge);
         EXPECT_EQ(snack->GetEntryIndex(), 0);
         EXPECT_EQ(snack->GetPriority(), 50);
-        EXPECT_EQ(snack->GetActionTreeID(), 4096);
+        // The snack cooks a stew first, then eats.
+        EXPECT_EQ(snack->GetActionTreeID(), 4112);
 
         registry.Destroy();
         SetObjectModule(nullptr);
@@ -343,7 +344,7 @@ TEST_F(DemoDiscCatalog, TheTelevisionReadsTheWeatherAndTakesACameraShot)
         scene.weather.SetNumWeatherSequences(2, 2);
         scene.weather.SetWeatherState("rainy", 1, false);
         scene.weather.SetRainLevel(3);
-        EXPECT_TRUE(tv->RunCheckTree(tv->GetBehavior(), 0, 4102, nullptr));
+        EXPECT_TRUE(tv->RunCheckTree(tv->GetBehavior(), 0, 4122, nullptr));
         EXPECT_EQ(tv->GetError(), 0);
         EXPECT_EQ(tv->GetTemp(3), 2);
         EXPECT_EQ(tv->GetTemp(1), 1);
@@ -353,11 +354,11 @@ TEST_F(DemoDiscCatalog, TheTelevisionReadsTheWeatherAndTakesACameraShot)
         ASSERT_NE(viewer, nullptr);
         ASSERT_NE(registry.AddObject(viewer, 0), 0);
         viewer->Initialize();
-        ASSERT_TRUE(viewer->GosubObjectTree(tv, nullptr, 4103, false, true));
+        ASSERT_TRUE(viewer->GosubObjectTree(tv, nullptr, 4123, false, true));
         // Blending in, holding, blending back: one node a tick, the director
         // stepping after each.
         int ticks = 0;
-        while (viewer->GetCurElem() && viewer->GetCurElem()->GetTreeID() == 4103 && viewer->GetCurElem()->node < 2 &&
+        while (viewer->GetCurElem() && viewer->GetCurElem()->GetTreeID() == 4123 && viewer->GetCurElem()->node < 2 &&
                ticks < 10)
         {
             viewer->Simulate(ticks++);

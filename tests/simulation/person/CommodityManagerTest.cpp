@@ -374,8 +374,9 @@ TEST_F(PersonDecay, AnUrgentDesperateMotiveShowsItsBalloon)
     ASSERT_NE(slot, nullptr);
     EXPECT_TRUE(slot->IsActive());
     EXPECT_EQ(slot->GetRemainingTicks(), CommodityManager::kBalloonTicks);
-    EXPECT_EQ(slot->GetSprite(), 0);
-    EXPECT_EQ(slot->GetBalloonBackground(), 1);
+    // Icon 0 of the motives' group, in the speech frame (balloon type 1).
+    EXPECT_EQ(slot->GetSprite(), 200);
+    EXPECT_EQ(slot->GetBalloonBackground(), 101);
     EXPECT_EQ(slot->GetBalloonValue(), 0);
     EXPECT_EQ(slot->GetFadedValue(), -1);
     EXPECT_EQ(slot->GetStyle(), 0u);

@@ -480,6 +480,17 @@ TEST_F(InfluenceSetUp, TheWorldAndTheSimulatorMakeTheirParts)
         GetObjectWorldServices().RemoveFromPassiveInfluences(lamp);
         EXPECT_EQ(Map::s_passiveInfluenceMap->GetListForTile(9, 9), nullptr);
         EXPECT_TRUE(System::s_passiveInfluenceSystem->GetPersonList().empty());
+
+        // A tree's request comes the same way through the objects' services.
+        PassiveInfluenceRequest request;
+        request.shape = 3;
+        request.radius = 2;
+        request.moodletName = 20;
+        request.moodletOrigin = 1;
+        EXPECT_TRUE(GetObjectWorldServices().AddToPassiveInfluences(lamp, request));
+        EXPECT_NE(Map::s_passiveInfluenceMap->GetListForTile(9, 9), nullptr);
+        GetObjectWorldServices().RemoveFromPassiveInfluences(lamp);
+        EXPECT_EQ(Map::s_passiveInfluenceMap->GetListForTile(9, 9), nullptr);
     }
     EXPECT_EQ(System::s_passiveInfluenceSystem, nullptr);
     SetSimServices(SimServices{});

@@ -20,7 +20,7 @@ TEST(ObjectDump, ListsTheDemoObjects)
     objtest::ObjectDb db(source);
     const std::string listing = DescribeObjectDatabase(db.Database());
     for (const char* line :
-         {"26 object files\n", "object file \"objects/chair\"",
+         {"28 object files\n", "object file \"objects/chair\"",
           "    entry 0 \"Sit\": check 4097 action 4096 order 0 join -1 threshold 40\n",
           "      flags 0xC2023: visitors canJoin youngAdults teens children elders\n",
           "      attenuation moderate (code 0x3): 0.02\n", "      ad motive 2: personality 0 min 20 max 50\n",

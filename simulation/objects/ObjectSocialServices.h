@@ -1,0 +1,170 @@
+// What the balloon, relationship, socialising, moodlet and wish primitives
+// need of the person records above the objects: the relationship of two
+// records, each record's social manager and its conversation, the social
+// action data, the records' moodlets and wishes, and the wish events the
+// game knows. The town and the person subsystem install their
+// implementation when a game is set up; until then no two records are
+// related, nobody converses, no moodlet is held and no wish hears anything.
+#pragma once
+
+#include "simulation/base/common/SocialManager.h"
+
+#include <map>
+#include <string>
+
+class Neighbor;
+
+namespace Simulation::Socializing
+{
+
+// What a social action shows and allows, by action number.
+struct SocialActionData
+{
+    short icon = 0;
+    // The conversation may not go on after the action.
+    bool noContinue = false;
+};
+
+// The social action data of the game. Empty until the social rules are
+// loaded; tests and the demo enter the actions they use.
+class SocialManagerData
+{
+public:
+    std::map<int, SocialActionData> actions;
+};
+
+SocialManagerData* GetSocialManagerData();
+// Null restores the game's own (empty) data.
+void SetSocialManagerData(SocialManagerData* data);
+
+class ActionQuickData
+{
+public:
+    // Null when the action has no entry.
+    static const SocialActionData* GetSocialAction(int action);
+    static bool ActionExists(int action) { return GetSocialAction(action) != nullptr; }
+};
+
+// The names each side of a social action gives it: the actor's and the
+// recipient's, in two pairs.
+struct SocialActionRecord
+{
+    int action = 0;
+    std::string actorNames[2];
+    std::string recipientNames[2];
+};
+
+class Conversation
+{
+public:
+    virtual ~Conversation();
+    virtual bool IsInProgressWith(const Neighbor* other) const = 0;
+    virtual bool IsActor(const Neighbor* record) const = 0;
+    virtual unsigned char GetCurrentTopic() const = 0;
+    // Null when no action is under way.
+    virtual const SocialActionRecord* GetCurrentSocialAction() const = 0;
+};
+
+} // namespace Simulation::Socializing
+
+namespace Wishes
+{
+
+// A wish event: which values a notification of it carries.
+struct Event
+{
+    unsigned short id = 0;
+    bool hasTargetType = false;
+    bool hasNumberType = false;
+    bool GetTargetType() const { return hasTargetType; }
+    bool GetNumberType() const { return hasNumberType; }
+};
+
+// One wish event as the primitives send it.
+struct ObjectNotification
+{
+    unsigned short id = 0;
+    short target = 0;
+    int number = 0;
+};
+
+} // namespace Wishes
+
+class EQTableSet;
+
+// The wish events the game knows: those a test installs, or the rows of the
+// object database's "WishEvents" table (a 16-bit id, then whether the event
+// carries a target and whether it carries a number, a byte each).
+class WishesDatabase
+{
+public:
+    static constexpr const char* kTableName = "WishEvents";
+    static constexpr unsigned int kRowSize = 4;
+    // Adds the table's events; false, adding nothing, when the table is
+    // missing or its rows are too short.
+    bool LoadEvents(const EQTableSet* tables);
+    // Null when the event is unknown.
+    const Wishes::Event* GetEvent(unsigned short id) const;
+    void AddEvent(const Wishes::Event& event) { mEvents[event.id] = event; }
+    void Clear() { mEvents.clear(); }
+
+private:
+    std::map<unsigned short, Wishes::Event> mEvents;
+};
+
+WishesDatabase& GetWishesDatabase();
+
+class ObjectSocialServices
+{
+public:
+    // Who a wish notification goes to: the town's persons, the live
+    // persons, the selected household, or a record by id.
+    enum WishAudience : short
+    {
+        kAllNeighbors = -1,
+        kAllPersons = -2,
+        kAllResidents = -3,
+    };
+
+    virtual ~ObjectSocialServices();
+
+    // Relationships. A pair has one relationship whichever record is named
+    // first; GetRelationship makes it when asked and answers whether it
+    // exists afterwards.
+    virtual bool GetRelationship(Neighbor*, Neighbor*, bool /*create*/) { return false; }
+    // 0 without a relationship.
+    virtual int GetRelationshipState(Neighbor*, Neighbor*) { return 0; }
+    virtual float GetLiking(Neighbor*, Neighbor*) { return 0.0f; }
+    // False without a relationship.
+    virtual bool UpdateLiking(Neighbor*, Neighbor*, float) { return false; }
+    // Predicates 1 to 9: enemies, friends, romantic, exes, blood related,
+    // the second a baby the first cares for, the first a parent of the
+    // second, the second a parent of the first, siblings.
+    virtual bool TestRelationship(Neighbor*, Neighbor*, int /*predicate*/) { return false; }
+
+    // The record's social manager; null when it has none.
+    virtual Simulation::Socializing::SocialManager* GetSocialManager(Neighbor*) { return nullptr; }
+
+    // Moodlets of a record. False when the record keeps no moodlets.
+    virtual bool HasMoodletManager(Neighbor*) { return false; }
+    virtual void AddMoodlet(Neighbor*, int /*name*/, int /*intensity*/, int /*duration*/, int /*axis*/, int /*origin*/)
+    {
+    }
+    virtual void RemoveMoodlet(Neighbor*, int /*name*/) {}
+    virtual bool HasMoodlet(Neighbor*, int /*name*/) { return false; }
+    virtual bool AdjustMoodletTimeout(Neighbor*, int /*name*/, float /*factor*/) { return false; }
+
+    // Sends a wish event to an audience or to the record with that id;
+    // false when no record has the id. *answer is the largest answer heard.
+    virtual bool NotifyWishes(short /*audience*/, const Wishes::ObjectNotification&, int* answer)
+    {
+        *answer = 0;
+        return false;
+    }
+    // Asks the record's wishes to change their tree; 0 when they refuse.
+    virtual int ChangeWishesTree(Neighbor*) { return 0; }
+};
+
+ObjectSocialServices& GetObjectSocialServices();
+// Null restores the defaults.
+void SetObjectSocialServices(ObjectSocialServices* services);
