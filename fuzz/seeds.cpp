@@ -473,7 +473,11 @@ const char* const kTableSource = R"({
      "rows": [{"name": "a", "id": 1, "label": "ay", "next": "x", "list": ["x", "y"]},
               {"name": "b", "id": 2, "label": "bee", "list": []}]},
     {"name": "Beta", "fields": [{"name": "v", "type": "f32"}, {"name": "words", "type": "vector:string"}],
-     "rows": [{"name": "x", "v": 1.5, "words": ["one", "two"]}, {"name": "y", "v": 2.5}]}
+     "rows": [{"name": "x", "v": 1.5, "words": ["one", "two"]}, {"name": "y", "v": 2.5}]},
+    {"name": "DialogIconTable", "named": false, "rowSize": 8,
+     "fields": [{"name": "texture", "type": "u32", "offset": 0}, {"name": "width", "type": "i16", "offset": 4},
+                {"name": "height", "type": "i16", "offset": 6}],
+     "rows": [{"texture": 17, "width": 64, "height": 64}]}
   ]
 })";
 

@@ -16,11 +16,13 @@
 #include "simulation/person/MoodletManager.h"
 #include "simulation/person/PassiveInfluenceMap.h"
 #include "simulation/person/PassiveInfluenceTuning.h"
+#include "simulation/person/PersonGenericCalls.h"
 #include "simulation/person/PersonLifeServices.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonManagers.h"
 #include "simulation/person/PersonSceneServices.h"
 #include "simulation/person/PersonServices.h"
+#include "simulation/person/PersonShellServices.h"
 #include "simulation/person/PersonSimServices.h"
 #include "simulation/person/PersonSocialServices.h"
 #include "simulation/person/PersonTreeWalk.h"
@@ -277,6 +279,8 @@ class HeadlessGameServices : public SimGameServices
 public:
     unsigned char GetFreeWill() override { return 1; }
     void GetLoadedObjects(std::vector<SimObject*>& out) override { AllObjects(out); }
+    // A simulator set up afresh forgets an answer still pending from before.
+    void SetOverrideDialogReturnCode(short code) override { cXObject::overrideDialogReturnCode = code; }
 };
 
 // The world as the objects see it: the stand-in level's size, the house,
@@ -303,6 +307,21 @@ public:
     bool IsPersonOf(cXObject* person, const Neighbor* record) override
     {
         return person && record && record->GetPerson() == person;
+    }
+    bool IsAwakeAndSelectable(cXObject* person) override
+    {
+        // Without a selected person, the members of the household living on
+        // the player's lot are the ones the player could pick.
+        auto* live = dynamic_cast<cXPerson*>(person);
+        if (!live || live->IsSleeping() || !live->IsInWorld())
+            return false;
+        if (live->IsSelectableByPlayer())
+            return true;
+        LotsLayout* layout = GameStartup::GetLevelLayout();
+        LogicalLot* lot = layout ? layout->GetPlayerLogicalLot() : nullptr;
+        Neighborhood* town = GetNeighborhood();
+        Family* family = lot && town ? town->GetFamilyInHouse(lot->GetLogicalLotID()) : nullptr;
+        return family && GetPersonShellServices().GetHouseholdID(live->GetNeighbor()) == family->GetFamilyNumber();
     }
     unsigned int GetTileFlags(const CTilePt& tile) override
     {
@@ -459,6 +478,7 @@ void InstallSubsystems()
     cXPerson::InstallAutonomyHooks(true);
     InstallPersonTreeWalk();
     InstallPersonLifeServices();
+    InstallPersonGenericCalls();
     SetPersonTownServices(&gTownPersons);
     Simulation::SetCommodityServices(&gCommodityServices);
     SetGameHooks(GameSubsystem::kPerson, &gPersonHooks);

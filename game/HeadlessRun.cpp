@@ -15,6 +15,7 @@
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CameraDirector.h"
+#include "simulation/objects/DialogServices.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/MoodManager.h"
@@ -268,6 +269,9 @@ void HeadlessRun::Run()
     int emptyFrames = 0;
     while (tick < mOptions.ticks)
     {
+        // Nobody reads the windows of a headless run: each is answered with
+        // its first button a tick after it went up.
+        GetDialogServices().AnswerWindows();
         // Ticks run inside the simulator's frame, as the live mode runs them:
         // a tick outside it finds the simulator stopped and every person's
         // step frozen. A frame of one tick's time runs one tick at the
@@ -311,6 +315,7 @@ void HeadlessRun::Run()
                     }
             }
         }
+        ReportWindows();
         NoteMoodlets();
         if (period > 0 && tick % period < ran)
             Report();
@@ -334,6 +339,32 @@ void HeadlessRun::Run()
     Emit("simulate: checksum %08X\n", crc);
     if (mOptions.save && !Save())
         mExitCode = 1;
+}
+
+namespace
+{
+
+std::string Narrow(const std::u16string& text)
+{
+    std::string out;
+    for (char16_t c : text)
+        out.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+    return out;
+}
+
+} // namespace
+
+void HeadlessRun::ReportWindows()
+{
+    static const char* const kKinds[] = {"message", "heads-up", "notification"};
+    const std::vector<DialogServices::Shown>& shown = GetDialogServices().shown;
+    for (; mWindowsReported < shown.size(); ++mWindowsReported)
+    {
+        const DialogServices::Shown& window = shown[mWindowsReported];
+        Emit("simulate: %s \"%s\" buttons %d \"%s\" \"%s\"\n", kKinds[window.kind],
+             Narrow(window.message.empty() ? window.secondText : window.message).c_str(), window.buttonCount,
+             Narrow(window.button1).c_str(), Narrow(window.button2).c_str());
+    }
 }
 
 void HeadlessRun::EnterLiveMode(unsigned int seed)

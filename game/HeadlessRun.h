@@ -5,6 +5,7 @@
 // records as the game saves them (and, when asked, a save on the flash).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -51,6 +52,8 @@ public:
 
 private:
     static void LoadOnBackground();
+    // Each window, heads-up text and notification trees put up, once.
+    void ReportWindows();
     void Run();
     void Report() const;
     // Notes the moodlets each person holds now, for the summary.
@@ -76,6 +79,7 @@ private:
 
     int mExitCode = 0;
     int mTreeErrors = 0;
+    std::size_t mWindowsReported = 0;
     std::uint32_t mChecksum = 0;
     // By person name: every moodlet it held at some tick of the run.
     std::map<std::string, std::set<unsigned int>> mMoodletsHeld;

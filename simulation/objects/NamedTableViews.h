@@ -82,3 +82,23 @@ public:
 private:
     ERQTable<> mTable;
 };
+
+// The icons a dialog may show by row: a texture's resource id and its size.
+class DialogIconTable
+{
+public:
+    static constexpr const char* kName = "DialogIconTable";
+    static constexpr unsigned int kRowSize = 8;
+
+    DialogIconTable();
+    explicit DialogIconTable(const ERQTable<>& table);
+
+    bool IsValid() const { return mTable.IsValid(); }
+    unsigned int Count() const { return mTable.rowCount(); }
+    unsigned int GetTexture(unsigned int row) const { return mTable[row].U32(0); }
+    short GetWidth(unsigned int row) const { return mTable[row].I16(4); }
+    short GetHeight(unsigned int row) const { return mTable[row].I16(6); }
+
+private:
+    ERQTable<> mTable;
+};

@@ -94,6 +94,16 @@ CatalogResource* ObjSelector::GetSelectorCatalogResource()
     return mpCatalogResource.get();
 }
 
+void ObjSelector::DropSelectorCatalogResource()
+{
+    mpCatalogResource.reset();
+}
+
+short ObjSelector::GetFootprintMask() const
+{
+    return mHasFootprintOverride ? mFootprintOverride : mDefinition.Field(ObjDefinition::kFootprintOffset);
+}
+
 CatalogResource* ObjSelector::GetSelectorCatalogResource(short id)
 {
     mpCatalogResource.reset(CatalogResource::CreateInstance());

@@ -117,6 +117,19 @@ public:
     ObjSelector* GetMasterSelector() { return mpMaster ? mpMaster : this; }
     // The kind's own catalogue entry, made on the first call and kept.
     CatalogResource* GetSelectorCatalogResource();
+    // The entry the kind holds, without making one; and the entry let go.
+    CatalogResource* PeekSelectorCatalogResource() const { return mpCatalogResource.get(); }
+    void DropSelectorCatalogResource();
+    // A tree may change the kind's footprint mask for a while: the change
+    // stays beside the database's definition, which restoring reads again.
+    short GetFootprintMask() const;
+    void SetFootprintMaskOverride(short mask)
+    {
+        mFootprintOverride = mask;
+        mHasFootprintOverride = true;
+    }
+    void ClearFootprintMaskOverride() { mHasFootprintOverride = false; }
+    bool HasFootprintMaskOverride() const { return mHasFootprintOverride; }
 
     // The kind's object file, opened through the catalogue on first use;
     // null when it cannot be opened.
@@ -219,6 +232,8 @@ private:
     mutable int mInitTreeVersion = -1;
     mutable int mMainTreeVersion = -1;
     std::unique_ptr<CatalogResource> mpCatalogResource;
+    short mFootprintOverride = 0;
+    bool mHasFootprintOverride = false;
     ObjDefinition mDefinition;
     std::unique_ptr<ObjDefinitionBlock> mOwnedDefinition;
 };

@@ -10,6 +10,7 @@
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/CatalogServices.h"
+#include "simulation/objects/RoutingSlotsCache.h"
 
 #include <cctype>
 
@@ -135,6 +136,9 @@ void ObjectFolder::Destroy()
 void ObjectFolder::ReleaseDatabase()
 {
     mDatabase.Close();
+    // The kinds' routing slots were read from this database; a catalogue
+    // opened later numbers its files afresh and must not find them.
+    RoutingSlotsCache::Instance().Clear();
     // Every tree set was held while the database was open.
     if (mTreeSetsHeld)
         _orviktreesetman.DelRefAll();

@@ -10,6 +10,13 @@ WorldGrid* gWorld = &gNoWorld;
 
 WorldGrid::~WorldGrid() = default;
 
+void WorldGrid::DeleteWallAtTile(const CTilePt& tile, unsigned int segment)
+{
+    TileWalls walls = GetWall(tile);
+    walls.RemoveWall(segment);
+    SetWall(tile, walls);
+}
+
 WorldGrid& GetWorldGrid()
 {
     return *gWorld;

@@ -186,6 +186,11 @@ public:
     virtual bool IsRoomConnectedToPortal(const CTilePt&, int /*room*/) const { return false; }
     virtual TileWalls GetWall(const CTilePt&) const { return {}; }
     virtual void SetWall(const CTilePt&, const TileWalls&) {}
+    // A tile's flag byte written back; wall changes made through SetWall
+    // taken into the rooms; a wall taken down through the lot's tile data.
+    virtual void SetFlags(const CTilePt&, unsigned char) {}
+    virtual void CommitWallChanges() {}
+    virtual void DeleteWallAtTile(const CTilePt& tile, unsigned int segment);
     // The walls at a position accept an object of those wall-placement
     // flags at that facing; a refusal leaves its own placement code.
     virtual bool CheckWallFlags(const FTilePt&, int /*level*/, int /*facing*/, int /*wallFlags*/) { return true; }

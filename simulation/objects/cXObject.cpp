@@ -82,6 +82,13 @@ ObjDefinition cXObject::GetDef() const
     return mpSelector ? mpSelector->GetDefinition() : ObjDefinition();
 }
 
+short cXObject::GetDefField(unsigned int offset) const
+{
+    if (offset == ObjDefinition::kFootprintOffset && mpSelector)
+        return mpSelector->GetFootprintMask();
+    return GetDef().Field(offset);
+}
+
 short cXObject::GetAttr(int index) const
 {
     return index >= 0 && static_cast<std::size_t>(index) < mAttributes.size()

@@ -35,6 +35,7 @@ struct Armor;
 struct EBound3;
 class EMat4;
 class CatalogResource;
+struct DialogParam;
 enum eLevelOfDetailInstance : int;
 class ObjSelector;
 class ObjectFolder;
@@ -263,6 +264,21 @@ public:
         kErrDivideByZero = 38,
         kErrNotAPersonPrimitive = 73,
     };
+    // The generic call's own errors.
+    enum GenericCallError : short
+    {
+        kErrBadGenericArgument = 20,
+        kErrNoPersonRecord = 56,
+        kErrUnknownGenericCall = 42,
+        kErrNotAPersonForWardrobe = 76,
+        kErrOutsideTheWorld = 95,
+        kErrNoWallSegment = 97,
+        kErrWallOperation = 98,
+        kErrRetiredGenericCall = 123,
+        kErrLotNotValid = 130,
+        kErrServiceType = 133,
+        kErrNoExitWaypoint = 134,
+    };
     // Operands: a scope names the store, the index the value in it. A read
     // hands out the cell it read where the scope has one; a write goes
     // through that cell or the store's own writer. Failures raise their
@@ -381,6 +397,97 @@ public:
     short* FindFrameCell(short scope, short index);
     int TryIdle(StackElem* frame, XPrimParam* params);
     int TryGenericTavCall(StackElem* frame, XPrimParam* params);
+    // The generic call's sub-operations, by the number in the node's first
+    // operand word. The entries without a handler of their own answer fixed
+    // results.
+    static constexpr int kGenericCallCount = 107;
+    int TryGenericTavCallModifyFootprintMask(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallSwapSlots(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallSetActionIconToStackObject(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallDeathPlaceTombstone(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallAddToFamily(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallCombineAssets(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallRemoveFromFamily(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallSetToNextPartyGuest(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallSetLoadScreenOn(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallSetLoadScreenOff(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallDisableModeSwitch(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallEnableModeSwitch(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallEnableOrientationArrows(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallAbortInteractions(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallSetHouseRadioStation(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallSetRoutingFootprint(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallIsBedTime(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallDisplayInteractionMenuCount(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallIsBuildBuyActive(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallMultiTileWallExcluder(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallSetSkillShaderToCurrentInteraction(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallOverrideFreeWill(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallInviteTavOver(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallToggleObjectDepreciation(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallToggleTrackCameraOnTav(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallChangeSelectedTavL(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallOverrideFireCode(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallSetWallStyle(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallChangeSelectedTavPlayer1ToId(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallShowAllObjectDialogs(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallGotoMAKMode(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallQuitToMainMenu(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallPauseMenuLockout(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallTestObjectExistence(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallXamUsageTest(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallCanPlayerEnterWardrobe(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallTestCameraDirectorBusy(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallCountModelessDialogs(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallStartInObjectMenu(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallMakeTilesNonRoutable(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallBreedPets(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallGetStackObjs16BitGuid(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallCreateNewPlayerFamily(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallCatalogResource(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallWallAddOrRemove(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallPlanIDOfTokenInTemp0(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallIsTokenIDInTemp0Valid(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallAddSkillPoints(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallShowHideActionSlidingBar(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallShowHideActionIconProgress(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallCheckEventListeners(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallMakeTavPregnant(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallGetBookProgress(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallSetBookProgress(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallHasReadBookOnce(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallSetReadBookOnce(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallCallServiceNPC(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallGetClosestWaypointPositionOnLot(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallSetInteractionCancelled(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallGetDayOfWeekNumeralStartAtZero(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallGetMainEntrancePositionOnLot(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallSocializeWhileDrinkingAlone(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallAddLifeTimeHapinessPoint(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallMaxOutMotives(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallToggleShowRouteInfo(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallGotoWith(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallCanTakeSkillClass(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallAddComposition(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallKnowsComposition(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallNotifyTavDeath(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallCancelStackObjectsInteraction(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallSetupBookAttributes(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallCookedFoodOnBBQ(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallIsInAuthorMode(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallAppendMoneyString(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallPostPartermCleanUp(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallGetMainExitPositionOfLot(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallIsModelLoaded(StackElem* frame, XPrimParam* params);
+    int TryGenericTavCallTrue(StackElem*, XPrimParam*) { return kPrimTrue; }
+    int TryGenericTavCallFalse(StackElem*, XPrimParam*) { return kPrimFalse; }
+    int TryGenericTavCallUnknown(StackElem*, XPrimParam*) { return RaiseTreeError(kErrUnknownGenericCall); }
+    int TryGenericTavCallRetired(StackElem*, XPrimParam*) { return RaiseTreeError(kErrRetiredGenericCall); }
+    // The dialog walker starts again from the first object.
+    static void ResetDialogWalk();
+    // This object's person record for a sub-operation; raises error 28 (not
+    // a person) or 56 (no record) and answers null.
+    Neighbor* GenericCallPersonRecord();
     int TryExpression(StackElem* frame, XPrimParam* params);
     int TryGrab(StackElem* frame, XPrimParam* params);
     int TryDrop(StackElem* frame, XPrimParam* params);
@@ -431,6 +538,11 @@ public:
     int TryTestObjectType(StackElem* frame, XPrimParam* params);
     int TryUserEvent(StackElem* frame, XPrimParam* params);
     int TryDialog(StackElem* frame, XPrimParam* params);
+    // fromWalker: the dialog walker shows it, with placeholders for what the
+    // tree would fill in.
+    int TryDialog(StackElem* frame, XPrimParam* params, bool fromWalker);
+    // String indexes of 255 become their temp plus 1.
+    void RewriteDialogParamIndices(DialogParam& param);
     int TryListenForInput(StackElem* frame, XPrimParam* params);
     int TryCameraControl(StackElem* frame, XPrimParam* params);
     int TrySetBalloon(StackElem* frame, XPrimParam* params);
@@ -594,7 +706,8 @@ public:
     ObjSelector* GetSelector() const { return mpSelector; }
     // The definition; invalid without a selector.
     ObjDefinition GetDef() const;
-    short GetDefField(unsigned int offset) const { return GetDef().Field(offset); }
+    // Through the kind's footprint override while a tree holds one.
+    short GetDefField(unsigned int offset) const;
     short GetType() const { return GetDefField(ObjDefinition::kTypeOffset); }
     short GetStyle() const { return GetDefField(ObjDefinition::kStyleOffset); }
     short GetHeight() const { return GetDefField(ObjDefinition::kHeightOffset); }

@@ -224,6 +224,8 @@ FoodResultTable::FoodResultTable() : FoodResultTable(ObjectsTable(kName)) {}
 
 CompositionsDataTable::CompositionsDataTable() : CompositionsDataTable(ObjectsTable(kName)) {}
 
+DialogIconTable::DialogIconTable() : DialogIconTable(ObjectsTable(kName)) {}
+
 ITreeTable* cXObject::GetTreeTab() const
 {
     if (!mpSelector)
@@ -278,19 +280,9 @@ int cXObject::TrySetCommodityDelta(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrNotAPersonPrimitive);
 }
 
-int cXObject::TryGenericTavCall(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryExpression(StackElem*, XPrimParam* params)
 {
     return TryExpression(params ? ExpressionParam(*params) : ExpressionParam());
-}
-
-int cXObject::TryDialog(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
 }
 
 int cXObject::TryInventory(StackElem* frame, XPrimParam* params)

@@ -157,6 +157,8 @@ int FoodResultTable::FindFood(short foodId) const
 
 CompositionsDataTable::CompositionsDataTable(const ERQTable<>& table) : mTable(Checked(table, kRowSize)) {}
 
+DialogIconTable::DialogIconTable(const ERQTable<>& table) : mTable(Checked(table, kRowSize)) {}
+
 int ParseOneString(const BString2& text, const BString2& token, int from, int* length, int* first, int* second)
 {
     *first = -1;

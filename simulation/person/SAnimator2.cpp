@@ -1,5 +1,6 @@
 #include "simulation/person/SAnimator2.h"
 
+#include "simulation/objects/ObjectModule.h"
 #include "simulation/person/cXPerson.h"
 
 #include <string>
@@ -48,7 +49,19 @@ int SAnimator2::FollowOneStep()
         mCurDestNode = 0;
     if (mCurDestNode + 1 < size)
     {
-        mpPerson->SetLocation(path[static_cast<std::size_t>(mCurDestNode)], mpPerson->GetLevel());
+        const FTilePt& next = path[static_cast<std::size_t>(mCurDestNode)];
+        const FTilePt& here = mpPerson->GetLocation();
+        // A person placed on a tile is that tile's root until it leaves: a
+        // step onto another tile takes it off, or the tile would go on naming
+        // it (and refuse what is put there) after it walked away.
+        if ((next.x >> 4) != (here.x >> 4) || (next.y >> 4) != (here.y >> 4))
+        {
+            const ObjectModule* registry = ObjectModule::Get();
+            if (registry && !mpPerson->HierGetParent() &&
+                registry->GetTileObjectID(mpPerson->GetCTilePt()) == mpPerson->GetID())
+                mpPerson->HierSever();
+        }
+        mpPerson->SetLocation(next, mpPerson->GetLevel());
         ++mCurDestNode;
         return kStepMoved;
     }

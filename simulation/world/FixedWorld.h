@@ -98,7 +98,7 @@ public:
     int ResolveRoomID(const FTilePt& point, int level) const override;
     bool IsOutside(const CTilePt& tile) const override;
     unsigned int GetFlags(const CTilePt& tile) const override;
-    void SetFlags(const CTilePt& tile, unsigned char flags);
+    void SetFlags(const CTilePt& tile, unsigned char flags) override;
     bool MayEditTile(const CTilePt& tile) const override;
     bool IsBuildable(const CTilePt& tile) const;
     bool IsPlaceable(const CTilePt& tile) const;
@@ -110,7 +110,7 @@ public:
     // Rooms of the lots.
     void ComputeRoomsOnAllLogicalLot();
     void RebuildRoomsOnPlayerLot();
-    void CommitWallChanges() { RebuildRoomsOnPlayerLot(); }
+    void CommitWallChanges() override { RebuildRoomsOnPlayerLot(); }
     // The room of a tile; a split tile answers the room of its first half.
     unsigned char GetRoomIdFromPoint(const CTilePt& tile) const;
     RoomManager* GetRoomManagerFromPosition(const EVec3& position) const;

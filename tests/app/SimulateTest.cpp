@@ -208,6 +208,28 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     }
 }
 
+// The demo's trees put their windows up: the television asks once in the
+// afternoon (answered for the player a tick later) and the lamp leaves a
+// notice at night, each with its tokens filled.
+TEST_F(HeadlessGame, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
+{
+    const Outcome day = Play({});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    auto count = [&](const std::string& line) {
+        std::size_t n = 0;
+        for (std::size_t at = day.out.find(line); at != std::string::npos; at = day.out.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("simulate: message \"objects/television shows the afternoon programme. Keep it on?\" buttons 2 "
+                    "\"Keep it on\" \"Switch it off\"\n"),
+              1u)
+        << day.out;
+    EXPECT_EQ(count("simulate: notification \"A lamp is still lit at night.\" buttons 0"), 1u) << day.out;
+    EXPECT_EQ(count("simulate: message"), 1u);
+    EXPECT_EQ(count("$"), 0u) << day.out;
+}
+
 // Left alone, the household chooses for itself: hunger falls and is won back
 // by eating, they sleep in the bed at night, and they walk to what serves
 // them (the reports' positions differ).
@@ -242,6 +264,29 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
         EXPECT_TRUE(sleptAtNight) << name << day.out;
         EXPECT_GT(places.size(), 2u) << name << day.out;
     }
+    // A bed is left once its sleeper is rested, so by day nobody lies in it
+    // at full energy; through the night (23 to 7) everybody stays in it, and
+    // motives only fall there: nothing gives them back without a use.
+    for (const auto& [name, reports] : byPerson)
+        for (std::size_t i = 1; i < reports.size(); ++i)
+        {
+            const Line& report = *reports[i];
+            const int hour = std::stoi(report.time.substr(6, 2));
+            const bool asleep = report.rest.starts_with("Sleep at ");
+            if (hour >= 8 && hour < 21 && asleep)
+            {
+                EXPECT_LT(report.values.at("energy"), 100) << name << " at " << report.time << "\n" << day.out;
+            }
+            if (hour < 23 && hour >= 7)
+                continue;
+            EXPECT_TRUE(asleep) << name << " at " << report.time << "\n" << day.out;
+            if (reports[i - 1]->time.substr(6, 2) == "22")
+                continue;
+            for (const char* motive : {"hunger", "bladder", "hygiene", "fun", "social"})
+                EXPECT_LE(report.values.at(motive), reports[i - 1]->values.at(motive))
+                    << name << " " << motive << " at " << report.time << "\n"
+                    << day.out;
+        }
     // The north room sleeps, eats and has the toilet; the shower and the
     // television stand beyond the door, in the south room. Someone goes
     // through the door, and uses what is there from inside that room.
@@ -451,8 +496,11 @@ TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
     // and gone after two.
     EXPECT_EQ(plateHours, (std::vector<std::string>{"01-01 19", "01-01 20"})) << day.out;
     // The preferred seat's routing slot, half a tile in front of the chair
-    // on tile (22, 13).
-    EXPECT_NE(day.out.find(" at 22.50 13.00 room 1"), std::string::npos) << day.out;
+    // on tile (22, 13). A seat is taken only between two choices, so an hourly
+    // report meets a person there seldom: two days are watched.
+    const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
+    ASSERT_EQ(days.status, 0) << days.out << days.err;
+    EXPECT_NE(days.out.find(" at 22.50 13.00 room 1"), std::string::npos) << days.out;
 }
 
 // A game saved with dinner on the table keeps the plate in its slot and the
@@ -475,10 +523,12 @@ TEST_F(HeadlessGame, ASaveWithDinnerOnTheTableLoadsBackWithItAndTheFunds)
     EXPECT_TRUE(ReadFile(SaveFile()) == once);
 }
 
-// A game saved after the stage change loads back into the same records.
+// A game saved after the stage change loads back into the same records. It
+// is saved at half past seven of the third day: a record grows older between
+// two actions, and the household stays in bed until seven.
 TEST_F(HeadlessGame, ASaveAfterTheStageChangeLoadsBackIntoTheSameRecords)
 {
-    const Outcome played = Play({"--ticks", "86400", "--report-every", "0", "--save"});
+    const Outcome played = Play({"--ticks", "88200", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::vector<LifeLine> before = LifeLines(played.out);
     ASSERT_FALSE(before.empty());

@@ -1,3 +1,4 @@
+#include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/RoutingSlotsCache.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
@@ -158,6 +159,18 @@ TEST(RoutingSlotsCache, FirstListWins)
     EXPECT_EQ(cache.GetNumRoutingSlots(0xFFFFFFF0u, 1, -7), 1);
     EXPECT_EQ(cache.GetNumRoutingSlots(0xFFFFFFF0u, 2, -7), 0);
     EXPECT_EQ(cache.GetRoutingSlot(0xFFFFFFF0u, 1, -7, 1), nullptr);
+}
+
+TEST(RoutingSlotsCache, TheCatalogueTakesItsKindsSlotsWithIt)
+{
+    // A later catalogue numbers its files afresh: the same key may name
+    // another kind, which must read its own slots.
+    RoutingSlotsCache& cache = RoutingSlotsCache::Instance();
+    {
+        ObjectFolder catalogue;
+        cache.AddRoutingSlots(0xFFFFFFF1u, 1, -7, std::vector<RoutingSlot>(1));
+    }
+    EXPECT_FALSE(cache.AlreadyExistsInCache(0xFFFFFFF1u, 1, -7));
 }
 
 TEST_F(Registry, BedAvailability)

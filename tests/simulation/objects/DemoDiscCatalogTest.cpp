@@ -56,6 +56,9 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 4u);
         EXPECT_EQ(CompositionsDataTable(folder.GetObjectsDatabase()->getTable(CompositionsDataTable::kName)).Count(),
                   3u);
+        const DialogIconTable icons(folder.GetObjectsDatabase()->getTable(DialogIconTable::kName));
+        EXPECT_EQ(icons.Count(), 2u);
+        EXPECT_EQ(icons.GetWidth(1), 96);
         EXPECT_NE(folder.GetPlaceholder(), nullptr);
         EXPECT_TRUE(folder.GetRumbleByName("Light").IsValid());
         EResource* database = _binaryman.GetRef(ObjectDatabase::kResourceName);

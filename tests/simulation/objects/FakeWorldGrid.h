@@ -70,6 +70,8 @@ public:
     }
     TileWalls GetWall(const CTilePt& t) const override { return Get(t).walls; }
     void SetWall(const CTilePt& t, const TileWalls& w) override { At(t.GetX(), t.GetY()).walls = w; }
+    void SetFlags(const CTilePt& t, unsigned char flags) override { At(t.GetX(), t.GetY()).flags = flags; }
+    void CommitWallChanges() override { ++wallCommits; }
     bool CheckWallFlags(const FTilePt&, int, int, int) override
     {
         if (wallCode == 0)
@@ -100,6 +102,7 @@ public:
     mutable bool lastRayShellMode = false;
     unsigned int groundSurface = 0;
     mutable std::vector<std::pair<int, int>> asked;
+    int wallCommits = 0;
 
 private:
     Tile Get(const CTilePt& t) const

@@ -28,6 +28,24 @@ TEST_F(Persons, TheAnimatorWalksThePathOnePointAStepAndFacesTheLastPoint)
     EXPECT_FALSE(animator->IsFollowing());
 }
 
+// A person placed on a tile is its root there; walking away leaves the tile
+// free, and a step within the tile keeps it.
+TEST_F(Persons, AStepOffThePlacedTileLeavesTheTileFree)
+{
+    cXPerson* person = AddPerson(79);
+    ASSERT_TRUE(person->Place(FTilePt{40, 40}, 1, nullptr, 0));
+    const CTilePt placed(FTilePt{40, 40}, 1);
+    ASSERT_EQ(registry.GetTileObjectID(placed), person->GetID());
+    SAnimator2* animator = person->GetAnimator();
+    person->GetDestList() = {FTilePt{44, 40}, FTilePt{56, 40}, FTilePt{72, 40}};
+    animator->BeginFollow(0.0f);
+    EXPECT_EQ(animator->FollowOneStep(), SAnimator2::kStepMoved);
+    EXPECT_EQ(registry.GetTileObjectID(placed), person->GetID());
+    EXPECT_EQ(animator->FollowOneStep(), SAnimator2::kStepMoved);
+    EXPECT_EQ(registry.GetTileObjectID(placed), 0);
+    EXPECT_TRUE(animator->EndFollow());
+}
+
 TEST_F(Persons, TheAnimatorFollowsTheRecord)
 {
     const struct

@@ -1,0 +1,111 @@
+// What the dialogs of behaviour trees need of the subsystems above the
+// objects: the message-window and notification queues of the UI, the game
+// screen that shows heads-up texts, the scripted camera's letterbox, the
+// game-wide dialog suppression, the game flow's pending request, and the
+// textures of icons. The UI, camera and game-shell subsystems install their
+// implementation when a game is set up.
+//
+// The headless default keeps the least behaviour: no camera, no suppression,
+// no pending request, no textures; every window and notification is written
+// down in `shown`, and a queued message window is answered with its first
+// button the next time AnswerWindows runs (once a tick), so that a tree
+// waiting on it never hangs.
+#pragma once
+
+#include "simulation/base/common/BString.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class ObjSelector;
+
+namespace UI
+{
+
+// A message window: its texts, how many buttons it has and what hears the
+// player's choice (the button from 0, or -1 when cancelled).
+struct stTRCParams
+{
+    BString2 message;
+    BString2 button1;
+    BString2 button2;
+    int buttonCount = 0;
+    int style = 0;
+    unsigned int icon = 0;
+    std::function<void(int)> selectionCallback;
+};
+
+// A queued notification.
+struct stTNSParams
+{
+    int category = 0;
+    BString2 text;
+    unsigned int iconResource = 0;
+    unsigned int icon = 0;
+};
+
+} // namespace UI
+
+class DialogServices
+{
+public:
+    // One window, heads-up text or notification as the player would see it.
+    struct Shown
+    {
+        enum Kind
+        {
+            kMessageWindow,
+            kHeadsUp,
+            kNotification,
+        };
+        Kind kind = kMessageWindow;
+        std::u16string message;
+        std::u16string secondText;
+        std::u16string button1;
+        std::u16string button2;
+        int buttonCount = 0;
+        int timeout = -1;
+        int category = 0;
+        unsigned int icon = 0;
+    };
+
+    virtual ~DialogServices();
+
+    // The message-window queue.
+    virtual void SpawnDialog(const UI::stTRCParams& params);
+    // The notification queue of the in-game screen, when it exists.
+    virtual bool HasNotificationTarget() { return true; }
+    virtual void AddToQueue(const UI::stTNSParams& params);
+    // The current game screen shows a heads-up text (or the warning of a
+    // dialog kind no longer supported).
+    virtual void RefreshScreen(const Shown& text);
+
+    // The scripted camera director exists, is in control and letterboxes.
+    virtual bool IsLetterBoxed() { return false; }
+    // The game-wide globals' dialog-suppression flag.
+    virtual bool IsDialogSuppressed() { return false; }
+    // A game-flow request waits to be served.
+    virtual bool IsFlowRequestPending() { return false; }
+
+    // Icons: a texture by resource id with one more reference (false when
+    // there is none), its release, and the thumbnail of a kind (0 none).
+    virtual bool AddRefTexture(unsigned int) { return false; }
+    virtual void DelRefTexture(unsigned int) {}
+    virtual unsigned int GetThumbnail(ObjSelector*) { return 0; }
+
+    // Answers every queued message window with its first button. The game
+    // runs it once a tick.
+    virtual void AnswerWindows();
+
+    std::vector<Shown> shown;
+
+private:
+    std::vector<std::function<void(int)>> mWaiting;
+};
+
+DialogServices& GetDialogServices();
+// Null restores the headless default.
+void SetDialogServices(DialogServices* services);
+
+std::u16string ToU16(const BString2& text);

@@ -1,0 +1,330 @@
+#include "simulation/person/PersonGenericCalls.h"
+
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/person/CommodityManager.h"
+#include "simulation/person/FBA.h"
+#include "simulation/person/PersonServices.h"
+#include "simulation/person/ServiceNpcFactory.h"
+#include "simulation/person/cXPerson.h"
+#include "simulation/town/Family.h"
+#include "simulation/town/HouseholdServices.h"
+#include "simulation/town/InventoryItems.h"
+#include "simulation/town/LifeServices.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
+#include "simulation/world/LotsLayout.h"
+#include "simulation/world/WayPoint.h"
+#include "simulation/world/WorldPathPlanner.h"
+#include "simulation/world/WorldSpacePartition.h"
+
+namespace
+{
+
+cXPerson* AsPerson(cXObject* object)
+{
+    return dynamic_cast<cXPerson*>(object);
+}
+
+Family* FamilyOf(int id)
+{
+    Neighborhood* town = GetNeighborhood();
+    return town && id > 0 ? town->GetFamily(id) : nullptr;
+}
+
+} // namespace
+
+int PersonGenericCalls::GetSelectedFamilyID()
+{
+    return GetHouseholdServices().GetSelectedFamilyNumber();
+}
+
+bool PersonGenericCalls::FamilyExists(int id)
+{
+    return FamilyOf(id) != nullptr;
+}
+
+int PersonGenericCalls::CountFamilyMembers(int id)
+{
+    Family* family = FamilyOf(id);
+    return family ? family->CountMembers() : 0;
+}
+
+bool PersonGenericCalls::MakeNewFreePlayFamily(int id)
+{
+    Neighborhood* town = GetNeighborhood();
+    return town && id > 0 && town->MakeNewFreePlayFamily(id) != nullptr;
+}
+
+int PersonGenericCalls::AddToFamily(Neighbor* record, int family)
+{
+    Neighborhood* town = GetNeighborhood();
+    Family* target = FamilyOf(family);
+    if (!town || !target || !record)
+        return -1;
+    // Leaving a household without deleting it keeps the record's link to
+    // it; a record going back there is not a member all the same.
+    if (record->GetFamily() == target && !target->TestMember(record->GetGUID()))
+        record->SetFamily(nullptr);
+    return town->AddToFamily(record, target);
+}
+
+int PersonGenericCalls::RemoveFromFamily(Neighbor* record, bool deleteEmpty)
+{
+    Neighborhood* town = GetNeighborhood();
+    return town ? town->RemoveFromFamily(record, deleteEmpty) : -1;
+}
+
+int PersonGenericCalls::GetNumModifiableFamilies()
+{
+    return static_cast<int>(NghResFile::GetNumModifiableFamilies());
+}
+
+cXObject* PersonGenericCalls::GetRecordPerson(Neighbor* record)
+{
+    return record ? record->GetPerson() : nullptr;
+}
+
+int PersonGenericCalls::GetTavType(cXObject* person)
+{
+    cXPerson* live = AsPerson(person);
+    return live ? live->GetTavType() : 0;
+}
+
+unsigned int PersonGenericCalls::GetRecordGUID(Neighbor* record)
+{
+    return record ? static_cast<unsigned int>(record->GetGUID()) : 0;
+}
+
+bool PersonGenericCalls::MakePregnant(Neighbor* record, unsigned int father)
+{
+    return record && record->MakePregnant(static_cast<int>(father));
+}
+
+void PersonGenericCalls::SocializeWhileDrinkingAlone(Neighbor* record, short& kind, short& other)
+{
+    if (record)
+        record->SocializeWhileDrinkingAlone(&kind, &other);
+}
+
+float PersonGenericCalls::GetLifetimeHappiness(Neighbor* record)
+{
+    return record ? record->GetLifetimeHappinessScore() : 0.0f;
+}
+
+void PersonGenericCalls::SetLifetimeHappiness(Neighbor* record, float score)
+{
+    if (record)
+        record->SetLifetimeHappinessScore(score);
+}
+
+void PersonGenericCalls::OnDeath(Neighbor* record)
+{
+    if (record)
+        record->OnDeath();
+}
+
+void PersonGenericCalls::SetBabyBiologicalFatherGuid(Neighbor* record, unsigned int guid)
+{
+    if (record)
+        record->SetBabyBiologicalFatherGuid(static_cast<int>(guid));
+}
+
+bool PersonGenericCalls::HasCommodityManager(cXObject* person)
+{
+    cXPerson* live = AsPerson(person);
+    return live && live->GetCommodityManager();
+}
+
+bool PersonGenericCalls::HasCommodity(cXObject* person, int id)
+{
+    cXPerson* live = AsPerson(person);
+    Simulation::CommodityManager* commodities = live ? live->GetCommodityManager() : nullptr;
+    return commodities && commodities->HasCommodity(static_cast<Simulation::CommodityKind>(id));
+}
+
+void PersonGenericCalls::UpdateCommodity(cXObject* person, int id, float value, bool fromFull)
+{
+    cXPerson* live = AsPerson(person);
+    if (Simulation::CommodityManager* commodities = live ? live->GetCommodityManager() : nullptr)
+        commodities->UpdateCommodity(static_cast<Simulation::CommodityKind>(id), value, fromFull);
+}
+
+bool PersonGenericCalls::ShouldBeInBed(cXObject* person)
+{
+    cXPerson* live = AsPerson(person);
+    return live && live->GetFBA().ShouldBeInBed();
+}
+
+void PersonGenericCalls::ShowActionSlidingBar(cXObject* person, bool on)
+{
+    if (cXPerson* live = AsPerson(person))
+        live->ShowActionSlidingBar(on);
+}
+
+void PersonGenericCalls::ShowActionIconProgress(cXObject* person, bool on)
+{
+    if (cXPerson* live = AsPerson(person))
+        live->ShowActionIconProgress(on);
+}
+
+void PersonGenericCalls::CancelLastAction(cXObject* person)
+{
+    if (cXPerson* live = AsPerson(person))
+        live->CancelLastAction();
+}
+
+void PersonGenericCalls::UseCustomQueueIcon(cXObject* person, unsigned int icon)
+{
+    if (cXPerson* live = AsPerson(person))
+        live->UseCustomQueueIcon(icon);
+}
+
+int PersonGenericCalls::CombineAssets(int family)
+{
+    Family* from = FamilyOf(family);
+    Family* into = FamilyOf(GetSelectedFamilyID());
+    if (!from || !into)
+        return -1;
+    into->SetFunds(into->GetFunds() + from->GetNetWorth(), nullptr);
+    InventoryItems* target = into->GetFamilyInventory();
+    return target && target->MergeInventories(from->GetFamilyInventory()) ? 1 : 0;
+}
+
+bool PersonGenericCalls::ActiveFamilyHasToken(short token)
+{
+    return InventoryItems::GetActiveFamilyInventory() && InventoryItems::GetTokenFromID(token);
+}
+
+namespace
+{
+
+LotWaypointList* WaypointsOf(int lot)
+{
+    LogicalLot* logical = GetLotsLayout().GetLogicalLotFromID(lot);
+    return logical ? &logical->GetLotWaypointList() : nullptr;
+}
+
+} // namespace
+
+bool PersonGenericCalls::IsValidLot(int lot)
+{
+    return GetLotsLayout().IsValidLot(lot);
+}
+
+bool PersonGenericCalls::HasLogicalLot(int lot)
+{
+    return GetLotsLayout().GetLogicalLotFromID(lot) != nullptr;
+}
+
+bool PersonGenericCalls::GetClosestEntrancePoint(int lot, EVec3& out)
+{
+    LotWaypointList* waypoints = WaypointsOf(lot);
+    const WayPoint* closest = waypoints ? waypoints->GetClosestEntrancePoint(EVec3{0.0f, 0.0f, 0.0f}) : nullptr;
+    if (!closest)
+        return false;
+    out = closest->GetPosition();
+    return true;
+}
+
+bool PersonGenericCalls::GetMainEntrancePoint(int lot, EVec3& out)
+{
+    LotWaypointList* waypoints = WaypointsOf(lot);
+    const WayPoint* entrance = waypoints ? waypoints->GetMainEntrancePoint() : nullptr;
+    if (!entrance)
+        return false;
+    out = entrance->GetPosition();
+    return true;
+}
+
+bool PersonGenericCalls::GetMainExitPoint(int lot, EVec3& out)
+{
+    LotWaypointList* waypoints = WaypointsOf(lot);
+    const WayPoint* entrance = waypoints ? waypoints->GetMainEntrancePoint() : nullptr;
+    if (!entrance || entrance->GetLinks().empty())
+        return false;
+    out = entrance->GetLinks().front()->GetPosition();
+    return true;
+}
+
+int PersonGenericCalls::CallServiceNPC(cXObject* target, Neighbor* caller, int type, int lot)
+{
+    Neighborhood* town = GetNeighborhood();
+    SpawnerManager& spawner = GetSpawnerManager();
+    cXObject* service = nullptr;
+    for (cXObject* person : spawner.GetSpawned())
+    {
+        const Neighbor* record = person->GetNeighbor();
+        if (record && record->GetServiceNPCType() == type && record->GetServiceNPCAssignedLotID() == lot)
+        {
+            service = person;
+            break;
+        }
+    }
+    if (service && service->IsInWorld())
+        return TreeTav::kPrimTrue;
+    if (service && town && service->GetNeighbor()->GetAgeType() == 32)
+    {
+        spawner.UnregisterTav(service);
+        town->DeleteCharacter(service->GetNeighbor());
+        service = nullptr;
+    }
+    if (!service)
+    {
+        service = Simulation::ServiceNpcFactory::CreateInstance(type, caller);
+        if (!service)
+            return TreeTav::kPrimTrue;
+        service->GetNeighbor()->SetServiceNPCAssignedLotID(static_cast<short>(lot));
+    }
+    Neighbor* record = service->GetNeighbor();
+    service->SetPersonData(81, target->GetID());
+    EVec3 position = target->GetLocationVec();
+    LotWaypointList* waypoints = WaypointsOf(lot);
+    if (const WayPoint* entrance = waypoints ? waypoints->GetMainEntrancePoint() : nullptr)
+        position = EVec3{entrance->GetPosition().y, entrance->GetPosition().x, entrance->GetPosition().z};
+    record->RestrictToLot(lot, 1);
+    // The population manager's stand-in places the person at once.
+    service->SetLocation(FTilePt{static_cast<int>(position.x * 16.0f), static_cast<int>(position.y * 16.0f)});
+    service->Place(service->GetLocation(), 1, nullptr, -1);
+    spawner.RegisterTav(service, false);
+    return TreeTav::kPrimTrue;
+}
+
+int PersonGenericCalls::InviteTavOver(cXObject* selected, cXObject* invitee, bool homeLot)
+{
+    Neighbor* record = invitee->GetNeighbor();
+    if (!record)
+        return TreeTav::kPrimTrue;
+    LifeServices& life = GetLifeServices();
+    const int home = life.GetHomeLot(selected);
+    const int lot = homeLot && home != 0 ? home : life.GetCurrentLot(selected);
+    record->RestrictToLot(lot, 3);
+    SpawnerManager& spawner = GetSpawnerManager();
+    if (spawner.IsTavSpawned(invitee))
+    {
+        life.CancelAllActions(invitee);
+    }
+    else
+    {
+        // The population manager's stand-in keeps no expected places: the
+        // visitor comes from a waypoint near the host, or where the host is.
+        EVec3 position = selected->GetLocationVec();
+        const WorldPathPlanner* planner = WorldPathPlanner::GetInstance();
+        const WorldSpacePartition* partition = planner ? planner->GetSpacePartition() : nullptr;
+        if (const WayPoint* near =
+                partition ? partition->GetRandomWayPoint(position, false, 4, 70.0f, 100.0f, nullptr, 25) : nullptr)
+            position = EVec3{near->GetPosition().y, near->GetPosition().x, near->GetPosition().z};
+        invitee->SetLocation(FTilePt{static_cast<int>(position.x * 16.0f), static_cast<int>(position.y * 16.0f)});
+        invitee->Place(invitee->GetLocation(), 1, nullptr, -1);
+        spawner.RegisterTav(invitee, false);
+    }
+    cXPerson* guest = AsPerson(invitee);
+    if (Simulation::CommodityManager* commodities = guest ? guest->GetCommodityManager() : nullptr)
+        commodities->SetCommodity(Simulation::kMotiveVisit, 100.0f);
+    return TreeTav::kPrimTrue;
+}
+
+void InstallPersonGenericCalls()
+{
+    static PersonGenericCalls services;
+    SetGenericCallServices(&services);
+}

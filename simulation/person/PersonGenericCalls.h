@@ -1,0 +1,50 @@
+// The generic call's households, records and live persons as the town and
+// the persons keep them. Installed with the person subsystem; what belongs
+// to subsystems not here yet (careers and skills, books, lots, screens)
+// keeps the headless answers.
+#pragma once
+
+#include "simulation/objects/GenericCallServices.h"
+
+class PersonGenericCalls : public GenericCallServices
+{
+public:
+    int GetSelectedFamilyID() override;
+    bool FamilyExists(int id) override;
+    int CountFamilyMembers(int id) override;
+    bool MakeNewFreePlayFamily(int id) override;
+    int AddToFamily(Neighbor* record, int family) override;
+    int RemoveFromFamily(Neighbor* record, bool deleteEmpty) override;
+    int GetNumModifiableFamilies() override;
+    cXObject* GetRecordPerson(Neighbor* record) override;
+    int GetTavType(cXObject* person) override;
+
+    unsigned int GetRecordGUID(Neighbor* record) override;
+    bool MakePregnant(Neighbor* record, unsigned int father) override;
+    void SocializeWhileDrinkingAlone(Neighbor* record, short& kind, short& other) override;
+    float GetLifetimeHappiness(Neighbor* record) override;
+    void SetLifetimeHappiness(Neighbor* record, float score) override;
+    void OnDeath(Neighbor* record) override;
+    void SetBabyBiologicalFatherGuid(Neighbor* record, unsigned int guid) override;
+
+    bool HasCommodityManager(cXObject* person) override;
+    bool HasCommodity(cXObject* person, int id) override;
+    void UpdateCommodity(cXObject* person, int id, float value, bool fromFull) override;
+    bool ShouldBeInBed(cXObject* person) override;
+    void ShowActionSlidingBar(cXObject* person, bool on) override;
+    void ShowActionIconProgress(cXObject* person, bool on) override;
+    void CancelLastAction(cXObject* person) override;
+    void UseCustomQueueIcon(cXObject* person, unsigned int icon) override;
+
+    int CombineAssets(int family) override;
+    bool ActiveFamilyHasToken(short token) override;
+    bool IsValidLot(int lot) override;
+    bool HasLogicalLot(int lot) override;
+    bool GetClosestEntrancePoint(int lot, EVec3& out) override;
+    bool GetMainEntrancePoint(int lot, EVec3& out) override;
+    bool GetMainExitPoint(int lot, EVec3& out) override;
+    int CallServiceNPC(cXObject* target, Neighbor* caller, int type, int lot) override;
+    int InviteTavOver(cXObject* selected, cXObject* invitee, bool homeLot) override;
+};
+
+void InstallPersonGenericCalls();
