@@ -3,6 +3,7 @@
 #include "game/HouseFrame.h"
 
 #include "simulation/base/common/SimServices.h"
+#include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CatalogTables.h"
 #include "simulation/objects/ObjectFolder.h"
@@ -21,6 +22,7 @@
 #include "simulation/person/PersonLifeServices.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonManagers.h"
+#include "simulation/person/PersonSceneServices.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/PersonShellServices.h"
 #include "simulation/person/PersonSimServices.h"
@@ -38,6 +40,7 @@
 #include "simulation/town/TownServices.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/LotsLayout.h"
+#include "simulation/world/RoomManager.h"
 #include "simulation/world/WorldHouseHooks.h"
 #include "simulation/world/WorldObjectPrimitives.h"
 #include "simulation/world/WorldServices.h"
@@ -377,7 +380,52 @@ public:
     Neighbor* GetSelectedRecord() override;
 };
 
+// The level's part of each game: its weather, which holds what the trees
+// set until the level subsystem drives it.
+class LevelGameHooks : public GameHooks
+{
+public:
+    void* CreateManager(GameManager which) override
+    {
+        if (which != GameManager::kWeather)
+            return nullptr;
+        auto* weather = new WeatherManager;
+        weather->Init();
+        return weather;
+    }
+    void DestroyManager(GameManager which, void* manager) override
+    {
+        if (which == GameManager::kWeather)
+            delete static_cast<WeatherManager*>(manager);
+    }
+};
+
+// What the primitives of rooms, weather and animation see of the game: the
+// rooms of the object's lot, the game's weather and the persons' animation
+// tables. There are no display models headless.
+class GameSceneServices : public PersonSceneServices
+{
+public:
+    bool HasRoom(cXObject* object, int room) override
+    {
+        LotsLayout* layout = GameStartup::GetLevelLayout();
+        LogicalLot* lot = layout && object ? layout->GetLogicalLotFromID(object->GetData(kFieldLotID)) : nullptr;
+        return lot && lot->GetRoomManager()->GetRoom(static_cast<short>(room)) != nullptr;
+    }
+    void SetRoomIntensityScale(cXObject*, int room, bool allOthers, float scale) override
+    {
+        RoomManager::SetRoomIntensityScale(room, allOthers, scale);
+    }
+    void SetRoomIntensityColorScale(cXObject*, int room, bool allOthers, int channel, float scale) override
+    {
+        RoomManager::SetRoomIntensityColorScale(room, allOthers, channel, scale);
+    }
+    WeatherManager* GetWeatherManager() override { return ::GetWeatherManager(); }
+};
+
 bool gInstalled = false;
+LevelGameHooks gLevelHooks;
+GameSceneServices gScene;
 PersonGameHooks gPersonHooks;
 LifeGameHooks gLifeHooks;
 TownPersonServices gTownPersons;
@@ -443,6 +491,8 @@ void InstallSubsystems()
     Simulation::SetCommodityServices(&gCommodityServices);
     SetGameHooks(GameSubsystem::kPerson, &gPersonHooks);
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
+    SetGameHooks(GameSubsystem::kLevel, &gLevelHooks);
+    SetObjectSceneServices(&gScene);
     SimServices services = GetSimServices();
     services.person = &gPersonSimServices;
     services.game = &gGameServices;

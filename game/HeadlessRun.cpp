@@ -13,11 +13,13 @@
 #include "game/BackgroundCommands.h"
 #include "game/GameStartup.h"
 #include "simulation/base/common/CommodityKind.h"
+#include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/CameraDirector.h"
 #include "simulation/objects/DialogServices.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/person/CommodityManager.h"
@@ -285,6 +287,8 @@ void HeadlessRun::Run()
         simulator->Simulate();
         // The display house's frame: cars, trips and the street traffic.
         HouseFrame::Update(_dt);
+        // The presentation's step: a scripted camera shot moves on.
+        GetCameraDirector().Update();
         const int ran = simulator->GetTicks() - before;
         if (ran <= 0)
         {
@@ -536,6 +540,12 @@ void HeadlessRun::Report() const
                  simulator->GetGlobal(cSimulator::kGlobalMinute), PersonName(person).c_str());
         Emit("%s holds %s\n", text, MoodletList(HeldMoodlets(record)).c_str());
     }
+    if (const WeatherManager* weather = GetWeatherManager())
+        Emit("simulate: %02d-%02d %02d:%02d weather %s rain %d\n", simulator->GetGlobal(cSimulator::kGlobalMonth),
+             simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
+             simulator->GetGlobal(cSimulator::kGlobalMinute),
+             WeatherManager::ms_szWeatherStateNames[weather->GetWeatherState()],
+             weather->IsRaining() ? weather->GetRainLevel() : 0);
 }
 
 void HeadlessRun::ReportHousehold() const

@@ -51,6 +51,8 @@ struct EBound3
     void Compute(const EBoundSphere& sphere) { Compute(sphere.centre, sphere.radius); }
 
     EVec3 Center() const { return (min + max) * 0.5f; }
+    // The point lies inside the box in x and y, edges included.
+    bool Overlap2D(const EVec3& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
     void Inflate(const EVec3& d)
     {
         min -= d;

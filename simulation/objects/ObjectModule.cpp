@@ -768,7 +768,7 @@ void ObjectModule::KillAllObjects()
     if (cXObject::sCameraAnimPending)
     {
         world.ReleaseCameraAnim();
-        cXObject::sCameraAnimPending = false;
+        cXObject::sCameraAnimPending = 0;
     }
     for (cXObject* at = mpHead; at; at = at->GetNextObject())
         at->RunTree(cXObject::kEntryAllKilled, 0, nullptr);

@@ -11,6 +11,18 @@ class Neighbor;
 class ReconBuffer;
 class ObjSelector;
 class cXObject;
+namespace Simulation
+{
+class LifetimeRewardManager;
+namespace Careers
+{
+class CareerManager;
+}
+namespace Opportunities
+{
+class OpportunityManager;
+}
+} // namespace Simulation
 class StackElem;
 struct XPrimParam;
 
@@ -72,6 +84,11 @@ public:
     virtual int CountRelationshipsOfType(Neighbor*, int) { return 0; }
     // Keeps what a live person about to be deleted carries in its record.
     virtual void SavePersistentData(cXObject*) {}
+    // The record's career, opportunity and lifetime-reward managers; null
+    // without a record or manager.
+    virtual Simulation::Careers::CareerManager* GetRecordCareerManager(Neighbor*) { return nullptr; }
+    virtual Simulation::Opportunities::OpportunityManager* GetRecordOpportunityManager(Neighbor*) { return nullptr; }
+    virtual Simulation::LifetimeRewardManager* GetRecordLifetimeRewardManager(Neighbor*) { return nullptr; }
     // The primitives whose work lies in the town's inventories, recipes and
     // households. Without a town they answer false.
     virtual int TryInventory(cXObject& object, StackElem* frame, XPrimParam* params);

@@ -19,7 +19,7 @@ int cXObject::gPersonWidth = 6;
 bool cXObject::sFreeWill = true;
 bool cXObject::sFreeWillClassic = true;
 BString2 cXObject::sLastUserTypedName;
-bool cXObject::sCameraAnimPending = false;
+unsigned int cXObject::sCameraAnimPending = 0;
 bool cXObject::sbModalDialogDisplayed = false;
 short cXObject::overrideDialogReturnCode = cXObject::kNoDialogAnswer;
 int cXObject::gPlacementError = 0;

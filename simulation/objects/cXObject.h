@@ -975,6 +975,11 @@ public:
     // person's direction.
     virtual void ResetAnimatorToDirection() {}
     virtual void SnapAnimatorToGrid() {}
+    // The outfit a person's animator remembers, kept around a clean-up, and
+    // the animator's particle effects (1 when one started).
+    virtual int GetAnimatorLastCostume() { return 0; }
+    virtual void SetAnimatorLastCostume(int) {}
+    virtual int StartAnimatorParticleEffect(unsigned int, unsigned int) { return 0; }
     virtual bool MoveOutOfWay(cXObject* /*asker*/) { return false; }
     virtual int GetCurrentSurfaceType() { return 0; }
     virtual bool IsPrimaryTav(int) { return false; }
@@ -1027,7 +1032,8 @@ public:
     static bool sFreeWill;
     static bool sFreeWillClassic;
     static BString2 sLastUserTypedName;
-    static bool sCameraAnimPending;
+    // The camera animation being loaded for a shot; 0 when none.
+    static unsigned int sCameraAnimPending;
     // Modal answers: every window or screen a tree waits on shares one
     // pending answer (kNoDialogAnswer while none has come) and one flag that
     // says a modal window is up. A primitive that puts one up calls

@@ -285,64 +285,14 @@ int cXObject::TryExpression(StackElem*, XPrimParam* params)
     return TryExpression(params ? ExpressionParam(*params) : ExpressionParam());
 }
 
-int cXObject::TryBurn(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryCameraControl(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryAnimate(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryRoomEffect(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryAnimateObject(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryParticleEffect(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryMemory(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryInventory(StackElem* frame, XPrimParam* params)
 {
     return GetObjectTownServices().TryInventory(*this, frame, params);
 }
 
-int cXObject::TryCareerControl(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
 int cXObject::TryFoodCooking(StackElem* frame, XPrimParam* params)
 {
     return GetObjectTownServices().TryFoodCooking(*this, frame, params);
-}
-
-int cXObject::TryOpportunityControl(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
-}
-
-int cXObject::TryHasLifetimeReward(StackElem*, XPrimParam*)
-{
-    return RaiseTreeError(kErrUnknownPrimitive);
 }
 
 int cXObject::TryOwnership(StackElem* frame, XPrimParam* params)

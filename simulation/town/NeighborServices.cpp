@@ -2,6 +2,7 @@
 
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "simulation/town/RecordLifeManagers.h"
 #include "simulation/town/RelMatrixImpl.h"
 #include "simulation/town/Relationships.h"
 #include "simulation/town/SocialStandIns.h"
@@ -17,7 +18,7 @@ RelMatrix* RelMatrix::CreateInstance()
 
 NeighborServices::~NeighborServices() = default;
 
-NeighborManager* NeighborServices::CreateManager(NeighborManager::Kind kind, Neighbor*)
+NeighborManager* NeighborServices::CreateManager(NeighborManager::Kind kind, Neighbor* record)
 {
     switch (kind)
     {
@@ -25,6 +26,12 @@ NeighborManager* NeighborServices::CreateManager(NeighborManager::Kind kind, Nei
         return new Simulation::Socializing::SocialManagerStandIn;
     case NeighborManager::kWishes:
         return new Simulation::WishesManagerStandIn;
+    case NeighborManager::kCareer:
+        return new Simulation::Careers::StoredCareerManager(record);
+    case NeighborManager::kOpportunity:
+        return new Simulation::Opportunities::StoredOpportunityManager;
+    case NeighborManager::kLifetimeReward:
+        return new Simulation::StoredLifetimeRewardManager;
     default:
         return new NeighborManager(kind);
     }

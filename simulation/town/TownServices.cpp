@@ -2,6 +2,7 @@
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/RecordManagers.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/InventoryItems.h"
 #include "simulation/town/MakTavDescription.h"
@@ -123,6 +124,22 @@ short* TownObjectServices::GetHouseholdStatRef(Neighbor* record, int index)
         return nullptr;
     // The household owns the statistic; behaviour trees may write it.
     return const_cast<short*>(cell);
+}
+
+Simulation::Careers::CareerManager* TownObjectServices::GetRecordCareerManager(Neighbor* record)
+{
+    return record ? dynamic_cast<Simulation::Careers::CareerManager*>(record->GetCareerManager()) : nullptr;
+}
+
+Simulation::Opportunities::OpportunityManager* TownObjectServices::GetRecordOpportunityManager(Neighbor* record)
+{
+    return record ? dynamic_cast<Simulation::Opportunities::OpportunityManager*>(record->GetOpportunityManager())
+                  : nullptr;
+}
+
+Simulation::LifetimeRewardManager* TownObjectServices::GetRecordLifetimeRewardManager(Neighbor* record)
+{
+    return record ? dynamic_cast<Simulation::LifetimeRewardManager*>(record->GetLifetimeRewardManager()) : nullptr;
 }
 
 Neighbor* TownObjectServices::GetRecordByPersonID(short id)

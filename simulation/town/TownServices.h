@@ -66,6 +66,10 @@ public:
     bool GetRecordFunds(Neighbor* record, int* funds) override;
     void SetRecordFunds(Neighbor* record, int funds) override;
     int CountRelationshipsOfType(Neighbor* record, int type) override;
+    // The managers the record holds, when they are of the kinds asked.
+    Simulation::Careers::CareerManager* GetRecordCareerManager(Neighbor* record) override;
+    Simulation::Opportunities::OpportunityManager* GetRecordOpportunityManager(Neighbor* record) override;
+    Simulation::LifetimeRewardManager* GetRecordLifetimeRewardManager(Neighbor* record) override;
     // The inventory, cooking and ownership primitives (HouseholdPrimitives.cpp).
     int TryInventory(cXObject& object, StackElem* frame, XPrimParam* params) override;
     int TryFoodCooking(cXObject& object, StackElem* frame, XPrimParam* params) override;

@@ -357,6 +357,17 @@ TEST_F(HeadlessGame, TheSameSeedRepeatsARunAndAnotherChangesIt)
     EXPECT_NE(Checksum(other.out), Checksum(first.out));
 }
 
+// The television's weather clock brings rain of level 2 at six in the
+// evening; the day starts at half past six in the morning, dry.
+TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
+{
+    const Outcome played = Play({"--ticks", "21600", "--report-every", "6"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    EXPECT_NE(played.out.find("simulate: 01-01 06:30 weather clear rain 0"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("simulate: 01-01 12:30 weather clear rain 0"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("simulate: 01-01 18:30 weather clear rain 2"), std::string::npos) << played.out;
+}
+
 TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
 {
     const Outcome played = Play({"--ticks", "1800", "--report-every", "0", "--save"});

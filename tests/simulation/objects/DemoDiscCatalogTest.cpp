@@ -3,14 +3,19 @@
 #include "engine/formats/ERBinary.h"
 #include "engine/formats/EROrvikTreeSet.h"
 #include "engine/formats/ERQuickdata.h"
+#include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/CameraDirector.h"
 #include "simulation/objects/CatalogTables.h"
+#include "simulation/objects/Fire.h"
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/NamedTableViews.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/ObjectSceneServices.h"
 #include "simulation/objects/cXObject.h"
+#include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 #include "tests/support/ResourceDisc.h"
 
@@ -107,6 +112,7 @@ enum DemoKind : unsigned int
     kDemoLamp = 281321474,
     kDemoFridge = 281321475,
     kDemoBed = 281321476,
+    kDemoTelevision = 281321485,
 };
 
 // A person as the fridge's trees see one: it has an action queue.
@@ -192,6 +198,179 @@ TEST_F(DemoDiscCatalog, TheDemoObjectsTickThroughTheSimulatorOnTheirTrees)
         EXPECT_EQ(snack->GetPriority(), 50);
         // The snack cooks a stew first, then eats.
         EXPECT_EQ(snack->GetActionTreeID(), 4112);
+
+        registry.Destroy();
+        SetObjectModule(nullptr);
+        SetObjectFolder(nullptr);
+    }
+    SetObjectDataServices(nullptr);
+}
+
+// Every object of the registry is loaded, as in a headless game.
+class EveryObjectLoaded : public SimGameServices
+{
+public:
+    void GetLoadedObjects(std::vector<SimObject*>& out) override
+    {
+        for (cXObject* at = ObjectModule::Get()->GetFirstXObject(); at; at = at->GetNextObject())
+            out.push_back(at);
+    }
+};
+
+// A fire lit on the lot in front of the lamp burns on its own tree for half
+// a game hour, then puts itself out and leaves the lot as it was.
+TEST_F(DemoDiscCatalog, AFireLitOnTheLotBurnsOutAndRemovesItself)
+{
+    ObjectClassDataServices services;
+    SetObjectDataServices(&services);
+    {
+        ObjectFolder folder;
+        folder.Init("./", true);
+        SetObjectFolder(&folder);
+        regtest::World world;
+        regtest::WorldInstaller installer{&world};
+        worldtest::FakeWorldGrid grid;
+        ObjectModule registry;
+        SetObjectModule(&registry);
+        registry.Init();
+        EveryObjectLoaded game;
+        struct Installed
+        {
+            explicit Installed(SimGameServices* loaded) : saved(GetSimServices())
+            {
+                SimServices loading = saved;
+                loading.game = loaded;
+                SetSimServices(loading);
+            }
+            ~Installed() { SetSimServices(saved); }
+            SimServices saved;
+        } installed(&game);
+        cSimulator simulator;
+        simulator.Init();
+        simulator.ReleasePause();
+        AlarmManager alarms;
+
+        ObjSelector* fireKind = folder.GetSelectorByGUID(static_cast<int>(Fire::kFireGUID));
+        ASSERT_NE(fireKind, nullptr);
+        ASSERT_NE(fireKind->mpBehavior, nullptr);
+        folder.ForceDataPreload(fireKind, false);
+        ASSERT_TRUE(fireKind->IsPreloaded());
+
+        cXObject* lamp = registry.ConstructObject(folder.GetSelectorByGUID(static_cast<int>(kDemoLamp)), nullptr);
+        ASSERT_NE(registry.AddObject(lamp, 0), 0);
+        lamp->Initialize();
+        lamp->Reset(false);
+        lamp->SetLocation(FTilePt{5 * 16 + 8, 5 * 16 + 8});
+        PlacementSpec spot(lamp->GetLocation(), 1, nullptr, -1);
+        lamp->Place(&spot);
+        StackElem* frame = lamp->GetCurElem();
+        ASSERT_NE(frame, nullptr);
+        frame->stackObject = lamp->GetID();
+        XPrimParam inFront{};
+        inFront.bytes[0] = 1;
+        ASSERT_EQ(lamp->TryElement(frame, 9, &inFront), 1);
+
+        auto fires = [&registry]() {
+            std::vector<cXObject*> found;
+            for (cXObject* at = registry.GetFirstXObject(); at; at = at->GetNextObject())
+                if (at->GetGUID() == Fire::kFireGUID)
+                    found.push_back(at);
+            return found;
+        };
+        ASSERT_EQ(fires().size(), 1u);
+        const cXObject* fire = fires().front();
+        EXPECT_EQ(fire->GetLocation().x >> 4, 5);
+        EXPECT_EQ(fire->GetLocation().y >> 4, 4);
+        // A second fire does not start on the same tile.
+        EXPECT_EQ(lamp->TryElement(frame, 9, &inFront), 0);
+
+        for (int tick = 0; tick < 880 && !fires().empty(); ++tick)
+            simulator.SimulateOneTick();
+        EXPECT_EQ(fires().size(), 1u);
+        for (int tick = 0; tick < 40 && !fires().empty(); ++tick)
+            simulator.SimulateOneTick();
+        EXPECT_TRUE(fires().empty());
+        EXPECT_EQ(lamp->GetError(), 0);
+
+        registry.Destroy();
+        SetObjectModule(nullptr);
+        SetObjectFolder(nullptr);
+    }
+    SetObjectDataServices(nullptr);
+}
+
+// Every room is known and the weather is the test's.
+class OneWeather : public ObjectSceneServices
+{
+public:
+    bool HasRoom(cXObject*, int) override { return true; }
+    WeatherManager* GetWeatherManager() override { return &weather; }
+    WeatherManager weather;
+};
+
+// The television's evening news reads the weather, and switching it on
+// takes a blended shot that the director completes before the viewer goes
+// on to watch.
+TEST_F(DemoDiscCatalog, TheTelevisionReadsTheWeatherAndTakesACameraShot)
+{
+    ObjectClassDataServices services;
+    SetObjectDataServices(&services);
+    {
+        ObjectFolder folder;
+        folder.Init("./", true);
+        SetObjectFolder(&folder);
+        regtest::World world;
+        regtest::WorldInstaller installer{&world};
+        ObjectModule registry;
+        SetObjectModule(&registry);
+        registry.Init();
+        OneWeather scene;
+        CameraDirector director;
+        struct Installed
+        {
+            Installed(ObjectSceneServices* services, CameraDirector* camera)
+            {
+                SetObjectSceneServices(services);
+                SetCameraDirector(camera);
+            }
+            ~Installed()
+            {
+                SetCameraDirector(nullptr);
+                SetObjectSceneServices(nullptr);
+            }
+        } installed(&scene, &director);
+
+        cXObject* tv = registry.ConstructObject(folder.GetSelectorByGUID(static_cast<int>(kDemoTelevision)), nullptr);
+        ASSERT_NE(registry.AddObject(tv, 0), 0);
+        tv->Initialize();
+        tv->Reset(false);
+        scene.weather.SetNumWeatherSequences(2, 2);
+        scene.weather.SetWeatherState("rainy", 1, false);
+        scene.weather.SetRainLevel(3);
+        EXPECT_TRUE(tv->RunCheckTree(tv->GetBehavior(), 0, 4122, nullptr));
+        EXPECT_EQ(tv->GetError(), 0);
+        EXPECT_EQ(tv->GetTemp(3), 2);
+        EXPECT_EQ(tv->GetTemp(1), 1);
+        EXPECT_EQ(tv->GetTemp(0), 3);
+
+        cXObject* viewer = registry.ConstructObject(folder.GetSelectorByGUID(static_cast<int>(kDemoPerson)), nullptr);
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_NE(registry.AddObject(viewer, 0), 0);
+        viewer->Initialize();
+        ASSERT_TRUE(viewer->GosubObjectTree(tv, nullptr, 4123, false, true));
+        // Blending in, holding, blending back: one node a tick, the director
+        // stepping after each.
+        int ticks = 0;
+        while (viewer->GetCurElem() && viewer->GetCurElem()->GetTreeID() == 4123 && viewer->GetCurElem()->node < 2 &&
+               ticks < 10)
+        {
+            viewer->Simulate(ticks++);
+            director.Update();
+        }
+        EXPECT_EQ(ticks, 3);
+        EXPECT_EQ(director.GetShots(), 1);
+        EXPECT_EQ(director.GetReleases(), 1);
+        EXPECT_FALSE(director.IsInControl());
 
         registry.Destroy();
         SetObjectModule(nullptr);

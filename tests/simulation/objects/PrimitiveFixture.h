@@ -30,6 +30,9 @@ enum Kind : unsigned int
     kTableCloth = 0x2101, // the table's file, another kind
     kStatue = 0x2600,
     kRadio = 0x2700, // has an input tree
+    kFire = 0xB6FB9EBC,
+    kBench = 0x2900,     // two parts side by side
+    kFrontDoor = 0x2800, // a door people walk through
 };
 
 inline const char* kKinds = R"(,
@@ -49,7 +52,15 @@ inline const char* kKinds = R"(,
     {"name": "statue", "definitions": [{"id": 1, "guid": 9728, "style": 4, "buildModeType": 9}],
      "functionTables": [{"id": 1, "trees": {"32": 4097}}]},
     {"name": "radio", "definitions": [{"id": 1, "guid": 9984}],
-     "functionTables": [{"id": 1, "trees": {"33": 4097}}]})";
+     "functionTables": [{"id": 1, "trees": {"33": 4097}}]},
+    {"name": "fire", "definitions": [{"id": 1, "guid": 3069943484, "extension": "edge"}]},
+    {"name": "bench", "definitions": [
+        {"id": 1, "guid": 10496, "group": 12, "subIndex": -1},
+        {"id": 2, "guid": 10497, "group": 12, "subIndex": [0, 0], "lead": 1},
+        {"id": 3, "guid": 10498, "group": 12, "subIndex": [1, 0]}]},
+    {"name": "frontdoor", "definitions": [{"id": 1, "guid": 10240, "type": 8, "height": 2}],
+     "functionTables": [{"id": 1, "trees": {"15": 4098}}]}
+    ], "extensions": [{"name": "edge", "pool": 1})";
 
 // A live person as far as the object primitives see one.
 class TestPerson : public cXObject
@@ -190,7 +201,8 @@ protected:
     template <class T = cXObject>
     T* Add(unsigned int guid)
     {
-        cXObject* object = guid == kDoor ? new TestDoor(KindOf(guid)) : registry.ConstructObject(KindOf(guid), nullptr);
+        cXObject* object = guid == kDoor || guid == kFrontDoor ? new TestDoor(KindOf(guid))
+                                                               : registry.ConstructObject(KindOf(guid), nullptr);
         EXPECT_NE(object, nullptr);
         EXPECT_NE(registry.AddObject(object, 0), 0);
         object->Initialize();

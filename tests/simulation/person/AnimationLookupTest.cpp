@@ -1,6 +1,7 @@
 #include "simulation/person/AnimationLookup.h"
 #include "engine/resource/EResourceManager.h"
 #include "simulation/person/AnimationRecords.h"
+#include "simulation/person/PersonSceneServices.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 #include <map>
@@ -196,6 +197,24 @@ TEST_F(AnimationLookup, APassiveInfluenceAnimationComesFromItsSource)
         EXPECT_EQ(out.id, c.id) << c.name;
     }
     frame.FreeParams();
+}
+
+// The animate primitive of a plain object names its animation through the
+// persons' tables.
+TEST_F(AnimationLookup, AnObjectsAnimateNodeResolvesThroughThePersonsTables)
+{
+    PersonSceneServices scene;
+    SetObjectSceneServices(&scene);
+    cXObject* lamp = Add();
+    kinds.own[0] = {{3, 300}};
+    lamp->TreeTav::Initialize(4, lamp->GetTemps());
+    StackElem* frame = lamp->GetStack().GetNewFrame();
+    // Behaviour 7 (this object), the object's table, entry 3 and then 4.
+    XPrimParam found{{0, 3, 0, 4, 0}};
+    XPrimParam missing{{0, 4, 0, 4, 0}};
+    EXPECT_EQ(lamp->TryElement(frame, 44, &found), 1);
+    EXPECT_EQ(lamp->TryElement(frame, 44, &missing), -1);
+    SetObjectSceneServices(nullptr);
 }
 
 } // namespace

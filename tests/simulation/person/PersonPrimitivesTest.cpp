@@ -139,12 +139,10 @@ TEST_F(PersonPrimitives, DispatchOverEveryOpcodeLandsOnThePersonOrTheObject)
 TEST_F(PersonPrimitives, AnimateWithAnObjectBehaviourIsTheObjectsAnimation)
 {
     cXPerson* person = AddPerson(3);
-    // Behaviour 7 is extended behaviour 4, 8 is 5: the object's animation.
+    // Behaviour 7 is extended behaviour 4, 8 is 5: the object's animation,
+    // which no table here names.
     for (std::uint8_t extended : {4, 5})
-    {
         EXPECT_EQ(Run(person, 44, Operands({0, 0, 0, extended})), -1);
-        EXPECT_EQ(person->GetError(), cXObject::kErrUnknownPrimitive);
-    }
     EXPECT_EQ(person->GetAnimator()->log.Count("TryAnimate"), 0);
     EXPECT_EQ(Run(person, 44, Operands({0, 0, 0, 3})), 1);
     EXPECT_EQ(person->GetAnimator()->log.Count("TryAnimate"), 1);
