@@ -9,6 +9,7 @@
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/HouseholdServices.h"
+#include "simulation/town/InventoryItem.h"
 #include "simulation/town/InventoryItems.h"
 #include "simulation/town/LifeServices.h"
 #include "simulation/town/Neighbor.h"
@@ -99,6 +100,54 @@ unsigned int PersonGenericCalls::GetRecordGUID(Neighbor* record)
 bool PersonGenericCalls::MakePregnant(Neighbor* record, unsigned int father)
 {
     return record && record->MakePregnant(static_cast<int>(father));
+}
+
+short PersonGenericCalls::GetBookProgress(Neighbor* record, short book)
+{
+    return record ? record->GetBookProgress(book) : 0;
+}
+
+void PersonGenericCalls::SetBookProgress(Neighbor* record, short book, short progress)
+{
+    if (record)
+        record->SetBookProgress(book, progress);
+}
+
+bool PersonGenericCalls::HasReadOnce(Neighbor* record, short book)
+{
+    return record && record->HasReadOnce(book);
+}
+
+void PersonGenericCalls::SetReadOnce(Neighbor* record, short book)
+{
+    if (record)
+        record->SetReadOnce(book);
+}
+
+void PersonGenericCalls::AddComposition(Neighbor* record, short composition)
+{
+    if (record)
+        record->AddComposition(composition);
+}
+
+bool PersonGenericCalls::KnowsComposition(Neighbor* record, short composition)
+{
+    return record && record->KnowsComposition(composition);
+}
+
+bool PersonGenericCalls::IsABook(unsigned int guid)
+{
+    return ::IsABook(guid);
+}
+
+bool PersonGenericCalls::GetBookData(short book, unsigned char (&row)[5])
+{
+    const ERQRow data = GetBookDataFromID(book);
+    if (!data)
+        return false;
+    for (unsigned int i = 0; i < 5; ++i)
+        row[i] = data.U8(i);
+    return true;
 }
 
 void PersonGenericCalls::SocializeWhileDrinkingAlone(Neighbor* record, short& kind, short& other)

@@ -1,7 +1,7 @@
 // The generic call's households, records and live persons as the town and
 // the persons keep them. Installed with the person subsystem; what belongs
-// to subsystems not here yet (careers and skills, books, lots, screens)
-// keeps the headless answers.
+// to subsystems not here yet (careers and skills, lots, screens) keeps the
+// headless answers.
 #pragma once
 
 #include "simulation/objects/GenericCallServices.h"
@@ -26,6 +26,15 @@ public:
     void SetLifetimeHappiness(Neighbor* record, float score) override;
     void OnDeath(Neighbor* record) override;
     void SetBabyBiologicalFatherGuid(Neighbor* record, unsigned int guid) override;
+    // Books and compositions as the record keeps them.
+    short GetBookProgress(Neighbor* record, short book) override;
+    void SetBookProgress(Neighbor* record, short book, short progress) override;
+    bool HasReadOnce(Neighbor* record, short book) override;
+    void SetReadOnce(Neighbor* record, short book) override;
+    void AddComposition(Neighbor* record, short composition) override;
+    bool KnowsComposition(Neighbor* record, short composition) override;
+    bool IsABook(unsigned int guid) override;
+    bool GetBookData(short book, unsigned char (&row)[5]) override;
 
     bool HasCommodityManager(cXObject* person) override;
     bool HasCommodity(cXObject* person, int id) override;

@@ -46,6 +46,29 @@ TEST_F(TownHouseholds, ARecordGoesBackIntoTheHouseholdItLeft)
 }
 
 // Records name their kind for the registry that makes their persons.
+// Books and compositions live on the record the generic call names.
+TEST_F(TownHouseholds, BooksAndCompositionsAreTheRecords)
+{
+    Neighbor* record = town.AddNewNeighbor(catalog.folder.GetSelectorByGUID(5001));
+    ASSERT_NE(record, nullptr);
+    calls.SetBookProgress(record, 3, 40);
+    EXPECT_EQ(calls.GetBookProgress(record, 3), 40);
+    EXPECT_EQ(record->GetBookProgress(3), 40);
+    EXPECT_FALSE(calls.HasReadOnce(record, 3));
+    calls.SetReadOnce(record, 3);
+    EXPECT_TRUE(record->HasReadOnce(3));
+    calls.AddComposition(record, 2);
+    EXPECT_TRUE(calls.KnowsComposition(record, 2));
+    EXPECT_FALSE(calls.KnowsComposition(record, 5));
+    // Without a record nothing is read or kept.
+    EXPECT_EQ(calls.GetBookProgress(nullptr, 3), 0);
+    EXPECT_FALSE(calls.KnowsComposition(nullptr, 2));
+    // A kind that is no book, and a book id without a row.
+    EXPECT_FALSE(calls.IsABook(5001));
+    unsigned char row[5] = {};
+    EXPECT_FALSE(calls.GetBookData(-1, row));
+}
+
 struct RecordKinds : ObjectTownServices
 {
     ObjSelector* GetRecordSelector(Neighbor* record) override { return record ? record->GetSelector() : nullptr; }
