@@ -2,8 +2,10 @@
 
 RoutingSlotsCache& RoutingSlotsCache::Instance()
 {
-    static RoutingSlotsCache cache;
-    return cache;
+    // Never destroyed: a catalogue that outlives main (a static of a tool)
+    // still clears it when it goes.
+    static RoutingSlotsCache* const cache = new RoutingSlotsCache;
+    return *cache;
 }
 
 void RoutingSlotsCache::AddRoutingSlots(unsigned int ns, unsigned int semiGlobalNs, short slotId,
