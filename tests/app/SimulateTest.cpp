@@ -355,6 +355,15 @@ TEST_F(HeadlessGame, TheSameSeedRepeatsARunAndAnotherChangesIt)
     EXPECT_EQ(second.out, first.out);
     EXPECT_NE(other.out, first.out);
     EXPECT_NE(Checksum(other.out), Checksum(first.out));
+    // What the other seed changes is what the persons chose to do.
+    auto chosen = [](const std::string& out) {
+        std::vector<std::string> doing;
+        for (const Line& line : ReportLines(out))
+            doing.push_back(line.time + " " + line.name + " " + line.rest.substr(0, line.rest.find(" at ")));
+        return doing;
+    };
+    EXPECT_EQ(chosen(second.out), chosen(first.out));
+    EXPECT_NE(chosen(other.out), chosen(first.out)) << first.out << other.out;
 }
 
 // The television's weather clock brings rain of level 2 at six in the
