@@ -656,12 +656,13 @@ TEST_F(HeadlessGame, TheSetInspiresThoseNearItAndASaveKeepsIt)
     EXPECT_TRUE(went) << days.out;
     EXPECT_TRUE(std::regex_search(days.out, std::regex(R"(simulate: \S+ had .*Inspired\(99\))"))) << days.out;
 
-    // Saved at the first report that shows it: reports are an hour, 1800
-    // ticks, apart from 06:30 of the first day.
+    // The same run, reporting as before, stops and saves at the first report
+    // that shows it: reports are an hour, 1800 ticks, apart from 06:30 of the
+    // first day.
     const int day = std::stoi(firstTime.substr(3, 2));
     const int hour = std::stoi(firstTime.substr(6, 2));
     const int ticks = ((day - 1) * 24 + hour - 6) * 1800;
-    const Outcome played = Play({"--ticks", std::to_string(ticks), "--report-every", "0", "--save"});
+    const Outcome played = Play({"--ticks", std::to_string(ticks), "--report-every", "1", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     static const std::regex kHeld(R"(simulate: (\S+) holds .*Inspired\(99\))");
     std::smatch held;
