@@ -9,6 +9,7 @@
 #include "engine/core/EEngine.h"
 #include "engine/core/EMemoryCard.h"
 #include "foundation/io/EChecksum.h"
+#include "foundation/io/EMagic.h"
 #include "foundation/text/Printf.h"
 #include "game/BackgroundCommands.h"
 #include "game/GameStartup.h"
@@ -16,6 +17,7 @@
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
+#include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -43,6 +45,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -398,12 +401,17 @@ void HeadlessRun::EnterLiveMode(unsigned int seed)
     cSimulator* simulator = GetSimulator();
     if (!simulator)
         return;
-    // The run owns the clock the lot path search slices by, and the seeds.
+    // The run owns the clock the lot path search slices by, and the seeds;
+    // a saved game goes on with the simulator's seeds its load put back, so
+    // that it is the game that was saved.
     gClockNow = 0.0f;
     LotPathSearch::SetClock(&HeadlessRun::VirtualClock);
     SeedRand(seed);
-    SetSRandSeed(seed);
-    simulator->SetRandomSeed(seed);
+    if (!gLoadedSave)
+    {
+        SetSRandSeed(seed);
+        simulator->SetRandomSeed(seed);
+    }
     // Free will on (global 39 stays as the load left it); live mode,
     // running.
     simulator->SetGlobal(47, 1);
@@ -630,7 +638,9 @@ bool HeadlessRun::Checksum(std::uint32_t& crc) const
         return false;
     }
     // Every record of the town and of the house, by type in the file's
-    // order, each as its type, id and bytes.
+    // order, each as its type, id and bytes. The simulator's tick count is
+    // left out: a load restarts it, and the checksum is of the state a load
+    // gives back.
     std::vector<unsigned char> bytes;
     auto put32 = [&bytes](std::uint32_t value) {
         for (int b = 0; b < 4; ++b)
@@ -650,7 +660,11 @@ bool HeadlessRun::Checksum(std::uint32_t& crc) const
             put32(static_cast<std::uint16_t>(id));
             put32(static_cast<std::uint32_t>(handle->size));
             const auto* data = static_cast<const unsigned char*>(handle->data);
+            const std::size_t at = bytes.size();
             bytes.insert(bytes.end(), data, data + handle->size);
+            constexpr std::size_t kTicksAt = kReconBlockHeaderSize + cSimulator::kRecordTicksOffset;
+            if (type == MakeMagic("TAVI") && static_cast<std::size_t>(handle->size) >= kTicksAt + 4)
+                std::memset(bytes.data() + at + kTicksAt, 0, 4);
         }
     crc = EChecksum::Compute(bytes.data(), static_cast<int>(bytes.size()));
     return true;

@@ -392,9 +392,10 @@ TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
     ASSERT_EQ(again.status, 0) << again.out << again.err;
     EXPECT_TRUE(ReadFile(SaveFile()) == once);
     EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
-    // The first save differs from the reloaded one in the simulator's tick
-    // count only, which a load restarts at 1.
-    EXPECT_NE(Checksum(loaded.out), Checksum(played.out));
+    // The state a load gives back is the state that was saved: only the
+    // simulator's tick count, which a load restarts at 1, differs in the
+    // file, and the checksum leaves it out.
+    EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
 }
 
 // "MM-DD hh:mm NAME life STAGE age DAYS partner NAME [curfew S-E [broken]]
