@@ -308,9 +308,9 @@ public:
     WeatherManager weather;
 };
 
-// The television's evening news reads the weather, and switching it on
-// takes a blended shot that the director completes before the viewer goes
-// on to watch.
+// The television's evening news reads the weather, and its camera shot
+// (taken as it is switched on) blends in and back, which the director
+// completes.
 TEST_F(DemoDiscCatalog, TheTelevisionReadsTheWeatherAndTakesACameraShot)
 {
     ObjectClassDataServices services;
