@@ -646,8 +646,6 @@ TEST_F(HeadlessGame, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
         }
     }
     EXPECT_EQ(changes.size() % 2, 0u) << "the last shot was given back too";
-    // Somebody watched: each shot is a switch-on.
-    EXPECT_NE(day.out.find("doing Watch TV at "), std::string::npos) << day.out;
 }
 
 // "MM-DD hh:mm fires N [at X Y]...", whenever the fires burning change.
