@@ -4,6 +4,7 @@
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/TrafficManager.h"
 #include "simulation/world/cXShell.h"
+#include "simulation/world/cXVehicle.h"
 
 #include "engine/core/Background.h"
 #include "engine/core/EEngine.h"
@@ -23,6 +24,7 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CameraDirector.h"
 #include "simulation/objects/DialogServices.h"
+#include "simulation/objects/Fire.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/MoodManager.h"
@@ -292,6 +294,8 @@ void HeadlessRun::Run()
         HouseFrame::Update(_dt);
         // The presentation's step: a scripted camera shot moves on.
         GetCameraDirector().Update();
+        NoteCamera();
+        NoteFires();
         const int ran = simulator->GetTicks() - before;
         if (ran <= 0)
         {
@@ -338,6 +342,7 @@ void HeadlessRun::Run()
     if (mTreeErrors > 0)
         Emit("simulate: %d ticks with a tree error\n", mTreeErrors);
     ReportLife();
+    ReportCars();
     LeaveLiveMode();
     // The street traffic is for show: the house is saved without it, as
     // cleaning up the house leaves it, and each entry makes it anew.
@@ -368,6 +373,16 @@ void HeadlessRun::ReportStreet() const
                 Emit("simulate: lot %d has a shell of %d storeys\n", lot->GetLogicalLotID(),
                      static_cast<int>(shell->GetLevelHeights().size()));
         }
+}
+
+void HeadlessRun::ReportCars() const
+{
+    for (const TrafficManager::VehicleReference& car : TrafficManager::GetInstance().GetVehicles())
+    {
+        const EVec3 at = car.vehicle->GetPosition();
+        Emit("simulate: street car %s at %.1f %.1f\n", car.vehicle->GetName(), static_cast<double>(at.x),
+             static_cast<double>(at.y));
+    }
 }
 
 namespace
@@ -591,6 +606,82 @@ void HeadlessRun::ReportLife() const
         if (call.rfind("TutorialWindow ", 0) == 0 || call.rfind("Tutorial ", 0) == 0 ||
             call.rfind("Notification ", 0) == 0)
             Emit("simulate: life %s\n", call.c_str());
+}
+
+namespace
+{
+
+std::string GameClock()
+{
+    const cSimulator* simulator = GetSimulator();
+    if (!simulator)
+        return "--";
+    char text[32];
+    Snprintf(text, sizeof text, "%02d-%02d %02d:%02d", simulator->GetGlobal(cSimulator::kGlobalMonth),
+             simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
+             simulator->GetGlobal(cSimulator::kGlobalMinute));
+    return text;
+}
+
+const char* CameraStateName(int state)
+{
+    switch (state)
+    {
+    case CameraDirector::kIdle:
+        return "given back";
+    case CameraDirector::kMoving:
+        return "moving";
+    case CameraDirector::kHold:
+        return "held by a shot";
+    case CameraDirector::kAnimating:
+        return "animating";
+    case CameraDirector::kLocked:
+        return "locked";
+    case CameraDirector::kReleasing:
+        return "releasing";
+    case CameraDirector::kGameCamera:
+        return "player's";
+    default:
+        return "unknown";
+    }
+}
+
+} // namespace
+
+void HeadlessRun::NoteCamera()
+{
+    const int state = GetCameraDirector().GetState();
+    if (state == mCameraState)
+        return;
+    mCameraState = state;
+    Emit("simulate: %s camera %s\n", GameClock().c_str(), CameraStateName(state));
+}
+
+void HeadlessRun::NoteFires()
+{
+    ObjectModule* registry = ObjectModule::Get();
+    if (!registry)
+        return;
+    int count = 0;
+    std::string tiles;
+    char text[48];
+    for (cXObject* object = registry->GetFirstXObject(); object; object = object->GetNextObject())
+        if (object->GetGUID() == Fire::kFireGUID && object->IsInWorld())
+        {
+            const FTilePt at = object->GetLocation();
+            Snprintf(text, sizeof text, " at %d %d", at.x >> 4, at.y >> 4);
+            tiles += text;
+            ++count;
+        }
+    Snprintf(text, sizeof text, "%d", count);
+    const std::string burning = text + tiles;
+    if (burning == mFiresBurning || (mFiresBurning.empty() && count == 0))
+    {
+        mFiresBurning = burning;
+        return;
+    }
+    mFiresBurning = burning;
+    Emit("simulate: %s fires %s\n", GameClock().c_str(), burning.c_str());
 }
 
 void HeadlessRun::NoteMoodlets()

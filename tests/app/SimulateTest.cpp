@@ -602,14 +602,116 @@ TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
     EXPECT_NE(bad.err.find("--ticks must be a whole number"), std::string::npos) << bad.err;
 }
 
+// The street's five cars start at the first five way-points and drive on;
+// their destinations come from the program's generator, which the household
+// shares, so they are part of the seeded run.
 TEST_F(HeadlessGame, TheHouseHasItsTwoStoreyShellAndTheStreetItsTraffic)
 {
     const Outcome run = Play({"--ticks", "600"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    // The demo catalogue has no car model yet: the traffic is empty.
-    EXPECT_NE(run.out.find("simulate: street traffic of 0 cars\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("simulate: street traffic of 5 cars\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("simulate: lot 1 has a shell of 2 storeys\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("tree error"), std::string::npos) << run.out;
+    static const std::regex kCar(R"(simulate: street car (\S+) at (-?[0-9.]+) (-?[0-9.]+))");
+    const std::vector<std::pair<float, float>> starts = {{16, 232}, {72, 304}, {120, 434}, {344, 200}, {456, 96}};
+    std::set<std::string> models;
+    int moved = 0;
+    std::size_t index = 0;
+    std::istringstream in(run.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kCar))
+        {
+            models.insert(match[1]);
+            ASSERT_LT(index, starts.size()) << run.out;
+            const float dx = std::stof(match[2]) - starts[index].first;
+            const float dy = std::stof(match[3]) - starts[index].second;
+            moved += dx * dx + dy * dy > 1.0f ? 1 : 0;
+            ++index;
+        }
+    EXPECT_EQ(models.size(), 5u) << run.out;
+    EXPECT_GT(moved, 0) << run.out;
+}
+
+// Switching the television on takes a blended camera shot that the headless
+// director completes: every shot is given back to the player, within the
+// game minute it was taken.
+TEST_F(HeadlessGame, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
+{
+    const Outcome day = Play({});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    static const std::regex kCamera(R"(simulate: (\d\d-\d\d) (\d\d):(\d\d) camera (.*))");
+    std::vector<std::pair<int, std::string>> changes;
+    std::istringstream in(day.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kCamera))
+            changes.emplace_back(std::stoi(match[2]) * 60 + std::stoi(match[3]), match[4]);
+    ASSERT_GE(changes.size(), 2u) << day.out;
+    for (std::size_t i = 0; i < changes.size(); ++i)
+    {
+        EXPECT_EQ(changes[i].second, i % 2 == 0 ? "held by a shot" : "given back") << i << day.out;
+        if (i % 2 == 1)
+        {
+            EXPECT_LE((changes[i].first - changes[i - 1].first + 1440) % 1440, 1) << i << day.out;
+        }
+    }
+    EXPECT_EQ(changes.size() % 2, 0u) << "the last shot was given back too";
+}
+
+// "MM-DD hh:mm fires N [at X Y]...", whenever the fires burning change.
+std::vector<std::pair<std::string, std::string>> FireLines(const std::string& out)
+{
+    static const std::regex kFires(R"(simulate: (\d\d-\d\d \d\d:\d\d) fires (.*))");
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kFires))
+            lines.emplace_back(match[1], match[2]);
+    return lines;
+}
+
+// In the first half hour of two in the morning the old set smoulders: a
+// fire lights on the tile in front of it, the set's later tries light no
+// second one there while it burns, and half an hour later it has burnt out
+// and removed itself. The run goes on without a tree error.
+TEST_F(HeadlessGame, AFireLightsInFrontOfTheSetAtNightAndBurnsOut)
+{
+    const Outcome day = Play({});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    const auto fires = FireLines(day.out);
+    ASSERT_EQ(fires.size(), 2u) << day.out;
+    EXPECT_EQ(fires[0].first.substr(0, 10), "01-02 02:0") << fires[0].first;
+    EXPECT_EQ(fires[0].second, "1 at 12 19");
+    EXPECT_EQ(fires[1].first.substr(0, 10), "01-02 02:3") << fires[1].first;
+    EXPECT_EQ(fires[1].second, "0");
+}
+
+// A game saved while the fire burns keeps it, and it burns out at the same
+// time as in the run that was not interrupted; the save writes back the
+// same file.
+TEST_F(HeadlessGame, AFireSavedWhileBurningBurnsOutAfterTheLoad)
+{
+    // Until a quarter past two in the morning.
+    const Outcome played = Play({"--ticks", "35550", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    ASSERT_EQ(FireLines(played.out).size(), 1u) << played.out;
+    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    const std::string once = ReadFile(SaveFile());
+    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_TRUE(ReadFile(SaveFile()) == once);
+    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
+
+    const Outcome burnt = Play({"--ticks", "1800", "--report-every", "0"});
+    ASSERT_EQ(burnt.status, 0) << burnt.out << burnt.err;
+    EXPECT_EQ(burnt.out.find("tree error"), std::string::npos) << burnt.out;
+    const auto fires = FireLines(burnt.out);
+    ASSERT_EQ(fires.size(), 2u) << burnt.out;
+    EXPECT_EQ(fires[0], (std::pair<std::string, std::string>{"01-02 02:15", "1 at 12 19"}));
+    EXPECT_EQ(fires[1].first.substr(0, 10), "01-02 02:3") << fires[1].first;
+    EXPECT_EQ(fires[1].second, "0");
 }
 
 TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
