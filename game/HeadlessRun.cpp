@@ -325,6 +325,7 @@ void HeadlessRun::Run()
         }
         ReportWindows();
         NoteMoodlets();
+        NoteQueuedActions();
         if (period > 0 && tick % period < ran)
             Report();
     }
@@ -502,9 +503,10 @@ void HeadlessRun::Report() const
                      wishes ? static_cast<int>(wishes->GetHeard().size()) : 0);
             line += text;
         }
-        ActionQueue& queue = person->GetQueue();
+        // What the person runs; an interaction that only waits in its queue
+        // is not done yet (and its name may still hold tokens).
         line += " doing ";
-        line += queue.Count() > 0 ? Narrow(queue.PeekNC(0).GetName(false).c_str()) : std::string("nothing");
+        line += person->IsIdle() ? std::string("nothing") : Narrow(person->GetCurrentAction()->GetName(false).c_str());
         const FTilePt at = person->GetLocation();
         const cFixedWorld* world = GetFixedWorld();
         const int room = world ? world->ResolveRoomID(at, person->GetLevel()) : 0;
@@ -598,6 +600,37 @@ void HeadlessRun::NoteMoodlets()
             for (unsigned int name : HeldMoodlets(person->GetNeighbor()))
                 held.insert(name);
         }
+}
+
+void HeadlessRun::NoteQueuedActions()
+{
+    // Autonomy's choices run at this priority; an interaction that starts at
+    // another one was pushed on the person by a tree.
+    constexpr int kAutonomyPriority = 2;
+    cSimulator* simulator = GetSimulator();
+    ObjectModule* registry = ObjectModule::Get();
+    if (!simulator || !registry)
+        return;
+    for (SimObject* object : registry->GetPersonList())
+    {
+        auto* person = dynamic_cast<cXPerson*>(object);
+        if (!person || !person->IsInWorld())
+            continue;
+        const Interaction* current = person->IsIdle() ? nullptr : person->GetCurrentAction();
+        const unsigned int id = current ? current->GetUniqueID() : 0;
+        unsigned int& last = mRunning[PersonName(person)];
+        if (id == last)
+            continue;
+        last = id;
+        if (!current || current->GetPriority() == kAutonomyPriority)
+            continue;
+        const cXObject* target = current->GetObject();
+        Emit("simulate: %02d-%02d %02d:%02d %s runs entry %d of %s at priority %d\n",
+             simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
+             simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
+             PersonName(person).c_str(), current->GetEntryIndex(), target ? target->GetName() : "nothing",
+             current->GetPriority());
+    }
 }
 
 void HeadlessRun::Summary() const
