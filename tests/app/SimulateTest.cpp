@@ -492,15 +492,117 @@ TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
         EXPECT_LE(funds[i], funds[i - 1]);
         EXPECT_EQ((funds[i - 1] - funds[i]) % 5, 0) << "snacks cost 5 each";
     }
-    // Put out in the evening's six o'clock round, on the table an hour later
-    // and gone after two.
-    EXPECT_EQ(plateHours, (std::vector<std::string>{"01-01 19", "01-01 20"})) << day.out;
+    // Put out in the evening, once the fridge's six o'clock round asked for
+    // it; on the table an hour later and gone after two: two hourly reports
+    // in a row.
+    ASSERT_EQ(plateHours.size(), 2u) << day.out;
+    const int firstHour = std::stoi(plateHours[0].substr(6, 2));
+    EXPECT_GE(firstHour, 19) << day.out;
+    EXPECT_LE(firstHour, 20) << day.out;
+    EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
     // The preferred seat's routing slot, half a tile in front of the chair
     // on tile (22, 13). A seat is taken only between two choices, so an hourly
     // report meets a person there seldom: two days are watched.
     const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
     ASSERT_EQ(days.status, 0) << days.out << days.err;
     EXPECT_NE(days.out.find(" at 22.50 13.00 room 1"), std::string::npos) << days.out;
+}
+
+// "simulate: MM-DD hh:mm NAME runs entry E of OBJECT at priority P": an
+// interaction a tree pushed on the person, as it starts.
+struct PushedRun
+{
+    std::string time;
+    std::string name;
+    int entry = 0;
+    std::string object;
+    int priority = 0;
+};
+
+std::vector<PushedRun> PushedRuns(const std::string& out)
+{
+    static const std::regex kLine(
+        R"(simulate: (\d\d-\d\d \d\d:\d\d) (\S+) runs entry (\d+) of (\S+) at priority (-?\d+))");
+    std::vector<PushedRun> runs;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kLine))
+            runs.push_back({match[1], match[2], std::stoi(match[3]), match[4], std::stoi(match[5])});
+    return runs;
+}
+
+// The fridge's evening round asks each person on its lot to serve dinner
+// (entry 1, pushed by an object at priority 1). Serving is the player's own
+// choice, so only the player's selected person takes it up, between two
+// things it does: it puts the plate out and pushes a snack from the fridge
+// (entry 0) on itself at priority 50, which it runs next. Over two days,
+// once each evening, always the selected person, the snack after the
+// serving.
+TEST_F(HeadlessGame, ServingDinnerIsAskedForAndSendsTheServerForASnack)
+{
+    const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
+    ASSERT_EQ(days.status, 0) << days.out << days.err;
+    EXPECT_EQ(days.out.find("tree error"), std::string::npos) << days.out;
+    std::set<std::string> selected;
+    for (const LifeLine& line : LifeLines(days.out))
+        if (line.rest.find(" selected") != std::string::npos)
+            selected.insert(line.name);
+    ASSERT_EQ(selected.size(), 1u) << days.out;
+    const std::string server = *selected.begin();
+
+    std::map<std::string, std::vector<PushedRun>> byDay;
+    for (const PushedRun& run : PushedRuns(days.out))
+    {
+        EXPECT_EQ(run.object, "objects/fridge") << run.time;
+        EXPECT_EQ(run.name, server) << run.time << days.out;
+        byDay[run.time.substr(0, 5)].push_back(run);
+    }
+    ASSERT_EQ(byDay.size(), 2u) << days.out;
+    for (const auto& [day, runs] : byDay)
+    {
+        // Serving dinner may end in the tick it starts, unseen; the snack
+        // it pushed takes minutes.
+        const PushedRun& snack = runs.back();
+        EXPECT_EQ(snack.entry, 0) << day << days.out;
+        EXPECT_EQ(snack.priority, 50) << day;
+        const int hour = std::stoi(snack.time.substr(6, 2));
+        EXPECT_GE(hour, 18) << snack.time;
+        EXPECT_LE(hour, 19) << snack.time;
+        ASSERT_LE(runs.size(), 2u) << day << days.out;
+        if (runs.size() == 2)
+        {
+            EXPECT_EQ(runs.front().entry, 1) << day;
+            EXPECT_EQ(runs.front().priority, 1) << day;
+            EXPECT_LE(runs.front().time, snack.time);
+        }
+    }
+    const Outcome again = Play({"--ticks", "86400", "--report-every", "1"});
+    EXPECT_EQ(Checksum(again.out), Checksum(days.out));
+}
+
+// A game saved just after the fridge asked for dinner, with the requests
+// waiting in the persons' queues, loads back and saves to the same file;
+// continued, it serves dinner and sends the server for its snack.
+TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
+{
+    const Outcome played = Play({"--ticks", "21630", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    const std::string once = ReadFile(SaveFile());
+    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_TRUE(ReadFile(SaveFile()) == once);
+    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
+
+    const Outcome evening = Play({"--ticks", "5400", "--report-every", "1"});
+    ASSERT_EQ(evening.status, 0) << evening.out << evening.err;
+    EXPECT_EQ(evening.out.find("tree error"), std::string::npos) << evening.out;
+    const std::vector<PushedRun> runs = PushedRuns(evening.out);
+    ASSERT_FALSE(runs.empty()) << evening.out;
+    EXPECT_EQ(runs.back().entry, 0) << evening.out;
+    EXPECT_EQ(runs.back().priority, 50) << evening.out;
+    EXPECT_NE(evening.out.find("object objects/plate in objects/table slot 0"), std::string::npos) << evening.out;
 }
 
 // A game saved with dinner on the table keeps the plate in its slot and the
