@@ -605,7 +605,8 @@ void HeadlessRun::NoteMoodlets()
 void HeadlessRun::NoteQueuedActions()
 {
     // Autonomy's choices run at this priority; an interaction that starts at
-    // another one was pushed on the person by a tree.
+    // another one came through the person's queue: a tree pushed it (or the
+    // queue's own wind-down of a cancelled action).
     constexpr int kAutonomyPriority = 2;
     cSimulator* simulator = GetSimulator();
     ObjectModule* registry = ObjectModule::Get();
