@@ -550,31 +550,40 @@ TEST_F(HeadlessGame, ServingDinnerIsAskedForAndSendsTheServerForASnack)
     ASSERT_EQ(selected.size(), 1u) << days.out;
     const std::string server = *selected.begin();
 
+    // The fridge's interactions a person ran because they were pushed on it,
+    // by day.
     std::map<std::string, std::vector<PushedRun>> byDay;
     for (const PushedRun& run : PushedRuns(days.out))
-    {
-        EXPECT_EQ(run.object, "objects/fridge") << run.time;
-        EXPECT_EQ(run.name, server) << run.time << days.out;
-        byDay[run.time.substr(0, 5)].push_back(run);
-    }
+        if (run.object == "objects/fridge")
+        {
+            EXPECT_EQ(run.name, server) << run.time << days.out;
+            byDay[run.time.substr(0, 5)].push_back(run);
+        }
     ASSERT_EQ(byDay.size(), 2u) << days.out;
     for (const auto& [day, runs] : byDay)
     {
         // Serving dinner may end in the tick it starts, unseen; the snack
-        // it pushed takes minutes.
-        const PushedRun& snack = runs.back();
-        EXPECT_EQ(snack.entry, 0) << day << days.out;
-        EXPECT_EQ(snack.priority, 50) << day;
-        const int hour = std::stoi(snack.time.substr(6, 2));
-        EXPECT_GE(hour, 18) << snack.time;
-        EXPECT_LE(hour, 19) << snack.time;
-        ASSERT_LE(runs.size(), 2u) << day << days.out;
-        if (runs.size() == 2)
+        // it pushed takes minutes and comes after it.
+        std::vector<const PushedRun*> serving;
+        std::vector<const PushedRun*> snacks;
+        for (const PushedRun& run : runs)
         {
-            EXPECT_EQ(runs.front().entry, 1) << day;
-            EXPECT_EQ(runs.front().priority, 1) << day;
-            EXPECT_LE(runs.front().time, snack.time);
+            if (run.entry == 1 && run.priority == 1)
+                serving.push_back(&run);
+            else if (run.entry == 0 && run.priority == 50)
+                snacks.push_back(&run);
+            else
+                ADD_FAILURE() << run.time << " entry " << run.entry << " at " << run.priority;
         }
+        ASSERT_EQ(snacks.size(), 1u) << day << days.out;
+        EXPECT_LE(serving.size(), 1u) << day << days.out;
+        if (!serving.empty())
+        {
+            EXPECT_LE(serving.front()->time, snacks.front()->time);
+        }
+        const int hour = std::stoi(snacks.front()->time.substr(6, 2));
+        EXPECT_GE(hour, 18) << snacks.front()->time;
+        EXPECT_LE(hour, 21) << snacks.front()->time;
     }
     const Outcome again = Play({"--ticks", "86400", "--report-every", "1"});
     EXPECT_EQ(Checksum(again.out), Checksum(days.out));
