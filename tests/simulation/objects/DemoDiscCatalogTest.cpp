@@ -202,7 +202,8 @@ TEST_F(DemoDiscCatalog, TheDemoObjectsTickThroughTheSimulatorOnTheirTrees)
         EXPECT_EQ(serve->GetPriority(), 1);
         EXPECT_EQ(serve->GetActionTreeID(), 4111);
         // The server runs serving dinner on the fridge: it sends itself for a
-        // snack at priority 50 and puts a plate out in front of the fridge.
+        // snack at priority 50, to follow serving, and puts a plate out in
+        // front of the fridge.
         fridge->SetLocation(FTilePt{5 * 16 + 8, 5 * 16 + 8});
         PlacementSpec spot(fridge->GetLocation(), 1, nullptr, -1);
         fridge->Place(&spot);
@@ -214,6 +215,7 @@ TEST_F(DemoDiscCatalog, TheDemoObjectsTickThroughTheSimulatorOnTheirTrees)
         EXPECT_EQ(snack->GetObject(), fridge);
         EXPECT_EQ(snack->GetEntryIndex(), 0);
         EXPECT_EQ(snack->GetPriority(), 50);
+        EXPECT_TRUE(snack->GetContinuation());
         // The snack cooks a stew first, then eats.
         EXPECT_EQ(snack->GetActionTreeID(), 4112);
         int plates = 0;
