@@ -120,6 +120,18 @@ std::set<unsigned int> HeldMoodlets(const Neighbor* record)
     return names;
 }
 
+// The persons in the house: the other households' persons wait out of the
+// world.
+std::vector<cXPerson*> PersonsInTheHouse()
+{
+    std::vector<cXPerson*> persons;
+    if (ObjectModule* registry = ObjectModule::Get())
+        for (SimObject* object : registry->GetPersonList())
+            if (auto* person = dynamic_cast<cXPerson*>(object); person && person->IsInWorld())
+                persons.push_back(person);
+    return persons;
+}
+
 std::string PersonName(cXPerson* person)
 {
     const Neighbor* record = person->GetNeighbor();
@@ -589,17 +601,13 @@ void HeadlessRun::ReportLife() const
 
 void HeadlessRun::NoteMoodlets()
 {
-    ObjectModule* registry = ObjectModule::Get();
-    if (!registry)
-        return;
     // As in the report: the persons in the house.
-    for (SimObject* object : registry->GetPersonList())
-        if (auto* person = dynamic_cast<cXPerson*>(object); person && person->IsInWorld())
-        {
-            std::set<unsigned int>& held = mMoodletsHeld[PersonName(person)];
-            for (unsigned int name : HeldMoodlets(person->GetNeighbor()))
-                held.insert(name);
-        }
+    for (cXPerson* person : PersonsInTheHouse())
+    {
+        std::set<unsigned int>& held = mMoodletsHeld[PersonName(person)];
+        for (unsigned int name : HeldMoodlets(person->GetNeighbor()))
+            held.insert(name);
+    }
 }
 
 void HeadlessRun::NoteQueuedActions()
@@ -609,14 +617,10 @@ void HeadlessRun::NoteQueuedActions()
     // queue's own wind-down of a cancelled action).
     constexpr int kAutonomyPriority = 2;
     cSimulator* simulator = GetSimulator();
-    ObjectModule* registry = ObjectModule::Get();
-    if (!simulator || !registry)
+    if (!simulator)
         return;
-    for (SimObject* object : registry->GetPersonList())
+    for (cXPerson* person : PersonsInTheHouse())
     {
-        auto* person = dynamic_cast<cXPerson*>(object);
-        if (!person || !person->IsInWorld())
-            continue;
         const Interaction* current = person->IsIdle() ? nullptr : person->GetCurrentAction();
         const unsigned int id = current ? current->GetUniqueID() : 0;
         unsigned int& last = mRunning[PersonName(person)];
@@ -636,18 +640,14 @@ void HeadlessRun::NoteQueuedActions()
 
 void HeadlessRun::Summary() const
 {
-    ObjectModule* registry = ObjectModule::Get();
-    if (!registry)
-        return;
-    for (SimObject* object : registry->GetPersonList())
-        if (auto* person = dynamic_cast<cXPerson*>(object); person && person->IsInWorld())
-        {
-            const std::string name = PersonName(person);
-            const auto had = mMoodletsHeld.find(name);
-            Emit("simulate: %s had %s\n", name.c_str(),
-                 MoodletList(had != mMoodletsHeld.end() ? had->second : std::set<unsigned int>{}).c_str());
-            Emit("simulate: %s holds %s\n", name.c_str(), MoodletList(HeldMoodlets(person->GetNeighbor())).c_str());
-        }
+    for (cXPerson* person : PersonsInTheHouse())
+    {
+        const std::string name = PersonName(person);
+        const auto had = mMoodletsHeld.find(name);
+        Emit("simulate: %s had %s\n", name.c_str(),
+             MoodletList(had != mMoodletsHeld.end() ? had->second : std::set<unsigned int>{}).c_str());
+        Emit("simulate: %s holds %s\n", name.c_str(), MoodletList(HeldMoodlets(person->GetNeighbor())).c_str());
+    }
 }
 
 bool HeadlessRun::Checksum(std::uint32_t& crc) const

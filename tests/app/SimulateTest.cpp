@@ -137,6 +137,19 @@ protected:
         return Spawn(words, mDir);
     }
     fs::path SaveFile() const { return mDir / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0"; }
+    // The saved game loaded and saved at once, twice: the same file and the
+    // same checksum each time. The first reload's outcome.
+    Outcome ReloadTwiceUnchanged()
+    {
+        const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+        EXPECT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+        const std::string once = ReadFile(SaveFile());
+        const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
+        EXPECT_EQ(again.status, 0) << again.out << again.err;
+        EXPECT_TRUE(ReadFile(SaveFile()) == once);
+        EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
+        return loaded;
+    }
 
     static fs::path sDir;
     fs::path mDir;
@@ -605,13 +618,7 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
 {
     const Outcome played = Play({"--ticks", "21630", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
-    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
-    const std::string once = ReadFile(SaveFile());
-    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(again.status, 0) << again.out << again.err;
-    EXPECT_TRUE(ReadFile(SaveFile()) == once);
-    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
+    ReloadTwiceUnchanged();
 
     const Outcome evening = Play({"--ticks", "5400", "--report-every", "1"});
     ASSERT_EQ(evening.status, 0) << evening.out << evening.err;
@@ -652,13 +659,7 @@ TEST_F(HeadlessGame, ASaveAfterTheStageChangeLoadsBackIntoTheSameRecords)
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::vector<LifeLine> before = LifeLines(played.out);
     ASSERT_FALSE(before.empty());
-    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
-    const std::string once = ReadFile(SaveFile());
-    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(again.status, 0) << again.out << again.err;
-    EXPECT_TRUE(ReadFile(SaveFile()) == once);
-    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
+    const Outcome loaded = ReloadTwiceUnchanged();
     bool teen = false;
     for (const LifeLine& line : LifeLines(loaded.out))
         teen = teen || (line.name == "tav_ivy" && line.stage == "teen" && line.age == before.front().age + 2);
