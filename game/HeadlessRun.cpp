@@ -125,6 +125,18 @@ std::set<unsigned int> HeldMoodlets(const Neighbor* record)
     return names;
 }
 
+// The persons in the house: the other households' persons wait out of the
+// world.
+std::vector<cXPerson*> PersonsInTheHouse()
+{
+    std::vector<cXPerson*> persons;
+    if (ObjectModule* registry = ObjectModule::Get())
+        for (SimObject* object : registry->GetPersonList())
+            if (auto* person = dynamic_cast<cXPerson*>(object); person && person->IsInWorld())
+                persons.push_back(person);
+    return persons;
+}
+
 std::string PersonName(cXPerson* person)
 {
     const Neighbor* record = person->GetNeighbor();
@@ -332,6 +344,7 @@ void HeadlessRun::Run()
         }
         ReportWindows();
         NoteMoodlets();
+        NoteQueuedActions();
         if (period > 0 && tick % period < ran)
             Report();
     }
@@ -525,9 +538,10 @@ void HeadlessRun::Report() const
                      wishes ? static_cast<int>(wishes->GetHeard().size()) : 0);
             line += text;
         }
-        ActionQueue& queue = person->GetQueue();
+        // What the person runs; an interaction that only waits in its queue
+        // is not done yet (and its name may still hold tokens).
         line += " doing ";
-        line += queue.Count() > 0 ? Narrow(queue.PeekNC(0).GetName(false).c_str()) : std::string("nothing");
+        line += person->IsIdle() ? std::string("nothing") : Narrow(person->GetCurrentAction()->GetName(false).c_str());
         const FTilePt at = person->GetLocation();
         const cFixedWorld* world = GetFixedWorld();
         const int room = world ? world->ResolveRoomID(at, person->GetLevel()) : 0;
@@ -686,33 +700,53 @@ void HeadlessRun::NoteFires()
 
 void HeadlessRun::NoteMoodlets()
 {
-    ObjectModule* registry = ObjectModule::Get();
-    if (!registry)
-        return;
     // As in the report: the persons in the house.
-    for (SimObject* object : registry->GetPersonList())
-        if (auto* person = dynamic_cast<cXPerson*>(object); person && person->IsInWorld())
-        {
-            std::set<unsigned int>& held = mMoodletsHeld[PersonName(person)];
-            for (unsigned int name : HeldMoodlets(person->GetNeighbor()))
-                held.insert(name);
-        }
+    for (cXPerson* person : PersonsInTheHouse())
+    {
+        std::set<unsigned int>& held = mMoodletsHeld[PersonName(person)];
+        for (unsigned int name : HeldMoodlets(person->GetNeighbor()))
+            held.insert(name);
+    }
+}
+
+void HeadlessRun::NoteQueuedActions()
+{
+    // Autonomy's choices run at this priority; an interaction that starts at
+    // another one came through the person's queue: a tree pushed it (or the
+    // queue's own wind-down of a cancelled action).
+    constexpr int kAutonomyPriority = 2;
+    cSimulator* simulator = GetSimulator();
+    if (!simulator)
+        return;
+    for (cXPerson* person : PersonsInTheHouse())
+    {
+        const Interaction* current = person->IsIdle() ? nullptr : person->GetCurrentAction();
+        const unsigned int id = current ? current->GetUniqueID() : 0;
+        unsigned int& last = mRunning[PersonName(person)];
+        if (id == last)
+            continue;
+        last = id;
+        if (!current || current->GetPriority() == kAutonomyPriority)
+            continue;
+        const cXObject* target = current->GetObject();
+        Emit("simulate: %02d-%02d %02d:%02d %s runs entry %d of %s at priority %d\n",
+             simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
+             simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
+             PersonName(person).c_str(), current->GetEntryIndex(), target ? target->GetName() : "nothing",
+             current->GetPriority());
+    }
 }
 
 void HeadlessRun::Summary() const
 {
-    ObjectModule* registry = ObjectModule::Get();
-    if (!registry)
-        return;
-    for (SimObject* object : registry->GetPersonList())
-        if (auto* person = dynamic_cast<cXPerson*>(object); person && person->IsInWorld())
-        {
-            const std::string name = PersonName(person);
-            const auto had = mMoodletsHeld.find(name);
-            Emit("simulate: %s had %s\n", name.c_str(),
-                 MoodletList(had != mMoodletsHeld.end() ? had->second : std::set<unsigned int>{}).c_str());
-            Emit("simulate: %s holds %s\n", name.c_str(), MoodletList(HeldMoodlets(person->GetNeighbor())).c_str());
-        }
+    for (cXPerson* person : PersonsInTheHouse())
+    {
+        const std::string name = PersonName(person);
+        const auto had = mMoodletsHeld.find(name);
+        Emit("simulate: %s had %s\n", name.c_str(),
+             MoodletList(had != mMoodletsHeld.end() ? had->second : std::set<unsigned int>{}).c_str());
+        Emit("simulate: %s holds %s\n", name.c_str(), MoodletList(HeldMoodlets(person->GetNeighbor())).c_str());
+    }
 }
 
 bool HeadlessRun::Checksum(std::uint32_t& crc) const

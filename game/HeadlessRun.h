@@ -66,6 +66,9 @@ private:
     // number of fires burning changes (with their tiles).
     void NoteCamera();
     void NoteFires();
+    // Reports each interaction a person starts that a tree queued on it
+    // rather than autonomy.
+    void NoteQueuedActions();
     void Summary() const;
     // What the life rules told the household during the run: the wish
     // notifications and the recorded tutorials and notices.
@@ -93,4 +96,7 @@ private:
     std::uint32_t mChecksum = 0;
     // By person name: every moodlet it held at some tick of the run.
     std::map<std::string, std::set<unsigned int>> mMoodletsHeld;
+    // By person name: the unique id of the interaction it ran at the last
+    // tick (0: none).
+    std::map<std::string, unsigned int> mRunning;
 };

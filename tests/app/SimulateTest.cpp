@@ -137,6 +137,19 @@ protected:
         return Spawn(words, mDir);
     }
     fs::path SaveFile() const { return mDir / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0"; }
+    // The saved game loaded and saved at once, twice: the same file and the
+    // same checksum each time. The first reload's outcome.
+    Outcome ReloadTwiceUnchanged()
+    {
+        const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+        EXPECT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+        const std::string once = ReadFile(SaveFile());
+        const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
+        EXPECT_EQ(again.status, 0) << again.out << again.err;
+        EXPECT_TRUE(ReadFile(SaveFile()) == once);
+        EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
+        return loaded;
+    }
 
     static fs::path sDir;
     fs::path mDir;
@@ -502,15 +515,120 @@ TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
         EXPECT_LE(funds[i], funds[i - 1]);
         EXPECT_EQ((funds[i - 1] - funds[i]) % 5, 0) << "snacks cost 5 each";
     }
-    // Put out in the evening's six o'clock round, on the table an hour later
-    // and gone after two.
-    EXPECT_EQ(plateHours, (std::vector<std::string>{"01-01 19", "01-01 20"})) << day.out;
+    // Put out in the evening, once the fridge's six o'clock round asked for
+    // it; on the table an hour later and gone after two: two hourly reports
+    // in a row.
+    ASSERT_EQ(plateHours.size(), 2u) << day.out;
+    const int firstHour = std::stoi(plateHours[0].substr(6, 2));
+    EXPECT_GE(firstHour, 19) << day.out;
+    EXPECT_LE(firstHour, 20) << day.out;
+    EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
     // The preferred seat's routing slot, half a tile in front of the chair
     // on tile (22, 13). A seat is taken only between two choices, so an hourly
     // report meets a person there seldom: two days are watched.
     const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
     ASSERT_EQ(days.status, 0) << days.out << days.err;
     EXPECT_NE(days.out.find(" at 22.50 13.00 room 1"), std::string::npos) << days.out;
+}
+
+// "simulate: MM-DD hh:mm NAME runs entry E of OBJECT at priority P": an
+// interaction a tree pushed on the person, as it starts.
+struct PushedRun
+{
+    std::string time;
+    std::string name;
+    int entry = 0;
+    std::string object;
+    int priority = 0;
+};
+
+std::vector<PushedRun> PushedRuns(const std::string& out)
+{
+    static const std::regex kLine(
+        R"(simulate: (\d\d-\d\d \d\d:\d\d) (\S+) runs entry (\d+) of (\S+) at priority (-?\d+))");
+    std::vector<PushedRun> runs;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kLine))
+            runs.push_back({match[1], match[2], std::stoi(match[3]), match[4], std::stoi(match[5])});
+    return runs;
+}
+
+// The fridge's evening round asks each person on its lot to serve dinner
+// (entry 1, pushed by an object at priority 1). Serving is the player's own
+// choice, so only the player's selected person takes it up, between two
+// things it does: it puts the plate out and pushes a snack from the fridge
+// (entry 0) on itself at priority 50, which it runs next. Over two days,
+// once each evening, always the selected person, the snack after the
+// serving.
+TEST_F(HeadlessGame, ServingDinnerIsAskedForAndSendsTheServerForASnack)
+{
+    const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
+    ASSERT_EQ(days.status, 0) << days.out << days.err;
+    EXPECT_EQ(days.out.find("tree error"), std::string::npos) << days.out;
+    std::set<std::string> selected;
+    for (const LifeLine& line : LifeLines(days.out))
+        if (line.rest.find(" selected") != std::string::npos)
+            selected.insert(line.name);
+    ASSERT_EQ(selected.size(), 1u) << days.out;
+    const std::string server = *selected.begin();
+
+    // The fridge's interactions a person ran because they were pushed on it,
+    // by day.
+    std::map<std::string, std::vector<PushedRun>> byDay;
+    for (const PushedRun& run : PushedRuns(days.out))
+        if (run.object == "objects/fridge")
+        {
+            EXPECT_EQ(run.name, server) << run.time << days.out;
+            byDay[run.time.substr(0, 5)].push_back(run);
+        }
+    ASSERT_EQ(byDay.size(), 2u) << days.out;
+    for (const auto& [day, runs] : byDay)
+    {
+        // Serving dinner may end in the tick it starts, unseen; the snack
+        // it pushed takes minutes and comes after it.
+        std::vector<const PushedRun*> serving;
+        std::vector<const PushedRun*> snacks;
+        for (const PushedRun& run : runs)
+        {
+            if (run.entry == 1 && run.priority == 1)
+                serving.push_back(&run);
+            else if (run.entry == 0 && run.priority == 50)
+                snacks.push_back(&run);
+            else
+                ADD_FAILURE() << run.time << " entry " << run.entry << " at " << run.priority;
+        }
+        ASSERT_EQ(snacks.size(), 1u) << day << days.out;
+        EXPECT_LE(serving.size(), 1u) << day << days.out;
+        if (!serving.empty())
+        {
+            EXPECT_LE(serving.front()->time, snacks.front()->time);
+        }
+        const int hour = std::stoi(snacks.front()->time.substr(6, 2));
+        EXPECT_GE(hour, 18) << snacks.front()->time;
+        EXPECT_LE(hour, 21) << snacks.front()->time;
+    }
+    const Outcome again = Play({"--ticks", "86400", "--report-every", "1"});
+    EXPECT_EQ(Checksum(again.out), Checksum(days.out));
+}
+
+// A game saved just after the fridge asked for dinner, with the requests
+// waiting in the persons' queues, loads back and saves to the same file;
+// continued, it serves dinner and sends the server for its snack.
+TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
+{
+    const Outcome played = Play({"--ticks", "21630", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    ReloadTwiceUnchanged();
+
+    const Outcome evening = Play({"--ticks", "5400", "--report-every", "1"});
+    ASSERT_EQ(evening.status, 0) << evening.out << evening.err;
+    EXPECT_EQ(evening.out.find("tree error"), std::string::npos) << evening.out;
+    const std::vector<PushedRun> runs = PushedRuns(evening.out);
+    ASSERT_FALSE(runs.empty()) << evening.out;
+    EXPECT_EQ(runs.back().entry, 0) << evening.out;
+    EXPECT_EQ(runs.back().priority, 50) << evening.out;
+    EXPECT_NE(evening.out.find("object objects/plate in objects/table slot 0"), std::string::npos) << evening.out;
 }
 
 // A game saved with dinner on the table keeps the plate in its slot and the
@@ -542,13 +660,7 @@ TEST_F(HeadlessGame, ASaveAfterTheStageChangeLoadsBackIntoTheSameRecords)
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::vector<LifeLine> before = LifeLines(played.out);
     ASSERT_FALSE(before.empty());
-    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
-    const std::string once = ReadFile(SaveFile());
-    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(again.status, 0) << again.out << again.err;
-    EXPECT_TRUE(ReadFile(SaveFile()) == once);
-    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
+    const Outcome loaded = ReloadTwiceUnchanged();
     bool teen = false;
     for (const LifeLine& line : LifeLines(loaded.out))
         teen = teen || (line.name == "tav_ivy" && line.stage == "teen" && line.age == before.front().age + 2);
