@@ -612,12 +612,21 @@ TEST_F(HeadlessGame, ServingDinnerIsAskedForAndSendsTheServerForASnack)
     EXPECT_EQ(Checksum(again.out), Checksum(days.out));
 }
 
-// A game saved just after the fridge asked for dinner, with the requests
-// waiting in the persons' queues, loads back and saves to the same file;
-// continued, it serves dinner and sends the server for its snack.
+// A game saved in the minute the fridge asks for dinner, with the requests
+// in the persons' queues, loads back and saves to the same file; continued,
+// it serves dinner and sends the server for its snack. The minute is found
+// from a run that is not interrupted, so that the test follows the
+// household's day.
 TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
 {
-    const Outcome played = Play({"--ticks", "21630", "--report-every", "0", "--save"});
+    const Outcome probe = Play({"--ticks", "27000", "--report-every", "0"});
+    ASSERT_EQ(probe.status, 0) << probe.out << probe.err;
+    const std::vector<PushedRun> asked = PushedRuns(probe.out);
+    ASSERT_FALSE(asked.empty()) << probe.out;
+    // The day starts at 06:30, a game minute is 30 ticks.
+    const int minute = std::stoi(asked.front().time.substr(6, 2)) * 60 + std::stoi(asked.front().time.substr(9, 2));
+    const int tick = (minute - (6 * 60 + 30)) * 30;
+    const Outcome played = Play({"--ticks", std::to_string(tick), "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     ReloadTwiceUnchanged();
 
