@@ -4,6 +4,7 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/person/EventManager.h"
 #include "simulation/person/PersonManagers.h"
+#include "simulation/person/PersonServices.h"
 #include "simulation/town/Neighbor.h"
 #include "tests/simulation/person/SkillTable.h"
 
@@ -169,6 +170,19 @@ TEST_F(Skills, MultipliersScaleWhatIsAddedWithTheMultiplierOnly)
     skills.AddSkillPoints(kLogic, 400.0f, false, false);
     EXPECT_FLOAT_EQ(skills.GetSkill(kCooking)->ComputeMultiplier(), before + 0.1f);
     EXPECT_EQ(skills.GetSkill(kWriting)->ComputeMultiplier(), 1.0f) << "Writing is not boosted";
+}
+
+// What passive influences give is points an hour for the hours passed,
+// with the learning multiplier.
+TEST_F(Skills, PassiveGainsAreWorthTheHoursPassed)
+{
+    Neighbor* record = Record();
+    Manager(record).ChangeSkillMultiplier(kWriting, 0.5f);
+    PersonTownServices town;
+    town.HandlePassiveSkillIncrements(record, {SkillIncrement{kWriting, 12}, SkillIncrement{kCharisma, 12}}, 0.5f);
+    EXPECT_EQ(Manager(record).GetSkill(kWriting)->GetPoints(), 9.0f);
+    EXPECT_EQ(Manager(record).GetSkill(kCharisma)->GetPoints(), 0.0f) << "no row";
+    town.HandlePassiveSkillIncrements(nullptr, {SkillIncrement{kWriting, 12}}, 1.0f);
 }
 
 TEST_F(Skills, ALevelUpIsAnnouncedOnTheBus)
