@@ -116,7 +116,7 @@ TEST(MoodletDefinitions, ParsedOnceARepeatedRowWinsAndDestroyFreesAll)
     EXPECT_EQ(MoodletManager::GetMoodletDictionary()->size(), 1u);
     EXPECT_EQ(Prototype(kSore).mEffectValue, -25);
     // A second parse without a teardown changes nothing.
-    MoodletManager::ParseMoodletData(&table.tables);
+    MoodletManager::ParseMoodletData(&table.compiled.Tables());
     EXPECT_EQ(MoodletManager::GetMoodletDictionary()->size(), 1u);
     MoodletManager::DestroyMoodletTable();
     EXPECT_EQ(MoodletManager::GetMoodletDictionary(), nullptr);

@@ -2,9 +2,8 @@
 // the shared skill rows for the life of a test.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
 #include "simulation/person/SkillManager.h"
-#include "tools/disc/QuickdataCompiler.h"
+#include "tools/disc/CompiledTableSet.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +33,8 @@ public:
                       std::to_string(60 + n) + "}";
         const std::string source = R"({"tables": [{"name": "SkillsData", "named": false, "rowSize": 80, "fields": [)" +
                                    fields + R"(], "rows": [)" + rows + "]}]}";
-        std::string error;
-        EXPECT_TRUE(tavsdisc::CompileCompactTables(source, bytes, error)) << error;
-        bytes.push_back(0);
-        image.Set(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
-        EXPECT_TRUE(ERQuickdata::FixupExQuickdata(image, bytes.data()).IsValid());
-        Simulation::Skills::SkillManager::ParseSkillData(&tables);
+        ASSERT_TRUE(compiled.Compile(source)) << compiled.Error();
+        Simulation::Skills::SkillManager::ParseSkillData(&compiled.Tables());
     }
     ~SkillTable() { Simulation::Skills::SkillManager::DestroySkillTable(); }
     SkillTable(const SkillTable&) = delete;
@@ -57,9 +52,7 @@ public:
         return row + extra + "}";
     }
 
-    std::vector<unsigned char> bytes;
-    EQImage image;
-    EQTableSet tables{&image, 16};
+    tavsdisc::CompiledTableSet compiled;
 };
 
 } // namespace persontest
