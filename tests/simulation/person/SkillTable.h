@@ -33,7 +33,7 @@ public:
                       std::to_string(60 + n) + "}";
         const std::string source = R"({"tables": [{"name": "SkillsData", "named": false, "rowSize": 80, "fields": [)" +
                                    fields + R"(], "rows": [)" + rows + "]}]}";
-        ASSERT_TRUE(compiled.Compile(source)) << compiled.Error();
+        EXPECT_TRUE(compiled.Compile(source)) << compiled.Error();
         Simulation::Skills::SkillManager::ParseSkillData(&compiled.Tables());
     }
     ~SkillTable() { Simulation::Skills::SkillManager::DestroySkillTable(); }
