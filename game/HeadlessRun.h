@@ -58,8 +58,14 @@ private:
     void Report() const;
     // The cars of the street traffic and the lots' building shells.
     void ReportStreet() const;
+    // Where the street's cars have driven to by the end of the run.
+    void ReportCars() const;
     // Notes the moodlets each person holds now, for the summary.
     void NoteMoodlets();
+    // A line whenever the scripted camera's state changes, and whenever the
+    // number of fires burning changes (with their tiles).
+    void NoteCamera();
+    void NoteFires();
     void Summary() const;
     // What the life rules told the household during the run: the wish
     // notifications and the recorded tutorials and notices.
@@ -82,6 +88,8 @@ private:
     int mExitCode = 0;
     int mTreeErrors = 0;
     std::size_t mWindowsReported = 0;
+    int mCameraState = 0;
+    std::string mFiresBurning;
     std::uint32_t mChecksum = 0;
     // By person name: every moodlet it held at some tick of the run.
     std::map<std::string, std::set<unsigned int>> mMoodletsHeld;

@@ -306,7 +306,7 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
 
 // The demo's trees at work over two game days: the fridge gives moodlets and
 // wish events, the household shares its meals and likes each other more,
-// and the set cheers its watchers, all without a tree error.
+// and the set inspires those near it, all without a tree error.
 TEST_F(HeadlessGame, MealsAndTheSetLeaveMoodletsWishesAndLiking)
 {
     const Outcome days = Play({"--ticks", "86400", "--report-every", "3"});
@@ -355,6 +355,15 @@ TEST_F(HeadlessGame, TheSameSeedRepeatsARunAndAnotherChangesIt)
     EXPECT_EQ(second.out, first.out);
     EXPECT_NE(other.out, first.out);
     EXPECT_NE(Checksum(other.out), Checksum(first.out));
+    // What the other seed changes is what the persons chose to do.
+    auto chosen = [](const std::string& out) {
+        std::vector<std::string> doing;
+        for (const Line& line : ReportLines(out))
+            doing.push_back(line.time + " " + line.name + " " + line.rest.substr(0, line.rest.find(" at ")));
+        return doing;
+    };
+    EXPECT_EQ(chosen(second.out), chosen(first.out));
+    EXPECT_NE(chosen(other.out), chosen(first.out)) << first.out << other.out;
 }
 
 // The television's weather clock brings rain of level 2 at six in the
@@ -383,9 +392,10 @@ TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
     ASSERT_EQ(again.status, 0) << again.out << again.err;
     EXPECT_TRUE(ReadFile(SaveFile()) == once);
     EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
-    // The first save differs from the reloaded one in the simulator's tick
-    // count only, which a load restarts at 1.
-    EXPECT_NE(Checksum(loaded.out), Checksum(played.out));
+    // The state a load gives back is the state that was saved: only the
+    // simulator's tick count, which a load restarts at 1, differs in the
+    // file, and the checksum leaves it out.
+    EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
 }
 
 // "MM-DD hh:mm NAME life STAGE age DAYS partner NAME [curfew S-E [broken]]
@@ -592,14 +602,116 @@ TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
     EXPECT_NE(bad.err.find("--ticks must be a whole number"), std::string::npos) << bad.err;
 }
 
+// The street's five cars start at the first five way-points and drive on;
+// their destinations come from the program's generator, which the household
+// shares, so they are part of the seeded run.
 TEST_F(HeadlessGame, TheHouseHasItsTwoStoreyShellAndTheStreetItsTraffic)
 {
     const Outcome run = Play({"--ticks", "600"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    // The demo catalogue has no car model yet: the traffic is empty.
-    EXPECT_NE(run.out.find("simulate: street traffic of 0 cars\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("simulate: street traffic of 5 cars\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("simulate: lot 1 has a shell of 2 storeys\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("tree error"), std::string::npos) << run.out;
+    static const std::regex kCar(R"(simulate: street car (\S+) at (-?[0-9.]+) (-?[0-9.]+))");
+    const std::vector<std::pair<float, float>> starts = {{16, 232}, {72, 304}, {120, 434}, {344, 200}, {456, 96}};
+    std::set<std::string> models;
+    int moved = 0;
+    std::size_t index = 0;
+    std::istringstream in(run.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kCar))
+        {
+            models.insert(match[1]);
+            ASSERT_LT(index, starts.size()) << run.out;
+            const float dx = std::stof(match[2]) - starts[index].first;
+            const float dy = std::stof(match[3]) - starts[index].second;
+            moved += dx * dx + dy * dy > 1.0f ? 1 : 0;
+            ++index;
+        }
+    EXPECT_EQ(models.size(), 5u) << run.out;
+    EXPECT_GT(moved, 0) << run.out;
+}
+
+// Switching the television on takes a blended camera shot that the headless
+// director completes: every shot is given back to the player, within the
+// game minute it was taken.
+TEST_F(HeadlessGame, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
+{
+    const Outcome day = Play({});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    static const std::regex kCamera(R"(simulate: (\d\d-\d\d) (\d\d):(\d\d) camera (.*))");
+    std::vector<std::pair<int, std::string>> changes;
+    std::istringstream in(day.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kCamera))
+            changes.emplace_back(std::stoi(match[2]) * 60 + std::stoi(match[3]), match[4]);
+    ASSERT_GE(changes.size(), 2u) << day.out;
+    for (std::size_t i = 0; i < changes.size(); ++i)
+    {
+        EXPECT_EQ(changes[i].second, i % 2 == 0 ? "held by a shot" : "given back") << i << day.out;
+        if (i % 2 == 1)
+        {
+            EXPECT_LE((changes[i].first - changes[i - 1].first + 1440) % 1440, 1) << i << day.out;
+        }
+    }
+    EXPECT_EQ(changes.size() % 2, 0u) << "the last shot was given back too";
+}
+
+// "MM-DD hh:mm fires N [at X Y]...", whenever the fires burning change.
+std::vector<std::pair<std::string, std::string>> FireLines(const std::string& out)
+{
+    static const std::regex kFires(R"(simulate: (\d\d-\d\d \d\d:\d\d) fires (.*))");
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kFires))
+            lines.emplace_back(match[1], match[2]);
+    return lines;
+}
+
+// In the first half hour of two in the morning the old set smoulders: a
+// fire lights on the tile in front of it, the set's later tries light no
+// second one there while it burns, and half an hour later it has burnt out
+// and removed itself. The run goes on without a tree error.
+TEST_F(HeadlessGame, AFireLightsInFrontOfTheSetAtNightAndBurnsOut)
+{
+    const Outcome day = Play({});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    const auto fires = FireLines(day.out);
+    ASSERT_EQ(fires.size(), 2u) << day.out;
+    EXPECT_EQ(fires[0].first.substr(0, 10), "01-02 02:0") << fires[0].first;
+    EXPECT_EQ(fires[0].second, "1 at 12 19");
+    EXPECT_EQ(fires[1].first.substr(0, 10), "01-02 02:3") << fires[1].first;
+    EXPECT_EQ(fires[1].second, "0");
+}
+
+// A game saved while the fire burns keeps it, and it burns out at the same
+// time as in the run that was not interrupted; the save writes back the
+// same file.
+TEST_F(HeadlessGame, AFireSavedWhileBurningBurnsOutAfterTheLoad)
+{
+    // Until a quarter past two in the morning.
+    const Outcome played = Play({"--ticks", "35550", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    ASSERT_EQ(FireLines(played.out).size(), 1u) << played.out;
+    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    const std::string once = ReadFile(SaveFile());
+    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_TRUE(ReadFile(SaveFile()) == once);
+    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
+
+    const Outcome burnt = Play({"--ticks", "1800", "--report-every", "0"});
+    ASSERT_EQ(burnt.status, 0) << burnt.out << burnt.err;
+    EXPECT_EQ(burnt.out.find("tree error"), std::string::npos) << burnt.out;
+    const auto fires = FireLines(burnt.out);
+    ASSERT_EQ(fires.size(), 2u) << burnt.out;
+    EXPECT_EQ(fires[0], (std::pair<std::string, std::string>{"01-02 02:15", "1 at 12 19"}));
+    EXPECT_EQ(fires[1].first.substr(0, 10), "01-02 02:3") << fires[1].first;
+    EXPECT_EQ(fires[1].second, "0");
 }
 
 TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
@@ -614,6 +726,70 @@ TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
     EXPECT_LT(std::stoi(match[1].str()), 20000) << match[0];
     EXPECT_NE(match[3].str().find(":10"), std::string::npos) << match[0];
     EXPECT_EQ(match[4].str(), "1") << "the television";
+}
+
+// While the set is on, its passive influence inspires whoever is near it in
+// its room: a person's report holds Inspired(99) only in the south room, and
+// the moodlet goes again as the person walks away or the set goes off.
+// Saved while somebody holds it, the game loads back with it (the passive
+// moodlets are part of the person's saved record, which the checksum reads)
+// and saves back to the same file.
+TEST_F(HeadlessGame, TheSetInspiresThoseNearItAndASaveKeepsIt)
+{
+    const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
+    ASSERT_EQ(days.status, 0) << days.out << days.err;
+    std::map<std::pair<std::string, std::string>, std::string> where;
+    for (const Line& line : ReportLines(days.out))
+        where[{line.time, line.name}] = line.rest;
+    static const std::regex kHolds(R"((\d\d-\d\d \d\d:\d\d) (\S+) holds (.*))");
+    std::map<std::string, bool> holding;
+    std::string firstTime;
+    int inspired = 0;
+    bool went = false;
+    std::istringstream in(days.out);
+    for (std::string text; std::getline(in, text);)
+    {
+        std::smatch match;
+        if (!std::regex_match(text, match, kHolds))
+            continue;
+        const bool holds = match[3].str().find("Inspired(99)") != std::string::npos;
+        went = went || (holding[match[2]] && !holds);
+        holding[match[2]] = holds;
+        if (!holds)
+            continue;
+        ++inspired;
+        if (firstTime.empty())
+            firstTime = match[1];
+        const auto at = where.find({match[1], match[2]});
+        ASSERT_NE(at, where.end()) << text;
+        EXPECT_TRUE(at->second.ends_with(" room 2")) << text << ": " << at->second;
+    }
+    ASSERT_GT(inspired, 0) << days.out;
+    EXPECT_TRUE(went) << days.out;
+    EXPECT_TRUE(std::regex_search(days.out, std::regex(R"(simulate: \S+ had .*Inspired\(99\))"))) << days.out;
+
+    // The same run, reporting as before, stops and saves at the first report
+    // that shows it: reports are an hour, 1800 ticks, apart from 06:30 of the
+    // first day.
+    const int day = std::stoi(firstTime.substr(3, 2));
+    const int hour = std::stoi(firstTime.substr(6, 2));
+    const int ticks = ((day - 1) * 24 + hour - 6) * 1800;
+    const Outcome played = Play({"--ticks", std::to_string(ticks), "--report-every", "1", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    static const std::regex kHeld(R"(simulate: (\S+) holds .*Inspired\(99\))");
+    std::smatch held;
+    ASSERT_TRUE(std::regex_search(played.out, held, kHeld)) << played.out;
+    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    EXPECT_NE(loaded.out.find("of the saved game"), std::string::npos) << loaded.out;
+    std::smatch restored;
+    ASSERT_TRUE(std::regex_search(loaded.out, restored, kHeld)) << loaded.out;
+    EXPECT_EQ(restored[1], held[1]);
+    const std::string once = ReadFile(SaveFile());
+    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_TRUE(ReadFile(SaveFile()) == once);
+    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
 }
 
 } // namespace

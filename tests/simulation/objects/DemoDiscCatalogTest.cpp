@@ -51,7 +51,7 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         ObjectFolder folder;
         folder.Init("./", true);
         ASSERT_TRUE(folder.IsInitialised());
-        EXPECT_EQ(folder.CountSelectors(), 31);
+        EXPECT_EQ(folder.CountSelectors(), 37);
         // The named tables the text tokens read have the rows they expect.
         EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 4u);
         EXPECT_EQ(CompositionsDataTable(folder.GetObjectsDatabase()->getTable(CompositionsDataTable::kName)).Count(),
@@ -308,9 +308,9 @@ public:
     WeatherManager weather;
 };
 
-// The television's evening news reads the weather, and switching it on
-// takes a blended shot that the director completes before the viewer goes
-// on to watch.
+// The television's evening news reads the weather, and its camera shot
+// (taken as it is switched on) blends in and back, which the director
+// completes.
 TEST_F(DemoDiscCatalog, TheTelevisionReadsTheWeatherAndTakesACameraShot)
 {
     ObjectClassDataServices services;

@@ -1,5 +1,6 @@
 #include "simulation/person/PassiveInfluenceSystem.h"
 #include "simulation/person/PassiveInfluenceMap.h"
+#include "simulation/person/PersonSimServices.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/WorldServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
@@ -436,8 +437,8 @@ public:
 };
 
 // The world makes the grid through the hook the person side fills, and the
-// simulator makes the system through the person services; objects that move
-// or go reach the system through the default services.
+// simulator makes the system through the person services the game installs;
+// objects that move or go reach the system through the default services.
 class InfluenceSetUp : public regtest::Registry
 {
 };
@@ -453,7 +454,7 @@ TEST_F(InfluenceSetUp, TheWorldAndTheSimulatorMakeTheirParts)
     EXPECT_EQ(Map::s_passiveInfluenceMap->GetWidth(), 40);
     EXPECT_EQ(Map::s_passiveInfluenceMap->GetHeight(), 30);
 
-    PassiveInfluencePersonServices persons;
+    PersonSimServices persons;
     SimServices services;
     services.person = &persons;
     SetSimServices(services);
