@@ -3,7 +3,10 @@
 #include "simulation/person/AutonomyServices.h"
 #include "simulation/person/PersonLifeServices.h"
 #include "simulation/person/PersonShellServices.h"
+#include "simulation/person/SAnimator2.h"
 #include "simulation/world/LotsLayout.h"
+#include "simulation/world/WayPoint.h"
+#include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 using persontest::Persons;
@@ -133,6 +136,48 @@ TEST_F(PersonLife, TheCurfewKnowsTheHomeLot)
     life.GetTavsInRabbitHole(EVec3{}, 3, inHole);
     EXPECT_TRUE(inHole.empty());
     child->ChangeCurrentLot(lots.GetLot(8), nullptr);
+    SetPersonShellServices(nullptr);
+    SetLotsLayout(nullptr);
+}
+
+// Caught out after curfew, the child lands by its home lot's mailbox; the
+// mailbox position comes in the engine's order, y before x.
+TEST_F(PersonLife, ACaughtChildIsTeleportedToItsHomeMailbox)
+{
+    class Shell : public PersonShellServices
+    {
+    public:
+        int GetHouseholdLotID(const Neighbor* record) override { return record ? 7 : 0; }
+    } shell;
+    worldtest::FakeWorldGrid grid;
+    LotsLayout lots;
+    lots.AddLogicalLot(std::make_unique<LogicalLot>(7, 0.0f, 0.0f, 4.0f, 4.0f));
+    lots.AddLogicalLot(std::make_unique<LogicalLot>(8, 4.0f, 0.0f, 8.0f, 4.0f));
+    WayPoint mailbox(EVec3(1.0f, 3.0f, 0.0f), WayPoint::kEntrance | WayPoint::kMainEntrance, 1);
+    lots.GetLogicalLotFromID(7)->GetLotWaypointList().AddWayPoint(&mailbox);
+    SetLotsLayout(&lots);
+    SetPersonShellServices(&shell);
+    cXPerson* child = AddPerson(35);
+    // On the grass and off it, at floor height.
+    child->SetData(kFieldPlacementFlags, 0x3);
+    child->SetData(4, 1);
+    Stand(child, 6, 2);
+    Neighbor* record = child->GetNeighbor();
+    record->SetNeighborPersonData(Neighbor::kAgeInDays, 5);
+    ASSERT_EQ(record->GetAgeType(), Neighbor::kAgeChild);
+    SetDay(1);
+    simulator.SetGlobal(cSimulator::kGlobalHour, 23);
+    child->ChangeCurrentLot(nullptr, lots.GetLot(8));
+    // Out since 13:00, last seen at 22:00: ten hours out is always caught.
+    record->SetNeighborPersonData(Neighbor::kCurfewFirstBroken, 13 * 256);
+    record->SetNeighborPersonData(Neighbor::kCurfewLastCheck, 22 * 256);
+    record->ApplyCurfew();
+    EXPECT_EQ(life.Count("TutorialWindow CS1_Curfew_Message_Child_Busted 0"), 1);
+    EXPECT_EQ(child->GetLocation().x >> 4, 3);
+    EXPECT_EQ(child->GetLocation().y >> 4, 1);
+    EXPECT_EQ(child->GetAnimator()->log.Count("Teleport"), 1);
+    EXPECT_EQ(record->GetNeighborPersonData(Neighbor::kCurfewFirstBroken), 0);
+    child->ChangeCurrentLot(child->GetCurrentLot(), nullptr);
     SetPersonShellServices(nullptr);
     SetLotsLayout(nullptr);
 }
