@@ -325,7 +325,8 @@ void QZHeap::Free(void* pointer)
         pool->Free(pointer);
         return;
     }
-    if (QZHeap* heap = FindHeapForAddress(pointer))
+    // The heap's own blocks first, without the walk through its relatives.
+    if (QZHeap* heap = BlockIsInHeap(pointer) ? this : FindHeapForAddress(pointer))
         heap->GeneralAllocator::Free(pointer);
 }
 
