@@ -168,7 +168,9 @@ void GeneralAllocator::InsertNewEnd(unsigned int bin, Chunk* chunk)
     mBins[bin].mNext = self;
 }
 
-void GeneralAllocator::FileChunk(Chunk* chunk, std::uint32_t size)
+// Inline into the unsorted pass, its only caller, which files nearly every
+// chunk freed since the last search.
+inline void GeneralAllocator::FileChunk(Chunk* chunk, std::uint32_t size)
 {
     unsigned int bin;
     if (size < kMinLargeSize)
@@ -698,8 +700,9 @@ void GeneralAllocator::FreeToBins(Chunk* chunk, std::uint32_t word)
 }
 
 // Merges a free chunk with its free neighbours; the result becomes the top
-// when it is or touches the top, else it joins the unsorted bin.
-GeneralAllocator::Chunk* GeneralAllocator::Merge(Chunk* chunk, std::uint32_t size)
+// when it is or touches the top, else it joins the unsorted bin. Inline: every
+// free that misses the fast bins runs it.
+inline GeneralAllocator::Chunk* GeneralAllocator::Merge(Chunk* chunk, std::uint32_t size)
 {
     Chunk* next = Offset(chunk, size);
     bool top = false;
