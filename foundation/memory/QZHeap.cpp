@@ -521,7 +521,7 @@ FPHeap* VurHeap()
     return heap;
 }
 
-std::atomic<QZHeap*> heap_detail::gMainHeap{nullptr};
+constinit std::atomic<QZHeap*> heap_detail::gMainHeap{nullptr};
 
 QZHeap* heap_detail::BuildMainHeap()
 {
