@@ -158,6 +158,16 @@ void GeneralAllocator::Unlink(Chunk* chunk)
     PrevOf(next) = prev;
 }
 
+// Unlinks the old end of `bin`; a bin left empty loses its bit in the map
+// at once (without a branch), so that the bit-map search meets fewer set bits
+// of empty bins. The search still clears the bits of bins emptied otherwise.
+void GeneralAllocator::UnlinkFromBin(unsigned int bin, Chunk* chunk)
+{
+    Unlink(chunk);
+    auto emptied = static_cast<std::uint32_t>(mBins[bin].mPrev == BinLink(bin));
+    mBinMap[bin >> 5] &= ~(emptied << (bin & 31));
+}
+
 void GeneralAllocator::InsertNewEnd(unsigned int bin, Chunk* chunk)
 {
     Link self = LinkOf(chunk);
@@ -359,7 +369,7 @@ void* GeneralAllocator::MallocFromBins(std::uint32_t request)
         {
             Chunk* chunk = ChunkAt(oldest);
             Offset(chunk, request)->mSize |= kPrevInUse;
-            Unlink(chunk);
+            UnlinkFromBin(index, chunk);
             mFreeBytes -= static_cast<std::int32_t>(request);
             return DataOf(chunk);
         }
@@ -430,7 +440,7 @@ void* GeneralAllocator::MallocFromBins(std::uint32_t request)
                 continue;
             }
             Chunk* chunk = ChunkAt(oldest);
-            Unlink(chunk);
+            UnlinkFromBin(bin, chunk);
             return HandOut(chunk, SizeOf(chunk), request, request < kMinLargeSize);
         }
 

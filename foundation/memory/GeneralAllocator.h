@@ -449,6 +449,7 @@ private:
 
     void ResetBins();
     void Unlink(Chunk* chunk);
+    void UnlinkFromBin(unsigned int bin, Chunk* chunk);
     void InsertNewEnd(unsigned int bin, Chunk* chunk);
     void FileChunk(Chunk* chunk, std::uint32_t size);
     void MakeTop(Chunk* chunk);
