@@ -111,13 +111,16 @@ public:
     }
     void SetIdleAnswer(int answer) { mIdleAnswer = answer; }
     void SetPreloads(bool preloads) { mPreloads = preloads; }
-    virtual bool IsInVehicle() const { return false; }
+    // The locomotion state follows the person's water-state cell, which a
+    // car's get-in tree sets to 3 and the trip clears when it lets it out.
+    virtual bool IsInVehicle() const;
     virtual bool GetPlayerControl() const { return false; }
     virtual void SetAwareOfObjectKilled(cXObject* object) { ClearAwareOfObject(object); }
     virtual void setAnimationDirectionToPersonDirection() { log.Note("setAnimationDirectionToPersonDirection"); }
     virtual void DetachMonitoredTrack() { log.Note("DetachMonitoredTrack"); }
-    // Null when the person wears no costume.
-    virtual const MakTavDescription* GetNonCostumedTavDescription() const { return nullptr; }
+    // Null when the person wears no costume; the description is the
+    // person's, the animator only holds it while the costume is on.
+    virtual MakTavDescription* GetNonCostumedTavDescription() const { return nullptr; }
     // The animator keeps nothing of its own in a save yet.
     virtual void ReconStream(ReconBuffer*, int) {}
 
