@@ -380,6 +380,38 @@ ERQTable<> EQTableSet::getTableByIndex(unsigned int index) const
     return ERQTable<>(mpImage, mBase + kTableDirectory + index * ERQTable<>::kRecordSize);
 }
 
+bool CheckTableRows(const ERQTable<>& table, unsigned int rowSize, ERQRowSize rule, EReadReason* reason,
+                    const char* label)
+{
+    if (!table)
+        return false;
+    if (!label)
+        label = table.name() ? table.name() : "table";
+    const unsigned int size = table.rowSize();
+    if (rule == ERQRowSize::kExactly ? size != rowSize : size < rowSize)
+    {
+        if (reason)
+            reason->Set(EReadCode::kBadValue, table.Record() + ERQTable<>::kRowSizeAt,
+                        "%s: rows of %u bytes, %u expected", label, size, rowSize);
+        return false;
+    }
+    const unsigned int count = table.rowCount();
+    if (count == 0)
+        return true;
+    // Rows lie a stride apart and no stride is shorter than the layout, so
+    // the last row is the one that reaches furthest.
+    const unsigned long long span = static_cast<unsigned long long>(count - 1) * table.stride() + rowSize;
+    if (table.rows() == 0 || !table.Image()->Holds(table.rows(), span))
+    {
+        if (reason)
+            reason->Set(EReadCode::kBadCount, table.Record() + ERQTable<>::kRowsAt,
+                        "%s: %u rows of %u bytes at %u, image of %u bytes", label, count, table.stride(), table.rows(),
+                        table.Image()->Size());
+        return false;
+    }
+    return true;
+}
+
 ERQTable<> EQTableSet::getTable(const char* name) const
 {
     unsigned int count = GetTableCount();

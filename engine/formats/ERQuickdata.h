@@ -10,6 +10,7 @@
 
 #include "engine/resource/EResourceManager.h"
 #include "foundation/io/ByteOrder.h"
+#include "foundation/io/EReadReason.h"
 
 #include <cstddef>
 #include <cstring>
@@ -314,6 +315,58 @@ private:
 
     const EQImage* mpImage = nullptr;
     unsigned int mBase = 0;
+};
+
+// How a reader's layout must match a table's row size: rows at least as long
+// (the reader knows a prefix of each row), or exactly as long.
+enum class ERQRowSize
+{
+    kAtLeast,
+    kExactly,
+};
+
+// Whether a table's rows may be read as records of `rowSize` bytes: the row
+// size matches by `rule` and, when there are rows, the last one ends inside
+// the image. A refusal is told to `reason` when given, with the numbers and
+// under `label` (the table's own name when null).
+bool CheckTableRows(const ERQTable<>& table, unsigned int rowSize, ERQRowSize rule, EReadReason* reason,
+                    const char* label);
+
+// A named table whose rows are read as records of a fixed layout, checked
+// once so that no reader looks past a row or past the image: a table that
+// fails CheckTableRows is refused whole and reads as invalid (with no rows).
+template <typename T = ERQRow>
+class ERQCheckedTable : public ERQTable<T>
+{
+public:
+    ERQCheckedTable() = default;
+    template <typename U>
+    ERQCheckedTable(const ERQTable<U>& table, unsigned int rowSize, ERQRowSize rule = ERQRowSize::kAtLeast,
+                    EReadReason* reason = nullptr, const char* label = nullptr)
+        : ERQTable<T>(table)
+    {
+        mRefused = table && !CheckTableRows(ERQTable<>(table), rowSize, rule, reason, label);
+        if (mRefused)
+            static_cast<ERQTable<T>&>(*this) = ERQTable<T>();
+    }
+    // A table of T rows: at least T::kSize bytes each, named T::kTableName
+    // in the reason.
+    template <typename U>
+    explicit ERQCheckedTable(const ERQTable<U>& table, EReadReason* reason = nullptr)
+        : ERQCheckedTable(table, T::kSize, ERQRowSize::kAtLeast, reason, T::kTableName)
+    {
+    }
+    // The set's table named T::kTableName; invalid when the set is null.
+    explicit ERQCheckedTable(const EQTableSet* tables, EReadReason* reason = nullptr)
+        : ERQCheckedTable(tables ? tables->getTable(T::kTableName) : ERQTable<>(), reason)
+    {
+    }
+
+    // Whether a table was there and was refused; an absent one is not.
+    bool Refused() const { return mRefused; }
+
+private:
+    bool mRefused = false;
 };
 
 // The 24-byte directory of a quick-data payload and of each language part.

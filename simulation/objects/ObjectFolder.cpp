@@ -59,6 +59,12 @@ void SetObjectFolder(ObjectFolder* folder)
     SetObjectDataFolder(folder);
 }
 
+ERQTable<> ObjectsTable(const char* name, unsigned int rowSize)
+{
+    const EQTableSet* tables = s_catalog ? s_catalog->GetObjectsDatabase() : nullptr;
+    return ERQCheckedTable<>(tables ? tables->getTable(name) : ERQTable<>(), rowSize);
+}
+
 ObjectFolder::ObjectFolder() = default;
 
 ObjectFolder::~ObjectFolder()

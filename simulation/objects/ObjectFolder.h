@@ -210,3 +210,7 @@ private:
 ObjectFolder* GetObjectFolder();
 // Installs the catalogue, also as the folder of the object-data readers.
 void SetObjectFolder(ObjectFolder* folder);
+// The catalogue's table of that name read as rows of at least `rowSize`
+// bytes (ERQCheckedTable); invalid without a catalogue, without the table or
+// when the table is refused.
+ERQTable<> ObjectsTable(const char* name, unsigned int rowSize);

@@ -40,8 +40,8 @@ const Wishes::Event* WishesDatabase::GetEvent(unsigned short id) const
 
 bool WishesDatabase::LoadEvents(const EQTableSet* tables)
 {
-    const ERQTable<> table = tables ? tables->getTable(kTableName) : ERQTable<>();
-    if (!table || table.rowSize() < kRowSize)
+    const ERQCheckedTable<> table(tables ? tables->getTable(kTableName) : ERQTable<>(), kRowSize);
+    if (!table)
         return false;
     for (unsigned int i = 0; i < table.rowCount(); ++i)
     {

@@ -137,13 +137,6 @@ int cXObject::Simulate(int ticks)
 namespace
 {
 
-ERQTable<> ObjectsTable(const char* name)
-{
-    ObjectFolder* folder = GetObjectFolder();
-    const EQTableSet* tables = folder ? folder->GetObjectsDatabase() : nullptr;
-    return tables ? tables->getTable(name) : ERQTable<>();
-}
-
 constexpr unsigned int kBookRowSize = 20;
 constexpr unsigned int kIngredientRowSize = 36;
 constexpr unsigned int kInventoryTokenRowSize = 24;
@@ -152,8 +145,8 @@ constexpr unsigned int kInventoryTokenRowSize = 24;
 
 bool cXObject::GetBookByte(int row, short* out)
 {
-    const ERQTable<> books = ObjectsTable("BooksData");
-    if (!books || books.rowSize() < kBookRowSize || row < 0 || static_cast<unsigned int>(row) >= books.rowCount())
+    const ERQTable<> books = ObjectsTable("BooksData", kBookRowSize);
+    if (!books || row < 0 || static_cast<unsigned int>(row) >= books.rowCount())
         return false;
     *out = books[static_cast<unsigned int>(row)].U8(4);
     return true;
@@ -161,8 +154,8 @@ bool cXObject::GetBookByte(int row, short* out)
 
 bool cXObject::GetIngredientField(short token, int field, short* out)
 {
-    const ERQTable<> rows = ObjectsTable("Ingredient");
-    if (!rows || rows.rowSize() < kIngredientRowSize)
+    const ERQTable<> rows = ObjectsTable("Ingredient", kIngredientRowSize);
+    if (!rows)
         return false;
     for (unsigned int i = 0; i < rows.rowCount(); ++i)
     {
@@ -190,8 +183,8 @@ bool cXObject::GetIngredientField(short token, int field, short* out)
 
 bool cXObject::GetInventoryTokenField(unsigned short token, int field, short* out)
 {
-    const ERQTable<> rows = ObjectsTable("InventoryTokens");
-    if (token == 0 || !rows || rows.rowSize() < kInventoryTokenRowSize)
+    const ERQTable<> rows = ObjectsTable("InventoryTokens", kInventoryTokenRowSize);
+    if (token == 0 || !rows)
         return false;
     for (unsigned int i = 0; i < rows.rowCount(); ++i)
     {
@@ -220,11 +213,11 @@ bool cXObject::GetInventoryTokenField(unsigned short token, int field, short* ou
     return false;
 }
 
-FoodResultTable::FoodResultTable() : FoodResultTable(ObjectsTable(kName)) {}
+FoodResultTable::FoodResultTable() : FoodResultTable(ObjectsTable(kName, kRowSize)) {}
 
-CompositionsDataTable::CompositionsDataTable() : CompositionsDataTable(ObjectsTable(kName)) {}
+CompositionsDataTable::CompositionsDataTable() : CompositionsDataTable(ObjectsTable(kName, kRowSize)) {}
 
-DialogIconTable::DialogIconTable() : DialogIconTable(ObjectsTable(kName)) {}
+DialogIconTable::DialogIconTable() : DialogIconTable(ObjectsTable(kName, kRowSize)) {}
 
 ITreeTable* cXObject::GetTreeTab() const
 {

@@ -17,9 +17,10 @@
 namespace
 {
 
+// The views know every byte of their rows: rows of another size are refused.
 ERQTable<> Checked(const ERQTable<>& table, unsigned int rowSize)
 {
-    return table.IsValid() && table.rowSize() == rowSize ? table : ERQTable<>();
+    return ERQCheckedTable<>(table, rowSize, ERQRowSize::kExactly);
 }
 
 BString2 FromU16(const std::u16string& text)

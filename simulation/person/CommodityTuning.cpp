@@ -22,29 +22,15 @@ bool CommodityTuning::Initialize(const EQTableSet* tables)
     return Initialize(ERQTable<CommodityTuningRow>(tables->getTable(CommodityTuningRow::kTableName)));
 }
 
-bool CommodityTuning::Initialize(const ERQTable<CommodityTuningRow>& table)
+bool CommodityTuning::Initialize(const ERQTable<CommodityTuningRow>& found)
 {
     smLoadReason.Clear();
+    if (!found || found.rowCount() == 0)
+        return true;
+    const ERQCheckedTable<CommodityTuningRow> table(found, &smLoadReason);
     if (!table)
-        return true;
-    const EQImage* image = table.Image();
+        return false;
     const unsigned int count = table.rowCount();
-    if (count == 0)
-        return true;
-    if (table.rowSize() < CommodityTuningRow::kSize)
-    {
-        smLoadReason.Set(EReadCode::kBadValue, table.Record(), "%s: rows of %u bytes, %u expected",
-                         CommodityTuningRow::kTableName, table.rowSize(), CommodityTuningRow::kSize);
-        return false;
-    }
-    const unsigned long long span =
-        static_cast<unsigned long long>(count - 1) * table.stride() + CommodityTuningRow::kSize;
-    if (table.rows() == 0 || !image->Holds(table.rows(), span))
-    {
-        smLoadReason.Set(EReadCode::kBadCount, table.Record(), "%s: %u rows of %u bytes at %u, image of %u bytes",
-                         CommodityTuningRow::kTableName, count, table.stride(), table.rows(), image->Size());
-        return false;
-    }
     for (unsigned int i = 0; i < count; ++i)
     {
         const CommodityTuningRow row = table[i];

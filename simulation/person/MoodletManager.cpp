@@ -145,19 +145,15 @@ void MoodletManager::ParseMoodletData(const EQTableSet* tables)
         smDictionary = new Dictionary;
     if (!tables)
         return;
-    const ERQTable<MoodletsDataRow> table(tables->getTable(MoodletsDataRow::kTableName));
-    if (!table)
+    const ERQTable<MoodletsDataRow> found(tables->getTable(MoodletsDataRow::kTableName));
+    if (!found)
+        return;
+    // Rows that would reach past the image, or are shorter than the layout,
+    // leave the table unread rather than half read; an empty one is read.
+    const ERQCheckedTable<MoodletsDataRow> table(found);
+    if (found.rowCount() != 0 && !table)
         return;
     const unsigned int count = table.rowCount();
-    // Rows that would reach past the image, or are shorter than the layout,
-    // leave the table unread rather than half read.
-    if (count != 0)
-    {
-        const unsigned long long span =
-            static_cast<unsigned long long>(count - 1) * table.stride() + MoodletsDataRow::kSize;
-        if (table.rowSize() < MoodletsDataRow::kSize || table.rows() == 0 || !table.Image()->Holds(table.rows(), span))
-            return;
-    }
     MoodServices& services = GetMoodServices();
     for (unsigned int i = 0; i < count; ++i)
     {

@@ -73,29 +73,15 @@ bool PassiveInfluenceTuning::CheckRow(const PassiveInfluenceData& row, unsigned 
     return true;
 }
 
-bool PassiveInfluenceTuning::Initialize(const ERQTable<PassiveInfluenceData>& table)
+bool PassiveInfluenceTuning::Initialize(const ERQTable<PassiveInfluenceData>& found)
 {
     mLoadReason.Clear();
+    if (!found || found.rowCount() == 0)
+        return true;
+    const ERQCheckedTable<PassiveInfluenceData> table(found, &mLoadReason);
     if (!table)
-        return true;
-    const EQImage* image = table.Image();
+        return false;
     const unsigned int count = table.rowCount();
-    if (count == 0)
-        return true;
-    if (table.rowSize() < PassiveInfluenceData::kSize)
-    {
-        mLoadReason.Set(EReadCode::kBadValue, table.Record(), "%s: rows of %u bytes, %u expected",
-                        PassiveInfluenceData::kTableName, table.rowSize(), PassiveInfluenceData::kSize);
-        return false;
-    }
-    const unsigned long long span =
-        static_cast<unsigned long long>(count - 1) * table.stride() + PassiveInfluenceData::kSize;
-    if (table.rows() == 0 || !image->Holds(table.rows(), span))
-    {
-        mLoadReason.Set(EReadCode::kBadCount, table.Record(), "%s: %u rows of %u bytes at %u, image of %u bytes",
-                        PassiveInfluenceData::kTableName, count, table.stride(), table.rows(), image->Size());
-        return false;
-    }
     // Every list is checked before anything is kept, so a refused table
     // leaves no half-loaded entries behind.
     for (unsigned int i = 0; i < count; ++i)

@@ -221,17 +221,10 @@ void SkillManager::ParseSkillData(const EQTableSet* tables)
     if (!tables)
         return;
     mSkillDataInitialized = true;
-    const ERQTable<SkillsDataRow> table(tables->getTable(SkillsDataRow::kTableName));
-    if (!table)
-        return;
-    const unsigned int count = table.rowCount();
     // Rows shorter than the layout, or reaching past the image, leave every
     // skill without a row rather than some half read.
-    if (count == 0)
-        return;
-    const unsigned long long span = static_cast<unsigned long long>(count - 1) * table.stride() + SkillsDataRow::kSize;
-    if (table.rowSize() < SkillsDataRow::kSize || table.rows() == 0 || !table.Image()->Holds(table.rows(), span))
-        return;
+    const ERQCheckedTable<SkillsDataRow> table(tables);
+    const unsigned int count = table.rowCount();
     for (unsigned int i = 0; i < count; ++i)
     {
         const SkillsDataRow row = table[i];

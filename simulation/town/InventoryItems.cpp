@@ -45,10 +45,7 @@ void ClearInUse(cXObject* object)
 
 ERQTable<> InventoryTable(const char* name, unsigned int rowSize)
 {
-    const ObjectFolder* folder = GetObjectFolder();
-    const EQTableSet* tables = folder ? folder->GetObjectsDatabase() : nullptr;
-    ERQTable<> table = tables ? tables->getTable(name) : ERQTable<>();
-    return table && table.rowSize() >= rowSize ? table : ERQTable<>();
+    return ObjectsTable(name, rowSize);
 }
 
 InventoryItems::InventoryItems() : mJournal(static_cast<std::size_t>(JournalWordCount()), 0u) {}

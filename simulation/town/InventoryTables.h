@@ -17,5 +17,5 @@ inline constexpr const char* kCompositionsDataTable = "CompositionsData";
 inline constexpr unsigned int kCompositionsDataRowSize = 12;
 
 // The table of the catalogue's object database; invalid when absent or when
-// its rows are shorter than rowSize.
+// its rows are shorter than rowSize or reach past the database.
 ERQTable<> InventoryTable(const char* name, unsigned int rowSize);

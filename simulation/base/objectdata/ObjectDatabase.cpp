@@ -65,12 +65,9 @@ bool ObjectDatabase::OpenImage()
     }
     // Rows shorter than a record would let one file's fields run into the
     // next's.
-    if (table.rowCount() != 0 && table.rowSize() < ResFile::kSize)
-    {
-        mReason.Set(EReadCode::kBadValue, table.Record() + ERQTable<>::kRowSizeAt,
-                    "object database: rows of %u bytes, %u expected", table.rowSize(), ResFile::kSize);
+    if (table.rowCount() != 0 &&
+        !ERQCheckedTable<ResFile>(table, ResFile::kSize, ERQRowSize::kAtLeast, &mReason, "object database"))
         return false;
-    }
     for (unsigned int i = 0; i < table.rowCount(); ++i)
     {
         const ResFile record = table[i];

@@ -495,6 +495,94 @@ TEST(CompactTables, NarrowFieldsAndInlineRecords)
     EXPECT_TRUE(VECTOR<Leaf>(branches[1], 0).empty());
 }
 
+// A table record at 4 of a 64-byte image, its name "T" at 24: the row area,
+// count and size are the case's.
+struct RowsCase
+{
+    const char* what;
+    unsigned int rows;
+    unsigned int count;
+    unsigned int size;
+    ERQRowSize rule;
+    unsigned int layout;
+    const char* reason; // empty when the table is accepted
+};
+
+TEST(CheckedTables, RowSizeAndRowAreaAgainstTheLayout)
+{
+    constexpr ERQRowSize kAtLeast = ERQRowSize::kAtLeast;
+    constexpr ERQRowSize kExactly = ERQRowSize::kExactly;
+    for (const RowsCase& c : {
+             RowsCase{"longer rows", 32, 2, 12, kAtLeast, 8, ""},
+             RowsCase{"rows of the layout", 32, 2, 8, kExactly, 8, ""},
+             RowsCase{"short rows", 32, 2, 4, kAtLeast, 8, "T: rows of 4 bytes, 8 expected"},
+             RowsCase{"longer rows for an exact reader", 32, 2, 12, kExactly, 8, "T: rows of 12 bytes, 8 expected"},
+             RowsCase{"an empty table of short rows", 0, 0, 4, kAtLeast, 8, "T: rows of 4 bytes, 8 expected"},
+             RowsCase{"an empty table", 0, 0, 8, kAtLeast, 8, ""},
+             RowsCase{"the last row ends with the image", 40, 3, 8, kAtLeast, 8, ""},
+             RowsCase{"the last row ends a byte past it", 41, 3, 8, kAtLeast, 8,
+                      "T: 3 rows of 8 bytes at 41, image of 64 bytes"},
+             // Only the layout of the last row is read, not its whole stride.
+             RowsCase{"a long last row", 48, 2, 12, kAtLeast, 4, ""},
+             RowsCase{"rows without a row area", 0, 1, 8, kAtLeast, 8, "T: 1 rows of 8 bytes at 0, image of 64 bytes"},
+             RowsCase{"a count far past the image", 32, 0x80000000u, 8, kAtLeast, 8,
+                      "T: 2147483648 rows of 8 bytes at 32, image of 64 bytes"},
+         })
+    {
+        SCOPED_TRACE(c.what);
+        unsigned char bytes[65] = {};
+        WriteU32BE(bytes + 4 + ERQTable<>::kNameAt, 24);
+        WriteU32BE(bytes + 4 + ERQTable<>::kRowsAt, c.rows);
+        WriteU32BE(bytes + 4 + ERQTable<>::kRowCountAt, c.count);
+        WriteU32BE(bytes + 4 + ERQTable<>::kRowSizeAt, c.size);
+        bytes[24] = 'T';
+        const EQImage image(bytes, 64);
+        const ERQTable<> table(&image, 4);
+        EReadReason reason;
+        const ERQCheckedTable<> checked(table, c.layout, c.rule, &reason);
+        EXPECT_EQ(checked.IsValid(), *c.reason == 0);
+        EXPECT_EQ(checked.Refused(), *c.reason != 0);
+        EXPECT_STREQ(reason.GetMessage(), c.reason);
+        if (checked)
+            EXPECT_EQ(checked.rowCount(), c.count);
+        else
+            EXPECT_EQ(checked.rowCount(), 0u);
+    }
+    // An absent table is invalid but not refused, and has nothing to say.
+    EReadReason reason;
+    const ERQCheckedTable<> absent(ERQTable<>(), 4, ERQRowSize::kAtLeast, &reason);
+    EXPECT_FALSE(absent.IsValid());
+    EXPECT_FALSE(absent.Refused());
+    EXPECT_FALSE(reason.IsSet());
+}
+
+struct NamedLeaf : Leaf
+{
+    using Leaf::Leaf;
+    static constexpr const char* kTableName = "Leaves";
+};
+
+// A typed view takes its layout and its name in the reason from the row type.
+TEST(CheckedTables, ARowTypeGivesLayoutAndName)
+{
+    Bytes blob;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileCompactTables(R"({"tables": [{"name": "Leaves", "named": false, "rowSize": 4,
+        "fields": [{"name": "a", "type": "u32"}], "rows": [{"a": 1}]}]})",
+                                               blob, error))
+        << error;
+    blob.push_back(0);
+    EQImage image(blob.data(), static_cast<unsigned int>(blob.size() - 1));
+    ASSERT_TRUE(ERQuickdata::FixupExQuickdata(image, blob.data()));
+    const EQTableSet tables(&image, 16);
+    EReadReason reason;
+    const ERQCheckedTable<NamedLeaf> leaves(&tables, &reason);
+    EXPECT_TRUE(leaves.Refused());
+    EXPECT_EQ(reason.GetCode(), EReadCode::kBadValue);
+    EXPECT_STREQ(reason.GetMessage(), "Leaves: rows of 4 bytes, 8 expected");
+    EXPECT_FALSE(ERQCheckedTable<NamedLeaf>(nullptr).Refused());
+}
+
 struct CompileError
 {
     const char* name;
