@@ -2,6 +2,7 @@
 #include "simulation/base/common/BString.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/common/StringBuffer2.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 // pass, and checks that both passes agree.
 Bytes Write(const std::function<void(ReconBuffer&)>& stream)
 {
-    ReconBuffer counter;
-    stream(counter);
-    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()), 0xCD);
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    stream(writer);
-    EXPECT_FALSE(writer.Failed());
-    EXPECT_EQ(writer.GetPosition(), counter.GetPosition());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { stream(*buffer); }, 0xCD);
 }
 
 std::vector<unsigned short> W(const char* text)
