@@ -29,14 +29,14 @@ struct GridInstaller
     GridInstaller& operator=(const GridInstaller&) = delete;
 };
 
-// A 30 x 30 lot with its origin at world tile (1, 1), made the player's and
-// the active lot, and the world built over it.
-inline void BuildLot(LotsLayout& layout, short lotId, const std::string& statements, bool detectRooms)
+// The lot the text writes, on the world tiles from (x0, y0) to (x1, y1), made
+// the player's and the active lot, and the world built over it.
+inline void InstallLot(LotsLayout& layout, short lotId, const std::string& text, float x0, float y0, float x1, float y1)
 {
     std::string error;
-    auto data = lottext::Build("lot 30 30\norigin 1 1\n" + statements, error);
+    auto data = lottext::Build(text, error);
     ASSERT_TRUE(data) << error;
-    auto lot = std::make_unique<LogicalLot>(lotId, 1.0f, 1.0f, 31.0f, 31.0f);
+    auto lot = std::make_unique<LogicalLot>(lotId, x0, y0, x1, y1);
     lot->SetTileDataSet(data);
     layout.AddLogicalLot(std::move(lot));
     layout.SetPlayerLogicalLot(lotId);
@@ -44,6 +44,14 @@ inline void BuildLot(LotsLayout& layout, short lotId, const std::string& stateme
     SetTownLayout(&layout);
     cFixedWorld::CreateTheWorld();
     ASSERT_NE(GetFixedWorld(), nullptr);
+}
+
+// A 30 x 30 lot with its origin at world tile (1, 1).
+inline void BuildLot(LotsLayout& layout, short lotId, const std::string& statements, bool detectRooms)
+{
+    InstallLot(layout, lotId, "lot 30 30\norigin 1 1\n" + statements, 1.0f, 1.0f, 31.0f, 31.0f);
+    if (testing::Test::HasFatalFailure())
+        return;
     if (detectRooms)
         GetFixedWorld()->ComputeRoomsOnAllLogicalLot();
 }

@@ -5,6 +5,7 @@
 #include "simulation/world/WorldServices.h"
 #include "simulation/world/cXPortal.h"
 #include "tests/simulation/objects/RegistryFixture.h"
+#include "tests/simulation/world/LotFixture.h"
 #include "tools/lot/LotText.h"
 
 #include <gtest/gtest.h>
@@ -75,16 +76,8 @@ protected:
     }
     void BuildLot(int style)
     {
-        std::string error;
-        auto data = lottext::Build("lot 10 10\norigin 2 2\nwall 1 2 3 7 3 " + std::to_string(style) + "\n", error);
-        ASSERT_TRUE(data) << error;
-        auto lot = std::make_unique<LogicalLot>(kLotId, 2.0f, 2.0f, 12.0f, 12.0f);
-        lot->SetTileDataSet(data);
-        layout.AddLogicalLot(std::move(lot));
-        layout.SetPlayerLogicalLot(kLotId);
-        layout.SetActiveLogicalLot(kLotId);
-        SetTownLayout(&layout);
-        cFixedWorld::CreateTheWorld();
+        lottest::InstallLot(layout, kLotId, "lot 10 10\norigin 2 2\nwall 1 2 3 7 3 " + std::to_string(style) + "\n",
+                            2.0f, 2.0f, 12.0f, 12.0f);
     }
     // A door of two parts side by side on world row y, from column x, each
     // needing the wall along its -y edge.
