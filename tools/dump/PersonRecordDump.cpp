@@ -7,8 +7,8 @@
 #include "simulation/person/cXPerson.h"
 #include "tools/disc/CompiledTableSet.h"
 #include "tools/disc/ObjectDbCompiler.h"
+#include "tools/dump/DumpText.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -85,15 +85,7 @@ private:
     ObjectModule mRegistry;
 };
 
-void Append(std::string& out, const char* format, ...)
-{
-    char line[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    out += line;
-}
+using dumptext::Append;
 
 std::vector<unsigned char> Write(cXPerson* person, int version)
 {

@@ -10,22 +10,14 @@
 #include "simulation/objects/UserDataSaveLoad.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/TownServices.h"
+#include "tools/dump/DumpText.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 namespace
 {
 
-void Append(std::string& out, const char* format, ...)
-{
-    char line[512];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    out += line;
-}
+using dumptext::Append;
 
 std::string Printable(const std::u16string& text)
 {
