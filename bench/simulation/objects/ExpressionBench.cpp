@@ -4,7 +4,7 @@
 #include "foundation/io/ByteOrder.h"
 #include "simulation/objects/cXObject.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
-#include "tests/simulation/objects/ExpressionBlock.h"
+#include "tests/simulation/objects/OperandBlocks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,7 @@ public:
     ~Bare() override { mReleased = true; }
 };
 
-using exprtest::Block;
+using operandtest::Block;
 
 // local 0 += 1 through the expression primitive: locals on both sides would
 // not compare with the add primitive, which takes a literal.

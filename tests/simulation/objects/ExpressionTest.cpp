@@ -2,7 +2,7 @@
 // through the dispatch table as trees reach it.
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/cXObject.h"
-#include "tests/simulation/objects/ExpressionBlock.h"
+#include "tests/simulation/objects/OperandBlocks.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ constexpr signed char kTemp = 8;
 constexpr signed char kLiteral = 7;
 constexpr signed char kData = 3;
 
-using exprtest::Block;
+using operandtest::Block;
 
 class Expression : public Registry
 {

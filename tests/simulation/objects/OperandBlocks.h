@@ -1,15 +1,18 @@
-// The operand block of an expression node, as a tree stores it: the two
-// values, the operator and the two scopes.
+// Operand blocks of tree nodes, as a tree stores them, for the tests of the
+// primitives.
 #pragma once
 
 #include "foundation/io/ByteOrder.h"
 #include "simulation/objects/cXObject.h"
 
 #include <cstdint>
+#include <initializer_list>
 
-namespace exprtest
+namespace operandtest
 {
 
+// The block of an expression node: the two values, the operator and the two
+// scopes.
 inline XPrimParam Block(signed char leftScope, short left, signed char op, signed char rightScope, short right)
 {
     XPrimParam block{};
@@ -21,4 +24,14 @@ inline XPrimParam Block(signed char leftScope, short left, signed char op, signe
     return block;
 }
 
-} // namespace exprtest
+// A block of the given bytes, the rest zero.
+inline XPrimParam Bytes(std::initializer_list<int> values)
+{
+    XPrimParam block{};
+    int i = 0;
+    for (int v : values)
+        block.bytes[i++] = static_cast<std::uint8_t>(v);
+    return block;
+}
+
+} // namespace operandtest
