@@ -3,6 +3,7 @@
 #pragma once
 
 #include "simulation/base/save/ReconBuffer.h"
+#include "tools/dump/RecordBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,10 @@ namespace recordtest
 template <typename Stream>
 std::vector<std::uint8_t> WriteRecord(Stream&& stream, std::uint8_t fill = 0)
 {
-    ReconBuffer counter;
-    stream(&counter);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(counter.GetPosition()), fill);
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    stream(&writer);
-    EXPECT_FALSE(writer.Failed());
-    EXPECT_EQ(writer.GetPosition(), counter.GetPosition());
-    return bytes;
+    records::Written written = records::CountAndWrite(stream, fill);
+    EXPECT_FALSE(written.failed);
+    EXPECT_EQ(written.position, static_cast<int>(written.bytes.size()));
+    return written.bytes;
 }
 
 } // namespace recordtest

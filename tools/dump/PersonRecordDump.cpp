@@ -8,6 +8,7 @@
 #include "tools/disc/CompiledTableSet.h"
 #include "tools/disc/ObjectDbCompiler.h"
 #include "tools/dump/DumpText.h"
+#include "tools/dump/RecordBytes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -89,12 +90,9 @@ using dumptext::Append;
 
 std::vector<unsigned char> Write(cXPerson* person, int version)
 {
-    ReconBuffer counter;
-    person->ReconStream(&counter, version, false);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    person->ReconStream(&writer, version, false);
-    return writer.Failed() ? std::vector<unsigned char>() : bytes;
+    records::Written written =
+        records::CountAndWrite([&](ReconBuffer* buffer) { person->ReconStream(buffer, version, false); });
+    return written.failed ? std::vector<unsigned char>() : written.bytes;
 }
 
 // Nothing the person holds may name it once the scope ends. The slots a
