@@ -103,7 +103,8 @@ public:
     // What the passive influences around the person gave it this step: the
     // moodlets replace its passive moodlets, the topics its passive topics,
     // and each skill gain (skill, points an hour) is worth the game hours
-    // since the previous check.
+    // since the previous check. Moodlets and skill gains also reach the
+    // record's managers.
     virtual void HandlePassiveMoodlets(Neighbor*, const std::vector<Simulation::Moodlets::MoodletWithOrigin>& moodlets);
     virtual void HandlePassiveActiveTopics(Neighbor*, const std::vector<unsigned int>& topics);
     virtual void HandlePassiveSkillIncrements(Neighbor*, const std::vector<Simulation::Skills::SkillIncrement>& gains,
@@ -111,10 +112,9 @@ public:
     // Both also reach the record's commodity manager when it has one.
     virtual void UpdateCommodities(Neighbor* record, int tick);
     virtual void AutoSatisfyCommodities(Neighbor* record);
-    // The careers' school decision, and a person sent to its home lot.
+    // The careers' school decision.
     virtual void ContinueInSchool(Neighbor*) { log.Note("ContinueInSchool"); }
     virtual void GraduateFromSchool(Neighbor*) { log.Note("GraduateFromSchool"); }
-    virtual void TeleportHome(cXObject*) { log.Note("TeleportHome"); }
     // The record's opportunities: refreshed once a game day and when the
     // person comes into the world, updated every full step. There are no
     // opportunities here.
