@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace dumptext
 {
@@ -11,5 +12,10 @@ void Append(std::string& out, const char* format, ...) __attribute__((format(pri
 
 // A zero-ended wide text as ASCII, '?' for every other character.
 std::string Printable(const unsigned short* text);
+
+// The version in a record block's header, read in the byte order the block
+// says it was converted to; false, with a line saying so, when the block is
+// too short for the header.
+bool ReadRecordVersion(const std::vector<unsigned char>& block, std::string& out, int& version);
 
 } // namespace dumptext

@@ -1,6 +1,5 @@
 #include "tools/dump/HouseholdDump.h"
 
-#include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/town/FamilyImpl.h"
@@ -72,14 +71,9 @@ std::string DescribeHouseholdRecord(const std::vector<unsigned char>& block, int
     std::string out;
     if (passes)
         *passes = false;
-    if (block.size() < static_cast<std::size_t>(kReconBlockHeaderSize))
-    {
-        Append(out, "  refused: %zu bytes hold no %d-byte record header\n", block.size(), kReconBlockHeaderSize);
+    int version = 0;
+    if (!dumptext::ReadRecordVersion(block, out, version))
         return out;
-    }
-    // A block converted for the other byte order says so in its first byte.
-    const bool converted = block[0] == 1;
-    const int version = converted ? ReadS32BE(block.data() + 4) : ReadS32LE(block.data() + 4);
     const bool player = (id & PlayerFamilyImpl::kStorageBit) != 0;
     const int number = id & ~PlayerFamilyImpl::kStorageBit;
     std::unique_ptr<FamilyImpl> family(player ? new PlayerFamilyImpl(number) : new FamilyImpl(number));

@@ -1,6 +1,5 @@
 #include "tools/dump/TownDump.h"
 
-#include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/person/PersonManagers.h"
@@ -86,14 +85,9 @@ std::string DescribeTownRecords(std::uint32_t type, const std::vector<unsigned c
     std::string out;
     if (passes)
         *passes = false;
-    if (block.size() < static_cast<std::size_t>(kReconBlockHeaderSize))
-    {
-        Append(out, "  refused: %zu bytes hold no %d-byte record header\n", block.size(), kReconBlockHeaderSize);
+    int version = 0;
+    if (!dumptext::ReadRecordVersion(block, out, version))
         return out;
-    }
-    // A block converted for the other byte order says so in its first byte.
-    const bool converted = block[0] == 1;
-    const int version = converted ? ReadS32BE(block.data() + 4) : ReadS32LE(block.data() + 4);
     std::vector<unsigned char> body(block.begin() + kReconBlockHeaderSize, block.end());
     ReconBuffer reader(body.data(), static_cast<int>(body.size()), ReconBuffer::kRead);
     Append(out, "  version %d, %zu bytes\n", version, body.size());
