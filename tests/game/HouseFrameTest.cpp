@@ -4,7 +4,6 @@
 #include "simulation/world/TrafficManager.h"
 #include "simulation/world/WorldPathPlanner.h"
 #include "tests/simulation/world/VehicleFixture.h"
-#include "tools/disc/WaypointsWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -45,17 +44,12 @@ TEST_F(HouseFrames, CarsDriveOnlyWhileTheSimulatorRunsAndTheTrafficGoesWithTheHo
 // The house, once built, has the town's entrance onto its lot.
 TEST_F(HouseFrames, BuildingTheHouseGivesItsLotTheTownsEntrances)
 {
-    tavsdisc::WaypointsDesc desc;
     tavsdisc::WaypointRecord entrance;
     entrance.name = 1;
     entrance.x = 5.0f;
     entrance.y = 2.0f;
     entrance.code = 8; // the main entrance
-    desc.records = {entrance};
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    ASSERT_TRUE(tavsdisc::WriteWaypoints(desc, bytes, error)) << error;
-    WorldPathPlanner::CreateSingleton(std::make_unique<WorldSpacePartition>(bytes.data(), bytes.size()));
+    vehtest::Planner({entrance});
     LotsLayout layout;
     layout.AddLogicalLot(std::make_unique<LogicalLot>(1, 0.0f, 0.0f, 10.0f, 4.0f));
     SetTownLayout(&layout);

@@ -13,14 +13,11 @@
 #include "tests/simulation/person/PersonFixture.h"
 #include "tests/simulation/person/SkillTable.h"
 #include "tests/simulation/town/TownFixtures.h"
-#include "tools/disc/WaypointsWriter.h"
+#include "tests/simulation/world/VehicleFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace
 {
@@ -156,17 +153,12 @@ TEST_F(ServicePersons, AServicePersonComesInAtTheLotsMainEntrance)
 // enough from the host, on that waypoint's tile.
 TEST_F(ServicePersons, AVisitorComesInAtAWaypointAwayFromTheHost)
 {
-    tavsdisc::WaypointsDesc desc;
     tavsdisc::WaypointRecord sidewalk;
     sidewalk.name = 7;
     sidewalk.x = 4.5f;
     sidewalk.y = 80.5f;
     sidewalk.code = 3;
-    desc.records = {sidewalk};
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    ASSERT_TRUE(tavsdisc::WriteWaypoints(desc, bytes, error)) << error;
-    WorldPathPlanner::CreateSingleton(std::make_unique<WorldSpacePartition>(bytes.data(), bytes.size()));
+    vehtest::Planner({sidewalk});
 
     cXPerson* host = AddPerson(90);
     host->SetLocation(FTilePt{4 * 16 + 8, 4 * 16 + 8});
