@@ -624,6 +624,12 @@ void cXPerson::ChangeCurrentLot(AbstractLot* from, AbstractLot* to)
             to->RegisterTav(this);
             if (!mpNeighbor || mpNeighbor->GetServiceNPCType() == 0)
                 mPersonData[kAwayFromHomeEntry] = static_cast<short>(to != GetHomeLot() ? 1 : 0);
+            // A lot just arrived on pulls the person to its objects until
+            // the commodity's tuning lets it rise again.
+            if (!IsBaby())
+                if (Simulation::CommodityManager* commodities = GetCommodityManager())
+                    commodities->SetCommodity(static_cast<Simulation::CommodityKind>(kLotChangeCommodity),
+                                              kLotChangeValue);
         }
         SetData(kFieldLotID, static_cast<short>(to ? to->GetLogicalLotID() : 0));
     }

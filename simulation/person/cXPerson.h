@@ -56,7 +56,10 @@ public:
     static constexpr int kFieldNotSimulatedHere = 34;
     // 1 while the person is on a lot other than its home lot.
     static constexpr int kAwayFromHomeEntry = 13;
-    // A community lot with a view brings its moodlet.
+    // Arriving on a lot empties this commodity, and a community lot with a
+    // view brings its moodlet.
+    static constexpr int kLotChangeCommodity = 0x0100000F;
+    static constexpr float kLotChangeValue = -100.0f;
     static constexpr int kMoodletBeautifulView = 15;
     static constexpr int kBeautifulViewOrigin = 10;
     static constexpr const char* kBabyLotLockText = "TNS_Baby_Lot_Lock";
