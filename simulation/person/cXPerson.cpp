@@ -74,6 +74,11 @@ cXPerson::~cXPerson()
             // no longer has.
             mpSelector = nullptr;
         }
+    // Nothing of the person still to be destroyed may reach the record.
+    if (mpNeighbor == mpRemovedRecord)
+        mpNeighbor = nullptr;
+    if (mpTransportation && mpTransportation->GetNeighbor() == mpRemovedRecord)
+        mpTransportation->SetNeighbor(nullptr);
     GetPersonTownServices().DeleteNeighbor(mpRemovedRecord);
 }
 
