@@ -4,7 +4,6 @@
 // kind that stands in for missing ones.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
 #include "simulation/base/chunk/IFFResFile2.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/save/PVNFileManager.h"
@@ -14,8 +13,8 @@
 #include "simulation/objects/cXMTObject.h"
 #include "simulation/objects/cXObject.h"
 #include "tests/support/MemoryFileManager.h"
+#include "tools/disc/CompiledTableSet.h"
 #include "tools/disc/ObjectDbCompiler.h"
-#include "tools/disc/QuickdataCompiler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,21 +45,6 @@ inline const char* kObjectTables =
     R"({"tables": [{"name": "RumbleDataElement", "fields": [{"name": "strength", "type": "i32"}],
     "rows": [{"name": "soft", "strength": 3}]}]})";
 
-struct Tables
-{
-    tavsdisc::Bytes bytes;
-    EQImage image;
-    EQTableSet set{&image, 16};
-    explicit Tables(const char* source)
-    {
-        std::string error;
-        tavsdisc::CompileCompactTables(source, bytes, error);
-        bytes.push_back(0);
-        image.Set(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
-        ERQuickdata::FixupExQuickdata(image, bytes.data());
-    }
-};
-
 class World : public ObjectWorldServices
 {
 public:
@@ -77,8 +61,8 @@ public:
         std::string error;
         tavsdisc::CompileObjectDatabase(kDatabase, mImage, error);
         ObjectFolder::DatabaseSources sources;
-        sources.objects = &mObjects.set;
-        sources.createATav = &mCreateATav.set;
+        sources.objects = &mObjects.Tables();
+        sources.createATav = &mCreateATav.Tables();
         sources.image = mImage.data();
         sources.size = static_cast<unsigned int>(mImage.size());
         SetObjectWorldServices(&mWorld);
@@ -94,8 +78,8 @@ public:
     }
 
 private:
-    Tables mObjects{kObjectTables};
-    Tables mCreateATav{kCreateATav};
+    tavsdisc::CompiledTableSet mObjects{kObjectTables};
+    tavsdisc::CompiledTableSet mCreateATav{kCreateATav};
     tavsdisc::Bytes mImage;
     World mWorld;
 

@@ -96,11 +96,4 @@ private:
     bool mCheckingDropped = false;
 };
 
-// Lets persons bring the system: the simulator makes it through here.
-class PassiveInfluencePersonServices : public SimPersonServices
-{
-public:
-    ::PassiveInfluenceSystem* CreatePassiveInfluenceSystem() override { return new PassiveInfluenceSystem; }
-};
-
 } // namespace Simulation

@@ -1,6 +1,7 @@
 #include "simulation/person/PersonSimServices.h"
 
 #include "simulation/objects/Interaction.h"
+#include "simulation/person/PassiveInfluenceSystem.h"
 #include "simulation/person/cXPerson.h"
 
 void PersonSimServices::QueueInteraction(const InteractionAlarmParam& param)
@@ -25,4 +26,9 @@ void PersonSimServices::QueueInteraction(const InteractionAlarmParam& param)
 void PersonSimServices::ResetPerFrameCounters()
 {
     cXPerson::ResetNumRoutedThisFrame();
+}
+
+PassiveInfluenceSystem* PersonSimServices::CreatePassiveInfluenceSystem()
+{
+    return new Simulation::PassiveInfluenceSystem;
 }

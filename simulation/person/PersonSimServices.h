@@ -14,4 +14,7 @@ public:
     void QueueInteraction(const InteractionAlarmParam& param) override;
     // A new tick gives the next person its path search.
     void ResetPerFrameCounters() override;
+    // The simulator's passive influences: what objects and persons give
+    // those near them.
+    PassiveInfluenceSystem* CreatePassiveInfluenceSystem() override;
 };

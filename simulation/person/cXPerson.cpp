@@ -548,8 +548,9 @@ int cXPerson::Simulate(int tick)
     if (mpNeighbor && GetObjectWorldServices().GetSelectedPerson() == this)
         town.ApplyCurfew(mpNeighbor);
     const unsigned int now = town.NowSeconds();
-    // A teleport that waits for the queue to empty keeps the person stepping.
-    const bool teleportWaiting = !DoTeleport();
+    // A teleport that waits for the queue to empty keeps the person stepping;
+    // one that found nowhere to stand has ended and keeps nothing going.
+    const bool teleportWaiting = !DoTeleport() && mTeleportData.pending;
     int result = 1;
     if (spawner.IsTavSpawned(this) || teleportWaiting)
     {

@@ -306,7 +306,7 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
 
 // The demo's trees at work over two game days: the fridge gives moodlets and
 // wish events, the household shares its meals and likes each other more,
-// and the set cheers its watchers, all without a tree error.
+// and the set inspires those near it, all without a tree error.
 TEST_F(HeadlessGame, MealsAndTheSetLeaveMoodletsWishesAndLiking)
 {
     const Outcome days = Play({"--ticks", "86400", "--report-every", "3"});
@@ -355,6 +355,15 @@ TEST_F(HeadlessGame, TheSameSeedRepeatsARunAndAnotherChangesIt)
     EXPECT_EQ(second.out, first.out);
     EXPECT_NE(other.out, first.out);
     EXPECT_NE(Checksum(other.out), Checksum(first.out));
+    // What the other seed changes is what the persons chose to do.
+    auto chosen = [](const std::string& out) {
+        std::vector<std::string> doing;
+        for (const Line& line : ReportLines(out))
+            doing.push_back(line.time + " " + line.name + " " + line.rest.substr(0, line.rest.find(" at ")));
+        return doing;
+    };
+    EXPECT_EQ(chosen(second.out), chosen(first.out));
+    EXPECT_NE(chosen(other.out), chosen(first.out)) << first.out << other.out;
 }
 
 // The television's weather clock brings rain of level 2 at six in the
@@ -614,6 +623,70 @@ TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
     EXPECT_LT(std::stoi(match[1].str()), 20000) << match[0];
     EXPECT_NE(match[3].str().find(":10"), std::string::npos) << match[0];
     EXPECT_EQ(match[4].str(), "1") << "the television";
+}
+
+// While the set is on, its passive influence inspires whoever is near it in
+// its room: a person's report holds Inspired(99) only in the south room, and
+// the moodlet goes again as the person walks away or the set goes off.
+// Saved while somebody holds it, the game loads back with it (the passive
+// moodlets are part of the person's saved record, which the checksum reads)
+// and saves back to the same file.
+TEST_F(HeadlessGame, TheSetInspiresThoseNearItAndASaveKeepsIt)
+{
+    const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
+    ASSERT_EQ(days.status, 0) << days.out << days.err;
+    std::map<std::pair<std::string, std::string>, std::string> where;
+    for (const Line& line : ReportLines(days.out))
+        where[{line.time, line.name}] = line.rest;
+    static const std::regex kHolds(R"((\d\d-\d\d \d\d:\d\d) (\S+) holds (.*))");
+    std::map<std::string, bool> holding;
+    std::string firstTime;
+    int inspired = 0;
+    bool went = false;
+    std::istringstream in(days.out);
+    for (std::string text; std::getline(in, text);)
+    {
+        std::smatch match;
+        if (!std::regex_match(text, match, kHolds))
+            continue;
+        const bool holds = match[3].str().find("Inspired(99)") != std::string::npos;
+        went = went || (holding[match[2]] && !holds);
+        holding[match[2]] = holds;
+        if (!holds)
+            continue;
+        ++inspired;
+        if (firstTime.empty())
+            firstTime = match[1];
+        const auto at = where.find({match[1], match[2]});
+        ASSERT_NE(at, where.end()) << text;
+        EXPECT_TRUE(at->second.ends_with(" room 2")) << text << ": " << at->second;
+    }
+    ASSERT_GT(inspired, 0) << days.out;
+    EXPECT_TRUE(went) << days.out;
+    EXPECT_TRUE(std::regex_search(days.out, std::regex(R"(simulate: \S+ had .*Inspired\(99\))"))) << days.out;
+
+    // The same run, reporting as before, stops and saves at the first report
+    // that shows it: reports are an hour, 1800 ticks, apart from 06:30 of the
+    // first day.
+    const int day = std::stoi(firstTime.substr(3, 2));
+    const int hour = std::stoi(firstTime.substr(6, 2));
+    const int ticks = ((day - 1) * 24 + hour - 6) * 1800;
+    const Outcome played = Play({"--ticks", std::to_string(ticks), "--report-every", "1", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    static const std::regex kHeld(R"(simulate: (\S+) holds .*Inspired\(99\))");
+    std::smatch held;
+    ASSERT_TRUE(std::regex_search(played.out, held, kHeld)) << played.out;
+    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    EXPECT_NE(loaded.out.find("of the saved game"), std::string::npos) << loaded.out;
+    std::smatch restored;
+    ASSERT_TRUE(std::regex_search(loaded.out, restored, kHeld)) << loaded.out;
+    EXPECT_EQ(restored[1], held[1]);
+    const std::string once = ReadFile(SaveFile());
+    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_TRUE(ReadFile(SaveFile()) == once);
+    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 #include "tools/dump/MoodletDump.h"
 
-#include "engine/formats/ERQuickdata.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/person/MoodletClasses.h"
 #include "simulation/person/MoodletManager.h"
 #include "simulation/town/Neighbor.h"
+#include "tools/disc/CompiledTableSet.h"
 #include "tools/disc/MoodletsDataWriter.h"
-#include "tools/disc/QuickdataCompiler.h"
 
 #include <set>
 
@@ -34,14 +33,9 @@ public:
                     row.delayMinutes = minutes;
             rows.push_back(row);
         }
-        std::string error;
-        if (!tavsdisc::CompileCompactTables(tavsdisc::MoodletsDataSource(rows), mBytes, error))
+        if (!mCompiled.Compile(tavsdisc::MoodletsDataSource(rows)))
             return;
-        mBytes.push_back(0);
-        mImage.Set(mBytes.data(), static_cast<unsigned int>(mBytes.size() - 1));
-        if (!ERQuickdata::FixupExQuickdata(mImage, mBytes.data()).IsValid())
-            return;
-        MoodletManager::ParseMoodletData(&mTables);
+        MoodletManager::ParseMoodletData(&mCompiled.Tables());
         mOwned = true;
     }
     ~DefinitionScope()
@@ -53,9 +47,7 @@ public:
     DefinitionScope& operator=(const DefinitionScope&) = delete;
 
 private:
-    std::vector<unsigned char> mBytes;
-    EQImage mImage;
-    EQTableSet mTables{&mImage, 16};
+    tavsdisc::CompiledTableSet mCompiled;
     bool mOwned = false;
 };
 

@@ -1,13 +1,12 @@
 #include "tools/dump/PersonRecordDump.h"
 
-#include "engine/formats/ERQuickdata.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/person/cXPerson.h"
+#include "tools/disc/CompiledTableSet.h"
 #include "tools/disc/ObjectDbCompiler.h"
-#include "tools/disc/QuickdataCompiler.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -29,21 +28,6 @@ const char* kObjectTables =
     R"({"tables": [{"name": "RumbleDataElement", "fields": [{"name": "strength", "type": "i32"}],
     "rows": [{"name": "soft", "strength": 3}]}]})";
 
-struct Tables
-{
-    tavsdisc::Bytes bytes;
-    EQImage image;
-    EQTableSet set{&image, 16};
-    explicit Tables(const char* source)
-    {
-        std::string error;
-        tavsdisc::CompileCompactTables(source, bytes, error);
-        bytes.push_back(0);
-        image.Set(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
-        ERQuickdata::FixupExQuickdata(image, bytes.data());
-    }
-};
-
 class World : public ObjectWorldServices
 {
 public:
@@ -61,8 +45,8 @@ public:
         std::string error;
         tavsdisc::CompileObjectDatabase(kDatabase, mImage, error);
         ObjectFolder::DatabaseSources sources;
-        sources.objects = &mObjects.set;
-        sources.createATav = &mCreateATav.set;
+        sources.objects = &mObjects.Tables();
+        sources.createATav = &mCreateATav.Tables();
         sources.image = mImage.data();
         sources.size = static_cast<unsigned int>(mImage.size());
         SetObjectWorldServices(&mWorld);
@@ -93,8 +77,8 @@ public:
 private:
     ObjectFolder* mPreviousFolder;
     ObjectModule* mPreviousRegistry;
-    Tables mObjects{kObjectTables};
-    Tables mCreateATav{kCreateATav};
+    tavsdisc::CompiledTableSet mObjects{kObjectTables};
+    tavsdisc::CompiledTableSet mCreateATav{kCreateATav};
     tavsdisc::Bytes mImage;
     World mWorld;
     ObjectFolder mFolder;

@@ -112,9 +112,12 @@ cXObject* PlaceObject(ObjSelector* kind, const GameStartup::LotPlace& lot, const
 
 bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, std::string& error)
 {
+    // The save area has room for one house's contents: a second house would
+    // be written over the first.
     if (town.houses.size() != 1)
     {
-        error = "the town describes " + std::to_string(town.houses.size()) + " houses; one is built";
+        error = "the town describes " + std::to_string(town.houses.size()) + " houses; the save has room for " +
+                std::to_string(file.GetLayout()->GetNumHouses());
         return false;
     }
     const House& house = town.houses[0];

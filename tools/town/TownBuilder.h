@@ -19,7 +19,8 @@ constexpr const char* kDefaultNghName = "DEFAULT.NGH";
 // With the game's services started on a disc (its object database holding
 // the kinds the town names): makes the game layer, builds the town and its
 // house (lot files are read from `folder`), and saves the house and the town
-// into `file`. The game layer stays for the caller to end.
+// into `file`. The save has room for one house's contents, so a town of more
+// houses is refused. The game layer stays for the caller to end.
 bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, std::string& error);
 
 // The bytes of a default neighbourhood file holding every record of `file`.

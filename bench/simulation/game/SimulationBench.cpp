@@ -3,10 +3,12 @@
 // moodlets, alarms and passive influences, as `tavs simulate` runs them.
 // Ticks per second is the figure; the goal is 10,000 with 8 tavs (400 times
 // real time). The peak resident memory of the process is reported beside.
+#include "engine/core/EEngine.h"
 #include "game/GameStartup.h"
 #include "game/HeadlessRun.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/DialogServices.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/town/TownBuilder.h"
 
@@ -81,11 +83,21 @@ void BM_SimulateTicks(benchmark::State& state)
     GameStartup::EnterHouse(town.houses[0].number);
     HeadlessRun::EnterLiveMode(1);
     cSimulator* simulator = GetSimulator();
+    const int first = simulator->GetTicks();
+    // Each iteration is a frame of one tick's time, as `tavs simulate` runs
+    // it: the windows the trees put up are answered, else they pile up and
+    // the run measured is one no player would see.
     for (auto _ : state)
-        benchmark::DoNotOptimize(simulator->SimulateOneTick());
+    {
+        GetDialogServices().AnswerWindows();
+        _dt = cSimulator::kTickMs / 1000.0f;
+        simulator->Simulate();
+    }
+    const int ticks = simulator->GetTicks() - first;
     HeadlessRun::LeaveLiveMode();
     GameStartup::EndGame();
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(ticks);
+    state.counters["ticks_per_frame"] = static_cast<double>(ticks) / static_cast<double>(state.iterations());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

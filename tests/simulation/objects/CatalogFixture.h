@@ -3,10 +3,9 @@
 // installed as the game's catalogue for as long as it lives.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
 #include "simulation/objects/ObjectFolder.h"
+#include "tests/support/CheckedTables.h"
 #include "tools/disc/ObjectDbCompiler.h"
-#include "tools/disc/QuickdataCompiler.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +33,7 @@ inline const char* kObjects =
     R"({"tables": [{"name": "RumbleDataElement", "fields": [{"name": "strength", "type": "i32"}],
     "rows": [{"name": "soft", "strength": 3}]}]})";
 
-// A compact table image, fixed up and kept.
-struct Tables
-{
-    tavsdisc::Bytes bytes;
-    EQImage image;
-    EQTableSet set{&image, 16};
-    explicit Tables(const char* source)
-    {
-        std::string error;
-        EXPECT_TRUE(tavsdisc::CompileCompactTables(source, bytes, error)) << error;
-        bytes.push_back(0);
-        image.Set(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
-        EXPECT_TRUE(ERQuickdata::FixupExQuickdata(image, bytes.data()).IsValid());
-    }
-};
+using Tables = CheckedTables;
 
 class Catalog
 {
@@ -62,8 +47,8 @@ public:
         std::string error;
         EXPECT_TRUE(tavsdisc::CompileObjectDatabase(objects, mImage, error)) << error;
         ObjectFolder::DatabaseSources sources;
-        sources.objects = &mObjects.set;
-        sources.createATav = &mCreateATav.set;
+        sources.objects = &mObjects.Tables();
+        sources.createATav = &mCreateATav.Tables();
         sources.image = mImage.data();
         sources.size = static_cast<unsigned int>(mImage.size());
         folder.Init("./", skip, sources);

@@ -282,8 +282,8 @@ TEST(ObjectFolder, DemoContentMakesTheCatalogue)
     ASSERT_TRUE(tavsdisc::CompileObjectDatabase(ContentText("binaries/allobjects.odf.json"), image, error)) << error;
     ObjectFolder folder;
     ObjectFolder::DatabaseSources sources;
-    sources.objects = &objectTables.set;
-    sources.createATav = &createATavTables.set;
+    sources.objects = &objectTables.Tables();
+    sources.createATav = &createATavTables.Tables();
     sources.image = image.data();
     sources.size = static_cast<unsigned int>(image.size());
     folder.Init("./", true, sources);

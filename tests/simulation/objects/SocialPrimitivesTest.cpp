@@ -493,7 +493,7 @@ TEST(WishEventTable, LoadsItsRowsAndRefusesShortOnes)
         "fields": [{"name": "id", "type": "u16", "offset": 0}, {"name": "target", "type": "u8", "offset": 2},
                    {"name": "number", "type": "u8", "offset": 3}],
         "rows": [{"id": 7, "target": 1, "number": 0}, {"id": 65535, "target": 0, "number": 2}]}]})");
-    ASSERT_TRUE(database.LoadEvents(&good.set));
+    ASSERT_TRUE(database.LoadEvents(&good.Tables()));
     ASSERT_NE(database.GetEvent(7), nullptr);
     EXPECT_TRUE(database.GetEvent(7)->GetTargetType());
     EXPECT_FALSE(database.GetEvent(7)->GetNumberType());
@@ -503,10 +503,10 @@ TEST(WishEventTable, LoadsItsRowsAndRefusesShortOnes)
 
     WishesDatabase other;
     cattest::Tables shortRows(R"({"tables": [{"name": "WishEvents", "named": false, "rowSize": 2, "rows": [{}]}]})");
-    EXPECT_FALSE(other.LoadEvents(&shortRows.set));
+    EXPECT_FALSE(other.LoadEvents(&shortRows.Tables()));
     EXPECT_FALSE(other.LoadEvents(nullptr));
     cattest::Tables none(cattest::kObjects);
-    EXPECT_FALSE(other.LoadEvents(&none.set));
+    EXPECT_FALSE(other.LoadEvents(&none.Tables()));
     EXPECT_EQ(other.GetEvent(7), nullptr);
 }
 

@@ -9,7 +9,7 @@
 #include "tests/simulation/person/MoodletTable.h"
 #include "tests/simulation/person/PersonFixture.h"
 #include "tools/disc/CommodityTuningWriter.h"
-#include "tools/disc/QuickdataCompiler.h"
+#include "tools/disc/CompiledTableSet.h"
 
 #include <gtest/gtest.h>
 
@@ -111,12 +111,8 @@ protected:
     }
     void LoadTuningSource(const std::string& source)
     {
-        std::string error;
-        ASSERT_TRUE(tavsdisc::CompileCompactTables(source, tuningBytes, error)) << error;
-        tuningBytes.push_back(0);
-        tuningImage.Set(tuningBytes.data(), static_cast<unsigned int>(tuningBytes.size() - 1));
-        ASSERT_TRUE(ERQuickdata::FixupExQuickdata(tuningImage, tuningBytes.data()).IsValid());
-        ASSERT_TRUE(CommodityTuning::Initialize(&tuningTables));
+        ASSERT_TRUE(tuning.Compile(source)) << tuning.Error();
+        ASSERT_TRUE(CommodityTuning::Initialize(&tuning.Tables()));
     }
 
     Services services;
@@ -125,9 +121,7 @@ protected:
                                            persontest::MoodletTable::Row(87, -15),
                                            persontest::MoodletTable::Row(170, -40)}};
     std::vector<std::unique_ptr<Neighbor>> loose;
-    std::vector<unsigned char> tuningBytes;
-    EQImage tuningImage;
-    EQTableSet tuningTables{&tuningImage, 16};
+    tavsdisc::CompiledTableSet tuning;
 };
 
 using Commodities = CommodityFixture;

@@ -3,7 +3,7 @@
 #include "simulation/person/MotiveCurveSet.h"
 #include "simulation/person/PiecewiseFn.h"
 #include "tools/disc/CommodityTuningWriter.h"
-#include "tools/disc/QuickdataCompiler.h"
+#include "tools/disc/CompiledTableSet.h"
 
 #include <gtest/gtest.h>
 
@@ -151,17 +151,11 @@ protected:
 
     bool Load(const std::string& source)
     {
-        std::string error;
-        EXPECT_TRUE(tavsdisc::CompileCompactTables(source, bytes, error)) << error;
-        bytes.push_back(0);
-        image.Set(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
-        EXPECT_TRUE(ERQuickdata::FixupExQuickdata(image, bytes.data()).IsValid());
-        return CommodityTuning::Initialize(&set);
+        EXPECT_TRUE(compiled.Compile(source)) << compiled.Error();
+        return CommodityTuning::Initialize(&compiled.Tables());
     }
 
-    std::vector<unsigned char> bytes;
-    EQImage image;
-    EQTableSet set{&image, 16};
+    tavsdisc::CompiledTableSet compiled;
 };
 
 TEST_F(Tuning, RowsByStageWithTheAdultRowAsFallback)

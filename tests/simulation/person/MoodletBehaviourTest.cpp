@@ -10,6 +10,7 @@
 #include "simulation/person/MoodletManager.h"
 #include "simulation/person/PassiveInfluenceSystem.h"
 #include "simulation/person/PersonManagers.h"
+#include "simulation/person/PersonSimServices.h"
 #include "simulation/person/SAnimator2.h"
 #include "simulation/world/LotsLayout.h"
 #include "tests/simulation/person/MoodletTable.h"
@@ -552,7 +553,7 @@ TEST_F(MoodletBehaviours, ASmellyTavGivesOffItsSmellUntilItWashes)
 // spreads for a moment: when that moment ends the smell stays.
 TEST_F(MoodletBehaviours, TheSmellOutlastsTheMomentOfBadMood)
 {
-    PassiveInfluencePersonServices persons;
+    PersonSimServices persons;
     SimServices sims;
     sims.person = &persons;
     SetSimServices(sims);

@@ -2,10 +2,9 @@
 // game's definitions for the life of a test.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
 #include "simulation/person/MoodletManager.h"
+#include "tools/disc/CompiledTableSet.h"
 #include "tools/disc/MoodletsDataWriter.h"
-#include "tools/disc/QuickdataCompiler.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +30,8 @@ public:
     void LoadSource(const std::string& source)
     {
         Simulation::Moodlets::MoodletManager::DestroyMoodletTable();
-        std::string error;
-        bytes.clear();
-        ASSERT_TRUE(tavsdisc::CompileCompactTables(source, bytes, error)) << error;
-        bytes.push_back(0);
-        image.Set(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
-        ASSERT_TRUE(ERQuickdata::FixupExQuickdata(image, bytes.data()).IsValid());
-        Simulation::Moodlets::MoodletManager::ParseMoodletData(&tables);
+        ASSERT_TRUE(compiled.Compile(source)) << compiled.Error();
+        Simulation::Moodlets::MoodletManager::ParseMoodletData(&compiled.Tables());
     }
 
     // A row of a name with an effect, an axis and a timeout in minutes.
@@ -53,9 +47,7 @@ public:
         return row;
     }
 
-    std::vector<unsigned char> bytes;
-    EQImage image;
-    EQTableSet tables{&image, 16};
+    tavsdisc::CompiledTableSet compiled;
 };
 
 } // namespace persontest

@@ -55,7 +55,7 @@ TEST(MoodletDefinitions, TheDemoTableFromContent)
     table.LoadSource(ReadFile(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json"));
     ASSERT_TRUE(MoodletManager::IsDataInitialized());
     ASSERT_NE(MoodletManager::GetMoodletDictionary(), nullptr);
-    EXPECT_EQ(MoodletManager::GetMoodletDictionary()->size(), 25u);
+    EXPECT_EQ(MoodletManager::GetMoodletDictionary()->size(), 26u);
     // Squeaky clean, from the hygiene ladder, stays as long as hygiene does.
     EXPECT_EQ(Prototype(169).mTimeLeft, Moodlet::kNoMoodletTimeout);
     EXPECT_EQ(Prototype(169).mAxis, Mood::kMoodAxis4);
@@ -65,6 +65,8 @@ TEST(MoodletDefinitions, TheDemoTableFromContent)
     EXPECT_EQ(Prototype(170).mTimeLeft, Moodlet::kNoMoodletTimeout);
     EXPECT_EQ(Prototype(170).mAxis, Mood::kMoodAxis1);
     EXPECT_NE(dynamic_cast<MoodletStarving*>(Prototype(170).mpDefinition), nullptr);
+    // Inspired, which the television's passive influence gives while it is on.
+    EXPECT_NE(dynamic_cast<MoodletInspired*>(Prototype(99).mpDefinition), nullptr);
 }
 
 TEST(MoodletDefinitions, RowFieldsAsTheGameReadsThem)
@@ -116,7 +118,7 @@ TEST(MoodletDefinitions, ParsedOnceARepeatedRowWinsAndDestroyFreesAll)
     EXPECT_EQ(MoodletManager::GetMoodletDictionary()->size(), 1u);
     EXPECT_EQ(Prototype(kSore).mEffectValue, -25);
     // A second parse without a teardown changes nothing.
-    MoodletManager::ParseMoodletData(&table.tables);
+    MoodletManager::ParseMoodletData(&table.compiled.Tables());
     EXPECT_EQ(MoodletManager::GetMoodletDictionary()->size(), 1u);
     MoodletManager::DestroyMoodletTable();
     EXPECT_EQ(MoodletManager::GetMoodletDictionary(), nullptr);

@@ -27,6 +27,23 @@ std::set<std::pair<int, int>> TileSet(const PassiveInfluenceTiles& tiles)
     return set;
 }
 
+// The text against the picture file kept beside the tests;
+// TAVS_UPDATE_GOLDEN=1 rewrites the file instead.
+void ExpectGolden(const std::string& name, const std::string& text)
+{
+    const std::string path = std::string(TAVS_GOLDEN_DIR) + "/" + name;
+    if (std::getenv("TAVS_UPDATE_GOLDEN"))
+    {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file) << path;
+    std::stringstream golden;
+    golden << file.rdbuf();
+    EXPECT_EQ(text, golden.str()) << name;
+}
+
 class InfluenceMap : public persontest::Persons
 {
 protected:
@@ -90,17 +107,7 @@ TEST_F(InfluenceMap, ShapesAtEveryFacingAndRadiusMatchTheirPictures)
                         std::to_string(radius) + "\n" + Picture(Area(lamp, shape, radius), 8, 8);
             }
         }
-        const std::string path = std::string(TAVS_GOLDEN_DIR) + "/influence_shape" + std::to_string(shape) + ".txt";
-        if (std::getenv("TAVS_UPDATE_GOLDEN"))
-        {
-            std::ofstream(path, std::ios::binary) << text;
-            continue;
-        }
-        std::ifstream file(path, std::ios::binary);
-        ASSERT_TRUE(file) << path;
-        std::stringstream golden;
-        golden << file.rdbuf();
-        EXPECT_EQ(text, golden.str()) << "shape " << shape;
+        ExpectGolden("influence_shape" + std::to_string(shape) + ".txt", text);
     }
 }
 
@@ -142,17 +149,22 @@ TEST_F(InfluenceMap, AreasClipToTheGrid)
         int x, y, facing, shape;
     };
     const Case cases[] = {{1, 1, 7, 0}, {0, 0, 0, 3}, {15, 8, 2, 2}, {14, 14, 3, 4}, {8, 15, 4, 1}};
+    std::string pictures;
     for (const Case& c : cases)
     {
         cXObject* lamp = Lamp(c.x, c.y, c.facing);
         const PassiveInfluenceTiles tiles = Area(lamp, c.shape, 6);
-        SCOPED_TRACE(Picture(tiles, c.x, c.y));
+        const std::string picture = Picture(tiles, c.x, c.y);
+        pictures += "shape " + std::to_string(c.shape) + " facing " + std::to_string(c.facing) + " radius 6 at " +
+                    std::to_string(c.x) + ", " + std::to_string(c.y) + "\n" + picture;
+        SCOPED_TRACE(picture);
         for (const PassiveInfluenceTile& tile : tiles)
         {
             EXPECT_TRUE(tile.x >= 0 && tile.x < kSize && tile.y >= 0 && tile.y < kSize);
         }
         EXPECT_EQ(TileSet(tiles).size(), tiles.size()) << "no tile twice";
     }
+    ExpectGolden("influence_clipped.txt", pictures);
     // Off the grid there is no area at all.
     cXObject* lamp = Lamp(3, 3, 0);
     lamp->SetLocation(FTilePt{kSize * 16 + 8, 8});
@@ -226,6 +238,21 @@ TEST_F(InfluenceRooms, ALimitedWedgeStaysInItsRoomOrLot)
     EXPECT_TRUE(onLot.count({9, 7}));
     EXPECT_FALSE(onLot.count({12, 7})) << "the lot ends at x 11";
     EXPECT_TRUE(onLot.count({11, 7}));
+
+    // Farther back in its room the wedge reaches through the doorway (the
+    // wall between the rooms stands at x 8, its door at y 7) unless it keeps
+    // to its room; kept to its lot it ends at x 11.
+    cXObject* back = Lamp(4, 7, 2);
+    back->SetData(kFieldRoom, room);
+    back->SetData(kFieldLotID, kLot);
+    std::string pictures;
+    for (const auto& [name, limitation] :
+         {std::pair{"no limitation", PassiveInfluencePerson::kNoLimitation},
+          std::pair{"room", PassiveInfluencePerson::kRoom}, std::pair{"lot", PassiveInfluencePerson::kLot}})
+        for (const int radius : {4, 8})
+            pictures += std::string(name) + " radius " + std::to_string(radius) + "\n" +
+                        Picture(Area(back, 1, radius, limitation), 4, 7);
+    ExpectGolden("influence_rooms.txt", pictures);
 }
 
 } // namespace

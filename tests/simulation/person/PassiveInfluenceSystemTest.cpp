@@ -1,11 +1,12 @@
 #include "simulation/person/PassiveInfluenceSystem.h"
 #include "simulation/person/PassiveInfluenceMap.h"
+#include "simulation/person/PersonSimServices.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/WorldServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/person/PersonFixture.h"
+#include "tools/disc/CompiledTableSet.h"
 #include "tools/disc/PassiveInfluenceWriter.h"
-#include "tools/disc/QuickdataCompiler.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +51,8 @@ protected:
         rows[2].moodlets = {70, 5};
         rows[2].skill = 4;
         rows[2].points = 12;
-        std::string error;
-        EXPECT_TRUE(tavsdisc::CompileCompactTables(tavsdisc::PassiveInfluenceSource(rows), bytes, error)) << error;
-        bytes.push_back(0);
-        image.Set(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
-        EXPECT_TRUE(ERQuickdata::FixupExQuickdata(image, bytes.data()).IsValid());
-        EXPECT_TRUE(PassiveInfluenceTuning::GetInstance().Initialize(&set));
+        EXPECT_TRUE(compiled.Compile(tavsdisc::PassiveInfluenceSource(rows))) << compiled.Error();
+        EXPECT_TRUE(PassiveInfluenceTuning::GetInstance().Initialize(&compiled.Tables()));
     }
     ~Influences() override
     {
@@ -90,9 +87,7 @@ protected:
                                      PassiveInfluencePerson::kNoLimitation);
     }
 
-    std::vector<unsigned char> bytes;
-    EQImage image;
-    EQTableSet set{&image, 16};
+    tavsdisc::CompiledTableSet compiled;
     Map map{16, 16};
     System system;
 };
@@ -442,8 +437,8 @@ public:
 };
 
 // The world makes the grid through the hook the person side fills, and the
-// simulator makes the system through the person services; objects that move
-// or go reach the system through the default services.
+// simulator makes the system through the person services the game installs;
+// objects that move or go reach the system through the default services.
 class InfluenceSetUp : public regtest::Registry
 {
 };
@@ -459,7 +454,7 @@ TEST_F(InfluenceSetUp, TheWorldAndTheSimulatorMakeTheirParts)
     EXPECT_EQ(Map::s_passiveInfluenceMap->GetWidth(), 40);
     EXPECT_EQ(Map::s_passiveInfluenceMap->GetHeight(), 30);
 
-    PassiveInfluencePersonServices persons;
+    PersonSimServices persons;
     SimServices services;
     services.person = &persons;
     SetSimServices(services);

@@ -159,7 +159,8 @@ TEST_F(InfluenceTuning, RefusesListsOutsideTheImageAndKeepsNothing)
 namespace
 {
 
-TEST_F(InfluenceTuning, TheDemoDiscCarriesThePaintingsInfluence)
+// The demo set's influence while it is on: the tuning's row 10.
+TEST_F(InfluenceTuning, TheDemoDiscCarriesTheSetsInfluence)
 {
     std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json");
     const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -169,9 +170,10 @@ TEST_F(InfluenceTuning, TheDemoDiscCarriesThePaintingsInfluence)
     image.Set(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
     ASSERT_TRUE(ERQuickdata::FixupExQuickdata(image, bytes.data()).IsValid());
     ASSERT_TRUE(tuning.Initialize(&set)) << tuning.GetLoadReason().GetText();
-    const PassiveInfluenceEffect* painting = Effect(10, 0);
-    ASSERT_NE(painting, nullptr);
-    EXPECT_EQ(painting->mMoodlets.size(), 1u);
+    const PassiveInfluenceEffect* television = Effect(10, 0);
+    ASSERT_NE(television, nullptr);
+    ASSERT_EQ(television->mMoodlets.size(), 1u);
+    EXPECT_EQ(television->mMoodlets[0].mName, 99u);
 }
 
 } // namespace

@@ -378,6 +378,25 @@ TEST_F(PersonQueries, TheStepCarriesOutAWaitingTeleportOnceTheQueueEmpties)
     EXPECT_EQ(person->GetLocation().x >> 4, 5);
 }
 
+TEST_F(PersonQueries, AWaitingTeleportThatFindsNowhereToStandEndsWithoutSteppingTheUnspawnedPerson)
+{
+    cXPerson* person = AddPerson(3);
+    person->SetData(4, 1);
+    Interaction mustRun(person, Add(), 0, 10);
+    mustRun.SetMustRun(true);
+    person->SetCurrentAction(mustRun);
+    EXPECT_FALSE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), false, false, false, false, nullptr, false));
+    person->Simulate(1);
+    const int waitingSteps = town.log.Count("UpdateOpportunityManager");
+    EXPECT_GT(waitingSteps, 0);
+    person->CompleteCurrentAction();
+    // Placement flags that allow no tile of the grid.
+    person->SetData(kFieldPlacementFlags, 0);
+    person->Simulate(2);
+    EXPECT_FALSE(person->GetTeleportData().pending);
+    EXPECT_EQ(town.log.Count("UpdateOpportunityManager"), waitingSteps);
+}
+
 // The person's kind carries a description while it lives.
 class Described
 {

@@ -1,6 +1,8 @@
 // Persons walking on a lot through their routing state machine: arriving
 // at a slot, sitting, losing the target, being refused a place, and taking
 // turns for path searches.
+#include <algorithm>
+
 #include "foundation/io/ByteOrder.h"
 #include "simulation/objects/FindGoodLocationParam.h"
 #include "simulation/person/StepAside.h"
@@ -335,7 +337,8 @@ TEST_F(ThroughADoor, ToAStandingSlotInTheNextRoom)
 // The door's own tree, of the primitives every object has: it walks up to
 // the piece on the person's side, takes the next part of the door (the
 // other side) as its stack object and snaps onto that part's routing slot,
-// which ignores the wall between.
+// which ignores the wall between. The walk up may go to the piece's own
+// routing slot (as the demo door does) or beside it.
 TEST_F(ThroughADoor, ByTheDoorsOwnTreeThePersonEndsInTheNextRoom)
 {
     RoutingSlot across;
@@ -346,24 +349,53 @@ TEST_F(ThroughADoor, ByTheDoorsOwnTreeThePersonEndsInTheNextRoom)
     nextPart.operands[4] = 3;
     const signed char anySide = -1;
     const signed char facingIt = -2;
-    treetest::NodeSpec walkUp = treetest::Node(27, 1, treetest::F);
-    walkUp.operands[2] = static_cast<std::uint8_t>(anySide);
-    walkUp.operands[3] = static_cast<std::uint8_t>(facingIt);
-    Tree(doorTrees, kDoorTree, {walkUp, nextPart, treetest::Node(46, treetest::T, treetest::F, {0, 3, 0})});
-
-    cXObject* lamp = AddLamp(15, 5, 4);
-    Walker* walker = AddWalker(4, 5, lamp, GotoSlot());
-    ASSERT_TRUE(RunUntilDone(walker, 400));
-    EXPECT_EQ(walker->outcome, kOutcomeTrue);
-    EXPECT_EQ(walker->GetLocation(), Centre(15, 6));
-    EXPECT_EQ(walker->GetData(kFieldRoom), roomB);
-    // The leg waits for the portal (2); the door's tree walks the person up
-    // to the door on a machine of its own (1 to 8); back in the next room
-    // the leg starts again and arrives.
-    EXPECT_EQ(walker->states, (std::vector<int>{1, 2, 1, 18, 12, 3, 9, 8, 2, 1, 18, 12, 3, 9, 8}));
-    // The door is not left marked as in use.
-    EXPECT_EQ(lead->GetData(kFieldInUse), 0);
-    EXPECT_EQ(part->GetData(kFieldInUse), 0);
+    treetest::NodeSpec beside = treetest::Node(27, 1, treetest::F);
+    beside.operands[2] = static_cast<std::uint8_t>(anySide);
+    beside.operands[3] = static_cast<std::uint8_t>(facingIt);
+    treetest::NodeSpec ontoItsSlot = GotoSlot();
+    ontoItsSlot.trueTarget = 1;
+    ontoItsSlot.falseTarget = treetest::F;
+    const struct
+    {
+        const char* name;
+        treetest::NodeSpec walkUp;
+        FTilePt before;
+    } cases[] = {
+        {"beside the near piece", beside, Centre(8, 5)},
+        {"onto the near piece's slot", ontoItsSlot, Centre(9, 5)},
+    };
+    int column = 15;
+    for (const auto& c : cases)
+    {
+        Tree(doorTrees, kDoorTree, {c.walkUp, nextPart, treetest::Node(46, treetest::T, treetest::F, {0, 3, 0})});
+        cXObject* lamp = AddLamp(column, 5, 4);
+        Walker* walker = AddWalker(4, 5, lamp, GotoSlot());
+        // Where the person stood, tick by tick, to see it come up to the
+        // door before it is put on the far piece.
+        std::vector<FTilePt> path{walker->GetLocation()};
+        for (int i = 0; i < 400 && walker->outcome == 0; ++i)
+        {
+            ASSERT_TRUE(RunTicks(1)) << c.name;
+            if (walker->GetLocation() != path.back())
+                path.push_back(walker->GetLocation());
+        }
+        EXPECT_EQ(walker->outcome, kOutcomeTrue) << c.name;
+        EXPECT_EQ(walker->GetLocation(), Centre(column, 6)) << c.name;
+        EXPECT_EQ(walker->GetData(kFieldRoom), roomB) << c.name;
+        const auto onFarPiece = std::find(path.begin(), path.end(), part->GetLocation());
+        ASSERT_NE(onFarPiece, path.end()) << c.name << ": never on the far piece";
+        ASSERT_NE(onFarPiece, path.begin()) << c.name;
+        EXPECT_EQ(*(onFarPiece - 1), c.before) << c.name << ": it came up to the door first";
+        // The leg waits for the portal (2); the door's tree walks the person
+        // up to the door on a machine of its own (1 to 8); back in the next
+        // room the leg starts again and arrives.
+        EXPECT_EQ(walker->states, (std::vector<int>{1, 2, 1, 18, 12, 3, 9, 8, 2, 1, 18, 12, 3, 9, 8})) << c.name;
+        // The door is not left marked as in use.
+        EXPECT_EQ(lead->GetData(kFieldInUse), 0) << c.name;
+        EXPECT_EQ(part->GetData(kFieldInUse), 0) << c.name;
+        walker->Pickup();
+        ++column;
+    }
 }
 
 // Tearing the whole world down takes the objects in id order. A person

@@ -57,7 +57,7 @@ TEST_F(NameBankTest, AMissingOrEmptyTableLeavesEveryListEmpty)
     for (const auto& tables : cases)
     {
         CompiledTables compiled(Source(tables));
-        NameBank::InitData(&compiled.set);
+        NameBank::InitData(&compiled.Tables());
         EXPECT_TRUE(NameBank::sLastNames.empty());
         EXPECT_TRUE(NameBank::sMaleFirstNames.empty());
         EXPECT_TRUE(NameBank::sFemaleFirstNames.empty());
@@ -73,7 +73,7 @@ TEST_F(NameBankTest, ASingleEntryIsAlwaysTheAnswer)
 {
     CompiledTables compiled(Source({Table("NameBankLastName", {"Brandt"}), Table("NameBankMaleFirstName", {"Tobias"}),
                                     Table("NameBankFemaleFirstName", {"Ingrid"})}));
-    NameBank::InitData(&compiled.set);
+    NameBank::InitData(&compiled.Tables());
     for (int i = 0; i < 20; ++i)
     {
         EXPECT_STREQ(NameBank::GetRandomLastName().c_str(), "Brandt");
@@ -87,8 +87,8 @@ TEST_F(NameBankTest, ListsKeepTableOrderOnceAndOneSeedGivesTheSameNames)
     CompiledTables compiled(Source({Table("NameBankLastName", {"Zeller", "Abbott", "Moss"}),
                                     Table("NameBankMaleFirstName", {"Tobias", "Emeka"}),
                                     Table("NameBankFemaleFirstName", {"Ingrid", "Lucia", "Wren", "Maren"})}));
-    NameBank::InitData(&compiled.set);
-    NameBank::InitData(&compiled.set);
+    NameBank::InitData(&compiled.Tables());
+    NameBank::InitData(&compiled.Tables());
     ASSERT_EQ(NameBank::sLastNames.size(), 3u);
     ASSERT_EQ(NameBank::sMaleFirstNames.size(), 2u);
     ASSERT_EQ(NameBank::sFemaleFirstNames.size(), 4u);

@@ -2,30 +2,15 @@
 // over an object database, both built by the disc tools' compilers.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
 #include "simulation/objects/ObjectFolder.h"
+#include "tests/support/CheckedTables.h"
 #include "tools/disc/ObjectDbCompiler.h"
-#include "tools/disc/QuickdataCompiler.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-// A compact table image, fixed up and kept.
-struct CompiledTables
-{
-    tavsdisc::Bytes bytes;
-    EQImage image;
-    EQTableSet set{&image, 16};
-    explicit CompiledTables(const std::string& source)
-    {
-        std::string error;
-        EXPECT_TRUE(tavsdisc::CompileCompactTables(source, bytes, error)) << error;
-        bytes.push_back(0);
-        image.Set(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
-        EXPECT_TRUE(ERQuickdata::FixupExQuickdata(image, bytes.data()).IsValid());
-    }
-};
+using CompiledTables = CheckedTables;
 
 // A catalogue over the three files every database has plus `more`,
 // installed as the game's for the fixture's life.
@@ -50,8 +35,8 @@ public:
         std::string error;
         EXPECT_TRUE(tavsdisc::CompileObjectDatabase(source, mImage, error)) << error;
         ObjectFolder::DatabaseSources sources;
-        sources.objects = &mObjects.set;
-        sources.createATav = &mCreateATav.set;
+        sources.objects = &mObjects.Tables();
+        sources.createATav = &mCreateATav.Tables();
         sources.image = mImage.data();
         sources.size = static_cast<unsigned int>(mImage.size());
         folder.Init("./", true, sources);

@@ -1,8 +1,7 @@
 #include "tools/dump/CommodityDump.h"
 
-#include "engine/formats/ERQuickdata.h"
 #include "tools/disc/CommodityTuningWriter.h"
-#include "tools/disc/QuickdataCompiler.h"
+#include "tools/disc/CompiledTableSet.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +52,10 @@ TEST(CommodityDump, TheTuningTableRowByRow)
     row.weight = 7;
     row.decayHours = 36;
     row.desireCurve = {-100, 0, 100, 1};
-    std::vector<unsigned char> bytes;
-    std::string error;
-    ASSERT_TRUE(tavsdisc::CompileCompactTables(tavsdisc::CommodityTuningSource({row}), bytes, error)) << error;
-    bytes.push_back(0);
-    EQImage image(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
-    ASSERT_TRUE(ERQuickdata::FixupExQuickdata(image, bytes.data()).IsValid());
+    tavsdisc::CompiledTableSet compiled;
+    ASSERT_TRUE(compiled.Compile(tavsdisc::CommodityTuningSource({row}))) << compiled.Error();
     bool passes = false;
-    const std::string text = DescribeCommodityTuning(EQTableSet(&image, 16), &passes);
+    const std::string text = DescribeCommodityTuning(compiled.Tables(), &passes);
     EXPECT_TRUE(passes);
     EXPECT_TRUE(Has(text, "motive 11 stage 8 (skipped): weight 7, 36 hours, desire (-100, 0)(100, 1), day none"))
         << text;

@@ -1,8 +1,7 @@
 #include "tools/dump/PassiveInfluenceDump.h"
 
-#include "engine/formats/ERQuickdata.h"
+#include "tools/disc/CompiledTableSet.h"
 #include "tools/disc/PassiveInfluenceWriter.h"
-#include "tools/disc/QuickdataCompiler.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +24,10 @@ TEST(PassiveInfluenceDump, TheTableRowByRowWithWhatTheGameSkips)
     tavsdisc::PassiveInfluenceSourceRow motive;
     motive.id = 5;
     motive.trait = 0x01000002;
-    std::vector<unsigned char> bytes;
-    std::string error;
-    ASSERT_TRUE(
-        tavsdisc::CompileCompactTables(tavsdisc::PassiveInfluenceSource({painting, television, motive}), bytes, error))
-        << error;
-    bytes.push_back(0);
-    EQImage image(bytes.data(), static_cast<unsigned int>(bytes.size() - 1));
-    ASSERT_TRUE(ERQuickdata::FixupExQuickdata(image, bytes.data()).IsValid());
+    tavsdisc::CompiledTableSet compiled;
+    ASSERT_TRUE(compiled.Compile(tavsdisc::PassiveInfluenceSource({painting, television, motive}))) << compiled.Error();
     bool passes = false;
-    const std::string text = DescribePassiveInfluences(EQTableSet(&image, 16), &passes);
+    const std::string text = DescribePassiveInfluences(compiled.Tables(), &passes);
     EXPECT_TRUE(passes);
     EXPECT_EQ(text, "table \"PassiveInfluenceData\": 3 rows of 28 bytes\n"
                     "  influence 4 default: animation 1, moodlets 30/2 12/200 (ends the row)\n"

@@ -1,0 +1,278 @@
+// A town built from town and lot text on the demo disc by the game's own
+// classes, saved through the save file and the memory card cache into the
+// flash, and entered again as the game enters it after a restart.
+#include "tools/town/TownBuilder.h"
+#include "engine/console/EWiiMemoryCard.h"
+#include "game/GameStartup.h"
+#include "simulation/base/save/MemoryCardCache.h"
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/cXObject.h"
+#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/Globs.h"
+#include "simulation/town/House.h"
+#include "simulation/town/Neighbor.h"
+#include "simulation/town/Neighborhood.h"
+#include "tests/support/NandFolder.h"
+#include "tests/support/SyntheticNgh.h"
+#include "tests/support/TempFolder.h"
+#include "tools/disc/DiscWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace
+{
+
+const MemoryDevicePort_t kSlot0{kMemoryDeviceFlash, 0};
+
+// Two rooms, one above the other, joined by a door in the wall between them.
+const char* const kLot = "lot 24 16\n"
+                         "origin 8 8\n"
+                         "floor 1 0 0 24 16 1\n"
+                         "floor 1 2 2 22 14 2\n"
+                         "wall 1 2 2 22 2\n"
+                         "wall 1 2 14 22 14\n"
+                         "wall 1 2 2 2 14\n"
+                         "wall 1 22 2 22 14\n"
+                         "wall 1 2 8 22 8\n";
+
+// Three households, one of them playable and living in the house, the others
+// numbered past the households a player may take over (which a load makes
+// playable); three couples among nine persons.
+const char* const kTown = "town \"Two Rooms\"\n"
+                          "house 1 \"North House\" rooms.lot\n"
+                          "object objects/bed 4 3 0\n"
+                          "object objects/fridge 18 3 4\n"
+                          "object objects/chair 14 5 0 data 31=60\n"
+                          "object objects/door 12 7 0 data 59=11 data@0 13=4 data@1 13=1\n"
+                          "object objects/television 4 12 0\n"
+                          "object objects/table 10 11 0\n"
+                          "object objects/lamp 16 10 0\n"
+                          "object objects/bookshelf 6 12 0\n"
+                          "family 1 playable house 1 \"Marlowe\"\n"
+                          "person tav_ada 7 4\n"
+                          "person tav_ben 8 4\n"
+                          "person tav_ivy 9 4 age 8\n"
+                          "family 20 \"Okafor\"\n"
+                          "person tav_cleo\n"
+                          "person tav_dev\n"
+                          "family 30 \"Lindqvist\"\n"
+                          "person tav_eli\n"
+                          "person tav_fay\n"
+                          "person tav_gus\n"
+                          "person tav_hal\n"
+                          "partners tav_ada tav_ben\n"
+                          "partners tav_cleo tav_dev\n"
+                          "partners tav_eli tav_fay\n";
+
+std::string TypeName(std::uint32_t type)
+{
+    std::string name;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        name.push_back(static_cast<char>((type >> shift) & 0xff));
+    return name;
+}
+
+// Every record is the same, byte for byte.
+void ExpectSameRecords(const NghSnapshot& before, const NghSnapshot& after)
+{
+    for (const auto& [key, bytes] : after)
+        if (!before.count(key))
+            ADD_FAILURE() << TypeName(std::get<0>(key)) << " id " << std::get<2>(key) << " is new";
+    for (const auto& [key, bytes] : before)
+    {
+        const auto at = after.find(key);
+        if (at == after.end())
+        {
+            ADD_FAILURE() << TypeName(std::get<0>(key)) << " id " << std::get<2>(key) << " is missing";
+            continue;
+        }
+        const auto differ = std::mismatch(bytes.begin(), bytes.end(), at->second.begin(), at->second.end());
+        EXPECT_TRUE(at->second == bytes) << TypeName(std::get<0>(key)) << " id " << std::get<2>(key)
+                                         << " differs first at byte " << (differ.first - bytes.begin()) << " of "
+                                         << bytes.size();
+    }
+}
+
+class BuiltTown : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tavsdisc::Disc content;
+        std::string error;
+        ASSERT_TRUE(tavsdisc::ReadContent(TAVS_CONTENT_DIR, content, error)) << error;
+        ASSERT_TRUE(tavsdisc::WriteDisc(content, folder.Path() / "disc", error)) << error;
+        ASSERT_TRUE(game.Start((folder.Path() / "disc").string(), error)) << error;
+        // The engine's start resets the flash: the flash folder comes after.
+        nand = std::make_unique<NandFolder>();
+        ASSERT_EQ(_wiiMemoryCard.InitMemoryCard(), 1);
+        std::ofstream(folder.Path() / "rooms.lot", std::ios::binary) << kLot;
+        ASSERT_TRUE(towntext::Parse(kTown, town, error)) << error;
+    }
+    void TearDown() override
+    {
+        GameStartup::EndGame();
+        nand.reset();
+        game.Stop();
+    }
+
+    // The save goes to the flash as the game saves it: the file into the
+    // cache, the options beside it, then the whole area.
+    static void SaveToFlash(NghResFile& file)
+    {
+        ASSERT_EQ(file.SaveToMemoryCardCache(), 1);
+        const std::vector<char> options(MemoryCardCache::kOptionsSize, 'o');
+        ASSERT_TRUE(file.GetMemoryCardCache()->PutConfig(options.data(), MemoryCardCache::kOptionsSize));
+        ASSERT_EQ(file.GetMemoryCardCache()->SaveAllToMemoryCard(kSlot0), 1);
+    }
+
+    // The game ends; the next one reads the save from the flash.
+    static void LoadFromFlash(NghResFile& file)
+    {
+        GameStartup::EndGame();
+        ASSERT_EQ(file.GetMemoryCardCache()->LoadCacheFromMemoryCard(kSlot0, &file), 1);
+        ASSERT_EQ(file.LoadFromMemoryCardCache(), 1);
+        ASSERT_EQ(file.LoadHouseContents(1, nullptr, true), 1);
+    }
+
+    // The town and its house from the file, as the game enters them after a
+    // restart: new singletons, the town, then the house.
+    static void Enter(NghResFile& file)
+    {
+        GameStartup::StartGame(1);
+        ASSERT_EQ(GetNeighborhood()->Load(&file), 0);
+        ASSERT_EQ(GetNeighborhood()->LoadHouse(&file, 1, Globs::kTransitionLaunchOrReturn), 0);
+        GameStartup::EnterHouse(1);
+    }
+
+    static Neighbor* RecordOf(const std::string& kind)
+    {
+        ObjSelector* selector = GetObjectFolder()->GetSelectorByName(kind.c_str());
+        return selector ? GUIDToNeighbor(static_cast<int>(selector->GetGUID())) : nullptr;
+    }
+
+    // Every object of the house's text stands on its tile facing its way,
+    // and the household's persons stand where the town put them.
+    void ExpectTheHouseAsBuilt() const
+    {
+        const GameStartup::LotPlace* place = GameStartup::FindLotPlace(1);
+        ASSERT_NE(place, nullptr);
+        std::vector<std::tuple<std::string, int, int, int>> standing;
+        for (cXObject* object = ObjectModule::Get()->GetFirstXObject(); object; object = object->GetNextObject())
+            if (!object->IsPerson() && object->IsInWorld() && object->GetSelector())
+                standing.emplace_back(object->GetSelector()->mName, object->GetCTilePt().GetX() - place->originX,
+                                      object->GetCTilePt().GetY() - place->originY, object->GetData(kFieldDirection));
+        for (const towntext::Object& object : town.houses[0].objects)
+            EXPECT_NE(std::find(standing.begin(), standing.end(),
+                                std::make_tuple(object.kind, object.x, object.y, object.facing)),
+                      standing.end())
+                << object.kind << " on " << object.x << " " << object.y;
+        for (const towntext::Person& person : town.families[0].persons)
+        {
+            const Neighbor* record = RecordOf(person.kind);
+            ASSERT_NE(record, nullptr) << person.kind;
+            const cXObject* live = record->GetPerson();
+            ASSERT_NE(live, nullptr) << person.kind;
+            EXPECT_EQ(live->GetCTilePt().GetX(), place->originX + person.x) << person.kind;
+            EXPECT_EQ(live->GetCTilePt().GetY(), place->originY + person.y) << person.kind;
+        }
+    }
+
+    TempFolder folder;
+    towntext::DiscGame game;
+    std::unique_ptr<NandFolder> nand;
+    towntext::Town town;
+};
+
+TEST_F(BuiltTown, ComesBackFromTheFlashWithItsHouseAndEveryRecordByteForByte)
+{
+    NghResFile built;
+    std::string error;
+    ASSERT_TRUE(towntext::BuildTown(town, folder.Path().string(), built, error)) << error;
+    // A tenth person, of a kind of its own, joins the third household; the
+    // child's mother is written down and everybody carries something.
+    Neighborhood& made = *GetNeighborhood();
+    Neighbor* tenth = nullptr;
+    ASSERT_EQ(made.AddNewCharacter(&tenth, false), 0);
+    ASSERT_EQ(made.AddToFamily(tenth, made.GetFamily(30)), 0);
+    const int motherGuid = static_cast<int>(RecordOf("tav_ada")->GetSelector()->GetGUID());
+    const int childGuid = static_cast<int>(RecordOf("tav_ivy")->GetSelector()->GetGUID());
+    RecordOf("tav_ivy")->SetMotherGUID(motherGuid);
+    RecordOf("tav_ada")->ChildrenGUIDs() = {childGuid};
+    short item = 1;
+    for (short id = 1; id <= 10; ++id)
+        if (Neighbor* record = made.FindNeighborByID(id))
+            record->GetInventory().AddTokenItem(item++, 2, 50, 1);
+    ASSERT_EQ(item, 11);
+    ASSERT_EQ(made.SaveHouse(&built), 0);
+    ASSERT_NO_FATAL_FAILURE(SaveToFlash(built));
+    const NghSnapshot fresh = SnapshotOf(built);
+
+    // The game starts again from the flash.
+    NghResFile first;
+    ASSERT_NO_FATAL_FAILURE(LoadFromFlash(first));
+    ASSERT_NO_FATAL_FAILURE(Enter(first));
+    ExpectTheHouseAsBuilt();
+    Neighborhood& loaded = *GetNeighborhood();
+    EXPECT_STREQ(GetHouse()->GetName().c_str(), "North House");
+    EXPECT_EQ(loaded.GetNumFamilies(), 4); // with the town's household 0, which the load makes
+    EXPECT_NE(dynamic_cast<PlayerFamilyImpl*>(loaded.GetFamily(1)), nullptr);
+    EXPECT_EQ(dynamic_cast<PlayerFamilyImpl*>(loaded.GetFamily(20)), nullptr);
+    EXPECT_EQ(loaded.GetFamily(30)->CountMembers(), 5);
+    EXPECT_EQ(RecordOf("tav_cleo")->GetPartner(), RecordOf("tav_dev"));
+    EXPECT_EQ(RecordOf("tav_ivy")->GetMotherGUID(), motherGuid);
+    EXPECT_EQ(RecordOf("tav_ada")->ChildrenGUIDs(), std::set<int>{childGuid});
+    for (short id = 1; id <= 10; ++id)
+        EXPECT_EQ(loaded.FindNeighborByID(id)->GetInventory().CountItems(), 1) << id;
+    ASSERT_EQ(loaded.SaveHouse(&first), 0);
+    ASSERT_NO_FATAL_FAILURE(SaveToFlash(first));
+    const NghSnapshot once = SnapshotOf(first);
+    // A town made outside a game is completed by its first load: the town's
+    // household 0, a live person for every household member, the lot value
+    // of the house's household. The house, its tiles, the town record and
+    // the other households come back as they were written.
+    for (const auto& [key, bytes] : fresh)
+    {
+        const std::string type = TypeName(std::get<0>(key));
+        if (type == "HOUS" || type == "Arry" || type == "NGBH" || type == "TATT" || type == "thmb" ||
+            (type == "FAMI" && std::get<2>(key) != (1 | 0x4000)))
+        {
+            EXPECT_TRUE(once.count(key) && once.at(key) == bytes) << type << " id " << std::get<2>(key);
+        }
+    }
+
+    // From the game's own save on, a restart gives every record back byte
+    // for byte.
+    NghResFile second;
+    ASSERT_NO_FATAL_FAILURE(LoadFromFlash(second));
+    ASSERT_NO_FATAL_FAILURE(Enter(second));
+    ExpectTheHouseAsBuilt();
+    ASSERT_EQ(GetNeighborhood()->SaveHouse(&second), 0);
+    ExpectSameRecords(once, SnapshotOf(second));
+}
+
+TEST_F(BuiltTown, ASecondHouseIsRefusedWithNothingSaved)
+{
+    // The save area has room for one house's contents.
+    town.houses.push_back(town.houses[0]);
+    town.houses[1].number = 2;
+    NghResFile file;
+    std::string error;
+    EXPECT_FALSE(towntext::BuildTown(town, folder.Path().string(), file, error));
+    EXPECT_EQ(error, "the town describes 2 houses; the save has room for 1");
+    EXPECT_EQ(GetNeighborhood(), nullptr);
+    EXPECT_EQ(file.Count(static_cast<int>(House::kRecordType)), 0);
+}
+
+} // namespace
