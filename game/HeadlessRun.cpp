@@ -4,11 +4,13 @@
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/TrafficManager.h"
 #include "simulation/world/cXShell.h"
+#include "simulation/world/cXVehicle.h"
 
 #include "engine/core/Background.h"
 #include "engine/core/EEngine.h"
 #include "engine/core/EMemoryCard.h"
 #include "foundation/io/EChecksum.h"
+#include "foundation/io/EMagic.h"
 #include "foundation/text/Printf.h"
 #include "game/BackgroundCommands.h"
 #include "game/GameStartup.h"
@@ -16,11 +18,13 @@
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
+#include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CameraDirector.h"
 #include "simulation/objects/DialogServices.h"
+#include "simulation/objects/Fire.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/MoodManager.h"
@@ -43,6 +47,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -118,6 +123,18 @@ std::set<unsigned int> HeldMoodlets(const Neighbor* record)
             if (instance)
                 names.insert(instance->mName);
     return names;
+}
+
+// The persons in the house: the other households' persons wait out of the
+// world.
+std::vector<cXPerson*> PersonsInTheHouse()
+{
+    std::vector<cXPerson*> persons;
+    if (ObjectModule* registry = ObjectModule::Get())
+        for (SimObject* object : registry->GetPersonList())
+            if (auto* person = dynamic_cast<cXPerson*>(object); person && person->IsInWorld())
+                persons.push_back(person);
+    return persons;
 }
 
 std::string PersonName(cXPerson* person)
@@ -289,6 +306,8 @@ void HeadlessRun::Run()
         HouseFrame::Update(_dt);
         // The presentation's step: a scripted camera shot moves on.
         GetCameraDirector().Update();
+        NoteCamera();
+        NoteFires();
         const int ran = simulator->GetTicks() - before;
         if (ran <= 0)
         {
@@ -325,6 +344,7 @@ void HeadlessRun::Run()
         }
         ReportWindows();
         NoteMoodlets();
+        NoteQueuedActions();
         if (period > 0 && tick % period < ran)
             Report();
     }
@@ -335,6 +355,7 @@ void HeadlessRun::Run()
     if (mTreeErrors > 0)
         Emit("simulate: %d ticks with a tree error\n", mTreeErrors);
     ReportLife();
+    ReportCars();
     LeaveLiveMode();
     // The street traffic is for show: the house is saved without it, as
     // cleaning up the house leaves it, and each entry makes it anew.
@@ -365,6 +386,16 @@ void HeadlessRun::ReportStreet() const
                 Emit("simulate: lot %d has a shell of %d storeys\n", lot->GetLogicalLotID(),
                      static_cast<int>(shell->GetLevelHeights().size()));
         }
+}
+
+void HeadlessRun::ReportCars() const
+{
+    for (const TrafficManager::VehicleReference& car : TrafficManager::GetInstance().GetVehicles())
+    {
+        const EVec3 at = car.vehicle->GetPosition();
+        Emit("simulate: street car %s at %.1f %.1f\n", car.vehicle->GetName(), static_cast<double>(at.x),
+             static_cast<double>(at.y));
+    }
 }
 
 namespace
@@ -398,12 +429,17 @@ void HeadlessRun::EnterLiveMode(unsigned int seed)
     cSimulator* simulator = GetSimulator();
     if (!simulator)
         return;
-    // The run owns the clock the lot path search slices by, and the seeds.
+    // The run owns the clock the lot path search slices by, and the seeds;
+    // a saved game goes on with the simulator's seeds its load put back, so
+    // that it is the game that was saved.
     gClockNow = 0.0f;
     LotPathSearch::SetClock(&HeadlessRun::VirtualClock);
     SeedRand(seed);
-    SetSRandSeed(seed);
-    simulator->SetRandomSeed(seed);
+    if (!gLoadedSave)
+    {
+        SetSRandSeed(seed);
+        simulator->SetRandomSeed(seed);
+    }
     // Free will on (global 39 stays as the load left it); live mode,
     // running.
     simulator->SetGlobal(47, 1);
@@ -502,9 +538,10 @@ void HeadlessRun::Report() const
                      wishes ? static_cast<int>(wishes->GetHeard().size()) : 0);
             line += text;
         }
-        ActionQueue& queue = person->GetQueue();
+        // What the person runs; an interaction that only waits in its queue
+        // is not done yet (and its name may still hold tokens).
         line += " doing ";
-        line += queue.Count() > 0 ? Narrow(queue.PeekNC(0).GetName(false).c_str()) : std::string("nothing");
+        line += person->IsIdle() ? std::string("nothing") : Narrow(person->GetCurrentAction()->GetName(false).c_str());
         const FTilePt at = person->GetLocation();
         const cFixedWorld* world = GetFixedWorld();
         const int room = world ? world->ResolveRoomID(at, person->GetLevel()) : 0;
@@ -585,35 +622,131 @@ void HeadlessRun::ReportLife() const
             Emit("simulate: life %s\n", call.c_str());
 }
 
-void HeadlessRun::NoteMoodlets()
+namespace
+{
+
+std::string GameClock()
+{
+    const cSimulator* simulator = GetSimulator();
+    if (!simulator)
+        return "--";
+    char text[32];
+    Snprintf(text, sizeof text, "%02d-%02d %02d:%02d", simulator->GetGlobal(cSimulator::kGlobalMonth),
+             simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
+             simulator->GetGlobal(cSimulator::kGlobalMinute));
+    return text;
+}
+
+const char* CameraStateName(int state)
+{
+    switch (state)
+    {
+    case CameraDirector::kIdle:
+        return "given back";
+    case CameraDirector::kMoving:
+        return "moving";
+    case CameraDirector::kHold:
+        return "held by a shot";
+    case CameraDirector::kAnimating:
+        return "animating";
+    case CameraDirector::kLocked:
+        return "locked";
+    case CameraDirector::kReleasing:
+        return "releasing";
+    case CameraDirector::kGameCamera:
+        return "player's";
+    default:
+        return "unknown";
+    }
+}
+
+} // namespace
+
+void HeadlessRun::NoteCamera()
+{
+    const int state = GetCameraDirector().GetState();
+    if (state == mCameraState)
+        return;
+    mCameraState = state;
+    Emit("simulate: %s camera %s\n", GameClock().c_str(), CameraStateName(state));
+}
+
+void HeadlessRun::NoteFires()
 {
     ObjectModule* registry = ObjectModule::Get();
     if (!registry)
         return;
-    // As in the report: the persons in the house.
-    for (SimObject* object : registry->GetPersonList())
-        if (auto* person = dynamic_cast<cXPerson*>(object); person && person->IsInWorld())
+    int count = 0;
+    std::string tiles;
+    char text[48];
+    for (cXObject* object = registry->GetFirstXObject(); object; object = object->GetNextObject())
+        if (object->GetGUID() == Fire::kFireGUID && object->IsInWorld())
         {
-            std::set<unsigned int>& held = mMoodletsHeld[PersonName(person)];
-            for (unsigned int name : HeldMoodlets(person->GetNeighbor()))
-                held.insert(name);
+            const FTilePt at = object->GetLocation();
+            Snprintf(text, sizeof text, " at %d %d", at.x >> 4, at.y >> 4);
+            tiles += text;
+            ++count;
         }
+    Snprintf(text, sizeof text, "%d", count);
+    const std::string burning = text + tiles;
+    if (burning == mFiresBurning || (mFiresBurning.empty() && count == 0))
+    {
+        mFiresBurning = burning;
+        return;
+    }
+    mFiresBurning = burning;
+    Emit("simulate: %s fires %s\n", GameClock().c_str(), burning.c_str());
+}
+
+void HeadlessRun::NoteMoodlets()
+{
+    // As in the report: the persons in the house.
+    for (cXPerson* person : PersonsInTheHouse())
+    {
+        std::set<unsigned int>& held = mMoodletsHeld[PersonName(person)];
+        for (unsigned int name : HeldMoodlets(person->GetNeighbor()))
+            held.insert(name);
+    }
+}
+
+void HeadlessRun::NoteQueuedActions()
+{
+    // Autonomy's choices run at this priority; an interaction that starts at
+    // another one came through the person's queue: a tree pushed it (or the
+    // queue's own wind-down of a cancelled action).
+    constexpr int kAutonomyPriority = 2;
+    cSimulator* simulator = GetSimulator();
+    if (!simulator)
+        return;
+    for (cXPerson* person : PersonsInTheHouse())
+    {
+        const Interaction* current = person->IsIdle() ? nullptr : person->GetCurrentAction();
+        const unsigned int id = current ? current->GetUniqueID() : 0;
+        unsigned int& last = mRunning[PersonName(person)];
+        if (id == last)
+            continue;
+        last = id;
+        if (!current || current->GetPriority() == kAutonomyPriority)
+            continue;
+        const cXObject* target = current->GetObject();
+        Emit("simulate: %02d-%02d %02d:%02d %s runs entry %d of %s at priority %d\n",
+             simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
+             simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
+             PersonName(person).c_str(), current->GetEntryIndex(), target ? target->GetName() : "nothing",
+             current->GetPriority());
+    }
 }
 
 void HeadlessRun::Summary() const
 {
-    ObjectModule* registry = ObjectModule::Get();
-    if (!registry)
-        return;
-    for (SimObject* object : registry->GetPersonList())
-        if (auto* person = dynamic_cast<cXPerson*>(object); person && person->IsInWorld())
-        {
-            const std::string name = PersonName(person);
-            const auto had = mMoodletsHeld.find(name);
-            Emit("simulate: %s had %s\n", name.c_str(),
-                 MoodletList(had != mMoodletsHeld.end() ? had->second : std::set<unsigned int>{}).c_str());
-            Emit("simulate: %s holds %s\n", name.c_str(), MoodletList(HeldMoodlets(person->GetNeighbor())).c_str());
-        }
+    for (cXPerson* person : PersonsInTheHouse())
+    {
+        const std::string name = PersonName(person);
+        const auto had = mMoodletsHeld.find(name);
+        Emit("simulate: %s had %s\n", name.c_str(),
+             MoodletList(had != mMoodletsHeld.end() ? had->second : std::set<unsigned int>{}).c_str());
+        Emit("simulate: %s holds %s\n", name.c_str(), MoodletList(HeldMoodlets(person->GetNeighbor())).c_str());
+    }
 }
 
 bool HeadlessRun::Checksum(std::uint32_t& crc) const
@@ -630,7 +763,9 @@ bool HeadlessRun::Checksum(std::uint32_t& crc) const
         return false;
     }
     // Every record of the town and of the house, by type in the file's
-    // order, each as its type, id and bytes.
+    // order, each as its type, id and bytes. The simulator's tick count is
+    // left out: a load restarts it, and the checksum is of the state a load
+    // gives back.
     std::vector<unsigned char> bytes;
     auto put32 = [&bytes](std::uint32_t value) {
         for (int b = 0; b < 4; ++b)
@@ -650,7 +785,11 @@ bool HeadlessRun::Checksum(std::uint32_t& crc) const
             put32(static_cast<std::uint16_t>(id));
             put32(static_cast<std::uint32_t>(handle->size));
             const auto* data = static_cast<const unsigned char*>(handle->data);
+            const std::size_t at = bytes.size();
             bytes.insert(bytes.end(), data, data + handle->size);
+            constexpr std::size_t kTicksAt = kReconBlockHeaderSize + cSimulator::kRecordTicksOffset;
+            if (type == MakeMagic("TAVI") && static_cast<std::size_t>(handle->size) >= kTicksAt + 4)
+                std::memset(bytes.data() + at + kTicksAt, 0, 4);
         }
     crc = EChecksum::Compute(bytes.data(), static_cast<int>(bytes.size()));
     return true;

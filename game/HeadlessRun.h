@@ -58,8 +58,17 @@ private:
     void Report() const;
     // The cars of the street traffic and the lots' building shells.
     void ReportStreet() const;
+    // Where the street's cars have driven to by the end of the run.
+    void ReportCars() const;
     // Notes the moodlets each person holds now, for the summary.
     void NoteMoodlets();
+    // A line whenever the scripted camera's state changes, and whenever the
+    // number of fires burning changes (with their tiles).
+    void NoteCamera();
+    void NoteFires();
+    // Reports each interaction a person starts that a tree queued on it
+    // rather than autonomy.
+    void NoteQueuedActions();
     void Summary() const;
     // What the life rules told the household during the run: the wish
     // notifications and the recorded tutorials and notices.
@@ -82,7 +91,12 @@ private:
     int mExitCode = 0;
     int mTreeErrors = 0;
     std::size_t mWindowsReported = 0;
+    int mCameraState = 0;
+    std::string mFiresBurning;
     std::uint32_t mChecksum = 0;
     // By person name: every moodlet it held at some tick of the run.
     std::map<std::string, std::set<unsigned int>> mMoodletsHeld;
+    // By person name: the unique id of the interaction it ran at the last
+    // tick (0: none).
+    std::map<std::string, unsigned int> mRunning;
 };

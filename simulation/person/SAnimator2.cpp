@@ -103,3 +103,8 @@ void AnimatorFactory::SetSingleton(AnimatorFactory* factory)
 {
     s_factory = factory ? factory : &s_defaultFactory;
 }
+
+bool SAnimator2::IsInVehicle() const
+{
+    return mpPerson && mpPerson->GetPersonData(cXPerson::kWaterStateEntry) == 3;
+}

@@ -111,7 +111,9 @@ public:
     }
     void SetIdleAnswer(int answer) { mIdleAnswer = answer; }
     void SetPreloads(bool preloads) { mPreloads = preloads; }
-    virtual bool IsInVehicle() const { return false; }
+    // The locomotion state follows the person's water-state cell, which a
+    // car's get-in tree sets to 3 and the trip clears when it lets it out.
+    virtual bool IsInVehicle() const;
     virtual bool GetPlayerControl() const { return false; }
     virtual void SetAwareOfObjectKilled(cXObject* object) { ClearAwareOfObject(object); }
     virtual void setAnimationDirectionToPersonDirection() { log.Note("setAnimationDirectionToPersonDirection"); }

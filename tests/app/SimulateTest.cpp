@@ -137,6 +137,19 @@ protected:
         return Spawn(words, mDir);
     }
     fs::path SaveFile() const { return mDir / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0"; }
+    // The saved game loaded and saved at once, twice: the same file and the
+    // same checksum each time. The first reload's outcome.
+    Outcome ReloadTwiceUnchanged()
+    {
+        const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+        EXPECT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+        const std::string once = ReadFile(SaveFile());
+        const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
+        EXPECT_EQ(again.status, 0) << again.out << again.err;
+        EXPECT_TRUE(ReadFile(SaveFile()) == once);
+        EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
+        return loaded;
+    }
 
     static fs::path sDir;
     fs::path mDir;
@@ -392,9 +405,10 @@ TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
     ASSERT_EQ(again.status, 0) << again.out << again.err;
     EXPECT_TRUE(ReadFile(SaveFile()) == once);
     EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
-    // The first save differs from the reloaded one in the simulator's tick
-    // count only, which a load restarts at 1.
-    EXPECT_NE(Checksum(loaded.out), Checksum(played.out));
+    // The state a load gives back is the state that was saved: only the
+    // simulator's tick count, which a load restarts at 1, differs in the
+    // file, and the checksum leaves it out.
+    EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
 }
 
 // "MM-DD hh:mm NAME life STAGE age DAYS partner NAME [curfew S-E [broken]]
@@ -501,15 +515,129 @@ TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
         EXPECT_LE(funds[i], funds[i - 1]);
         EXPECT_EQ((funds[i - 1] - funds[i]) % 5, 0) << "snacks cost 5 each";
     }
-    // Put out in the evening's six o'clock round, on the table an hour later
-    // and gone after two.
-    EXPECT_EQ(plateHours, (std::vector<std::string>{"01-01 19", "01-01 20"})) << day.out;
+    // Put out in the evening, once the fridge's six o'clock round asked for
+    // it; on the table an hour later and gone after two: two hourly reports
+    // in a row.
+    ASSERT_EQ(plateHours.size(), 2u) << day.out;
+    const int firstHour = std::stoi(plateHours[0].substr(6, 2));
+    EXPECT_GE(firstHour, 19) << day.out;
+    EXPECT_LE(firstHour, 20) << day.out;
+    EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
     // The preferred seat's routing slot, half a tile in front of the chair
     // on tile (22, 13). A seat is taken only between two choices, so an hourly
     // report meets a person there seldom: two days are watched.
     const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
     ASSERT_EQ(days.status, 0) << days.out << days.err;
     EXPECT_NE(days.out.find(" at 22.50 13.00 room 1"), std::string::npos) << days.out;
+}
+
+// "simulate: MM-DD hh:mm NAME runs entry E of OBJECT at priority P": an
+// interaction a tree pushed on the person, as it starts.
+struct PushedRun
+{
+    std::string time;
+    std::string name;
+    int entry = 0;
+    std::string object;
+    int priority = 0;
+};
+
+std::vector<PushedRun> PushedRuns(const std::string& out)
+{
+    static const std::regex kLine(
+        R"(simulate: (\d\d-\d\d \d\d:\d\d) (\S+) runs entry (\d+) of (\S+) at priority (-?\d+))");
+    std::vector<PushedRun> runs;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kLine))
+            runs.push_back({match[1], match[2], std::stoi(match[3]), match[4], std::stoi(match[5])});
+    return runs;
+}
+
+// The fridge's evening round asks each person on its lot to serve dinner
+// (entry 1, pushed by an object at priority 1). Serving is the player's own
+// choice, so only the player's selected person takes it up, between two
+// things it does: it puts the plate out and pushes a snack from the fridge
+// (entry 0) on itself at priority 50, which it runs next. Over two days,
+// once each evening, always the selected person, the snack after the
+// serving.
+TEST_F(HeadlessGame, ServingDinnerIsAskedForAndSendsTheServerForASnack)
+{
+    const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
+    ASSERT_EQ(days.status, 0) << days.out << days.err;
+    EXPECT_EQ(days.out.find("tree error"), std::string::npos) << days.out;
+    std::set<std::string> selected;
+    for (const LifeLine& line : LifeLines(days.out))
+        if (line.rest.find(" selected") != std::string::npos)
+            selected.insert(line.name);
+    ASSERT_EQ(selected.size(), 1u) << days.out;
+    const std::string server = *selected.begin();
+
+    // The fridge's interactions a person ran because they were pushed on it,
+    // by day.
+    std::map<std::string, std::vector<PushedRun>> byDay;
+    for (const PushedRun& run : PushedRuns(days.out))
+        if (run.object == "objects/fridge")
+        {
+            EXPECT_EQ(run.name, server) << run.time << days.out;
+            byDay[run.time.substr(0, 5)].push_back(run);
+        }
+    ASSERT_EQ(byDay.size(), 2u) << days.out;
+    for (const auto& [day, runs] : byDay)
+    {
+        // Serving dinner may end in the tick it starts, unseen; the snack
+        // it pushed takes minutes and comes after it.
+        std::vector<const PushedRun*> serving;
+        std::vector<const PushedRun*> snacks;
+        for (const PushedRun& run : runs)
+        {
+            if (run.entry == 1 && run.priority == 1)
+                serving.push_back(&run);
+            else if (run.entry == 0 && run.priority == 50)
+                snacks.push_back(&run);
+            else
+                ADD_FAILURE() << run.time << " entry " << run.entry << " at " << run.priority;
+        }
+        ASSERT_EQ(snacks.size(), 1u) << day << days.out;
+        EXPECT_LE(serving.size(), 1u) << day << days.out;
+        if (!serving.empty())
+        {
+            EXPECT_LE(serving.front()->time, snacks.front()->time);
+        }
+        const int hour = std::stoi(snacks.front()->time.substr(6, 2));
+        EXPECT_GE(hour, 18) << snacks.front()->time;
+        EXPECT_LE(hour, 21) << snacks.front()->time;
+    }
+    const Outcome again = Play({"--ticks", "86400", "--report-every", "1"});
+    EXPECT_EQ(Checksum(again.out), Checksum(days.out));
+}
+
+// A game saved in the minute the fridge asks for dinner, with the requests
+// in the persons' queues, loads back and saves to the same file; continued,
+// it serves dinner and sends the server for its snack. The minute is found
+// from a run that is not interrupted, so that the test follows the
+// household's day.
+TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
+{
+    const Outcome probe = Play({"--ticks", "27000", "--report-every", "0"});
+    ASSERT_EQ(probe.status, 0) << probe.out << probe.err;
+    const std::vector<PushedRun> asked = PushedRuns(probe.out);
+    ASSERT_FALSE(asked.empty()) << probe.out;
+    // The day starts at 06:30, a game minute is 30 ticks.
+    const int minute = std::stoi(asked.front().time.substr(6, 2)) * 60 + std::stoi(asked.front().time.substr(9, 2));
+    const int tick = (minute - (6 * 60 + 30)) * 30;
+    const Outcome played = Play({"--ticks", std::to_string(tick), "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    ReloadTwiceUnchanged();
+
+    const Outcome evening = Play({"--ticks", "5400", "--report-every", "1"});
+    ASSERT_EQ(evening.status, 0) << evening.out << evening.err;
+    EXPECT_EQ(evening.out.find("tree error"), std::string::npos) << evening.out;
+    const std::vector<PushedRun> runs = PushedRuns(evening.out);
+    ASSERT_FALSE(runs.empty()) << evening.out;
+    EXPECT_EQ(runs.back().entry, 0) << evening.out;
+    EXPECT_EQ(runs.back().priority, 50) << evening.out;
+    EXPECT_NE(evening.out.find("object objects/plate in objects/table slot 0"), std::string::npos) << evening.out;
 }
 
 // A game saved with dinner on the table keeps the plate in its slot and the
@@ -541,13 +669,7 @@ TEST_F(HeadlessGame, ASaveAfterTheStageChangeLoadsBackIntoTheSameRecords)
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::vector<LifeLine> before = LifeLines(played.out);
     ASSERT_FALSE(before.empty());
-    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
-    const std::string once = ReadFile(SaveFile());
-    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(again.status, 0) << again.out << again.err;
-    EXPECT_TRUE(ReadFile(SaveFile()) == once);
-    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
+    const Outcome loaded = ReloadTwiceUnchanged();
     bool teen = false;
     for (const LifeLine& line : LifeLines(loaded.out))
         teen = teen || (line.name == "tav_ivy" && line.stage == "teen" && line.age == before.front().age + 2);
@@ -601,14 +723,116 @@ TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
     EXPECT_NE(bad.err.find("--ticks must be a whole number"), std::string::npos) << bad.err;
 }
 
+// The street's five cars start at the first five way-points and drive on;
+// their destinations come from the program's generator, which the household
+// shares, so they are part of the seeded run.
 TEST_F(HeadlessGame, TheHouseHasItsTwoStoreyShellAndTheStreetItsTraffic)
 {
     const Outcome run = Play({"--ticks", "600"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    // The demo catalogue has no car model yet: the traffic is empty.
-    EXPECT_NE(run.out.find("simulate: street traffic of 0 cars\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("simulate: street traffic of 5 cars\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("simulate: lot 1 has a shell of 2 storeys\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("tree error"), std::string::npos) << run.out;
+    static const std::regex kCar(R"(simulate: street car (\S+) at (-?[0-9.]+) (-?[0-9.]+))");
+    const std::vector<std::pair<float, float>> starts = {{16, 232}, {72, 304}, {120, 434}, {344, 200}, {456, 96}};
+    std::set<std::string> models;
+    int moved = 0;
+    std::size_t index = 0;
+    std::istringstream in(run.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kCar))
+        {
+            models.insert(match[1]);
+            ASSERT_LT(index, starts.size()) << run.out;
+            const float dx = std::stof(match[2]) - starts[index].first;
+            const float dy = std::stof(match[3]) - starts[index].second;
+            moved += dx * dx + dy * dy > 1.0f ? 1 : 0;
+            ++index;
+        }
+    EXPECT_EQ(models.size(), 5u) << run.out;
+    EXPECT_GT(moved, 0) << run.out;
+}
+
+// Switching the television on takes a blended camera shot that the headless
+// director completes: every shot is given back to the player, within the
+// game minute it was taken.
+TEST_F(HeadlessGame, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
+{
+    const Outcome day = Play({});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    static const std::regex kCamera(R"(simulate: (\d\d-\d\d) (\d\d):(\d\d) camera (.*))");
+    std::vector<std::pair<int, std::string>> changes;
+    std::istringstream in(day.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kCamera))
+            changes.emplace_back(std::stoi(match[2]) * 60 + std::stoi(match[3]), match[4]);
+    ASSERT_GE(changes.size(), 2u) << day.out;
+    for (std::size_t i = 0; i < changes.size(); ++i)
+    {
+        EXPECT_EQ(changes[i].second, i % 2 == 0 ? "held by a shot" : "given back") << i << day.out;
+        if (i % 2 == 1)
+        {
+            EXPECT_LE((changes[i].first - changes[i - 1].first + 1440) % 1440, 1) << i << day.out;
+        }
+    }
+    EXPECT_EQ(changes.size() % 2, 0u) << "the last shot was given back too";
+}
+
+// "MM-DD hh:mm fires N [at X Y]...", whenever the fires burning change.
+std::vector<std::pair<std::string, std::string>> FireLines(const std::string& out)
+{
+    static const std::regex kFires(R"(simulate: (\d\d-\d\d \d\d:\d\d) fires (.*))");
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kFires))
+            lines.emplace_back(match[1], match[2]);
+    return lines;
+}
+
+// In the first half hour of two in the morning the old set smoulders: a
+// fire lights on the tile in front of it, the set's later tries light no
+// second one there while it burns, and half an hour later it has burnt out
+// and removed itself. The run goes on without a tree error.
+TEST_F(HeadlessGame, AFireLightsInFrontOfTheSetAtNightAndBurnsOut)
+{
+    const Outcome day = Play({});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    const auto fires = FireLines(day.out);
+    ASSERT_EQ(fires.size(), 2u) << day.out;
+    EXPECT_EQ(fires[0].first.substr(0, 10), "01-02 02:0") << fires[0].first;
+    EXPECT_EQ(fires[0].second, "1 at 12 19");
+    EXPECT_EQ(fires[1].first.substr(0, 10), "01-02 02:3") << fires[1].first;
+    EXPECT_EQ(fires[1].second, "0");
+}
+
+// A game saved while the fire burns keeps it, and it burns out at the same
+// time as in the run that was not interrupted; the save writes back the
+// same file.
+TEST_F(HeadlessGame, AFireSavedWhileBurningBurnsOutAfterTheLoad)
+{
+    // Until a quarter past two in the morning.
+    const Outcome played = Play({"--ticks", "35550", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    ASSERT_EQ(FireLines(played.out).size(), 1u) << played.out;
+    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    const std::string once = ReadFile(SaveFile());
+    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_TRUE(ReadFile(SaveFile()) == once);
+    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
+
+    const Outcome burnt = Play({"--ticks", "1800", "--report-every", "0"});
+    ASSERT_EQ(burnt.status, 0) << burnt.out << burnt.err;
+    EXPECT_EQ(burnt.out.find("tree error"), std::string::npos) << burnt.out;
+    const auto fires = FireLines(burnt.out);
+    ASSERT_EQ(fires.size(), 2u) << burnt.out;
+    EXPECT_EQ(fires[0], (std::pair<std::string, std::string>{"01-02 02:15", "1 at 12 19"}));
+    EXPECT_EQ(fires[1].first.substr(0, 10), "01-02 02:3") << fires[1].first;
+    EXPECT_EQ(fires[1].second, "0");
 }
 
 TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)

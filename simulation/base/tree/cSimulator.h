@@ -26,6 +26,8 @@ class cSimulator : public Commander
 {
 public:
     static constexpr int kNumGlobals = 48;
+    // Where the tick count stands in the simulator's record, after the globals.
+    static constexpr int kRecordTicksOffset = 2 * kNumGlobals;
 
     // Globals with a meaning of their own; the rest are plain storage.
     enum Global

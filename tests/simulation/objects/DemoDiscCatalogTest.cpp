@@ -51,7 +51,7 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         ObjectFolder folder;
         folder.Init("./", true);
         ASSERT_TRUE(folder.IsInitialised());
-        EXPECT_EQ(folder.CountSelectors(), 31);
+        EXPECT_EQ(folder.CountSelectors(), 37);
         // The named tables the text tokens read have the rows they expect.
         EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 4u);
         EXPECT_EQ(CompositionsDataTable(folder.GetObjectsDatabase()->getTable(CompositionsDataTable::kName)).Count(),
@@ -111,6 +111,7 @@ enum DemoKind : unsigned int
     kDemoChair = 281321473,
     kDemoLamp = 281321474,
     kDemoFridge = 281321475,
+    kDemoPlate = 281321487,
     kDemoBed = 281321476,
     kDemoTelevision = 281321485,
 };
@@ -126,8 +127,8 @@ public:
 
 // The demo kinds, registered, tick through the simulator on their own trees:
 // the chair counts, the lamp flickers after random idles and its alarm turns
-// it off through a tree it calls by name, and serving dinner sends a person
-// for a snack.
+// it off through a tree it calls by name, and the fridge asks a person to
+// serve dinner, which sends the server for a snack.
 TEST_F(DemoDiscCatalog, TheDemoObjectsTickThroughTheSimulatorOnTheirTrees)
 {
     ObjectClassDataServices services;
@@ -138,6 +139,7 @@ TEST_F(DemoDiscCatalog, TheDemoObjectsTickThroughTheSimulatorOnTheirTrees)
         SetObjectFolder(&folder);
         regtest::World world;
         regtest::WorldInstaller installer{&world};
+        worldtest::FakeWorldGrid grid;
         ObjectModule registry;
         SetObjectModule(&registry);
         registry.Init();
@@ -189,15 +191,42 @@ TEST_F(DemoDiscCatalog, TheDemoObjectsTickThroughTheSimulatorOnTheirTrees)
         EXPECT_EQ(fridge->GetError(), 0);
         EXPECT_EQ(bed->GetError(), 0);
 
-        // Serving dinner sends the serving person for a snack at priority 50.
-        ASSERT_TRUE(fridge->RunCheckTree(fridge->GetBehavior(), diner->GetID(), 4099, nullptr));
+        // At dinner time the fridge asks the person it meets to serve
+        // dinner: its entry 1, pushed by an object that is not a person, so
+        // at priority 1.
+        ASSERT_TRUE(fridge->RunCheckTree(fridge->GetBehavior(), diner->GetID(), 4106, nullptr));
         ASSERT_EQ(diner->queue.Count(), 1u);
-        const Interaction* snack = diner->queue.Peek(0);
+        const Interaction* serve = diner->queue.Peek(0);
+        EXPECT_EQ(serve->GetObject(), fridge);
+        EXPECT_EQ(serve->GetEntryIndex(), 1);
+        EXPECT_EQ(serve->GetPriority(), 1);
+        EXPECT_EQ(serve->GetActionTreeID(), 4111);
+        // The server runs serving dinner on the fridge: it sends itself for a
+        // snack at priority 50, to follow serving, and puts a plate out in
+        // front of the fridge.
+        fridge->SetLocation(FTilePt{5 * 16 + 8, 5 * 16 + 8});
+        PlacementSpec spot(fridge->GetLocation(), 1, nullptr, -1);
+        fridge->Place(&spot);
+        ASSERT_TRUE(diner->RunCheckTree(fridge->GetBehavior(), fridge->GetID(), 4099, nullptr));
+        EXPECT_EQ(diner->GetError(), 0);
+        ASSERT_EQ(diner->queue.Count(), 2u);
+        const Interaction* snack = diner->queue.Peek(1);
+        EXPECT_EQ(snack->GetPerson(), diner);
         EXPECT_EQ(snack->GetObject(), fridge);
         EXPECT_EQ(snack->GetEntryIndex(), 0);
         EXPECT_EQ(snack->GetPriority(), 50);
+        EXPECT_TRUE(snack->GetContinuation());
         // The snack cooks a stew first, then eats.
         EXPECT_EQ(snack->GetActionTreeID(), 4112);
+        int plates = 0;
+        for (cXObject* at = registry.GetFirstXObject(); at; at = at->GetNextObject())
+            if (at->GetGUID() == kDemoPlate)
+            {
+                ++plates;
+                EXPECT_EQ(at->GetLocation().x >> 4, 5);
+                EXPECT_EQ(at->GetLocation().y >> 4, 4);
+            }
+        EXPECT_EQ(plates, 1);
 
         registry.Destroy();
         SetObjectModule(nullptr);
@@ -308,9 +337,9 @@ public:
     WeatherManager weather;
 };
 
-// The television's evening news reads the weather, and switching it on
-// takes a blended shot that the director completes before the viewer goes
-// on to watch.
+// The television's evening news reads the weather, and its camera shot
+// (taken as it is switched on) blends in and back, which the director
+// completes.
 TEST_F(DemoDiscCatalog, TheTelevisionReadsTheWeatherAndTakesACameraShot)
 {
     ObjectClassDataServices services;

@@ -1,7 +1,9 @@
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/GenericCallServices.h"
 #include "simulation/objects/Interaction.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/WorldGrid.h"
+#include "simulation/person/PersonGenericCalls.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/PersonShellServices.h"
 #include "simulation/person/TransportationMgr.h"
@@ -9,6 +11,7 @@
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/world/LotsLayout.h"
+#include "tests/simulation/person/RoutingFixture.h"
 #include "tests/simulation/world/VehicleFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +29,9 @@ constexpr int kHomeLot = 7;
 const char* kKinds = R"(,
     {"name": "car1", "definitions": [{"id": 1, "guid": 1139365874, "type": 12}]},
     {"name": "car2", "definitions": [{"id": 1, "guid": 654410226, "type": 12, "treeTable": 1}],
-     "treeTables": [{"id": 1, "entries": [{"index": 4, "actionTree": 4096, "name": "Request Goto"},
-                                          {"index": 7, "actionTree": 4096, "name": "Get In"},
-                                          {"index": 8, "actionTree": 4096, "name": "Route And Get In"}]}]},
+     "treeTables": [{"id": 1, "entries": [{"index": 4, "actionTree": 4098, "name": "Request Goto"},
+                                          {"index": 7, "actionTree": 4100, "name": "Get In"},
+                                          {"index": 8, "actionTree": 4100, "name": "Route And Get In"}]}]},
     {"name": "visitor", "definitions": [{"id": 1, "guid": 5120, "type": 2}]},
     {"name": "parking", "definitions": [{"id": 1, "guid": 3320550976, "slotResource": 5}],
      "slots": [{"id": 5, "slots": [{"type": "object"}]}]})";
@@ -346,6 +349,116 @@ TEST_F(Trips, AnOrderedTripPutsEachPassengerIntoTheCarThroughItsGetInEntry)
     // Nobody gets in while the person is not in the car.
     Frames(trip, 5);
     EXPECT_TRUE(trip.IsVehicleWaiting());
+}
+
+// The person takes up its queued action as its main loop would: the
+// action's tree of the object's entry is pushed and becomes the current one.
+// Beneath it a loop that rests stands in for the person's own main loop.
+void TakeUpQueuedAction(cXPerson* person, short restingLoop)
+{
+    ASSERT_GT(person->GetQueue().Count(), 0);
+    const Interaction head = person->GetQueue().Peek(0);
+    person->GetQueue().Remove(0);
+    cXObject* object = head.GetObject();
+    ASSERT_NE(object, nullptr);
+    const ITreeTableEntry* entry = object->GetTreeTab()->GetEntryByIndex(head.GetEntryIndex());
+    ASSERT_NE(entry, nullptr);
+    short zeros[Interaction::kStackArgs] = {};
+    ASSERT_TRUE(person->GosubObjectTree(object, zeros, restingLoop, false, true));
+    ASSERT_TRUE(person->GosubObjectTree(object, zeros, static_cast<short>(entry->GetActionTreeID()), false, true));
+    person->SetCurrentAction(head);
+}
+
+// The go-with generic call sends the selected person off with a companion in
+// the car the town view spawned for it: both take the car's get-in entry, whose
+// tree (the demo car's own) puts them into it; the car drives the street to
+// the destination, lets them out there on arrival and, being the household's,
+// stays where it stopped on the home lot.
+TEST_F(Trips, TheGoWithCallSendsTheSelectedPersonAndACompanionOffAndTheCarArrives)
+{
+    routetest::RecordBehavior carTrees("car.trees");
+    catalog.Guid(vehtest::kCarGuid)->mpBehavior = &carTrees;
+    InstallPersonGenericCalls();
+    simulator.Init();
+    simulator.ReleasePause();
+    cXPerson* driver = Person(1, &home, 20, 20);
+    cXPerson* companion = Person(2, &home, 22, 20);
+    world.selected = driver;
+    TransportationMgr& trip = driver->GetTransportationMgr();
+    trip.SpawnVehicle(TransportationMgr::kSpawnOffScreen, cXVehicle::kCarTypeOwn, TransportationMgr::kCarModel0);
+    cXVehicle* car = trip.GetVehicle();
+    ASSERT_NE(car, nullptr);
+    catalog.folder.GetTreeTable(car->GetSelector());
+
+    // One companion, by its object id; the town view left no destination,
+    // so the trip ends at the street's end on the home lot.
+    driver->SetTemp(0, 1);
+    driver->SetTemp(1, companion->GetID());
+    EXPECT_EQ(driver->TryGenericTavCallGotoWith(nullptr, nullptr), TreeTav::kPrimTrue);
+    EXPECT_EQ(driver->GetError(), 0);
+    ASSERT_TRUE(trip.IsVehicleWaiting());
+    ASSERT_EQ(trip.GetPassengers().size(), 2u);
+    EXPECT_EQ(trip.GetPassengers()[0].neighbor, driver->GetNeighbor());
+    EXPECT_EQ(trip.GetPassengers()[1].neighbor, companion->GetNeighbor());
+
+    // Each takes up the get-in entry and sits in the car.
+    int tick = 0;
+    for (cXPerson* person : {driver, companion})
+    {
+        TakeUpQueuedAction(person, 4097);
+        person->cXObject::Simulate(tick);
+        EXPECT_EQ(person->GetError(), 0);
+        EXPECT_TRUE(person->IsInVehicle());
+        EXPECT_EQ(person->GetCurrentInteractionStackObject(), car);
+    }
+    Frames(trip, 1);
+    EXPECT_EQ(trip.GetState(), TransportationMgr::kStateGoto);
+    EXPECT_TRUE(trip.AreAllPassengersOnBoard());
+    EXPECT_FALSE(trip.IsCarEmpty()) << "the selected person rides along";
+
+    // Driving to the destination: nobody gets out on the way.
+    int frames = 0;
+    while (trip.GetState() == TransportationMgr::kStateGoto && frames < 6000)
+    {
+        Frames(trip, 1);
+        ++frames;
+        ++tick;
+        for (cXPerson* person : {driver, companion})
+            person->cXObject::Simulate(tick);
+        if (trip.GetState() == TransportationMgr::kStateGoto)
+        {
+            ASSERT_TRUE(driver->IsInVehicle()) << frames;
+        }
+    }
+    ASSERT_EQ(trip.GetState(), TransportationMgr::kStateWaitToGetOut) << frames;
+    EXPECT_GT(frames, 60);
+    // At the street's end, on the side of the road.
+    const EVec3 arrived = car->GetPosition();
+    EXPECT_LE(arrived * arrived, 25.0f) << arrived.x << " " << arrived.y;
+    Frames(trip, 1);
+    EXPECT_TRUE(trip.IsCarEmpty());
+    for (cXPerson* person : {driver, companion})
+    {
+        EXPECT_FALSE(person->IsInVehicle());
+        person->cXObject::Simulate(++tick);
+        EXPECT_EQ(person->GetError(), 0);
+        ASSERT_NE(person->GetCurElem(), nullptr);
+        EXPECT_EQ(person->GetCurElem()->GetTreeID(), 4097) << "the get-in tree ends once out of the car";
+        // Its action done, the person goes where the trip ended (this
+        // world's grid takes nobody, so the move waits).
+        person->GetQueue().Remove(0);
+        ASSERT_TRUE(person->GetTeleportData().pending);
+        const EVec3 to = person->GetTeleportData().position;
+        EXPECT_LE(to * to, 9.0f) << to.x << " " << to.y;
+    }
+    // Three game minutes later the household's car stays on its home lot.
+    Minutes(4);
+    Frames(trip, 1);
+    EXPECT_EQ(trip.GetState(), TransportationMgr::kStateIdle);
+    EXPECT_EQ(trip.GetVehicle(), nullptr);
+    EXPECT_TRUE(registry.IsValidObject(car));
+    SetGenericCallServices(nullptr);
+    catalog.Guid(vehtest::kCarGuid)->mpBehavior = nullptr;
 }
 
 } // namespace

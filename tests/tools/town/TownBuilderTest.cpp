@@ -4,6 +4,7 @@
 #include "tools/town/TownBuilder.h"
 #include "engine/console/EWiiMemoryCard.h"
 #include "game/GameStartup.h"
+#include "game/HouseFrame.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/objects/ObjSelector.h"
@@ -154,6 +155,10 @@ protected:
         ASSERT_EQ(GetNeighborhood()->Load(&file), 0);
         ASSERT_EQ(GetNeighborhood()->LoadHouse(&file, 1, Globs::kTransitionLaunchOrReturn), 0);
         GameStartup::EnterHouse(1);
+        // The street's cars are for show, made anew on each entry: the house
+        // is saved without them, as the headless game saves it.
+        HouseFrame::Cleanup();
+        ObjectModule::Get()->KillQueueFlush();
     }
 
     static Neighbor* RecordOf(const std::string& kind)
