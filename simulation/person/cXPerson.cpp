@@ -712,8 +712,10 @@ void cXPerson::ChangeCurrentLot(AbstractLot* from, AbstractLot* to)
             if (!mpNeighbor || mpNeighbor->GetServiceNPCType() == 0)
                 mPersonData[kAwayFromHomeEntry] = static_cast<short>(to != GetHomeLot() ? 1 : 0);
             // A lot just arrived on pulls the person to its objects until
-            // the commodity's tuning lets it rise again.
-            if (!IsBaby())
+            // the commodity's tuning lets it rise again. A load registers
+            // everybody again on the lot they stand on, which is no arrival
+            // and must give back the state that was saved.
+            if (from != to && !IsBaby())
                 if (Simulation::CommodityManager* commodities = GetCommodityManager())
                     commodities->SetCommodity(static_cast<Simulation::CommodityKind>(kLotChangeCommodity),
                                               kLotChangeValue);

@@ -177,6 +177,7 @@ TEST_F(PersonRooms, ArrivingOnALot)
         short away;
         float commodity;
         const char* view;
+        bool again = false; // from the lot it is on, as a load registers it
     } cases[] = {
         {"a visitor", false, 0, false, 0, 1, -100.0f, "RemoveMoodlet 15"},
         {"at home", true, 0, false, 0, 0, -100.0f, "RemoveMoodlet 15"},
@@ -185,6 +186,7 @@ TEST_F(PersonRooms, ArrivingOnALot)
         {"a park", false, 0, false, 2, 1, -100.0f, "AddMoodlet 15 10"},
         {"a beach", false, 0, false, 15, 1, -100.0f, "AddMoodlet 15 10"},
         {"a shop", false, 0, false, 3, 1, -100.0f, "RemoveMoodlet 15"},
+        {"registered again where it stands", false, 0, false, 0, 1, 50.0f, "RemoveMoodlet 15", true},
     };
     FamilyImpl family(4);
     family.SetHouseNumber(kLot);
@@ -204,7 +206,7 @@ TEST_F(PersonRooms, ArrivingOnALot)
         AbstractLot* to = GetLotsLayout().GetLot(c.home ? kLot : kAwayLot);
         to->SetCommunityLotType(c.community);
         town.log.Clear();
-        person->ChangeCurrentLot(nullptr, to);
+        person->ChangeCurrentLot(c.again ? to : nullptr, to);
         EXPECT_EQ(person->GetPersonData(cXPerson::kAwayFromHomeEntry), c.away) << c.name;
         EXPECT_EQ(commodities->GetCommodity(kind), c.commodity) << c.name;
         EXPECT_EQ(Count(c.view), 1) << c.name;
