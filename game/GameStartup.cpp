@@ -29,6 +29,7 @@
 #include "simulation/person/PersonSocialServices.h"
 #include "simulation/person/PersonTreeWalk.h"
 #include "simulation/person/SAnimator2.h"
+#include "simulation/person/SkillManager.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/Globs.h"
@@ -393,6 +394,12 @@ class GameHouseholdServices : public TownHouseholdServices
 {
 public:
     Neighbor* GetSelectedRecord() override;
+    // Recipes and compositions follow the record's skill levels.
+    int GetSkillLevel(Neighbor* record, int skill) override
+    {
+        const Simulation::Skills::SkillManager* skills = Simulation::Skills::GetSkillManager(record);
+        return skills ? skills->GetCurrentLevel(skill) : 0;
+    }
 };
 
 // The level's part of each game: its weather, which holds what the trees

@@ -3,6 +3,7 @@
 #include "foundation/memory/QZHeap.h"
 
 EController* EControllerManager::_ctrlPads[kMaxControllers] = {};
+QTimer EControllerManager::_ctrlLastActivetime[kMaxControllers];
 ENgcController* ENgcControllerManager::_ngcCtrlPads[kMaxControllers] = {};
 EWiiController* EWiiControllerManager::_wiiCtrlPads[kMaxControllers] = {};
 EControllerManager* _pCtrlMan = nullptr;

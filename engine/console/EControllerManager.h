@@ -6,6 +6,7 @@
 #include "engine/console/EController.h"
 #include "engine/console/ENgcController.h"
 #include "engine/console/EWiiController.h"
+#include "engine/core/EClock.h"
 
 class EControllerManager
 {
@@ -48,6 +49,8 @@ public:
 
     // The four logical controllers the game sees.
     static EController* _ctrlPads[kMaxControllers];
+    // When each controller was last active; made zero with the managers.
+    static QTimer _ctrlLastActivetime[kMaxControllers];
 
 protected:
     int mPlayerController[kMaxControllers] = {0, 1, 2, 3};

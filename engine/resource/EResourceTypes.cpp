@@ -216,6 +216,7 @@ ESoundTrackDataManager g_soundtrackdataman;
 ESocialAnimationSetManager g_socialanimationsetman;
 ESoundEventManager g_soundeventman;
 ENoteTracksManager g_notetracksman;
+EEnvironman _environman;
 
 // Storable types, in registration order.
 ESTORABLE_DEFINE(ERAmbientScore, EResource, 0);

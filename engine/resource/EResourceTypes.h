@@ -11,6 +11,7 @@
 #include "engine/formats/ERQuickdata.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/io/EMagic.h"
+#include "foundation/math/EVector.h"
 
 #include <cstddef>
 #include <new>
@@ -146,6 +147,17 @@ extern EFlashManager _flashman;
 extern ParticleManager _particleman;
 extern ESoundEventManager g_soundeventman;
 extern ENoteTracksManager g_notetracksman;
+
+// The scene's environment colour, made with the managers: the start-up
+// clears its first three components and leaves the fourth as static
+// storage has it.
+class EEnvironman
+{
+public:
+    EEnvironman() { mColour.x = mColour.y = mColour.z = 0.0f; }
+    EVec4 mColour;
+};
+extern EEnvironman _environman;
 
 ERAW_RESOURCE_IN(ERAnim, _animman);
 ERAW_RESOURCE_IN(RParticle, _particleman);

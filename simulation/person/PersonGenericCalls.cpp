@@ -1,10 +1,13 @@
 #include "simulation/person/PersonGenericCalls.h"
 
 #include "simulation/base/save/NghResFile.h"
+#include "simulation/objects/ObjSelector.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/FBA.h"
 #include "simulation/person/PersonServices.h"
+#include "simulation/person/PersonShellServices.h"
 #include "simulation/person/ServiceNpcFactory.h"
+#include "simulation/person/SkillManager.h"
 #include "simulation/person/TransportationMgr.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
@@ -12,8 +15,10 @@
 #include "simulation/town/InventoryItem.h"
 #include "simulation/town/InventoryItems.h"
 #include "simulation/town/LifeServices.h"
+#include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "simulation/town/TownServices.h"
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/WayPoint.h"
 #include "simulation/world/WorldPathPlanner.h"
@@ -26,6 +31,11 @@ cXPerson* AsPerson(cXObject* object)
 {
     return dynamic_cast<cXPerson*>(object);
 }
+
+// An appearance keeps at most this many characters of a name.
+constexpr std::size_t kAppearanceNameLength = 32;
+// The belly's morph region.
+constexpr int kBellyMorphRegion = 6;
 
 Family* FamilyOf(int id)
 {
@@ -90,6 +100,19 @@ int PersonGenericCalls::GetTavType(cXObject* person)
 {
     cXPerson* live = AsPerson(person);
     return live ? live->GetTavType() : 0;
+}
+
+void PersonGenericCalls::CopyUserLastName(Neighbor* from, Neighbor* to, cXObject* person)
+{
+    ObjSelector* source = from ? from->GetSelector() : nullptr;
+    ObjSelector* target = to ? to->GetSelector() : nullptr;
+    if (!source || !target)
+        return;
+    const std::u16string name = source->GetUserLastName();
+    target->SetUserLastName(name);
+    cXPerson* live = AsPerson(person);
+    if (MakTavDescription* appearance = live ? live->GetNonCostumedTavDescription() : nullptr)
+        appearance->mLastName = name.substr(0, kAppearanceNameLength);
 }
 
 unsigned int PersonGenericCalls::GetRecordGUID(Neighbor* record)
@@ -177,6 +200,32 @@ void PersonGenericCalls::SetBabyBiologicalFatherGuid(Neighbor* record, unsigned 
 {
     if (record)
         record->SetBabyBiologicalFatherGuid(static_cast<int>(guid));
+}
+
+void PersonGenericCalls::ResetPregnancyLook(cXObject* person)
+{
+    cXPerson* live = AsPerson(person);
+    MakTavDescription* appearance = live ? GetSelectorTavDescription(live->GetSelector()) : nullptr;
+    if (!appearance)
+        return;
+    appearance->SetMorphTargetValue(kBellyMorphRegion, 0.0f);
+    live->UpdateOutfitPersonData();
+    PersonShellServices& shell = GetPersonShellServices();
+    if (shell.HasDisplayObject(live))
+        shell.UpdateTavModel(live);
+}
+
+void PersonGenericCalls::AddSkillPoints(Neighbor* record, int skill, float points, bool useMultiplier,
+                                        bool showProgress)
+{
+    if (Simulation::Skills::SkillManager* skills = Simulation::Skills::GetSkillManager(record))
+        skills->AddSkillPoints(skill, points, useMultiplier, showProgress);
+}
+
+bool PersonGenericCalls::CanTakeClass(Neighbor* record, int skill)
+{
+    const Simulation::Skills::SkillManager* skills = Simulation::Skills::GetSkillManager(record);
+    return skills && skills->CanTakeClass(skill);
 }
 
 bool PersonGenericCalls::HasCommodityManager(cXObject* person)

@@ -1,7 +1,6 @@
 // The generic call's households, records and live persons as the town and
 // the persons keep them. Installed with the person subsystem; what belongs
-// to subsystems not here yet (careers and skills, lots, screens) keeps the
-// headless answers.
+// to subsystems not here yet (careers, screens) keeps the headless answers.
 #pragma once
 
 #include "simulation/objects/GenericCallServices.h"
@@ -18,6 +17,8 @@ public:
     int GetNumModifiableFamilies() override;
     cXObject* GetRecordPerson(Neighbor* record) override;
     int GetTavType(cXObject* person) override;
+    // The name goes to the record's kind and the person's own appearance.
+    void CopyUserLastName(Neighbor* from, Neighbor* to, cXObject* person) override;
 
     unsigned int GetRecordGUID(Neighbor* record) override;
     bool MakePregnant(Neighbor* record, unsigned int father) override;
@@ -26,6 +27,10 @@ public:
     void SetLifetimeHappiness(Neighbor* record, float score) override;
     void OnDeath(Neighbor* record) override;
     void SetBabyBiologicalFatherGuid(Neighbor* record, unsigned int guid) override;
+    void ResetPregnancyLook(cXObject* person) override;
+    // Skills through the record's skill manager; nothing without one.
+    void AddSkillPoints(Neighbor* record, int skill, float points, bool useMultiplier, bool showProgress) override;
+    bool CanTakeClass(Neighbor* record, int skill) override;
     // Books and compositions as the record keeps them.
     short GetBookProgress(Neighbor* record, short book) override;
     void SetBookProgress(Neighbor* record, short book, short progress) override;

@@ -7,20 +7,10 @@
 #include "simulation/person/MoodletManager.h"
 #include "simulation/person/PassiveInfluenceMap.h"
 #include "simulation/person/PassiveInfluenceTuning.h"
+#include "simulation/person/SkillManager.h"
 
 namespace Simulation
 {
-
-void SkillManagerStandIn::ChangeSkillMultiplier(int skill, float change)
-{
-    if (skill >= 0 && skill < kSkills)
-        mMultipliers[skill] += change;
-}
-
-float SkillManagerStandIn::GetSkillMultiplier(int skill) const
-{
-    return skill >= 0 && skill < kSkills ? mMultipliers[skill] : 1.0f;
-}
 
 NeighborManager* PersonNeighborServices::CreateManager(NeighborManager::Kind kind, Neighbor* record)
 {
@@ -33,7 +23,7 @@ NeighborManager* PersonNeighborServices::CreateManager(NeighborManager::Kind kin
     case NeighborManager::kMoodlet:
         return new Moodlets::MoodletManager(record);
     case NeighborManager::kSkill:
-        return new SkillManagerStandIn;
+        return new Skills::SkillManager(record);
     default:
         return NeighborServices::CreateManager(kind, record);
     }
@@ -83,10 +73,12 @@ void InitPersonSingletons()
     // Worlds made from here on carry the passive influence grid.
     PassiveInfluenceMap::InstallFactory();
     Moodlets::MoodletManager::CreateMoodletTable();
+    Skills::SkillManager::CreateSkillTable();
 }
 
 void ShutdownPersonSingletons()
 {
+    Skills::SkillManager::DestroySkillTable();
     Moodlets::MoodletManager::DestroyMoodletTable();
     SetPassiveInfluenceMapFactory(nullptr);
     Events::DestroyEventManager();

@@ -1,8 +1,7 @@
 // The person subsystem's side of the record's manager hook: a record's
-// commodity, mood and moodlet managers are the real ones, and its skill
-// manager is a small stand-in that keeps learning multipliers until the full
-// manager comes. Also the person subsystem's game singletons: the event bus,
-// the commodity tuning and the moodlet definitions.
+// commodity, mood, moodlet and skill managers. Also the person subsystem's
+// game singletons: the event bus, the commodity tuning, the moodlet
+// definitions and the skill table.
 #pragma once
 
 #include "simulation/person/CommodityServices.h"
@@ -10,19 +9,6 @@
 
 namespace Simulation
 {
-
-// Keeps the learning multiplier of each skill, from 1.
-class SkillManagerStandIn : public NeighborManager, public SkillMultiplierHolder
-{
-public:
-    static constexpr int kSkills = 14;
-    SkillManagerStandIn() : NeighborManager(kSkill) {}
-    void ChangeSkillMultiplier(int skill, float change) override;
-    float GetSkillMultiplier(int skill) const override;
-
-private:
-    float mMultipliers[kSkills] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-};
 
 class PersonNeighborServices : public NeighborServices
 {
@@ -38,7 +24,7 @@ public:
 void InstallPersonNeighborServices();
 // The game singletons of the person subsystem: the bus, the commodity and
 // passive influence tuning, the worlds' passive influence grid and the
-// moodlet definitions.
+// moodlet definitions and the skill table.
 void InitPersonSingletons();
 void ShutdownPersonSingletons();
 

@@ -268,6 +268,13 @@ const MakTavDescription* cXPerson::GetNonCostumedTavDescription() const
     return GetSelectorTavDescription(GetSelector());
 }
 
+MakTavDescription* cXPerson::GetNonCostumedTavDescription()
+{
+    if (MakTavDescription* plain = mpAnimator ? mpAnimator->GetNonCostumedTavDescription() : nullptr)
+        return plain;
+    return GetSelectorTavDescription(GetSelector());
+}
+
 Simulation::CommodityManager* cXPerson::GetCommodityManager() const
 {
     return Simulation::GetCommodityManager(mpNeighbor);

@@ -5,6 +5,7 @@
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/MoodManager.h"
 #include "simulation/person/MoodletManager.h"
+#include "simulation/person/SkillManager.h"
 #include "simulation/town/Neighbor.h"
 
 #include <algorithm>
@@ -197,7 +198,7 @@ void PersonTownServices::HandlePassiveActiveTopics(Neighbor*, const std::vector<
     log.Note(call);
 }
 
-void PersonTownServices::HandlePassiveSkillIncrements(Neighbor*,
+void PersonTownServices::HandlePassiveSkillIncrements(Neighbor* record,
                                                       const std::vector<Simulation::Skills::SkillIncrement>& gains,
                                                       float hours)
 {
@@ -205,6 +206,8 @@ void PersonTownServices::HandlePassiveSkillIncrements(Neighbor*,
     for (const Simulation::Skills::SkillIncrement& gain : gains)
         call += " " + std::to_string(gain.mSkill) + "+" + std::to_string(static_cast<float>(gain.mPoints) * hours);
     log.Note(call);
+    if (auto* skills = Simulation::Skills::GetSkillManager(record))
+        skills->HandlePassiveSkillIncrements(gains, hours);
 }
 
 PersonTownServices& GetPersonTownServices()

@@ -105,7 +105,8 @@ public:
     // What the passive influences around the person gave it this step: the
     // moodlets replace its passive moodlets, the topics its passive topics,
     // and each skill gain (skill, points an hour) is worth the game hours
-    // since the previous check.
+    // since the previous check. Moodlets and skill gains also reach the
+    // record's managers.
     virtual void HandlePassiveMoodlets(Neighbor*, const std::vector<Simulation::Moodlets::MoodletWithOrigin>& moodlets);
     virtual void HandlePassiveActiveTopics(Neighbor*, const std::vector<unsigned int>& topics);
     virtual void HandlePassiveSkillIncrements(Neighbor*, const std::vector<Simulation::Skills::SkillIncrement>& gains,

@@ -118,8 +118,9 @@ public:
     virtual void SetAwareOfObjectKilled(cXObject* object) { ClearAwareOfObject(object); }
     virtual void setAnimationDirectionToPersonDirection() { log.Note("setAnimationDirectionToPersonDirection"); }
     virtual void DetachMonitoredTrack() { log.Note("DetachMonitoredTrack"); }
-    // Null when the person wears no costume.
-    virtual const MakTavDescription* GetNonCostumedTavDescription() const { return nullptr; }
+    // Null when the person wears no costume; the description is the
+    // person's, the animator only holds it while the costume is on.
+    virtual MakTavDescription* GetNonCostumedTavDescription() const { return nullptr; }
     // The animator keeps nothing of its own in a save yet.
     virtual void ReconStream(ReconBuffer*, int) {}
 

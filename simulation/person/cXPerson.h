@@ -537,6 +537,7 @@ public:
     void ForceLocation() override;
     // The animator's description without a costume, else the person's.
     const MakTavDescription* GetNonCostumedTavDescription() const;
+    MakTavDescription* GetNonCostumedTavDescription();
     Simulation::CommodityManager* GetCommodityManager() const;
     bool Place(const FTilePt& loc, int level, cXObject* container, int slot) override;
     void Turn(int steps) override;

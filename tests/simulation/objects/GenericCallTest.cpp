@@ -69,6 +69,14 @@ public:
     {
         skills.push_back({record, skill, points, first, second});
     }
+    cXObject* GetRecordPerson(Neighbor*) override { return recordPerson; }
+    int GetTavType(cXObject*) override { return tavType; }
+    void CopyUserLastName(Neighbor* from, Neighbor* to, cXObject* who) override
+    {
+        nameCopies.push_back({from, to, who});
+    }
+    void ResetPregnancyLook(cXObject* who) override { lookResets.push_back(who); }
+    void SetBabyBiologicalFatherGuid(Neighbor* record, unsigned int guid) override { fathers[record] = guid; }
     bool HasCommodityManager(cXObject*) override { return true; }
     bool HasCommodity(cXObject*, int id) override { return held.count(id) != 0; }
     void UpdateCommodity(cXObject*, int id, float value, bool) override { updated[id] = value; }
@@ -91,8 +99,20 @@ public:
         bool first;
         bool second;
     };
+    struct NameCopy
+    {
+        Neighbor* from;
+        Neighbor* to;
+        cXObject* person;
+        bool operator==(const NameCopy&) const = default;
+    };
     int selected = 1;
     int refusedFamily = -1;
+    cXObject* recordPerson = nullptr;
+    int tavType = 0;
+    std::vector<NameCopy> nameCopies;
+    std::vector<cXObject*> lookResets;
+    std::map<Neighbor*, unsigned int> fathers;
     int modifiable = 10;
     std::map<int, std::vector<Neighbor*>> families;
     std::vector<int> created;
@@ -228,6 +248,46 @@ TEST_F(GenericCall, AddToFamilyJoinsTheSelectedOrANamedHousehold)
     ExpectError(Call(4), 56);
 }
 
+// The joining record takes the last name of temp 0's record only when its
+// live person is of type 4.
+TEST_F(GenericCall, AddToFamilyPassesTheLastNameOnToATypeFourPerson)
+{
+    Neighbor* joining = FakeRecord(1);
+    Neighbor* source = FakeRecord(2);
+    records.records[31] = joining;
+    records.records[32] = source;
+    frame->stackObject = 31;
+    cXObject* live = AddPerson();
+    struct Case
+    {
+        const char* what;
+        short nameFrom;
+        cXObject* person;
+        int tavType;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"type 4 with a name source", 32, live, 4, true},
+        {"another type", 32, live, 3, false},
+        {"no record to take the name from", 33, live, 4, false},
+        {"no live person", 32, nullptr, 4, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        households.nameCopies.clear();
+        households.families.clear();
+        records.SetRecordPersonData(joining, 40, 0);
+        households.recordPerson = c.person;
+        households.tavType = c.tavType;
+        Temps(me, {c.nameFrom, 0});
+        EXPECT_EQ(Call(4), TreeTav::kPrimTrue);
+        const std::vector<Households::NameCopy> expected =
+            c.copied ? std::vector<Households::NameCopy>{{source, joining, live}} : std::vector<Households::NameCopy>{};
+        EXPECT_EQ(households.nameCopies, expected);
+    }
+}
+
 TEST_F(GenericCall, AFailedAddLeavesTheRecordInItsOldHousehold)
 {
     Neighbor* joining = FakeRecord(1);
@@ -301,6 +361,32 @@ TEST_F(GenericCall, SkillPointsCheckTheSkillThenThePerson)
     EXPECT_EQ(person->GetError(), 56);
     EXPECT_EQ(households.skills.size(), 2u);
     g_bTreeAssert = false;
+}
+
+// After a birth the look is reset on any person; the record's pregnancy
+// entries and the baby's father are cleared only when there is a record.
+TEST_F(GenericCall, PostPartumCleanUpResetsTheLookThenTheRecord)
+{
+    TestPerson* mother = AddPerson();
+    mother->TreeTav::Initialize(4, mother->GetTemps());
+    Neighbor* record = FakeRecord(9);
+    records.SetRecordPersonData(record, 64, 3);
+    records.SetRecordPersonData(record, 66, 5);
+    households.fathers[record] = 77;
+
+    mother->record = nullptr;
+    EXPECT_EQ(Run(mother, kGeneric, Words({104})), TreeTav::kPrimTrue);
+    EXPECT_EQ(households.lookResets, (std::vector<cXObject*>{mother}));
+
+    mother->record = record;
+    EXPECT_EQ(Run(mother, kGeneric, Words({104})), TreeTav::kPrimTrue);
+    EXPECT_EQ(households.lookResets, (std::vector<cXObject*>{mother, mother}));
+    EXPECT_EQ(Datum(record, 64), 0);
+    EXPECT_EQ(Datum(record, 66), 0);
+    EXPECT_EQ(households.fathers[record], 0u);
+
+    ExpectError(Call(104), 28);
+    EXPECT_EQ(households.lookResets.size(), 2u);
 }
 
 TEST_F(GenericCall, MaxOutMotivesTouchesOnlyTheMotivesThePersonHas)

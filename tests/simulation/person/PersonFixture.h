@@ -4,9 +4,13 @@
 #pragma once
 
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/CatalogServices.h"
+#include "simulation/objects/ObjSelector.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/cXPerson.h"
+#include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
+#include "simulation/town/TownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <memory>
@@ -50,6 +54,30 @@ protected:
     SpawnerManager spawner;
     PersonTownServices town;
     std::vector<std::unique_ptr<Neighbor>> records;
+};
+
+// The person's kind carries a description while it lives.
+class Described
+{
+public:
+    explicit Described(cXPerson* person) : mKind(person->GetSelector())
+    {
+        SetCatalogServices(&mCatalog);
+        mKind->mpTavDescription = &description;
+    }
+    ~Described()
+    {
+        mKind->mpTavDescription = nullptr;
+        SetCatalogServices(nullptr);
+    }
+    Described(const Described&) = delete;
+    Described& operator=(const Described&) = delete;
+
+    MakTavDescription description{3};
+
+private:
+    ObjSelector* mKind;
+    TownCatalogServices mCatalog;
 };
 
 } // namespace persontest

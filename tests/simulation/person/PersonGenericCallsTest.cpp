@@ -1,11 +1,15 @@
 // The generic call's households as the town keeps them.
 #include "simulation/person/PersonGenericCalls.h"
 #include "simulation/objects/ObjectTownServices.h"
+#include "simulation/person/PersonManagers.h"
 #include "simulation/person/PersonServices.h"
+#include "simulation/person/PersonShellServices.h"
+#include "simulation/person/SkillManager.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
 #include "tests/simulation/person/PersonFixture.h"
+#include "tests/simulation/person/SkillTable.h"
 #include "tests/simulation/town/TownFixtures.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +147,135 @@ TEST_F(ServicePersons, AVisitorIsKeptToTheHostsLotAndComesIn)
     EXPECT_EQ(record->GetRestrictedLotStatus(), 3);
     EXPECT_TRUE(spawner.IsTavSpawned(guest));
     EXPECT_EQ(guest->GetLocation(), (FTilePt{4 * 16 + 8, 4 * 16 + 8}));
+}
+
+} // namespace
+
+namespace
+{
+
+// Skill points and classes go to the record's own skill manager.
+TEST(PersonGenericCallSkills, PointsAndClassesReachTheRecordsSkills)
+{
+    Simulation::InstallPersonNeighborServices();
+    persontest::SkillTable table{persontest::SkillTable::Row(13, 10, 10, 100) + "," +
+                                 persontest::SkillTable::Row(2, 10, 10, 100, R"(, "age3": 1, "age4": 1)")};
+    Neighbor record(900, nullptr);
+    record.SetNeighborPersonData(Neighbor::kAgeInDays, Neighbor::GetStartingAge(Neighbor::kAgeChild));
+    record.InitializeManagers();
+    Simulation::Skills::SkillManager* skills = Simulation::Skills::GetSkillManager(&record);
+    ASSERT_NE(skills, nullptr);
+    skills->ChangeSkillMultiplier(13, 1.0f);
+
+    PersonGenericCalls calls;
+    calls.AddSkillPoints(&record, 13, 150.0f, false, false);
+    calls.AddSkillPoints(&record, 13, 25.0f, true, false);
+    EXPECT_EQ(skills->GetSkill(13)->GetPoints(), 200.0f);
+    EXPECT_EQ(skills->GetCurrentLevel(13), 2);
+    EXPECT_TRUE(calls.CanTakeClass(&record, 13));
+    EXPECT_FALSE(calls.CanTakeClass(&record, 2)) << "cooking is for young adults and older here";
+    calls.AddSkillPoints(nullptr, 13, 10.0f, false, false);
+    EXPECT_FALSE(calls.CanTakeClass(nullptr, 13));
+    SetNeighborServices(nullptr);
+}
+
+class Appearances : public persontest::Persons
+{
+protected:
+    Appearances()
+    {
+        SetNeighborhood(&hood);
+        SetPersonShellServices(&shell);
+    }
+    ~Appearances() override
+    {
+        registry.KillAllObjects();
+        SetPersonShellServices(nullptr);
+        SetNeighborhood(nullptr);
+    }
+
+    Neighborhood hood;
+    PersonShellServices shell;
+    PersonGenericCalls calls;
+};
+
+// The joining person takes the name giver's last name on its kind and, when
+// it has one, on its appearance (32 characters at most).
+TEST_F(Appearances, TheLastNameGoesToTheKindAndTheAppearance)
+{
+    struct Case
+    {
+        const char* what;
+        std::u16string name;
+        bool appearance;
+        std::u16string appearanceName;
+    };
+    const std::u16string longName = u"Abcdefghijklmnopqrstuvwxyz0123456789";
+    const Case cases[] = {
+        {"with an appearance", u"Lindqvist", true, u"Lindqvist"},
+        {"a long name", longName, true, longName.substr(0, 32)},
+        {"without an appearance", u"Oyelaran", false, u"Old"},
+        {"an empty name", u"", true, u""},
+    };
+    cXPerson* person = AddPerson(91);
+    Neighbor* joining = person->GetNeighbor();
+    ASSERT_NE(joining, nullptr);
+    ObjSelector* giverKind = Kind(regtest::kLamp);
+    Neighbor giver(92, giverKind);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<persontest::Described> described;
+        if (c.appearance)
+            described = std::make_unique<persontest::Described>(person);
+        MakTavDescription untouched;
+        untouched.mLastName = u"Old";
+        MakTavDescription& appearance = described ? described->description : untouched;
+        appearance.mLastName = u"Old";
+        giverKind->SetUserLastName(c.name);
+        calls.CopyUserLastName(&giver, joining, person);
+        EXPECT_EQ(joining->GetSelector()->GetUserLastName(), c.name);
+        EXPECT_EQ(appearance.mLastName, c.appearanceName);
+    }
+    giverKind->SetUserLastName(u"");
+    joining->GetSelector()->SetUserLastName(u"");
+    // A giver without a kind passes nothing on.
+    Neighbor nameless(93, nullptr);
+    calls.CopyUserLastName(&nameless, joining, person);
+    EXPECT_EQ(joining->GetSelector()->GetUserLastName(), u"");
+}
+
+// After a birth the belly goes, the current outfit is put on again and a
+// displayed person's model is rebuilt; without an appearance nothing changes.
+TEST_F(Appearances, ThePostPartumLookIsReset)
+{
+    cXPerson* person = AddPerson(91);
+    calls.ResetPregnancyLook(person);
+    EXPECT_TRUE(shell.log.Calls().empty()) << "no appearance";
+
+    struct Case
+    {
+        const char* what;
+        bool display;
+        bool rebuilt;
+    };
+    for (const Case c : {Case{"displayed", true, true}, Case{"headless", false, false}})
+    {
+        SCOPED_TRACE(c.what);
+        persontest::Described described(person);
+        described.description.SetMorphTargetValue(6, 0.8f);
+        described.description.SetMorphTargetValue(4, 0.3f);
+        described.description.SetCurrentDressSet(2);
+        person->SetPersonData(cXPerson::kOutfitEntry, 0);
+        shell.SetDisplay(c.display);
+        shell.log.Clear();
+        calls.ResetPregnancyLook(person);
+        EXPECT_EQ(described.description.GetMorphTargetValue(6), 0.0f);
+        EXPECT_EQ(described.description.GetMorphTargetValue(4), 0.3f);
+        EXPECT_EQ(person->GetPersonData(cXPerson::kOutfitEntry), cXPerson::OutfitForDressSet(2));
+        EXPECT_EQ(shell.log.Count("UpdateTavModel") > 0, c.rebuilt);
+    }
+    calls.ResetPregnancyLook(nullptr);
 }
 
 } // namespace

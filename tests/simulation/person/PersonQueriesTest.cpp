@@ -397,29 +397,7 @@ TEST_F(PersonQueries, AWaitingTeleportThatFindsNowhereToStandEndsWithoutStepping
     EXPECT_EQ(town.log.Count("UpdateOpportunityManager"), waitingSteps);
 }
 
-// The person's kind carries a description while it lives.
-class Described
-{
-public:
-    explicit Described(cXPerson* person) : mKind(person->GetSelector())
-    {
-        SetCatalogServices(&mCatalog);
-        mKind->mpTavDescription = &description;
-    }
-    ~Described()
-    {
-        mKind->mpTavDescription = nullptr;
-        SetCatalogServices(nullptr);
-    }
-    Described(const Described&) = delete;
-    Described& operator=(const Described&) = delete;
-
-    MakTavDescription description{3};
-
-private:
-    ObjSelector* mKind;
-    TownCatalogServices mCatalog;
-};
+using persontest::Described;
 
 TEST_F(PersonQueries, TheDescriptionGivesSpeciesSexOutfitAndTakesDamage)
 {
