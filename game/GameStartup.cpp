@@ -15,6 +15,7 @@
 #include "simulation/person/CommodityTuning.h"
 #include "simulation/person/EventManager.h"
 #include "simulation/person/MoodManager.h"
+#include "simulation/person/MoodServices.h"
 #include "simulation/person/MoodletManager.h"
 #include "simulation/person/PassiveInfluenceMap.h"
 #include "simulation/person/PassiveInfluenceTuning.h"
@@ -33,6 +34,7 @@
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Family.h"
 #include "simulation/town/Globs.h"
+#include "simulation/town/House.h"
 #include "simulation/town/HouseholdServices.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
@@ -56,6 +58,31 @@ namespace
 {
 
 const GameStartup::LotPlace kLots[] = {{1, 8, 8, 24, 16}};
+
+// Whoever changes what the house is worth, the loaded house's figures follow.
+void ComputeLoadedHouseLotData()
+{
+    if (House* house = GetHouse())
+        house->ComputeAndStoreLotData();
+}
+
+// The simulator's daily recomputation of the lot data.
+class GameHouseServices : public SimHouseServices
+{
+public:
+    void ComputeAndStoreLotData() override { ComputeLoadedHouseLotData(); }
+};
+
+// The moodlets read the hour off the simulator's game clock.
+class GameMoodServices : public Simulation::MoodServices
+{
+public:
+    int GetCurrentHour() override
+    {
+        const cSimulator* simulator = GetSimulator();
+        return simulator ? simulator->GetGlobal(cSimulator::kGlobalHour) : 0;
+    }
+};
 
 // The person subsystem's part of both layers: its tuning loads with the
 // services, its event bus and moodlet table with each game.
@@ -197,7 +224,6 @@ public:
     }
     void ContinueInSchool(Neighbor*) override {}
     void GraduateFromSchool(Neighbor*) override {}
-    void TeleportHome(cXObject*) override {}
     void UpdateOpportunities(Neighbor*) override {}
     void UpdateOpportunityManager(Neighbor*) override {}
     void UpdateCareer(Neighbor*) override {}
@@ -275,6 +301,8 @@ public:
     }
     int GetWorldLayoutWidth() const override { return GameStartup::kWorldTiles; }
     int GetWorldLayoutHeight() const override { return GameStartup::kWorldTiles; }
+    // The player's lot's rooms were rebuilt.
+    void ComputeAndStoreLotData() override { ComputeLoadedHouseLotData(); }
 };
 
 // Every object of the registry: headless, every region is loaded.
@@ -312,6 +340,8 @@ public:
     int GetWorldColumns() override { return GameStartup::kWorldTiles; }
     int GetWorldRows() override { return GameStartup::kWorldTiles; }
     bool HasHouse() override { return GetHouse() != nullptr; }
+    // The object update primitive's recomputation.
+    void ComputeAndStoreLotData() override { ComputeLoadedHouseLotData(); }
     void ReinitLotPortals(int logicalLot) override
     {
         LotsLayout* layout = GameStartup::GetLevelLayout();
@@ -462,6 +492,8 @@ TownObjectServices gTownObjects;
 std::unique_ptr<LotsLayout> gLayout;
 GameHouseholdServices gHouseholds;
 HeadlessCommodityServices gCommodityServices;
+GameHouseServices gHouseServices;
+GameMoodServices gMoodServices;
 
 Neighbor* GameHouseholdServices::GetSelectedRecord()
 {
@@ -511,11 +543,13 @@ void InstallSubsystems()
     InstallPersonGenericCalls();
     SetPersonTownServices(&gTownPersons);
     Simulation::SetCommodityServices(&gCommodityServices);
+    Simulation::SetMoodServices(&gMoodServices);
     SetGameHooks(GameSubsystem::kPerson, &gPersonHooks);
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
     SetGameHooks(GameSubsystem::kLevel, &gLevelHooks);
     SetObjectSceneServices(&gScene);
     SimServices services = GetSimServices();
+    services.house = &gHouseServices;
     services.person = &gPersonSimServices;
     services.game = &gGameServices;
     SetSimServices(services);

@@ -63,7 +63,7 @@ bool GeneralAllocator::Init(void* region, unsigned long size, bool releaseAtShut
         SetOption(kOptionThreadSafety, 1);
         ResetBins();
         mCoreHead = mCoreTail = kNullLink;
-        mpBase = nullptr;
+        SetBase(nullptr);
         mFreeBytes = 0;
         mFastLimit = RequestToSize(kDefaultFastBinDataSize);
         mFastBinsEnabled = 1;
@@ -113,7 +113,7 @@ void GeneralAllocator::Shutdown()
             // in a bin again.
             ResetBins();
             mFreeBytes = 0;
-            mpBase = nullptr;
+            SetBase(nullptr);
         }
     }
     RemoveMutex();
@@ -158,6 +158,16 @@ void GeneralAllocator::Unlink(Chunk* chunk)
     PrevOf(next) = prev;
 }
 
+// Unlinks the old end of `bin`; a bin left empty loses its bit in the map
+// at once (without a branch), so that the bit-map search meets fewer set bits
+// of empty bins. The search still clears the bits of bins emptied otherwise.
+void GeneralAllocator::UnlinkFromBin(unsigned int bin, Chunk* chunk)
+{
+    Unlink(chunk);
+    auto emptied = static_cast<std::uint32_t>(mBins[bin].mPrev == BinLink(bin));
+    mBinMap[bin >> 5] &= ~(emptied << (bin & 31));
+}
+
 void GeneralAllocator::InsertNewEnd(unsigned int bin, Chunk* chunk)
 {
     Link self = LinkOf(chunk);
@@ -168,7 +178,9 @@ void GeneralAllocator::InsertNewEnd(unsigned int bin, Chunk* chunk)
     mBins[bin].mNext = self;
 }
 
-void GeneralAllocator::FileChunk(Chunk* chunk, std::uint32_t size)
+// Inline into the unsorted pass, its only caller, which files nearly every
+// chunk freed since the last search.
+inline void GeneralAllocator::FileChunk(Chunk* chunk, std::uint32_t size)
 {
     unsigned int bin;
     if (size < kMinLargeSize)
@@ -262,14 +274,16 @@ void* GeneralAllocator::SplitTop(std::uint32_t request)
 void* GeneralAllocator::Malloc(unsigned long size, unsigned int)
 {
     PPMAutoMutex lock(mpMutex);
+    if (size > kMaxRequest)
+        return nullptr;
     // Small requests are nearly always served by a fast bin: that path stays
-    // in this frame.
-    if (size <= kMaxRequest)
-    {
-        if (void* data = TakeFastChunk(RequestToSize(size)))
-            return data;
-    }
-    return MallocInternal(size);
+    // in this frame, and a miss goes on to the bins without asking again.
+    std::uint32_t request = RequestToSize(size);
+    if (void* data = TakeFastChunk(request))
+        return data;
+    if (void* data = MallocFromBins(request))
+        return data;
+    return MallocAfterFailure(size, request);
 }
 
 inline void* GeneralAllocator::TakeFastChunk(std::uint32_t request)
@@ -306,11 +320,18 @@ void* GeneralAllocator::MallocInternal(unsigned long size)
     if (size > kMaxRequest)
         return nullptr;
     std::uint32_t request = RequestToSize(size);
+    if (void* data = MallocSearch(request))
+        return data;
+    return MallocAfterFailure(size, request);
+}
+
+// A search for `request` has just failed: core extension, or the
+// out-of-memory function and a search again from the fast path.
+void* GeneralAllocator::MallocAfterFailure(unsigned long size, std::uint32_t request)
+{
     std::uint32_t failures = 0;
     for (;;)
     {
-        if (void* data = MallocSearch(request))
-            return data;
         if (mCoreExtensionEnabled && !mpMallocFailureFunction)
             return ExtendCore(request);
         if (!mpMallocFailureFunction || ++failures >= mRetryLimit)
@@ -325,6 +346,8 @@ void* GeneralAllocator::MallocInternal(unsigned long size)
             mpMutex->Lock();
         if (!again)
             return nullptr;
+        if (void* data = MallocSearch(request))
+            return data;
     }
 }
 
@@ -332,7 +355,11 @@ void* GeneralAllocator::MallocSearch(std::uint32_t request)
 {
     if (void* data = TakeFastChunk(request))
         return data;
+    return MallocFromBins(request);
+}
 
+void* GeneralAllocator::MallocFromBins(std::uint32_t request)
+{
     unsigned int index;
     if (request < kMinLargeSize)
     {
@@ -342,7 +369,7 @@ void* GeneralAllocator::MallocSearch(std::uint32_t request)
         {
             Chunk* chunk = ChunkAt(oldest);
             Offset(chunk, request)->mSize |= kPrevInUse;
-            Unlink(chunk);
+            UnlinkFromBin(index, chunk);
             mFreeBytes -= static_cast<std::int32_t>(request);
             return DataOf(chunk);
         }
@@ -413,7 +440,7 @@ void* GeneralAllocator::MallocSearch(std::uint32_t request)
                 continue;
             }
             Chunk* chunk = ChunkAt(oldest);
-            Unlink(chunk);
+            UnlinkFromBin(bin, chunk);
             return HandOut(chunk, SizeOf(chunk), request, request < kMinLargeSize);
         }
 
@@ -502,7 +529,7 @@ bool GeneralAllocator::AddCoreInternal(void* region, unsigned long size, bool re
     char* base = mCoreHead == kNullLink ? begin : mpBase;
     if (!InWindow(base, begin, begin + size))
         return false;
-    mpBase = base;
+    SetBase(base);
 
     auto* block = static_cast<CoreBlock*>(region);
     block->mSize = static_cast<std::uint32_t>(size);
@@ -554,18 +581,6 @@ void GeneralAllocator::UnlinkBlock(CoreBlock* block)
         mCoreTail = block->mPrev;
 }
 
-GeneralAllocator::CoreBlock* GeneralAllocator::FindCoreBlockForAddress(const void* pointer) const
-{
-    const char* address = static_cast<const char*>(pointer);
-    for (CoreBlock* block = BlockAt(mCoreHead); block; block = BlockAt(block->mNext))
-    {
-        const char* begin = reinterpret_cast<const char*>(block);
-        if (address >= begin && address < begin + block->mSize)
-            return block;
-    }
-    return nullptr;
-}
-
 bool GeneralAllocator::FreeCore(CoreBlock* block, bool shutdown)
 {
     if (!(block->mMayRelease || (shutdown && block->mReleaseAtShutdown)) || !block->mpReleaseFunction)
@@ -607,7 +622,7 @@ unsigned long GeneralAllocator::TrimCore(unsigned long)
         block = next;
     }
     if (mCoreHead == kNullLink)
-        mpBase = nullptr;
+        SetBase(nullptr);
     return released;
 }
 
@@ -667,16 +682,22 @@ void GeneralAllocator::Free(void* pointer)
         return;
     PPMAutoMutex lock(mpMutex);
     Chunk* chunk = ChunkOf(pointer);
-    if (!PutFastChunk(chunk, chunk->mSize))
-        FreeInternal(chunk);
+    std::uint32_t word = chunk->mSize;
+    if (!PutFastChunk(chunk, word))
+        FreeToBins(chunk, word);
 }
 
 void GeneralAllocator::FreeInternal(Chunk* chunk)
 {
     std::uint32_t word = chunk->mSize;
+    if (!PutFastChunk(chunk, word))
+        FreeToBins(chunk, word);
+}
+
+// A chunk that does not go to a fast bin (`word` is its size word).
+void GeneralAllocator::FreeToBins(Chunk* chunk, std::uint32_t word)
+{
     if (word & kReservedBit)
-        return;
-    if (PutFastChunk(chunk, word))
         return;
     std::uint32_t size = word & kSizeMask;
     mFreeBytes += static_cast<std::int32_t>(size);
@@ -689,8 +710,9 @@ void GeneralAllocator::FreeInternal(Chunk* chunk)
 }
 
 // Merges a free chunk with its free neighbours; the result becomes the top
-// when it is or touches the top, else it joins the unsorted bin.
-GeneralAllocator::Chunk* GeneralAllocator::Merge(Chunk* chunk, std::uint32_t size)
+// when it is or touches the top, else it joins the unsorted bin. Inline: every
+// free that misses the fast bins runs it.
+inline GeneralAllocator::Chunk* GeneralAllocator::Merge(Chunk* chunk, std::uint32_t size)
 {
     Chunk* next = Offset(chunk, size);
     bool top = false;

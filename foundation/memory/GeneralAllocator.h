@@ -39,6 +39,7 @@
 #include "platform/os/OS.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace QZ::Allocator
@@ -150,7 +151,19 @@ public:
     // Bytes in free chunks, including those waiting in fast bins.
     int GetRuntimeFreeMem() const { return mFreeBytes; }
     bool GetFastBinChunksExist() const { return (mFastLimit & kFastChunksFlag) != 0; }
-    CoreBlock* FindCoreBlockForAddress(const void* pointer) const;
+    // Inline: every free of a heap block asks it, nearly always of a heap
+    // with one block.
+    CoreBlock* FindCoreBlockForAddress(const void* pointer) const
+    {
+        const char* address = static_cast<const char*>(pointer);
+        for (CoreBlock* block = BlockAt(mCoreHead); block; block = BlockAt(block->mNext))
+        {
+            const char* begin = reinterpret_cast<const char*>(block);
+            if (address >= begin && address < begin + block->mSize)
+                return block;
+        }
+        return nullptr;
+    }
     // Hands wholly free core blocks that may be released back to their
     // owners; returns the bytes released. The pad is not used.
     unsigned long TrimCore(unsigned long pad);
@@ -197,58 +210,26 @@ protected:
             OSInitSemaphore(&mWakeUp, 0);
         }
 
+        // The bias holder's outermost acquire, nearly every acquire there is,
+        // stays small enough to be inlined; the rest is out of line.
         void Lock()
         {
             OSThread* self = OSGetCurrentThread();
-            OSThread* bias = mBias.load(std::memory_order_relaxed);
-            if (bias == nullptr && mBiasOff.load(std::memory_order_relaxed) == 0 &&
-                mBias.compare_exchange_strong(bias, self, std::memory_order_relaxed))
-                bias = self;
-            if (bias == self && mBiasOff.load(std::memory_order_relaxed) == 0)
+            if (mBias.load(std::memory_order_relaxed) == self && mBiasOff.load(std::memory_order_relaxed) == 0 &&
+                mBiasHeld.load(std::memory_order_relaxed) == 0 && mOwner.load(std::memory_order_relaxed) != self)
             {
-                if (mBiasHeld.load(std::memory_order_relaxed) != 0)
+                mBiasHeld.store(1, std::memory_order_relaxed);
+                OSLightFence();
+                if (mRevoking.load(std::memory_order_acquire) == 0 && mBiasOff.load(std::memory_order_relaxed) == 0)
                 {
-                    ++mCount;
+                    mCount = 1;
                     return;
                 }
-                if (mOwner.load(std::memory_order_relaxed) != self)
-                {
-                    mBiasHeld.store(1, std::memory_order_relaxed);
-                    OSLightFence();
-                    if (mRevoking.load(std::memory_order_acquire) == 0 && mBiasOff.load(std::memory_order_relaxed) == 0)
-                    {
-                        mCount = 1;
-                        return;
-                    }
-                    mBiasHeld.store(0, std::memory_order_release);
-                }
-            }
-            OSThread* owner = mOwner.load(std::memory_order_relaxed);
-            if (owner == self)
-            {
-                ++mCount;
+                mBiasHeld.store(0, std::memory_order_release);
+                LockSlow(self, true);
                 return;
             }
-            const bool revoke = bias != self && mBiasOff.load(std::memory_order_acquire) == 0;
-            if (revoke)
-            {
-                mRevoking.fetch_add(1);
-                OSHeavyFence();
-            }
-            if (owner != nullptr ||
-                !mOwner.compare_exchange_strong(owner, self, std::memory_order_acquire, std::memory_order_relaxed))
-                LockContended(self);
-            // The bias holder may still be inside from before it saw us.
-            while (mBiasHeld.load(std::memory_order_acquire) != 0)
-                OSYieldThread();
-            mCount = 1;
-            mHolderRevoking = revoke;
-            if (revoke && ++mRevocations >= kRevocationsBeforeUnbiased)
-            {
-                mBiasOff.store(1, std::memory_order_relaxed);
-                // The bias holder must see the bias gone or be seen inside.
-                OSHeavyFence();
-            }
+            LockSlow(self, false);
         }
 
         // Only by the thread that holds it.
@@ -289,6 +270,61 @@ protected:
         // Other threads' acquisitions after which the bias is not worth
         // their heavy barriers any more.
         static constexpr std::int32_t kRevocationsBeforeUnbiased = 64;
+
+        // `biasTried`: the bias holder has just tried its own way in and must
+        // now go through the owner word.
+        __attribute__((noinline)) void LockSlow(OSThread* self, bool biasTried)
+        {
+            OSThread* bias = mBias.load(std::memory_order_relaxed);
+            if (bias == nullptr && mBiasOff.load(std::memory_order_relaxed) == 0 &&
+                mBias.compare_exchange_strong(bias, self, std::memory_order_relaxed))
+                bias = self;
+            if (bias == self && mBiasOff.load(std::memory_order_relaxed) == 0)
+            {
+                if (mBiasHeld.load(std::memory_order_relaxed) != 0)
+                {
+                    ++mCount;
+                    return;
+                }
+                if (!biasTried && mOwner.load(std::memory_order_relaxed) != self)
+                {
+                    mBiasHeld.store(1, std::memory_order_relaxed);
+                    OSLightFence();
+                    if (mRevoking.load(std::memory_order_acquire) == 0 && mBiasOff.load(std::memory_order_relaxed) == 0)
+                    {
+                        mCount = 1;
+                        return;
+                    }
+                    mBiasHeld.store(0, std::memory_order_release);
+                }
+            }
+            OSThread* owner = mOwner.load(std::memory_order_relaxed);
+            if (owner == self)
+            {
+                ++mCount;
+                return;
+            }
+            const bool revoke = bias != self && mBiasOff.load(std::memory_order_acquire) == 0;
+            if (revoke)
+            {
+                mRevoking.fetch_add(1);
+                OSHeavyFence();
+            }
+            if (owner != nullptr ||
+                !mOwner.compare_exchange_strong(owner, self, std::memory_order_acquire, std::memory_order_relaxed))
+                LockContended(self);
+            // The bias holder may still be inside from before it saw us.
+            while (mBiasHeld.load(std::memory_order_acquire) != 0)
+                OSYieldThread();
+            mCount = 1;
+            mHolderRevoking = revoke;
+            if (revoke && ++mRevocations >= kRevocationsBeforeUnbiased)
+            {
+                mBiasOff.store(1, std::memory_order_relaxed);
+                // The bias holder must see the bias gone or be seen inside.
+                OSHeavyFence();
+            }
+        }
 
         void LockContended(OSThread* self)
         {
@@ -370,12 +406,28 @@ private:
     static constexpr unsigned int kRecordedOptionCount = 16;
 
     static constexpr Link BinLink(unsigned int bin) { return (bin << 3) | 4; }
-    static constexpr bool IsBinLink(Link link) { return (link & 4) != 0; }
 
     Chunk* ChunkAt(Link link) const { return reinterpret_cast<Chunk*>(mpBase + static_cast<std::int32_t>(link)); }
     Link LinkOf(const Chunk* chunk) const { return static_cast<Link>(reinterpret_cast<const char*>(chunk) - mpBase); }
-    Link& PrevOf(Link link) { return IsBinLink(link) ? mBins[link >> 3].mPrev : ChunkAt(link)->mPrev; }
-    Link& NextOf(Link link) { return IsBinLink(link) ? mBins[link >> 3].mNext : ChunkAt(link)->mNext; }
+    // The two links a link names: a bin head's or a chunk's. Whether a
+    // neighbour in a list is its head follows the order of the frees, which
+    // no branch predictor can learn, so the address is picked arithmetically.
+    Link* LinksOf(Link link)
+    {
+        return reinterpret_cast<Link*>(mLinkBases[(link >> 2) & 1] +
+                                       static_cast<std::uintptr_t>(static_cast<std::int32_t>(link)));
+    }
+    // A chunk's links lie 8 bytes into it; a bin link (index << 3) | 4 lies
+    // 4 bytes past its head's offset in the bin array.
+    void SetBase(char* base)
+    {
+        static_assert(offsetof(Chunk, mPrev) == 8 && offsetof(Chunk, mNext) == 12 && offsetof(BinHead, mNext) == 4);
+        mpBase = base;
+        mLinkBases[0] = reinterpret_cast<std::uintptr_t>(base) + 8;
+        mLinkBases[1] = reinterpret_cast<std::uintptr_t>(mBins) - 4;
+    }
+    Link& PrevOf(Link link) { return LinksOf(link)[0]; }
+    Link& NextOf(Link link) { return LinksOf(link)[1]; }
 
     static std::uint32_t RequestToSize(unsigned long request)
     {
@@ -397,6 +449,7 @@ private:
 
     void ResetBins();
     void Unlink(Chunk* chunk);
+    void UnlinkFromBin(unsigned int bin, Chunk* chunk);
     void InsertNewEnd(unsigned int bin, Chunk* chunk);
     void FileChunk(Chunk* chunk, std::uint32_t size);
     void MakeTop(Chunk* chunk);
@@ -405,7 +458,9 @@ private:
     void* SplitTop(std::uint32_t request);
 
     void* MallocInternal(unsigned long size);
+    void* MallocAfterFailure(unsigned long size, std::uint32_t request);
     void* MallocSearch(std::uint32_t request);
+    void* MallocFromBins(std::uint32_t request);
     void* TakeFastChunk(std::uint32_t request);
     bool PutFastChunk(Chunk* chunk, std::uint32_t word);
     void* ExtendCore(std::uint32_t request);
@@ -414,6 +469,7 @@ private:
                          ReleaseFunction releaseFunction, void* releaseContext);
     void* MallocAlignedInternal(unsigned long size, unsigned long alignment, unsigned long offset, unsigned int flags);
     void FreeInternal(Chunk* chunk);
+    void FreeToBins(Chunk* chunk, std::uint32_t word);
     Chunk* Merge(Chunk* chunk, std::uint32_t size);
     void Consolidate();
     bool FreeCore(CoreBlock* block, bool shutdown);
@@ -453,6 +509,9 @@ private:
     Link mCoreHead = kNullLink; // newest block
     Link mCoreTail = kNullLink; // oldest block
     char* mpBase = nullptr;
+    // What a link is added to for the address of its two links: [0] for a
+    // chunk, [1] for a bin head (`SetBase`).
+    std::uintptr_t mLinkBases[2] = {};
     std::uint8_t mCoreExtensionEnabled = 1;
     MallocFailureFunction mpMallocFailureFunction = nullptr;
     void* mpMallocFailureContext = nullptr;

@@ -52,6 +52,16 @@ enum MemoryManagerState : int
 constinit std::atomic<int> gMemoryManagerState{kUnset};
 constinit std::atomic<OSThread*> gCarvingThread{nullptr};
 
+// The pool manager once built, so that the hot paths need not pass the
+// guard of its function-local static.
+constinit std::atomic<AllocPoolManager<ProtectedAllocPool>*> gPools{nullptr};
+
+AllocPoolManager<ProtectedAllocPool>& Pools()
+{
+    AllocPoolManager<ProtectedAllocPool>* pools = gPools.load(std::memory_order_acquire);
+    return pools ? *pools : QZHeap::GetProtectedPoolManager();
+}
+
 void CarveHeaps()
 {
     OSInit();
@@ -179,7 +189,11 @@ AllocPoolManager<ProtectedAllocPool>& QZHeap::GetProtectedPoolManager()
     // Never destroyed: blocks are freed through it until the process ends.
     alignas(AllocPoolManager<ProtectedAllocPool>) static unsigned char
         storage[sizeof(AllocPoolManager<ProtectedAllocPool>)];
-    static auto* manager = new (storage) AllocPoolManager<ProtectedAllocPool>;
+    static auto* manager = [] {
+        auto* built = new (storage) AllocPoolManager<ProtectedAllocPool>;
+        gPools.store(built, std::memory_order_release);
+        return built;
+    }();
     return *manager;
 }
 
@@ -201,6 +215,13 @@ void FPHeap::InitializeHeapStatics()
     VurHeap()->SetAssertionFailureFunction(AssertionFailureFunctionDefault, nullptr);
 }
 
+inline void* QZHeap::MallocStep(unsigned long size, unsigned int flags)
+{
+    if (void* data = GeneralAllocator::Malloc(size, flags))
+        return data;
+    return MallocElsewhere(size, flags);
+}
+
 void* QZHeap::MallocWrapper(unsigned long size, unsigned int flags)
 {
     EnsureMemoryManager();
@@ -208,10 +229,10 @@ void* QZHeap::MallocWrapper(unsigned long size, unsigned int flags)
         return nullptr;
     if (!(flags & kFlagNoPool))
     {
-        if (void* block = GetProtectedPoolManager().AttemptPoolAlloc(size, 8))
+        if (void* block = Pools().AttemptPoolAlloc(size, 8))
             return block;
     }
-    return Malloc(size, flags);
+    return MallocStep(size, flags);
 }
 
 void* QZHeap::MallocAlignedWrapper(unsigned long size, unsigned long alignment, unsigned long offset,
@@ -229,7 +250,7 @@ void* QZHeap::MallocAlignedWrapper(unsigned long size, unsigned long alignment, 
         return MallocWrapper(size, flags);
     if (!(flags & kFlagNoPool))
     {
-        if (void* block = GetProtectedPoolManager().AttemptPoolAlloc(size, alignment))
+        if (void* block = Pools().AttemptPoolAlloc(size, alignment))
             return block;
     }
     return MallocAligned(size, alignment, offset, flags);
@@ -245,7 +266,7 @@ void* QZHeap::CallocWrapper(unsigned long count, unsigned long size, unsigned in
         return nullptr;
     if (!(flags & kFlagNoPool))
     {
-        if (void* block = GetProtectedPoolManager().AttemptPoolAlloc(bytes, 8))
+        if (void* block = Pools().AttemptPoolAlloc(bytes, 8))
         {
             std::memset(block, 0, bytes);
             return block;
@@ -257,8 +278,11 @@ void* QZHeap::CallocWrapper(unsigned long count, unsigned long size, unsigned in
 void* QZHeap::Malloc(unsigned long size, unsigned int flags)
 {
     EnsureMemoryManager();
-    if (void* data = GeneralAllocator::Malloc(size, flags))
-        return data;
+    return MallocStep(size, flags);
+}
+
+void* QZHeap::MallocElsewhere(unsigned long size, unsigned int flags)
+{
     if (mpParent)
         return mpParent->Malloc(size, flags);
     if (mpSibling)
@@ -296,12 +320,13 @@ void QZHeap::Free(void* pointer)
 {
     if (!pointer)
         return;
-    if (ProtectedAllocPool* pool = GetProtectedPoolManager().FindPoolForBlock(pointer))
+    if (ProtectedAllocPool* pool = Pools().FindPoolForBlock(pointer))
     {
         pool->Free(pointer);
         return;
     }
-    if (QZHeap* heap = FindHeapForAddress(pointer))
+    // The heap's own blocks first, without the walk through its relatives.
+    if (QZHeap* heap = BlockIsInHeap(pointer) ? this : FindHeapForAddress(pointer))
         heap->GeneralAllocator::Free(pointer);
 }
 
@@ -331,7 +356,7 @@ void* FPHeap::Malloc(unsigned long size, unsigned int)
     if (size == 0)
         return nullptr;
     EnsureMemoryManager();
-    if (void* block = GetProtectedPoolManager().AttemptPoolAlloc(size, 8))
+    if (void* block = Pools().AttemptPoolAlloc(size, 8))
         return block;
     return QZHeap::Malloc(size, 0);
 }
@@ -496,9 +521,15 @@ FPHeap* VurHeap()
     return heap;
 }
 
-QZHeap* MainHeap()
+constinit std::atomic<QZHeap*> heap_detail::gMainHeap{nullptr};
+
+QZHeap* heap_detail::BuildMainHeap()
 {
-    static QZHeap* heap = BuildHeap<QZHeap, 9>("MainHeap", Mem2MainHeap(), nullptr);
+    static QZHeap* heap = [] {
+        QZHeap* built = BuildHeap<QZHeap, 9>("MainHeap", Mem2MainHeap(), nullptr);
+        gMainHeap.store(built, std::memory_order_release);
+        return built;
+    }();
     return heap;
 }
 

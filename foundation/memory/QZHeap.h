@@ -13,6 +13,7 @@
 #include "foundation/memory/GeneralAllocator.h"
 #include "foundation/thread/QZThread.h"
 
+#include <atomic>
 #include <cstddef>
 #include <new>
 
@@ -80,6 +81,11 @@ public:
     static QZ::Thread::ThreadId s_WarnHeapFullLastThread;
 
 private:
+    // The heap step once the memory manager is known to be set up, and its
+    // part after this heap's own allocator has failed.
+    void* MallocStep(unsigned long size, unsigned int flags);
+    void* MallocElsewhere(unsigned long size, unsigned int flags);
+
     const char* mpName;
     QZHeap* mpParent;
     QZHeap* mpSibling;
@@ -102,7 +108,19 @@ public:
 // Each builds its heap (and the heaps it falls back on) on first call. The
 // out-of-memory functions of the resource heaps belong to the resource
 // managers, which install them with SetMallocFailureFunction.
-QZHeap* MainHeap();
+namespace heap_detail
+{
+// The main heap once built: plain new and delete ask for it every time.
+extern std::atomic<QZHeap*> gMainHeap;
+QZHeap* BuildMainHeap();
+} // namespace heap_detail
+
+inline QZHeap* MainHeap()
+{
+    QZHeap* heap = heap_detail::gMainHeap.load(std::memory_order_acquire);
+    return heap ? heap : heap_detail::BuildMainHeap();
+}
+
 QZHeap* Mem2MainHeap();
 QZHeap* ResourceHeap();
 QZHeap* ModelHeap();

@@ -236,7 +236,9 @@ void OSCancelThread(OSThread* thread);
 bool OSJoinThread(OSThread* thread, void** value);
 namespace os_detail
 {
-extern thread_local OSThread* tCurrentThread;
+// constinit, so that other files read it directly instead of through a
+// thread-local initialisation wrapper.
+extern constinit thread_local OSThread* tCurrentThread;
 OSThread* AdoptCurrentThread();
 } // namespace os_detail
 // Inline: the heaps ask on every allocation.

@@ -246,7 +246,7 @@ bool OSJoinThread(OSThread* thread, void** value)
 
 namespace os_detail
 {
-thread_local OSThread* tCurrentThread = nullptr;
+constinit thread_local OSThread* tCurrentThread = nullptr;
 
 // A thread the layer did not start (the process's first, a test's or a
 // library's) becomes one of its threads the first time it asks.

@@ -3,6 +3,7 @@
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/person/CommodityManager.h"
+#include "simulation/person/EventManager.h"
 #include "simulation/person/FBA.h"
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/PersonShellServices.h"
@@ -420,6 +421,15 @@ int PersonGenericCalls::InviteTavOver(cXObject* selected, cXObject* invitee, boo
     if (Simulation::CommodityManager* commodities = guest ? guest->GetCommodityManager() : nullptr)
         commodities->SetCommodity(Simulation::kMotiveVisit, 100.0f);
     return TreeTav::kPrimTrue;
+}
+
+int PersonGenericCalls::NotifyEvent(int event, int value, StackElem* frame, XPrimParam* params, cXObject* object)
+{
+    Simulation::Events::EventManager* events = Simulation::Events::GetEventManager();
+    if (!events)
+        return 0;
+    return events->Notify(static_cast<Simulation::Events::EventID>(event), static_cast<unsigned int>(value),
+                          Simulation::Events::EventNotifyParams{frame, params, object});
 }
 
 void InstallPersonGenericCalls()

@@ -49,6 +49,8 @@ public:
     void ShowActionIconProgress(cXObject* person, bool on) override;
     void CancelLastAction(cXObject* person) override;
     void UseCustomQueueIcon(cXObject* person, unsigned int icon) override;
+    // The game's event bus hears it; 0 while the game has no bus.
+    int NotifyEvent(int event, int value, StackElem* frame, XPrimParam* params, cXObject* object) override;
 
     int CombineAssets(int family) override;
     bool ActiveFamilyHasToken(short token) override;

@@ -132,12 +132,13 @@ void PersonLifeServices::CreateAnimator(cXObject* person)
         live->CreateSAnimator();
 }
 
-// The town's way home stands in for the teleport to the mailbox until the
-// person's own teleport arrives.
+// The mailbox position comes in the engine's order, y before x, and the
+// person is reset where it lands, as a caught curfew breaker is.
 void PersonLifeServices::Teleport(cXObject* person, const EVec3& position)
 {
     LifeServices::Teleport(person, position);
-    GetPersonTownServices().TeleportHome(person);
+    if (cXPerson* live = AsPerson(person))
+        live->Teleport(position, true, true, true, false, nullptr, false);
 }
 
 bool PersonLifeServices::IsInVehicle(const cXObject* person)

@@ -114,10 +114,9 @@ public:
     // Both also reach the record's commodity manager when it has one.
     virtual void UpdateCommodities(Neighbor* record, int tick);
     virtual void AutoSatisfyCommodities(Neighbor* record);
-    // The careers' school decision, and a person sent to its home lot.
+    // The careers' school decision.
     virtual void ContinueInSchool(Neighbor*) { log.Note("ContinueInSchool"); }
     virtual void GraduateFromSchool(Neighbor*) { log.Note("GraduateFromSchool"); }
-    virtual void TeleportHome(cXObject*) { log.Note("TeleportHome"); }
     // The record's opportunities: refreshed once a game day and when the
     // person comes into the world, updated every full step. There are no
     // opportunities here.

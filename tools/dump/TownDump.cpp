@@ -3,6 +3,7 @@
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
+#include "simulation/person/PersonManagers.h"
 #include "simulation/town/House.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
@@ -44,8 +45,25 @@ void DescribeTown(std::string& out, ReconBuffer& reader, int version)
            town.GetPlayerDeadTavVector().size());
 }
 
+// A person record holds the records of the managers the game gives it; read
+// with the town's bare stand-ins, which store nothing, the bytes after the
+// relationship matrix would be read as the wrong fields.
+class PersonServicesScope
+{
+public:
+    PersonServicesScope() : mPrevious(&GetNeighborServices()) { SetNeighborServices(&mServices); }
+    ~PersonServicesScope() { SetNeighborServices(mPrevious); }
+    PersonServicesScope(const PersonServicesScope&) = delete;
+    PersonServicesScope& operator=(const PersonServicesScope&) = delete;
+
+private:
+    NeighborServices* mPrevious;
+    Simulation::PersonNeighborServices mServices;
+};
+
 void DescribePersons(std::string& out, ReconBuffer& reader, int version)
 {
+    PersonServicesScope services;
     std::vector<Neighbor*> records;
     DoPtrVectorStream(records, &reader, version);
     if (!reader.Failed())

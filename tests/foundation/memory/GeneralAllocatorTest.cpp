@@ -263,6 +263,30 @@ INSTANTIATE_TEST_SUITE_P(GeneralAllocator, LastRemainder,
                                          RemainderCase{"ExceedsByExactly16", 180, false}),
                          [](const auto& row) { return row.param.name; });
 
+TEST(GeneralAllocator, TheBitMapSearchStillFindsABinThatHoldsAChunk)
+{
+    Arena arena(8192);
+    arena.allocator.SetOption(GeneralAllocator::kOptionEnableFastBins, 0);
+    void* a = arena.allocator.Malloc(204); // 208-byte chunks
+    void* guard1 = arena.allocator.Malloc(8);
+    void* b = arena.allocator.Malloc(204);
+    void* guard2 = arena.allocator.Malloc(8);
+    arena.allocator.Free(a);
+    arena.allocator.Free(b);
+    // Fits neither: both are filed into the 208-byte bin, the top serves it.
+    void* above = arena.allocator.Malloc(300);
+    ASSERT_NE(above, a);
+    ASSERT_NE(above, b);
+    // The bin's old end; the bin still holds b, which the bit-map search for
+    // a smaller request must find before the top.
+    EXPECT_EQ(arena.allocator.Malloc(204), a);
+    EXPECT_EQ(arena.allocator.Malloc(100), b);
+    // The bin is empty now: the next such request goes on to the remainder.
+    EXPECT_EQ(arena.allocator.Malloc(60), static_cast<char*>(b) + 104);
+    (void)guard1;
+    (void)guard2;
+}
+
 TEST(GeneralAllocator, LargeBinsKeepOrderAndGiveTheBestFit)
 {
     // Three chunks of one large bin (512 to 575 bytes), apart from each other.

@@ -55,7 +55,7 @@ TEST(MoodletDefinitions, TheDemoTableFromContent)
     table.LoadSource(ReadFile(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json"));
     ASSERT_TRUE(MoodletManager::IsDataInitialized());
     ASSERT_NE(MoodletManager::GetMoodletDictionary(), nullptr);
-    EXPECT_EQ(MoodletManager::GetMoodletDictionary()->size(), 26u);
+    EXPECT_EQ(MoodletManager::GetMoodletDictionary()->size(), 27u);
     // Squeaky clean, from the hygiene ladder, stays as long as hygiene does.
     EXPECT_EQ(Prototype(169).mTimeLeft, Moodlet::kNoMoodletTimeout);
     EXPECT_EQ(Prototype(169).mAxis, Mood::kMoodAxis4);
@@ -67,6 +67,10 @@ TEST(MoodletDefinitions, TheDemoTableFromContent)
     EXPECT_NE(dynamic_cast<MoodletStarving*>(Prototype(170).mpDefinition), nullptr);
     // Inspired, which the television's passive influence gives while it is on.
     EXPECT_NE(dynamic_cast<MoodletInspired*>(Prototype(99).mpDefinition), nullptr);
+    // Disgusted, which a smelly person gives those in its room while it is
+    // near them.
+    EXPECT_NE(dynamic_cast<MoodletDisgusted*>(Prototype(46).mpDefinition), nullptr);
+    EXPECT_LT(Prototype(46).mEffectValue, 0);
 }
 
 TEST(MoodletDefinitions, RowFieldsAsTheGameReadsThem)

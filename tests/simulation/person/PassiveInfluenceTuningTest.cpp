@@ -1,4 +1,5 @@
 #include "simulation/person/PassiveInfluenceTuning.h"
+#include "tests/simulation/person/MoodletTable.h"
 #include "tools/disc/PassiveInfluenceWriter.h"
 #include "tools/disc/QuickdataCompiler.h"
 
@@ -159,7 +160,10 @@ TEST_F(InfluenceTuning, RefusesListsOutsideTheImageAndKeepsNothing)
 namespace
 {
 
-// The demo set's influence while it is on: the tuning's row 10.
+// The demo set's influence while it is on: the tuning's row 10; the
+// influences the moodlets place on their person: a bad mood's (1) and a
+// smell's (2). Every moodlet an influence gives has its definition, or the
+// person near it would be given nothing.
 TEST_F(InfluenceTuning, TheDemoDiscCarriesTheSetsInfluence)
 {
     std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json");
@@ -174,6 +178,22 @@ TEST_F(InfluenceTuning, TheDemoDiscCarriesTheSetsInfluence)
     ASSERT_NE(television, nullptr);
     ASSERT_EQ(television->mMoodlets.size(), 1u);
     EXPECT_EQ(television->mMoodlets[0].mName, 99u);
+    EXPECT_NE(Effect(1, 0), nullptr);
+    const PassiveInfluenceEffect* smell = Effect(2, 0);
+    ASSERT_NE(smell, nullptr);
+    ASSERT_EQ(smell->mMoodlets.size(), 1u);
+    EXPECT_EQ(smell->mMoodlets[0].mName, 46u);
+
+    persontest::MoodletTable moodlets;
+    moodlets.LoadSource(source);
+    for (unsigned short id = 0; id < 256; ++id)
+        if (const PassiveInfluenceEntry* entry = tuning.GetPassiveInfluenceEntry(id))
+            for (const auto& [trait, effect] : entry->mEffects)
+                for (const MoodletWithOrigin& given : effect.mMoodlets)
+                {
+                    EXPECT_NE(Moodlets::MoodletManager::FindPrototype(given.mName), nullptr)
+                        << "influence " << id << " gives moodlet " << given.mName;
+                }
 }
 
 } // namespace

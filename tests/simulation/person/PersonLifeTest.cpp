@@ -3,7 +3,10 @@
 #include "simulation/person/AutonomyServices.h"
 #include "simulation/person/PersonLifeServices.h"
 #include "simulation/person/PersonShellServices.h"
+#include "simulation/person/SAnimator2.h"
 #include "simulation/world/LotsLayout.h"
+#include "simulation/world/WayPoint.h"
+#include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 using persontest::Persons;
@@ -99,26 +102,49 @@ TEST_F(PersonLife, AutonomyAsksTheRecordAboutTheBabiesInItsCare)
     SetLifeServices(&life);
 }
 
-// The curfew asks where the child lives: on its household's lot it keeps
-// the curfew at night, on another lot it breaks it.
-TEST_F(PersonLife, TheCurfewKnowsTheHomeLot)
+// A child of household lot 7, at 23:00 on the first day; lot 8 is next door.
+class Curfew : public PersonLife
 {
+protected:
     class Shell : public PersonShellServices
     {
     public:
         int GetHouseholdLotID(const Neighbor* record) override { return record ? 7 : 0; }
-    } shell;
+    };
+
+    Curfew()
+    {
+        lots.AddLogicalLot(std::make_unique<LogicalLot>(7, 0.0f, 0.0f, 4.0f, 4.0f));
+        lots.AddLogicalLot(std::make_unique<LogicalLot>(8, 4.0f, 0.0f, 8.0f, 4.0f));
+        SetLotsLayout(&lots);
+        SetPersonShellServices(&shell);
+        SetDay(1);
+        simulator.SetGlobal(cSimulator::kGlobalHour, 23);
+    }
+    ~Curfew() override
+    {
+        registry.KillAllObjects();
+        SetPersonShellServices(nullptr);
+        SetLotsLayout(nullptr);
+    }
+    static Neighbor* MakeChild(cXPerson* person)
+    {
+        Neighbor* record = person->GetNeighbor();
+        record->SetNeighborPersonData(Neighbor::kAgeInDays, 5);
+        EXPECT_EQ(record->GetAgeType(), Neighbor::kAgeChild);
+        return record;
+    }
+
+    Shell shell;
     LotsLayout lots;
-    lots.AddLogicalLot(std::make_unique<LogicalLot>(7, 0.0f, 0.0f, 4.0f, 4.0f));
-    lots.AddLogicalLot(std::make_unique<LogicalLot>(8, 4.0f, 0.0f, 8.0f, 4.0f));
-    SetLotsLayout(&lots);
-    SetPersonShellServices(&shell);
+};
+
+// The curfew asks where the child lives: on its household's lot it keeps
+// the curfew at night, on another lot it breaks it.
+TEST_F(Curfew, KnowsTheHomeLot)
+{
     cXPerson* child = Ready(35);
-    Neighbor* record = child->GetNeighbor();
-    record->SetNeighborPersonData(Neighbor::kAgeInDays, 5);
-    ASSERT_EQ(record->GetAgeType(), Neighbor::kAgeChild);
-    SetDay(1);
-    simulator.SetGlobal(cSimulator::kGlobalHour, 23);
+    Neighbor* record = MakeChild(child);
     child->ChangeCurrentLot(nullptr, lots.GetLot(7));
     EXPECT_EQ(life.GetHomeLot(child), 7);
     EXPECT_FALSE(record->IsViolatingCurfew(0));
@@ -133,8 +159,32 @@ TEST_F(PersonLife, TheCurfewKnowsTheHomeLot)
     life.GetTavsInRabbitHole(EVec3{}, 3, inHole);
     EXPECT_TRUE(inHole.empty());
     child->ChangeCurrentLot(lots.GetLot(8), nullptr);
-    SetPersonShellServices(nullptr);
-    SetLotsLayout(nullptr);
+}
+
+// Caught out, the child lands by its home lot's mailbox; the mailbox
+// position comes in the engine's order, y before x.
+TEST_F(Curfew, ACaughtChildIsTeleportedToItsHomeMailbox)
+{
+    worldtest::FakeWorldGrid grid;
+    WayPoint mailbox(EVec3(1.0f, 3.0f, 0.0f), WayPoint::kEntrance | WayPoint::kMainEntrance, 1);
+    lots.GetLogicalLotFromID(7)->GetLotWaypointList().AddWayPoint(&mailbox);
+    cXPerson* child = AddPerson(35);
+    // On the grass and off it, at floor height.
+    child->SetData(kFieldPlacementFlags, 0x3);
+    child->SetData(4, 1);
+    Stand(child, 6, 2);
+    Neighbor* record = MakeChild(child);
+    child->ChangeCurrentLot(nullptr, lots.GetLot(8));
+    // Out since 13:00, last seen at 22:00: ten hours out is always caught.
+    record->SetNeighborPersonData(Neighbor::kCurfewFirstBroken, 13 * 256);
+    record->SetNeighborPersonData(Neighbor::kCurfewLastCheck, 22 * 256);
+    record->ApplyCurfew();
+    EXPECT_EQ(life.Count("TutorialWindow CS1_Curfew_Message_Child_Busted 0"), 1);
+    EXPECT_EQ(child->GetLocation().x >> 4, 3);
+    EXPECT_EQ(child->GetLocation().y >> 4, 1);
+    EXPECT_EQ(child->GetAnimator()->log.Count("Teleport"), 1);
+    EXPECT_EQ(record->GetNeighborPersonData(Neighbor::kCurfewFirstBroken), 0);
+    child->ChangeCurrentLot(child->GetCurrentLot(), nullptr);
 }
 
 } // namespace

@@ -178,6 +178,16 @@ protected:
             if (!object->IsPerson() && object->IsInWorld() && object->GetSelector())
                 standing.emplace_back(object->GetSelector()->mName, object->GetCTilePt().GetX() - place->originX,
                                       object->GetCTilePt().GetY() - place->originY, object->GetData(kFieldDirection));
+        // The door's pieces, one on each side of the wall, are doors, as
+        // the fire, the routes and the walls tell doors from other portals.
+        int doorPieces = 0;
+        for (cXObject* object = ObjectModule::Get()->GetFirstXObject(); object; object = object->GetNextObject())
+            if (object->IsPortal() && object->IsInWorld())
+            {
+                ++doorPieces;
+                EXPECT_TRUE(object->IsDoor()) << object->GetSelector()->mName;
+            }
+        EXPECT_EQ(doorPieces, 2);
         for (const towntext::Object& object : town.houses[0].objects)
             EXPECT_NE(std::find(standing.begin(), standing.end(),
                                 std::make_tuple(object.kind, object.x, object.y, object.facing)),

@@ -1,0 +1,113 @@
+// The services the game installs reach the subsystems that answer them: the
+// generic calls reach the event bus, the moodlets read the simulator's clock
+// and every recomputation of the lot's value reaches the loaded house.
+#include "game/GameStartup.h"
+#include "simulation/base/common/SimServices.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/GenericCallServices.h"
+#include "simulation/objects/ObjectWorldServices.h"
+#include "simulation/person/EventManager.h"
+#include "simulation/person/MoodServices.h"
+#include "simulation/town/House.h"
+#include "simulation/world/FixedWorld.h"
+#include "simulation/world/WorldServices.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+class InstalledServices : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GameStartup::InstallSubsystems();
+        GameStartup::StartGame(1);
+        ASSERT_NE(GetSimulator(), nullptr);
+        ASSERT_NE(GetHouse(), nullptr);
+    }
+    void TearDown() override { GameStartup::EndGame(); }
+};
+
+class Listener : public Simulation::Events::EventListener
+{
+public:
+    int ProcessEvent(Simulation::Events::EventID id, unsigned int subId,
+                     const Simulation::Events::EventNotifyParams& params) override
+    {
+        heard.push_back({id, subId, params.object});
+        return answer;
+    }
+    struct Heard
+    {
+        int id;
+        unsigned int subId;
+        cXObject* object;
+    };
+    std::vector<Heard> heard;
+    int answer = Simulation::Events::kNotifyResultMarked;
+};
+
+// A book read and a tree's check of the listeners both go to the game's bus,
+// and the check takes the bus's answer.
+TEST_F(InstalledServices, TheGenericCallsReachTheEventBus)
+{
+    Simulation::Events::EventManager* bus = Simulation::Events::GetEventManager();
+    ASSERT_NE(bus, nullptr);
+    Listener listener;
+    bus->AddEvent(&listener, Simulation::Events::kEventReadBook, Simulation::Events::kAnySubId);
+    // Only the object's identity travels with the event.
+    auto* object = reinterpret_cast<cXObject*>(&listener);
+    GenericCallServices& calls = GetGenericCallServices();
+    EXPECT_EQ(calls.NotifyEvent(Simulation::Events::kEventReadBook, 17, nullptr, nullptr, object),
+              Simulation::Events::kNotifyResultMarked);
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0].id, Simulation::Events::kEventReadBook);
+    EXPECT_EQ(listener.heard[0].subId, 17u);
+    EXPECT_EQ(listener.heard[0].object, object);
+    // Nobody listens to this one: the bus answers 1.
+    EXPECT_EQ(calls.NotifyEvent(Simulation::Events::kEventSkillLevel, 2, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(listener.heard.size(), 1u);
+}
+
+TEST_F(InstalledServices, TheMoodletsReadTheHourOffTheSimulatorsClock)
+{
+    for (short hour : {0, 7, 19, 23})
+    {
+        GetSimulator()->SetGlobal(cSimulator::kGlobalHour, hour);
+        EXPECT_EQ(Simulation::GetMoodServices().GetCurrentHour(), hour);
+    }
+}
+
+// The house's figures are planted wrong; each recomputation puts the empty
+// house's back.
+TEST_F(InstalledServices, EveryRecomputationOfTheLotDataReachesTheHouse)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> recompute;
+    } cases[] = {
+        {"the simulator's new day", [] { GetSimulator()->CheckForGameTimeChangeThresholds(false, true); }},
+        {"the player's lot's rooms rebuilt", [] { GetFixedWorld()->RebuildRoomsOnPlayerLot(); }},
+        {"the object update primitive", [] { GetObjectWorldServices().ComputeAndStoreLotData(); }},
+    };
+    ASSERT_NE(GetFixedWorld(), nullptr);
+    GetSimServices().house->ComputeAndStoreLotData();
+    const int objects = GetSimulator()->GetObjectsValue();
+    const int arch = GetSimulator()->GetArchValue();
+    for (const auto& c : cases)
+    {
+        GetSimulator()->SetObjectsValue(objects + 1234);
+        GetSimulator()->SetArchValue(arch + 4321);
+        c.recompute();
+        EXPECT_EQ(GetSimulator()->GetObjectsValue(), objects) << c.name;
+        EXPECT_EQ(GetSimulator()->GetArchValue(), arch) << c.name;
+    }
+}
+
+} // namespace
