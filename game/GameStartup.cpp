@@ -19,6 +19,7 @@
 #include "simulation/person/MoodletManager.h"
 #include "simulation/person/PassiveInfluenceMap.h"
 #include "simulation/person/PassiveInfluenceTuning.h"
+#include "simulation/person/PersonCommodityServices.h"
 #include "simulation/person/PersonGenericCalls.h"
 #include "simulation/person/PersonLifeServices.h"
 #include "simulation/person/PersonLots.h"
@@ -314,9 +315,10 @@ void AllObjects(std::vector<Object*>& out)
         out.push_back(object);
 }
 
-// Nobody plays the headless game: its debug option "stress_test_app_autonomy"
-// is on, so the selected person chooses for itself like the others.
-class HeadlessCommodityServices : public Simulation::CommodityServices
+// The persons answer for their motives. Nobody plays the headless game: its
+// debug option "stress_test_app_autonomy" is on, so the selected person
+// chooses for itself like the others.
+class HeadlessCommodityServices : public Simulation::PersonCommodityServices
 {
 public:
     bool StressTestAppAutonomy() override { return true; }

@@ -75,6 +75,21 @@ bool AutonomyServices::IsViolatingCurfew(cXPerson* person)
     return record && record->IsViolatingCurfew(0);
 }
 
+AbstractLot* AutonomyServices::GetHomeLot(cXPerson* person)
+{
+    return person ? person->GetHomeLot() : nullptr;
+}
+
+bool AutonomyServices::IsHome(cXPerson* person)
+{
+    return person && person->IsHome();
+}
+
+bool AutonomyServices::IsTeleportPending(cXPerson* person)
+{
+    return person && person->IsTeleportPending();
+}
+
 cXObject* AutonomyServices::GetSelectedPerson()
 {
     return GetObjectWorldServices().GetSelectedPerson();

@@ -93,7 +93,8 @@ public:
     virtual bool PoolLotInteractions(AbstractLot* lot, cXPerson* person, Simulation::CommodityKind need);
     // Every object standing on the lot, in registry order.
     virtual void GetLotObjects(AbstractLot* lot, std::vector<cXObject*>& out);
-    virtual AbstractLot* GetHomeLot(cXPerson*) { return nullptr; }
+    // The person's own answer.
+    virtual AbstractLot* GetHomeLot(cXPerson* person);
     virtual AbstractLot* GetLotOf(cXObject* object);
     virtual bool IsLogicalLot(AbstractLot* lot);
     virtual bool IsPublicLot(AbstractLot*) { return false; }
@@ -112,8 +113,9 @@ public:
     virtual bool JustMovedIntoHome(cXPerson*) { return false; }
     // A party the person attends that keeps the commodity.
     virtual bool GetPartyCommodity(cXPerson*, Simulation::CommodityKind, float&) { return false; }
-    virtual bool IsHome(cXPerson*) { return false; }
-    virtual bool IsTeleportPending(cXPerson*) { return false; }
+    // These two answer from the person.
+    virtual bool IsHome(cXPerson* person);
+    virtual bool IsTeleportPending(cXPerson* person);
 
     // Careers: a job's start hour and length.
     virtual bool GetJob(cXPerson*, bool /*second*/, int& /*start*/, int& /*length*/) { return false; }

@@ -60,6 +60,8 @@ template class ScoreSorter<unsigned int, float>;
 namespace
 {
 constexpr float kSocialRange = 32.0f;
+// Farther than this from the selected person, a jump is not seen.
+constexpr float kTeleportRange = 45.0f;
 constexpr int kNoBedHour = 22;
 constexpr int kNoWakeHour = 31;
 constexpr int kSleepHours = 9;
@@ -299,11 +301,29 @@ int FBA::TryFindBestAction(StackElem* element, XPrimParam* param)
     }
     if (mPerson->GetTeleportOnNextInteraction())
     {
-        // The jump itself arrives with the person's teleport; the request
-        // is spent either way.
+        TeleportToChosenObject(object);
         mPerson->SetTeleportOnNextInteraction(false);
     }
     return TreeTav::kPrimTrue;
+}
+
+// A person just teleported skips the walk to what it chose when nobody
+// could watch it: the object is on its lot, far from the selected person,
+// the person is not drawn and not of the selected person's household. The
+// person is not reset: it is running this very choice on its tree, whose
+// frames a reset would tear down under it.
+void FBA::TeleportToChosenObject(cXObject* object)
+{
+    cXPerson* selected = SelectedPerson();
+    if (!object || !selected || GetAutonomyServices().GetLotOf(object) != mPerson->GetCurrentLot())
+        return;
+    if (SpawnerManager::GetPositionDelta(object->GetLocationVec(), selected->GetLocationVec()) <= kTeleportRange)
+        return;
+    const Neighbor* record = mPerson->GetNeighbor();
+    if (mPerson->GetITavInstance() || (record && record->LivesInSameHome(selected->GetNeighbor())))
+        return;
+    const EVec3 at = object->GetLocationVec();
+    mPerson->Teleport(EVec3(at.y, at.x, at.z), true, false, true, false, nullptr, true);
 }
 
 bool FBA::ExploreHome(StackElem* element, XPrimParam*)

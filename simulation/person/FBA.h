@@ -85,6 +85,7 @@ public:
     bool GatherInteractions(AbstractLot* lot, bool ownLotOnly);
     AbstractLot* FindLocalAutonomyLot();
     bool ExploreHome(StackElem* element, XPrimParam* param);
+    void TeleportToChosenObject(cXObject* object);
     short FindRandomObjectOnLot(AbstractLot* lot);
     cXObject* GetObjectToSolveNeeds(AbstractLot* lot);
 

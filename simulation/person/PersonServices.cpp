@@ -9,6 +9,7 @@
 #include "simulation/town/Neighbor.h"
 
 #include <algorithm>
+#include <cmath>
 
 int CallLog::Count(const std::string& call) const
 {
@@ -69,6 +70,13 @@ EVec3 SpawnerManager::GetTavExpectedPos(short id)
 {
     const cXObject* person = cXObject::GetObjectFromID(id);
     return person ? person->GetLocationVec() : EVec3(0.0f, 0.0f, 0.0f);
+}
+
+float SpawnerManager::GetPositionDelta(const EVec3& a, const EVec3& b)
+{
+    const float dx = std::fabs(a.x - b.x);
+    const float dy = std::fabs(a.y - b.y);
+    return dx + dy - 0.5f * std::min(dx, dy);
 }
 
 void SpawnerManager::UnassignTav(short id, bool)

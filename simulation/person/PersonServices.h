@@ -55,6 +55,9 @@ public:
     // Where the person is expected to be: here where it stands, the origin
     // for an id that names no object.
     virtual EVec3 GetTavExpectedPos(short id);
+    // How far apart two positions are on the ground, the height left out: a
+    // diagonal step counts one and a half.
+    static float GetPositionDelta(const EVec3& a, const EVec3& b);
 
     const std::vector<cXObject*>& GetSpawned() const { return mSpawned; }
     CallLog log;

@@ -593,6 +593,7 @@ public:
                   bool connectedWithPortal);
     bool DoTeleport();
     const TeleportData& GetTeleportData() const { return mTeleportData; }
+    bool IsTeleportPending() const { return mTeleportData.pending; }
 
     // Weather damage through the armour, per kind of damage.
     void ApplyDamage(const Weather::DamageEvent& event, int level) override;

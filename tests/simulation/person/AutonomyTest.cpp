@@ -2,9 +2,11 @@
 #include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/tree/TreeTable.h"
 #include "tests/simulation/base/objectdata/ObjectDbFixture.h"
+#include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/person/AutonomyFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -421,6 +423,14 @@ INSTANTIATE_TEST_SUITE_P(
                            s.SetGlobal(FBA::kClassicFreeWillGlobal, 0);
                        },
                        0, false},
+        PermissionCase{"TeleportWaitsForTheQueue",
+                       [](cXPerson* p, regtest::World&, Shell&, cSimulator&, Direct&) {
+                           Interaction mustRun(p, p, 0, 10);
+                           mustRun.SetMustRun(true);
+                           p->SetCurrentAction(mustRun);
+                           p->Teleport(EVec3(5.0f, 5.0f, 0.0f), false, false, false, false, nullptr, false);
+                       },
+                       0, false},
         PermissionCase{
             "JustSwitchedAway",
             [](cXPerson* p, regtest::World&, Shell&, cSimulator&, Direct&) { p->GetFBA().SetNextAutonomyUpdate(); }, 0,
@@ -670,6 +680,69 @@ TEST_F(Autonomy, AnAdvertisementIsWorthItsAmountAndTheDesireItMeets)
         EXPECT_FLOAT_EQ(watch.ScoreInteraction(person, Simulation::kMotiveFun), score) << value;
     }
 }
+
+} // namespace
+} // namespace autotest
+
+namespace autotest
+{
+namespace
+{
+
+// A person just teleported jumps straight to the next thing it chooses on
+// its lot, unless the selected person is near enough to see it. The
+// selected person stands far beyond this small world.
+struct JumpCase
+{
+    const char* name;
+    bool teleported;
+    bool selected;
+    int selectedTile;
+    bool jumps;
+};
+
+// The lot on a grid of tiles, so that a teleport finds a free one.
+class TiledLotGrid : public worldtest::FakeWorldGrid
+{
+public:
+    int GetLotIDAt(const EVec3& p) const override { return lot.GetLotIDAt(p); }
+    LotGrid lot;
+};
+
+class JumpToTheChoice : public Autonomy, public testing::WithParamInterface<JumpCase>
+{
+protected:
+    JumpToTheChoice() = default;
+    ~JumpToTheChoice() override { world.selected = nullptr; }
+    TiledLotGrid tiles;
+};
+
+TEST_P(JumpToTheChoice, OnlyWhereTheSelectedPersonCannotSee)
+{
+    const JumpCase& c = GetParam();
+    cXObject* fridge = AddObject(kFridge, 8, 8);
+    cXPerson* person = AddPerson(2, 2);
+    person->SetData(kFieldPlacementFlags, 0x3);
+    person->SetData(4, 1);
+    if (c.selected)
+        world.selected = AddPerson(c.selectedTile, c.selectedTile);
+    Commodities(person).SetCommodity(Simulation::kMotiveHunger, -80.0f);
+    person->SetTeleportOnNextInteraction(c.teleported);
+    EXPECT_EQ(Choose(person), fridge->GetID()) << "the choice runs either way";
+    const int dx = (person->GetLocation().x >> 4) - 8;
+    const int dy = (person->GetLocation().y >> 4) - 8;
+    EXPECT_EQ(std::max(std::abs(dx), std::abs(dy)) <= 1, c.jumps) << dx << " " << dy;
+    EXPECT_EQ((person->GetLocation().x >> 4) == 2 && (person->GetLocation().y >> 4) == 2, !c.jumps);
+    EXPECT_FALSE(person->GetTeleportOnNextInteraction()) << "the request is spent";
+    EXPECT_FALSE(person->IsTeleportPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JumpToTheChoice,
+                         testing::Values(JumpCase{"FarFromTheSelected", true, true, 60, true},
+                                         JumpCase{"NotTeleported", false, true, 60, false},
+                                         JumpCase{"InSightOfTheSelected", true, true, 12, false},
+                                         JumpCase{"NobodySelected", true, false, 0, false}),
+                         [](const testing::TestParamInfo<JumpCase>& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace autotest

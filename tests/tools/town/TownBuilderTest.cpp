@@ -7,10 +7,14 @@
 #include "game/HouseFrame.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/ObjSelector.h"
 #include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/cXObject.h"
+#include "simulation/person/AutonomyServices.h"
+#include "simulation/person/CommodityServices.h"
+#include "simulation/person/cXPerson.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/Globs.h"
 #include "simulation/town/House.h"
@@ -275,6 +279,52 @@ TEST_F(BuiltTown, ComesBackFromTheFlashWithItsHouseAndEveryRecordByteForByte)
     ExpectTheHouseAsBuilt();
     ASSERT_EQ(GetNeighborhood()->SaveHouse(&second), 0);
     ExpectSameRecords(once, SnapshotOf(second));
+}
+
+// The motives and the autonomy of the game's persons ask the persons
+// themselves where they stand and what their evening holds.
+TEST_F(BuiltTown, TheGamesPersonsAnswerForTheirMotivesAndTheirAutonomy)
+{
+    NghResFile built;
+    std::string error;
+    ASSERT_TRUE(towntext::BuildTown(town, folder.Path().string(), built, error)) << error;
+    ASSERT_EQ(GetNeighborhood()->SaveHouse(&built), 0);
+    ASSERT_NO_FATAL_FAILURE(SaveToFlash(built));
+    NghResFile file;
+    ASSERT_NO_FATAL_FAILURE(LoadFromFlash(file));
+    ASSERT_NO_FATAL_FAILURE(Enter(file));
+
+    Neighbor* ada = RecordOf("tav_ada");
+    ASSERT_NE(ada, nullptr);
+    auto* person = dynamic_cast<cXPerson*>(ada->GetPerson());
+    ASSERT_NE(person, nullptr);
+    ASSERT_NE(person->GetHomeLot(), nullptr);
+    Simulation::CommodityServices& motives = Simulation::GetCommodityServices();
+    AutonomyServices& autonomy = GetAutonomyServices();
+    // Nobody is selected yet: everybody chooses for itself, in the house.
+    EXPECT_TRUE(motives.IsHome(ada));
+    EXPECT_TRUE(motives.IsAutonomous(ada));
+    EXPECT_TRUE(motives.IsOnLogicalLot(ada));
+    EXPECT_FALSE(motives.IsInVehicle(ada));
+    EXPECT_FALSE(motives.ShouldDecayHungerAndBladderFasterForPregnancy(ada)) << "she is not expecting";
+    EXPECT_TRUE(motives.StressTestAppAutonomy()) << "nobody plays the headless game";
+    EXPECT_TRUE(autonomy.IsHome(person));
+    EXPECT_EQ(autonomy.GetHomeLot(person), person->GetHomeLot());
+    EXPECT_FALSE(autonomy.IsTeleportPending(person));
+
+    // Without a job, bed time is at ten and home calls five hours before.
+    struct Hour
+    {
+        short hour;
+        int inBedSince;
+        bool returnHome;
+    };
+    for (const Hour& at : {Hour{12, -1, false}, Hour{17, -1, true}, Hour{23, 1, true}, Hour{3, 5, true}})
+    {
+        Globs::pSimulator->SetGlobal(cSimulator::kGlobalHour, at.hour);
+        EXPECT_EQ(motives.ShouldBeInBedSinceWhen(ada), at.inBedSince) << at.hour;
+        EXPECT_EQ(motives.NeedToReturnHome(ada), at.returnHome) << at.hour;
+    }
 }
 
 TEST_F(BuiltTown, ASecondHouseIsRefusedWithNothingSaved)

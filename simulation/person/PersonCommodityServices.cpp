@@ -1,0 +1,60 @@
+#include "simulation/person/PersonCommodityServices.h"
+
+#include "simulation/person/AutonomyServices.h"
+#include "simulation/person/FBA.h"
+#include "simulation/person/cXPerson.h"
+#include "simulation/town/Neighbor.h"
+
+namespace Simulation
+{
+
+namespace
+{
+cXPerson* LivePerson(const Neighbor* owner)
+{
+    return owner ? dynamic_cast<cXPerson*>(owner->GetPerson()) : nullptr;
+}
+} // namespace
+
+bool PersonCommodityServices::NeedToReturnHome(const Neighbor* owner)
+{
+    cXPerson* person = LivePerson(owner);
+    return person && person->GetFBA().NeedToReturnHome();
+}
+
+int PersonCommodityServices::ShouldBeInBedSinceWhen(const Neighbor* owner)
+{
+    cXPerson* person = LivePerson(owner);
+    return person ? person->GetFBA().ShouldBeInBedSinceWhen() : -1;
+}
+
+bool PersonCommodityServices::IsHome(const Neighbor* owner)
+{
+    cXPerson* person = LivePerson(owner);
+    return person && person->IsHome();
+}
+
+bool PersonCommodityServices::IsInVehicle(const Neighbor* owner)
+{
+    const cXPerson* person = LivePerson(owner);
+    return person && person->IsInVehicle();
+}
+
+bool PersonCommodityServices::IsAutonomous(const Neighbor* owner)
+{
+    cXPerson* person = LivePerson(owner);
+    return person && person->IsAutonomous();
+}
+
+bool PersonCommodityServices::IsOnLogicalLot(const Neighbor* owner)
+{
+    cXPerson* person = LivePerson(owner);
+    return !person || GetAutonomyServices().IsLogicalLot(person->GetCurrentLot());
+}
+
+bool PersonCommodityServices::ShouldDecayHungerAndBladderFasterForPregnancy(const Neighbor* owner)
+{
+    return owner && owner->ShouldDecayHungerAndBladderFasterForPregnancy();
+}
+
+} // namespace Simulation
