@@ -7,6 +7,7 @@
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/WorldServices.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
+#include "tools/dump/RecordBytes.h"
 
 #include <memory>
 #include <vector>
@@ -74,12 +75,7 @@ public:
 
     std::vector<unsigned char> Record()
     {
-        ReconBuffer counter;
-        world().DoStream(&counter, 226);
-        std::vector<unsigned char> bytes(static_cast<size_t>(counter.GetPosition()));
-        ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-        world().DoStream(&writer, 226);
-        return bytes;
+        return records::CountAndWrite([&](ReconBuffer* buffer) { world().DoStream(buffer, 226); }).bytes;
     }
 
     // The resources of an older file of the version.

@@ -51,6 +51,7 @@
 #include "tools/dump/CommodityDump.h"
 #include "tools/dump/MoodletDump.h"
 #include "tools/dump/PersonRecordDump.h"
+#include "tools/dump/RecordBytes.h"
 #include "tools/dump/ThumbnailRecordDump.h"
 #include "tools/movie/MovieWriter.h"
 
@@ -278,12 +279,8 @@ Bytes InteractionRecord(unsigned char versionIndex, int version)
     interaction.SetUniqueID();
     interaction.SetJoin(true);
     interaction.SetHidden(true);
-    ReconBuffer counter;
-    interaction.DoStream(&counter, version);
-    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()) + 1);
-    bytes[0] = versionIndex;
-    ReconBuffer writer(bytes.data() + 1, counter.GetPosition(), ReconBuffer::kWrite);
-    interaction.DoStream(&writer, version);
+    Bytes bytes = records::CountAndWrite([&](ReconBuffer* buffer) { interaction.DoStream(buffer, version); }).bytes;
+    bytes.insert(bytes.begin(), versionIndex);
     Interaction::sLastUniqueID = 0;
     return bytes;
 }
@@ -435,11 +432,7 @@ Bytes SimulatorRecord(unsigned char versionIndex, int version)
         sim.DoStream(&buffer, version);
         object.GetStack().ReconStream(&buffer, version, &finder);
     };
-    ReconBuffer counter;
-    stream(counter);
-    Bytes out(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(out.data(), static_cast<int>(out.size()), ReconBuffer::kWrite);
-    stream(writer);
+    Bytes out = records::CountAndWrite([&](ReconBuffer* buffer) { stream(*buffer); }).bytes;
     out.insert(out.begin(), versionIndex);
     return out;
 }
@@ -749,12 +742,7 @@ Bytes TwoDArray(bool packed)
     for (int r = 0; r < 4; ++r)
         for (int i = 0; i < 48; ++i)
             array.GetRow(r)[i] = static_cast<unsigned char>(i < 20 ? 1 : i * r);
-    ReconBuffer counter;
-    array.DoStream(&counter, packed);
-    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    array.DoStream(&writer, packed);
-    return bytes;
+    return records::CountAndWrite([&](ReconBuffer* buffer) { array.DoStream(buffer, packed); }).bytes;
 }
 
 tavsdisc::TextureImage SeedTexture(int bitsPerPixel, int format, int levels)

@@ -1,6 +1,8 @@
 // The game run headless on the demo disc, as a player would start it: the
 // demo neighbourhood's household lives through game hours, a seed repeats a
 // run exactly, and a save loads back into the same records.
+#include "tests/support/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,62 +14,14 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 namespace
 {
 
 namespace fs = std::filesystem;
 
-struct Outcome
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-Outcome Spawn(std::vector<std::string> words, const fs::path& dir)
-{
-    const fs::path outPath = dir / "run.out";
-    const fs::path errPath = dir / "run.err";
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Outcome outcome;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-    {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return outcome;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = ReadFile(outPath);
-    outcome.err = ReadFile(errPath);
-    return outcome;
-}
+using runtest::Outcome;
+using runtest::ReadFile;
+using runtest::Spawn;
 
 // A report line: "MM-DD hh:mm NAME hunger H energy E ...".
 struct Line
@@ -397,14 +351,9 @@ TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
     ASSERT_TRUE(fs::exists(SaveFile()));
     // The saved game is continued; saving it at once writes the same file
     // each time.
-    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    const Outcome loaded = ReloadTwiceUnchanged();
+    ASSERT_EQ(loaded.status, 0);
     EXPECT_NE(loaded.out.find("of the saved game"), std::string::npos) << loaded.out;
-    const std::string once = ReadFile(SaveFile());
-    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(again.status, 0) << again.out << again.err;
-    EXPECT_TRUE(ReadFile(SaveFile()) == once);
-    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
     // The state a load gives back is the state that was saved: only the
     // simulator's tick count, which a load restarts at 1, differs in the
     // file, and the checksum leaves it out.
@@ -650,14 +599,10 @@ TEST_F(HeadlessGame, ASaveWithDinnerOnTheTableLoadsBackWithItAndTheFunds)
     std::smatch funds;
     static const std::regex kFunds("19:30 household funds (\\d+)");
     ASSERT_TRUE(std::regex_search(played.out, funds, kFunds)) << played.out;
-    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    const Outcome loaded = ReloadTwiceUnchanged();
+    ASSERT_EQ(loaded.status, 0);
     EXPECT_NE(loaded.out.find("19:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
     EXPECT_NE(loaded.out.find("19:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
-    const std::string once = ReadFile(SaveFile());
-    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(again.status, 0) << again.out << again.err;
-    EXPECT_TRUE(ReadFile(SaveFile()) == once);
 }
 
 // A game saved after the stage change loads back into the same records. It
@@ -817,13 +762,7 @@ TEST_F(HeadlessGame, AFireSavedWhileBurningBurnsOutAfterTheLoad)
     const Outcome played = Play({"--ticks", "35550", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     ASSERT_EQ(FireLines(played.out).size(), 1u) << played.out;
-    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
-    const std::string once = ReadFile(SaveFile());
-    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(again.status, 0) << again.out << again.err;
-    EXPECT_TRUE(ReadFile(SaveFile()) == once);
-    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
+    ASSERT_EQ(ReloadTwiceUnchanged().status, 0);
 
     const Outcome burnt = Play({"--ticks", "1800", "--report-every", "0"});
     ASSERT_EQ(burnt.status, 0) << burnt.out << burnt.err;
@@ -900,17 +839,12 @@ TEST_F(HeadlessGame, TheSetInspiresThoseNearItAndASaveKeepsIt)
     static const std::regex kHeld(R"(simulate: (\S+) holds .*Inspired\(99\))");
     std::smatch held;
     ASSERT_TRUE(std::regex_search(played.out, held, kHeld)) << played.out;
-    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    const Outcome loaded = ReloadTwiceUnchanged();
+    ASSERT_EQ(loaded.status, 0);
     EXPECT_NE(loaded.out.find("of the saved game"), std::string::npos) << loaded.out;
     std::smatch restored;
     ASSERT_TRUE(std::regex_search(loaded.out, restored, kHeld)) << loaded.out;
     EXPECT_EQ(restored[1], held[1]);
-    const std::string once = ReadFile(SaveFile());
-    const Outcome again = Play({"--ticks", "0", "--report-every", "0", "--save"});
-    ASSERT_EQ(again.status, 0) << again.out << again.err;
-    EXPECT_TRUE(ReadFile(SaveFile()) == once);
-    EXPECT_EQ(Checksum(again.out), Checksum(loaded.out));
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // system, loader and chosen managers started on it for one test.
 #pragma once
 
+#include "engine/formats/ERBinary.h"
+#include "engine/formats/EROrvikTreeSet.h"
+#include "engine/formats/ERQuickdata.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ENgcFileSystem.h"
@@ -10,9 +13,11 @@
 #include "tests/support/EngineTest.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/ModelWriter.h"
+#include "tools/disc/TreeAssembler.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +44,45 @@ protected:
         std::string error;
         ASSERT_TRUE(tavsdisc::WriteDisc(disc, mFolder.Disc(), error)) << error;
         StartOnFolder();
+    }
+    // Writes the disc that the content folder makes and starts on it.
+    void StartOnContent(const std::string& content)
+    {
+        tavsdisc::Disc disc;
+        std::string error;
+        ASSERT_TRUE(tavsdisc::ReadContent(content, disc, error)) << error;
+        StartOn(disc);
+    }
+    // A disc of tree sets assembled from their text, by name, with the tree
+    // set manager started on it.
+    void StartOnTreeSets(std::initializer_list<std::pair<const char*, const char*>> sets)
+    {
+        tavsdisc::Folder folder{"orviktreesets", {}};
+        for (auto [name, text] : sets)
+        {
+            tavsdisc::Bytes payload;
+            std::string error;
+            ASSERT_TRUE(tavsdisc::AssembleTreeSet(text, payload, error)) << error;
+            folder.resources.push_back(
+                tavsdisc::Resource{tavsdisc::ResourceId(name),
+                                   tavsdisc::MakeResourceData(*tavsdisc::FindTypeFormat("orviktreesets"), payload)});
+        }
+        StartOn(tavsdisc::Disc{{folder}, {}});
+        Start(_orviktreesetman, "orviktreesets");
+    }
+    // The managers the objects' data and trees come from.
+    void StartObjectManagers()
+    {
+        Start(_quickdataman, "quickdatas");
+        Start(_binaryman, "binaries");
+        Start(_orviktreesetman, "orviktreesets");
+    }
+    // The object catalogue keeps every tree set for the rest of the run; a
+    // test that ends the run lets them go.
+    static void ReleaseTreeSets()
+    {
+        for (int i = 0; i < _orviktreesetman.GetIndexSize(); ++i)
+            _orviktreesetman.DelRef(_orviktreesetman.GetKeyByIndex(i), kDelRefDefault);
     }
     // Starts on whatever the disc folder holds.
     void StartOnFolder()

@@ -5,6 +5,7 @@
 #include "simulation/person/CommodityServices.h"
 #include "simulation/person/CommodityTuning.h"
 #include "simulation/town/Neighbor.h"
+#include "tools/dump/RecordBytes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -75,12 +76,7 @@ std::vector<unsigned char> WriteCommodityRecord(const std::vector<std::pair<unsi
         manager.AddCommodity(static_cast<CommodityKind>(kind));
         manager.SetCommodity(static_cast<CommodityKind>(kind), value);
     }
-    ReconBuffer counter;
-    manager.DoStream(&counter, version);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer stream(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    manager.DoStream(&stream, version);
-    return bytes;
+    return records::CountAndWrite([&](ReconBuffer* buffer) { manager.DoStream(buffer, version); }).bytes;
 }
 
 std::string DescribeCommodityRecord(const std::vector<unsigned char>& record, int version, bool* passes)

@@ -1,33 +1,17 @@
 #include "tools/dump/HouseholdDump.h"
 
-#include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/town/FamilyImpl.h"
+#include "tools/dump/DumpText.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <memory>
 
 namespace
 {
-void Append(std::string& out, const char* format, ...)
-{
-    char line[512];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    out += line;
-}
-
-std::string Printable(const unsigned short* text)
-{
-    std::string out;
-    for (; text && *text; ++text)
-        out += *text >= 32 && *text < 127 ? static_cast<char>(*text) : '?';
-    return out;
-}
+using dumptext::Append;
+using dumptext::Printable;
 
 const char* KindName(int kind)
 {
@@ -87,14 +71,9 @@ std::string DescribeHouseholdRecord(const std::vector<unsigned char>& block, int
     std::string out;
     if (passes)
         *passes = false;
-    if (block.size() < static_cast<std::size_t>(kReconBlockHeaderSize))
-    {
-        Append(out, "  refused: %zu bytes hold no %d-byte record header\n", block.size(), kReconBlockHeaderSize);
+    int version = 0;
+    if (!dumptext::ReadRecordVersion(block, out, version))
         return out;
-    }
-    // A block converted for the other byte order says so in its first byte.
-    const bool converted = block[0] == 1;
-    const int version = converted ? ReadS32BE(block.data() + 4) : ReadS32LE(block.data() + 4);
     const bool player = (id & PlayerFamilyImpl::kStorageBit) != 0;
     const int number = id & ~PlayerFamilyImpl::kStorageBit;
     std::unique_ptr<FamilyImpl> family(player ? new PlayerFamilyImpl(number) : new FamilyImpl(number));

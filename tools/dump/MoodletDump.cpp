@@ -6,6 +6,7 @@
 #include "simulation/town/Neighbor.h"
 #include "tools/disc/CompiledTableSet.h"
 #include "tools/disc/MoodletsDataWriter.h"
+#include "tools/dump/RecordBytes.h"
 
 #include <set>
 
@@ -93,12 +94,7 @@ std::vector<unsigned char> WriteMoodletRecord(const MoodletRecordSpec& spec, int
         passive.push_back({name, origin});
     manager.HandlePassiveMoodlets(passive);
 
-    ReconBuffer counter;
-    manager.DoStream(&counter, version);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer stream(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    manager.DoStream(&stream, version);
-    return bytes;
+    return records::CountAndWrite([&](ReconBuffer* buffer) { manager.DoStream(buffer, version); }).bytes;
 }
 
 std::string DescribeMoodletRecord(const std::vector<unsigned char>& record, int version, bool* passes)

@@ -5,24 +5,16 @@
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/tree/TreeTable.h"
 #include "simulation/objects/CatalogTables.h"
+#include "tools/dump/DumpText.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <iterator>
 
 namespace
 {
 
-void Add(std::string& out, const char* format, ...)
-{
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    out += line;
-}
+using dumptext::Append;
 
 std::string Narrow(const unsigned short* text)
 {
@@ -83,32 +75,32 @@ void TreeTables(std::string& out, unsigned int fileId, const ResFile& record)
         ConsoleAutoRefCount<TreeTableQuickData> hold(&table);
         if (!table.LoadFromIndex(fileId, static_cast<int>(t)))
             continue;
-        Add(out, "  tree table %d: %d entries, prefix check tree %d\n", table.GetID(), table.CountEntries(),
-            table.GetPrefixCheckTreeID());
+        Append(out, "  tree table %d: %d entries, prefix check tree %d\n", table.GetID(), table.CountEntries(),
+               table.GetPrefixCheckTreeID());
         for (int e = 0; e < table.CountEntries(); ++e)
         {
             auto* entry = static_cast<TreeTableEntryQuickData*>(table.GetNthEntry(e));
             const TreeTableEntry& raw = entry->GetRecord();
-            Add(out, "    entry %d \"%s\": check %d action %d order %d join %d threshold %d%s\n", entry->GetIndex(),
-                Narrow(entry->GetName(false)).c_str(), entry->GetCheckTreeID(), entry->GetActionTreeID(),
-                entry->GetOrderIndex(), entry->GetJoinIndex(), entry->GetAutonomyThreshold(),
-                entry->GetManualOnly() ? " (manual only)" : "");
-            Add(out, "      flags 0x%X: %s\n", entry->GetFlags(), Flags(entry->GetFlags()).c_str());
-            Add(out, "      attenuation %s (code 0x%X): %g\n", AttenuationName(raw.GetAttenuationCode()),
-                raw.GetAttenuationCode(), static_cast<double>(entry->GetAttenuationValue(false)));
+            Append(out, "    entry %d \"%s\": check %d action %d order %d join %d threshold %d%s\n", entry->GetIndex(),
+                   Narrow(entry->GetName(false)).c_str(), entry->GetCheckTreeID(), entry->GetActionTreeID(),
+                   entry->GetOrderIndex(), entry->GetJoinIndex(), entry->GetAutonomyThreshold(),
+                   entry->GetManualOnly() ? " (manual only)" : "");
+            Append(out, "      flags 0x%X: %s\n", entry->GetFlags(), Flags(entry->GetFlags()).c_str());
+            Append(out, "      attenuation %s (code 0x%X): %g\n", AttenuationName(raw.GetAttenuationCode()),
+                   raw.GetAttenuationCode(), static_cast<double>(entry->GetAttenuationValue(false)));
             if (entry->GetUseCustomActivation())
             {
                 int x = 0, y = 0, a = 0, b = 0, c = 0, d = 0;
                 entry->GetActivationSubtile(x, y);
                 entry->GetActivationExtents(a, b, c, d);
-                Add(out, "      activation subtile (%d, %d) extents %d %d %d %d\n", x, y, a, b, c, d);
+                Append(out, "      activation subtile (%d, %d) extents %d %d %d %d\n", x, y, a, b, c, d);
             }
             const VECTOR<TreeTableAd> ads = raw.Ads();
             for (unsigned int i = 0; i < ads.size(); ++i)
             {
                 const TreeTableAd ad = ads[i];
-                Add(out, "      ad motive %d: personality %d min %d max %d\n", ad.GetMotive(), ad.GetPersonalityAd(),
-                    ad.GetMin(), static_cast<short>(ad.GetMin() + ad.GetRange()));
+                Append(out, "      ad motive %d: personality %d min %d max %d\n", ad.GetMotive(), ad.GetPersonalityAd(),
+                       ad.GetMin(), static_cast<short>(ad.GetMin() + ad.GetRange()));
             }
         }
     }
@@ -122,14 +114,15 @@ void Slots(std::string& out, unsigned int fileId, const ResFile& record)
         QuickDataSlotDescList list;
         if (!list.LoadFromIndex(fileId, static_cast<int>(l)))
             continue;
-        Add(out, "  slot list %d: %d slots\n", list.GetDataID().subId, list.GetNumSlots());
+        Append(out, "  slot list %d: %d slots\n", list.GetDataID().subId, list.GetNumSlots());
         for (int i = 0; i < list.GetNumSlots(); ++i)
         {
             const SlotDescriptor& s = *list.GetSlot(i);
-            Add(out, "    %s at (%g, %g, %g) flags 0x%X facing %d distances %d/%d/%d rate %g resolution %d shared %d\n",
-                s.type >= 0 && s.type < 4 ? types[s.type] : "unknown", static_cast<double>(s.x),
-                static_cast<double>(s.y), static_cast<double>(s.z), s.flags, s.facing, s.minDistance, s.optimalDistance,
-                s.maxDistance, static_cast<double>(s.rate), s.resolution, s.sharedValue);
+            Append(out,
+                   "    %s at (%g, %g, %g) flags 0x%X facing %d distances %d/%d/%d rate %g resolution %d shared %d\n",
+                   s.type >= 0 && s.type < 4 ? types[s.type] : "unknown", static_cast<double>(s.x),
+                   static_cast<double>(s.y), static_cast<double>(s.z), s.flags, s.facing, s.minDistance,
+                   s.optimalDistance, s.maxDistance, static_cast<double>(s.rate), s.resolution, s.sharedValue);
         }
     }
 }
@@ -140,19 +133,19 @@ void Definition(std::string& out, const ObjDefinition& d)
     int x = 0;
     int y = 0;
     d.GetMultiTileOffsets(x, y);
-    Add(out, "  definition %d: GUID 0x%08X type %d", d.GetResID(), d.GetGUID(), d.GetType());
+    Append(out, "  definition %d: GUID 0x%08X type %d", d.GetResID(), d.GetGUID(), d.GetType());
     if (!d.IsSingleTile())
     {
         if (d.IsMasterObject())
-            Add(out, " group %d master", d.GetGroupID());
+            Append(out, " group %d master", d.GetGroupID());
         else
-            Add(out, " group %d part (%d, %d)", d.GetGroupID(), x, y);
+            Append(out, " group %d part (%d, %d)", d.GetGroupID(), x, y);
     }
-    Add(out, " price %d attributes %d/%d array %d footprint 0x%04X flags 0x%04X\n",
-        d.Field(ObjDefinition::kPriceOffset), d.Field(ObjDefinition::kAttrCountOffset),
-        d.Field(ObjDefinition::kStaticAttrCountOffset), d.Field(ObjDefinition::kArraySizeOffset),
-        static_cast<unsigned short>(d.Field(ObjDefinition::kFootprintOffset)),
-        static_cast<unsigned short>(d.Field(ObjDefinition::kFlagsOffset)));
+    Append(out, " price %d attributes %d/%d array %d footprint 0x%04X flags 0x%04X\n",
+           d.Field(ObjDefinition::kPriceOffset), d.Field(ObjDefinition::kAttrCountOffset),
+           d.Field(ObjDefinition::kStaticAttrCountOffset), d.Field(ObjDefinition::kArraySizeOffset),
+           static_cast<unsigned short>(d.Field(ObjDefinition::kFootprintOffset)),
+           static_cast<unsigned short>(d.Field(ObjDefinition::kFlagsOffset)));
     static const unsigned int shown[] = {
         ObjDefinition::kTypeOffset,      ObjDefinition::kGroupIDOffset,   ObjDefinition::kSubIndexOffset,
         ObjDefinition::kPriceOffset,     ObjDefinition::kAttrCountOffset, ObjDefinition::kStaticAttrCountOffset,
@@ -167,30 +160,30 @@ void Definition(std::string& out, const ObjDefinition& d)
             others += " [" + std::to_string(offset) + "] " + std::to_string(value);
     }
     if (!others.empty())
-        Add(out, "    fields%s\n", others.c_str());
+        Append(out, "    fields%s\n", others.c_str());
     if (const ObjDefinitionExtension extension = d.GetExtension())
     {
-        Add(out, "    extension record%s%s\n", extension.IsSwimmingPool() ? ", swimming pool" : "",
-            extension.SharesInstance() ? ", shared instance" : "");
+        Append(out, "    extension record%s%s\n", extension.IsSwimmingPool() ? ", swimming pool" : "",
+               extension.SharesInstance() ? ", shared instance" : "");
         std::string error;
         std::vector<const char*> models;
         if (!extension.GetModels(models, &error))
-            Add(out, "    refused: %s\n", error.c_str());
+            Append(out, "    refused: %s\n", error.c_str());
         else if (!models.empty())
         {
             out += "    models";
             for (const char* model : models)
-                Add(out, " \"%s\"", model ? model : "");
+                Append(out, " \"%s\"", model ? model : "");
             out += '\n';
         }
         std::vector<float> heights;
         if (!extension.GetLevelHeights(heights, &error))
-            Add(out, "    refused: %s\n", error.c_str());
+            Append(out, "    refused: %s\n", error.c_str());
         else if (!heights.empty())
         {
             out += "    level heights";
             for (float height : heights)
-                Add(out, " %g", static_cast<double>(height));
+                Append(out, " %g", static_cast<double>(height));
             out += '\n';
         }
     }
@@ -201,24 +194,25 @@ void CatalogueTables(std::string& out, const ResFile& record)
     auto key = [](const ELocStringRef& ref) { return ref.Key() ? ref.Key() : ""; };
     const VECTOR<CatalogData> entries = CatalogEntriesOf(record);
     for (unsigned int i = 0; i < entries.size(); ++i)
-        Add(out, "  catalogue entry %d: \"%s\" \"%s\" \"%s\"\n", entries[i].Id(), key(entries[i].GetName()),
-            key(entries[i].GetDescription()), key(entries[i].GetShortName()));
+        Append(out, "  catalogue entry %d: \"%s\" \"%s\" \"%s\"\n", entries[i].Id(), key(entries[i].GetName()),
+               key(entries[i].GetDescription()), key(entries[i].GetShortName()));
     const VECTOR<FloatConstantsData> sets = FloatConstantSetsOf(record);
     for (unsigned int i = 0; i < sets.size(); ++i)
     {
-        Add(out, "  float constants %d:", sets[i].Id());
+        Append(out, "  float constants %d:", sets[i].Id());
         const VECTOR<FloatConstantItem> items = sets[i].Items();
         for (unsigned int c = 0; c < items.size(); ++c)
-            Add(out, " %s=%g", items[c].GetName() ? items[c].GetName() : "?", static_cast<double>(items[c].GetValue()));
+            Append(out, " %s=%g", items[c].GetName() ? items[c].GetName() : "?",
+                   static_cast<double>(items[c].GetValue()));
         out += '\n';
     }
     const VECTOR<AnimRefTable> tables = AnimTablesOf(record);
     for (unsigned int i = 0; i < tables.size(); ++i)
     {
-        Add(out, "  animation table %d:", tables[i].Id());
+        Append(out, "  animation table %d:", tables[i].Id());
         const VECTOR<AnimRefName> anims = tables[i].Entries();
         for (unsigned int a = 0; a < anims.size(); ++a)
-            Add(out, " 0x%08X", anims[a].GetAnimID());
+            Append(out, " 0x%08X", anims[a].GetAnimID());
         out += '\n';
     }
 }
@@ -228,15 +222,15 @@ void CatalogueTables(std::string& out, const ResFile& record)
 std::string DescribeObjectDatabase(ObjectDatabase& database)
 {
     std::string out;
-    Add(out, "%u object files\n", database.GetFileCount());
+    Append(out, "%u object files\n", database.GetFileCount());
     for (unsigned int f = 0; f < database.GetFileCount(); ++f)
     {
         const ResFile& record = database.GetRecord(f);
         const unsigned int fileId = ObjectFileIdentity(record);
-        Add(out, "object file \"%s\" (identity 0x%08X), tree set 0x%08X, character row \"%s\"\n", record.GetName(),
-            fileId, record.GetTreeSetID(), record.GetCharacterRowName() ? record.GetCharacterRowName() : "");
+        Append(out, "object file \"%s\" (identity 0x%08X), tree set 0x%08X, character row \"%s\"\n", record.GetName(),
+               fileId, record.GetTreeSetID(), record.GetCharacterRowName() ? record.GetCharacterRowName() : "");
         if (const ResFile semiGlobal = record.GetSemiGlobalFile())
-            Add(out, "  semi-global file \"%s\"\n", semiGlobal.GetName() ? semiGlobal.GetName() : "");
+            Append(out, "  semi-global file \"%s\"\n", semiGlobal.GetName() ? semiGlobal.GetName() : "");
         for (unsigned int i = 0; i < record.Definitions().size(); ++i)
             Definition(out, record.Definitions()[i]);
         CatalogueTables(out, record);
@@ -247,11 +241,11 @@ std::string DescribeObjectDatabase(ObjectDatabase& database)
             ObjFnTableQuickData table;
             if (!table.LoadFromIndex(fileId, static_cast<int>(i)))
                 continue;
-            Add(out, "  function table %d:", table.GetDataID().subId);
+            Append(out, "  function table %d:", table.GetDataID().subId);
             for (int e = 0; e < kObjEntryPointCount; ++e)
             {
                 if (table.GetTreeID(e) != 0 || table.GetCheckTreeID(e) != 0)
-                    Add(out, " [%d] %d/%d", e, table.GetTreeID(e), table.GetCheckTreeID(e));
+                    Append(out, " [%d] %d/%d", e, table.GetTreeID(e), table.GetCheckTreeID(e));
             }
             out += '\n';
         }
@@ -260,9 +254,9 @@ std::string DescribeObjectDatabase(ObjectDatabase& database)
             QuickDataBehaviorConstants constants;
             if (!constants.LoadFromIndex(fileId, static_cast<int>(i)))
                 continue;
-            Add(out, "  constants %d:", constants.GetDataID().subId);
+            Append(out, "  constants %d:", constants.GetDataID().subId);
             for (int v = 0; v < constants.CountValues(); ++v)
-                Add(out, " %d", constants.GetValue(v));
+                Append(out, " %d", constants.GetValue(v));
             out += '\n';
         }
         for (unsigned int i = 1; i <= record.StringSets().size(); ++i)
@@ -270,21 +264,21 @@ std::string DescribeObjectDatabase(ObjectDatabase& database)
             QuickStringSet set;
             if (!set.LoadFromIndex(fileId, static_cast<int>(i)))
                 continue;
-            Add(out, "  string set %d:", set.GetID());
+            Append(out, "  string set %d:", set.GetID());
             for (int s = 1; s <= set.size(); ++s)
-                Add(out, " \"%s\"", set.GetString(s, 0) ? set.GetString(s, 0) : "");
+                Append(out, " \"%s\"", set.GetString(s, 0) ? set.GetString(s, 0) : "");
             out += '\n';
         }
         for (unsigned int i = 0; i < record.LocStringSets().size(); ++i)
         {
             const WStringSet set = record.LocStringSets()[i];
-            Add(out, "  localised string set %d:", set.Id());
+            Append(out, "  localised string set %d:", set.Id());
             for (unsigned int s = 0; s < set.Strings().size(); ++s)
-                Add(out, " \"%s\"", set.Strings()[s].Key() ? set.Strings()[s].Key() : "");
+                Append(out, " \"%s\"", set.Strings()[s].Key() ? set.Strings()[s].Key() : "");
             out += '\n';
         }
         for (unsigned int i = 0; i < record.SoundInfos().size(); ++i)
-            Add(out, "  sound %d: 0x%08X\n", record.SoundInfos()[i].Id(), record.SoundInfos()[i].GetSoundID());
+            Append(out, "  sound %d: 0x%08X\n", record.SoundInfos()[i].Id(), record.SoundInfos()[i].GetSoundID());
     }
     return out;
 }

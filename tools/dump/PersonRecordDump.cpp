@@ -7,8 +7,9 @@
 #include "simulation/person/cXPerson.h"
 #include "tools/disc/CompiledTableSet.h"
 #include "tools/disc/ObjectDbCompiler.h"
+#include "tools/dump/DumpText.h"
+#include "tools/dump/RecordBytes.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -85,24 +86,13 @@ private:
     ObjectModule mRegistry;
 };
 
-void Append(std::string& out, const char* format, ...)
-{
-    char line[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    out += line;
-}
+using dumptext::Append;
 
 std::vector<unsigned char> Write(cXPerson* person, int version)
 {
-    ReconBuffer counter;
-    person->ReconStream(&counter, version, false);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    person->ReconStream(&writer, version, false);
-    return writer.Failed() ? std::vector<unsigned char>() : bytes;
+    records::Written written =
+        records::CountAndWrite([&](ReconBuffer* buffer) { person->ReconStream(buffer, version, false); });
+    return written.failed ? std::vector<unsigned char>() : written.bytes;
 }
 
 // Nothing the person holds may name it once the scope ends. The slots a

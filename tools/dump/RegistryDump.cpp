@@ -10,22 +10,14 @@
 #include "simulation/objects/UserDataSaveLoad.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/TownServices.h"
+#include "tools/dump/DumpText.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 namespace
 {
 
-void Append(std::string& out, const char* format, ...)
-{
-    char line[512];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    out += line;
-}
+using dumptext::Append;
 
 std::string Printable(const std::u16string& text)
 {
@@ -201,13 +193,9 @@ std::string DescribeObjectRecords(std::uint32_t type, const std::vector<unsigned
             *passes = block.size() % 4 == 0;
         return out;
     }
-    if (block.size() < static_cast<std::size_t>(kReconBlockHeaderSize))
-    {
-        Append(out, "  refused: %zu bytes hold no %d-byte record header\n", block.size(), kReconBlockHeaderSize);
+    int version = 0;
+    if (!dumptext::ReadRecordVersion(block, out, version))
         return out;
-    }
-    const bool converted = block[0] == 1;
-    const int version = converted ? ReadS32BE(block.data() + 4) : ReadS32LE(block.data() + 4);
     std::vector<unsigned char> body(block.begin() + kReconBlockHeaderSize, block.end());
     ReconBuffer reader(body.data(), static_cast<int>(body.size()), ReconBuffer::kRead);
     Append(out, "  record %d, version %d, %zu bytes\n", id, version, body.size());

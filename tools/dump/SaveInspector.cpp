@@ -8,9 +8,9 @@
 
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/NghLayout.h"
+#include "tools/dump/DumpText.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -30,16 +30,7 @@ std::string FourCC(std::uint32_t code)
     return text;
 }
 
-void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Append(std::string& out, const char* format, ...)
-{
-    char line[512];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof(line), format, arguments);
-    va_end(arguments);
-    out += line;
-}
+using dumptext::Append;
 
 // The layout of an area, told by its size alone: a save is always most
 // significant byte first, so a damaged version field in one section says

@@ -1,35 +1,19 @@
 #include "tools/dump/TownDump.h"
 
-#include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/person/PersonManagers.h"
 #include "simulation/town/House.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "tools/dump/DumpText.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 namespace
 {
-void Append(std::string& out, const char* format, ...)
-{
-    char line[512];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    out += line;
-}
-
-std::string Printable(const unsigned short* text)
-{
-    std::string out;
-    for (; text && *text; ++text)
-        out += *text >= 32 && *text < 127 ? static_cast<char>(*text) : '?';
-    return out;
-}
+using dumptext::Append;
+using dumptext::Printable;
 
 void DescribeTown(std::string& out, ReconBuffer& reader, int version)
 {
@@ -101,14 +85,9 @@ std::string DescribeTownRecords(std::uint32_t type, const std::vector<unsigned c
     std::string out;
     if (passes)
         *passes = false;
-    if (block.size() < static_cast<std::size_t>(kReconBlockHeaderSize))
-    {
-        Append(out, "  refused: %zu bytes hold no %d-byte record header\n", block.size(), kReconBlockHeaderSize);
+    int version = 0;
+    if (!dumptext::ReadRecordVersion(block, out, version))
         return out;
-    }
-    // A block converted for the other byte order says so in its first byte.
-    const bool converted = block[0] == 1;
-    const int version = converted ? ReadS32BE(block.data() + 4) : ReadS32LE(block.data() + 4);
     std::vector<unsigned char> body(block.begin() + kReconBlockHeaderSize, block.end());
     ReconBuffer reader(body.data(), static_cast<int>(body.size()), ReconBuffer::kRead);
     Append(out, "  version %d, %zu bytes\n", version, body.size());

@@ -4,6 +4,7 @@
 #include "foundation/io/ByteOrder.h"
 #include "simulation/objects/cXObject.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
+#include "tests/simulation/objects/OperandBlocks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,16 +18,7 @@ public:
     ~Bare() override { mReleased = true; }
 };
 
-XPrimParam Block(short leftScope, short left, short op, short rightScope, short right)
-{
-    XPrimParam block{};
-    WriteU16BE(block.bytes, static_cast<std::uint16_t>(left));
-    WriteU16BE(block.bytes + 2, static_cast<std::uint16_t>(right));
-    block.bytes[5] = static_cast<std::uint8_t>(op);
-    block.bytes[6] = static_cast<std::uint8_t>(leftScope);
-    block.bytes[7] = static_cast<std::uint8_t>(rightScope);
-    return block;
-}
+using operandtest::Block;
 
 // local 0 += 1 through the expression primitive: locals on both sides would
 // not compare with the add primitive, which takes a literal.

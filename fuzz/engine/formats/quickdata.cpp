@@ -2,6 +2,7 @@
 // walked through every lookup, and the same bytes as a compact table image.
 #include "engine/formats/ERQuickdata.h"
 #include "foundation/io/EMemoryFile.h"
+#include "fuzz/TableImage.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,14 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (quickdata.Load(&file, language, static_cast<unsigned int>(size)))
             Walk(quickdata.GetTables());
     }
-    std::vector<unsigned char> blob(bytes);
-    blob.push_back(0);
-    EQImage image(blob.data(), static_cast<unsigned int>(size));
-    if (ERQuickdata::FixupExQuickdata(image, blob.data()))
-    {
-        EQTableSet tables(&image, 16);
-        if (tables.Check())
-            Walk(tables);
-    }
+    fuzztables::WithTableImage(data, size, [](EQTableSet& tables) { Walk(tables); });
     return 0;
 }

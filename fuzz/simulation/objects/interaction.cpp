@@ -3,6 +3,7 @@
 // picks the record version.
 #include "simulation/objects/Interaction.h"
 #include "simulation/base/save/ReconBuffer.h"
+#include "tools/dump/RecordBytes.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,11 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Interaction loaded;
     loaded.DoStream(&in, version);
     Interaction copied(loaded);
-    ReconBuffer counter;
-    copied.DoStream(&counter, version);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(out.data(), static_cast<int>(out.size()), ReconBuffer::kWrite);
-    copied.DoStream(&writer, version);
+    records::CountAndWrite([&](ReconBuffer* buffer) { copied.DoStream(buffer, version); });
     Interaction::sLastUniqueID = 0;
     return 0;
 }

@@ -1,37 +1,30 @@
 // The commodity tuning table from any compact table image: the loader must
 // refuse rows that do not fit, and the curves it builds must evaluate
 // without reading outside their points.
-#include "engine/formats/ERQuickdata.h"
+#include "fuzz/TableImage.h"
 #include "simulation/person/CommodityTuning.h"
 
 #include <cstdint>
-#include <vector>
 
 using namespace Simulation;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<unsigned char> blob(data, data + size);
-    blob.push_back(0);
-    EQImage image(blob.data(), static_cast<unsigned int>(size));
-    if (!ERQuickdata::FixupExQuickdata(image, blob.data()))
-        return 0;
-    EQTableSet tables(&image, 16);
-    if (!tables.Check())
-        return 0;
-    CommodityTuning::Initialize(&tables);
-    volatile float sink = 0.0f;
-    for (const CommodityTuning::EntryMap& map : CommodityTuning::smCommodityTuningEntries)
-    {
-        for (const auto& [kind, entry] : map)
+    fuzztables::WithTableImage(data, size, [](EQTableSet& tables) {
+        CommodityTuning::Initialize(&tables);
+        volatile float sink = 0.0f;
+        for (const CommodityTuning::EntryMap& map : CommodityTuning::smCommodityTuningEntries)
         {
-            for (float x : {-150.0f, -100.0f, 0.0f, 12.0f, 100.0f})
+            for (const auto& [kind, entry] : map)
             {
-                sink = sink + entry.mDesireCurve.GetYFromX(x) + entry.mDesireCurve.GetDYFromDX(x, 25.0f) +
-                       entry.mTimeOfDayCurve.GetYFromX(x);
+                for (float x : {-150.0f, -100.0f, 0.0f, 12.0f, 100.0f})
+                {
+                    sink = sink + entry.mDesireCurve.GetYFromX(x) + entry.mDesireCurve.GetDYFromDX(x, 25.0f) +
+                           entry.mTimeOfDayCurve.GetYFromX(x);
+                }
             }
         }
-    }
-    CommodityTuning::Clear();
+        CommodityTuning::Clear();
+    });
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/person/MoodletManager.h"
 #include "simulation/town/Neighbor.h"
+#include "tools/dump/RecordBytes.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,14 +37,10 @@ void DefineNames()
 
 std::vector<unsigned char> Write(MoodletManager& manager, int version)
 {
-    ReconBuffer counter;
-    manager.DoStream(&counter, version);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer stream(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    manager.DoStream(&stream, version);
-    if (stream.Failed() || stream.GetPosition() != static_cast<int>(bytes.size()))
+    records::Written written = records::CountAndWrite([&](ReconBuffer* buffer) { manager.DoStream(buffer, version); });
+    if (written.failed || written.position != static_cast<int>(written.bytes.size()))
         std::abort();
-    return bytes;
+    return written.bytes;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // whether the record is the player household's (with its statistics).
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/town/FamilyImpl.h"
+#include "tools/dump/RecordBytes.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,18 +20,14 @@ constexpr int kVersions[] = {101, 102, 108, 109, 113, 115, 121, 122, 123, 134,
 
 std::vector<std::uint8_t> Write(FamilyImpl& family, int version)
 {
-    ReconBuffer counter;
-    family.DoStream(&counter, version);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(out.data(), static_cast<int>(out.size()), ReconBuffer::kWrite);
-    family.DoStream(&writer, version);
-    if (writer.Failed() || writer.GetPosition() != counter.GetPosition())
+    records::Written written = records::CountAndWrite([&](ReconBuffer* buffer) { family.DoStream(buffer, version); });
+    if (written.failed || written.position != static_cast<int>(written.bytes.size()))
     {
-        std::fprintf(stderr, "household record: wrote %d bytes, counted %d\n", writer.GetPosition(),
-                     counter.GetPosition());
+        std::fprintf(stderr, "household record: wrote %d bytes, counted %d\n", written.position,
+                     static_cast<int>(written.bytes.size()));
         std::abort();
     }
-    return out;
+    return written.bytes;
 }
 
 std::unique_ptr<FamilyImpl> Make(bool player)

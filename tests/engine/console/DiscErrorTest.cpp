@@ -15,6 +15,7 @@
 #include "tests/support/TempFolder.h"
 
 #include "tests/support/EngineTest.h"
+#include "tests/support/QuietRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -33,22 +34,9 @@ namespace
 constexpr std::uint32_t kWidth = 640;
 constexpr std::uint32_t kHeight = 480;
 
-class TestRenderer : public ERenderServices
+class TestRenderer : public QuietRenderer
 {
 public:
-    bool InitGraphics() override { return true; }
-    void BeginFrame() override {}
-    void DrawTiming() override {}
-    void EndFrame() override {}
-    void Flush() override {}
-    void LoadSystemFont() override {}
-    void DeleteSystemFont() override {}
-    void QueueCompletionEvent(EEvent&) override {}
-    void CheckRenderFIFOError() override {}
-    void EffectsSetSeed2(int) override {}
-    void EffectsPreComputeRand32Table() override {}
-    void EffectsInitialize() override {}
-    void EffectsShutdown() override {}
     const GXRenderModeObj* GetRenderMode() override { return mVideo ? &mMode : nullptr; }
     void InitVideo() override { mVideo = true; }
     void* GetExternalFrameBuffer() override { return frameBuffer.data(); }

@@ -12,6 +12,7 @@
 #include "platform/wpad/WPAD.h"
 
 #include "tests/support/EngineTest.h"
+#include "tests/support/QuietRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -135,22 +136,9 @@ TEST_F(EResetHoldTest, ASaveThatFailsStillLetsAPendingPowerOffThrough)
 namespace
 {
 
-class CounterRenderer : public ERenderServices
+class CounterRenderer : public QuietRenderer
 {
 public:
-    bool InitGraphics() override { return true; }
-    void BeginFrame() override {}
-    void DrawTiming() override {}
-    void EndFrame() override {}
-    void Flush() override {}
-    void LoadSystemFont() override {}
-    void DeleteSystemFont() override {}
-    void QueueCompletionEvent(EEvent&) override {}
-    void CheckRenderFIFOError() override {}
-    void EffectsSetSeed2(int) override {}
-    void EffectsPreComputeRand32Table() override {}
-    void EffectsInitialize() override {}
-    void EffectsShutdown() override {}
     void SetGPMetric(int perf0, int perf1) override { metrics.push_back({perf0, perf1}); }
     std::vector<std::pair<int, int>> metrics;
 };

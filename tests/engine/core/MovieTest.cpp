@@ -10,6 +10,7 @@
 #include "platform/dvd/DVD.h"
 #include "platform/host/AudioSink.h"
 #include "platform/thp/THPPlayer.h"
+#include "tests/support/QuietRenderer.h"
 #include "tests/support/ResourceDisc.h"
 #include "tools/movie/MovieWriter.h"
 
@@ -26,12 +27,9 @@ namespace
 
 // A renderer that draws nothing but the movie, into a frame buffer of its
 // own, and gives every frame back at once.
-class MovieRenderer : public ERenderServices
+class MovieRenderer : public QuietRenderer
 {
 public:
-    bool InitGraphics() override { return true; }
-    void BeginFrame() override {}
-    void DrawTiming() override {}
     void EndFrame() override
     {
         if (ENgcMovie* movie = ENgcGraphicsGetMovie())
@@ -39,18 +37,10 @@ public:
         if (_pEngine)
             _pEngine->FrameComplete();
     }
-    void Flush() override {}
-    void LoadSystemFont() override {}
-    void DeleteSystemFont() override {}
     void QueueCompletionEvent(EEvent& event) override { event.iRelease(); }
-    void CheckRenderFIFOError() override {}
     const GXRenderModeObj* GetRenderMode() override { return &mode; }
     void* GetExternalFrameBuffer() override { return frameBuffer.data(); }
     int GetWidescreenOffset() override { return widescreen; }
-    void EffectsSetSeed2(int) override {}
-    void EffectsPreComputeRand32Table() override {}
-    void EffectsInitialize() override {}
-    void EffectsShutdown() override {}
 
     GXRenderModeObj mode;
     std::vector<std::uint16_t> frameBuffer = std::vector<std::uint16_t>(640 * 480, VI_XFB_BLACK);

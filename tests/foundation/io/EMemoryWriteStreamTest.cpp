@@ -1,5 +1,6 @@
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/memory/QZHeap.h"
+#include "tests/foundation/io/ByteSink.h"
 
 #include <gtest/gtest.h>
 
@@ -7,23 +8,6 @@
 
 namespace
 {
-
-// Records the size of every Write it receives.
-class PieceSink : public EStream
-{
-public:
-    int GetPosition() override { return static_cast<int>(bytes.size()); }
-    int Read(void*, int) override { return 0; }
-    int Write(const void* data, int size) override
-    {
-        const auto* b = static_cast<const unsigned char*>(data);
-        bytes.insert(bytes.end(), b, b + size);
-        pieces.push_back(size);
-        return size;
-    }
-    std::vector<unsigned char> bytes;
-    std::vector<int> pieces;
-};
 
 std::vector<unsigned char> Pattern(int size, int seed = 0)
 {
@@ -77,17 +61,17 @@ TEST(EMemoryWriteStream, CopiesToAnotherStreamInPiecesEndingAtPageBoundaries)
     std::vector<unsigned char> all = Pattern(9000, 1);
     stream.Write(all.data(), 9000);
 
-    PieceSink sink;
+    ByteSink sink;
     stream.WriteToStream(sink, 4000, 200);
     EXPECT_EQ(sink.pieces, (std::vector<int>{96, 104}));
     EXPECT_EQ(sink.bytes, std::vector<unsigned char>(all.begin() + 4000, all.begin() + 4200));
 
-    PieceSink whole;
+    ByteSink whole;
     stream.WriteToStream(whole, 0, 9000);
     EXPECT_EQ(whole.pieces, (std::vector<int>{4096, 4096, 808}));
 
     // Ranges beyond what was written are cut to it.
-    PieceSink cut;
+    ByteSink cut;
     stream.WriteToStream(cut, 8990, 100);
     stream.WriteToStream(cut, 9000, 5);
     stream.WriteToStream(cut, -5, 0);

@@ -1,5 +1,6 @@
 #include "foundation/io/EStream.h"
 #include "foundation/io/EMemoryStream.h"
+#include "tests/foundation/io/ByteSink.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +10,6 @@
 
 namespace
 {
-
-// Collects written bytes; the tests read them back through the memory
-// read stream.
-class ByteSink : public EStream
-{
-public:
-    int GetPosition() override { return static_cast<int>(bytes.size()); }
-    int Read(void*, int) override { return 0; }
-    int Write(const void* data, int size) override
-    {
-        const auto* b = static_cast<const unsigned char*>(data);
-        bytes.insert(bytes.end(), b, b + size);
-        return size;
-    }
-    std::vector<unsigned char> bytes;
-};
 
 TEST(EStream, WritesEveryNumberMostSignificantByteFirst)
 {

@@ -1,5 +1,6 @@
 #include "foundation/text/EString.h"
 #include "foundation/text/EString2.h"
+#include "tests/support/WideText.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +10,8 @@
 namespace
 {
 
-std::vector<unsigned short> Wide(const char* text)
-{
-    std::vector<unsigned short> wide;
-    for (; *text; ++text)
-        wide.push_back(static_cast<unsigned char>(*text));
-    wide.push_back(0);
-    return wide;
-}
-
-std::string Narrow(const unsigned short* text)
-{
-    std::string narrow;
-    for (; *text; ++text)
-        narrow.push_back(static_cast<char>(*text));
-    return narrow;
-}
+using widetest::Narrow;
+using widetest::Wide;
 
 TEST(EString, EmptyStringsShareTheStaticText)
 {

@@ -2,6 +2,7 @@
 // opened and made one at a time, links on the way told apart from missing
 // folders.
 #include "platform/host/HostFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,12 @@ class HostFolderWalk : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tavs-hostfolder-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mTop = pattern;
+        ASSERT_FALSE(HasFailure()) << "no temporary folder";
         fs::create_directories(mTop / "root" / "inside");
         fs::create_directories(mTop / "outside");
         fs::create_directory_symlink(mTop / "outside", mTop / "root" / "out");
         ASSERT_TRUE(mFolder.SetRoot((mTop / "root").c_str()));
     }
-    void TearDown() override { fs::remove_all(mTop); }
 
     // -1 and the errno of a refused walk, or 0 for a folder opened (and
     // closed again).
@@ -43,7 +41,8 @@ protected:
         return 0;
     }
 
-    fs::path mTop;
+    TempFolder mTemp;
+    const fs::path mTop = mTemp.Path();
     HostFolder mFolder;
 };
 

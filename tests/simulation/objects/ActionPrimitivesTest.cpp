@@ -10,6 +10,7 @@
 #include "simulation/objects/cXMTObject.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/CatalogFixture.h"
+#include "tests/simulation/objects/OperandBlocks.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>
@@ -44,14 +45,7 @@ const char* kKinds = R"(,
      "stringSets": [{"id": 300, "strings": ["Restock"]}]},
     {"name": "shopper", "definitions": [{"id": 1, "guid": 8960, "type": 2}]})";
 
-XPrimParam Bytes(std::initializer_list<int> values)
-{
-    XPrimParam block{};
-    int i = 0;
-    for (int v : values)
-        block.bytes[i++] = static_cast<std::uint8_t>(v);
-    return block;
-}
+using operandtest::Bytes;
 
 // A person as the primitives see one: a queue, an idle state, person data.
 class Shopper : public cXObject

@@ -58,19 +58,8 @@ class BehaviorTrees : public ResourceDisc
 protected:
     void SetUp() override
     {
-        tavsdisc::Folder folder{"orviktreesets", {}};
-        for (auto [name, text] : {std::pair{"globaltrees", kGlobalTrees}, std::pair{"chairtrees", kChairTrees},
-                                  std::pair{"sharedtrees", kSharedTrees}})
-        {
-            tavsdisc::Bytes payload;
-            std::string error;
-            ASSERT_TRUE(tavsdisc::AssembleTreeSet(text, payload, error)) << error;
-            folder.resources.push_back(
-                tavsdisc::Resource{tavsdisc::ResourceId(name),
-                                   tavsdisc::MakeResourceData(*tavsdisc::FindTypeFormat("orviktreesets"), payload)});
-        }
-        StartOn(tavsdisc::Disc{{folder}, {}});
-        Start(_orviktreesetman, "orviktreesets");
+        ASSERT_NO_FATAL_FAILURE(StartOnTreeSets(
+            {{"globaltrees", kGlobalTrees}, {"chairtrees", kChairTrees}, {"sharedtrees", kSharedTrees}}));
         SetObjectDataServices(&mServices);
         mCatalog = std::make_unique<cattest::Catalog>(R"({"objects": [
             {"name": "global", "treeSet": "globaltrees", "definitions": [{"id": 1, "guid": 1000}]},

@@ -4,6 +4,7 @@
 #include "simulation/objects/ObjectSaveTypeTable.h"
 #include "simulation/objects/UserDataSaveLoad.h"
 #include "tests/simulation/objects/CatalogFixture.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,7 @@ using Bytes = std::vector<unsigned char>;
 template <typename Record>
 Bytes Write(Record& record, int version)
 {
-    ReconBuffer counter;
-    record.DoStream(&counter, version);
-    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    record.DoStream(&writer, version);
-    EXPECT_FALSE(writer.Failed());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { record.DoStream(buffer, version); });
 }
 
 template <typename Record>

@@ -2,6 +2,7 @@
 // through the dispatch table as trees reach it.
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/cXObject.h"
+#include "tests/simulation/objects/OperandBlocks.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,7 @@ constexpr signed char kTemp = 8;
 constexpr signed char kLiteral = 7;
 constexpr signed char kData = 3;
 
-XPrimParam Block(signed char leftScope, short left, signed char op, signed char rightScope, short right)
-{
-    XPrimParam block{};
-    WriteU16BE(block.bytes, static_cast<std::uint16_t>(left));
-    WriteU16BE(block.bytes + 2, static_cast<std::uint16_t>(right));
-    block.bytes[5] = static_cast<std::uint8_t>(op);
-    block.bytes[6] = static_cast<std::uint8_t>(leftScope);
-    block.bytes[7] = static_cast<std::uint8_t>(rightScope);
-    return block;
-}
+using operandtest::Block;
 
 class Expression : public Registry
 {

@@ -6,6 +6,7 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/TreeTable.h"
 #include "tests/simulation/objects/RegistryFixture.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,7 @@ protected:
     ~Saved() override { Interaction::sLastUniqueID = 0; }
     std::vector<unsigned char> Write(Interaction& interaction, int version)
     {
-        ReconBuffer counter;
-        interaction.DoStream(&counter, version);
-        std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
-        ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-        interaction.DoStream(&writer, version);
-        EXPECT_FALSE(writer.Failed());
-        return bytes;
+        return recordtest::WriteRecord([&](ReconBuffer* buffer) { interaction.DoStream(buffer, version); });
     }
     Interaction Sample()
     {

@@ -1,6 +1,7 @@
 #include "simulation/objects/LotHelper.h"
 
 #include "simulation/base/save/ReconBuffer.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,7 @@ namespace
 template <typename Stream>
 std::vector<unsigned char> Write(Stream stream, int version = 226)
 {
-    ReconBuffer counter;
-    stream(&counter, version);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    stream(&writer, version);
-    EXPECT_FALSE(writer.Failed());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { stream(buffer, version); });
 }
 
 TEST(LotHelper, OneDatasetOnTwoLotsIsOneEntryFoundBeforeItIsSortedIn)

@@ -1,5 +1,6 @@
 #include "simulation/objects/OrvikVariableSet.h"
 #include "simulation/base/save/ReconBuffer.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,7 @@ OrvikVariableSet Made(int category, short id = 5)
 
 std::vector<std::uint8_t> Save(OrvikVariableSet& set, int version)
 {
-    ReconBuffer counter;
-    set.ReconStream(&counter, version);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    set.ReconStream(&writer, version);
-    EXPECT_FALSE(writer.Failed());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { set.ReconStream(buffer, version); });
 }
 
 void Load(OrvikVariableSet& set, std::vector<std::uint8_t> bytes, int version)

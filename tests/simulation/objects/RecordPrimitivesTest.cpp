@@ -1,6 +1,7 @@
 // The memory, opportunity, career and lifetime-reward primitives against
 // fake managers of fake person records.
 #include "simulation/objects/RecordManagers.h"
+#include "tests/simulation/objects/OperandBlocks.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ namespace
 {
 
 using namespace primtest;
+using operandtest::Bytes;
 
 constexpr short kMemory = 63;
 constexpr short kCareer = 75;
@@ -134,14 +136,6 @@ protected:
         records.opportunities[person->record];
         records.rewards[person->record];
         return person;
-    }
-    static XPrimParam Bytes(std::initializer_list<int> values)
-    {
-        XPrimParam block{};
-        int i = 0;
-        for (int v : values)
-            block.bytes[i++] = static_cast<std::uint8_t>(v);
-        return block;
     }
     int RunActor(short opcode, const XPrimParam& block) { return Run(actor, opcode, block, actorFrame); }
     Careers& CareersOf(TestPerson* person) { return records.careers[person->record]; }

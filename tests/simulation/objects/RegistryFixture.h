@@ -13,6 +13,7 @@
 #include "simulation/objects/cXMTObject.h"
 #include "simulation/objects/cXObject.h"
 #include "tests/simulation/objects/CatalogFixture.h"
+#include "tests/support/RecordWriter.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,13 +27,7 @@ namespace regtest
 // object would write it now.
 inline std::vector<std::uint8_t> BaseRecord(cXObject* object, int version)
 {
-    ReconBuffer counter;
-    object->cXObject::ReconStream(&counter, version, false);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    object->cXObject::ReconStream(&writer, version, false);
-    EXPECT_FALSE(writer.Failed());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { object->cXObject::ReconStream(buffer, version, false); });
 }
 
 enum Guid : unsigned int

@@ -2,6 +2,7 @@
 // persons, socialising, moodlets, wish events, the wish tree, passive
 // influences and the commodity delta that only persons answer.
 #include "simulation/base/common/SimServices.h"
+#include "tests/simulation/objects/OperandBlocks.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 #include "tests/simulation/objects/SocialTestServices.h"
 
@@ -12,14 +13,7 @@ namespace
 
 using namespace primtest;
 
-XPrimParam Bytes(std::initializer_list<int> values)
-{
-    XPrimParam block{};
-    int i = 0;
-    for (int v : values)
-        block.bytes[i++] = static_cast<std::uint8_t>(v);
-    return block;
-}
+using operandtest::Bytes;
 
 // The influence map as the objects hand objects to it.
 class InfluenceWorld : public regtest::World

@@ -10,6 +10,7 @@
 #include "simulation/objects/TreeWalkServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
+#include "tests/simulation/objects/OperandBlocks.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>
@@ -132,14 +133,7 @@ struct WalkInstaller
     WalkInstaller& operator=(const WalkInstaller&) = delete;
 };
 
-inline XPrimParam Bytes(std::initializer_list<int> values)
-{
-    XPrimParam block{};
-    int i = 0;
-    for (int v : values)
-        block.bytes[i++] = static_cast<std::uint8_t>(v);
-    return block;
-}
+using operandtest::Bytes;
 
 class Town : public testing::Test
 {

@@ -8,6 +8,7 @@
 #include "simulation/person/PersonManagers.h"
 #include "tests/simulation/person/MoodletTable.h"
 #include "tests/simulation/person/PersonFixture.h"
+#include "tests/support/RecordWriter.h"
 #include "tools/disc/CommodityTuningWriter.h"
 #include "tools/disc/CompiledTableSet.h"
 
@@ -443,13 +444,7 @@ TEST_F(PersonDecay, TheFirstSkillEventOfASkillAddsItsCommodityOnce)
 
 std::vector<unsigned char> Write(CommodityManager& manager, int version = 200)
 {
-    ReconBuffer counter;
-    manager.DoStream(&counter, version);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer stream(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    manager.DoStream(&stream, version);
-    EXPECT_FALSE(stream.Failed());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { manager.DoStream(buffer, version); });
 }
 
 bool Read(CommodityManager& manager, std::vector<unsigned char> bytes, int version = 200)

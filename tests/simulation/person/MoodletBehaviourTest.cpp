@@ -15,6 +15,7 @@
 #include "simulation/world/LotsLayout.h"
 #include "tests/simulation/person/MoodletTable.h"
 #include "tests/simulation/person/PersonFixture.h"
+#include "tests/support/RecordWriter.h"
 #include "tools/dump/MoodletDump.h"
 
 #include <gtest/gtest.h>
@@ -730,13 +731,7 @@ TEST_F(MoodletBehaviours, PartnersInLoveFeedTheirRomanceNowAndThen)
 
 std::vector<unsigned char> Write(MoodletManager& manager)
 {
-    ReconBuffer counter;
-    manager.DoStream(&counter, 200);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer stream(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    manager.DoStream(&stream, 200);
-    EXPECT_FALSE(stream.Failed());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { manager.DoStream(buffer, 200); });
 }
 
 TEST_F(MoodletBehaviours, EachInstanceClassKeepsItsOwnStateThroughTheRecord)

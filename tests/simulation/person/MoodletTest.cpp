@@ -9,6 +9,7 @@
 #include "simulation/person/PersonManagers.h"
 #include "tests/simulation/person/MoodletTable.h"
 #include "tests/simulation/person/PersonFixture.h"
+#include "tests/support/RecordWriter.h"
 #include "tools/dump/MoodletDump.h"
 
 #include <gtest/gtest.h>
@@ -499,13 +500,7 @@ TEST_F(MoodletManagers, ABurningPersonIsOnFireUntilItStops)
 
 std::vector<unsigned char> Write(MoodletManager& manager, int version)
 {
-    ReconBuffer counter;
-    manager.DoStream(&counter, version);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer stream(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    manager.DoStream(&stream, version);
-    EXPECT_FALSE(stream.Failed());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { manager.DoStream(buffer, version); });
 }
 
 bool Read(MoodletManager& manager, std::vector<unsigned char> bytes, int version, std::string* reason = nullptr)

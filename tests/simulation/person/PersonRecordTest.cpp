@@ -1,5 +1,6 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "tests/simulation/person/PersonFixture.h"
+#include "tests/support/RecordWriter.h"
 
 #include <cstdint>
 #include <cstring>
@@ -22,14 +23,7 @@ protected:
             else
                 person->ReconStream(buffer, kVersion, false);
         };
-        ReconBuffer counter;
-        stream(&counter);
-        Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
-        ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-        stream(&writer);
-        EXPECT_FALSE(writer.Failed());
-        EXPECT_EQ(writer.GetPosition(), static_cast<int>(bytes.size()));
-        return bytes;
+        return recordtest::WriteRecord(stream);
     }
     static bool Read(cXPerson* person, Bytes bytes)
     {

@@ -22,8 +22,8 @@
 #include "simulation/world/cXPortal.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/CatalogFixture.h"
+#include "tests/simulation/world/LotFixture.h"
 #include "tools/disc/TreeAssembler.h"
-#include "tools/lot/LotText.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ inline std::string ContentMarkerKind()
 }
 
 // Trees from their records, as the content's tree set holds them.
-class RecordBehavior : public Behavior
+class RecordBehavior : public treetest::TestBehavior
 {
 public:
     explicit RecordBehavior(const std::string& treeSetFile)
@@ -117,40 +117,8 @@ public:
         std::string error;
         EXPECT_TRUE(tavsdisc::AssembleTrees(text.str(), assembled, error)) << error;
         for (tavsdisc::AssembledTree& tree : assembled)
-        {
-            Entry& e = mTrees[tree.id];
-            e.data = std::move(tree.record);
-            e.tree = std::make_unique<ObjectDataBehaviorTree>();
-            e.tree->SetTreeData(e.data.data(), static_cast<int>(e.data.size()), false);
-            e.tree->SetTreeID(static_cast<unsigned short>(tree.id));
-            e.tree->AddRef();
-        }
+            AddRecord(tree.id, std::move(tree.record));
     }
-    int GetNodeRef(short tree, short node, BehaviorNode** out) override
-    {
-        auto it = mTrees.find(tree);
-        if (it == mTrees.end() || node < 0 || node >= it->second.tree->GetNumNodes())
-            return 0;
-        *out = const_cast<BehaviorNode*>(it->second.tree->GetNode(static_cast<unsigned>(node)));
-        return 1;
-    }
-    int GetTree(short tree, ObjectDataBehaviorTree** out, bool) override
-    {
-        auto it = mTrees.find(tree);
-        if (it == mTrees.end())
-            return 0;
-        *out = it->second.tree.get();
-        (*out)->AddRef();
-        return 1;
-    }
-
-private:
-    struct Entry
-    {
-        std::vector<std::uint8_t> data;
-        std::unique_ptr<ObjectDataBehaviorTree> tree;
-    };
-    std::map<short, Entry> mTrees;
 };
 
 // A behaviour of built trees that also knows some by name.
@@ -210,14 +178,6 @@ public:
     cXObject* selected = nullptr;
     bool keepRemoved = false;
     std::vector<cXObject*> removed;
-};
-
-struct GridInstaller
-{
-    explicit GridInstaller(Grid* grid) { SetObjectWorldServices(grid); }
-    ~GridInstaller() { SetObjectWorldServices(nullptr); }
-    GridInstaller(const GridInstaller&) = delete;
-    GridInstaller& operator=(const GridInstaller&) = delete;
 };
 
 // A person that notes the states its routing machine goes through and the
@@ -311,10 +271,9 @@ protected:
     }
 };
 
-inline FTilePt Centre(int x, int y)
-{
-    return FTilePt{x * 16 + 8, y * 16 + 8};
-}
+using lottest::Centre;
+using lottest::GridInstaller;
+using lottest::Stand;
 
 class Walking : public testing::Test
 {
@@ -386,48 +345,12 @@ protected:
 
     void BuildLot(const std::string& statements = "", bool detectRooms = false)
     {
-        std::string error;
-        auto data = lottext::Build("lot 30 30\norigin 1 1\n" + statements, error);
-        ASSERT_TRUE(data) << error;
-        auto lot = std::make_unique<LogicalLot>(kLotId, 1.0f, 1.0f, 31.0f, 31.0f);
-        lot->SetTileDataSet(data);
-        layout.AddLogicalLot(std::move(lot));
-        layout.SetPlayerLogicalLot(kLotId);
-        layout.SetActiveLogicalLot(kLotId);
-        SetTownLayout(&layout);
-        cFixedWorld::CreateTheWorld();
-        ASSERT_NE(GetFixedWorld(), nullptr);
-        if (detectRooms)
-            GetFixedWorld()->ComputeRoomsOnAllLogicalLot();
+        lottest::BuildLot(layout, kLotId, statements, detectRooms);
     }
 
-    // Allowed on any floor at any height.
-    static void Ready(cXObject* object)
-    {
-        object->SetData(kFieldPlacementFlags, 0x3);
-        object->SetData(4, static_cast<short>(0xFFFF));
-        object->SetLevel(1);
-    }
-    static void Stand(cXObject* object, int x, int y, short facing = 0)
-    {
-        object->SetData(kFieldDirection, facing);
-        object->SetLocation(Centre(x, y));
-        FTileRect rect;
-        object->ComputeRect(object->GetLocation(), &rect);
-        object->SetRect(rect);
-        object->SetElevation(0.0f);
-        PlacementSpec spec(object->GetLocation(), 1, nullptr, -1);
-        object->Place(&spec);
-        object->SetData(kFieldRoom, static_cast<short>(GetFixedWorld()->GetRoom(CTilePt(x, y, 1))));
-    }
     cXObject* Add(unsigned int guid, int x, int y, short facing = 0)
     {
-        cXObject* object = registry.ConstructObject(catalog.Guid(guid), nullptr);
-        EXPECT_NE(registry.AddObject(object, 0), 0);
-        object->Initialize();
-        Ready(object);
-        Stand(object, x, y, facing);
-        return object;
+        return lottest::Add(registry, catalog.Guid(guid), x, y, facing);
     }
     // A lamp whose one routing slot stands a person a tile away in the
     // compass direction, facing the lamp.

@@ -7,6 +7,7 @@
 #include "simulation/person/PersonServices.h"
 #include "simulation/town/Neighbor.h"
 #include "tests/simulation/person/SkillTable.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -283,12 +284,9 @@ TEST_F(Skills, TheRecordSavesItsSkills)
 {
     Neighbor* record = Record();
     Manager(record).AddSkillPoints(kLogic, 320.0f, false, false);
-    ReconBuffer counter;
-    record->DoStream(&counter, 218);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    record->DoStream(&writer, 218);
-    ASSERT_FALSE(writer.Failed());
+    std::vector<unsigned char> bytes =
+        recordtest::WriteRecord([&](ReconBuffer* buffer) { record->DoStream(buffer, 218); });
+    ASSERT_FALSE(HasFailure());
 
     Neighbor* copy = Record();
     ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);

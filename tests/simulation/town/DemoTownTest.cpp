@@ -19,21 +19,15 @@ class DemoTown : public ResourceDisc
 protected:
     void SetUp() override
     {
-        tavsdisc::Disc disc;
-        std::string error;
-        ASSERT_TRUE(tavsdisc::ReadContent(std::string(TAVS_CONTENT_DIR), disc, error)) << error;
-        StartOn(disc);
-        Start(_quickdataman, "quickdatas");
-        Start(_binaryman, "binaries");
-        Start(_orviktreesetman, "orviktreesets");
+        ASSERT_NO_FATAL_FAILURE(StartOnContent(TAVS_CONTENT_DIR));
+        StartObjectManagers();
     }
     void TearDown() override
     {
         Simulation::NameBank::sLastNames.clear();
         Simulation::NameBank::sMaleFirstNames.clear();
         Simulation::NameBank::sFemaleFirstNames.clear();
-        for (int i = 0; i < _orviktreesetman.GetIndexSize(); ++i)
-            _orviktreesetman.DelRef(_orviktreesetman.GetKeyByIndex(i), kDelRefDefault);
+        ReleaseTreeSets();
         ResourceDisc::TearDown();
     }
 };

@@ -6,6 +6,7 @@
 #include "simulation/town/Neighborhood.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/town/GlobsFixture.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +40,7 @@ protected:
 
 Bytes WriteRecord(House& house, int version)
 {
-    ReconBuffer counter;
-    house.DoStream(&counter, version);
-    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    house.DoStream(&writer, version);
-    EXPECT_FALSE(writer.Failed());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { house.DoStream(buffer, version); });
 }
 
 TEST_F(HouseTest, RecordHoldsTheNameAndOlderOnesTwelveWordsMore)

@@ -4,6 +4,7 @@
 #include "simulation/objects/cXMTObject.h"
 #include "simulation/town/TownServices.h"
 #include "tests/simulation/town/HouseholdFixture.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,7 @@ using Bytes = std::vector<unsigned char>;
 template <class T>
 Bytes Write(T& record, int version)
 {
-    ReconBuffer counter;
-    record.DoStream(&counter, version);
-    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    record.DoStream(&writer, version);
-    EXPECT_FALSE(writer.Failed());
-    EXPECT_EQ(writer.GetPosition(), counter.GetPosition());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { record.DoStream(buffer, version); });
 }
 
 // Whether the whole record was read.

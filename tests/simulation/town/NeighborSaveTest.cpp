@@ -5,6 +5,7 @@
 #include "simulation/town/LifeSpan.h"
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,7 @@ using Bytes = std::vector<unsigned char>;
 
 Bytes Write(Neighbor& record, int version)
 {
-    ReconBuffer counter;
-    record.DoStream(&counter, version);
-    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    record.DoStream(&writer, version);
-    EXPECT_FALSE(writer.Failed());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { record.DoStream(buffer, version); });
 }
 
 void Append16(Bytes& bytes, int value)
@@ -189,12 +184,8 @@ TEST_F(NeighborSave, TiesAreWrittenWithAtMost127GuidsSoTheCountAgrees)
     for (int i = 1; i <= 130; ++i)
         ties.mChildren.insert(i);
     ties.mSiblings = {8};
-    ReconBuffer counter;
-    ties.DoStream(&counter, 226);
-    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
+    Bytes bytes = recordtest::WriteRecord([&](ReconBuffer* buffer) { ties.DoStream(buffer, 226); });
     EXPECT_EQ(bytes.size(), 12u + 1u + 127u * 4u + 1u + 4u);
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    ties.DoStream(&writer, 226);
 
     FamilyRelationships read;
     ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
@@ -297,11 +288,7 @@ TEST(AppearanceRecord, ItsExactBytesKeepTheLooksSexAndStage)
     look.SetGender(MakTavDescription::kGenderFemale);
     look.SetTavType(3);
     look.UpdateAgeRelatedData(0x2008);
-    ReconBuffer counter;
-    look.DoStream(&counter, 226, true);
-    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    look.DoStream(&writer, 226, true);
+    Bytes bytes = recordtest::WriteRecord([&](ReconBuffer* buffer) { look.DoStream(buffer, 226, true); });
     const Bytes expected = {0xED, 0xFE,              // identifier
                             0x02, 0x01, 0x00, 0x00,  // thumbnail
                             0xFF, 0xFE, 0x00, 0x00,  // empty first name: marker, end

@@ -6,6 +6,7 @@
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
 #include "tests/simulation/town/TownFixtures.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,7 @@ using Bytes = std::vector<unsigned char>;
 
 Bytes Write(Neighborhood& town, int version)
 {
-    ReconBuffer counter;
-    town.DoStream(&counter, version);
-    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    town.DoStream(&writer, version);
-    EXPECT_FALSE(writer.Failed());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { town.DoStream(buffer, version); });
 }
 
 // The game shell's side: imposed town values and the game-flow value.

@@ -15,6 +15,7 @@
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/NeighborhoodServices.h"
 #include "simulation/town/TownServices.h"
+#include "tests/simulation/objects/OperandBlocks.h"
 #include "tests/simulation/town/HouseholdFixture.h"
 
 #include <initializer_list>
@@ -149,14 +150,7 @@ struct Town : housetest::Services
     Family* lotFamily = nullptr;
 };
 
-inline XPrimParam Bytes(std::initializer_list<int> values)
-{
-    XPrimParam block{};
-    int i = 0;
-    for (int v : values)
-        block.bytes[i++] = static_cast<std::uint8_t>(v);
-    return block;
-}
+using operandtest::Bytes;
 
 class Possessions : public testing::Test
 {

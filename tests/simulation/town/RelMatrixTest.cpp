@@ -2,6 +2,7 @@
 // made, and their save record.
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/town/RelMatrixImpl.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,7 @@ void Append32(Bytes& bytes, int value)
 
 Bytes Write(RelMatrix& matrix, int version)
 {
-    ReconBuffer counter;
-    matrix.DoStream(&counter, version);
-    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    matrix.DoStream(&writer, version);
-    EXPECT_FALSE(writer.Failed());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { matrix.DoStream(buffer, version); });
 }
 
 std::vector<int> Values(const RelMatrix& matrix, int key)

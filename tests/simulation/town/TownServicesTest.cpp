@@ -8,6 +8,7 @@
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/Neighbor.h"
 #include "tests/simulation/town/TownFixtures.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -129,11 +130,9 @@ TEST(TownCatalogDescriptions, StreamTheIdentifierThumbnailAndNames)
     written.mThumbnailId = 0x00020003;
     written.mFirstName = u"Al";
     written.mLastName = u"";
-    ReconBuffer counter;
-    ASSERT_TRUE(services.StreamTavDescription(&written, &counter, 226));
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    ASSERT_TRUE(services.StreamTavDescription(&written, &writer, 226));
+    std::vector<unsigned char> bytes = recordtest::WriteRecord(
+        [&](ReconBuffer* buffer) { EXPECT_TRUE(services.StreamTavDescription(&written, buffer, 226)); });
+    ASSERT_FALSE(HasFailure());
     ASSERT_GE(bytes.size(), 6u);
     EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 6),
               (std::vector<unsigned char>{0xED, 0xFE, 0x03, 0x00, 0x02, 0x00}));

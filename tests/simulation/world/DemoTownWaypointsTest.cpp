@@ -13,10 +13,7 @@ class DemoTownWaypoints : public ResourceDisc
 protected:
     void SetUp() override
     {
-        tavsdisc::Disc disc;
-        std::string error;
-        ASSERT_TRUE(tavsdisc::ReadContent(std::string(TAVS_CONTENT_DIR), disc, error)) << error;
-        StartOn(disc);
+        ASSERT_NO_FATAL_FAILURE(StartOnContent(TAVS_CONTENT_DIR));
         Start(_binaryman, "binaries");
     }
     void TearDown() override

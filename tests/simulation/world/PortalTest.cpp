@@ -5,6 +5,7 @@
 #include "simulation/world/WorldServices.h"
 #include "simulation/world/cXPortal.h"
 #include "tests/simulation/objects/RegistryFixture.h"
+#include "tests/simulation/world/LotFixture.h"
 #include "tools/lot/LotText.h"
 
 #include <gtest/gtest.h>
@@ -75,14 +76,19 @@ protected:
     }
     void BuildLot(int style)
     {
+        lottest::InstallLot(layout, kLotId, "lot 10 10\norigin 2 2\nwall 1 2 3 7 3 " + std::to_string(style) + "\n",
+                            2.0f, 2.0f, 12.0f, 12.0f);
+    }
+    // The same 10 x 10 lot with other statements, in the town but neither
+    // the player's nor the active lot.
+    void LotOnly(const std::string& statements)
+    {
         std::string error;
-        auto data = lottext::Build("lot 10 10\norigin 2 2\nwall 1 2 3 7 3 " + std::to_string(style) + "\n", error);
+        auto data = lottext::Build("lot 10 10\norigin 2 2\n" + statements, error);
         ASSERT_TRUE(data) << error;
-        auto lot = std::make_unique<LogicalLot>(kLotId, 2.0f, 2.0f, 12.0f, 12.0f);
-        lot->SetTileDataSet(data);
-        layout.AddLogicalLot(std::move(lot));
-        layout.SetPlayerLogicalLot(kLotId);
-        layout.SetActiveLogicalLot(kLotId);
+        auto made = std::make_unique<LogicalLot>(kLotId, 2.0f, 2.0f, 12.0f, 12.0f);
+        made->SetTileDataSet(data);
+        layout.AddLogicalLot(std::move(made));
         SetTownLayout(&layout);
         cFixedWorld::CreateTheWorld();
     }
@@ -365,16 +371,7 @@ TEST_F(Portals, ObjectsScoreTheirRooms)
 
 TEST_F(Portals, LightsLightTheirRoom)
 {
-    std::string error;
-    auto data = lottext::Build("lot 10 10\norigin 2 2\nwall 1 1 1 5 1\nwall 1 1 6 5 6\nwall 1 1 1 1 6\n"
-                               "wall 1 5 1 5 6\n",
-                               error);
-    ASSERT_TRUE(data) << error;
-    auto made = std::make_unique<LogicalLot>(kLotId, 2.0f, 2.0f, 12.0f, 12.0f);
-    made->SetTileDataSet(data);
-    layout.AddLogicalLot(std::move(made));
-    SetTownLayout(&layout);
-    cFixedWorld::CreateTheWorld();
+    ASSERT_NO_FATAL_FAILURE(LotOnly("wall 1 1 1 5 1\nwall 1 1 6 5 6\nwall 1 1 1 1 6\nwall 1 5 1 5 6\n"));
     cXObject* lamp = registry.ConstructObject(catalog.Guid(7000), nullptr);
     ASSERT_NE(registry.AddObject(lamp, 0), 0);
     lamp->Initialize();
@@ -428,14 +425,7 @@ TEST_F(Portals, TheRegistryBuildsPortalKindsAsPortals)
 // it may stand across walls.
 TEST_F(Portals, PlacementAsksTheWorldsWalls)
 {
-    std::string error;
-    auto data = lottext::Build("lot 10 10\norigin 2 2\ndiagonal 1 4 4 up\n", error);
-    ASSERT_TRUE(data) << error;
-    auto made = std::make_unique<LogicalLot>(kLotId, 2.0f, 2.0f, 12.0f, 12.0f);
-    made->SetTileDataSet(data);
-    layout.AddLogicalLot(std::move(made));
-    SetTownLayout(&layout);
-    cFixedWorld::CreateTheWorld();
+    ASSERT_NO_FATAL_FAILURE(LotOnly("diagonal 1 4 4 up\n"));
     cXObject* lamp = registry.ConstructObject(catalog.Guid(7000), nullptr);
     ASSERT_NE(registry.AddObject(lamp, 0), 0);
     lamp->Initialize();

@@ -7,7 +7,7 @@
 #include "simulation/world/XRoute.h"
 #include "simulation/world/cXPortal.h"
 #include "tests/simulation/objects/CatalogFixture.h"
-#include "tools/lot/LotText.h"
+#include "tests/simulation/world/LotFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,14 +54,6 @@ public:
     int GetWorldRows() override { return 32; }
 };
 
-struct GridInstaller
-{
-    explicit GridInstaller(Grid* grid) { SetObjectWorldServices(grid); }
-    ~GridInstaller() { SetObjectWorldServices(nullptr); }
-    GridInstaller(const GridInstaller&) = delete;
-    GridInstaller& operator=(const GridInstaller&) = delete;
-};
-
 // A person as routes see it: person data, and a count of the times a new
 // route made it forget what it walked through.
 class Walker : public cXObject
@@ -94,10 +86,8 @@ public:
     short footprintSeen = -1;
 };
 
-FTilePt Centre(int x, int y)
-{
-    return FTilePt{x * 16 + 8, y * 16 + 8};
-}
+using lottest::Centre;
+using lottest::Stand;
 
 FTilePt Offset(const FTilePt& from, int dx, int dy)
 {
@@ -143,55 +133,18 @@ protected:
 
     void BuildLot(const std::string& statements = "", bool detectRooms = false)
     {
-        std::string error;
-        auto data = lottext::Build("lot 30 30\norigin 1 1\n" + statements, error);
-        ASSERT_TRUE(data) << error;
-        auto lot = std::make_unique<LogicalLot>(kLotId, 1.0f, 1.0f, 31.0f, 31.0f);
-        lot->SetTileDataSet(data);
-        layout.AddLogicalLot(std::move(lot));
-        layout.SetPlayerLogicalLot(kLotId);
-        layout.SetActiveLogicalLot(kLotId);
-        SetTownLayout(&layout);
-        cFixedWorld::CreateTheWorld();
-        ASSERT_NE(GetFixedWorld(), nullptr);
-        if (detectRooms)
-            GetFixedWorld()->ComputeRoomsOnAllLogicalLot();
+        lottest::BuildLot(layout, kLotId, statements, detectRooms);
     }
 
-    // Allowed on any floor at any height.
-    static void Ready(cXObject* object)
-    {
-        object->Initialize();
-        object->SetData(kFieldPlacementFlags, 0x3);
-        object->SetData(4, static_cast<short>(0xFFFF));
-        object->SetLevel(1);
-    }
-    static void Stand(cXObject* object, int x, int y, short facing = 0)
-    {
-        object->SetData(kFieldDirection, facing);
-        object->SetLocation(Centre(x, y));
-        FTileRect rect;
-        object->ComputeRect(object->GetLocation(), &rect);
-        object->SetRect(rect);
-        object->SetElevation(0.0f);
-        PlacementSpec spec(object->GetLocation(), 1, nullptr, -1);
-        object->Place(&spec);
-        object->SetData(kFieldRoom, static_cast<short>(GetFixedWorld()->GetRoom(CTilePt(x, y, 1))));
-    }
     cXObject* Add(unsigned int guid, int x, int y, short facing = 0)
     {
-        cXObject* object = registry.ConstructObject(catalog.Guid(guid), nullptr);
-        EXPECT_NE(registry.AddObject(object, 0), 0);
-        Ready(object);
-        Stand(object, x, y, facing);
-        return object;
+        return lottest::Add(registry, catalog.Guid(guid), x, y, facing);
     }
     Walker* AddWalker(int x, int y)
     {
         auto* walker = new Walker(catalog.Guid(kWalker));
         EXPECT_NE(registry.AddObject(walker, 0), 0);
-        Ready(walker);
-        Stand(walker, x, y);
+        lottest::Settle(walker, x, y);
         return walker;
     }
     // A door's lead part on the tile, its other part east of it; people
@@ -224,7 +177,7 @@ protected:
 
     Services services;
     Grid grid;
-    GridInstaller installer{&grid};
+    lottest::GridInstaller installer{&grid};
     cattest::Catalog catalog{cattest::Database(kKinds)};
     ObjectModule registry;
     LotsLayout layout;

@@ -7,6 +7,7 @@
 #include "simulation/world/cXShell.h"
 #include "simulation/world/cXSwimmingPool.h"
 #include "tests/simulation/objects/RegistryFixture.h"
+#include "tests/support/RecordWriter.h"
 #include "tools/lot/LotText.h"
 
 #include <gtest/gtest.h>
@@ -109,11 +110,8 @@ protected:
     template <typename T>
     T* Reload(T* object, unsigned int guid)
     {
-        ReconBuffer counter;
-        object->ReconStream(&counter, 226, false);
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(counter.GetPosition()));
-        ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-        object->ReconStream(&writer, 226, false);
+        std::vector<std::uint8_t> bytes =
+            recordtest::WriteRecord([&](ReconBuffer* buffer) { object->ReconStream(buffer, 226, false); });
         registry.RemoveObject(object);
         auto* loaded = dynamic_cast<T*>(Add(guid));
         ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);

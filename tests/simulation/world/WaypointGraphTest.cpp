@@ -3,6 +3,7 @@
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/WaypointsFormat.h"
 #include "simulation/world/WorldSpacePartition.h"
+#include "tests/simulation/world/WaypointFixture.h"
 #include "tools/disc/WaypointsWriter.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,7 @@ using tavsdisc::WaypointRecord;
 using tavsdisc::WaypointsDesc;
 using Bytes = std::vector<std::uint8_t>;
 
-WaypointRecord Point(std::uint32_t name, float x, float y, float h, std::uint8_t code,
-                     std::vector<std::uint32_t> links = {})
-{
-    WaypointRecord record;
-    record.name = name;
-    record.x = x;
-    record.y = y;
-    record.height = h;
-    record.code = code;
-    record.links = std::move(links);
-    return record;
-}
+using waytest::Point;
 
 Bytes Write(const WaypointsDesc& desc)
 {

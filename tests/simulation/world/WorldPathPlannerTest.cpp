@@ -1,6 +1,7 @@
 #include "simulation/world/WorldPathPlanner.h"
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/RoutingManager.h"
+#include "tests/simulation/world/WaypointFixture.h"
 #include "tools/disc/WaypointsWriter.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,7 @@ namespace
 using tavsdisc::WaypointRecord;
 using tavsdisc::WaypointsDesc;
 
-WaypointRecord Point(std::uint32_t name, float x, float y, float h, std::uint8_t code,
-                     std::vector<std::uint32_t> links = {})
-{
-    WaypointRecord record;
-    record.name = name;
-    record.x = x;
-    record.y = y;
-    record.height = h;
-    record.code = code;
-    record.links = std::move(links);
-    return record;
-}
+using waytest::Point;
 
 std::unique_ptr<WorldSpacePartition> Graph(const WaypointsDesc& desc)
 {

@@ -2,6 +2,7 @@
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/WorldServices.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -96,13 +97,7 @@ void Build(Town& town)
 
 std::vector<unsigned char> Stream(cFixedWorld& world)
 {
-    ReconBuffer counter;
-    world.DoStream(&counter, 226);
-    std::vector<unsigned char> bytes(static_cast<size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    world.DoStream(&writer, 226);
-    EXPECT_FALSE(writer.Failed());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { world.DoStream(buffer, 226); });
 }
 
 bool Read(cFixedWorld& world, std::vector<unsigned char> bytes)

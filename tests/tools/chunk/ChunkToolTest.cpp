@@ -1,4 +1,5 @@
 #include "tools/chunk/ChunkTool.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,9 @@ class ChunkToolTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tavs-chunk-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mFolder = pattern;
+        ASSERT_FALSE(HasFailure()) << "no temporary folder";
         mFile = (mFolder / "obj.iff").string();
     }
-    void TearDown() override { fs::remove_all(mFolder); }
 
     int Run(std::vector<std::string> args)
     {
@@ -39,7 +37,8 @@ protected:
         return path.string();
     }
 
-    fs::path mFolder;
+    TempFolder mTemp;
+    const fs::path mFolder = mTemp.Path();
     std::string mFile;
     std::string mOut;
     std::string mErr;

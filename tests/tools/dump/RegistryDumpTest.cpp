@@ -7,6 +7,7 @@
 #include "simulation/town/MakTavDescription.h"
 #include "simulation/town/TownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
+#include "tests/tools/dump/NghBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,7 @@ namespace
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes BlockOf(NghResFile& file, int type, short id)
-{
-    Memory::HandleNode* handle = file.GetByID(type, id, nullptr);
-    if (!handle || !handle->data)
-        return {};
-    const auto* data = static_cast<const unsigned char*>(handle->data);
-    return Bytes(data, data + handle->size);
-}
+using dumptest::BlockOf;
 
 class RegistryDump : public regtest::Registry
 {

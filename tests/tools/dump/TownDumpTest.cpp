@@ -6,6 +6,7 @@
 #include "simulation/town/House.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "tests/tools/dump/NghBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@ namespace
 {
 using Bytes = std::vector<unsigned char>;
 
-Bytes BlockOf(NghResFile& file, int type, short id)
-{
-    Memory::HandleNode* handle = file.GetByID(type, id, nullptr);
-    if (!handle || !handle->data)
-        return {};
-    const auto* data = static_cast<const unsigned char*>(handle->data);
-    return Bytes(data, data + handle->size);
-}
+using dumptest::BlockOf;
 
 TEST(TownDump, TheTownsRecordsAsTheGameWroteThem)
 {

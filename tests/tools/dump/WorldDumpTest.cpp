@@ -1,6 +1,7 @@
 #include "tools/dump/WorldDump.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/world/LotsLayout.h"
+#include "tests/support/RecordWriter.h"
 #include "tools/lot/LotText.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +16,11 @@ std::vector<unsigned char> RecordOf(const char* lotText)
     auto lot = std::make_unique<LogicalLot>(1, 0.0f, 0.0f, 3.0f, 2.0f);
     lot->SetTileDataSet(lottext::Build(lotText, error));
     EXPECT_NE(lot->GetTileDataSet(), nullptr) << error;
-    ReconBuffer counter;
-    int count = 1;
-    counter.ReconInt(&count);
-    lot->DoStream(&counter, 226);
-    std::vector<unsigned char> bytes(static_cast<size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    writer.ReconInt(&count);
-    lot->DoStream(&writer, 226);
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) {
+        int count = 1;
+        buffer->ReconInt(&count);
+        lot->DoStream(buffer, 226);
+    });
 }
 
 const char* const kLot = "lot 3 2\n"

@@ -3,6 +3,8 @@
 // request for help each give a message on the stream a user looks at and an
 // exit code a script can rely on, and none of them ends the program by a
 // signal.
+#include "tests/support/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,13 +14,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
@@ -46,55 +41,13 @@ std::string ProgramPath(const std::string& name)
     return path;
 }
 
-struct Outcome
-{
-    bool signalled = false;
-    int signal = 0;
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using runtest::Outcome;
 
 Outcome RunProgram(const std::vector<std::string>& args, const fs::path& dir)
 {
-    const fs::path outPath = dir / "run.out";
-    const fs::path errPath = dir / "run.err";
     std::vector<std::string> words = args;
     words[0] = ProgramPath(args[0]);
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Outcome outcome;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-    {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return outcome;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.signalled = WIFSIGNALED(status);
-    outcome.signal = outcome.signalled ? WTERMSIG(status) : 0;
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = ReadText(outPath);
-    outcome.err = ReadText(errPath);
-    return outcome;
+    return runtest::Spawn(words, dir);
 }
 
 enum class Stream

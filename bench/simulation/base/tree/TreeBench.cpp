@@ -22,13 +22,12 @@ void AddLoopTree(TestBehavior& behavior, short id, short count)
                       1});
 }
 
-void BM_InterpreterLoop(benchmark::State& state)
+// Runs the object's tree a pass per iteration; counts the nodes it runs.
+void RunTree(benchmark::State& state, TestBehavior& behavior, short tree)
 {
-    TestBehavior behavior;
-    AddLoopTree(behavior, 4096, 1000);
     TestObject object(1, &behavior);
     object.Initialize(8, nullptr);
-    object.Reset(&behavior, 4096);
+    object.Reset(&behavior, tree);
     std::int64_t nodes = 0;
     for (auto _ : state)
     {
@@ -38,6 +37,13 @@ void BM_InterpreterLoop(benchmark::State& state)
     }
     state.SetItemsProcessed(nodes);
     state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+}
+
+void BM_InterpreterLoop(benchmark::State& state)
+{
+    TestBehavior behavior;
+    AddLoopTree(behavior, 4096, 1000);
+    RunTree(state, behavior, 4096);
 }
 BENCHMARK(BM_InterpreterLoop);
 
@@ -50,18 +56,7 @@ void BM_InterpreterCalls(benchmark::State& state)
                          Node(kLocalLess, 0, 3, {0, 500}), Node(kSetLocal, 4, E, {0, 0}), Node(kWait, 0, E, {1})},
                         0,
                         1});
-    TestObject object(1, &behavior);
-    object.Initialize(8, nullptr);
-    object.Reset(&behavior, 4096);
-    std::int64_t nodes = 0;
-    for (auto _ : state)
-    {
-        int result = object.Simulate(0);
-        benchmark::DoNotOptimize(result);
-        nodes += object.GetIterationCount();
-    }
-    state.SetItemsProcessed(nodes);
-    state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    RunTree(state, behavior, 4096);
 }
 BENCHMARK(BM_InterpreterCalls);
 

@@ -1,6 +1,7 @@
 #include "simulation/base/common/BString.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/common/StringBuffer2.h"
+#include "tests/support/WideText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,27 +11,12 @@
 namespace
 {
 
-// 16-bit text from ASCII, terminated.
-std::vector<unsigned short> W(const char* text)
-{
-    std::vector<unsigned short> wide;
-    for (; *text; ++text)
-        wide.push_back(static_cast<unsigned char>(*text));
-    wide.push_back(0);
-    return wide;
-}
-
-std::string N(const unsigned short* text)
-{
-    std::string narrow;
-    for (; text && *text; ++text)
-        narrow.push_back(static_cast<char>(*text));
-    return narrow;
-}
+using widetest::Narrow;
+using widetest::Wide;
 
 BString2 S(const char* text)
 {
-    return BString2(W(text).data());
+    return BString2(Wide(text).data());
 }
 
 TEST(BString2, EmptyStringsAnswerTheStaticEmptyText)
@@ -41,7 +27,7 @@ TEST(BString2, EmptyStringsAnswerTheStaticEmptyText)
     BString2 partlyErased = S("abc");
     partlyErased.erase(0, 3);
     BString2 emptied = S("abc");
-    emptied = W("").data();
+    emptied = Wide("").data();
     for (const BString2* s : {&plain, &erased, &partlyErased, &emptied})
     {
         EXPECT_EQ(s->data(), nullptr);
@@ -67,8 +53,8 @@ TEST(BString2, CopiesShareUntilWrittenThroughTheWritableIndex)
 
     copy[0] = 'c';
     EXPECT_NE(copy.data(), original.data());
-    EXPECT_EQ(N(original.c_str()), "tav");
-    EXPECT_EQ(N(copy.c_str()), "cav");
+    EXPECT_EQ(Narrow(original.c_str()), "tav");
+    EXPECT_EQ(Narrow(copy.c_str()), "cav");
     EXPECT_EQ(original.ref_count(), 1u);
     EXPECT_EQ(copy.ref_count(), 1u);
 }
@@ -83,18 +69,18 @@ TEST(BString2, EveryChangeCopiesASharedText)
         const char* result;
     };
     const Change changes[] = {
-        {"append", [](BString2& s) { s += W("!").data(); }, "hello!"},
+        {"append", [](BString2& s) { s += Wide("!").data(); }, "hello!"},
         {"appendChars", [](BString2& s) { s.append('x', 2); }, "helloxx"},
         {"erase", [](BString2& s) { s.erase(1, 3); }, "ho"},
-        {"replace", [](BString2& s) { s.replace(0, 1, W("J").data()); }, "Jello"},
-        {"assign", [](BString2& s) { s = W("bye").data(); }, "bye"},
+        {"replace", [](BString2& s) { s.replace(0, 1, Wide("J").data()); }, "Jello"},
+        {"assign", [](BString2& s) { s = Wide("bye").data(); }, "bye"},
     };
     for (const Change& change : changes)
     {
         BString2 copy = original;
         change.apply(copy);
-        EXPECT_EQ(N(copy.c_str()), change.result) << change.name;
-        EXPECT_EQ(N(original.c_str()), "hello") << change.name;
+        EXPECT_EQ(Narrow(copy.c_str()), change.result) << change.name;
+        EXPECT_EQ(Narrow(original.c_str()), "hello") << change.name;
         EXPECT_EQ(original.ref_count(), 1u) << change.name;
     }
     // Appending no characters leaves a shared text shared.
@@ -107,38 +93,38 @@ TEST(BString2, SubstringsShareOnlyWhenWhole)
 {
     const BString2 s = S("abcdef");
     EXPECT_EQ(BString2(s, 0, BString2::npos).data(), s.data());
-    EXPECT_EQ(N(s.substr(2, 3).c_str()), "cde");
+    EXPECT_EQ(Narrow(s.substr(2, 3).c_str()), "cde");
     EXPECT_EQ(s.substr(2, 3).reserve(), 4u);
-    EXPECT_EQ(N(s.substr(4).c_str()), "ef");
-    EXPECT_EQ(N(s.substr(9).c_str()), "");
+    EXPECT_EQ(Narrow(s.substr(4).c_str()), "ef");
+    EXPECT_EQ(Narrow(s.substr(9).c_str()), "");
 }
 
 TEST(BString2, BuffersAreSizedExactly)
 {
     BString2 s = S("ab");
     EXPECT_EQ(s.reserve(), 3u);
-    s += W("cd").data();
+    s += Wide("cd").data();
     EXPECT_EQ(s.reserve(), 5u);
     s.erase(1, 2);
-    EXPECT_EQ(N(s.c_str()), "ad");
+    EXPECT_EQ(Narrow(s.c_str()), "ad");
     EXPECT_EQ(s.reserve(), 5u); // shrinking keeps the buffer
-    s.replace(1, 0, W("bc").data());
-    EXPECT_EQ(N(s.c_str()), "abcd");
-    s.replace(1, 2, W("XYZW").data());
-    EXPECT_EQ(N(s.c_str()), "aXYZWd");
+    s.replace(1, 0, Wide("bc").data());
+    EXPECT_EQ(Narrow(s.c_str()), "abcd");
+    s.replace(1, 2, Wide("XYZW").data());
+    EXPECT_EQ(Narrow(s.c_str()), "aXYZWd");
     EXPECT_EQ(s.reserve(), 7u);
-    EXPECT_EQ(BString2(W("abc").data(), 3, 10).reserve(), 13u);
+    EXPECT_EQ(BString2(Wide("abc").data(), 3, 10).reserve(), 13u);
 }
 
 TEST(BString2, SelfAppendAndSelfReplaceUseTheOldText)
 {
     BString2 s = S("ab");
     s += s;
-    EXPECT_EQ(N(s.c_str()), "abab");
+    EXPECT_EQ(Narrow(s.c_str()), "abab");
     s.replace(1, 2, s, 0, 3);
-    EXPECT_EQ(N(s.c_str()), "aabab");
+    EXPECT_EQ(Narrow(s.c_str()), "aabab");
     s.append(s, 3, 5);
-    EXPECT_EQ(N(s.c_str()), "aababab");
+    EXPECT_EQ(Narrow(s.c_str()), "aababab");
 }
 
 struct FindCase
@@ -192,20 +178,20 @@ TEST(BString2, CompareOrdersByUnitsThenLength)
     // Units compare as unsigned values.
     const unsigned short high[] = {0x8000, 0};
     EXPECT_GT(BString2(high).compare(S("a")), 0);
-    EXPECT_EQ(S("xxabc").compare(W("abc").data(), 2), 0);
-    EXPECT_EQ(S("xxabc").compare(W("abz").data(), 2, 2), 1); // the first two agree, one unit longer
+    EXPECT_EQ(S("xxabc").compare(Wide("abc").data(), 2), 0);
+    EXPECT_EQ(S("xxabc").compare(Wide("abz").data(), 2, 2), 1); // the first two agree, one unit longer
     EXPECT_TRUE(S("abc") == S("abc"));
     EXPECT_TRUE(S("abc") != S("ab"));
 }
 
 TEST(BString2, ConcatenationAndWidening)
 {
-    const BString2 joined = S("ab") + W("cd").data();
-    EXPECT_EQ(N(joined.c_str()), "abcd");
+    const BString2 joined = S("ab") + Wide("cd").data();
+    EXPECT_EQ(Narrow(joined.c_str()), "abcd");
     EXPECT_EQ(joined.reserve(), 5u);
     BString2 s;
     s.assignDebug("Tav");
-    EXPECT_EQ(N(s.c_str()), "Tav");
+    EXPECT_EQ(Narrow(s.c_str()), "Tav");
     s.assignDebug(nullptr);
     EXPECT_EQ(s.length(), 0u);
     EXPECT_EQ(BString2::s_empty.length(), 0u);
@@ -229,14 +215,14 @@ TEST(BString, SharesAndComparesBytes)
 
 TEST(StackString2, HoldsCapacityLessOneAndCopiesIntoItsOwnBuffer)
 {
-    StackString2<4> a(W("abcdef").data());
-    EXPECT_EQ(N(a.c_str()), "abc");
+    StackString2<4> a(Wide("abcdef").data());
+    EXPECT_EQ(Narrow(a.c_str()), "abc");
     StackString2<4> b(a);
-    b.copy(W("z").data());
-    EXPECT_EQ(N(a.c_str()), "abc");
-    EXPECT_EQ(N(b.c_str()), "z");
+    b.copy(Wide("z").data());
+    EXPECT_EQ(Narrow(a.c_str()), "abc");
+    EXPECT_EQ(Narrow(b.c_str()), "z");
     b = a;
-    EXPECT_EQ(N(b.c_str()), "abc");
+    EXPECT_EQ(Narrow(b.c_str()), "abc");
     EXPECT_NE(b.c_str(), a.c_str());
 }
 
@@ -244,19 +230,19 @@ TEST(StringBuffer2, NeverOverflowsItsBuffer)
 {
     unsigned short storage[5] = {0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA, 0xBBBB};
     StringBuffer2 s(storage, 4);
-    s.append(W("ab").data());
-    s.append(W("cdef").data());
-    EXPECT_EQ(N(s.c_str()), "abc");
-    s.append(W("x").data());
+    s.append(Wide("ab").data());
+    s.append(Wide("cdef").data());
+    EXPECT_EQ(Narrow(s.c_str()), "abc");
+    s.append(Wide("x").data());
     s.appendChar('y');
-    EXPECT_EQ(N(s.c_str()), "abc");
+    EXPECT_EQ(Narrow(s.c_str()), "abc");
     EXPECT_EQ(storage[4], 0xBBBB);
 
-    s.copy(W("z").data());
+    s.copy(Wide("z").data());
     s.appendChar(0);
-    EXPECT_EQ(N(s.c_str()), "z");
-    s.append(W("abc").data(), 1);
-    EXPECT_EQ(N(s.c_str()), "za");
+    EXPECT_EQ(Narrow(s.c_str()), "z");
+    s.append(Wide("abc").data(), 1);
+    EXPECT_EQ(Narrow(s.c_str()), "za");
 }
 
 TEST(StringBuffer2, NumbersSearchAndIndexing)
@@ -264,24 +250,24 @@ TEST(StringBuffer2, NumbersSearchAndIndexing)
     unsigned short storage[32];
     StringBuffer2 s(storage, 32);
     s.appendNum(-42);
-    EXPECT_EQ(N(s.c_str()), "-42");
-    s.append(W(" abab").data());
-    EXPECT_EQ(s.find(W("ab").data(), 0), 4);
-    EXPECT_EQ(s.find(W("ab").data(), 5), 6);
-    EXPECT_EQ(s.find(W("abc").data(), 0), -1);
+    EXPECT_EQ(Narrow(s.c_str()), "-42");
+    s.append(Wide(" abab").data());
+    EXPECT_EQ(s.find(Wide("ab").data(), 0), 4);
+    EXPECT_EQ(s.find(Wide("ab").data(), 5), 6);
+    EXPECT_EQ(s.find(Wide("abc").data(), 0), -1);
     // Unlike the string class, the builder finds an empty pattern wherever
     // it starts looking, up to the end of the text.
-    EXPECT_EQ(s.find(W("").data(), 3), 3);
-    EXPECT_EQ(s.find(W("").data(), 8), 8);
+    EXPECT_EQ(s.find(Wide("").data(), 3), 3);
+    EXPECT_EQ(s.find(Wide("").data(), 8), 8);
     EXPECT_EQ(s.find(nullptr, 0), 0);
-    EXPECT_EQ(s.find(W("").data(), 9), -1);
+    EXPECT_EQ(s.find(Wide("").data(), 9), -1);
     EXPECT_EQ(s.charAt(0), '-');
     EXPECT_EQ(s.charAt(8), 0);
     EXPECT_EQ(s.charAt(-1), 0);
     EXPECT_EQ(s.AddrAt(8), nullptr);
     EXPECT_EQ(s.AddrAt(1), storage + 1);
     s.assignDebug("wide");
-    EXPECT_EQ(N(s.c_str()), "wide");
+    EXPECT_EQ(Narrow(s.c_str()), "wide");
     s.assignDebug(nullptr);
     EXPECT_EQ(s.length(), 0);
 }

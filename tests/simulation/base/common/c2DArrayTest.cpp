@@ -7,6 +7,7 @@
 #include "simulation/base/common/c2DArray.h"
 #include "simulation/base/save/NghLayout.h"
 #include "simulation/base/save/ReconBuffer.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -68,13 +69,7 @@ TEST(c2DArray, CopyFromNeedsTheSameShape)
 
 Bytes Streamed(_c2DArray& array, bool packed)
 {
-    ReconBuffer counter;
-    array.DoStream(&counter, packed);
-    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    array.DoStream(&writer, packed);
-    EXPECT_FALSE(writer.Failed());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { array.DoStream(buffer, packed); });
 }
 
 // The packed blocks after the 20-byte head of the stored form.

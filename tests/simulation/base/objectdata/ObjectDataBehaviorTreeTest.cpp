@@ -38,21 +38,7 @@ tree 1 Glow
 class ResourceTrees : public ResourceDisc
 {
 protected:
-    void SetUp() override
-    {
-        tavsdisc::Folder folder{"orviktreesets", {}};
-        for (auto [name, text] : {std::pair{"chairtrees", kChairTrees}, std::pair{"lamptrees", kLampTrees}})
-        {
-            tavsdisc::Bytes payload;
-            std::string error;
-            ASSERT_TRUE(tavsdisc::AssembleTreeSet(text, payload, error)) << error;
-            folder.resources.push_back(
-                tavsdisc::Resource{tavsdisc::ResourceId(name),
-                                   tavsdisc::MakeResourceData(*tavsdisc::FindTypeFormat("orviktreesets"), payload)});
-        }
-        StartOn(tavsdisc::Disc{{folder}, {}});
-        Start(_orviktreesetman, "orviktreesets");
-    }
+    void SetUp() override { StartOnTreeSets({{"chairtrees", kChairTrees}, {"lamptrees", kLampTrees}}); }
     static int Refs(const char* set)
     {
         EResource* resource = _orviktreesetman.GetRef(tavsdisc::ResourceId(set));

@@ -5,6 +5,7 @@
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,8 @@ SlotDescriptor Routing()
 SlotDescriptor RoundTrip(const SlotDescriptor& written, int version)
 {
     SlotDescriptor copy = written;
-    ReconBuffer counter;
-    copy.DoStream(&counter, version);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    copy.DoStream(&writer, version);
-    EXPECT_FALSE(writer.Failed());
+    std::vector<unsigned char> bytes =
+        recordtest::WriteRecord([&](ReconBuffer* buffer) { copy.DoStream(buffer, version); });
     SlotDescriptor read;
     ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
     read.DoStream(&reader, version);

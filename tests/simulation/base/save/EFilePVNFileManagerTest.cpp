@@ -3,6 +3,7 @@
 #include "simulation/base/chunk/IFFResFile2.h"
 
 #include "tests/simulation/base/chunk/ChunkImage.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,7 @@ class HostFilesTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tavs-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mTop = pattern;
+        ASSERT_FALSE(HasFailure()) << "no temporary folder";
         fs::create_directories(mTop / "root" / "sub");
         std::ofstream(mTop / "outside.iff") << "secret";
         fs::create_symlink(mTop, mTop / "root" / "up");
@@ -33,13 +32,10 @@ protected:
         ASSERT_TRUE(EFilePVNFileManager::SetRoot((mTop / "root").c_str()));
         mPrevious = SetPVNFileManager(&mManager);
     }
-    void TearDown() override
-    {
-        SetPVNFileManager(mPrevious);
-        fs::remove_all(mTop);
-    }
+    void TearDown() override { SetPVNFileManager(mPrevious); }
 
-    fs::path mTop;
+    TempFolder mTemp;
+    const fs::path mTop = mTemp.Path();
     EFilePVNFileManager mManager;
     PVNFileManager* mPrevious = nullptr;
 };

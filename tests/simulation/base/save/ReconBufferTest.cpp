@@ -2,6 +2,8 @@
 #include "simulation/base/common/BString.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/common/StringBuffer2.h"
+#include "tests/support/RecordWriter.h"
+#include "tests/support/WideText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,32 +22,11 @@ using Bytes = std::vector<std::uint8_t>;
 // pass, and checks that both passes agree.
 Bytes Write(const std::function<void(ReconBuffer&)>& stream)
 {
-    ReconBuffer counter;
-    stream(counter);
-    Bytes bytes(static_cast<std::size_t>(counter.GetPosition()), 0xCD);
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    stream(writer);
-    EXPECT_FALSE(writer.Failed());
-    EXPECT_EQ(writer.GetPosition(), counter.GetPosition());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { stream(*buffer); }, 0xCD);
 }
 
-std::vector<unsigned short> W(const char* text)
-{
-    std::vector<unsigned short> wide;
-    for (; *text; ++text)
-        wide.push_back(static_cast<unsigned char>(*text));
-    wide.push_back(0);
-    return wide;
-}
-
-std::string N(const unsigned short* text)
-{
-    std::string narrow;
-    for (; text && *text; ++text)
-        narrow.push_back(static_cast<char>(*text));
-    return narrow;
-}
+using widetest::Narrow;
+using widetest::Wide;
 
 TEST(ReconBuffer, NumbersAreStoredLeastSignificantByteFirst)
 {
@@ -189,7 +170,7 @@ TEST(ReconBuffer, TextSizes)
                   b.ReconString(empty);
               }),
               (Bytes{0x01, 0x00, 0xFF, 0xFE, 0x00, 0x00}));
-    const auto hi = W("hi");
+    const auto hi = Wide("hi");
     EXPECT_EQ(Write([&](ReconBuffer& b) {
                   BString2 text(hi.data());
                   b.ReconString(text);
@@ -217,14 +198,14 @@ TEST_P(StoredText16, ReadsEveryStoredForm)
     BString2 text;
     reader.ReconString(text);
     EXPECT_FALSE(reader.Failed());
-    EXPECT_EQ(N(text.c_str()), c.text);
+    EXPECT_EQ(Narrow(text.c_str()), c.text);
     EXPECT_EQ(reader.GetPosition(), c.end);
 
     ReconBuffer again(stored.data(), static_cast<int>(stored.size()), ReconBuffer::kRead);
     unsigned short storage[16];
     StringBuffer2 buffer(storage, 16);
     again.ReconString(buffer);
-    EXPECT_EQ(N(buffer.c_str()), c.text);
+    EXPECT_EQ(Narrow(buffer.c_str()), c.text);
     EXPECT_EQ(again.GetPosition(), c.end);
 }
 
@@ -281,7 +262,7 @@ struct Versioned
 
 TEST(ReconBuffer, ReadToNextMarkSkipsWhatANewerWriterAppended)
 {
-    const auto note = W("note");
+    const auto note = Wide("note");
     std::vector<Versioned> written(3);
     for (int i = 0; i < 3; ++i)
         written[i] = Versioned{i + 1, 10 * (i + 1), BString2(note.data())};
@@ -531,7 +512,7 @@ TEST(ReconBuffer, GeneratedRecordsCountWriteAndReadBackAlike)
             EXPECT_STREQ(a.text8.c_str(), b.text8.c_str());
             EXPECT_STREQ(a.buffer8.c_str(), b.buffer8.c_str());
             EXPECT_TRUE(a.text16 == b.text16);
-            EXPECT_EQ(N(a.buffer16.c_str()), N(b.buffer16.c_str()));
+            EXPECT_EQ(Narrow(a.buffer16.c_str()), Narrow(b.buffer16.c_str()));
         }
     }
 }

@@ -35,6 +35,15 @@ public:
     bool addOnFire = false;
 };
 
+// A part of a multi-tile object, whose leader takes its alarms.
+struct MultiTilePart : TestObject
+{
+    using TestObject::TestObject;
+    bool IsMultiTile() const override { return true; }
+    SimObject* GetInteractionLeader() override { return lead; }
+    SimObject* lead = nullptr;
+};
+
 class Alarms : public testing::Test
 {
 protected:
@@ -152,13 +161,7 @@ TEST_F(Alarms, TreeAlarmRunsTheTreeOnTheObjectOrItsLeader)
     behavior.Add(4500, {{Node(kRecordInMain, T, F)}});
     TestObject object(3, &behavior);
     TestObject leader(4, &behavior);
-    struct MultiTile : TestObject
-    {
-        using TestObject::TestObject;
-        bool IsMultiTile() const override { return true; }
-        SimObject* GetInteractionLeader() override { return lead; }
-        SimObject* lead = nullptr;
-    } part(5, &behavior);
+    MultiTilePart part(5, &behavior);
     part.lead = &leader;
     TestModule module;
     module.Add(&object);
@@ -187,13 +190,7 @@ TEST_F(Alarms, InteractionAlarmQueuesOnlyWhenBothObjectsExist)
     ScopedSimServices services({nullptr, &persons, nullptr, nullptr, nullptr});
     TestBehavior behavior;
     TestObject person(1, &behavior), thing(2, &behavior), leader(4, &behavior);
-    struct MultiTile : TestObject
-    {
-        using TestObject::TestObject;
-        bool IsMultiTile() const override { return true; }
-        SimObject* GetInteractionLeader() override { return lead; }
-        SimObject* lead = nullptr;
-    } part(5, &behavior);
+    MultiTilePart part(5, &behavior);
     part.lead = &leader;
     TestModule module;
     for (TestObject* o : {&person, &thing, &leader, static_cast<TestObject*>(&part)})

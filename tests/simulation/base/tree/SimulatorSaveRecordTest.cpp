@@ -1,5 +1,6 @@
 // The simulator's save record.
 #include "tests/simulation/base/tree/SimulatorFixture.h"
+#include "tests/support/RecordWriter.h"
 
 namespace
 {
@@ -12,14 +13,7 @@ using namespace treetest;
 
 std::vector<std::uint8_t> WriteRecord(cSimulator& sim, int version)
 {
-    ReconBuffer counter;
-    sim.DoStream(&counter, version);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    sim.DoStream(&writer, version);
-    EXPECT_FALSE(writer.Failed());
-    EXPECT_EQ(writer.GetPosition(), counter.GetPosition());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { sim.DoStream(buffer, version); });
 }
 
 TEST_F(Simulator, SaveRecordRoundTrips)

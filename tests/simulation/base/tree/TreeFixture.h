@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace treetest
@@ -120,10 +121,13 @@ inline std::vector<std::uint8_t> BuildTree(const TreeSpec& spec)
 class TestBehavior : public Behavior
 {
 public:
-    void Add(short id, const TreeSpec& spec)
+    void Add(short id, const TreeSpec& spec) { AddRecord(id, BuildTree(spec)); }
+
+    // A tree from its record as object data holds it, built elsewhere.
+    void AddRecord(short id, std::vector<std::uint8_t> record)
     {
         Entry& e = mTrees[id];
-        e.data = BuildTree(spec);
+        e.data = std::move(record);
         e.tree = std::make_unique<ObjectDataBehaviorTree>();
         e.tree->SetTreeData(e.data.data(), static_cast<int>(e.data.size()), false);
         e.tree->SetTreeID(static_cast<unsigned short>(id));

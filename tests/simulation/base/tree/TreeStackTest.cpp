@@ -3,6 +3,7 @@
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/TreeTav.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +55,7 @@ private:
 
 std::vector<std::uint8_t> WriteStack(TreeStack& stack, int version, BehaviorFinder* finder)
 {
-    ReconBuffer counter;
-    stack.ReconStream(&counter, version, finder);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(counter.GetPosition()));
-    ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-    stack.ReconStream(&writer, version, finder);
-    EXPECT_FALSE(writer.Failed());
-    return bytes;
+    return recordtest::WriteRecord([&](ReconBuffer* buffer) { stack.ReconStream(buffer, version, finder); });
 }
 
 TEST(TreeStack, RoundTripsThroughTheSaveRecord)
