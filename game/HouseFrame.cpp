@@ -7,6 +7,7 @@
 #include "simulation/person/TransportationMgr.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/world/TrafficManager.h"
+#include "simulation/world/WorldPathPlanner.h"
 #include "simulation/world/cXVehicle.h"
 
 #include <vector>
@@ -16,6 +17,9 @@ namespace HouseFrame
 
 void BuildHouse()
 {
+    // The built house's lots take their entrances from the town's waypoints
+    // before anything routes to them.
+    WorldPathPlanner::GetInstance()->Init();
     TrafficManager::GetInstance().CreateTraffic();
 }
 

@@ -304,6 +304,20 @@ LotWaypointList* WaypointsOf(int lot)
     return logical ? &logical->GetLotWaypointList() : nullptr;
 }
 
+// Places go to the spawner in the presentation's order, tile y first, as
+// the teleport that brings a person in reads them; its stand-in puts the
+// person there at once.
+void PlaceAsSpawned(cXObject* person, const EVec3& position)
+{
+    person->SetLocation(FTilePt{static_cast<int>(position.y * 16.0f), static_cast<int>(position.x * 16.0f)});
+    person->Place(person->GetLocation(), 1, nullptr, -1);
+}
+
+EVec3 PresentationOrder(const EVec3& tiles)
+{
+    return {tiles.y, tiles.x, tiles.z};
+}
+
 } // namespace
 
 bool PersonGenericCalls::IsValidLot(int lot)
@@ -377,14 +391,12 @@ int PersonGenericCalls::CallServiceNPC(cXObject* target, Neighbor* caller, int t
     }
     Neighbor* record = service->GetNeighbor();
     service->SetPersonData(81, target->GetID());
-    EVec3 position = target->GetLocationVec();
+    EVec3 position = PresentationOrder(target->GetLocationVec());
     LotWaypointList* waypoints = WaypointsOf(lot);
     if (const WayPoint* entrance = waypoints ? waypoints->GetMainEntrancePoint() : nullptr)
-        position = EVec3{entrance->GetPosition().y, entrance->GetPosition().x, entrance->GetPosition().z};
+        position = PresentationOrder(entrance->GetPosition());
     record->RestrictToLot(lot, 1);
-    // The population manager's stand-in places the person at once.
-    service->SetLocation(FTilePt{static_cast<int>(position.x * 16.0f), static_cast<int>(position.y * 16.0f)});
-    service->Place(service->GetLocation(), 1, nullptr, -1);
+    PlaceAsSpawned(service, position);
     spawner.RegisterTav(service, false);
     return TreeTav::kPrimTrue;
 }
@@ -407,14 +419,14 @@ int PersonGenericCalls::InviteTavOver(cXObject* selected, cXObject* invitee, boo
     {
         // The population manager's stand-in keeps no expected places: the
         // visitor comes from a waypoint near the host, or where the host is.
-        EVec3 position = selected->GetLocationVec();
+        const EVec3 host = selected->GetLocationVec();
+        EVec3 position = PresentationOrder(host);
         const WorldPathPlanner* planner = WorldPathPlanner::GetInstance();
         const WorldSpacePartition* partition = planner ? planner->GetSpacePartition() : nullptr;
         if (const WayPoint* near =
-                partition ? partition->GetRandomWayPoint(position, false, 4, 70.0f, 100.0f, nullptr, 25) : nullptr)
-            position = EVec3{near->GetPosition().y, near->GetPosition().x, near->GetPosition().z};
-        invitee->SetLocation(FTilePt{static_cast<int>(position.x * 16.0f), static_cast<int>(position.y * 16.0f)});
-        invitee->Place(invitee->GetLocation(), 1, nullptr, -1);
+                partition ? partition->GetRandomWayPoint(host, false, 4, 70.0f, 100.0f, nullptr, 25) : nullptr)
+            position = PresentationOrder(near->GetPosition());
+        PlaceAsSpawned(invitee, position);
         spawner.RegisterTav(invitee, false);
     }
     cXPerson* guest = AsPerson(invitee);

@@ -9,7 +9,6 @@
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/world/LotsLayout.h"
-#include "simulation/world/WayPoint.h"
 
 namespace
 {
@@ -172,10 +171,9 @@ int PersonLifeServices::GetRoom(const cXObject* object)
 bool PersonLifeServices::GetMailBoxPosition(int lot, EVec3* position)
 {
     const LogicalLot* logical = GetLotsLayout().GetLogicalLotFromID(lot);
-    const WayPoint* entrance = logical ? logical->GetLotWaypointList().GetMainEntrancePoint() : nullptr;
-    if (!entrance || !position)
+    if (!logical || !position)
         return false;
-    *position = entrance->GetPosition();
+    *position = logical->GetMailBoxPosition();
     return true;
 }
 

@@ -85,6 +85,8 @@ public:
     virtual int GetCurrentLot(const cXObject*) { return 0; }
     // The room an object or person stands in; 0 outdoors.
     virtual int GetRoom(const cXObject*) { return 0; }
+    // Where a lot sends its people to its mailbox, tile y first; false
+    // without such a lot.
     virtual bool GetMailBoxPosition(int /*lot*/, EVec3*) { return false; }
     // The persons in a rabbit hole near a position.
     virtual void GetTavsInRabbitHole(const EVec3&, int /*hole*/, std::vector<Neighbor*>&) {}

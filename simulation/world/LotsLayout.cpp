@@ -96,6 +96,27 @@ void LogicalLot::GetObjects(std::vector<const std::vector<cXObject*>*>& out) con
     out.insert(out.end(), mChunkLists.begin(), mChunkLists.end());
 }
 
+cXObject* LogicalLot::GetMailBoxOnLot() const
+{
+    std::vector<const std::vector<cXObject*>*> chunks;
+    GetObjects(chunks);
+    for (const std::vector<cXObject*>* chunk : chunks)
+        for (cXObject* object : *chunk)
+            if (object->GetGUID() == kMailboxGUID)
+                return object;
+    return nullptr;
+}
+
+EVec3 LogicalLot::GetMailBoxPosition() const
+{
+    if (const cXObject* mailbox = GetMailBoxOnLot())
+    {
+        const EVec3 at = mailbox->GetLocationVec();
+        return {at.y, at.x, at.z};
+    }
+    return {(mMinY + mMaxY) / 2.0f, (mMinX + mMaxX) / 2.0f, 1.0f};
+}
+
 void LogicalLot::InitPortals()
 {
     ObjectModule* module = ObjectModule::Get();

@@ -107,6 +107,14 @@ public:
     void SetShell(cXObject* shell) { mpShell = shell; }
     cXObject* GetSwimmingPool() const { return mpSwimmingPool; }
     void SetSwimmingPool(cXObject* pool) { mpSwimmingPool = pool; }
+    // The lot's mailbox: the first object of the mailbox kind standing on
+    // the lot; null when it has none.
+    static constexpr unsigned int kMailboxGUID = 0x0402ED15;
+    cXObject* GetMailBoxOnLot() const;
+    // Where the mailbox stands, in the presentation's order (tile y first,
+    // as a teleport that swaps its axes takes it); the lot's centre, in the
+    // same order, when it has no mailbox.
+    EVec3 GetMailBoxPosition() const;
 
 private:
     int mId = 0;

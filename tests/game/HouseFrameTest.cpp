@@ -1,6 +1,8 @@
 #include "game/HouseFrame.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/world/LotsLayout.h"
 #include "simulation/world/TrafficManager.h"
+#include "simulation/world/WorldPathPlanner.h"
 #include "tests/simulation/world/VehicleFixture.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,29 @@ TEST_F(HouseFrames, CarsDriveOnlyWhileTheSimulatorRunsAndTheTrafficGoesWithTheHo
     EXPECT_EQ(TrafficManager::GetInstance().GetVehicles().size(), 5u);
     HouseFrame::Cleanup();
     EXPECT_TRUE(TrafficManager::GetInstance().GetVehicles().empty());
+}
+
+// The house, once built, has the town's entrance onto its lot.
+TEST_F(HouseFrames, BuildingTheHouseGivesItsLotTheTownsEntrances)
+{
+    tavsdisc::WaypointRecord entrance;
+    entrance.name = 1;
+    entrance.x = 5.0f;
+    entrance.y = 2.0f;
+    entrance.code = 8; // the main entrance
+    vehtest::Planner({entrance});
+    LotsLayout layout;
+    layout.AddLogicalLot(std::make_unique<LogicalLot>(1, 0.0f, 0.0f, 10.0f, 4.0f));
+    SetTownLayout(&layout);
+    const LotWaypointList& entrances = layout.GetLogicalLotFromID(1)->GetLotWaypointList();
+    EXPECT_EQ(entrances.GetMainEntrancePoint(), nullptr);
+
+    HouseFrame::BuildHouse();
+    ASSERT_NE(entrances.GetMainEntrancePoint(), nullptr);
+    EXPECT_EQ(entrances.GetMainEntrancePoint()->GetName(), 1u);
+    HouseFrame::Cleanup();
+    WorldPathPlanner::DestroySingleton();
+    SetTownLayout(nullptr);
 }
 
 } // namespace

@@ -45,6 +45,7 @@ enum Guid : unsigned int
     kWardrobe = 0x1700,
     kParkingSpot = 0xC5EB9640,
     kCar = 0x1800,
+    kMailbox = 0x0402ED15,
 };
 
 inline const char* kKinds = R"(,
@@ -69,7 +70,8 @@ inline const char* kKinds = R"(,
      "functionTables": [{"id": 1, "trees": {"1": 4096}}]},
     {"name": "parking", "definitions": [{"id": 1, "guid": 3320550976, "slotResource": 5}],
      "slots": [{"id": 5, "slots": [{"type": "object"}]}]},
-    {"name": "car", "definitions": [{"id": 1, "guid": 6144, "type": 12}]})";
+    {"name": "car", "definitions": [{"id": 1, "guid": 6144, "type": 12}]},
+    {"name": "mailbox", "definitions": [{"id": 1, "guid": 67300629}]})";
 // A kind whose suit table names props, and the props.
 inline const char* kWardrobeKind = R"(,
     {"name": "wardrobe", "definitions": [{"id": 1, "guid": 5888}],

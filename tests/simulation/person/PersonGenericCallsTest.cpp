@@ -8,9 +8,12 @@
 #include "simulation/town/Family.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
+#include "simulation/world/LotsLayout.h"
+#include "simulation/world/WorldPathPlanner.h"
 #include "tests/simulation/person/PersonFixture.h"
 #include "tests/simulation/person/SkillTable.h"
 #include "tests/simulation/town/TownFixtures.h"
+#include "tests/simulation/world/VehicleFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +127,53 @@ TEST_F(ServicePersons, AServicePersonIsMadeOnceAndReused)
     // Another type is another person.
     EXPECT_EQ(calls.CallServiceNPC(caller, callerRecord, 4, 0), TreeTav::kPrimTrue);
     EXPECT_EQ(static_cast<int>(spawner.GetSpawned().size()), before + 2);
+}
+
+// Called to a lot with a main entrance, the service person comes in on the
+// entrance's tile; the waypoint holds the tile x first.
+TEST_F(ServicePersons, AServicePersonComesInAtTheLotsMainEntrance)
+{
+    LotsLayout lots;
+    lots.AddLogicalLot(std::make_unique<LogicalLot>(3, 2.0f, 8.0f, 8.0f, 14.0f));
+    WayPoint entrance(EVec3(4.5f, 9.5f, 0.0f), WayPoint::kEntrance | WayPoint::kMainEntrance, 1);
+    lots.GetLogicalLotFromID(3)->GetLotWaypointList().AddWayPoint(&entrance);
+    SetLotsLayout(&lots);
+    Neighbor* callerRecord = hood.AddNewNeighbor(Kind(regtest::kVisitor));
+    cXPerson* caller = AddPerson(90);
+    caller->SetLocation(FTilePt{5 * 16 + 8, 6 * 16 + 8});
+
+    EXPECT_EQ(calls.CallServiceNPC(caller, callerRecord, 2, 3), TreeTav::kPrimTrue);
+    cXObject* service = spawner.GetSpawned().back();
+    EXPECT_EQ(service->GetNeighbor()->GetServiceNPCAssignedLotID(), 3);
+    EXPECT_EQ(service->GetLocation(), (FTilePt{4 * 16 + 8, 9 * 16 + 8}));
+    SetLotsLayout(nullptr);
+}
+
+// A visitor not in the world yet comes in at a waypoint of the town far
+// enough from the host, on that waypoint's tile.
+TEST_F(ServicePersons, AVisitorComesInAtAWaypointAwayFromTheHost)
+{
+    tavsdisc::WaypointRecord sidewalk;
+    sidewalk.name = 7;
+    sidewalk.x = 4.5f;
+    sidewalk.y = 80.5f;
+    sidewalk.code = 3;
+    vehtest::Planner({sidewalk});
+
+    cXPerson* host = AddPerson(90);
+    host->SetLocation(FTilePt{4 * 16 + 8, 4 * 16 + 8});
+    records.push_back(std::make_unique<Neighbor>(static_cast<short>(91), Kind(regtest::kVisitor)));
+    town.AddNeighbor(records.back().get());
+    auto* guest = dynamic_cast<cXPerson*>(Make(regtest::kVisitor));
+    ASSERT_NE(guest, nullptr);
+    ASSERT_NE(registry.AddObject(guest, 0), 0);
+    guest->SetPersonData(cXPerson::kRecordIdEntry, 91);
+    guest->Initialize();
+    spawner.UnregisterTav(guest);
+
+    EXPECT_EQ(calls.InviteTavOver(host, guest, true), TreeTav::kPrimTrue);
+    EXPECT_EQ(guest->GetLocation(), (FTilePt{4 * 16 + 8, 80 * 16 + 8}));
+    WorldPathPlanner::DestroySingleton();
 }
 
 // A visitor is kept to the host's lot, and one not in the world yet comes

@@ -161,30 +161,50 @@ TEST_F(Curfew, KnowsTheHomeLot)
     child->ChangeCurrentLot(lots.GetLot(8), nullptr);
 }
 
-// Caught out, the child lands by its home lot's mailbox; the mailbox
-// position comes in the engine's order, y before x.
+// Caught out, the child lands by its home lot's mailbox, or in the lot's
+// middle without one; the lot's entrances have no say. The lot hands the
+// place over tile y first, as the teleport that swaps its axes reads it.
 TEST_F(Curfew, ACaughtChildIsTeleportedToItsHomeMailbox)
 {
     worldtest::FakeWorldGrid grid;
-    WayPoint mailbox(EVec3(1.0f, 3.0f, 0.0f), WayPoint::kEntrance | WayPoint::kMainEntrance, 1);
-    lots.GetLogicalLotFromID(7)->GetLotWaypointList().AddWayPoint(&mailbox);
-    cXPerson* child = AddPerson(35);
-    // On the grass and off it, at floor height.
-    child->SetData(kFieldPlacementFlags, 0x3);
-    child->SetData(4, 1);
-    Stand(child, 6, 2);
-    Neighbor* record = MakeChild(child);
-    child->ChangeCurrentLot(nullptr, lots.GetLot(8));
-    // Out since 13:00, last seen at 22:00: ten hours out is always caught.
-    record->SetNeighborPersonData(Neighbor::kCurfewFirstBroken, 13 * 256);
-    record->SetNeighborPersonData(Neighbor::kCurfewLastCheck, 22 * 256);
-    record->ApplyCurfew();
-    EXPECT_EQ(life.Count("TutorialWindow CS1_Curfew_Message_Child_Busted 0"), 1);
-    EXPECT_EQ(child->GetLocation().x >> 4, 3);
-    EXPECT_EQ(child->GetLocation().y >> 4, 1);
-    EXPECT_EQ(child->GetAnimator()->log.Count("Teleport"), 1);
-    EXPECT_EQ(record->GetNeighborPersonData(Neighbor::kCurfewFirstBroken), 0);
-    child->ChangeCurrentLot(child->GetCurrentLot(), nullptr);
+    WayPoint entrance(EVec3(1.0f, 0.0f, 0.0f), WayPoint::kEntrance | WayPoint::kMainEntrance, 1);
+    lots.GetLogicalLotFromID(7)->GetLotWaypointList().AddWayPoint(&entrance);
+    EXPECT_EQ(lots.GetLogicalLotFromID(8)->GetMailBoxPosition(), EVec3(2.0f, 6.0f, 1.0f)) << "no mailbox: the middle";
+    struct Case
+    {
+        short record;
+        bool mailbox;
+        int x, y;
+        int near; // the mailbox takes its own tile: the child stands by it
+    };
+    for (const Case& c : {Case{35, true, 3, 1, 1}, Case{36, false, 2, 2, 0}})
+    {
+        SCOPED_TRACE(c.mailbox ? "mailbox" : "none");
+        cXObject* mailbox = c.mailbox ? Add(regtest::kMailbox) : nullptr;
+        if (mailbox)
+            Stand(mailbox, 3, 1);
+        cXPerson* child = AddPerson(c.record);
+        // On the grass and off it, at floor height.
+        child->SetData(kFieldPlacementFlags, 0x3);
+        child->SetData(4, 1);
+        Stand(child, 6, 2);
+        Neighbor* record = MakeChild(child);
+        child->ChangeCurrentLot(nullptr, lots.GetLot(8));
+        // Out since 13:00, last seen at 22:00: ten hours out is always caught.
+        record->SetNeighborPersonData(Neighbor::kCurfewFirstBroken, 13 * 256);
+        record->SetNeighborPersonData(Neighbor::kCurfewLastCheck, 22 * 256);
+        record->ApplyCurfew();
+        EXPECT_EQ(life.Count("TutorialWindow CS1_Curfew_Message_Child_Busted 0"), 1);
+        life.calls.clear();
+        life.tutorialsShown.clear();
+        const FTilePt at = child->GetLocation();
+        EXPECT_LE(std::abs((at.x >> 4) - c.x), c.near) << (at.x >> 4) << " " << (at.y >> 4);
+        EXPECT_LE(std::abs((at.y >> 4) - c.y), c.near) << (at.x >> 4) << " " << (at.y >> 4);
+        EXPECT_EQ(child->GetAnimator()->log.Count("Teleport"), 1);
+        EXPECT_EQ(record->GetNeighborPersonData(Neighbor::kCurfewFirstBroken), 0);
+        child->ChangeCurrentLot(child->GetCurrentLot(), nullptr);
+        registry.KillAllObjects();
+    }
 }
 
 } // namespace

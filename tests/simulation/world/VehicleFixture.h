@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,18 @@ public:
     }
 };
 
+// The planner over a town graph of these waypoints, held in memory; the
+// lots have not taken their entrances yet.
+inline WorldPathPlanner* Planner(const std::vector<tavsdisc::WaypointRecord>& records)
+{
+    tavsdisc::WaypointsDesc desc;
+    desc.records = records;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(tavsdisc::WriteWaypoints(desc, bytes, error)) << error;
+    return WorldPathPlanner::CreateSingleton(std::make_unique<WorldSpacePartition>(bytes.data(), bytes.size()));
+}
+
 // A street of linked waypoints at the given x along y = 0, both ways.
 inline void Street(const std::vector<float>& xs)
 {
@@ -65,10 +79,7 @@ inline void Street(const std::vector<float>& xs)
             record.links.push_back(static_cast<std::uint32_t>(i + 2));
         desc.records.push_back(record);
     }
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(tavsdisc::WriteWaypoints(desc, bytes, error)) << error;
-    WorldPathPlanner::CreateSingleton(std::make_unique<WorldSpacePartition>(bytes.data(), bytes.size()))->Init();
+    Planner(desc.records)->Init();
 }
 
 class Fixture : public testing::Test
