@@ -154,7 +154,18 @@ public:
         Neighborhood* town = GetNeighborhood();
         return town ? town->FindNeighborByID(id) : nullptr;
     }
-    void RemoveNeighbor(Neighbor*) override {}
+    // A person gone in play takes its record out of its household and the
+    // town, and its destruction deletes the record.
+    void RemoveNeighbor(Neighbor* record) override
+    {
+        if (Neighborhood* town = GetNeighborhood())
+            town->RemoveNeighbor(record);
+    }
+    void RemoveFromFamily(Neighbor* record) override
+    {
+        if (Neighborhood* town = GetNeighborhood())
+            town->RemoveFromFamily(record, false);
+    }
     // Every tick of every person: run without the headless call log.
     void UpdateAge(Neighbor* record) override
     {
@@ -166,7 +177,11 @@ public:
         if (record)
             record->UpdatePregnancy();
     }
-    void DeleteNeighbor(Neighbor*) override {}
+    void DeleteNeighbor(Neighbor* record) override
+    {
+        if (Neighborhood* town = GetNeighborhood())
+            town->DeleteNeighbor(record);
+    }
     void AddMoodlet(Neighbor* record, int moodlet, int origin) override
     {
         if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))

@@ -208,6 +208,21 @@ void ObjSelector::ResetAnimTables()
     }
 }
 
+unsigned int ObjSelector::GetShaderId() const
+{
+    if (GetIsPerson())
+    {
+        // A catalogue whose rows stop short of the picture field has none.
+        if (!mpThumbnail && mNpcRow.IsValid())
+            return mpFolder && mpFolder->GetNpcRowSize() >= ObjectFolder::kNpcShaderAt + 4
+                       ? mNpcRow.U32(ObjectFolder::kNpcShaderAt)
+                       : 0u;
+        return FromUserObject() ? GetGUID() : 0u;
+    }
+    const ObjDefinitionExtension shown = mDefinition.GetExtension();
+    return shown.IsValid() ? shown.GetShaderID() : 0u;
+}
+
 bool ObjSelector::IsPreloaded() const
 {
     const bool shown = mDefinition.GetExtension().IsValid();

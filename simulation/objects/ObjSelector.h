@@ -111,6 +111,11 @@ public:
     // A copy of another picture; none copies nothing.
     void SetThumbnail(const SelectorThumbnail* picture);
     void DestroyThumbnail() { mpThumbnail.reset(); }
+    // The id of the picture that stands for the kind: a service person's
+    // record names one until the kind has a thumbnail, a user-made person is
+    // known by its GUID, other persons have none; any other kind's shown
+    // record names it; 0 for none.
+    unsigned int GetShaderId() const;
 
     // Kinds that come from one object file form a family.
     unsigned int GetTypeFamilyKey() const { return mNamespace; }

@@ -32,6 +32,9 @@ public:
     static constexpr const char* kObjectsDatabase = "TAVSOBJECTS";
     static constexpr const char* kCreateATav = "CREATEATAV";
     static constexpr const char* kNpcTable = "Tav::NPC";
+    // A "Tav::NPC" row's picture id: the fourth field, after the name key,
+    // the gender and the life stage.
+    static constexpr unsigned int kNpcShaderAt = 12;
     static constexpr const char* kRumbleTable = "RumbleDataElement";
     static constexpr const char* kGlobalFile = "global";
     static constexpr const char* kPersonTemplateFile = "template_person";
@@ -101,6 +104,8 @@ public:
     void AddNewGuid(int guid, ObjSelector* selector);
     bool GuidAlreadyExists(int guid) const;
     ObjSelector* GetPlaceholder() { return GetSelectorByGUID(static_cast<int>(kPlaceholderGUID)); }
+    // The bytes of one "Tav::NPC" row; 0 without the table.
+    unsigned int GetNpcRowSize() const { return mNpcTable ? mNpcTable.rowSize() : 0; }
     ObjectTypeAttrBlock* GetTypeAttrBlock(int guid) const;
     ERQRow GetRumbleByName(const char* name) const;
     const EQTableSet* GetObjectsDatabase() const { return mpObjectTables; }

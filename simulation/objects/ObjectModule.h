@@ -168,6 +168,8 @@ public:
     void KillQueueFlush();
     void KillAllObjects();
     bool IsKillingAllObjects() const { return mKillingAll; }
+    // Every object goes as the registry is destroyed.
+    bool IsDestroying() const { return mDestroying; }
     void KillBoundedObjects(const EBound3& bound, bool inside, bool despawnPersons, bool teleportPersons);
     void UpdateTavObjects();
 

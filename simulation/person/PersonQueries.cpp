@@ -1,6 +1,7 @@
 // What a person answers about itself, its home and visits, its teleport, its
 // reaction to weather damage, and the start and end of its animation.
 #include "engine/resource/EResourceManager.h"
+#include "foundation/text/Printf.h"
 #include "simulation/base/common/WeatherDamage.h"
 #include "simulation/objects/FindGoodLocationParams.h"
 #include "simulation/objects/ObjectModule.h"
@@ -53,6 +54,13 @@ constexpr int kKeptOldEntries = 37;
 } // namespace
 
 PersonShellServices::~PersonShellServices() = default;
+
+void PersonShellServices::AddInstanceFlags(ITavInstance*, unsigned int flags)
+{
+    char text[32];
+    Snprintf(text, sizeof text, "AddInstanceFlags %x", flags);
+    log.Note(text);
+}
 
 int PersonShellServices::GetHouseholdID(const Neighbor* record)
 {

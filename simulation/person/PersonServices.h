@@ -91,6 +91,8 @@ public:
     // The record leaves the town's present persons; deleting it forgets it.
     virtual void RemoveNeighbor(Neighbor* record);
     virtual void DeleteNeighbor(Neighbor* record);
+    // The record leaves its household.
+    virtual void RemoveFromFamily(Neighbor*) { log.Note("RemoveFromFamily"); }
 
     // Both also run the record's own step.
     virtual void UpdateAge(Neighbor* record);

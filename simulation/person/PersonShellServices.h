@@ -11,7 +11,9 @@
 
 #include <string>
 
+class ITavInstance;
 class Neighbor;
+class ObjectSlot;
 class cXPerson;
 
 namespace Weather
@@ -62,6 +64,35 @@ public:
         log.Note("InitController");
     }
     virtual void SetControllerSpeed(cXPerson*, float) { log.Note("SetControllerSpeed"); }
+    // A held object's slot is all but free of drag.
+    virtual void PhysicsSetDrag(cXPerson*, ObjectSlot*, float) { log.Note("PhysicsSetDrag"); }
+
+    // The person's display instance and its shadow. Without a house whose
+    // object manager and level are up there is no instance to make.
+    virtual bool HasHouseLevel() { return false; }
+    virtual ITavInstance* AllocTavInstance(cXPerson*, int /*levelOfDetail*/) { return nullptr; }
+    virtual void AttachObject(ITavInstance*) { log.Note("AttachObject"); }
+    virtual void InsertInstance(ITavInstance*) { log.Note("InsertInstance"); }
+    virtual ITavInstance* GetShadow(ITavInstance*) { return nullptr; }
+    virtual void AddInstanceFlags(ITavInstance*, unsigned int flags);
+    // The display asks an instance's side and whether it is hidden through
+    // these, with the context the person registered: its object id, which
+    // also fits the display's 32-bit context where a pointer would not.
+    using ThisSideFn = void (*)(unsigned int context, bool reset, short& location, short& group);
+    using HiddenFn = bool (*)(unsigned int context);
+    virtual void RegisterThisSideFn(ITavInstance*, unsigned int /*context*/, ThisSideFn)
+    {
+        log.Note("RegisterThisSideFn");
+    }
+    virtual void RegisterHiddenFn(ITavInstance*, unsigned int /*context*/, HiddenFn) { log.Note("RegisterHiddenFn"); }
+    // What the two callbacks answer belongs to the presentation: here no
+    // location and never hidden.
+    virtual void ThisSide(cXPerson*, bool /*reset*/, short& location, short& group)
+    {
+        location = 0;
+        group = 0;
+    }
+    virtual bool IsHidden(cXPerson*) { return false; }
 
     // The appearance takes weather damage; the flags say whether the model
     // changed (bits 0 and 1).

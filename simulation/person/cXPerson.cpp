@@ -1,16 +1,19 @@
 #include "simulation/person/cXPerson.h"
 
+#include "engine/resource/EResourceManager.h"
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/CCollisionGrid.h"
 #include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/ObjectWorldServices.h"
 #include "simulation/person/AwarenessManager.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/FBA.h"
+#include "simulation/person/PartyEvent.h"
 #include "simulation/person/PersonLots.h"
 #include "simulation/person/PersonScreens.h"
 #include "simulation/person/PersonServices.h"
@@ -46,6 +49,7 @@ cXPerson::cXPerson(ObjSelector* selector) : cXObject(selector)
         selector->mpLivePerson = this;
     GetStaticCollisionGrid();
     mRoutingManager.SetOwner(this);
+    GetPersonShellServices().InitController(this, EResourceManager::CalcId(kAdultRig, true));
     mRoutingManager.SetRoutingHaltedCallback(&cXPerson::AStarRoutingHalted, this);
 }
 
@@ -53,11 +57,29 @@ cXPerson::~cXPerson()
 {
     RemoveAllFromRoutingQueue(this);
     ObjSelector* selector = GetSelector();
-    if (selector && selector->mpLivePerson == this)
+    if (!selector)
+        return;
+    if (selector->mpLivePerson == this)
         selector->mpLivePerson = nullptr;
-    Neighbor* record = GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
-    if (selector && record && record->IsCharacter())
-        GetPersonTownServices().DeleteNeighbor(record);
+    // A record that left the town with its person goes with it, and so does
+    // the kind of a user-made person.
+    if (!mpRemovedRecord)
+        return;
+    if (mpRemovedRecord->IsCharacter())
+        if (ObjectFolder* folder = GetObjectFolder())
+        {
+            folder->DeletingInstance(selector);
+            folder->RemoveSelector(selector, true);
+            // The object part must not tell the catalogue about a kind it
+            // no longer has.
+            mpSelector = nullptr;
+        }
+    // Nothing of the person still to be destroyed may reach the record.
+    if (mpNeighbor == mpRemovedRecord)
+        mpNeighbor = nullptr;
+    if (mpTransportation && mpTransportation->GetNeighbor() == mpRemovedRecord)
+        mpTransportation->SetNeighbor(nullptr);
+    GetPersonTownServices().DeleteNeighbor(mpRemovedRecord);
 }
 
 cXObject* cXPerson::Construct(ObjSelector* selector, cXMTObject*)
@@ -160,11 +182,12 @@ float* cXPerson::GetCommodityRef(int kind)
 void cXPerson::Initialize()
 {
     cXObject::Initialize();
+    PersonShellServices& shell = GetPersonShellServices();
     for (int height : kHeldObjectSlotHeights)
     {
-        ObjectSlot slot;
+        ObjectSlot& slot = mObjectSlots.emplace_back();
+        shell.PhysicsSetDrag(this, &slot, kHeldObjectSlotDrag);
         slot.SetHeight(height);
-        mObjectSlots.push_back(slot);
     }
     // The field is the object's own from initialisation on, which the plain
     // write does not reach when its category keeps no default for it.
@@ -172,6 +195,8 @@ void cXPerson::Initialize()
         *mData[kFieldKept67] = static_cast<short>(HierCountSlots() - 1);
 
     LinkRecord();
+    if (mpTransportation)
+        mpTransportation->SetNeighbor(mpNeighbor);
     CreateSAnimator();
 
     mSpriteSlots.emplace_back(this);
@@ -302,6 +327,47 @@ void cXPerson::PostLoad(int version, int transition)
         shell.DrawTav(this, false);
 }
 
+ITavInstance* cXPerson::AllocInstance(int levelOfDetail)
+{
+    PersonShellServices& shell = GetPersonShellServices();
+    return shell.HasHouseLevel() ? shell.AllocTavInstance(this, levelOfDetail) : nullptr;
+}
+
+void cXPerson::RegisterInstance(ITavInstance* instance)
+{
+    if (!instance)
+        return;
+    PersonShellServices& shell = GetPersonShellServices();
+    shell.AttachObject(instance);
+    shell.InsertInstance(instance);
+    const auto context = static_cast<unsigned int>(GetID());
+    if (ITavInstance* shadow = shell.GetShadow(instance))
+    {
+        shell.AddInstanceFlags(shadow, kShadowInstanceFlag);
+        shell.InsertInstance(shadow);
+        shell.RegisterThisSideFn(shadow, context, &cXPerson::ThisSide);
+        shell.RegisterHiddenFn(shadow, context, &cXPerson::Hidden);
+    }
+    shell.RegisterThisSideFn(instance, context, &cXPerson::ThisSide);
+    shell.RegisterHiddenFn(instance, context, &cXPerson::Hidden);
+}
+
+// The context is the person's object id; a person gone meanwhile has no
+// side and is hidden.
+void cXPerson::ThisSide(unsigned int context, bool reset, short& location, short& group)
+{
+    location = 0;
+    group = 0;
+    if (auto* person = dynamic_cast<cXPerson*>(GetObjectFromID(static_cast<short>(context))))
+        GetPersonShellServices().ThisSide(person, reset, location, group);
+}
+
+bool cXPerson::Hidden(unsigned int context)
+{
+    auto* person = dynamic_cast<cXPerson*>(GetObjectFromID(static_cast<short>(context)));
+    return !person || GetPersonShellServices().IsHidden(person);
+}
+
 void cXPerson::CleanupUI()
 {
     if (InGameTarget* screens = GetInGameTarget())
@@ -369,9 +435,18 @@ void cXPerson::Reset(bool runMain)
     ClearIgnoringObject();
 }
 
+// Between two worlds, and as the registry goes, every person goes at once
+// while the town keeps its records for the next world or its save.
+static bool IsWorldGoing()
+{
+    const ObjectModule* registry = ObjectModule::Get();
+    return registry && (registry->IsKillingAllObjects() || registry->IsDestroying());
+}
+
 void cXPerson::CleanupForDelete()
 {
     mDeleting = true;
+    mDeletedInPlay = !IsWorldGoing();
     CleanupUI();
     GetSpawnerManager().UnregisterTav(this);
     if (mpCurrentLot && !mpCurrentLot->IsRoot())
@@ -407,8 +482,19 @@ void cXPerson::CleanupForDelete()
     if (AlarmManager* alarms = GetAlarmManager(); alarms && mOpportunityAlarm != kInvalidAlarmId)
         alarms->RemoveAlarm(mOpportunityAlarm);
     mOpportunityAlarm = kInvalidAlarmId;
-    if (record)
-        GetPersonTownServices().RemoveNeighbor(record);
+    // A record an author handed to another person of the kind stays in the
+    // town with that person.
+    if (record && mDeletedInPlay && !record->GetPerson())
+    {
+        PersonTownServices& town = GetPersonTownServices();
+        if (record->GetFamily())
+            town.RemoveFromFamily(record);
+        town.RemoveNeighbor(record);
+        mpRemovedRecord = record;
+    }
+    if (mpPartyEvent)
+        mpPartyEvent->RemoveFromParty(this);
+    mpPartyEvent = nullptr;
     cXObject::CleanupForDelete();
 }
 
@@ -625,6 +711,14 @@ void cXPerson::ChangeCurrentLot(AbstractLot* from, AbstractLot* to)
             to->RegisterTav(this);
             if (!mpNeighbor || mpNeighbor->GetServiceNPCType() == 0)
                 mPersonData[kAwayFromHomeEntry] = static_cast<short>(to != GetHomeLot() ? 1 : 0);
+            // A lot just arrived on pulls the person to its objects until
+            // the commodity's tuning lets it rise again. A load registers
+            // everybody again on the lot they stand on, which is no arrival
+            // and must give back the state that was saved.
+            if (from != to && !IsBaby())
+                if (Simulation::CommodityManager* commodities = GetCommodityManager())
+                    commodities->SetCommodity(static_cast<Simulation::CommodityKind>(kLotChangeCommodity),
+                                              kLotChangeValue);
         }
         SetData(kFieldLotID, static_cast<short>(to ? to->GetLogicalLotID() : 0));
     }

@@ -26,10 +26,12 @@ class TransportationMgr;
 class RoomManager;
 class ReconBuffer;
 class MakTavDescription;
+class ITavInstance;
 namespace Simulation
 {
 class CommodityManager;
-}
+class PartyEvent;
+} // namespace Simulation
 
 // The cool moodlet comes while the person does nothing and goes while it
 // acts.
@@ -56,7 +58,10 @@ public:
     static constexpr int kFieldNotSimulatedHere = 34;
     // 1 while the person is on a lot other than its home lot.
     static constexpr int kAwayFromHomeEntry = 13;
-    // A community lot with a view brings its moodlet.
+    // Arriving on a lot empties this commodity, and a community lot with a
+    // view brings its moodlet.
+    static constexpr int kLotChangeCommodity = 0x0100000F;
+    static constexpr float kLotChangeValue = -100.0f;
     static constexpr int kMoodletBeautifulView = 15;
     static constexpr int kBeautifulViewOrigin = 10;
     static constexpr const char* kBabyLotLockText = "TNS_Baby_Lot_Lock";
@@ -68,6 +73,11 @@ public:
     static constexpr int kMoodletStirCrazy = 172;
     static constexpr int kStirCrazyOrigin = 13;
     static constexpr int kHeldObjectSlotHeights[3] = {6, 6, 1};
+    static constexpr float kHeldObjectSlotDrag = 1e-8f;
+    // The rig the object's animation controller starts on, as kind 0.
+    static constexpr const char* kAdultRig = "AURIG_CONSOLE";
+    // A shadow instance is drawn as one.
+    static constexpr unsigned int kShadowInstanceFlag = 0x40000;
 
     // Dialogs the person's trees open.
     static constexpr int kDialogGoHome = 1;
@@ -124,6 +134,20 @@ public:
     void PostLoad(int version, int transition) override;
     void ProcessDialogValue() override;
     void CleanupForDelete() override;
+    // Whether the person went while the world went on: deleted in play, not
+    // with the whole world between two worlds. Only then does its record
+    // leave the town and a user-made kind the catalogue.
+    bool IsDeletedInPlay() const { return mDeletedInPlay; }
+    // The display instance, made only with a house level up, and its shadow,
+    // each entered into the level with the person's side and hidden
+    // callbacks.
+    ITavInstance* AllocInstance(int levelOfDetail) override;
+    void RegisterInstance(ITavInstance* instance) override;
+    static void ThisSide(unsigned int context, bool reset, short& location, short& group);
+    static bool Hidden(unsigned int context);
+    // The party the person attends; not owned.
+    void SetPartyEvent(Simulation::PartyEvent* party) { mpPartyEvent = party; }
+    Simulation::PartyEvent* GetPartyEvent() const { return mpPartyEvent; }
     // The upper-left screen, when up, forgets the person.
     virtual void CleanupUI();
     // A new animator for the person's kind and sex, taking over the state
@@ -662,6 +686,10 @@ private:
     bool mHasCurrentAction = false;
     short mPersonData[kPersonDataCount] = {};
     Neighbor* mpNeighbor = nullptr;
+    Simulation::PartyEvent* mpPartyEvent = nullptr;
+    bool mDeletedInPlay = false;
+    // The record the person took out of the town as it went in play.
+    Neighbor* mpRemovedRecord = nullptr;
     bool mSuitChangePending = false;
     TileList mDestList;
     TileList mFollowPath;

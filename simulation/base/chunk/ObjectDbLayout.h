@@ -44,11 +44,14 @@ struct ObjDefinitionExtensionLayout
     static constexpr unsigned int kWord4At = 4;
     static constexpr unsigned int kPoolAt = 8;
     static constexpr unsigned int kSharedInstanceAt = 9;
+    // The shader that pictures the kind in the catalogue, the record's fourth word.
+    static constexpr unsigned int kShaderAt = 12;
     static constexpr unsigned int kLevelHeightsAt = 56;
     static constexpr ObjectDbField kFields[] = {{"models", "vector:string", kModelsAt},
                                                 {"word4", "u32", kWord4At},
                                                 {"pool", "u8", kPoolAt},
                                                 {"sharedInstance", "u8", kSharedInstanceAt},
+                                                {"shader", "u32", kShaderAt},
                                                 {"levelHeights", "vector:f32", kLevelHeightsAt}};
 };
 

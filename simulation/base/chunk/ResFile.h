@@ -49,6 +49,7 @@ struct ObjDefinitionExtension : ERQRow
     static constexpr unsigned int kSize = Layout::kSize;
     bool IsSwimmingPool() const { return U8(Layout::kPoolAt) != 0; }
     bool SharesInstance() const { return U8(Layout::kSharedInstanceAt) != 0; }
+    unsigned int GetShaderID() const { return U32(Layout::kShaderAt); }
     VECTOR<const char*> Models() const { return VECTOR<const char*>(*this, Layout::kModelsAt); }
     VECTOR<float> LevelHeights() const { return VECTOR<float>(*this, Layout::kLevelHeightsAt); }
     // A counted vector of the record whose pointer and count both fit the

@@ -38,9 +38,11 @@ using Tables = CheckedTables;
 class Catalog
 {
 public:
-    // `tables`: the object database's named tables.
-    explicit Catalog(const std::string& objects, bool skip = true, const char* tables = kObjects)
-        : mObjects(tables), mCreateATav(kCreateATav)
+    // `tables`: the object database's named tables; `createATav`: the
+    // person tables.
+    explicit Catalog(const std::string& objects, bool skip = true, const char* tables = kObjects,
+                     const char* createATav = kCreateATav)
+        : mObjects(tables), mCreateATav(createATav)
     {
         std::string error;
         EXPECT_TRUE(tavsdisc::CompileObjectDatabase(objects, mImage, error)) << error;

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Simulation;
@@ -105,7 +108,11 @@ protected:
         row.kind = kMotiveBladder;
         row.decayHours = hours;
         row.timeOfDayCurve = std::move(timeOfDay);
-        ASSERT_TRUE(tuning.Compile(tavsdisc::CommodityTuningSource({row}))) << tuning.Error();
+        LoadTuningSource(tavsdisc::CommodityTuningSource({row}));
+    }
+    void LoadTuningSource(const std::string& source)
+    {
+        ASSERT_TRUE(tuning.Compile(source)) << tuning.Error();
         ASSERT_TRUE(CommodityTuning::Initialize(&tuning.Tables()));
     }
 
@@ -353,6 +360,44 @@ TEST_F(PersonDecay, ATunedRowOf24HoursEmptiesInADay)
     EXPECT_EQ(manager.GetCommodity(kMotiveBladder), -100.0f);
     // Untuned kinds keep the 48 hours.
     EXPECT_NEAR(manager.GetCommodity(kMotiveHygiene), 0.0f, 1e-3);
+}
+
+// Arriving on a lot empties motive 15, which pulls the person to that lot's
+// objects as strongly as an empty visit motive pulls a visitor home. The
+// demo's tuning lets it fill again within hours, so the pull home wins and a
+// visitor leaves; at home nothing else changes.
+TEST_F(PersonDecay, TheDemoTuningRefillsMotive15WithinHours)
+{
+    std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json");
+    LoadTuningSource(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+    Neighbor* record = Person(33)->GetNeighbor();
+    CommodityManager& manager = Manager(record);
+    const struct
+    {
+        const char* name;
+        bool home;
+        int hours;
+        float atLeast;
+    } cases[] = {
+        {"away, after an hour", false, 1, -100.0f + 1.0f},
+        {"away, after a game day", false, 24, 100.0f},
+        {"at home, after a game day", true, 24, 100.0f},
+    };
+    for (const auto& c : cases)
+    {
+        services.home = c.home;
+        manager.SetNextAutoSatisfyUpdate();
+        manager.SetCommodity(kMotive15, -100.0f);
+        manager.SetCommodity(kMotiveVisit, -100.0f);
+        manager.UpdateCommodities(1);
+        manager.UpdateCommodities(1 + c.hours * kTicksPerHour);
+        EXPECT_GE(manager.GetCommodity(kMotive15), c.atLeast) << c.name;
+        // The visit motive of a person away stays empty: its pull home stays.
+        if (!c.home)
+        {
+            EXPECT_EQ(manager.GetCommodity(kMotiveVisit), -100.0f) << c.name;
+        }
+    }
 }
 
 TEST_F(PersonDecay, AnUrgentDesperateMotiveShowsItsBalloon)

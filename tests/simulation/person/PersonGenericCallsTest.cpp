@@ -300,6 +300,8 @@ TEST_F(Appearances, TheLastNameGoesToTheKindAndTheAppearance)
 TEST_F(Appearances, ThePostPartumLookIsReset)
 {
     cXPerson* person = AddPerson(91);
+    // What making the person told the shell is not the reset's.
+    shell.log.Clear();
     calls.ResetPregnancyLook(person);
     EXPECT_TRUE(shell.log.Calls().empty()) << "no appearance";
 

@@ -1,9 +1,16 @@
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/ObjectFolder.h"
+#include "simulation/person/PartyEvent.h"
 #include "simulation/person/PersonScreens.h"
 #include "simulation/person/PersonShellServices.h"
 #include "simulation/person/SAnimator2.h"
+#include "simulation/person/TransportationMgr.h"
+#include "simulation/town/FamilyImpl.h"
 #include "tests/simulation/person/PersonFixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 using persontest::Persons;
 
@@ -233,4 +240,179 @@ TEST(PersonRandom, DrawsAndTraits)
     EXPECT_FLOAT_EQ(RandomUtil::RandomFloat(), static_cast<float>(raw) / 32767.0f);
     SeedRand(1);
     EXPECT_EQ(GetMaxTraits(), 5);
+}
+
+// What a person's going does to the town depends on whether the world goes
+// on: deleted in play, its record leaves its household and the town, and the
+// kind of a user-made person leaves the catalogue; with every object between
+// two worlds the town keeps all of it for the next world or its save.
+TEST_F(Persons, APersonGoneInPlayTakesItsRecordOutOfTheTown)
+{
+    FamilyImpl family(7);
+    const struct
+    {
+        const char* name;
+        bool inPlay;
+        bool household;
+        bool userMade;
+        int removals; // RemoveNeighbor, and DeleteNeighbor as the person is destroyed
+        int leaves;   // RemoveFromFamily
+    } cases[] = {
+        {"in play", true, true, false, 1, 1},
+        {"in play, without a household", true, false, false, 1, 0},
+        {"in play, user-made", true, true, true, 1, 1},
+        {"between worlds", false, true, false, 0, 0},
+        {"between worlds, user-made", false, true, true, 0, 0},
+    };
+    short id = 120;
+    for (const auto& c : cases)
+    {
+        ObjSelector* kind = c.userMade ? catalog.folder.CreateNewUserSelector(false) : Kind(regtest::kVisitor);
+        ASSERT_NE(kind, nullptr) << c.name;
+        const unsigned int guid = kind->GetGUID();
+        auto record = std::make_unique<Neighbor>(id, kind);
+        record->SetFamily(c.household ? &family : nullptr);
+        town.AddNeighbor(record.get());
+        auto* person = dynamic_cast<cXPerson*>(registry.ConstructObject(kind, nullptr));
+        ASSERT_NE(person, nullptr) << c.name;
+        ASSERT_NE(registry.AddObject(person, 0), 0) << c.name;
+        person->SetPersonData(cXPerson::kRecordIdEntry, id++);
+        person->Initialize();
+        Simulation::PartyEvent party;
+        person->SetPartyEvent(&party);
+        town.log.Clear();
+        if (c.inPlay)
+            registry.KillObject(person->GetID());
+        else
+            registry.KillAllObjects();
+        EXPECT_EQ(town.log.Count("RemoveNeighbor"), c.removals) << c.name;
+        EXPECT_EQ(town.log.Count("DeleteNeighbor"), c.removals) << c.name;
+        EXPECT_EQ(town.log.Count("RemoveFromFamily"), c.leaves) << c.name;
+        EXPECT_EQ(party.log.Count("RemoveFromParty"), 1) << c.name;
+        EXPECT_EQ(record->GetPerson(), nullptr) << c.name;
+        if (c.userMade)
+        {
+            EXPECT_EQ(catalog.folder.GetSelectorByGUID(static_cast<int>(guid)) == nullptr, c.inPlay) << c.name;
+            if (!c.inPlay)
+                catalog.folder.RemoveSelector(kind, false);
+        }
+        record->SetFamily(nullptr);
+        records.push_back(std::move(record));
+    }
+}
+
+namespace
+{
+
+// Notes which instance each display call was about.
+class Display : public PersonShellServices
+{
+public:
+    bool HasHouseLevel() override { return house; }
+    ITavInstance* AllocTavInstance(cXPerson*, int) override { return instance; }
+    ITavInstance* GetShadow(ITavInstance* of) override { return of == instance && withShadow ? shadow : nullptr; }
+    void AttachObject(ITavInstance* at) override { Note("attach", at); }
+    void InsertInstance(ITavInstance* at) override { Note("insert", at); }
+    void AddInstanceFlags(ITavInstance* at, unsigned int flags) override
+    {
+        Note(flags == cXPerson::kShadowInstanceFlag ? "shadow flag" : "other flag", at);
+    }
+    void RegisterThisSideFn(ITavInstance* at, unsigned int registered, ThisSideFn fn) override
+    {
+        Note("side", at);
+        context = registered;
+        side = fn;
+    }
+    void RegisterHiddenFn(ITavInstance* at, unsigned int, HiddenFn fn) override
+    {
+        Note("hidden", at);
+        hidden = fn;
+    }
+    void ThisSide(cXPerson*, bool, short& location, short& group) override
+    {
+        location = 4;
+        group = 2;
+    }
+    void Note(const char* what, ITavInstance* at)
+    {
+        calls.push_back(std::string(what) + (at == shadow ? " shadow" : at == instance ? " instance" : " ?"));
+    }
+
+    // Two distinct addresses stand for the two instances.
+    alignas(8) char instanceBytes[8] = {};
+    alignas(8) char shadowBytes[8] = {};
+    ITavInstance* const instance = reinterpret_cast<ITavInstance*>(instanceBytes);
+    ITavInstance* const shadow = reinterpret_cast<ITavInstance*>(shadowBytes);
+    bool house = false;
+    bool withShadow = false;
+    std::vector<std::string> calls;
+    unsigned int context = 0;
+    ThisSideFn side = nullptr;
+    HiddenFn hidden = nullptr;
+};
+
+} // namespace
+
+// The display instance comes only with a house level; its shadow, when it
+// has one, is flagged and entered first, and both learn the person's side
+// and hidden callbacks.
+TEST_F(Persons, TheDisplayInstanceAndItsShadowAreRegistered)
+{
+    Display display;
+    SetPersonShellServices(&display);
+    cXPerson* person = AddPerson(130);
+    EXPECT_EQ(person->AllocInstance(0), nullptr);
+    display.house = true;
+    EXPECT_EQ(person->AllocInstance(0), display.instance);
+    const struct
+    {
+        bool shadow;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {false, {"attach instance", "insert instance", "side instance", "hidden instance"}},
+        {true,
+         {"attach instance", "insert instance", "shadow flag shadow", "insert shadow", "side shadow", "hidden shadow",
+          "side instance", "hidden instance"}},
+    };
+    for (const auto& c : cases)
+    {
+        display.withShadow = c.shadow;
+        display.calls.clear();
+        person->RegisterInstance(display.instance);
+        EXPECT_EQ(display.calls, c.calls) << c.shadow;
+    }
+    // The callbacks reach the person through its id, and a person gone has
+    // no side and is hidden.
+    ASSERT_EQ(display.context, static_cast<unsigned int>(person->GetID()));
+    short location = 0;
+    short group = 0;
+    display.side(display.context, false, location, group);
+    EXPECT_EQ(location, 4);
+    EXPECT_EQ(group, 2);
+    EXPECT_FALSE(display.hidden(display.context));
+    registry.KillObject(person->GetID());
+    display.side(display.context, false, location, group);
+    EXPECT_EQ(location, 0);
+    EXPECT_TRUE(display.hidden(display.context));
+    SetPersonShellServices(nullptr);
+}
+
+// Initialising gives the three held-object slots their drag and the
+// transportation manager made before the record learns it.
+TEST_F(Persons, InitialisingSetsTheSlotsDragAndTellsTheCarsTheRecord)
+{
+    PersonShellServices shell;
+    SetPersonShellServices(&shell);
+    auto record = std::make_unique<Neighbor>(131, Kind(regtest::kVisitor));
+    town.AddNeighbor(record.get());
+    auto* person = dynamic_cast<cXPerson*>(Make(regtest::kVisitor));
+    ASSERT_NE(person, nullptr);
+    ASSERT_NE(registry.AddObject(person, 0), 0);
+    person->SetPersonData(cXPerson::kRecordIdEntry, 131);
+    EXPECT_EQ(person->GetTransportationMgr().GetNeighbor(), nullptr);
+    person->Initialize();
+    EXPECT_EQ(shell.log.Count("PhysicsSetDrag"), 3);
+    EXPECT_EQ(person->GetTransportationMgr().GetNeighbor(), record.get());
+    records.push_back(std::move(record));
+    SetPersonShellServices(nullptr);
 }

@@ -307,19 +307,24 @@ TEST_F(PersonQueries, TheAnimationControllerRunsTheRigOfTheAge)
     {
         int tavType;
         const char* rig;
-    } cases[] = {{Neighbor::kChild, "CURIG_CONSOLE"}, {Neighbor::kBaby, "BABY"}, {Neighbor::kAdult, "AURIG_CONSOLE"}};
+        int inits; // the controller starts on the adult rig with the person
+    } cases[] = {
+        {Neighbor::kChild, "CURIG_CONSOLE", 1}, {Neighbor::kBaby, "BABY", 1}, {Neighbor::kAdult, "AURIG_CONSOLE", 0}};
     short id = 10;
     for (const auto& c : cases)
     {
+        shell.log.Clear();
         cXPerson* person = AddPerson(id++);
+        EXPECT_EQ(shell.log.Count("InitController"), 1) << c.rig;
+        EXPECT_EQ(shell.GetControllerRig(person), EResourceManager::CalcId(cXPerson::kAdultRig, true)) << c.rig;
         person->GetNeighbor()->SetNeighborPersonData(Neighbor::kTavTypeIndex, static_cast<short>(c.tavType));
         shell.log.Clear();
         person->DoInitializeAnimations();
         EXPECT_EQ(shell.GetControllerRig(person), EResourceManager::CalcId(c.rig, true)) << c.rig;
-        EXPECT_EQ(shell.log.Count("InitController"), 1) << c.rig;
+        EXPECT_EQ(shell.log.Count("InitController"), c.inits) << c.rig;
         // The same rig again only sets the speed.
         person->DoInitializeAnimations();
-        EXPECT_EQ(shell.log.Count("InitController"), 1) << c.rig;
+        EXPECT_EQ(shell.log.Count("InitController"), c.inits) << c.rig;
         EXPECT_EQ(shell.log.Count("SetControllerSpeed"), 2) << c.rig;
         person->DoShutdownAnimations();
         EXPECT_EQ(shell.GetControllerRig(person), 0u);

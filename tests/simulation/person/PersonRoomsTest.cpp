@@ -1,3 +1,5 @@
+#include "simulation/person/CommodityManager.h"
+#include "simulation/person/PersonManagers.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/NeighborServices.h"
 #include "simulation/world/FixedWorld.h"
@@ -156,27 +158,35 @@ TEST_F(PersonRooms, ChangingLotWeighsTheCurrentRoom)
 namespace
 {
 
-// Arriving on a lot: the away-from-home flag and the view of a community
-// lot, for whom each is meant.
+// Arriving on a lot: the away-from-home flag, the emptied commodity and the
+// view of a community lot, for whom each is meant.
 TEST_F(PersonRooms, ArrivingOnALot)
 {
+    // Records with commodity managers, and the town's lots as the persons'.
+    Simulation::InstallPersonNeighborServices();
     SetLotsLayout(&layout);
     constexpr int kAwayLot = 9;
+    const auto kind = static_cast<Simulation::CommodityKind>(cXPerson::kLotChangeCommodity);
     const struct
     {
         const char* name;
         bool home;
         short service;
+        bool baby;
         int community;
         short away;
+        float commodity;
         const char* view;
+        bool again = false; // from the lot it is on, as a load registers it
     } cases[] = {
-        {"a visitor", false, 0, 0, 1, "RemoveMoodlet 15"},
-        {"at home", true, 0, 0, 0, "RemoveMoodlet 15"},
-        {"a service person keeps its flag", false, 3, 0, 7, "RemoveMoodlet 15"},
-        {"a park", false, 0, 2, 1, "AddMoodlet 15 10"},
-        {"a beach", false, 0, 15, 1, "AddMoodlet 15 10"},
-        {"a shop", false, 0, 3, 1, "RemoveMoodlet 15"},
+        {"a visitor", false, 0, false, 0, 1, -100.0f, "RemoveMoodlet 15"},
+        {"at home", true, 0, false, 0, 0, -100.0f, "RemoveMoodlet 15"},
+        {"a service person keeps its flag", false, 3, false, 0, 7, -100.0f, "RemoveMoodlet 15"},
+        {"a baby keeps its commodity", false, 0, true, 0, 1, 50.0f, "RemoveMoodlet 15"},
+        {"a park", false, 0, false, 2, 1, -100.0f, "AddMoodlet 15 10"},
+        {"a beach", false, 0, false, 15, 1, -100.0f, "AddMoodlet 15 10"},
+        {"a shop", false, 0, false, 3, 1, -100.0f, "RemoveMoodlet 15"},
+        {"registered again where it stands", false, 0, false, 0, 1, 50.0f, "RemoveMoodlet 15", true},
     };
     FamilyImpl family(4);
     family.SetHouseNumber(kLot);
@@ -186,13 +196,19 @@ TEST_F(PersonRooms, ArrivingOnALot)
         cXPerson* person = PersonIn(id++, 1);
         Neighbor* record = person->GetNeighbor();
         record->SetFamily(&family);
+        record->SetNeighborPersonData(Neighbor::kTavTypeIndex, c.baby ? Neighbor::kBaby : Neighbor::kAdult);
         record->SetNeighborPersonData(Neighbor::kServiceType, c.service);
+        Simulation::CommodityManager* commodities = person->GetCommodityManager();
+        ASSERT_NE(commodities, nullptr);
+        commodities->AddCommodity(kind);
+        commodities->SetCommodity(kind, 50.0f);
         person->SetPersonData(cXPerson::kAwayFromHomeEntry, 7);
         AbstractLot* to = GetLotsLayout().GetLot(c.home ? kLot : kAwayLot);
         to->SetCommunityLotType(c.community);
         town.log.Clear();
-        person->ChangeCurrentLot(nullptr, to);
+        person->ChangeCurrentLot(c.again ? to : nullptr, to);
         EXPECT_EQ(person->GetPersonData(cXPerson::kAwayFromHomeEntry), c.away) << c.name;
+        EXPECT_EQ(commodities->GetCommodity(kind), c.commodity) << c.name;
         EXPECT_EQ(Count(c.view), 1) << c.name;
         EXPECT_EQ(person->GetData(kFieldLotID), to->GetLogicalLotID()) << c.name;
         person->ChangeCurrentLot(to, nullptr);
@@ -202,6 +218,7 @@ TEST_F(PersonRooms, ArrivingOnALot)
         record->SetFamily(nullptr);
     }
     SetLotsLayout(nullptr);
+    SetNeighborServices(&traits);
 }
 
 } // namespace

@@ -128,6 +128,8 @@ TEST_F(Scenario, AContentPersonLivesAFewHoursAndLeavesNothingBehind)
     EXPECT_EQ(town.log.Count("AutoSatisfyCommodities"), 3);
     EXPECT_EQ(town.log.Count("UpdateCommodities"), 0);
     EXPECT_EQ(town.log.Count("UpdateMood"), 0);
+    // Nor the rest of the full step that runs the person's tree.
+    EXPECT_EQ(town.log.Count("UpdateOpportunityManager"), 0);
 
     person->PostInit();
     registry.KillObject(id);

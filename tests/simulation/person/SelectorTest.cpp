@@ -189,6 +189,51 @@ TEST(Selector, PreloadedWhenEveryShownPartOfItsFileIs)
     EXPECT_FALSE(other->IsPreloaded()) << "another group";
 }
 
+// The picture that stands for a kind, by what the kind is and holds.
+TEST(Selector, TheShaderIdOfAKind)
+{
+    const char* people = R"({"tables": [{"name": "Tav::NPC", "fields": [{"name": "key", "type": "string"},
+        {"name": "gender", "type": "i32"}, {"name": "lifeStage", "type": "i32"}, {"name": "shader", "type": "u32"}],
+        "rows": [{"name": "Baby", "key": "npc_baby", "shader": 5}, {"name": "Mailman", "key": "npc_mailman",
+        "gender": 0, "lifeStage": 4, "shader": 777}]}]})";
+    const std::string objects = R"(, {"name": "lamp", "definitions": [{"id": 1, "guid": 8500, "extension": "lit"},
+        {"id": 2, "guid": 8501}]}, {"name": "mailman", "characterRow": "Mailman", "definitions": [
+        {"id": 1, "guid": 8502, "type": 2}]}, {"name": "neighbour", "definitions": [{"id": 1, "guid": 8503, "type": 2}]}],
+        "extensions": [{"name": "lit", "shader": 4242})";
+    cattest::Catalog catalog{cattest::Database(objects), true, cattest::kObjects, people};
+    // Rows that stop before the picture field name none.
+    cattest::Catalog shortRows{cattest::Database(R"(, {"name": "mailman", "characterRow": "Mailman",
+        "definitions": [{"id": 1, "guid": 8502, "type": 2}]})")};
+    int description = 0;
+    const struct
+    {
+        const char* name;
+        ObjSelector* kind;
+        bool thumbnail;
+        bool description;
+        unsigned int id;
+    } cases[] = {
+        {"an object with a shown record", catalog.Guid(8500), false, false, 4242},
+        {"an object with nothing shown", catalog.Guid(8501), false, false, 0},
+        {"a service person", catalog.Guid(8502), false, false, 777},
+        {"a service person with a thumbnail", catalog.Guid(8502), true, false, 0},
+        {"a service person of short rows", shortRows.Guid(8502), false, false, 0},
+        {"a person of its own", catalog.Guid(8503), false, false, 0},
+        {"a user-made person", catalog.Guid(8503), false, true, 8503},
+        {"a user-made person with a thumbnail", catalog.Guid(8503), true, true, 8503},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_NE(c.kind, nullptr) << c.name;
+        if (c.thumbnail)
+            c.kind->mpThumbnail = std::make_unique<SelectorThumbnail>();
+        c.kind->mpTavDescription = c.description ? &description : nullptr;
+        EXPECT_EQ(c.kind->GetShaderId(), c.id) << c.name;
+        c.kind->mpTavDescription = nullptr;
+        c.kind->DestroyThumbnail();
+    }
+}
+
 TEST(Selector, TheFileOpensOnFirstUse)
 {
     cattest::Catalog catalog{cattest::Database(kTables)};
