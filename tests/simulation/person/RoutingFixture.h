@@ -17,6 +17,7 @@
 #include "simulation/person/SAnimator2.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/world/FixedWorld.h"
+#include "simulation/world/LotPathFinder.h"
 #include "simulation/world/LotsLayout.h"
 #include "simulation/world/WorldServices.h"
 #include "simulation/world/cXPortal.h"
@@ -278,6 +279,8 @@ using lottest::Stand;
 class Walking : public testing::Test
 {
 protected:
+    static float StoppedClock() { return 0.0f; }
+
     Walking()
     {
         SetObjectModule(&registry);
@@ -310,9 +313,14 @@ protected:
         Tree(lampTrees, kFeedbackTree, {treetest::Node(kFeedbackOp, treetest::T, treetest::F)}, 2);
         simulator.Init();
         simulator.ReleasePause();
+        // A search slice ends on its node budget, never on the machine's
+        // speed: the tests count ticks, and a loaded or instrumented
+        // machine must not stretch a search over more of them.
+        LotPathSearch::SetClock(&StoppedClock);
     }
     ~Walking() override
     {
+        LotPathSearch::SetClock(nullptr);
         _dt = mSavedDt;
         registry.KillAllObjects();
         for (unsigned int guid : {kWalker, kChair, kDoorLead, kDoorPart, kLamp, kMarker})
