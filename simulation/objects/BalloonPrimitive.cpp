@@ -12,10 +12,7 @@
 namespace
 {
 
-constexpr short kErrStackObjectMissing = 21;
 constexpr short kErrNoShownObject = 23;
-constexpr short kErrNotPerson = 28;
-constexpr short kErrLocalIndex = 52;
 constexpr short kErrNoConversation = 128;
 
 constexpr int kGroupThoughtOld = 2;
@@ -89,21 +86,21 @@ int cXObject::TrySetBalloon(StackElem* frame, XPrimParam* params)
     if (param.GetOverStackObject())
     {
         if (!stackObject)
-            return RaiseTreeError(kErrStackObjectMissing);
+            return RaiseTreeError(cXObject::kErrNoStackObjectData);
         owner = stackObject;
     }
     cXObject* shown = nullptr;
     if (param.GetGroup() == kGroupPicture && param.GetIndex() == 0)
     {
         if (!stackObject)
-            return RaiseTreeError(kErrStackObjectMissing);
+            return RaiseTreeError(cXObject::kErrNoStackObjectData);
         shown = stackObject;
     }
     else if (param.GetGroup() == kGroupPicture && param.GetIndex() == 2)
     {
         const int local = param.GetLocalNum();
         if (!frame || local >= frame->GetNbLocals())
-            return RaiseTreeError(kErrLocalIndex);
+            return RaiseTreeError(cXObject::kErrNoSuchLocal);
         shown = GetObjectFromID(frame->locals[local]);
         if (!shown)
             return RaiseTreeError(kErrNoShownObject);
@@ -145,7 +142,7 @@ int cXObject::ShowBalloon(const SetBalloonParam& param, cXObject* shown)
     if (group == kGroupConversation)
     {
         if (!IsPersonObject())
-            return RaiseTreeError(kErrNotPerson);
+            return RaiseTreeError(cXObject::kErrNotAPerson);
         Neighbor* record = GetNeighbor();
         Simulation::Socializing::SocialManager* social =
             record ? GetObjectSocialServices().GetSocialManager(record) : nullptr;
@@ -216,7 +213,7 @@ int cXObject::ShowRandomConversationBalloon()
     slot.SetStyle(kModePop + SpriteSlot::kCustomSprite);
     slot.SetPopSize(1.2f);
     if (!IsPersonObject())
-        return RaiseTreeError(kErrNotPerson);
+        return RaiseTreeError(cXObject::kErrNotAPerson);
     const Simulation::Socializing::SocialActionData* chosen = nullptr;
     for (int i = 0; i < kRandomActionDraws && !chosen; ++i)
     {

@@ -8,8 +8,6 @@ namespace
 {
 
 constexpr short kErrMemoryValue = 20;
-constexpr short kErrLocalIndex = 52;
-constexpr short kErrNoRecord = 56;
 constexpr short kErrOpportunityID = 116;
 constexpr short kErrOperation = 118;
 
@@ -59,7 +57,7 @@ int cXObject::TryMemory(StackElem* frame, XPrimParam* params)
     else if (participants == 2 || participants == 3)
     {
         if (!HasLocal(frame, local))
-            return RaiseTreeError(kErrLocalIndex);
+            return RaiseTreeError(cXObject::kErrNoSuchLocal);
         if (!recordIds)
         {
             cXObject* other = GetObjectFromID(frame->locals[local]);
@@ -113,7 +111,7 @@ int cXObject::TryOpportunityControl(StackElem*, XPrimParam* params)
     Simulation::Opportunities::OpportunityManager* manager =
         record ? town.GetRecordOpportunityManager(record) : nullptr;
     if (!manager)
-        return RaiseTreeError(kErrNoRecord);
+        return RaiseTreeError(cXObject::kErrNoPersonRecord);
     const int operation = block.bytes[0];
     if (operation >= 8)
         return RaiseTreeError(kErrOperation);
@@ -155,7 +153,7 @@ int cXObject::TryOpportunityControl(StackElem*, XPrimParam* params)
         Simulation::Opportunities::OpportunityManager* theirs =
             other ? town.GetRecordOpportunityManager(other) : nullptr;
         if (!theirs)
-            return RaiseTreeError(kErrNoRecord);
+            return RaiseTreeError(cXObject::kErrNoPersonRecord);
         const short answer = theirs->HasOpportunityRequest(record);
         if (answer == 0)
             return kPrimFalse;
@@ -205,7 +203,7 @@ int cXObject::TryCareerControl(StackElem*, XPrimParam* params)
         record = stack->GetNeighbor();
     Simulation::Careers::CareerManager* careers = record ? town.GetRecordCareerManager(record) : nullptr;
     if (!careers)
-        return RaiseTreeError(kErrNoRecord);
+        return RaiseTreeError(cXObject::kErrNoPersonRecord);
 
     const int operation = block.bytes[0];
     if (operation == 0 && IsDialogAnswerPending())

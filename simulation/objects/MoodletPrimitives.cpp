@@ -12,11 +12,7 @@
 namespace
 {
 
-constexpr short kErrTemp = 2;
-constexpr short kErrStackObjectMissing = 21;
 constexpr short kErrNoObject = 23;
-constexpr short kErrNotPerson = 28;
-constexpr short kErrNoRecord = 56;
 constexpr short kErrUnknownWishEvent = 89;
 
 enum MoodletOperation : unsigned char
@@ -57,13 +53,13 @@ int cXObject::TrySpawnMoodlet(StackElem* frame, XPrimParam* params)
     {
         person = frame ? GetObjectFromID(frame->stackObject) : nullptr;
         if (!person)
-            return RaiseTreeError(kErrStackObjectMissing);
+            return RaiseTreeError(cXObject::kErrNoStackObjectData);
     }
     if (!person->IsPersonObject())
-        return RaiseTreeError(kErrNotPerson);
+        return RaiseTreeError(cXObject::kErrNotAPerson);
     Neighbor* record = person->GetNeighbor();
     if (!record)
-        return RaiseTreeError(kErrNoRecord);
+        return RaiseTreeError(cXObject::kErrNoPersonRecord);
 
     ObjectSocialServices& services = GetObjectSocialServices();
     const int name = b[1];
@@ -73,7 +69,7 @@ int cXObject::TrySpawnMoodlet(StackElem* frame, XPrimParam* params)
     {
         // Byte n names temp n - 1; a temp past the eighth is refused.
         if (b[4] > kTempCount || b[5] > kTempCount)
-            return RaiseTreeError(kErrTemp);
+            return RaiseTreeError(cXObject::kErrTempIndex);
         const int intensity = b[4] == 0 ? kDefaultMoodletValue : GetTemp(b[4] - 1);
         const int duration = b[5] == 0 ? kDefaultMoodletValue : GetTemp(b[5] - 1) * GameTime::SecondsInAMinute;
         services.AddMoodlet(record, name, intensity, duration, b[3], b[2]);
@@ -118,10 +114,10 @@ int cXObject::TryWishesNotify(StackElem* frame, XPrimParam* params)
     }
     const short audience = frame ? frame->stackObject : 0;
     if (audience == 0)
-        return RaiseTreeError(kErrNoRecord);
+        return RaiseTreeError(cXObject::kErrNoPersonRecord);
     int answer = 0;
     if (!GetObjectSocialServices().NotifyWishes(audience, notification, &answer))
-        return RaiseTreeError(kErrNoRecord);
+        return RaiseTreeError(cXObject::kErrNoPersonRecord);
     SetTemp(7, static_cast<short>(answer));
     return kPrimTrue;
 }
@@ -140,7 +136,7 @@ int cXObject::TryChangeWishesTree(StackElem*, XPrimParam* params)
         return kPrimError;
     Neighbor* record = GetObjectTownServices().GetRecordByPersonID(id);
     if (!record)
-        return RaiseTreeError(kErrNoRecord);
+        return RaiseTreeError(cXObject::kErrNoPersonRecord);
     return GetObjectSocialServices().ChangeWishesTree(record) != 0 ? kPrimTrue : kPrimFalse;
 }
 

@@ -8,11 +8,6 @@
 namespace
 {
 
-constexpr short kErrTemp = 2;
-constexpr short kErrNotPerson = 28;
-constexpr short kErrLocalIndex = 52;
-constexpr short kErrNoRecord = 56;
-
 enum TargetKind : unsigned char
 {
     kTargetMe = 0,
@@ -41,9 +36,9 @@ int cXObject::GetNeighborFromRelationshipTarget(StackElem* frame, unsigned char 
     if (kind == kTargetMe)
     {
         if (!IsPersonObject())
-            return RaiseTreeError(kErrNotPerson);
+            return RaiseTreeError(cXObject::kErrNotAPerson);
         *out = GetNeighbor();
-        return *out ? kPrimTrue : RaiseTreeError(kErrNoRecord);
+        return *out ? kPrimTrue : RaiseTreeError(cXObject::kErrNoPersonRecord);
     }
     short id = 0;
     if (kind == kTargetStackObject)
@@ -51,13 +46,13 @@ int cXObject::GetNeighborFromRelationshipTarget(StackElem* frame, unsigned char 
     else if (kind == kTargetLocal)
     {
         if (!frame || data >= frame->GetNbLocals())
-            return RaiseTreeError(kErrLocalIndex);
+            return RaiseTreeError(cXObject::kErrNoSuchLocal);
         id = frame->locals[data];
     }
     else if (kind == kTargetTemp)
     {
         if (data >= kTempCount)
-            return RaiseTreeError(kErrTemp);
+            return RaiseTreeError(cXObject::kErrTempIndex);
         id = GetTemp(data);
     }
     if (byRecordId)
@@ -66,10 +61,10 @@ int cXObject::GetNeighborFromRelationshipTarget(StackElem* frame, unsigned char 
     {
         cXObject* person = GetObjectFromID(id);
         if (!person || !person->IsPersonObject())
-            return RaiseTreeError(kErrNotPerson);
+            return RaiseTreeError(cXObject::kErrNotAPerson);
         *out = person->GetNeighbor();
     }
-    return *out ? kPrimTrue : RaiseTreeError(kErrNoRecord);
+    return *out ? kPrimTrue : RaiseTreeError(cXObject::kErrNoPersonRecord);
 }
 
 int cXObject::TryRelationship(StackElem* frame, XPrimParam* params)
@@ -101,7 +96,7 @@ int cXObject::TryRelationship(StackElem* frame, XPrimParam* params)
         // The local is checked before a relationship is made for it, so a
         // refused change leaves no new relationship behind.
         if (!frame || b[8] >= frame->GetNbLocals())
-            return RaiseTreeError(kErrLocalIndex);
+            return RaiseTreeError(cXObject::kErrNoSuchLocal);
         if (!exists && !social.GetRelationship(first, second, true))
             return kPrimFalse;
         social.UpdateLiking(first, second, static_cast<float>(frame->locals[b[8]]));

@@ -11,11 +11,6 @@ namespace
 using Simulation::Socializing::Conversation;
 using Simulation::Socializing::SocialManager;
 
-constexpr short kErrTemp = 2;
-constexpr short kErrStackObjectMissing = 21;
-constexpr short kErrNotPerson = 28;
-constexpr short kErrNoRecord = 56;
-
 constexpr int kLastOperation = 22;
 constexpr int kOpAddTopic = 8;
 
@@ -45,7 +40,7 @@ int cXObject::TrySocialization(StackElem* frame, XPrimParam* params)
     auto temp = [&](int number, short* out) -> bool {
         if (number >= kTempCount)
         {
-            RaiseTreeError(kErrTemp);
+            RaiseTreeError(cXObject::kErrTempIndex);
             return false;
         }
         *out = GetTemp(number);
@@ -63,30 +58,30 @@ int cXObject::TrySocialization(StackElem* frame, XPrimParam* params)
             return kPrimError;
         cXObject* person = GetObjectFromID(id);
         if (!person)
-            return RaiseTreeError(kErrNoRecord);
+            return RaiseTreeError(cXObject::kErrNoPersonRecord);
         if (!person->IsPersonObject())
-            return RaiseTreeError(kErrNotPerson);
+            return RaiseTreeError(cXObject::kErrNotAPerson);
         Neighbor* record = person->GetNeighbor();
         if (!record)
-            return RaiseTreeError(kErrNoRecord);
+            return RaiseTreeError(cXObject::kErrNoPersonRecord);
         if (SocialManager* manager = services.GetSocialManager(record))
             manager->AddTopic((b[4] << 8) | b[5], record);
         return kPrimTrue;
     }
 
     if (!IsPersonObject())
-        return RaiseTreeError(kErrNotPerson);
+        return RaiseTreeError(cXObject::kErrNotAPerson);
     Neighbor* a = GetNeighbor();
     if (!a)
-        return RaiseTreeError(kErrNoRecord);
+        return RaiseTreeError(cXObject::kErrNoPersonRecord);
     cXObject* other = frame ? GetObjectFromID(frame->stackObject) : nullptr;
     if (!other)
-        return RaiseTreeError(kErrStackObjectMissing);
+        return RaiseTreeError(cXObject::kErrNoStackObjectData);
     if (!other->IsPersonObject())
-        return RaiseTreeError(kErrNotPerson);
+        return RaiseTreeError(cXObject::kErrNotAPerson);
     Neighbor* b2 = other->GetNeighbor();
     if (!b2)
-        return RaiseTreeError(kErrNoRecord);
+        return RaiseTreeError(cXObject::kErrNoPersonRecord);
     if (operation > kLastOperation)
         return kPrimTrue;
 

@@ -314,6 +314,7 @@ public:
         kErrConstants = 47,
         kErrArrayIndex = 50,
         kErrNoSuchObject = 51,
+        kErrNoSuchLocal = 52,
         kErrGlobalIndex = 63,
         kErrTypeAttribute = 64,
     };

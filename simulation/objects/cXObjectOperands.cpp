@@ -114,7 +114,6 @@ constexpr int kOutsideRoom2 = 251;
 // is only reachable directly.
 constexpr int kLastRawPersonCell = 35;
 constexpr int kLastRecordCell = 108;
-constexpr short kErrNoRecord = 56;
 constexpr int kLastSkill = 13;
 
 // Commodity kinds carry their family in the high byte.
@@ -443,7 +442,7 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
         ObjectTownServices& town = GetObjectTownServices();
         Neighbor* record = frame ? town.GetRecordByPersonID(frame->stackObject) : nullptr;
         if (!record)
-            return RaiseTreeError(kErrNoRecord);
+            return RaiseTreeError(cXObject::kErrNoPersonRecord);
         if (scope == kScopeStackPersonRecordData)
         {
             const int field = index < 0 ? -1 : town.TranslateRecordPersonDataIndex(index);
@@ -457,7 +456,7 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
             return RaiseTreeError(kErrDefinitionField);
         ObjSelector* kind = town.GetRecordSelector(record);
         if (!kind)
-            return RaiseTreeError(kErrNoRecord);
+            return RaiseTreeError(cXObject::kErrNoPersonRecord);
         value = kind->GetDefinition().Field(static_cast<unsigned int>(index) * 2);
         break;
     }
@@ -520,7 +519,7 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
         ObjectTownServices& town = GetObjectTownServices();
         Neighbor* record = frame ? town.GetRecordByPersonID(frame->stackObject) : nullptr;
         if (!record)
-            return RaiseTreeError(kErrNoRecord);
+            return RaiseTreeError(cXObject::kErrNoPersonRecord);
         if (short* at = town.GetHouseholdStatRef(record, index))
             result = fromCell(at);
         else
@@ -692,11 +691,11 @@ int cXObject::InterpValue(short scope, short index, const short** ref, float** f
             if (!inRange)
                 return RaiseTreeError(kErrPersonData);
             if (!frame || !(record = town.GetRecordByPersonID(frame->stackObject)))
-                return RaiseTreeError(kErrNoRecord);
+                return RaiseTreeError(cXObject::kErrNoPersonRecord);
         }
         short* cells = town.GetRecordPersonData(record);
         if (!cells)
-            return RaiseTreeError(kErrNoRecord);
+            return RaiseTreeError(cXObject::kErrNoPersonRecord);
         result = fromCell(&cells[cellIndex]);
         break;
     }
