@@ -124,7 +124,10 @@ void LogicalLot::InitPortals()
         return;
     std::vector<cXPortal*> portals;
     for (cXObject* object : module->GetPortalList())
-        if (auto* portal = dynamic_cast<cXPortal*>(object); portal && portal->GetData(cXPortal::kFieldLot) == mId)
+        // A portal being killed is still listed while its kill asks the lot
+        // for new lists; listing it would leave the others pointing at it.
+        if (auto* portal = dynamic_cast<cXPortal*>(object);
+            portal && portal->GetData(cXPortal::kFieldLot) == mId && !portal->IsBeingKilled())
             portals.push_back(portal);
     for (cXPortal* portal : portals)
     {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -404,6 +405,43 @@ TEST_F(Portals, TheLotIntroducesItsPortals)
     EXPECT_EQ(second->GetKnownPortals().size(), 3u);
     lot.InitPortals();
     EXPECT_EQ(first->GetKnownPortals().size(), 3u) << "the lists are made anew";
+}
+
+// As the game does: a portal's kill asks the lot for new lists.
+class LotWorld : public regtest::World
+{
+public:
+    void ReinitLotPortals(int lot) override
+    {
+        if (LogicalLot* at = GetTownLayout()->GetLogicalLotFromID(lot))
+            at->InitPortals();
+    }
+};
+
+TEST_F(Portals, AKilledDoorLeavesTheOtherPortalsLists)
+{
+    LotWorld lotWorld;
+    SetObjectWorldServices(&lotWorld);
+    BuildLot(1);
+    cXPortal* kept = Door(4, 5);
+    cXPortal* killed = Door(7, 5);
+    LogicalLot& lot = *GetTownLayout()->GetLogicalLotFromID(kLotId);
+    lot.GetRoomManager()->ComputeRooms();
+    lot.InitPortals();
+    ASSERT_EQ(kept->GetKnownPortals().size(), 3u);
+    registry.KillObject(killed->GetID());
+    EXPECT_EQ(kept->GetKnownPortals().size(), 1u) << "only the door's own other part";
+    // A search for a target in no portal's room reads every portal the kept
+    // door knows.
+    cXObject* walker = registry.ConstructObject(catalog.Guid(5120), nullptr);
+    ASSERT_NE(registry.AddObject(walker, 0), 0);
+    walker->Initialize();
+    cXPortal::InitPortalRoute(&registry, walker);
+    walker->SetData(kFieldRoom, 9);
+    std::unordered_map<unsigned char, bool> visited;
+    float distance = 0.0f;
+    EXPECT_EQ(kept->PortalRouteSearch(walker, visited, distance), nullptr);
+    SetObjectWorldServices(&world);
 }
 
 TEST_F(Portals, TheRegistryBuildsPortalKindsAsPortals)
