@@ -70,7 +70,7 @@ public:
     // A level count, then each level from level 1 up as a packed 2-D array
     // record. A stream with more levels than the layer, or a level whose
     // shape or cell size is not the layer's, fails the buffer; the level it
-    // was reading is left empty. A layer that is only read to be dropped
+    // was reading is left empty. Levels above the stream's are emptied. A layer that is only read to be dropped
     // takes any shape.
     void DoStream(ReconBuffer* buffer, bool anyShape = false)
     {
@@ -95,6 +95,11 @@ public:
                 buffer->CheckCount(-1);
             }
         }
+        // The record is the whole layer: levels it does not hold are empty,
+        // not what the layer held before the read.
+        if (buffer->IsReading())
+            for (int l = levels; l < mLevelCount; ++l)
+                mLevels[static_cast<size_t>(l)] = std::make_shared<cArray<T>>(mXSize, mYSize);
     }
     // Level index i in resource (baseId | i), a packed array record each.
     // Reading stops at the first error and returns it; a level whose shape

@@ -201,6 +201,29 @@ TEST(WorldSave, FewerOrMoreLotRecordsThanTheLayout)
     }
 }
 
+// A house loaded over one with an upper storey: the record is the whole
+// lot, so the storey it does not hold is empty afterwards.
+TEST(WorldSave, ARecordWithFewerLevelsEmptiesTheUpperOnes)
+{
+    std::vector<unsigned char> oneLevel;
+    {
+        Town town(kTwoLots);
+        town.layout.GetLogicalLotFromIndex(0)->InitTileDataSet(1);
+        town.layout.GetLogicalLotFromIndex(1)->InitTileDataSet(1);
+        town.data(0).GetFloorLayer().Clear(6);
+        oneLevel = Stream(town.world());
+    }
+    Town town(kTwoLots);
+    Build(town);
+    town.data(0).GetFloorLayer().Clear(5);
+    ASSERT_TRUE(Read(town.world(), oneLevel));
+    EXPECT_EQ(town.data(0).GetLevels(), 2) << "the lot keeps its level count";
+    EXPECT_EQ(town.data(0).GetFloorLayer().At(1, 1, 0), 6);
+    EXPECT_EQ(town.data(0).GetFloorLayer().At(1, 1, 1), 0);
+    EXPECT_EQ(town.data(0).GetWallLayer().At(4, 2, 1).bytes[0], 0) << "the upper storey's diagonal is gone";
+    EXPECT_EQ(town.data(0).GetFlagLayer().At(0, 0, 1), 0);
+}
+
 TEST(WorldSave, LevelCountsBeyondTheLotAreRefused)
 {
     std::vector<unsigned char> bytes;
