@@ -517,7 +517,11 @@ ObjSelector* ObjectFolder::AddUserSelector(int guid, short userIndex, bool baby)
     selector->mLocation = ObjSelector::kUserMade;
     selector->mpMaster = selector;
     const short attributes = selector->GetDefinition().Field(ObjDefinition::kTypeAttrCountOffset);
-    if (attributes != 0)
+    // One block a GUID: a second block of the same GUID would take the
+    // saved values in the first one's place and be written after it.
+    if (ObjectTypeAttrBlock* kept = GetTypeAttrBlock(guid))
+        kept->Clear();
+    else if (attributes != 0)
         mTypeAttrBlocks.push_back(std::make_unique<ObjectTypeAttrBlock>(guid, attributes));
     if (baby && mNpcTable && mpCreateATavTables)
         selector->mNpcRow = mpCreateATavTables->getRow(mNpcTable, kBabyNpcRow);
@@ -554,6 +558,13 @@ bool ObjectFolder::RemoveSelector(ObjSelector* selector, bool announce)
     if (announce)
         GlobalDispatch(kCatalogChanged, 0);
     mSelectors.removeNode(selector);
+    // A user-made kind's attributes go with it; the next load of its town
+    // makes the kind and its block again.
+    if (selector->mLocation == ObjSelector::kUserMade)
+    {
+        const int guid = selector->hash();
+        std::erase_if(mTypeAttrBlocks, [guid](const auto& block) { return block->GetType() == guid; });
+    }
     DestroySelector(selector);
     return true;
 }

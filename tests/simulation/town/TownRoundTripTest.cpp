@@ -403,6 +403,39 @@ TEST_F(HouseEntry, EveryPersonKindWithALookGetsARecordOnLoad)
     EXPECT_EQ(plain, 1);
 }
 
+// A user-made kind's type attributes go with the town: saved, loaded, saved
+// and loaded again in one game, they are the values set at first.
+class UserKindRoundTrip : public globstest::GameLayer
+{
+protected:
+    CompiledCatalog catalog{"", "", R"({"tables": []})", R"(, "typeAttributeCount": 3)"};
+};
+
+TEST_F(UserKindRoundTrip, TypeAttributesSurviveTwoReloads)
+{
+    Globs::InitGameSingletons();
+    ObjSelector* kind = catalog.folder.CreateNewUserSelector(false);
+    ASSERT_NE(kind, nullptr);
+    const int guid = static_cast<int>(kind->GetGUID());
+    ASSERT_NE(catalog.folder.GetTypeAttrBlock(guid), nullptr);
+    catalog.folder.GetTypeAttrBlock(guid)->GetValues() = {4, -5, 6};
+    NghResFile first;
+    ASSERT_EQ(GetNeighborhood()->Save(&first, GetSaveFileVersion()), 0);
+    ASSERT_EQ(GetNeighborhood()->Load(&first), 0);
+    NghResFile second;
+    ASSERT_EQ(GetNeighborhood()->Save(&second, GetSaveFileVersion()), 0);
+    ASSERT_EQ(GetNeighborhood()->Load(&second), 0);
+    ASSERT_NE(catalog.folder.GetSelectorByGUID(guid), nullptr);
+    ObjectTypeAttrBlock* block = catalog.folder.GetTypeAttrBlock(guid);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetValues(), (std::vector<short>{4, -5, 6}));
+    // Saved once more, the record is the first save's: one block a kind.
+    NghResFile third;
+    ASSERT_EQ(GetNeighborhood()->Save(&third, GetSaveFileVersion()), 0);
+    const std::tuple<std::uint32_t, int, int> tatt{MakeMagic("TATT"), 1, 1};
+    EXPECT_EQ(SnapshotOf(third).at(tatt), SnapshotOf(first).at(tatt));
+}
+
 // A person kind's object as the person subsystem would make it.
 class StandInPerson : public cXObject
 {
