@@ -338,6 +338,10 @@ int cXObject::TrySetToNext(StackElem* frame, XPrimParam* params)
                 write(0);
                 return kPrimFalse;
             }
+            // Back at the start with only leads asked for: the start is the
+            // group's one lead, and there is no next one.
+            if (skip && part == group)
+                break;
             if (!skip || part->IsInteractionTile(false))
             {
                 write(part->GetID());

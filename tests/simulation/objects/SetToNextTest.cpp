@@ -142,6 +142,49 @@ TEST_F(SetToNext, PartsOfAGroupAndASingleTileObject)
     EXPECT_EQ(frame->stackObject, 0);
 }
 
+// A two-part group of which only the first part is an interaction lead.
+class SetToNextPair : public Town
+{
+protected:
+    SetToNextPair()
+        : Town(R"(,
+        {"name": "pair", "definitions": [
+            {"id": 1, "guid": 12288, "group": 30, "subIndex": -1},
+            {"id": 2, "guid": 12289, "group": 30, "subIndex": [0, 0], "leadValue": -1},
+            {"id": 3, "guid": 12290, "group": 30, "subIndex": [1, 0]}]})")
+    {
+    }
+};
+
+TEST_F(SetToNextPair, SkippingNonLeadsStopsBackAtTheStart)
+{
+    const short id = registry.MakeNewOutOfWorldObject(catalog.Guid(12288), nullptr);
+    auto* group = dynamic_cast<cXMTObject*>(registry.GetXObjectFromID(id));
+    ASSERT_NE(group, nullptr);
+    const short lead = registry.GetObjectByGUID(12289)->GetID();
+    const short other = registry.GetObjectByGUID(12290)->GetID();
+    ASSERT_TRUE(registry.GetXObjectFromID(lead)->IsInteractionTile(false));
+    ASSERT_FALSE(registry.GetXObjectFromID(other)->IsInteractionTile(false));
+    const struct
+    {
+        const char* name;
+        short from;
+        int flags;
+        int answer;
+        short target;
+    } cases[] = {
+        {"the one lead, leads only", lead, 0x40, TreeTav::kPrimFalse, lead},
+        {"the other part, leads only", other, 0x40, TreeTav::kPrimTrue, lead},
+        {"the one lead, any part", lead, 0, TreeTav::kPrimTrue, other},
+    };
+    for (const auto& c : cases)
+    {
+        frame->stackObject = c.from;
+        EXPECT_EQ(Run(kOpcode, Next(3, 0, c.flags)), c.answer) << c.name;
+        EXPECT_EQ(frame->stackObject, c.target) << c.name;
+    }
+}
+
 TEST_F(SetToNext, LotLimitedPersonsThenZero)
 {
     // Lot 1 west of x = 8, lot 2 east of it; the lamp stands on lot 1.
