@@ -5,6 +5,7 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/TreeTable.h"
 #include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/ObjectModule.h"
 #include "simulation/objects/cXObject.h"
 
 #include <algorithm>
@@ -46,14 +47,23 @@ namespace
 const unsigned short kDebugMark[] = {'*', 0};
 const unsigned short kUnknownName[] = {'?', '?', '?', 0};
 
-// An object reference in a save record: the id, 0 for none; an id that
-// names no registered object reads as none.
-void ReconObject(ReconBuffer* buffer, cXObject** object)
+// An object reference in a save record, through the registry: the id, 0
+// for none; an id that names no registered object, a failed read, or for a
+// person an object that is not one, reads as none.
+void ReconReference(ReconBuffer* buffer, cXObject** object, bool person)
 {
+    if (ObjectModule* registry = ObjectModule::Get())
+    {
+        if (person)
+            registry->DoReconPerson(buffer, object);
+        else
+            registry->DoReconObject(buffer, object);
+        return;
+    }
     short id = *object ? (*object)->GetID() : 0;
     buffer->Recon16(&id);
     if (buffer->IsReading())
-        *object = id != 0 ? cXObject::GetObjectFromID(id) : nullptr;
+        *object = nullptr;
 }
 
 void ReconPacked(ReconBuffer* buffer, int* value)
@@ -70,9 +80,8 @@ Interaction::Interaction(cXObject* person, cXObject* object, int entry, int prio
 {
     if (const ITreeTableEntry* found = GetEntry())
     {
-        // A person is taken as a visitor to the object only once persons
-        // can tell; without a person the visitor's value applies.
-        mAttenuation = found->GetAttenuationValue(person == nullptr);
+        // Without a person the visitor's value applies.
+        mAttenuation = found->GetAttenuationValue(person == nullptr || person->IsVisitorTo(object));
         mActionTree = static_cast<short>(found->GetActionTreeID());
         SetFlag(kFlagAutoFirstSelect, found->GetAutoFirstSelect());
         SetFlag(kFlagMustRun, found->GetMustRun());
@@ -219,9 +228,9 @@ void Interaction::DoStream(ReconBuffer* buffer, int version)
     if (version < kVersionJoinInFlags)
         ReconPacked(buffer, &join);
     buffer->Recon32(&mUniqueID);
-    ReconObject(buffer, &mpPerson);
-    ReconObject(buffer, &mpObject);
-    ReconObject(buffer, &mpIconObject);
+    ReconReference(buffer, &mpPerson, true);
+    ReconReference(buffer, &mpObject, false);
+    ReconReference(buffer, &mpIconObject, false);
     ReconPacked(buffer, &mEntryIndex);
     buffer->Recon16(mStackArgs, kStackArgs);
     ReconPacked(buffer, &mPriority);

@@ -144,11 +144,28 @@ TEST_F(Saved, AnObjectGoneReadsAsNone)
     Interaction loaded;
     loaded.DoStream(&reader, 226);
     EXPECT_EQ(loaded.GetObject(), nullptr);
-    // A cut record fails the stream rather than reading past it.
+    // A cut record fails the stream rather than reading past it, and what
+    // it could not read is none.
     ReconBuffer cut(bytes.data(), 9, ReconBuffer::kRead);
-    Interaction partial;
+    Interaction partial = Sample();
     partial.DoStream(&cut, 226);
     EXPECT_TRUE(cut.Failed());
+    EXPECT_EQ(partial.GetIconObject(), nullptr);
+}
+
+// The person reference names a person or reads as none; the object
+// references take any object.
+TEST_F(Saved, ThePersonReferenceTakesOnlyAPerson)
+{
+    Interaction interaction(object, person, 3, 100);
+    std::vector<unsigned char> bytes = Write(interaction, 226);
+    ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    Interaction loaded;
+    loaded.DoStream(&reader, 226);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(loaded.GetPerson(), nullptr) << "a lamp is no person";
+    EXPECT_EQ(loaded.GetObject(), person);
+    EXPECT_EQ(loaded.GetIconObject(), person);
 }
 
 TEST(Interaction, DefaultHasNoEntryAndNoName)
@@ -330,6 +347,30 @@ TEST(Interaction, AJoinTakesTheJoinEntryOrIsNamedUnknown)
     EXPECT_EQ(Narrow(noJoin.GetName(false)), "???");
     leader.current = nullptr;
     EXPECT_EQ(Narrow(Interaction(&joiner, &leader).GetName(false)), "???");
+}
+
+// A visitor to the object gets the visitor's attenuation, a resident the
+// resident's; an interaction without a person the visitor's.
+TEST(Interaction, AttenuationFollowsWhetherThePersonVisits)
+{
+    cattest::Catalog catalog(cattest::Database(R"(, {"name": "desk", "treeTables": [{"id": 5, "entries": [
+        {"index": 0, "name": "Sit", "actionTree": 4100, "attenuation": "moderate"}]}],
+         "definitions": [{"id": 1, "guid": 800, "treeTable": 5}]})"));
+    ObjSelector* desk = catalog.Guid(800);
+    catalog.folder.GetTreeTable(desk);
+    Owned object(desk);
+    const float resident = gModerateAttenuation;
+    const float visiting = gVisModerateAttenuation;
+    gModerateAttenuation = 0.25f;
+    gVisModerateAttenuation = 0.75f;
+    Chooser person(nullptr);
+    person.visitor = false;
+    EXPECT_EQ(Interaction(&person, &object, 0, 0).GetAttenuation(), 0.25f);
+    person.visitor = true;
+    EXPECT_EQ(Interaction(&person, &object, 0, 0).GetAttenuation(), 0.75f);
+    EXPECT_EQ(Interaction(nullptr, &object, 0, 0).GetAttenuation(), 0.75f);
+    gModerateAttenuation = resident;
+    gVisModerateAttenuation = visiting;
 }
 
 class Wisher : public Owned
