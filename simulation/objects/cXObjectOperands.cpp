@@ -805,8 +805,9 @@ int cXObject::InterpWriteValue(short scope, short index, const short** ref, shor
                 return RaiseTreeError(kErrNoSuchObject);
             if (person->GetType() != kTypePerson && !person->IsPerson())
                 return RaiseTreeError(kErrNotAPerson);
-            // Switching control belongs to the game flow, which is not here
-            // yet; the global itself is not stored by this step.
+            // Control passes to the person through the game's selection; the
+            // global itself is not stored by this step.
+            GetObjectWorldServices().SetSelectedPerson(person);
             return kPrimTrue;
         }
         if (cSimulator* simulator = GetSimulator())

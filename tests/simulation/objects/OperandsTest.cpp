@@ -629,9 +629,14 @@ TEST_F(Operands, GlobalsAndTheCheatWord)
     // The cheat word's halves take a write and keep their value.
     EXPECT_EQ(Write(6, 46, 1), 1);
     EXPECT_EQ(Read(6, 46), 0x5678);
-    // Control goes only to a person.
+    // Control goes only to a person, through the game's selection.
+    cXObject* person = Add(kVisitor);
+    EXPECT_EQ(Write(6, 3, person->GetID()), 1);
+    EXPECT_EQ(world.selected, person);
     EXPECT_EQ(Write(6, 3, other->GetID()), -28);
     EXPECT_EQ(Write(6, 3, 999), -51);
+    EXPECT_EQ(world.selected, person) << "a refused write switches nobody";
+    world.selected = nullptr;
 }
 
 TEST_F(Operands, ReadingTheCountdownWakesTheObject)
