@@ -68,11 +68,6 @@ int cXObject::TryCreateObject(StackElem* frame, XPrimParam* params)
 {
     static const XPrimParam kZeros{};
     const CreateObjectParam param(params ? *params : kZeros);
-    // Refused before anything is made: the object would otherwise stay
-    // behind with no tree knowing its id.
-    if (param.Has(CreateObjectParam::kPassIDs) && param.Has(CreateObjectParam::kPassTemp0))
-        return RaiseTreeError(kErrPassBoth);
-
     ObjectFolder* folder = GetObjectFolder();
     ObjectModule* registry = ObjectModule::Get();
     if (!registry)
@@ -218,6 +213,9 @@ int cXObject::TryCreateObject(StackElem* frame, XPrimParam* params)
         if (tree != 0)
             created->RunOneTickTree(behavior, created->GetID(), tree, nullptr);
     }
+    // The object is made and placed by now, and stays.
+    if (param.Has(CreateObjectParam::kPassIDs) && param.GetPassTemp0())
+        return RaiseTreeError(kErrPassBoth);
     if (StackElem* first = created->GetStack().GetNthFrame(0);
         first && (param.Has(CreateObjectParam::kPassIDs) || param.GetPassTemp0()))
     {

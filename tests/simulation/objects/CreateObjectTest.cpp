@@ -267,16 +267,37 @@ TEST_F(CreateObject, TheNewObjectIsHandedIdsOrTempZero)
     EXPECT_EQ(first->params[0], 77);
 }
 
-// Both flags together are refused before anything is made, so no object is
-// left behind that no tree knows.
-TEST_F(CreateObject, IdsAndTempZeroTogetherAreRefusedFirst)
+// Both passing flags together: the kind is chosen first (no GUID is its
+// own error, an unknown kind makes nothing), and the refusal comes once the
+// object is made and placed, which stays.
+TEST_F(CreateObject, IdsAndTempZeroTogetherAreRefusedAfterTheObjectIsMade)
 {
-    const int count = CountObjects();
-    EXPECT_EQ(Run(kOpcode, Create(kCup, 0, CreateObjectParam::kPassIDs | CreateObjectParam::kPassTemp0)),
-              TreeTav::kPrimError);
-    EXPECT_EQ(me->GetError(), 55);
-    EXPECT_EQ(CountObjects(), count);
-    EXPECT_EQ(frame->stackObject, stack->GetID());
+    const int both = CreateObjectParam::kPassIDs | CreateObjectParam::kPassTemp0;
+    const struct
+    {
+        const char* name;
+        unsigned int guid;
+        int answer;
+        int error;
+        int made;
+    } cases[] = {
+        {"no GUID", 0, TreeTav::kPrimError, 12, 0},
+        {"an unknown kind", 0x7777, TreeTav::kPrimFalse, 0, 0},
+        {"a kind", kCup, TreeTav::kPrimError, 55, 1},
+    };
+    for (const auto& c : cases)
+    {
+        const int count = CountObjects();
+        me->ClearError();
+        frame->stackObject = stack->GetID();
+        EXPECT_EQ(Run(kOpcode, Create(c.guid, 0, both)), c.answer) << c.name;
+        EXPECT_EQ(me->GetError(), c.error) << c.name;
+        EXPECT_EQ(CountObjects(), count + c.made) << c.name;
+        EXPECT_EQ(frame->stackObject, stack->GetID()) << c.name;
+    }
+    const cXObject* cup = registry.GetObjectByGUID(static_cast<int>(kCup));
+    ASSERT_NE(cup, nullptr);
+    EXPECT_TRUE(cup->IsInWorld()) << "placed before the refusal";
 }
 
 TEST_F(CreateObject, TheTownRecordsPersonRunsItsVisitorTree)
