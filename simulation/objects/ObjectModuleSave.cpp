@@ -275,7 +275,13 @@ int ObjectModule::Save(iResFile* file)
     ObjectFolder* folder = GetObjectFolder();
     if (!folder || !file)
         return -1;
-    folder->PrepareForModuleSave(file);
+    // Without the kinds' table the objects' kind numbers name nothing: the
+    // save has failed.
+    if (const int table = folder->PrepareForModuleSave(file); table != 0)
+    {
+        Printf("ObjectModule: the table of kinds cannot be written (%d)\n", table);
+        return table;
+    }
     ObjectTownServices& town = GetObjectTownServices();
     const int lot = town.GetCurrentHouseLotID();
     town.ResetDatasetFlagsForLot(lot);

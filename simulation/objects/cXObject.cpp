@@ -389,8 +389,9 @@ void cXObject::PostLoad(int, int transition)
 {
     if (GetLevel() == 0)
         SetLevel(1);
-    if (ObjectModule* registry = ObjectModule::Get())
-        registry->ObjectPositionChanged(this);
+    // The record holds no elevation, rectangle or room: placing the object
+    // where it already stands rebuilds them.
+    SetLocation(GetLocation(), GetLevel());
     const bool needsReset = mpSelector && mpSelector->mNeedsReset;
     if (needsReset || IsPlaceholderKind(mpSelector))
     {

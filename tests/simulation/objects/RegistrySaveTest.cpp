@@ -4,6 +4,8 @@
 #include "simulation/base/objectdata/ObjectDataIFF.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
+#include "simulation/objects/ObjectSaveTypeTable.h"
+#include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +137,69 @@ TEST_F(RegistrySave, AHouseComesBackWhole)
         EXPECT_EQ(part->GetFirstMultiTileObject()->GetGUID(), bedLead) << "the group is joined again";
         EXPECT_NE(std::count(after.tiles.begin(), after.tiles.end(), lamp->GetID()), 0);
     });
+}
+
+// A save file that refuses the table of kinds: the objects' kind numbers
+// would name nothing, so the save fails.
+class NoKindTable : public NghResFile
+{
+public:
+    void Add(Memory::HandleNode* handle, int type, short id, const StringBuffer& name, bool littleEndian) override
+    {
+        if (type == ObjectSaveTypeTable::kRecordType)
+        {
+            SetError(kResErrNotWritable);
+            return;
+        }
+        NghResFile::Add(handle, type, id, name, littleEndian);
+    }
+};
+
+TEST_F(RegistrySave, AKindTableThatCannotBeWrittenFailsTheSave)
+{
+    Furnish();
+    NoKindTable file;
+    EXPECT_NE(registry.Save(&file), 0);
+}
+
+// A load puts each object back where it stood: at the height of the ground
+// under it, and in the way of a newcomer on its tile.
+TEST_F(RegistrySave, AHouseKeepsItsElevationsAndBlocksPlacementAfterALoad)
+{
+    worldtest::FakeWorldGrid grid;
+    grid.ground = -0.5f;
+    lamp = Add();
+    ASSERT_TRUE(lamp->Place(FTilePt{8 * 16 + 8, 2 * 16 + 8}, 1, nullptr, -1));
+    const float elevation = lamp->GetElevation();
+    ASSERT_EQ(elevation, -8.0f);
+    // In the way on the lamp's tile, not elsewhere.
+    const auto inTheWay = [&](ObjectModule& at, const cXObject* standing) {
+        cXObject* newcomer = at.ConstructObject(Kind(kLamp), nullptr);
+        EXPECT_NE(at.AddObject(newcomer, 0), 0);
+        newcomer->Initialize();
+        newcomer->SetData(kFieldPlacementFlags, 0x3); // on any floor
+        newcomer->Place(FTilePt{3 * 16 + 8, 3 * 16 + 8}, 1, nullptr, -1);
+        EXPECT_FALSE(newcomer->CanPlace(standing->GetLocation(), 1, nullptr, -1));
+        EXPECT_EQ(cXObject::gPlacementConflict, standing);
+        cXObject::gPlacementConflict = nullptr;
+        newcomer->CanPlace(FTilePt{10 * 16 + 8, 10 * 16 + 8}, 1, nullptr, -1);
+        EXPECT_EQ(cXObject::gPlacementConflict, nullptr);
+        at.KillObject(newcomer->GetID());
+    };
+    inTheWay(registry, lamp);
+    NghResFile file;
+    ASSERT_EQ(registry.Save(&file), 0);
+    LoadFresh(file, 0, [&](ObjectModule& fresh) {
+        fresh.PostLoad(&file, 226, 0);
+        cXObject* copy = fresh.GetXObjectFromID(lamp->GetID());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetElevation(), elevation);
+        EXPECT_EQ(copy->GetLocationVec().z, -0.5f);
+        inTheWay(fresh, copy);
+        fresh.KillAllObjects();
+    });
+    registry.KillAllObjects();
+    cXObject::gPlacementConflict = nullptr;
 }
 
 int CountHierarchyLinks(ObjectModule& registry)
