@@ -838,11 +838,13 @@ void ObjectModule::KillBoundedObjects(const EBound3& bound, bool inside, bool de
 
 void ObjectModule::UpdateTavObjects()
 {
-    std::vector<cXObject*> singletons;
+    // By id: a duplicate killed in one kind's pass is gone at once, and the
+    // next kind's pass must not read it.
+    std::vector<short> singletons;
     for (cXObject* at = mpHead; at; at = at->GetNextObject())
     {
         if (at->GetDefField(ObjDefinition::kSingletonOffset) != 0)
-            singletons.push_back(at);
+            singletons.push_back(at->GetID());
     }
     ObjectFolder* folder = GetObjectFolder();
     if (!folder)
@@ -858,10 +860,11 @@ void ObjectModule::UpdateTavObjects()
     for (ObjSelector* kind : kinds)
     {
         std::vector<short> found;
-        for (cXObject* object : singletons)
+        for (short id : singletons)
         {
-            if (object->GetSelector() == kind)
-                found.push_back(object->GetID());
+            const cXObject* object = IsReservedId(id) ? GetObject(id) : GetXObjectFromID(id);
+            if (object && object->GetSelector() == kind)
+                found.push_back(id);
         }
         if (found.empty())
             MakeNewOutOfWorldObject(kind, nullptr);
@@ -912,7 +915,14 @@ int ObjectModule::DoCommand(short code, int argument)
 
 void ObjectModule::UpdateWallAdjacencies()
 {
-    // Objects keep their wall adjacency when placement arrives.
+    // By id: an adjacency tree may delete objects.
+    std::vector<short> ids;
+    for (cXObject* at = mpHead; at; at = at->GetNextObject())
+        if (at->RequiresWallAdjacency())
+            ids.push_back(at->GetID());
+    for (short id : ids)
+        if (cXObject* object = GetXObjectFromID(id))
+            object->UpdateWallAdjacency();
 }
 
 void ObjectModule::ClearAwarenessOfObject(cXObject* object)
@@ -965,17 +975,18 @@ void ObjectModule::UpdateRooms(int level)
     {
         if (at->GetLevel() == 0)
             at->SetLevel(1);
-        if (level == 0 || at->GetLevel() == level)
-            at->SetData(kFieldRoom, static_cast<short>(world.ResolveRoomID(at->GetLocation(), at->GetLevel()) & 0xFF));
+        if (level != 0 && at->GetLevel() != level)
+            continue;
+        at->SetData(kFieldRoom, static_cast<short>(world.ResolveRoomID(at->GetLocation(), at->GetLevel()) & 0xFF));
+        // Persons learn the room they stand in before any room tree runs.
+        if (at->IsPersonObject())
+            at->UpdateCurrentRoom();
     }
     for (cXObject* at = mpHead; at; at = at->GetNextObject())
     {
         if (level == 0 || at->GetLevel() == level)
             at->RunTree(7, 0, nullptr);
     }
-    // Persons learn the room they now stand in.
-    for (std::size_t i = 0; i < mPersons.size(); ++i)
-        static_cast<cXObject*>(mPersons[i])->UpdateCurrentRoom();
 }
 
 void ObjectModule::InvalidateAllRoutes()

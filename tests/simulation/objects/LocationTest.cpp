@@ -254,6 +254,13 @@ TEST_F(Location, WallAdjacencyInTheObjectsFrame)
     cXObject* sofa = Add();
     sofa->Place(Centre(3, 3), 1, nullptr, -1);
     EXPECT_EQ(sofa->GetData(5), 0);
+    // The wall taken down behind the objects' backs: the registry's command
+    // brings every adjacency up to date.
+    grid.At(3, 3).walls = TileWalls{};
+    EXPECT_EQ(shelf->GetData(5), 0x141);
+    EXPECT_EQ(registry.DoCommand(ObjectModule::kUpdateWallAdjacencies, 0), 1);
+    EXPECT_EQ(shelf->GetData(5), 0x140);
+    EXPECT_EQ(sofa->GetData(5), 0);
 }
 
 struct StepCase

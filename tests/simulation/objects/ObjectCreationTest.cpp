@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -209,6 +211,30 @@ TEST_F(Registry, SingletonsKeepOneInstance)
     const short kept = ListIds().front();
     registry.UpdateTavObjects();
     EXPECT_EQ(ListIds(), (std::vector<short>{kept}));
+}
+
+// Two singleton kinds, each loaded twice: the first kind's pass kills its
+// duplicate at once, and the second kind's pass must not read it.
+TEST(Singletons, EachKindKeepsOneWhenSeveralKindsHaveDuplicates)
+{
+    World world;
+    WorldInstaller installer{&world};
+    cattest::Catalog catalog{cattest::Database(std::string(kKinds) + R"(,
+        {"name": "calendar", "definitions": [{"id": 1, "guid": 4865, "type": 7, "singleton": 1}]})")};
+    ObjectModule registry;
+    SetObjectModule(&registry);
+    registry.Init();
+    const unsigned int firstKind = kClock;
+    for (unsigned int guid : {firstKind, firstKind + 1, firstKind, firstKind + 1})
+        registry.MakeNewOutOfWorldObject(catalog.Guid(guid), nullptr);
+    registry.UpdateTavObjects();
+    std::vector<unsigned int> guids;
+    for (cXObject* at = registry.GetFirstXObject(); at; at = at->GetNextObject())
+        guids.push_back(at->GetGUID());
+    std::sort(guids.begin(), guids.end());
+    EXPECT_EQ(guids, (std::vector<unsigned int>{firstKind, firstKind + 1}));
+    registry.Destroy();
+    SetObjectModule(nullptr);
 }
 
 TEST_F(Registry, KillBoundedObjectsOutsideLeavesPersons)

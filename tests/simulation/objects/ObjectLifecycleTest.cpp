@@ -426,4 +426,57 @@ TEST(ObjectRegistry, UpdateRoomsMovesLevelZeroToOneFirst)
     SetObjectModule(nullptr);
 }
 
+// A room tree may ask where the persons stand: they learn their rooms in
+// the first pass, before any room tree runs.
+class RoomLog : public cXObject
+{
+public:
+    RoomLog(ObjSelector* selector, std::vector<std::string>& log, bool person)
+        : cXObject(selector), mLog(log), mPerson(person)
+    {
+    }
+    bool IsPerson() const override { return mPerson; }
+    void UpdateCurrentRoom() override { mLog.push_back("person's room"); }
+    int TryElement(StackElem*, short, XPrimParam*) override
+    {
+        mLog.push_back("room tree");
+        return kPrimTrue;
+    }
+
+private:
+    std::vector<std::string>& mLog;
+    bool mPerson;
+};
+
+TEST(ObjectRegistry, UpdateRoomsTellsPersonsTheirRoomsBeforeTheRoomTrees)
+{
+    Rooms rooms;
+    WorldInstaller installer(&rooms);
+    const std::string kinds = std::string(kKinds) + R"(, {"name": "stove", "definitions": [{"id": 1, "guid": 7100}],
+        "functionTables": [{"id": 1, "trees": {"7": 4100}}]})";
+    cattest::Catalog catalog(cattest::Database(kinds));
+    treetest::TestBehavior behavior;
+    treetest::TreeSpec spec;
+    spec.nodes = {treetest::Node(100, treetest::T, treetest::F)};
+    behavior.Add(4100, spec);
+    catalog.Guid(7100)->mpBehavior = &behavior;
+    ObjectModule registry;
+    SetObjectModule(&registry);
+    registry.Init();
+    std::vector<std::string> log;
+    for (auto [guid, person] : {std::pair{7100u, false}, std::pair{unsigned{kVisitor}, true}})
+    {
+        auto* object = new RoomLog(catalog.Guid(guid), log, person);
+        ASSERT_NE(registry.AddObject(object, 0), 0);
+        object->Initialize();
+        object->SetLocation(FTilePt{2 * 16, 16});
+    }
+    log.clear();
+    registry.UpdateRooms(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"person's room", "room tree"}));
+    registry.Destroy();
+    SetObjectModule(nullptr);
+    catalog.Guid(7100)->mpBehavior = nullptr;
+}
+
 } // namespace
