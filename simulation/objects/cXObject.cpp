@@ -389,9 +389,14 @@ void cXObject::PostLoad(int, int transition)
 {
     if (GetLevel() == 0)
         SetLevel(1);
-    // The record holds no elevation, rectangle or room: placing the object
-    // where it already stands rebuilds them.
-    SetLocation(GetLocation(), GetLevel());
+    // The record holds no elevation: setting a placed object where it
+    // already stands rebuilds it with the rest of the derived state. One out
+    // of the world has none to rebuild, and its saved footprint stays as it
+    // was written.
+    if (IsInWorld())
+        SetLocation(GetLocation(), GetLevel());
+    else if (ObjectModule* registry = ObjectModule::Get())
+        registry->ObjectPositionChanged(this);
     const bool needsReset = mpSelector && mpSelector->mNeedsReset;
     if (needsReset || IsPlaceholderKind(mpSelector))
     {
