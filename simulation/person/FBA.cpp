@@ -14,6 +14,7 @@
 #include "simulation/person/PersonServices.h"
 #include "simulation/person/cXPerson.h"
 #include "simulation/town/Neighbor.h"
+#include "simulation/world/RoomManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,8 +158,36 @@ void FBA::ComputeDirtinessNeed()
     CommodityManager* commodities = Commodities(mPerson);
     if (!commodities || !commodities->HasCommodity(kMotiveRoom))
         return;
-    // Until rooms report their dirt to persons every room is spotless.
-    commodities->SetCommodity(kMotiveRoom, 100.0f);
+    float value = 100.0f;
+    const int roomId = mPerson->GetCurrentRoom();
+    const LotsLayout* layout = GetTownLayout();
+    LogicalLot* lot = layout && roomId != 0 ? layout->GetLogicalLotFromID(mPerson->GetData(kFieldLotID)) : nullptr;
+    RoomManager* rooms = lot ? lot->GetRoomManager() : nullptr;
+    Room* room = rooms && VALIDROOMID(static_cast<unsigned int>(roomId))
+                     ? rooms->GetRoom(static_cast<unsigned char>(roomId))
+                     : nullptr;
+    if (room)
+    {
+        // Counted afresh: objects come and go between two choices.
+        room->SetDirty(true);
+        rooms->UpdateRoomData(room);
+        value += static_cast<float>(room->mObjectValueSum);
+    }
+    commodities->SetCommodity(kMotiveRoom, value);
+}
+
+float FBA::MotiveScore(CommodityKind kind, CommodityManager& commodities, int tavType)
+{
+    AutonomyServices& services = GetAutonomyServices();
+    float value = 0.0f;
+    if (services.GetPartyCommodity(mPerson, kind, value))
+        return ComputeScore(value, kind, tavType);
+    value = commodities.GetCommodity(kind);
+    if (kind == kMotiveEnergy && ShouldBeInBed())
+        return ComputeScore(value - 100.0f, kind, tavType) * 1.5f;
+    if (kind == kMotiveWork && services.IsHome(mPerson) && services.IsCarpoolOnTheWay(mPerson))
+        value = 100.0f;
+    return ComputeScore(value, kind, tavType);
 }
 
 void FBA::ComputeNeeds()
@@ -167,37 +196,36 @@ void FBA::ComputeNeeds()
     ScoreSorter<unsigned int, float> needs(kNeedsCapacity);
     GetBabiesNeeds(needs);
     CommodityManager* commodities = Commodities(mPerson);
-    AutonomyServices& services = GetAutonomyServices();
     const int type = TavType();
     for (auto kind = kFirstMotive; commodities && kind < kFirstMotive + kMotiveCount; ++kind)
-    {
-        if (!IsBasicMotive(kind) || !commodities->HasCommodity(kind))
-            continue;
-        float value = 0.0f;
-        float score = 0.0f;
-        if (services.GetPartyCommodity(mPerson, kind, value))
-            score = ComputeScore(value, kind, type);
-        else
-        {
-            value = commodities->GetCommodity(kind);
-            if (kind == kMotiveEnergy && ShouldBeInBed())
-                score = ComputeScore(value - 100.0f, kind, type) * 1.5f;
-            else
-            {
-                if (kind == kMotiveWork && services.IsHome(mPerson) && services.IsCarpoolOnTheWay(mPerson))
-                    value = 100.0f;
-                score = ComputeScore(value, kind, type);
-            }
-        }
-        needs.Add(kind, score);
-    }
+        if (IsBasicMotive(kind) && commodities->HasCommodity(kind))
+            needs.Add(kind, MotiveScore(kind, *commodities, type));
     for (auto kind = kFirstSkill; commodities && kind <= kLastSkill; kind = static_cast<CommodityKind>(kind + 1))
         if (commodities->HasCommodity(kind))
             needs.Add(kind, ComputeScore(commodities->GetCommodity(kind), kind, type));
     if (needs.IsEmpty())
         return;
     mNeed = static_cast<CommodityKind>(needs.GetRandom());
-    mNeedScore = needs.Entries().at(mNeed);
+}
+
+float FBA::NeedScore(CommodityKind kind)
+{
+    if (IsBabyMotive(kind))
+    {
+        // Every baby in care with the need adds to it, as in the choice.
+        ScoreSorter<unsigned int, float> babies(kLastBabyMotive - kFirstBabyMotive + 1);
+        GetBabiesNeeds(babies);
+        const auto at = babies.Entries().find(kind);
+        return at != babies.Entries().end() ? at->second : 0.0f;
+    }
+    CommodityManager* commodities = Commodities(mPerson);
+    if (!commodities || !commodities->HasCommodity(kind))
+        return 0.0f;
+    if (IsBasicMotive(kind))
+        return MotiveScore(kind, *commodities, TavType());
+    if (kind >= kFirstSkill && kind <= kLastSkill)
+        return ComputeScore(commodities->GetCommodity(kind), kind, TavType());
+    return 0.0f;
 }
 
 int FBA::TestAutonomy(bool& allowed)
@@ -658,10 +686,11 @@ bool FBA::ShouldChangeAction(Interaction& out)
     TestAutonomy(allowed);
     if (!allowed)
         return false;
+    // The old need is weighed as it stands now, not as it stood when it was
+    // chosen: a sleeper's energy, urgent at bedtime, is full by morning.
     const CommodityKind oldNeed = mNeed;
-    const float keptScore = mNeedScore;
     const int type = TavType();
-    float oldScore = keptScore;
+    float oldScore = NeedScore(oldNeed);
     float factor = 1.25f;
     ComputeNeeds();
     const Interaction* running = mPerson->GetCurrentAction();
@@ -675,17 +704,15 @@ bool FBA::ShouldChangeAction(Interaction& out)
         if (ad && ad->GetMax() > 0 && static_cast<unsigned int>(Rand() % 7) >= mChangeCheckCount)
         {
             mNeed = oldNeed;
-            mNeedScore = keptScore;
             return false;
         }
     }
     if (services.IsHome(mPerson) && ShouldBeInBed() && oldNeed == kMotiveEnergy && running && running->GetObject() &&
         running->GetObject()->GetData(kObjectFunctionField) == kFunctionBed)
         oldScore = ComputeScore(-75.0f, kMotiveEnergy, type);
-    if (mNeedScore > oldScore * factor && FindBestInteraction(out))
+    if (NeedScore(mNeed) > oldScore * factor && FindBestInteraction(out))
         return true;
     mNeed = oldNeed;
-    mNeedScore = keptScore;
     return false;
 }
 

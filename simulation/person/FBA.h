@@ -14,6 +14,10 @@ class StackElem;
 struct XPrimParam;
 class cXObject;
 class cXPerson;
+namespace Simulation
+{
+class CommodityManager;
+}
 
 // A bounded set of scored keys that draws one at random, weighted by score.
 // The entries are visited in ascending key order, so one seed gives the same
@@ -72,6 +76,9 @@ public:
     void SetNextAutonomyChangeCheck();
 
     void ComputeNeeds();
+    // What the need scores now, as the choice of a need would score it; 0
+    // for a need the person does not have.
+    float NeedScore(Simulation::CommodityKind kind);
     float ComputeScore(float value, Simulation::CommodityKind kind, int tavType) const;
     void GetBabiesNeeds(ScoreSorter<unsigned int, float>& sorter);
     void ComputeDirtinessNeed();
@@ -117,6 +124,7 @@ private:
     int Hour() const;
     float Commodity(Simulation::CommodityKind kind) const;
     int TavType() const;
+    float MotiveScore(Simulation::CommodityKind kind, Simulation::CommodityManager& commodities, int tavType);
 
     int mNextAutonomyUpdate = 0;
     int mNextChangeCheck = 0;
@@ -124,9 +132,6 @@ private:
     unsigned int mChangeCheckCount = 0;
     cXPerson* mPerson;
     Simulation::CommodityKind mNeed = Simulation::kNoCommodity;
-    // The score the need had when it was chosen; the change check weighs
-    // a new need against it.
-    float mNeedScore = 0.0f;
     ScoreSorter<unsigned int, float> mInteractions{kCapacity};
     short mLastObjectID = 0;
 };

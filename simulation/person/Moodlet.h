@@ -89,6 +89,9 @@ public:
     virtual void OnAddition(MoodletManager*, MoodletInstance*) {}
     virtual void OnRemoval(MoodletManager*, MoodletInstance*) {}
     virtual void OnTimeout(MoodletManager*, MoodletInstance*, OnTimeoutReasons) {}
+    // An instance read from a record: what the moodlet keeps in force while
+    // it is held and the record does not carry comes back here.
+    virtual void OnLoaded(MoodletManager*, MoodletInstance*) {}
     virtual void DoesNothing() {}
 
     MoodletNames MoodletGuid() const { return mpData->guid; }

@@ -750,6 +750,12 @@ void MoodletFitAtmosphere::OnRemoval(MoodletManager* manager, MoodletInstance*)
     ChangeAthleticMultiplier(manager, 1.0f - mAthleticLearningFactor);
 }
 
+// The learning boost lives in the skills, which do not save it.
+void MoodletFitAtmosphere::OnLoaded(MoodletManager* manager, MoodletInstance*)
+{
+    ChangeAthleticMultiplier(manager, mAthleticLearningFactor - 1.0f);
+}
+
 void MoodletPumped::OnAddition(MoodletManager* manager, MoodletInstance*)
 {
     RemoveAll(manager, {57, 188, 164});
@@ -759,6 +765,11 @@ void MoodletPumped::OnAddition(MoodletManager* manager, MoodletInstance*)
 void MoodletPumped::OnRemoval(MoodletManager* manager, MoodletInstance*)
 {
     ChangeAthleticMultiplier(manager, -1.0f);
+}
+
+void MoodletPumped::OnLoaded(MoodletManager* manager, MoodletInstance*)
+{
+    ChangeAthleticMultiplier(manager, 1.0f);
 }
 
 void MoodletGrungy::OnAddition(MoodletManager* manager, MoodletInstance*)

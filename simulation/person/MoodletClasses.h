@@ -62,6 +62,7 @@ public:                                                                         
 #define TAVS_MOODLET_ON_ADDITION void OnAddition(MoodletManager* manager, MoodletInstance* instance) override;
 #define TAVS_MOODLET_ON_REMOVAL void OnRemoval(MoodletManager* manager, MoodletInstance* instance) override;
 #define TAVS_MOODLET_TUNABLES void SetTunables() override;
+#define TAVS_MOODLET_ON_LOADED void OnLoaded(MoodletManager* manager, MoodletInstance* instance) override;
 // An instance class with no state of its own.
 #define TAVS_MOODLET_INSTANCE(Instance)                                                                                \
     class Instance : public MoodletInstanceOf<Instance>                                                                \
@@ -327,6 +328,7 @@ class MoodletFitAtmosphere : public Moodlet
     TAVS_MOODLET_TUNABLES
     TAVS_MOODLET_ON_ADDITION
     TAVS_MOODLET_ON_REMOVAL
+    TAVS_MOODLET_ON_LOADED
     float mTunable = 0;
     float mAthleticLearningFactor = 0;
 };
@@ -557,6 +559,7 @@ class MoodletPumped : public Moodlet
     TAVS_MOODLET_BASICS(144, MoodletPumped)
     TAVS_MOODLET_ON_ADDITION
     TAVS_MOODLET_ON_REMOVAL
+    TAVS_MOODLET_ON_LOADED
 };
 
 class MoodletReallyHasToPee : public Moodlet

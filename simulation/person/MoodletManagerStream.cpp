@@ -312,6 +312,11 @@ void MoodletManager::ReadRecord(ReconBuffer* stream, int version)
         mDryTime = GameTime(read.dry);
     }
     mpLastAdded = nullptr;
+    // The removed instances took their lasting effects with them; the loaded
+    // ones bring theirs back.
+    for (MoodletInstance* instance : mInstances)
+        if (instance->mpDefinition)
+            instance->mpDefinition->OnLoaded(this, instance);
     // The mood takes the loaded moodlets at the next update.
     mLoaded = true;
 }

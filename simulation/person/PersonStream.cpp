@@ -8,6 +8,7 @@
 // leaves the person as it was.
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/ObjectModule.h"
+#include "simulation/person/FBA.h"
 #include "simulation/person/SAnimator2.h"
 #include "simulation/person/cXPerson.h"
 
@@ -134,7 +135,7 @@ void cXPerson::ReconStream(ReconBuffer* buffer, int version, bool adoptStoredSiz
         state.objectStack = mObjectStack;
         state.motiveIncs = mMotiveIncs;
         state.running = mHasCurrentAction;
-        state.need = mAutonomyNeed;
+        state.need = mpFBA ? static_cast<int>(mpFBA->GetNeed()) : 0;
     }
     state.DoStream(buffer, version);
     if (!buffer->IsReading() || buffer->Failed())
@@ -152,5 +153,8 @@ void cXPerson::ReconStream(ReconBuffer* buffer, int version, bool adoptStoredSiz
     mObjectStack = std::move(state.objectStack);
     mMotiveIncs = std::move(state.motiveIncs);
     mHasCurrentAction = state.running;
-    mAutonomyNeed = state.need;
+    // A person whose autonomy never chose keeps its autonomy unmade until
+    // it is first asked, as it would have without the save.
+    if (mpFBA || state.need != 0)
+        GetFBA().SetNeed(static_cast<Simulation::CommodityKind>(state.need));
 }

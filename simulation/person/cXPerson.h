@@ -486,9 +486,6 @@ public:
     void ReconStream(ReconBuffer* buffer, int version, bool adoptStoredSizes) override;
     std::vector<MotiveInc>& GetMotiveIncsNC() { return mMotiveIncs; }
     std::vector<ObjectRecord>& GetObjectStackNC() { return mObjectStack; }
-    // The autonomy's need, a commodity kind; 0 for none.
-    int GetAutonomyNeed() const { return mAutonomyNeed; }
-    void SetAutonomyNeed(int kind) { mAutonomyNeed = kind; }
 
     // Queries about the person itself.
     bool IsSleeping() const;
@@ -672,7 +669,6 @@ private:
     std::vector<MotiveInc> mMotiveIncs;
     ActionQueue mActionQueue;
     std::vector<ObjectRecord> mObjectStack;
-    int mAutonomyNeed = 0;
     TeleportData mTeleportData;
     std::unordered_set<int> mCaregivers;
     std::unordered_set<unsigned int> mRelatedOpportunities;

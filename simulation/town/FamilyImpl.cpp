@@ -69,6 +69,14 @@ FamilyImpl::FamilyImpl(FamilyImpl* other) : FamilyImpl(other ? other->mFamilyNum
 
 FamilyImpl::~FamilyImpl() = default;
 
+void FamilyImpl::TakeOverPossessions(FamilyImpl& from)
+{
+    mFamilyInventory.Swap(from.mFamilyInventory);
+    mFridgeInventory.Swap(from.mFridgeInventory);
+    mCraftingInventory.Swap(from.mCraftingInventory);
+    mOwnedObjects.swap(from.mOwnedObjects);
+}
+
 Neighbor* FamilyImpl::Record(int guid) const
 {
     return GetHouseholdServices().FindNeighborByGUID(guid);

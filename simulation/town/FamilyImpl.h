@@ -36,6 +36,9 @@ public:
     // Copies the numbers, money, flags, members and name; the inventories,
     // owned objects and move-in time start empty.
     explicit FamilyImpl(FamilyImpl* other);
+    // Moves the three inventories' items and the owned objects of `from`
+    // here; each inventory keeps this household as its owner.
+    void TakeOverPossessions(FamilyImpl& from);
     ~FamilyImpl() override;
 
     void CreateFamilyInLot() override;

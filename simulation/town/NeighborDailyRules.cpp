@@ -20,6 +20,7 @@ constexpr int kCurfewCheckMinutes = 30;
 constexpr int kCurfewCatchMinutes = 600;
 constexpr int kMinutesInADay = GameTime::MinutesInAnHour * GameTime::HoursInADay;
 constexpr int kCurfewNotification = 22;
+constexpr short kMidnightAsDayEnd = 24 * 256;
 constexpr float kSightSquared = 36.0f;
 constexpr int kTraitLoner = 0x1100001D;
 constexpr int kTraitSocial = 0x1100002B;
@@ -122,7 +123,11 @@ void Neighbor::ApplyCurfew()
     const int home = life.GetHomeLot(mpPerson);
     if (life.GetCurrentLot(mpPerson) == home)
         return;
-    const short now = static_cast<short>(CurrentHour() * 256 + CurrentMinute());
+    short now = static_cast<short>(CurrentHour() * 256 + CurrentMinute());
+    // 0 stands for no violation, so midnight is kept as the day's end; the
+    // minutes between two times count the same either way.
+    if (now == 0)
+        now = kMidnightAsDayEnd;
     if (mPersonData[kCurfewFirstBroken] == 0)
     {
         mPersonData[kCurfewFirstBroken] = now;

@@ -53,6 +53,10 @@ void Neighborhood::Unload()
     for (FamilyImpl* family : mFamilies)
         delete family;
     mFamilies.clear();
+    // The dead belong to the town unloaded: a load reads them anew and
+    // appends the player's.
+    mDeadNeighbors.clear();
+    mPlayerDead.clear();
 }
 
 Neighbor* Neighborhood::FindNeighborByID(int id) const

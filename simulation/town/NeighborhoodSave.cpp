@@ -285,8 +285,9 @@ int Neighborhood::Load(NghResFile* file)
         return result;
     }
     int kept = 0;
-    for (Neighbor*& record : mNeighbors)
+    for (std::size_t slot = 0; slot < mNeighbors.size(); ++slot)
     {
+        Neighbor* record = mNeighbors[slot];
         if (!record)
             continue;
         if (record->GetSelector() && kept < kMaxLoadedPersons)
@@ -296,8 +297,10 @@ int Neighborhood::Load(NghResFile* file)
         }
         if (record->GetSelector())
             Printf("town: person %d dropped: more than %d persons\n", record->GetID(), kMaxLoadedPersons);
-        delete record;
-        record = nullptr;
+        // Removing first takes the person out of every other record's
+        // relationships, so whoever gets the freed id starts as a stranger.
+        RemoveNeighbor(record);
+        DeleteNeighbor(record);
     }
 
     // Each person's gender agrees with its appearance record.
@@ -338,15 +341,15 @@ int Neighborhood::Load(NghResFile* file)
         }
         const int modifiable = static_cast<int>(NghResFile::s_nNumModifiableFamilies);
         const int loadedNumber = family->GetFamilyNumber();
+        FamilyImpl* copy = nullptr;
         if (!playable && loadedNumber >= 1 && loadedNumber <= modifiable)
-        {
-            FamilyImpl* copy = new PlayerFamilyImpl(family);
-            delete family;
-            family = copy;
-        }
+            copy = new PlayerFamilyImpl(family);
         else if (playable && loadedNumber > modifiable)
+            copy = new FamilyImpl(family);
+        if (copy)
         {
-            FamilyImpl* copy = new FamilyImpl(family);
+            // The copy leaves the goods behind; what was loaded must stay.
+            copy->TakeOverPossessions(*family);
             delete family;
             family = copy;
         }

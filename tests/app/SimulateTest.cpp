@@ -232,9 +232,12 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
         EXPECT_GT(places.size(), 2u) << name << day.out;
     }
     // A bed is left once its sleeper is rested, so by day nobody lies in it
-    // at full energy; through the night (23 to 7) everybody stays in it, and
-    // motives only fall there: nothing gives them back without a use.
+    // at full energy; through the night (23 to 7, to 6 for a child, who
+    // wakes then) everybody stays in it, and motives only fall there:
+    // nothing gives them back without a use.
     for (const auto& [name, reports] : byPerson)
+    {
+        const int wakeHour = day.out.find(name + " life child") != std::string::npos ? 6 : 7;
         for (std::size_t i = 1; i < reports.size(); ++i)
         {
             const Line& report = *reports[i];
@@ -244,7 +247,7 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
             {
                 EXPECT_LT(report.values.at("energy"), 100) << name << " at " << report.time << "\n" << day.out;
             }
-            if (hour < 23 && hour >= 7)
+            if (hour < 23 && hour >= wakeHour)
                 continue;
             EXPECT_TRUE(asleep) << name << " at " << report.time << "\n" << day.out;
             if (reports[i - 1]->time.substr(6, 2) == "22")
@@ -254,6 +257,7 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
                     << name << " " << motive << " at " << report.time << "\n"
                     << day.out;
         }
+    }
     // The north room sleeps, eats and has the toilet; the shower and the
     // television stand beyond the door, in the south room. Someone goes
     // through the door, and uses what is there from inside that room.
@@ -474,8 +478,8 @@ TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
     EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
     // The preferred seat's routing slot, half a tile in front of the chair
     // on tile (22, 13). A seat is taken only between two choices, so an hourly
-    // report meets a person there seldom: two days are watched.
-    const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
+    // report meets a person there seldom: three days are watched.
+    const Outcome days = Play({"--ticks", "129600", "--report-every", "1"});
     ASSERT_EQ(days.status, 0) << days.out << days.err;
     EXPECT_NE(days.out.find(" at 22.50 13.00 room 1"), std::string::npos) << days.out;
 }

@@ -44,6 +44,7 @@ enum Guid : unsigned int
     kTv = 0x3700,
     kChair = 0x3800,
     kDesk = 0x3900,
+    kToilet = 0x3B00,
 };
 
 // Entries of the chair.
@@ -110,6 +111,9 @@ inline const char* kKinds = R"(,
         {"index": 0, "orderIndex": 0, "name": "Tidy", "actionTree": 5100},
         {"index": 3, "orderIndex": 1, "name": "Go to Work", "actionTree": 5100,
          "ads": [{"motive": 16777224, "min": 50, "range": 10}]}]}]},
+    {"name": "autonomy_toilet", "definitions": [{"id": 1, "guid": 15104, "treeTable": 5}],
+     "treeTables": [{"id": 5, "entries": [{"index": 0, "orderIndex": 0, "name": "Use", "actionTree": 5100,
+        "flags": ["children"], "ads": [{"motive": 16777216, "min": 20, "range": 30}]}]}]},
     {"name": "autonomy_tuning", "definitions": [{"id": 1, "guid": 14848}],
      "floatConstants": [{"id": 2, "constants": [{"name": "high attenuation", "value": 0.5}]}]})";
 
@@ -199,7 +203,7 @@ protected:
         temps.nodes[0].trueTarget = 1;
         objectTrees.Add(kTempsTree, temps);
         catalog.Guid(kTav)->mpBehavior = &tavTrees;
-        for (unsigned int guid : {kFridge, kBed, kTv, kChair, kDesk})
+        for (unsigned int guid : {kFridge, kBed, kTv, kChair, kDesk, kToilet})
         {
             catalog.Guid(guid)->mpBehavior = &objectTrees;
             catalog.folder.GetTreeTable(catalog.Guid(guid));
@@ -208,7 +212,7 @@ protected:
     ~Autonomy() override
     {
         registry.KillAllObjects();
-        for (unsigned int guid : {kTav, kFridge, kBed, kTv, kChair, kDesk})
+        for (unsigned int guid : {kTav, kFridge, kBed, kTv, kChair, kDesk, kToilet})
             catalog.Guid(guid)->mpBehavior = nullptr;
         records.clear();
         cXPerson::InstallAutonomyHooks(false);

@@ -193,9 +193,51 @@ TEST_F(Autonomy, NoChangeFromBladderHungerHygieneWorkOrAnInvitation)
     EXPECT_EQ(out.GetObject()->GetGUID(), kTv);
 }
 
-// Right after a full choice, an action that advertises the need it serves
-// is kept unless the draw modulo 7 is 0, even when the need has grown.
-TEST_F(Autonomy, TheSameNeedChangesOnlyWhenTheDrawAllows)
+// A child put to bed with its energy low wakes within its wake hour when its
+// bladder calls: its energy, urgent at bedtime, is weighed as it is by then.
+TEST_F(Autonomy, AChildLeavesBedAtItsWakeHourWhenItsBladderCalls)
+{
+    cXObject* bed = AddObject(kBed, 6, 6);
+    cXObject* toilet = AddObject(kToilet, 2, 6);
+    cXPerson* child = AddPerson();
+    child->GetNeighbor()->SetTavType(Neighbor::kChild);
+    auto& tunings = Simulation::CommodityTuning::smCommodityTuningEntries;
+    for (auto kind : {Simulation::kMotiveBladder, Simulation::kMotiveEnergy})
+        tunings[Neighbor::kChild][kind] = tunings[Neighbor::kAdult][kind];
+    FBA& fba = child->GetFBA();
+    unsigned char wake = 0;
+    unsigned char bedtime = 0;
+    fba.GetSleepTime(wake, bedtime);
+    ASSERT_EQ(std::make_pair(int{bedtime}, int{wake}), std::make_pair(21, 6));
+
+    auto check = [&](int hour, Interaction& out) {
+        simulator.SetGlobal(cSimulator::kGlobalHour, static_cast<short>(hour));
+        town.SetNowSeconds(town.NowSeconds() + FBA::kChangeCheckSeconds);
+        return fba.ShouldChangeAction(out);
+    };
+    simulator.SetGlobal(cSimulator::kGlobalHour, 22);
+    for (auto kind :
+         {Simulation::kMotiveBladder, Simulation::kMotiveHunger, Simulation::kMotiveHygiene, Simulation::kMotiveFun})
+        Commodities(child).SetCommodity(kind, 100.0f);
+    Commodities(child).SetCommodity(Simulation::kMotiveEnergy, -80.0f);
+    fba.ComputeNeeds();
+    ASSERT_EQ(fba.GetNeed(), Simulation::kMotiveEnergy);
+    child->SetCurrentAction(Interaction(child, bed, 0, 0));
+    Interaction night;
+    EXPECT_FALSE(check(2, night)) << "a sleeper in its bed hours stays";
+
+    Commodities(child).SetCommodity(Simulation::kMotiveEnergy, 100.0f);
+    Commodities(child).SetCommodity(Simulation::kMotiveBladder, -60.0f);
+    Interaction morning;
+    ASSERT_TRUE(check(wake, morning));
+    EXPECT_EQ(fba.GetNeed(), Simulation::kMotiveBladder);
+    EXPECT_EQ(morning.GetObject(), toilet);
+}
+
+// Right after a full choice, an action that advertises the need the check
+// picks again is kept: weighed as it stands now, the need cannot outweigh
+// itself, whether the change rule's draw lets the check go on or not.
+TEST_F(Autonomy, TheSameNeedKeepsItsActionWhateverTheDraw)
 {
     cXObject* tv = AddObject(kTv, 7, 2);
     cXPerson* person = AddPerson();
@@ -204,11 +246,10 @@ TEST_F(Autonomy, TheSameNeedChangesOnlyWhenTheDrawAllows)
          {Simulation::kMotiveBladder, Simulation::kMotiveEnergy, Simulation::kMotiveHygiene, Simulation::kMotiveHunger})
         Commodities(person).RemoveCommodity(kind);
     person->SetCurrentAction(Interaction(person, tv, 0, 0));
-    int changes = 0;
     int allowed = 0;
     for (unsigned int seed = 1; seed <= 40; ++seed)
     {
-        // Chosen at 50, now at -100: four times as urgent.
+        // Chosen at 50, now at -100: four times as urgent as when chosen.
         Commodities(person).SetCommodity(Simulation::kMotiveFun, 50.0f);
         fba.ComputeNeeds();
         ASSERT_EQ(fba.GetNeed(), Simulation::kMotiveFun);
@@ -219,16 +260,16 @@ TEST_F(Autonomy, TheSameNeedChangesOnlyWhenTheDrawAllows)
         SeedRand(seed);
         Rand();
         allowed += Rand() % 7 == 0 ? 1 : 0;
+        const int next = Rand();
         SeedRand(seed);
         Interaction out;
-        const bool changed = fba.ShouldChangeAction(out);
-        changes += changed ? 1 : 0;
+        EXPECT_FALSE(fba.ShouldChangeAction(out)) << seed;
+        EXPECT_EQ(fba.GetNeed(), Simulation::kMotiveFun);
         EXPECT_EQ(fba.GetChangeCheckCount(), 1u);
-        EXPECT_EQ(out.GetObject(), changed ? tv : nullptr);
+        EXPECT_EQ(out.GetObject(), nullptr);
+        EXPECT_EQ(Rand(), next) << "the choice and the change rule draw once each";
     }
-    EXPECT_EQ(changes, allowed);
-    EXPECT_GT(changes, 0);
-    EXPECT_LT(changes, 40);
+    EXPECT_GT(allowed, 0) << "some draws let the check go on";
 }
 
 TEST_F(Autonomy, ConstantsComeFromTheTableOnceAndDefaultWithoutIt)

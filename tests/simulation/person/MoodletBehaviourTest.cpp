@@ -734,6 +734,33 @@ std::vector<unsigned char> Write(MoodletManager& manager)
     return recordtest::WriteRecord([&](ReconBuffer* buffer) { manager.DoStream(buffer, 200); });
 }
 
+// The learning the fit and pumped moodlets give is kept by no record: it
+// holds through theirs, read into the manager that held them or a new one.
+TEST_F(MoodletBehaviours, AthleticLearningHoldsThroughTheRecord)
+{
+    CommodityServices& skills = GetCommodityServices();
+    const float before = skills.GetSkillMultiplier(record, 0);
+    ASSERT_TRUE(Manager().AddElement(74, 0u));
+    ASSERT_TRUE(Manager().AddElement(144, 0u));
+    std::vector<unsigned char> bytes = Write(Manager());
+
+    ReconBuffer again(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    Manager().DoStream(&again, 200);
+    ASSERT_FALSE(again.Failed());
+    EXPECT_FLOAT_EQ(skills.GetSkillMultiplier(record, 0), before + 2.0f) << "read into the same manager";
+
+    Neighbor loaded(44, nullptr);
+    loaded.InitializeManagers();
+    const float fresh = skills.GetSkillMultiplier(&loaded, 0);
+    ReconBuffer stream(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    GetMoodletManager(&loaded)->DoStream(&stream, 200);
+    ASSERT_FALSE(stream.Failed());
+    EXPECT_FLOAT_EQ(skills.GetSkillMultiplier(&loaded, 0), fresh + 2.0f) << "read into a new one";
+    GetMoodletManager(&loaded)->RemoveElement(74);
+    GetMoodletManager(&loaded)->RemoveElement(144);
+    EXPECT_FLOAT_EQ(skills.GetSkillMultiplier(&loaded, 0), fresh);
+}
+
 TEST_F(MoodletBehaviours, EachInstanceClassKeepsItsOwnStateThroughTheRecord)
 {
     for (MoodletNames name : {17u, 36u, 38u, 53u, 123u, 161u, 130u, 88u, 122u, 91u, 28u})

@@ -1,4 +1,5 @@
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/person/FBA.h"
 #include "tests/simulation/person/PersonFixture.h"
 #include "tests/support/RecordWriter.h"
 
@@ -65,7 +66,7 @@ TEST_F(PersonRecord, TheOwnPartIsExact)
     person->GetObjectStackNC().push_back(cXPerson::ObjectRecord{lamp, 3, true});
     person->GetMotiveIncsNC().assign(1, cXPerson::MotiveInc{0x01000001, 1.5f, -100.0f});
     person->SetHasCurrentAction(true);
-    person->SetAutonomyNeed(0x01000002);
+    person->GetFBA().SetNeed(Simulation::kMotiveEnergy);
 
     Bytes expected = {0x02, 0x01};
     expected.resize(2 * 35, 0);
@@ -115,7 +116,8 @@ TEST_F(PersonRecord, ARoundTripKeepsEverythingBitForBit)
     std::memcpy(&odd, &nan, sizeof odd);
     person->GetMotiveIncsNC().assign(1, cXPerson::MotiveInc{0x10000003, 1e-40f, odd});
     person->SetHasCurrentAction(true);
-    person->SetAutonomyNeed(0x01000005);
+    // The need the autonomy chose, not one set aside for the record.
+    person->GetFBA().SetNeed(Simulation::kMotiveRoom);
     const Bytes bytes = Write(person);
 
     cXPerson* copy = AddPerson(4);
@@ -127,7 +129,7 @@ TEST_F(PersonRecord, ARoundTripKeepsEverythingBitForBit)
     ASSERT_EQ(copy->GetObjectStack().size(), 1u);
     EXPECT_EQ(copy->GetObjectStack()[0].object, lamp);
     EXPECT_TRUE(copy->HasCurrentAction());
-    EXPECT_EQ(copy->GetAutonomyNeed(), 0x01000005);
+    EXPECT_EQ(copy->GetFBA().GetNeed(), Simulation::kMotiveRoom);
     std::uint32_t bits = 0;
     std::memcpy(&bits, &copy->GetMotiveIncs()[0].limit, sizeof bits);
     EXPECT_EQ(bits, nan);

@@ -1,4 +1,5 @@
 #include "simulation/person/CommodityManager.h"
+#include "simulation/person/FBA.h"
 #include "simulation/person/PersonManagers.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/NeighborServices.h"
@@ -157,6 +158,42 @@ TEST_F(PersonRooms, ChangingLotWeighsTheCurrentRoom)
 
 namespace
 {
+
+// The dirtiness need counts the room the person stands in afresh: a clean
+// room's 100 plus the values of the objects now in it.
+TEST_F(PersonRooms, TheDirtinessNeedCountsTheRoomAfresh)
+{
+    Simulation::InstallPersonNeighborServices();
+    Room* room = rooms->GetRoom(static_cast<unsigned char>(1));
+    cXObject* mess = Add();
+    mess->SetData(kFieldDirtiness, -30);
+    Stand(mess, 2, 2);
+    ASSERT_EQ(room->mObjectValueSum, 0) << "counted before the mess was there";
+    cXPerson* person = PersonIn(31, 1);
+    Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(person->GetNeighbor());
+    ASSERT_NE(commodities, nullptr);
+    commodities->AddCommodity(Simulation::kMotiveRoom);
+
+    const struct
+    {
+        const char* name;
+        int room;
+        float need;
+    } cases[] = {
+        {"in the room with the mess", 1, 70.0f},
+        {"in the empty room", 2, 100.0f},
+        {"outside", 0, 100.0f},
+    };
+    for (const auto& c : cases)
+    {
+        person->SetData(kFieldRoom, static_cast<short>(c.room));
+        person->UpdateCurrentRoom();
+        commodities->SetCommodity(Simulation::kMotiveRoom, -100.0f);
+        person->GetFBA().ComputeDirtinessNeed();
+        EXPECT_EQ(commodities->GetCommodity(Simulation::kMotiveRoom), c.need) << c.name;
+    }
+    EXPECT_EQ(room->mObjectValueSum, -30);
+}
 
 // Arriving on a lot: the away-from-home flag, the emptied commodity and the
 // view of a community lot, for whom each is meant.

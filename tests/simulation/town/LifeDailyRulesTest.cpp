@@ -88,6 +88,31 @@ TEST_F(DailyRulesTest, TheFirstViolationOnlyNotifiesThenChancesOfBeingCaughtGrow
     EXPECT_EQ(teen->GetNeighborPersonData(Neighbor::kCurfewFirstBroken), 0) << "the day clears the record";
 }
 
+// A first violation at exactly midnight is kept like any other: notified
+// once, and the half-hour checks count from it.
+TEST_F(DailyRulesTest, AFirstViolationAtMidnightIsKept)
+{
+    Neighbor* child = Person(kChildStart);
+    Out(child, 2);
+    SetClock(1, 0, 0);
+    child->ApplyCurfew();
+    child->ApplyCurfew();
+    EXPECT_EQ(life.Calls("Notification").size(), 1u);
+    EXPECT_NE(child->GetNeighborPersonData(Neighbor::kCurfewFirstBroken), 0);
+    SetClock(1, 0, 20);
+    child->ApplyCurfew();
+    EXPECT_EQ(life.calls.size(), 1u) << "twenty minutes after midnight is no check yet";
+    int minutes = 20;
+    while (life.Calls("Teleport").empty() && minutes < 5 * 60)
+    {
+        minutes += 30;
+        SetClock(1, 0, minutes);
+        child->ApplyCurfew();
+    }
+    EXPECT_EQ(life.Calls("Teleport").size(), 1u) << "caught before the night is over";
+    EXPECT_EQ(life.Calls("Notification").size(), 1u);
+}
+
 TEST_F(DailyRulesTest, SightReachesSixUnitsOutdoorsAndStaysInTheRoomIndoors)
 {
     Neighbor* viewer = Person(kAdultStart);

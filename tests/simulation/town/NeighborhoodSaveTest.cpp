@@ -3,6 +3,8 @@
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/town/FamilyImpl.h"
 #include "simulation/town/Globs.h"
+#include "simulation/town/InventoryItem.h"
+#include "simulation/town/InventoryItems.h"
 #include "simulation/town/Neighbor.h"
 #include "simulation/town/Neighborhood.h"
 #include "tests/simulation/town/TownFixtures.h"
@@ -186,6 +188,93 @@ TEST_F(TownSave, DamagedPersonListStopsBeforeHouseholds)
     Neighborhood read;
     EXPECT_NE(read.Load(&file), 0);
     EXPECT_EQ(read.GetNumFamilies(), 0);
+}
+
+// A person dropped at load takes its place in everyone's relationships
+// with it, so the next record given its id starts as a stranger.
+TEST_F(TownSave, DroppedPersonsLeaveNoRelationshipsBehind)
+{
+    for (int i = 0; i < Neighborhood::kMaxLoadedPersons + 1; ++i)
+        ASSERT_NE(town.AddNewNeighbor(Kind()), nullptr);
+    const short dropped = static_cast<short>(Neighborhood::kMaxLoadedPersons + 1);
+    town.FindNeighborByID(1)->GetRelMatrix()->SetValue(dropped, 0, 55);
+    town.FindNeighborByID(dropped)->GetRelMatrix()->SetValue(1, 0, 44);
+    town.BaseMakeNewFamily(false, 0);
+    ASSERT_EQ(town.Save(&file, 226), 0);
+
+    Neighborhood read;
+    ASSERT_EQ(read.Load(&file), 0);
+    ASSERT_EQ(read.FindNeighborByID(dropped), nullptr);
+    EXPECT_EQ(read.FindNeighborByID(1)->GetRelMatrix()->GetArraySize(dropped), 0);
+    Neighbor* next = read.AddNewNeighbor(Kind());
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(next->GetID(), dropped);
+    EXPECT_EQ(read.FindNeighborByID(1)->GetRelMatrix()->GetValue(dropped, 0), 0);
+}
+
+// The same town object loaded twice, then loaded from a town without dead:
+// the dead come from the file each time, never from the load before.
+TEST_F(TownSave, LoadingAgainReplacesTheDead)
+{
+    town.GetDeadNeighbors()[7] = std::make_shared<DeadNeighborInfo>();
+    town.GetPlayerDeadTavVector().push_back({1.5f, 2, 3, true});
+    town.BaseMakeNewFamily(false, 0);
+    ASSERT_EQ(town.Save(&file, 226), 0);
+    Neighborhood empty;
+    empty.BaseMakeNewFamily(false, 0);
+    NghResFile emptyFile;
+    ASSERT_EQ(empty.Save(&emptyFile, 226), 0);
+
+    Neighborhood read;
+    for (int load = 1; load <= 2; ++load)
+    {
+        ASSERT_EQ(read.Load(&file), 0);
+        EXPECT_EQ(read.GetDeadNeighbors().size(), 1u) << "load " << load;
+        EXPECT_EQ(read.GetPlayerDeadTavVector().size(), 1u) << "load " << load;
+        EXPECT_EQ(read.GetNumFamilies(), 1) << "load " << load;
+    }
+    ASSERT_EQ(read.Load(&emptyFile), 0);
+    EXPECT_TRUE(read.GetDeadNeighbors().empty());
+    EXPECT_TRUE(read.GetPlayerDeadTavVector().empty());
+}
+
+// A plain household numbered 2 turns playable at load and keeps every item
+// of its three inventories and its owned objects through the change.
+TEST_F(TownSave, AHouseholdMadePlayableKeepsItsGoods)
+{
+    ASSERT_GE(NghResFile::s_nNumModifiableFamilies, 2u);
+    town.BaseMakeNewFamily(false, 0);
+    Family* saved = town.BaseMakeNewFamily(false, 2);
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(dynamic_cast<PlayerFamilyImpl*>(saved), nullptr);
+    ASSERT_NE(saved->GetFamilyInventory()->AddItem(new TokenItem(11, 3, 0), 0), InventoryItems::kInvalidIndex);
+    ASSERT_NE(saved->GetFridgeInventory()->AddItem(new TokenItem(12, 4, 0), 0), InventoryItems::kInvalidIndex);
+    ASSERT_NE(saved->GetCraftingInventory()->AddItem(new TokenItem(13, 5, 0), 0), InventoryItems::kInvalidIndex);
+    saved->AddOwnedObject(42);
+    ASSERT_EQ(town.Save(&file, 226), 0);
+
+    Neighborhood read;
+    ASSERT_EQ(read.Load(&file), 0);
+    Family* loaded = read.GetFamily(2);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(dynamic_cast<PlayerFamilyImpl*>(loaded), nullptr);
+    const struct
+    {
+        const char* name;
+        InventoryItems* inventory;
+        int id;
+        int count;
+    } kept[] = {{"household", loaded->GetFamilyInventory(), 11, 3},
+                {"fridge", loaded->GetFridgeInventory(), 12, 4},
+                {"crafting", loaded->GetCraftingInventory(), 13, 5}};
+    for (const auto& row : kept)
+    {
+        ASSERT_EQ(row.inventory->CountItems(), 1) << row.name;
+        EXPECT_EQ(row.inventory->GetItem(0)->GetID(), row.id) << row.name;
+        EXPECT_EQ(row.inventory->GetItem(0)->GetCount(), row.count) << row.name;
+        EXPECT_EQ(row.inventory->GetOwningFamily(), loaded) << row.name;
+    }
+    EXPECT_TRUE(loaded->CheckForOwnedObject(42));
 }
 
 TEST(PlanBlock, OnlyOlderRecordsCarryIt)
