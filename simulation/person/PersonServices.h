@@ -10,17 +10,28 @@
 #include "simulation/person/MoodletWithOrigin.h"
 #include "simulation/person/SkillIncrement.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 class cXObject;
 class Neighbor;
 
-// A log of the calls a headless default received, one line per call.
+// A log of the calls a headless default received, one line per call. Only
+// the latest calls are kept: a headless game notes some calls every tick,
+// and a month of ticks must not fill the heap with them.
 class CallLog
 {
 public:
-    void Note(const std::string& call) { mCalls.push_back(call); }
+    static constexpr std::size_t kKeptCalls = 4096;
+
+    void Note(const std::string& call)
+    {
+        // Dropping the older half at once keeps each note cheap on average.
+        if (mCalls.size() >= kKeptCalls)
+            mCalls.erase(mCalls.begin(), mCalls.begin() + kKeptCalls / 2);
+        mCalls.push_back(call);
+    }
     const std::vector<std::string>& Calls() const { return mCalls; }
     int Count(const std::string& call) const;
     void Clear() { mCalls.clear(); }
