@@ -271,6 +271,54 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
     EXPECT_TRUE(usedBeyond) << day.out;
 }
 
+// Asleep in bed a person's record is marked sleeping: through the night its
+// hygiene, fun and social hold, and only bladder and hunger fall, at half
+// the rate the demo's tuning gives them awake (a full fall of 200 points in
+// 20 game hours for bladder, 30 for an adult's hunger and 24 for a
+// child's). Hourly reports from 23:30 to 06:30, when everybody lies in bed.
+TEST_F(HeadlessGame, ThroughTheNightOnlyBladderAndHungerFallAtHalfTheirAwakeRate)
+{
+    const Outcome day = Play({"--report-every", "1"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    std::map<std::string, std::vector<const Line*>> byPerson;
+    const std::vector<Line> lines = ReportLines(day.out);
+    for (const Line& line : lines)
+        byPerson[line.name].push_back(&line);
+    ASSERT_EQ(byPerson.size(), 3u) << day.out;
+    for (const auto& [name, reports] : byPerson)
+    {
+        const double hungerHours = name == "tav_ivy" ? 24.0 : 30.0;
+        const double awake[] = {200.0 / 20.0, 200.0 / hungerHours};
+        // Motives step at most once a game minute and are reported whole, so
+        // an hour's fall is within two points of the exact figure.
+        constexpr double kSlack = 2.0;
+        int hoursAsleep = 0;
+        for (std::size_t i = 1; i < reports.size(); ++i)
+        {
+            const Line& before = *reports[i - 1];
+            const Line& after = *reports[i];
+            const int hour = std::stoi(before.time.substr(6, 2));
+            if (hour < 23 && hour >= 6)
+                continue;
+            ASSERT_TRUE(before.rest.starts_with("Sleep at ")) << name << " " << before.time << "\n" << day.out;
+            ASSERT_EQ(after.rest, before.rest) << name << " " << before.time << "\n" << day.out;
+            ++hoursAsleep;
+            const std::string when = name + " " + before.time + " to " + after.time;
+            for (const char* held : {"hygiene", "fun", "social"})
+                EXPECT_EQ(after.values.at(held), before.values.at(held)) << held << " " << when;
+            const char* const falling[] = {"bladder", "hunger"};
+            for (int m = 0; m < 2; ++m)
+            {
+                const int fell = before.values.at(falling[m]) - after.values.at(falling[m]);
+                if (after.values.at(falling[m]) <= -100)
+                    continue;
+                EXPECT_NEAR(fell, awake[m] / 2.0, kSlack) << falling[m] << " " << when;
+            }
+        }
+        EXPECT_EQ(hoursAsleep, 7) << name << "\n" << day.out;
+    }
+}
+
 // The demo's trees at work over two game days: the fridge gives moodlets and
 // wish events, the household shares its meals and likes each other more,
 // and the set inspires those near it, all without a tree error.
@@ -781,8 +829,11 @@ TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
     static const std::regex kHousehold(R"(simulate: household funds (\d+), fridge(.*), recipes(.*), owns (\d+))");
     std::smatch match;
     ASSERT_TRUE(std::regex_search(day.out, match, kHousehold)) << day.out;
-    // Stews (token 10) cooked from the stocked fridge, some ingredients paid.
-    EXPECT_NE(match[2].str().find(" 10:"), std::string::npos) << match[0];
+    // Stews (token 10) are cooked from the stocked fridge, some ingredients
+    // paid, and each is eaten as the next snack: at most one waits.
+    static const std::regex kStew(R"( 10:(\d+)x)");
+    if (std::smatch stew; std::regex_search(match[2].first, match[2].second, stew, kStew))
+        EXPECT_EQ(stew[1].str(), "1") << match[0];
     EXPECT_LT(std::stoi(match[1].str()), 20000) << match[0];
     EXPECT_NE(match[3].str().find(":10"), std::string::npos) << match[0];
     EXPECT_EQ(match[4].str(), "1") << "the television";

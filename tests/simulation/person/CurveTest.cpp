@@ -211,10 +211,21 @@ TEST_F(Tuning, TheDemoDiscCarriesTheTable)
     std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json");
     const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(Load(source));
-    const CommodityTuningEntry* hunger = CommodityTuning::GetCommodityTuningEntry(kMotiveHunger, 4);
-    ASSERT_NE(hunger, nullptr);
-    EXPECT_GT(hunger->mDecayTime, 0.0f);
-    EXPECT_FLOAT_EQ(hunger->mDesireCurve.GetYFromX(0), 0.5f);
+    // Autonomy scores a need by what its curve leaves to want: a need near
+    // full wants nothing more (so nobody naps at energy 95), an empty one
+    // all it can, and a lower need always more than a higher one.
+    for (CommodityKind kind : {kMotiveBladder, kMotiveHunger, kMotiveEnergy, kMotiveHygiene, kMotiveFun, kMotiveSocial})
+    {
+        const CommodityTuningEntry* entry = CommodityTuning::GetCommodityTuningEntry(kind, 4);
+        ASSERT_NE(entry, nullptr) << kind;
+        EXPECT_GT(entry->mDecayTime, 0.0f) << kind;
+        const DesireCurve& curve = entry->mDesireCurve;
+        EXPECT_FLOAT_EQ(curve.GetYFromX(95), 1.0f) << kind;
+        EXPECT_FLOAT_EQ(curve.GetYFromX(-100), 0.0f) << kind;
+        for (int value = -100; value < 80; value += 10)
+            EXPECT_LT(curve.GetYFromX(static_cast<float>(value)), curve.GetYFromX(static_cast<float>(value + 10)))
+                << kind << " at " << value;
+    }
 }
 
 } // namespace
