@@ -833,7 +833,9 @@ TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
     // paid, and each is eaten as the next snack: at most one waits.
     static const std::regex kStew(R"( 10:(\d+)x)");
     if (std::smatch stew; std::regex_search(match[2].first, match[2].second, stew, kStew))
+    {
         EXPECT_EQ(stew[1].str(), "1") << match[0];
+    }
     EXPECT_LT(std::stoi(match[1].str()), 20000) << match[0];
     EXPECT_NE(match[3].str().find(":10"), std::string::npos) << match[0];
     EXPECT_EQ(match[4].str(), "1") << "the television";
