@@ -41,6 +41,7 @@
 #include "simulation/town/Neighborhood.h"
 #include "simulation/town/NeighborhoodServices.h"
 #include "simulation/town/SharedOptionsManager.h"
+#include "simulation/town/SocialStandIns.h"
 #include "simulation/town/TownServices.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/LotsLayout.h"
@@ -262,7 +263,7 @@ public:
     int NotifyWishes(Neighbor* record, const Wishes::Notification& notification) override
     {
         if (record)
-            notes.push_back({record->GetID(), notification.id, notification.param});
+            Simulation::KeepLatest(notes, GameStartup::WishNote{record->GetID(), notification.id, notification.param});
         // The record's own wishes hear it too.
         return NeighborhoodServices::NotifyWishes(record, notification);
     }
