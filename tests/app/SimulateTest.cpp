@@ -521,9 +521,10 @@ TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
     EXPECT_LE(firstHour, 20) << day.out;
     EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
     // The preferred seat's routing slot, half a tile in front of the chair
-    // on tile (22, 13). A seat is taken only between two choices, so an hourly
-    // report meets a person there seldom: two days are watched.
-    const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
+    // on tile (22, 13). A seat is taken only when autonomy finds nothing to
+    // do, so an hourly report meets a person there seldom: three days are
+    // watched.
+    const Outcome days = Play({"--ticks", "129600", "--report-every", "1"});
     ASSERT_EQ(days.status, 0) << days.out << days.err;
     EXPECT_NE(days.out.find(" at 22.50 13.00 room 1"), std::string::npos) << days.out;
 }
@@ -609,11 +610,11 @@ TEST_F(HeadlessGame, ServingDinnerIsAskedForAndSendsTheServerForASnack)
     EXPECT_EQ(Checksum(again.out), Checksum(days.out));
 }
 
-// A game saved in the minute the fridge asks for dinner, with the requests
-// in the persons' queues, loads back and saves to the same file; continued,
-// it serves dinner and sends the server for its snack. The minute is found
-// from a run that is not interrupted, so that the test follows the
-// household's day.
+// A game saved while the fridge's request for dinner waits in the persons'
+// queues (the minute before the server's snack is pushed) loads back and
+// saves to the same file; continued, it serves dinner and sends the server
+// for its snack. The minute is found from a run that is not interrupted,
+// so that the test follows the household's day.
 TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
 {
     const Outcome probe = Play({"--ticks", "27000", "--report-every", "0"});
@@ -622,7 +623,7 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
     ASSERT_FALSE(asked.empty()) << probe.out;
     // The day starts at 06:30, a game minute is 30 ticks.
     const int minute = std::stoi(asked.front().time.substr(6, 2)) * 60 + std::stoi(asked.front().time.substr(9, 2));
-    const int tick = (minute - (6 * 60 + 30)) * 30;
+    const int tick = (minute - 1 - (6 * 60 + 30)) * 30;
     const Outcome played = Play({"--ticks", std::to_string(tick), "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     ReloadTwiceUnchanged();
@@ -637,20 +638,21 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
     EXPECT_NE(evening.out.find("object objects/plate in objects/table slot 0"), std::string::npos) << evening.out;
 }
 
-// A game saved with dinner on the table keeps the plate in its slot and the
-// funds, and saves back to the same file.
+// A game saved with dinner on the table (at half past eight of the first
+// evening) keeps the plate in its slot and the funds, and saves back to the
+// same file.
 TEST_F(HeadlessGame, ASaveWithDinnerOnTheTableLoadsBackWithItAndTheFunds)
 {
-    const Outcome played = Play({"--ticks", "23400", "--report-every", "0", "--save"});
+    const Outcome played = Play({"--ticks", "25200", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
-    ASSERT_NE(played.out.find("19:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
+    ASSERT_NE(played.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
     std::smatch funds;
-    static const std::regex kFunds("19:30 household funds (\\d+)");
+    static const std::regex kFunds("20:30 household funds (\\d+)");
     ASSERT_TRUE(std::regex_search(played.out, funds, kFunds)) << played.out;
     const Outcome loaded = ReloadTwiceUnchanged();
     ASSERT_EQ(loaded.status, 0);
-    EXPECT_NE(loaded.out.find("19:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
-    EXPECT_NE(loaded.out.find("19:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("20:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
 }
 
 // A game saved after the stage change loads back into the same records. It
