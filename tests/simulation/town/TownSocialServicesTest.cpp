@@ -142,23 +142,23 @@ TEST_F(TownSocial, StandInWishesRecordWhatTheyHear)
     EXPECT_EQ(standIn->GetHeard()[0].value, 3);
     EXPECT_EQ(standIn->GetHeardCount(), 1);
 
-    // A month of events: the stand-ins keep only the latest ones, the
-    // newest last, and the wishes manager still counts them all; so does
-    // the life rules' log of calls.
+    // A month of events: the stand-in keeps only the latest ones, the newest
+    // last, and still counts them all; the life rules' log of calls keeps
+    // only its latest calls too.
     const int events = static_cast<int>(3 * Simulation::kStandInKept);
-    LifeServices life;
+    LifeServices rules;
     for (int i = 1; i <= events; ++i)
     {
         services.NotifyWishes(a->GetID(), Wishes::ObjectNotification{41, 0, i}, &answer);
-        life.Note("call " + std::to_string(i));
+        rules.Note("call " + std::to_string(i));
     }
     EXPECT_EQ(standIn->GetHeardCount(), events + 1);
     EXPECT_LE(standIn->GetHeard().size(), Simulation::kStandInKept);
     ASSERT_FALSE(standIn->GetHeard().empty());
     EXPECT_EQ(standIn->GetHeard().back().value, static_cast<short>(events));
-    EXPECT_LE(life.calls.size(), LifeServices::kKeptCalls);
-    ASSERT_FALSE(life.calls.empty());
-    EXPECT_EQ(life.calls.back(), "call " + std::to_string(events));
+    EXPECT_LE(rules.calls.size(), LifeServices::kKeptCalls);
+    ASSERT_FALSE(rules.calls.empty());
+    EXPECT_EQ(rules.calls.back(), "call " + std::to_string(events));
 }
 
 } // namespace
