@@ -521,6 +521,8 @@ void InstallSubsystems()
     if (gInstalled)
         return;
     gInstalled = true;
+    // The game runs for months: its stand-ins keep only their latest calls.
+    CallLog::SetKeptCalls(4096);
     // From the bottom up: the object classes' data (behaviours among them),
     // the town's services for the object classes, then the world's, then
     // the persons'.

@@ -112,14 +112,16 @@ TEST_F(Persons, TheAnimatorsLogKeepsOnlyTheLatestCalls)
     ASSERT_NE(animator, nullptr);
     animator->log.Clear();
     cXObject* object = person;
-    const int snaps = static_cast<int>(3 * CallLog::kKeptCalls);
-    for (int i = 0; i < snaps; ++i)
+    const std::size_t kept = CallLog::GetKeptCalls();
+    CallLog::SetKeptCalls(64);
+    for (int i = 0; i < 3 * 64; ++i)
         object->SnapAnimatorToGrid();
     object->BlendAnimatorMove(1.0f, 2.0f, 3.0f);
-    const std::vector<std::string>& calls = animator->log.Calls();
-    EXPECT_LE(calls.size(), CallLog::kKeptCalls);
-    EXPECT_GE(calls.size(), CallLog::kKeptCalls / 2);
-    ASSERT_FALSE(calls.empty());
+    const std::vector<std::string> calls = animator->log.Calls();
+    CallLog::SetKeptCalls(kept);
+    EXPECT_LE(calls.size(), 64u);
+    EXPECT_GE(calls.size(), 32u);
+    ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.back(), "BlendPositionChange 1 2 3");
     EXPECT_EQ(calls[calls.size() - 3], "SnapToGrid");
 }
