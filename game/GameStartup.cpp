@@ -41,6 +41,7 @@
 #include "simulation/town/Neighborhood.h"
 #include "simulation/town/NeighborhoodServices.h"
 #include "simulation/town/SharedOptionsManager.h"
+#include "simulation/town/SocialStandIns.h"
 #include "simulation/town/TownServices.h"
 #include "simulation/world/FixedWorld.h"
 #include "simulation/world/LotsLayout.h"
@@ -262,7 +263,7 @@ public:
     int NotifyWishes(Neighbor* record, const Wishes::Notification& notification) override
     {
         if (record)
-            notes.push_back({record->GetID(), notification.id, notification.param});
+            Simulation::KeepLatest(notes, GameStartup::WishNote{record->GetID(), notification.id, notification.param});
         // The record's own wishes hear it too.
         return NeighborhoodServices::NotifyWishes(record, notification);
     }
@@ -520,6 +521,8 @@ void InstallSubsystems()
     if (gInstalled)
         return;
     gInstalled = true;
+    // The game runs for months: its stand-ins keep only their latest calls.
+    CallLog::SetKeptCalls(4096);
     // From the bottom up: the object classes' data (behaviours among them),
     // the town's services for the object classes, then the world's, then
     // the persons'.

@@ -414,7 +414,7 @@ std::string Narrow(const std::u16string& text)
 void HeadlessRun::ReportWindows()
 {
     static const char* const kKinds[] = {"message", "heads-up", "notification"};
-    const std::vector<DialogServices::Shown>& shown = GetDialogServices().shown;
+    std::vector<DialogServices::Shown>& shown = GetDialogServices().shown;
     for (; mWindowsReported < shown.size(); ++mWindowsReported)
     {
         const DialogServices::Shown& window = shown[mWindowsReported];
@@ -422,6 +422,9 @@ void HeadlessRun::ReportWindows()
              Narrow(window.message.empty() ? window.secondText : window.message).c_str(), window.buttonCount,
              Narrow(window.button1).c_str(), Narrow(window.button2).c_str());
     }
+    // Printed once, a window need not be kept: a long run would keep them all.
+    shown.clear();
+    mWindowsReported = 0;
 }
 
 void HeadlessRun::EnterLiveMode(unsigned int seed)
@@ -535,7 +538,7 @@ void HeadlessRun::Report() const
             const auto* wishes = dynamic_cast<const Simulation::WishesManagerStandIn*>(record->GetWishesManager());
             Snprintf(text, sizeof text, " moodlets %d liking %d wishes %d",
                      moodlets ? static_cast<int>(moodlets->GetInstances().size()) : 0, static_cast<int>(liking),
-                     wishes ? static_cast<int>(wishes->GetHeard().size()) : 0);
+                     wishes ? static_cast<int>(wishes->GetHeardCount()) : 0);
             line += text;
         }
         // What the person runs; an interaction that only waits in its queue

@@ -10,22 +10,37 @@
 #include "simulation/person/MoodletWithOrigin.h"
 #include "simulation/person/SkillIncrement.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 class cXObject;
 class Neighbor;
 
-// A log of the calls a headless default received, one line per call.
+// A log of the calls a headless default received, one line per call. Only
+// the latest calls are kept: a headless game notes some calls every tick,
+// and a month of ticks must not fill the heap with them. The game keeps a
+// few thousand; the default keeps enough for a test to count the calls of
+// a few game hours.
 class CallLog
 {
 public:
-    void Note(const std::string& call) { mCalls.push_back(call); }
+    static void SetKeptCalls(std::size_t kept) { sKeptCalls = kept < 2 ? 2 : kept; }
+    static std::size_t GetKeptCalls() { return sKeptCalls; }
+
+    void Note(const std::string& call)
+    {
+        // Dropping the older half at once keeps each note cheap on average.
+        if (mCalls.size() >= sKeptCalls)
+            mCalls.erase(mCalls.begin(), mCalls.begin() + static_cast<std::ptrdiff_t>(sKeptCalls / 2));
+        mCalls.push_back(call);
+    }
     const std::vector<std::string>& Calls() const { return mCalls; }
     int Count(const std::string& call) const;
     void Clear() { mCalls.clear(); }
 
 private:
+    static inline std::size_t sKeptCalls = std::size_t{1} << 17;
     std::vector<std::string> mCalls;
 };
 

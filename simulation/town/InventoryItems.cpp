@@ -350,6 +350,10 @@ int InventoryItems::AddTokenItem(short id, int n, int quality, short weight)
         const bool grows = item->IsIngredient() ? item->GetQuality() == quality : !item->IsFish();
         if (grows)
         {
+            // A full stack stores nothing more: answering its position would
+            // have the caller pay for units that were dropped.
+            if (n > 0 && item->GetCount() >= TokenItem::kMaxCount)
+                return kInvalidIndex;
             item->IncrementCount(n);
             return i;
         }

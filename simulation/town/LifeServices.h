@@ -119,13 +119,21 @@ public:
     virtual void SetNeighborToBeNamed(Neighbor* record);
     virtual void CustomUiMode(int mode);
 
-    // The calls received, one line each. A tutorial is noted once unless
-    // forced, as it is shown once; the live-mode screen's happiness refresh
-    // comes with every mood step and is not noted.
+    // The calls received, one line each, the latest kKeptCalls of them: a
+    // long run must not fill the heap with its log. A tutorial is noted once
+    // unless forced, as it is shown once; the live-mode screen's happiness
+    // refresh comes with every mood step and is not noted.
+    static constexpr std::size_t kKeptCalls = 4096;
     std::vector<std::string> calls;
     std::set<int> tutorialsShown;
     int Count(const std::string& call) const;
-    void Note(const std::string& call) { calls.push_back(call); }
+    void Note(const std::string& call)
+    {
+        // Dropping the older half at once keeps each note cheap on average.
+        if (calls.size() >= kKeptCalls)
+            calls.erase(calls.begin(), calls.begin() + kKeptCalls / 2);
+        calls.push_back(call);
+    }
 };
 
 LifeServices& GetLifeServices();

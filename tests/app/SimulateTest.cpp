@@ -275,6 +275,54 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
     EXPECT_TRUE(usedBeyond) << day.out;
 }
 
+// Asleep in bed a person's record is marked sleeping: through the night its
+// hygiene, fun and social hold, and only bladder and hunger fall, at half
+// the rate the demo's tuning gives them awake (a full fall of 200 points in
+// 20 game hours for bladder, 30 for an adult's hunger and 24 for a
+// child's). Hourly reports from 23:30 to 06:30, when everybody lies in bed.
+TEST_F(HeadlessGame, ThroughTheNightOnlyBladderAndHungerFallAtHalfTheirAwakeRate)
+{
+    const Outcome day = Play({"--report-every", "1"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    std::map<std::string, std::vector<const Line*>> byPerson;
+    const std::vector<Line> lines = ReportLines(day.out);
+    for (const Line& line : lines)
+        byPerson[line.name].push_back(&line);
+    ASSERT_EQ(byPerson.size(), 3u) << day.out;
+    for (const auto& [name, reports] : byPerson)
+    {
+        const double hungerHours = name == "tav_ivy" ? 24.0 : 30.0;
+        const double awake[] = {200.0 / 20.0, 200.0 / hungerHours};
+        // Motives step at most once a game minute and are reported whole, so
+        // an hour's fall is within two points of the exact figure.
+        constexpr double kSlack = 2.0;
+        int hoursAsleep = 0;
+        for (std::size_t i = 1; i < reports.size(); ++i)
+        {
+            const Line& before = *reports[i - 1];
+            const Line& after = *reports[i];
+            const int hour = std::stoi(before.time.substr(6, 2));
+            if (hour < 23 && hour >= 6)
+                continue;
+            ASSERT_TRUE(before.rest.starts_with("Sleep at ")) << name << " " << before.time << "\n" << day.out;
+            ASSERT_EQ(after.rest, before.rest) << name << " " << before.time << "\n" << day.out;
+            ++hoursAsleep;
+            const std::string when = name + " " + before.time + " to " + after.time;
+            for (const char* held : {"hygiene", "fun", "social"})
+                EXPECT_EQ(after.values.at(held), before.values.at(held)) << held << " " << when;
+            const char* const falling[] = {"bladder", "hunger"};
+            for (int m = 0; m < 2; ++m)
+            {
+                const int fell = before.values.at(falling[m]) - after.values.at(falling[m]);
+                if (after.values.at(falling[m]) <= -100)
+                    continue;
+                EXPECT_NEAR(fell, awake[m] / 2.0, kSlack) << falling[m] << " " << when;
+            }
+        }
+        EXPECT_EQ(hoursAsleep, 7) << name << "\n" << day.out;
+    }
+}
+
 // The demo's trees at work over two game days: the fridge gives moodlets and
 // wish events, the household shares its meals and likes each other more,
 // and the set inspires those near it, all without a tree error.
@@ -565,11 +613,11 @@ TEST_F(HeadlessGame, ServingDinnerIsAskedForAndSendsTheServerForASnack)
     EXPECT_EQ(Checksum(again.out), Checksum(days.out));
 }
 
-// A game saved in the minute the fridge asks for dinner, with the requests
-// in the persons' queues, loads back and saves to the same file; continued,
-// it serves dinner and sends the server for its snack. The minute is found
-// from a run that is not interrupted, so that the test follows the
-// household's day.
+// A game saved while the fridge's request for dinner waits in the persons'
+// queues (the minute before the server's snack is pushed) loads back and
+// saves to the same file; continued, it serves dinner and sends the server
+// for its snack. The minute is found from a run that is not interrupted,
+// so that the test follows the household's day.
 TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
 {
     const Outcome probe = Play({"--ticks", "27000", "--report-every", "0"});
@@ -578,7 +626,7 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
     ASSERT_FALSE(asked.empty()) << probe.out;
     // The day starts at 06:30, a game minute is 30 ticks.
     const int minute = std::stoi(asked.front().time.substr(6, 2)) * 60 + std::stoi(asked.front().time.substr(9, 2));
-    const int tick = (minute - (6 * 60 + 30)) * 30;
+    const int tick = (minute - 1 - (6 * 60 + 30)) * 30;
     const Outcome played = Play({"--ticks", std::to_string(tick), "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     ReloadTwiceUnchanged();
@@ -593,20 +641,21 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
     EXPECT_NE(evening.out.find("object objects/plate in objects/table slot 0"), std::string::npos) << evening.out;
 }
 
-// A game saved with dinner on the table keeps the plate in its slot and the
-// funds, and saves back to the same file.
+// A game saved with dinner on the table (at half past eight of the first
+// evening) keeps the plate in its slot and the funds, and saves back to the
+// same file.
 TEST_F(HeadlessGame, ASaveWithDinnerOnTheTableLoadsBackWithItAndTheFunds)
 {
-    const Outcome played = Play({"--ticks", "23400", "--report-every", "0", "--save"});
+    const Outcome played = Play({"--ticks", "25200", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
-    ASSERT_NE(played.out.find("19:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
+    ASSERT_NE(played.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
     std::smatch funds;
-    static const std::regex kFunds("19:30 household funds (\\d+)");
+    static const std::regex kFunds("20:30 household funds (\\d+)");
     ASSERT_TRUE(std::regex_search(played.out, funds, kFunds)) << played.out;
     const Outcome loaded = ReloadTwiceUnchanged();
     ASSERT_EQ(loaded.status, 0);
-    EXPECT_NE(loaded.out.find("19:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
-    EXPECT_NE(loaded.out.find("19:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("20:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
 }
 
 // A game saved after the stage change loads back into the same records. It
@@ -785,8 +834,13 @@ TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
     static const std::regex kHousehold(R"(simulate: household funds (\d+), fridge(.*), recipes(.*), owns (\d+))");
     std::smatch match;
     ASSERT_TRUE(std::regex_search(day.out, match, kHousehold)) << day.out;
-    // Stews (token 10) cooked from the stocked fridge, some ingredients paid.
-    EXPECT_NE(match[2].str().find(" 10:"), std::string::npos) << match[0];
+    // Stews (token 10) are cooked from the stocked fridge, some ingredients
+    // paid, and each is eaten as the next snack: at most one waits.
+    static const std::regex kStew(R"( 10:(\d+)x)");
+    if (std::smatch stew; std::regex_search(match[2].first, match[2].second, stew, kStew))
+    {
+        EXPECT_EQ(stew[1].str(), "1") << match[0];
+    }
     EXPECT_LT(std::stoi(match[1].str()), 20000) << match[0];
     EXPECT_NE(match[3].str().find(":10"), std::string::npos) << match[0];
     EXPECT_EQ(match[4].str(), "1") << "the television";

@@ -513,8 +513,10 @@ TreeTav::ActionResult TreeTav::DoTreeCall(StackElem* frame, const BehaviorNode* 
     if (Gosub(nullptr, params, treeId, false, given))
         return kActionContinue;
 
-    ObjectDataBehaviorTree* tree = nullptr;
-    if (frame->behavior->GetTree(treeId, &tree, true) && tree)
+    // The reader asked for here is released with the answer: a tree that
+    // keeps failing its call must not leave a reader behind each time.
+    ConsoleAutoRefCount<ObjectDataBehaviorTree> reader;
+    if (frame->behavior->GetTree(treeId, reader.AsPPTypeParam(), true) && reader.Get())
         return Fail(kErrCannotEnterTree);
     return Fail(kErrMissingNode);
 }

@@ -103,6 +103,29 @@ TEST_F(Persons, ResetResetsTheAnimator)
     EXPECT_EQ(person->GetAnimator()->log.Count("Reset"), 1);
 }
 
+// A person snaps its animator every tick: over a long run the headless
+// animator keeps only its latest calls, the newest last.
+TEST_F(Persons, TheAnimatorsLogKeepsOnlyTheLatestCalls)
+{
+    cXPerson* person = AddPerson(91);
+    SAnimator2* animator = person->GetAnimator();
+    ASSERT_NE(animator, nullptr);
+    animator->log.Clear();
+    cXObject* object = person;
+    const std::size_t kept = CallLog::GetKeptCalls();
+    CallLog::SetKeptCalls(64);
+    for (int i = 0; i < 3 * 64; ++i)
+        object->SnapAnimatorToGrid();
+    object->BlendAnimatorMove(1.0f, 2.0f, 3.0f);
+    const std::vector<std::string> calls = animator->log.Calls();
+    CallLog::SetKeptCalls(kept);
+    EXPECT_LE(calls.size(), 64u);
+    EXPECT_GE(calls.size(), 32u);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.back(), "BlendPositionChange 1 2 3");
+    EXPECT_EQ(calls[calls.size() - 3], "SnapToGrid");
+}
+
 // What snapping asks of a person reaches its animator, which notes it; the
 // headless animator's heading follows the person's facing.
 TEST_F(Persons, SnapsAndBlendsReachTheAnimator)

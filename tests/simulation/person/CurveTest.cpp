@@ -211,10 +211,37 @@ TEST_F(Tuning, TheDemoDiscCarriesTheTable)
     std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json");
     const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(Load(source));
-    const CommodityTuningEntry* hunger = CommodityTuning::GetCommodityTuningEntry(kMotiveHunger, 4);
-    ASSERT_NE(hunger, nullptr);
-    EXPECT_GT(hunger->mDecayTime, 0.0f);
-    EXPECT_FLOAT_EQ(hunger->mDesireCurve.GetYFromX(0), 0.5f);
+    // Autonomy scores a need by what its curve leaves to want: the body's
+    // needs near full want nothing more (so nobody naps at energy 95), fun
+    // and social still a little (so a household with its needs served has
+    // fun rather than repeat its last need); an empty need wants all it can,
+    // and a lower need always more than a higher one.
+    const struct
+    {
+        CommodityKind kind;
+        float nearFull; // what is left to want at 95
+    } needs[] = {{kMotiveBladder, 0.0f}, {kMotiveHunger, 0.0f}, {kMotiveEnergy, 0.0f},
+                 {kMotiveHygiene, 0.0f}, {kMotiveFun, 0.05f},   {kMotiveSocial, 0.05f}};
+    for (const auto& need : needs)
+    {
+        const CommodityTuningEntry* entry = CommodityTuning::GetCommodityTuningEntry(need.kind, 4);
+        ASSERT_NE(entry, nullptr) << need.kind;
+        EXPECT_GT(entry->mDecayTime, 0.0f) << need.kind;
+        const DesireCurve& curve = entry->mDesireCurve;
+        if (need.nearFull == 0.0f)
+        {
+            EXPECT_FLOAT_EQ(curve.GetYFromX(95), 1.0f) << need.kind;
+        }
+        else
+        {
+            EXPECT_LT(curve.GetYFromX(95), 1.0f) << need.kind;
+            EXPECT_GT(curve.GetYFromX(95), 1.0f - need.nearFull) << need.kind;
+        }
+        EXPECT_FLOAT_EQ(curve.GetYFromX(-100), 0.0f) << need.kind;
+        for (int value = -100; value < 80; value += 10)
+            EXPECT_LT(curve.GetYFromX(static_cast<float>(value)), curve.GetYFromX(static_cast<float>(value + 10)))
+                << need.kind << " at " << value;
+    }
 }
 
 } // namespace

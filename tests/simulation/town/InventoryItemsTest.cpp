@@ -57,6 +57,12 @@ TEST_F(Inventory, StacksGrowToTheCapAndKeepTheirKindsApart)
     EXPECT_EQ(inventory.AddTokenItem(kWood, 600, 3, 0), 0);
     EXPECT_EQ(inventory.GetItem(0)->GetCount(), 999);
     EXPECT_EQ(inventory.CountItems(), 1);
+    // A full stack takes nothing more, and says so: whoever pays for what
+    // goes in must not pay for units that were never stored.
+    EXPECT_EQ(inventory.AddTokenItem(kWood, 1, 0, 0), InventoryItems::kInvalidIndex);
+    EXPECT_EQ(inventory.AddItem(new TokenItem(kWood, 5, 0), 0), InventoryItems::kInvalidIndex);
+    EXPECT_EQ(inventory.GetItem(0)->GetCount(), 999);
+    EXPECT_EQ(inventory.CountItems(), 1);
 
     // Ingredients of two grades stay apart; a third of the first grade joins it.
     EXPECT_EQ(inventory.AddTokenItem(kTomato, 2, kQualityNice, 0), 1);
@@ -73,7 +79,8 @@ TEST_F(Inventory, StacksGrowToTheCapAndKeepTheirKindsApart)
     EXPECT_FALSE(inventory.IsTokenCollected(kGem));
 
     // A whole token item of a held kind only adds one unit to the stack.
-    EXPECT_EQ(inventory.AddItem(new TokenItem(kWood, 50, 0), 0), 0);
+    EXPECT_EQ(inventory.AddItem(new TokenItem(kTomato, 50, kQualityNice), kQualityNice), 1);
+    EXPECT_EQ(inventory.GetItem(1)->GetCount(), 4);
     EXPECT_EQ(inventory.CountItems(), 5);
     // 1,000 or more units make a stack of 999.
     EXPECT_EQ(TokenItem(kGem, 1000, 0).GetCount(), 999);

@@ -3,6 +3,7 @@
 // records' stand-in social and wishes managers, and wish events sent to
 // the town's records.
 #include "simulation/town/TownSocialServices.h"
+#include "simulation/town/LifeServices.h"
 #include "simulation/town/SocialStandIns.h"
 #include "tests/simulation/town/LifeFixture.h"
 
@@ -139,6 +140,25 @@ TEST_F(TownSocial, StandInWishesRecordWhatTheyHear)
     ASSERT_EQ(standIn->GetHeard().size(), 1u);
     EXPECT_EQ(standIn->GetHeard()[0].id, 41);
     EXPECT_EQ(standIn->GetHeard()[0].value, 3);
+    EXPECT_EQ(standIn->GetHeardCount(), 1);
+
+    // A month of events: the stand-in keeps only the latest ones, the newest
+    // last, and still counts them all; the life rules' log of calls keeps
+    // only its latest calls too.
+    const int events = static_cast<int>(3 * Simulation::kStandInKept);
+    LifeServices rules;
+    for (int i = 1; i <= events; ++i)
+    {
+        services.NotifyWishes(a->GetID(), Wishes::ObjectNotification{41, 0, i}, &answer);
+        rules.Note("call " + std::to_string(i));
+    }
+    EXPECT_EQ(standIn->GetHeardCount(), events + 1);
+    EXPECT_LE(standIn->GetHeard().size(), Simulation::kStandInKept);
+    ASSERT_FALSE(standIn->GetHeard().empty());
+    EXPECT_EQ(standIn->GetHeard().back().value, static_cast<short>(events));
+    EXPECT_LE(rules.calls.size(), LifeServices::kKeptCalls);
+    ASSERT_FALSE(rules.calls.empty());
+    EXPECT_EQ(rules.calls.back(), "call " + std::to_string(events));
 }
 
 } // namespace

@@ -70,6 +70,27 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"WaitIsNoError", [](TestBehavior& b) { b.Add(4096, {{Node(kWait, T, F, {3})}}); }, 0, 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A call that cannot be entered asks the behaviour whether the tree exists;
+// the reader that answers is released again, however often the call fails.
+TEST(TreeTav, AFailedTreeCallReleasesTheReaderItAskedFor)
+{
+    Machine m;
+    m.behavior.Add(4096, {{Node(4200, T, F, {-3, 0, 0, 0})}});
+    m.behavior.Add(4200, TreeSpec{{Node(kTrue, T, F), Node(kTrue, T, F)}, 1, 0, 4});
+    // Release answers the references left.
+    ObjectDataBehaviorTree* called = nullptr;
+    ASSERT_TRUE(m.behavior.GetTree(4200, &called, true));
+    const unsigned int before = called->Release();
+    for (int i = 0; i < 3; ++i)
+    {
+        m.Start(4096);
+        EXPECT_EQ(m.object.Simulate(0), 0);
+        EXPECT_EQ(m.object.GetError(), 1000);
+    }
+    called->AddRef();
+    EXPECT_EQ(called->Release(), before);
+}
+
 TEST(TreeTav, IterationLimitStrikesOnThe25000thNode)
 {
     Machine m;
