@@ -51,7 +51,9 @@ const char* const kUsage =
     "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n"
     "       tavs-dump world FILE   (a world record, or a lot text FILE.lot)\n"
     "       tavs-dump waypoints FILE   (the waypoint graph, or its text FILE.waypoints)\n"
-    "       tavs-dump save FILE [TYPE ID]   (TYPE ID: writes that entry's bytes to stdout)\n"
+    "       tavs-dump save FILE [TYPE ID]   (a save from the flash, or a default neighbourhood file\n"
+    "                                       such as the disc's DEFAULT.NGH; TYPE ID: writes that\n"
+    "                                       entry's bytes to stdout)\n"
     "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
     "       tavs-dump big FILE [OFFSET]\n"
     "       tavs-dump model|font|character FILE [OFFSET [LENGTH]]\n"
@@ -524,9 +526,10 @@ int DumpSave(const char* path, const char* type, const char* id)
     if (!type)
     {
         bool passes = false;
-        std::fputs(DescribeSave(area, &passes).c_str(), stdout);
+        std::string refusal;
+        std::fputs(DescribeSave(area, &passes, &refusal).c_str(), stdout);
         if (!passes)
-            std::fprintf(stderr, "tavs-dump: %s does not pass its checks (see above)\n", path);
+            std::fprintf(stderr, "tavs-dump: %s is refused: %s\n", path, refusal.c_str());
         return passes ? 0 : 1;
     }
     Bytes entry;

@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Missing, Programs, testing::ValuesIn(kMissingRows), Row
 
 const Row kEmptyRows[] = {
     {"dump_index", {"tavs-dump", "index", "{dir}/empty"}, 1, kErr, "{dir}/empty: "},
-    {"dump_save", {"tavs-dump", "save", "{dir}/empty"}, 1, kErr, "does not pass its checks"},
+    {"dump_save", {"tavs-dump", "save", "{dir}/empty"}, 1, kErr, "is refused: the save is "},
     {"dump_big", {"tavs-dump", "big", "{dir}/empty"}, 1, kErr, "0 bytes hold no archive directory"},
     {"dump_ambientscore", {"tavs-dump", "ambientscore", "{dir}/empty"}, 1, kErr, "not an ambient score"},
     {"dump_movie", {"tavs-dump", "movie", "{dir}/empty"}, 1, kErr, "not a playable movie"},
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Options, Programs, testing::ValuesIn(kOptionRows), RowN
 
 // What the dumper refuses, it refuses with exit 1 and the reason.
 const Row kRefusalRows[] = {
-    {"dump_save_of_text", {"tavs-dump", "save", "{dir}/text.txt"}, 1, kErr, "does not pass its checks"},
+    {"dump_save_of_text", {"tavs-dump", "save", "{dir}/text.txt"}, 1, kErr, "is refused: the save is "},
     {"dump_ambientscore_of_a_model",
      {"tavs-dump", "ambientscore", "{disc}/DATA/MODELS.ARC"},
      1,
