@@ -26,6 +26,7 @@
 #include "simulation/objects/CameraDirector.h"
 #include "simulation/objects/DialogServices.h"
 #include "simulation/objects/Fire.h"
+#include "simulation/objects/ObjectFolder.h"
 #include "simulation/objects/ObjectModule.h"
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/MoodManager.h"
@@ -302,6 +303,14 @@ bool HeadlessRun::Step()
             return true;
         }
         GameStartup::StartServices();
+        // Without the object database no person or object of the town has a
+        // definition: the town would load empty.
+        if (ObjectFolder* folder = GetObjectFolder(); !folder || !folder->GetObjectsDatabase())
+        {
+            EmitError("simulate: the disc's object database cannot be read, so the town cannot be loaded\n");
+            mExitCode = 1;
+            return true;
+        }
         // The services seed the generators from the clock; the run's seed
         // replaces that before anything draws.
         SeedRand(mOptions.seed);
@@ -348,6 +357,14 @@ void HeadlessRun::Run()
     Emit("simulate: unlocked%s\n", unlocked.empty() ? " nothing" : unlocked.c_str());
 
     GameStartup::EnterHouse(mOptions.house);
+    if (PersonsInTheHouse().empty())
+    {
+        EmitError("simulate: house %d was loaded without any of its persons (their definitions are missing from the "
+                  "object database)\n",
+                  mOptions.house);
+        mExitCode = 1;
+        return;
+    }
     ReportStreet();
 
     EnterLiveMode(mOptions.seed);

@@ -377,11 +377,11 @@ TEST_F(HeadlessGame, SavedAgainAfterALoadOnlyTheTickCountDiffers)
     };
     const std::string ticksBefore = entry("TAVI", "1");
     const std::string townBefore = entry("NBRS", "1");
-    const std::string houseBefore = entry("objt", "1");
+    const std::string houseBefore = entry("objt", "0");
     const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
     ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
     EXPECT_TRUE(entry("NBRS", "1") == townBefore);
-    EXPECT_TRUE(entry("objt", "1") == houseBefore);
+    EXPECT_TRUE(entry("objt", "0") == houseBefore);
     const std::string ticksAfter = entry("TAVI", "1");
     ASSERT_EQ(ticksAfter.size(), ticksBefore.size());
     std::vector<std::size_t> differ;
@@ -988,9 +988,10 @@ TEST_F(HeadlessGame, TheDumperReadsTheDiscsNeighbourhood)
     const Outcome dump = Spawn({TAVS_PROGRAM_DUMP, "save", (sDir / "disc" / "DEFAULT.NGH").string()}, mDir);
     ASSERT_EQ(dump.status, 0) << dump.err;
     EXPECT_TRUE(dump.err.empty()) << dump.err;
-    for (const char* line : {"a default neighbourhood file: layout version 17", "least significant byte first",
-                             "host 0 at byte 49152 (262144 bytes): kind 0, version 17",
-                             "house 0 at byte 446464 (890880 bytes): kind 3", "  NBRS     1", "  FAMI     1"})
+    for (const char* line :
+         {"a default neighbourhood file: layout version 17", "least significant byte first",
+          "host 0 at byte 49152 (262144 bytes): kind 0, version 17", "house 0 at byte 446464 (890880 bytes): kind 3",
+          "  NBRS     1", "name \"Marlowe\", 3 members", "  objt     0"})
         EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
 }
 

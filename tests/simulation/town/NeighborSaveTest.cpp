@@ -304,9 +304,23 @@ TEST_F(NeighborSave, ServicePersonsStageStaysAmongTheStages)
         selector.mNpcRow = ERQRow(&row.image, 4);
         selector.mName = "people/maid";
         Neighbor record(3, &selector);
+        record.SetServiceNPCType(1);
         Write(record, 226);
         EXPECT_EQ(record.GetTavType(), stage <= 6 ? stage : 6) << stage;
     }
+    // A household member whose looks come from such a row is no service
+    // person: it keeps the stage it has grown into.
+    ServiceRow adult(Neighbor::kAdult);
+    ObjSelector selector;
+    selector.mNpcRow = ERQRow(&adult.image, 4);
+    selector.mName = "people/parent";
+    Neighbor record(3, &selector);
+    record.SetPersonDataVersion(1);
+    record.SetNeighborPersonData(Neighbor::kAgeInDays,
+                                 static_cast<short>(LifeSpan::GetSingleton().GetStartingAge(Neighbor::kAgeElder)));
+    ASSERT_EQ(record.GetTavType(), Neighbor::kElder);
+    Write(record, 226);
+    EXPECT_EQ(record.GetTavType(), Neighbor::kElder);
 }
 
 } // namespace
