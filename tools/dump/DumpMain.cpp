@@ -71,6 +71,31 @@ const char* const kUsage =
     "       tavs-dump influences DISC_DIR   (the passive influence tuning of the objects tables)\n"
     "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
 
+// A record dump's verdict: on a refusal, its first line that says why goes
+// to standard error too, with the file's name.
+int Verdict(const std::string& path, const std::string& described, bool passes)
+{
+    if (passes)
+        return 0;
+    std::string why = "it does not pass its checks (see standard output)";
+    std::size_t start = 0;
+    while (start < described.size())
+    {
+        std::size_t end = described.find('\n', start);
+        if (end == std::string::npos)
+            end = described.size();
+        const std::string line = described.substr(start, end - start);
+        if (line.find("REFUSED") != std::string::npos || line.find("refused") != std::string::npos)
+        {
+            why = line.substr(line.find_first_not_of(' '));
+            break;
+        }
+        start = end + 1;
+    }
+    std::fprintf(stderr, "tavs-dump: %s is refused: %s\n", path.c_str(), why.c_str());
+    return 1;
+}
+
 bool ReadWhole(const std::string& path, Bytes& out)
 {
     std::string error;
@@ -278,7 +303,8 @@ bool FindResource(const std::string& disc, const std::string& folder, unsigned i
         unsigned long long length = index.GetLength(static_cast<unsigned int>(i));
         if (position + length > archive.size())
         {
-            std::fprintf(stderr, "tavs-dump: resource %08x runs past the end of its archive\n", id);
+            std::fprintf(stderr, "tavs-dump: resource %08x lies at %llu+%llu, past the end of %s (%zu bytes)\n", id,
+                         position, length, ArchivePathOf(folder).c_str(), archive.size());
             return false;
         }
         out.assign(archive.begin() + static_cast<long>(position),
@@ -672,8 +698,9 @@ int DumpThumbnailRecord(const std::string& path, int version)
     if (!ReadWhole(path, bytes))
         return 1;
     bool passes = false;
-    std::fputs(DescribeThumbnailRecord(bytes, version, &passes).c_str(), stdout);
-    return passes ? 0 : 1;
+    const std::string described = DescribeThumbnailRecord(bytes, version, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
 }
 
 // `version`: the version of the person record that holds it.
@@ -683,8 +710,9 @@ int DumpCommodityRecord(const std::string& path, int version)
     if (!ReadWhole(path, bytes))
         return 1;
     bool passes = false;
-    std::fputs(DescribeCommodityRecord(bytes, version, &passes).c_str(), stdout);
-    return passes ? 0 : 1;
+    const std::string described = DescribeCommodityRecord(bytes, version, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
 }
 
 // `version`: the version of the person record that holds it.
@@ -694,8 +722,9 @@ int DumpMoodletRecord(const std::string& path, int version)
     if (!ReadWhole(path, bytes))
         return 1;
     bool passes = false;
-    std::fputs(DescribeMoodletRecord(bytes, version, &passes).c_str(), stdout);
-    return passes ? 0 : 1;
+    const std::string described = DescribeMoodletRecord(bytes, version, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
 }
 
 // `version`: the save version of the house that holds it.
@@ -705,8 +734,9 @@ int DumpPersonRecord(const std::string& path, int version)
     if (!ReadWhole(path, bytes))
         return 1;
     bool passes = false;
-    std::fputs(DescribePersonRecord(bytes, version, &passes).c_str(), stdout);
-    return passes ? 0 : 1;
+    const std::string described = DescribePersonRecord(bytes, version, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
 }
 
 // The objects tables of the disc, as the object folder loads them: the

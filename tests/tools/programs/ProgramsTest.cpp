@@ -279,6 +279,11 @@ INSTANTIATE_TEST_SUITE_P(Options, Programs, testing::ValuesIn(kOptionRows), RowN
 // What the dumper refuses, it refuses with exit 1 and the reason.
 const Row kRefusalRows[] = {
     {"dump_save_of_text", {"tavs-dump", "save", "{dir}/text.txt"}, 1, kErr, "is refused: the save is "},
+    {"dump_texture_of_text", {"tavs-dump", "texture", "{dir}/text.txt"}, 1, kErr, "the texture does not read: "},
+    {"dump_shader_of_text", {"tavs-dump", "shader", "{dir}/text.txt"}, 1, kErr, "the shader does not read: "},
+    {"dump_flash_of_text", {"tavs-dump", "flash", "{dir}/text.txt"}, 1, kErr, "the UI movie does not read: "},
+    {"dump_person_of_text", {"tavs-dump", "person", "{dir}/text.txt", "226"}, 1, kErr, "text.txt is refused: "},
+    {"dump_moodlets_of_text", {"tavs-dump", "moodlets", "{dir}/text.txt", "226"}, 1, kErr, "text.txt is refused: "},
     {"dump_ambientscore_of_a_model",
      {"tavs-dump", "ambientscore", "{disc}/DATA/MODELS.ARC"},
      1,
