@@ -80,6 +80,7 @@ public:
         fs::remove_all(sDir);
         fs::create_directories(sDir / "folder");
         fs::create_directories(sDir / "folderdisc" / "DATA" / "INDEX.IND");
+        fs::create_directories(sDir / "townless" / "towns");
         std::ofstream(sDir / "empty");
         std::ofstream(sDir / "text.txt") << "not a save\n";
         Outcome disc = RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (sDir / "disc").string()}, sDir);
@@ -279,6 +280,11 @@ INSTANTIATE_TEST_SUITE_P(Options, Programs, testing::ValuesIn(kOptionRows), RowN
 // What the dumper refuses, it refuses with exit 1 and the reason.
 const Row kRefusalRows[] = {
     {"dump_save_of_text", {"tavs-dump", "save", "{dir}/text.txt"}, 1, kErr, "is refused: the save is "},
+    {"disc_without_its_town",
+     {"tavs-disc", "{dir}/townless", "{dir}/townless-disc"},
+     1,
+     kErr,
+     "townless/towns has no default.town, so the disc would have no DEFAULT.NGH"},
     {"dump_texture_of_text", {"tavs-dump", "texture", "{dir}/text.txt"}, 1, kErr, "the texture does not read: "},
     {"dump_shader_of_text", {"tavs-dump", "shader", "{dir}/text.txt"}, 1, kErr, "the shader does not read: "},
     {"dump_flash_of_text", {"tavs-dump", "flash", "{dir}/text.txt"}, 1, kErr, "the UI movie does not read: "},
