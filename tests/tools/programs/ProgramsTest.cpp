@@ -286,7 +286,7 @@ const Row kRefusalRows[] = {
      kErr,
      "townless/towns has no default.town, so the disc would have no DEFAULT.NGH"},
     {"dump_texture_of_text", {"tavs-dump", "texture", "{dir}/text.txt"}, 1, kErr, "the texture does not read: "},
-    {"dump_shader_of_text", {"tavs-dump", "shader", "{dir}/text.txt"}, 1, kErr, "the shader does not read: "},
+    {"dump_shader_of_text", {"tavs-dump", "shader", "{dir}/text.txt"}, 1, kErr, "is not a shader this program reads: "},
     {"dump_flash_of_text", {"tavs-dump", "flash", "{dir}/text.txt"}, 1, kErr, "the UI movie does not read: "},
     {"dump_person_of_text", {"tavs-dump", "person", "{dir}/text.txt", "226"}, 1, kErr, "text.txt is refused: "},
     {"dump_moodlets_of_text", {"tavs-dump", "moodlets", "{dir}/text.txt", "226"}, 1, kErr, "text.txt is refused: "},
