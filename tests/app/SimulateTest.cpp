@@ -696,6 +696,25 @@ TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
                             "the disc\n"),
               std::string::npos)
         << bare.err;
+    // A disc whose index names a folder with garbage: the index is refused,
+    // and with it the object database the town needs.
+    fs::copy(sDir / "disc", mDir / "garbled", fs::copy_options::recursive);
+    {
+        const fs::path index = mDir / "garbled" / "DATA" / "INDEX.IND";
+        std::string bytes = ReadFile(index);
+        const std::size_t name = bytes.find("movies");
+        ASSERT_NE(name, std::string::npos);
+        bytes[name] = static_cast<char>(0xBE);
+        std::ofstream(index, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    const Outcome garbled = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", (mDir / "garbled").string(), "--nand",
+                                   (mDir / "nand").string(), "--ticks", "10"},
+                                  mDir);
+    EXPECT_EQ(garbled.status, 1);
+    EXPECT_NE(garbled.err.find("is not a name: byte 0 of it is 0xbe"), std::string::npos) << garbled.err;
+    EXPECT_NE(garbled.err.find("simulate: the disc's object database cannot be read"), std::string::npos)
+        << garbled.err;
+    EXPECT_EQ(garbled.out.find("simulate: checksum"), std::string::npos) << garbled.out;
     // A bad option value never starts the engine.
     const Outcome bad = Play({"--ticks", "many"});
     EXPECT_EQ(bad.status, 2);
