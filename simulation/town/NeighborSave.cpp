@@ -170,7 +170,11 @@ void Neighbor::DoStream(ReconBuffer* stream, int version)
         int legacy = 0;
         stream->Recon32(&legacy);
     }
-    if (mpSelector)
+    // The description's stage is that of a person in a service role, who
+    // never grows out of it. A household member whose looks come from such a
+    // description keeps the stage it has grown into: taking the
+    // description's would save an elder as an adult.
+    if (mpSelector && IsServiceNPC())
     {
         const TavNPC service = GetServiceNPC(mpSelector);
         if (service.IsValid())

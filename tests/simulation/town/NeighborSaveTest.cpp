@@ -250,6 +250,39 @@ TEST_F(NeighborSave, TeenAgeOutsideTheStageComesBackInTheLowerHalf)
     EXPECT_EQ(read.GetNeighborPersonData(Neighbor::kAgeInDays), end - 1);
 }
 
+// Every stage's first and last day, and an elder on the day it dies, come
+// back from a save at the same age and stage, dying flag and all.
+TEST_F(NeighborSave, EveryStageComesBackWithItsAgeAtBothEnds)
+{
+    LifeSpan& span = LifeSpan::GetSingleton();
+    const int stages[] = {Neighbor::kBaby,       Neighbor::kChild, Neighbor::kTeen,
+                          Neighbor::kYoungAdult, Neighbor::kAdult, Neighbor::kElder};
+    for (int stage : stages)
+    {
+        const int flag = Neighbor::GetAgeTypeFromTavType(stage);
+        const int first = span.GetStartingAge(flag);
+        const int last = stage == Neighbor::kElder ? span.GetMaximumAge() : span.GetEndingAge(flag) - 1;
+        for (int age : {first, last})
+        {
+            Neighbor record;
+            MakeTeen(record);
+            record.SetNeighborPersonData(Neighbor::kAgeInDays, static_cast<short>(age));
+            const bool dying = stage == Neighbor::kElder && age == last;
+            record.GetNeighborPersonDataArray()[Neighbor::kDying] = dying ? 1 : 0;
+            ASSERT_EQ(record.GetTavType(), stage) << age;
+            Bytes bytes = Write(record, 226);
+            Neighbor read;
+            ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+            read.DoStream(&reader, 226);
+            ASSERT_FALSE(reader.Failed()) << reader.GetReason().GetText();
+            EXPECT_EQ(read.GetTavType(), stage) << age;
+            EXPECT_EQ(read.GetNeighborPersonData(Neighbor::kAgeInDays), age) << stage;
+            EXPECT_EQ(read.GetNeighborPersonData(Neighbor::kDying), dying ? 1 : 0) << stage;
+            EXPECT_EQ(Write(read, 226), bytes) << stage << " " << age;
+        }
+    }
+}
+
 // A kind's "Tav::NPC" row: name key, gender, life stage.
 struct ServiceRow
 {
@@ -271,9 +304,23 @@ TEST_F(NeighborSave, ServicePersonsStageStaysAmongTheStages)
         selector.mNpcRow = ERQRow(&row.image, 4);
         selector.mName = "people/maid";
         Neighbor record(3, &selector);
+        record.SetServiceNPCType(1);
         Write(record, 226);
         EXPECT_EQ(record.GetTavType(), stage <= 6 ? stage : 6) << stage;
     }
+    // A household member whose looks come from such a row is no service
+    // person: it keeps the stage it has grown into.
+    ServiceRow adult(Neighbor::kAdult);
+    ObjSelector selector;
+    selector.mNpcRow = ERQRow(&adult.image, 4);
+    selector.mName = "people/parent";
+    Neighbor record(3, &selector);
+    record.SetPersonDataVersion(1);
+    record.SetNeighborPersonData(Neighbor::kAgeInDays,
+                                 static_cast<short>(LifeSpan::GetSingleton().GetStartingAge(Neighbor::kAgeElder)));
+    ASSERT_EQ(record.GetTavType(), Neighbor::kElder);
+    Write(record, 226);
+    EXPECT_EQ(record.GetTavType(), Neighbor::kElder);
 }
 
 } // namespace
