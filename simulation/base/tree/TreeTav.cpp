@@ -155,9 +155,13 @@ BehaviorNode* StackElem::GetNode()
         readerBehavior = behavior;
         readerTree = tree;
     }
-    if (node < 0)
+    // The reader's record was checked when it was loaded: it holds the nodes
+    // its header counts.
+    const std::uint8_t* data = reader->GetTreeData();
+    if (!data || node < 0 || node >= static_cast<short>(ReadU16BE(data + 2)))
         return nullptr;
-    return const_cast<BehaviorNode*>(reader->GetNode(static_cast<unsigned int>(node)));
+    return reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(data) + ObjectDataBehaviorTree::kHeaderSize +
+                                           ObjectDataBehaviorTree::kNodeSize * node);
 }
 
 bool StackElem::Setup(const StackElem* source, const short* parameters, int paramCount)
