@@ -1,4 +1,5 @@
 #include "game/HeadlessRun.h"
+#include "simulation/base/common/KnownCast.h"
 
 #include "game/HouseFrame.h"
 #include "simulation/world/LotsLayout.h"
@@ -148,7 +149,7 @@ std::vector<cXPerson*> PersonsInTheHouse()
     std::vector<cXPerson*> persons;
     if (ObjectModule* registry = ObjectModule::Get())
         for (SimObject* object : registry->GetPersonList())
-            if (auto* person = dynamic_cast<cXPerson*>(object); person && person->IsInWorld())
+            if (auto* person = KnownCast<cXPerson>(object); person && person->IsInWorld())
                 persons.push_back(person);
     return persons;
 }
@@ -789,11 +790,18 @@ void HeadlessRun::NoteFires()
 void HeadlessRun::NoteMoodlets()
 {
     // As in the report: the persons in the house.
+    // Straight into the run's sets: a moodlet already noted costs a look-up,
+    // and a tick makes no set of its own.
     for (cXPerson* person : PersonsInTheHouse())
     {
+        const Neighbor* record = person->GetNeighbor();
+        const Simulation::Moodlets::MoodletManager* moodlets =
+            record ? Simulation::Moodlets::GetMoodletManager(record) : nullptr;
         std::set<unsigned int>& held = mMoodletsHeld[PersonName(person)];
-        for (unsigned int name : HeldMoodlets(person->GetNeighbor()))
-            held.insert(name);
+        if (moodlets)
+            for (const Simulation::Moodlets::MoodletInstance* instance : moodlets->GetInstances())
+                if (instance)
+                    held.insert(instance->mName);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "simulation/objects/ObjectModule.h"
+#include "simulation/base/common/KnownCast.h"
 
 #include "foundation/math/EBound.h"
 #include "foundation/text/Printf.h"
@@ -69,7 +70,7 @@ ObjectModule::~ObjectModule()
 
 ObjectModule* ObjectModule::Get()
 {
-    return dynamic_cast<ObjectModule*>(GetObjectModule());
+    return KnownCast<ObjectModule>(GetObjectModule());
 }
 
 void ObjectModule::Init()

@@ -1,4 +1,5 @@
 #include "simulation/person/CommodityManager.h"
+#include "simulation/base/common/KnownCast.h"
 
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/save/ReconBuffer.h"
@@ -98,7 +99,7 @@ const CommodityManager::MoodletMotivePair gkCriticalMoodletMotivePairs[Commodity
 
 CommodityManager* GetCommodityManager(const Neighbor* owner)
 {
-    return owner ? dynamic_cast<CommodityManager*>(owner->GetCommodityManager()) : nullptr;
+    return owner ? KnownCast<CommodityManager>(owner->GetCommodityManager()) : nullptr;
 }
 
 // ---------------------------------------------------------------- Commodity

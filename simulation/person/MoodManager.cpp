@@ -1,4 +1,5 @@
 #include "simulation/person/MoodManager.h"
+#include "simulation/base/common/KnownCast.h"
 
 #include "simulation/person/CommodityManager.h"
 #include "simulation/person/MoodServices.h"
@@ -183,7 +184,7 @@ void MoodManager::UpdateGlimmetColorTransition(int, int newIndex)
 
 MoodManager* GetMoodManager(const Neighbor* owner)
 {
-    return owner ? dynamic_cast<MoodManager*>(owner->GetMoodManager()) : nullptr;
+    return owner ? KnownCast<MoodManager>(owner->GetMoodManager()) : nullptr;
 }
 
 } // namespace Mood

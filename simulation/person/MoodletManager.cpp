@@ -1,4 +1,5 @@
 #include "simulation/person/MoodletManager.h"
+#include "simulation/base/common/KnownCast.h"
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/SimRand.h"
@@ -874,7 +875,7 @@ void MoodletManager::OnAlarmReceive(Alarm* alarm)
 
 MoodletManager* GetMoodletManager(const Neighbor* owner)
 {
-    return owner ? dynamic_cast<MoodletManager*>(owner->GetMoodletManager()) : nullptr;
+    return owner ? KnownCast<MoodletManager>(owner->GetMoodletManager()) : nullptr;
 }
 
 } // namespace Moodlets

@@ -2,6 +2,7 @@
 // tav's motives are and where it is, and the manager sets them right at the
 // start of every update.
 #include "simulation/base/common/CommodityKind.h"
+#include "simulation/base/common/KnownCast.h"
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/person/CommodityManager.h"
@@ -146,7 +147,7 @@ void MoodletManager::UpdateWithCurrentMotives()
 
 void MoodletManager::UpdateWithCurrentTavContext()
 {
-    cXPerson* person = mpOwner ? dynamic_cast<cXPerson*>(mpOwner->GetPerson()) : nullptr;
+    cXPerson* person = mpOwner ? KnownCast<cXPerson>(mpOwner->GetPerson()) : nullptr;
     if (!person)
         return;
 

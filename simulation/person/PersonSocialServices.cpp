@@ -1,4 +1,5 @@
 #include "simulation/person/PersonSocialServices.h"
+#include "simulation/base/common/KnownCast.h"
 
 #include "simulation/person/MoodletManager.h"
 #include "simulation/town/Neighbor.h"
@@ -11,7 +12,7 @@ namespace
 
 Moodlets::MoodletManager* MoodletsOf(Neighbor* record)
 {
-    return record ? dynamic_cast<Moodlets::MoodletManager*>(record->GetMoodletManager()) : nullptr;
+    return record ? KnownCast<Moodlets::MoodletManager>(record->GetMoodletManager()) : nullptr;
 }
 
 PersonSocialServices gServices;

@@ -391,6 +391,30 @@ TEST_F(HeadlessGame, TheSameSeedRepeatsARunAndAnotherChangesIt)
     EXPECT_NE(chosen(other.out), chosen(first.out)) << first.out << other.out;
 }
 
+// The demo day's checksums for the first seeds, held so that a change meant
+// to alter only how fast the simulation runs shows when it alters what it
+// does. A change to the demo's behaviour updates them on purpose.
+TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
+{
+    const struct
+    {
+        const char* seed;
+        const char* checksum;
+    } kDays[] = {
+        {"1", "FEE9722E"},
+        {"2", "EB8AA839"},
+        {"3", "20FF0233"},
+    };
+    for (const auto& day : kDays)
+    {
+        fs::remove_all(mDir / "nand");
+        fs::create_directories(mDir / "nand");
+        const Outcome played = Play({"--seed", day.seed, "--report-every", "0"});
+        ASSERT_EQ(played.status, 0) << played.out << played.err;
+        EXPECT_EQ(Checksum(played.out), day.checksum) << "seed " << day.seed;
+    }
+}
+
 // The television's weather clock brings rain of level 2 at six in the
 // evening; the day starts at half past six in the morning, dry.
 TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
