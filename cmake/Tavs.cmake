@@ -52,6 +52,34 @@ function(tavs_test target)
   tavs_register_gtest(${target})
 endfunction()
 
+# tavs_test_paths(<target> <NAME>=<path>...)
+# Folders and programs of this checkout and build folder that a test program
+# opens: each NAME becomes an expression of type const char[] naming its path.
+# The paths are written into one generated source of the program, not onto
+# every compile's command line: a define that holds the checkout's path
+# differs between two clones, so that no object of the program compiled in
+# one would serve the other from the compiler cache.
+function(tavs_test_paths target)
+  set(declarations "#pragma once\n")
+  set(definitions "")
+  foreach(pair IN LISTS ARGN)
+    if(NOT pair MATCHES "^([A-Z][A-Z0-9_]*)=(.+)$")
+      message(FATAL_ERROR "tavs_test_paths(${target}): '${pair}' is not NAME=path")
+    endif()
+    set(name ${CMAKE_MATCH_1})
+    string(REPLACE "\\" "\\\\" path "${CMAKE_MATCH_2}")
+    string(REPLACE "\"" "\\\"" path "${path}")
+    string(APPEND declarations "extern \"C\" const char tavs_path_${name}[];\n")
+    string(APPEND definitions "extern \"C\" const char tavs_path_${name}[] = \"${path}\";\n")
+    target_compile_definitions(${target} PRIVATE ${name}=tavs_path_${name})
+  endforeach()
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}-paths)
+  file(GENERATE OUTPUT ${dir}/TestPaths.h CONTENT "${declarations}")
+  file(GENERATE OUTPUT ${dir}/TestPaths.cpp CONTENT "${definitions}")
+  target_sources(${target} PRIVATE ${dir}/TestPaths.cpp)
+  target_compile_options(${target} PRIVATE -include ${dir}/TestPaths.h)
+endfunction()
+
 # How the tests are handed to ctest. Per case, every GoogleTest case is its
 # own ctest entry (and process). Otherwise every test program is one entry,
 # one process; with TAVS_TESTS_SHUFFLE it runs its cases in a shuffled order,
