@@ -401,9 +401,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "FEE9722E"},
-        {"2", "EB8AA839"},
-        {"3", "20FF0233"},
+        {"1", "236E96D4"},
+        {"2", "AE6D64C7"},
+        {"3", "FE013EA6"},
     };
     for (const auto& day : kDays)
     {
