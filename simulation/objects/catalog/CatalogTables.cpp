@@ -1,8 +1,8 @@
-#include "simulation/objects/CatalogTables.h"
-#include "simulation/objects/ObjectBehavior.h"
+#include "simulation/objects/catalog/CatalogTables.h"
+#include "simulation/objects/interaction/ObjectBehavior.h"
 
 #include "simulation/base/chunk/iResFile.h"
-#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 
 #include <cstring>
 

@@ -2,11 +2,11 @@
 // function table: picking the object of a lot that serves a function best
 // for the running object, and running the tree behind a function of the
 // stack object.
-#include "simulation/objects/FunctionalObjects.h"
+#include "simulation/objects/catalog/FunctionalObjects.h"
 
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/TreeWalkServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/TreeWalkServices.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "simulation/objects/IconGroup.h"
+#include "simulation/objects/catalog/IconGroup.h"
 
 const IconGroup::IDMap IconGroup::sIDMaps[kGroupCount] = {
     {0, -1, 161},   {1, 100, 505},  {2, 400, 501},   {3, 200, 502},   {4, 300, 503},

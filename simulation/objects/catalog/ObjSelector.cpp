@@ -1,14 +1,14 @@
-#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 
 #include "foundation/text/EString.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/tree/BehaviorTree.h"
-#include "simulation/objects/CatalogTables.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ThumbnailLoader.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/CatalogTables.h"
+#include "simulation/objects/catalog/ThumbnailLoader.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 
 ObjSelector::ObjSelector() = default;
 

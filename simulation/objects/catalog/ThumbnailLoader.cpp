@@ -1,7 +1,7 @@
-#include "simulation/objects/ThumbnailLoader.h"
+#include "simulation/objects/catalog/ThumbnailLoader.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "simulation/objects/Interaction.h"
+#include "simulation/objects/interaction/Interaction.h"
 
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/TreeTable.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
 
 #include <algorithm>
 #include <cstring>

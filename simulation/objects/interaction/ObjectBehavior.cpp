@@ -1,10 +1,10 @@
-#include "simulation/objects/ObjectBehavior.h"
+#include "simulation/objects/interaction/ObjectBehavior.h"
 
 #include "engine/formats/EROrvikTreeSet.h"
 #include "simulation/base/chunk/iResFile.h"
 #include "simulation/base/common/StackString.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 
 namespace
 {

@@ -5,11 +5,11 @@
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/TreeTable.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/Interaction.h"
-#include "simulation/objects/InteractionHooks.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/InteractionHooks.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "simulation/objects/ObjectSaveTypeTable.h"
+#include "simulation/objects/object/ObjectSaveTypeTable.h"
 
 #include "simulation/base/common/BString.h"
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 
 namespace
 {

@@ -6,13 +6,13 @@
 #include "foundation/math/EMat4.h"
 #include "simulation/base/common/WeatherDamage.h"
 #include "simulation/base/tree/IsoHelpers.h"
-#include "simulation/objects/CatalogTables.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectPrimitiveServices.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/objects/cXMTObject.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/CatalogTables.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectPrimitiveServices.h"
 
 #include <algorithm>
 #include <cmath>

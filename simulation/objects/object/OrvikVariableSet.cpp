@@ -1,8 +1,8 @@
-#include "simulation/objects/OrvikVariableSet.h"
+#include "simulation/objects/object/OrvikVariableSet.h"
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/GameTime.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
 
 unsigned char OrvikVariableSet::s_serializing = 0;
 short OrvikVariableSet::s_InvalidReference = 0;

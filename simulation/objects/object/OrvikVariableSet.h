@@ -6,7 +6,7 @@
 // its category.
 #pragma once
 
-#include "simulation/objects/byte_key_map.h"
+#include "simulation/objects/object/byte_key_map.h"
 
 #include <cstdint>
 

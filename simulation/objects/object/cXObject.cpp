@@ -1,14 +1,14 @@
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
 
 #include "platform/os/OS.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/RoutingSlotsCache.h"
-#include "simulation/objects/cXMTObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/placement/RoutingSlotsCache.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectTownServices.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 
 #include <algorithm>
 #include <string>

@@ -12,9 +12,9 @@
 #include "simulation/base/common/BString.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
-#include "simulation/objects/CTilePt.h"
-#include "simulation/objects/FTileRect.h"
-#include "simulation/objects/OrvikVariableSet.h"
+#include "simulation/objects/object/CTilePt.h"
+#include "simulation/objects/object/FTileRect.h"
+#include "simulation/objects/object/OrvikVariableSet.h"
 
 #include <vector>
 

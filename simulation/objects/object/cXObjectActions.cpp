@@ -4,12 +4,12 @@
 #include "simulation/base/objectdata/ObjectData.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/tree/AlarmManager.h"
-#include "simulation/objects/Interaction.h"
-#include "simulation/objects/InteractionHooks.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/InteractionHooks.h"
+#include "simulation/objects/services/ObjectTownServices.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 
 namespace
 {

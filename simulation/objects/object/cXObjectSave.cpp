@@ -1,8 +1,8 @@
 // An object's save record.
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/services/ObjectTownServices.h"
 
 namespace
 {

@@ -5,12 +5,12 @@
 #include "simulation/base/objectdata/ObjectData.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
-#include "simulation/objects/NamedTableViews.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectShellServices.h"
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/NamedTableViews.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/objects/services/ObjectTownServices.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "simulation/objects/CCollisionGrid.h"
+#include "simulation/objects/placement/CCollisionGrid.h"
 
 int g_CollisionBucketSize = 100;
 int g_CollisionGridSize = 1000;

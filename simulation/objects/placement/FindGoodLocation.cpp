@@ -2,13 +2,13 @@
 // of the good-location search, in front of or beside a relative object, at a
 // random tile, at a waypoint far off screen, or out of the world.
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/FindGoodLocationParam.h"
-#include "simulation/objects/FindGoodLocationParams.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/TreeWalkServices.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/objects/cXMTObject.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/FindGoodLocationParam.h"
+#include "simulation/objects/placement/FindGoodLocationParams.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/TreeWalkServices.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "simulation/objects/RoutingSlotsCache.h"
+#include "simulation/objects/placement/RoutingSlotsCache.h"
 
 RoutingSlotsCache& RoutingSlotsCache::Instance()
 {

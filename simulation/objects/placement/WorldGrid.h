@@ -7,8 +7,8 @@
 
 #include "foundation/math/EVector.h"
 #include "simulation/base/tree/IsoHelpers.h"
-#include "simulation/objects/CTilePt.h"
-#include "simulation/objects/FTileRect.h"
+#include "simulation/objects/object/CTilePt.h"
+#include "simulation/objects/object/FTileRect.h"
 
 // The walls of one tile, a bit a segment: the four edges and two diagonals.
 // West is the -x edge, north -y, east +x, south +y; diagonal A runs from

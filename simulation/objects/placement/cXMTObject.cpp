@@ -1,9 +1,9 @@
-#include "simulation/objects/cXMTObject.h"
+#include "simulation/objects/placement/cXMTObject.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/PlacementServices.h"
-#include "simulation/objects/WorldGrid.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/objects/services/PlacementServices.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "foundation/io/EMagic.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
 
 // Turns an offset by a facing in quarter turns; an odd facing gives (0, 0).
 void CardinalRotateCoords(int facing, int& x, int& y);

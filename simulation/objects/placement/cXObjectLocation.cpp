@@ -3,11 +3,11 @@
 // around it.
 #include "foundation/math/EMat4.h"
 #include "simulation/base/tree/Commander.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/PlacementServices.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/PlacementServices.h"
 
 #include <cmath>
 

@@ -2,13 +2,13 @@
 // containment slot of another object; and the build tools' rules on top.
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/FindGoodLocationParams.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/PlacementServices.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/FindGoodLocationParams.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/objects/services/PlacementServices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,11 +3,11 @@
 // sprite slot 0; a request of lower priority than the balloon showing
 // leaves it alone.
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/IconGroup.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectSocialServices.h"
-#include "simulation/objects/SetBalloonParam.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/IconGroup.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/primitives/SetBalloonParam.h"
+#include "simulation/objects/services/ObjectSocialServices.h"
 
 namespace
 {

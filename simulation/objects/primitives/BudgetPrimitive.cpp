@@ -1,7 +1,7 @@
 // Money changing hands: a tree tests whether a household can pay an amount,
 // and takes it or adds it.
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/ObjectTownServices.h"
 
 namespace
 {

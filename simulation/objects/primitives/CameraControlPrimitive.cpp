@@ -3,11 +3,11 @@
 // runs over several ticks; the frame's resume word keeps where it is.
 #include "foundation/math/EBound.h"
 #include "foundation/math/EMat4.h"
-#include "simulation/objects/CameraDirector.h"
-#include "simulation/objects/ObjectPrimitiveServices.h"
-#include "simulation/objects/ObjectSceneServices.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/CameraDirector.h"
+#include "simulation/objects/services/ObjectPrimitiveServices.h"
+#include "simulation/objects/services/ObjectSceneServices.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 
 namespace
 {

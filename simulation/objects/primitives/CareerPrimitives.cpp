@@ -1,8 +1,8 @@
 // The primitives that reach a person's record beyond its data: what one
 // person remembers of another, opportunities, careers and lifetime rewards.
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/RecordManagers.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/ObjectTownServices.h"
+#include "simulation/objects/services/RecordManagers.h"
 
 namespace
 {

@@ -2,15 +2,15 @@
 // relative to the running object, another object or nowhere, the tests that
 // tile must pass, and what the new object is handed; and loading kinds' data
 // ahead of use.
-#include "simulation/objects/BirthHook.h"
-#include "simulation/objects/CreateObjectParam.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/TreeWalkServices.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/objects/cXMTObject.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/primitives/CreateObjectParam.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/BirthHook.h"
+#include "simulation/objects/services/TreeWalkServices.h"
 
 namespace
 {

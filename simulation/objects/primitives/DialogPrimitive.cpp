@@ -1,11 +1,11 @@
 // The dialog primitive: a window a tree puts up and waits on, and the walker
 // that shows every dialog of every object once so their texts can be read.
 #include "simulation/base/tree/BehaviorTree.h"
-#include "simulation/objects/DialogParam.h"
-#include "simulation/objects/DialogServices.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/OrvikDialogPrimitive.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/primitives/DialogParam.h"
+#include "simulation/objects/primitives/OrvikDialogPrimitive.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/DialogServices.h"
 
 #include <set>
 

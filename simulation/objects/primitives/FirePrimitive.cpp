@@ -1,13 +1,13 @@
 // The burn primitive: sets fire to the stack object, to what stands in front
 // of it, or to an empty tile.
 #include "foundation/math/EBound.h"
-#include "simulation/objects/Fire.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/objects/cXMTObject.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/primitives/Fire.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
 
 #include <limits>
 

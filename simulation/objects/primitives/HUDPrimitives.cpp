@@ -2,9 +2,9 @@
 // the full-screen modes a tree opens and then waits on for their answer.
 #include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/base/tree/TreeTav.h"
-#include "simulation/objects/Interaction.h"
-#include "simulation/objects/ScreenServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/ScreenServices.h"
 
 HUDTarget::~HUDTarget() = default;
 InGameScreen::~InGameScreen() = default;

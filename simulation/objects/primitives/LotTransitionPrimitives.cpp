@@ -3,10 +3,10 @@
 #include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/base/tree/TreeTav.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/ObjectShellServices.h"
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/TreeWalkServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/objects/services/ObjectTownServices.h"
+#include "simulation/objects/services/TreeWalkServices.h"
 
 namespace
 {

@@ -4,10 +4,10 @@
 // records'; the influence map is the simulator's.
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/GameTime.h"
-#include "simulation/objects/ObjectSocialServices.h"
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/ObjectSocialServices.h"
+#include "simulation/objects/services/ObjectTownServices.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 
 namespace
 {

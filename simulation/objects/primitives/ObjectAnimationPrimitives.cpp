@@ -1,9 +1,9 @@
 // The primitives that animate objects: an animation on an object's display
 // model, the object side of the animate primitive (the animation a person
 // plays on an object, for passive influences), and particle effects.
-#include "simulation/objects/ObjectSceneServices.h"
-#include "simulation/objects/cXMTObject.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/services/ObjectSceneServices.h"
 
 namespace
 {

@@ -5,13 +5,13 @@
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/base/tree/IsoHelpers.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectPrimitiveServices.h"
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectPrimitiveServices.h"
+#include "simulation/objects/services/ObjectTownServices.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 
 #include <cmath>
 

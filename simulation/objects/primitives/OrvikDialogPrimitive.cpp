@@ -1,15 +1,15 @@
 // The dialog window of the trees: texts from the tree's string set with their
 // tokens filled, the buttons a kind asks for, and its icon.
-#include "simulation/objects/OrvikDialogPrimitive.h"
+#include "simulation/objects/primitives/OrvikDialogPrimitive.h"
 
 #include "engine/resource/EResourceManager.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/tree/TreeTav.h"
-#include "simulation/objects/DialogServices.h"
-#include "simulation/objects/NamedTableViews.h"
-#include "simulation/objects/ObjectShellServices.h"
-#include "simulation/objects/TreeWalkServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/NamedTableViews.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/DialogServices.h"
+#include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/objects/services/TreeWalkServices.h"
 
 UIDialog::~UIDialog() = default;
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "simulation/base/common/BString.h"
-#include "simulation/objects/DialogParam.h"
+#include "simulation/objects/primitives/DialogParam.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 // Trees test and change how two persons stand with each other. The two are
 // named by relationship targets and resolved to their person records; the
 // relationship itself is the town's.
-#include "simulation/objects/ObjectSocialServices.h"
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/ObjectSocialServices.h"
+#include "simulation/objects/services/ObjectTownServices.h"
 
 namespace
 {

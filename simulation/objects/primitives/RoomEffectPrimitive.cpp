@@ -2,8 +2,8 @@
 // and sets the weather.
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/IsoHelpers.h"
-#include "simulation/objects/ObjectSceneServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/ObjectSceneServices.h"
 
 namespace
 {

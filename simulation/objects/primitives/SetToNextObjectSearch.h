@@ -3,7 +3,7 @@
 #pragma once
 
 #include "simulation/base/tree/BehaviorTree.h"
-#include "simulation/objects/TreeWalkServices.h"
+#include "simulation/objects/services/TreeWalkServices.h"
 
 #include <vector>
 

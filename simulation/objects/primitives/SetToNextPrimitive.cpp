@@ -2,16 +2,16 @@
 // operand holds, of one of seventeen kinds (objects, persons, parts of a
 // group, neighbours of an object, careers, houses, inventory items, foods),
 // optionally only among the objects of one lot.
-#include "simulation/objects/NamedTableViews.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/SetToNextObjectSearch.h"
-#include "simulation/objects/TreeWalkServices.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/objects/cXMTObject.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/NamedTableViews.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/primitives/SetToNextObjectSearch.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/objects/services/TreeWalkServices.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 // front of the object it uses, a held object is put down or handed to
 // another object's slot, and an object is put into a slot of a container.
 #include "simulation/base/tree/IsoHelpers.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/objects/cXMTObject.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
 
 #include <cmath>
 

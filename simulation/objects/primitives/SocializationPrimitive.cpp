@@ -1,9 +1,9 @@
 // Trees drive conversations through the social manager of the person's
 // record: menus, starting and ending socials, feedback, topics and the
 // reservations persons hold on each other.
-#include "simulation/objects/ObjectSocialServices.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/ObjectSocialServices.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 // a source object so that a later silence reaches exactly them.
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/SoundPlayer.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/services/SoundPlayer.h"
 
 namespace
 {

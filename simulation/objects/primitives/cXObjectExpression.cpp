@@ -1,6 +1,6 @@
 // The expression primitive: the comparisons, arithmetic and flag operations
 // of behaviour trees between two operands.
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
 
 #include <cstdlib>
 

@@ -5,11 +5,11 @@
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/Interaction.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/ObjectTownServices.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 
 short cXObject::sAdScratch = 0;
 

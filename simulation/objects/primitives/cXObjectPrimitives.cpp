@@ -1,14 +1,14 @@
 // The instruction set's dispatch: one handler per opcode of a dense table,
 // the tick of an object's machine and its tree-call helpers.
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
 
 #include "engine/formats/ERQuickdata.h"
 #include "simulation/base/tree/BehaviorTree.h"
-#include "simulation/objects/NamedTableViews.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectTownServices.h"
+#include "simulation/objects/catalog/NamedTableViews.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectTownServices.h"
 
 bool g_bTreeAssert = false;
 

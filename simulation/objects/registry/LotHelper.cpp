@@ -1,4 +1,4 @@
-#include "simulation/objects/LotHelper.h"
+#include "simulation/objects/registry/LotHelper.h"
 
 #include "engine/formats/ERDataset.h"
 #include "simulation/base/save/ReconBuffer.h"

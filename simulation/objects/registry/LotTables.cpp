@@ -1,4 +1,4 @@
-#include "simulation/objects/LotTables.h"
+#include "simulation/objects/registry/LotTables.h"
 
 namespace LotChoiceInfoNS
 {

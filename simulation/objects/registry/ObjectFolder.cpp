@@ -1,4 +1,4 @@
-#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 
 #include "foundation/text/Printf.h"
 
@@ -9,8 +9,8 @@
 #include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/CatalogServices.h"
-#include "simulation/objects/RoutingSlotsCache.h"
+#include "simulation/objects/placement/RoutingSlotsCache.h"
+#include "simulation/objects/services/CatalogServices.h"
 
 #include <cctype>
 

@@ -12,9 +12,9 @@
 #include "simulation/base/objectdata/ObjectDatabase.h"
 #include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/base/tree/Commander.h"
-#include "simulation/objects/FileAllocator.h"
-#include "simulation/objects/HashList.h"
-#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/FileAllocator.h"
+#include "simulation/objects/object/HashList.h"
 
 #include <map>
 #include <memory>

@@ -4,13 +4,13 @@
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/objects/CatalogServices.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectSaveTypeTable.h"
-#include "simulation/objects/SaveFileVersion.h"
-#include "simulation/objects/ThumbnailLoader.h"
-#include "simulation/objects/UserDataSaveLoad.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ThumbnailLoader.h"
+#include "simulation/objects/object/ObjectSaveTypeTable.h"
+#include "simulation/objects/object/SaveFileVersion.h"
+#include "simulation/objects/object/UserDataSaveLoad.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/services/CatalogServices.h"
 
 #include <algorithm>
 

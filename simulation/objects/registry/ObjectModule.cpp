@@ -1,14 +1,14 @@
-#include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/registry/ObjectModule.h"
 
 #include "foundation/math/EBound.h"
 #include "foundation/text/Printf.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/cXMTObject.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/services/ObjectTownServices.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 
 #include <algorithm>
 

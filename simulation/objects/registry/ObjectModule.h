@@ -11,7 +11,7 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/tree/Commander.h"
-#include "simulation/objects/CTilePt.h"
+#include "simulation/objects/object/CTilePt.h"
 
 #include <memory>
 #include <vector>

@@ -11,12 +11,12 @@
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/objectdata/ObjectDataIFF.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/SaveFileVersion.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/SaveFileVersion.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectTownServices.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "simulation/objects/BirthHook.h"
+#include "simulation/objects/services/BirthHook.h"
 
 BirthHook::~BirthHook() = default;
 

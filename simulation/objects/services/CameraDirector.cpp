@@ -1,4 +1,4 @@
-#include "simulation/objects/CameraDirector.h"
+#include "simulation/objects/services/CameraDirector.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "simulation/objects/CatalogServices.h"
+#include "simulation/objects/services/CatalogServices.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 
 CatalogServices::~CatalogServices() = default;
 

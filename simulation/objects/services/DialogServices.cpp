@@ -1,4 +1,4 @@
-#include "simulation/objects/DialogServices.h"
+#include "simulation/objects/services/DialogServices.h"
 
 namespace
 {

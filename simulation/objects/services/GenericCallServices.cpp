@@ -1,4 +1,4 @@
-#include "simulation/objects/GenericCallServices.h"
+#include "simulation/objects/services/GenericCallServices.h"
 
 namespace
 {

@@ -14,7 +14,7 @@
 
 #include "foundation/math/EVector.h"
 #include "simulation/base/common/BString.h"
-#include "simulation/objects/VehiclePassenger.h"
+#include "simulation/objects/object/VehiclePassenger.h"
 
 #include <string>
 #include <vector>

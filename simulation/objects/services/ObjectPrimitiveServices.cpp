@@ -1,8 +1,8 @@
-#include "simulation/objects/ObjectPrimitiveServices.h"
+#include "simulation/objects/services/ObjectPrimitiveServices.h"
 
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/PlacementServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/PlacementServices.h"
 
 ObjectPrimitiveServices::~ObjectPrimitiveServices() = default;
 

@@ -1,8 +1,8 @@
-#include "simulation/objects/ObjectSceneServices.h"
+#include "simulation/objects/services/ObjectSceneServices.h"
 
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/RecordManagers.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/RecordManagers.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "simulation/objects/ObjectShellServices.h"
+#include "simulation/objects/services/ObjectShellServices.h"
 
 #include "simulation/base/tree/SimRand.h"
 

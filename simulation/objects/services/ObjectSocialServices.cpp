@@ -1,4 +1,4 @@
-#include "simulation/objects/ObjectSocialServices.h"
+#include "simulation/objects/services/ObjectSocialServices.h"
 
 #include "engine/formats/ERQuickdata.h"
 

@@ -1,5 +1,5 @@
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/services/ObjectTownServices.h"
+#include "simulation/objects/object/cXObject.h"
 
 ObjectTownServices::~ObjectTownServices() = default;
 

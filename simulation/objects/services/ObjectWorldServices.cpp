@@ -1,10 +1,10 @@
-#include "simulation/objects/ObjectWorldServices.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 
 #include "engine/core/EApp.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/cXMTObject.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 
 ObjectWorldServices::~ObjectWorldServices() = default;
 

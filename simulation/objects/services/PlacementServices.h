@@ -7,7 +7,7 @@
 #pragma once
 
 #include "foundation/math/EVector.h"
-#include "simulation/objects/CTilePt.h"
+#include "simulation/objects/object/CTilePt.h"
 
 class cXObject;
 class FamilyImpl;

@@ -1,4 +1,4 @@
-#include "simulation/objects/SoundPlayer.h"
+#include "simulation/objects/services/SoundPlayer.h"
 
 namespace
 {

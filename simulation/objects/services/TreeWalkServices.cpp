@@ -1,8 +1,8 @@
-#include "simulation/objects/TreeWalkServices.h"
+#include "simulation/objects/services/TreeWalkServices.h"
 
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 
 TreeWalkServices::~TreeWalkServices() = default;
 

@@ -2,15 +2,15 @@
 // way objects reach a person's autonomy and availability tests.
 #include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/tree/TreeTable.h"
-#include "simulation/objects/CatalogTables.h"
-#include "simulation/objects/InteractionHooks.h"
-#include "simulation/person/AutonomyServices.h"
-#include "simulation/person/CommodityManager.h"
-#include "simulation/person/CommodityTuning.h"
-#include "simulation/person/FBA.h"
-#include "simulation/person/ObjTestTav.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/objects/catalog/CatalogTables.h"
+#include "simulation/objects/services/InteractionHooks.h"
+#include "simulation/person/autonomy/FBA.h"
+#include "simulation/person/autonomy/ObjTestTav.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/motives/CommodityTuning.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/AutonomyServices.h"
+#include "simulation/town/record/Neighbor.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
-#include "simulation/person/AwarenessManager.h"
+#include "simulation/person/autonomy/AwarenessManager.h"
 
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/person/PassiveInfluenceMap.h"
-#include "simulation/person/PassiveInfluenceSystem.h"
-#include "simulation/person/PersonServices.h"
-#include "simulation/person/cXPerson.h"
+#include "simulation/person/influence/PassiveInfluenceMap.h"
+#include "simulation/person/influence/PassiveInfluenceSystem.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/PersonServices.h"
 
 namespace Simulation
 {

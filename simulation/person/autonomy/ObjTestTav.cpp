@@ -1,10 +1,10 @@
-#include "simulation/person/ObjTestTav.h"
+#include "simulation/person/autonomy/ObjTestTav.h"
 
 #include "simulation/base/tree/TreeTable.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/person/AutonomyServices.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/AutonomyServices.h"
+#include "simulation/town/record/Neighbor.h"
 
 ObjTestTav* ObjTestTav::sMenuBuilder = nullptr;
 InteractionList* ObjTestTav::sMenu = nullptr;

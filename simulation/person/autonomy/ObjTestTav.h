@@ -7,7 +7,7 @@
 // trees never change the person's temps for good.
 #pragma once
 
-#include "simulation/objects/Interaction.h"
+#include "simulation/objects/interaction/Interaction.h"
 
 class BString2;
 class StackElem;

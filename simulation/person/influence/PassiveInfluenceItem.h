@@ -4,7 +4,7 @@
 // the objects such influences act on.
 #pragma once
 
-#include "simulation/person/PassiveInfluenceTuning.h"
+#include "simulation/person/influence/PassiveInfluenceTuning.h"
 
 #include <utility>
 #include <vector>

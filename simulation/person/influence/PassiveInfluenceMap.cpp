@@ -1,9 +1,9 @@
-#include "simulation/person/PassiveInfluenceMap.h"
+#include "simulation/person/influence/PassiveInfluenceMap.h"
 
-#include "simulation/objects/cXObject.h"
-#include "simulation/person/PassiveInfluenceSystem.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/TileDataSet.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/person/influence/PassiveInfluenceSystem.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/grid/TileDataSet.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // to its object's room or lot. The map lists items; it owns none.
 #pragma once
 
-#include "simulation/objects/CTilePt.h"
-#include "simulation/person/PassiveInfluenceItem.h"
-#include "simulation/world/FixedWorld.h"
+#include "simulation/objects/object/CTilePt.h"
+#include "simulation/person/influence/PassiveInfluenceItem.h"
+#include "simulation/world/grid/FixedWorld.h"
 
 #include <map>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "simulation/person/PassiveInfluenceSystem.h"
+#include "simulation/person/influence/PassiveInfluenceSystem.h"
 
-#include "simulation/objects/cXObject.h"
-#include "simulation/person/CommodityManager.h"
-#include "simulation/person/PassiveInfluenceMap.h"
-#include "simulation/person/PersonServices.h"
-#include "simulation/person/cXPerson.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/person/influence/PassiveInfluenceMap.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/PersonServices.h"
 
 #include <algorithm>
 

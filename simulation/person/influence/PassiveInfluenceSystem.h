@@ -7,7 +7,7 @@
 #pragma once
 
 #include "simulation/base/common/SimServices.h"
-#include "simulation/person/PassiveInfluenceItem.h"
+#include "simulation/person/influence/PassiveInfluenceItem.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "simulation/person/PassiveInfluenceTuning.h"
+#include "simulation/person/influence/PassiveInfluenceTuning.h"
 
-#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 
 namespace Simulation
 {

@@ -7,9 +7,9 @@
 #include "engine/formats/ERQuickdata.h"
 #include "foundation/io/EReadReason.h"
 #include "simulation/base/common/CommodityKind.h"
-#include "simulation/person/MoodletWithOrigin.h"
-#include "simulation/person/PassiveInfluenceRow.h"
-#include "simulation/person/SkillIncrement.h"
+#include "simulation/person/influence/PassiveInfluenceRow.h"
+#include "simulation/person/mood/MoodletWithOrigin.h"
+#include "simulation/person/motives/SkillIncrement.h"
 
 #include <unordered_map>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "simulation/person/MoodManager.h"
+#include "simulation/person/mood/MoodManager.h"
 
-#include "simulation/person/CommodityManager.h"
-#include "simulation/person/MoodServices.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/services/MoodServices.h"
+#include "simulation/town/record/Neighbor.h"
 
 #include <cmath>
 

@@ -9,8 +9,8 @@
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/GameTime.h"
-#include "simulation/person/EventManager.h"
-#include "simulation/town/NeighborServices.h"
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/town/services/NeighborServices.h"
 
 class Neighbor;
 

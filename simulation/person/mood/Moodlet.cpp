@@ -1,9 +1,9 @@
-#include "simulation/person/Moodlet.h"
+#include "simulation/person/mood/Moodlet.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/person/MoodServices.h"
-#include "simulation/person/MoodletManager.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/person/mood/MoodletManager.h"
+#include "simulation/person/services/MoodServices.h"
+#include "simulation/town/record/Neighbor.h"
 
 #include <cmath>
 

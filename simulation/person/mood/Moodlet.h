@@ -4,7 +4,7 @@
 // name has one prototype instance; a tav's instance is a clone of it.
 #pragma once
 
-#include "simulation/person/MoodManager.h"
+#include "simulation/person/mood/MoodManager.h"
 
 class Neighbor;
 class ReconBuffer;

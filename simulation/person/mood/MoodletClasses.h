@@ -4,8 +4,8 @@
 // their own in the save.
 #pragma once
 
-#include "simulation/person/Moodlet.h"
-#include "simulation/person/MoodletClassList.h"
+#include "simulation/person/mood/Moodlet.h"
+#include "simulation/person/mood/MoodletClassList.h"
 
 namespace Simulation
 {

@@ -1,14 +1,14 @@
-#include "simulation/person/MoodletManager.h"
+#include "simulation/person/mood/MoodletManager.h"
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/person/EventManager.h"
-#include "simulation/person/MoodServices.h"
-#include "simulation/person/MoodletClasses.h"
-#include "simulation/person/MoodletsDataRow.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/person/mood/MoodletClasses.h"
+#include "simulation/person/mood/MoodletsDataRow.h"
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/person/services/MoodServices.h"
+#include "simulation/town/record/Neighbor.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,10 +9,10 @@
 
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/GameTime.h"
-#include "simulation/person/CommodityServices.h"
-#include "simulation/person/Moodlet.h"
-#include "simulation/person/MoodletWithOrigin.h"
-#include "simulation/town/NeighborServices.h"
+#include "simulation/person/mood/Moodlet.h"
+#include "simulation/person/mood/MoodletWithOrigin.h"
+#include "simulation/person/services/CommodityServices.h"
+#include "simulation/town/services/NeighborServices.h"
 
 #include <map>
 #include <vector>

@@ -2,7 +2,7 @@
 // reading builds the whole record aside and takes it over only when every
 // byte of it was accepted, so a refused record leaves the manager as it was.
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/person/MoodletManager.h"
+#include "simulation/person/mood/MoodletManager.h"
 
 #include <memory>
 

@@ -4,11 +4,11 @@
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/person/CommodityManager.h"
-#include "simulation/person/MoodletManager.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/world/LotsLayout.h"
+#include "simulation/person/mood/MoodletManager.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/world/grid/LotsLayout.h"
 
 #include <initializer_list>
 

@@ -1,12 +1,12 @@
-#include "simulation/person/CommodityManager.h"
+#include "simulation/person/motives/CommodityManager.h"
 
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/person/CommodityServices.h"
-#include "simulation/person/CommodityTuning.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/person/motives/CommodityTuning.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/CommodityServices.h"
+#include "simulation/town/record/Neighbor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/tree/GameTime.h"
-#include "simulation/person/EventManager.h"
-#include "simulation/town/NeighborServices.h"
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/town/services/NeighborServices.h"
 
 #include <map>
 #include <vector>

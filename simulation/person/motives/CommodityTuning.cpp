@@ -1,6 +1,6 @@
-#include "simulation/person/CommodityTuning.h"
+#include "simulation/person/motives/CommodityTuning.h"
 
-#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 
 namespace Simulation
 {

@@ -7,8 +7,8 @@
 #include "engine/formats/ERQuickdata.h"
 #include "foundation/io/EReadReason.h"
 #include "simulation/base/common/CommodityKind.h"
-#include "simulation/person/CommodityTuningRow.h"
-#include "simulation/person/DesireCurve.h"
+#include "simulation/person/motives/CommodityTuningRow.h"
+#include "simulation/person/motives/DesireCurve.h"
 
 #include <unordered_map>
 

@@ -1,4 +1,4 @@
-#include "simulation/person/DesireCurve.h"
+#include "simulation/person/motives/DesireCurve.h"
 
 #include <algorithm>
 #include <cfloat>

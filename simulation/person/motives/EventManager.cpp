@@ -1,4 +1,4 @@
-#include "simulation/person/EventManager.h"
+#include "simulation/person/motives/EventManager.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "simulation/person/MotiveCurveSet.h"
+#include "simulation/person/motives/MotiveCurveSet.h"
 
 #include "simulation/base/objectdata/ObjectDataTables.h"
 

@@ -2,7 +2,7 @@
 // live-mode display of motives.
 #pragma once
 
-#include "simulation/person/PiecewiseFn.h"
+#include "simulation/person/motives/PiecewiseFn.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "simulation/person/PiecewiseFn.h"
+#include "simulation/person/motives/PiecewiseFn.h"
 
 #include "foundation/memory/QZHeap.h"
 

@@ -1,9 +1,9 @@
-#include "simulation/person/SkillManager.h"
+#include "simulation/person/motives/SkillManager.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/person/EventManager.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/town/record/Neighbor.h"
 
 #include <algorithm>
 #include <climits>

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "engine/formats/ERQuickdata.h"
-#include "simulation/person/CommodityServices.h"
-#include "simulation/person/SkillIncrement.h"
-#include "simulation/town/NeighborServices.h"
+#include "simulation/person/motives/SkillIncrement.h"
+#include "simulation/person/services/CommodityServices.h"
+#include "simulation/town/services/NeighborServices.h"
 
 #include <map>
 #include <memory>

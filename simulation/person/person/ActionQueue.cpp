@@ -1,9 +1,9 @@
-#include "simulation/person/ActionQueue.h"
+#include "simulation/person/person/ActionQueue.h"
 
 #include "engine/formats/ERShader.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/person/PersonScreens.h"
-#include "simulation/person/cXPerson.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/person/person/PersonScreens.h"
+#include "simulation/person/person/cXPerson.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "simulation/base/common/Queue.h"
-#include "simulation/objects/Interaction.h"
+#include "simulation/objects/interaction/Interaction.h"
 
 class BString2;
 class cXObject;

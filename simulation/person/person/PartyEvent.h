@@ -3,7 +3,7 @@
 // notes the calls it receives.
 #pragma once
 
-#include "simulation/person/PersonServices.h"
+#include "simulation/person/services/PersonServices.h"
 
 class cXPerson;
 

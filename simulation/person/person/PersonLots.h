@@ -2,4 +2,4 @@
 // lot keeping the persons standing on it.
 #pragma once
 
-#include "simulation/world/LotsLayout.h"
+#include "simulation/world/grid/LotsLayout.h"

@@ -1,13 +1,13 @@
-#include "simulation/person/PersonManagers.h"
+#include "simulation/person/person/PersonManagers.h"
 
-#include "simulation/person/CommodityManager.h"
-#include "simulation/person/CommodityTuning.h"
-#include "simulation/person/EventManager.h"
-#include "simulation/person/MoodManager.h"
-#include "simulation/person/MoodletManager.h"
-#include "simulation/person/PassiveInfluenceMap.h"
-#include "simulation/person/PassiveInfluenceTuning.h"
-#include "simulation/person/SkillManager.h"
+#include "simulation/person/influence/PassiveInfluenceMap.h"
+#include "simulation/person/influence/PassiveInfluenceTuning.h"
+#include "simulation/person/mood/MoodManager.h"
+#include "simulation/person/mood/MoodletManager.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/motives/CommodityTuning.h"
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/person/motives/SkillManager.h"
 
 namespace Simulation
 {

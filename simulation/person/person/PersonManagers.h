@@ -4,8 +4,8 @@
 // definitions and the skill table.
 #pragma once
 
-#include "simulation/person/CommodityServices.h"
-#include "simulation/town/NeighborServices.h"
+#include "simulation/person/services/CommodityServices.h"
+#include "simulation/town/services/NeighborServices.h"
 
 namespace Simulation
 {

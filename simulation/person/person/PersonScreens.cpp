@@ -1,7 +1,7 @@
-#include "simulation/person/PersonScreens.h"
+#include "simulation/person/person/PersonScreens.h"
 
-#include "simulation/objects/Interaction.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/object/cXObject.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // screens at all; a test installs a stand-in that notes what it is told.
 #pragma once
 
-#include "simulation/person/PersonServices.h"
+#include "simulation/person/services/PersonServices.h"
 
 class ERShader;
 class cXObject;

@@ -7,9 +7,9 @@
 // over only once the whole record was read and accepted, so a refused record
 // leaves the person as it was.
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/person/SAnimator2.h"
-#include "simulation/person/cXPerson.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/presentation/SAnimator2.h"
 
 #include <cstring>
 

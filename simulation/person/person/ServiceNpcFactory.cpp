@@ -1,9 +1,9 @@
-#include "simulation/person/ServiceNpcFactory.h"
+#include "simulation/person/person/ServiceNpcFactory.h"
 
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/Neighborhood.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
 
 namespace Simulation
 {

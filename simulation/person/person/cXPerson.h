@@ -6,10 +6,10 @@
 
 #include "foundation/math/EVector.h"
 #include "simulation/base/tree/AlarmManager.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/person/ActionQueue.h"
-#include "simulation/world/RoutingManager.h"
-#include "simulation/world/XRoute.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/person/person/ActionQueue.h"
+#include "simulation/world/lotpath/XRoute.h"
+#include "simulation/world/traffic/RoutingManager.h"
 
 #include <memory>
 #include <unordered_set>

@@ -3,15 +3,15 @@
 // and the clean-up when an object the person uses goes away.
 #include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/tree/TreeTable.h"
-#include "simulation/objects/FindGoodLocationParams.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/person/PersonScreens.h"
-#include "simulation/person/SAnimator2.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/world/cXPortal.h"
+#include "simulation/objects/placement/FindGoodLocationParams.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/person/person/PersonScreens.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/world/rooms/cXPortal.h"
 
 #include <algorithm>
 

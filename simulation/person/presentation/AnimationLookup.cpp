@@ -1,12 +1,12 @@
-#include "simulation/person/AnimationLookup.h"
+#include "simulation/person/presentation/AnimationLookup.h"
 
 #include "engine/resource/EResourceManager.h"
 #include "simulation/base/objectdata/ObjectData.h"
-#include "simulation/objects/Interaction.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/person/AnimationRecords.h"
-#include "simulation/person/cXPerson.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/presentation/AnimationRecords.h"
 
 GlobalSkillTables* GlobalSkillTables::sTables = nullptr;
 

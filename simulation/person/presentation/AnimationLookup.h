@@ -7,7 +7,7 @@
 #pragma once
 
 #include "simulation/base/common/SimCoreStatics.h"
-#include "simulation/objects/CatalogTables.h"
+#include "simulation/objects/catalog/CatalogTables.h"
 
 #include <memory>
 

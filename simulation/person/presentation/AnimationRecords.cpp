@@ -1,4 +1,4 @@
-#include "simulation/person/AnimationRecords.h"
+#include "simulation/person/presentation/AnimationRecords.h"
 
 namespace
 {

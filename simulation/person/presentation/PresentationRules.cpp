@@ -1,4 +1,4 @@
-#include "simulation/person/PresentationRules.h"
+#include "simulation/person/presentation/PresentationRules.h"
 
 #include <initializer_list>
 

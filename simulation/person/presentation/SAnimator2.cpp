@@ -1,7 +1,7 @@
-#include "simulation/person/SAnimator2.h"
+#include "simulation/person/presentation/SAnimator2.h"
 
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/person/cXPerson.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/person/cXPerson.h"
 
 #include <string>
 

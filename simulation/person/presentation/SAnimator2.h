@@ -6,8 +6,8 @@
 
 #include "foundation/math/EVector.h"
 #include "simulation/base/chunk/ResFile.h"
-#include "simulation/person/AnimationRecords.h"
-#include "simulation/person/PersonServices.h"
+#include "simulation/person/presentation/AnimationRecords.h"
+#include "simulation/person/services/PersonServices.h"
 
 class MakTavDescription;
 class ReconBuffer;

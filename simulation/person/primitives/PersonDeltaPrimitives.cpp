@@ -2,10 +2,10 @@
 // at the camera or an object, and following a moving object while it moves.
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/common/CommodityKind.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/person/PersonServices.h"
-#include "simulation/person/SAnimator2.h"
-#include "simulation/person/cXPerson.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/services/PersonServices.h"
 
 #include <cmath>
 

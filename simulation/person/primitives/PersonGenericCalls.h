@@ -3,7 +3,7 @@
 // to subsystems not here yet (careers, screens) keeps the headless answers.
 #pragma once
 
-#include "simulation/objects/GenericCallServices.h"
+#include "simulation/objects/services/GenericCallServices.h"
 
 class PersonGenericCalls : public GenericCallServices
 {

@@ -3,14 +3,14 @@
 // the social mode and the commodity lookup.
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/tree/BehaviorTree.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/person/AutonomyServices.h"
-#include "simulation/person/CommodityManager.h"
-#include "simulation/person/CommodityServices.h"
-#include "simulation/person/PersonShellServices.h"
-#include "simulation/person/SAnimator2.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/services/AutonomyServices.h"
+#include "simulation/person/services/CommodityServices.h"
+#include "simulation/person/services/PersonShellServices.h"
+#include "simulation/town/record/Neighbor.h"
 
 namespace
 {

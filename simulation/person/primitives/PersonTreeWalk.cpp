@@ -1,7 +1,7 @@
-#include "simulation/person/PersonTreeWalk.h"
+#include "simulation/person/primitives/PersonTreeWalk.h"
 
-#include "simulation/person/PersonServices.h"
-#include "simulation/person/cXPerson.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/PersonServices.h"
 
 short PersonTreeWalk::GetNextTavID(short previous)
 {

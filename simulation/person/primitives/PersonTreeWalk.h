@@ -3,7 +3,7 @@
 // manager lists, unassigns and despawns.
 #pragma once
 
-#include "simulation/world/WorldTreeWalk.h"
+#include "simulation/world/primitives/WorldTreeWalk.h"
 
 class PersonTreeWalk : public WorldTreeWalk
 {

@@ -1,7 +1,7 @@
 // A person's trees reach its own handlers first: opcodes 3 to 81 look up a
 // dense table, and an opcode without a person handler is an object
 // primitive like any other object's.
-#include "simulation/person/cXPerson.h"
+#include "simulation/person/person/cXPerson.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // The person's side of rooms: following the room it stands in, and the
 // decoration, crowding and house moodlets that entering and leaving bring.
-#include "simulation/person/PersonServices.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/world/FixedWorld.h"
-#include "simulation/world/RoomManager.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/PersonServices.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/rooms/RoomManager.h"
 
 namespace
 {

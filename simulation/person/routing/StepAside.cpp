@@ -2,14 +2,14 @@
 // blocker gets an interaction on a marker object left where it stands,
 // whose routing slot leads it off the asker's path. The marker's own tree
 // deletes it once the blocker is done with it.
-#include "simulation/person/StepAside.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/person/PersonServices.h"
-#include "simulation/person/SAnimator2.h"
-#include "simulation/person/cXPerson.h"
+#include "simulation/person/routing/StepAside.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/services/PersonServices.h"
 
 #include <algorithm>
 

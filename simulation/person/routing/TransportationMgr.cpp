@@ -1,16 +1,16 @@
-#include "simulation/person/TransportationMgr.h"
+#include "simulation/person/routing/TransportationMgr.h"
 
 #include "simulation/base/tree/TreeTable.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/Interaction.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/VehicleServices.h"
-#include "simulation/world/WorldPathPlanner.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/services/VehicleServices.h"
+#include "simulation/world/traffic/WorldPathPlanner.h"
 
 #include <cmath>
 

@@ -8,9 +8,9 @@
 
 #include "foundation/math/EVector.h"
 #include "simulation/base/tree/GameTime.h"
-#include "simulation/objects/VehiclePassenger.h"
-#include "simulation/world/VehicleServices.h"
-#include "simulation/world/cXVehicle.h"
+#include "simulation/objects/object/VehiclePassenger.h"
+#include "simulation/world/services/VehicleServices.h"
+#include "simulation/world/traffic/cXVehicle.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
-#include "simulation/person/AutonomyServices.h"
+#include "simulation/person/services/AutonomyServices.h"
 
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/town/record/Neighbor.h"
 
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/person/PersonLots.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/world/XRoute.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/person/person/PersonLots.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/world/lotpath/XRoute.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "simulation/base/common/CommodityKind.h"
-#include "simulation/objects/FTileRect.h"
+#include "simulation/objects/object/FTileRect.h"
 
 #include <vector>
 

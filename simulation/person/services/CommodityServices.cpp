@@ -1,10 +1,10 @@
-#include "simulation/person/CommodityServices.h"
+#include "simulation/person/services/CommodityServices.h"
 
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/IconGroup.h"
-#include "simulation/person/PersonLots.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/objects/catalog/IconGroup.h"
+#include "simulation/person/person/PersonLots.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/town/record/Neighbor.h"
 
 namespace Simulation
 {

@@ -1,10 +1,10 @@
-#include "simulation/person/MoodServices.h"
+#include "simulation/person/services/MoodServices.h"
 
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/NeighborServices.h"
-#include "simulation/town/Neighborhood.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/NeighborServices.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "simulation/person/PersonCommodityServices.h"
+#include "simulation/person/services/PersonCommodityServices.h"
 
-#include "simulation/person/AutonomyServices.h"
-#include "simulation/person/FBA.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/person/autonomy/FBA.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/AutonomyServices.h"
+#include "simulation/town/record/Neighbor.h"
 
 namespace Simulation
 {

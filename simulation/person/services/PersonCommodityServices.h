@@ -5,7 +5,7 @@
 // answers.
 #pragma once
 
-#include "simulation/person/CommodityServices.h"
+#include "simulation/person/services/CommodityServices.h"
 
 namespace Simulation
 {

@@ -1,14 +1,14 @@
-#include "simulation/person/PersonLifeServices.h"
+#include "simulation/person/services/PersonLifeServices.h"
 
-#include "simulation/objects/Interaction.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/person/CommodityManager.h"
-#include "simulation/person/EventManager.h"
-#include "simulation/person/MoodletManager.h"
-#include "simulation/person/PersonServices.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/world/LotsLayout.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/mood/MoodletManager.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/PersonServices.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/world/grid/LotsLayout.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 // wishes, socials, screens) stays with the headless default.
 #pragma once
 
-#include "simulation/town/LifeServices.h"
+#include "simulation/town/services/LifeServices.h"
 
 class PersonLifeServices : public LifeServices
 {

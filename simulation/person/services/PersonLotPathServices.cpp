@@ -1,10 +1,10 @@
 // What the lot path search asks of persons: the objects standing on the
 // mover's lot, the object a person walks through from now on, and the
 // collision grid every person shares.
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/world/LotPathFinder.h"
-#include "simulation/world/LotsLayout.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/lotpath/LotPathFinder.h"
 
 namespace
 {

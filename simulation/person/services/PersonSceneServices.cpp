@@ -1,9 +1,9 @@
-#include "simulation/person/PersonSceneServices.h"
+#include "simulation/person/services/PersonSceneServices.h"
 
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/person/AnimationLookup.h"
-#include "simulation/person/AnimationRecords.h"
-#include "simulation/person/PassiveInfluenceSystem.h"
+#include "simulation/person/influence/PassiveInfluenceSystem.h"
+#include "simulation/person/presentation/AnimationLookup.h"
+#include "simulation/person/presentation/AnimationRecords.h"
 
 int PersonSceneServices::ResolvePassiveInfluenceAnim(cXObject* object, StackElem* frame, const XPrimParam& params,
                                                      unsigned int* anim)

@@ -4,7 +4,7 @@
 // derives its scene services from this.
 #pragma once
 
-#include "simulation/objects/ObjectSceneServices.h"
+#include "simulation/objects/services/ObjectSceneServices.h"
 
 class PersonSceneServices : public ObjectSceneServices
 {

@@ -1,12 +1,12 @@
-#include "simulation/person/PersonServices.h"
+#include "simulation/person/services/PersonServices.h"
 
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/person/CommodityManager.h"
-#include "simulation/person/MoodManager.h"
-#include "simulation/person/MoodletManager.h"
-#include "simulation/person/SkillManager.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/person/mood/MoodManager.h"
+#include "simulation/person/mood/MoodletManager.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/motives/SkillManager.h"
+#include "simulation/town/record/Neighbor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "foundation/math/EVector.h"
-#include "simulation/person/MoodletWithOrigin.h"
-#include "simulation/person/SkillIncrement.h"
+#include "simulation/person/mood/MoodletWithOrigin.h"
+#include "simulation/person/motives/SkillIncrement.h"
 
 #include <string>
 #include <vector>

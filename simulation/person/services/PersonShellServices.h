@@ -7,7 +7,7 @@
 // settable where a test needs another answer, and note the calls that act.
 #pragma once
 
-#include "simulation/person/PersonServices.h"
+#include "simulation/person/services/PersonServices.h"
 
 #include <string>
 

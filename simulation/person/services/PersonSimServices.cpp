@@ -1,8 +1,8 @@
-#include "simulation/person/PersonSimServices.h"
+#include "simulation/person/services/PersonSimServices.h"
 
-#include "simulation/objects/Interaction.h"
-#include "simulation/person/PassiveInfluenceSystem.h"
-#include "simulation/person/cXPerson.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/person/influence/PassiveInfluenceSystem.h"
+#include "simulation/person/person/cXPerson.h"
 
 void PersonSimServices::QueueInteraction(const InteractionAlarmParam& param)
 {

@@ -1,7 +1,7 @@
-#include "simulation/person/PersonSocialServices.h"
+#include "simulation/person/services/PersonSocialServices.h"
 
-#include "simulation/person/MoodletManager.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/person/mood/MoodletManager.h"
+#include "simulation/town/record/Neighbor.h"
 
 namespace Simulation
 {

@@ -3,7 +3,7 @@
 // managers.
 #pragma once
 
-#include "simulation/town/TownSocialServices.h"
+#include "simulation/town/services/TownSocialServices.h"
 
 namespace Simulation
 {

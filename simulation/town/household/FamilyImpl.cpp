@@ -1,16 +1,16 @@
-#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/household/FamilyImpl.h"
 
 #include "simulation/base/common/StringBuffer2.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/cXMTObject.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/HouseholdRecord.h"
-#include "simulation/town/HouseholdServices.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/town/household/HouseholdRecord.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/TownServices.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "simulation/base/common/BString.h"
-#include "simulation/town/Family.h"
-#include "simulation/town/InventoryItems.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/household/InventoryItems.h"
 
 #include <vector>
 

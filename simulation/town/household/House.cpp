@@ -1,11 +1,11 @@
-#include "simulation/town/House.h"
+#include "simulation/town/household/House.h"
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/town/Family.h"
-#include "simulation/town/Neighborhood.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
 
 namespace
 {

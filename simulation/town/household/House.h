@@ -6,7 +6,7 @@
 #include "foundation/io/EMagic.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/base/tree/Commander.h"
-#include "simulation/town/Globs.h"
+#include "simulation/town/neighborhood/Globs.h"
 
 class Family;
 class ReconBuffer;

@@ -2,15 +2,15 @@
 // inventory primitive, cooking with the recipe ingredient helpers, and the
 // household's owned objects.
 #include "simulation/base/tree/TreeTav.h"
-#include "simulation/objects/HouseholdPrimitiveParams.h"
-#include "simulation/objects/NamedTableViews.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/Family.h"
-#include "simulation/town/HouseholdServices.h"
-#include "simulation/town/InventoryItems.h"
-#include "simulation/town/InventoryTables.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/objects/catalog/NamedTableViews.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/primitives/HouseholdPrimitiveParams.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/household/InventoryItems.h"
+#include "simulation/town/household/InventoryTables.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/TownServices.h"
 
 #include <algorithm>
 #include <vector>

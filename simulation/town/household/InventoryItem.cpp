@@ -1,18 +1,18 @@
-#include "simulation/town/InventoryItem.h"
+#include "simulation/town/household/InventoryItem.h"
 
 #include "engine/resource/EResourceManager.h"
 #include "foundation/text/ELocString.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/OrvikVariableSet.h"
-#include "simulation/objects/cXMTObject.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/HouseholdServices.h"
-#include "simulation/town/InventoryItems.h"
-#include "simulation/town/InventoryTables.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/OrvikVariableSet.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/town/household/InventoryItems.h"
+#include "simulation/town/household/InventoryTables.h"
+#include "simulation/town/services/HouseholdServices.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,15 +1,15 @@
-#include "simulation/town/InventoryItems.h"
+#include "simulation/town/household/InventoryItems.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/cXMTObject.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/Family.h"
-#include "simulation/town/HouseholdServices.h"
-#include "simulation/town/InventoryTables.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/household/InventoryTables.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/HouseholdServices.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // books and compositions are.
 #pragma once
 
-#include "simulation/town/InventoryItem.h"
+#include "simulation/town/household/InventoryItem.h"
 
 #include <vector>
 

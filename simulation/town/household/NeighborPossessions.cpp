@@ -1,16 +1,16 @@
 // What a person knows and carries: recipes and compositions learned as the
 // skills grow, reading progress of books, and the moves of items between the
 // person's own inventory, the household's fridge, bookshelves and shops.
-#include "simulation/objects/Interaction.h"
-#include "simulation/objects/InteractionHooks.h"
-#include "simulation/objects/NamedTableViews.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/Family.h"
-#include "simulation/town/HouseholdServices.h"
-#include "simulation/town/InventoryTables.h"
-#include "simulation/town/LifeServices.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/objects/catalog/NamedTableViews.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/InteractionHooks.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/household/InventoryTables.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/LifeServices.h"
 
 #include <algorithm>
 

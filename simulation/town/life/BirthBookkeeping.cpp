@@ -1,12 +1,12 @@
-#include "simulation/town/BirthBookkeeping.h"
+#include "simulation/town/life/BirthBookkeeping.h"
 
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/Globs.h"
-#include "simulation/town/LifeServices.h"
-#include "simulation/town/MakTavDescription.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/Neighborhood.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/LifeServices.h"
+#include "simulation/town/services/TownServices.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // tied to its parents and siblings and handed to the naming screen.
 #pragma once
 
-#include "simulation/objects/BirthHook.h"
+#include "simulation/objects/services/BirthHook.h"
 
 class Neighbor;
 

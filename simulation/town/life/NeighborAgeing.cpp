@@ -2,16 +2,16 @@
 // stage at most per step, and each stage change starts what the new stage
 // brings.
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/town/Family.h"
-#include "simulation/town/HouseholdServices.h"
-#include "simulation/town/LifeServices.h"
-#include "simulation/town/LifeSpan.h"
-#include "simulation/town/MakTavDescription.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/Neighborhood.h"
-#include "simulation/town/NeighborhoodServices.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/life/LifeSpan.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/LifeServices.h"
+#include "simulation/town/services/NeighborhoodServices.h"
+#include "simulation/town/services/TownServices.h"
 
 namespace
 {

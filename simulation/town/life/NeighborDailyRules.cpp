@@ -3,11 +3,11 @@
 // lifetime happiness, counters, midnight traits and flammability.
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/HouseholdServices.h"
-#include "simulation/town/LifeServices.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/Relationships.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/Relationships.h"
+#include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/LifeServices.h"
 
 #include <vector>
 

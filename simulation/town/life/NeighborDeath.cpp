@@ -1,15 +1,15 @@
 // A person's death: the partner, the household, friends and relatives hear
 // of it, the town remembers the dead, and a household left without adults
 // breaks up.
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/Family.h"
-#include "simulation/town/Globs.h"
-#include "simulation/town/HouseholdServices.h"
-#include "simulation/town/LifeServices.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/Neighborhood.h"
-#include "simulation/town/Relationships.h"
-#include "simulation/town/UnlockManager.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/neighborhood/UnlockManager.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/Relationships.h"
+#include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/LifeServices.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 // Family ties, partners, romance and relationship levels of a person record.
 #include "simulation/base/save/NghResFile.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/town/Family.h"
-#include "simulation/town/Globs.h"
-#include "simulation/town/HouseholdServices.h"
-#include "simulation/town/LifeServices.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/Neighborhood.h"
-#include "simulation/town/Relationships.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/Relationships.h"
+#include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/LifeServices.h"
 
 #include <vector>
 

@@ -2,16 +2,16 @@
 // babies a person looks after.
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/Family.h"
-#include "simulation/town/Globs.h"
-#include "simulation/town/HouseholdServices.h"
-#include "simulation/town/LifeServices.h"
-#include "simulation/town/MakTavDescription.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/NeighborhoodServices.h"
-#include "simulation/town/Relationships.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/Relationships.h"
+#include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/LifeServices.h"
+#include "simulation/town/services/NeighborhoodServices.h"
+#include "simulation/town/services/TownServices.h"
 
 namespace
 {

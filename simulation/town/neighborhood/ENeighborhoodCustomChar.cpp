@@ -1,10 +1,10 @@
-#include "simulation/town/ENeighborhoodCustomChar.h"
+#include "simulation/town/neighborhood/ENeighborhoodCustomChar.h"
 
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/town/LifeSpan.h"
-#include "simulation/town/MakTavDescription.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/town/life/LifeSpan.h"
+#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/TownServices.h"
 
 ENeighborhoodCustomChar::ENeighborhoodCustomChar() : mpDescription(new MakTavDescription(0)) {}
 

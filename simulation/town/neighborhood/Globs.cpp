@@ -1,16 +1,16 @@
-#include "simulation/town/Globs.h"
+#include "simulation/town/neighborhood/Globs.h"
 
 #include "platform/os/OS.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/town/BirthBookkeeping.h"
-#include "simulation/town/House.h"
-#include "simulation/town/NameBank.h"
-#include "simulation/town/Neighborhood.h"
-#include "simulation/town/Relationships.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/town/household/House.h"
+#include "simulation/town/life/BirthBookkeeping.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/NameBank.h"
+#include "simulation/town/record/Relationships.h"
 
 House* Globs::pHouse = nullptr;
 EGlobal* Globs::pEORGlobals = nullptr;

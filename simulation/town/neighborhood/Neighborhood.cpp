@@ -1,17 +1,17 @@
-#include "simulation/town/Neighborhood.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
 
 #include "simulation/base/common/StringBuffer2.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/tree/Commander.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/FamilyImpl.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/NeighborServices.h"
-#include "simulation/town/NeighborhoodConstants.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/town/household/FamilyImpl.h"
+#include "simulation/town/neighborhood/NeighborhoodConstants.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/NeighborServices.h"
 
 #include <algorithm>
 

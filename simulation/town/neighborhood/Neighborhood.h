@@ -7,11 +7,11 @@
 #include "foundation/io/EMagic.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/tree/GameTime.h"
-#include "simulation/objects/LotHelper.h"
-#include "simulation/town/DeadNeighborInfo.h"
-#include "simulation/town/HouseholdServices.h"
-#include "simulation/town/NeighborhoodServices.h"
-#include "simulation/town/TavCache.h"
+#include "simulation/objects/registry/LotHelper.h"
+#include "simulation/town/life/DeadNeighborInfo.h"
+#include "simulation/town/neighborhood/TavCache.h"
+#include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/NeighborhoodServices.h"
 
 #include <memory>
 #include <unordered_map>

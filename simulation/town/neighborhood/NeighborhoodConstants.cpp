@@ -1,6 +1,6 @@
-#include "simulation/town/NeighborhoodConstants.h"
+#include "simulation/town/neighborhood/NeighborhoodConstants.h"
 
-#include "simulation/objects/CatalogTables.h"
+#include "simulation/objects/catalog/CatalogTables.h"
 
 float gArchValueMultiplier = 0.7f;
 int gNewFamilyStartHour = 7;

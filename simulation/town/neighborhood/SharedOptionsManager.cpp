@@ -1,9 +1,9 @@
-#include "simulation/town/SharedOptionsManager.h"
+#include "simulation/town/neighborhood/SharedOptionsManager.h"
 
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
 #include "simulation/base/save/MemoryCardCache.h"
-#include "simulation/town/UnlockManager.h"
+#include "simulation/town/neighborhood/UnlockManager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "simulation/town/TavCache.h"
+#include "simulation/town/neighborhood/TavCache.h"
 
-#include "simulation/town/NeighborhoodServices.h"
+#include "simulation/town/services/NeighborhoodServices.h"
 
 TavCache::~TavCache()
 {

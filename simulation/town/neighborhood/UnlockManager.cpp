@@ -1,4 +1,4 @@
-#include "simulation/town/UnlockManager.h"
+#include "simulation/town/neighborhood/UnlockManager.h"
 
 UnlockManager* UnlockManager::GetInstance()
 {

@@ -1,4 +1,4 @@
-#include "simulation/town/Interests.h"
+#include "simulation/town/record/Interests.h"
 
 #include "simulation/base/tree/IsoHelpers.h"
 

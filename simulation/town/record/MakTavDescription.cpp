@@ -1,8 +1,8 @@
-#include "simulation/town/MakTavDescription.h"
+#include "simulation/town/record/MakTavDescription.h"
 
 #include "simulation/base/common/BString.h"
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/town/LifeSpan.h"
+#include "simulation/town/life/LifeSpan.h"
 
 namespace
 {

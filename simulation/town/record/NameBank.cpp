@@ -1,8 +1,8 @@
-#include "simulation/town/NameBank.h"
+#include "simulation/town/record/NameBank.h"
 
 #include "engine/formats/ERQuickdata.h"
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 
 namespace Simulation
 {

@@ -1,13 +1,13 @@
-#include "simulation/town/Neighbor.h"
+#include "simulation/town/record/Neighbor.h"
 
 #include "simulation/base/common/CommodityKind.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/town/ENeighborhoodCustomChar.h"
-#include "simulation/town/Family.h"
-#include "simulation/town/Interests.h"
-#include "simulation/town/LifeSpan.h"
-#include "simulation/town/MakTavDescription.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/life/LifeSpan.h"
+#include "simulation/town/neighborhood/ENeighborhoodCustomChar.h"
+#include "simulation/town/record/Interests.h"
+#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/services/TownServices.h"
 
 #include <cstring>
 #include <new>

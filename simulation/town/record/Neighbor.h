@@ -9,8 +9,8 @@
 #include "foundation/io/EMagic.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/tree/GameTime.h"
-#include "simulation/town/InventoryItems.h"
-#include "simulation/town/NeighborServices.h"
+#include "simulation/town/household/InventoryItems.h"
+#include "simulation/town/services/NeighborServices.h"
 
 #include <cstddef>
 #include <map>

@@ -3,8 +3,8 @@
 #include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/objectdata/ObjectData.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/Neighborhood.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
 #include "foundation/io/EReadReason.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/town/LifeSpan.h"
-#include "simulation/town/MakTavDescription.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/town/life/LifeSpan.h"
+#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/TownServices.h"
 
 #include <algorithm>
 #include <cstring>

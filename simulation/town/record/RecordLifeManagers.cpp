@@ -1,6 +1,6 @@
-#include "simulation/town/RecordLifeManagers.h"
+#include "simulation/town/record/RecordLifeManagers.h"
 
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
 
 namespace Simulation
 {

@@ -4,8 +4,8 @@
 // for them, as it kept none for the stand-ins before.
 #pragma once
 
-#include "simulation/objects/RecordManagers.h"
-#include "simulation/town/NeighborServices.h"
+#include "simulation/objects/services/RecordManagers.h"
+#include "simulation/town/services/NeighborServices.h"
 
 #include <map>
 #include <set>

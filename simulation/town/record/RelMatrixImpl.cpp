@@ -1,4 +1,4 @@
-#include "simulation/town/RelMatrixImpl.h"
+#include "simulation/town/record/RelMatrixImpl.h"
 
 #include "simulation/base/save/ReconBuffer.h"
 

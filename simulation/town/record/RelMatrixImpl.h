@@ -3,7 +3,7 @@
 // their place in the list and in the save.
 #pragma once
 
-#include "simulation/town/NeighborServices.h"
+#include "simulation/town/services/NeighborServices.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "simulation/town/Relationships.h"
+#include "simulation/town/record/Relationships.h"
 
-#include "simulation/town/Globs.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/record/Neighbor.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "simulation/town/HouseholdServices.h"
+#include "simulation/town/services/HouseholdServices.h"
 
 #include "simulation/base/common/BString.h"
-#include "simulation/town/HouseholdRecord.h"
+#include "simulation/town/household/HouseholdRecord.h"
 
 HouseholdServices::~HouseholdServices() = default;
 

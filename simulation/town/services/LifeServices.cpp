@@ -1,9 +1,9 @@
-#include "simulation/town/LifeServices.h"
+#include "simulation/town/services/LifeServices.h"
 
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/HouseholdServices.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/HouseholdServices.h"
 
 #include <algorithm>
 

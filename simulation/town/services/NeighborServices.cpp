@@ -1,12 +1,12 @@
-#include "simulation/town/NeighborServices.h"
+#include "simulation/town/services/NeighborServices.h"
 
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/Neighborhood.h"
-#include "simulation/town/RecordLifeManagers.h"
-#include "simulation/town/RelMatrixImpl.h"
-#include "simulation/town/Relationships.h"
-#include "simulation/town/SocialStandIns.h"
-#include "simulation/town/UnlockManager.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/neighborhood/UnlockManager.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/RecordLifeManagers.h"
+#include "simulation/town/record/RelMatrixImpl.h"
+#include "simulation/town/record/Relationships.h"
+#include "simulation/town/services/SocialStandIns.h"
 
 NeighborManager::~NeighborManager() = default;
 RelMatrix::~RelMatrix() = default;

@@ -1,7 +1,7 @@
-#include "simulation/town/NeighborhoodServices.h"
+#include "simulation/town/services/NeighborhoodServices.h"
 
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/SocialStandIns.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/SocialStandIns.h"
 
 NeighborhoodServices::~NeighborhoodServices() = default;
 

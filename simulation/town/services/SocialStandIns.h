@@ -4,9 +4,9 @@
 // hears and answers 0 to each.
 #pragma once
 
-#include "simulation/objects/ObjectSocialServices.h"
-#include "simulation/town/NeighborServices.h"
-#include "simulation/town/NeighborhoodServices.h"
+#include "simulation/objects/services/ObjectSocialServices.h"
+#include "simulation/town/services/NeighborServices.h"
+#include "simulation/town/services/NeighborhoodServices.h"
 
 #include <vector>
 

@@ -1,14 +1,14 @@
-#include "simulation/town/TownServices.h"
+#include "simulation/town/services/TownServices.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/RecordManagers.h"
-#include "simulation/town/FamilyImpl.h"
-#include "simulation/town/InventoryItems.h"
-#include "simulation/town/MakTavDescription.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/NeighborServices.h"
-#include "simulation/town/Neighborhood.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/services/RecordManagers.h"
+#include "simulation/town/household/FamilyImpl.h"
+#include "simulation/town/household/InventoryItems.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/NeighborServices.h"
 
 TavNPC GetServiceNPC(const ObjSelector* selector)
 {

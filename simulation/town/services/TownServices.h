@@ -4,9 +4,9 @@
 #pragma once
 
 #include "engine/formats/ERQuickdata.h"
-#include "simulation/objects/CatalogServices.h"
-#include "simulation/objects/ObjectTownServices.h"
-#include "simulation/objects/PlacementServices.h"
+#include "simulation/objects/services/CatalogServices.h"
+#include "simulation/objects/services/ObjectTownServices.h"
+#include "simulation/objects/services/PlacementServices.h"
 
 class MakTavDescription;
 class ObjSelector;

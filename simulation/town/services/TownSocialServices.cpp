@@ -1,10 +1,10 @@
-#include "simulation/town/TownSocialServices.h"
+#include "simulation/town/services/TownSocialServices.h"
 
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/Neighborhood.h"
-#include "simulation/town/NeighborhoodServices.h"
-#include "simulation/town/Relationships.h"
-#include "simulation/town/SocialStandIns.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/Relationships.h"
+#include "simulation/town/services/NeighborhoodServices.h"
+#include "simulation/town/services/SocialStandIns.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 // social manager, and wish events sent through the town.
 #pragma once
 
-#include "simulation/objects/ObjectSocialServices.h"
+#include "simulation/objects/services/ObjectSocialServices.h"
 
 class TownSocialServices : public ObjectSocialServices
 {

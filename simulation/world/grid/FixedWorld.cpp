@@ -1,10 +1,10 @@
-#include "simulation/world/FixedWorld.h"
+#include "simulation/world/grid/FixedWorld.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/world/WallPlacement.h"
-#include "simulation/world/WorldServices.h"
+#include "simulation/world/grid/WallPlacement.h"
+#include "simulation/world/services/WorldServices.h"
 
 namespace
 {

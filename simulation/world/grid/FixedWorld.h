@@ -8,8 +8,8 @@
 
 #include "foundation/io/EMagic.h"
 #include "simulation/base/tree/Commander.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/world/LotsLayout.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/world/grid/LotsLayout.h"
 
 #include <functional>
 #include <map>

@@ -6,8 +6,8 @@
 
 #include "simulation/base/common/c2DArray.h"
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/CTilePt.h"
-#include "simulation/objects/WorldGrid.h"
+#include "simulation/objects/object/CTilePt.h"
+#include "simulation/objects/placement/WorldGrid.h"
 
 #include <memory>
 #include <vector>

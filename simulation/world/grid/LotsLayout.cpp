@@ -1,8 +1,8 @@
-#include "simulation/world/LotsLayout.h"
+#include "simulation/world/grid/LotsLayout.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/world/cXPortal.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/world/rooms/cXPortal.h"
 
 #include <algorithm>
 

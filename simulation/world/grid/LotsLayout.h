@@ -4,10 +4,10 @@
 #pragma once
 
 #include "foundation/math/EVector.h"
-#include "simulation/objects/CTilePt.h"
-#include "simulation/world/RoomManager.h"
-#include "simulation/world/TileDataSet.h"
-#include "simulation/world/WayPoint.h"
+#include "simulation/objects/object/CTilePt.h"
+#include "simulation/world/grid/TileDataSet.h"
+#include "simulation/world/rooms/RoomManager.h"
+#include "simulation/world/traffic/WayPoint.h"
 
 #include <map>
 #include <memory>

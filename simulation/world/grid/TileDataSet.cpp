@@ -1,8 +1,8 @@
-#include "simulation/world/TileDataSet.h"
+#include "simulation/world/grid/TileDataSet.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/world/FixedWorld.h"
-#include "simulation/world/WorldServices.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/services/WorldServices.h"
 
 const std::shared_ptr<TileDataSet> TileDataSet::m_SharedNullDataSet;
 

@@ -4,8 +4,8 @@
 // and flags).
 #pragma once
 
-#include "simulation/objects/CTilePt.h"
-#include "simulation/world/LotArrays.h"
+#include "simulation/objects/object/CTilePt.h"
+#include "simulation/world/grid/LotArrays.h"
 
 #include <memory>
 #include <utility>

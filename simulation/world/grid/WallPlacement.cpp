@@ -1,7 +1,7 @@
-#include "simulation/world/WallPlacement.h"
+#include "simulation/world/grid/WallPlacement.h"
 
-#include "simulation/objects/cXObject.h"
-#include "simulation/world/FixedWorld.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/world/grid/FixedWorld.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "simulation/base/tree/IsoHelpers.h"
-#include "simulation/objects/FTileRect.h"
+#include "simulation/objects/object/FTileRect.h"
 
 // Bits of an object's wall requirements. Sides are in the object's frame:
 // 0 the front, 3 the back.

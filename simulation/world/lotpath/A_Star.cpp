@@ -1,8 +1,8 @@
-#include "simulation/world/A_Star.h"
+#include "simulation/world/lotpath/A_Star.h"
 
 #include "foundation/memory/EFixedPool.h"
 #include "foundation/memory/QZHeap.h"
-#include "simulation/world/WayPoint.h"
+#include "simulation/world/traffic/WayPoint.h"
 
 #include <algorithm>
 #include <cstring>

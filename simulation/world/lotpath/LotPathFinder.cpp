@@ -1,14 +1,14 @@
-#include "simulation/world/LotPathFinder.h"
+#include "simulation/world/lotpath/LotPathFinder.h"
 
 #include "engine/core/EClock.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/world/FixedWorld.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/RoomManager.h"
-#include "simulation/world/TileDataSet.h"
-#include "simulation/world/cXPortal.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/grid/TileDataSet.h"
+#include "simulation/world/rooms/RoomManager.h"
+#include "simulation/world/rooms/cXPortal.h"
 
 #include <algorithm>
 

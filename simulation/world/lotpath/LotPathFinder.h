@@ -6,8 +6,8 @@
 // answers whether a person of a room may use a tile.
 #pragma once
 
-#include "simulation/objects/FTileRect.h"
-#include "simulation/world/SpacePartition.h"
+#include "simulation/objects/object/FTileRect.h"
+#include "simulation/world/lotpath/SpacePartition.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "simulation/world/SpacePartition.h"
+#include "simulation/world/lotpath/SpacePartition.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "foundation/math/EMath.h"
-#include "simulation/objects/CCollisionGrid.h"
+#include "simulation/objects/placement/CCollisionGrid.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,13 +1,13 @@
-#include "simulation/world/WorldSpacePartition.h"
+#include "simulation/world/lotpath/WorldSpacePartition.h"
 
 #include "engine/formats/ERBinary.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/text/Printf.h"
 #include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/world/DebugPrimitives.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/WaypointsFormat.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/primitives/DebugPrimitives.h"
+#include "simulation/world/traffic/WaypointsFormat.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -4,8 +4,8 @@
 // disc and shared read-only by every search.
 #pragma once
 
-#include "simulation/world/RTree.h"
-#include "simulation/world/WayPoint.h"
+#include "simulation/world/lotpath/RTree.h"
+#include "simulation/world/traffic/WayPoint.h"
 
 #include <cstddef>
 #include <map>

@@ -1,13 +1,13 @@
-#include "simulation/world/XRoute.h"
+#include "simulation/world/lotpath/XRoute.h"
 
 #include "foundation/math/EMath.h"
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/chunk/ResFile.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/world/FixedWorld.h"
-#include "simulation/world/LotPathFinder.h"
-#include "simulation/world/RoomManager.h"
-#include "simulation/world/TileDataSet.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/grid/TileDataSet.h"
+#include "simulation/world/lotpath/LotPathFinder.h"
+#include "simulation/world/rooms/RoomManager.h"
 
 #include <algorithm>
 #include <cmath>

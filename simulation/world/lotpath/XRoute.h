@@ -11,8 +11,8 @@
 #include "foundation/math/EVector.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/tree/IsoHelpers.h"
-#include "simulation/objects/CCollisionGrid.h"
-#include "simulation/objects/CTilePt.h"
+#include "simulation/objects/object/CTilePt.h"
+#include "simulation/objects/placement/CCollisionGrid.h"
 
 #include <memory>
 #include <vector>

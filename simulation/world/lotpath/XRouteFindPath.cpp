@@ -1,5 +1,5 @@
-#include "simulation/world/LotPathFinder.h"
-#include "simulation/world/XRoute.h"
+#include "simulation/world/lotpath/LotPathFinder.h"
+#include "simulation/world/lotpath/XRoute.h"
 
 namespace
 {

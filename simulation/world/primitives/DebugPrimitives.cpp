@@ -1,4 +1,4 @@
-#include "simulation/world/DebugPrimitives.h"
+#include "simulation/world/primitives/DebugPrimitives.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "simulation/world/WorldObjectPrimitives.h"
+#include "simulation/world/primitives/WorldObjectPrimitives.h"
 
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/HouseholdServices.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/RoomManager.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/town/services/HouseholdServices.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/rooms/RoomManager.h"
 
 bool WorldObjectPrimitives::GetRoomShelter(cXObject* object, int room, bool* enclosed, bool* roofed)
 {

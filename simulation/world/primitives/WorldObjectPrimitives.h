@@ -4,7 +4,7 @@
 // evicted.
 #pragma once
 
-#include "simulation/objects/ObjectPrimitiveServices.h"
+#include "simulation/objects/services/ObjectPrimitiveServices.h"
 
 class WorldObjectPrimitives : public ObjectPrimitiveServices
 {

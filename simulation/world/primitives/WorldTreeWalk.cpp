@@ -1,11 +1,11 @@
-#include "simulation/world/WorldTreeWalk.h"
+#include "simulation/world/primitives/WorldTreeWalk.h"
 
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/Family.h"
-#include "simulation/town/InventoryItems.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/Neighborhood.h"
-#include "simulation/world/LotsLayout.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/household/InventoryItems.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/world/grid/LotsLayout.h"
 
 namespace
 {

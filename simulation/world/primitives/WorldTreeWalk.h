@@ -4,7 +4,7 @@
 // households and inventories. Careers and the spawner keep the defaults.
 #pragma once
 
-#include "simulation/objects/TreeWalkServices.h"
+#include "simulation/objects/services/TreeWalkServices.h"
 
 class LotsLayout;
 

@@ -2,15 +2,15 @@
 // ambient light from what its tiles and objects hold.
 #include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/CatalogTables.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/world/LotPathFinder.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/RoomManager.h"
-#include "simulation/world/TileDataSet.h"
-#include "simulation/world/WorldServices.h"
+#include "simulation/objects/catalog/CatalogTables.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/grid/TileDataSet.h"
+#include "simulation/world/lotpath/LotPathFinder.h"
+#include "simulation/world/rooms/RoomManager.h"
+#include "simulation/world/services/WorldServices.h"
 
 float sLightContributionFactor = 30.0f;
 float sAreaScoreClip = 60.0f;

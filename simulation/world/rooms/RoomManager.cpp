@@ -1,8 +1,8 @@
-#include "simulation/world/RoomManager.h"
+#include "simulation/world/rooms/RoomManager.h"
 
 #include "simulation/base/tree/Commander.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/TileDataSet.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/grid/TileDataSet.h"
 
 RoomManager* RoomManager::sRoomMgr = nullptr;
 

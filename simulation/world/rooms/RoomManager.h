@@ -9,8 +9,8 @@
 
 #include "foundation/math/EBound.h"
 #include "foundation/math/EVector.h"
-#include "simulation/objects/CCollisionGrid.h"
-#include "simulation/objects/CTilePt.h"
+#include "simulation/objects/object/CTilePt.h"
+#include "simulation/objects/placement/CCollisionGrid.h"
 
 #include <map>
 #include <memory>

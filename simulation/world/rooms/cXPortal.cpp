@@ -1,12 +1,12 @@
-#include "simulation/world/cXPortal.h"
+#include "simulation/world/rooms/cXPortal.h"
 
 #include "foundation/text/Printf.h"
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/world/FixedWorld.h"
-#include "simulation/world/WorldServices.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/services/WorldServices.h"
 
 namespace
 {

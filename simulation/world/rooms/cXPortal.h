@@ -8,7 +8,7 @@
 #pragma once
 
 #include "foundation/io/EMagic.h"
-#include "simulation/objects/cXMTObject.h"
+#include "simulation/objects/placement/cXMTObject.h"
 
 #include <unordered_map>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "simulation/world/VehicleServices.h"
+#include "simulation/world/services/VehicleServices.h"
 
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "simulation/world/WorldHouseHooks.h"
+#include "simulation/world/services/WorldHouseHooks.h"
 
-#include "simulation/world/FixedWorld.h"
-#include "simulation/world/RoomManager.h"
-#include "simulation/world/WorldPathPlanner.h"
-#include "simulation/world/WorldServices.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/rooms/RoomManager.h"
+#include "simulation/world/services/WorldServices.h"
+#include "simulation/world/traffic/WorldPathPlanner.h"
 
 void WorldHouseHooks::CreateTheWorld()
 {

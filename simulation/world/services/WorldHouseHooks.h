@@ -2,7 +2,7 @@
 // singletons reach them.
 #pragma once
 
-#include "simulation/town/House.h"
+#include "simulation/town/household/House.h"
 
 class WorldHouseHooks : public HouseWorld
 {

@@ -1,4 +1,4 @@
-#include "simulation/world/WorldServices.h"
+#include "simulation/world/services/WorldServices.h"
 
 namespace
 {

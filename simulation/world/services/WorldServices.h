@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/math/EVector.h"
-#include "simulation/objects/CTilePt.h"
+#include "simulation/objects/object/CTilePt.h"
 
 class WorldServices
 {

@@ -1,10 +1,10 @@
-#include "simulation/world/cXShell.h"
+#include "simulation/world/shells/cXShell.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/VehicleServices.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/services/VehicleServices.h"
 
 LogicalLot* GetLogicalLotAt(const FTilePt& location)
 {

@@ -3,7 +3,7 @@
 // detailed and a simple model. Its value is ten times its base value.
 #pragma once
 
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
 
 #include <vector>
 

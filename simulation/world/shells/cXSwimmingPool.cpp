@@ -1,9 +1,9 @@
-#include "simulation/world/cXSwimmingPool.h"
+#include "simulation/world/shells/cXSwimmingPool.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/cXShell.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/shells/cXShell.h"
 
 cXSwimmingPool::cXSwimmingPool(ObjSelector* selector, cXMTObject* lead) : cXMTObject(selector, lead) {}
 

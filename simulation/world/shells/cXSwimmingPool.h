@@ -3,7 +3,7 @@
 // lets go of the lot when picked up.
 #pragma once
 
-#include "simulation/objects/cXMTObject.h"
+#include "simulation/objects/placement/cXMTObject.h"
 
 class LogicalLot;
 

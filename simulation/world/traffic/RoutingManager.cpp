@@ -1,9 +1,9 @@
-#include "simulation/world/RoutingManager.h"
+#include "simulation/world/traffic/RoutingManager.h"
 
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/WorldServices.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/services/WorldServices.h"
 
 TownRoutingMemory::~TownRoutingMemory() = default;
 

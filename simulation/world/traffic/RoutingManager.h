@@ -5,8 +5,8 @@
 #pragma once
 
 #include "simulation/base/objectdata/SlotDescriptor.h"
-#include "simulation/world/WorldPathPlanner.h"
-#include "simulation/world/XRoute.h"
+#include "simulation/world/lotpath/XRoute.h"
+#include "simulation/world/traffic/WorldPathPlanner.h"
 
 class cXObject;
 class LogicalLot;

@@ -1,9 +1,9 @@
-#include "simulation/world/TrafficManager.h"
+#include "simulation/world/traffic/TrafficManager.h"
 
 #include "simulation/base/tree/IsoHelpers.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/world/cXVehicle.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/world/traffic/cXVehicle.h"
 
 const EVec3 TrafficManager::kWayPoints[9] = {{16, 232, 12},  {72, 304, 12}, {120, 434, 12}, {344, 200, 4}, {456, 96, 1},
                                              {359, 472, 28}, {74, 90, 28},  {408, 502, 28}, {423, 208, 4}};

@@ -1,6 +1,6 @@
-#include "simulation/world/WorldPathPlanner.h"
+#include "simulation/world/traffic/WorldPathPlanner.h"
 
-#include "simulation/world/LotsLayout.h"
+#include "simulation/world/grid/LotsLayout.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 // their updates (60 expansions for people, 30 for vehicles).
 #pragma once
 
-#include "simulation/world/A_Star.h"
-#include "simulation/world/WorldSpacePartition.h"
+#include "simulation/world/lotpath/A_Star.h"
+#include "simulation/world/lotpath/WorldSpacePartition.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "simulation/world/cXVehicle.h"
+#include "simulation/world/traffic/cXVehicle.h"
 
 #include "engine/core/EEngine.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/FindGoodLocationParams.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/world/VehicleServices.h"
-#include "simulation/world/WorldServices.h"
+#include "simulation/objects/placement/FindGoodLocationParams.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/world/services/VehicleServices.h"
+#include "simulation/world/services/WorldServices.h"
 
 #include <cmath>
 

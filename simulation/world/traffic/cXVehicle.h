@@ -7,8 +7,8 @@
 
 #include "foundation/math/EMat4.h"
 #include "foundation/math/EVector.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/world/WorldPathPlanner.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/world/traffic/WorldPathPlanner.h"
 
 #include <memory>
 #include <unordered_map>

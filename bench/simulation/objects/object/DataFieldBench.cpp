@@ -2,7 +2,7 @@
 // of the inline slots, ten held in the object's own map and ten left to its
 // category, beside the same reads from a plain array, which the inline slots
 // stand in for.
-#include "simulation/objects/OrvikVariableSet.h"
+#include "simulation/objects/object/OrvikVariableSet.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The shared collision grid against a plain scan of the same rectangles, the
 // way a route search asks it: overlap queries for small boxes and point tests.
-#include "simulation/objects/CCollisionGrid.h"
+#include "simulation/objects/placement/CCollisionGrid.h"
 
 #include <benchmark/benchmark.h>
 

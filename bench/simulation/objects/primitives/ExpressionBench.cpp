@@ -2,7 +2,7 @@
 // opcode, both operands read, the result written back; beside the test
 // object's add primitive, which does the same work without operands.
 #include "foundation/io/ByteOrder.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/OperandBlocks.h"
 

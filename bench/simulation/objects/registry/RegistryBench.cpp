@@ -2,9 +2,9 @@
 // for every object (through the simulator's view of the registry), and the
 // churn of objects made out of the world and deleted at the end of a tick.
 #include "foundation/io/ByteOrder.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // amount, on a tuning-sized curve, beside the same evaluation by a plain
 // linear search that divides instead of using the stored slopes; and one
 // skill notification on a bus holding the registrations of a full house.
-#include "simulation/person/DesireCurve.h"
-#include "simulation/person/EventManager.h"
+#include "simulation/person/motives/DesireCurve.h"
+#include "simulation/person/motives/EventManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,12 +4,12 @@
 // Both walk every object once; the lot walk resumes where its last step
 // stopped instead of passing over every earlier object again.
 #include "foundation/io/ByteOrder.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/objects/cXObject.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/WorldTreeWalk.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/primitives/WorldTreeWalk.h"
 
 #include <benchmark/benchmark.h>
 

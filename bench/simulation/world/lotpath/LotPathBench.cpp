@@ -3,7 +3,7 @@
 // and lazy deletion over the same lazily grown free-rectangle graph) and
 // linear (the plain search with a linear open list and scans). Smoothing is
 // off so that only the search is measured.
-#include "simulation/world/SpacePartition.h"
+#include "simulation/world/lotpath/SpacePartition.h"
 #include "tests/support/LotPathOracle.h"
 #include "tests/support/LotPathRooms.h"
 

@@ -1,7 +1,7 @@
 // Room detection over a whole lot, as after loading a house or committing a
 // wall: a square lot of two levels cut into rooms of 4 x 4 tiles, each with
 // a diagonal across one corner, detected and scored from scratch.
-#include "simulation/world/LotsLayout.h"
+#include "simulation/world/grid/LotsLayout.h"
 #include "tools/lot/LotText.h"
 
 #include <benchmark/benchmark.h>

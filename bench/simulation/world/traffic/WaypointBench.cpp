@@ -1,8 +1,8 @@
 // The waypoint graph's nearest-waypoint query through its R-tree against a
 // plain scan of every waypoint, and a person's town search sliced as the
 // routing manager slices it, on a grid town of sidewalks.
-#include "simulation/world/RoutingManager.h"
-#include "simulation/world/WorldPathPlanner.h"
+#include "simulation/world/traffic/RoutingManager.h"
+#include "simulation/world/traffic/WorldPathPlanner.h"
 #include "tools/disc/WaypointsWriter.h"
 
 #include <benchmark/benchmark.h>

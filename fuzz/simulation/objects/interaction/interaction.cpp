@@ -1,7 +1,7 @@
 // A queued interaction's save record: a damaged record must neither crash
 // the reader nor leave a record that cannot be written back. The first byte
 // picks the record version.
-#include "simulation/objects/Interaction.h"
+#include "simulation/objects/interaction/Interaction.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "tools/dump/RecordBytes.h"
 

@@ -3,7 +3,7 @@
 // text and the frame. The first byte gives the frame's local count, the
 // second the placeholder mode, the next sixteen the locals; the rest is the
 // text, two bytes a character.
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // refuse lists that do not lie in the image, and what it keeps must be
 // readable through the lookups the influences use.
 #include "fuzz/TableImage.h"
-#include "simulation/person/PassiveInfluenceTuning.h"
+#include "simulation/person/influence/PassiveInfluenceTuning.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // hold, keep only moodlets with a definition, and a
 // record it accepts must write back to bytes it reads the same way.
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/person/MoodletManager.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/person/mood/MoodletManager.h"
+#include "simulation/town/record/Neighbor.h"
 #include "tools/dump/RecordBytes.h"
 
 #include <cstdint>

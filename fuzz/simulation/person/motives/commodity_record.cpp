@@ -2,8 +2,8 @@
 // picks: the reader must stay inside the block, refuse a count it cannot
 // hold, and keep only commodities a person may hold, within -100 to 100.
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/person/CommodityManager.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/town/record/Neighbor.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // refuse rows that do not fit, and the curves it builds must evaluate
 // without reading outside their points.
 #include "fuzz/TableImage.h"
-#include "simulation/person/CommodityTuning.h"
+#include "simulation/person/motives/CommodityTuning.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // byte picks: the reader must stay inside the block, and what it installs
 // must keep the last palette entry transparent.
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ThumbnailLoader.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/catalog/ThumbnailLoader.h"
 
 #include <cstdint>
 #include <cstdlib>

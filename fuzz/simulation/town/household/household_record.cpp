@@ -3,7 +3,7 @@
 // other than it reads. The first byte picks the record version, the second
 // whether the record is the player household's (with its statistics).
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/household/FamilyImpl.h"
 #include "tools/dump/RecordBytes.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // damaged file must neither crash the reader nor read past its bytes; every
 // feature it names ends up as its value says; and what was read writes back
 // as a text that reads to the same dictionary.
-#include "simulation/town/SharedOptionsManager.h"
-#include "simulation/town/UnlockManager.h"
+#include "simulation/town/neighborhood/SharedOptionsManager.h"
+#include "simulation/town/neighborhood/UnlockManager.h"
 
 #include <algorithm>
 #include <cstdint>

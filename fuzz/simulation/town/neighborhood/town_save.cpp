@@ -3,7 +3,7 @@
 // that cannot read back its own save.
 #include "fuzz/TownSave.h"
 #include "simulation/base/save/NghResFile.h"
-#include "simulation/town/Neighborhood.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
 
 #include <cstdint>
 #include <cstdio>

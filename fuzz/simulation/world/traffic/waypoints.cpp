@@ -4,9 +4,9 @@
 // does not read is empty.
 #include "fuzz/FuzzOps.h"
 
-#include "simulation/world/WaypointsFormat.h"
-#include "simulation/world/WorldPathPlanner.h"
-#include "simulation/world/WorldSpacePartition.h"
+#include "simulation/world/lotpath/WorldSpacePartition.h"
+#include "simulation/world/traffic/WaypointsFormat.h"
+#include "simulation/world/traffic/WorldPathPlanner.h"
 #include "tools/disc/WaypointsWriter.h"
 
 #include <cstdint>

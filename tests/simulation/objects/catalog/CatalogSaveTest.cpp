@@ -1,8 +1,8 @@
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/objects/CatalogServices.h"
-#include "simulation/objects/ObjectSaveTypeTable.h"
-#include "simulation/objects/UserDataSaveLoad.h"
+#include "simulation/objects/object/ObjectSaveTypeTable.h"
+#include "simulation/objects/object/UserDataSaveLoad.h"
+#include "simulation/objects/services/CatalogServices.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/support/RecordWriter.h"
 

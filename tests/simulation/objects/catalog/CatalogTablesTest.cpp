@@ -1,5 +1,5 @@
-#include "simulation/objects/CatalogTables.h"
-#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/catalog/CatalogTables.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 #include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 
 #include <gtest/gtest.h>

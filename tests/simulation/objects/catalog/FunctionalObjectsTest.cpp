@@ -1,6 +1,6 @@
 // Picking the object of a lot that serves a function best, and running the
 // tree behind a function of the stack object.
-#include "simulation/objects/FunctionalObjects.h"
+#include "simulation/objects/catalog/FunctionalObjects.h"
 #include "tests/simulation/objects/WalkFixture.h"
 
 #include <gtest/gtest.h>

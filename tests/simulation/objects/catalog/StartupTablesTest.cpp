@@ -1,6 +1,6 @@
 #include "simulation/base/common/SimCoreStatics.h"
-#include "simulation/objects/CTilePt.h"
-#include "simulation/objects/LotTables.h"
+#include "simulation/objects/object/CTilePt.h"
+#include "simulation/objects/registry/LotTables.h"
 
 #include <gtest/gtest.h>
 

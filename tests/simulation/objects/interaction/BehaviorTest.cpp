@@ -6,8 +6,8 @@
 
 #include "engine/formats/EROrvikTreeSet.h"
 #include "simulation/base/common/SimCoreStatics.h"
-#include "simulation/objects/CatalogTables.h"
-#include "simulation/objects/ObjectBehavior.h"
+#include "simulation/objects/catalog/CatalogTables.h"
+#include "simulation/objects/interaction/ObjectBehavior.h"
 #include "tools/disc/TreeAssembler.h"
 
 #include <gtest/gtest.h>

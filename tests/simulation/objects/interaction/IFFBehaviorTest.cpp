@@ -2,7 +2,7 @@
 // are copies, and a node handed out stays valid however many other trees
 // are read after it.
 #include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
-#include "simulation/objects/ObjectBehavior.h"
+#include "simulation/objects/interaction/ObjectBehavior.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 #include "tools/disc/TreeAssembler.h"

@@ -1,7 +1,7 @@
 // Interactions: the record and its flags, names from the tree table, the
 // save record, the id counter, the queue that holds them and the completion
 // tables, and the registry flags that say whether autonomy may pick an object.
-#include "simulation/objects/Interaction.h"
+#include "simulation/objects/interaction/Interaction.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/TreeTable.h"

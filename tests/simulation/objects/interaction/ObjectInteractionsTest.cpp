@@ -1,6 +1,6 @@
 #include "engine/core/EEngine.h"
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/InteractionHooks.h"
+#include "simulation/objects/services/InteractionHooks.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 namespace

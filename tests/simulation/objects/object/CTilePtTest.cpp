@@ -1,4 +1,4 @@
-#include "simulation/objects/CTilePt.h"
+#include "simulation/objects/object/CTilePt.h"
 
 #include <gtest/gtest.h>
 

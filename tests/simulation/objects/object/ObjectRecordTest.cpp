@@ -1,5 +1,5 @@
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjectTownServices.h"
+#include "simulation/objects/services/ObjectTownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>

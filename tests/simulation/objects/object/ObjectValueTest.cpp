@@ -3,9 +3,9 @@
 // two wall calls of the trees and the budget.
 #include "foundation/math/EBound.h"
 #include "simulation/base/common/WeatherDamage.h"
-#include "simulation/objects/CatalogTables.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/cXMTObject.h"
+#include "simulation/objects/catalog/CatalogTables.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/placement/cXMTObject.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "simulation/objects/OrvikVariableSet.h"
+#include "simulation/objects/object/OrvikVariableSet.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "tests/support/RecordWriter.h"
 

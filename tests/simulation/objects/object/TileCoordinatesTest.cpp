@@ -1,5 +1,5 @@
-#include "simulation/objects/CTilePt.h"
-#include "simulation/objects/FTileRect.h"
+#include "simulation/objects/object/CTilePt.h"
+#include "simulation/objects/object/FTileRect.h"
 
 #include <gtest/gtest.h>
 

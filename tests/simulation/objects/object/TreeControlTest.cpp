@@ -2,8 +2,8 @@
 // random numbers, conditional stops, refreshes and the house transitions.
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/ObjectShellServices.h"
-#include "simulation/objects/ObjectTownServices.h"
+#include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/objects/services/ObjectTownServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"

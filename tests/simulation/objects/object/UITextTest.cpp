@@ -1,10 +1,10 @@
 // The dollar tokens of player texts, their scanner and the money, time and
 // grade texts they are built from.
 #include "simulation/base/common/StringBuffer2.h"
-#include "simulation/objects/NamedTableViews.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectShellServices.h"
-#include "simulation/objects/ObjectTownServices.h"
+#include "simulation/objects/catalog/NamedTableViews.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/objects/services/ObjectTownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
 #include "foundation/io/ByteOrder.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ObjectTownServices.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/services/ObjectTownServices.h"
 #include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "simulation/objects/CCollisionGrid.h"
+#include "simulation/objects/placement/CCollisionGrid.h"
 
 #include <gtest/gtest.h>
 

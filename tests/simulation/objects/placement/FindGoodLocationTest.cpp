@@ -1,4 +1,4 @@
-#include "simulation/objects/FindGoodLocationParams.h"
+#include "simulation/objects/placement/FindGoodLocationParams.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 

@@ -1,5 +1,5 @@
 #include "simulation/base/tree/Commander.h"
-#include "simulation/objects/PlacementServices.h"
+#include "simulation/objects/services/PlacementServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"

@@ -1,5 +1,5 @@
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/PlacementServices.h"
+#include "simulation/objects/services/PlacementServices.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 

@@ -1,4 +1,4 @@
-#include "simulation/objects/PlacementServices.h"
+#include "simulation/objects/services/PlacementServices.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 

@@ -1,4 +1,4 @@
-#include "simulation/objects/WorldGrid.h"
+#include "simulation/objects/placement/WorldGrid.h"
 
 #include <gtest/gtest.h>
 

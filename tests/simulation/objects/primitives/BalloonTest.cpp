@@ -2,7 +2,7 @@
 // owns the balloon, what it shows, which request may replace it and how
 // long it stays.
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/IconGroup.h"
+#include "simulation/objects/catalog/IconGroup.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 #include "tests/simulation/objects/SocialTestServices.h"
 

@@ -1,9 +1,9 @@
 // Creating objects from a tree on a small lot: the tile of each placement
 // mode, the tests that tile must pass, the person's fallback tile, what the
 // new object is handed, and kinds whose data is still loading.
-#include "simulation/objects/CatalogServices.h"
-#include "simulation/objects/CreateObjectParam.h"
-#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/primitives/CreateObjectParam.h"
+#include "simulation/objects/services/CatalogServices.h"
 #include "tests/simulation/objects/WalkFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The dialog primitive and its window against a window queue that records:
 // when a dialog is shown, waited on, answered for the player or suppressed,
 // how many buttons a window gets, and the two-step wait for the answer.
-#include "simulation/objects/DialogParam.h"
-#include "simulation/objects/DialogServices.h"
-#include "simulation/objects/ObjectShellServices.h"
-#include "simulation/objects/OrvikDialogPrimitive.h"
-#include "simulation/objects/TreeWalkServices.h"
+#include "simulation/objects/primitives/DialogParam.h"
+#include "simulation/objects/primitives/OrvikDialogPrimitive.h"
+#include "simulation/objects/services/DialogServices.h"
+#include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/objects/services/TreeWalkServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 

@@ -1,7 +1,7 @@
 // The expression primitive on a registered object's temps and data fields,
 // through the dispatch table as trees reach it.
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
 #include "tests/simulation/objects/OperandBlocks.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 

@@ -2,8 +2,8 @@
 // and beside a relative object, random tiles, groups turned to fit,
 // far-off waypoints and out of the world.
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/FindGoodLocationParam.h"
-#include "simulation/objects/cXMTObject.h"
+#include "simulation/objects/placement/FindGoodLocationParam.h"
+#include "simulation/objects/placement/cXMTObject.h"
 #include "tests/simulation/objects/WalkFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The burn primitive and the two fire helpers on a 16 x 16 grid.
-#include "simulation/objects/Fire.h"
+#include "simulation/objects/primitives/Fire.h"
 
 #include "foundation/math/EBound.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/cXMTObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/placement/cXMTObject.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 
 #include <gtest/gtest.h>

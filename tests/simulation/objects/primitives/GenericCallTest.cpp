@@ -2,8 +2,8 @@
 // and the sub-operations that change households, records, tiles, walls and
 // the game's switches, against a town and a game shell that record.
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/GenericCallServices.h"
-#include "simulation/objects/Interaction.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/services/GenericCallServices.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Leaving a lot and arriving on one, and listening for controller input.
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/ObjectShellServices.h"
-#include "simulation/objects/TreeWalkServices.h"
+#include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/objects/services/TreeWalkServices.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // distance and direction to the stack object, the role tests and waking the
 // stack object.
 #include "simulation/base/tree/BehaviorTree.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/PlacementServices.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/services/PlacementServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 

@@ -4,8 +4,8 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/Interaction.h"
-#include "simulation/objects/ObjectTownServices.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/services/ObjectTownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>

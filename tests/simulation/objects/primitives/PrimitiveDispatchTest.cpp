@@ -1,7 +1,7 @@
 // The object's instruction set: every opcode reaches its handler or raises
 // error 5, the tick of the machine, and the tree-call helpers.
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The memory, opportunity, career and lifetime-reward primitives against
 // fake managers of fake person records.
-#include "simulation/objects/RecordManagers.h"
+#include "simulation/objects/services/RecordManagers.h"
 #include "tests/simulation/objects/OperandBlocks.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 

@@ -2,8 +2,8 @@
 // a fake scene: rooms, a weather manager, display models and camera
 // animations as the tests set them, and the headless camera director.
 #include "simulation/base/common/WeatherManager.h"
-#include "simulation/objects/CameraDirector.h"
-#include "simulation/objects/ObjectSceneServices.h"
+#include "simulation/objects/services/CameraDirector.h"
+#include "simulation/objects/services/ObjectSceneServices.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The HUD primitives against a recording HUD, and the custom UI primitive's
 // two phases against a fake in-game screen that opens and answers later.
-#include "simulation/objects/ScreenServices.h"
+#include "simulation/objects/services/ScreenServices.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 
 #include <gtest/gtest.h>

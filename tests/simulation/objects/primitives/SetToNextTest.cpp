@@ -1,8 +1,8 @@
 // The iterator primitive over objects, persons, parts of a group, the
 // neighbours of an object, houses, careers and foods, with and without a
 // lot limit.
-#include "simulation/objects/SetToNextObjectSearch.h"
-#include "simulation/objects/cXMTObject.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/primitives/SetToNextObjectSearch.h"
 #include "tests/simulation/objects/WalkFixture.h"
 
 #include <gtest/gtest.h>

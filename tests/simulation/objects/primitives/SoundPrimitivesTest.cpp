@@ -1,9 +1,9 @@
 // Sounds named by an object's behaviour, played on behalf of a source
 // object and silenced per source, and the channels of synchronised audio.
 #include "simulation/base/common/SimCoreStatics.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/SoundPlayer.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/SoundPlayer.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 

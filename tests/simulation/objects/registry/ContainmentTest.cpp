@@ -1,5 +1,5 @@
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/RoutingSlotsCache.h"
+#include "simulation/objects/placement/RoutingSlotsCache.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>

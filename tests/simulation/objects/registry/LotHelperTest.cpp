@@ -1,4 +1,4 @@
-#include "simulation/objects/LotHelper.h"
+#include "simulation/objects/registry/LotHelper.h"
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "tests/support/RecordWriter.h"

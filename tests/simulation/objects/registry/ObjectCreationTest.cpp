@@ -1,6 +1,6 @@
 #include "foundation/math/EBound.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/ObjectTownServices.h"
+#include "simulation/objects/services/ObjectTownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>

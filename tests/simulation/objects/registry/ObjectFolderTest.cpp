@@ -1,6 +1,6 @@
-#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 #include "engine/formats/ERQuickdata.h"
-#include "simulation/objects/CatalogServices.h"
+#include "simulation/objects/services/CatalogServices.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tools/disc/ObjectDbCompiler.h"
 #include "tools/disc/QuickdataCompiler.h"

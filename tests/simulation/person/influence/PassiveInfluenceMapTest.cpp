@@ -1,5 +1,5 @@
-#include "simulation/person/PassiveInfluenceMap.h"
-#include "simulation/world/LotsLayout.h"
+#include "simulation/person/influence/PassiveInfluenceMap.h"
+#include "simulation/world/grid/LotsLayout.h"
 #include "tests/simulation/person/PersonFixture.h"
 #include "tools/lot/LotText.h"
 

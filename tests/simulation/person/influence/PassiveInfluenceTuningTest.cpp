@@ -1,4 +1,4 @@
-#include "simulation/person/PassiveInfluenceTuning.h"
+#include "simulation/person/influence/PassiveInfluenceTuning.h"
 #include "tests/simulation/person/MoodletTable.h"
 #include "tools/disc/PassiveInfluenceWriter.h"
 #include "tools/disc/QuickdataCompiler.h"

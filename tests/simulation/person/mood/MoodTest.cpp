@@ -1,8 +1,8 @@
-#include "simulation/person/CommodityManager.h"
-#include "simulation/person/EventManager.h"
-#include "simulation/person/MoodManager.h"
-#include "simulation/person/MoodServices.h"
-#include "simulation/person/PersonManagers.h"
+#include "simulation/person/mood/MoodManager.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/person/person/PersonManagers.h"
+#include "simulation/person/services/MoodServices.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "simulation/person/CommodityTuning.h"
-#include "simulation/person/DesireCurve.h"
-#include "simulation/person/MotiveCurveSet.h"
-#include "simulation/person/PiecewiseFn.h"
+#include "simulation/person/motives/CommodityTuning.h"
+#include "simulation/person/motives/DesireCurve.h"
+#include "simulation/person/motives/MotiveCurveSet.h"
+#include "simulation/person/motives/PiecewiseFn.h"
 #include "tools/disc/CommodityTuningWriter.h"
 #include "tools/disc/CompiledTableSet.h"
 

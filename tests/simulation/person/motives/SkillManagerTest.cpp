@@ -1,11 +1,11 @@
 // A record's skills: rows from the skill table, levels from points, who may
 // learn what, and the skills' part of the record's save.
-#include "simulation/person/SkillManager.h"
+#include "simulation/person/motives/SkillManager.h"
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/person/EventManager.h"
-#include "simulation/person/PersonManagers.h"
-#include "simulation/person/PersonServices.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/person/person/PersonManagers.h"
+#include "simulation/person/services/PersonServices.h"
+#include "simulation/town/record/Neighbor.h"
 #include "tests/simulation/person/SkillTable.h"
 #include "tests/support/RecordWriter.h"
 

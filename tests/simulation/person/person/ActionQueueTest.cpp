@@ -3,8 +3,8 @@
 // when an object goes, and interactions queued by alarms.
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/person/PersonSimServices.h"
-#include "simulation/world/cXPortal.h"
+#include "simulation/person/services/PersonSimServices.h"
+#include "simulation/world/rooms/cXPortal.h"
 #include "tests/simulation/person/ActionQueueFixture.h"
 
 #include <string>

@@ -1,11 +1,11 @@
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/person/PartyEvent.h"
-#include "simulation/person/PersonScreens.h"
-#include "simulation/person/PersonShellServices.h"
-#include "simulation/person/SAnimator2.h"
-#include "simulation/person/TransportationMgr.h"
-#include "simulation/town/FamilyImpl.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/person/person/PartyEvent.h"
+#include "simulation/person/person/PersonScreens.h"
+#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/routing/TransportationMgr.h"
+#include "simulation/person/services/PersonShellServices.h"
+#include "simulation/town/household/FamilyImpl.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 #include <memory>

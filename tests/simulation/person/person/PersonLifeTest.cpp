@@ -1,11 +1,11 @@
 // The live person's step drives its record's life: ageing, the day's rules,
 // and the person's own answers to them.
-#include "simulation/person/AutonomyServices.h"
-#include "simulation/person/PersonLifeServices.h"
-#include "simulation/person/PersonShellServices.h"
-#include "simulation/person/SAnimator2.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/WayPoint.h"
+#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/services/AutonomyServices.h"
+#include "simulation/person/services/PersonLifeServices.h"
+#include "simulation/person/services/PersonShellServices.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/traffic/WayPoint.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/person/PersonFixture.h"
 

@@ -1,9 +1,9 @@
 // A person of the disc's own content lives a few game hours through the
 // simulator and is deleted.
 #include "engine/core/EEngine.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/person/PersonLots.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/person/person/PersonLots.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 #include <fstream>

@@ -1,5 +1,5 @@
-#include "simulation/person/PersonShellServices.h"
-#include "simulation/town/FamilyImpl.h"
+#include "simulation/person/services/PersonShellServices.h"
+#include "simulation/town/household/FamilyImpl.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 using persontest::Persons;

@@ -1,5 +1,5 @@
-#include "simulation/objects/CCollisionGrid.h"
-#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/placement/CCollisionGrid.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 using persontest::Persons;

@@ -1,7 +1,7 @@
-#include "simulation/person/AnimationLookup.h"
+#include "simulation/person/presentation/AnimationLookup.h"
 #include "engine/resource/EResourceManager.h"
-#include "simulation/person/AnimationRecords.h"
-#include "simulation/person/PersonSceneServices.h"
+#include "simulation/person/presentation/AnimationRecords.h"
+#include "simulation/person/services/PersonSceneServices.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 #include <map>

@@ -1,4 +1,4 @@
-#include "simulation/person/SAnimator2.h"
+#include "simulation/person/presentation/SAnimator2.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/person/PersonFixture.h"
 

@@ -2,12 +2,12 @@
 // frame.
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/common/CommodityKind.h"
-#include "simulation/person/CommodityManager.h"
-#include "simulation/person/CommodityServices.h"
-#include "simulation/person/EventManager.h"
-#include "simulation/person/PersonManagers.h"
-#include "simulation/person/SAnimator2.h"
-#include "simulation/town/NeighborServices.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/person/person/PersonManagers.h"
+#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/services/CommodityServices.h"
+#include "simulation/town/services/NeighborServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/person/PersonFixture.h"
 

@@ -1,6 +1,6 @@
 // The iterator primitive and the primitive that takes persons out of the
 // world, through the population manager's list of live persons.
-#include "simulation/person/PersonTreeWalk.h"
+#include "simulation/person/primitives/PersonTreeWalk.h"
 #include "tests/simulation/person/PersonFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "foundation/text/EString.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
-#include "simulation/objects/CatalogTables.h"
-#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/catalog/CatalogTables.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/simulation/person/PersonFixture.h"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "foundation/io/ByteOrder.h"
-#include "simulation/objects/FindGoodLocationParam.h"
-#include "simulation/person/StepAside.h"
-#include "simulation/world/WayPoint.h"
+#include "simulation/objects/placement/FindGoodLocationParam.h"
+#include "simulation/person/routing/StepAside.h"
+#include "simulation/world/traffic/WayPoint.h"
 #include "tests/simulation/person/RoutingFixture.h"
 
 using namespace routetest;

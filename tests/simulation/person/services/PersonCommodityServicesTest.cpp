@@ -1,7 +1,7 @@
 // The person subsystem's answers to the commodities: a motive keeps still
 // while its person rides or chooses for itself off every lot, and falls
 // otherwise.
-#include "simulation/person/PersonCommodityServices.h"
+#include "simulation/person/services/PersonCommodityServices.h"
 #include "tests/simulation/person/AutonomyFixture.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // A tree's moodlets reach the person record's own moodlet manager.
-#include "simulation/person/PersonSocialServices.h"
-#include "simulation/person/EventManager.h"
-#include "simulation/person/MoodletManager.h"
-#include "simulation/person/PersonManagers.h"
+#include "simulation/person/services/PersonSocialServices.h"
+#include "simulation/person/mood/MoodletManager.h"
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/person/person/PersonManagers.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/person/MoodletTable.h"
 #include "tests/simulation/person/PersonFixture.h"

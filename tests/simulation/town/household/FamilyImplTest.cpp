@@ -2,9 +2,9 @@
 #include "simulation/base/common/StringBuffer2.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/objects/cXMTObject.h"
-#include "simulation/town/HouseholdRecord.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/town/household/HouseholdRecord.h"
+#include "simulation/town/services/TownServices.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/town/HouseholdFixture.h"
 

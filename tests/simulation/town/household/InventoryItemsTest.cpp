@@ -1,8 +1,8 @@
 #include "engine/resource/EResourceManager.h"
 #include "foundation/text/ELocString.h"
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/cXMTObject.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/town/services/TownServices.h"
 #include "tests/simulation/town/HouseholdFixture.h"
 #include "tests/support/RecordWriter.h"
 

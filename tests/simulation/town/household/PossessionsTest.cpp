@@ -1,9 +1,9 @@
 // Recipes, books and the moves of items between inventories; the recipe
 // ingredient helpers; the cooking, inventory and ownership primitives.
-#include "simulation/objects/HouseholdPrimitiveParams.h"
-#include "simulation/objects/NamedTableViews.h"
-#include "simulation/town/InventoryTables.h"
-#include "simulation/town/LifeServices.h"
+#include "simulation/objects/catalog/NamedTableViews.h"
+#include "simulation/objects/primitives/HouseholdPrimitiveParams.h"
+#include "simulation/town/household/InventoryTables.h"
+#include "simulation/town/services/LifeServices.h"
 #include "tests/simulation/town/PossessionsFixture.h"
 
 #include <gtest/gtest.h>

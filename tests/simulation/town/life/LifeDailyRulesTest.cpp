@@ -1,6 +1,6 @@
 // Curfew, visits, sight, drinking alone, lifetime happiness, counters and
 // flammability of a person record.
-#include "simulation/town/NeighborServices.h"
+#include "simulation/town/services/NeighborServices.h"
 #include "tests/simulation/town/LifeFixture.h"
 
 namespace lifetest

@@ -1,7 +1,7 @@
 // Death, the records of the dead, and the birth that replaces a baby record
 // by a child of the household.
-#include "simulation/town/BirthBookkeeping.h"
-#include "simulation/town/UnlockManager.h"
+#include "simulation/town/life/BirthBookkeeping.h"
+#include "simulation/town/neighborhood/UnlockManager.h"
 #include "tests/simulation/town/LifeFixture.h"
 
 namespace lifetest

@@ -1,8 +1,8 @@
-#include "simulation/town/LifeSpan.h"
+#include "simulation/town/life/LifeSpan.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/NeighborServices.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/NeighborServices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Family ties, partners, romance and moving in of person records.
-#include "simulation/town/UnlockManager.h"
+#include "simulation/town/neighborhood/UnlockManager.h"
 #include "tests/simulation/town/LifeFixture.h"
 
 namespace lifetest

@@ -4,11 +4,11 @@
 #include "engine/formats/EROrvikTreeSet.h"
 #include "engine/formats/ERQuickdata.h"
 #include "foundation/text/ELocString.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/town/InventoryItems.h"
-#include "simulation/town/NameBank.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/NeighborhoodConstants.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/town/household/InventoryItems.h"
+#include "simulation/town/neighborhood/NeighborhoodConstants.h"
+#include "simulation/town/record/NameBank.h"
+#include "simulation/town/record/Neighbor.h"
 #include "tests/support/ResourceDisc.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
 #include "tests/simulation/town/GlobsFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "simulation/town/Neighborhood.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
 
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/town/FamilyImpl.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/NeighborhoodConstants.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/town/household/FamilyImpl.h"
+#include "simulation/town/neighborhood/NeighborhoodConstants.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/TownServices.h"
 #include "tests/simulation/town/TownFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "simulation/town/SharedOptionsManager.h"
+#include "simulation/town/neighborhood/SharedOptionsManager.h"
 
 #include "tests/support/NandFolder.h"
 
 #include "engine/console/EWiiMemoryCard.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
-#include "simulation/town/UnlockManager.h"
+#include "simulation/town/neighborhood/UnlockManager.h"
 
 #include <gtest/gtest.h>
 

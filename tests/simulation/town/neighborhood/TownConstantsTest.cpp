@@ -1,9 +1,9 @@
-#include "simulation/town/ENeighborhoodCustomChar.h"
-#include "simulation/town/LifeSpan.h"
-#include "simulation/town/MakTavDescription.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/NeighborhoodConstants.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/town/life/LifeSpan.h"
+#include "simulation/town/neighborhood/ENeighborhoodCustomChar.h"
+#include "simulation/town/neighborhood/NeighborhoodConstants.h"
+#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/TownServices.h"
 #include "tests/simulation/town/TownFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "simulation/town/UnlockManager.h"
+#include "simulation/town/neighborhood/UnlockManager.h"
 
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/NeighborServices.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/NeighborServices.h"
 
 #include <gtest/gtest.h>
 

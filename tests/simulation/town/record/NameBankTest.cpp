@@ -1,4 +1,4 @@
-#include "simulation/town/NameBank.h"
+#include "simulation/town/record/NameBank.h"
 
 #include "simulation/base/tree/SimRand.h"
 #include "tests/simulation/town/TownFixtures.h"

@@ -1,10 +1,10 @@
 #include "engine/formats/ERQuickdata.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/town/LifeSpan.h"
-#include "simulation/town/MakTavDescription.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/town/life/LifeSpan.h"
+#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/Neighbor.h"
 #include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
-#include "simulation/town/Neighbor.h"
+#include "simulation/town/record/Neighbor.h"
 
 #include "engine/formats/ERQuickdata.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/town/LifeSpan.h"
-#include "simulation/town/MakTavDescription.h"
-#include "simulation/town/NeighborServices.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/town/life/LifeSpan.h"
+#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/services/NeighborServices.h"
+#include "simulation/town/services/TownServices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The record's stored career, opportunity and reward managers, and the
 // career screen answering through the objects' modal answer.
-#include "simulation/town/RecordLifeManagers.h"
+#include "simulation/town/record/RecordLifeManagers.h"
 
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The relationship matrix: arrays of values per key, in the order they were
 // made, and their save record.
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/town/RelMatrixImpl.h"
+#include "simulation/town/record/RelMatrixImpl.h"
 #include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>

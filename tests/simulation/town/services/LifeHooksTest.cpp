@@ -1,6 +1,6 @@
 // What a game sets up for the life rules and takes away when it ends.
-#include "simulation/town/BirthBookkeeping.h"
-#include "simulation/town/Relationships.h"
+#include "simulation/town/life/BirthBookkeeping.h"
+#include "simulation/town/record/Relationships.h"
 #include "tests/simulation/town/GlobsFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // relationships of the town's store, family ties and babies in care, the
 // records' stand-in social and wishes managers, and wish events sent to
 // the town's records.
-#include "simulation/town/TownSocialServices.h"
-#include "simulation/town/SocialStandIns.h"
+#include "simulation/town/services/TownSocialServices.h"
+#include "simulation/town/services/SocialStandIns.h"
 #include "tests/simulation/town/LifeFixture.h"
 
 #include <gtest/gtest.h>

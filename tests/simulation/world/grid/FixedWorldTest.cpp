@@ -1,5 +1,5 @@
-#include "simulation/world/FixedWorld.h"
-#include "simulation/world/WorldServices.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/services/WorldServices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "simulation/world/TileDataSet.h"
+#include "simulation/world/grid/TileDataSet.h"
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/world/WorldServices.h"
+#include "simulation/world/services/WorldServices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "simulation/world/LotArrays.h"
+#include "simulation/world/grid/LotArrays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "simulation/world/RTree.h"
+#include "simulation/world/lotpath/RTree.h"
 
 #include <gtest/gtest.h>
 

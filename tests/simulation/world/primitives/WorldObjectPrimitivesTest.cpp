@@ -1,8 +1,8 @@
 // The shelter the object tests read from the room an object stands in, and
 // the kinds a household keeps when it is evicted.
-#include "simulation/world/WorldObjectPrimitives.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/RoomManager.h"
+#include "simulation/world/primitives/WorldObjectPrimitives.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/rooms/RoomManager.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 #include "tools/lot/LotText.h"
 

@@ -1,8 +1,8 @@
 // The lots of the layout as the tree primitives walk them: chunk lists of the
 // objects on a lot, rebuilt when objects move, valid lot ids, the lot tree's
 // off-screen waypoints and a lot-limited walk of the iterator primitive.
-#include "simulation/world/WorldTreeWalk.h"
-#include "simulation/world/LotsLayout.h"
+#include "simulation/world/primitives/WorldTreeWalk.h"
+#include "simulation/world/grid/LotsLayout.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 

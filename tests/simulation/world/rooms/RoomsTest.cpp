@@ -1,8 +1,8 @@
 #include "simulation/base/common/SimCoreStatics.h"
-#include "simulation/world/FixedWorld.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/RoomManager.h"
-#include "simulation/world/WorldServices.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/rooms/RoomManager.h"
+#include "simulation/world/services/WorldServices.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tools/lot/LotText.h"
 

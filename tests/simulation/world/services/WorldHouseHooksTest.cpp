@@ -1,6 +1,6 @@
-#include "simulation/world/WorldHouseHooks.h"
+#include "simulation/world/services/WorldHouseHooks.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/world/FixedWorld.h"
+#include "simulation/world/grid/FixedWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "simulation/world/ISwimmingPoolModel.h"
+#include "simulation/world/shells/ISwimmingPoolModel.h"
 
 #include <gtest/gtest.h>
 

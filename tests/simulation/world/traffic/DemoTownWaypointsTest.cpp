@@ -1,8 +1,8 @@
 // The demo town's waypoint graph, compiled from its text onto the disc and
 // read through the binary resource manager as the planner reads it.
 #include "engine/formats/ERBinary.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/WorldPathPlanner.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/traffic/WorldPathPlanner.h"
 #include "tests/support/ResourceDisc.h"
 
 namespace

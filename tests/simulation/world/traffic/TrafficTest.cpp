@@ -1,5 +1,5 @@
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/world/TrafficManager.h"
+#include "simulation/world/traffic/TrafficManager.h"
 #include "tests/simulation/world/VehicleFixture.h"
 
 #include <gtest/gtest.h>

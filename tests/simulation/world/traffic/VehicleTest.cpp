@@ -1,8 +1,8 @@
 #include "engine/core/EEngine.h"
 #include "simulation/base/tree/BehaviorTree.h"
-#include "simulation/world/VehicleServices.h"
-#include "simulation/world/WorldServices.h"
-#include "simulation/world/cXVehicle.h"
+#include "simulation/world/services/VehicleServices.h"
+#include "simulation/world/services/WorldServices.h"
+#include "simulation/world/traffic/cXVehicle.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 #include "tests/simulation/world/VehicleFixture.h"
 

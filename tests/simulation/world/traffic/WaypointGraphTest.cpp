@@ -1,8 +1,8 @@
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/world/DebugPrimitives.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/WaypointsFormat.h"
-#include "simulation/world/WorldSpacePartition.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/lotpath/WorldSpacePartition.h"
+#include "simulation/world/primitives/DebugPrimitives.h"
+#include "simulation/world/traffic/WaypointsFormat.h"
 #include "tests/simulation/world/WaypointFixture.h"
 #include "tools/disc/WaypointsWriter.h"
 
