@@ -3,13 +3,13 @@
 
 #include "engine/core/EEngine.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/person/PersonServices.h"
-#include "simulation/person/TransportationMgr.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/world/TrafficManager.h"
-#include "simulation/world/WorldPathPlanner.h"
-#include "simulation/world/cXVehicle.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/routing/TransportationMgr.h"
+#include "simulation/person/services/PersonServices.h"
+#include "simulation/world/traffic/TrafficManager.h"
+#include "simulation/world/traffic/WorldPathPlanner.h"
+#include "simulation/world/traffic/cXVehicle.h"
 
 #include <vector>
 

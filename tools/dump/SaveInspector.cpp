@@ -1,7 +1,7 @@
 #include "tools/dump/SaveInspector.h"
 #include "foundation/io/EMagic.h"
 
-#include "simulation/town/HouseholdRecord.h"
+#include "simulation/town/household/HouseholdRecord.h"
 #include "tools/dump/HouseholdDump.h"
 #include "tools/dump/RegistryDump.h"
 #include "tools/dump/TownDump.h"

@@ -11,7 +11,7 @@
 #include "game/HeadlessRun.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/DialogServices.h"
+#include "simulation/objects/services/DialogServices.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/town/TownBuilder.h"
 

@@ -2,7 +2,7 @@
 // over an object database, both built by the disc tools' compilers.
 #pragma once
 
-#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 #include "tests/support/CheckedTables.h"
 #include "tools/disc/ObjectDbCompiler.h"
 

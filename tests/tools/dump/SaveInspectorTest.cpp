@@ -1,11 +1,11 @@
 #include "tests/support/SyntheticNgh.h"
 
 #include "simulation/base/save/MemoryCardCache.h"
-#include "simulation/town/HouseholdRecord.h"
+#include "simulation/town/household/HouseholdRecord.h"
 #include "tools/dump/HouseholdDump.h"
 #include "tools/dump/SaveInspector.h"
 
-#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/household/FamilyImpl.h"
 
 #include <gtest/gtest.h>
 
