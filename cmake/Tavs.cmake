@@ -88,16 +88,31 @@ endfunction()
 option(TAVS_TESTS_PER_CASE "Register every GoogleTest case with ctest on its own" ON)
 option(TAVS_TESTS_SHUFFLE "Run each test program's cases shuffled and repeated (one entry per program)" OFF)
 set(TAVS_TESTS_SEED 1 CACHE STRING "Seed of the shuffled test order")
+# tavs_register_gtest(<target> [SHARDS <n>])
+# SHARDS splits a long program's cases into n ctest entries (GoogleTest's
+# sharding), each its own process, so that ctest runs them side by side; every
+# case still runs, in each shard shuffled and twice over.
 function(tavs_register_gtest target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS" "")
   tavs_precompile(${target} <gtest/gtest.h>)
   if(TAVS_TESTS_PER_CASE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
-  elseif(TAVS_TESTS_SHUFFLE)
-    add_test(NAME ${target} COMMAND ${target}
-             --gtest_shuffle --gtest_repeat=2 --gtest_random_seed=${TAVS_TESTS_SEED})
-  else()
-    add_test(NAME ${target} COMMAND ${target})
+    return()
   endif()
+  set(options "")
+  if(TAVS_TESTS_SHUFFLE)
+    set(options --gtest_shuffle --gtest_repeat=2 --gtest_random_seed=${TAVS_TESTS_SEED})
+  endif()
+  if(NOT arg_SHARDS)
+    add_test(NAME ${target} COMMAND ${target} ${options})
+    return()
+  endif()
+  math(EXPR last "${arg_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${target}/${shard} COMMAND ${target} ${options})
+    set_tests_properties(${target}/${shard} PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # GoogleTest's header costs more to compile than most test files themselves,
