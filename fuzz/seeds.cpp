@@ -1,5 +1,6 @@
 // Writes valid inputs for every fuzz target, made by the program's own
 // writers, into <folder>/<target>/.
+#include "foundation/io/ByteOrder.h"
 #include "foundation/io/EMagic.h"
 #include "fuzz/FuzzOps.h"
 #include "fuzz/HouseRegistry.h"
@@ -39,6 +40,7 @@
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/FontWriter.h"
+#include "tools/disc/LocStringsWriter.h"
 #include "tools/disc/ModelWriter.h"
 #include "tools/disc/ObjectDbCompiler.h"
 #include "tools/disc/PassiveInfluenceWriter.h"
@@ -998,6 +1000,24 @@ bool WorldGridSeeds(const std::filesystem::path& folder)
 
 // The town's waypoint graph: a street with a sidewalk and two entrances, and
 // a graph with a repeated name and a link to a name without a record.
+// A language's texts as the fuzz target takes them: the two lengths, the
+// strings, the keys and the gender map.
+Bytes LocStringsSeed(const tavsdisc::LocStringsDesc& desc)
+{
+    Bytes strings;
+    Bytes keys;
+    tavsdisc::WriteLocStrings(desc, strings, keys);
+    const Bytes gender = tavsdisc::WriteLocGender(desc);
+    Bytes data(8);
+    WriteU32BE(data.data(), static_cast<std::uint32_t>(strings.size()));
+    WriteU32BE(data.data() + 4, static_cast<std::uint32_t>(keys.size()));
+    data.insert(data.end(), strings.begin(), strings.end());
+    data.insert(data.end(), keys.begin(), keys.end());
+    data.insert(data.end(), gender.begin(), gender.end());
+    // Read again, look up key 12 and the female form, rewrite, clear.
+    return fuzzops::Join({0, 1, 0, 0, 0, 12, 2, 3}, data);
+}
+
 bool WaypointSeeds(const std::filesystem::path& folder)
 {
     tavsdisc::WaypointsDesc town;
@@ -1119,6 +1139,14 @@ int Run(int argc, char** argv)
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
     ok &= WorldGridSeeds(root / "world_grid");
     ok &= WaypointSeeds(root / "waypoints");
+    {
+        tavsdisc::LocStringsDesc texts;
+        std::string locError;
+        tavsdisc::CompileLocText("12 = Hungry\n7 = Has to Pee\n12 = again\n4294967295 = \xC3\xA9t\xC3\xA9\n", texts,
+                                 locError);
+        texts.female = {{12, 7}};
+        ok &= Save(root / "loc_strings", "titles", LocStringsSeed(texts));
+    }
     ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));
     ok &= Save(root / "thumbnail_record", "v134", ThumbnailRecord(134, true));
     ok &= Save(root / "thumbnail_record", "v134_none", ThumbnailRecord(134, false));
