@@ -30,8 +30,7 @@ struct LocStringsDesc
 };
 
 // The strings and keys resources: each text once, in the order given.
-void WriteLocStrings(const LocStringsDesc& desc, std::vector<std::uint8_t>& strings,
-                     std::vector<std::uint8_t>& keys);
+void WriteLocStrings(const LocStringsDesc& desc, std::vector<std::uint8_t>& strings, std::vector<std::uint8_t>& keys);
 // The gender map resource (its leading word 0).
 std::vector<std::uint8_t> WriteLocGender(const LocStringsDesc& desc);
 // False with a message naming the line.

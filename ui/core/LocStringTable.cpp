@@ -67,9 +67,8 @@ bool StringTable::Load(Bytes strings, Bytes keys, Bytes gender)
         const unsigned char* entry = keys.data + kLeadSize + i * kEntrySize;
         const unsigned int offset = ReadU32BE(entry + 4);
         if (offset >= textBytes || offset % 2 != 0)
-            return Refuse("keys: entry %zu (key %08x) points at byte %u, %s of %zu bytes of texts", i,
-                          ReadU32BE(entry), offset, offset >= textBytes ? "past the end" : "inside a unit",
-                          textBytes);
+            return Refuse("keys: entry %zu (key %08x) points at byte %u, %s of %zu bytes of texts", i, ReadU32BE(entry),
+                          offset, offset >= textBytes ? "past the end" : "inside a unit", textBytes);
     }
     mUnits.resize(textBytes / 2);
     for (std::size_t i = 0; i < mUnits.size(); ++i)
@@ -80,8 +79,7 @@ bool StringTable::Load(Bytes strings, Bytes keys, Bytes gender)
         const unsigned char* entry = keys.data + kLeadSize + i * kEntrySize;
         mEntries.emplace_back(ReadS32BE(entry), mUnits.data() + ReadU32BE(entry + 4) / 2);
     }
-    std::stable_sort(mEntries.begin(), mEntries.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(mEntries.begin(), mEntries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (gender.data && gender.size != 0)
         for (std::size_t at = kLeadSize; at + kEntrySize <= gender.size; at += kEntrySize)
             mGender[ReadU32BE(gender.data + at)] = ReadU32BE(gender.data + at + 4);

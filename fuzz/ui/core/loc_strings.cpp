@@ -127,8 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             const int key = static_cast<int>(static_cast<std::uint32_t>(ops.U16()) << 16 | ops.U16());
             const unsigned short* text = table.Find(key);
             const unsigned short* female = table.Find(key, true);
-            Check(text != nullptr || female == nullptr || table.FemaleKey(static_cast<unsigned int>(key)) !=
-                                                               static_cast<unsigned int>(key),
+            Check(text != nullptr || female == nullptr ||
+                      table.FemaleKey(static_cast<unsigned int>(key)) != static_cast<unsigned int>(key),
                   "a female form only through the map", key);
             break;
         }
