@@ -197,9 +197,7 @@ const char* const SocialManagerData::kCaptionKeys[kCaptionCount] = {
     "objectsdb/misc:Socialization.Visiting.Name",
 };
 
-SocialManagerData::SocialManagerData() : SocialManagerData(CatalogueTables())
-{
-}
+SocialManagerData::SocialManagerData() : SocialManagerData(CatalogueTables()) {}
 
 SocialManagerData::SocialManagerData(const EQTableSet* tables)
     : mCaptions{BString2(GetLocStringOfKey(kCaptionKeys[kMoreCaption], false)),

@@ -29,8 +29,7 @@ inline std::string CommodityDefTable(const std::string& rows)
     return Table(Row::kTableName, Row::kSize,
                  Field("id", "u8", Row::kIdOffset) + ", " + Field("nameKey", "string", Row::kNameKeyOffset) + ", " +
                      Field("positive", "u8", Row::kPositiveOffset) + ", " +
-                     Field("context", "u8", Row::kContextFlagOffset) + ", " +
-                     Field("shown", "u8", Row::kShownOffset),
+                     Field("context", "u8", Row::kContextFlagOffset) + ", " + Field("shown", "u8", Row::kShownOffset),
                  rows);
 }
 

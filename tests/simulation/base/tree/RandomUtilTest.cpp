@@ -93,10 +93,26 @@ INSTANTIATE_TEST_SUITE_P(
                     DrawCase{"CoinFlipAboveHalf", 16384, [] { return RandomUtil::CoinFlip() ? 1.0f : 0.0f; }, 0.0f},
                     DrawCase{"GetIntIsTheRemainder", 32767,
                              [] { return static_cast<float>(RandomUtil::GetInt(1, 362)); }, 1.0f + 32767 % 362},
-                    DrawCase{"ZeroWeightFirstOnADrawOfZero", 0, [] { return Weighted({0, 0, 5}); }, 0.0f},
-                    DrawCase{"ZeroWeightsSkippedOtherwise", 1, [] { return Weighted({0, 0, 5}); }, 2.0f},
-                    DrawCase{"LastWeightOnTheTop", 32767, [] { return Weighted({0, 0, 5}); }, 2.0f},
-                    DrawCase{"WeightsShareTheRange", 16384, [] { return Weighted({1, 1}); }, 1.0f}),
+                    DrawCase{"ZeroWeightFirstOnADrawOfZero", 0,
+                             [] {
+                                 return Weighted({0, 0, 5});
+                             },
+                             0.0f},
+                    DrawCase{"ZeroWeightsSkippedOtherwise", 1,
+                             [] {
+                                 return Weighted({0, 0, 5});
+                             },
+                             2.0f},
+                    DrawCase{"LastWeightOnTheTop", 32767,
+                             [] {
+                                 return Weighted({0, 0, 5});
+                             },
+                             2.0f},
+                    DrawCase{"WeightsShareTheRange", 16384,
+                             [] {
+                                 return Weighted({1, 1});
+                             },
+                             1.0f}),
     [](const testing::TestParamInfo<DrawCase>& row) { return row.param.label; });
 
 struct CountCase
@@ -132,33 +148,32 @@ TEST_P(DrawCounts, TakeTheirNumberOfDraws)
 
 INSTANTIATE_TEST_SUITE_P(
     Helpers, DrawCounts,
-    testing::Values(CountCase{"GetIntOfOneValue", [] { EXPECT_EQ(RandomUtil::GetInt(3, 3), 3); }, 1},
-                    CountCase{"GetIntOfNoValue", [] { EXPECT_EQ(RandomUtil::GetInt(7, 6), 7); }, 0},
-                    CountCase{"GetIntOfEveryInt", [] { RandomUtil::GetInt(INT_MIN, INT_MAX); }, 1},
-                    CountCase{"Chance01", [] { RandomUtil::RandomChance01(0.5f); }, 1},
-                    CountCase{"Gaussian", [] { RandomUtil::RandomFloatGaussianDistribution(0, 1); }, 3},
-                    CountCase{"OneWeight", [] { EXPECT_EQ(RandomUtil::GetWeightedIndex({4}), 0); }, 0},
-                    CountCase{"NoWeight", [] { EXPECT_EQ(RandomUtil::GetWeightedIndex({}), 0); }, 1},
-                    CountCase{"Exponentiate",
-                              [] {
-                                  std::vector<float> w{1, 2};
-                                  RandomUtil::ExponentiateWeights(w, 1, 1);
-                              },
-                              0},
-                    CountCase{"NoObject",
-                              [] { EXPECT_EQ(RandomUtil::GetWeightedRandomObjectFromList<Weighed>({}).id, 0); }, 0},
-                    CountCase{"OneObject",
-                              [] {
-                                  EXPECT_EQ(RandomUtil::GetWeightedRandomObjectFromList<Weighed>({{0.0f, 4}}).id, 4);
-                              },
-                              0},
-                    CountCase{"TwoObjects",
-                              [] {
-                                  const int id =
-                                      RandomUtil::GetWeightedRandomObjectFromList<Weighed>({{0.0f, 4}, {1.0f, 5}}).id;
-                                  EXPECT_TRUE(id == 4 || id == 5);
-                              },
-                              1}),
+    testing::Values(
+        CountCase{"GetIntOfOneValue", [] { EXPECT_EQ(RandomUtil::GetInt(3, 3), 3); }, 1},
+        CountCase{"GetIntOfNoValue", [] { EXPECT_EQ(RandomUtil::GetInt(7, 6), 7); }, 0},
+        CountCase{"GetIntOfEveryInt", [] { RandomUtil::GetInt(INT_MIN, INT_MAX); }, 1},
+        CountCase{"Chance01", [] { RandomUtil::RandomChance01(0.5f); }, 1},
+        CountCase{"Gaussian", [] { RandomUtil::RandomFloatGaussianDistribution(0, 1); }, 3},
+        CountCase{"OneWeight", [] { EXPECT_EQ(RandomUtil::GetWeightedIndex({4}), 0); }, 0},
+        CountCase{"NoWeight", [] { EXPECT_EQ(RandomUtil::GetWeightedIndex({}), 0); }, 1},
+        CountCase{"Exponentiate",
+                  [] {
+                      std::vector<float> w{1, 2};
+                      RandomUtil::ExponentiateWeights(w, 1, 1);
+                  },
+                  0},
+        CountCase{"NoObject", [] { EXPECT_EQ(RandomUtil::GetWeightedRandomObjectFromList<Weighed>({}).id, 0); }, 0},
+        CountCase{"OneObject",
+                  [] {
+                      EXPECT_EQ(RandomUtil::GetWeightedRandomObjectFromList<Weighed>({{0.0f, 4}}).id, 4);
+                  },
+                  0},
+        CountCase{"TwoObjects",
+                  [] {
+                      const int id = RandomUtil::GetWeightedRandomObjectFromList<Weighed>({{0.0f, 4}, {1.0f, 5}}).id;
+                      EXPECT_TRUE(id == 4 || id == 5);
+                  },
+                  1}),
     [](const testing::TestParamInfo<CountCase>& row) { return row.param.label; });
 
 TEST_F(Draws, GaussianSumsThreeDrawsOverTheRange)

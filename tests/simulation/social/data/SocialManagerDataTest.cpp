@@ -86,8 +86,8 @@ std::vector<int> FirstActions(const SocialManagerData& data)
     std::vector<int> out;
     for (int state = LTR::kFirst; state <= LTR::kLast; ++state)
     {
-        const ATActionDataRow* topic =
-            data.GetATActionQuickData().GetATAction(static_cast<ActiveTopics::Names>(5), static_cast<LTR::Names>(state));
+        const ATActionDataRow* topic = data.GetATActionQuickData().GetATAction(static_cast<ActiveTopics::Names>(5),
+                                                                               static_cast<LTR::Names>(state));
         const STCActionDataRow* context =
             data.GetSTCActionQuickData().GetSTCAction(STC::kFriendly, static_cast<LTR::Names>(state));
         out.push_back(topic ? topic->FirstActions()[0].Value() : -1);
@@ -124,18 +124,17 @@ TEST_P(ListedActions, ExplicitStatesOverrideCatchAllsInEitherOrder)
     EXPECT_EQ(tables.data->GetSTCActionQuickData().GetSTCAction(STC::kFriendly, LTR::kNone), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, ListedActions,
-    testing::Values(OrderCase{"ExplicitFirst", R"({"key": 5, "states": [1, 2], "first": [20]},
+INSTANTIATE_TEST_SUITE_P(Orders, ListedActions,
+                         testing::Values(OrderCase{"ExplicitFirst", R"({"key": 5, "states": [1, 2], "first": [20]},
                                                   {"key": 5, "first": [10], "second": [11]},
                                                   {"key": 5, "first": [30]})"},
-                    OrderCase{"CatchAllFirst", R"({"key": 5, "first": [10], "second": [11]},
+                                         OrderCase{"CatchAllFirst", R"({"key": 5, "first": [10], "second": [11]},
                                                   {"key": 5, "states": [1, 2], "first": [20]},
                                                   {"key": 5, "first": [30]})"},
-                    OrderCase{"CatchAllBetween", R"({"key": 5, "states": [1], "first": [20]},
+                                         OrderCase{"CatchAllBetween", R"({"key": 5, "states": [1], "first": [20]},
                                                     {"key": 5, "first": [10]},
                                                     {"key": 5, "states": [2], "first": [20]})"}),
-    [](const testing::TestParamInfo<OrderCase>& row) { return row.param.label; });
+                         [](const testing::TestParamInfo<OrderCase>& row) { return row.param.label; });
 
 TEST(ListedActions, KeysOutsideTheirRangeAreSkipped)
 {
@@ -223,9 +222,9 @@ TEST(SocialTables, MissingOrRefusedTablesLeaveTheirIndexesEmpty)
         const SocialManagerData& data = *indexed.data;
         EXPECT_FALSE(data.GetActionQuickData().ActionExists(static_cast<Action::Names>(40)));
         EXPECT_FALSE(data.GetCommodityDefQuickData().CommodityExists(Commodity::kFriendly));
-        EXPECT_EQ(data.GetCommodityTabQuickData().GetSocialScoreFromCommodityTab(Commodity::kFriendly,
-                                                                                 Commodity::kFriendly),
-                  0.0f);
+        EXPECT_EQ(
+            data.GetCommodityTabQuickData().GetSocialScoreFromCommodityTab(Commodity::kFriendly, Commodity::kFriendly),
+            0.0f);
         EXPECT_EQ(data.GetActiveTopicQuickData().GetActiveTopicData(static_cast<ActiveTopics::Names>(1)), nullptr);
         EXPECT_TRUE(data.GetATActionQuickData().Index().Map().empty());
         EXPECT_TRUE(data.GetSTCActionQuickData().Index().Map().empty());

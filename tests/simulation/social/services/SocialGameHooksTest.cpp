@@ -1,13 +1,14 @@
 // The social tables of the demo disc, made by the social subsystem's hook as
 // the game sets up, and read by the object primitives through it.
+#include "simulation/social/services/SocialGameHooks.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/social/data/SocialManagerData.h"
-#include "simulation/social/services/SocialGameHooks.h"
 #include "tests/support/ResourceDisc.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace

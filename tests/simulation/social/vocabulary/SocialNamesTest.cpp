@@ -1,5 +1,5 @@
-#include "simulation/social/data/SocialManagerData.h"
 #include "simulation/social/vocabulary/SocialNames.h"
+#include "simulation/social/data/SocialManagerData.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +68,7 @@ TEST_P(AgeLetters, MakeAnAgeMask)
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, AgeLetters,
-                         testing::Values(AgeCase{"ya", 0x18}, AgeCase{"YA", 0x18}, AgeCase{"", 0},
-                                         AgeCase{nullptr, 0}, AgeCase{"CTYAE", 0x3E}, AgeCase{"x-y b", 0x08},
-                                         AgeCase{"tt", 0x04}));
+                         testing::Values(AgeCase{"ya", 0x18}, AgeCase{"YA", 0x18}, AgeCase{"", 0}, AgeCase{nullptr, 0},
+                                         AgeCase{"CTYAE", 0x3E}, AgeCase{"x-y b", 0x08}, AgeCase{"tt", 0x04}));
 
 } // namespace
