@@ -31,6 +31,7 @@
 #include "simulation/town/neighborhood/UnlockManager.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
+#include "tests/simulation/social/RelationshipTables.h"
 #include "tests/simulation/social/SocialTables.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/common/CommandLine.h"
@@ -530,7 +531,7 @@ Bytes RecipeTables()
     return payload;
 }
 
-// The six social tables, every column filled in some row.
+// The social and relationship tables, every column filled in some row.
 Bytes SocialTables()
 {
     const std::string source = socialtest::Source(
@@ -550,7 +551,14 @@ Bytes SocialTables()
         ", " + socialtest::ATActionTable(R"({"key": 1, "states": [1, 2], "first": [10], "second": [11]},
                                            {"key": 1, "first": [12]})") +
         ", " + socialtest::STCActionTable(R"({"key": 12, "first": [191, 10], "second": []},
-                                            {"key": 12, "states": [17], "first": [31]})"));
+                                            {"key": 12, "states": [17], "first": [31]})") +
+        ", " + socialtest::LTRTable(R"({"id": 5, "maleName": "m", "femaleName": "f", "desired1": 5, "desired2": 6,
+            "group": 3, "keeps8000": 1, "friends": 1, "romantic": 0, "exes": 0, "kind": 3, "menu": 1,
+            "likingBound": 40, "flags": 3, "minDays": 2, "story1": 10, "story2": 20, "partner": 1,
+            "multiplier": 1.5, "mood": -5, "forcedMin": 40, "forcedMax": 60}, {"id": 18})") +
+        ", " + socialtest::STCTable(R"({"name": "Friendly", "commodity": "Friendly", "min": 1, "max": 50,
+            "charisma": 2, "low": -1, "boundLow": -20, "mid": 1, "boundMid": 40, "high": 2, "mood": 5},
+            {"name": "Unknown", "commodity": "Funny", "min": 1, "max": 10001})"));
     Bytes payload;
     std::string error;
     tavsdisc::CompileQuickdata(source, payload, error);
