@@ -32,6 +32,8 @@
 #include "simulation/town/neighborhood/UnlockManager.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
+#include "tests/simulation/social/RelationshipTables.h"
+#include "tests/simulation/social/SocialTables.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/AmbientScoreWriter.h"
@@ -528,6 +530,40 @@ Bytes RecipeTables()
     Bytes payload;
     std::string error;
     tavsdisc::CompileQuickdata(kRecipeSource, payload, error);
+    return payload;
+}
+
+// The social and relationship tables, every column filled in some row.
+Bytes SocialTables()
+{
+    const std::string source = socialtest::Source(
+        socialtest::CommodityDefTable(R"({"id": 5, "nameKey": "k", "positive": 1, "context": 1, "shown": 1},
+                                         {"id": 9})") +
+        ", " + socialtest::CommodityTabTable(R"({"name": "Friendly", "s1": 1.5, "s8": 2, "s10": -1}, {"name": "x"})") +
+        ", " +
+        socialtest::ActionTable(R"({"id": 191, "nameKey": "k", "ruleGroup": 1, "actorAges": "ya", "targetAges": "C",
+            "householdAutonomy": 1, "neverAutonomous": 1, "commodity": 5, "requiredTraits": [1, 2],
+            "forbiddingTraits": [3], "autonomyForbiddingTraits": [4], "encouragingTraits": [5],
+            "knownTargetTraits": [6], "notWhilePregnant": 1, "notWhileCarryingBaby": 1, "test": "t",
+            "coolDown": 1, "lowestLiking": -50, "highestLiking": 50, "lowestLoops": 1, "highestLoops": 2,
+            "chances": 1, "recharges": 1, "leaveAfter": 1, "jealousy": 1, "contextOnRequest": 1,
+            "repeatable": 1, "topLevel": 1, "balloon": 7}, {"id": 191}, {"id": 363})") +
+        ", " + socialtest::ActiveTopicTable(R"({"id": 1, "shareable": 1, "maxAgeHours": 2, "importance": 3,
+            "limitedEvent": 1, "test": "t", "strangers": 1, "once": 1})") +
+        ", " + socialtest::ATActionTable(R"({"key": 1, "states": [1, 2], "first": [10], "second": [11]},
+                                           {"key": 1, "first": [12]})") +
+        ", " + socialtest::STCActionTable(R"({"key": 12, "first": [191, 10], "second": []},
+                                            {"key": 12, "states": [17], "first": [31]})") +
+        ", " + socialtest::LTRTable(R"({"id": 5, "maleName": "m", "femaleName": "f", "desired1": 5, "desired2": 6,
+            "group": 3, "keeps8000": 1, "friends": 1, "romantic": 0, "exes": 0, "kind": 3, "menu": 1,
+            "likingBound": 40, "flags": 3, "minDays": 2, "story1": 10, "story2": 20, "partner": 1,
+            "multiplier": 1.5, "mood": -5, "forcedMin": 40, "forcedMax": 60}, {"id": 18})") +
+        ", " + socialtest::STCTable(R"({"name": "Friendly", "commodity": "Friendly", "min": 1, "max": 50,
+            "charisma": 2, "low": -1, "boundLow": -20, "mid": 1, "boundMid": 40, "high": 2, "mood": 5},
+            {"name": "Unknown", "commodity": "Funny", "min": 1, "max": 10001})"));
+    Bytes payload;
+    std::string error;
+    tavsdisc::CompileQuickdata(source, payload, error);
     return payload;
 }
 
@@ -1110,6 +1146,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "quickdata", "texts", Quickdata(true));
     ok &= Save(root / "quickdata", "compact", CompactTables());
     ok &= Save(root / "quickdata", "recipes", RecipeTables());
+    ok &= Save(root / "quickdata", "socials", SocialTables());
     ok &= Save(root / "tree_set", "trees", TreeSet());
     // Loaded whole, cut short, after other bytes, emptied and loaded again.
     ok &= Stateful(root / "tree_set", {0, 1, 0, 40, 2, 17, 0, 3, 0});
