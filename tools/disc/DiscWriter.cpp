@@ -289,6 +289,7 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
             folders.push_back(entry.path());
     }
     std::sort(folders.begin(), folders.end());
+    std::vector<CompanionResource> companions;
     for (const std::filesystem::path& path : folders)
     {
         std::string name = path.filename().string();
@@ -314,7 +315,7 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
         {
             Resource compiledFile;
             bool handled = false;
-            if (!CompileContentFile(name, file, compiledFile, handled, error))
+            if (!CompileContentFile(name, file, compiledFile, handled, companions, error))
                 return false;
             if (handled)
             {
@@ -338,6 +339,14 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
         if (folder.resources.empty())
             continue;
         disc.folders.push_back(std::move(folder));
+    }
+    for (CompanionResource& companion : companions)
+    {
+        auto found = std::find_if(disc.folders.begin(), disc.folders.end(),
+                                  [&](const Folder& folder) { return folder.name == companion.folder; });
+        if (found == disc.folders.end())
+            found = disc.folders.insert(disc.folders.end(), Folder{companion.folder, {}});
+        found->resources.push_back(std::move(companion.resource));
     }
     return true;
 }
