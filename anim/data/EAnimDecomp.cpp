@@ -298,7 +298,8 @@ void ERotDecomp::GetQuatVal(long long pos, EQuat& out) const
     for (int i = 0; i < 3; ++i)
     {
         const long long at = pos + static_cast<long long>(i) * width;
-        c[i] = width == animformat::kRawWidth ? FloatBits(at) : static_cast<float>(SignedBits(at, width)) * mComponentScale;
+        c[i] = width == animformat::kRawWidth ? FloatBits(at)
+                                              : static_cast<float>(SignedBits(at, width)) * mComponentScale;
     }
     out.x = c[0];
     out.y = c[1];
@@ -602,9 +603,8 @@ void EVec3Decomp::Init(EBitArray* bits, int pos)
 {
     const long long at = pos;
     InitKeys(bits, at, at + animformat::kVectorKeysAt, KeyedKind::kVector);
-    const float factor = mHeader.valueWidth == animformat::kRawWidth
-                             ? 1.0f
-                             : EBitArray::UnsignedBitsToFloatScaler(mHeader.valueWidth);
+    const float factor =
+        mHeader.valueWidth == animformat::kRawWidth ? 1.0f : EBitArray::UnsignedBitsToFloatScaler(mHeader.valueWidth);
     for (int axis = 0; axis < 3; ++axis)
     {
         const long long field = at + animformat::kHeaderBits + 64ll * axis;
@@ -722,9 +722,8 @@ void ScalarDecomp::Init(EBitArray* bits, int pos)
 {
     const long long at = pos;
     InitKeys(bits, at, at + animformat::kScalarKeysAt, KeyedKind::kScalar);
-    const float factor = mHeader.valueWidth == animformat::kRawWidth
-                             ? 1.0f
-                             : EBitArray::UnsignedBitsToFloatScaler(mHeader.valueWidth);
+    const float factor =
+        mHeader.valueWidth == animformat::kRawWidth ? 1.0f : EBitArray::UnsignedBitsToFloatScaler(mHeader.valueWidth);
     mScale = FloatBits(at + animformat::kHeaderBits) * factor;
     mOffset = FloatBits(at + animformat::kHeaderBits + 32);
     mSkip = false;

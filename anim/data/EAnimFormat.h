@@ -47,8 +47,8 @@ enum Slot
     kScalarC,
 };
 
-inline constexpr const char* kSlotNames[kReferencesPerNode] = {"rotation",   "scale",  "translation", "visibility",
-                                                               "colour",     "scalarA", "scalarB",    "scalarC"};
+inline constexpr const char* kSlotNames[kReferencesPerNode] = {"rotation", "scale",   "translation", "visibility",
+                                                               "colour",   "scalarA", "scalarB",     "scalarC"};
 
 enum class ChannelKind
 {

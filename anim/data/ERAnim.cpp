@@ -81,9 +81,7 @@ namespace
 class Body
 {
 public:
-    Body(const unsigned char* bytes, unsigned int size, unsigned int base) : mpBytes(bytes), mSize(size), mBase(base)
-    {
-    }
+    Body(const unsigned char* bytes, unsigned int size, unsigned int base) : mpBytes(bytes), mSize(size), mBase(base) {}
 
     unsigned int Left() const { return mSize - mAt; }
     // The file offset of the next byte.
@@ -210,9 +208,8 @@ bool ERAnim::CheckReference(std::int32_t reference, ChannelKind kind, EReadReaso
         const long long last = static_cast<long long>(reference) + animformat::ConstantWidth(kind);
         if (last > m_constants.GetSize())
         {
-            reason.Set(EReadCode::kBadOffset, offset,
-                       "animation: %s %d takes constants %d to %lld, %d present", what, index, reference, last - 1,
-                       m_constants.GetSize());
+            reason.Set(EReadCode::kBadOffset, offset, "animation: %s %d takes constants %d to %lld, %d present", what,
+                       index, reference, last - 1, m_constants.GetSize());
             return false;
         }
         return true;
@@ -445,8 +442,7 @@ namespace
 
 EResource* MakeAnim(EFile* file, unsigned int size, unsigned int id)
 {
-    return NewKeptResource<ERAnim>(file, size, id, EWithoutFile::kNull,
-                                   [&](ERAnim& anim) { anim.Load(file, size); });
+    return NewKeptResource<ERAnim>(file, size, id, EWithoutFile::kNull, [&](ERAnim& anim) { anim.Load(file, size); });
 }
 
 EResource* MakeNoteTracks(EFile* file, unsigned int size, unsigned int id)

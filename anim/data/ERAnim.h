@@ -158,8 +158,8 @@ public:
 private:
     // Back to the state of a new animation.
     void Empty();
-    bool CheckReference(std::int32_t reference, animformat::ChannelKind kind, EReadReason& reason,
-                        unsigned int offset, const char* what, int index) const;
+    bool CheckReference(std::int32_t reference, animformat::ChannelKind kind, EReadReason& reason, unsigned int offset,
+                        const char* what, int index) const;
 };
 
 extern ETypeInfo* gpTypeInfo_ERAnim;

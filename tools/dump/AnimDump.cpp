@@ -155,7 +155,8 @@ bool DescribeAnim(const std::vector<unsigned char>& bytes, const NoteTrackLookup
         anim->m_duration, D(anim->m_radius));
     Add(text, "  vectors (%g %g %g) (%g %g %g)\n", D(anim->m_vectorA.x), D(anim->m_vectorA.y), D(anim->m_vectorA.z),
         D(anim->m_vectorB.x), D(anim->m_vectorB.y), D(anim->m_vectorB.z));
-    Add(text, "  definition: intensity %g, flags %08x, blend mode %u, blend rate %g, end mode %u (%s), extras %u %g %g %g\n",
+    Add(text,
+        "  definition: intensity %g, flags %08x, blend mode %u, blend rate %g, end mode %u (%s), extras %u %g %g %g\n",
         D(def.defaultIntensity), def.flags, def.blendMode, D(def.blendRate), def.endMode, EndModeName(def.endMode),
         def.extraByte, D(def.extraFloatA), D(def.extraFloatB), D(def.extraFloatC));
     Add(text, "  note track %08x, %d constants, %d bits, %d events", anim->m_noteTrackId, anim->m_constants.GetSize(),

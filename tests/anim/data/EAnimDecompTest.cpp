@@ -106,8 +106,7 @@ TEST(EVec3Decomp, KeysLieAtTheSumsOfTheirDeltasAndNothingPastTheLast)
 
 TEST(ERotDecomp, WIsRebuiltFromTheOthersAndZeroWhenTheyReachOne)
 {
-    Packed packed(animformat::kRotation,
-                  Keyed({Key(0, 0.8f, 0.8f, 0.5f, -0.1f), Key(4, 0.6f, 0.0f, 0.0f, -0.8f)}, 32));
+    Packed packed(animformat::kRotation, Keyed({Key(0, 0.8f, 0.8f, 0.5f, -0.1f), Key(4, 0.6f, 0.0f, 0.0f, -0.8f)}, 32));
     const int p = -packed.reference;
     // Kind bit, header, then the first record: delta (3 bits), tension (8),
     // spline flag, three raw floats, the sign of w.
@@ -125,8 +124,7 @@ TEST(ERotDecomp, WIsRebuiltFromTheOthersAndZeroWhenTheyReachOne)
 
 TEST(ERotDecomp, QuantisedComponentsComeBackWithinTheirStep)
 {
-    Packed packed(animformat::kRotation,
-                  Keyed({Key(0, 0, 0, 0, 1), Key(10, 0, 0, 0.38268343f, 0.9238795f)}, 14));
+    Packed packed(animformat::kRotation, Keyed({Key(0, 0, 0, 0, 1), Key(10, 0, 0, 0.38268343f, 0.9238795f)}, 14));
     ERotDecomp decoder;
     decoder.Init(&packed.bits, -packed.reference + 1);
     bool spline = false;
@@ -268,13 +266,13 @@ AnimChannel Visible()
     return channel;
 }
 
-const std::vector<AnimKey> kQuats = {Key(0, 0, 0, 0, 1), Key(3, 0.3f, 0.1f, 0, 0.95f),
+const std::vector<AnimKey> kQuats = {Key(0, 0, 0, 0, 1),           Key(3, 0.3f, 0.1f, 0, 0.95f),
                                      Key(9, 0, 0.5f, 0.2f, 0.84f), Key(12, -0.4f, 0, 0.4f, 0.82f),
-                                     Key(20, 0, 0, 0.7f, -0.71f), Key(27, 0.1f, 0.2f, 0.3f, 0.92f),
-                                     Key(35, 0, 0, 0, 1), Key(40, 0.5f, 0.5f, 0.5f, 0.5f)};
-const std::vector<AnimKey> kPoints = {Key(0, 0, 1, 2), Key(5, 3, -1, 2), Key(6, 4, 0, 0), Key(14, -2, 2, 5),
+                                     Key(20, 0, 0, 0.7f, -0.71f),  Key(27, 0.1f, 0.2f, 0.3f, 0.92f),
+                                     Key(35, 0, 0, 0, 1),          Key(40, 0.5f, 0.5f, 0.5f, 0.5f)};
+const std::vector<AnimKey> kPoints = {Key(0, 0, 1, 2),  Key(5, 3, -1, 2), Key(6, 4, 0, 0),  Key(14, -2, 2, 5),
                                       Key(22, 0, 0, 0), Key(30, 1, 1, 1), Key(31, 7, 3, 1), Key(40, 2, 2, 2)};
-const std::vector<AnimKey> kScalars = {Key(0, 1.0f), Key(7, 4.0f), Key(8, -2.0f), Key(17, 0.5f),
+const std::vector<AnimKey> kScalars = {Key(0, 1.0f),  Key(7, 4.0f),  Key(8, -2.0f), Key(17, 0.5f),
                                        Key(26, 3.0f), Key(30, 9.0f), Key(33, 1.0f), Key(40, 2.0f)};
 
 class AnyOrder : public ::testing::TestWithParam<KindCase>
@@ -306,16 +304,15 @@ TEST_P(AnyOrder, SamplesEqualAFreshDecodersAtTheSameFrame)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, AnyOrder,
-    ::testing::Values(KindCase{"rotationLinear", animformat::kRotation, Keyed(kQuats, 12)},
-                      KindCase{"rotationSpline", animformat::kRotation, Spline(Keyed(kQuats, 12))},
-                      KindCase{"singleAxis", animformat::kRotation, Angles()},
-                      KindCase{"vectorLinear", animformat::kTranslation, Keyed(kPoints, 10)},
-                      KindCase{"vectorSpline", animformat::kColour, Spline(Keyed(kPoints, 32))},
-                      KindCase{"scalar", animformat::kScalarC, Spline(Keyed(kScalars, 12))},
-                      KindCase{"visibility", animformat::kVisibility, Visible()}),
-    [](const ::testing::TestParamInfo<KindCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, AnyOrder,
+                         ::testing::Values(KindCase{"rotationLinear", animformat::kRotation, Keyed(kQuats, 12)},
+                                           KindCase{"rotationSpline", animformat::kRotation, Spline(Keyed(kQuats, 12))},
+                                           KindCase{"singleAxis", animformat::kRotation, Angles()},
+                                           KindCase{"vectorLinear", animformat::kTranslation, Keyed(kPoints, 10)},
+                                           KindCase{"vectorSpline", animformat::kColour, Spline(Keyed(kPoints, 32))},
+                                           KindCase{"scalar", animformat::kScalarC, Spline(Keyed(kScalars, 12))},
+                                           KindCase{"visibility", animformat::kVisibility, Visible()}),
+                         [](const ::testing::TestParamInfo<KindCase>& row) { return std::string(row.param.name); });
 
 TEST(ScalarDecomp, ALongStepIsTheLineBetweenItsSegmentsKeys)
 {
@@ -364,11 +361,11 @@ AnimChannel OneAngle()
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OneKey,
-    ::testing::Values(SingleCase{"rotation", animformat::kRotation, Keyed({Key(0, 0, 0.6f, 0, 0.8f)}, 32),
-                                 {0, 0.6f, 0, 0.8f}},
-                      SingleCase{"singleAxis", animformat::kRotation, OneAngle(), {0, 0, 0, 1}},
-                      SingleCase{"vector", animformat::kTranslation, Keyed({Key(0, 1, 2, 3)}, 32), {1, 2, 3, 0}},
-                      SingleCase{"scalar", animformat::kScalarA, Keyed({Key(0, 4.5f)}, 32), {4.5f, 0, 0, 0}}),
+    ::testing::Values(
+        SingleCase{"rotation", animformat::kRotation, Keyed({Key(0, 0, 0.6f, 0, 0.8f)}, 32), {0, 0.6f, 0, 0.8f}},
+        SingleCase{"singleAxis", animformat::kRotation, OneAngle(), {0, 0, 0, 1}},
+        SingleCase{"vector", animformat::kTranslation, Keyed({Key(0, 1, 2, 3)}, 32), {1, 2, 3, 0}},
+        SingleCase{"scalar", animformat::kScalarA, Keyed({Key(0, 4.5f)}, 32), {4.5f, 0, 0, 0}}),
     [](const ::testing::TestParamInfo<SingleCase>& row) { return std::string(row.param.name); });
 
 TEST(ChannelDecoders, NoBitsGiveTheDefaults)

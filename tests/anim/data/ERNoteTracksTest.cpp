@@ -102,21 +102,24 @@ TEST_P(RefusedNotes, LeaveNoNotes)
     EXPECT_NE(std::string(notes.reason.GetText()).find(GetParam().says), std::string::npos) << notes.reason.GetText();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedNotes,
-    ::testing::Values(RefusedCase{"version3", tavsdisc::WriteNoteTracks({AnimNote{1, 1, "a"}}, 3),
-                                  EReadCode::kBadVersion, "version 3"},
-                      RefusedCase{"version5", tavsdisc::WriteNoteTracks({AnimNote{1, 1, "a"}}, 5),
-                                  EReadCode::kBadVersion, "version 5"},
-                      RefusedCase{"countPastTheEnd", Payload({1000, 1, 1, 0}, "x"), EReadCode::kBadCount,
-                                  "1000 notes announced"},
-                      RefusedCase{"textPastTheEnd", Payload({1, 1, 1, 200}, "abc"), EReadCode::kBadCount,
-                                  "note 0 of 1 has a text of 200 bytes, 3 bytes left"},
-                      RefusedCase{"textWithoutItsEnd", Payload({1, 1, 1, 3}, "abc"), EReadCode::kBadCount,
-                                  "text of 3 bytes"},
-                      RefusedCase{"secondNoteCutShort", Payload({2, 1, 1, 10}, std::string("0123456789\0" "12345", 16)),
-                                  EReadCode::kTruncated, "note 1 of 2 cut short, 5 bytes left"}),
-    [](const ::testing::TestParamInfo<RefusedCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedNotes,
+                         ::testing::Values(RefusedCase{"version3", tavsdisc::WriteNoteTracks({AnimNote{1, 1, "a"}}, 3),
+                                                       EReadCode::kBadVersion, "version 3"},
+                                           RefusedCase{"version5", tavsdisc::WriteNoteTracks({AnimNote{1, 1, "a"}}, 5),
+                                                       EReadCode::kBadVersion, "version 5"},
+                                           RefusedCase{"countPastTheEnd", Payload({1000, 1, 1, 0}, "x"),
+                                                       EReadCode::kBadCount, "1000 notes announced"},
+                                           RefusedCase{"textPastTheEnd", Payload({1, 1, 1, 200}, "abc"),
+                                                       EReadCode::kBadCount,
+                                                       "note 0 of 1 has a text of 200 bytes, 3 bytes left"},
+                                           RefusedCase{"textWithoutItsEnd", Payload({1, 1, 1, 3}, "abc"),
+                                                       EReadCode::kBadCount, "text of 3 bytes"},
+                                           RefusedCase{"secondNoteCutShort",
+                                                       Payload({2, 1, 1, 10}, std::string("0123456789\0"
+                                                                                          "12345",
+                                                                                          16)),
+                                                       EReadCode::kTruncated, "note 1 of 2 cut short, 5 bytes left"}),
+                         [](const ::testing::TestParamInfo<RefusedCase>& row) { return std::string(row.param.name); });
 
 // The two managers make the animation classes through the factories, and an
 // animation's duration reaches out to the last of its notes.
@@ -134,8 +137,8 @@ protected:
         late.frameCount = 30;
         late.noteTrackId = tavsdisc::ResourceId("late");
         animations.resources.push_back({tavsdisc::ResourceId("late"), tavsdisc::WriteAnim(late)});
-        notetracks.resources.push_back({tavsdisc::ResourceId("late"),
-                                        tavsdisc::WriteNoteTracks({AnimNote{100, 1, "a"}, AnimNote{700, 1, "b"}})});
+        notetracks.resources.push_back(
+            {tavsdisc::ResourceId("late"), tavsdisc::WriteNoteTracks({AnimNote{100, 1, "a"}, AnimNote{700, 1, "b"}})});
         AnimImage early = late;
         early.noteTrackId = tavsdisc::ResourceId("early");
         animations.resources.push_back({tavsdisc::ResourceId("early"), tavsdisc::WriteAnim(early)});
