@@ -464,13 +464,17 @@ EQuat ERotDecomp::GetFrame(float frame)
 
 float ERotDecomp1Dof::BringWithin180Degress(float angle, float reference)
 {
-    // A value too far off to reach in a few turns is not an angle worth
-    // walking: it stays as it is.
-    if (!(std::fabs(angle - reference) < 1.0e6f))
+    const float difference = angle - reference;
+    if (!std::isfinite(difference))
         return angle;
-    while (angle - reference > kPi)
+    // Damaged data can put an angle many turns away, or so large that a turn
+    // no longer changes it: such a one is brought near in one step, and the
+    // turn by turn walk below never takes more than a few steps.
+    if (std::fabs(difference) > 16.0f * kPi)
+        angle -= std::round(difference / kTwoPi) * kTwoPi;
+    for (int step = 0; step < 16 && angle - reference > kPi; ++step)
         angle -= kTwoPi;
-    while (angle - reference < -kPi)
+    for (int step = 0; step < 16 && angle - reference < -kPi; ++step)
         angle += kTwoPi;
     return angle;
 }

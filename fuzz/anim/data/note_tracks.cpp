@@ -37,8 +37,8 @@ void CheckLoaded(const ERNoteTracks& tracks, bool read)
     {
         const EAnimNote& a = *notes[i];
         const EAnimNote& b = *copy->GetNoteTracks()[i];
-        Check(a.time == b.time && a.kind == b.kind && std::strcmp(a.text.c_str(), b.text.c_str()) == 0,
-              "the same note", i);
+        Check(a.time == b.time && a.kind == b.kind && std::strcmp(a.text.c_str(), b.text.c_str()) == 0, "the same note",
+              i);
     }
     copy->SafeDelete();
 }

@@ -93,8 +93,8 @@ TEST_P(AnimSourceErrors, AreRefusedWithTheirLine)
     AnimDesc desc;
     AnimImage image;
     std::string error;
-    const bool ok = tavsdisc::CompileAnimText(GetParam().text, desc, error) &&
-                    tavsdisc::BuildAnimImage(desc, image, error);
+    const bool ok =
+        tavsdisc::CompileAnimText(GetParam().text, desc, error) && tavsdisc::BuildAnimImage(desc, image, error);
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
 }
@@ -166,13 +166,12 @@ TEST(AnimDump, PrintsTheChannelsAndTheNotes)
         return id == 0xABCD;
     };
     ASSERT_TRUE(DescribeAnim(tavsdisc::WriteAnim(image), notes, text)) << text;
-    for (const char* line :
-         {"animation: 30 frames at 30 fps (1000 ms), radius 2.5\n",
-          "end mode 1 (hold)", "note track 0000abcd, 6 constants",
-          "    translation: keyed at bit 1, vector, 3 keys, widths delta 4 tension 8 value 12\n",
-          "      key 1 frame 15: (0 0.1", "    rotation: constant 1: 0 0 0 1\n",
-          "about (0 1 0), 2 keys, widths delta 5 tension 8 value 14\n", "a bit a frame from bit",
-          "    weight: constant 5: 0.25\n", "notes: 2\n", "  900 ms kind 1 \"done\"\n"})
+    for (const char* line : {"animation: 30 frames at 30 fps (1000 ms), radius 2.5\n", "end mode 1 (hold)",
+                             "note track 0000abcd, 6 constants",
+                             "    translation: keyed at bit 1, vector, 3 keys, widths delta 4 tension 8 value 12\n",
+                             "      key 1 frame 15: (0 0.1", "    rotation: constant 1: 0 0 0 1\n",
+                             "about (0 1 0), 2 keys, widths delta 5 tension 8 value 14\n", "a bit a frame from bit",
+                             "    weight: constant 5: 0.25\n", "notes: 2\n", "  900 ms kind 1 \"done\"\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 
     std::string refused;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -406,5 +407,36 @@ TEST(ERotDecomp, DecodersComeFromThePoolAndTheHeapWhenItIsFull)
     EXPECT_TRUE(g_poolRotAnimDecompObjects.BlockIsInPool(again));
     delete again;
 }
+
+struct TurnCase
+{
+    const char* name;
+    float angle;
+    float reference;
+    float expected;
+};
+
+class BringWithin180 : public ::testing::TestWithParam<TurnCase>
+{
+};
+
+// Damaged angles end too, and as near as a float can say.
+TEST_P(BringWithin180, LandsWithinAHalfTurn)
+{
+    const float got = ERotDecomp1Dof::BringWithin180Degress(GetParam().angle, GetParam().reference);
+    if (std::isinf(GetParam().expected))
+        EXPECT_EQ(got, GetParam().expected);
+    else
+        EXPECT_NEAR(got, GetParam().expected, std::fabs(GetParam().reference) * 1.0e-6f + 1.0e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BringWithin180,
+                         ::testing::Values(TurnCase{"alreadyNear", 1.0f, 0.5f, 1.0f},
+                                           TurnCase{"oneTurnUp", 3.5f, 0.0f, 3.5f - 6.2831853f},
+                                           TurnCase{"oneTurnDown", -3.5f, 0.0f, -3.5f + 6.2831853f},
+                                           TurnCase{"manyTurns", 100.0f * 6.2831853f + 0.25f, 0.0f, 0.25f},
+                                           TurnCase{"hugeBoth", 1.0e20f, 1.0e20f, 1.0e20f},
+                                           TurnCase{"infinite", INFINITY, 0.0f, INFINITY}),
+                         [](const ::testing::TestParamInfo<TurnCase>& row) { return std::string(row.param.name); });
 
 } // namespace
