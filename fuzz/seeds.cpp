@@ -37,6 +37,7 @@
 #include "tools/audio/DspAdpcm.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/AmbientScoreWriter.h"
+#include "tools/disc/AnimWriter.h"
 #include "tools/disc/CharacterWriter.h"
 #include "tools/disc/CommodityTuningWriter.h"
 #include "tools/disc/DiscWriter.h"
@@ -1100,6 +1101,32 @@ namespace
 const char* const kUsage = "usage: tavs-fuzz-seeds FOLDER\n"
                            "  writes valid inputs for every fuzz target into FOLDER/<target>/\n";
 
+// An animation with a channel of every kind, compiled from its source.
+Bytes AnimationSeed()
+{
+    const char* const source =
+        "frames 20\nfps 30\nend hold\n"
+        "node\n"
+        "rotation keys bits 12\nkey 0 0 0 0 1\nkey 7 0 0.6 0 0.8 spline\nkey 19 0 0 0 1\nend\n"
+        "translation keys bits 10\nkey 0 0 0 0\nkey 5 1 2 3 spline tension 0.5\nkey 19 0 0 0\nend\n"
+        "visibility frames 1 1 0 1\n"
+        "scalarB keys bits 32 tension 0\nkey 0 1\nkey 10 2\nkey 19 3\nend\n"
+        "colour const 1 0.5 0.25\n"
+        "node\n"
+        "rotation axis 0 0 1 keys\nkey 0 -3\nkey 9 3\nkey 19 0\nend\n"
+        "morph keys bits 8\nkey 0 0\nkey 19 1\nend\n"
+        "event 4\n";
+    tavsdisc::AnimDesc desc;
+    tavsdisc::AnimImage image;
+    std::string error;
+    if (!tavsdisc::CompileAnimText(source, desc, error) || !tavsdisc::BuildAnimImage(desc, image, error))
+    {
+        std::fprintf(stderr, "tavs-fuzz-seeds: the animation seed: %s\n", error.c_str());
+        return {};
+    }
+    return tavsdisc::WriteAnim(image);
+}
+
 int Run(int argc, char** argv)
 {
     if (argc == 2 && tavscli::IsHelp(argv[1]))
@@ -1259,6 +1286,13 @@ int Run(int argc, char** argv)
     for (unsigned char reader = 0; reader < 3; ++reader)
         ok &= Save(root / "bspline_volume", "reader" + std::to_string(reader), BSplineSeed(reader));
     ok &= Save(root / "input_script", "remote_and_pad", Text(kInputScript));
+    ok &= Save(root / "animation", "every_channel", AnimationSeed());
+    // Samples of every channel, then reads of cuts of the file into the
+    // same animation.
+    ok &= Stateful(root / "animation", {3, 0, 10, 0, 200, 2, 1, 0, 3, 4, 0, 0, 0, 90, 0, 7, 1, 2, 3, 0x01, 0x20});
+    ok &= Save(root / "note_tracks", "three_notes",
+               tavsdisc::WriteNoteTracks({{0, 5, "footstep"}, {250, 1, ""}, {700, 2, "done"}}));
+    ok &= Stateful(root / "note_tracks", {0, 20, 0, 0, 1, 0});
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s: %s\n", argv[1], gSaveError.c_str());

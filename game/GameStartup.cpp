@@ -1,5 +1,7 @@
 #include "game/GameStartup.h"
 
+#include "anim/data/ERAnim.h"
+
 #include "game/HouseFrame.h"
 #include "game/standins/GameHooksStandIns.h"
 #include "game/standins/LevelStandIns.h"
@@ -112,6 +114,8 @@ void InstallSubsystems()
     if (gInstalled)
         return;
     gInstalled = true;
+    // The engine's managers make the animation layer's resources.
+    InstallAnimResourceFactories();
     // The game runs for months: its stand-ins keep only their latest calls.
     CallLog::SetKeptCalls(4096);
     // From the bottom up: the object classes' data (behaviours among them),

@@ -220,7 +220,6 @@ EEnvironman _environman;
 
 // Storable types, in registration order.
 ESTORABLE_DEFINE(ERAmbientScore, EResource, 0);
-ESTORABLE_DEFINE(ERAnim, EResource, 1);
 ESTORABLE_DEFINE(ERBinary, EResource, 0);
 ESTORABLE_DEFINE(ERCharacter, EResource, 0);
 ESTORABLE_DEFINE(ERDataset, EResource, 0);
@@ -228,7 +227,6 @@ ESTORABLE_DEFINE(EROrvikTreeSet, EResource, 0);
 ESTORABLE_DEFINE(ERFlash, EResource, 0);
 ESTORABLE_DEFINE(ERFont, EResource, 0);
 ESTORABLE_DEFINE(ERModel, EResource, 4);
-ESTORABLE_DEFINE(ERNoteTracks, EResource, 1);
 ESTORABLE_DEFINE(ERShader, EResource, 2);
 ESTORABLE_DEFINE(ERSocialAnimationSet, EResource, 0);
 ESTORABLE_DEFINE(ERSoundEvent, EResource, 1);
@@ -238,19 +236,30 @@ ESTORABLE_DEFINE(REffectsAttachment, EResource, 1);
 ESTORABLE_DEFINE(REffectsEmitter, EResource, 1);
 ESTORABLE_DEFINE(REffectsSequencer, EResource, 1);
 ESTORABLE_DEFINE(RParticle, EResource, 0);
+ESTORABLE_DEFINE(ERRawAnim, EResource, 1);
+ESTORABLE_DEFINE(ERRawNoteTracks, EResource, 1);
 
-ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERAnim, _animman)
+ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERRawAnim, _animman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERModel, _modelman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERCharacter, _characterman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(RParticle, _particleman)
-ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERNoteTracks, g_notetracksman)
+ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERRawNoteTracks, g_notetracksman)
 
-ERAW_MANAGER_DEFINE(EAnimManager, ERAnim, kResTypeAnimations)
+#define EFACTORY_MANAGER_DEFINE(Manager, Raw, Number)                                                                  \
+    EResourceFactoryFunction Manager::sFactory = nullptr;                                                              \
+    EResource* Manager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)                       \
+    {                                                                                                                  \
+        if (sFactory)                                                                                                  \
+            return sFactory(file, size, id);                                                                           \
+        return LoadRawResource<Raw>(*this, Number, file, size, id);                                                    \
+    }
+
+EFACTORY_MANAGER_DEFINE(EAnimManager, ERRawAnim, kResTypeAnimations)
 ERAW_MANAGER_DEFINE(ParticleManager, RParticle, kResTypeEmitters)
 ERAW_MANAGER_DEFINE(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments)
 ERAW_MANAGER_DEFINE(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters)
 ERAW_MANAGER_DEFINE(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequencers)
-ERAW_MANAGER_DEFINE(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks)
+EFACTORY_MANAGER_DEFINE(ENoteTracksManager, ERRawNoteTracks, kResTypeNoteTracks)
 
 EResource* EAudioStreamManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {

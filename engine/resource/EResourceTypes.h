@@ -159,12 +159,14 @@ public:
 };
 extern EEnvironman _environman;
 
-ERAW_RESOURCE_IN(ERAnim, _animman);
+// The animation and note-track formats are read by the animation library
+// above the engine; until it installs its factories, their bytes are kept.
+ERAW_RESOURCE_IN(ERRawAnim, _animman);
 ERAW_RESOURCE_IN(RParticle, _particleman);
 ERAW_RESOURCE(REffectsAttachment);
 ERAW_RESOURCE(REffectsEmitter);
 ERAW_RESOURCE(REffectsSequencer);
-ERAW_RESOURCE_IN(ERNoteTracks, g_notetracksman);
+ERAW_RESOURCE_IN(ERRawNoteTracks, g_notetracksman);
 
 // A music stream: only where its bytes lie in the archive, which stays open
 // while it plays.
@@ -213,13 +215,34 @@ private:
     EMovie* mpPlayer = nullptr;
 };
 
-ERAW_MANAGER(EAnimManager, ERAnim, kResTypeAnimations, 0x1000, AnimationHeap, true);
+// Makes a resource of `size` bytes at the file's position under the id.
+using EResourceFactoryFunction = EResource* (*)(EFile* file, unsigned int size, unsigned int id);
+
+// A manager whose resources a higher library makes through the factory it
+// installs before the engine starts; without one, the bytes are kept.
+#define EFACTORY_MANAGER(Manager, PageSize, HeapFunction, Cache)                                                       \
+    class Manager : public EResourceManager                                                                            \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        unsigned int GetPageSize() override { return PageSize; }                                                       \
+        QZHeap* GetHeap() override { return HeapFunction(); }                                                          \
+        bool CanCache(EResource*) override { return Cache; }                                                           \
+        EResource* AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id) override;                  \
+        /* Null puts the kept bytes back. */                                                                           \
+        static void SetFactory(EResourceFactoryFunction factory) { sFactory = factory; }                               \
+        static EResourceFactoryFunction GetFactory() { return sFactory; }                                              \
+                                                                                                                       \
+    private:                                                                                                           \
+        static EResourceFactoryFunction sFactory;                                                                      \
+    }
+
+EFACTORY_MANAGER(EAnimManager, 0x1000, AnimationHeap, true);
 ERAW_MANAGER(ParticleManager, RParticle, kResTypeEmitters, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments, 0x1000, ResourceHeap, true);
 ERAW_MANAGER(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters, 0x1000, ResourceHeap, false);
 ERAW_MANAGER(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequencers, 0x1000, ResourceHeap, false);
 class EAmbientScoreManager;
-ERAW_MANAGER(ENoteTracksManager, ERNoteTracks, kResTypeNoteTracks, 0x1000, AnimationHeap, true);
+EFACTORY_MANAGER(ENoteTracksManager, 0x1000, AnimationHeap, true);
 
 class EAudioStreamManager : public EResourceManager
 {

@@ -108,6 +108,14 @@ void EBitArray::SetGrowBy(int bits)
     mGrowBy = static_cast<int>(RoundUpToWord(bits));
 }
 
+float EBitArray::GetFloat(int pos) const
+{
+    const unsigned bits = Get(pos, 32);
+    float value;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
 // Widths that leave no range (or no bits) answer 0 rather than a division by
 // zero or an oversized shift.
 float EBitArray::SignedBitsToFloatScaler(int n)

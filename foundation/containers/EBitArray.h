@@ -32,6 +32,34 @@ public:
     }
     void Clear(int bit) { Set(bit, false); }
 
+    // The n-bit unsigned value (n from 0 to 32) whose least significant bit
+    // is bit `pos`; it may span two words. Words past the storage read as 0,
+    // so a damaged position reads zeros rather than another object's memory.
+    unsigned Get(int pos, int n) const
+    {
+        if (n <= 0 || pos < 0)
+            return 0;
+        if (n > 32)
+            n = 32;
+        const int first = pos >> 5;
+        const unsigned long long pair =
+            static_cast<unsigned long long>(Word(first)) | static_cast<unsigned long long>(Word(first + 1)) << 32;
+        const auto value = static_cast<unsigned>(pair >> (pos & 31));
+        return n == 32 ? value : value & ((1u << n) - 1u);
+    }
+    // The n-bit two's-complement value at pos; 0 for n = 0.
+    int GetSigned(int pos, int n) const
+    {
+        const unsigned value = Get(pos, n);
+        if (n <= 0 || n >= 32)
+            return static_cast<int>(value);
+        if ((value >> (n - 1)) & 1u)
+            return static_cast<int>(static_cast<long long>(value) - (1ll << n));
+        return static_cast<int>(value);
+    }
+    // The 32 bits at pos as an IEEE single-precision float.
+    float GetFloat(int pos) const;
+
     // A capacity of 0 means the size; both round up to whole words. Answers
     // false, keeping the old words, when the storage cannot be had.
     bool SetSize(int bits, int capacityBits = 0);
@@ -43,6 +71,9 @@ public:
     int GetGrowBy() const { return mGrowBy; }
     int GetElementCount() const { return (mSize + 31) / 32; }
     const unsigned* GetWords() const { return mpWords; }
+    // For filling the array in one block; the caller keeps the bits from the
+    // size to the capacity at 0.
+    unsigned* GetWords() { return mpWords; }
 
     // The factor that turns an n-bit quantised integer into -1..1 (signed)
     // or 0..1 (unsigned).
@@ -57,6 +88,11 @@ protected:
     virtual void FreeMemory(void* words);
 
 private:
+    unsigned Word(int index) const
+    {
+        return static_cast<unsigned>(index) < static_cast<unsigned>(mCapacity >> 5) ? mpWords[index] : 0u;
+    }
+
     unsigned* mpWords = nullptr;
     int mSize = 0;
     int mCapacity = 0;

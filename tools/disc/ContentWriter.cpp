@@ -1,6 +1,7 @@
 #include "tools/disc/ContentWriter.h"
 
 #include "engine/resource/EResourceFormats.h"
+#include "tools/disc/AnimWriter.h"
 #include "tools/disc/CharacterWriter.h"
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/FontWriter.h"
@@ -43,11 +44,37 @@ bool ReadText(const std::filesystem::path& file, std::string& text, std::string&
 bool CompileContentFile(const std::string& folder, const std::filesystem::path& file, std::vector<Resource>& out,
                         bool& handled, std::string& error)
 {
+    std::vector<CompanionResource> companions;
+    return CompileContentFile(folder, file, out, handled, companions, error);
+}
+
+bool CompileContentFile(const std::string& folder, const std::filesystem::path& file, std::vector<Resource>& out,
+                        bool& handled, std::vector<CompanionResource>& companions, std::string& error)
+{
     handled = false;
     out.clear();
     std::string extension = file.extension().string();
     Bytes data;
-    if (folder == "textures" && extension == ".png")
+    if (folder == "animations" && extension == ".anim")
+    {
+        // The notes become the note-track resource of the animation's name.
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        AnimDesc desc;
+        AnimImage image;
+        const std::string name = file.stem().string();
+        if (!CompileAnimText(text, desc, error) ||
+            (desc.noteTrackId = desc.notes.empty() ? 0 : ResourceId(name), !BuildAnimImage(desc, image, error)))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        data = WriteAnim(image);
+        if (!desc.notes.empty())
+            companions.push_back({"notetracks", Resource{ResourceId(name), WriteNoteTracks(desc.notes)}});
+    }
+    else if (folder == "textures" && extension == ".png")
     {
         TextureImage image;
         if (!TextureFromPng(file, true, image, error))

@@ -1,5 +1,6 @@
 // Content sources that are compiled rather than copied: PNG images in
-// "textures", readable shaders (".shader") in "shaders", UI movie manifests
+// "textures", animation sources (".anim", AnimWriter.h) in "animations",
+// readable shaders (".shader") in "shaders", UI movie manifests
 // (".flash") in "flashes", table sources (".json", QuickdataCompiler.h) in
 // "quickdatas" and "binaries", and mesh (".model"), skeleton (".skeleton")
 // and font (".font") descriptions in "models", "characters" and "fonts",
@@ -21,5 +22,16 @@ namespace tavsdisc
 // `handled` is false for a file that is stored as its bytes stand.
 bool CompileContentFile(const std::string& folder, const std::filesystem::path& file, std::vector<Resource>& out,
                         bool& handled, std::string& error);
+
+// A resource a source makes for another folder: an animation's notes go to
+// "notetracks" under the animation's name.
+struct CompanionResource
+{
+    std::string folder;
+    Resource resource;
+};
+
+bool CompileContentFile(const std::string& folder, const std::filesystem::path& file, std::vector<Resource>& out,
+                        bool& handled, std::vector<CompanionResource>& companions, std::string& error);
 
 } // namespace tavsdisc

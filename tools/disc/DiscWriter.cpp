@@ -289,6 +289,7 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
             folders.push_back(entry.path());
     }
     std::sort(folders.begin(), folders.end());
+    std::vector<CompanionResource> companions;
     for (const std::filesystem::path& path : folders)
     {
         std::string name = path.filename().string();
@@ -314,7 +315,7 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
         {
             std::vector<Resource> compiled;
             bool handled = false;
-            if (!CompileContentFile(name, file, compiled, handled, error))
+            if (!CompileContentFile(name, file, compiled, handled, companions, error))
                 return false;
             if (handled)
             {
@@ -339,6 +340,14 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
         if (folder.resources.empty())
             continue;
         disc.folders.push_back(std::move(folder));
+    }
+    for (CompanionResource& companion : companions)
+    {
+        auto found = std::find_if(disc.folders.begin(), disc.folders.end(),
+                                  [&](const Folder& folder) { return folder.name == companion.folder; });
+        if (found == disc.folders.end())
+            found = disc.folders.insert(disc.folders.end(), Folder{companion.folder, {}});
+        found->resources.push_back(std::move(companion.resource));
     }
     return true;
 }

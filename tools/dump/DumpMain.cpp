@@ -16,6 +16,7 @@
 #include "simulation/world/grid/LotsLayout.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/WaypointsWriter.h"
+#include "tools/dump/AnimDump.h"
 #include "tools/dump/CommodityDump.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/MoodletDump.h"
@@ -59,6 +60,8 @@ const char* const kUsage =
     "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
     "       tavs-dump big FILE [OFFSET]\n"
     "       tavs-dump model|font|character FILE [OFFSET [LENGTH]]\n"
+    "       tavs-dump anim|notetracks FILE [OFFSET [LENGTH]]\n"
+    "       tavs-dump anim|notetracks DISC_DIR NAME   (an animation with its notes, or its notes alone)\n"
     "       tavs-dump objects DISC_DIR [DATABASE]\n"
     "           (DATABASE: the object database's resource in binaries, allobjects.odf by "
     "default)\n"
@@ -684,6 +687,47 @@ int DumpAmbientScore(const std::string& path, std::size_t offset)
 
 // An optional number argument; false, with the reason printed, when it is
 // given and is no number in range.
+// An animation (with its notes) or a note track from a disc folder, by name.
+int DumpAnimation(int argc, char** argv, bool notesOnly)
+{
+    if (argc != 4)
+    {
+        std::fprintf(stderr, "tavs-dump: %s DISC_DIR takes the resource's NAME\n%s", argv[1], kUsage);
+        return 2;
+    }
+    const std::string disc = argv[2];
+    Bytes bytes;
+    if (!FindResource(disc, notesOnly ? "notetracks" : "animations", EResourceManager::CalcId(argv[3]), bytes))
+        return 1;
+    std::string text;
+    const bool ok =
+        notesOnly
+            ? DescribeNoteTracks(bytes, text)
+            : DescribeAnim(
+                  bytes, [&](unsigned int id, Bytes& out) { return FindResource(disc, "notetracks", id, out); }, text);
+    std::fputs(text.c_str(), ok ? stdout : stderr);
+    return ok ? 0 : 1;
+}
+
+int DumpAnimationFile(const std::string& path, std::size_t offset, std::size_t length, bool notesOnly)
+{
+    Bytes whole;
+    if (!ReadWhole(path, whole))
+        return 1;
+    if (offset > whole.size() || (length != 0 && length > whole.size() - offset))
+    {
+        std::fprintf(stderr, "tavs-dump: %s holds %zu bytes, not %zu from %zu\n", path.c_str(), whole.size(), length,
+                     offset);
+        return 1;
+    }
+    const auto first = whole.begin() + static_cast<std::ptrdiff_t>(offset);
+    const Bytes bytes(first, length == 0 ? whole.end() : first + static_cast<std::ptrdiff_t>(length));
+    std::string text;
+    const bool ok = notesOnly ? DescribeNoteTracks(bytes, text) : DescribeAnim(bytes, nullptr, text);
+    std::fputs(text.c_str(), ok ? stdout : stderr);
+    return ok ? 0 : 1;
+}
+
 bool NumberArgument(int argc, char** argv, int at, const char* what, long long high, long long& out)
 {
     out = 0;
@@ -843,12 +887,13 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {
-        {"index", 1, 1},  {"archive", 2, 2},   {"table", 3, 4},       {"objects", 1, 2},    {"header", 1, 2},
-        {"save", 1, 3},   {"big", 1, 2},       {"texture", 1, 2},     {"shader", 1, 2},     {"flash", 1, 2},
-        {"model", 1, 3},  {"font", 1, 3},      {"character", 1, 3},   {"movie", 1, 2},      {"ambientscore", 1, 2},
-        {"world", 1, 1},  {"thmb", 2, 2},      {"commodities", 2, 2}, {"moodlets", 2, 2},   {"person", 2, 2},
-        {"tuning", 1, 1}, {"waypoints", 1, 1}, {"options", 1, 1},     {"influences", 1, 1}, {"strings", 1, 2}};
+    } kKinds[] = {{"index", 1, 1},     {"archive", 2, 2},     {"table", 3, 4},        {"objects", 1, 2},
+                  {"header", 1, 2},    {"save", 1, 3},        {"big", 1, 2},          {"texture", 1, 2},
+                  {"shader", 1, 2},    {"flash", 1, 2},       {"model", 1, 3},        {"font", 1, 3},
+                  {"character", 1, 3}, {"movie", 1, 2},       {"ambientscore", 1, 2}, {"world", 1, 1},
+                  {"thmb", 2, 2},      {"commodities", 2, 2}, {"moodlets", 2, 2},     {"person", 2, 2},
+                  {"tuning", 1, 1},    {"waypoints", 1, 1},   {"options", 1, 1},      {"influences", 1, 1},
+                  {"strings", 1, 2},   {"anim", 1, 3},        {"notetracks", 1, 3}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -934,6 +979,8 @@ int Run(int argc, char** argv)
         return DumpObjectTuning(argv[2], false);
     if (kind == "influences")
         return DumpObjectTuning(argv[2], true);
+    if ((kind == "anim" || kind == "notetracks") && std::filesystem::is_directory(argv[2]))
+        return DumpAnimation(argc, argv, kind == "notetracks");
     if (!NumberArgument(argc, argv, 3, "OFFSET", kFileLimit, offset))
         return 2;
     const auto at = static_cast<std::size_t>(offset);
@@ -959,6 +1006,8 @@ int Run(int argc, char** argv)
         return DumpModel(argv[2], at, size);
     if (kind == "font")
         return DumpFont(argv[2], at, size);
+    if (kind == "anim" || kind == "notetracks")
+        return DumpAnimationFile(argv[2], at, size, kind == "notetracks");
     return DumpCharacter(argv[2], at, size);
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/containers/EBitArray.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace
 {
@@ -129,6 +130,50 @@ TEST(EBitArray, QuantisationScalers)
     EXPECT_FLOAT_EQ(EBitArray::SignedBitsToFloatScaler(16), 1.0f / 32767.0f);
     EXPECT_EQ(EBitArray::SignedBitsToFloatScaler(1), 0.0f);
     EXPECT_EQ(EBitArray::UnsignedBitsToFloatScaler(0), 0.0f);
+}
+
+// Two words: 0x89ABCDEF then 0x01234567, so that fields can span them.
+struct FieldCase
+{
+    const char* name;
+    int pos;
+    int n;
+    unsigned value;
+    int signedValue;
+};
+
+class EBitArrayFields : public ::testing::TestWithParam<FieldCase>
+{
+};
+
+TEST_P(EBitArrayFields, ReadLeastSignificantBitFirst)
+{
+    EBitArray bits;
+    ASSERT_TRUE(bits.SetSize(64));
+    bits.GetWords()[0] = 0x89ABCDEFu;
+    bits.GetWords()[1] = 0x01234567u;
+    const FieldCase& c = GetParam();
+    EXPECT_EQ(bits.Get(c.pos, c.n), c.value);
+    EXPECT_EQ(bits.GetSigned(c.pos, c.n), c.signedValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EBitArrayFields,
+    ::testing::Values(FieldCase{"none", 5, 0, 0, 0}, FieldCase{"lowNibble", 0, 4, 0xF, -1},
+                      FieldCase{"wholeWord", 0, 32, 0x89ABCDEFu, static_cast<int>(0x89ABCDEFu)},
+                      FieldCase{"spansWords", 28, 8, 0x78, 0x78}, FieldCase{"secondWord", 32, 16, 0x4567, 0x4567},
+                      FieldCase{"wordAcross", 16, 32, 0x456789ABu, 0x456789AB}, FieldCase{"oneBitSet", 0, 1, 1, -1},
+                      FieldCase{"signedNegative", 4, 5, 0x1E, -2}, FieldCase{"pastTheStorage", 60, 16, 0x0, 0},
+                      FieldCase{"farPast", 4000, 8, 0, 0}),
+    [](const ::testing::TestParamInfo<FieldCase>& row) { return std::string(row.param.name); });
+
+TEST(EBitArray, FloatIsTheRawWordAtAnyBit)
+{
+    EBitArray bits;
+    ASSERT_TRUE(bits.SetSize(64));
+    bits.GetWords()[0] = 0x3FC00000u << 4; // 1.5 from bit 4, across the two words
+    bits.GetWords()[1] = 0x3FC00000u >> 28;
+    EXPECT_EQ(bits.GetFloat(4), 1.5f);
 }
 
 } // namespace

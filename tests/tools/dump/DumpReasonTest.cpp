@@ -3,6 +3,7 @@
 #include "engine/resource/EResourceFormats.h"
 #include "foundation/io/ByteOrder.h"
 #include "tools/disc/AmbientScoreWriter.h"
+#include "tools/disc/AnimWriter.h"
 #include "tools/disc/CharacterWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FontWriter.h"
@@ -101,6 +102,14 @@ Bytes MovieOfAnotherKind()
     return movie;
 }
 
+// An animation without any frames a second.
+Bytes StillAnimation()
+{
+    tavsdisc::AnimImage image;
+    image.def.fps = 0.0f;
+    return tavsdisc::WriteAnim(image);
+}
+
 // Test names carry the case; the bytes are not worth printing.
 void PrintTo(const DamagedCase& row, std::ostream* out)
 {
@@ -123,6 +132,9 @@ std::vector<DamagedCase> DamagedFiles()
          "model: 1000 dummies announced, room for 23 at offset 0x55"},
         {"Font", "font", OneGlyphFont(), "font: 268435456 glyphs announced"},
         {"Skeleton", "character", TwoNodeSkeleton(), "skeleton: 16777216 nodes announced, room for "},
+        {"Animation", "anim", StillAnimation(), "animation: fps 0.0, a finite number above 0 expected at offset 0x44"},
+        {"NoteTracks", "notetracks", Patched(tavsdisc::WriteNoteTracks({{1, 1, "a"}}), 20, 1000),
+         "note track: 1000 notes announced (13 bytes at least each), 14 bytes left at offset 0x14"},
         {"Index", "index", IndexWithAnOffsetInsideItsTable(),
          "index: block offset 1 is 12, outside 16..53 at offset 0x8"},
         {"AmbientScore", "ambientscore", ScoreWithALongName(),
