@@ -8,6 +8,7 @@
 #include "game/ETavsApp.h"
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
+#include "platform/gx/gl/GXGLBackend.h"
 #include "platform/host/AudioSink.h"
 #include "platform/host/HostConfig.h"
 #include "platform/nand/NAND.h"
@@ -19,8 +20,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <sys/stat.h>
@@ -37,6 +40,7 @@ const char* const kUsage =
     "  --nand DIR   the folder that stands for the flash storage (default: ./nand)\n"
     "  --frames N   press the power button after N frames\n"
     "  --fast       run frames as fast as the host allows instead of at 60 Hz\n"
+    "  --window     draw into a window (needs a display); headless by default\n"
     "  --input FILE scripted controller input; prints the controllers' button words every frame\n"
     "  --audio wav:FILE|none  where the sound goes (none by default)\n"
     "  --screens DIR         write presented frames as PNG files into DIR\n"
@@ -146,10 +150,31 @@ int main(int argc, char** argv)
         sRun = &run;
         app.SetHeadlessRun(&run);
     }
+    if (options.window)
+    {
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        bool display = (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+        std::fprintf(stderr, "tavs: --window %s\n",
+                     display ? "is not available in this build" : "needs a display, and there is none");
+        return 2;
+    }
     if (!HostStart(host, error))
     {
         std::fprintf(stderr, "tavs: %s\n", error.c_str());
         return 2;
+    }
+    // The graphics processor draws with OpenGL when there is a context to be
+    // had; without one the program runs on and says so once.
+    static std::unique_ptr<GXGLBackend> sGraphics;
+    if (!simulate)
+    {
+        std::string reason;
+        sGraphics = GXGLBackend::Create(640, 480, reason);
+        if (sGraphics)
+            GXHostSetBackend(sGraphics.get());
+        else
+            std::printf("tavs: no OpenGL (%s); frames are not drawn\n", reason.c_str());
     }
     if (!options.inputFile.empty() && _pCtrlMan)
         _pCtrlMan->SetHostObserver(PrintInput);

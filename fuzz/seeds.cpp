@@ -5,6 +5,7 @@
 #include "fuzz/HouseRegistry.h"
 #include "fuzz/TownSave.h"
 #include "fuzz/WorldTown.h"
+#include "platform/gx/GD.h"
 
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/io/LZSSCompressor.h"
@@ -909,6 +910,34 @@ Bytes SlotChunk()
 }
 
 // A short movie of flat pictures, with or without sound.
+// A list as the geometry compiler builds it with the list builder: `count`
+// vertices of position, colour and one coordinate set, all indexed (16-bit
+// above 254 vertices), behind the reader's layout header.
+Bytes GXListSeed(std::uint16_t count)
+{
+    bool wide = count > 254;
+    std::uint8_t type = wide ? GX_INDEX16 : GX_INDEX8;
+    Bytes out = {0, type, 0, type, type, 0, static_cast<std::uint8_t>(count > 255 ? 255 : count)};
+    std::vector<std::uint8_t> block(((count * (wide ? 6u : 3u) + 34u) / 32u) * 32u);
+    GDLObj object;
+    GDInitGDLObj(&object, block.data(), static_cast<std::uint32_t>(block.size()));
+    GDSetCurrent(&object);
+    GDBegin(GX_TRIANGLESTRIP, static_cast<GXVtxFmt>(7), count);
+    for (std::uint16_t i = 0; i < count; ++i)
+        for (int attr = 0; attr < 3; ++attr)
+        {
+            // Indices past 254 wrap into the 255 elements the header allows.
+            if (wide)
+                GDWriteU16(static_cast<std::uint16_t>(i % 255));
+            else
+                GDWriteU8(static_cast<std::uint8_t>(i));
+        }
+    GDPadCurr32();
+    GDSetCurrent(nullptr);
+    out.insert(out.end(), block.begin(), block.begin() + object.offset);
+    return out;
+}
+
 Bytes MovieSeed(bool sound)
 {
     tavsmovie::MovieSource source;
@@ -1187,6 +1216,8 @@ int Run(int argc, char** argv)
     // Load each reader, save it over its own chunk and under another id,
     // and load that back.
     ok &= Stateful(root / "object_chunks", {0, 0, 0, 2, 1, 2, 1, 0, 0, 3, 0, 4, 2, 4, 0, 5, 0, 6, 0, 7, 1});
+    ok &= Save(root / "gx_list", "strip8", GXListSeed(10));
+    ok &= Save(root / "gx_list", "strip16", GXListSeed(300));
     ok &= Save(root / "movie_header", "silent", MovieSeed(false));
     ok &= Save(root / "movie_header", "sound", MovieSeed(true));
     ok &= Save(root / "movie_picture", "logo", PictureSeed());

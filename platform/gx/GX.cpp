@@ -274,8 +274,10 @@ public:
     }
     Call& Colour(const char* name, GXColor colour)
     {
-        return U(name, std::uint64_t{colour.r} << 24 | std::uint64_t{colour.g} << 16 |
-                           std::uint64_t{colour.b} << 8 | colour.a);
+        U(name,
+          std::uint64_t{colour.r} << 24 | std::uint64_t{colour.g} << 16 | std::uint64_t{colour.b} << 8 | colour.a);
+        mCommand.args.back().kind = GXArg::Kind::Colour;
+        return *this;
     }
     Call& Data(const float* values, std::size_t count)
     {

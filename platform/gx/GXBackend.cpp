@@ -66,8 +66,8 @@ void GXRecordingBackend::Run(const GXCommandList& list)
                 lines.push_back("  refused: " + error);
             for (const GXListDraw& draw : draws)
                 lines.push_back("  draw primitive=" + std::string(GXNamePrimitive(draw.primitive)) +
-                                " format=" + std::to_string(draw.format) + " vertices=" +
-                                std::to_string(draw.vertices) + " at=" + std::to_string(draw.offset));
+                                " format=" + std::to_string(draw.format) +
+                                " vertices=" + std::to_string(draw.vertices) + " at=" + std::to_string(draw.offset));
         }
     }
     std::lock_guard lock(mMutex);

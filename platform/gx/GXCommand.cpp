@@ -8,21 +8,80 @@
 namespace
 {
 constexpr const char* kOpNames[] = {
-    "GXClearVtxDesc",     "GXSetVtxDesc",       "GXSetVtxAttrFmt",   "GXSetArray",          "GXInvalidateVtxCache",
-    "GXBegin",            "GXCallDisplayList",  "GXSetProjection",   "GXLoadPosMtxImm",     "GXLoadNrmMtxImm",
-    "GXLoadTexMtxImm",    "GXSetCurrentMtx",    "GXSetViewport",     "GXSetScissor",        "GXSetScissorBoxOffset",
-    "GXSetCullMode",      "GXSetCoPlanar",      "GXSetNumTexGens",   "GXSetTexCoordGen2",   "GXLoadTexObj",
-    "GXLoadTlut",         "GXInvalidateTexAll", "GXSetNumTevStages", "GXSetTevOrder",       "GXSetTevColorIn",
-    "GXSetTevAlphaIn",    "GXSetTevColorOp",    "GXSetTevAlphaOp",   "GXSetTevColor",       "GXSetTevColorS10",
-    "GXSetTevKColor",     "GXSetTevKColorSel",  "GXSetTevKAlphaSel", "GXSetTevSwapMode",    "GXSetTevSwapModeTable",
-    "GXSetNumIndStages",  "GXSetTevDirect",     "GXSetNumChans",     "GXSetChanCtrl",       "GXSetChanAmbColor",
-    "GXSetChanMatColor",  "GXLoadLightObjImm",  "GXSetBlendMode",    "GXSetZMode",          "GXSetZCompLoc",
-    "GXSetAlphaCompare",  "GXSetColorUpdate",   "GXSetAlphaUpdate",  "GXSetDstAlpha",       "GXSetDither",
-    "GXSetPixelFmt",      "GXSetFog",           "GXSetFogRangeAdj",  "GXSetZScaleOffset",   "GXSetCopyClear",
-    "GXSetCopyFilter",    "GXSetDispCopySrc",   "GXSetDispCopyDst",  "GXSetDispCopyYScale", "GXSetDispCopyGamma",
-    "GXCopyDisp",         "GXSetTexCopySrc",    "GXSetTexCopyDst",   "GXCopyTex",           "GXPixModeSync",
-    "GXPeekARGB",         "GXPeekZ",            "GXPokeARGB",        "GXPokeZ",             "GXPokeAlphaMode",
-    "GXPokeBlendMode",    "GXSetGPMetric",      "GXClearGPMetric",   "GXDrawDone",
+    "GXClearVtxDesc",
+    "GXSetVtxDesc",
+    "GXSetVtxAttrFmt",
+    "GXSetArray",
+    "GXInvalidateVtxCache",
+    "GXBegin",
+    "GXCallDisplayList",
+    "GXSetProjection",
+    "GXLoadPosMtxImm",
+    "GXLoadNrmMtxImm",
+    "GXLoadTexMtxImm",
+    "GXSetCurrentMtx",
+    "GXSetViewport",
+    "GXSetScissor",
+    "GXSetScissorBoxOffset",
+    "GXSetCullMode",
+    "GXSetCoPlanar",
+    "GXSetNumTexGens",
+    "GXSetTexCoordGen2",
+    "GXLoadTexObj",
+    "GXLoadTlut",
+    "GXInvalidateTexAll",
+    "GXSetNumTevStages",
+    "GXSetTevOrder",
+    "GXSetTevColorIn",
+    "GXSetTevAlphaIn",
+    "GXSetTevColorOp",
+    "GXSetTevAlphaOp",
+    "GXSetTevColor",
+    "GXSetTevColorS10",
+    "GXSetTevKColor",
+    "GXSetTevKColorSel",
+    "GXSetTevKAlphaSel",
+    "GXSetTevSwapMode",
+    "GXSetTevSwapModeTable",
+    "GXSetNumIndStages",
+    "GXSetTevDirect",
+    "GXSetNumChans",
+    "GXSetChanCtrl",
+    "GXSetChanAmbColor",
+    "GXSetChanMatColor",
+    "GXLoadLightObjImm",
+    "GXSetBlendMode",
+    "GXSetZMode",
+    "GXSetZCompLoc",
+    "GXSetAlphaCompare",
+    "GXSetColorUpdate",
+    "GXSetAlphaUpdate",
+    "GXSetDstAlpha",
+    "GXSetDither",
+    "GXSetPixelFmt",
+    "GXSetFog",
+    "GXSetFogRangeAdj",
+    "GXSetZScaleOffset",
+    "GXSetCopyClear",
+    "GXSetCopyFilter",
+    "GXSetDispCopySrc",
+    "GXSetDispCopyDst",
+    "GXSetDispCopyYScale",
+    "GXSetDispCopyGamma",
+    "GXCopyDisp",
+    "GXSetTexCopySrc",
+    "GXSetTexCopyDst",
+    "GXCopyTex",
+    "GXPixModeSync",
+    "GXPeekARGB",
+    "GXPeekZ",
+    "GXPokeARGB",
+    "GXPokeZ",
+    "GXPokeAlphaMode",
+    "GXPokeBlendMode",
+    "GXSetGPMetric",
+    "GXClearGPMetric",
+    "GXDrawDone",
 };
 static_assert(sizeof(kOpNames) / sizeof(kOpNames[0]) == static_cast<std::size_t>(GXOp::Count));
 
@@ -54,7 +113,7 @@ std::uint64_t GXCommand::U(const char* name) const
     const GXArg* arg = Find(name);
     if (arg == nullptr)
         return 0;
-    return arg->kind == GXArg::Kind::Signed ? static_cast<std::uint64_t>(arg->i)
+    return arg->kind == GXArg::Kind::Signed  ? static_cast<std::uint64_t>(arg->i)
            : arg->kind == GXArg::Kind::Float ? static_cast<std::uint64_t>(arg->f)
                                              : arg->u;
 }
@@ -91,6 +150,13 @@ std::string GXFormatCommand(const GXCommand& command)
         case GXArg::Kind::Pointer:
             out += arg.u != 0 ? "set" : "null";
             break;
+        case GXArg::Kind::Colour:
+        {
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%08llx", static_cast<unsigned long long>(arg.u & 0xFFFFFFFFu));
+            out += text;
+            break;
+        }
         case GXArg::Kind::Named:
         {
             const char* name = arg.nameOf != nullptr ? arg.nameOf(arg.u) : nullptr;
@@ -117,23 +183,31 @@ const char* GXNamePrimitive(std::uint64_t value)
 {
     switch (value)
     {
-    case GX_QUADS: return "quads";
-    case GX_TRIANGLES: return "triangles";
-    case GX_TRIANGLESTRIP: return "strip";
-    case GX_TRIANGLEFAN: return "fan";
-    case GX_LINES: return "lines";
-    case GX_LINESTRIP: return "linestrip";
-    case GX_POINTS: return "points";
-    default: return nullptr;
+    case GX_QUADS:
+        return "quads";
+    case GX_TRIANGLES:
+        return "triangles";
+    case GX_TRIANGLESTRIP:
+        return "strip";
+    case GX_TRIANGLEFAN:
+        return "fan";
+    case GX_LINES:
+        return "lines";
+    case GX_LINESTRIP:
+        return "linestrip";
+    case GX_POINTS:
+        return "points";
+    default:
+        return nullptr;
     }
 }
 
 const char* GXNameAttr(std::uint64_t value)
 {
     static constexpr const char* kNames[] = {
-        "pnmtxidx", "tex0mtxidx", "tex1mtxidx", "tex2mtxidx", "tex3mtxidx", "tex4mtxidx", "tex5mtxidx",
-        "tex6mtxidx", "tex7mtxidx", "pos", "nrm", "clr0", "clr1", "tex0", "tex1", "tex2", "tex3", "tex4", "tex5",
-        "tex6", "tex7"};
+        "pnmtxidx",   "tex0mtxidx", "tex1mtxidx", "tex2mtxidx", "tex3mtxidx", "tex4mtxidx", "tex5mtxidx",
+        "tex6mtxidx", "tex7mtxidx", "pos",        "nrm",        "clr0",       "clr1",       "tex0",
+        "tex1",       "tex2",       "tex3",       "tex4",       "tex5",       "tex6",       "tex7"};
     return value < sizeof(kNames) / sizeof(kNames[0]) ? kNames[value] : nullptr;
 }
 
@@ -145,7 +219,8 @@ const char* GXNameAttrType(std::uint64_t value)
 
 const char* GXNameCompare(std::uint64_t value)
 {
-    static constexpr const char* kNames[] = {"never", "less", "equal", "lequal", "greater", "nequal", "gequal", "always"};
+    static constexpr const char* kNames[] = {"never",   "less",   "equal",  "lequal",
+                                             "greater", "nequal", "gequal", "always"};
     return value < 8 ? kNames[value] : nullptr;
 }
 
@@ -172,18 +247,30 @@ const char* GXNameTexFmt(std::uint64_t value)
 {
     switch (value)
     {
-    case GX_TF_I4: return "I4";
-    case GX_TF_I8: return "I8";
-    case GX_TF_IA4: return "IA4";
-    case GX_TF_IA8: return "IA8";
-    case GX_TF_RGB565: return "RGB565";
-    case GX_TF_RGB5A3: return "RGB5A3";
-    case GX_TF_RGBA8: return "RGBA8";
-    case GX_TF_C4: return "C4";
-    case GX_TF_C8: return "C8";
-    case GX_TF_C14X2: return "C14X2";
-    case GX_TF_CMPR: return "CMPR";
-    default: return nullptr;
+    case GX_TF_I4:
+        return "I4";
+    case GX_TF_I8:
+        return "I8";
+    case GX_TF_IA4:
+        return "IA4";
+    case GX_TF_IA8:
+        return "IA8";
+    case GX_TF_RGB565:
+        return "RGB565";
+    case GX_TF_RGB5A3:
+        return "RGB5A3";
+    case GX_TF_RGBA8:
+        return "RGBA8";
+    case GX_TF_C4:
+        return "C4";
+    case GX_TF_C8:
+        return "C8";
+    case GX_TF_C14X2:
+        return "C14X2";
+    case GX_TF_CMPR:
+        return "CMPR";
+    default:
+        return nullptr;
     }
 }
 

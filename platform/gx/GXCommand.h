@@ -99,6 +99,7 @@ struct GXArg
         Float,
         Pointer, // printed as present or null: addresses differ between runs
         Named,   // an unsigned value printed by its name where it has one
+        Colour,  // a packed 0xRRGGBBAA colour, printed in hexadecimal
     };
 
     const char* name = "";

@@ -112,10 +112,12 @@ bool GXParseList(const std::uint8_t* list, std::uint32_t size, const GXVertexLay
         }
         if (!GXListIsDraw(command))
         {
-            error = "list: unknown command 0x" + [&] {
-                static const char* digits = "0123456789abcdef";
-                return std::string{digits[command >> 4], digits[command & 15]};
-            }() + " at offset " + std::to_string(at);
+            error = "list: unknown command 0x" +
+                    [&] {
+                        static const char* digits = "0123456789abcdef";
+                        return std::string{digits[command >> 4], digits[command & 15]};
+                    }() +
+                    " at offset " + std::to_string(at);
             return false;
         }
         if (size - at < kGXListDrawHeader)
@@ -152,7 +154,8 @@ bool GXParseList(const std::uint8_t* list, std::uint32_t size, const GXVertexLay
                 std::uint32_t width = layout.AttrSize(draw.format, attr);
                 if (layout.type[attr] == GX_INDEX8 || layout.type[attr] == GX_INDEX16)
                 {
-                    std::uint32_t index = width == 1 ? list[field] : static_cast<std::uint32_t>(list[field] << 8 | list[field + 1]);
+                    std::uint32_t index =
+                        width == 1 ? list[field] : static_cast<std::uint32_t>(list[field] << 8 | list[field + 1]);
                     if (layout.arrayCount[attr] != kGXUncheckedCount && index >= layout.arrayCount[attr])
                     {
                         error = "list: index " + std::to_string(index) + " at offset " + std::to_string(field) +
@@ -188,8 +191,7 @@ std::uint32_t GXListIndex(const std::uint8_t* list, const GXListDraw& draw, cons
     }
 }
 
-void GXListPutDraw(std::vector<std::uint8_t>& list, GXPrimitive primitive, std::uint32_t format,
-                   std::uint16_t vertices)
+void GXListPutDraw(std::vector<std::uint8_t>& list, GXPrimitive primitive, std::uint32_t format, std::uint16_t vertices)
 {
     list.push_back(static_cast<std::uint8_t>(primitive | (format & kGXListFormatMask)));
     list.push_back(static_cast<std::uint8_t>(vertices >> 8));

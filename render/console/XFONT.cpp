@@ -1,5 +1,7 @@
 #include "render/console/XFONT.h"
 
+#include "platform/gx/GXYuv.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -20,16 +22,10 @@ void XFONTSetFrameBuffer(void* xfb)
 
 void RGBtoYUV(unsigned char* rgb, unsigned long* yuv, int brightness)
 {
-    double r = rgb[0];
-    double g = rgb[1];
-    double b = rgb[2];
-    double y = 16.0 + (65.738 * r + 129.057 * g + 25.064 * b) / 256.0;
-    double cb = 128.0 + (-37.945 * r - 74.494 * g + 112.439 * b) / 256.0;
-    double cr = 128.0 + (112.439 * r - 94.154 * g - 18.285 * b) / 256.0;
-    // Truncated towards zero, then the low byte.
-    yuv[0] = static_cast<unsigned long>(static_cast<long>(y)) & 0xFFu;
-    yuv[1] = static_cast<unsigned long>(static_cast<long>(cb)) & 0xFFu;
-    yuv[2] = static_cast<unsigned long>(static_cast<long>(cr)) & 0xFFu;
+    std::uint32_t converted[3];
+    GXRGBToYUV(rgb[0], rgb[1], rgb[2], converted);
+    for (int i = 0; i < 3; ++i)
+        yuv[i] = converted[i];
     if (brightness != 100)
     {
         unsigned long scaled = yuv[0] * static_cast<unsigned long>(brightness) / 100u;

@@ -1,5 +1,5 @@
-#include "platform/gx/GD.h"
 #include "platform/gx/GXList.h"
+#include "platform/gx/GD.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ TEST(GXList, GDWritesADrawOfIndexedVerticesPaddedTo32Bytes)
     EXPECT_EQ(object.offset, 64u);
     EXPECT_FALSE(object.overflowed);
     const std::uint8_t header[] = {0x9F, 0x00, 0x0A, 0, 0, 0, 1, 1, 1};
-    EXPECT_EQ(std::vector<std::uint8_t>(block, block + 9), std::vector<std::uint8_t>(std::begin(header), std::end(header)));
+    EXPECT_EQ(std::vector<std::uint8_t>(block, block + 9),
+              std::vector<std::uint8_t>(std::begin(header), std::end(header)));
 
     std::vector<GXListDraw> draws;
     std::string error;
@@ -97,7 +98,8 @@ TEST_P(MalformedList, IsRefusedWithItsOffset)
     const Malformed& c = GetParam();
     std::vector<GXListDraw> draws(1);
     std::string error;
-    EXPECT_FALSE(GXParseList(c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size()), IndexedLayout(4), draws, error));
+    EXPECT_FALSE(
+        GXParseList(c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size()), IndexedLayout(4), draws, error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(draws.size(), 1u) << "nothing is half returned";
 }
@@ -109,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"ShortCount", {0x90, 0x00, 0x02, 0, 1, 2}, "at offset 0 has 2 vertices of 3 bytes, 3 bytes left"},
         Malformed{"CutHeader", {0x00, 0x98, 0x00}, "at offset 1 needs 3 bytes, 2 left"},
         // The colour index of the second vertex is 4 of an array of 4.
-        Malformed{"IndexPastArray", {0x90, 0x00, 0x02, 0, 1, 2, 3, 4, 3}, "index 4 at offset 7 is past the 4 elements of the clr0 array"},
+        Malformed{"IndexPastArray",
+                  {0x90, 0x00, 0x02, 0, 1, 2, 3, 4, 3},
+                  "index 4 at offset 7 is past the 4 elements of the clr0 array"},
         Malformed{"UnknownCommand", {0x00, 0x00, 0x61}, "unknown command 0x61 at offset 2"},
         // Low bits of a primitive with no primitive behind them.
         Malformed{"ReservedPrimitive", {0x88, 0x00, 0x00}, "unknown command 0x88 at offset 0"}),

@@ -49,7 +49,7 @@ TEST_F(GXRecorder, EachCallIsALineWithNamedValues)
                            "GXSetZMode compare=1 function=lequal update=1",
                            "GXSetCullMode mode=back",
                            "GXSetBlendMode mode=blend src=srcalpha dst=invsrcalpha logic=0",
-                           "GXSetChanAmbColor channel=4 color=541090047",
+                           "GXSetChanAmbColor channel=4 color=0x204060ff",
                            "GXLoadPosMtxImm slot=12 [1 0 0 2 0 1 0 3 0 0 1 -0.5]",
                            "GXSetViewport left=0 top=0 width=640 height=448 near=0 far=1",
                        }));
@@ -136,10 +136,7 @@ class RangeBackend : public GXBackend
 {
 public:
     void Run(const GXCommandList&) override {}
-    void RangeChanged(const void* start, std::uint32_t bytes) override
-    {
-        ranges.push_back({start, bytes});
-    }
+    void RangeChanged(const void* start, std::uint32_t bytes) override { ranges.push_back({start, bytes}); }
     std::vector<std::pair<const void*, std::uint32_t>> ranges;
 };
 

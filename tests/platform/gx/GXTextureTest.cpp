@@ -1,5 +1,5 @@
-#include "platform/gx/GX.h"
 #include "platform/gx/GXTexture.h"
+#include "platform/gx/GX.h"
 
 #include <gtest/gtest.h>
 
@@ -131,20 +131,21 @@ TEST_P(DecodeTable, FirstTexel)
 
 INSTANTIATE_TEST_SUITE_P(
     Texels, DecodeTable,
-    testing::Values(Decode{"RGB565White", GX_TF_RGB565, {0xFF, 0xFF}, 0, {}, {255, 255, 255, 255}},
-                    Decode{"RGB565Red", GX_TF_RGB565, {0xF8, 0x00}, 0, {}, {255, 0, 0, 255}},
-                    Decode{"RGB5A3Opaque", GX_TF_RGB5A3, {0xFC, 0x00}, 0, {}, {255, 0, 0, 255}},
-                    Decode{"RGB5A3Translucent", GX_TF_RGB5A3, {0x4F, 0x00}, 0, {}, {255, 0, 0, 145}},
-                    Decode{"IA8", GX_TF_IA8, {0x80, 0x40}, 0, {}, {0x40, 0x40, 0x40, 0x80}},
-                    Decode{"C8PaletteIA8", GX_TF_C8, {1}, GX_TL_IA8, {0, 0, 0x7F, 0x33}, {0x33, 0x33, 0x33, 0x7F}},
-                    Decode{"C4PaletteRGB565", GX_TF_C4, {0x10}, GX_TL_RGB565, {0, 0, 0x07, 0xE0}, {0, 255, 0, 255}},
-                    Decode{"C8PaletteRGB5A3", GX_TF_C8, {0}, GX_TL_RGB5A3, {0x80, 0x1F}, {0, 0, 255, 255}},
-                    // An index past the palette reads transparent black.
-                    Decode{"C8PastPalette", GX_TF_C8, {5}, GX_TL_RGB5A3, {0x80, 0x1F}, {0, 0, 0, 0}},
-                    // Colour 0 above colour 1: four opaque colours; index 0 first.
-                    Decode{"CMPRFourColours", GX_TF_CMPR, {0xF8, 0x00, 0x00, 0x1F, 0, 0, 0, 0}, 0, {}, {255, 0, 0, 255}},
-                    // Colour 0 not above colour 1: index 3 is transparent.
-                    Decode{"CMPRTransparent", GX_TF_CMPR, {0x00, 0x1F, 0xF8, 0x00, 0xC0, 0, 0, 0}, 0, {}, {0, 0, 0, 0}}),
+    testing::Values(
+        Decode{"RGB565White", GX_TF_RGB565, {0xFF, 0xFF}, 0, {}, {255, 255, 255, 255}},
+        Decode{"RGB565Red", GX_TF_RGB565, {0xF8, 0x00}, 0, {}, {255, 0, 0, 255}},
+        Decode{"RGB5A3Opaque", GX_TF_RGB5A3, {0xFC, 0x00}, 0, {}, {255, 0, 0, 255}},
+        Decode{"RGB5A3Translucent", GX_TF_RGB5A3, {0x4F, 0x00}, 0, {}, {255, 0, 0, 145}},
+        Decode{"IA8", GX_TF_IA8, {0x80, 0x40}, 0, {}, {0x40, 0x40, 0x40, 0x80}},
+        Decode{"C8PaletteIA8", GX_TF_C8, {1}, GX_TL_IA8, {0, 0, 0x7F, 0x33}, {0x33, 0x33, 0x33, 0x7F}},
+        Decode{"C4PaletteRGB565", GX_TF_C4, {0x10}, GX_TL_RGB565, {0, 0, 0x07, 0xE0}, {0, 255, 0, 255}},
+        Decode{"C8PaletteRGB5A3", GX_TF_C8, {0}, GX_TL_RGB5A3, {0x80, 0x1F}, {0, 0, 255, 255}},
+        // An index past the palette reads transparent black.
+        Decode{"C8PastPalette", GX_TF_C8, {5}, GX_TL_RGB5A3, {0x80, 0x1F}, {0, 0, 0, 0}},
+        // Colour 0 above colour 1: four opaque colours; index 0 first.
+        Decode{"CMPRFourColours", GX_TF_CMPR, {0xF8, 0x00, 0x00, 0x1F, 0, 0, 0, 0}, 0, {}, {255, 0, 0, 255}},
+        // Colour 0 not above colour 1: index 3 is transparent.
+        Decode{"CMPRTransparent", GX_TF_CMPR, {0x00, 0x1F, 0xF8, 0x00, 0xC0, 0, 0, 0}, 0, {}, {0, 0, 0, 0}}),
     [](const testing::TestParamInfo<Decode>& row) { return row.param.name; });
 
 } // namespace
