@@ -19,7 +19,8 @@ namespace
 struct Graphics
 {
     std::unique_ptr<GXGLBackend> backend;
-    std::vector<std::uint16_t> xfb = std::vector<std::uint16_t>(VIPadFrameBufferWidth(gxscene::kWidth) * gxscene::kHeight);
+    std::vector<std::uint16_t> xfb =
+        std::vector<std::uint16_t>(VIPadFrameBufferWidth(gxscene::kWidth) * gxscene::kHeight);
 
     Graphics()
     {

@@ -82,8 +82,8 @@ bool MatchesGolden(const Image& actual, const std::string& goldenPath, std::stri
     if (golden.width != actual.width || golden.height != actual.height)
     {
         WritePng(Beside(goldenPath, ".actual.png"), actual);
-        report = "picture is " + std::to_string(actual.width) + " x " + std::to_string(actual.height) +
-                 ", golden " + std::to_string(golden.width) + " x " + std::to_string(golden.height);
+        report = "picture is " + std::to_string(actual.width) + " x " + std::to_string(actual.height) + ", golden " +
+                 std::to_string(golden.width) + " x " + std::to_string(golden.height);
         return false;
     }
     std::size_t pixels = static_cast<std::size_t>(actual.width) * actual.height;

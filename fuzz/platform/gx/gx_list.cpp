@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const GXListDraw& draw : draws)
     {
-        std::uint64_t end = std::uint64_t{draw.offset} + kGXListDrawHeader + std::uint64_t{draw.vertices} * draw.vertexSize;
+        std::uint64_t end =
+            std::uint64_t{draw.offset} + kGXListDrawHeader + std::uint64_t{draw.vertices} * draw.vertexSize;
         if (end > length)
             std::abort();
         for (std::uint32_t v = 0; v < draw.vertices; ++v)

@@ -93,21 +93,30 @@ GLenum BlendFactor(std::uint32_t factor, bool source)
 {
     switch (factor)
     {
-    case GX_BL_ZERO: return GL_ZERO;
-    case GX_BL_ONE: return GL_ONE;
+    case GX_BL_ZERO:
+        return GL_ZERO;
+    case GX_BL_ONE:
+        return GL_ONE;
     // The third and fourth factors are the other side's colour.
-    case GX_BL_SRCCLR: return source ? GL_DST_COLOR : GL_SRC_COLOR;
-    case GX_BL_INVSRCCLR: return source ? GL_ONE_MINUS_DST_COLOR : GL_ONE_MINUS_SRC_COLOR;
-    case GX_BL_SRCALPHA: return GL_SRC_ALPHA;
-    case GX_BL_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case GX_BL_DSTALPHA: return GL_DST_ALPHA;
-    default: return GL_ONE_MINUS_DST_ALPHA;
+    case GX_BL_SRCCLR:
+        return source ? GL_DST_COLOR : GL_SRC_COLOR;
+    case GX_BL_INVSRCCLR:
+        return source ? GL_ONE_MINUS_DST_COLOR : GL_ONE_MINUS_SRC_COLOR;
+    case GX_BL_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case GX_BL_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case GX_BL_DSTALPHA:
+        return GL_DST_ALPHA;
+    default:
+        return GL_ONE_MINUS_DST_ALPHA;
     }
 }
 
 GLenum Compare(std::uint32_t compare)
 {
-    static constexpr GLenum kFunctions[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    static constexpr GLenum kFunctions[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                            GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     return kFunctions[compare & 7];
 }
 
@@ -119,8 +128,8 @@ const char* CompareGlsl(std::uint32_t compare)
 
 std::string ColourArg(std::uint32_t arg)
 {
-    static constexpr const char* kArgs[] = {"prev.rgb", "prev.aaa", "r0.rgb",  "r0.aaa",  "r1.rgb",     "r1.aaa",
-                                            "r2.rgb",   "r2.aaa",   "tex.rgb", "tex.aaa", "ras.rgb",    "ras.aaa",
+    static constexpr const char* kArgs[] = {"prev.rgb",  "prev.aaa",  "r0.rgb",    "r0.aaa",   "r1.rgb",  "r1.aaa",
+                                            "r2.rgb",    "r2.aaa",    "tex.rgb",   "tex.aaa",  "ras.rgb", "ras.aaa",
                                             "vec3(1.0)", "vec3(0.5)", "konst.rgb", "vec3(0.0)"};
     return kArgs[arg & 15];
 }
@@ -265,8 +274,9 @@ struct GXGLBackend::Impl
         for (GLuint i = 0; i < 12; ++i)
         {
             glEnableVertexAttribArray(i);
-            glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, kFloatsPerVertex * sizeof(float),
-                                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsets[i] * sizeof(float))));
+            glVertexAttribPointer(
+                i, sizes[i], GL_FLOAT, GL_FALSE, kFloatsPerVertex * sizeof(float),
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsets[i] * sizeof(float))));
         }
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -344,7 +354,7 @@ void main()
                              "], vec3(1.0, d, d * d)), 1e-6); }\n";
                     else
                         s += "        attn = 1.0;\n";
-                    std::string diffuse = c.diffuse == GX_DF_NONE    ? "1.0"
+                    std::string diffuse = c.diffuse == GX_DF_NONE   ? "1.0"
                                           : c.diffuse == GX_DF_SIGN ? "dot(n, L)"
                                                                     : "max(dot(n, L), 0.0)";
                     s += "        lit += " + diffuse + " * attn * uLightColour[" + li + "]" + sw + ";\n";
@@ -355,7 +365,7 @@ void main()
         for (std::uint32_t g = 0; g < texGenCount && g < kMaxTexGens; ++g)
         {
             const TexGen& t = texGens[g];
-            std::string src = t.src == GX_TG_POS ? "vec4(aPos, 1.0)"
+            std::string src = t.src == GX_TG_POS   ? "vec4(aPos, 1.0)"
                               : t.src == GX_TG_NRM ? "vec4(aNrm, 1.0)"
                               : t.src >= GX_TG_TEX0 && t.src < GX_TG_TEX0 + 8
                                   ? "vec4(aTex[" + std::to_string(t.src - GX_TG_TEX0) + "], 1.0, 1.0)"
@@ -363,12 +373,12 @@ void main()
             std::string gi = std::to_string(g);
             std::string row = "uTexMtx[" + std::to_string(3 * g);
             if (t.type == GX_TG_MTX3x4)
-                s += "    vTex[" + gi + "] = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src + "), dot(uTexMtx[" +
-                     std::to_string(3 * g + 1) + "], " + src + "), dot(uTexMtx[" + std::to_string(3 * g + 2) + "], " +
-                     src + "));\n";
+                s += "    vTex[" + gi + "] = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src +
+                     "), dot(uTexMtx[" + std::to_string(3 * g + 1) + "], " + src + "), dot(uTexMtx[" +
+                     std::to_string(3 * g + 2) + "], " + src + "));\n";
             else
-                s += "    vTex[" + gi + "] = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src + "), dot(uTexMtx[" +
-                     std::to_string(3 * g + 1) + "], " + src + "), 1.0);\n";
+                s += "    vTex[" + gi + "] = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src +
+                     "), dot(uTexMtx[" + std::to_string(3 * g + 1) + "], " + src + "), 1.0);\n";
         }
         for (std::uint32_t g = texGenCount; g < kMaxTexGens; ++g)
             s += "    vTex[" + std::to_string(g) + "] = vec3(0.0, 0.0, 1.0);\n";
@@ -407,13 +417,13 @@ void main()
             else
                 s += "    tex = vec4(1.0);\n";
             s += std::string("    ras = ") +
-                 (t.channel == GX_COLOR0A0 || t.channel == GX_COLOR0 || t.channel == GX_ALPHA0 ? "vColour0"
+                 (t.channel == GX_COLOR0A0 || t.channel == GX_COLOR0 || t.channel == GX_ALPHA0   ? "vColour0"
                   : t.channel == GX_COLOR1A1 || t.channel == GX_COLOR1 || t.channel == GX_ALPHA1 ? "vColour1"
-                                                                                                    : "vec4(0.0)") +
+                                                                                                 : "vec4(0.0)") +
                  ";\n";
             s += "    konst = vec4(" + KonstColour(t.kcsel) + ", " + KonstAlpha(t.kasel) + ");\n";
-            std::string colour = TevCombine(ColourArg(t.colourIn[0]), ColourArg(t.colourIn[1]), ColourArg(t.colourIn[2]),
-                                            ColourArg(t.colourIn[3]), t.colourOp, true);
+            std::string colour = TevCombine(ColourArg(t.colourIn[0]), ColourArg(t.colourIn[1]),
+                                            ColourArg(t.colourIn[2]), ColourArg(t.colourIn[3]), t.colourOp, true);
             std::string alpha = TevCombine(AlphaArg(t.alphaIn[0]), AlphaArg(t.alphaIn[1]), AlphaArg(t.alphaIn[2]),
                                            AlphaArg(t.alphaIn[3]), t.alphaOp, false);
             s += "    { vec3 c = " + colour + "; float a = " + alpha + "; " + RegisterName(t.colourOp.out) +
@@ -501,7 +511,8 @@ void main()
         std::erase_if(textures, [&](const CachedTexture& t) {
             auto ti = reinterpret_cast<std::uintptr_t>(t.image);
             auto tp = reinterpret_cast<std::uintptr_t>(t.palette);
-            bool hit = start == nullptr || (ti < end && begin < ti + t.size) || (t.palette != nullptr && tp < end && begin <= tp);
+            bool hit = start == nullptr || (ti < end && begin < ti + t.size) ||
+                       (t.palette != nullptr && tp < end && begin <= tp);
             if (hit)
                 glDeleteTextures(1, &t.name);
             return hit;
@@ -539,19 +550,39 @@ void main()
                 out[i] = i < n ? at[i] / 255.0f : 1.0f;
             return;
         }
-        int components = attr == GX_VA_POS ? (f.count == GX_POS_XY ? 2 : 3) : attr == GX_VA_NRM ? 3 : (f.count == GX_TEX_S ? 1 : 2);
-        float scale = attr == GX_VA_NRM && (f.type == GX_S8) ? 1.0f / 64.0f
+        int components = attr == GX_VA_POS   ? (f.count == GX_POS_XY ? 2 : 3)
+                         : attr == GX_VA_NRM ? 3
+                                             : (f.count == GX_TEX_S ? 1 : 2);
+        float scale = attr == GX_VA_NRM && (f.type == GX_S8)  ? 1.0f / 64.0f
                       : attr == GX_VA_NRM && f.type == GX_S16 ? 1.0f / 16384.0f
                                                               : 1.0f / static_cast<float>(1u << (f.frac & 31));
         for (int i = 0; i < components; ++i)
         {
             switch (f.type)
             {
-            case GX_U8: out[i] = at[i] * scale; break;
-            case GX_S8: out[i] = static_cast<std::int8_t>(at[i]) * scale; break;
-            case GX_U16: { std::uint16_t v; std::memcpy(&v, at + 2 * i, 2); out[i] = v * scale; break; }
-            case GX_S16: { std::int16_t v; std::memcpy(&v, at + 2 * i, 2); out[i] = v * scale; break; }
-            default: std::memcpy(&out[i], at + 4 * i, 4); break;
+            case GX_U8:
+                out[i] = at[i] * scale;
+                break;
+            case GX_S8:
+                out[i] = static_cast<std::int8_t>(at[i]) * scale;
+                break;
+            case GX_U16:
+            {
+                std::uint16_t v;
+                std::memcpy(&v, at + 2 * i, 2);
+                out[i] = v * scale;
+                break;
+            }
+            case GX_S16:
+            {
+                std::int16_t v;
+                std::memcpy(&v, at + 2 * i, 2);
+                out[i] = v * scale;
+                break;
+            }
+            default:
+                std::memcpy(&out[i], at + 4 * i, 4);
+                break;
             }
         }
     }
@@ -560,11 +591,16 @@ void main()
     {
         switch (attr)
         {
-        case GX_VA_POS: return 0;
-        case GX_VA_NRM: return 3;
-        case GX_VA_CLR0: return 6;
-        case GX_VA_CLR1: return 10;
-        default: return attr >= GX_VA_TEX0 && attr <= GX_VA_TEX7 ? 14 + 2 * static_cast<int>(attr - GX_VA_TEX0) : -1;
+        case GX_VA_POS:
+            return 0;
+        case GX_VA_NRM:
+            return 3;
+        case GX_VA_CLR0:
+            return 6;
+        case GX_VA_CLR1:
+            return 10;
+        default:
+            return attr >= GX_VA_TEX0 && attr <= GX_VA_TEX7 ? 14 + 2 * static_cast<int>(attr - GX_VA_TEX0) : -1;
         }
     }
 
@@ -603,11 +639,11 @@ void main()
                         ReadArray(attr, f, index, vert + slot);
                     continue;
                 }
-                int n = attr < GX_VA_POS ? 1
-                        : attr == GX_VA_POS ? (f.count == GX_POS_XY ? 2 : 3)
-                        : attr == GX_VA_NRM ? 3
+                int n = attr < GX_VA_POS                           ? 1
+                        : attr == GX_VA_POS                        ? (f.count == GX_POS_XY ? 2 : 3)
+                        : attr == GX_VA_NRM                        ? 3
                         : attr == GX_VA_CLR0 || attr == GX_VA_CLR1 ? 4
-                                                                    : (f.count == GX_TEX_S ? 1 : 2);
+                                                                   : (f.count == GX_TEX_S ? 1 : 2);
                 if (at + static_cast<std::size_t>(n) > d.size())
                     return;
                 if (slot >= 0)
@@ -722,7 +758,8 @@ void main()
                 if (m == GX_IDENTITY || m + 2 >= 128)
                     tex[(3 * g + static_cast<std::uint32_t>(r)) * 4 + static_cast<std::uint32_t>(r)] = 1.0f;
                 else
-                    std::memcpy(&tex[(3 * g + static_cast<std::uint32_t>(r)) * 4], texRows[m + static_cast<std::uint32_t>(r)], 16);
+                    std::memcpy(&tex[(3 * g + static_cast<std::uint32_t>(r)) * 4],
+                                texRows[m + static_cast<std::uint32_t>(r)], 16);
             }
         glUniform4fv(glGetUniformLocation(program, "uTexMtx"), 24, tex);
         glUniform4fv(glGetUniformLocation(program, "uAmb"), 2, &ambient[0][0]);
@@ -758,11 +795,16 @@ void main()
             }
             glBindTexture(GL_TEXTURE_2D, Texture(map));
             auto wrap = [](std::uint32_t w) {
-                return static_cast<GLint>(w == GX_REPEAT ? GL_REPEAT : w == GX_MIRROR ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE);
+                return static_cast<GLint>(w == GX_REPEAT   ? GL_REPEAT
+                                          : w == GX_MIRROR ? GL_MIRRORED_REPEAT
+                                                           : GL_CLAMP_TO_EDGE);
             };
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap(map.wrapS));
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap(map.wrapT));
-            auto filter = [](std::uint32_t f) { return static_cast<GLint>(f == GX_NEAR || f == GX_NEAR_MIP_NEAR || f == GX_NEAR_MIP_LIN ? GL_NEAREST : GL_LINEAR); };
+            auto filter = [](std::uint32_t f) {
+                return static_cast<GLint>(f == GX_NEAR || f == GX_NEAR_MIP_NEAR || f == GX_NEAR_MIP_LIN ? GL_NEAREST
+                                                                                                        : GL_LINEAR);
+            };
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter(map.minFilter));
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter(map.magFilter));
         }
@@ -782,30 +824,44 @@ void main()
             std::vector<float> triangles;
             for (std::size_t q = 0; q + 4 <= count; q += 4)
                 for (std::size_t k : {0u, 1u, 2u, 0u, 2u, 3u})
-                    triangles.insert(triangles.end(), vertices.begin() + static_cast<std::ptrdiff_t>((q + k) * kFloatsPerVertex),
+                    triangles.insert(triangles.end(),
+                                     vertices.begin() + static_cast<std::ptrdiff_t>((q + k) * kFloatsPerVertex),
                                      vertices.begin() + static_cast<std::ptrdiff_t>((q + k + 1) * kFloatsPerVertex));
             vertices.swap(triangles);
             count = vertices.size() / kFloatsPerVertex;
             break;
         }
-        case GX_TRIANGLESTRIP: mode = GL_TRIANGLE_STRIP; break;
-        case GX_TRIANGLEFAN: mode = GL_TRIANGLE_FAN; break;
-        case GX_LINES: mode = GL_LINES; break;
-        case GX_LINESTRIP: mode = GL_LINE_STRIP; break;
-        case GX_POINTS: mode = GL_POINTS; break;
-        default: break;
+        case GX_TRIANGLESTRIP:
+            mode = GL_TRIANGLE_STRIP;
+            break;
+        case GX_TRIANGLEFAN:
+            mode = GL_TRIANGLE_FAN;
+            break;
+        case GX_LINES:
+            mode = GL_LINES;
+            break;
+        case GX_LINESTRIP:
+            mode = GL_LINE_STRIP;
+            break;
+        case GX_POINTS:
+            mode = GL_POINTS;
+            break;
+        default:
+            break;
         }
         GLuint program = Program();
         ApplyState(program);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                     GL_STREAM_DRAW);
         glDrawArrays(mode, 0, static_cast<GLsizei>(count));
     }
 
     // --- Copies ----------------------------------------------------------
 
-    void ReadRGBA(std::uint32_t left, std::uint32_t top, std::uint32_t w, std::uint32_t h, std::vector<std::uint8_t>& rgba)
+    void ReadRGBA(std::uint32_t left, std::uint32_t top, std::uint32_t w, std::uint32_t h,
+                  std::vector<std::uint8_t>& rgba)
     {
         w = std::min(w, width > left ? width - left : 0);
         h = std::min(h, height > top ? height - top : 0);
@@ -864,7 +920,8 @@ void main()
                         std::uint32_t sx = std::min(x + static_cast<std::uint32_t>(k), readW == 0 ? 0 : readW - 1);
                         if (sx < readW && sy < readH)
                             for (int c = 0; c < 3; ++c)
-                                px[k][c] = rgba[(static_cast<std::size_t>(sy) * readW + sx) * 4 + static_cast<std::size_t>(c)];
+                                px[k][c] =
+                                    rgba[(static_cast<std::size_t>(sy) * readW + sx) * 4 + static_cast<std::size_t>(c)];
                     }
                     std::uint32_t y0[3], y1[3], pair[3];
                     GXRGBToYUV(px[0][0], px[0][1], px[0][2], y0);
@@ -948,7 +1005,9 @@ void main()
                 std::memcpy(texRows[slot + r], &c.data[4 * r], 16);
             break;
         }
-        case GXOp::SetCurrentMtx: currentMtx = static_cast<std::uint32_t>(c.U("slot")) & 63; break;
+        case GXOp::SetCurrentMtx:
+            currentMtx = static_cast<std::uint32_t>(c.U("slot")) & 63;
+            break;
         case GXOp::SetViewport:
             viewport[0] = static_cast<float>(c.F("left"));
             viewport[1] = static_cast<float>(c.F("top"));
@@ -967,8 +1026,12 @@ void main()
             scissorOffset[0] = static_cast<std::int32_t>(c.Find("x")->i);
             scissorOffset[1] = static_cast<std::int32_t>(c.Find("y")->i);
             break;
-        case GXOp::SetCullMode: cull = static_cast<std::uint32_t>(c.U("mode")); break;
-        case GXOp::SetNumTexGens: texGenCount = static_cast<std::uint32_t>(c.U("count")); break;
+        case GXOp::SetCullMode:
+            cull = static_cast<std::uint32_t>(c.U("mode"));
+            break;
+        case GXOp::SetNumTexGens:
+            texGenCount = static_cast<std::uint32_t>(c.U("count"));
+            break;
         case GXOp::SetTexCoordGen2:
         {
             std::uint64_t dst = c.U("dst");
@@ -1002,8 +1065,12 @@ void main()
             tluts[slot] = {c.in, static_cast<std::uint32_t>(c.U("format")), static_cast<std::uint32_t>(c.U("entries"))};
             break;
         }
-        case GXOp::InvalidateTexAll: DropTextures(nullptr, 0); break;
-        case GXOp::SetNumTevStages: stageCount = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(c.U("count"))); break;
+        case GXOp::InvalidateTexAll:
+            DropTextures(nullptr, 0);
+            break;
+        case GXOp::SetNumTevStages:
+            stageCount = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(c.U("count")));
+            break;
         case GXOp::SetTevOrder:
         {
             TevStage& s = stages[c.U("stage") & 15];
@@ -1033,11 +1100,21 @@ void main()
                   static_cast<std::uint32_t>(c.U("out"))};
             break;
         }
-        case GXOp::SetTevColor: Colour(c.U("color"), registers[c.U("reg") & 3]); break;
-        case GXOp::SetTevKColor: Colour(c.U("color"), konst[c.U("id") & 3]); break;
-        case GXOp::SetTevKColorSel: stages[c.U("stage") & 15].kcsel = static_cast<std::uint32_t>(c.U("select")); break;
-        case GXOp::SetTevKAlphaSel: stages[c.U("stage") & 15].kasel = static_cast<std::uint32_t>(c.U("select")); break;
-        case GXOp::SetNumChans: channelCount = static_cast<std::uint32_t>(c.U("count")); break;
+        case GXOp::SetTevColor:
+            Colour(c.U("color"), registers[c.U("reg") & 3]);
+            break;
+        case GXOp::SetTevKColor:
+            Colour(c.U("color"), konst[c.U("id") & 3]);
+            break;
+        case GXOp::SetTevKColorSel:
+            stages[c.U("stage") & 15].kcsel = static_cast<std::uint32_t>(c.U("select"));
+            break;
+        case GXOp::SetTevKAlphaSel:
+            stages[c.U("stage") & 15].kasel = static_cast<std::uint32_t>(c.U("select"));
+            break;
+        case GXOp::SetNumChans:
+            channelCount = static_cast<std::uint32_t>(c.U("count"));
+            break;
         case GXOp::SetChanCtrl:
         {
             std::uint64_t id = c.U("channel");
@@ -1105,8 +1182,12 @@ void main()
             alphaComp[1] = static_cast<std::uint32_t>(c.U("comp1"));
             alphaRef[1] = static_cast<std::uint32_t>(c.U("ref1"));
             break;
-        case GXOp::SetColorUpdate: colourUpdate = c.U("update") != 0; break;
-        case GXOp::SetAlphaUpdate: alphaUpdate = c.U("update") != 0; break;
+        case GXOp::SetColorUpdate:
+            colourUpdate = c.U("update") != 0;
+            break;
+        case GXOp::SetAlphaUpdate:
+            alphaUpdate = c.U("update") != 0;
+            break;
         case GXOp::SetCopyClear:
             Colour(c.U("color"), clearColour);
             clearDepth = static_cast<float>(c.U("depth") & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
@@ -1121,7 +1202,9 @@ void main()
             copyDst[0] = static_cast<std::uint32_t>(c.U("width"));
             copyDst[1] = static_cast<std::uint32_t>(c.U("height"));
             break;
-        case GXOp::CopyDisp: CopyDisplay(c.out, c.U("clear") != 0); break;
+        case GXOp::CopyDisp:
+            CopyDisplay(c.out, c.U("clear") != 0);
+            break;
         case GXOp::PeekARGB:
         case GXOp::PeekZ:
         {
@@ -1136,13 +1219,15 @@ void main()
                 if (c.op == GXOp::PeekARGB)
                 {
                     std::uint8_t p[4] = {};
-                    glReadPixels(static_cast<GLint>(x), static_cast<GLint>(height - 1 - y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+                    glReadPixels(static_cast<GLint>(x), static_cast<GLint>(height - 1 - y), 1, 1, GL_RGBA,
+                                 GL_UNSIGNED_BYTE, p);
                     value = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
                 }
                 else
                 {
                     float z = 0;
-                    glReadPixels(static_cast<GLint>(x), static_cast<GLint>(height - 1 - y), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &z);
+                    glReadPixels(static_cast<GLint>(x), static_cast<GLint>(height - 1 - y), 1, 1, GL_DEPTH_COMPONENT,
+                                 GL_FLOAT, &z);
                     value = static_cast<std::uint32_t>(std::lround(z * 0xFFFFFF));
                 }
             }
@@ -1174,8 +1259,9 @@ std::unique_ptr<GXGLBackend> GXGLBackend::Create(std::uint32_t width, std::uint3
         error = "EGL does not start: error 0x" + std::to_string(eglGetError());
         return nullptr;
     }
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                        EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint contextAttributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     impl->context = eglCreateContext(impl->display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
     if (impl->context == EGL_NO_CONTEXT)
     {

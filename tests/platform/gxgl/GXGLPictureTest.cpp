@@ -58,7 +58,8 @@ TEST_F(GXGLPicture, TexturedLitBoxThroughTheDisplayCopyAndThePngSink)
     Box box;
     std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
     DrawFrame(box, xfb.data());
-    std::filesystem::path png = std::filesystem::temp_directory_path() / ("tavs-gx-box-" + std::to_string(getpid()) + ".png");
+    std::filesystem::path png =
+        std::filesystem::temp_directory_path() / ("tavs-gx-box-" + std::to_string(getpid()) + ".png");
     ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
     picture::Image image;
     std::string error;
