@@ -23,7 +23,14 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# ctest runs the test programs side by side, one a core, and starts those that
+# took longest in its record of earlier runs first, so that a long scenario
+# program is not left running alone at the end. A build folder without a
+# record starts from tests/costs.txt (a record kept from a sanitizer run).
+COSTS := $(BUILD)/Testing/Temporary/CTestCostData.txt
+
 test: build
+	@[ -f $(COSTS) ] || { mkdir -p $(dir $(COSTS)) && cp tests/costs.txt $(COSTS); }
 	ctest --preset $(PRESET) -j $(JOBS)
 
 # The demo disc is compiled from content/ before every run; the flash

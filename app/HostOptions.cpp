@@ -172,6 +172,8 @@ bool TakeSimulateOptions(int& argc, char** argv, bool& simulate, HeadlessRunOpti
         }
         else if (std::strcmp(arg, "--save") == 0)
             options.save = true;
+        else if (std::strcmp(arg, "--new-game") == 0)
+            options.newGame = true;
         else
             argv[kept++] = argv[i];
     }

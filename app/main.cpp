@@ -27,6 +27,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -46,10 +47,14 @@ const char* const kUsage =
     "  --screens DIR         write presented frames as PNG files into DIR\n"
     "  --screens-every N     with --screens, only every Nth frame (1 by default)\n"
     "  --help, -h   this text\n"
-    "tavs simulate [--ticks N] [--seed S] [--house H] [--report-every HOURS] [--save] [host options]\n"
+    "tavs simulate [--ticks N] [--seed S] [--house H] [--report-every HOURS] [--save] [--new-game]\n"
+    "              [host options]\n"
     "  loads the neighbourhood (the flash's save, else the disc's default) and house H (1),\n"
     "  runs N ticks (43200, one game day) headless, reports every HOURS game hours (3),\n"
-    "  prints the state checksum and, with --save, saves the game on the flash\n";
+    "  prints the state checksum and, with --save, saves the game on the flash;\n"
+    "  a save that fails its checks stops the run and is kept as it is\n"
+    "  --new-game   start from the disc's default neighbourhood even when the flash holds a\n"
+    "               save (with --save, the new game then replaces that save)\n";
 
 HeadlessRun* sRun = nullptr;
 
@@ -58,14 +63,20 @@ void PrintRunLine(const char* line)
     std::fputs(line, stdout);
 }
 
+void PrintRunError(const char* line)
+{
+    std::fputs(line, stderr);
+}
+
 void PrintRunStatistics(OSHostExitReason)
 {
     HostCloseAudioOutput();
     if (sRun)
     {
         // A headless run reports its own outcome; its exit code is the run's.
+        const int code = sRun->ExitCodeAtPowerOff();
         std::fflush(nullptr);
-        std::_Exit(sRun->GetExitCode());
+        std::_Exit(code);
     }
     std::printf("tavs: %d frames, mean frame %.2f ms, worst frame %.2f ms\n", _framecount,
                 sRenderer.GetMeanFrameSeconds() * 1000.0, sRenderer.GetWorstFrameSeconds() * 1000.0);
@@ -132,7 +143,8 @@ int main(int argc, char** argv)
     HostConfig host;
     host.discFolder = options.discFolder;
     host.nandFolder = options.nandFolder.empty() ? std::string("nand") : options.nandFolder;
-    if (mkdir(host.nandFolder.c_str(), 0755) != 0 && errno != EEXIST)
+    const bool madeNand = mkdir(host.nandFolder.c_str(), 0755) == 0;
+    if (!madeNand && errno != EEXIST)
     {
         std::fprintf(stderr, "tavs: the flash folder '%s' cannot be made: %s\n", host.nandFolder.c_str(),
                      errno == ENOENT ? "the folder it would go in does not exist" : std::strerror(errno));
@@ -144,7 +156,7 @@ int main(int argc, char** argv)
     host.screensFolder = options.screensFolder;
     host.screensEvery = options.screensEvery;
     host.fast = options.fast || simulate;
-    static HeadlessRun run(runOptions, PrintRunLine);
+    static HeadlessRun run(runOptions, PrintRunLine, PrintRunError);
     if (simulate)
     {
         sRun = &run;
@@ -159,9 +171,15 @@ int main(int argc, char** argv)
                      display ? "is not available in this build" : "needs a display, and there is none");
         return 2;
     }
+    // A start that fails leaves no empty flash folder behind.
+    auto dropNand = [&] {
+        if (madeNand)
+            rmdir(host.nandFolder.c_str());
+    };
     if (!HostStart(host, error))
     {
         std::fprintf(stderr, "tavs: %s\n", error.c_str());
+        dropNand();
         return 2;
     }
     // The graphics processor draws with OpenGL when there is a context to be
@@ -186,6 +204,7 @@ int main(int argc, char** argv)
     if (init != 0)
     {
         std::fprintf(stderr, "tavs: the disc has no DATA/INDEX.IND; --disc DIR names the disc folder\n");
+        dropNand();
         return 1;
     }
     return StartMainThread(init);

@@ -52,6 +52,34 @@ function(tavs_test target)
   tavs_register_gtest(${target})
 endfunction()
 
+# tavs_test_paths(<target> <NAME>=<path>...)
+# Folders and programs of this checkout and build folder that a test program
+# opens: each NAME becomes an expression of type const char[] naming its path.
+# The paths are written into one generated source of the program, not onto
+# every compile's command line: a define that holds the checkout's path
+# differs between two clones, so that no object of the program compiled in
+# one would serve the other from the compiler cache.
+function(tavs_test_paths target)
+  set(declarations "#pragma once\n")
+  set(definitions "")
+  foreach(pair IN LISTS ARGN)
+    if(NOT pair MATCHES "^([A-Z][A-Z0-9_]*)=(.+)$")
+      message(FATAL_ERROR "tavs_test_paths(${target}): '${pair}' is not NAME=path")
+    endif()
+    set(name ${CMAKE_MATCH_1})
+    string(REPLACE "\\" "\\\\" path "${CMAKE_MATCH_2}")
+    string(REPLACE "\"" "\\\"" path "${path}")
+    string(APPEND declarations "extern \"C\" const char tavs_path_${name}[];\n")
+    string(APPEND definitions "extern \"C\" const char tavs_path_${name}[] = \"${path}\";\n")
+    target_compile_definitions(${target} PRIVATE ${name}=tavs_path_${name})
+  endforeach()
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}-paths)
+  file(GENERATE OUTPUT ${dir}/TestPaths.h CONTENT "${declarations}")
+  file(GENERATE OUTPUT ${dir}/TestPaths.cpp CONTENT "${definitions}")
+  target_sources(${target} PRIVATE ${dir}/TestPaths.cpp)
+  target_compile_options(${target} PRIVATE -include ${dir}/TestPaths.h)
+endfunction()
+
 # How the tests are handed to ctest. Per case, every GoogleTest case is its
 # own ctest entry (and process). Otherwise every test program is one entry,
 # one process; with TAVS_TESTS_SHUFFLE it runs its cases in a shuffled order,
@@ -60,16 +88,31 @@ endfunction()
 option(TAVS_TESTS_PER_CASE "Register every GoogleTest case with ctest on its own" ON)
 option(TAVS_TESTS_SHUFFLE "Run each test program's cases shuffled and repeated (one entry per program)" OFF)
 set(TAVS_TESTS_SEED 1 CACHE STRING "Seed of the shuffled test order")
+# tavs_register_gtest(<target> [SHARDS <n>])
+# SHARDS splits a long program's cases into n ctest entries (GoogleTest's
+# sharding), each its own process, so that ctest runs them side by side; every
+# case still runs, in each shard shuffled and twice over.
 function(tavs_register_gtest target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS" "")
   tavs_precompile(${target} <gtest/gtest.h>)
   if(TAVS_TESTS_PER_CASE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
-  elseif(TAVS_TESTS_SHUFFLE)
-    add_test(NAME ${target} COMMAND ${target}
-             --gtest_shuffle --gtest_repeat=2 --gtest_random_seed=${TAVS_TESTS_SEED})
-  else()
-    add_test(NAME ${target} COMMAND ${target})
+    return()
   endif()
+  set(options "")
+  if(TAVS_TESTS_SHUFFLE)
+    set(options --gtest_shuffle --gtest_repeat=2 --gtest_random_seed=${TAVS_TESTS_SEED})
+  endif()
+  if(NOT arg_SHARDS)
+    add_test(NAME ${target} COMMAND ${target} ${options})
+    return()
+  endif()
+  math(EXPR last "${arg_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${target}/${shard} COMMAND ${target} ${options})
+    set_tests_properties(${target}/${shard} PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # GoogleTest's header costs more to compile than most test files themselves,

@@ -7,9 +7,9 @@
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/save/NghResFile.h"
-#include "simulation/town/HouseholdRecord.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/Neighborhood.h"
+#include "simulation/town/household/HouseholdRecord.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
 
 #include <cstdint>
 #include <cstring>

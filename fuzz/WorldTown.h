@@ -4,8 +4,8 @@
 #pragma once
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/world/FixedWorld.h"
-#include "simulation/world/WorldServices.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/services/WorldServices.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tools/dump/RecordBytes.h"
 

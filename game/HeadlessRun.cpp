@@ -1,11 +1,13 @@
 #include "game/HeadlessRun.h"
+#include "simulation/base/common/KnownCast.h"
 
 #include "game/HouseFrame.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/TrafficManager.h"
-#include "simulation/world/cXShell.h"
-#include "simulation/world/cXVehicle.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/shells/cXShell.h"
+#include "simulation/world/traffic/TrafficManager.h"
+#include "simulation/world/traffic/cXVehicle.h"
 
+#include "engine/console/ENgcEngine.h"
 #include "engine/core/Background.h"
 #include "engine/core/EEngine.h"
 #include "engine/core/EMemoryCard.h"
@@ -22,28 +24,29 @@
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/CameraDirector.h"
-#include "simulation/objects/DialogServices.h"
-#include "simulation/objects/Fire.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/person/CommodityManager.h"
-#include "simulation/person/MoodManager.h"
-#include "simulation/person/Moodlet.h"
-#include "simulation/person/MoodletClassList.h"
-#include "simulation/person/MoodletManager.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/Family.h"
-#include "simulation/town/Globs.h"
-#include "simulation/town/InventoryItems.h"
-#include "simulation/town/LifeServices.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/Neighborhood.h"
-#include "simulation/town/Relationships.h"
-#include "simulation/town/SocialStandIns.h"
-#include "simulation/town/UnlockManager.h"
-#include "simulation/world/FixedWorld.h"
-#include "simulation/world/LotPathFinder.h"
-#include "simulation/world/LotsLayout.h"
+#include "simulation/objects/primitives/Fire.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/CameraDirector.h"
+#include "simulation/objects/services/DialogServices.h"
+#include "simulation/person/mood/MoodManager.h"
+#include "simulation/person/mood/Moodlet.h"
+#include "simulation/person/mood/MoodletClassList.h"
+#include "simulation/person/mood/MoodletManager.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/household/InventoryItems.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/neighborhood/UnlockManager.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/Relationships.h"
+#include "simulation/town/services/LifeServices.h"
+#include "simulation/town/services/SocialStandIns.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/lotpath/LotPathFinder.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -60,6 +63,8 @@ std::atomic<int> gLoadState{0}; // 0 running, 1 loaded, -1 failed
 int gLoadHouse = 1;
 bool gLoadedSave = false;
 HeadlessRun::Output gOutput = nullptr;
+HeadlessRun::Output gErrors = nullptr;
+bool gNewGame = false;
 
 // One line of the run's report, to the output the program gave.
 void Emit(const char* format, ...)
@@ -72,6 +77,18 @@ void Emit(const char* format, ...)
     if (length >= 1 && gOutput)
         gOutput(text);
 }
+// A line that says why the run failed, to the errors' output.
+void EmitError(const char* format, ...)
+{
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = Vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    if (length >= 1 && gErrors)
+        gErrors(text);
+}
+
 float gClockNow = 0.0f;
 
 constexpr Simulation::CommodityKind kReportedMotives[] = {
@@ -132,7 +149,7 @@ std::vector<cXPerson*> PersonsInTheHouse()
     std::vector<cXPerson*> persons;
     if (ObjectModule* registry = ObjectModule::Get())
         for (SimObject* object : registry->GetPersonList())
-            if (auto* person = dynamic_cast<cXPerson*>(object); person && person->IsInWorld())
+            if (auto* person = KnownCast<cXPerson>(object); person && person->IsInWorld())
                 persons.push_back(person);
     return persons;
 }
@@ -160,9 +177,10 @@ std::string Narrow(const unsigned short* text)
 
 } // namespace
 
-HeadlessRun::HeadlessRun(const HeadlessRunOptions& options, Output output) : mOptions(options)
+HeadlessRun::HeadlessRun(const HeadlessRunOptions& options, Output output, Output errors) : mOptions(options)
 {
     gOutput = output;
+    gErrors = errors;
 }
 
 float HeadlessRun::VirtualClock()
@@ -181,19 +199,48 @@ void HeadlessRun::LoadOnBackground()
     }
     file->FlushAllData();
     // A saved game on the flash is continued; without one the game starts
-    // from the disc's default neighbourhood.
+    // from the disc's default neighbourhood. A save that fails its checks is
+    // never taken for a missing one: the run stops and says why, and the
+    // save stays as it is unless the player asked for a new game.
     const MemoryDevicePort_t port;
     // The game reads its options and the player's unlocks before the save,
     // as a console start does; without them (a first run) it keeps its own.
     file->GetMemoryCardCache()->LoadConfigFromMemoryCard(port, true);
-    gLoadedSave =
-        file->GetMemoryCardCache()->LoadCacheFromMemoryCard(port, file) == 1 && file->LoadFromMemoryCardCache() == 1;
+    gLoadedSave = false;
+    if (!gNewGame)
+    {
+        std::string why;
+        const int check = MemoryCardCache::CheckSaveOnMemoryCard(port, why);
+        if (check == MemoryCardCache::kSaveRefused)
+        {
+            EmitError("simulate: the saved game %s is refused: %s; it is left as it is (--new-game starts the "
+                      "default neighbourhood instead, and with --save replaces it)\n",
+                      NghResFile::s_saveFileName, why.c_str());
+            gLoadState = -1;
+            return;
+        }
+        if (check == MemoryCardCache::kSaveGood)
+        {
+            const int cached = file->GetMemoryCardCache()->LoadCacheFromMemoryCard(port, file);
+            const int unpacked = cached == 1 ? file->LoadFromMemoryCardCache() : 0;
+            if (unpacked != 1)
+            {
+                EmitError("simulate: the saved game %s cannot be loaded (flash copy %d, sections %d)\n",
+                          NghResFile::s_saveFileName, cached, unpacked);
+                gLoadState = -1;
+                return;
+            }
+            gLoadedSave = true;
+        }
+    }
     if (!gLoadedSave)
     {
         file->FlushAllData();
-        if (file->CopyDefaultNghToCache(kDefaultNghName) != 1 || file->LoadFromMemoryCardCache() != 1)
+        std::string why;
+        if (file->CopyDefaultNghToCache(kDefaultNghName, &why) != 1 || file->LoadFromMemoryCardCache() != 1)
         {
-            Emit("simulate: the default neighbourhood %s cannot be read\n", kDefaultNghName);
+            EmitError("simulate: the default neighbourhood %s cannot be read: %s\n", kDefaultNghName,
+                      why.empty() ? "its sections do not unpack" : why.c_str());
             gLoadState = -1;
             return;
         }
@@ -202,14 +249,14 @@ void HeadlessRun::LoadOnBackground()
     int result = town ? town->Load(file) : -1;
     if (result != 0)
     {
-        Emit("simulate: the town cannot be loaded (%d)\n", result);
+        EmitError("simulate: the town cannot be loaded (%d)\n", result);
         gLoadState = -1;
         return;
     }
     const auto house = static_cast<unsigned>(gLoadHouse);
     if (!file->AreHouseContentsLoaded(house) && file->LoadHouseContents(house, nullptr, true) != 1)
     {
-        Emit("simulate: house %d has no contents in the neighbourhood\n", gLoadHouse);
+        EmitError("simulate: house %d has no contents in the neighbourhood\n", gLoadHouse);
         gLoadState = -1;
         return;
     }
@@ -217,36 +264,66 @@ void HeadlessRun::LoadOnBackground()
         town->LoadHouse(file, gLoadHouse, gLoadedSave ? Globs::kTransitionLaunchOrReturn : Globs::kTransitionNewGame);
     if (result != 0)
     {
-        Emit("simulate: house %d cannot be loaded (%d)\n", gLoadHouse, result);
+        EmitError("simulate: house %d cannot be loaded (%d)\n", gLoadHouse, result);
         gLoadState = -1;
         return;
     }
     gLoadState = 1;
 }
 
+int HeadlessRun::ExitCodeAtPowerOff() const
+{
+    if (mFinished || mSaved)
+        return mExitCode;
+    if (mTicksRun == 0)
+        EmitError("simulate: switched off before the run began its ticks%s\n",
+                  mOptions.save ? "; the game was not saved" : "");
+    else
+        EmitError("simulate: switched off after %d of %d ticks, before the run ended%s\n", mTicksRun.load(),
+                  mOptions.ticks, mOptions.save ? "; the game was not saved" : "");
+    return 1;
+}
+
 bool HeadlessRun::Update()
+{
+    const bool finished = Step();
+    if (finished)
+        mFinished = true;
+    return finished;
+}
+
+bool HeadlessRun::Step()
 {
     switch (mStage)
     {
     case 0:
         if (!GameStartup::FindLotPlace(mOptions.house))
         {
-            Emit("simulate: house %d has no lot in the level\n", mOptions.house);
+            EmitError("simulate: house %d has no lot in the level\n", mOptions.house);
             mExitCode = 1;
             return true;
         }
         GameStartup::StartServices();
+        // Without the object database no person or object of the town has a
+        // definition: the town would load empty.
+        if (ObjectFolder* folder = GetObjectFolder(); !folder || !folder->GetObjectsDatabase())
+        {
+            EmitError("simulate: the disc's object database cannot be read, so the town cannot be loaded\n");
+            mExitCode = 1;
+            return true;
+        }
         // The services seed the generators from the clock; the run's seed
         // replaces that before anything draws.
         SeedRand(mOptions.seed);
         SetSRandSeed(mOptions.seed);
         GameStartup::StartGame(mOptions.house);
         gLoadHouse = mOptions.house;
+        gNewGame = mOptions.newGame;
         gLoadState = 0;
         if (!_pBackground ||
             !_pBackground->SendCommand(new ExecuteRoutineBackgroundCmd(&HeadlessRun::LoadOnBackground)))
         {
-            Emit("simulate: the load could not be queued\n");
+            EmitError("simulate: the load could not be queued\n");
             mExitCode = 1;
             return true;
         }
@@ -281,6 +358,14 @@ void HeadlessRun::Run()
     Emit("simulate: unlocked%s\n", unlocked.empty() ? " nothing" : unlocked.c_str());
 
     GameStartup::EnterHouse(mOptions.house);
+    if (PersonsInTheHouse().empty())
+    {
+        EmitError("simulate: house %d was loaded without any of its persons (their definitions are missing from the "
+                  "object database)\n",
+                  mOptions.house);
+        mExitCode = 1;
+        return;
+    }
     ReportStreet();
 
     EnterLiveMode(mOptions.seed);
@@ -313,7 +398,7 @@ void HeadlessRun::Run()
         {
             if (++emptyFrames <= kEmptyFrames)
                 continue;
-            Emit("simulate: the simulator stopped ticking at tick %d\n", tick);
+            EmitError("simulate: the simulator stopped ticking at tick %d\n", tick);
             mExitCode = 1;
             break;
         }
@@ -323,6 +408,7 @@ void HeadlessRun::Run()
              object = object->GetNextObject())
             failed = object->GetError() != 0;
         tick += ran;
+        mTicksRun = tick;
         if (failed)
         {
             mExitCode = 1;
@@ -330,15 +416,15 @@ void HeadlessRun::Run()
             // keeps failing does not flood the report.
             if (++mTreeErrors <= kReportedTreeErrors)
             {
-                Emit("simulate: a tree error at tick %d\n", tick);
+                EmitError("simulate: a tree error at tick %d\n", tick);
                 for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object;
                      object = object->GetNextObject())
                     if (object->GetError() != 0)
                     {
                         const StackElem* frame = object->GetCurElem();
-                        Emit("simulate:   %s (object %d): error %d in tree %d node %d\n", object->GetName(),
-                             object->GetID(), object->GetError(), frame ? frame->GetTreeID() : 0,
-                             frame ? frame->node : 0);
+                        EmitError("simulate:   %s (object %d): error %d in tree %d node %d\n", object->GetName(),
+                                  object->GetID(), object->GetError(), frame ? frame->GetTreeID() : 0,
+                                  frame ? frame->node : 0);
                     }
             }
         }
@@ -353,7 +439,7 @@ void HeadlessRun::Run()
     ReportPossessions();
     Summary();
     if (mTreeErrors > 0)
-        Emit("simulate: %d ticks with a tree error\n", mTreeErrors);
+        EmitError("simulate: %d ticks with a tree error\n", mTreeErrors);
     ReportLife();
     ReportCars();
     LeaveLiveMode();
@@ -414,7 +500,7 @@ std::string Narrow(const std::u16string& text)
 void HeadlessRun::ReportWindows()
 {
     static const char* const kKinds[] = {"message", "heads-up", "notification"};
-    const std::vector<DialogServices::Shown>& shown = GetDialogServices().shown;
+    std::vector<DialogServices::Shown>& shown = GetDialogServices().shown;
     for (; mWindowsReported < shown.size(); ++mWindowsReported)
     {
         const DialogServices::Shown& window = shown[mWindowsReported];
@@ -422,6 +508,9 @@ void HeadlessRun::ReportWindows()
              Narrow(window.message.empty() ? window.secondText : window.message).c_str(), window.buttonCount,
              Narrow(window.button1).c_str(), Narrow(window.button2).c_str());
     }
+    // Printed once, a window need not be kept: a long run would keep them all.
+    shown.clear();
+    mWindowsReported = 0;
 }
 
 void HeadlessRun::EnterLiveMode(unsigned int seed)
@@ -535,7 +624,7 @@ void HeadlessRun::Report() const
             const auto* wishes = dynamic_cast<const Simulation::WishesManagerStandIn*>(record->GetWishesManager());
             Snprintf(text, sizeof text, " moodlets %d liking %d wishes %d",
                      moodlets ? static_cast<int>(moodlets->GetInstances().size()) : 0, static_cast<int>(liking),
-                     wishes ? static_cast<int>(wishes->GetHeard().size()) : 0);
+                     wishes ? static_cast<int>(wishes->GetHeardCount()) : 0);
             line += text;
         }
         // What the person runs; an interaction that only waits in its queue
@@ -701,11 +790,18 @@ void HeadlessRun::NoteFires()
 void HeadlessRun::NoteMoodlets()
 {
     // As in the report: the persons in the house.
+    // Straight into the run's sets: a moodlet already noted costs a look-up,
+    // and a tick makes no set of its own.
     for (cXPerson* person : PersonsInTheHouse())
     {
+        const Neighbor* record = person->GetNeighbor();
+        const Simulation::Moodlets::MoodletManager* moodlets =
+            record ? Simulation::Moodlets::GetMoodletManager(record) : nullptr;
         std::set<unsigned int>& held = mMoodletsHeld[PersonName(person)];
-        for (unsigned int name : HeldMoodlets(person->GetNeighbor()))
-            held.insert(name);
+        if (moodlets)
+            for (const Simulation::Moodlets::MoodletInstance* instance : moodlets->GetInstances())
+                if (instance)
+                    held.insert(instance->mName);
     }
 }
 
@@ -759,7 +855,7 @@ bool HeadlessRun::Checksum(std::uint32_t& crc) const
     const int result = town->SaveHouse(file);
     if (result != 0)
     {
-        Emit("simulate: the house cannot be saved (%d)\n", result);
+        EmitError("simulate: the house cannot be saved (%d)\n", result);
         return false;
     }
     // Every record of the town and of the house, by type in the file's
@@ -797,6 +893,9 @@ bool HeadlessRun::Checksum(std::uint32_t& crc) const
 
 bool HeadlessRun::Save() const
 {
+    // A switch-off meanwhile waits until the save is written and known to
+    // be, so that it can tell the player whether the game was saved.
+    EResetHold hold;
     NghResFile* file = GetNghResFile();
     const MemoryDevicePort_t port;
     // The game's options block goes with every save; until the options
@@ -811,9 +910,12 @@ bool HeadlessRun::Save() const
     const int written = packed == 1 ? cache->SaveAllToMemoryCard(port) : 0;
     if (written != 1)
     {
-        Emit("simulate: the game cannot be saved to the flash (%d %d)\n", packed, written);
+        EmitError("simulate: the game cannot be saved to the flash (packing %d, writing %d); the previous save is "
+                  "left as it was\n",
+                  packed, written);
         return false;
     }
     Emit("simulate: saved\n");
+    mSaved = true;
     return true;
 }

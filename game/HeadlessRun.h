@@ -5,6 +5,7 @@
 // records as the game saves them (and, when asked, a save on the flash).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -19,6 +20,10 @@ struct HeadlessRunOptions
     // Game hours between two reports; 0 reports only at the end.
     int reportEveryHours = 3;
     bool save = false;
+    // Starts from the disc's default neighbourhood even when the flash holds
+    // a save (which a --save then replaces); without it a save that fails
+    // its checks stops the run.
+    bool newGame = false;
 };
 
 class HeadlessRun
@@ -32,7 +37,8 @@ public:
     // Where the report's lines go (each ends in a newline).
     using Output = void (*)(const char* line);
 
-    HeadlessRun(const HeadlessRunOptions& options, Output output);
+    // `errors` takes the lines that say why the run failed.
+    HeadlessRun(const HeadlessRunOptions& options, Output output, Output errors);
 
     // One frame of the application thread: the first queues the load on the
     // background thread, later ones wait for it, and the frame after it runs
@@ -40,6 +46,10 @@ public:
     bool Update();
     // 0 when the run loaded, ticked without a tree error and saved as asked.
     int GetExitCode() const { return mExitCode; }
+    // The exit code when the console is switched off (its power button, or
+    // SIGINT or SIGTERM): the run's own once it has ended or saved; before
+    // that 1, and a line saying where it stopped and that nothing was saved.
+    int ExitCodeAtPowerOff() const;
     std::uint32_t GetChecksum() const { return mChecksum; }
 
     // The lot path search's clock: a reading later is kClockStep further.
@@ -52,6 +62,8 @@ public:
 
 private:
     static void LoadOnBackground();
+    // Update's work: true once the run has finished.
+    bool Step();
     // Each window, heads-up text and notification trees put up, once.
     void ReportWindows();
     void Run();
@@ -89,6 +101,10 @@ private:
     static constexpr int kEmptyFrames = 4;
 
     int mExitCode = 0;
+    // Read by the power-off, which comes on another thread.
+    std::atomic<bool> mFinished{false};
+    mutable std::atomic<bool> mSaved{false};
+    std::atomic<int> mTicksRun{0};
     int mTreeErrors = 0;
     std::size_t mWindowsReported = 0;
     int mCameraState = 0;

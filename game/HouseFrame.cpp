@@ -1,14 +1,15 @@
 #include "game/HouseFrame.h"
+#include "simulation/base/common/KnownCast.h"
 
 #include "engine/core/EEngine.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/person/PersonServices.h"
-#include "simulation/person/TransportationMgr.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/world/TrafficManager.h"
-#include "simulation/world/WorldPathPlanner.h"
-#include "simulation/world/cXVehicle.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/routing/TransportationMgr.h"
+#include "simulation/person/services/PersonServices.h"
+#include "simulation/world/traffic/TrafficManager.h"
+#include "simulation/world/traffic/WorldPathPlanner.h"
+#include "simulation/world/traffic/cXVehicle.h"
 
 #include <vector>
 
@@ -33,12 +34,12 @@ void Update(float seconds)
     // A car's trip may end it: work on a copy of the list.
     const std::vector<cXObject*> vehicles = registry->GetVehicleList();
     for (cXObject* object : vehicles)
-        if (auto* car = dynamic_cast<cXVehicle*>(object); car && registry->IsValidObject(car))
+        if (auto* car = KnownCast<cXVehicle>(object); car && registry->IsValidObject(car))
             car->Update();
     const std::vector<SimObject*> persons = registry->GetPersonList();
     for (SimObject* object : persons)
     {
-        auto* person = dynamic_cast<cXPerson*>(object);
+        auto* person = KnownCast<cXPerson>(object);
         if (person && person->HasTransportationMgr() && GetSpawnerManager().IsTavSpawned(person))
             person->GetTransportationMgr().Update();
     }

@@ -363,6 +363,24 @@ int EWiiMemoryCard::DoesFileExist(const char* name, const MemoryDevicePort_t& po
     return 1;
 }
 
+int EWiiMemoryCard::GetFileLengthS(const char* name, const MemoryDevicePort_t& port, unsigned& length)
+{
+    OperationLock lock(this);
+    length = 0;
+    char path[260];
+    if (!BuildFileName(name, port, path))
+        return EMC_OPSTATUS_FAILURE;
+    NandFile file;
+    int status = NandResultToOpStatus(file.Open(path, NAND_ACCESS_READ));
+    if (status != 1)
+        return status;
+    std::uint32_t bytes = 0;
+    status = NandResultToOpStatus(file.GetLength(bytes));
+    if (status == 1)
+        length = bytes;
+    return status;
+}
+
 bool EWiiMemoryCard::ValidatePort(const MemoryDevicePort_t& port)
 {
     return IsCardAvailable(port.device) && ((port.slot >= 0 && port.slot <= 2) || port.slot == kMemoryCardSlotShared ||

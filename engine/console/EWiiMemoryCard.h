@@ -36,6 +36,7 @@ public:
     bool IsCardAvailable(MemoryDevice_t device) override;
     int IsCardFormated(MemoryDevice_t device, bool& formatted) override;
     int DoesFileExist(const char* name, const MemoryDevicePort_t& port, bool& exists) override;
+    int GetFileLengthS(const char* name, const MemoryDevicePort_t& port, unsigned& length) override;
     bool ValidatePort(const MemoryDevicePort_t& port) override;
     int GetSectorSize(MemoryDevice_t device, unsigned& size) override;
     int ReplaceFileS(const char* staged, const char* name, const MemoryDevicePort_t& port) override;

@@ -63,6 +63,8 @@ public:
     virtual bool IsCardAvailable(MemoryDevice_t device) = 0;
     virtual int IsCardFormated(MemoryDevice_t device, bool& formatted) = 0;
     virtual int DoesFileExist(const char* name, const MemoryDevicePort_t& port, bool& exists) = 0;
+    // The file's length in bytes; a read past it comes back short.
+    virtual int GetFileLengthS(const char* name, const MemoryDevicePort_t& port, unsigned& length) = 0;
     virtual bool ValidatePort(const MemoryDevicePort_t& port) = 0;
     virtual int GetSectorSize(MemoryDevice_t device, unsigned& size) = 0;
     // Replaces the file `name` with the whole file `staged` (written by the

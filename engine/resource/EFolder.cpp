@@ -156,6 +156,19 @@ bool EFolder::Validate(const void* data, std::size_t size, EReadReason& reason)
             reason.Set(EReadCode::kBadValue, nameStart, "index: folder name block %u has no terminator", i);
             return false;
         }
+        // A folder's name becomes part of its archive's path: printable,
+        // without a separator, not starting with a dot, and not empty.
+        const auto* name = bytes + nameStart;
+        for (unsigned int c = 0; name[c] != 0 || c == 0; ++c)
+        {
+            const unsigned char ch = name[c];
+            if (ch <= 0x20 || ch >= 0x7F || ch == '/' || ch == '\\' || (ch == '.' && c == 0))
+            {
+                reason.Set(EReadCode::kBadValue, nameStart + c,
+                           "index: folder name block %u is not a name: byte %u of it is 0x%02x", i, c, ch);
+                return false;
+            }
+        }
         unsigned int blockEnd = ReadU32BE(bytes + 4 * (i + 3));
         char who[96];
         Snprintf(who, sizeof(who), "index: folder \"%s\"", reinterpret_cast<const char*>(bytes + nameStart));

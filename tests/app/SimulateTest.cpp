@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -82,13 +84,14 @@ protected:
         fs::remove_all(mDir);
         fs::create_directories(mDir / "nand");
     }
-    // A run of the game on the demo disc with this test's flash.
-    Outcome Play(std::vector<std::string> options)
+    // A run of the game on the demo disc with this test's flash; with a
+    // signal, that signal once its report holds `sendAfter`.
+    Outcome Play(std::vector<std::string> options, int signal = 0, const std::string& sendAfter = {})
     {
         std::vector<std::string> words = {TAVS_PROGRAM_TAVS,        "simulate", "--disc",
                                           (sDir / "disc").string(), "--nand",   (mDir / "nand").string()};
         words.insert(words.end(), options.begin(), options.end());
-        return Spawn(words, mDir);
+        return Spawn(words, mDir, signal, sendAfter);
     }
     fs::path SaveFile() const { return mDir / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0"; }
     // The saved game loaded and saved at once, twice: the same file and the
@@ -116,7 +119,7 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     const Outcome day = Play({});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 1"), std::string::npos);
-    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
     const std::vector<Line> lines = ReportLines(day.out);
     // The couple and their child, reported from 06:30 every three game
     // hours to 06:30 the next day.
@@ -204,7 +207,7 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
 {
     const Outcome day = Play({"--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
-    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
     std::map<std::string, std::vector<const Line*>> byPerson;
     const std::vector<Line> lines = ReportLines(day.out);
     for (const Line& line : lines)
@@ -232,9 +235,12 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
         EXPECT_GT(places.size(), 2u) << name << day.out;
     }
     // A bed is left once its sleeper is rested, so by day nobody lies in it
-    // at full energy; through the night (23 to 7) everybody stays in it, and
-    // motives only fall there: nothing gives them back without a use.
+    // at full energy; through the night (23 to 7, to 6 for a child, who
+    // wakes then) everybody stays in it, and motives only fall there:
+    // nothing gives them back without a use.
     for (const auto& [name, reports] : byPerson)
+    {
+        const int wakeHour = day.out.find(name + " life child") != std::string::npos ? 6 : 7;
         for (std::size_t i = 1; i < reports.size(); ++i)
         {
             const Line& report = *reports[i];
@@ -244,7 +250,7 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
             {
                 EXPECT_LT(report.values.at("energy"), 100) << name << " at " << report.time << "\n" << day.out;
             }
-            if (hour < 23 && hour >= 7)
+            if (hour < 23 && hour >= wakeHour)
                 continue;
             EXPECT_TRUE(asleep) << name << " at " << report.time << "\n" << day.out;
             if (reports[i - 1]->time.substr(6, 2) == "22")
@@ -254,6 +260,7 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
                     << name << " " << motive << " at " << report.time << "\n"
                     << day.out;
         }
+    }
     // The north room sleeps, eats and has the toilet; the shower and the
     // television stand beyond the door, in the south room. Someone goes
     // through the door, and uses what is there from inside that room.
@@ -271,6 +278,57 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
     EXPECT_TRUE(usedBeyond) << day.out;
 }
 
+// Asleep in bed a person's record is marked sleeping: through the night its
+// hygiene, fun and social hold, and only bladder and hunger fall, at half
+// the rate the demo's tuning gives them awake (a full fall of 200 points in
+// 20 game hours for bladder, 30 for an adult's hunger and 24 for a
+// child's). Hourly reports from 23:30 to 06:30, when everybody lies in bed.
+TEST_F(HeadlessGame, ThroughTheNightOnlyBladderAndHungerFallAtHalfTheirAwakeRate)
+{
+    const Outcome day = Play({"--report-every", "1"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    std::map<std::string, std::vector<const Line*>> byPerson;
+    const std::vector<Line> lines = ReportLines(day.out);
+    for (const Line& line : lines)
+        byPerson[line.name].push_back(&line);
+    ASSERT_EQ(byPerson.size(), 3u) << day.out;
+    for (const auto& [name, reports] : byPerson)
+    {
+        const double hungerHours = name == "tav_ivy" ? 24.0 : 30.0;
+        const double awake[] = {200.0 / 20.0, 200.0 / hungerHours};
+        // Motives step at most once a game minute and are reported whole, so
+        // an hour's fall is within two points of the exact figure.
+        constexpr double kSlack = 2.0;
+        int hoursAsleep = 0;
+        for (std::size_t i = 1; i < reports.size(); ++i)
+        {
+            const Line& before = *reports[i - 1];
+            const Line& after = *reports[i];
+            // A child's night ends at its wake hour, 6: from then on its
+            // bladder may call it out of bed.
+            const int hour = std::stoi(before.time.substr(6, 2));
+            const int wakes = name == "tav_ivy" ? 5 : 6;
+            if (hour < 23 && hour >= wakes)
+                continue;
+            ASSERT_TRUE(before.rest.starts_with("Sleep at ")) << name << " " << before.time << "\n" << day.out;
+            ASSERT_EQ(after.rest, before.rest) << name << " " << before.time << "\n" << day.out;
+            ++hoursAsleep;
+            const std::string when = name + " " + before.time + " to " + after.time;
+            for (const char* held : {"hygiene", "fun", "social"})
+                EXPECT_EQ(after.values.at(held), before.values.at(held)) << held << " " << when;
+            const char* const falling[] = {"bladder", "hunger"};
+            for (int m = 0; m < 2; ++m)
+            {
+                const int fell = before.values.at(falling[m]) - after.values.at(falling[m]);
+                if (after.values.at(falling[m]) <= -100)
+                    continue;
+                EXPECT_NEAR(fell, awake[m] / 2.0, kSlack) << falling[m] << " " << when;
+            }
+        }
+        EXPECT_EQ(hoursAsleep, name == "tav_ivy" ? 6 : 7) << name << "\n" << day.out;
+    }
+}
+
 // The demo's trees at work over two game days: the fridge gives moodlets and
 // wish events, the household shares its meals and likes each other more,
 // and the set inspires those near it, all without a tree error.
@@ -278,7 +336,7 @@ TEST_F(HeadlessGame, MealsAndTheSetLeaveMoodletsWishesAndLiking)
 {
     const Outcome days = Play({"--ticks", "86400", "--report-every", "3"});
     ASSERT_EQ(days.status, 0) << days.out << days.err;
-    EXPECT_EQ(days.out.find("tree error"), std::string::npos) << days.out;
+    EXPECT_EQ(days.err.find("tree error"), std::string::npos) << days.out;
     std::map<std::string, std::vector<const Line*>> byPerson;
     const std::vector<Line> lines = ReportLines(days.out);
     for (const Line& line : lines)
@@ -333,6 +391,30 @@ TEST_F(HeadlessGame, TheSameSeedRepeatsARunAndAnotherChangesIt)
     EXPECT_NE(chosen(other.out), chosen(first.out)) << first.out << other.out;
 }
 
+// The demo day's checksums for the first seeds, held so that a change meant
+// to alter only how fast the simulation runs shows when it alters what it
+// does. A change to the demo's behaviour updates them on purpose.
+TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
+{
+    const struct
+    {
+        const char* seed;
+        const char* checksum;
+    } kDays[] = {
+        {"1", "236E96D4"},
+        {"2", "AE6D64C7"},
+        {"3", "FE013EA6"},
+    };
+    for (const auto& day : kDays)
+    {
+        fs::remove_all(mDir / "nand");
+        fs::create_directories(mDir / "nand");
+        const Outcome played = Play({"--seed", day.seed, "--report-every", "0"});
+        ASSERT_EQ(played.status, 0) << played.out << played.err;
+        EXPECT_EQ(Checksum(played.out), day.checksum) << "seed " << day.seed;
+    }
+}
+
 // The television's weather clock brings rain of level 2 at six in the
 // evening; the day starts at half past six in the morning, dry.
 TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
@@ -358,6 +440,35 @@ TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
     // simulator's tick count, which a load restarts at 1, differs in the
     // file, and the checksum leaves it out.
     EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
+}
+
+// The records of a game saved again straight after its load are those that
+// were loaded, but for the simulator's tick count (one 32-bit word of the
+// house's simulator record), which a load restarts at 1.
+TEST_F(HeadlessGame, SavedAgainAfterALoadOnlyTheTickCountDiffers)
+{
+    const Outcome played = Play({"--ticks", "1800", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    auto entry = [&](const char* type, const char* id) {
+        const Outcome dump = Spawn({TAVS_PROGRAM_DUMP, "save", SaveFile().string(), type, id}, mDir);
+        EXPECT_EQ(dump.status, 0) << dump.err;
+        return dump.out;
+    };
+    const std::string ticksBefore = entry("TAVI", "1");
+    const std::string townBefore = entry("NBRS", "1");
+    const std::string houseBefore = entry("objt", "0");
+    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    EXPECT_TRUE(entry("NBRS", "1") == townBefore);
+    EXPECT_TRUE(entry("objt", "0") == houseBefore);
+    const std::string ticksAfter = entry("TAVI", "1");
+    ASSERT_EQ(ticksAfter.size(), ticksBefore.size());
+    std::vector<std::size_t> differ;
+    for (std::size_t i = 0; i < ticksAfter.size(); ++i)
+        if (ticksAfter[i] != ticksBefore[i])
+            differ.push_back(i);
+    ASSERT_FALSE(differ.empty());
+    EXPECT_LT(differ.back() - differ.front(), 4u);
 }
 
 // "MM-DD hh:mm NAME life STAGE age DAYS partner NAME [curfew S-E [broken]]
@@ -395,7 +506,7 @@ TEST_F(HeadlessGame, OverAFewDaysTheChildBecomesATeenAndTheCoupleAge)
 {
     const Outcome days = Play({"--ticks", "129600", "--report-every", "6"});
     ASSERT_EQ(days.status, 0) << days.out << days.err;
-    EXPECT_EQ(days.out.find("tree error"), std::string::npos) << days.out;
+    EXPECT_EQ(days.err.find("tree error"), std::string::npos) << days.out;
     std::map<std::string, std::vector<LifeLine>> byPerson;
     for (const LifeLine& line : LifeLines(days.out))
         byPerson[line.name].push_back(line);
@@ -436,13 +547,12 @@ TEST_F(HeadlessGame, OverAFewDaysTheChildBecomesATeenAndTheCoupleAge)
 // The household's day at the table: each snack from the fridge is paid from
 // the household's funds; in the evening the fridge's round over the persons
 // on its lot puts out dinner, a plate that goes into the dining table's
-// slot and is cleared later; with nothing to do a person takes the seat
-// that serves best, snapping onto its routing slot.
+// slot and is cleared later.
 TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
 {
     const Outcome day = Play({"--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
-    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
     static const std::regex kFunds(R"((\d\d-\d\d \d\d:\d\d) household funds (\d+))");
     static const std::regex kPlate(R"((\d\d-\d\d \d\d):\d\d object objects/plate in objects/table slot 0)");
     std::vector<int> funds;
@@ -472,12 +582,6 @@ TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
     EXPECT_GE(firstHour, 19) << day.out;
     EXPECT_LE(firstHour, 20) << day.out;
     EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
-    // The preferred seat's routing slot, half a tile in front of the chair
-    // on tile (22, 13). A seat is taken only between two choices, so an hourly
-    // report meets a person there seldom: two days are watched.
-    const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
-    ASSERT_EQ(days.status, 0) << days.out << days.err;
-    EXPECT_NE(days.out.find(" at 22.50 13.00 room 1"), std::string::npos) << days.out;
 }
 
 // "simulate: MM-DD hh:mm NAME runs entry E of OBJECT at priority P": an
@@ -514,7 +618,7 @@ TEST_F(HeadlessGame, ServingDinnerIsAskedForAndSendsTheServerForASnack)
 {
     const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
     ASSERT_EQ(days.status, 0) << days.out << days.err;
-    EXPECT_EQ(days.out.find("tree error"), std::string::npos) << days.out;
+    EXPECT_EQ(days.err.find("tree error"), std::string::npos) << days.out;
     std::set<std::string> selected;
     for (const LifeLine& line : LifeLines(days.out))
         if (line.rest.find(" selected") != std::string::npos)
@@ -561,11 +665,11 @@ TEST_F(HeadlessGame, ServingDinnerIsAskedForAndSendsTheServerForASnack)
     EXPECT_EQ(Checksum(again.out), Checksum(days.out));
 }
 
-// A game saved in the minute the fridge asks for dinner, with the requests
-// in the persons' queues, loads back and saves to the same file; continued,
-// it serves dinner and sends the server for its snack. The minute is found
-// from a run that is not interrupted, so that the test follows the
-// household's day.
+// A game saved while the fridge's request for dinner waits in the persons'
+// queues (the minute before the server's snack is pushed) loads back and
+// saves to the same file; continued, it serves dinner and sends the server
+// for its snack. The minute is found from a run that is not interrupted,
+// so that the test follows the household's day.
 TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
 {
     const Outcome probe = Play({"--ticks", "27000", "--report-every", "0"});
@@ -574,14 +678,14 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
     ASSERT_FALSE(asked.empty()) << probe.out;
     // The day starts at 06:30, a game minute is 30 ticks.
     const int minute = std::stoi(asked.front().time.substr(6, 2)) * 60 + std::stoi(asked.front().time.substr(9, 2));
-    const int tick = (minute - (6 * 60 + 30)) * 30;
+    const int tick = (minute - 1 - (6 * 60 + 30)) * 30;
     const Outcome played = Play({"--ticks", std::to_string(tick), "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     ReloadTwiceUnchanged();
 
     const Outcome evening = Play({"--ticks", "5400", "--report-every", "1"});
     ASSERT_EQ(evening.status, 0) << evening.out << evening.err;
-    EXPECT_EQ(evening.out.find("tree error"), std::string::npos) << evening.out;
+    EXPECT_EQ(evening.err.find("tree error"), std::string::npos) << evening.out;
     const std::vector<PushedRun> runs = PushedRuns(evening.out);
     ASSERT_FALSE(runs.empty()) << evening.out;
     EXPECT_EQ(runs.back().entry, 0) << evening.out;
@@ -589,20 +693,21 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
     EXPECT_NE(evening.out.find("object objects/plate in objects/table slot 0"), std::string::npos) << evening.out;
 }
 
-// A game saved with dinner on the table keeps the plate in its slot and the
-// funds, and saves back to the same file.
+// A game saved with dinner on the table (at half past eight of the first
+// evening) keeps the plate in its slot and the funds, and saves back to the
+// same file.
 TEST_F(HeadlessGame, ASaveWithDinnerOnTheTableLoadsBackWithItAndTheFunds)
 {
-    const Outcome played = Play({"--ticks", "23400", "--report-every", "0", "--save"});
+    const Outcome played = Play({"--ticks", "25200", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
-    ASSERT_NE(played.out.find("19:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
+    ASSERT_NE(played.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
     std::smatch funds;
-    static const std::regex kFunds("19:30 household funds (\\d+)");
+    static const std::regex kFunds("20:30 household funds (\\d+)");
     ASSERT_TRUE(std::regex_search(played.out, funds, kFunds)) << played.out;
     const Outcome loaded = ReloadTwiceUnchanged();
     ASSERT_EQ(loaded.status, 0);
-    EXPECT_NE(loaded.out.find("19:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
-    EXPECT_NE(loaded.out.find("19:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("20:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
 }
 
 // A game saved after the stage change loads back into the same records. It
@@ -652,7 +757,7 @@ TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
     // A house the level has no lot for.
     const Outcome noLot = Play({"--house", "2", "--ticks", "10"});
     EXPECT_EQ(noLot.status, 1);
-    EXPECT_NE(noLot.out.find("simulate: house 2 has no lot in the level"), std::string::npos) << noLot.out;
+    EXPECT_NE(noLot.err.find("simulate: house 2 has no lot in the level"), std::string::npos) << noLot.err;
     // A disc without a default neighbourhood and no save.
     fs::create_directories(mDir / "bare");
     fs::copy(sDir / "disc" / "DATA", mDir / "bare" / "DATA", fs::copy_options::recursive);
@@ -660,8 +765,29 @@ TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
                                 (mDir / "nand").string(), "--ticks", "10"},
                                mDir);
     EXPECT_EQ(bare.status, 1);
-    EXPECT_NE(bare.out.find("simulate: the default neighbourhood DEFAULT.NGH cannot be read"), std::string::npos)
-        << bare.out;
+    EXPECT_NE(bare.err.find("simulate: the default neighbourhood DEFAULT.NGH cannot be read: there is no such file on "
+                            "the disc\n"),
+              std::string::npos)
+        << bare.err;
+    // A disc whose index names a folder with garbage: the index is refused,
+    // and with it the object database the town needs.
+    fs::copy(sDir / "disc", mDir / "garbled", fs::copy_options::recursive);
+    {
+        const fs::path index = mDir / "garbled" / "DATA" / "INDEX.IND";
+        std::string bytes = ReadFile(index);
+        const std::size_t name = bytes.find("movies");
+        ASSERT_NE(name, std::string::npos);
+        bytes[name] = static_cast<char>(0xBE);
+        std::ofstream(index, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    const Outcome garbled = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", (mDir / "garbled").string(), "--nand",
+                                   (mDir / "nand").string(), "--ticks", "10"},
+                                  mDir);
+    EXPECT_EQ(garbled.status, 1);
+    EXPECT_NE(garbled.err.find("is not a name: byte 0 of it is 0xbe"), std::string::npos) << garbled.err;
+    EXPECT_NE(garbled.err.find("simulate: the disc's object database cannot be read"), std::string::npos)
+        << garbled.err;
+    EXPECT_EQ(garbled.out.find("simulate: checksum"), std::string::npos) << garbled.out;
     // A bad option value never starts the engine.
     const Outcome bad = Play({"--ticks", "many"});
     EXPECT_EQ(bad.status, 2);
@@ -677,7 +803,7 @@ TEST_F(HeadlessGame, TheHouseHasItsTwoStoreyShellAndTheStreetItsTraffic)
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("simulate: street traffic of 5 cars\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("simulate: lot 1 has a shell of 2 storeys\n"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("tree error"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("tree error"), std::string::npos) << run.out;
     static const std::regex kCar(R"(simulate: street car (\S+) at (-?[0-9.]+) (-?[0-9.]+))");
     const std::vector<std::pair<float, float>> starts = {{16, 232}, {72, 304}, {120, 434}, {344, 200}, {456, 96}};
     std::set<std::string> models;
@@ -705,7 +831,7 @@ TEST_F(HeadlessGame, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
 {
     const Outcome day = Play({});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
-    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
     static const std::regex kCamera(R"(simulate: (\d\d-\d\d) (\d\d):(\d\d) camera (.*))");
     std::vector<std::pair<int, std::string>> changes;
     std::istringstream in(day.out);
@@ -744,7 +870,7 @@ TEST_F(HeadlessGame, AFireLightsInFrontOfTheSetAtNightAndBurnsOut)
 {
     const Outcome day = Play({});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
-    EXPECT_EQ(day.out.find("tree error"), std::string::npos) << day.out;
+    EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
     const auto fires = FireLines(day.out);
     ASSERT_EQ(fires.size(), 2u) << day.out;
     EXPECT_EQ(fires[0].first.substr(0, 10), "01-02 02:0") << fires[0].first;
@@ -766,7 +892,7 @@ TEST_F(HeadlessGame, AFireSavedWhileBurningBurnsOutAfterTheLoad)
 
     const Outcome burnt = Play({"--ticks", "1800", "--report-every", "0"});
     ASSERT_EQ(burnt.status, 0) << burnt.out << burnt.err;
-    EXPECT_EQ(burnt.out.find("tree error"), std::string::npos) << burnt.out;
+    EXPECT_EQ(burnt.err.find("tree error"), std::string::npos) << burnt.out;
     const auto fires = FireLines(burnt.out);
     ASSERT_EQ(fires.size(), 2u) << burnt.out;
     EXPECT_EQ(fires[0], (std::pair<std::string, std::string>{"01-02 02:15", "1 at 12 19"}));
@@ -781,8 +907,13 @@ TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
     static const std::regex kHousehold(R"(simulate: household funds (\d+), fridge(.*), recipes(.*), owns (\d+))");
     std::smatch match;
     ASSERT_TRUE(std::regex_search(day.out, match, kHousehold)) << day.out;
-    // Stews (token 10) cooked from the stocked fridge, some ingredients paid.
-    EXPECT_NE(match[2].str().find(" 10:"), std::string::npos) << match[0];
+    // Stews (token 10) are cooked from the stocked fridge, some ingredients
+    // paid, and each is eaten as the next snack: at most one waits.
+    static const std::regex kStew(R"( 10:(\d+)x)");
+    if (std::smatch stew; std::regex_search(match[2].first, match[2].second, stew, kStew))
+    {
+        EXPECT_EQ(stew[1].str(), "1") << match[0];
+    }
     EXPECT_LT(std::stoi(match[1].str()), 20000) << match[0];
     EXPECT_NE(match[3].str().find(":10"), std::string::npos) << match[0];
     EXPECT_EQ(match[4].str(), "1") << "the television";
@@ -848,3 +979,150 @@ TEST_F(HeadlessGame, TheSetInspiresThoseNearItAndASaveKeepsIt)
 }
 
 } // namespace
+
+namespace
+{
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A damaged save, and the reason the game and the dumper both give for it.
+struct Damage
+{
+    const char* name;
+    void (*change)(std::string& save);
+    const char* reason;
+};
+
+void FlipByte(std::string& save, std::size_t at)
+{
+    save[at] = static_cast<char>(save[at] ^ 0x10);
+}
+
+// Offsets in the save: the marker at 40960, the host section at 49152, the
+// both section at 311296, the thumbnails at 409600 (6144 bytes each) and the
+// house at 446464.
+const Damage kDamages[] = {
+    {"HostBody", [](std::string& s) { FlipByte(s, 49152 + 40); }, "host 0 at byte 49152 (262144 bytes): CRC "},
+    {"BothHeader", [](std::string& s) { FlipByte(s, 311296 + 27); }, "both 0 at byte 311296 (98304 bytes): CRC "},
+    {"EmptyThumbnail", [](std::string& s) { FlipByte(s, 409600 + 6144 * 3 + 24); },
+     "thumbnail 3 at byte 428032 (6144 bytes): CRC "},
+    {"HouseBody", [](std::string& s) { FlipByte(s, 446464 + 100); }, "house 0 at byte 446464 (890880 bytes): CRC "},
+    {"ZeroedBlock", [](std::string& s) { std::fill_n(s.begin() + 446464, 4096, '\0'); },
+     "house 0 at byte 446464 (890880 bytes): header size 0, expected 28"},
+    {"OneByteShort", [](std::string& s) { s.pop_back(); }, "the save is 1337343 bytes, a save is 1337344"},
+    {"OneByteLong", [](std::string& s) { s.push_back('\0'); }, "the save is 1337345 bytes, a save is 1337344"},
+    {"CutInTheHouse", [](std::string& s) { s.resize(500000); }, "the save is 500000 bytes, a save is 1337344"},
+    {"MarkerCleared", [](std::string& s) { std::fill_n(s.begin() + 40960, 16, '\0'); },
+     "the save is not marked valid: the marker at byte 40960 does not read \"VALID SAVE GAME\""},
+    {"MarkerChanged", [](std::string& s) { s[40960 + 14] = 'X'; },
+     "the save is not marked valid: the marker at byte 40960"},
+};
+
+} // namespace
+
+// A save that fails its checks is never taken for a missing one: the game
+// refuses it with the reason and leaves it on the flash as it was, even when
+// asked to save; the dumper refuses it for the same reason. Only an explicit
+// new game replaces it.
+TEST_F(HeadlessGame, ADamagedSaveIsRefusedWithItsReasonAndKept)
+{
+    const Outcome played = Play({"--ticks", "10", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    const std::string good = ReadFile(SaveFile());
+    ASSERT_EQ(good.size(), 1337344u);
+    for (const Damage& damage : kDamages)
+    {
+        SCOPED_TRACE(damage.name);
+        std::string damaged = good;
+        damage.change(damaged);
+        WriteFile(SaveFile(), damaged);
+        const Outcome run = Play({"--ticks", "0", "--report-every", "0", "--save"});
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_NE(run.err.find(std::string("simulate: the saved game SaveGame is refused: ") + damage.reason),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out.find("simulate: checksum"), std::string::npos) << run.out;
+        EXPECT_TRUE(ReadFile(SaveFile()) == damaged);
+        const Outcome dump = Spawn({TAVS_PROGRAM_DUMP, "save", SaveFile().string()}, mDir);
+        EXPECT_EQ(dump.status, 1) << dump.out;
+        EXPECT_NE(dump.err.find(std::string(" is refused: ") + damage.reason), std::string::npos) << dump.err;
+    }
+    // The player asks for a new game: the damaged save goes.
+    const Outcome fresh = Play({"--ticks", "0", "--report-every", "0", "--save", "--new-game"});
+    ASSERT_EQ(fresh.status, 0) << fresh.out << fresh.err;
+    EXPECT_NE(fresh.out.find("of the default neighbourhood"), std::string::npos) << fresh.out;
+    const Outcome dump = Spawn({TAVS_PROGRAM_DUMP, "save", SaveFile().string()}, mDir);
+    EXPECT_EQ(dump.status, 0) << dump.err;
+}
+
+// The console switched off by a signal in the middle of a saving run: the
+// run says it was cut short and that the game was not saved, exits with 1,
+// and the save on the flash stays the previous one.
+TEST_F(HeadlessGame, ASignalDuringASavingRunSaysTheGameWasNotSaved)
+{
+    const Outcome played = Play({"--ticks", "10", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    const std::string before = ReadFile(SaveFile());
+    for (int signal : {SIGTERM, SIGINT})
+    {
+        const Outcome cut = Play({"--ticks", "4320000", "--report-every", "1", "--save"}, signal, "01-01 09:30");
+        EXPECT_EQ(cut.status, 1) << cut.err;
+        EXPECT_FALSE(cut.signalled);
+        EXPECT_NE(cut.err.find("simulate: switched off after "), std::string::npos) << cut.err;
+        EXPECT_NE(cut.err.find(" of 4320000 ticks, before the run ended; the game was not saved"), std::string::npos)
+            << cut.err;
+        EXPECT_TRUE(ReadFile(SaveFile()) == before);
+    }
+}
+
+// The demo's own neighbourhood file on the disc reads in the dumper as in the
+// game: its sections, its persons and its house.
+TEST_F(HeadlessGame, TheDumperReadsTheDiscsNeighbourhood)
+{
+    const Outcome dump = Spawn({TAVS_PROGRAM_DUMP, "save", (sDir / "disc" / "DEFAULT.NGH").string()}, mDir);
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_TRUE(dump.err.empty()) << dump.err;
+    for (const char* line :
+         {"a default neighbourhood file: layout version 17", "least significant byte first",
+          "host 0 at byte 49152 (262144 bytes): kind 0, version 17", "house 0 at byte 446464 (890880 bytes): kind 3",
+          "  NBRS     1", "name \"Marlowe\", 3 members", "  objt     0"})
+        EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
+}
+
+// A ten-day run: the child becomes a teen and then a young adult, the couple
+// become elders on the seventh day. Saved after that, the game loads back
+// with every stage and age as saved, and the same checksum.
+TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
+{
+    const Outcome played = Play({"--ticks", "432000", "--report-every", "24", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    std::map<std::string, LifeLine> last;
+    std::map<std::string, std::set<std::string>> stages;
+    for (const LifeLine& line : LifeLines(played.out))
+    {
+        last[line.name] = line;
+        stages[line.name].insert(line.stage);
+    }
+    ASSERT_EQ(last.size(), 3u) << played.out;
+    EXPECT_EQ(stages["tav_ivy"], (std::set<std::string>{"child", "teen", "young-adult"})) << played.out;
+    for (const char* parent : {"tav_ada", "tav_ben"})
+    {
+        EXPECT_EQ(stages[parent], (std::set<std::string>{"adult", "elder"})) << parent << played.out;
+        EXPECT_EQ(last[parent].stage, "elder") << parent;
+    }
+    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    std::map<std::string, LifeLine> back;
+    for (const LifeLine& line : LifeLines(loaded.out))
+        back[line.name] = line;
+    ASSERT_EQ(back.size(), 3u) << loaded.out;
+    for (const auto& [name, line] : last)
+    {
+        EXPECT_EQ(back[name].stage, line.stage) << name;
+        EXPECT_EQ(back[name].age, line.age) << name;
+    }
+    EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
+}

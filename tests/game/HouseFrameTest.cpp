@@ -1,8 +1,8 @@
 #include "game/HouseFrame.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/world/LotsLayout.h"
-#include "simulation/world/TrafficManager.h"
-#include "simulation/world/WorldPathPlanner.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/traffic/TrafficManager.h"
+#include "simulation/world/traffic/WorldPathPlanner.h"
 #include "tests/simulation/world/VehicleFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // fast search is checked against it and measured beside it.
 #pragma once
 
-#include "simulation/world/SpacePartition.h"
+#include "simulation/world/lotpath/SpacePartition.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // goal under a piece of furniture that no route can reach.
 #pragma once
 
-#include "simulation/world/SpacePartition.h"
+#include "simulation/world/lotpath/SpacePartition.h"
 
 #include <vector>
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -38,8 +40,10 @@ inline std::string ReadFile(const std::filesystem::path& path)
 }
 
 // Runs words[0] with the rest as its arguments and no input; its streams go
-// to run.out and run.err in `dir`.
-inline Outcome Spawn(std::vector<std::string> words, const std::filesystem::path& dir)
+// to run.out and run.err in `dir`. With a signal, that signal is sent once
+// its standard output holds `sendAfter` (at most a minute's wait).
+inline Outcome Spawn(std::vector<std::string> words, const std::filesystem::path& dir, int signal = 0,
+                     const std::string& sendAfter = {})
 {
     const std::filesystem::path outPath = dir / "run.out";
     const std::filesystem::path errPath = dir / "run.err";
@@ -62,7 +66,26 @@ inline Outcome Spawn(std::vector<std::string> words, const std::filesystem::path
         return outcome;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (signal != 0)
+    {
+        bool exited = false;
+        for (int wait = 0; wait < 6000 && !exited; ++wait)
+        {
+            if (ReadFile(outPath).find(sendAfter) != std::string::npos)
+                break;
+            exited = waitpid(pid, &status, WNOHANG) == pid;
+            if (!exited)
+                usleep(10000);
+        }
+        if (exited)
+            ADD_FAILURE() << argv[0] << " ended before it printed \"" << sendAfter << "\"";
+        else
+            kill(pid, signal);
+        if (!exited)
+            waitpid(pid, &status, 0);
+    }
+    else
+        waitpid(pid, &status, 0);
     outcome.signalled = WIFSIGNALED(status);
     outcome.signal = outcome.signalled ? WTERMSIG(status) : 0;
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

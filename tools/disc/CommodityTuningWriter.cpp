@@ -1,6 +1,6 @@
 #include "tools/disc/CommodityTuningWriter.h"
 
-#include "simulation/person/CommodityTuningRow.h"
+#include "simulation/person/motives/CommodityTuningRow.h"
 
 #include <cstdio>
 

@@ -57,6 +57,17 @@ int Run(int argc, char** argv)
         std::fprintf(stderr, "tavs-disc: needs CONTENT_DIR and DISC_DIR\n%s", kUsage);
         return 2;
     }
+    // A content folder with towns holds the default one: a disc without it
+    // cannot start a game.
+    const std::filesystem::path towns = std::filesystem::path(content) / tavsdisc::kTownFolder;
+    const std::filesystem::path town = towns / "default.town";
+    const bool hasTown = std::filesystem::exists(town);
+    if (!hasTown && std::filesystem::exists(towns))
+    {
+        std::fprintf(stderr, "tavs-disc: %s has no default.town, so the disc would have no DEFAULT.NGH\n",
+                     towns.c_str());
+        return 1;
+    }
     std::string error;
     if (!tavsdisc::ReadContent(content, disc, error) || !tavsdisc::WriteDisc(disc, output, error))
     {
@@ -64,8 +75,7 @@ int Run(int argc, char** argv)
         return 1;
     }
     // The default neighbourhood, built by the game from the disc's own data.
-    const std::filesystem::path town = std::filesystem::path(content) / tavsdisc::kTownFolder / "default.town";
-    if (std::filesystem::exists(town) && !towntext::WriteDefaultNeighborhood(town.string(), output, error))
+    if (hasTown && !towntext::WriteDefaultNeighborhood(town.string(), output, error))
     {
         std::fprintf(stderr, "tavs-disc: %s\n", error.c_str());
         return 1;
@@ -73,8 +83,8 @@ int Run(int argc, char** argv)
     std::size_t resources = 0;
     for (const tavsdisc::Folder& folder : disc.folders)
         resources += folder.resources.size();
-    std::printf("tavs-disc: %zu resources in %zu folders written to %s\n", resources, disc.folders.size(),
-                output.c_str());
+    std::printf("tavs-disc: %zu resources in %zu folders written to %s%s\n", resources, disc.folders.size(),
+                output.c_str(), hasTown ? ", with the default neighbourhood" : " (no towns folder: no DEFAULT.NGH)");
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "tools/disc/MoodletsDataWriter.h"
 
-#include "simulation/person/MoodletsDataRow.h"
+#include "simulation/person/mood/MoodletsDataRow.h"
 
 namespace tavsdisc
 {

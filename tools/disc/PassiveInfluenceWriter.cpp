@@ -1,6 +1,6 @@
 #include "tools/disc/PassiveInfluenceWriter.h"
 
-#include "simulation/person/PassiveInfluenceRow.h"
+#include "simulation/person/influence/PassiveInfluenceRow.h"
 
 namespace tavsdisc
 {

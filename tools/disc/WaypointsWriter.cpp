@@ -1,7 +1,7 @@
 #include "tools/disc/WaypointsWriter.h"
 
 #include "foundation/io/ByteOrder.h"
-#include "simulation/world/WaypointsFormat.h"
+#include "simulation/world/traffic/WaypointsFormat.h"
 
 #include <algorithm>
 #include <bit>

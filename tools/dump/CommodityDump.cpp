@@ -1,10 +1,10 @@
 #include "tools/dump/CommodityDump.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/person/CommodityManager.h"
-#include "simulation/person/CommodityServices.h"
-#include "simulation/person/CommodityTuning.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/motives/CommodityTuning.h"
+#include "simulation/person/services/CommodityServices.h"
+#include "simulation/town/record/Neighbor.h"
 #include "tools/dump/RecordBytes.h"
 
 #include <cstdio>

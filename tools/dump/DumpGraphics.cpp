@@ -91,6 +91,9 @@ int DumpTexture(const std::string& path, unsigned long offset)
     bool ok = texture->LoadSized(*file, Remaining(*file));
     std::printf("%s at %lu: texture, %s%s%s\n", path.c_str(), offset, ok ? "reads" : "does not read", ok ? "" : ": ",
                 ok ? "" : file->GetReason().GetText());
+    if (!ok)
+        std::fprintf(stderr, "tavs-dump: %s at %lu: the texture does not read: %s\n", path.c_str(), offset,
+                     file->GetReason().GetText());
     if (ok)
         DescribeTexture(*texture->GetTexture(), "  ", true);
     texture->SafeDelete();
@@ -112,6 +115,9 @@ int DumpShader(const std::string& path, unsigned long offset)
     bool ok = shader->LoadSized(*file, Remaining(*file));
     std::printf("%s at %lu: shader, %s%s%s\n", path.c_str(), offset, ok ? "reads" : "does not read", ok ? "" : ": ",
                 ok ? "" : file->GetReason().GetText());
+    if (!ok)
+        std::fprintf(stderr, "tavs-dump: %s at %lu: the shader does not read: %s\n", path.c_str(), offset,
+                     file->GetReason().GetText());
     if (ok && shader->IsMultiShader())
     {
         const MultiShaderInfo& info = shader->GetMultiShaderInfo();
@@ -161,6 +167,9 @@ int DumpFlash(const std::string& path, unsigned long offset)
     bool ok = flash->LoadSized(*file, Remaining(*file));
     std::printf("%s at %lu: UI movie, %s%s%s\n", path.c_str(), offset, ok ? "reads" : "does not read", ok ? "" : ": ",
                 ok ? "" : file->GetReason().GetText());
+    if (!ok)
+        std::fprintf(stderr, "tavs-dump: %s at %lu: the UI movie does not read: %s\n", path.c_str(), offset,
+                     file->GetReason().GetText());
     if (const FlashBigFile* big = flash->PeekFlashBigData())
     {
         int version = 0;
@@ -254,5 +263,8 @@ int DumpBig(const std::string& path, unsigned long offset)
         std::printf("  %-24s at %10u  length %10u%s\n", name, static_cast<unsigned int>(at),
                     static_cast<unsigned int>(length), outside ? "  (past the end of the file)" : "");
     }
+    if (bad)
+        std::fprintf(stderr, "tavs-dump: %s at %lu: %d entries of the archive's directory are refused (see above)\n",
+                     path.c_str(), offset, bad);
     return bad ? 1 : 0;
 }

@@ -12,8 +12,8 @@
 #include "foundation/io/EReadReason.h"
 #include "platform/thp/THP.h"
 #include "simulation/base/objectdata/ObjectDatabase.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/world/LotsLayout.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/world/grid/LotsLayout.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/WaypointsWriter.h"
 #include "tools/dump/CommodityDump.h"
@@ -51,7 +51,9 @@ const char* const kUsage =
     "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n"
     "       tavs-dump world FILE   (a world record, or a lot text FILE.lot)\n"
     "       tavs-dump waypoints FILE   (the waypoint graph, or its text FILE.waypoints)\n"
-    "       tavs-dump save FILE [TYPE ID]   (TYPE ID: writes that entry's bytes to stdout)\n"
+    "       tavs-dump save FILE [TYPE ID]   (a save from the flash, or a default neighbourhood file\n"
+    "                                       such as the disc's DEFAULT.NGH; TYPE ID: writes that\n"
+    "                                       entry's bytes to stdout)\n"
     "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
     "       tavs-dump big FILE [OFFSET]\n"
     "       tavs-dump model|font|character FILE [OFFSET [LENGTH]]\n"
@@ -68,6 +70,31 @@ const char* const kUsage =
     "       tavs-dump tuning DISC_DIR   (the commodity tuning of the objects tables)\n"
     "       tavs-dump influences DISC_DIR   (the passive influence tuning of the objects tables)\n"
     "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
+
+// A record dump's verdict: on a refusal, its first line that says why goes
+// to standard error too, with the file's name.
+int Verdict(const std::string& path, const std::string& described, bool passes)
+{
+    if (passes)
+        return 0;
+    std::string why = "it does not pass its checks (see standard output)";
+    std::size_t start = 0;
+    while (start < described.size())
+    {
+        std::size_t end = described.find('\n', start);
+        if (end == std::string::npos)
+            end = described.size();
+        const std::string line = described.substr(start, end - start);
+        if (line.find("REFUSED") != std::string::npos || line.find("refused") != std::string::npos)
+        {
+            why = line.substr(line.find_first_not_of(' '));
+            break;
+        }
+        start = end + 1;
+    }
+    std::fprintf(stderr, "tavs-dump: %s is refused: %s\n", path.c_str(), why.c_str());
+    return 1;
+}
 
 bool ReadWhole(const std::string& path, Bytes& out)
 {
@@ -276,7 +303,8 @@ bool FindResource(const std::string& disc, const std::string& folder, unsigned i
         unsigned long long length = index.GetLength(static_cast<unsigned int>(i));
         if (position + length > archive.size())
         {
-            std::fprintf(stderr, "tavs-dump: resource %08x runs past the end of its archive\n", id);
+            std::fprintf(stderr, "tavs-dump: resource %08x lies at %llu+%llu, past the end of %s (%zu bytes)\n", id,
+                         position, length, ArchivePathOf(folder).c_str(), archive.size());
             return false;
         }
         out.assign(archive.begin() + static_cast<long>(position),
@@ -524,9 +552,10 @@ int DumpSave(const char* path, const char* type, const char* id)
     if (!type)
     {
         bool passes = false;
-        std::fputs(DescribeSave(area, &passes).c_str(), stdout);
+        std::string refusal;
+        std::fputs(DescribeSave(area, &passes, &refusal).c_str(), stdout);
         if (!passes)
-            std::fprintf(stderr, "tavs-dump: %s does not pass its checks (see above)\n", path);
+            std::fprintf(stderr, "tavs-dump: %s is refused: %s\n", path, refusal.c_str());
         return passes ? 0 : 1;
     }
     Bytes entry;
@@ -669,8 +698,9 @@ int DumpThumbnailRecord(const std::string& path, int version)
     if (!ReadWhole(path, bytes))
         return 1;
     bool passes = false;
-    std::fputs(DescribeThumbnailRecord(bytes, version, &passes).c_str(), stdout);
-    return passes ? 0 : 1;
+    const std::string described = DescribeThumbnailRecord(bytes, version, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
 }
 
 // `version`: the version of the person record that holds it.
@@ -680,8 +710,9 @@ int DumpCommodityRecord(const std::string& path, int version)
     if (!ReadWhole(path, bytes))
         return 1;
     bool passes = false;
-    std::fputs(DescribeCommodityRecord(bytes, version, &passes).c_str(), stdout);
-    return passes ? 0 : 1;
+    const std::string described = DescribeCommodityRecord(bytes, version, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
 }
 
 // `version`: the version of the person record that holds it.
@@ -691,8 +722,9 @@ int DumpMoodletRecord(const std::string& path, int version)
     if (!ReadWhole(path, bytes))
         return 1;
     bool passes = false;
-    std::fputs(DescribeMoodletRecord(bytes, version, &passes).c_str(), stdout);
-    return passes ? 0 : 1;
+    const std::string described = DescribeMoodletRecord(bytes, version, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
 }
 
 // `version`: the save version of the house that holds it.
@@ -702,8 +734,9 @@ int DumpPersonRecord(const std::string& path, int version)
     if (!ReadWhole(path, bytes))
         return 1;
     bool passes = false;
-    std::fputs(DescribePersonRecord(bytes, version, &passes).c_str(), stdout);
-    return passes ? 0 : 1;
+    const std::string described = DescribePersonRecord(bytes, version, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
 }
 
 // The objects tables of the disc, as the object folder loads them: the

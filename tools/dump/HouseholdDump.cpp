@@ -2,7 +2,7 @@
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/household/FamilyImpl.h"
 #include "tools/dump/DumpText.h"
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "tools/dump/MoodletDump.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/person/MoodletClasses.h"
-#include "simulation/person/MoodletManager.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/person/mood/MoodletClasses.h"
+#include "simulation/person/mood/MoodletManager.h"
+#include "simulation/town/record/Neighbor.h"
 #include "tools/disc/CompiledTableSet.h"
 #include "tools/disc/MoodletsDataWriter.h"
 #include "tools/dump/RecordBytes.h"

@@ -4,7 +4,7 @@
 #include "simulation/base/objectdata/ObjectDatabase.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/tree/TreeTable.h"
-#include "simulation/objects/CatalogTables.h"
+#include "simulation/objects/catalog/CatalogTables.h"
 #include "tools/dump/DumpText.h"
 
 #include <algorithm>

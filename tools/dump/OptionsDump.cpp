@@ -1,6 +1,6 @@
 #include "tools/dump/OptionsDump.h"
 
-#include "simulation/town/SharedOptionsManager.h"
+#include "simulation/town/neighborhood/SharedOptionsManager.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "tools/dump/PassiveInfluenceDump.h"
 
-#include "simulation/person/PassiveInfluenceTuning.h"
+#include "simulation/person/influence/PassiveInfluenceTuning.h"
 #include "tools/dump/CommodityDump.h"
 
 using namespace Simulation;

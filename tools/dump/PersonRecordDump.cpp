@@ -1,10 +1,11 @@
 #include "tools/dump/PersonRecordDump.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/person/cXPerson.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/person/autonomy/FBA.h"
+#include "simulation/person/person/cXPerson.h"
 #include "tools/disc/CompiledTableSet.h"
 #include "tools/disc/ObjectDbCompiler.h"
 #include "tools/dump/DumpText.h"
@@ -139,7 +140,7 @@ std::vector<unsigned char> WritePersonRecord(const PersonRecordSpec& spec, int v
     for (const PersonRecordSpec::Increment& increment : spec.increments)
         person->GetMotiveIncsNC().push_back(cXPerson::MotiveInc{increment.commodity, increment.delta, increment.limit});
     person->SetHasCurrentAction(spec.running);
-    person->SetAutonomyNeed(spec.need);
+    person->GetFBA().SetNeed(static_cast<Simulation::CommodityKind>(spec.need));
 
     std::vector<unsigned char> bytes = Write(person, version);
     Forget(person);
@@ -210,7 +211,7 @@ std::string DescribePersonRecord(const std::vector<unsigned char>& record, int v
                static_cast<unsigned int>(increments[i].commodity), static_cast<double>(increments[i].delta),
                Bits(increments[i].delta), static_cast<double>(increments[i].limit), Bits(increments[i].limit));
     Append(text, "  running: %s\n", person->HasCurrentAction() ? "yes" : "no");
-    Append(text, "  autonomy need: 0x%08X\n", static_cast<unsigned int>(person->GetAutonomyNeed()));
+    Append(text, "  autonomy need: 0x%08X\n", static_cast<unsigned int>(person->GetFBA().GetNeed()));
     if (reader.GetPosition() != static_cast<int>(record.size()))
         Append(text, "  %d bytes left over\n", static_cast<int>(record.size()) - reader.GetPosition());
     else if (passes)

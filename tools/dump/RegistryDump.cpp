@@ -4,12 +4,12 @@
 #include "simulation/base/common/BString.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/objects/ObjectFolder.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectSaveTypeTable.h"
-#include "simulation/objects/UserDataSaveLoad.h"
-#include "simulation/town/MakTavDescription.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/objects/object/ObjectSaveTypeTable.h"
+#include "simulation/objects/object/UserDataSaveLoad.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/services/TownServices.h"
 #include "tools/dump/DumpText.h"
 
 #include <cstdio>

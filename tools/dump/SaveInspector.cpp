@@ -1,12 +1,13 @@
 #include "tools/dump/SaveInspector.h"
 #include "foundation/io/EMagic.h"
 
-#include "simulation/town/HouseholdRecord.h"
+#include "simulation/town/household/HouseholdRecord.h"
 #include "tools/dump/HouseholdDump.h"
 #include "tools/dump/RegistryDump.h"
 #include "tools/dump/TownDump.h"
 
 #include "foundation/io/ByteOrder.h"
+#include "simulation/base/save/NghArea.h"
 #include "simulation/base/save/NghLayout.h"
 #include "tools/dump/DumpText.h"
 
@@ -16,8 +17,6 @@
 
 namespace
 {
-
-const char* const kSectionNames[] = {"options", "marker", "host", "both", "thumbnail", "house"};
 
 std::string FourCC(std::uint32_t code)
 {
@@ -32,65 +31,75 @@ std::string FourCC(std::uint32_t code)
 
 using dumptext::Append;
 
-// The layout of an area, told by its size alone: a save is always most
-// significant byte first, so a damaged version field in one section says
-// nothing about the others.
-const NghLayout* LayoutOf(const std::vector<unsigned char>& area)
-{
-    return area.size() == s_nghLayout16.GetTotalSize() ? &s_nghLayout16 : &s_nghLayout17;
-}
-
 template <typename Visit>
-void EachPackedSubSection(const std::vector<unsigned char>& area, Visit visit)
+void EachPackedSubSection(const NghAreaForm& form, Visit visit)
 {
-    const NghLayout* layout = LayoutOf(area);
-    for (NghSubSectionIterator it(layout); it.GetCurrSubSectionSize() != 0; it.Next())
-    {
-        if (it.GetSection() < NghLayout::kHost)
-            continue;
-        std::size_t offset = it.GetOffset();
-        std::size_t available =
-            offset < area.size() ? std::min<std::size_t>(it.GetCurrSubSectionSize(), area.size() - offset) : 0;
-        visit(it, offset < area.size() ? &area[offset] : nullptr, available);
-    }
+    for (NghSubSectionIterator it(form.layout); it.GetCurrSubSectionSize() != 0; it.Next())
+        if (it.GetSection() >= NghLayout::kHost)
+            visit(it);
 }
 
 } // namespace
 
-std::string DescribeSave(const std::vector<unsigned char>& area, bool* passes)
+std::string DescribeSave(const std::vector<unsigned char>& area, bool* passes, std::string* refusal)
 {
     std::string out;
-    const NghLayout* layout = LayoutOf(area);
+    const NghAreaForm form = NghFormOf(area.data(), area.size());
     bool ok = true;
-    Append(out, "%zu bytes; layout version %u (%u bytes), most significant byte first\n", area.size(),
-           layout->GetVersion(), layout->GetTotalSize());
-    if (area.size() != layout->GetTotalSize())
-    {
-        Append(out, "refused: the area should be %u bytes (or %u for layout version %u)\n", layout->GetTotalSize(),
-               s_nghLayout16.GetTotalSize(), s_nghLayout16.GetVersion());
+    auto refuse = [&](const std::string& reason) {
+        Append(out, "refused: %s\n", reason.c_str());
+        if (ok && refusal)
+            *refusal = reason;
         ok = false;
+    };
+    const unsigned markerAt = form.layout->GetSectionOffset(NghLayout::kMarker);
+    const bool marked = NghSaveIsMarkedValid(area.data(), area.size());
+    if (form.bigEndian)
+    {
+        Append(out, "%zu bytes; a save: layout version %u (%u bytes), most significant byte first\n", area.size(),
+               form.layout->GetVersion(), form.layout->GetTotalSize());
+        std::string reason;
+        if (!NghCheckSaveLength(area.size(), reason))
+            refuse(reason);
+        Append(out, "marker at %u: %s\n", markerAt, marked ? "valid save" : "not marked valid");
+        if (!marked)
+            refuse("the save is not marked valid: the marker at byte " + std::to_string(markerAt) +
+                   " does not read \"VALID SAVE GAME\"");
     }
-    unsigned markerAt = layout->GetSectionOffset(NghLayout::kMarker);
-    bool valid = area.size() >= markerAt + 15 && std::memcmp(&area[markerAt], "VALID SAVE GAME", 15) == 0;
-    Append(out, "marker at %u: %s\n", markerAt, valid ? "valid save" : "not marked valid");
-    EachPackedSubSection(area, [&](const NghSubSectionIterator& it, const unsigned char* bytes, std::size_t available) {
-        Append(out, "%s %u at %u (%u bytes): ", kSectionNames[it.GetSection()], it.GetSubSection(), it.GetOffset(),
-               it.GetCurrSubSectionSize());
+    else
+    {
+        Append(out,
+               "%zu bytes; a default neighbourhood file: layout version %u (%u bytes), least significant byte "
+               "first\n",
+               area.size(), form.layout->GetVersion(), form.layout->GetTotalSize());
+        const NghLayout* layout = nullptr;
+        std::string reason;
+        if (!NghDefaultFileLayout(area.data(), area.size(), layout, reason))
+            refuse(reason);
+        // A new game marks its save valid when it first saves; the file on
+        // the disc need not be.
+        Append(out, "marker at %u: %s\n", markerAt, marked ? "valid save" : "not marked (a new game's)");
+    }
+    EachPackedSubSection(form, [&](const NghSubSectionIterator& it) {
+        const std::string place = NghPlaceOf(it);
         NghUnpackedSection section;
-        std::string error;
-        if (NghUnpackSection(bytes, available, true, section, &error) != kNghSectionOK)
+        std::string reason;
+        if (!NghCheckSubSection(form, it, area.data(), area.size(), section, reason))
         {
-            Append(out, "REFUSED: %s\n", error.c_str());
+            Append(out, "%s: REFUSED: %s\n", place.c_str(), reason.c_str());
+            if (ok && refusal)
+                *refusal = place + ": " + reason;
             ok = false;
             return;
         }
+        Append(out, "%s: ", place.c_str());
         const NghResFileSectionHeader& h = section.header;
         Append(out, "kind %u, version %u, packed %u, unpacked %u, CRC %08x ok", h.kind, h.version, h.packedSize,
                h.unpackedSize, h.crc);
         if (h.kind == NghResFileSectionHeader::kKindThumbnail)
         {
             Append(out, h.packedSize ? ", object %08x, mode %u\n" : ", empty\n", h.countOrGUID,
-                   h.packedSize ? bytes[28] : 0u);
+                   h.packedSize ? area[it.GetOffset() + NghResFileSectionHeader::kSize] : 0u);
             return;
         }
         Append(out, ", %u entries\n", h.countOrGUID);
@@ -98,23 +107,15 @@ std::string DescribeSave(const std::vector<unsigned char>& area, bool* passes)
         {
             Append(out, "  %s %5u  at %7u  %7u bytes\n", FourCC(entry.type).c_str(), entry.id, entry.offset,
                    entry.length);
+            const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
             if (entry.type == static_cast<std::uint32_t>(kHouseholdRecordType))
-            {
                 // A household the game would refuse is shown with its reason;
                 // the area's own checks stay those of its sections.
-                const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
                 out += DescribeHouseholdRecord(block, static_cast<int>(entry.id));
-            }
             else if (IsTownRecordType(entry.type))
-            {
-                const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
                 out += DescribeTownRecords(entry.type, block);
-            }
             else if (IsObjectRecordType(entry.type))
-            {
-                const std::vector<unsigned char> block(section.Data(entry), section.Data(entry) + entry.length);
                 out += DescribeObjectRecords(entry.type, block, static_cast<int>(entry.id));
-            }
         }
     });
     if (passes)
@@ -133,9 +134,11 @@ bool ExtractSaveEntry(const std::vector<unsigned char>& area, const std::string&
     const std::uint32_t code = MakeMagic(type.c_str());
     bool found = false;
     error = "no section that passes its checks holds " + type + " " + std::to_string(id);
-    EachPackedSubSection(area, [&](const NghSubSectionIterator& it, const unsigned char* bytes, std::size_t available) {
+    const NghAreaForm form = NghFormOf(area.data(), area.size());
+    EachPackedSubSection(form, [&](const NghSubSectionIterator& it) {
         NghUnpackedSection section;
-        if (found || NghUnpackSection(bytes, available, true, section) != kNghSectionOK)
+        std::string reason;
+        if (found || !NghCheckSubSection(form, it, area.data(), area.size(), section, reason))
             return;
         if (section.header.kind == NghResFileSectionHeader::kKindThumbnail)
         {

@@ -1,5 +1,6 @@
-// Reads a neighbourhood save area (a save from the flash) section by
-// section, the way the game does, and describes what each section holds and whether it passes its checks.
+// Reads a neighbourhood area section by section, by the rules the game reads
+// it by: a save from the flash, or a default neighbourhood file from the
+// disc; describes what each section holds and whether it passes its checks.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +8,12 @@
 #include <vector>
 
 // One line per subsection and per entry. A save is most significant byte
-// first throughout; the layout version is told by the area's size. `passes`,
-// when given, says whether the size and every section pass their checks.
-std::string DescribeSave(const std::vector<unsigned char>& area, bool* passes = nullptr);
+// first, the current layout, exactly its size and marked valid; a default
+// file is least significant byte first, its layout named by its host
+// section. `passes`, when given, says whether the file passes every check;
+// `refusal`, the first failure's reason with its numbers and place.
+std::string DescribeSave(const std::vector<unsigned char>& area, bool* passes = nullptr,
+                         std::string* refusal = nullptr);
 
 // The data of an entry: `type` (four characters) and `id` in the first
 // subsection that holds it; a thumbnail is 'thmb' with its slot + 1. False,

@@ -1,8 +1,8 @@
 #include "tools/dump/ThumbnailRecordDump.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/ThumbnailLoader.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/catalog/ThumbnailLoader.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "tools/dump/WaypointsDump.h"
 
-#include "simulation/world/WorldSpacePartition.h"
+#include "simulation/world/lotpath/WorldSpacePartition.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "tools/dump/WorldDump.h"
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/world/LotsLayout.h"
+#include "simulation/world/grid/LotsLayout.h"
 
 #include <cstdio>
 #include <memory>

@@ -19,7 +19,7 @@
 // so it reads back as style 0.
 #pragma once
 
-#include "simulation/world/TileDataSet.h"
+#include "simulation/world/grid/TileDataSet.h"
 
 #include <memory>
 #include <string>

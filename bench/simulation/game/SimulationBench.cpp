@@ -1,18 +1,24 @@
 // The whole simulation tick of the demo house with 2, 4 and 8 tavs living in
 // it: every object's tree, the persons' steps, commodities, moods and
 // moodlets, alarms and passive influences, as `tavs simulate` runs them.
-// Ticks per second is the figure; the goal is 10,000 with 8 tavs (400 times
-// real time). The peak resident memory of the process is reported beside.
+// Ticks per second is the figure; the goal is 150,000 with 8 tavs. Every run
+// simulates the same stretch of game time, a fixed count of ticks from
+// entering the house, so runs compare; the slowest tick of the stretch and the
+// peak resident memory of the process are reported beside.
+#include "bench/simulation/base/tree/InterpreterLoop.h"
 #include "engine/core/EEngine.h"
 #include "game/GameStartup.h"
 #include "game/HeadlessRun.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/DialogServices.h"
+#include "simulation/objects/services/DialogServices.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/town/TownBuilder.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +31,9 @@ namespace
 {
 
 namespace fs = std::filesystem;
+
+// Ticks of one iteration: a game day, from entering the house.
+constexpr int kTicksPerIteration = 43200;
 
 const char* const kKinds[] = {"tav_ada", "tav_ben", "tav_cleo", "tav_dev", "tav_eli", "tav_fay", "tav_gus", "tav_hal"};
 
@@ -84,25 +93,43 @@ void BM_SimulateTicks(benchmark::State& state)
     HeadlessRun::EnterLiveMode(1);
     cSimulator* simulator = GetSimulator();
     const int first = simulator->GetTicks();
-    // Each iteration is a frame of one tick's time, as `tavs simulate` runs
-    // it: the windows the trees put up are answered, else they pile up and
-    // the run measured is one no player would see.
+    // Each tick is a frame of one tick's time, as `tavs simulate` runs it:
+    // the windows the trees put up are answered, else they pile up and the
+    // run measured is one no player would see.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration slowest{};
     for (auto _ : state)
     {
-        GetDialogServices().AnswerWindows();
-        _dt = cSimulator::kTickMs / 1000.0f;
-        simulator->Simulate();
+        for (int i = 0; i < kTicksPerIteration; ++i)
+        {
+            const Clock::time_point start = Clock::now();
+            GetDialogServices().AnswerWindows();
+            _dt = cSimulator::kTickMs / 1000.0f;
+            simulator->Simulate();
+            slowest = std::max(slowest, Clock::now() - start);
+        }
     }
     const int ticks = simulator->GetTicks() - first;
     HeadlessRun::LeaveLiveMode();
     GameStartup::EndGame();
     state.SetItemsProcessed(ticks);
-    state.counters["ticks_per_frame"] = static_cast<double>(ticks) / static_cast<double>(state.iterations());
+    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+    state.counters["us/tick"] = benchmark::Counter(static_cast<double>(ticks) * 1e-6,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["slowest_tick_us"] = std::chrono::duration<double, std::micro>(slowest).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_SimulateTicks)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+// The interpreter's bare loop in the same run, the measure of what a node of
+// the game costs beyond its primitive's work.
+void BM_InterpreterLoop(benchmark::State& state)
+{
+    benchtree::InterpreterLoop(state);
+}
+BENCHMARK(BM_InterpreterLoop);
+
+BENCHMARK(BM_SimulateTicks)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "foundation/io/ByteOrder.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
+#include "simulation/base/save/NghArea.h"
 #include "simulation/base/save/NghLayout.h"
 #include "simulation/base/save/NghResFile.h"
 
@@ -223,6 +224,39 @@ bool MemoryCardCache::CacheNghSection(const NghLayout* layout, char* data, unsig
         length = static_cast<unsigned>(std::min<std::uint64_t>(size, available));
     }
     return PutSection(layout, data, offset, length);
+}
+
+int MemoryCardCache::CheckSaveOnMemoryCard(const MemoryDevicePort_t& port, std::string& error)
+{
+    const char* name = NghResFile::s_saveFileName;
+    bool exists = false;
+    if (!_pMemoryCard)
+    {
+        error = "there is no flash storage";
+        return kSaveRefused;
+    }
+    int status = _pMemoryCard->DoesFileExist(name, port, exists);
+    if (status == 1 && !exists)
+        return kSaveMissing;
+    unsigned length = 0;
+    if (status == 1)
+        status = _pMemoryCard->GetFileLengthS(name, port, length);
+    if (status != 1)
+    {
+        error = "the save cannot be read (flash status " + std::to_string(status) + ")";
+        return kSaveRefused;
+    }
+    if (!NghCheckSaveLength(length, error))
+        return kSaveRefused;
+    std::vector<unsigned char> area(length);
+    status = _pMemoryCard->LoadDataS(name, port, length, area.data());
+    if (status != 1)
+    {
+        error = "the save's " + std::to_string(length) + " bytes cannot be read (flash status " +
+                std::to_string(status) + ")";
+        return kSaveRefused;
+    }
+    return NghCheckSave(area.data(), area.size(), error) ? kSaveGood : kSaveRefused;
 }
 
 int MemoryCardCache::LoadCacheFromMemoryCard(const MemoryDevicePort_t& port)

@@ -8,6 +8,7 @@
 #include "engine/core/EMemoryCard.h"
 
 #include <cstdint>
+#include <string>
 
 class NghLayout;
 class NghResFile;
@@ -38,6 +39,17 @@ public:
     bool GetSection(const NghLayout* layout, char* out, unsigned offset, unsigned length);
     bool PutSection(const NghLayout* layout, const char* data, unsigned offset, unsigned length);
     bool CacheNghSection(const NghLayout* layout, char* data, unsigned offset, unsigned available, bool headerInOrder);
+
+    // What the save file on the device holds, judged whole before any of it
+    // is used: kSaveGood, kSaveMissing (no save yet), or kSaveRefused with
+    // the reason, the numbers and the place in `error`.
+    enum SaveCheck
+    {
+        kSaveGood = 1,
+        kSaveMissing = -7,
+        kSaveRefused = 0,
+    };
+    static int CheckSaveOnMemoryCard(const MemoryDevicePort_t& port, std::string& error);
 
     int LoadCacheFromMemoryCard(const MemoryDevicePort_t& port);
     int LoadCacheFromMemoryCard(const MemoryDevicePort_t& port, NghResFile* file);

@@ -8,6 +8,7 @@
 #include "foundation/io/EFileSystem.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
+#include "simulation/base/save/NghArea.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
 
 #include <algorithm>
@@ -699,6 +700,7 @@ bool NghResFile::DecompressSection(const unsigned char* stored, std::size_t avai
     if (NghUnpackSection(stored, available, nativeOrder, out, &error) != kNghSectionOK)
     {
         Printf("NghResFile: section refused: %s\n", error.c_str());
+        mError = error;
         return false;
     }
     // Thumbnails of default files keep their pictures row by row and their
@@ -950,18 +952,22 @@ unsigned NghResFile::ReadNghVersion(EFile* file)
     return version;
 }
 
-int NghResFile::CopyDefaultNghToCache(const char* name)
+int NghResFile::CopyDefaultNghToCache(const char* name, std::string* why)
 {
     StackString<1024> path;
     GetDefaultNghPath(name, path);
+    mError.clear();
     EFile* file = efopen(path.c_str(), "rb");
     if (!file)
     {
         Printf("NghResFile: the default neighbourhood %s cannot be opened\n", path.c_str());
+        if (why)
+            *why = "there is no such file on the disc";
         return 0;
     }
     int result = 0;
-    switch (ReadNghVersion(file))
+    const unsigned version = ReadNghVersion(file);
+    switch (version)
     {
     case 17:
         result = CopyDefaultNghToCache_Version17(file);
@@ -971,11 +977,14 @@ int NghResFile::CopyDefaultNghToCache(const char* name)
         break;
     default:
         Printf("NghResFile: the default neighbourhood %s has no version this game reads\n", path.c_str());
+        mError = "its host section header names layout version " + std::to_string(version) + ", expected 16 or 17";
         break;
     }
     file->Destroy();
     if (result == 1)
         SetSourceAndPath(0, s_saveFileName);
+    else if (why)
+        *why = mError.empty() ? std::string("its sections cannot be copied") : mError;
     return result;
 }
 
@@ -1019,8 +1028,19 @@ int NghResFile::CopyDefaultWalk(EFile* file, const NghLayout* source)
         if (!CopySubSection(file, it.GetCurrSubSectionSize(), buffer))
         {
             Printf("NghResFile: the default neighbourhood ends inside section %u\n", section);
+            mError = std::string("the file ends inside ") + NghSectionName(section) + " " + std::to_string(k) +
+                     " at byte " + std::to_string(it.GetOffset()) + " (" + std::to_string(it.GetCurrSubSectionSize()) +
+                     " bytes)";
             return 0;
         }
+        // A section that fails names itself and where it lies in the file.
+        const std::string where = std::string(NghSectionName(section)) + " " + std::to_string(k) + " at byte " +
+                                  std::to_string(it.GetOffset()) + ": ";
+        mError.clear();
+        auto fail = [this, &where] {
+            mError = where + (mError.empty() ? std::string("the section cannot be read or repacked") : mError);
+            return 0;
+        };
         unsigned offset = target->GetSectionOffset(section) + k * target->GetSubSectionSize(section);
         unsigned size = target->GetSubSectionSize(section);
         switch (section)
@@ -1028,38 +1048,38 @@ int NghResFile::CopyDefaultWalk(EFile* file, const NghLayout* source)
         case NghLayout::kOptions:
         case NghLayout::kMarker:
             if (!cache->CacheNghSection(target, bytes, offset, size, true))
-                return 0;
+                return fail();
             break;
         case NghLayout::kHost:
             if (ReadHostSection(bytes, false) != 1 || WriteHostSection(bytes) != 1 ||
                 !cache->CacheNghSection(target, bytes, offset, target->GetSectionTotalSize(section), true))
-                return 0;
+                return fail();
             break;
         case NghLayout::kBoth:
             if (ReadBothSection(bytes, false, source) != 1 || WriteBothSection(bytes) != 1)
-                return 0;
+                return fail();
             cache->CacheNghSection(target, bytes, offset, target->GetSectionTotalSize(section), true);
             break;
         case NghLayout::kThumbs:
         {
             if (!IsSectionLoaded(kSectionBoth))
-                return 0;
+                return fail();
             unsigned unpacked = 0, packed = 0;
             if (k >= target->GetNumThumbnails())
                 break;
             if (ReadThumbSubSection(bytes, k, false) != 1 || WriteThumbSubSection(bytes, k, unpacked, packed) != 1 ||
                 !cache->CacheNghSection(target, bytes, offset, size, true))
-                return 0;
+                return fail();
             break;
         }
         case NghLayout::kHouses:
             if (k >= target->GetNumHouses())
                 break;
             if (LoadHouseContents(k + 1, bytes, false) != 1 || SaveHouseContents(k + 1, bytes) != 1)
-                return 0;
+                return fail();
             FlushHouseContents(k + 1);
             if (!cache->CacheNghSection(target, bytes, offset, size, true))
-                return 0;
+                return fail();
             break;
         default:
             break;

@@ -4,6 +4,8 @@
 // and written and read section by section through the save-device copy.
 #pragma once
 
+#include <string>
+
 #include "engine/core/EMemoryCard.h"
 #include "simulation/base/chunk/iResFile.h"
 #include "simulation/base/common/StackString.h"
@@ -147,7 +149,8 @@ public:
     // The whole save.
     int SaveToMemoryCardCache();
     int LoadFromMemoryCardCache();
-    int CopyDefaultNghToCache(const char* name);
+    // `why`, when given, receives the reason a copy failed, with the numbers.
+    int CopyDefaultNghToCache(const char* name, std::string* why = nullptr);
     int CopyDefaultNghToCache_Version17(EFile* file);
     int ConvertDefaultNghFrom16ToVersion17(EFile* file);
     static unsigned ReadNghVersion(EFile* file);
@@ -214,6 +217,8 @@ private:
     std::vector<std::uint32_t> mThumbGUIDs;
     const NghLayout* mpLayout = &s_nghLayout17;
     bool mStoreChecksum = true;
+    // Why the last section read or default copy failed.
+    std::string mError;
 };
 
 // The game's one neighbourhood save file; the application sets it at start.

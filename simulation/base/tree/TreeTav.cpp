@@ -119,6 +119,49 @@ void StackElem::Clear()
     locals = nullptr;
     params = nullptr;
     entryPointInteraction = false;
+    reader = nullptr;
+    readerBehavior = nullptr;
+    readerTree = 0;
+}
+
+void StackElem::DropReader()
+{
+    if (reader)
+        reader->Release();
+    reader = nullptr;
+    readerBehavior = nullptr;
+    readerTree = 0;
+}
+
+BehaviorNode* StackElem::GetNode()
+{
+    if (!behavior)
+        return nullptr;
+    const short tree = GetTreeID();
+    if (!reader || readerBehavior != behavior || readerTree != tree)
+    {
+        DropReader();
+        ObjectDataBehaviorTree* taken = nullptr;
+        if (!behavior->GetTree(tree, &taken, true) || !taken || !taken->HasTreeData())
+        {
+            if (taken)
+                taken->Release();
+            // A behaviour that answers nodes but hands out no reader is
+            // asked node by node.
+            BehaviorNode* found = nullptr;
+            return behavior->GetNodeRef(tree, node, &found) ? found : nullptr;
+        }
+        reader = taken;
+        readerBehavior = behavior;
+        readerTree = tree;
+    }
+    // The reader's record was checked when it was loaded: it holds the nodes
+    // its header counts.
+    const std::uint8_t* data = reader->GetTreeData();
+    if (!data || node < 0 || node >= static_cast<short>(ReadU16BE(data + 2)))
+        return nullptr;
+    return reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(data) + ObjectDataBehaviorTree::kHeaderSize +
+                                           ObjectDataBehaviorTree::kNodeSize * node);
 }
 
 bool StackElem::Setup(const StackElem* source, const short* parameters, int paramCount)
@@ -130,6 +173,11 @@ bool StackElem::Setup(const StackElem* source, const short* parameters, int para
     interactionMark = source->interactionMark;
     behavior = source->behavior;
     entryPointInteraction = source->entryPointInteraction;
+    reader = source->reader;
+    readerBehavior = source->readerBehavior;
+    readerTree = source->readerTree;
+    if (reader)
+        reader->AddRef();
     locals = nullptr;
     params = nullptr;
     numLocals = 0;
@@ -138,6 +186,7 @@ bool StackElem::Setup(const StackElem* source, const short* parameters, int para
     {
         FreeLocals();
         FreeParams();
+        DropReader();
         return false;
     }
     // Only the arguments actually given are copied; the rest stay zero.
@@ -161,6 +210,7 @@ void StackElem::PoolFree(StackElem* frame)
         return;
     frame->FreeLocals();
     frame->FreeParams();
+    frame->DropReader();
     std::memset(static_cast<void*>(frame), kFillReturned, sizeof(StackElem));
     gStackElemPool.Free(frame);
 }
@@ -445,8 +495,8 @@ TreeTav::ActionResult TreeTav::DoNodeAction(StackElem* frame)
     if (frame->node > kMaxNodeIndex || frame->node < 0)
         return DoReturn(frame);
 
-    BehaviorNode* node = nullptr;
-    if (!frame->behavior->GetNodeRef(frame->GetTreeID(), frame->node, &node) || !node)
+    BehaviorNode* node = frame->GetNode();
+    if (!node)
         return Fail(kErrMissingNode);
 
     if (++mIterations >= sMaxIterations)
@@ -513,8 +563,10 @@ TreeTav::ActionResult TreeTav::DoTreeCall(StackElem* frame, const BehaviorNode* 
     if (Gosub(nullptr, params, treeId, false, given))
         return kActionContinue;
 
-    ObjectDataBehaviorTree* tree = nullptr;
-    if (frame->behavior->GetTree(treeId, &tree, true) && tree)
+    // The reader asked for here is released with the answer: a tree that
+    // keeps failing its call must not leave a reader behind each time.
+    ConsoleAutoRefCount<ObjectDataBehaviorTree> reader;
+    if (frame->behavior->GetTree(treeId, reader.AsPPTypeParam(), true) && reader.Get())
         return Fail(kErrCannotEnterTree);
     return Fail(kErrMissingNode);
 }
@@ -538,8 +590,8 @@ TreeTav::ActionResult TreeTav::DoReturn(StackElem* frame)
     if (caller->primitiveState != 0)
         return kActionContinue;
 
-    BehaviorNode* node = nullptr;
-    if (!caller->behavior || !caller->behavior->GetNodeRef(caller->GetTreeID(), caller->node, &node) || !node)
+    BehaviorNode* node = caller->GetNode();
+    if (!node)
         return Fail(kErrMissingNode);
     int target = returnedTrue ? node->GetTrueTarget() : node->GetFalseTarget();
     if (target == kTargetError)
@@ -557,8 +609,8 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
     if (!behavior)
         return false;
 
-    // The reader comes with a reference of the caller's; only its counts
-    // are read here, and the frame keeps the tree's id, not the reader.
+    // The reader comes with a reference of the caller's, which the frame
+    // shares for as long as it runs.
     ConsoleAutoRefCount<ObjectDataBehaviorTree> reader;
     const bool found = behavior->GetTree(treeId, reader.AsPPTypeParam(), true) != 0;
     ObjectDataBehaviorTree* tree = reader.Get();
@@ -591,6 +643,10 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
     // The counts come from data; Setup clamps them to what a frame holds.
     frame.numLocals = static_cast<signed char>(std::min(tree->GetNumLocals(), StackElem::kMaxValues));
     frame.numParams = static_cast<signed char>(std::min(tree->GetNumParams(), StackElem::kMaxValues));
+    // The new frame takes its own reference of the reader from Setup.
+    frame.reader = tree;
+    frame.readerBehavior = behavior;
+    frame.readerTree = treeId;
     return mStack.Push(&frame, params, paramCount);
 }
 
@@ -695,8 +751,8 @@ short TreeTav::GetCurrentPrimitive()
     StackElem* top = GetCurElem();
     if (!top || !top->behavior || top->node < 0 || top->node > kMaxNodeIndex)
         return -1;
-    BehaviorNode* node = nullptr;
-    if (!top->behavior->GetNodeRef(top->GetTreeID(), top->node, &node) || !node)
+    BehaviorNode* node = top->GetNode();
+    if (!node)
         return -1;
     return node->GetOpcode();
 }

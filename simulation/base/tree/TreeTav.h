@@ -76,6 +76,15 @@ public:
     // A frame that owns nothing, for building a frame to push.
     void Clear();
 
+    // Node `node` of the frame's tree, or null when the tree or the node is
+    // missing. The frame holds a reader of its tree from the first look-up
+    // (or from its entry) until it is freed, so a node is an index into the
+    // tree; the reader is taken afresh when the frame's behaviour or tree id
+    // changes under it.
+    BehaviorNode* GetNode();
+    // Gives back the held reader.
+    void DropReader();
+
     unsigned short treeWord;
     // Node index 0..250, or the frame's return code once its tree finished.
     short node;
@@ -93,6 +102,10 @@ public:
     short* locals;
     short* params;
     bool entryPointInteraction;
+    // The held reader and what it was taken for; never saved.
+    ObjectDataBehaviorTree* reader;
+    Behavior* readerBehavior;
+    short readerTree;
 };
 
 extern TFixedPool<StackElem, 10500> gStackElemPool;

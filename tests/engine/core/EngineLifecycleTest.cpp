@@ -141,6 +141,12 @@ TEST(EngineLifecycle, StartingAndShuttingDownTwiceLeavesTheSameStateBothTimes)
 
     Round second;
     ASSERT_NO_FATAL_FAILURE(RunOnce(disc, second));
+    // Frames are paced by the time they measured, so a busy machine counts
+    // more retraces in one run than in the other: each frame waits for at
+    // least one, and the rest of the state must match exactly.
+    EXPECT_GE(first.running.retracecount, 3);
+    EXPECT_GE(second.running.retracecount, 3);
+    second.running.retracecount = first.running.retracecount;
     EXPECT_EQ(second.running, first.running);
     EXPECT_EQ(second.stopped, first.stopped);
 }

@@ -4,13 +4,13 @@
 #include "game/GameStartup.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/GenericCallServices.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/person/EventManager.h"
-#include "simulation/person/MoodServices.h"
-#include "simulation/town/House.h"
-#include "simulation/world/FixedWorld.h"
-#include "simulation/world/WorldServices.h"
+#include "simulation/objects/services/GenericCallServices.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/person/services/MoodServices.h"
+#include "simulation/town/household/House.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/services/WorldServices.h"
 
 #include <gtest/gtest.h>
 

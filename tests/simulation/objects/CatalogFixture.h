@@ -3,7 +3,7 @@
 // installed as the game's catalogue for as long as it lives.
 #pragma once
 
-#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 #include "tests/support/CheckedTables.h"
 #include "tools/disc/ObjectDbCompiler.h"
 

@@ -4,8 +4,8 @@
 // chosen code.
 #pragma once
 
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/WorldGrid.h"
 
 #include <map>
 #include <utility>

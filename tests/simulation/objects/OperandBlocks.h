@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/io/ByteOrder.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
 
 #include <cstdint>
 #include <initializer_list>

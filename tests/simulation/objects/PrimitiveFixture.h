@@ -7,8 +7,8 @@
 #pragma once
 
 #include "foundation/io/ByteOrder.h"
-#include "simulation/objects/ObjectPrimitiveServices.h"
-#include "simulation/objects/ObjectTownServices.h"
+#include "simulation/objects/services/ObjectPrimitiveServices.h"
+#include "simulation/objects/services/ObjectTownServices.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 

@@ -8,10 +8,10 @@
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/Commander.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/cXMTObject.h"
-#include "simulation/objects/cXObject.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/support/RecordWriter.h"
 

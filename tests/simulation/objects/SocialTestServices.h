@@ -2,7 +2,7 @@
 // object primitives see them, kept in memory by fake record pointers.
 #pragma once
 
-#include "simulation/objects/ObjectSocialServices.h"
+#include "simulation/objects/services/ObjectSocialServices.h"
 
 #include <map>
 #include <set>

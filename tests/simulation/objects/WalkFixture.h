@@ -6,8 +6,8 @@
 #pragma once
 
 #include "simulation/base/tree/TreeTav.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/objects/TreeWalkServices.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/services/TreeWalkServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/OperandBlocks.h"

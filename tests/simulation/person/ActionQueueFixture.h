@@ -8,11 +8,11 @@
 
 #include "simulation/base/common/Queue.h"
 #include "simulation/base/tree/AlarmManager.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/person/PersonScreens.h"
-#include "simulation/person/PersonServices.h"
-#include "simulation/person/cXPerson.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/person/person/PersonScreens.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/PersonServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 

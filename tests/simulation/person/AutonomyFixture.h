@@ -8,23 +8,23 @@
 
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/InteractionHooks.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/objects/WorldGrid.h"
-#include "simulation/person/AutonomyServices.h"
-#include "simulation/person/CommodityManager.h"
-#include "simulation/person/CommodityServices.h"
-#include "simulation/person/CommodityTuning.h"
-#include "simulation/person/EventManager.h"
-#include "simulation/person/FBA.h"
-#include "simulation/person/ObjTestTav.h"
-#include "simulation/person/PersonManagers.h"
-#include "simulation/person/PersonServices.h"
-#include "simulation/person/PersonShellServices.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/world/LotsLayout.h"
+#include "simulation/objects/placement/WorldGrid.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/InteractionHooks.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/person/autonomy/FBA.h"
+#include "simulation/person/autonomy/ObjTestTav.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/motives/CommodityTuning.h"
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/person/person/PersonManagers.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/AutonomyServices.h"
+#include "simulation/person/services/CommodityServices.h"
+#include "simulation/person/services/PersonServices.h"
+#include "simulation/person/services/PersonShellServices.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/world/grid/LotsLayout.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
@@ -44,6 +44,7 @@ enum Guid : unsigned int
     kTv = 0x3700,
     kChair = 0x3800,
     kDesk = 0x3900,
+    kToilet = 0x3B00,
 };
 
 // Entries of the chair.
@@ -110,6 +111,9 @@ inline const char* kKinds = R"(,
         {"index": 0, "orderIndex": 0, "name": "Tidy", "actionTree": 5100},
         {"index": 3, "orderIndex": 1, "name": "Go to Work", "actionTree": 5100,
          "ads": [{"motive": 16777224, "min": 50, "range": 10}]}]}]},
+    {"name": "autonomy_toilet", "definitions": [{"id": 1, "guid": 15104, "treeTable": 5}],
+     "treeTables": [{"id": 5, "entries": [{"index": 0, "orderIndex": 0, "name": "Use", "actionTree": 5100,
+        "flags": ["children"], "ads": [{"motive": 16777216, "min": 20, "range": 30}]}]}]},
     {"name": "autonomy_tuning", "definitions": [{"id": 1, "guid": 14848}],
      "floatConstants": [{"id": 2, "constants": [{"name": "high attenuation", "value": 0.5}]}]})";
 
@@ -199,7 +203,7 @@ protected:
         temps.nodes[0].trueTarget = 1;
         objectTrees.Add(kTempsTree, temps);
         catalog.Guid(kTav)->mpBehavior = &tavTrees;
-        for (unsigned int guid : {kFridge, kBed, kTv, kChair, kDesk})
+        for (unsigned int guid : {kFridge, kBed, kTv, kChair, kDesk, kToilet})
         {
             catalog.Guid(guid)->mpBehavior = &objectTrees;
             catalog.folder.GetTreeTable(catalog.Guid(guid));
@@ -208,7 +212,7 @@ protected:
     ~Autonomy() override
     {
         registry.KillAllObjects();
-        for (unsigned int guid : {kTav, kFridge, kBed, kTv, kChair, kDesk})
+        for (unsigned int guid : {kTav, kFridge, kBed, kTv, kChair, kDesk, kToilet})
             catalog.Guid(guid)->mpBehavior = nullptr;
         records.clear();
         cXPerson::InstallAutonomyHooks(false);

@@ -2,7 +2,7 @@
 // game's definitions for the life of a test.
 #pragma once
 
-#include "simulation/person/MoodletManager.h"
+#include "simulation/person/mood/MoodletManager.h"
 #include "tools/disc/CompiledTableSet.h"
 #include "tools/disc/MoodletsDataWriter.h"
 

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/CatalogServices.h"
-#include "simulation/objects/ObjSelector.h"
-#include "simulation/person/PersonServices.h"
-#include "simulation/person/cXPerson.h"
-#include "simulation/town/MakTavDescription.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/services/CatalogServices.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/PersonServices.h"
+#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/TownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // the shared skill rows for the life of a test.
 #pragma once
 
-#include "simulation/person/SkillManager.h"
+#include "simulation/person/motives/SkillManager.h"
 #include "tools/disc/CompiledTableSet.h"
 
 #include <gtest/gtest.h>

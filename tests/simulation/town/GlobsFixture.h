@@ -6,8 +6,8 @@
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/chunk/iResFile.h"
 #include "simulation/base/common/StackString.h"
-#include "simulation/town/Globs.h"
-#include "simulation/town/House.h"
+#include "simulation/town/household/House.h"
+#include "simulation/town/neighborhood/Globs.h"
 
 #include <gtest/gtest.h>
 

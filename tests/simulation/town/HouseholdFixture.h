@@ -6,10 +6,10 @@
 #pragma once
 
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/town/FamilyImpl.h"
-#include "simulation/town/HouseholdServices.h"
-#include "simulation/town/InventoryItems.h"
-#include "simulation/town/Neighbor.h"
+#include "simulation/town/household/FamilyImpl.h"
+#include "simulation/town/household/InventoryItems.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/HouseholdServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 // over an object database, both built by the disc tools' compilers.
 #pragma once
 
-#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 #include "tests/support/CheckedTables.h"
 #include "tools/disc/ObjectDbCompiler.h"
 
@@ -22,14 +22,16 @@ class CompiledCatalog
     tavsdisc::Bytes mImage;
 
 public:
+    // `templateExtra`: more fields of the person template's definition.
     explicit CompiledCatalog(const std::string& globalExtra, const std::string& more = "",
-                             const std::string& objects = R"({"tables": []})")
+                             const std::string& objects = R"({"tables": []})", const std::string& templateExtra = "")
         : mObjects(objects), mCreateATav(kCreateATav)
     {
         const std::string source = R"({"objects": [
             {"name": "global", "definitions": [{"id": 1, "guid": 1000}])" +
                                    globalExtra + R"(},
-            {"name": "template_person", "definitions": [{"id": 128, "guid": 2000, "type": 2}]},
+            {"name": "template_person", "definitions": [{"id": 128, "guid": 2000, "type": 2)" +
+                                   templateExtra + R"(}]},
             {"name": "qlm7_baby", "definitions": [{"id": 128, "guid": 3000, "type": 2}]})" +
                                    more + "]}";
         std::string error;

@@ -2,10 +2,10 @@
 // and objects stood on its tiles: what the route and the walking tests share.
 #pragma once
 
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/objects/ObjectWorldServices.h"
-#include "simulation/world/FixedWorld.h"
-#include "simulation/world/LotsLayout.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/grid/LotsLayout.h"
 #include "tools/lot/LotText.h"
 
 #include <gtest/gtest.h>

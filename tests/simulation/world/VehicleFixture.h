@@ -5,11 +5,11 @@
 #pragma once
 
 #include "engine/core/EEngine.h"
-#include "simulation/objects/ObjectModule.h"
-#include "simulation/world/VehicleServices.h"
-#include "simulation/world/WorldPathPlanner.h"
-#include "simulation/world/WorldServices.h"
-#include "simulation/world/cXVehicle.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/world/services/VehicleServices.h"
+#include "simulation/world/services/WorldServices.h"
+#include "simulation/world/traffic/WorldPathPlanner.h"
+#include "simulation/world/traffic/cXVehicle.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 #include "tools/disc/WaypointsWriter.h"

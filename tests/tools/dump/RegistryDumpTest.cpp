@@ -2,10 +2,10 @@
 
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/objects/ObjectSaveTypeTable.h"
-#include "simulation/objects/UserDataSaveLoad.h"
-#include "simulation/town/MakTavDescription.h"
-#include "simulation/town/TownServices.h"
+#include "simulation/objects/object/ObjectSaveTypeTable.h"
+#include "simulation/objects/object/UserDataSaveLoad.h"
+#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/services/TownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 #include "tests/tools/dump/NghBlock.h"
 

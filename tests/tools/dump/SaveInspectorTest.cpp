@@ -1,11 +1,11 @@
 #include "tests/support/SyntheticNgh.h"
 
 #include "simulation/base/save/MemoryCardCache.h"
-#include "simulation/town/HouseholdRecord.h"
+#include "simulation/town/household/HouseholdRecord.h"
 #include "tools/dump/HouseholdDump.h"
 #include "tools/dump/SaveInspector.h"
 
-#include "simulation/town/FamilyImpl.h"
+#include "simulation/town/household/FamilyImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +43,15 @@ TEST(SaveInspector, ListsSectionsEntriesAndChecks)
     std::string text = DescribeSave(area);
     EXPECT_NE(text.find("layout version 17"), std::string::npos) << text;
     EXPECT_NE(text.find("valid save"), std::string::npos);
-    EXPECT_NE(text.find("host 0 at 49152 (262144 bytes): kind 0, version 17"), std::string::npos) << text;
+    EXPECT_NE(text.find("host 0 at byte 49152 (262144 bytes): kind 0, version 17"), std::string::npos) << text;
     EXPECT_NE(text.find("  TATT     1"), std::string::npos);
-    EXPECT_NE(text.find("thumbnail 5 at 440320"), std::string::npos);
+    EXPECT_NE(text.find("thumbnail 5 at byte 440320"), std::string::npos);
     EXPECT_NE(text.find("objt   229"), std::string::npos);
 
     area[s_nghLayout17.GetSectionOffset(NghLayout::kBoth) + 64] ^= 0x01;
     text = DescribeSave(area);
-    EXPECT_NE(text.find("both 0 at 311296 (98304 bytes): REFUSED: CRC"), std::string::npos) << text;
-    EXPECT_NE(text.find("house 0 at 446464 (890880 bytes): kind 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("both 0 at byte 311296 (98304 bytes): REFUSED: CRC"), std::string::npos) << text;
+    EXPECT_NE(text.find("house 0 at byte 446464 (890880 bytes): kind 3"), std::string::npos) << text;
 }
 
 TEST(SaveInspector, DecodesHouseholdsWithTheirInventories)
@@ -108,9 +108,9 @@ TEST(SaveInspector, RefusesOnlyTheSectionWithADamagedVersion)
     std::string text = DescribeSave(area, &passes);
     EXPECT_FALSE(passes);
     EXPECT_NE(text.find("most significant byte first"), std::string::npos) << text;
-    EXPECT_NE(text.find("host 0 at 49152 (262144 bytes): REFUSED: CRC"), std::string::npos) << text;
-    EXPECT_NE(text.find("both 0 at 311296 (98304 bytes): kind 1, version 17"), std::string::npos) << text;
-    EXPECT_NE(text.find("house 0 at 446464 (890880 bytes): kind 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("host 0 at byte 49152 (262144 bytes): REFUSED: CRC"), std::string::npos) << text;
+    EXPECT_NE(text.find("both 0 at byte 311296 (98304 bytes): kind 1, version 17"), std::string::npos) << text;
+    EXPECT_NE(text.find("house 0 at byte 446464 (890880 bytes): kind 3"), std::string::npos) << text;
 }
 
 TEST(SaveInspector, RefusesAnAreaOfAnotherSize)
@@ -118,7 +118,7 @@ TEST(SaveInspector, RefusesAnAreaOfAnotherSize)
     bool passes = true;
     std::string text = DescribeSave(Bytes(100, 'x'), &passes);
     EXPECT_FALSE(passes);
-    EXPECT_NE(text.find("the area should be"), std::string::npos) << text;
+    EXPECT_NE(text.find("refused: the save is 100 bytes, a save is 1337344"), std::string::npos) << text;
 }
 
 TEST(SaveInspector, UnpacksAnyEntry)

@@ -1,5 +1,5 @@
 #include "tools/dump/ThumbnailRecordDump.h"
-#include "simulation/objects/ObjSelector.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/person/PersonManagers.h"
-#include "simulation/town/House.h"
-#include "simulation/town/Neighbor.h"
-#include "simulation/town/Neighborhood.h"
+#include "simulation/person/person/PersonManagers.h"
+#include "simulation/town/household/House.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
 #include "tests/tools/dump/NghBlock.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tools/dump/WorldDump.h"
 #include "simulation/base/save/ReconBuffer.h"
-#include "simulation/world/LotsLayout.h"
+#include "simulation/world/grid/LotsLayout.h"
 #include "tests/support/RecordWriter.h"
 #include "tools/lot/LotText.h"
 

@@ -80,6 +80,7 @@ public:
         fs::remove_all(sDir);
         fs::create_directories(sDir / "folder");
         fs::create_directories(sDir / "folderdisc" / "DATA" / "INDEX.IND");
+        fs::create_directories(sDir / "townless" / "towns");
         std::ofstream(sDir / "empty");
         std::ofstream(sDir / "text.txt") << "not a save\n";
         Outcome disc = RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (sDir / "disc").string()}, sDir);
@@ -212,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Missing, Programs, testing::ValuesIn(kMissingRows), Row
 
 const Row kEmptyRows[] = {
     {"dump_index", {"tavs-dump", "index", "{dir}/empty"}, 1, kErr, "{dir}/empty: "},
-    {"dump_save", {"tavs-dump", "save", "{dir}/empty"}, 1, kErr, "does not pass its checks"},
+    {"dump_save", {"tavs-dump", "save", "{dir}/empty"}, 1, kErr, "is refused: the save is "},
     {"dump_big", {"tavs-dump", "big", "{dir}/empty"}, 1, kErr, "0 bytes hold no archive directory"},
     {"dump_ambientscore", {"tavs-dump", "ambientscore", "{dir}/empty"}, 1, kErr, "not an ambient score"},
     {"dump_movie", {"tavs-dump", "movie", "{dir}/empty"}, 1, kErr, "not a playable movie"},
@@ -278,7 +279,17 @@ INSTANTIATE_TEST_SUITE_P(Options, Programs, testing::ValuesIn(kOptionRows), RowN
 
 // What the dumper refuses, it refuses with exit 1 and the reason.
 const Row kRefusalRows[] = {
-    {"dump_save_of_text", {"tavs-dump", "save", "{dir}/text.txt"}, 1, kErr, "does not pass its checks"},
+    {"dump_save_of_text", {"tavs-dump", "save", "{dir}/text.txt"}, 1, kErr, "is refused: the save is "},
+    {"disc_without_its_town",
+     {"tavs-disc", "{dir}/townless", "{dir}/townless-disc"},
+     1,
+     kErr,
+     "townless/towns has no default.town, so the disc would have no DEFAULT.NGH"},
+    {"dump_texture_of_text", {"tavs-dump", "texture", "{dir}/text.txt"}, 1, kErr, "the texture does not read: "},
+    {"dump_shader_of_text", {"tavs-dump", "shader", "{dir}/text.txt"}, 1, kErr, "is not a shader this program reads: "},
+    {"dump_flash_of_text", {"tavs-dump", "flash", "{dir}/text.txt"}, 1, kErr, "the UI movie does not read: "},
+    {"dump_person_of_text", {"tavs-dump", "person", "{dir}/text.txt", "226"}, 1, kErr, "text.txt is refused: "},
+    {"dump_moodlets_of_text", {"tavs-dump", "moodlets", "{dir}/text.txt", "226"}, 1, kErr, "text.txt is refused: "},
     {"dump_ambientscore_of_a_model",
      {"tavs-dump", "ambientscore", "{disc}/DATA/MODELS.ARC"},
      1,

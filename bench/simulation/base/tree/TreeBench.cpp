@@ -1,6 +1,6 @@
 // The speed of the simulation's heart: nodes a second through the tree
 // machine, and ticks a second of a lot full of objects running small trees.
-#include "tests/simulation/base/tree/TreeFixture.h"
+#include "bench/simulation/base/tree/InterpreterLoop.h"
 
 #include "simulation/base/tree/cSimulator.h"
 
@@ -12,38 +12,12 @@ namespace
 {
 
 using namespace treetest;
-
-// A counting loop of 2,000 nodes, then a wait: one Simulate a tick.
-void AddLoopTree(TestBehavior& behavior, short id, short count)
-{
-    behavior.Add(id, {{Node(kAddLocal, 1, E, {0, 1}), Node(kLocalLess, 0, 2, {0, count}), Node(kSetLocal, 3, E, {0, 0}),
-                       Node(kWait, 0, E, {1})},
-                      0,
-                      1});
-}
-
-// Runs the object's tree a pass per iteration; counts the nodes it runs.
-void RunTree(benchmark::State& state, TestBehavior& behavior, short tree)
-{
-    TestObject object(1, &behavior);
-    object.Initialize(8, nullptr);
-    object.Reset(&behavior, tree);
-    std::int64_t nodes = 0;
-    for (auto _ : state)
-    {
-        int result = object.Simulate(0);
-        benchmark::DoNotOptimize(result);
-        nodes += object.GetIterationCount();
-    }
-    state.SetItemsProcessed(nodes);
-    state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
-}
+using benchtree::AddLoopTree;
+using benchtree::RunTree;
 
 void BM_InterpreterLoop(benchmark::State& state)
 {
-    TestBehavior behavior;
-    AddLoopTree(behavior, 4096, 1000);
-    RunTree(state, behavior, 4096);
+    benchtree::InterpreterLoop(state);
 }
 BENCHMARK(BM_InterpreterLoop);
 

@@ -4,7 +4,7 @@
 // about its kinds.
 #include "engine/formats/ERQuickdata.h"
 #include "simulation/base/objectdata/ObjectDatabase.h"
-#include "simulation/objects/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 #include "tools/dump/ObjectDump.h"
 
 #include <cstdint>

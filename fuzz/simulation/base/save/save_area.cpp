@@ -9,12 +9,14 @@
 
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/save/MemoryCardCache.h"
+#include "simulation/base/save/NghArea.h"
 #include "simulation/base/save/NghResFile.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -205,8 +207,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (NghSubSectionIterator it(&layout); it.GetCurrSubSectionSize() != 0; it.Next())
         cache->CacheNghSection(&layout, reinterpret_cast<char*>(&area[it.GetOffset()]), it.GetOffset(),
                                it.GetCurrSubSectionSize(), false);
-    file.LoadFromMemoryCardCache();
-    file.LoadHouseContents(1, nullptr, true);
+    const int loaded = file.LoadFromMemoryCardCache();
+    const int house = file.LoadHouseContents(1, nullptr, true);
+    // The game's and the dumper's rules for a whole save: the input as it
+    // stands (its length judged too), then the padded area, which the game
+    // must then load whole.
+    std::string reason;
+    NghCheckSave(input.data.data(), input.data.size(), reason);
+    NghFormOf(input.data.data(), input.data.size());
+    if (NghCheckSave(area.data(), area.size(), reason))
+    {
+        Check(loaded == 1, "a save that passes its checks loads", loaded, 1);
+        Check(house == 1, "the house of a save that passes its checks loads", house, 1);
+    }
     fuzzops::Ops ops(input.ops);
     Run(file, ops);
     return 0;

@@ -128,11 +128,12 @@ public:
     {
         Entry& e = mTrees[id];
         e.data = std::move(record);
-        e.tree = std::make_unique<ObjectDataBehaviorTree>();
+        // The behaviour's own reference: a frame that outlives the behaviour
+        // still gives back the reader it holds (and reads it no more).
+        e.tree = TreeRef(new ObjectDataBehaviorTree);
+        e.tree->AddRef();
         e.tree->SetTreeData(e.data.data(), static_cast<int>(e.data.size()), false);
         e.tree->SetTreeID(static_cast<unsigned short>(id));
-        // The behaviour's own reference: a caller's release never frees it.
-        e.tree->AddRef();
     }
 
     int GetNodeRef(short tree, short node, BehaviorNode** out) override
@@ -156,10 +157,15 @@ public:
     }
 
 private:
+    struct Release
+    {
+        void operator()(ObjectDataBehaviorTree* tree) const { tree->Release(); }
+    };
+    using TreeRef = std::unique_ptr<ObjectDataBehaviorTree, Release>;
     struct Entry
     {
         std::vector<std::uint8_t> data;
-        std::unique_ptr<ObjectDataBehaviorTree> tree;
+        TreeRef tree;
     };
     std::map<short, Entry> mTrees;
 };

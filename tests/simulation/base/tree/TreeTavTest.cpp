@@ -70,6 +70,27 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"WaitIsNoError", [](TestBehavior& b) { b.Add(4096, {{Node(kWait, T, F, {3})}}); }, 0, 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A call that cannot be entered asks the behaviour whether the tree exists;
+// the reader that answers is released again, however often the call fails.
+TEST(TreeTav, AFailedTreeCallReleasesTheReaderItAskedFor)
+{
+    Machine m;
+    m.behavior.Add(4096, {{Node(4200, T, F, {-3, 0, 0, 0})}});
+    m.behavior.Add(4200, TreeSpec{{Node(kTrue, T, F), Node(kTrue, T, F)}, 1, 0, 4});
+    // Release answers the references left.
+    ObjectDataBehaviorTree* called = nullptr;
+    ASSERT_TRUE(m.behavior.GetTree(4200, &called, true));
+    const unsigned int before = called->Release();
+    for (int i = 0; i < 3; ++i)
+    {
+        m.Start(4096);
+        EXPECT_EQ(m.object.Simulate(0), 0);
+        EXPECT_EQ(m.object.GetError(), 1000);
+    }
+    called->AddRef();
+    EXPECT_EQ(called->Release(), before);
+}
+
 TEST(TreeTav, IterationLimitStrikesOnThe25000thNode)
 {
     Machine m;
@@ -209,6 +230,50 @@ TEST(TreeTav, WaitingPrimitiveResumesOnTheSameNodeNextTick)
     }
     EXPECT_EQ(m.object.Simulate(2), 1) << "third tick: the wait ends, the loop comes back to it";
     EXPECT_EQ(m.object.GetCurElem()->locals[0], 1);
+}
+
+// A frame holds its tree's reader from entry to exit; a frame repointed at
+// another tree or behaviour (as a loaded frame or a primitive may) runs the
+// nodes of what it now names, not of the reader it held.
+TEST(TreeTav, AFrameHoldsItsReaderUntilItEndsAndFollowsWhatItNames)
+{
+    Machine m;
+    TestBehavior other;
+    m.behavior.Add(4096, {{Node(kWait, T, F, {5})}});
+    m.behavior.Add(4097, {{Node(kAddLocal, 1, E, {0, 1}), Node(kWait, T, F, {5})}, 0, 1});
+    other.Add(4096, {{Node(kSetLocal, 1, E, {0, 3}), Node(kWait, T, F, {5})}, 0, 1});
+    // The references on tree 4096 besides the behaviour's own.
+    auto held = [&] {
+        ObjectDataBehaviorTree* tree = nullptr;
+        EXPECT_TRUE(m.behavior.GetTree(4096, &tree, true));
+        return static_cast<int>(tree->Release()) - 1;
+    };
+    EXPECT_EQ(held(), 0);
+    m.Start(4096);
+    EXPECT_EQ(held(), 1) << "entered";
+    EXPECT_EQ(m.object.GetCurrentPrimitive(), kWait);
+
+    StackElem* frame = m.object.GetCurElem();
+    frame->SetTreeID(4097);
+    frame->SetNbLocals(1);
+    EXPECT_EQ(held(), 1) << "not looked up yet";
+    EXPECT_EQ(m.object.GetCurrentPrimitive(), kAddLocal);
+    EXPECT_EQ(held(), 0) << "the reader follows the tree id";
+    EXPECT_EQ(m.object.Simulate(0), 1);
+    EXPECT_EQ(frame->locals[0], 1);
+
+    frame->behavior = &other;
+    frame->SetTreeID(4096);
+    frame->node = 0;
+    EXPECT_EQ(m.object.Simulate(1), 1);
+    EXPECT_EQ(frame->locals[0], 3) << "the other behaviour's tree ran";
+
+    frame->behavior = &m.behavior;
+    frame->node = 0;
+    EXPECT_EQ(m.object.Simulate(2), 1);
+    EXPECT_EQ(held(), 1);
+    m.object.GetStack().Reset();
+    EXPECT_EQ(held(), 0) << "given back when the frame ends";
 }
 
 // ---------------------------------------------------------------------------

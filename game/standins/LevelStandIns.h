@@ -1,0 +1,218 @@
+// The stand-in level: flat ground of one lot per house, the world as the
+// objects and the simulator see it, and the rooms of the scene.
+#pragma once
+
+#include "game/GameStartup.h"
+
+#include "simulation/base/common/SimServices.h"
+#include "simulation/base/common/WeatherManager.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/catalog/CatalogTables.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectSocialServices.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/person/influence/PassiveInfluenceMap.h"
+#include "simulation/person/influence/PassiveInfluenceTuning.h"
+#include "simulation/person/mood/MoodManager.h"
+#include "simulation/person/mood/MoodletManager.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/motives/CommodityTuning.h"
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/person/motives/SkillManager.h"
+#include "simulation/person/person/PersonLots.h"
+#include "simulation/person/person/PersonManagers.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/primitives/PersonGenericCalls.h"
+#include "simulation/person/primitives/PersonTreeWalk.h"
+#include "simulation/person/services/CommodityServices.h"
+#include "simulation/person/services/MoodServices.h"
+#include "simulation/person/services/PersonCommodityServices.h"
+#include "simulation/person/services/PersonLifeServices.h"
+#include "simulation/person/services/PersonSceneServices.h"
+#include "simulation/person/services/PersonServices.h"
+#include "simulation/person/services/PersonShellServices.h"
+#include "simulation/person/services/PersonSimServices.h"
+#include "simulation/person/services/PersonSocialServices.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/household/House.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/neighborhood/SharedOptionsManager.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/NeighborhoodServices.h"
+#include "simulation/town/services/SocialStandIns.h"
+#include "simulation/town/services/TownServices.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/primitives/WorldObjectPrimitives.h"
+#include "simulation/world/rooms/RoomManager.h"
+#include "simulation/world/rooms/cXPortal.h"
+#include "simulation/world/services/WorldHouseHooks.h"
+#include "simulation/world/services/WorldServices.h"
+#include "simulation/world/shells/cXShell.h"
+#include "simulation/world/shells/cXSwimmingPool.h"
+#include "simulation/world/traffic/cXVehicle.h"
+
+#include <vector>
+
+namespace GameStandIns
+{
+
+// Whoever changes what the house is worth, the loaded house's figures follow.
+void ComputeLoadedHouseLotData();
+
+// Every object of the registry: headless, every region is loaded.
+template <class Object>
+void AllObjects(std::vector<Object*>& out)
+{
+    ObjectModule* registry = ObjectModule::Get();
+    for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object; object = object->GetNextObject())
+        out.push_back(object);
+}
+
+// The stand-in level: flat ground at height 0 everywhere on the world.
+class LevelWorldServices : public WorldServices
+{
+public:
+    bool FindOuterLotIntersectionDown(const EVec3& from, float distance, float& height) const override
+    {
+        if (from.z < 0.0f || from.z > distance)
+            return false;
+        height = 0.0f;
+        return true;
+    }
+    bool FindLotGroundDown(const EVec3& from, float maxDistance, float& distance, unsigned int& surfaceFlags,
+                           bool) const override
+    {
+        if (from.z < 0.0f || from.z > maxDistance)
+            return false;
+        distance = from.z;
+        surfaceFlags = 0;
+        return true;
+    }
+    int GetWorldLayoutWidth() const override { return GameStartup::kWorldTiles; }
+    int GetWorldLayoutHeight() const override { return GameStartup::kWorldTiles; }
+    // The player's lot's rooms were rebuilt.
+    void ComputeAndStoreLotData() override { ComputeLoadedHouseLotData(); }
+};
+
+// The world as the objects see it: the stand-in level's size, the house,
+// its rooms and door lists, and every object loaded.
+class GameObjectWorldServices : public ObjectWorldServices
+{
+public:
+    int GetWorldColumns() override { return GameStartup::kWorldTiles; }
+    int GetWorldRows() override { return GameStartup::kWorldTiles; }
+    bool HasHouse() override { return GetHouse() != nullptr; }
+    // The object update primitive's recomputation.
+    void ComputeAndStoreLotData() override { ComputeLoadedHouseLotData(); }
+    void ReinitLotPortals(int logicalLot) override
+    {
+        LotsLayout* layout = GameStartup::GetLevelLayout();
+        if (LogicalLot* lot = layout ? layout->GetLogicalLotFromID(logicalLot) : nullptr)
+            lot->InitPortals();
+    }
+    int ResolveRoomID(const FTilePt& point, int level) override
+    {
+        const cFixedWorld* world = GetFixedWorld();
+        return world ? world->ResolveRoomID(point, level) : 0;
+    }
+    void GetLoadedObjects(std::vector<cXObject*>& out) override { AllObjects(out); }
+    bool IsNeighborhoodLoaded() override { return GetNeighborhood() != nullptr; }
+    bool IsPersonOf(cXObject* person, const Neighbor* record) override
+    {
+        return person && record && record->GetPerson() == person;
+    }
+    bool IsAwakeAndSelectable(cXObject* person) override
+    {
+        // Without a selected person, the members of the household living on
+        // the player's lot are the ones the player could pick.
+        auto* live = dynamic_cast<cXPerson*>(person);
+        if (!live || live->IsSleeping() || !live->IsInWorld())
+            return false;
+        if (live->IsSelectableByPlayer())
+            return true;
+        LotsLayout* layout = GameStartup::GetLevelLayout();
+        LogicalLot* lot = layout ? layout->GetPlayerLogicalLot() : nullptr;
+        Neighborhood* town = GetNeighborhood();
+        Family* family = lot && town ? town->GetFamilyInHouse(lot->GetLogicalLotID()) : nullptr;
+        return family && GetPersonShellServices().GetHouseholdID(live->GetNeighbor()) == family->GetFamilyNumber();
+    }
+    unsigned int GetTileFlags(const CTilePt& tile) override
+    {
+        const cFixedWorld* world = GetFixedWorld();
+        return world ? world->GetFlags(tile) : 0u;
+    }
+    // The player's selection steps through the members of the household of
+    // the house played, in the registry's order.
+    cXObject* GetSelectedPerson() override { return selected; }
+    void SetSelectedPerson(cXObject* person) override { selected = person; }
+    void AdvanceSelectedPerson() override
+    {
+        ObjectModule* registry = ObjectModule::Get();
+        Neighborhood* town = GetNeighborhood();
+        const Family* family = town && playedHouse > 0 ? town->GetFamilyInHouse(playedHouse) : nullptr;
+        if (!registry || !family)
+            return;
+        cXObject* first = nullptr;
+        bool passed = selected == nullptr;
+        for (SimObject* object : registry->GetPersonList())
+        {
+            auto* person = dynamic_cast<cXPerson*>(object);
+            Neighbor* record = person ? person->GetNeighbor() : nullptr;
+            if (!record || record->GetFamily() != family || !person->IsInWorld())
+            {
+                passed = passed || object == selected;
+                continue;
+            }
+            if (passed && person != selected)
+            {
+                selected = person;
+                return;
+            }
+            if (!first)
+                first = person;
+            passed = passed || person == selected;
+        }
+        if (first)
+            selected = first;
+    }
+
+    cXObject* selected = nullptr;
+    int playedHouse = 0;
+};
+
+// The simulator's daily recomputation of the lot data.
+class GameHouseServices : public SimHouseServices
+{
+public:
+    void ComputeAndStoreLotData() override { ComputeLoadedHouseLotData(); }
+};
+
+// What the primitives of rooms, weather and animation see of the game: the
+// rooms of the object's lot, the game's weather and the persons' animation
+// tables. There are no display models headless.
+class GameSceneServices : public PersonSceneServices
+{
+public:
+    bool HasRoom(cXObject* object, int room) override
+    {
+        LotsLayout* layout = GameStartup::GetLevelLayout();
+        LogicalLot* lot = layout && object ? layout->GetLogicalLotFromID(object->GetData(kFieldLotID)) : nullptr;
+        return lot && lot->GetRoomManager()->GetRoom(static_cast<short>(room)) != nullptr;
+    }
+    void SetRoomIntensityScale(cXObject*, int room, bool allOthers, float scale) override
+    {
+        RoomManager::SetRoomIntensityScale(room, allOthers, scale);
+    }
+    void SetRoomIntensityColorScale(cXObject*, int room, bool allOthers, int channel, float scale) override
+    {
+        RoomManager::SetRoomIntensityColorScale(room, allOthers, channel, scale);
+    }
+    WeatherManager* GetWeatherManager() override { return ::GetWeatherManager(); }
+};
+
+} // namespace GameStandIns

@@ -1,0 +1,213 @@
+// The town's services for the persons and their records.
+#pragma once
+
+#include "game/GameStartup.h"
+
+#include "simulation/base/common/SimServices.h"
+#include "simulation/base/common/WeatherManager.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/catalog/CatalogTables.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectSocialServices.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/person/influence/PassiveInfluenceMap.h"
+#include "simulation/person/influence/PassiveInfluenceTuning.h"
+#include "simulation/person/mood/MoodManager.h"
+#include "simulation/person/mood/MoodletManager.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/motives/CommodityTuning.h"
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/person/motives/SkillManager.h"
+#include "simulation/person/person/PersonLots.h"
+#include "simulation/person/person/PersonManagers.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/primitives/PersonGenericCalls.h"
+#include "simulation/person/primitives/PersonTreeWalk.h"
+#include "simulation/person/services/CommodityServices.h"
+#include "simulation/person/services/MoodServices.h"
+#include "simulation/person/services/PersonCommodityServices.h"
+#include "simulation/person/services/PersonLifeServices.h"
+#include "simulation/person/services/PersonSceneServices.h"
+#include "simulation/person/services/PersonServices.h"
+#include "simulation/person/services/PersonShellServices.h"
+#include "simulation/person/services/PersonSimServices.h"
+#include "simulation/person/services/PersonSocialServices.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/household/House.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/neighborhood/SharedOptionsManager.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/NeighborhoodServices.h"
+#include "simulation/town/services/SocialStandIns.h"
+#include "simulation/town/services/TownServices.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/primitives/WorldObjectPrimitives.h"
+#include "simulation/world/rooms/RoomManager.h"
+#include "simulation/world/rooms/cXPortal.h"
+#include "simulation/world/services/WorldHouseHooks.h"
+#include "simulation/world/services/WorldServices.h"
+#include "simulation/world/shells/cXShell.h"
+#include "simulation/world/shells/cXSwimmingPool.h"
+#include "simulation/world/traffic/cXVehicle.h"
+
+#include <vector>
+
+namespace GameStandIns
+{
+
+// The town's keeping of the person records the persons reach; the records
+// age and carry their pregnancies as the base services run them.
+class TownPersonServices : public PersonTownServices
+{
+public:
+    Neighbor* FindNeighbor(short id) override
+    {
+        Neighborhood* town = GetNeighborhood();
+        return town ? town->FindNeighborByID(id) : nullptr;
+    }
+    // A person gone in play takes its record out of its household and the
+    // town, and its destruction deletes the record.
+    void RemoveNeighbor(Neighbor* record) override
+    {
+        if (Neighborhood* town = GetNeighborhood())
+            town->RemoveNeighbor(record);
+    }
+    void RemoveFromFamily(Neighbor* record) override
+    {
+        if (Neighborhood* town = GetNeighborhood())
+            town->RemoveFromFamily(record, false);
+    }
+    // Every tick of every person: run without the headless call log.
+    void UpdateAge(Neighbor* record) override
+    {
+        if (record)
+            record->UpdateAge();
+    }
+    void UpdatePregnancy(Neighbor* record) override
+    {
+        if (record)
+            record->UpdatePregnancy();
+    }
+    void DeleteNeighbor(Neighbor* record) override
+    {
+        if (Neighborhood* town = GetNeighborhood())
+            town->DeleteNeighbor(record);
+    }
+    void AddMoodlet(Neighbor* record, int moodlet, int origin) override
+    {
+        if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+            moodlets->AddElement(static_cast<Simulation::Moodlets::MoodletNames>(moodlet),
+                                 static_cast<Simulation::Moodlets::Origin>(origin));
+    }
+    void RemoveMoodlet(Neighbor* record, int moodlet) override
+    {
+        if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+            moodlets->RemoveElement(static_cast<Simulation::Moodlets::MoodletNames>(moodlet));
+    }
+    void UpdateMoodlets(Neighbor* record, int elapsedSeconds) override
+    {
+        if (auto* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+            moodlets->UpdateMoodlets(elapsedSeconds);
+    }
+    void UpdateMood(Neighbor* record, float elapsedSeconds) override
+    {
+        if (auto* mood = Simulation::Mood::GetMoodManager(record))
+            mood->UpdateMood(elapsedSeconds, false);
+    }
+    void HandlePassiveMoodlets(Neighbor* record,
+                               const std::vector<Simulation::Moodlets::MoodletWithOrigin>& moodlets) override
+    {
+        if (auto* held = Simulation::Moodlets::GetMoodletManager(record))
+            held->HandlePassiveMoodlets(moodlets);
+    }
+    void HandlePassiveActiveTopics(Neighbor*, const std::vector<unsigned int>&) override {}
+    void HandlePassiveSkillIncrements(Neighbor*, const std::vector<Simulation::Skills::SkillIncrement>&, float) override
+    {
+    }
+    void UpdateCommodities(Neighbor* record, int tick) override
+    {
+        if (Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(record))
+            commodities->UpdateCommodities(tick);
+    }
+    void AutoSatisfyCommodities(Neighbor* record) override
+    {
+        if (Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(record))
+            commodities->AutoSatisfyCommodities();
+    }
+    void ContinueInSchool(Neighbor*) override {}
+    void GraduateFromSchool(Neighbor*) override {}
+    void UpdateOpportunities(Neighbor*) override {}
+    void UpdateOpportunityManager(Neighbor*) override {}
+    void UpdateCareer(Neighbor*) override {}
+    unsigned int NowSeconds() override
+    {
+        const cSimulator* simulator = GetSimulator();
+        return simulator ? static_cast<unsigned int>(simulator->GetCurrentGameTime().GetSeconds()) : 0u;
+    }
+};
+
+// A live person learns its record through its person data, which the save
+// keeps, so the person finds its record again after a load.
+class PersonNeighborhoodServices : public NeighborhoodServices
+{
+public:
+    void SetPersonNeighbor(cXObject* object, Neighbor* record) override
+    {
+        auto* person = dynamic_cast<cXPerson*>(object);
+        if (!person || !record)
+            return;
+        person->SetPersonData(cXPerson::kRecordIdEntry, record->GetID());
+        if (!record->GetPerson())
+        {
+            person->SetNeighbor(record);
+            record->SetPerson(person);
+            record->InitializeManagers();
+        }
+    }
+    short GetPersonNeighborID(cXObject* object) override
+    {
+        auto* person = dynamic_cast<cXPerson*>(object);
+        return person ? person->GetPersonData(cXPerson::kRecordIdEntry) : 0;
+    }
+    // Until the wishes come, the notifications are kept for the report.
+    int NotifyWishes(Neighbor* record, const Wishes::Notification& notification) override
+    {
+        if (record)
+            Simulation::KeepLatest(notes, GameStartup::WishNote{record->GetID(), notification.id, notification.param});
+        // The record's own wishes hear it too.
+        return NeighborhoodServices::NotifyWishes(record, notification);
+    }
+    void MoveToMiddleOfLot(cXObject* object) override
+    {
+        if (auto* person = dynamic_cast<cXPerson*>(object))
+            person->MoveToMiddleOfLot();
+    }
+    void ResetSpawnedPersonsAwareness() override
+    {
+        for (cXObject* object : GetSpawnerManager().GetSpawned())
+            if (auto* person = dynamic_cast<cXPerson*>(object); person && person->GetAnimator())
+                person->GetAnimator()->ResetAwarenessManager();
+    }
+    std::vector<GameStartup::WishNote> notes;
+};
+
+// The town's households; the player's household answers for the selected
+// person's record.
+class GameHouseholdServices : public TownHouseholdServices
+{
+public:
+    Neighbor* GetSelectedRecord() override;
+    // Recipes and compositions follow the record's skill levels.
+    int GetSkillLevel(Neighbor* record, int skill) override
+    {
+        const Simulation::Skills::SkillManager* skills = Simulation::Skills::GetSkillManager(record);
+        return skills ? skills->GetCurrentLevel(skill) : 0;
+    }
+};
+
+} // namespace GameStandIns

@@ -1,0 +1,223 @@
+// The moodlets that no interaction gives: they follow how low or high the
+// tav's motives are and where it is, and the manager sets them right at the
+// start of every update.
+#include "simulation/base/common/CommodityKind.h"
+#include "simulation/base/common/KnownCast.h"
+#include "simulation/base/tree/GameTime.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/person/mood/MoodletManager.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/world/grid/LotsLayout.h"
+
+#include <initializer_list>
+
+namespace Simulation
+{
+namespace Moodlets
+{
+
+namespace
+{
+
+constexpr MoodletNames kNoAddition = kNoMoodlet;
+
+// Person data of the live person: the water state (1 swimming, 2 standing
+// in water) and whether it is undressed.
+constexpr int kWaterStateEntry = 29;
+constexpr int kUndressedEntry = 2;
+
+constexpr int kTraitWaterLover = 0x11000018;
+constexpr int kTraitNightOwl = 0x11000009;
+constexpr int kTraitNatureLover = 0x1100001F;
+constexpr int kTraitNatureHater = 0x11000016;
+constexpr int kTraitNeedsWater = 0x11000020;
+
+constexpr int kNightLotKind = 14;
+constexpr short kNight = 2;
+
+bool IsSwimming(const cXPerson* person)
+{
+    return person->GetPersonData(kWaterStateEntry) == 1;
+}
+
+bool IsInWater(const cXPerson* person)
+{
+    return IsSwimming(person) || person->GetPersonData(kWaterStateEntry) == 2;
+}
+
+int RoomOf(const cXObject* person)
+{
+    return person->GetData(kFieldRoom) & 0xFF;
+}
+
+// Outside every room, and not away in a rabbit hole.
+bool IsOutdoors(cXPerson* person)
+{
+    const Neighbor* record = person->GetNeighbor();
+    return record && RoomOf(person) == 0 && record->GetNeighborPersonData(Neighbor::kRabbitHole) == 0;
+}
+
+} // namespace
+
+void MoodletManager::UpdateWithCurrentMotives()
+{
+    const CommodityManager* commodities = GetCommodityManager(mpOwner);
+    if (!commodities)
+        return;
+    const float hygiene = commodities->GetCommodity(kMotiveHygiene);
+    const float bladder = commodities->GetCommodity(kMotiveBladder);
+    const float energy = commodities->GetCommodity(kMotiveEnergy);
+    const float fun = commodities->GetCommodity(kMotiveFun);
+    const float hunger = commodities->GetCommodity(kMotiveHunger);
+    const float social = commodities->GetCommodity(kMotiveSocial);
+    const float motive7 = commodities->GetCommodity(kMotive7);
+
+    // One row of a ladder. The row's other moodlets go first, so that a step
+    // down the ladder is not refused by the one it replaces.
+    const auto row = [this](MoodletNames added, std::initializer_list<MoodletNames> removed) {
+        for (MoodletNames name : removed)
+            RemoveElement(name);
+        if (added != kNoAddition)
+            AddElement(added, 0u);
+    };
+
+    if (hygiene <= -60)
+        row(165, {169, 85});
+    else if (hygiene <= -30)
+        row(85, {169, 165});
+    else if (hygiene <= 70)
+        row(kNoAddition, {169, 85, 165});
+    else if (hygiene >= 90)
+        row(169, {85, 165});
+
+    if (bladder <= -90)
+        row(146, {87});
+    else if (bladder <= -60)
+        row(87, {146});
+    else
+        row(kNoAddition, {87, 146});
+
+    if (energy <= -90)
+        row(57, {164, 188});
+    else if (energy <= -70)
+        row(188, {164, 57});
+    else if (energy <= -50)
+        row(164, {188, 57});
+    else if (energy <= 0)
+        row(kNoAddition, {203, 164, 188, 57});
+    else if (energy >= 90)
+        row(kNoAddition, {164, 188, 57});
+
+    if (fun >= 0)
+        RemoveElement(139);
+    if (fun <= -50)
+        row(174, {173, 3, 41});
+    else if (fun <= -20)
+        row(173, {174, 3, 41});
+    else if (fun <= 10)
+        row(kNoAddition, {173, 174, 3, 41});
+    else if (fun <= 50)
+        row(3, {173, 174, 41});
+    else
+        row(41, {173, 174, 3});
+
+    if (hunger <= -80)
+        row(170, {93, 195});
+    else if (hunger <= -60)
+        row(195, {93, 170});
+    else if (hunger <= -30)
+        row(93, {195, 170});
+    else
+        row(kNoAddition, {93, 195, 170});
+
+    if (social <= -90)
+        row(42, {112});
+    else if (social <= -60)
+        row(112, {42});
+    else
+        row(kNoAddition, {112, 42});
+
+    if (motive7 <= -100)
+        AddElement(64, 65u);
+    else if (motive7 >= 25)
+        RemoveElement(64);
+}
+
+void MoodletManager::UpdateWithCurrentTavContext()
+{
+    cXPerson* person = mpOwner ? KnownCast<cXPerson>(mpOwner->GetPerson()) : nullptr;
+    if (!person)
+        return;
+
+    if (!mpOwner->IsPregnant())
+        RemoveElement(142);
+
+    // Too tired to keep afloat.
+    if (IsSwimming(person) && (HasElement(57) || HasElement(64)))
+    {
+        if (!HasElement(49))
+            AddElement(49, 145u);
+    }
+    else
+        RemoveElement(49);
+
+    if (IsInWater(person) && mpOwner->HasTrait(kTraitWaterLover))
+        AddElement(94, 0u);
+
+    // Undressed where others can see.
+    AbstractLot* lot = person->GetCurrentLot();
+    const bool onLot = lot && !lot->IsRoot();
+    if (person->GetPersonData(kUndressedEntry) == 1 && !HasElement(52) && onLot)
+    {
+        const int room = RoomOf(person);
+        bool seen = room == 0;
+        for (const cXObject* other : lot->GetTavs())
+            seen = seen || (other != person && RoomOf(other) == room);
+        if (seen)
+            AddElement(52, 16u);
+    }
+
+    if (!mpOwner->HasTrait(kTraitNightOwl))
+    {
+        const cSimulator* simulator = GetSimulator();
+        if (onLot && lot->GetLotKind() == kNightLotKind && simulator && simulator->GetTimeOfDay() == kNight)
+            AddElement(37, 77u);
+        else
+            RemoveElement(37);
+    }
+
+    const bool outdoors = IsOutdoors(person);
+    UpdateDelayedPermanentMoodlet(kTraitNatureLover, 135, 17, mOutdoorsTime, kMinimumOutdoorDurationInSeconds,
+                                  outdoors);
+    UpdateDelayedPermanentMoodlet(kTraitNatureHater, 140, 17, mOutdoorsTime, kMinimumOutdoorDurationInSeconds,
+                                  outdoors);
+    UpdateDelayedPermanentMoodlet(kTraitNeedsWater, 118, 0, mDryTime, kMinimumMissingWaterDurationInSeconds,
+                                  !IsInWater(person));
+}
+
+// The time counts how long the condition has held, whoever holds the trait:
+// the two outdoors moodlets share one time, and a tav with only one of the
+// two traits must not have it reset by the other's call.
+void MoodletManager::UpdateDelayedPermanentMoodlet(unsigned int trait, MoodletNames name, Origin origin,
+                                                   GameTime& since, unsigned int minimum, bool condition)
+{
+    if (!condition)
+        since = GameTime::Now();
+    if (trait != 0 && !(mpOwner && mpOwner->HasTrait(static_cast<int>(trait))))
+    {
+        RemoveElement(name);
+        return;
+    }
+    if (!condition)
+    {
+        RemoveElement(name);
+        return;
+    }
+    if (static_cast<unsigned int>(since.GetDeltaSeconds()) >= minimum)
+        AddElement(name, origin);
+}
+
+} // namespace Moodlets
+} // namespace Simulation

@@ -1,0 +1,67 @@
+#include "simulation/person/person/PersonScreens.h"
+
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/object/cXObject.h"
+
+#include <string>
+
+namespace UI
+{
+
+UpperLeftTarget::~UpperLeftTarget() = default;
+
+void UpperLeftTarget::ActionStart(unsigned int icon, bool slidingBar, bool iconProgress)
+{
+    log.Note("ActionStart " + std::to_string(icon) + (slidingBar ? " bar" : "") + (iconProgress ? " progress" : ""));
+}
+
+void UpperLeftTarget::ActionEnd()
+{
+    log.Note("ActionEnd");
+}
+
+void UpperLeftTarget::ShowRelation(bool show, Neighbor*, bool)
+{
+    log.Note(show ? "ShowRelation on" : "ShowRelation off");
+}
+
+void UpperLeftTarget::ShowActionProgressBar(bool show)
+{
+    log.Note(show ? "ShowActionProgressBar on" : "ShowActionProgressBar off");
+}
+
+void UpperLeftTarget::NotifyTavDeletion(cXObject*)
+{
+    log.Note("NotifyTavDeletion");
+}
+
+} // namespace UI
+
+InGameTarget::~InGameTarget() = default;
+
+namespace
+{
+InGameTarget* s_inGame = nullptr;
+}
+
+InGameTarget* GetInGameTarget()
+{
+    return s_inGame;
+}
+
+void SetInGameTarget(InGameTarget* target)
+{
+    s_inGame = target;
+}
+
+unsigned int GetShaderForActionQueue(const Interaction* interaction, ERShader** shader)
+{
+    if (shader)
+        *shader = nullptr;
+    if (!interaction)
+        return 0;
+    if (interaction->ShouldUseCustomQueueIcon())
+        return interaction->GetCustomQueueIcon();
+    const cXObject* icon = interaction->GetIconObject();
+    return icon ? icon->GetGUID() : 0;
+}

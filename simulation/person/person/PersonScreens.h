@@ -1,0 +1,58 @@
+// What the action queue shows the player through the screens above the
+// simulation: the in-game screen with its heads-up display and upper-left
+// screen, and the icon of a queue entry. Those screens install their
+// implementation when live mode comes up. The headless default has no
+// screens at all; a test installs a stand-in that notes what it is told.
+#pragma once
+
+#include "simulation/person/services/PersonServices.h"
+
+class ERShader;
+class cXObject;
+class Interaction;
+class Neighbor;
+
+namespace UI
+{
+
+// The screen that shows the selected person's running action.
+class UpperLeftTarget
+{
+public:
+    virtual ~UpperLeftTarget();
+    virtual void ActionStart(unsigned int icon, bool slidingBar, bool iconProgress);
+    virtual void ActionEnd();
+    virtual void ShowRelation(bool show, Neighbor* record, bool);
+    virtual void ShowActionProgressBar(bool show);
+    // A person being deleted is no longer shown.
+    virtual void NotifyTavDeletion(cXObject* person);
+
+    CallLog log;
+};
+
+} // namespace UI
+
+class InGameTarget
+{
+public:
+    virtual ~InGameTarget();
+    // The upper-left screen; null when it is not up.
+    virtual UI::UpperLeftTarget* GetAction() { return mpAction; }
+    void SetAction(UI::UpperLeftTarget* screen) { mpAction = screen; }
+    // Whether the heads-up display is up.
+    virtual bool HasHUD() { return mHUD; }
+    void SetHUD(bool up) { mHUD = up; }
+
+private:
+    UI::UpperLeftTarget* mpAction = nullptr;
+    bool mHUD = false;
+};
+
+// Null while no in-game screen exists.
+InGameTarget* GetInGameTarget();
+void SetInGameTarget(InGameTarget* target);
+
+// The icon id of a queue entry: its custom queue icon when it uses one, else
+// its icon object's (the object's GUID stands for it here; 0 without one).
+// The shader handed out is the caller's to release; there is none here.
+unsigned int GetShaderForActionQueue(const Interaction* interaction, ERShader** shader);

@@ -1,0 +1,93 @@
+#include "simulation/town/neighborhood/ENeighborhoodCustomChar.h"
+
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/town/life/LifeSpan.h"
+#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/TownServices.h"
+
+ENeighborhoodCustomChar::ENeighborhoodCustomChar() : mpDescription(new MakTavDescription(0)) {}
+
+ENeighborhoodCustomChar::~ENeighborhoodCustomChar()
+{
+    delete mpDescription;
+}
+
+void ENeighborhoodCustomChar::SetCustomTavDescription(MakTavDescription* description)
+{
+    if (description != mpDescription)
+        delete mpDescription;
+    mpDescription = description;
+}
+
+bool ENeighborhoodCustomChar::InBounds(int first, int last)
+{
+    return first >= 0 && last < Neighbor::kPersonDataCount;
+}
+
+void ENeighborhoodCustomChar::CopyFromNeighborData(const Neighbor* record, int first, int last)
+{
+    if (!record || !InBounds(first, last))
+        return;
+    for (int i = first; i <= last; ++i)
+        mPersonData[i] = record->GetNeighborPersonData(i);
+}
+
+void ENeighborhoodCustomChar::CopyToNeighborData(Neighbor* record, int first, int last) const
+{
+    if (!record || !InBounds(first, last))
+        return;
+    for (int i = first; i <= last; ++i)
+    {
+        const auto found = mPersonData.find(i);
+        record->SetNeighborPersonData(i, found != mPersonData.end() ? found->second : 0);
+    }
+}
+
+// The person record's side of custom characters and appearance records.
+
+void Neighbor::SaveToCharacter(ENeighborhoodCustomChar& character) const
+{
+    static constexpr int kSaved[][2] = {{0, 2}, {4, 6}, {8, 17}, {32, 35}, {37, 37}, {48, 48}};
+    for (const auto& range : kSaved)
+        character.CopyFromNeighborData(this, range[0], range[1]);
+    MakTavDescription* target = character.GetCustomTavDescription();
+    if (mpSelector)
+    {
+        // The appearance first: its copy would otherwise replace the names
+        // the character takes from the selector.
+        if (const MakTavDescription* source = GetSelectorTavDescription(mpSelector))
+            *target = *source;
+        target->mFirstName = mpSelector->mUserName;
+        target->mLastName = mpSelector->mUserLastName;
+        character.SetThumbnail(GetNeighborServices().TakeThumbnailTexture(mpSelector));
+    }
+}
+
+void Neighbor::CopyDataFromTavDescription(MakTavDescription* description)
+{
+    if (!description)
+        return;
+    CopyTraitsFromTraitList(description->mTraits);
+    GetNeighborServices().SetLifetimeWish(this, description->mLifetimeWish);
+    SetNeighborPersonData(kAgeInDays, description->GetAgeFromDescription(false));
+    SetNeighborPersonData(kMaximumAge, static_cast<short>(LifeSpan::GetSingleton().GetMaximumAge()));
+    CopyWeightMorphData(description);
+}
+
+void Neighbor::CopyWeightMorphData(MakTavDescription* description)
+{
+    if (!description)
+        return;
+    const float scale =
+        MorphTargetParam::ConvertMorphValToScale(description->GetMorphTargetValue(MakTavDescription::kWeightRegion),
+                                                 description->GetSpecies(), MakTavDescription::kWeightRegion);
+    // Clamped before the conversion, so a scale far out of range (or not a
+    // number) converts to a bound instead of an undefined integer.
+    float scaled = 200.0f * scale;
+    if (!(scaled >= 0.0f))
+        scaled = 0.0f;
+    if (scaled > 200.0f)
+        scaled = 200.0f;
+    SetNeighborPersonData(kWeight, static_cast<short>(static_cast<int>(scaled) - 100));
+}

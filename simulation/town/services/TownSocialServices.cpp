@@ -1,0 +1,136 @@
+#include "simulation/town/services/TownSocialServices.h"
+
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/Relationships.h"
+#include "simulation/town/services/NeighborhoodServices.h"
+#include "simulation/town/services/SocialStandIns.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+
+using Simulation::Socializing::LongTermRelationship;
+
+enum Predicate
+{
+    kEnemies = 1,
+    kFriends,
+    kRomantic,
+    kExes,
+    kBloodRelated,
+    kBabyInCare,
+    kParentOf,
+    kChildOf,
+    kSiblings,
+};
+
+const LongTermRelationship* FindLTR(Neighbor* a, Neighbor* b)
+{
+    const auto* relationship = GetTownRelationships().GetRelationship(a, b, false);
+    return relationship ? &relationship->GetLTR() : nullptr;
+}
+
+} // namespace
+
+bool TownSocialServices::GetRelationship(Neighbor* a, Neighbor* b, bool create)
+{
+    return GetTownRelationships().GetRelationship(a, b, create) != nullptr;
+}
+
+int TownSocialServices::GetRelationshipState(Neighbor* a, Neighbor* b)
+{
+    const LongTermRelationship* ltr = FindLTR(a, b);
+    return ltr ? ltr->GetState() : 0;
+}
+
+float TownSocialServices::GetLiking(Neighbor* a, Neighbor* b)
+{
+    const LongTermRelationship* ltr = FindLTR(a, b);
+    return ltr ? ltr->GetLiking() : 0.0f;
+}
+
+bool TownSocialServices::UpdateLiking(Neighbor* a, Neighbor* b, float delta)
+{
+    auto* relationship = GetTownRelationships().GetRelationship(a, b, false);
+    if (!relationship)
+        return false;
+    relationship->GetLTR().UpdateLiking(delta);
+    return true;
+}
+
+bool TownSocialServices::TestRelationship(Neighbor* a, Neighbor* b, int predicate)
+{
+    if (!a || !b)
+        return false;
+    const LongTermRelationship* ltr = FindLTR(a, b);
+    switch (predicate)
+    {
+    case kEnemies:
+        return ltr && ltr->AreEnemies();
+    case kFriends:
+        return ltr && ltr->AreFriends();
+    case kRomantic:
+        return ltr && ltr->AreRomantic();
+    case kExes:
+        return ltr && ltr->AreExes();
+    case kBloodRelated:
+        return ltr && ltr->AreBloodRelated();
+    case kBabyInCare:
+    {
+        std::vector<Neighbor*> babies;
+        a->GetBabiesIAmCurrentlyResponsibleFor(babies);
+        return std::find(babies.begin(), babies.end(), b) != babies.end();
+    }
+    case kParentOf:
+        return a->IsParentTo(b);
+    case kChildOf:
+        return b->IsParentTo(a);
+    case kSiblings:
+        return a->IsSiblingTo(b);
+    default:
+        return false;
+    }
+}
+
+Simulation::Socializing::SocialManager* TownSocialServices::GetSocialManager(Neighbor* record)
+{
+    return record ? dynamic_cast<Simulation::Socializing::SocialManager*>(record->GetSocialManager()) : nullptr;
+}
+
+bool TownSocialServices::NotifyWishes(short audience, const Wishes::ObjectNotification& sent, int* answer)
+{
+    *answer = 0;
+    Wishes::Notification notification;
+    notification.id = static_cast<short>(sent.id);
+    notification.param = sent.target;
+    notification.value = sent.number;
+    Neighborhood* town = GetNeighborhood();
+    switch (audience)
+    {
+    case kAllNeighbors:
+        *answer = town ? town->NotifyAllNeighbors(notification) : 0;
+        return true;
+    case kAllPersons:
+        *answer = town ? town->NotifyAllPersons(notification) : 0;
+        return true;
+    case kAllResidents:
+        *answer = town ? town->NotifyAllResidents(notification) : 0;
+        return true;
+    default:
+        break;
+    }
+    Neighbor* record = town ? town->FindNeighborByID(audience) : nullptr;
+    if (!record || !record->GetWishesManager())
+        return false;
+    *answer = GetNeighborhoodServices().NotifyWishes(record, notification);
+    return true;
+}
+
+int TownSocialServices::ChangeWishesTree(Neighbor* record)
+{
+    auto* wishes = record ? dynamic_cast<Simulation::WishesManagerStandIn*>(record->GetWishesManager()) : nullptr;
+    return wishes ? wishes->ChangeWishesTree() : 0;
+}

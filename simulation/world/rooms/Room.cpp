@@ -1,0 +1,570 @@
+// One room: its tiles and bounds, the people in it, and its score and
+// ambient light from what its tiles and objects hold.
+#include "simulation/base/common/SimCoreStatics.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/catalog/CatalogTables.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/grid/TileDataSet.h"
+#include "simulation/world/lotpath/LotPathFinder.h"
+#include "simulation/world/rooms/RoomManager.h"
+#include "simulation/world/services/WorldServices.h"
+
+float sLightContributionFactor = 30.0f;
+float sAreaScoreClip = 60.0f;
+float sAreaScoreLowLimit = -30.0f;
+float sAreaScoreRange = 60.0f;
+float sLightScoreLowLimit = -20.0f;
+float sLightScoreRange = 40.0f;
+float sEffectiveAreaLowClip = 10.0f;
+float sEffectiveAreaHighClip = 45.0f;
+float sRoomImpactMultiplier = 10.0f;
+float sOutdoorBadMultiplier = 2.0f;
+float sOutdoorGoodMultiplier = 1.0f;
+float sOutdoorObjectDivisor = 3.0f;
+float sOutdoorDaylightBonus = 0.0f;
+float sOutdoorDawnDuskBonus = -20.0f;
+float sOutdoorNightBonus = -50.0f;
+float sFloorScoreLowLimit = -40.0f;
+float sFloorScoreRange = 40.0f;
+float sWallScoreLowLimit = -40.0f;
+float sWallScoreRange = 40.0f;
+
+namespace
+{
+constexpr unsigned int kPlainPattern = 116;
+constexpr int kTooManyPeople = 4;
+constexpr int kCrowdShyTrait = 0x1100001D;
+constexpr int kMoodletTooManyPeople = 190;
+constexpr int kTooManyPeopleOrigin = 48;
+constexpr int kIndoorAreaGlobal = 27;
+constexpr int kFieldKind = 59;
+constexpr int kFieldValue = 39;
+constexpr float kOverheadLightLevel = 0.8f;
+constexpr float kPoolLight = 0.8f;
+constexpr int kLightingOutdoorScale = 3;
+
+bool sConstantsRead = false;
+RoomPartitionBuilder gPartitionBuilder = nullptr;
+
+void ReadConstantsFrom(const RoomScoreConstants& client)
+{
+    FloatConstantsQuickData constants;
+    if (client.GetNamespaceID() != 0xFFFFFFFFu)
+        constants.Load(client.GetNamespaceID(), client.GetBlock());
+    sLightContributionFactor = constants.Get("object light contribution factor", 30.0f, true);
+    sAreaScoreClip = constants.Get("area clip to score", 60.0f, true);
+    sAreaScoreLowLimit = constants.Get("area score for zero tiles", -30.0f, true);
+    const float areaHigh = constants.Get("area score for clip tile", 30.0f, true);
+    sLightScoreLowLimit = constants.Get("light score for 0.0", -20.0f, true);
+    const float lightHigh = constants.Get("light score for 1.0", 20.0f, true);
+    sEffectiveAreaLowClip = constants.Get("room impact effective area min", 10.0f, true);
+    sEffectiveAreaHighClip = constants.Get("room impact effective area max", 45.0f, true);
+    sRoomImpactMultiplier = constants.Get("room impact multiplier", 10.0f, true);
+    sOutdoorBadMultiplier = constants.Get("outdoor room impact factor", 2.0f, true);
+    sOutdoorGoodMultiplier = constants.Get("outdoor good object count factor", 1.0f, true);
+    sOutdoorObjectDivisor = constants.Get("outdoor object divisor", 3.0f, true);
+    sOutdoorDaylightBonus = constants.Get("outdoor daylight bonus", 0.0f, true);
+    sOutdoorDawnDuskBonus = constants.Get("outdoor dawn/dusk bonus", -20.0f, true);
+    sOutdoorNightBonus = constants.Get("outdoor nighttime bonus", -50.0f, true);
+    sFloorScoreLowLimit = constants.Get("floor score for 0%", -40.0f, true);
+    const float floorHigh = constants.Get("floor score for 100%", 0.0f, true);
+    sWallScoreLowLimit = constants.Get("wall score for 0%", -40.0f, true);
+    const float wallHigh = constants.Get("wall score for 100%", 0.0f, true);
+    sAreaScoreRange = areaHigh - sAreaScoreLowLimit;
+    sLightScoreRange = lightHigh - sLightScoreLowLimit;
+    sFloorScoreRange = floorHigh - sFloorScoreLowLimit;
+    sWallScoreRange = wallHigh - sWallScoreLowLimit;
+}
+
+// A room with nothing to divide by counts nothing, so no score is NaN.
+float Ratio(float numerator, float denominator)
+{
+    return denominator == 0.0f ? 0.0f : numerator / denominator;
+}
+
+bool IsScoredStyle(WallStyle style)
+{
+    return style == 1 || IsDoorStyle(style) || IsWindowStyle(style);
+}
+
+short TimeOfDay()
+{
+    const cSimulator* simulator = GetSimulator();
+    return simulator ? simulator->GetTimeOfDay() : 0;
+}
+} // namespace
+
+void ReadRoomScoreConstants()
+{
+    RoomScoreConstants::SetReader(&ReadConstantsFrom);
+    sTheClient.UpdateConstants();
+    sConstantsRead = true;
+}
+
+void ForgetRoomScoreConstants()
+{
+    sConstantsRead = false;
+}
+
+void SetRoomPartitionBuilder(RoomPartitionBuilder builder)
+{
+    gPartitionBuilder = builder;
+}
+
+Room::Sides Room::OppositeSide(Sides side)
+{
+    switch (side)
+    {
+    case kSide1:
+        return kSide3;
+    case kSide3:
+        return kSide1;
+    case kSide2:
+        return kSide4;
+    case kSide4:
+        return kSide2;
+    default:
+        return kNoSide;
+    }
+}
+
+Room::Room(unsigned char id, RoomManager* manager)
+    : mId(id), mBounds(EVec3(3.4028235e38f, 3.4028235e38f, 3.4028235e38f),
+                       EVec3(-3.4028235e38f, -3.4028235e38f, -3.4028235e38f)),
+      mManager(manager)
+{
+    ClearRoomData();
+    ClearData();
+}
+
+void Room::SetUsed(int used)
+{
+    if (used)
+    {
+        ClearRoomData();
+        ClearData();
+    }
+    else
+    {
+        mDirty = true;
+        mOutsideKnown = false;
+        mIsOutside = false;
+        mConnectedWithPortal = false;
+    }
+    mUsed = used;
+}
+
+void Room::ClearRoomData()
+{
+    mArea2 = 0;
+    mFloor2 = 0;
+    mImpactSum = 0;
+    mPatternedWalls = 0;
+}
+
+void Room::ClearData()
+{
+    mDirty = true;
+    mScore = 0.0f;
+    mAmbientLight = 0.0f;
+    mObjectCount = 0;
+    mPortalLight = 0;
+    mOtherLight = 0;
+    mObjectValueSum = 0;
+    mNonNegativeImpactCount = 0;
+    mKind4Count = 0;
+    mKind5To7Count = 0;
+    mScoredWalls = 0;
+    mLightObjectCount = 0;
+    mPersonCount = 0;
+    mIsPool = false;
+    mLightPositions.clear();
+}
+
+void Room::AbsorbNewRoomList(const std::vector<CTilePt>& list)
+{
+    mTiles.insert(mTiles.end(), list.begin(), list.end());
+    if (!mOutsideKnown && !list.empty())
+    {
+        mLevel = list.front().GetLevel();
+        const auto data = mManager ? mManager->GetTileData() : nullptr;
+        bool found = false;
+        if (data)
+            for (const CTilePt& tile : list)
+                if (!data->OutOfBounds(tile) && data->GetRoomLayer().GetValue(tile) == mId)
+                {
+                    mIsOutside = (data->GetFlagLayer().GetValue(tile) & TileDataSet::kFlagOutdoors) != 0;
+                    found = true;
+                    break;
+                }
+        if (!found)
+            mIsOutside = list.size() == 1;
+        mOutsideKnown = true;
+    }
+    for (const CTilePt& tile : list)
+        mBounds += tile.GetEVec3();
+    mUsed = 1;
+    mDirty = true;
+}
+
+bool Room::IsTileInRoom(const CTilePt& tile) const
+{
+    for (const CTilePt& t : mTiles)
+        if (t == tile)
+            return true;
+    return false;
+}
+
+void Room::GetPeople(std::vector<cXObject*>& people) const
+{
+    people.clear();
+    RoomPersonServices& persons = GetRoomPersonServices();
+    std::vector<cXObject*> spawned;
+    persons.GetSpawnedPeople(spawned);
+    const int lotId = mManager && mManager->GetLot() ? mManager->GetLot()->GetLogicalLotID() : -1;
+    for (cXObject* person : spawned)
+        if (person && !person->IsGhost() && person->GetData(kFieldLotID) == lotId &&
+            persons.GetCurrentRoom(person) == mId)
+            people.push_back(person);
+}
+
+int Room::GetPeopleCount() const
+{
+    std::vector<cXObject*> people;
+    GetPeople(people);
+    return static_cast<int>(people.size());
+}
+
+void Room::TestForTooManyPeople() const
+{
+    std::vector<cXObject*> people;
+    GetPeople(people);
+    RoomPersonServices& persons = GetRoomPersonServices();
+    const bool crowded = static_cast<int>(people.size()) >= kTooManyPeople;
+    for (cXObject* person : people)
+    {
+        Neighbor* record = person->GetNeighbor();
+        if (!record)
+            continue;
+        if (!crowded)
+            persons.RemoveMoodlet(record, kMoodletTooManyPeople);
+        else if (record->HasTrait(kCrowdShyTrait))
+            persons.AddMoodlet(record, kMoodletTooManyPeople, kTooManyPeopleOrigin);
+    }
+}
+
+const std::vector<PenaltyRect>& Room::GetPartition()
+{
+    if (!mPartition.empty())
+        return mPartition;
+    if (gPartitionBuilder)
+        gPartitionBuilder(mManager, mId, &mPartition);
+    else
+        BuildRoomPartition(mManager, mId, &mPartition);
+    return mPartition;
+}
+
+CFloorArray& Room::GetFloorLayer() const
+{
+    return mManager->GetTileData()->GetFloorLayer();
+}
+
+CRoomArray& Room::GetRoomLayer() const
+{
+    return mManager->GetTileData()->GetRoomLayer();
+}
+
+CWallArray& Room::GetWallLayer() const
+{
+    return mManager->GetTileData()->GetWallLayer();
+}
+
+CFlagArray& Room::GetFlagLayer() const
+{
+    return mManager->GetTileData()->GetFlagLayer();
+}
+
+float Room::GetObjectDensity() const
+{
+    return Ratio(static_cast<float>(mObjectCount), static_cast<float>(mArea2));
+}
+
+float Room::GetAmbientLight() const
+{
+    if (mIsPool)
+        return kPoolLight;
+    if (mAmbientLight < kOverheadLightLevel && mOverheadLights && mLightObjectCount == 0 && mPersonCount > 0)
+        return kOverheadLightLevel;
+    return mAmbientLight;
+}
+
+float Room::GetAmbientLightMultiplier() const
+{
+    const ObjectModule* registry = ObjectModule::Get();
+    const auto data = mManager ? mManager->GetTileData() : nullptr;
+    int portals = 0;
+    if (registry && data)
+        for (const CTilePt& tile : mTiles)
+        {
+            const cXObject* object = registry->GetXObjectFromID(registry->GetTileObjectID(data->LocalToWorld(tile)));
+            if (object && object->IsPortal())
+                ++portals;
+        }
+    float t = Ratio(static_cast<float>(portals), static_cast<float>(GetArea()));
+    if (t < 0.0f)
+        t = 0.0f;
+    if (t > 1.0f)
+        t = 1.0f;
+    return 1.0f + 0.25f * t;
+}
+
+void Room::SetOverheadLights(bool on)
+{
+    if (IsOutside() || mIsPool || mOverheadLights == on)
+        return;
+    mOverheadLights = on;
+    // The room's own lot is rescored, whichever lot the player is on.
+    if (mLightObjectCount == 0 && mAmbientLight < kOverheadLightLevel && mManager)
+        mManager->RoomScoreChanged(mId);
+}
+
+void Room::CollectTileStats(const CTilePt& tile)
+{
+    if (IsOutside() && tile.GetLevel() == 1)
+    {
+        mArea2 += 2;
+        return;
+    }
+    const auto data = mManager->GetTileData();
+    const TileWalls walls = data->GetWallLayer().GetWallTile(tile);
+    const bool floored = data->GetFloorLayer().GetValue(tile) != 0;
+    if (walls.segments == 0)
+    {
+        mArea2 += 2;
+        if (floored)
+            mFloor2 += 2;
+        return;
+    }
+    if (walls.HasDiagonal())
+    {
+        mArea2 += 1;
+        const bool a = walls.HasWall(kWallDiagonalA);
+        const unsigned int segment = a ? kWallDiagonalA : kWallDiagonalB;
+        const unsigned int sideOne = a ? kSidePlusXPlusY : kSideMinusXPlusY;
+        const unsigned int sideTwo = a ? kSideMinusXMinusY : kSidePlusXMinusY;
+        const bool patterned =
+            walls.GetPattern(segment, sideOne) != kPlainPattern || walls.GetPattern(segment, sideTwo) != kPlainPattern;
+        const bool halfFloored =
+            (walls.GetFloorValue(sideOne) & 0xFF) != 0 || (walls.GetFloorValue(sideTwo) & 0xFF) != 0;
+        if (IsScoredStyle(walls.GetStyle(segment)))
+        {
+            ++mScoredWalls;
+            if (patterned)
+                ++mPatternedWalls;
+        }
+        if (halfFloored)
+            mFloor2 += 1;
+        return;
+    }
+    mArea2 += 2;
+    if (floored)
+        mFloor2 += 2;
+    for (unsigned int segment = walls.First(); segment != 0; segment = walls.Next(segment))
+        if (IsScoredStyle(walls.GetStyle(segment)))
+        {
+            ++mScoredWalls;
+            if (walls.GetPattern(segment, 0) != kPlainPattern)
+                ++mPatternedWalls;
+        }
+}
+
+void Room::CollectObjectStats(ObjectIterator iterator)
+{
+    for (; *iterator; ++iterator)
+    {
+        cXObject* object = *iterator;
+        ++mObjectCount;
+        const short kind = object->GetData(kFieldKind);
+        if (kind >= 5 && kind <= 7)
+            ++mKind5To7Count;
+        else if (kind == 4)
+            ++mKind4Count;
+        const short type = object->GetType();
+        if (type == cXObject::kTypePerson)
+            ++mPersonCount;
+        if (object->CanContributeLight())
+        {
+            if (type != cXObject::kTypePortal)
+                ++mLightObjectCount;
+            const short contribution = object->GetLightingContribution();
+            if (contribution != 0)
+            {
+                if (type == cXObject::kTypePortal)
+                    mPortalLight += contribution;
+                else
+                    mOtherLight += contribution;
+                if (object->GetObjectLightSource() == 1)
+                {
+                    EVec3 position = IsoToWorld(object->GetLocation(), 0.0f);
+                    position.y += 5.0f;
+                    mLightPositions.push_back(position);
+                }
+            }
+        }
+        mObjectValueSum += object->GetData(kFieldValue);
+        const short impact = object->GetData(kFieldRoomScoreImpact);
+        mImpactSum += impact;
+        if (impact >= 0)
+            ++mNonNegativeImpactCount;
+    }
+}
+
+void Room::ComputeRoom()
+{
+    if (IsOutside())
+    {
+        mAmbientLight = RoomManager::GetOutsideAmbientLevel();
+        mScore = static_cast<float>(mNonNegativeImpactCount) * sOutdoorGoodMultiplier +
+                 static_cast<float>(mImpactSum) * sOutdoorBadMultiplier;
+        return;
+    }
+    const float area = static_cast<float>(GetArea());
+    const float outside = RoomManager::GetOutsideAmbientLevel();
+    const float other = Ratio(static_cast<float>(mOtherLight) / 100.0f, area) * sLightContributionFactor;
+    float portal = Ratio(static_cast<float>(mPortalLight) / 100.0f, area) * outside * sLightContributionFactor;
+    if (portal > outside)
+        portal = outside;
+    float light = portal + other;
+    if (light < 0.01f)
+        light = 0.0f;
+    else if (light >= 0.99f)
+        light = 1.0f;
+    mAmbientLight = light;
+    const float areaScore =
+        (area < sAreaScoreClip ? area : sAreaScoreClip) / sAreaScoreClip * sAreaScoreRange + sAreaScoreLowLimit;
+    const float lightScore = light * sLightScoreRange + sLightScoreLowLimit;
+    float effective = area;
+    if (effective < sEffectiveAreaLowClip)
+        effective = sEffectiveAreaLowClip;
+    if (effective > sEffectiveAreaHighClip)
+        effective = sEffectiveAreaHighClip;
+    const float impactScore = Ratio(static_cast<float>(mImpactSum) * sRoomImpactMultiplier, effective);
+    const float floorScore =
+        Ratio(static_cast<float>(mFloor2), static_cast<float>(mArea2)) * sFloorScoreRange + sFloorScoreLowLimit;
+    const float wallScore =
+        Ratio(static_cast<float>(mPatternedWalls), static_cast<float>(mScoredWalls)) * sWallScoreRange +
+        sWallScoreLowLimit;
+    mScore = wallScore + (floorScore + (impactScore + (areaScore + lightScore)));
+}
+
+void RoomManager::UpdateRoomsData()
+{
+    if (!mRoomsChanged)
+        return;
+    mRoomsChanged = false;
+    if (!sConstantsRead)
+        ReadRoomScoreConstants();
+    if (mRooms.empty())
+        return;
+    int indoorArea = 0;
+    for (auto& entry : mRooms)
+    {
+        Room* room = entry.second.get();
+        if (room->GetUsed())
+        {
+            UpdateRoomData(room);
+            if (!room->IsOutside())
+                indoorArea += room->GetArea();
+        }
+    }
+    mOutdoorScoreSum = 0.0f;
+    for (auto& entry : mRooms)
+        if (entry.second->GetUsed() && entry.second->IsOutside())
+            mOutdoorScoreSum += entry.second->BasicScore();
+    mOutdoorScore = mOutdoorScoreSum / sOutdoorObjectDivisor;
+    switch (TimeOfDay())
+    {
+    case 0:
+        mOutdoorScore += sOutdoorDaylightBonus;
+        break;
+    case 2:
+        mOutdoorScore += sOutdoorNightBonus;
+        break;
+    case 1:
+    case 3:
+        mOutdoorScore += sOutdoorDawnDuskBonus;
+        break;
+    default:
+        break;
+    }
+    if (mOutdoorScore < -100.0f)
+        mOutdoorScore = -100.0f;
+    if (mOutdoorScore > 100.0f)
+        mOutdoorScore = 100.0f;
+    if (cSimulator* simulator = GetSimulator())
+        simulator->SetGlobal(kIndoorAreaGlobal, static_cast<short>(indoorArea));
+    GetWorldServices().PrepareForBudgetWindow();
+}
+
+void RoomManager::UpdateRoomData(Room* room)
+{
+    if (!room || !room->IsDirty())
+        return;
+    const float before = room->GetAmbientLight();
+    room->SetDirty(false);
+    room->ClearRoomData();
+    room->ClearData();
+    const auto data = GetTileData();
+    if (!room->GetTiles().empty() && data)
+    {
+        room->SetIsPool(false);
+        for (const CTilePt& tile : room->GetTiles())
+        {
+            room->CollectTileStats(tile);
+            ObjectIterator objects;
+            objects.init(data->LocalToWorld(tile), 0);
+            room->CollectObjectStats(objects);
+        }
+    }
+    room->ComputeRoom();
+    // The room's own lot is rescored, whichever lot the player is on.
+    if (room->GetAmbientLight() != before)
+        RoomScoreChanged(room->GetID());
+}
+
+float RoomManager::GetRoomEnvironmentScore(const Room* room) const
+{
+    if (!room)
+        return 0.0f;
+    return room->IsOutside() ? mOutdoorScore : room->BasicScore();
+}
+
+float RoomManager::GetHouseScore() const
+{
+    float sum = 0.0f;
+    for (const auto& entry : mRooms)
+        if (!entry.second->IsOutside())
+            sum += GetRoomEnvironmentScore(entry.second.get());
+    return sum;
+}
+
+float RoomManager::GetOutsideAmbientLevel()
+{
+    float level = 1.0f;
+    switch (TimeOfDay())
+    {
+    case 1:
+    case 3:
+        level = 0.5f;
+        break;
+    case 2:
+        level = 0.0f;
+        break;
+    default:
+        break;
+    }
+    return level * GetWorldServices().GetLightingParameter(kLightingOutdoorScale);
+}

@@ -1,0 +1,48 @@
+// The demo town's waypoint graph, compiled from its text onto the disc and
+// read through the binary resource manager as the planner reads it.
+#include "engine/formats/ERBinary.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/traffic/WorldPathPlanner.h"
+#include "tests/support/ResourceDisc.h"
+
+namespace
+{
+
+class DemoTownWaypoints : public ResourceDisc
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartOnContent(TAVS_CONTENT_DIR));
+        Start(_binaryman, "binaries");
+    }
+    void TearDown() override
+    {
+        WorldPathPlanner::DestroySingleton();
+        SetTownLayout(nullptr);
+        ResourceDisc::TearDown();
+    }
+
+    LotsLayout layout;
+};
+
+TEST_F(DemoTownWaypoints, ThePlannerReadsTheGraphFromTheDisc)
+{
+    layout.AddLogicalLot(std::make_unique<LogicalLot>(1, 10, 8, 30, 28));
+    layout.AddLogicalLot(std::make_unique<LogicalLot>(2, 40, 8, 60, 28));
+    SetTownLayout(&layout);
+    WorldPathPlanner* planner = WorldPathPlanner::GetInstance();
+    const WorldSpacePartition* graph = planner->GetSpacePartition();
+    EXPECT_EQ(graph->GetLoadError(), "");
+    EXPECT_EQ(graph->GetWayPoints().size(), 38u);
+    // The resource is let go once read.
+    EResource* held = _binaryman.GetRef("WAYPOINTS_BIN");
+    EXPECT_TRUE(!held || held->GetNumRefs() == 0);
+
+    planner->Init();
+    EXPECT_EQ(layout.GetLogicalLotFromID(1)->GetLotWaypointList().GetEntrances().size(), 2u);
+    EXPECT_EQ(layout.GetLogicalLotFromID(1)->GetLotWaypointList().GetMainEntrancePoint()->GetName(), 500u);
+    EXPECT_EQ(layout.GetLogicalLotFromID(2)->GetLotWaypointList().GetMainEntrancePoint()->GetName(), 501u);
+}
+
+} // namespace
