@@ -183,16 +183,18 @@ int main(int argc, char** argv)
         return 2;
     }
     // The graphics processor draws with OpenGL when there is a context to be
-    // had; without one the program runs on and says so once.
-    static std::unique_ptr<GXGLBackend> sGraphics;
+    // had; without one the program runs on and says so once. The context is
+    // made when the processor first gets something to do, or at once when
+    // pictures are asked for; a headless run never starts it.
     if (!simulate)
     {
-        std::string reason;
-        sGraphics = GXGLBackend::Create(640, 480, reason);
-        if (sGraphics)
-            GXHostSetBackend(sGraphics.get());
-        else
+        static GXGLLazyBackend sGraphics(640, 480, [](const std::string& reason) {
             std::printf("tavs: no OpenGL (%s); frames are not drawn\n", reason.c_str());
+            std::fflush(stdout);
+        });
+        if (!options.screensFolder.empty())
+            sGraphics.Make();
+        GXHostSetBackend(&sGraphics);
     }
     if (!options.inputFile.empty() && _pCtrlMan)
         _pCtrlMan->SetHostObserver(PrintInput);

@@ -1,7 +1,7 @@
 #include "platform/gx/GD.h"
 
 #include "platform/gx/GXList.h"
-#include "platform/os/OS.h"
+#include "platform/os/OSCache.h"
 
 #include <cstring>
 

@@ -3,6 +3,7 @@
 #include "platform/gx/GXBackend.h"
 #include "platform/gx/GXTexture.h"
 #include "platform/os/OS.h"
+#include "platform/os/OSCache.h"
 
 #include <condition_variable>
 #include <deque>

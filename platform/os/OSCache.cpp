@@ -1,4 +1,4 @@
-#include "platform/os/OS.h"
+#include "platform/os/OSCache.h"
 
 #include <atomic>
 

@@ -6,7 +6,7 @@
 #include "platform/gx/GD.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/GXTexture.h"
-#include "platform/os/OS.h"
+#include "platform/os/OSCache.h"
 
 #include <cmath>
 #include <cstdint>

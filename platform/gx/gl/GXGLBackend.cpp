@@ -1307,3 +1307,38 @@ void GXGLBackend::RangeChanged(const void* start, std::uint32_t bytes)
     if (mImpl->MakeCurrent())
         mImpl->DropTextures(start, bytes);
 }
+
+GXGLLazyBackend::GXGLLazyBackend(std::uint32_t width, std::uint32_t height, Unavailable unavailable)
+    : mWidth(width), mHeight(height), mUnavailable(unavailable)
+{
+}
+
+GXGLLazyBackend::~GXGLLazyBackend() = default;
+
+bool GXGLLazyBackend::Make()
+{
+    if (!mTried)
+    {
+        mTried = true;
+        std::string reason;
+        mBackend = GXGLBackend::Create(mWidth, mHeight, reason);
+        if (!mBackend && mUnavailable != nullptr)
+            mUnavailable(reason);
+    }
+    return mBackend != nullptr;
+}
+
+void GXGLLazyBackend::Run(const GXCommandList& list)
+{
+    if (list.empty())
+        return;
+    if (Make())
+        mBackend->Run(list);
+}
+
+void GXGLLazyBackend::RangeChanged(const void* start, std::uint32_t bytes)
+{
+    // Before the first list nothing was converted, so nothing is dropped.
+    if (mBackend)
+        mBackend->RangeChanged(start, bytes);
+}

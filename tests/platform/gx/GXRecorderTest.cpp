@@ -2,6 +2,7 @@
 #include "platform/gx/GX.h"
 #include "platform/gx/GXBackend.h"
 #include "platform/os/OS.h"
+#include "platform/os/OSCache.h"
 
 #include <gtest/gtest.h>
 
