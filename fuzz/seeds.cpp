@@ -7,6 +7,8 @@
 #include "fuzz/WorldTown.h"
 #include "platform/gx/GD.h"
 
+#include "engine/formats/EModelList.h"
+#include "engine/formats/ESubModel.h"
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/io/LZSSCompressor.h"
 #include "foundation/math/EBoundTreeNode.h"
@@ -938,6 +940,21 @@ Bytes GXListSeed(std::uint16_t count)
     return out;
 }
 
+// A model strip's precompiled list as the model writer makes it: position,
+// normal and coordinates 16-bit indexed, as many elements as vertices.
+Bytes ModelListSeed(std::uint16_t count)
+{
+    constexpr unsigned int kFlags = ESubModelShader::kNormals | ESubModelShader::kTexCoords;
+    Bytes out = {0, GX_INDEX16, GX_INDEX16, 0, GX_INDEX16, 0, static_cast<std::uint8_t>(count)};
+    std::vector<std::uint16_t> order(count);
+    for (std::uint16_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::uint32_t indexStart = 0;
+    Bytes list = EModelWriteList(kFlags, order, indexStart);
+    out.insert(out.end(), list.begin(), list.end());
+    return out;
+}
+
 Bytes MovieSeed(bool sound)
 {
     tavsmovie::MovieSource source;
@@ -1218,6 +1235,7 @@ int Run(int argc, char** argv)
     ok &= Stateful(root / "object_chunks", {0, 0, 0, 2, 1, 2, 1, 0, 0, 3, 0, 4, 2, 4, 0, 5, 0, 6, 0, 7, 1});
     ok &= Save(root / "gx_list", "strip8", GXListSeed(10));
     ok &= Save(root / "gx_list", "strip16", GXListSeed(300));
+    ok &= Save(root / "gx_list", "model_strip", ModelListSeed(24));
     ok &= Save(root / "movie_header", "silent", MovieSeed(false));
     ok &= Save(root / "movie_header", "sound", MovieSeed(true));
     ok &= Save(root / "movie_picture", "logo", PictureSeed());
