@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace gxscene
 {
@@ -98,9 +99,46 @@ inline void Rotation(float angleY, float angleX, Mtx m)
     m[2][3] = -5.0f;
 }
 
-// One frame as the renderer draws it: the whole state, the boxes (one in
+// What a frame draws: lists over arrays in one vertex format, every
+// attribute indexed, with one texture.
+struct MeshDraw
+{
+    const void* positions = nullptr;
+    const void* normals = nullptr;
+    const void* coords = nullptr;
+    const std::uint8_t* list = nullptr;
+    std::uint32_t listSize = 0;
+};
+
+struct Mesh
+{
+    GXVtxFmt format = static_cast<GXVtxFmt>(2);
+    GXAttrType indexType = GX_INDEX8;
+    GXCompType positionType = GX_F32;
+    std::uint8_t normalFrac = 6;
+    std::uint8_t positionStride = 16;
+    std::uint8_t normalStride = 4;
+    std::uint8_t coordStride = 8;
+    const void* texture = nullptr;
+    std::uint16_t textureWidth = 0;
+    std::uint16_t textureHeight = 0;
+    GXTexFmt textureFormat = GX_TF_RGB565;
+    std::vector<MeshDraw> draws;
+};
+
+inline Mesh BoxMesh(const Box& box)
+{
+    Mesh mesh;
+    mesh.texture = box.texture;
+    mesh.textureWidth = 16;
+    mesh.textureHeight = 16;
+    mesh.draws.push_back({box.positions, box.normals, box.coords, box.list, box.listSize});
+    return mesh;
+}
+
+// One frame as the renderer draws it: the whole state, the meshes (one in
 // the middle, or a grid of `models` with a matrix each), the copy.
-inline void DrawFrame(const Box& box, void* xfb, int models = 1)
+inline void DrawFrame(const Mesh& mesh, void* xfb, int models = 1)
 {
     GXSetCopyClear(GXColor{40, 40, 60, 255}, 0xFFFFFF);
     GXSetViewport(0, 0, kWidth, kHeight, 0, 1);
@@ -110,15 +148,20 @@ inline void DrawFrame(const Box& box, void* xfb, int models = 1)
     GXCopyDisp(xfb, true); // the clear
 
     GXClearVtxDesc();
-    GXSetVtxDesc(GX_VA_POS, GX_INDEX8);
-    GXSetVtxDesc(GX_VA_NRM, GX_INDEX8);
-    GXSetVtxDesc(GX_VA_TEX0, GX_INDEX8);
-    GXSetVtxAttrFmt(static_cast<GXVtxFmt>(2), GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
-    GXSetVtxAttrFmt(static_cast<GXVtxFmt>(2), GX_VA_NRM, GX_NRM_XYZ, GX_S8, 6);
-    GXSetVtxAttrFmt(static_cast<GXVtxFmt>(2), GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
-    GXSetArray(GX_VA_POS, box.positions, 16);
-    GXSetArray(GX_VA_NRM, box.normals, 4);
-    GXSetArray(GX_VA_TEX0, box.coords, 8);
+    GXSetVtxDesc(GX_VA_POS, mesh.indexType);
+    GXSetVtxDesc(GX_VA_NRM, mesh.indexType);
+    GXSetVtxDesc(GX_VA_TEX0, mesh.indexType);
+    GXSetVtxAttrFmt(mesh.format, GX_VA_POS, GX_POS_XYZ, mesh.positionType, 0);
+    GXSetVtxAttrFmt(mesh.format, GX_VA_NRM, GX_NRM_XYZ, GX_S8, mesh.normalFrac);
+    GXSetVtxAttrFmt(mesh.format, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+    auto arrays = [&](const MeshDraw& draw) {
+        GXSetArray(GX_VA_POS, draw.positions, mesh.positionStride);
+        GXSetArray(GX_VA_NRM, draw.normals, mesh.normalStride);
+        GXSetArray(GX_VA_TEX0, draw.coords, mesh.coordStride);
+    };
+    const bool oneArraySet = mesh.draws.size() == 1;
+    if (oneArraySet)
+        arrays(mesh.draws[0]);
 
     // A 50-degree vertical field of view, near 1, far 100: near to -1, far to 0.
     float t = 1.0f / std::tan(25.0f * 3.14159265f / 180.0f);
@@ -140,7 +183,8 @@ inline void DrawFrame(const Box& box, void* xfb, int models = 1)
     GXLoadLightObjImm(&light, GX_LIGHT0);
 
     GXTexObj texture;
-    GXInitTexObj(&texture, box.texture, 16, 16, GX_TF_RGB565, GX_REPEAT, GX_REPEAT, false);
+    GXInitTexObj(&texture, mesh.texture, mesh.textureWidth, mesh.textureHeight, mesh.textureFormat, GX_REPEAT,
+                 GX_REPEAT, false);
     GXInitTexObjLOD(&texture, GX_NEAR, GX_NEAR, 0, 0, 0, false, false, GX_ANISO_1);
     GXLoadTexObj(&texture, GX_TEXMAP0);
     GXSetNumTexGens(1);
@@ -160,7 +204,7 @@ inline void DrawFrame(const Box& box, void* xfb, int models = 1)
     GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
     GXSetColorUpdate(true);
 
-    // A grid of boxes side by side that fills most of the frame; one box
+    // A grid of meshes side by side that fills most of the frame; one mesh
     // stands alone in the middle.
     int across = 1;
     while (across * across < models)
@@ -182,10 +226,20 @@ inline void DrawFrame(const Box& box, void* xfb, int models = 1)
         GXLoadPosMtxImm(model, GX_PNMTX4);
         GXLoadNrmMtxImm(model, GX_PNMTX4);
         GXSetCurrentMtx(GX_PNMTX4);
-        GXCallDisplayList(box.list, box.listSize);
+        for (const MeshDraw& draw : mesh.draws)
+        {
+            if (!oneArraySet)
+                arrays(draw);
+            GXCallDisplayList(draw.list, draw.listSize);
+        }
     }
     GXCopyDisp(xfb, true);
     GXDrawDone();
+}
+
+inline void DrawFrame(const Box& box, void* xfb, int models = 1)
+{
+    DrawFrame(BoxMesh(box), xfb, models);
 }
 
 } // namespace gxscene
