@@ -11,6 +11,7 @@
 #include "platform/gx/gl/GXGLBackend.h"
 #include "platform/host/AudioSink.h"
 #include "platform/host/HostConfig.h"
+#include "platform/host/SdlWindowSink.h"
 #include "platform/nand/NAND.h"
 #include "platform/os/OS.h"
 #include "platform/pad/PAD.h"
@@ -138,6 +139,25 @@ int main(int argc, char** argv)
     ETavsApp app;
     ENgcEngine engine;
 
+    // A window needs a display; without one the run is refused before it
+    // makes anything.
+    static std::unique_ptr<SdlWindowSink> sWindow;
+    if (options.window)
+    {
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((x11 == nullptr || *x11 == 0) && (wayland == nullptr || *wayland == 0))
+        {
+            std::fprintf(stderr, "tavs: --window needs a display, and there is none\n");
+            return 2;
+        }
+        sWindow = SdlWindowSink::Open("tavs", 640, 480, OSHostPressPowerButton, error);
+        if (!sWindow)
+        {
+            std::fprintf(stderr, "tavs: --window: %s\n", error.c_str());
+            return 2;
+        }
+    }
     // The console always has its flash: the folder is made when it does not
     // exist yet, named or not, but only inside a folder that does.
     HostConfig host;
@@ -156,20 +176,12 @@ int main(int argc, char** argv)
     host.screensFolder = options.screensFolder;
     host.screensEvery = options.screensEvery;
     host.fast = options.fast || simulate;
+    host.window = sWindow.get();
     static HeadlessRun run(runOptions, PrintRunLine, PrintRunError);
     if (simulate)
     {
         sRun = &run;
         app.SetHeadlessRun(&run);
-    }
-    if (options.window)
-    {
-        const char* x11 = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        bool display = (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
-        std::fprintf(stderr, "tavs: --window %s\n",
-                     display ? "is not available in this build" : "needs a display, and there is none");
-        return 2;
     }
     // A start that fails leaves no empty flash folder behind.
     auto dropNand = [&] {
@@ -192,7 +204,7 @@ int main(int argc, char** argv)
             std::printf("tavs: no OpenGL (%s); frames are not drawn\n", reason.c_str());
             std::fflush(stdout);
         });
-        if (!options.screensFolder.empty())
+        if (!options.screensFolder.empty() || options.window)
             sGraphics.Make();
         GXHostSetBackend(&sGraphics);
     }
