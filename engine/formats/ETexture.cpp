@@ -3,6 +3,7 @@
 #include "foundation/io/ByteOrder.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/GXTexture.h"
+#include "platform/os/OSCache.h"
 
 #include <algorithm>
 #include <cstring>
@@ -240,14 +241,20 @@ void ETexture::UpdateEnd()
     {
         Level& level = mLevels[static_cast<std::size_t>(index)];
         if (!level.tiled.empty())
+        {
             MoveLevel(ProcessorFormat(mDef), level.linear.data(), level.linear.size(), level.tiled.data(),
                       mDef.LevelWidth(index), mDef.LevelHeight(index), true);
+            // The processor keeps what it converted of the old pixels.
+            DCFlushRange(level.tiled.data(), static_cast<std::uint32_t>(level.tiled.size()));
+        }
         if (!(mDef.flags & ETextureDef::kFlagKeepLinear))
         {
             level.linear.clear();
             level.linear.shrink_to_fit();
         }
     }
+    if (!mPalette.empty())
+        DCFlushRange(mPalette.data(), static_cast<std::uint32_t>(mPalette.size()));
 }
 
 bool ETexture::ReadLinear(int level, std::vector<unsigned char>& bytes) const

@@ -4,12 +4,14 @@
 #include "foundation/io/ByteOrder.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/GXTexture.h"
+#include "platform/os/OSCache.h"
 #include "tests/engine/formats/TestGraphics.h"
 #include "tests/support/MemoryFile.h"
 #include "tools/disc/TextureWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -465,5 +467,36 @@ INSTANTIATE_TEST_SUITE_P(Formats, ProcessorLayout,
                          [](const testing::TestParamInfo<ProcessorLayoutCase>& row) {
                              return std::string(row.param.name);
                          });
+
+// An update ends by telling the processor which memory changed, every level
+// and the palette, so that it drops what it converted of the old pixels.
+std::vector<std::pair<const void*, std::uint32_t>> gChangedRanges;
+
+TEST(MemoryTexture, AnUpdateTellsTheProcessorOfEveryLevelAndThePalette)
+{
+    TestGraphics graphics;
+    graphics.recording = false;
+    GraphicsScope scope(graphics);
+    TextureImage image = Image(8, 132, 16, 8, 2);
+    image.bitsPerPaletteEntry = 32;
+    image.paletteEntries = 4;
+    image.palette.assign(16, 0x80);
+    gChangedRanges.clear();
+    OSHostRangeChangedHook old = OSHostSetRangeChangedHook(
+        [](const void* start, std::uint32_t bytes) { gChangedRanges.emplace_back(start, bytes); });
+    Loaded loaded = LoadBytes(TextureFile(image));
+    OSHostSetRangeChangedHook(old);
+    ASSERT_TRUE(loaded.ok);
+    const ETexture& texture = *loaded.texture->GetTexture();
+    ASSERT_EQ(texture.GetLevelCount(), 2);
+    auto told = [&](const TexturePixels& pixels) {
+        return std::find(gChangedRanges.begin(), gChangedRanges.end(),
+                         std::make_pair(static_cast<const void*>(pixels.data()),
+                                        static_cast<std::uint32_t>(pixels.size()))) != gChangedRanges.end();
+    };
+    EXPECT_TRUE(told(texture.GetTiledLevel(0)));
+    EXPECT_TRUE(told(texture.GetTiledLevel(1)));
+    EXPECT_TRUE(told(texture.GetPalette()));
+}
 
 } // namespace

@@ -71,7 +71,8 @@ TEST(SdlWindowSink, ShowsFramesAndTellsOfItsClosingOnce)
     ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
     gCloses = 0;
     std::string error;
-    std::unique_ptr<SdlWindowSink> sink = SdlWindowSink::Open("test", 64, 48, [] { ++gCloses; }, error);
+    std::unique_ptr<SdlWindowSink> sink = SdlWindowSink::Open(
+        "test", 64, 48, [] { ++gCloses; }, error);
     ASSERT_NE(sink, nullptr) << error;
     std::vector<std::uint16_t> frame(VIPadFrameBufferWidth(40) * 30, VI_XFB_BLACK);
     sink->Present(frame.data(), 40, 30, 0);
