@@ -126,7 +126,12 @@ std::unique_ptr<SdlWindowSink> SdlWindowSink::Open(const char* title, std::uint3
     std::future<std::string> reason = opened.get_future();
     State* raw = state.get();
     std::string name = title;
-    state->thread = std::thread([raw, width, height, name, &opened] { raw->Run(width, height, name, opened); });
+    state->thread = std::thread([raw, width, height, name, &opened] {
+        raw->Run(width, height, name, opened);
+        // SDL keeps an error text and such for each thread that calls it,
+        // and frees them only when told.
+        SDL_TLSCleanup();
+    });
     error = reason.get();
     if (!error.empty())
     {
