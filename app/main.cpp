@@ -18,6 +18,7 @@
 #include "platform/vi/VI.h"
 #include "platform/wpad/WPAD.h"
 #include "render/EFrameOnlyRenderer.h"
+#include "ui/core/Localization.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -214,6 +215,8 @@ int main(int argc, char** argv)
     OSHostSetExitHandler(PrintRunStatistics);
     OSHostCatchPowerSignals();
 
+    // The UI core gives the game its texts; the game's start-up reads them.
+    localization::InstallTextServices();
     int init = MainInit(argc, argv);
     if (init != 0)
     {

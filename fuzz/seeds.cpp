@@ -1,5 +1,6 @@
 // Writes valid inputs for every fuzz target, made by the program's own
 // writers, into <folder>/<target>/.
+#include "foundation/io/ByteOrder.h"
 #include "foundation/io/EMagic.h"
 #include "fuzz/FuzzOps.h"
 #include "fuzz/HouseRegistry.h"
@@ -34,6 +35,8 @@
 #include "simulation/town/neighborhood/UnlockManager.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
+#include "tests/simulation/social/RelationshipTables.h"
+#include "tests/simulation/social/SocialTables.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/AmbientScoreWriter.h"
@@ -42,6 +45,7 @@
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/FontWriter.h"
+#include "tools/disc/LocStringsWriter.h"
 #include "tools/disc/ModelWriter.h"
 #include "tools/disc/ObjectDbCompiler.h"
 #include "tools/disc/PassiveInfluenceWriter.h"
@@ -529,6 +533,40 @@ Bytes RecipeTables()
     Bytes payload;
     std::string error;
     tavsdisc::CompileQuickdata(kRecipeSource, payload, error);
+    return payload;
+}
+
+// The social and relationship tables, every column filled in some row.
+Bytes SocialTables()
+{
+    const std::string source = socialtest::Source(
+        socialtest::CommodityDefTable(R"({"id": 5, "nameKey": "k", "positive": 1, "context": 1, "shown": 1},
+                                         {"id": 9})") +
+        ", " + socialtest::CommodityTabTable(R"({"name": "Friendly", "s1": 1.5, "s8": 2, "s10": -1}, {"name": "x"})") +
+        ", " +
+        socialtest::ActionTable(R"({"id": 191, "nameKey": "k", "ruleGroup": 1, "actorAges": "ya", "targetAges": "C",
+            "householdAutonomy": 1, "neverAutonomous": 1, "commodity": 5, "requiredTraits": [1, 2],
+            "forbiddingTraits": [3], "autonomyForbiddingTraits": [4], "encouragingTraits": [5],
+            "knownTargetTraits": [6], "notWhilePregnant": 1, "notWhileCarryingBaby": 1, "test": "t",
+            "coolDown": 1, "lowestLiking": -50, "highestLiking": 50, "lowestLoops": 1, "highestLoops": 2,
+            "chances": 1, "recharges": 1, "leaveAfter": 1, "jealousy": 1, "contextOnRequest": 1,
+            "repeatable": 1, "topLevel": 1, "balloon": 7}, {"id": 191}, {"id": 363})") +
+        ", " + socialtest::ActiveTopicTable(R"({"id": 1, "shareable": 1, "maxAgeHours": 2, "importance": 3,
+            "limitedEvent": 1, "test": "t", "strangers": 1, "once": 1})") +
+        ", " + socialtest::ATActionTable(R"({"key": 1, "states": [1, 2], "first": [10], "second": [11]},
+                                           {"key": 1, "first": [12]})") +
+        ", " + socialtest::STCActionTable(R"({"key": 12, "first": [191, 10], "second": []},
+                                            {"key": 12, "states": [17], "first": [31]})") +
+        ", " + socialtest::LTRTable(R"({"id": 5, "maleName": "m", "femaleName": "f", "desired1": 5, "desired2": 6,
+            "group": 3, "keeps8000": 1, "friends": 1, "romantic": 0, "exes": 0, "kind": 3, "menu": 1,
+            "likingBound": 40, "flags": 3, "minDays": 2, "story1": 10, "story2": 20, "partner": 1,
+            "multiplier": 1.5, "mood": -5, "forcedMin": 40, "forcedMax": 60}, {"id": 18})") +
+        ", " + socialtest::STCTable(R"({"name": "Friendly", "commodity": "Friendly", "min": 1, "max": 50,
+            "charisma": 2, "low": -1, "boundLow": -20, "mid": 1, "boundMid": 40, "high": 2, "mood": 5},
+            {"name": "Unknown", "commodity": "Funny", "min": 1, "max": 10001})"));
+    Bytes payload;
+    std::string error;
+    tavsdisc::CompileQuickdata(source, payload, error);
     return payload;
 }
 
@@ -1044,6 +1082,24 @@ bool WorldGridSeeds(const std::filesystem::path& folder)
 
 // The town's waypoint graph: a street with a sidewalk and two entrances, and
 // a graph with a repeated name and a link to a name without a record.
+// A language's texts as the fuzz target takes them: the two lengths, the
+// strings, the keys and the gender map.
+Bytes LocStringsSeed(const tavsdisc::LocStringsDesc& desc)
+{
+    Bytes strings;
+    Bytes keys;
+    tavsdisc::WriteLocStrings(desc, strings, keys);
+    const Bytes gender = tavsdisc::WriteLocGender(desc);
+    Bytes data(8);
+    WriteU32BE(data.data(), static_cast<std::uint32_t>(strings.size()));
+    WriteU32BE(data.data() + 4, static_cast<std::uint32_t>(keys.size()));
+    data.insert(data.end(), strings.begin(), strings.end());
+    data.insert(data.end(), keys.begin(), keys.end());
+    data.insert(data.end(), gender.begin(), gender.end());
+    // Read again, look up key 12 and the female form, rewrite, clear.
+    return fuzzops::Join({0, 1, 0, 0, 0, 12, 2, 3}, data);
+}
+
 bool WaypointSeeds(const std::filesystem::path& folder)
 {
     tavsdisc::WaypointsDesc town;
@@ -1136,6 +1192,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "quickdata", "texts", Quickdata(true));
     ok &= Save(root / "quickdata", "compact", CompactTables());
     ok &= Save(root / "quickdata", "recipes", RecipeTables());
+    ok &= Save(root / "quickdata", "socials", SocialTables());
     ok &= Save(root / "tree_set", "trees", TreeSet());
     // Loaded whole, cut short, after other bytes, emptied and loaded again.
     ok &= Stateful(root / "tree_set", {0, 1, 0, 40, 2, 17, 0, 3, 0});
@@ -1165,6 +1222,14 @@ int Run(int argc, char** argv)
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
     ok &= WorldGridSeeds(root / "world_grid");
     ok &= WaypointSeeds(root / "waypoints");
+    {
+        tavsdisc::LocStringsDesc texts;
+        std::string locError;
+        tavsdisc::CompileLocText("12 = Hungry\n7 = Has to Pee\n12 = again\n4294967295 = \xC3\xA9t\xC3\xA9\n", texts,
+                                 locError);
+        texts.female = {{12, 7}};
+        ok &= Save(root / "loc_strings", "titles", LocStringsSeed(texts));
+    }
     ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));
     ok &= Save(root / "thumbnail_record", "v134", ThumbnailRecord(134, true));
     ok &= Save(root / "thumbnail_record", "v134_none", ThumbnailRecord(134, false));

@@ -4,6 +4,7 @@
 #include "engine/resource/EResourceManager.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
+#include "game/GameTextServices.h"
 #include "game/HeadlessRun.h"
 #include "platform/os/OS.h"
 
@@ -19,6 +20,9 @@ QZHeap* ETavsApp::GetMovieHeap()
 
 void ETavsApp::Init()
 {
+    // The system load: the texts of the game's language (the first; the
+    // console's language setting is not read yet).
+    GetGameTextServices().LoadLanguage(0);
     auto* tuning = static_cast<ERQuickdata*>(_quickdataman.AddRef(kTuning));
     if (!tuning || !tuning->IsLoaded())
         FaultPrintf("Tavs: the tuning tables \"%s\" could not be read; the game goes on without them\n", kTuning);

@@ -37,6 +37,7 @@
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/person/services/PersonSimServices.h"
 #include "simulation/person/services/PersonSocialServices.h"
+#include "simulation/social/services/SocialGameHooks.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/House.h"
 #include "simulation/town/neighborhood/Globs.h"
@@ -140,6 +141,7 @@ void InstallSubsystems()
     Simulation::SetCommodityServices(&gCommodityServices);
     Simulation::SetMoodServices(&gMoodServices);
     SetGameHooks(GameSubsystem::kPerson, &gPersonHooks);
+    Simulation::Socializing::InstallSocialServices();
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
     SetGameHooks(GameSubsystem::kLevel, &gLevelHooks);
     SetObjectSceneServices(&gScene);

@@ -97,10 +97,45 @@ constexpr Simulation::CommodityKind kReportedMotives[] = {
     Simulation::CommodityKind::kMotiveFun,     Simulation::CommodityKind::kMotiveSocial};
 const char* const kMotiveNames[] = {"hunger", "energy", "bladder", "hygiene", "fun", "social"};
 
-// A moodlet by the name of its class where it has one of its own, with its
-// number: "Hungry(93)"; the others by number alone.
+// A text of the language tables as UTF-8.
+std::string Utf8(const unsigned short* text)
+{
+    std::string out;
+    for (; text && *text; ++text)
+    {
+        unsigned int code = *text;
+        if (code >= 0xD800 && code < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000)
+            code = 0x10000 + ((code - 0xD800) << 10) + (*++text - 0xDC00);
+        else if (code >= 0xD800 && code < 0xE000)
+            code = 0xFFFD;
+        if (code < 0x80)
+            out += static_cast<char>(code);
+        else if (code < 0x800)
+            out += {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+        else if (code < 0x10000)
+            out += {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (code & 0x3F))};
+        else
+            out += {static_cast<char>(0xF0 | (code >> 18)), static_cast<char>(0x80 | ((code >> 12) & 0x3F)),
+                    static_cast<char>(0x80 | ((code >> 6) & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
+    }
+    return out;
+}
+
+// A moodlet by its title in the game's language, with its number:
+// "Has to Pee(87)". Without a title, by the name of its class where it has
+// one of its own ("Hungry(93)"), else by number alone.
 std::string MoodletLabel(unsigned int name)
 {
+    char text[64];
+    using Simulation::Moodlets::MoodletManager;
+    if (const Simulation::Moodlets::MoodletInstance* prototype = MoodletManager::FindPrototype(name);
+        prototype && prototype->mpDefinition)
+        if (const unsigned short* title = prototype->mpDefinition->MoodletName(); title && *title)
+        {
+            Snprintf(text, sizeof text, "(%u)", name);
+            return Utf8(title) + text;
+        }
     struct Named
     {
         unsigned int name;
@@ -110,7 +145,6 @@ std::string MoodletLabel(unsigned int name)
     static constexpr Named kNamed[] = {TAVS_OWN_MOODLET_CLASSES(TAVS_MOODLET_LABEL)};
 #undef TAVS_MOODLET_LABEL
     constexpr std::size_t kPrefix = sizeof "Moodlet" - 1;
-    char text[64];
     for (const Named& named : kNamed)
         if (named.name == name)
         {
@@ -121,13 +155,14 @@ std::string MoodletLabel(unsigned int name)
     return text;
 }
 
+// Titles may hold spaces: the list is parted by commas.
 std::string MoodletList(const std::set<unsigned int>& names)
 {
     if (names.empty())
         return "none";
     std::string list;
     for (unsigned int name : names)
-        list += (list.empty() ? "" : " ") + MoodletLabel(name);
+        list += (list.empty() ? "" : ", ") + MoodletLabel(name);
     return list;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/GameStartup.h"
+#include "game/GameTextServices.h"
 
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/common/WeatherManager.h"
@@ -82,10 +83,14 @@ public:
     void SetOverrideDialogReturnCode(short code) override { cXObject::overrideDialogReturnCode = code; }
 };
 
-// The moodlets read the hour off the simulator's game clock.
+// The moodlets read the hour off the simulator's game clock and their texts
+// off the game's language tables.
 class GameMoodServices : public Simulation::MoodServices
 {
 public:
+    unsigned int GetFemaleStringKey(unsigned int key) override { return GetGameTextServices().GetFemaleStringKey(key); }
+    const unsigned short* GetString(unsigned int key) override { return GetGameTextServices().GetString(key, false); }
+    const unsigned short* GetLocalizedString(const char* key) override { return GetGameTextServices().GetString(key); }
     int GetCurrentHour() override
     {
         const cSimulator* simulator = GetSimulator();

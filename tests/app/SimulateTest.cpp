@@ -154,18 +154,31 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
                 held.push_back(match[2]);
         ASSERT_EQ(held.size(), reports.size()) << day.out;
         EXPECT_EQ(held.front(), "none") << "fresh from the load, before the first tick";
+        // Titles may hold spaces; the list is parted by commas.
+        auto parts = [](const std::string& list) {
+            std::set<std::string> names;
+            for (std::size_t at = 0; at < list.size();)
+            {
+                const std::size_t comma = std::min(list.find(", ", at), list.size());
+                if (list.substr(at, comma - at) != "none")
+                    names.insert(list.substr(at, comma - at));
+                at = comma + 2;
+            }
+            return names;
+        };
         std::set<std::string> came;
         bool went = false;
         for (std::size_t i = 1; i < held.size(); ++i)
         {
-            std::istringstream now(held[i]);
-            for (std::string moodlet; now >> moodlet;)
-                if (moodlet != "none")
-                    came.insert(moodlet);
-            std::istringstream before(held[i - 1]);
-            for (std::string moodlet; before >> moodlet;)
-                went = went || (moodlet != "none" && held[i].find(moodlet) == std::string::npos);
+            const std::set<std::string> now = parts(held[i]);
+            came.insert(now.begin(), now.end());
+            for (const std::string& moodlet : parts(held[i - 1]))
+                went = went || !now.contains(moodlet);
         }
+        // Every moodlet is named by its title in the game's language, its
+        // number after it.
+        for (const std::string& moodlet : came)
+            EXPECT_TRUE(std::regex_match(moodlet, std::regex(R"([A-Z][A-Za-z ]*[a-z]\(\d+\))"))) << moodlet;
         EXPECT_FALSE(came.empty()) << name << day.out;
         EXPECT_TRUE(went) << name << day.out;
         const std::string summary = "simulate: " + name + " had ";
@@ -176,6 +189,7 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
             EXPECT_NE(had.find(moodlet), std::string::npos) << moodlet << " missing from " << had;
         EXPECT_NE(day.out.find("simulate: " + name + " holds "), std::string::npos) << day.out;
     }
+    EXPECT_EQ(day.out.find("moodlet("), std::string::npos) << "a moodlet without a title: " << day.out;
 }
 
 // The demo's trees put their windows up: the television asks once in the

@@ -4,6 +4,7 @@
 #include "tools/disc/CharacterWriter.h"
 #include "tools/disc/FlashWriter.h"
 #include "tools/disc/FontWriter.h"
+#include "tools/disc/LocStringsWriter.h"
 #include "tools/disc/ModelWriter.h"
 #include "tools/disc/ObjectDbCompiler.h"
 #include "tools/disc/QuickdataCompiler.h"
@@ -11,6 +12,7 @@
 #include "tools/disc/TextureWriter.h"
 #include "tools/disc/TreeAssembler.h"
 #include "tools/disc/WaypointsWriter.h"
+#include "ui/core/LocStringsFormat.h"
 
 #include <fstream>
 #include <iterator>
@@ -38,10 +40,11 @@ bool ReadText(const std::filesystem::path& file, std::string& text, std::string&
 
 } // namespace
 
-bool CompileContentFile(const std::string& folder, const std::filesystem::path& file, Resource& out, bool& handled,
-                        std::string& error)
+bool CompileContentFile(const std::string& folder, const std::filesystem::path& file, std::vector<Resource>& out,
+                        bool& handled, std::string& error)
 {
     handled = false;
+    out.clear();
     std::string extension = file.extension().string();
     Bytes data;
     if (folder == "textures" && extension == ".png")
@@ -141,6 +144,44 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
         }
         data = MakeResourceData(*FindTypeFormat(folder), compiled);
     }
+    else if (folder == "binaries" && extension == ".loc")
+    {
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        LocStringsDesc desc;
+        if (!CompileLocText(text, desc, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        const std::string name = file.stem().string();
+        const TypeFormat* binaries = FindTypeFormat(folder);
+        if (name == locformat::kGenderName)
+        {
+            if (!desc.texts.empty())
+            {
+                error = file.string() + ": the gender map holds only female lines";
+                return false;
+            }
+            out.push_back(Resource{ResourceId(name), MakeResourceData(*binaries, WriteLocGender(desc))});
+        }
+        else
+        {
+            if (!desc.female.empty())
+            {
+                error = file.string() + ": female lines belong in " + locformat::kGenderName + ".loc";
+                return false;
+            }
+            Bytes strings;
+            Bytes keys;
+            WriteLocStrings(desc, strings, keys);
+            out.push_back(Resource{ResourceId(name + ".strings"), MakeResourceData(*binaries, strings)});
+            out.push_back(Resource{ResourceId(name + ".keys"), MakeResourceData(*binaries, keys)});
+        }
+        handled = true;
+        return true;
+    }
     else if (folder == "orviktreesets" && extension == ".trees")
     {
         std::string text;
@@ -172,7 +213,7 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
     else
         return true;
     handled = true;
-    out = Resource{ResourceId(file.stem().string()), std::move(data)};
+    out.push_back(Resource{ResourceId(file.stem().string()), std::move(data)});
     return true;
 }
 

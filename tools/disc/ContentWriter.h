@@ -5,19 +5,21 @@
 // and font (".font") descriptions in "models", "characters" and "fonts",
 // object sources (".odf.json", ObjectDbCompiler.h) in "binaries" and tree
 // texts (".trees", TreeAssembler.h) in "orviktreesets". A compiled resource is named by its
-// file name without the source extension.
+// file name without the source extension. A language's texts (".loc",
+// LocStringsWriter.h) in "binaries" compile to its two resources.
 #pragma once
 
 #include "tools/disc/DiscWriter.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tavsdisc
 {
 
 // `handled` is false for a file that is stored as its bytes stand.
-bool CompileContentFile(const std::string& folder, const std::filesystem::path& file, Resource& out, bool& handled,
-                        std::string& error);
+bool CompileContentFile(const std::string& folder, const std::filesystem::path& file, std::vector<Resource>& out,
+                        bool& handled, std::string& error);
 
 } // namespace tavsdisc

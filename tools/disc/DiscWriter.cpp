@@ -312,13 +312,14 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
         std::sort(files.begin(), files.end());
         for (const std::filesystem::path& file : files)
         {
-            Resource compiledFile;
+            std::vector<Resource> compiled;
             bool handled = false;
-            if (!CompileContentFile(name, file, compiledFile, handled, error))
+            if (!CompileContentFile(name, file, compiled, handled, error))
                 return false;
             if (handled)
             {
-                folder.resources.push_back(std::move(compiledFile));
+                for (Resource& resource : compiled)
+                    folder.resources.push_back(std::move(resource));
                 continue;
             }
             std::ifstream in(file, std::ios::binary);

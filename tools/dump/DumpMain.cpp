@@ -29,6 +29,8 @@
 #include "tools/dump/WaypointsDump.h"
 #include "tools/dump/WorldDump.h"
 #include "tools/lot/LotText.h"
+#include "ui/core/LocStringTable.h"
+#include "ui/core/LocStringsFormat.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +71,7 @@ const char* const kUsage =
     "       tavs-dump person FILE VERSION   (a person's save record, 'PERS')\n"
     "       tavs-dump tuning DISC_DIR   (the commodity tuning of the objects tables)\n"
     "       tavs-dump influences DISC_DIR   (the passive influence tuning of the objects tables)\n"
+    "       tavs-dump strings DISC_DIR [LANGUAGE]   (a language's texts by key, 0 by default)\n"
     "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
 
 // A record dump's verdict: on a refusal, its first line that says why goes
@@ -286,7 +289,7 @@ int DumpArchive(const std::string& disc, const std::string& folder)
 }
 
 // The stored bytes of one resource of a folder, found through the index.
-bool FindResource(const std::string& disc, const std::string& folder, unsigned int id, Bytes& out)
+bool FindResource(const std::string& disc, const std::string& folder, unsigned int id, Bytes& out, bool quiet = false)
 {
     Bytes indexes[2];
     const unsigned char* block = FindFolderBlock(disc, folder, indexes);
@@ -311,7 +314,8 @@ bool FindResource(const std::string& disc, const std::string& folder, unsigned i
                    archive.begin() + static_cast<long>(position + length));
         return true;
     }
-    std::fprintf(stderr, "tavs-dump: folder \"%s\" has no resource %08x\n", folder.c_str(), id);
+    if (!quiet)
+        std::fprintf(stderr, "tavs-dump: folder \"%s\" has no resource %08x\n", folder.c_str(), id);
     return false;
 }
 
@@ -762,6 +766,60 @@ int DumpObjectTuning(const std::string& disc, bool influences)
     return passes ? 0 : 1;
 }
 
+// A language's texts as the game reads them: its strings and keys resources
+// and the gender map, from the disc's binaries.
+int DumpStrings(const std::string& disc, int language)
+{
+    const locformat::LanguageFiles& files = locformat::FilesOf(language);
+    Bytes blobs[3];
+    const char* names[3] = {files.strings, files.keys, locformat::kGenderName};
+    for (int i = 0; i < 3; ++i)
+    {
+        Bytes bytes;
+        // The gender map may be missing.
+        if (!FindResource(disc, "binaries", EResourceManager::CalcId(names[i]), bytes, i == 2))
+        {
+            if (i == 2)
+                continue;
+            return 1;
+        }
+        if (!BinaryPayload(bytes, names[i], blobs[i]))
+            return 1;
+        blobs[i].pop_back();
+    }
+    localization::StringTable table;
+    if (!table.Load({blobs[0].data(), blobs[0].size()}, {blobs[1].data(), blobs[1].size()},
+                    {blobs[2].data(), blobs[2].size()}))
+    {
+        std::fprintf(stderr, "tavs-dump: the texts of language %d are refused: %s\n", language,
+                     table.GetReason().c_str());
+        return 1;
+    }
+    std::printf("%s (language %d): %zu texts, %zu female forms\n", files.strings, language, table.GetEntries().size(),
+                table.GetGenderMap().size());
+    for (const auto& [key, text] : table.GetEntries())
+    {
+        std::string line;
+        for (const unsigned short* unit = text; *unit; ++unit)
+        {
+            char escaped[16];
+            if (*unit >= 0x20 && *unit < 0x7F && *unit != '\\')
+                line.push_back(static_cast<char>(*unit));
+            else
+            {
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", *unit);
+                line += escaped;
+            }
+        }
+        const unsigned int female = table.FemaleKey(static_cast<unsigned int>(key));
+        if (female != static_cast<unsigned int>(key))
+            std::printf("  %08x %s (female form: %08x)\n", static_cast<unsigned int>(key), line.c_str(), female);
+        else
+            std::printf("  %08x %s\n", static_cast<unsigned int>(key), line.c_str());
+    }
+    return 0;
+}
+
 int DumpOptions(const std::string& path)
 {
     Bytes bytes;
@@ -785,12 +843,12 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 1},     {"archive", 2, 2},     {"table", 3, 4},        {"objects", 1, 2},
-                  {"header", 1, 2},    {"save", 1, 3},        {"big", 1, 2},          {"texture", 1, 2},
-                  {"shader", 1, 2},    {"flash", 1, 2},       {"model", 1, 3},        {"font", 1, 3},
-                  {"character", 1, 3}, {"movie", 1, 2},       {"ambientscore", 1, 2}, {"world", 1, 1},
-                  {"thmb", 2, 2},      {"commodities", 2, 2}, {"moodlets", 2, 2},     {"person", 2, 2},
-                  {"tuning", 1, 1},    {"waypoints", 1, 1},   {"options", 1, 1},      {"influences", 1, 1}};
+    } kKinds[] = {
+        {"index", 1, 1},  {"archive", 2, 2},   {"table", 3, 4},       {"objects", 1, 2},    {"header", 1, 2},
+        {"save", 1, 3},   {"big", 1, 2},       {"texture", 1, 2},     {"shader", 1, 2},     {"flash", 1, 2},
+        {"model", 1, 3},  {"font", 1, 3},      {"character", 1, 3},   {"movie", 1, 2},      {"ambientscore", 1, 2},
+        {"world", 1, 1},  {"thmb", 2, 2},      {"commodities", 2, 2}, {"moodlets", 2, 2},   {"person", 2, 2},
+        {"tuning", 1, 1}, {"waypoints", 1, 1}, {"options", 1, 1},     {"influences", 1, 1}, {"strings", 1, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -833,6 +891,13 @@ int Run(int argc, char** argv)
         return DumpWorld(argv[2]);
     if (kind == "waypoints")
         return DumpWaypoints(argv[2]);
+    if (kind == "strings")
+    {
+        long long language = 0;
+        if (!NumberArgument(argc, argv, 3, "LANGUAGE", locformat::kLanguageCount - 1, language))
+            return 2;
+        return DumpStrings(argv[2], static_cast<int>(language));
+    }
     if (kind == "save")
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
     if (kind == "options")

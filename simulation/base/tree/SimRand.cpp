@@ -19,10 +19,3 @@ void SeedRand(unsigned int seed)
 {
     s_randState = seed;
 }
-
-int RandomUtil::GetInt(int lo, int hi)
-{
-    if (hi <= lo)
-        return lo;
-    return lo + Rand() % (hi - lo + 1);
-}

@@ -10,10 +10,3 @@ inline constexpr int kRandMax = 32767;
 int Rand();
 // Restarts the sequence; the sequence at program start is that of seed 1.
 void SeedRand(unsigned int seed);
-
-namespace RandomUtil
-{
-// A value from lo to hi, both included, from the program's generator; lo
-// when the range is empty.
-int GetInt(int lo, int hi);
-} // namespace RandomUtil

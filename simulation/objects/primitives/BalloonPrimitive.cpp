@@ -2,6 +2,7 @@
 // tree asks for, and the random icon a conversation shows. A balloon takes
 // sprite slot 0; a request of lower priority than the balloon showing
 // leaves it alone.
+#include "simulation/base/tree/RandomUtil.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/catalog/IconGroup.h"
 #include "simulation/objects/catalog/ObjSelector.h"
@@ -150,14 +151,13 @@ int cXObject::ShowBalloon(const SetBalloonParam& param, cXObject* shown)
         if (!conversation)
             return RaiseTreeError(kErrNoConversation);
         const Simulation::Socializing::SocialActionRecord* action = conversation->GetCurrentSocialAction();
-        const Simulation::Socializing::SocialActionData* data =
-            action ? Simulation::Socializing::ActionQuickData::GetSocialAction(action->action) : nullptr;
-        if (!data || data->icon == 0)
+        Simulation::Socializing::SocialActionView data;
+        if (!action || !Simulation::Socializing::FindSocialAction(action->action, &data) || data.balloon == 0)
         {
             slot.Reset();
             return kPrimTrue;
         }
-        slot.SetCustomSprite(data->icon);
+        slot.SetCustomSprite(static_cast<int>(data.balloon));
     }
 
     if (group == kGroupPicture)
@@ -214,20 +214,20 @@ int cXObject::ShowRandomConversationBalloon()
     slot.SetPopSize(1.2f);
     if (!IsPersonObject())
         return RaiseTreeError(cXObject::kErrNotAPerson);
-    const Simulation::Socializing::SocialActionData* chosen = nullptr;
-    for (int i = 0; i < kRandomActionDraws && !chosen; ++i)
+    unsigned int chosen = 0;
+    for (int i = 0; i < kRandomActionDraws && chosen == 0; ++i)
     {
-        const auto* data = Simulation::Socializing::ActionQuickData::GetSocialAction(
-            RandomUtil::GetInt(kFirstSocialAction, kLastSocialAction));
-        if (data && data->icon != 0)
-            chosen = data;
+        Simulation::Socializing::SocialActionView data;
+        if (Simulation::Socializing::FindSocialAction(
+                Simulation::RandomUtil::GetInt(kFirstSocialAction, kLastSocialAction), &data))
+            chosen = data.balloon;
     }
-    if (!chosen)
+    if (chosen == 0)
     {
         slot.Deactivate();
         return kPrimTrue;
     }
-    slot.SetCustomSprite(chosen->icon);
+    slot.SetCustomSprite(static_cast<int>(chosen));
     // Setting the sprite leaves the slot without a frame and without the
     // "not" sign.
     slot.SetSprite(0, 1, false);

@@ -165,8 +165,10 @@ int cXObject::TrySocialization(StackElem* frame, XPrimParam* params)
     {
         const Conversation* conversation = ConversationWith(manager, b2);
         const auto* action = conversation ? conversation->GetCurrentSocialAction() : nullptr;
-        const auto* data = action ? Simulation::Socializing::ActionQuickData::GetSocialAction(action->action) : nullptr;
-        return data && !data->noContinue ? kPrimTrue : kPrimFalse;
+        Simulation::Socializing::SocialActionView data;
+        return action && Simulation::Socializing::FindSocialAction(action->action, &data) && !data.leaveAfter
+                   ? kPrimTrue
+                   : kPrimFalse;
     }
     case 20:
         return yes(manager->IsReservingOtherTav(b2));

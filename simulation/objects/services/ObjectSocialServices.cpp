@@ -7,25 +7,19 @@ namespace Simulation::Socializing
 
 namespace
 {
-SocialManagerData gGameSocialData;
-SocialManagerData* gpSocialData = &gGameSocialData;
+const SocialActionSource* gpActionSource = nullptr;
 } // namespace
 
-SocialManagerData* GetSocialManagerData()
+SocialActionSource::~SocialActionSource() = default;
+
+void SetSocialActionSource(const SocialActionSource* source)
 {
-    return gpSocialData;
+    gpActionSource = source;
 }
 
-void SetSocialManagerData(SocialManagerData* data)
+bool FindSocialAction(int action, SocialActionView* out)
 {
-    gpSocialData = data ? data : &gGameSocialData;
-}
-
-const SocialActionData* ActionQuickData::GetSocialAction(int action)
-{
-    const SocialManagerData* data = GetSocialManagerData();
-    const auto found = data->actions.find(action);
-    return found == data->actions.end() ? nullptr : &found->second;
+    return gpActionSource && gpActionSource->GetSocialAction(action, out);
 }
 
 Conversation::~Conversation() = default;

@@ -1,7 +1,7 @@
 // What the balloon, relationship, socialising, moodlet and wish primitives
 // need of the person records above the objects: the relationship of two
 // records, each record's social manager and its conversation, the social
-// action data, the records' moodlets and wishes, and the wish events the
+// action data (installed by the social subsystem), the records' moodlets and wishes, and the wish events the
 // game knows. The town and the person subsystem install their
 // implementation when a game is set up; until then no two records are
 // related, nobody converses, no moodlet is held and no wish hears anything.
@@ -17,33 +17,29 @@ class Neighbor;
 namespace Simulation::Socializing
 {
 
-// What a social action shows and allows, by action number.
-struct SocialActionData
+// What the balloon and the socialization primitives read of a social
+// action's row: the balloon shown while it plays (0 for none) and whether
+// the conversation ends after it.
+struct SocialActionView
 {
-    short icon = 0;
-    // The conversation may not go on after the action.
-    bool noContinue = false;
+    unsigned int balloon = 0;
+    bool leaveAfter = false;
 };
 
-// The social action data of the game. Empty until the social rules are
-// loaded; tests and the demo enter the actions they use.
-class SocialManagerData
-{
-public:
-    std::map<int, SocialActionData> actions;
-};
-
-SocialManagerData* GetSocialManagerData();
-// Null restores the game's own (empty) data.
-void SetSocialManagerData(SocialManagerData* data);
-
-class ActionQuickData
+// The game's social action data as the objects see it; the social
+// subsystem installs its tables, tests a source of their own.
+class SocialActionSource
 {
 public:
-    // Null when the action has no entry.
-    static const SocialActionData* GetSocialAction(int action);
-    static bool ActionExists(int action) { return GetSocialAction(action) != nullptr; }
+    virtual ~SocialActionSource();
+    // False when the action has no row.
+    virtual bool GetSocialAction(int action, SocialActionView* out) const = 0;
 };
+
+// Null removes the source: no action has data.
+void SetSocialActionSource(const SocialActionSource* source);
+// False, leaving *out alone, without a source or without the action's row.
+bool FindSocialAction(int action, SocialActionView* out);
 
 // The names each side of a social action gives it: the actor's and the
 // recipient's, in two pairs.

@@ -1,5 +1,6 @@
 #include "simulation/person/autonomy/FBA.h"
 
+#include "simulation/base/tree/RandomUtil.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/TreeTable.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -543,9 +544,11 @@ bool FBA::FindBestSocialInteraction(Interaction& out)
                 float liking = 0.0f;
                 if (candidates[static_cast<std::size_t>(i)].second == selected &&
                     services.GetLiking(mPerson, selected, liking))
-                    pickPlayer = 100.0f * RandomUtil::RandomFloat() < liking;
+                    pickPlayer = 100.0f * Simulation::RandomUtil::RandomFloat() < liking;
             }
-            partner = pickPlayer ? selected : candidates[static_cast<std::size_t>(Rand() % n)].second;
+            partner = pickPlayer
+                          ? selected
+                          : candidates[static_cast<std::size_t>(Simulation::RandomUtil::GetInt(0, n - 1))].second;
         }
     }
     if (!partner)

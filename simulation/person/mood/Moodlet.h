@@ -92,6 +92,9 @@ public:
     // An instance read from a record: what the moodlet keeps in force while
     // it is held and the record does not carry comes back here.
     virtual void OnLoaded(MoodletManager*, MoodletInstance*) {}
+    // The same for what the person shows or spreads while it holds the
+    // moodlet: at the first update after the read, when the person exists.
+    virtual void OnResumed(MoodletManager*, MoodletInstance*) {}
     virtual void DoesNothing() {}
 
     MoodletNames MoodletGuid() const { return mpData->guid; }

@@ -875,6 +875,13 @@ void MoodletOnFire::OnRemoval(MoodletManager* manager, MoodletInstance*)
         animator->EndParticleEffect(kFireEffect);
 }
 
+// The flames are the animator's, which no record keeps.
+void MoodletOnFire::OnResumed(MoodletManager* manager, MoodletInstance*)
+{
+    if (SAnimator2* animator = Animator(manager))
+        animator->SpawnParticleEffect(kFireEffect);
+}
+
 void MoodletSinged::OnAddition(MoodletManager* manager, MoodletInstance*)
 {
     RemoveAll(manager, {163});
@@ -904,6 +911,17 @@ void MoodletSmelly::OnRemoval(MoodletManager* manager, MoodletInstance*)
     {
         animator->EndParticleEffect(kSmellEffect);
         GetMoodServices().RemoveSmellFromPassiveInfluenceMap(Person(manager));
+    }
+}
+
+// Neither the smell shown nor the passive influence is saved; what the
+// addition took away is already out of the record.
+void MoodletSmelly::OnResumed(MoodletManager* manager, MoodletInstance*)
+{
+    if (SAnimator2* animator = Animator(manager))
+    {
+        animator->SpawnParticleEffect(kSmellEffect);
+        GetMoodServices().AddSmellToPassiveInfluenceMap(Person(manager));
     }
 }
 

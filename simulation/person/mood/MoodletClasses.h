@@ -63,6 +63,7 @@ public:                                                                         
 #define TAVS_MOODLET_ON_REMOVAL void OnRemoval(MoodletManager* manager, MoodletInstance* instance) override;
 #define TAVS_MOODLET_TUNABLES void SetTunables() override;
 #define TAVS_MOODLET_ON_LOADED void OnLoaded(MoodletManager* manager, MoodletInstance* instance) override;
+#define TAVS_MOODLET_ON_RESUMED void OnResumed(MoodletManager* manager, MoodletInstance* instance) override;
 // An instance class with no state of its own.
 #define TAVS_MOODLET_INSTANCE(Instance)                                                                                \
     class Instance : public MoodletInstanceOf<Instance>                                                                \
@@ -539,6 +540,7 @@ class MoodletOnFire : public Moodlet
     MoodletInstance* CreateMoodletInstance() override;
     TAVS_MOODLET_ON_ADDITION
     TAVS_MOODLET_ON_REMOVAL
+    TAVS_MOODLET_ON_RESUMED
 };
 
 class MoodletOverworked : public Moodlet
@@ -614,6 +616,7 @@ class MoodletSmelly : public Moodlet
     TAVS_MOODLET_SHOULD_ADD
     TAVS_MOODLET_ON_ADDITION
     TAVS_MOODLET_ON_REMOVAL
+    TAVS_MOODLET_ON_RESUMED
 };
 
 class MoodletSqueakyClean : public Moodlet

@@ -664,6 +664,9 @@ void MoodletManager::UpdateMoodlets(int elapsed)
         mLoaded = false;
         for (MoodletInstance* instance : mInstances)
             instance->mAppliedValue = ApplyEffect(instance->mAxis, instance->mEffectValue);
+        for (MoodletInstance* instance : mInstances)
+            if (instance->mpDefinition)
+                instance->mpDefinition->OnResumed(this, instance);
         UpdateUIWithLoadedMoodlets();
         AddTutorialActivationAlarm();
     }

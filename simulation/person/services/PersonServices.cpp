@@ -16,11 +16,6 @@ int CallLog::Count(const std::string& call) const
     return static_cast<int>(std::count(mCalls.begin(), mCalls.end(), call));
 }
 
-float RandomUtil::RandomFloat()
-{
-    return static_cast<float>(Rand()) / static_cast<float>(kRandMax);
-}
-
 int GetMaxTraits()
 {
     return 5;

@@ -85,12 +85,6 @@ SpawnerManager& GetSpawnerManager();
 // Null restores the default.
 void SetSpawnerManager(SpawnerManager* spawner);
 
-// Draws for the careers and wishes: Rand() over its whole range, 0.0 to 1.0
-// with both ends.
-namespace RandomUtil
-{
-float RandomFloat();
-}
 // How many traits a person may hold.
 int GetMaxTraits();
 

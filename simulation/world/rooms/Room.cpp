@@ -41,7 +41,6 @@ constexpr int kMoodletTooManyPeople = 190;
 constexpr int kTooManyPeopleOrigin = 48;
 constexpr int kIndoorAreaGlobal = 27;
 constexpr int kFieldKind = 59;
-constexpr int kFieldValue = 39;
 constexpr float kOverheadLightLevel = 0.8f;
 constexpr float kPoolLight = 0.8f;
 constexpr int kLightingOutdoorScale = 3;
@@ -414,7 +413,8 @@ void Room::CollectObjectStats(ObjectIterator iterator)
                 }
             }
         }
-        mObjectValueSum += object->GetData(kFieldValue);
+        // The room sums its objects' dirtiness: the persons' dirtiness need adds it.
+        mObjectValueSum += object->GetData(kFieldDirtiness);
         const short impact = object->GetData(kFieldRoomScoreImpact);
         mImpactSum += impact;
         if (impact >= 0)

@@ -5,10 +5,12 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/services/GenericCallServices.h"
+#include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/motives/EventManager.h"
 #include "simulation/person/services/MoodServices.h"
 #include "simulation/town/household/House.h"
+#include "simulation/town/neighborhood/Globs.h"
 #include "simulation/world/grid/FixedWorld.h"
 #include "simulation/world/services/WorldServices.h"
 
@@ -108,6 +110,19 @@ TEST_F(InstalledServices, EveryRecomputationOfTheLotDataReachesTheHouse)
         EXPECT_EQ(GetSimulator()->GetObjectsValue(), objects) << c.name;
         EXPECT_EQ(GetSimulator()->GetArchValue(), arch) << c.name;
     }
+}
+
+// The social tables come and go with each game, and the primitives read
+// the game's action rows: none here, where no disc brings them.
+TEST_F(InstalledServices, TheSocialTablesComeWithTheGame)
+{
+    ASSERT_NE(GetSocialManagerData(), nullptr);
+    Simulation::Socializing::SocialActionView view;
+    EXPECT_FALSE(Simulation::Socializing::FindSocialAction(191, &view));
+    GameStartup::EndGame();
+    EXPECT_EQ(GetSocialManagerData(), nullptr);
+    GameStartup::StartGame(1);
+    EXPECT_NE(GetSocialManagerData(), nullptr);
 }
 
 } // namespace

@@ -13,6 +13,27 @@
 namespace socialtest
 {
 
+// Social action rows a test enters, installed for its life.
+class TestActionSource : public Simulation::Socializing::SocialActionSource
+{
+public:
+    TestActionSource() { Simulation::Socializing::SetSocialActionSource(this); }
+    ~TestActionSource() override { Simulation::Socializing::SetSocialActionSource(nullptr); }
+    TestActionSource(const TestActionSource&) = delete;
+    TestActionSource& operator=(const TestActionSource&) = delete;
+
+    bool GetSocialAction(int action, Simulation::Socializing::SocialActionView* out) const override
+    {
+        const auto found = actions.find(action);
+        if (found == actions.end())
+            return false;
+        *out = found->second;
+        return true;
+    }
+
+    std::map<int, Simulation::Socializing::SocialActionView> actions;
+};
+
 // A conversation a test sets up.
 class TestConversation : public Simulation::Socializing::Conversation
 {

@@ -21,7 +21,7 @@ enum class CompileResult
 
 // Compiles `text` as the file `name` of a content folder.
 CompileResult Compile(const std::string& folder, const std::string& name, const std::string& text,
-                      tavsdisc::Resource& out, std::string& error)
+                      std::vector<tavsdisc::Resource>& out, std::string& error)
 {
     char pattern[] = "/tmp/tavs-content-XXXXXX";
     const char* made = mkdtemp(pattern);
@@ -43,6 +43,9 @@ struct SourceRow
     std::string text;
     CompileResult result;
     const char* errorHas;
+    // The resources a compiled source gives, by name; by default the one
+    // named after the file without its extensions.
+    std::vector<std::string> resources = {};
 };
 
 class ContentSource : public testing::TestWithParam<SourceRow>
@@ -52,7 +55,7 @@ class ContentSource : public testing::TestWithParam<SourceRow>
 TEST_P(ContentSource, CompilesOrSaysWhereItStopped)
 {
     const SourceRow& row = GetParam();
-    tavsdisc::Resource out;
+    std::vector<tavsdisc::Resource> out;
     std::string error;
     EXPECT_EQ(Compile(row.folder, row.file, row.text, out, error), row.result) << error;
     if (row.result == CompileResult::kFailed)
@@ -61,8 +64,15 @@ TEST_P(ContentSource, CompilesOrSaysWhereItStopped)
     }
     if (row.result == CompileResult::kCompiled)
     {
-        EXPECT_EQ(out.id, tavsdisc::ResourceId(std::string(row.file).substr(0, std::string(row.file).find('.'))));
-        EXPECT_GT(out.data.size(), 20u);
+        std::vector<std::string> names = row.resources;
+        if (names.empty())
+            names.push_back(std::string(row.file).substr(0, std::string(row.file).find('.')));
+        ASSERT_EQ(out.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+        {
+            EXPECT_EQ(out[i].id, tavsdisc::ResourceId(names[i])) << names[i];
+            EXPECT_GT(out[i].data.size(), 20u);
+        }
     }
 }
 
@@ -88,7 +98,29 @@ INSTANTIATE_TEST_SUITE_P(
         SourceRow{"Font", "fonts", "f.font", "face DejaVuSans.ttf\nsizes 12\nchars 65-70\n", CompileResult::kCompiled,
                   ""},
         SourceRow{"OtherFilesStayRaw", "models", "box.bin", "raw", CompileResult::kNotSource, ""},
-        SourceRow{"SourceOfAnotherFolderStaysRaw", "binaries", "box.model", "raw", CompileResult::kNotSource, ""}),
+        SourceRow{"SourceOfAnotherFolderStaysRaw", "binaries", "box.model", "raw", CompileResult::kNotSource, ""},
+        SourceRow{"LanguageTexts",
+                  "binaries",
+                  "loc_be_ENG_US.loc",
+                  "# titles\n12 = Hungry\nui:Quit = Quit\n",
+                  CompileResult::kCompiled,
+                  "",
+                  {"loc_be_ENG_US.strings", "loc_be_ENG_US.keys"}},
+        SourceRow{"GenderMap",
+                  "binaries",
+                  "loc.gender.loc",
+                  "female 12 = 13\n",
+                  CompileResult::kCompiled,
+                  "",
+                  {"loc.gender"}},
+        SourceRow{"LanguageTextWithoutKey", "binaries", "l.loc", "12 = a\nno equals sign\n", CompileResult::kFailed,
+                  "line 2"},
+        SourceRow{"LanguageKeyZero", "binaries", "l.loc", "0 = nothing\n", CompileResult::kFailed, "line 1"},
+        SourceRow{"LanguageTextNotUtf8", "binaries", "l.loc", "12 = \xC3\n", CompileResult::kFailed, "UTF-8"},
+        SourceRow{"FemaleFormOutsideTheGenderMap", "binaries", "l.loc", "female 12 = 13\n", CompileResult::kFailed,
+                  "loc.gender.loc"},
+        SourceRow{"TextInTheGenderMap", "binaries", "loc.gender.loc", "12 = a\n", CompileResult::kFailed,
+                  "only female lines"}),
     [](const testing::TestParamInfo<SourceRow>& row) { return row.param.name; });
 
 } // namespace

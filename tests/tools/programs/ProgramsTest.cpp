@@ -245,6 +245,8 @@ const Row kNumberRows[] = {
      "LANGUAGE 7 is not one"},
     {"dump_language_word", {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "fr"}, 2, kErr, "LANGUAGE must be"},
     {"dump_save_id", {"tavs-dump", "save", "{dir}/text.txt", "thmb", "x"}, 2, kErr, "ID must be"},
+    {"dump_strings", {"tavs-dump", "strings", "{disc}"}, 0, kOut, "4d000052 Delighted\n"},
+    {"dump_strings_language_range", {"tavs-dump", "strings", "{disc}", "21"}, 2, kErr, "LANGUAGE must be"},
     {"chunk_id_fraction", {"tavs-chunk", "add", "{dir}/c.chk", "OBJD", "1.5", "{dir}/empty"}, 2, kErr, "ID must be"},
     {"chunk_id_range", {"tavs-chunk", "remove", "{dir}/c.chk", "OBJD", "40000"}, 2, kErr, "not '40000'"},
     {"movie_quality_word",

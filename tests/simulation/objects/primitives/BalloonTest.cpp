@@ -1,6 +1,7 @@
 // Icons by group and index, and balloons over objects and persons: who
 // owns the balloon, what it shows, which request may replace it and how
 // long it stays.
+#include "simulation/base/tree/RandomUtil.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/catalog/IconGroup.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
@@ -100,11 +101,7 @@ protected:
         slot = lamp->GetSpriteSlot(0);
         SetObjectSocialServices(&social);
     }
-    ~BalloonTest() override
-    {
-        SetObjectSocialServices(nullptr);
-        Simulation::Socializing::SetSocialManagerData(nullptr);
-    }
+    ~BalloonTest() override { SetObjectSocialServices(nullptr); }
     int Show(const XPrimParam& block) { return Run(lamp, 41, block, at); }
     SlottedPerson* AddSlottedPerson()
     {
@@ -310,8 +307,7 @@ TEST_F(BalloonTest, ConversationShowsTheActionsIcon)
     socialtest::TestConversation talk;
     manager.conversation = &talk;
     social.managers[FakeRecord(1)] = &manager;
-    Simulation::Socializing::SocialManagerData data;
-    Simulation::Socializing::SetSocialManagerData(&data);
+    socialtest::TestActionSource data;
     // An action without data: the slot is reset.
     talk.hasAction = true;
     talk.action.action = 12;
@@ -336,12 +332,11 @@ TEST_F(BalloonTest, RandomConversationBalloon)
     EXPECT_EQ(person->ShowRandomConversationBalloon(), 1);
     EXPECT_FALSE(over->IsActive());
 
-    Simulation::Socializing::SocialManagerData data;
+    socialtest::TestActionSource data;
     for (int action = 1; action <= 362; ++action)
-        data.actions[action] = {static_cast<short>(1000 + action), false};
-    Simulation::Socializing::SetSocialManagerData(&data);
+        data.actions[action] = {static_cast<unsigned int>(1000 + action), false};
     SeedRand(7);
-    const int expected = RandomUtil::GetInt(1, 362);
+    const int expected = Simulation::RandomUtil::GetInt(1, 362);
     SeedRand(7);
     EXPECT_EQ(person->ShowRandomConversationBalloon(), 1);
     EXPECT_EQ(over->GetCustomSprite(), 1000 + expected);

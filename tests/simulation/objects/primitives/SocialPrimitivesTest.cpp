@@ -238,15 +238,15 @@ TEST_F(SocialPrimitives, ConversationQuestions)
     EXPECT_EQ(RunAlice(79, Bytes({18})), 1);
 
     // The action may go on unless its data says otherwise.
-    Simulation::Socializing::SocialManagerData data;
-    Simulation::Socializing::SetSocialManagerData(&data);
-    talk.action.action = 40;
-    EXPECT_EQ(RunAlice(79, Bytes({19})), 0);
-    data.actions[40] = {5, false};
-    EXPECT_EQ(RunAlice(79, Bytes({19})), 1);
-    data.actions[40].noContinue = true;
-    EXPECT_EQ(RunAlice(79, Bytes({19})), 0);
-    Simulation::Socializing::SetSocialManagerData(nullptr);
+    {
+        socialtest::TestActionSource data;
+        talk.action.action = 40;
+        EXPECT_EQ(RunAlice(79, Bytes({19})), 0);
+        data.actions[40] = {5, false};
+        EXPECT_EQ(RunAlice(79, Bytes({19})), 1);
+        data.actions[40].leaveAfter = true;
+        EXPECT_EQ(RunAlice(79, Bytes({19})), 0);
+    }
 }
 
 TEST_F(SocialPrimitives, AddTopicAndAuthorMode)

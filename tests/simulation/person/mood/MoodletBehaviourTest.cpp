@@ -761,6 +761,91 @@ TEST_F(MoodletBehaviours, AthleticLearningHoldsThroughTheRecord)
     EXPECT_FLOAT_EQ(skills.GetSkillMultiplier(&loaded, 0), fresh);
 }
 
+// What a held moodlet shows or spreads lives in the person's presentation
+// and the passive influences, which no record keeps: after a read, into the
+// manager that held it or into a new record's before its person comes, the
+// person's first update brings it back. What the records do keep is not
+// given twice: the desire a betrayal adds lives in the social record, and the
+// warmth only takes a fire's moodlet away.
+struct ResumedRow
+{
+    const char* name;
+    MoodletNames moodlet;
+    const char* effect; // the particle effect shown, or null
+    int smelling;
+    // What keeps the moodlet through the update: a burning person, a low
+    // hygiene.
+    bool burning = false;
+    bool unwashed = false;
+};
+
+class MoodletsResumed : public MoodletBehaviours, public testing::WithParamInterface<ResumedRow>
+{
+};
+
+TEST_P(MoodletsResumed, AfterARecordIsRead)
+{
+    const ResumedRow& row = GetParam();
+    person->SetIsBurning(row.burning);
+    if (row.unwashed)
+        SetMotive(kMotiveHygiene, -90);
+    ASSERT_TRUE(Manager().AddElement(row.moodlet, 0u));
+    std::vector<unsigned char> bytes = Write(Manager());
+    const std::string spawn = std::string("SpawnParticleEffect ") + (row.effect ? row.effect : "");
+    const int socialCalls = static_cast<int>(services.socialCalls.size());
+
+    ReconBuffer again(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    Manager().DoStream(&again, 200);
+    ASSERT_FALSE(again.Failed());
+    Manager().UpdateMoodlets(0);
+    ASSERT_TRUE(Manager().HasElement(row.moodlet));
+    if (row.effect)
+    {
+        EXPECT_EQ(person->GetAnimator()->log.Count(spawn) -
+                      person->GetAnimator()->log.Count(std::string("EndParticleEffect ") + row.effect),
+                  1)
+            << "shown once more after the read";
+    }
+    EXPECT_EQ(services.personsSmelling, row.smelling);
+    EXPECT_EQ(static_cast<int>(services.socialCalls.size()), socialCalls) << "nothing the social record keeps";
+    Manager().RemoveElement(row.moodlet);
+    EXPECT_EQ(services.personsSmelling, 0);
+    person->SetIsBurning(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MoodletsResumed,
+                         testing::Values(ResumedRow{"Smelly", 165, "tav_BO", 1, false, true},
+                                         ResumedRow{"OnFire", 136, "tav_fire", 0, true, false},
+                                         ResumedRow{"Betrayed", 17, nullptr, 0}, ResumedRow{"Warmed", 200, nullptr, 0}),
+                         [](const testing::TestParamInfo<ResumedRow>& row) { return row.param.name; });
+
+// A new record's moodlets are read with the town, before its person exists.
+TEST_F(MoodletBehaviours, ASmellReadBeforeThePersonComesIsGivenOffByIt)
+{
+    SetMotive(kMotiveHygiene, -90);
+    ASSERT_TRUE(Manager().AddElement(165, 0u));
+    std::vector<unsigned char> bytes = Write(Manager());
+    Manager().RemoveElement(165);
+    ASSERT_EQ(services.personsSmelling, 0);
+
+    cXPerson* comes = AddPerson(44);
+    Neighbor* fresh = comes->GetNeighbor();
+    ASSERT_NE(fresh, nullptr);
+    fresh->SetPerson(nullptr);
+    ReconBuffer stream(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    GetMoodletManager(fresh)->DoStream(&stream, 200);
+    ASSERT_FALSE(stream.Failed());
+    EXPECT_EQ(services.personsSmelling, 0) << "no person yet";
+    fresh->SetPerson(comes);
+    GetCommodityManager(fresh)->AddCommodity(kMotiveHygiene);
+    GetCommodityManager(fresh)->SetCommodity(kMotiveHygiene, -90);
+    GetMoodletManager(fresh)->UpdateMoodlets(0);
+    EXPECT_EQ(services.personsSmelling, 1);
+    EXPECT_EQ(comes->GetAnimator()->log.Count("SpawnParticleEffect tav_BO"), 1);
+    GetMoodletManager(fresh)->RemoveElement(165);
+    EXPECT_EQ(services.personsSmelling, 0);
+}
+
 TEST_F(MoodletBehaviours, EachInstanceClassKeepsItsOwnStateThroughTheRecord)
 {
     for (MoodletNames name : {17u, 36u, 38u, 53u, 123u, 161u, 130u, 88u, 122u, 91u, 28u})
@@ -779,7 +864,7 @@ TEST_F(MoodletBehaviours, EachInstanceClassKeepsItsOwnStateThroughTheRecord)
     auto& mourning = dynamic_cast<Mourning&>(*Manager().GetElement(122));
     mourning.SetHasBeenConsoled(true);
     dynamic_cast<Horrified&>(*Manager().GetElement(91)).mFlag = true;
-    const std::vector<unsigned char> bytes = Write(Manager());
+    std::vector<unsigned char> bytes = Write(Manager());
 
     Neighbor loaded(43, nullptr);
     loaded.InitializeManagers();

@@ -1,3 +1,4 @@
+#include "simulation/base/tree/RandomUtil.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/person/person/PartyEvent.h"
@@ -230,14 +231,14 @@ TEST(PersonRandom, DrawsAndTraits)
     SeedRand(3);
     for (int i = 0; i < 1000; ++i)
     {
-        const float draw = RandomUtil::RandomFloat();
+        const float draw = Simulation::RandomUtil::RandomFloat();
         EXPECT_GE(draw, 0.0f);
         EXPECT_LE(draw, 1.0f);
     }
     SeedRand(3);
     const int raw = Rand();
     SeedRand(3);
-    EXPECT_FLOAT_EQ(RandomUtil::RandomFloat(), static_cast<float>(raw) / 32767.0f);
+    EXPECT_FLOAT_EQ(Simulation::RandomUtil::RandomFloat(), static_cast<float>(raw) / 32767.0f);
     SeedRand(1);
     EXPECT_EQ(GetMaxTraits(), 5);
 }

@@ -1,0 +1,38 @@
+// The social subsystem's part of a game: the town's game layer asks it for
+// its singletons (today the social tables; the other social managers as
+// they come), and the object primitives read the social action rows through
+// it.
+#pragma once
+
+#include "simulation/objects/services/ObjectSocialServices.h"
+#include "simulation/town/neighborhood/Globs.h"
+
+namespace Simulation::Socializing
+{
+
+class SocialGameHooks : public GameHooks
+{
+public:
+    void* CreateManager(GameManager which) override;
+    void DestroyManager(GameManager which, void* manager) override;
+};
+
+class SocialManagerData;
+
+// The balloon and the leave-after flag of the action rows: those of the
+// game's social tables, or of the tables given.
+class SocialActionRows : public SocialActionSource
+{
+public:
+    explicit SocialActionRows(const SocialManagerData* data = nullptr) : mpData(data) {}
+    bool GetSocialAction(int action, SocialActionView* out) const override;
+
+private:
+    const SocialManagerData* mpData;
+};
+
+// Installs the hooks for GameSubsystem::kSocial and the action rows for the
+// objects; once for the process.
+void InstallSocialServices();
+
+} // namespace Simulation::Socializing
