@@ -101,6 +101,10 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
         {
             options.fast = true;
         }
+        else if (std::strcmp(arg, "--window") == 0)
+        {
+            options.window = true;
+        }
         else if (tavscli::IsHelp(arg))
         {
             options.help = true;

@@ -15,7 +15,8 @@ struct HostOptions
     int frames = 0;             // press the power button after this many frames
     std::string screensFolder;  // every screensEvery-th presented frame goes there as a PNG
     int screensEvery = 1;
-    bool fast = false; // retrace as fast as the host allows
+    bool fast = false;   // retrace as fast as the host allows
+    bool window = false; // a real window instead of headless drawing
     bool help = false;
 };
 

@@ -8,8 +8,10 @@
 #include "game/ETavsApp.h"
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
+#include "platform/gx/gl/GXGLBackend.h"
 #include "platform/host/AudioSink.h"
 #include "platform/host/HostConfig.h"
+#include "platform/host/SdlWindowSink.h"
 #include "platform/nand/NAND.h"
 #include "platform/os/OS.h"
 #include "platform/pad/PAD.h"
@@ -20,8 +22,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <sys/stat.h>
@@ -39,6 +43,7 @@ const char* const kUsage =
     "  --nand DIR   the folder that stands for the flash storage (default: ./nand)\n"
     "  --frames N   press the power button after N frames\n"
     "  --fast       run frames as fast as the host allows instead of at 60 Hz\n"
+    "  --window     draw into a window (needs a display); headless by default\n"
     "  --input FILE scripted controller input; prints the controllers' button words every frame\n"
     "  --audio wav:FILE|none  where the sound goes (none by default)\n"
     "  --screens DIR         write presented frames as PNG files into DIR\n"
@@ -135,6 +140,25 @@ int main(int argc, char** argv)
     ETavsApp app;
     ENgcEngine engine;
 
+    // A window needs a display; without one the run is refused before it
+    // makes anything.
+    static std::unique_ptr<SdlWindowSink> sWindow;
+    if (options.window)
+    {
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((x11 == nullptr || *x11 == 0) && (wayland == nullptr || *wayland == 0))
+        {
+            std::fprintf(stderr, "tavs: --window needs a display, and there is none\n");
+            return 2;
+        }
+        sWindow = SdlWindowSink::Open("tavs", 640, 480, OSHostPressPowerButton, error);
+        if (!sWindow)
+        {
+            std::fprintf(stderr, "tavs: --window: %s\n", error.c_str());
+            return 2;
+        }
+    }
     // The console always has its flash: the folder is made when it does not
     // exist yet, named or not, but only inside a folder that does.
     HostConfig host;
@@ -153,6 +177,7 @@ int main(int argc, char** argv)
     host.screensFolder = options.screensFolder;
     host.screensEvery = options.screensEvery;
     host.fast = options.fast || simulate;
+    host.window = sWindow.get();
     static HeadlessRun run(runOptions, PrintRunLine, PrintRunError);
     if (simulate)
     {
@@ -169,6 +194,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tavs: %s\n", error.c_str());
         dropNand();
         return 2;
+    }
+    // The graphics processor draws with OpenGL when there is a context to be
+    // had; without one the program runs on and says so once. The context is
+    // made when the processor first gets something to do, or at once when
+    // pictures are asked for; a headless run never starts it.
+    if (!simulate)
+    {
+        static GXGLLazyBackend sGraphics(640, 480, [](const std::string& reason) {
+            std::printf("tavs: no OpenGL (%s); frames are not drawn\n", reason.c_str());
+            std::fflush(stdout);
+        });
+        if (!options.screensFolder.empty() || options.window)
+            sGraphics.Make();
+        GXHostSetBackend(&sGraphics);
     }
     if (!options.inputFile.empty() && _pCtrlMan)
         _pCtrlMan->SetHostObserver(PrintInput);

@@ -6,7 +6,10 @@
 #include "fuzz/HouseRegistry.h"
 #include "fuzz/TownSave.h"
 #include "fuzz/WorldTown.h"
+#include "platform/gx/GD.h"
 
+#include "engine/formats/EModelList.h"
+#include "engine/formats/ESubModel.h"
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/io/LZSSCompressor.h"
 #include "foundation/math/EBoundTreeNode.h"
@@ -948,6 +951,49 @@ Bytes SlotChunk()
 }
 
 // A short movie of flat pictures, with or without sound.
+// A list as the geometry compiler builds it with the list builder: `count`
+// vertices of position, colour and one coordinate set, all indexed (16-bit
+// above 254 vertices), behind the reader's layout header.
+Bytes GXListSeed(std::uint16_t count)
+{
+    bool wide = count > 254;
+    std::uint8_t type = wide ? GX_INDEX16 : GX_INDEX8;
+    Bytes out = {0, type, 0, type, type, 0, static_cast<std::uint8_t>(count > 255 ? 255 : count)};
+    std::vector<std::uint8_t> block(((count * (wide ? 6u : 3u) + 34u) / 32u) * 32u);
+    GDLObj object;
+    GDInitGDLObj(&object, block.data(), static_cast<std::uint32_t>(block.size()));
+    GDSetCurrent(&object);
+    GDBegin(GX_TRIANGLESTRIP, static_cast<GXVtxFmt>(7), count);
+    for (std::uint16_t i = 0; i < count; ++i)
+        for (int attr = 0; attr < 3; ++attr)
+        {
+            // Indices past 254 wrap into the 255 elements the header allows.
+            if (wide)
+                GDWriteU16(static_cast<std::uint16_t>(i % 255));
+            else
+                GDWriteU8(static_cast<std::uint8_t>(i));
+        }
+    GDPadCurr32();
+    GDSetCurrent(nullptr);
+    out.insert(out.end(), block.begin(), block.begin() + object.offset);
+    return out;
+}
+
+// A model strip's precompiled list as the model writer makes it: position,
+// normal and coordinates 16-bit indexed, as many elements as vertices.
+Bytes ModelListSeed(std::uint16_t count)
+{
+    constexpr unsigned int kFlags = ESubModelShader::kNormals | ESubModelShader::kTexCoords;
+    Bytes out = {0, GX_INDEX16, GX_INDEX16, 0, GX_INDEX16, 0, static_cast<std::uint8_t>(count)};
+    std::vector<std::uint16_t> order(count);
+    for (std::uint16_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::uint32_t indexStart = 0;
+    Bytes list = EModelWriteList(kFlags, order, indexStart);
+    out.insert(out.end(), list.begin(), list.end());
+    return out;
+}
+
 Bytes MovieSeed(bool sound)
 {
     tavsmovie::MovieSource source;
@@ -1279,6 +1325,9 @@ int Run(int argc, char** argv)
     // Load each reader, save it over its own chunk and under another id,
     // and load that back.
     ok &= Stateful(root / "object_chunks", {0, 0, 0, 2, 1, 2, 1, 0, 0, 3, 0, 4, 2, 4, 0, 5, 0, 6, 0, 7, 1});
+    ok &= Save(root / "gx_list", "strip8", GXListSeed(10));
+    ok &= Save(root / "gx_list", "strip16", GXListSeed(300));
+    ok &= Save(root / "gx_list", "model_strip", ModelListSeed(24));
     ok &= Save(root / "movie_header", "silent", MovieSeed(false));
     ok &= Save(root / "movie_header", "sound", MovieSeed(true));
     ok &= Save(root / "movie_picture", "logo", PictureSeed());

@@ -3,6 +3,7 @@
 #include "platform/ai/AI.h"
 #include "platform/ax/AX.h"
 #include "platform/dvd/DVD.h"
+#include "platform/gx/GXBackend.h"
 #include "platform/host/AudioSink.h"
 #include "platform/host/InputSource.h"
 #include "platform/mix/MIX.h"
@@ -28,6 +29,7 @@ void PlatformHostReset()
     InputHostSetSource(nullptr);
     DVDHostReset();
     NANDHostReset();
+    GXHostReset();
     VIHostReset();
     SCHostReset();
     OSHostReset();

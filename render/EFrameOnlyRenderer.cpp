@@ -7,6 +7,7 @@
 #include "engine/core/EEvent.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
+#include "render/console/XFONT.h"
 
 #include <cstdio>
 
@@ -151,4 +152,10 @@ void EFrameOnlyRenderer::PreRetrace(std::uint32_t)
         ENgcEngine::ResumeMusic();
         ENgcEngine::SetIsDisplayingErrorMessage(false);
     }
+}
+
+void EFrameOnlyRenderer::DebugTextSetFrameBuffer(void* frameBuffer, int widthPixels, int sizeBytes)
+{
+    XFONTInit(widthPixels, sizeBytes);
+    XFONTSetFrameBuffer(frameBuffer);
 }

@@ -30,6 +30,7 @@ public:
     const GXRenderModeObj* GetRenderMode() override;
     void InitVideo() override;
     void* GetExternalFrameBuffer() override;
+    void DebugTextSetFrameBuffer(void* frameBuffer, int widthPixels, int sizeBytes) override;
 
     // Frame times between ends of frames, for the run's statistics.
     int GetFramesEnded() const { return mFramesEnded; }

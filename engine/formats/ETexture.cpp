@@ -1,6 +1,9 @@
 #include "engine/formats/ETexture.h"
 
 #include "foundation/io/ByteOrder.h"
+#include "platform/gx/GX.h"
+#include "platform/gx/GXTexture.h"
+#include "platform/os/OSCache.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,43 +62,58 @@ bool IsPalettised(const ETextureDef& def)
            def.format == kTexFormatIndex8 || def.format == kTexFormatIndex8b;
 }
 
-unsigned int RoundUp(unsigned int value, unsigned int step)
+// The processor's format that holds the pixels: its tiles are the
+// texture's layout in memory. Checked by DepthFits first.
+std::uint32_t ProcessorFormat(const ETextureDef& def)
 {
-    return (value + step - 1) / step * step;
+    switch (def.format)
+    {
+    case kTexFormatRGBA32:
+    case kTexFormatRGBA32b:
+        return GX_TF_RGBA8;
+    case kTexFormatCompressed:
+        return GX_TF_CMPR;
+    case kTexFormatRGB5A3:
+        return GX_TF_RGB5A3;
+    case kTexFormatRGB565:
+        return GX_TF_RGB565;
+    case kTexFormatIndex4:
+    case kTexFormatIndex4b:
+        return GX_TF_C4;
+    case kTexFormatIndex8:
+    case kTexFormatIndex8b:
+        return GX_TF_C8;
+    default: // palettised by the definition's depth
+        return def.bitsPerPixel == 4 ? GX_TF_C4 : GX_TF_C8;
+    }
 }
 
-// Copies between a linear image (rows of `rowSize` bytes) and its tiles,
-// which cover whole tiles; the bytes of a tile beyond the image are zero.
-void Retile(unsigned char* linear, unsigned char* tiled, unsigned int rowSize, unsigned int height,
-            unsigned int tiledPitch, unsigned int tiledRows, int bitsPerPixel, bool toTiles)
+// Between a level's linear rows and its tiles. The linear rows of a
+// compressed level hold its blocks a row of blocks at a time, but a side
+// that is not a whole block leaves them short of the blocks the tiles hold,
+// so the move goes through a copy of the size the tiles expect.
+void MoveLevel(std::uint32_t format, unsigned char* linear, std::size_t linearBytes, unsigned char* tiled,
+               unsigned int width, unsigned int height, bool toTiles)
 {
-    int tileWidth = 0;
-    int tileHeight = 0;
-    ETexture::TileSize(bitsPerPixel, tileWidth, tileHeight);
-    unsigned int tileRowBytes = static_cast<unsigned int>(tileWidth * bitsPerPixel / 8);
-    unsigned int tilesAcross = tiledPitch / tileRowBytes;
-    unsigned char* out = tiled;
-    for (unsigned int ty = 0; ty < tiledRows / static_cast<unsigned int>(tileHeight); ++ty)
+    std::size_t expected = GXTexture::LinearSize(format, width, height);
+    if (expected == linearBytes)
     {
-        for (unsigned int tx = 0; tx < tilesAcross; ++tx)
-        {
-            for (int r = 0; r < tileHeight; ++r)
-            {
-                unsigned int y = ty * static_cast<unsigned int>(tileHeight) + static_cast<unsigned int>(r);
-                unsigned int x = tx * tileRowBytes;
-                unsigned int count = y < height && x < rowSize ? std::min(tileRowBytes, rowSize - x) : 0;
-                unsigned char* row = linear + static_cast<std::size_t>(y) * rowSize + x;
-                if (toTiles)
-                {
-                    if (count)
-                        std::memcpy(out, row, count);
-                    std::memset(out + count, 0, tileRowBytes - count);
-                }
-                else if (count)
-                    std::memcpy(row, out, count);
-                out += tileRowBytes;
-            }
-        }
+        if (toTiles)
+            GXTexture::Tile(format, linear, width, height, tiled);
+        else
+            GXTexture::Untile(format, tiled, width, height, linear);
+        return;
+    }
+    std::vector<unsigned char> staging(expected, 0);
+    if (toTiles)
+    {
+        std::memcpy(staging.data(), linear, std::min(expected, linearBytes));
+        GXTexture::Tile(format, staging.data(), width, height, tiled);
+    }
+    else
+    {
+        GXTexture::Untile(format, tiled, width, height, staging.data());
+        std::memcpy(linear, staging.data(), std::min(expected, linearBytes));
     }
 }
 
@@ -160,25 +178,6 @@ void DecodeBlock(const unsigned char* block, unsigned char* rgba, unsigned int w
 
 } // namespace
 
-void ETexture::TileSize(int bitsPerPixel, int& tileWidth, int& tileHeight)
-{
-    switch (bitsPerPixel)
-    {
-    case 4:
-        tileWidth = 8;
-        tileHeight = 8;
-        break;
-    case 8:
-        tileWidth = 8;
-        tileHeight = 4;
-        break;
-    default: // 16 and 32
-        tileWidth = 4;
-        tileHeight = 4;
-        break;
-    }
-}
-
 ETexture::~ETexture() = default;
 
 bool ETexture::Create(const ETextureDef& def, bool)
@@ -189,9 +188,7 @@ bool ETexture::Create(const ETextureDef& def, bool)
     mDef = def;
     if (!DepthFits(def) || def.width > kMaxSide || def.height > kMaxSide)
         return false;
-    int tileWidth = 0;
-    int tileHeight = 0;
-    TileSize(def.bitsPerPixel, tileWidth, tileHeight);
+    const std::uint32_t format = ProcessorFormat(def);
     // Levels below one pixel have nothing to hold, however many the
     // definition counts.
     int levels = std::min(def.LevelCount(), 16);
@@ -201,10 +198,7 @@ bool ETexture::Create(const ETextureDef& def, bool)
         Level& level = mLevels[static_cast<std::size_t>(i)];
         level.pitch = static_cast<int>(def.LevelRowSize(i));
         level.rows = static_cast<int>(def.LevelHeight(i));
-        unsigned int width = RoundUp(def.LevelWidth(i), static_cast<unsigned int>(tileWidth));
-        level.tiledPitch = width * def.bitsPerPixel / 8;
-        level.tiledRows = RoundUp(def.LevelHeight(i), static_cast<unsigned int>(tileHeight));
-        level.tiled.assign(static_cast<std::size_t>(level.tiledPitch) * level.tiledRows, 0);
+        level.tiled.assign(GXTexture::LevelSize(format, def.LevelWidth(i), def.LevelHeight(i)), 0);
     }
     if (def.paletteFlag)
         mPalette.assign(def.PaletteBytes(), 0);
@@ -243,17 +237,24 @@ void ETexture::UpdateEnd()
     if (!mUpdating)
         return;
     mUpdating = false;
-    for (Level& level : mLevels)
+    for (int index = 0; index < GetLevelCount(); ++index)
     {
+        Level& level = mLevels[static_cast<std::size_t>(index)];
         if (!level.tiled.empty())
-            Retile(level.linear.data(), level.tiled.data(), static_cast<unsigned int>(level.pitch),
-                   static_cast<unsigned int>(level.rows), level.tiledPitch, level.tiledRows, mDef.bitsPerPixel, true);
+        {
+            MoveLevel(ProcessorFormat(mDef), level.linear.data(), level.linear.size(), level.tiled.data(),
+                      mDef.LevelWidth(index), mDef.LevelHeight(index), true);
+            // The processor keeps what it converted of the old pixels.
+            DCFlushRange(level.tiled.data(), static_cast<std::uint32_t>(level.tiled.size()));
+        }
         if (!(mDef.flags & ETextureDef::kFlagKeepLinear))
         {
             level.linear.clear();
             level.linear.shrink_to_fit();
         }
     }
+    if (!mPalette.empty())
+        DCFlushRange(mPalette.data(), static_cast<std::uint32_t>(mPalette.size()));
 }
 
 bool ETexture::ReadLinear(int level, std::vector<unsigned char>& bytes) const
@@ -263,8 +264,8 @@ bool ETexture::ReadLinear(int level, std::vector<unsigned char>& bytes) const
     const Level& l = mLevels[static_cast<std::size_t>(level)];
     bytes.assign(static_cast<std::size_t>(l.pitch) * l.rows, 0);
     if (!l.tiled.empty())
-        Retile(bytes.data(), const_cast<unsigned char*>(l.tiled.data()), static_cast<unsigned int>(l.pitch),
-               static_cast<unsigned int>(l.rows), l.tiledPitch, l.tiledRows, mDef.bitsPerPixel, false);
+        MoveLevel(ProcessorFormat(mDef), bytes.data(), bytes.size(), const_cast<unsigned char*>(l.tiled.data()),
+                  mDef.LevelWidth(level), mDef.LevelHeight(level), false);
     return true;
 }
 
@@ -331,7 +332,6 @@ bool ETexture::DecodeRGBA(int level, std::vector<unsigned char>& rgba) const
 
 void ENgcTextureUtil::SwizzleToC8(const unsigned char* source, int width, int height, unsigned char* destination)
 {
-    auto w = static_cast<unsigned int>(width);
-    auto h = static_cast<unsigned int>(height);
-    Retile(const_cast<unsigned char*>(source), destination, w, h, w, h, 8, true);
+    GXTexture::Tile(GX_TF_C8, source, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                    destination);
 }

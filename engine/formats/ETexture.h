@@ -132,16 +132,11 @@ public:
     // the tiles.
     bool ReadLinear(int level, std::vector<unsigned char>& bytes) const;
 
-    // Tile geometry of a bits-per-pixel depth: pixels across and rows down.
-    static void TileSize(int bitsPerPixel, int& tileWidth, int& tileHeight);
-
 private:
     struct Level
     {
         int pitch = 0; // bytes per row of the linear image
         int rows = 0;
-        unsigned int tiledPitch = 0; // the rows widened to whole tiles
-        unsigned int tiledRows = 0;
         TexturePixels linear;
         TexturePixels tiled;
     };

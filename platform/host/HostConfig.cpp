@@ -24,11 +24,16 @@ std::atomic<int> sPresented{0};
 class RunSink : public VideoSink
 {
 public:
-    RunSink(int frames, std::unique_ptr<VideoSink> screens) : mFrames(frames), mScreens(std::move(screens)) {}
+    RunSink(int frames, std::unique_ptr<VideoSink> screens, VideoSink* window)
+        : mFrames(frames), mScreens(std::move(screens)), mWindow(window)
+    {
+    }
 
     void Present(const void* frameBuffer, std::uint32_t width, std::uint32_t height, std::uint32_t frame) override
     {
         mScreens->Present(frameBuffer, width, height, frame);
+        if (mWindow)
+            mWindow->Present(frameBuffer, width, height, frame);
         // The console's own screens (a disc error message) are drawn by its
         // event threads, of the two highest priorities: they are written
         // like any other, but are no game frames, and the thread that must
@@ -49,6 +54,7 @@ public:
 private:
     int mFrames;
     std::unique_ptr<VideoSink> mScreens;
+    VideoSink* mWindow;
 };
 
 } // namespace
@@ -94,7 +100,7 @@ bool HostStart(const HostConfig& config, std::string& error)
     // while the console switches off.
     static RunSink* sSink = nullptr;
     delete sSink;
-    sSink = new RunSink(config.frames, std::move(screens));
+    sSink = new RunSink(config.frames, std::move(screens), config.window);
     sPresented.store(0);
     VIHostSetVideoSink(sSink);
     InputHostSetSource(std::move(input));

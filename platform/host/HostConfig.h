@@ -17,6 +17,9 @@ struct HostConfig
     std::string screensFolder;  // every screensEvery-th presented frame as a PNG there; empty: none
     int screensEvery = 1;
     bool fast = false; // retraces as fast as the host allows
+    // A window the presented frames go to besides the screens (--window);
+    // null: none. Not owned; it lives as long as the process.
+    VideoSink* window = nullptr;
 };
 
 // Points the console libraries at the configuration: disc and flash

@@ -22,6 +22,13 @@ struct GXRenderModeObj
     std::uint16_t viWidth = 640;
     std::uint16_t viHeight = 480;
     std::uint32_t scanMode = 2; // VI_SCAN_*
+    // How the processor copies the picture out: field mode, anti-aliasing,
+    // its sample pattern and the vertical filter's seven coefficients.
+    std::uint32_t fieldRendering = 0;
+    std::uint8_t aa = 0;
+    std::uint8_t samplePattern[12][2] = {{6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6},
+                                         {6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6}};
+    std::uint8_t vfilter[7] = {0, 0, 21, 22, 21, 0, 0};
 };
 
 inline constexpr std::uint32_t VI_TV_NTSC = 0;

@@ -1,5 +1,6 @@
 #include "tools/disc/ModelWriter.h"
 
+#include "engine/formats/EModelList.h"
 #include "engine/resource/EResourceFormats.h"
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"
@@ -433,6 +434,29 @@ bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& err
         error = "a model needs a submodel";
         return false;
     }
+    // Every strip carries its precompiled list, as the renderer's fast path
+    // draws it.
+    for (ModelSubModel& sub : desc.subModels)
+        for (ModelPart& part : sub.parts)
+        {
+            part.flags |= 0x20;
+            for (ModelStrip& strip : part.strips)
+            {
+                std::size_t vertices = strip.positions.size() / 3;
+                if (vertices > 0xFFFF)
+                {
+                    error = "a strip of " + std::to_string(vertices) + " vertices is longer than a list draws (65535)";
+                    return false;
+                }
+                std::vector<std::uint16_t> order(vertices);
+                for (std::size_t i = 0; i < vertices; ++i)
+                    order[i] = static_cast<std::uint16_t>(i);
+                strip.indexData = EModelWriteList(part.flags, order, strip.indexStart);
+                strip.indexCount = static_cast<std::uint32_t>(vertices);
+                strip.indexValue = static_cast<std::uint8_t>(EModelListStride(part.flags));
+                strip.vertexOrder = false;
+            }
+        }
     ComputeModelBounds(desc);
     return true;
 }

@@ -1,14 +1,17 @@
 #include "tools/dump/ResourceDump.h"
 
+#include "engine/formats/EModelList.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EFile.h"
 #include "foundation/io/EMemoryFile.h"
+#include "platform/gx/GXCommand.h"
 #include "tools/common/CommandLine.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -50,6 +53,30 @@ void PrintVec(const char* label, const EVec3& v)
     std::printf("%s(%g, %g, %g)", label, static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z));
 }
 
+// The draw commands of a strip's precompiled list, read as the renderer
+// reads it; a list that does not read says why.
+void PrintList(const ESubModelShader& part, const ESMSStrip& strip)
+{
+    EModelListCounts counts;
+    const bool separate = (part.GetFlags() & ESubModelShader::kSeparateCounts) != 0;
+    counts.positions = static_cast<std::uint32_t>(strip.positionCount);
+    counts.normals = static_cast<std::uint32_t>(separate ? strip.normalCount : strip.positionCount);
+    counts.colours = static_cast<std::uint32_t>(separate ? strip.colourCount : strip.positionCount);
+    counts.texCoords = static_cast<std::uint32_t>(separate ? strip.texCoordCount : strip.positionCount);
+    const GXVertexLayout layout = EModelListLayout(part.GetFlags(), counts);
+    std::vector<GXListDraw> draws;
+    std::string error;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(strip.indexData.GetData());
+    if (!GXParseList(bytes, static_cast<std::uint32_t>(strip.indexData.GetSize()), layout, draws, error))
+    {
+        std::printf("          list refused: %s\n", error.c_str());
+        return;
+    }
+    for (const GXListDraw& draw : draws)
+        std::printf("          list draw at %u: %s, format %u, %u vertices of %u bytes\n", draw.offset,
+                    GXNamePrimitive(draw.primitive), draw.format, draw.vertices, draw.vertexSize);
+}
+
 void PrintPart(const char* label, const ESubModelShader& part)
 {
     std::printf("      %s: flags %04x, shader %08x, %d components, %d strips\n", label, part.GetFlags(),
@@ -68,6 +95,8 @@ void PrintPart(const char* label, const ESubModelShader& part)
             std::printf(", index data of %d bytes from %u (%u indices)", strip.indexData.GetSize(), strip.indexStart,
                         strip.indexCount);
         std::printf("\n");
+        if (strip.hasIndexData)
+            PrintList(part, strip);
         if (strip.palette.GetSize())
         {
             std::printf("          palette:");

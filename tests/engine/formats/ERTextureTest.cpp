@@ -2,12 +2,16 @@
 
 #include "engine/formats/ETexture.h"
 #include "foundation/io/ByteOrder.h"
+#include "platform/gx/GX.h"
+#include "platform/gx/GXTexture.h"
+#include "platform/os/OSCache.h"
 #include "tests/engine/formats/TestGraphics.h"
 #include "tests/support/MemoryFile.h"
 #include "tools/disc/TextureWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -410,6 +414,89 @@ TEST(MemoryTexture, CompressedBlocksDecode)
     EXPECT_EQ(rgba[8 * 4], 170); // row 2: two thirds white
     EXPECT_EQ(rgba[12 * 4], 85); // row 3: one third white
     EXPECT_EQ(loaded.texture->GetTexture()->HasLinearCopy(), false);
+}
+
+// The memory texture lays its pixels out as the graphics processor reads
+// them: alpha-red and green-blue halves for 32-bit colour, compressed blocks
+// in their 8 x 8 tiles, whatever the sides. Each level read back is the
+// level written.
+struct ProcessorLayoutCase
+{
+    const char* name;
+    int bitsPerPixel;
+    int format;
+    std::uint32_t gxFormat;
+    unsigned int width, height;
+};
+
+class ProcessorLayout : public testing::TestWithParam<ProcessorLayoutCase>
+{
+};
+
+TEST_P(ProcessorLayout, TilesAreTheProcessorsAndReadBack)
+{
+    const ProcessorLayoutCase& c = GetParam();
+    TestGraphics graphics;
+    graphics.recording = false;
+    GraphicsScope scope(graphics);
+    TextureImage image = Image(c.bitsPerPixel, c.format, c.width, c.height, 1);
+    Loaded loaded = LoadBytes(TextureFile(image));
+    ASSERT_TRUE(loaded.ok);
+    const ETexture& texture = *loaded.texture->GetTexture();
+    const TexturePixels& tiled = texture.GetTiledLevel(0);
+    ASSERT_EQ(tiled.size(), GXTexture::LevelSize(c.gxFormat, c.width, c.height));
+    Bytes linear(GXTexture::LinearSize(c.gxFormat, c.width, c.height), 0);
+    std::copy_n(image.levels[0].begin(), std::min(linear.size(), image.levels[0].size()), linear.begin());
+    Bytes expected(tiled.size());
+    ASSERT_TRUE(GXTexture::Tile(c.gxFormat, linear.data(), c.width, c.height, expected.data()));
+    EXPECT_EQ(Bytes(tiled.begin(), tiled.end()), expected);
+    std::vector<unsigned char> back;
+    ASSERT_TRUE(texture.ReadLinear(0, back));
+    EXPECT_EQ(back, image.levels[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ProcessorLayout,
+                         testing::Values(ProcessorLayoutCase{"RGBA32", 32, 1, GX_TF_RGBA8, 8, 4},
+                                         ProcessorLayoutCase{"RGBA32b", 32, 133, GX_TF_RGBA8, 5, 3},
+                                         ProcessorLayoutCase{"Compressed", 4, 129, GX_TF_CMPR, 16, 8},
+                                         // Rows of blocks shorter than the tiles: no read past them.
+                                         ProcessorLayoutCase{"CompressedPartBlock", 4, 129, GX_TF_CMPR, 12, 6},
+                                         ProcessorLayoutCase{"RGB5A3", 16, 130, GX_TF_RGB5A3, 6, 5},
+                                         ProcessorLayoutCase{"Index4", 4, 131, GX_TF_C4, 10, 9},
+                                         ProcessorLayoutCase{"Palettised8", 8, 0, GX_TF_C8, 9, 5}),
+                         [](const testing::TestParamInfo<ProcessorLayoutCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// An update ends by telling the processor which memory changed, every level
+// and the palette, so that it drops what it converted of the old pixels.
+std::vector<std::pair<const void*, std::uint32_t>> gChangedRanges;
+
+TEST(MemoryTexture, AnUpdateTellsTheProcessorOfEveryLevelAndThePalette)
+{
+    TestGraphics graphics;
+    graphics.recording = false;
+    GraphicsScope scope(graphics);
+    TextureImage image = Image(8, 132, 16, 8, 2);
+    image.bitsPerPaletteEntry = 32;
+    image.paletteEntries = 4;
+    image.palette.assign(16, 0x80);
+    gChangedRanges.clear();
+    OSHostRangeChangedHook old = OSHostSetRangeChangedHook(
+        [](const void* start, std::uint32_t bytes) { gChangedRanges.emplace_back(start, bytes); });
+    Loaded loaded = LoadBytes(TextureFile(image));
+    OSHostSetRangeChangedHook(old);
+    ASSERT_TRUE(loaded.ok);
+    const ETexture& texture = *loaded.texture->GetTexture();
+    ASSERT_EQ(texture.GetLevelCount(), 2);
+    auto told = [&](const TexturePixels& pixels) {
+        return std::find(gChangedRanges.begin(), gChangedRanges.end(),
+                         std::make_pair(static_cast<const void*>(pixels.data()),
+                                        static_cast<std::uint32_t>(pixels.size()))) != gChangedRanges.end();
+    };
+    EXPECT_TRUE(told(texture.GetTiledLevel(0)));
+    EXPECT_TRUE(told(texture.GetTiledLevel(1)));
+    EXPECT_TRUE(told(texture.GetPalette()));
 }
 
 } // namespace

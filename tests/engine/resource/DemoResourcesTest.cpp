@@ -2,7 +2,7 @@
 // and loaded by id through their managers and the loader thread.
 #include "tests/support/ResourceDisc.h"
 
-#include "tools/disc/ShaderWriter.h"
+#include "engine/formats/EModelList.h"
 
 #include <algorithm>
 
@@ -18,17 +18,8 @@ protected:
         tavsdisc::Disc disc;
         std::string error;
         ASSERT_TRUE(tavsdisc::ReadContent(std::string(TAVS_SOURCE_DIR) + "/content", disc, error)) << error;
-        // A shader that a model part names, so that the part holds it.
-        tavsdisc::ShaderSource shader;
-        shader.passes.resize(1);
-        tavsdisc::Resource named{tavsdisc::ResourceId("demoshader"), tavsdisc::MakeShaderFile(shader)};
-        auto shaders = std::find_if(disc.folders.begin(), disc.folders.end(),
-                                    [](const tavsdisc::Folder& folder) { return folder.name == "shaders"; });
-        if (shaders != disc.folders.end())
-            shaders->resources.push_back(named);
-        else
-            disc.folders.push_back(tavsdisc::Folder{"shaders", {named}});
         StartOn(disc);
+        Start(_textureman, "textures");
         Start(_shaderman, "shaders");
         Start(_modelman, "models");
         Start(_fontman, "fonts");
@@ -42,17 +33,36 @@ TEST_F(DemoResources, LoadThroughTheirManagers)
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->GetSubModelCount(), 1);
     const ESubModelShader& part = model->GetSubModel(0).GetPart(0);
-    EXPECT_EQ(part.GetStripCount(), 2);
-    EXPECT_EQ(part.GetShader(), _shaderman.GetRef("demoshader"));
+    EXPECT_EQ(part.GetStripCount(), 6);
+    EXPECT_EQ(part.GetShader(), _shaderman.GetRef("demo_grass"));
     EXPECT_NE(part.GetShader(), nullptr);
     EXPECT_TRUE(model->IsWeldable());
     EXPECT_EQ(model->GetLightCount(), 1);
     EXPECT_STREQ(model->GetDummy(0).GetName(), "attach");
     EXPECT_FLOAT_EQ(model->GetBound().max.x, 1.0f);
+    // Every strip carries its precompiled list: one strip of its vertices,
+    // each the indices of its position, normal and coordinates.
+    for (int i = 0; i < part.GetStripCount(); ++i)
+    {
+        const ESMSStrip& strip = part.GetStrip(i);
+        ASSERT_TRUE(strip.hasIndexData);
+        EXPECT_EQ(strip.indexCount, 4u);
+        EXPECT_EQ(strip.indexValue, 3u);
+        EModelListCounts counts{4, 4, 0, 4};
+        std::vector<GXListDraw> draws;
+        std::string error;
+        ASSERT_TRUE(GXParseList(strip.indexData.GetData(), static_cast<std::uint32_t>(strip.indexData.GetSize()),
+                                EModelListLayout(part.GetFlags(), counts), draws, error))
+            << error;
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].primitive, GX_TRIANGLESTRIP);
+        EXPECT_EQ(draws[0].vertices, 4u);
+        EXPECT_EQ(strip.indexStart, draws[0].offset + kGXListDrawHeader);
+    }
 
     // The part's shader goes back with the model's sub-resources; the
     // test's own reference keeps it loaded meanwhile.
-    EResource* shader = _shaderman.AddRef("demoshader");
+    EResource* shader = _shaderman.AddRef("demo_grass");
     int shaderRefs = shader->GetNumRefs();
     model->DelRefSubResources();
     EXPECT_EQ(shader->GetNumRefs(), shaderRefs - 1);

@@ -345,4 +345,44 @@ TEST(ProgramsGame, MakesAFreshFlashFolder)
     fs::remove_all(dir);
 }
 
+// Without an OpenGL context (here: no EGL driver to be found) the game runs
+// on, draws nothing and says so on one line once it wants pictures; a run
+// that draws nothing never starts EGL, so it says nothing. A window without
+// a display is refused.
+TEST(ProgramsGame, RunsOnWithoutOpenGLAndRefusesAWindowWithoutADisplay)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-programs-nogl-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
+    const std::vector<std::string> args = {
+        "tavs", "--disc", (dir / "disc").string(), "--nand", (dir / "nand").string(), "--frames", "3", "--fast"};
+    std::vector<std::string> pictures = args;
+    pictures.insert(pictures.end(), {"--screens", (dir / "screens").string()});
+    setenv("__EGL_VENDOR_LIBRARY_FILENAMES", (dir / "no-such-driver.json").c_str(), 1);
+    Outcome headless = RunProgram(args, dir);
+    Outcome outcome = RunProgram(pictures, dir);
+    unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+    EXPECT_EQ(headless.status, 0) << headless.err;
+    EXPECT_EQ(headless.out.find("OpenGL"), std::string::npos) << headless.out;
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    std::size_t first = outcome.out.find("frames are not drawn");
+    EXPECT_NE(first, std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.find("frames are not drawn", first + 1), std::string::npos) << outcome.out;
+
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::vector<std::string> windowed = args;
+    windowed.push_back("--window");
+    Outcome refused = RunProgram(windowed, dir);
+    if (!display.empty())
+        setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty())
+        setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--window needs a display"), std::string::npos) << refused.err;
+    fs::remove_all(dir);
+}
+
 } // namespace

@@ -1,0 +1,1344 @@
+#include "platform/gx/gl/GXGLBackend.h"
+
+#include "platform/gx/GXList.h"
+#include "platform/gx/GXTexture.h"
+#include "platform/gx/GXVertexState.h"
+#include "platform/gx/GXYuv.h"
+#include "platform/vi/VI.h"
+
+#define EGL_EGLEXT_PROTOTYPES
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#define GL_GLEXT_PROTOTYPES
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+namespace
+{
+
+// One vertex as the shaders take it: position, normal, two colours, eight
+// coordinate sets.
+constexpr int kFloatsPerVertex = 3 + 3 + 4 + 4 + 16;
+constexpr int kMaxTexGens = 8;
+constexpr int kMaxStages = 16;
+
+struct ChannelCtrl
+{
+    bool enable = false;
+    std::uint32_t ambientSource = GX_SRC_REG;
+    std::uint32_t materialSource = GX_SRC_REG;
+    std::uint32_t lights = 0;
+    std::uint32_t diffuse = GX_DF_NONE;
+    std::uint32_t attenuation = GX_AF_NONE;
+};
+
+struct TevOp
+{
+    std::uint32_t op = 0, bias = 0, scale = 0, clamp = 1, out = 0;
+};
+
+struct TevStage
+{
+    std::uint32_t coord = GX_TEXCOORD_NULL, map = GX_TEXMAP_NULL, channel = GX_COLOR_NULL;
+    std::uint32_t colourIn[4] = {GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC};
+    std::uint32_t alphaIn[4] = {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA};
+    TevOp colourOp, alphaOp;
+    std::uint32_t kcsel = 0, kasel = 0;
+};
+
+struct TexGen
+{
+    std::uint32_t type = GX_TG_MTX2x4, src = GX_TG_TEX0, matrix = GX_IDENTITY;
+};
+
+struct Light
+{
+    float colour[4] = {};
+    float position[3] = {};
+    float direction[3] = {};
+    float a[3] = {1, 0, 0};
+    float k[3] = {1, 0, 0};
+};
+
+struct MapTexture
+{
+    const void* image = nullptr;
+    std::uint32_t size = 0, width = 0, height = 0, format = 0, wrapS = 0, wrapT = 0, tlut = 0;
+    bool indexed = false;
+    std::uint32_t minFilter = GX_LINEAR, magFilter = GX_LINEAR;
+};
+
+struct Tlut
+{
+    const void* palette = nullptr;
+    std::uint32_t format = 0, entries = 0;
+};
+
+struct CachedTexture
+{
+    GLuint name = 0;
+    const void* image = nullptr;
+    std::uint32_t size = 0;
+    const void* palette = nullptr;
+};
+
+GLenum BlendFactor(std::uint32_t factor, bool source)
+{
+    switch (factor)
+    {
+    case GX_BL_ZERO:
+        return GL_ZERO;
+    case GX_BL_ONE:
+        return GL_ONE;
+    // The third and fourth factors are the other side's colour.
+    case GX_BL_SRCCLR:
+        return source ? GL_DST_COLOR : GL_SRC_COLOR;
+    case GX_BL_INVSRCCLR:
+        return source ? GL_ONE_MINUS_DST_COLOR : GL_ONE_MINUS_SRC_COLOR;
+    case GX_BL_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case GX_BL_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case GX_BL_DSTALPHA:
+        return GL_DST_ALPHA;
+    default:
+        return GL_ONE_MINUS_DST_ALPHA;
+    }
+}
+
+GLenum Compare(std::uint32_t compare)
+{
+    static constexpr GLenum kFunctions[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                            GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return kFunctions[compare & 7];
+}
+
+const char* CompareGlsl(std::uint32_t compare)
+{
+    static constexpr const char* kOps[] = {"false", "<", "==", "<=", ">", "!=", ">=", "true"};
+    return kOps[compare & 7];
+}
+
+std::string ColourArg(std::uint32_t arg)
+{
+    static constexpr const char* kArgs[] = {"prev.rgb",  "prev.aaa",  "r0.rgb",    "r0.aaa",   "r1.rgb",  "r1.aaa",
+                                            "r2.rgb",    "r2.aaa",    "tex.rgb",   "tex.aaa",  "ras.rgb", "ras.aaa",
+                                            "vec3(1.0)", "vec3(0.5)", "konst.rgb", "vec3(0.0)"};
+    return kArgs[arg & 15];
+}
+
+std::string AlphaArg(std::uint32_t arg)
+{
+    static constexpr const char* kArgs[] = {"prev.a", "r0.a", "r1.a", "r2.a", "tex.a", "ras.a", "konst.a", "0.0"};
+    return kArgs[arg & 7];
+}
+
+const char* RegisterName(std::uint32_t reg)
+{
+    static constexpr const char* kRegs[] = {"prev", "r0", "r1", "r2"};
+    return kRegs[reg & 3];
+}
+
+std::string KonstColour(std::uint32_t select)
+{
+    static constexpr const char* kFractions[] = {"1.0", "0.875", "0.75", "0.625", "0.5", "0.375", "0.25", "0.125"};
+    if (select < 8)
+        return std::string("vec3(") + kFractions[select] + ")";
+    if (select >= 12 && select <= 15)
+        return "uK[" + std::to_string(select - 12) + "].rgb";
+    if (select >= 16 && select <= 31)
+    {
+        static constexpr const char* kComponents[] = {"r", "g", "b", "a"};
+        return "vec3(uK[" + std::to_string((select - 16) % 4) + "]." + kComponents[(select - 16) / 4] + ")";
+    }
+    return "vec3(1.0)";
+}
+
+std::string KonstAlpha(std::uint32_t select)
+{
+    static constexpr const char* kFractions[] = {"1.0", "0.875", "0.75", "0.625", "0.5", "0.375", "0.25", "0.125"};
+    if (select < 8)
+        return kFractions[select];
+    if (select >= 16 && select <= 31)
+    {
+        static constexpr const char* kComponents[] = {"r", "g", "b", "a"};
+        return "uK[" + std::to_string((select - 16) % 4) + "]." + kComponents[(select - 16) / 4];
+    }
+    return "1.0";
+}
+
+std::string TevCombine(const std::string& a, const std::string& b, const std::string& c, const std::string& d,
+                       const TevOp& op, bool colour)
+{
+    static constexpr const char* kBias[] = {"0.0", "0.5", "-0.5", "0.0"};
+    static constexpr const char* kScale[] = {"1.0", "2.0", "4.0", "0.5"};
+    std::string sum = "(" + d + (op.op == GX_TEV_SUB ? " - " : " + ") + "mix(" + a + ", " + b + ", " + c + ") + " +
+                      kBias[op.bias & 3] + ") * " + kScale[op.scale & 3];
+    if (op.clamp)
+        sum = "clamp(" + sum + ", 0.0, 1.0)";
+    else
+        sum = "clamp(" + sum + (colour ? ", -4.0, 4.0)" : ", -4.0, 4.0)");
+    return sum;
+}
+
+} // namespace
+
+struct GXGLBackend::Impl
+{
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    bool current = false;
+    std::uint32_t width = 0, height = 0;
+    GLuint framebuffer = 0, colourBuffer = 0, depthBuffer = 0, vao = 0, vbo = 0;
+
+    GXVertexState vertex;
+    float posRows[64][4] = {};
+    float nrmRows[64][3] = {};
+    float texRows[128][4] = {};
+    std::uint32_t currentMtx = GX_PNMTX0;
+    float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float viewport[6] = {0, 0, 640, 480, 0, 1};
+    std::uint32_t scissor[4] = {0, 0, 640, 480};
+    std::int32_t scissorOffset[2] = {0, 0};
+    std::uint32_t cull = GX_CULL_BACK;
+    bool zCompare = true, zUpdate = true;
+    std::uint32_t zFunction = GX_LEQUAL;
+    std::uint32_t blendMode = GX_BM_NONE, blendSrc = GX_BL_ONE, blendDst = GX_BL_ZERO;
+    bool colourUpdate = true, alphaUpdate = false;
+    std::uint32_t alphaComp[2] = {GX_ALWAYS, GX_ALWAYS};
+    std::uint32_t alphaRef[2] = {0, 0};
+    std::uint32_t alphaOp = GX_AOP_AND;
+    std::uint32_t stageCount = 1;
+    TevStage stages[kMaxStages];
+    float registers[4][4] = {};
+    float konst[4][4] = {};
+    std::uint32_t channelCount = 0;
+    ChannelCtrl channels[4];
+    float ambient[2][4] = {};
+    float material[2][4] = {{1, 1, 1, 1}, {1, 1, 1, 1}};
+    Light lights[8];
+    std::uint32_t texGenCount = 0;
+    TexGen texGens[kMaxTexGens];
+    MapTexture maps[8];
+    Tlut tluts[16];
+    float clearColour[4] = {0, 0, 0, 0};
+    float clearDepth = 1.0f;
+    std::uint32_t copySrc[4] = {0, 0, 640, 480};
+    std::uint32_t copyDst[2] = {640, 480};
+
+    std::unordered_map<std::string, GLuint> programs;
+    std::vector<CachedTexture> textures;
+
+    bool MakeCurrent()
+    {
+        if (current)
+            return true;
+        current = eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
+        return current;
+    }
+
+    void Init()
+    {
+        for (int slot = 0; slot + 2 < 64; slot += 3)
+            for (int r = 0; r < 3; ++r)
+            {
+                posRows[slot + r][r] = 1;
+                nrmRows[slot + r][r] = 1;
+            }
+        for (int slot = 0; slot < 128; ++slot)
+            texRows[slot][slot % 3] = 1;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glGenRenderbuffers(1, &colourBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
+        glGenRenderbuffers(1, &depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(width),
+                              static_cast<GLsizei>(height));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const int offsets[] = {0, 3, 6, 10, 14, 16, 18, 20, 22, 24, 26, 28};
+        const int sizes[] = {3, 3, 4, 4, 2, 2, 2, 2, 2, 2, 2, 2};
+        for (GLuint i = 0; i < 12; ++i)
+        {
+            glEnableVertexAttribArray(i);
+            glVertexAttribPointer(
+                i, sizes[i], GL_FLOAT, GL_FALSE, kFloatsPerVertex * sizeof(float),
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsets[i] * sizeof(float))));
+        }
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glClearColor(0, 0, 0, 0);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // --- Shaders ---------------------------------------------------------
+
+    std::string VertexShader() const
+    {
+        std::string s = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNrm;
+layout(location = 2) in vec4 aClr0;
+layout(location = 3) in vec4 aClr1;
+layout(location = 4) in vec2 aTex[8];
+uniform vec4 uPos[3];
+uniform vec3 uNrm[3];
+uniform mat4 uProj;
+uniform vec4 uTexMtx[24];
+uniform vec4 uAmb[2];
+uniform vec4 uMat[2];
+uniform vec4 uLightColour[8];
+uniform vec3 uLightPos[8];
+uniform vec3 uLightDir[8];
+uniform vec3 uLightA[8];
+uniform vec3 uLightK[8];
+out vec4 vColour0;
+out vec4 vColour1;
+out vec3 vTex[8];
+void main()
+{
+    vec4 p = vec4(aPos, 1.0);
+    vec3 vp = vec3(dot(uPos[0], p), dot(uPos[1], p), dot(uPos[2], p));
+    vec3 n = vec3(dot(uNrm[0], aNrm), dot(uNrm[1], aNrm), dot(uNrm[2], aNrm));
+    n = length(n) > 0.0 ? normalize(n) : n;
+    gl_Position = uProj * vec4(vp, 1.0);
+    // Near to -1 and far to 0 in the processor's clip depth; -1 to 1 here.
+    gl_Position.z = 2.0 * gl_Position.z + gl_Position.w;
+    vColour0 = vec4(0.0);
+    vColour1 = vec4(0.0);
+    vec3 L;
+    float d;
+    float attn;
+)";
+        // Colour and alpha of each channel pair.
+        for (int pair = 0; pair < static_cast<int>(std::min<std::uint32_t>(channelCount, 2)); ++pair)
+        {
+            for (int part = 0; part < 2; ++part) // colour, then alpha
+            {
+                const ChannelCtrl& c = channels[pair + 2 * part];
+                std::string vtx = pair == 0 ? "aClr0" : "aClr1";
+                std::string out = pair == 0 ? "vColour0" : "vColour1";
+                std::string sw = part == 0 ? ".rgb" : ".a";
+                std::string type = part == 0 ? "vec3" : "float";
+                std::string mat = (c.materialSource == GX_SRC_VTX ? vtx : "uMat[" + std::to_string(pair) + "]") + sw;
+                if (!c.enable)
+                {
+                    s += "    " + out + sw + " = " + mat + ";\n";
+                    continue;
+                }
+                std::string amb = (c.ambientSource == GX_SRC_VTX ? vtx : "uAmb[" + std::to_string(pair) + "]") + sw;
+                s += "    {\n        " + type + " lit = " + amb + ";\n";
+                for (int i = 0; i < 8; ++i)
+                {
+                    if ((c.lights & (1u << i)) == 0)
+                        continue;
+                    std::string li = std::to_string(i);
+                    s += "        L = uLightPos[" + li + "] - vp; d = length(L); L = d > 0.0 ? L / d : L;\n";
+                    if (c.attenuation == GX_AF_SPOT)
+                        s += "        { float cs = max(dot(-L, uLightDir[" + li + "]), 0.0); attn = max(dot(uLightA[" +
+                             li + "], vec3(1.0, cs, cs * cs)), 0.0) / max(dot(uLightK[" + li +
+                             "], vec3(1.0, d, d * d)), 1e-6); }\n";
+                    else
+                        s += "        attn = 1.0;\n";
+                    std::string diffuse = c.diffuse == GX_DF_NONE   ? "1.0"
+                                          : c.diffuse == GX_DF_SIGN ? "dot(n, L)"
+                                                                    : "max(dot(n, L), 0.0)";
+                    s += "        lit += " + diffuse + " * attn * uLightColour[" + li + "]" + sw + ";\n";
+                }
+                s += "        " + out + sw + " = " + mat + " * clamp(lit, 0.0, 1.0);\n    }\n";
+            }
+        }
+        for (std::uint32_t g = 0; g < texGenCount && g < kMaxTexGens; ++g)
+        {
+            const TexGen& t = texGens[g];
+            std::string src = t.src == GX_TG_POS   ? "vec4(aPos, 1.0)"
+                              : t.src == GX_TG_NRM ? "vec4(aNrm, 1.0)"
+                              : t.src >= GX_TG_TEX0 && t.src < GX_TG_TEX0 + 8
+                                  ? "vec4(aTex[" + std::to_string(t.src - GX_TG_TEX0) + "], 1.0, 1.0)"
+                                  : "vec4(0.0, 0.0, 1.0, 1.0)";
+            std::string gi = std::to_string(g);
+            std::string row = "uTexMtx[" + std::to_string(3 * g);
+            if (t.type == GX_TG_MTX3x4)
+                s += "    vTex[" + gi + "] = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src +
+                     "), dot(uTexMtx[" + std::to_string(3 * g + 1) + "], " + src + "), dot(uTexMtx[" +
+                     std::to_string(3 * g + 2) + "], " + src + "));\n";
+            else
+                s += "    vTex[" + gi + "] = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src +
+                     "), dot(uTexMtx[" + std::to_string(3 * g + 1) + "], " + src + "), 1.0);\n";
+        }
+        for (std::uint32_t g = texGenCount; g < kMaxTexGens; ++g)
+            s += "    vTex[" + std::to_string(g) + "] = vec3(0.0, 0.0, 1.0);\n";
+        s += "}\n";
+        return s;
+    }
+
+    std::string FragmentShader() const
+    {
+        std::string s = R"(#version 330 core
+in vec4 vColour0;
+in vec4 vColour1;
+in vec3 vTex[8];
+uniform sampler2D uMap[8];
+uniform vec4 uReg[4];
+uniform vec4 uK[4];
+uniform float uAlphaRef[2];
+out vec4 oColour;
+void main()
+{
+    vec4 prev = uReg[0];
+    vec4 r0 = uReg[1];
+    vec4 r1 = uReg[2];
+    vec4 r2 = uReg[3];
+    vec4 tex;
+    vec4 ras;
+    vec4 konst;
+)";
+        for (std::uint32_t i = 0; i < stageCount && i < kMaxStages; ++i)
+        {
+            const TevStage& t = stages[i];
+            if (t.map < 8 && t.coord < 8)
+                s += "    tex = texture(uMap[" + std::to_string(t.map) + "], vTex[" + std::to_string(t.coord) +
+                     "].xy / (vTex[" + std::to_string(t.coord) + "].z != 0.0 ? vTex[" + std::to_string(t.coord) +
+                     "].z : 1.0));\n";
+            else
+                s += "    tex = vec4(1.0);\n";
+            s += std::string("    ras = ") +
+                 (t.channel == GX_COLOR0A0 || t.channel == GX_COLOR0 || t.channel == GX_ALPHA0   ? "vColour0"
+                  : t.channel == GX_COLOR1A1 || t.channel == GX_COLOR1 || t.channel == GX_ALPHA1 ? "vColour1"
+                                                                                                 : "vec4(0.0)") +
+                 ";\n";
+            s += "    konst = vec4(" + KonstColour(t.kcsel) + ", " + KonstAlpha(t.kasel) + ");\n";
+            std::string colour = TevCombine(ColourArg(t.colourIn[0]), ColourArg(t.colourIn[1]),
+                                            ColourArg(t.colourIn[2]), ColourArg(t.colourIn[3]), t.colourOp, true);
+            std::string alpha = TevCombine(AlphaArg(t.alphaIn[0]), AlphaArg(t.alphaIn[1]), AlphaArg(t.alphaIn[2]),
+                                           AlphaArg(t.alphaIn[3]), t.alphaOp, false);
+            s += "    { vec3 c = " + colour + "; float a = " + alpha + "; " + RegisterName(t.colourOp.out) +
+                 ".rgb = c; " + RegisterName(t.alphaOp.out) + ".a = a; }\n";
+        }
+        std::string test0 = std::string("(prev.a * 255.0 ") + CompareGlsl(alphaComp[0]) + " uAlphaRef[0])";
+        std::string test1 = std::string("(prev.a * 255.0 ") + CompareGlsl(alphaComp[1]) + " uAlphaRef[1])";
+        if (alphaComp[0] == GX_ALWAYS || alphaComp[0] == GX_NEVER)
+            test0 = alphaComp[0] == GX_ALWAYS ? "true" : "false";
+        if (alphaComp[1] == GX_ALWAYS || alphaComp[1] == GX_NEVER)
+            test1 = alphaComp[1] == GX_ALWAYS ? "true" : "false";
+        static constexpr const char* kOps[] = {" && ", " || ", " != ", " == "};
+        s += "    if (!(" + test0 + kOps[alphaOp & 3] + test1 + ")) discard;\n";
+        s += "    oColour = clamp(prev, 0.0, 1.0);\n}\n";
+        return s;
+    }
+
+    static GLuint Compile(GLenum type, const std::string& source)
+    {
+        GLuint shader = glCreateShader(type);
+        const char* text = source.c_str();
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok)
+        {
+            char log[2048];
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            std::fprintf(stderr, "gx: shader does not compile: %s\n%s\n", log, source.c_str());
+        }
+        return shader;
+    }
+
+    GLuint Program()
+    {
+        std::string vs = VertexShader();
+        std::string fs = FragmentShader();
+        std::string key = vs + fs;
+        auto found = programs.find(key);
+        if (found != programs.end())
+            return found->second;
+        GLuint program = glCreateProgram();
+        GLuint v = Compile(GL_VERTEX_SHADER, vs);
+        GLuint f = Compile(GL_FRAGMENT_SHADER, fs);
+        glAttachShader(program, v);
+        glAttachShader(program, f);
+        glLinkProgram(program);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        programs.emplace(key, program);
+        return program;
+    }
+
+    // --- Textures --------------------------------------------------------
+
+    GLuint Texture(const MapTexture& map)
+    {
+        const Tlut& tlut = tluts[map.tlut & 15];
+        const void* palette = map.indexed ? tlut.palette : nullptr;
+        for (const CachedTexture& cached : textures)
+            if (cached.image == map.image && cached.size == map.size && cached.palette == palette)
+                return cached.name;
+        std::vector<std::uint8_t> rgba;
+        if (map.image == nullptr ||
+            !GXTexture::DecodeRGBA(map.format, static_cast<const std::uint8_t*>(map.image), map.width, map.height,
+                                   static_cast<const std::uint8_t*>(palette), tlut.format, tlut.entries, rgba))
+            rgba.assign(static_cast<std::size_t>(std::max(1u, map.width)) * std::max(1u, map.height) * 4, 255);
+        CachedTexture cached;
+        cached.image = map.image;
+        cached.size = map.size;
+        cached.palette = palette;
+        glGenTextures(1, &cached.name);
+        glBindTexture(GL_TEXTURE_2D, cached.name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(std::max(1u, map.width)),
+                     static_cast<GLsizei>(std::max(1u, map.height)), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        textures.push_back(cached);
+        return cached.name;
+    }
+
+    void DropTextures(const void* start, std::uint32_t bytes)
+    {
+        auto begin = reinterpret_cast<std::uintptr_t>(start);
+        auto end = begin + bytes;
+        std::erase_if(textures, [&](const CachedTexture& t) {
+            auto ti = reinterpret_cast<std::uintptr_t>(t.image);
+            auto tp = reinterpret_cast<std::uintptr_t>(t.palette);
+            bool hit = start == nullptr || (ti < end && begin < ti + t.size) ||
+                       (t.palette != nullptr && tp < end && begin <= tp);
+            if (hit)
+                glDeleteTextures(1, &t.name);
+            return hit;
+        });
+    }
+
+    // --- Vertices --------------------------------------------------------
+
+    // Reads one attribute value from an array element into floats.
+    void ReadArray(std::uint32_t attr, const GXAttrFormat& f, std::uint32_t index, float* out) const
+    {
+        const auto* base = static_cast<const std::uint8_t*>(vertex.arrayBase[attr]);
+        if (base == nullptr)
+            return;
+        const std::uint8_t* at = base + static_cast<std::size_t>(index) * vertex.arrayStride[attr];
+        ReadDirect(attr, f, at, out);
+    }
+
+    static void ReadDirect(std::uint32_t attr, const GXAttrFormat& f, const std::uint8_t* at, float* out)
+    {
+        if (attr == GX_VA_CLR0 || attr == GX_VA_CLR1)
+        {
+            if (f.type == GX_RGB565)
+            {
+                std::uint16_t v = 0;
+                std::memcpy(&v, at, 2);
+                std::uint8_t rgba[4];
+                GXTexture::DecodeRGB565(v, rgba);
+                for (int i = 0; i < 4; ++i)
+                    out[i] = rgba[i] / 255.0f;
+                return;
+            }
+            int n = f.type == GX_RGB8 ? 3 : 4;
+            for (int i = 0; i < 4; ++i)
+                out[i] = i < n ? at[i] / 255.0f : 1.0f;
+            return;
+        }
+        int components = attr == GX_VA_POS   ? (f.count == GX_POS_XY ? 2 : 3)
+                         : attr == GX_VA_NRM ? 3
+                                             : (f.count == GX_TEX_S ? 1 : 2);
+        float scale = attr == GX_VA_NRM && (f.type == GX_S8)  ? 1.0f / 64.0f
+                      : attr == GX_VA_NRM && f.type == GX_S16 ? 1.0f / 16384.0f
+                                                              : 1.0f / static_cast<float>(1u << (f.frac & 31));
+        for (int i = 0; i < components; ++i)
+        {
+            switch (f.type)
+            {
+            case GX_U8:
+                out[i] = at[i] * scale;
+                break;
+            case GX_S8:
+                out[i] = static_cast<std::int8_t>(at[i]) * scale;
+                break;
+            case GX_U16:
+            {
+                std::uint16_t v;
+                std::memcpy(&v, at + 2 * i, 2);
+                out[i] = v * scale;
+                break;
+            }
+            case GX_S16:
+            {
+                std::int16_t v;
+                std::memcpy(&v, at + 2 * i, 2);
+                out[i] = v * scale;
+                break;
+            }
+            default:
+                std::memcpy(&out[i], at + 4 * i, 4);
+                break;
+            }
+        }
+    }
+
+    static int Slot(std::uint32_t attr)
+    {
+        switch (attr)
+        {
+        case GX_VA_POS:
+            return 0;
+        case GX_VA_NRM:
+            return 3;
+        case GX_VA_CLR0:
+            return 6;
+        case GX_VA_CLR1:
+            return 10;
+        default:
+            return attr >= GX_VA_TEX0 && attr <= GX_VA_TEX7 ? 14 + 2 * static_cast<int>(attr - GX_VA_TEX0) : -1;
+        }
+    }
+
+    static void DefaultVertex(float* v)
+    {
+        std::fill(v, v + kFloatsPerVertex, 0.0f);
+        v[5] = 1.0f;
+        for (int i = 6; i < 14; ++i)
+            v[i] = 1.0f;
+    }
+
+    // Immediate vertices: the values in write order.
+    void ImmediateVertices(const GXCommand& begin, std::vector<float>& out) const
+    {
+        std::uint32_t format = static_cast<std::uint32_t>(begin.U("format")) & 7;
+        std::uint32_t count = static_cast<std::uint32_t>(begin.U("vertices"));
+        std::size_t at = 0;
+        const std::vector<float>& d = begin.data;
+        for (std::uint32_t v = 0; v < count; ++v)
+        {
+            float vert[kFloatsPerVertex];
+            DefaultVertex(vert);
+            for (std::uint32_t attr = 0; attr < GX_VA_MAX_ATTR; ++attr)
+            {
+                GXAttrType type = vertex.layout.type[attr];
+                if (type == GX_NONE)
+                    continue;
+                const GXAttrFormat& f = vertex.layout.format[format][attr];
+                int slot = Slot(attr);
+                if (type != GX_DIRECT)
+                {
+                    if (at >= d.size())
+                        return;
+                    auto index = static_cast<std::uint32_t>(d[at++]);
+                    if (slot >= 0)
+                        ReadArray(attr, f, index, vert + slot);
+                    continue;
+                }
+                int n = attr < GX_VA_POS                           ? 1
+                        : attr == GX_VA_POS                        ? (f.count == GX_POS_XY ? 2 : 3)
+                        : attr == GX_VA_NRM                        ? 3
+                        : attr == GX_VA_CLR0 || attr == GX_VA_CLR1 ? 4
+                                                                   : (f.count == GX_TEX_S ? 1 : 2);
+                if (at + static_cast<std::size_t>(n) > d.size())
+                    return;
+                if (slot >= 0)
+                {
+                    float scale = 1.0f;
+                    if (attr == GX_VA_CLR0 || attr == GX_VA_CLR1)
+                        scale = 1.0f / 255.0f;
+                    else if (attr == GX_VA_NRM && f.type == GX_S8)
+                        scale = 1.0f / 64.0f;
+                    else if (f.type != GX_F32)
+                        scale = 1.0f / static_cast<float>(1u << (f.frac & 31));
+                    for (int i = 0; i < n; ++i)
+                        vert[slot + i] = d[at + static_cast<std::size_t>(i)] * scale;
+                }
+                at += static_cast<std::size_t>(n);
+            }
+            out.insert(out.end(), vert, vert + kFloatsPerVertex);
+        }
+    }
+
+    void ListVertices(const std::uint8_t* list, const GXListDraw& draw, std::vector<float>& out) const
+    {
+        for (std::uint32_t v = 0; v < draw.vertices; ++v)
+        {
+            float vert[kFloatsPerVertex];
+            DefaultVertex(vert);
+            const std::uint8_t* field = list + draw.offset + kGXListDrawHeader + std::size_t{v} * draw.vertexSize;
+            for (std::uint32_t attr = 0; attr < GX_VA_MAX_ATTR; ++attr)
+            {
+                std::uint32_t size = vertex.layout.AttrSize(draw.format, attr);
+                int slot = Slot(attr);
+                const GXAttrFormat& f = vertex.layout.format[draw.format][attr];
+                if (slot >= 0)
+                {
+                    if (vertex.layout.type[attr] == GX_INDEX8)
+                        ReadArray(attr, f, field[0], vert + slot);
+                    else if (vertex.layout.type[attr] == GX_INDEX16)
+                        ReadArray(attr, f, static_cast<std::uint32_t>(field[0] << 8 | field[1]), vert + slot);
+                    else if (vertex.layout.type[attr] == GX_DIRECT)
+                        ReadDirect(attr, f, field, vert + slot); // list values in host order too
+                }
+                field += size;
+            }
+            out.insert(out.end(), vert, vert + kFloatsPerVertex);
+        }
+    }
+
+    // --- Drawing ---------------------------------------------------------
+
+    void ApplyState(GLuint program)
+    {
+        glUseProgram(program);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        auto H = static_cast<float>(height);
+        glViewport(static_cast<GLint>(viewport[0]), static_cast<GLint>(H - viewport[1] - viewport[3]),
+                   static_cast<GLsizei>(viewport[2]), static_cast<GLsizei>(viewport[3]));
+        glDepthRange(viewport[4], viewport[5]);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(scissor[0]) - scissorOffset[0],
+                  static_cast<GLint>(height) - static_cast<GLint>(scissor[1] + scissor[3]) + scissorOffset[1],
+                  static_cast<GLsizei>(scissor[2]), static_cast<GLsizei>(scissor[3]));
+        if (cull == GX_CULL_NONE)
+            glDisable(GL_CULL_FACE);
+        else
+        {
+            glEnable(GL_CULL_FACE);
+            glCullFace(cull == GX_CULL_FRONT ? GL_FRONT : cull == GX_CULL_BACK ? GL_BACK : GL_FRONT_AND_BACK);
+        }
+        // The processor's front faces wind clockwise on its top-down screen,
+        // which is anticlockwise on this bottom-up one.
+        glFrontFace(GL_CCW);
+        if (zCompare)
+        {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(Compare(zFunction));
+            glDepthMask(zUpdate ? GL_TRUE : GL_FALSE);
+        }
+        else
+            glDisable(GL_DEPTH_TEST);
+        if (blendMode == GX_BM_BLEND || blendMode == GX_BM_SUBTRACT)
+        {
+            glEnable(GL_BLEND);
+            if (blendMode == GX_BM_SUBTRACT)
+            {
+                glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+                glBlendFunc(GL_ONE, GL_ONE);
+            }
+            else
+            {
+                glBlendEquation(GL_FUNC_ADD);
+                glBlendFunc(BlendFactor(blendSrc, true), BlendFactor(blendDst, false));
+            }
+        }
+        else
+            glDisable(GL_BLEND);
+        glColorMask(colourUpdate, colourUpdate, colourUpdate, alphaUpdate);
+
+        float pos[12], nrm[9];
+        for (int r = 0; r < 3; ++r)
+        {
+            std::memcpy(pos + 4 * r, posRows[(currentMtx + static_cast<std::uint32_t>(r)) & 63], 16);
+            std::memcpy(nrm + 3 * r, nrmRows[(currentMtx + static_cast<std::uint32_t>(r)) & 63], 12);
+        }
+        glUniform4fv(glGetUniformLocation(program, "uPos"), 3, pos);
+        glUniform3fv(glGetUniformLocation(program, "uNrm"), 3, nrm);
+        glUniformMatrix4fv(glGetUniformLocation(program, "uProj"), 1, GL_TRUE, projection);
+        float tex[24 * 4] = {};
+        for (std::uint32_t g = 0; g < kMaxTexGens; ++g)
+            for (int r = 0; r < 3; ++r)
+            {
+                std::uint32_t m = texGens[g].matrix;
+                if (m == GX_IDENTITY || m + 2 >= 128)
+                    tex[(3 * g + static_cast<std::uint32_t>(r)) * 4 + static_cast<std::uint32_t>(r)] = 1.0f;
+                else
+                    std::memcpy(&tex[(3 * g + static_cast<std::uint32_t>(r)) * 4],
+                                texRows[m + static_cast<std::uint32_t>(r)], 16);
+            }
+        glUniform4fv(glGetUniformLocation(program, "uTexMtx"), 24, tex);
+        glUniform4fv(glGetUniformLocation(program, "uAmb"), 2, &ambient[0][0]);
+        glUniform4fv(glGetUniformLocation(program, "uMat"), 2, &material[0][0]);
+        float lc[32], lp[24], ld[24], la[24], lk[24];
+        for (int i = 0; i < 8; ++i)
+        {
+            std::memcpy(lc + 4 * i, lights[i].colour, 16);
+            std::memcpy(lp + 3 * i, lights[i].position, 12);
+            std::memcpy(ld + 3 * i, lights[i].direction, 12);
+            std::memcpy(la + 3 * i, lights[i].a, 12);
+            std::memcpy(lk + 3 * i, lights[i].k, 12);
+        }
+        glUniform4fv(glGetUniformLocation(program, "uLightColour"), 8, lc);
+        glUniform3fv(glGetUniformLocation(program, "uLightPos"), 8, lp);
+        glUniform3fv(glGetUniformLocation(program, "uLightDir"), 8, ld);
+        glUniform3fv(glGetUniformLocation(program, "uLightA"), 8, la);
+        glUniform3fv(glGetUniformLocation(program, "uLightK"), 8, lk);
+        glUniform4fv(glGetUniformLocation(program, "uReg"), 4, &registers[0][0]);
+        glUniform4fv(glGetUniformLocation(program, "uK"), 4, &konst[0][0]);
+        float refs[2] = {static_cast<float>(alphaRef[0]), static_cast<float>(alphaRef[1])};
+        glUniform1fv(glGetUniformLocation(program, "uAlphaRef"), 2, refs);
+        GLint units[8];
+        for (GLint m = 0; m < 8; ++m)
+        {
+            units[m] = m;
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(m));
+            const MapTexture& map = maps[m];
+            if (map.image == nullptr)
+            {
+                glBindTexture(GL_TEXTURE_2D, 0);
+                continue;
+            }
+            glBindTexture(GL_TEXTURE_2D, Texture(map));
+            auto wrap = [](std::uint32_t w) {
+                return static_cast<GLint>(w == GX_REPEAT   ? GL_REPEAT
+                                          : w == GX_MIRROR ? GL_MIRRORED_REPEAT
+                                                           : GL_CLAMP_TO_EDGE);
+            };
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap(map.wrapS));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap(map.wrapT));
+            auto filter = [](std::uint32_t f) {
+                return static_cast<GLint>(f == GX_NEAR || f == GX_NEAR_MIP_NEAR || f == GX_NEAR_MIP_LIN ? GL_NEAREST
+                                                                                                        : GL_LINEAR);
+            };
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter(map.minFilter));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter(map.magFilter));
+        }
+        glUniform1iv(glGetUniformLocation(program, "uMap"), 8, units);
+    }
+
+    void Draw(GXPrimitive primitive, std::vector<float>& vertices)
+    {
+        std::size_t count = vertices.size() / kFloatsPerVertex;
+        if (count == 0)
+            return;
+        GLenum mode = GL_TRIANGLES;
+        switch (primitive)
+        {
+        case GX_QUADS:
+        {
+            std::vector<float> triangles;
+            for (std::size_t q = 0; q + 4 <= count; q += 4)
+                for (std::size_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                    triangles.insert(triangles.end(),
+                                     vertices.begin() + static_cast<std::ptrdiff_t>((q + k) * kFloatsPerVertex),
+                                     vertices.begin() + static_cast<std::ptrdiff_t>((q + k + 1) * kFloatsPerVertex));
+            vertices.swap(triangles);
+            count = vertices.size() / kFloatsPerVertex;
+            break;
+        }
+        case GX_TRIANGLESTRIP:
+            mode = GL_TRIANGLE_STRIP;
+            break;
+        case GX_TRIANGLEFAN:
+            mode = GL_TRIANGLE_FAN;
+            break;
+        case GX_LINES:
+            mode = GL_LINES;
+            break;
+        case GX_LINESTRIP:
+            mode = GL_LINE_STRIP;
+            break;
+        case GX_POINTS:
+            mode = GL_POINTS;
+            break;
+        default:
+            break;
+        }
+        GLuint program = Program();
+        ApplyState(program);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    }
+
+    // --- Copies ----------------------------------------------------------
+
+    void ReadRGBA(std::uint32_t left, std::uint32_t top, std::uint32_t w, std::uint32_t h,
+                  std::vector<std::uint8_t>& rgba)
+    {
+        w = std::min(w, width > left ? width - left : 0);
+        h = std::min(h, height > top ? height - top : 0);
+        rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+        if (w == 0 || h == 0)
+            return;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glReadPixels(static_cast<GLint>(left), static_cast<GLint>(height - top - h), static_cast<GLsizei>(w),
+                     static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        // Bottom-up here, top-down in the processor's frame buffer.
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 4);
+        for (std::uint32_t y = 0; y < h / 2; ++y)
+        {
+            std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * w * 4;
+            std::uint8_t* b = rgba.data() + static_cast<std::size_t>(h - 1 - y) * w * 4;
+            std::memcpy(row.data(), a, row.size());
+            std::memcpy(a, b, row.size());
+            std::memcpy(b, row.data(), row.size());
+        }
+    }
+
+    void Clear()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+        glClearDepth(clearDepth);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    void CopyDisplay(void* destination, bool clear)
+    {
+        if (destination != nullptr)
+        {
+            std::uint32_t w = copySrc[2];
+            std::uint32_t h = copySrc[3];
+            std::vector<std::uint8_t> rgba;
+            ReadRGBA(copySrc[0], copySrc[1], w, h, rgba);
+            std::uint32_t readW = static_cast<std::uint32_t>(h == 0 ? 0 : rgba.size() / 4 / std::max(1u, h));
+            std::uint32_t readH = readW == 0 ? 0 : static_cast<std::uint32_t>(rgba.size() / 4 / readW);
+            std::uint32_t dstW = copyDst[0];
+            std::uint32_t dstH = copyDst[1];
+            std::uint32_t pitch = VIPadFrameBufferWidth(dstW);
+            auto* out = static_cast<std::uint16_t*>(destination);
+            for (std::uint32_t y = 0; y < dstH; ++y)
+            {
+                // The picture is scaled to the copy's height by whole rows.
+                std::uint32_t sy = dstH != 0 ? y * readH / dstH : 0;
+                for (std::uint32_t x = 0; x + 1 < dstW + 1; x += 2)
+                {
+                    double px[2][3] = {};
+                    for (int k = 0; k < 2; ++k)
+                    {
+                        std::uint32_t sx = std::min(x + static_cast<std::uint32_t>(k), readW == 0 ? 0 : readW - 1);
+                        if (sx < readW && sy < readH)
+                            for (int c = 0; c < 3; ++c)
+                                px[k][c] =
+                                    rgba[(static_cast<std::size_t>(sy) * readW + sx) * 4 + static_cast<std::size_t>(c)];
+                    }
+                    std::uint32_t y0[3], y1[3], pair[3];
+                    GXRGBToYUV(px[0][0], px[0][1], px[0][2], y0);
+                    GXRGBToYUV(px[1][0], px[1][1], px[1][2], y1);
+                    GXRGBToYUV((px[0][0] + px[1][0]) / 2, (px[0][1] + px[1][1]) / 2, (px[0][2] + px[1][2]) / 2, pair);
+                    std::size_t at = static_cast<std::size_t>(y) * pitch + x;
+                    out[at] = static_cast<std::uint16_t>(y0[0] << 8 | pair[1]);
+                    if (x + 1 < pitch)
+                        out[at + 1] = static_cast<std::uint16_t>(y1[0] << 8 | pair[2]);
+                }
+            }
+        }
+        if (clear)
+            Clear();
+    }
+
+    // --- Commands --------------------------------------------------------
+
+    static void Colour(std::uint64_t packed, float* out)
+    {
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<float>((packed >> (24 - 8 * i)) & 0xFF) / 255.0f;
+    }
+
+    void Run(const GXCommand& c)
+    {
+        if (vertex.Follow(c))
+            return;
+        switch (c.op)
+        {
+        case GXOp::Begin:
+        {
+            std::vector<float> vertices;
+            ImmediateVertices(c, vertices);
+            Draw(static_cast<GXPrimitive>(c.U("primitive")), vertices);
+            break;
+        }
+        case GXOp::CallDisplayList:
+        {
+            if (c.in == nullptr)
+                break;
+            std::vector<GXListDraw> draws;
+            std::string error;
+            const auto* list = static_cast<const std::uint8_t*>(c.in);
+            if (!GXParseList(list, c.inSize, vertex.layout, draws, error))
+            {
+                std::fprintf(stderr, "gx: %s\n", error.c_str());
+                break;
+            }
+            for (const GXListDraw& draw : draws)
+            {
+                std::vector<float> vertices;
+                ListVertices(list, draw, vertices);
+                Draw(draw.primitive, vertices);
+            }
+            break;
+        }
+        case GXOp::SetProjection:
+            if (c.data.size() == 16)
+                std::copy(c.data.begin(), c.data.end(), projection);
+            break;
+        case GXOp::LoadPosMtxImm:
+        {
+            std::uint64_t slot = c.U("slot");
+            for (std::size_t r = 0; r < 3 && slot + r < 64 && c.data.size() == 12; ++r)
+                std::memcpy(posRows[slot + r], &c.data[4 * r], 16);
+            break;
+        }
+        case GXOp::LoadNrmMtxImm:
+        {
+            std::uint64_t slot = c.U("slot");
+            for (std::size_t r = 0; r < 3 && slot + r < 64 && c.data.size() == 9; ++r)
+                std::memcpy(nrmRows[slot + r], &c.data[3 * r], 12);
+            break;
+        }
+        case GXOp::LoadTexMtxImm:
+        {
+            std::uint64_t slot = c.U("slot");
+            std::size_t rows = c.data.size() / 4;
+            for (std::size_t r = 0; r < rows && slot + r < 128; ++r)
+                std::memcpy(texRows[slot + r], &c.data[4 * r], 16);
+            break;
+        }
+        case GXOp::SetCurrentMtx:
+            currentMtx = static_cast<std::uint32_t>(c.U("slot")) & 63;
+            break;
+        case GXOp::SetViewport:
+            viewport[0] = static_cast<float>(c.F("left"));
+            viewport[1] = static_cast<float>(c.F("top"));
+            viewport[2] = static_cast<float>(c.F("width"));
+            viewport[3] = static_cast<float>(c.F("height"));
+            viewport[4] = static_cast<float>(c.F("near"));
+            viewport[5] = static_cast<float>(c.F("far"));
+            break;
+        case GXOp::SetScissor:
+            scissor[0] = static_cast<std::uint32_t>(c.U("left"));
+            scissor[1] = static_cast<std::uint32_t>(c.U("top"));
+            scissor[2] = static_cast<std::uint32_t>(c.U("width"));
+            scissor[3] = static_cast<std::uint32_t>(c.U("height"));
+            break;
+        case GXOp::SetScissorBoxOffset:
+            scissorOffset[0] = static_cast<std::int32_t>(c.Find("x")->i);
+            scissorOffset[1] = static_cast<std::int32_t>(c.Find("y")->i);
+            break;
+        case GXOp::SetCullMode:
+            cull = static_cast<std::uint32_t>(c.U("mode"));
+            break;
+        case GXOp::SetNumTexGens:
+            texGenCount = static_cast<std::uint32_t>(c.U("count"));
+            break;
+        case GXOp::SetTexCoordGen2:
+        {
+            std::uint64_t dst = c.U("dst");
+            if (dst < kMaxTexGens)
+                texGens[dst] = {static_cast<std::uint32_t>(c.U("type")), static_cast<std::uint32_t>(c.U("src")),
+                                static_cast<std::uint32_t>(c.U("matrix"))};
+            break;
+        }
+        case GXOp::LoadTexObj:
+        {
+            std::uint64_t m = c.U("map");
+            if (m >= 8)
+                break;
+            MapTexture& map = maps[m];
+            map.image = c.in;
+            map.size = c.inSize;
+            map.width = static_cast<std::uint32_t>(c.U("width"));
+            map.height = static_cast<std::uint32_t>(c.U("height"));
+            map.format = static_cast<std::uint32_t>(c.U("format"));
+            map.wrapS = static_cast<std::uint32_t>(c.U("wrapS"));
+            map.wrapT = static_cast<std::uint32_t>(c.U("wrapT"));
+            map.indexed = c.U("indexed") != 0;
+            map.tlut = static_cast<std::uint32_t>(c.U("tlut"));
+            map.minFilter = static_cast<std::uint32_t>(c.U("min"));
+            map.magFilter = static_cast<std::uint32_t>(c.U("mag"));
+            break;
+        }
+        case GXOp::LoadTlut:
+        {
+            std::uint64_t slot = c.U("tlut") & 15;
+            tluts[slot] = {c.in, static_cast<std::uint32_t>(c.U("format")), static_cast<std::uint32_t>(c.U("entries"))};
+            break;
+        }
+        case GXOp::InvalidateTexAll:
+            DropTextures(nullptr, 0);
+            break;
+        case GXOp::SetNumTevStages:
+            stageCount = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(c.U("count")));
+            break;
+        case GXOp::SetTevOrder:
+        {
+            TevStage& s = stages[c.U("stage") & 15];
+            s.coord = static_cast<std::uint32_t>(c.U("coord"));
+            s.map = static_cast<std::uint32_t>(c.U("map"));
+            s.channel = static_cast<std::uint32_t>(c.U("channel"));
+            break;
+        }
+        case GXOp::SetTevColorIn:
+        case GXOp::SetTevAlphaIn:
+        {
+            TevStage& s = stages[c.U("stage") & 15];
+            std::uint32_t* in = c.op == GXOp::SetTevColorIn ? s.colourIn : s.alphaIn;
+            in[0] = static_cast<std::uint32_t>(c.U("a"));
+            in[1] = static_cast<std::uint32_t>(c.U("b"));
+            in[2] = static_cast<std::uint32_t>(c.U("c"));
+            in[3] = static_cast<std::uint32_t>(c.U("d"));
+            break;
+        }
+        case GXOp::SetTevColorOp:
+        case GXOp::SetTevAlphaOp:
+        {
+            TevStage& s = stages[c.U("stage") & 15];
+            TevOp& op = c.op == GXOp::SetTevColorOp ? s.colourOp : s.alphaOp;
+            op = {static_cast<std::uint32_t>(c.U("op")), static_cast<std::uint32_t>(c.U("bias")),
+                  static_cast<std::uint32_t>(c.U("scale")), static_cast<std::uint32_t>(c.U("clamp")),
+                  static_cast<std::uint32_t>(c.U("out"))};
+            break;
+        }
+        case GXOp::SetTevColor:
+            Colour(c.U("color"), registers[c.U("reg") & 3]);
+            break;
+        case GXOp::SetTevKColor:
+            Colour(c.U("color"), konst[c.U("id") & 3]);
+            break;
+        case GXOp::SetTevKColorSel:
+            stages[c.U("stage") & 15].kcsel = static_cast<std::uint32_t>(c.U("select"));
+            break;
+        case GXOp::SetTevKAlphaSel:
+            stages[c.U("stage") & 15].kasel = static_cast<std::uint32_t>(c.U("select"));
+            break;
+        case GXOp::SetNumChans:
+            channelCount = static_cast<std::uint32_t>(c.U("count"));
+            break;
+        case GXOp::SetChanCtrl:
+        {
+            std::uint64_t id = c.U("channel");
+            ChannelCtrl ctrl{c.U("enable") != 0,
+                             static_cast<std::uint32_t>(c.U("ambient")),
+                             static_cast<std::uint32_t>(c.U("material")),
+                             static_cast<std::uint32_t>(c.U("lights")),
+                             static_cast<std::uint32_t>(c.U("diffuse")),
+                             static_cast<std::uint32_t>(c.U("attenuation"))};
+            if (id == GX_COLOR0A0 || id == GX_COLOR1A1)
+            {
+                channels[id - GX_COLOR0A0] = ctrl;
+                channels[id - GX_COLOR0A0 + 2] = ctrl;
+            }
+            else if (id < 4)
+                channels[id] = ctrl;
+            break;
+        }
+        case GXOp::SetChanAmbColor:
+        case GXOp::SetChanMatColor:
+        {
+            std::uint64_t id = c.U("channel");
+            float(&target)[2][4] = c.op == GXOp::SetChanAmbColor ? ambient : material;
+            float colour[4];
+            Colour(c.U("color"), colour);
+            std::uint64_t pair = id == GX_COLOR1 || id == GX_ALPHA1 || id == GX_COLOR1A1 ? 1 : 0;
+            bool rgb = id != GX_ALPHA0 && id != GX_ALPHA1;
+            bool alpha = id == GX_ALPHA0 || id == GX_ALPHA1 || id == GX_COLOR0A0 || id == GX_COLOR1A1;
+            for (int i = 0; i < 3 && rgb; ++i)
+                target[pair][i] = colour[i];
+            if (alpha)
+                target[pair][3] = colour[3];
+            break;
+        }
+        case GXOp::LoadLightObjImm:
+        {
+            std::uint64_t mask = c.U("light");
+            for (int i = 0; i < 8; ++i)
+                if (mask & (1u << i) && c.data.size() == 16)
+                {
+                    Light& l = lights[i];
+                    for (int k = 0; k < 4; ++k)
+                        l.colour[k] = c.data[static_cast<std::size_t>(k)] / 255.0f;
+                    std::memcpy(l.position, &c.data[4], 12);
+                    std::memcpy(l.direction, &c.data[7], 12);
+                    std::memcpy(l.a, &c.data[10], 12);
+                    std::memcpy(l.k, &c.data[13], 12);
+                }
+            break;
+        }
+        case GXOp::SetBlendMode:
+            blendMode = static_cast<std::uint32_t>(c.U("mode"));
+            blendSrc = static_cast<std::uint32_t>(c.U("src"));
+            blendDst = static_cast<std::uint32_t>(c.U("dst"));
+            break;
+        case GXOp::SetZMode:
+            zCompare = c.U("compare") != 0;
+            zFunction = static_cast<std::uint32_t>(c.U("function"));
+            zUpdate = c.U("update") != 0;
+            break;
+        case GXOp::SetAlphaCompare:
+            alphaComp[0] = static_cast<std::uint32_t>(c.U("comp0"));
+            alphaRef[0] = static_cast<std::uint32_t>(c.U("ref0"));
+            alphaOp = static_cast<std::uint32_t>(c.U("op"));
+            alphaComp[1] = static_cast<std::uint32_t>(c.U("comp1"));
+            alphaRef[1] = static_cast<std::uint32_t>(c.U("ref1"));
+            break;
+        case GXOp::SetColorUpdate:
+            colourUpdate = c.U("update") != 0;
+            break;
+        case GXOp::SetAlphaUpdate:
+            alphaUpdate = c.U("update") != 0;
+            break;
+        case GXOp::SetCopyClear:
+            Colour(c.U("color"), clearColour);
+            clearDepth = static_cast<float>(c.U("depth") & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+            break;
+        case GXOp::SetDispCopySrc:
+            copySrc[0] = static_cast<std::uint32_t>(c.U("left"));
+            copySrc[1] = static_cast<std::uint32_t>(c.U("top"));
+            copySrc[2] = static_cast<std::uint32_t>(c.U("width"));
+            copySrc[3] = static_cast<std::uint32_t>(c.U("height"));
+            break;
+        case GXOp::SetDispCopyDst:
+            copyDst[0] = static_cast<std::uint32_t>(c.U("width"));
+            copyDst[1] = static_cast<std::uint32_t>(c.U("height"));
+            break;
+        case GXOp::CopyDisp:
+            CopyDisplay(c.out, c.U("clear") != 0);
+            break;
+        case GXOp::PeekARGB:
+        case GXOp::PeekZ:
+        {
+            if (c.out == nullptr)
+                break;
+            auto x = static_cast<std::uint32_t>(c.U("x"));
+            auto y = static_cast<std::uint32_t>(c.U("y"));
+            std::uint32_t value = 0;
+            if (x < width && y < height)
+            {
+                glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+                if (c.op == GXOp::PeekARGB)
+                {
+                    std::uint8_t p[4] = {};
+                    glReadPixels(static_cast<GLint>(x), static_cast<GLint>(height - 1 - y), 1, 1, GL_RGBA,
+                                 GL_UNSIGNED_BYTE, p);
+                    value = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+                }
+                else
+                {
+                    float z = 0;
+                    glReadPixels(static_cast<GLint>(x), static_cast<GLint>(height - 1 - y), 1, 1, GL_DEPTH_COMPONENT,
+                                 GL_FLOAT, &z);
+                    value = static_cast<std::uint32_t>(std::lround(z * 0xFFFFFF));
+                }
+            }
+            std::memcpy(c.out, &value, sizeof value);
+            break;
+        }
+        default:
+            // Recorded and not yet drawn here: fog, copy filter, pokes,
+            // copies into textures, indirect stages, swap tables.
+            break;
+        }
+    }
+};
+
+std::unique_ptr<GXGLBackend> GXGLBackend::Create(std::uint32_t width, std::uint32_t height, std::string& error)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->width = width;
+    impl->height = height;
+    impl->display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (impl->display == EGL_NO_DISPLAY)
+    {
+        error = "no EGL display (surfaceless platform)";
+        return nullptr;
+    }
+    EGLint major = 0, minor = 0;
+    if (eglInitialize(impl->display, &major, &minor) != EGL_TRUE || eglBindAPI(EGL_OPENGL_API) != EGL_TRUE)
+    {
+        error = "EGL does not start: error 0x" + std::to_string(eglGetError());
+        return nullptr;
+    }
+    const EGLint contextAttributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    impl->context = eglCreateContext(impl->display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
+    if (impl->context == EGL_NO_CONTEXT)
+    {
+        error = "no OpenGL 3.3 core context: EGL error " + std::to_string(eglGetError());
+        eglTerminate(impl->display);
+        return nullptr;
+    }
+    if (!impl->MakeCurrent())
+    {
+        error = "the OpenGL context cannot be made current";
+        eglDestroyContext(impl->display, impl->context);
+        eglTerminate(impl->display);
+        return nullptr;
+    }
+    impl->Init();
+    glFinish();
+    // The processor's thread takes the context on its first list.
+    eglMakeCurrent(impl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    impl->current = false;
+    return std::unique_ptr<GXGLBackend>(new GXGLBackend(std::move(impl)));
+}
+
+GXGLBackend::GXGLBackend(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+
+GXGLBackend::~GXGLBackend()
+{
+    // The context is current on the processor's thread at most; it goes with
+    // the display.
+    eglDestroyContext(mImpl->display, mImpl->context);
+}
+
+void GXGLBackend::Run(const GXCommandList& list)
+{
+    if (!mImpl->MakeCurrent())
+        return;
+    for (const GXCommand& command : list)
+        mImpl->Run(command);
+    glFlush();
+}
+
+void GXGLBackend::RangeChanged(const void* start, std::uint32_t bytes)
+{
+    if (mImpl->MakeCurrent())
+        mImpl->DropTextures(start, bytes);
+}
+
+GXGLLazyBackend::GXGLLazyBackend(std::uint32_t width, std::uint32_t height, Unavailable unavailable)
+    : mWidth(width), mHeight(height), mUnavailable(unavailable)
+{
+}
+
+GXGLLazyBackend::~GXGLLazyBackend() = default;
+
+bool GXGLLazyBackend::Make()
+{
+    if (!mTried)
+    {
+        mTried = true;
+        std::string reason;
+        mBackend = GXGLBackend::Create(mWidth, mHeight, reason);
+        if (!mBackend && mUnavailable != nullptr)
+            mUnavailable(reason);
+    }
+    return mBackend != nullptr;
+}
+
+void GXGLLazyBackend::Run(const GXCommandList& list)
+{
+    if (list.empty())
+        return;
+    if (Make())
+        mBackend->Run(list);
+}
+
+void GXGLLazyBackend::RangeChanged(const void* start, std::uint32_t bytes)
+{
+    // Before the first list nothing was converted, so nothing is dropped.
+    if (mBackend)
+        mBackend->RangeChanged(start, bytes);
+}

@@ -1,0 +1,175 @@
+#include "platform/host/SdlWindowSink.h"
+
+#include "platform/vi/VI.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct SdlWindowSink::State
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    // The latest frame not yet shown; a frame that comes before the window
+    // thread showed the one before replaces it.
+    std::vector<std::uint8_t> frame;
+    std::uint32_t frameWidth = 0;
+    std::uint32_t frameHeight = 0;
+    bool fresh = false;
+    bool stop = false;
+    std::atomic<std::uint32_t> shown{0};
+    CloseHandler onClose = nullptr;
+    std::thread thread;
+
+    void Run(std::uint32_t windowWidth, std::uint32_t windowHeight, const std::string& title,
+             std::promise<std::string>& opened);
+};
+
+void SdlWindowSink::State::Run(std::uint32_t windowWidth, std::uint32_t windowHeight, const std::string& title,
+                               std::promise<std::string>& opened)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        opened.set_value(std::string("no video: ") + SDL_GetError());
+        return;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, static_cast<int>(windowWidth),
+                         static_cast<int>(windowHeight), SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (renderer == nullptr)
+    {
+        std::string reason = std::string("no window: ") + SDL_GetError();
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        opened.set_value(reason);
+        return;
+    }
+    opened.set_value(std::string());
+
+    SDL_Texture* texture = nullptr;
+    std::uint32_t textureWidth = 0;
+    std::uint32_t textureHeight = 0;
+    std::vector<std::uint8_t> pixels;
+    bool closed = false;
+    for (;;)
+    {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        bool show = false;
+        {
+            std::unique_lock lock(mutex);
+            // Events are looked at a few times a frame even when no frame
+            // comes.
+            wake.wait_for(lock, std::chrono::milliseconds(8), [&] { return fresh || stop; });
+            if (stop)
+                break;
+            if (fresh)
+            {
+                pixels.swap(frame);
+                width = frameWidth;
+                height = frameHeight;
+                fresh = false;
+                show = true;
+            }
+        }
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+        {
+            if (event.type == SDL_QUIT && !closed && onClose != nullptr)
+            {
+                closed = true;
+                onClose();
+            }
+        }
+        if (!show)
+            continue;
+        if (texture == nullptr || width != textureWidth || height != textureHeight)
+        {
+            if (texture)
+                SDL_DestroyTexture(texture);
+            // The frame buffer's 16-bit units, low byte first, are chroma
+            // then luma: Cb Y0 Cr Y1 for a pair of pixels.
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_UYVY, SDL_TEXTUREACCESS_STREAMING,
+                                        static_cast<int>(width), static_cast<int>(height));
+            textureWidth = width;
+            textureHeight = height;
+        }
+        if (texture == nullptr)
+            continue;
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), static_cast<int>(VIPadFrameBufferWidth(width) * 2));
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        shown.fetch_add(1);
+    }
+    if (texture)
+        SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<SdlWindowSink> SdlWindowSink::Open(const char* title, std::uint32_t width, std::uint32_t height,
+                                                   CloseHandler onClose, std::string& error)
+{
+    auto state = std::make_unique<State>();
+    state->onClose = onClose;
+    std::promise<std::string> opened;
+    std::future<std::string> reason = opened.get_future();
+    State* raw = state.get();
+    std::string name = title;
+    state->thread = std::thread([raw, width, height, name, &opened] {
+        raw->Run(width, height, name, opened);
+        // SDL keeps an error text and such for each thread that calls it,
+        // and frees them only when told.
+        SDL_TLSCleanup();
+    });
+    error = reason.get();
+    if (!error.empty())
+    {
+        state->thread.join();
+        return nullptr;
+    }
+    return std::unique_ptr<SdlWindowSink>(new SdlWindowSink(std::move(state)));
+}
+
+SdlWindowSink::SdlWindowSink(std::unique_ptr<State> state) : mState(std::move(state)) {}
+
+SdlWindowSink::~SdlWindowSink()
+{
+    {
+        std::lock_guard lock(mState->mutex);
+        mState->stop = true;
+    }
+    mState->wake.notify_one();
+    mState->thread.join();
+}
+
+void SdlWindowSink::Present(const void* frameBuffer, std::uint32_t width, std::uint32_t height, std::uint32_t)
+{
+    if (frameBuffer == nullptr || width == 0 || height == 0)
+        return;
+    std::size_t bytes = std::size_t{VIPadFrameBufferWidth(width)} * height * 2;
+    {
+        std::lock_guard lock(mState->mutex);
+        mState->frame.resize(bytes);
+        std::memcpy(mState->frame.data(), frameBuffer, bytes);
+        mState->frameWidth = width;
+        mState->frameHeight = height;
+        mState->fresh = true;
+    }
+    mState->wake.notify_one();
+}
+
+std::uint32_t SdlWindowSink::FramesShown() const
+{
+    return mState->shown.load();
+}

@@ -1,0 +1,33 @@
+// The window of a run with --window: it shows the presented frames. SDL wants
+// a window, its events and its presents on one thread, so the sink keeps a
+// thread of its own for all three; Present only hands the frame over.
+// Closing the window calls the close handler (the program presses the power
+// button).
+#pragma once
+
+#include "platform/host/VideoSink.h"
+
+#include <memory>
+#include <string>
+
+class SdlWindowSink : public VideoSink
+{
+public:
+    using CloseHandler = void (*)();
+    // A window of the given size; null, with SDL's reason, when there is no
+    // video to be had (no display).
+    static std::unique_ptr<SdlWindowSink> Open(const char* title, std::uint32_t width, std::uint32_t height,
+                                               CloseHandler onClose, std::string& error);
+    ~SdlWindowSink() override;
+
+    void Present(const void* frameBuffer, std::uint32_t width, std::uint32_t height, std::uint32_t frame) override;
+
+    // Frames the window thread has shown.
+    std::uint32_t FramesShown() const;
+
+    struct State;
+
+private:
+    explicit SdlWindowSink(std::unique_ptr<State> state);
+    std::unique_ptr<State> mState;
+};

@@ -1,0 +1,172 @@
+#include "platform/gx/GD.h"
+#include "platform/gx/GX.h"
+#include "platform/gx/GXBackend.h"
+#include "platform/os/OS.h"
+#include "platform/os/OSCache.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Every test starts from a fresh processor with a recording back end.
+class GXRecorder : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GXHostReset();
+        GXHostSetBackend(&mRecording);
+    }
+    void TearDown() override { GXHostReset(); }
+
+    std::vector<std::string> Lines()
+    {
+        GXDrawDone();
+        std::vector<std::string> lines = mRecording.TakeLines();
+        // The DrawDone that fetched them.
+        if (!lines.empty() && lines.back() == "GXDrawDone")
+            lines.pop_back();
+        return lines;
+    }
+
+    GXRecordingBackend mRecording;
+};
+
+TEST_F(GXRecorder, EachCallIsALineWithNamedValues)
+{
+    GXSetZMode(true, GX_LEQUAL, true);
+    GXSetCullMode(GX_CULL_BACK);
+    GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+    GXSetChanAmbColor(GX_COLOR0A0, GXColor{0x20, 0x40, 0x60, 0xFF});
+    Mtx m = {{1, 0, 0, 2}, {0, 1, 0, 3}, {0, 0, 1, -0.5f}};
+    GXLoadPosMtxImm(m, GX_PNMTX4);
+    GXSetViewport(0, 0, 640, 448, 0, 1);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "GXSetZMode compare=1 function=lequal update=1",
+                           "GXSetCullMode mode=back",
+                           "GXSetBlendMode mode=blend src=srcalpha dst=invsrcalpha logic=0",
+                           "GXSetChanAmbColor channel=4 color=0x204060ff",
+                           "GXLoadPosMtxImm slot=12 [1 0 0 2 0 1 0 3 0 0 1 -0.5]",
+                           "GXSetViewport left=0 top=0 width=640 height=448 near=0 far=1",
+                       }));
+}
+
+TEST_F(GXRecorder, VertexWritesGoWithTheirBegin)
+{
+    GXBegin(GX_TRIANGLES, static_cast<GXVtxFmt>(4), 1);
+    GXWritePosition3f(1.5f, -2, 0);
+    GXWriteColor1u32(0xFF000080);
+    GXEnd();
+    GXWritePosition3f(9, 9, 9); // outside a Begin: nothing
+    GXSetNumChans(1);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "GXBegin primitive=triangles format=4 vertices=1 [1.5 -2 0 255 0 0 128]",
+                           "GXSetNumChans count=1",
+                       }));
+}
+
+TEST_F(GXRecorder, CalledListsArePrintedDrawByDrawOrRefused)
+{
+    alignas(32) static std::uint8_t block[32];
+    GDLObj object;
+    GDInitGDLObj(&object, block, sizeof block);
+    GDSetCurrent(&object);
+    GDBegin(GX_QUADS, static_cast<GXVtxFmt>(5), 4);
+    for (std::uint16_t i = 0; i < 4; ++i)
+        GDWriteU16(i);
+    GDPadCurr32();
+    GDSetCurrent(nullptr);
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_INDEX16);
+    GXCallDisplayList(block, 32);
+    GXSetVtxDesc(GX_VA_TEX0, GX_INDEX16); // now the vertices are 4 bytes
+    GXCallDisplayList(block, 16);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "GXClearVtxDesc",
+                           "GXSetVtxDesc attr=pos type=index16",
+                           "GXCallDisplayList list=set size=32",
+                           "  draw primitive=quads format=5 vertices=4 at=0",
+                           "GXSetVtxDesc attr=tex0 type=index16",
+                           "GXCallDisplayList list=set size=16",
+                           "  refused: list: draw command at offset 0 has 4 vertices of 4 bytes, 13 bytes left",
+                       }));
+}
+
+std::atomic<int> gBreaks{0};
+std::atomic<bool> gBreakWithInterruptsDisabled{false};
+
+void OnBreak()
+{
+    gBreakWithInterruptsDisabled = OSInterruptsDisabled();
+    gBreaks.fetch_add(1);
+}
+
+TEST_F(GXRecorder, BreakpointAtTheWritePointerFiresOnceTheProcessorGetsThere)
+{
+    alignas(32) static std::uint8_t fifo[4096];
+    GXFifoObj* object = GXInit(fifo, sizeof fifo);
+    gBreaks = 0;
+    GXSetBreakPtCallback(OnBreak);
+    GXSetNumTevStages(1);
+    GXFlush();
+    void* read = nullptr;
+    void* write = nullptr;
+    GXGetFifoPtrs(GXGetCPUFifo(), &read, &write);
+    EXPECT_EQ(GXGetCPUFifo(), object);
+    GXEnableBreakPt(write);
+    GXDrawDone();
+    EXPECT_EQ(gBreaks.load(), 1);
+    EXPECT_TRUE(gBreakWithInterruptsDisabled.load());
+    bool readIdle = false;
+    bool reached = false;
+    GXGetGPStatus(nullptr, nullptr, &readIdle, nullptr, &reached);
+    EXPECT_TRUE(readIdle);
+    EXPECT_TRUE(reached);
+    GXDisableBreakPt();
+    GXSetNumTevStages(2);
+    GXDrawDone();
+    EXPECT_EQ(gBreaks.load(), 1);
+}
+
+class RangeBackend : public GXBackend
+{
+public:
+    void Run(const GXCommandList&) override {}
+    void RangeChanged(const void* start, std::uint32_t bytes) override { ranges.push_back({start, bytes}); }
+    std::vector<std::pair<const void*, std::uint32_t>> ranges;
+};
+
+TEST_F(GXRecorder, CacheControlReachesTheBackEndAndPeeksReadZeroWithoutPixels)
+{
+    RangeBackend backend;
+    GXHostSetBackend(&backend);
+    static std::uint8_t data[64];
+    DCFlushRange(data, 64);
+    DCStoreRange(data + 32, 32);
+    std::uint32_t colour = 0xFFFFFFFF;
+    GXPeekARGB(1, 1, &colour); // waits for the processor
+    EXPECT_EQ(colour, 0u);
+    ASSERT_EQ(backend.ranges.size(), 2u);
+    EXPECT_EQ(backend.ranges[0].first, data);
+    EXPECT_EQ(backend.ranges[1].second, 32u);
+    GXHostSetBackend(&mRecording);
+}
+
+TEST(GX, OverscanShrinksTheCopyAndMovesTheVideoOrigin)
+{
+    GXRenderModeObj mode;
+    GXAdjustForOverscan(&GXNtsc480Prog, &mode, 0, 16);
+    EXPECT_EQ(mode.fbWidth, 640);
+    EXPECT_EQ(mode.efbHeight, 448);
+    EXPECT_EQ(mode.xfbHeight, 448);
+    EXPECT_EQ(mode.viYOrigin, 16);
+    EXPECT_EQ(mode.viHeight, 448);
+    EXPECT_FLOAT_EQ(GXGetYScaleFactor(448, 448), 1.0f);
+}
+
+} // namespace
