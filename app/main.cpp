@@ -1,8 +1,8 @@
 // The program's entry point: takes the host's options out of the command
 // line, sets up the host stand-ins the game runs on, and starts the game.
 #include "app/HostOptions.h"
-#include "engine/console/EControllerManager.h"
 #include "engine/console/ENgcEngine.h"
+#include "engine/console/input/EControllerManager.h"
 #include "engine/core/EApp.h"
 #include "engine/core/EEngine.h"
 #include "game/ETavsApp.h"

@@ -13,8 +13,8 @@
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "tests/support/MemoryFileManager.h"
-#include "tools/disc/CompiledTableSet.h"
-#include "tools/disc/ObjectDbCompiler.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
+#include "tools/disc/gamedata/ObjectDbCompiler.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // copy with an end byte after it, fixed up and checked.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 
 #include <cstddef>
 #include <cstdint>

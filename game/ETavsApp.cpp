@@ -1,6 +1,6 @@
 #include "game/ETavsApp.h"
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"

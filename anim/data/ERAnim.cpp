@@ -1,6 +1,6 @@
 #include "anim/data/ERAnim.h"
 
-#include "engine/formats/ERSoundResources.h"
+#include "engine/formats/audio/ERSoundResources.h"
 #include "engine/resource/EResourceBytes.h"
 #include "engine/resource/EResourceFactory.h"
 #include "foundation/io/ByteOrder.h"

@@ -1,8 +1,8 @@
 #include "engine/console/ENgcMovie.h"
 
-#include "engine/console/ENgcAudio.h"
-#include "engine/console/ENgcAudioServices.h"
 #include "engine/console/ENgcEngine.h"
+#include "engine/console/audio/ENgcAudio.h"
+#include "engine/console/audio/ENgcAudioServices.h"
 #include "engine/core/EApp.h"
 #include "engine/core/ERenderServices.h"
 #include "foundation/text/Printf.h"

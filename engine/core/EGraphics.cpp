@@ -1,8 +1,8 @@
 #include "engine/core/EGraphics.h"
 
 #include "engine/core/ERenderServices.h"
-#include "engine/formats/EShader.h"
-#include "engine/formats/ETexture.h"
+#include "engine/formats/graphics/EShader.h"
+#include "engine/formats/graphics/ETexture.h"
 
 #include <new>
 

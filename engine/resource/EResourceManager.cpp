@@ -1,9 +1,9 @@
 #include "engine/resource/EResourceManager.h"
 
-#include "engine/console/HDDThread.h"
+#include "engine/console/storage/HDDThread.h"
 #include "engine/core/EConsoleServices.h"
 #include "engine/core/ERenderServices.h"
-#include "engine/formats/ERSoundResources.h"
+#include "engine/formats/audio/ERSoundResources.h"
 #include "engine/resource/EFolder.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"

@@ -5,10 +5,10 @@
 // ERSoundResources.h, the ambient scores' in ERAmbientScore.h.
 #pragma once
 
-#include "engine/formats/ERBinary.h"
-#include "engine/formats/ERDataset.h"
-#include "engine/formats/EROrvikTreeSet.h"
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERBinary.h"
+#include "engine/formats/data/ERDataset.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/io/EMagic.h"
 #include "foundation/math/EVector.h"
@@ -285,9 +285,9 @@ void RegisterEngineResourceManager(const EResourceManagerStart& entry, const cha
 
 // The resource types whose formats have classes of their own; they build on
 // the declarations above.
-#include "engine/formats/ERCharacter.h"
-#include "engine/formats/ERFlash.h"
-#include "engine/formats/ERFont.h"
-#include "engine/formats/ERModel.h"
-#include "engine/formats/ERShader.h"
-#include "engine/formats/ERTexture.h"
+#include "engine/formats/data/ERFlash.h"
+#include "engine/formats/graphics/ERCharacter.h"
+#include "engine/formats/graphics/ERFont.h"
+#include "engine/formats/graphics/ERModel.h"
+#include "engine/formats/graphics/ERShader.h"
+#include "engine/formats/graphics/ERTexture.h"

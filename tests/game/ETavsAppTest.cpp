@@ -1,6 +1,6 @@
 #include "tests/support/ResourceDisc.h"
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "game/ETavsApp.h"
 
 namespace

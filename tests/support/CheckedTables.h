@@ -2,7 +2,7 @@
 // fails the test that made it, with the compiler's reason.
 #pragma once
 
-#include "tools/disc/CompiledTableSet.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
 
 #include <gtest/gtest.h>
 

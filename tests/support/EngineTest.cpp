@@ -1,6 +1,6 @@
 #include "tests/support/EngineTest.h"
 
-#include "engine/console/EControllerManager.h"
+#include "engine/console/input/EControllerManager.h"
 #include "engine/core/ERenderServices.h"
 #include "foundation/memory/EGlobalManager.h"
 #include "platform/PlatformHost.h"

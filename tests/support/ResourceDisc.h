@@ -2,9 +2,9 @@
 // system, loader and chosen managers started on it for one test.
 #pragma once
 
-#include "engine/formats/ERBinary.h"
-#include "engine/formats/EROrvikTreeSet.h"
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERBinary.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ENgcFileSystem.h"
@@ -12,8 +12,8 @@
 #include "tests/support/DiscFolder.h"
 #include "tests/support/EngineTest.h"
 #include "tools/disc/DiscWriter.h"
-#include "tools/disc/ModelWriter.h"
-#include "tools/disc/TreeAssembler.h"
+#include "tools/disc/gamedata/TreeAssembler.h"
+#include "tools/disc/graphics/ModelWriter.h"
 
 #include <gtest/gtest.h>
 

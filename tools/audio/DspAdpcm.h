@@ -4,7 +4,7 @@
 // encodes with it; tests build their sound fixtures with it.
 #pragma once
 
-#include "engine/formats/EAdpcmFormat.h"
+#include "engine/formats/audio/EAdpcmFormat.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
 #include "tools/disc/DiscWriter.h"
 
-#include "engine/formats/EChunkFileLayout.h"
+#include "engine/formats/data/EChunkFileLayout.h"
 #include "engine/resource/EFolder.h"
 #include "engine/resource/EResourceFormats.h"
 #include "foundation/io/EChecksum.h"
 #include "foundation/io/EDataHeader.h"
 #include "tools/disc/ContentWriter.h"
-#include "tools/disc/MovieContent.h"
-#include "tools/disc/SoundContent.h"
+#include "tools/disc/media/MovieContent.h"
+#include "tools/disc/media/SoundContent.h"
 
 #include <algorithm>
 #include <cstdio>

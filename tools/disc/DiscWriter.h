@@ -4,7 +4,7 @@
 // folder with it; tests build their fixtures with it.
 #pragma once
 
-#include "engine/formats/EChunkFileLayout.h"
+#include "engine/formats/data/EChunkFileLayout.h"
 #include "foundation/io/EMagic.h"
 #include <cstdint>
 #include <filesystem>

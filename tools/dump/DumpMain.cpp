@@ -1,9 +1,9 @@
 // tavs-dump: prints the disc's resource files readably: a global index, the
 // resources of one folder's archive, one resource data header, a movie or an
 // ambient score.
-#include "engine/console/ENgcAudioSampleManager.h"
-#include "engine/formats/ERAmbientScore.h"
-#include "engine/formats/ERQuickdata.h"
+#include "engine/console/audio/ENgcAudioSampleManager.h"
+#include "engine/formats/audio/ERAmbientScore.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EFolder.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ByteOrder.h"
@@ -15,7 +15,7 @@
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "tools/common/CommandLine.h"
-#include "tools/disc/WaypointsWriter.h"
+#include "tools/disc/gamedata/WaypointsWriter.h"
 #include "tools/dump/AnimDump.h"
 #include "tools/dump/CommodityDump.h"
 #include "tools/dump/DumpGraphics.h"

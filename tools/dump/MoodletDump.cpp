@@ -4,8 +4,8 @@
 #include "simulation/person/mood/MoodletClasses.h"
 #include "simulation/person/mood/MoodletManager.h"
 #include "simulation/town/record/Neighbor.h"
-#include "tools/disc/CompiledTableSet.h"
-#include "tools/disc/MoodletsDataWriter.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
+#include "tools/disc/gamedata/MoodletsDataWriter.h"
 #include "tools/dump/RecordBytes.h"
 
 #include <set>

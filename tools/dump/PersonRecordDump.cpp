@@ -6,8 +6,8 @@
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/autonomy/FBA.h"
 #include "simulation/person/person/cXPerson.h"
-#include "tools/disc/CompiledTableSet.h"
-#include "tools/disc/ObjectDbCompiler.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
+#include "tools/disc/gamedata/ObjectDbCompiler.h"
 #include "tools/dump/DumpText.h"
 #include "tools/dump/RecordBytes.h"
 

@@ -1,6 +1,6 @@
 #include "tools/dump/ResourceDump.h"
 
-#include "engine/formats/EModelList.h"
+#include "engine/formats/graphics/EModelList.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EFile.h"

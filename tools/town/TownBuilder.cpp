@@ -2,9 +2,9 @@
 
 #include "engine/console/ENgcEngine.h"
 #include "engine/core/ERenderServices.h"
-#include "engine/formats/ERBinary.h"
-#include "engine/formats/EROrvikTreeSet.h"
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERBinary.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/io/ENgcFileSystem.h"
 #include "foundation/memory/EGlobalManager.h"

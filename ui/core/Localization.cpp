@@ -1,6 +1,6 @@
 #include "ui/core/Localization.h"
 
-#include "engine/formats/ERBinary.h"
+#include "engine/formats/data/ERBinary.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/text/Printf.h"
 #include "game/GameTextServices.h"

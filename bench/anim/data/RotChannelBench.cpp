@@ -3,7 +3,7 @@
 // the first key for every sample. The cursor's cost should not grow with the
 // key count.
 #include "anim/data/EAnimDecomp.h"
-#include "tools/disc/AnimWriter.h"
+#include "tools/disc/graphics/AnimWriter.h"
 
 #include <benchmark/benchmark.h>
 

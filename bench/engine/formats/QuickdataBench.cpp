@@ -1,9 +1,9 @@
 // Row lookup by name in a named data table of 10,000 rows, beside a
 // std::map and a std::unordered_map keyed by std::string holding the same
 // names, asked the same names (one in eight absent).
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "foundation/io/EMemoryFile.h"
-#include "tools/disc/QuickdataCompiler.h"
+#include "tools/disc/gamedata/QuickdataCompiler.h"
 
 #include <benchmark/benchmark.h>
 

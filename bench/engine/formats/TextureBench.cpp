@@ -1,9 +1,9 @@
 // Texture loading from memory: a 256 x 256 32-bit texture with its mip levels
 // stored raw beside the same texture run-length coded, through the base
 // device's memory textures (which tile every level at the end).
-#include "engine/formats/ERTexture.h"
+#include "engine/formats/graphics/ERTexture.h"
 #include "tests/support/MemoryFile.h"
-#include "tools/disc/TextureWriter.h"
+#include "tools/disc/graphics/TextureWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/EFile.h"
 #include "foundation/io/EMemoryFile.h"
-#include "tools/disc/ModelWriter.h"
+#include "tools/disc/graphics/ModelWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
-#include "engine/console/ENGCAudioStreamer.h"
+#include "engine/console/audio/ENGCAudioStreamer.h"
 
-#include "engine/console/ENgcAudio.h"
-#include "engine/console/ENgcAudioInterrupts.h"
 #include "engine/console/ENgcEngine.h"
+#include "engine/console/audio/ENgcAudio.h"
+#include "engine/console/audio/ENgcAudioInterrupts.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
 #include "platform/ax/AX.h"

@@ -1,9 +1,9 @@
-#include "engine/console/ENgcAudio.h"
+#include "engine/console/audio/ENgcAudio.h"
 
-#include "engine/console/ENGCAudioStreamer.h"
-#include "engine/console/ENgcAudioSampleManager.h"
 #include "engine/console/ENgcEngine.h"
-#include "engine/console/ENgcSFXStreamer.h"
+#include "engine/console/audio/ENGCAudioStreamer.h"
+#include "engine/console/audio/ENgcAudioSampleManager.h"
+#include "engine/console/audio/ENgcSFXStreamer.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/text/Printf.h"

@@ -5,7 +5,7 @@
 // interrupt.
 #pragma once
 
-#include "engine/console/ENgcAudioServices.h"
+#include "engine/console/audio/ENgcAudioServices.h"
 #include "engine/core/EAudio.h"
 #include "foundation/thread/ESyncObject.h"
 

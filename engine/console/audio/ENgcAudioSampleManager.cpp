@@ -1,4 +1,4 @@
-#include "engine/console/ENgcAudioSampleManager.h"
+#include "engine/console/audio/ENgcAudioSampleManager.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EFile.h"

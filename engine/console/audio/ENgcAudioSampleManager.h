@@ -2,7 +2,7 @@
 // the console's audio-sample manager from the "samples" archive.
 #pragma once
 
-#include "engine/formats/EAdpcmFormat.h"
+#include "engine/formats/audio/EAdpcmFormat.h"
 #include "engine/resource/EResourceManager.h"
 
 #include <cstddef>

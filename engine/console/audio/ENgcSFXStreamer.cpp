@@ -1,8 +1,8 @@
-#include "engine/console/ENgcSFXStreamer.h"
+#include "engine/console/audio/ENgcSFXStreamer.h"
 
-#include "engine/console/ENgcAudio.h"
-#include "engine/console/ENgcAudioInterrupts.h"
-#include "engine/console/ENgcAudioSampleManager.h"
+#include "engine/console/audio/ENgcAudio.h"
+#include "engine/console/audio/ENgcAudioInterrupts.h"
+#include "engine/console/audio/ENgcAudioSampleManager.h"
 #include "platform/ax/AX.h"
 #include "platform/mix/MIX.h"
 

@@ -1,4 +1,4 @@
-#include "engine/console/EController.h"
+#include "engine/console/input/EController.h"
 
 #include "engine/core/EEngine.h"
 

@@ -1,4 +1,4 @@
-#include "engine/console/EControllerManager.h"
+#include "engine/console/input/EControllerManager.h"
 
 #include "foundation/memory/QZHeap.h"
 

@@ -3,9 +3,9 @@
 // (reached through _pCtrlMan).
 #pragma once
 
-#include "engine/console/EController.h"
-#include "engine/console/ENgcController.h"
-#include "engine/console/EWiiController.h"
+#include "engine/console/input/EController.h"
+#include "engine/console/input/ENgcController.h"
+#include "engine/console/input/EWiiController.h"
 #include "engine/core/EClock.h"
 
 class EControllerManager

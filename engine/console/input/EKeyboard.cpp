@@ -1,4 +1,4 @@
-#include "engine/console/EKeyboard.h"
+#include "engine/console/input/EKeyboard.h"
 
 EKeyboard* _pKeyboard = nullptr;
 ENgcKeyboard _ngcKeyboard;

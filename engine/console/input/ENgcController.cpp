@@ -1,4 +1,4 @@
-#include "engine/console/ENgcController.h"
+#include "engine/console/input/ENgcController.h"
 
 #include "engine/console/ENgcEngine.h"
 #include "platform/dvd/DVD.h"

@@ -1,7 +1,7 @@
 // The classic pad reader: a logical controller fed by the pad library.
 #pragma once
 
-#include "engine/console/EController.h"
+#include "engine/console/input/EController.h"
 #include "platform/pad/PAD.h"
 
 class ENgcController : public EController

@@ -1,6 +1,6 @@
-#include "engine/console/EVibrate.h"
+#include "engine/console/input/EVibrate.h"
 
-#include "engine/console/EControllerManager.h"
+#include "engine/console/input/EControllerManager.h"
 
 #include <cstring>
 

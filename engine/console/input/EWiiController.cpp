@@ -1,4 +1,4 @@
-#include "engine/console/EWiiController.h"
+#include "engine/console/input/EWiiController.h"
 
 #include "engine/console/ENgcEngine.h"
 

@@ -2,7 +2,7 @@
 // the nunchuk's stick and buttons and the remote's pointer.
 #pragma once
 
-#include "engine/console/EController.h"
+#include "engine/console/input/EController.h"
 #include "platform/wpad/WPAD.h"
 
 // The remote's status as last polled.

@@ -1,4 +1,4 @@
-#include "engine/console/ENgcDvdError.h"
+#include "engine/console/storage/ENgcDvdError.h"
 
 #include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"

@@ -1,4 +1,4 @@
-#include "engine/console/EWiiMemoryCard.h"
+#include "engine/console/storage/EWiiMemoryCard.h"
 
 #include "foundation/text/Printf.h"
 #include "platform/dvd/DVD.h"

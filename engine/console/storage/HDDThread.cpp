@@ -1,4 +1,4 @@
-#include "engine/console/HDDThread.h"
+#include "engine/console/storage/HDDThread.h"
 
 #include "foundation/io/ENgcFileSystem.h"
 #include "foundation/text/QZStdCString.h"

@@ -1,4 +1,4 @@
-#include "engine/formats/ERAmbientScore.h"
+#include "engine/formats/audio/ERAmbientScore.h"
 #include "engine/resource/EResourceFactory.h"
 
 #include "foundation/io/EFile.h"

@@ -3,7 +3,7 @@
 // sounds from them about once a second.
 #pragma once
 
-#include "engine/formats/EAmbientScoreFormat.h"
+#include "engine/formats/audio/EAmbientScoreFormat.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/containers/TArray.h"
 

@@ -1,5 +1,5 @@
-#include "engine/formats/ERSoundResources.h"
-#include "engine/formats/ESoundEventFormat.h"
+#include "engine/formats/audio/ERSoundResources.h"
+#include "engine/formats/audio/ESoundEventFormat.h"
 #include "engine/resource/EResourceBytes.h"
 #include "engine/resource/EResourceFactory.h"
 

@@ -4,7 +4,7 @@
 // animation sets (an animation per pairing of person types).
 #pragma once
 
-#include "engine/formats/ESoundEventFormat.h"
+#include "engine/formats/audio/ESoundEventFormat.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/memory/QZHeap.h"
 

@@ -1,4 +1,4 @@
-#include "engine/formats/ERBinary.h"
+#include "engine/formats/data/ERBinary.h"
 #include "engine/resource/EResourceBytes.h"
 #include "engine/resource/EResourceFactory.h"
 

@@ -2,7 +2,7 @@
 // a compact table image read through ERQuickdata::FixupExQuickdataBin.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceFormats.h"
 
 class ERBinary : public EResource

@@ -1,4 +1,4 @@
-#include "engine/formats/ERDataset.h"
+#include "engine/formats/data/ERDataset.h"
 #include "engine/resource/EResourceFactory.h"
 
 #include "engine/resource/EResourceLoader.h"

@@ -1,8 +1,8 @@
-#include "engine/formats/ERFlash.h"
+#include "engine/formats/data/ERFlash.h"
 #include "engine/resource/EResourceBytes.h"
 #include "engine/resource/EResourceFactory.h"
 
-#include "engine/formats/ERTexture.h"
+#include "engine/formats/graphics/ERTexture.h"
 #include "foundation/io/BigDirectory.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EDataHeader.h"

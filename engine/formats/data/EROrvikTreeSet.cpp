@@ -1,4 +1,4 @@
-#include "engine/formats/EROrvikTreeSet.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
 #include "engine/resource/EResourceBytes.h"
 #include "engine/resource/EResourceFactory.h"
 

@@ -2,7 +2,7 @@
 // that the tree interpreter finds a tree's code by id or by name.
 #pragma once
 
-#include "engine/formats/EChunkFileLayout.h"
+#include "engine/formats/data/EChunkFileLayout.h"
 #include "engine/resource/EResourceFormats.h"
 #include "engine/resource/EResourceManager.h"
 

@@ -1,7 +1,7 @@
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceFactory.h"
 
-#include "engine/formats/ERBinary.h"
+#include "engine/formats/data/ERBinary.h"
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/io/EFile.h"
 #include "foundation/memory/QZHeap.h"

@@ -1,4 +1,4 @@
-#include "engine/formats/BSplineVolume.h"
+#include "engine/formats/graphics/BSplineVolume.h"
 
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ByteOrder.h"

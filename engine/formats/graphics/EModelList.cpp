@@ -1,6 +1,6 @@
-#include "engine/formats/EModelList.h"
+#include "engine/formats/graphics/EModelList.h"
 
-#include "engine/formats/ESubModel.h"
+#include "engine/formats/graphics/ESubModel.h"
 
 namespace
 {

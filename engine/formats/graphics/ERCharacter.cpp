@@ -1,4 +1,4 @@
-#include "engine/formats/ERCharacter.h"
+#include "engine/formats/graphics/ERCharacter.h"
 #include "engine/resource/EResourceFactory.h"
 
 #include "engine/resource/EResourceBytes.h"

@@ -1,4 +1,4 @@
-#include "engine/formats/ERFont.h"
+#include "engine/formats/graphics/ERFont.h"
 #include "engine/resource/EResourceFactory.h"
 
 #include "engine/resource/EResourceBytes.h"

@@ -1,4 +1,4 @@
-#include "engine/formats/ERModel.h"
+#include "engine/formats/graphics/ERModel.h"
 #include "engine/resource/EResourceFactory.h"
 
 #include "engine/resource/EResourceBytes.h"

@@ -4,8 +4,8 @@
 // create-a-person mode: seam welding and morph targets.
 #pragma once
 
-#include "engine/formats/BSplineVolume.h"
-#include "engine/formats/ESubModel.h"
+#include "engine/formats/graphics/BSplineVolume.h"
+#include "engine/formats/graphics/ESubModel.h"
 #include "engine/resource/EResourceFormats.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/containers/TArray.h"

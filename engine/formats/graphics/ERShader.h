@@ -6,7 +6,7 @@
 // that share their textures.
 #pragma once
 
-#include "engine/formats/EShader.h"
+#include "engine/formats/graphics/EShader.h"
 #include "engine/resource/EResourceTypes.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "engine/formats/ERTexture.h"
+#include "engine/formats/graphics/ERTexture.h"
 #include "engine/resource/EResourceBytes.h"
 #include "engine/resource/EResourceFactory.h"
 
 #include "engine/core/EGraphics.h"
-#include "engine/formats/ETexture.h"
+#include "engine/formats/graphics/ETexture.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EFile.h"

@@ -1,4 +1,4 @@
-#include "engine/formats/EShader.h"
+#include "engine/formats/graphics/EShader.h"
 
 #include <cmath>
 #include <new>

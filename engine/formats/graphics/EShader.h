@@ -3,7 +3,7 @@
 // renderer may derive its own shader from EShader.
 #pragma once
 
-#include "engine/formats/EShaderFormat.h"
+#include "engine/formats/graphics/EShaderFormat.h"
 
 #include <atomic>
 #include <cstdint>

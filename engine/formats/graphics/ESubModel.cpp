@@ -1,4 +1,4 @@
-#include "engine/formats/ESubModel.h"
+#include "engine/formats/graphics/ESubModel.h"
 
 #include "engine/resource/EResourceBytes.h"
 #include "engine/resource/EResourceTypes.h"

@@ -1,4 +1,4 @@
-#include "engine/formats/ETexture.h"
+#include "engine/formats/graphics/ETexture.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "platform/gx/GX.h"

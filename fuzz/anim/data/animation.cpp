@@ -7,7 +7,7 @@
 #include "anim/data/EAnimDecomp.h"
 #include "anim/data/ERAnim.h"
 #include "foundation/io/EMemoryFile.h"
-#include "tools/disc/AnimWriter.h"
+#include "tools/disc/graphics/AnimWriter.h"
 
 #include <cstdint>
 #include <cstring>

@@ -5,7 +5,7 @@
 
 #include "anim/data/ERNoteTracks.h"
 #include "foundation/io/EMemoryFile.h"
-#include "tools/disc/AnimWriter.h"
+#include "tools/disc/graphics/AnimWriter.h"
 
 #include <cstdint>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "fuzz/FuzzOps.h"
 
 #include "foundation/io/ByteOrder.h"
-#include "tools/disc/LocStringsWriter.h"
+#include "tools/disc/gamedata/LocStringsWriter.h"
 #include "ui/core/LocStringTable.h"
 
 #include <cstdint>

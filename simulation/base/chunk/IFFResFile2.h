@@ -14,7 +14,7 @@
 // chain is ignored in favour of the chain itself.
 #pragma once
 
-#include "engine/formats/EChunkFileLayout.h"
+#include "engine/formats/data/EChunkFileLayout.h"
 #include "foundation/io/EMagic.h"
 #include "foundation/io/EReadReason.h"
 #include "simulation/base/chunk/IFFResMap.h"

@@ -6,7 +6,7 @@
 // database gives empty data, never a read outside it.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "simulation/base/chunk/ObjectDbLayout.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "simulation/base/objectdata/ObjectData.h"
 
-#include "engine/formats/EROrvikTreeSet.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
 #include "engine/resource/EResourceManager.h"
 #include "simulation/base/chunk/iResFile.h"
 #include "simulation/base/common/CommodityKind.h"

@@ -1,6 +1,6 @@
 #include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
 
-#include "engine/formats/EROrvikTreeSet.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/chunk/iResFile.h"
 #include "simulation/base/objectdata/ObjectDataIFF.h"

@@ -1,7 +1,7 @@
 #include "simulation/base/objectdata/ObjectDatabase.h"
 
-#include "engine/formats/ERBinary.h"
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERBinary.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "simulation/base/chunk/SeqResFile.h"
 
 ObjectDatabase::ObjectDatabase() = default;

@@ -1,7 +1,7 @@
 #include "simulation/base/save/NghResFile.h"
 #include "foundation/io/EMagic.h"
 
-#include "engine/console/EControllerManager.h"
+#include "engine/console/input/EControllerManager.h"
 #include "engine/core/EApp.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EFile.h"

@@ -1,6 +1,6 @@
 #include "simulation/base/tree/cSimulator.h"
 
-#include "engine/console/EController.h"
+#include "engine/console/input/EController.h"
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/memory/QZHeap.h"

@@ -4,7 +4,7 @@
 // so no field is ever read beyond a row.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 
 class FoodResultTable
 {

@@ -1,6 +1,6 @@
 #include "simulation/objects/interaction/ObjectBehavior.h"
 
-#include "engine/formats/EROrvikTreeSet.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
 #include "simulation/base/chunk/iResFile.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/objects/catalog/ObjSelector.h"

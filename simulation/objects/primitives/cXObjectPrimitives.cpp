@@ -2,7 +2,7 @@
 // the tick of an object's machine and its tree-call helpers.
 #include "simulation/objects/object/cXObject.h"
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/objects/catalog/NamedTableViews.h"
 #include "simulation/objects/catalog/ObjSelector.h"

@@ -1,6 +1,6 @@
 #include "simulation/objects/registry/LotHelper.h"
 
-#include "engine/formats/ERDataset.h"
+#include "engine/formats/data/ERDataset.h"
 #include "simulation/base/save/ReconBuffer.h"
 
 LotHelper::LotHelper()

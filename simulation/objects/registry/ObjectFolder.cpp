@@ -2,9 +2,9 @@
 
 #include "foundation/text/Printf.h"
 
-#include "engine/formats/ERBinary.h"
-#include "engine/formats/EROrvikTreeSet.h"
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERBinary.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"

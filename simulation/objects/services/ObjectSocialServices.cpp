@@ -1,6 +1,6 @@
 #include "simulation/objects/services/ObjectSocialServices.h"
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 
 namespace Simulation::Socializing
 {

@@ -3,7 +3,7 @@
 // tools/ take their field offsets from it.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 
 namespace Simulation
 {

@@ -4,7 +4,7 @@
 // pointers to its entries.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "foundation/io/EReadReason.h"
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/person/influence/PassiveInfluenceRow.h"

@@ -3,7 +3,7 @@
 // their field offsets from it. A flag byte is true only when it holds 1.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 
 namespace Simulation
 {

@@ -4,7 +4,7 @@
 // time-of-day curve. Loaded once; commodities keep pointers to the entries.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "foundation/io/EReadReason.h"
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/person/motives/CommodityTuningRow.h"

@@ -3,7 +3,7 @@
 // their field offsets from it.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "simulation/base/common/CommodityKind.h"
 
 namespace Simulation

@@ -4,7 +4,7 @@
 // objects, so evaluation walks a handful of points and never allocates.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "foundation/math/EVector.h"
 
 #include <vector>

@@ -5,7 +5,7 @@
 // skill without a row (level 0, maximum 10, no gain).
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "simulation/person/motives/SkillIncrement.h"
 #include "simulation/person/services/CommodityServices.h"
 #include "simulation/town/services/NeighborServices.h"

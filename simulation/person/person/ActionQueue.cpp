@@ -1,6 +1,6 @@
 #include "simulation/person/person/ActionQueue.h"
 
-#include "engine/formats/ERShader.h"
+#include "engine/formats/graphics/ERShader.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/person/person/PersonScreens.h"
 #include "simulation/person/person/cXPerson.h"

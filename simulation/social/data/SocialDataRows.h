@@ -5,7 +5,7 @@
 // list.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 
 namespace Simulation::Socializing
 {

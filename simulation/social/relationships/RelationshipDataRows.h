@@ -4,7 +4,7 @@
 // the demo's writers take the offsets from here.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 
 namespace Simulation::Socializing
 {

@@ -5,7 +5,7 @@
 // record and, but clothing, turns itself back into a world object.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 
 #include <map>
 #include <utility>

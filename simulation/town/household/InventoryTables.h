@@ -3,7 +3,7 @@
 // absent, so no reader looks past a row.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 
 inline constexpr const char* kInventoryTokensTable = "InventoryTokens";
 inline constexpr unsigned int kInventoryTokensRowSize = 24;

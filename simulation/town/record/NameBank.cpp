@@ -1,6 +1,6 @@
 #include "simulation/town/record/NameBank.h"
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 

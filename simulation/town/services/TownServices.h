@@ -3,7 +3,7 @@
 // that objects, operands and the registry reach through the town interface.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "simulation/objects/services/CatalogServices.h"
 #include "simulation/objects/services/ObjectTownServices.h"
 #include "simulation/objects/services/PlacementServices.h"

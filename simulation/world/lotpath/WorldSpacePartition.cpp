@@ -1,6 +1,6 @@
 #include "simulation/world/lotpath/WorldSpacePartition.h"
 
-#include "engine/formats/ERBinary.h"
+#include "engine/formats/data/ERBinary.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/text/Printf.h"
 #include "simulation/base/common/SimCoreStatics.h"

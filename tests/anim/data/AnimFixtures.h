@@ -4,7 +4,7 @@
 
 #include "anim/data/ERAnim.h"
 #include "foundation/io/EMemoryFile.h"
-#include "tools/disc/AnimWriter.h"
+#include "tools/disc/graphics/AnimWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // back.
 #pragma once
 
-#include "engine/console/ENGCAudioStreamer.h"
-#include "engine/console/ENgcAudio.h"
-#include "engine/console/ENgcAudioSampleManager.h"
 #include "engine/console/ENgcEngine.h"
-#include "engine/console/ENgcSFXStreamer.h"
+#include "engine/console/audio/ENGCAudioStreamer.h"
+#include "engine/console/audio/ENgcAudio.h"
+#include "engine/console/audio/ENgcAudioSampleManager.h"
+#include "engine/console/audio/ENgcSFXStreamer.h"
 #include "foundation/thread/ESleep.h"
 #include "platform/ai/AI.h"
 #include "platform/ax/AX.h"

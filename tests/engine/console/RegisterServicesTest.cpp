@@ -1,5 +1,5 @@
-#include "engine/console/ENgcAudioSampleManager.h"
 #include "engine/console/ENgcEngine.h"
+#include "engine/console/audio/ENgcAudioSampleManager.h"
 #include "engine/core/EConsoleServices.h"
 #include "engine/resource/EResourceTypes.h"
 

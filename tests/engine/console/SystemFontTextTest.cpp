@@ -1,7 +1,7 @@
 // The disc error texts: which message a language and a drive status choose,
 // and how the system font measures, wraps and places them.
-#include "engine/console/ENgcDvdError.h"
 #include "engine/console/XOSFont.h"
+#include "engine/console/storage/ENgcDvdError.h"
 #include "platform/dvd/DVD.h"
 #include "platform/sc/SC.h"
 

@@ -1,6 +1,6 @@
 #include "engine/core/EEngine.h"
-#include "engine/console/EControllerManager.h"
 #include "engine/console/ENgcEngine.h"
+#include "engine/console/input/EControllerManager.h"
 #include "engine/core/EAudio.h"
 #include "engine/core/EMemoryCard.h"
 #include "engine/core/ERenderServices.h"

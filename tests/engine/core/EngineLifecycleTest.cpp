@@ -1,7 +1,7 @@
 // The engine started and shut down twice in one process: everything a start
 // sets up is taken down again, so the second start finds and leaves exactly
 // what the first did.
-#include "engine/console/ENgcAudio.h"
+#include "engine/console/audio/ENgcAudio.h"
 #include "engine/core/Background.h"
 #include "engine/core/EApp.h"
 #include "engine/core/EAudio.h"

@@ -2,7 +2,7 @@
 // and loaded by id through their managers and the loader thread.
 #include "tests/support/ResourceDisc.h"
 
-#include "engine/formats/EModelList.h"
+#include "engine/formats/graphics/EModelList.h"
 
 #include <algorithm>
 

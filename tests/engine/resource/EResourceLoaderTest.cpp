@@ -6,7 +6,7 @@
 #include "foundation/io/EReadReason.h"
 #include "foundation/thread/ESleep.h"
 #include "tests/support/MemoryFile.h"
-#include "tools/disc/ShaderWriter.h"
+#include "tools/disc/graphics/ShaderWriter.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,5 +1,5 @@
 #include "engine/resource/EResourceManager.h"
-#include "engine/console/HDDThread.h"
+#include "engine/console/storage/HDDThread.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"

@@ -3,12 +3,12 @@
 // graphics calls, copied out, presented through the video's PNG writer and
 // compared with a golden picture; the recording back end gives the frame's
 // calls as text.
-#include "engine/formats/EModelList.h"
-#include "engine/formats/ERModel.h"
-#include "engine/formats/ERShader.h"
-#include "engine/formats/ERTexture.h"
-#include "engine/formats/ESubModel.h"
-#include "engine/formats/ETexture.h"
+#include "engine/formats/graphics/EModelList.h"
+#include "engine/formats/graphics/ERModel.h"
+#include "engine/formats/graphics/ERShader.h"
+#include "engine/formats/graphics/ERTexture.h"
+#include "engine/formats/graphics/ESubModel.h"
+#include "engine/formats/graphics/ETexture.h"
 #include "platform/gx/GXBackend.h"
 #include "platform/gx/gl/GXGLBackend.h"
 #include "platform/vi/VI.h"

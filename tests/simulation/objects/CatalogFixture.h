@@ -5,7 +5,7 @@
 
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "tests/support/CheckedTables.h"
-#include "tools/disc/ObjectDbCompiler.h"
+#include "tools/disc/gamedata/ObjectDbCompiler.h"
 
 #include <gtest/gtest.h>
 

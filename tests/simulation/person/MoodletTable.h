@@ -3,8 +3,8 @@
 #pragma once
 
 #include "simulation/person/mood/MoodletManager.h"
-#include "tools/disc/CompiledTableSet.h"
-#include "tools/disc/MoodletsDataWriter.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
+#include "tools/disc/gamedata/MoodletsDataWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/simulation/world/LotFixture.h"
-#include "tools/disc/TreeAssembler.h"
+#include "tools/disc/gamedata/TreeAssembler.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "simulation/world/traffic/cXVehicle.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/simulation/objects/RegistryFixture.h"
-#include "tools/disc/WaypointsWriter.h"
+#include "tools/disc/gamedata/WaypointsWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // graph and of the planner that walks it.
 #pragma once
 
-#include "tools/disc/WaypointsWriter.h"
+#include "tools/disc/gamedata/WaypointsWriter.h"
 
 #include <cstdint>
 #include <utility>

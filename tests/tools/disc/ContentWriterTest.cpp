@@ -3,7 +3,7 @@
 #include "foundation/io/ByteOrder.h"
 #include "tests/support/DiscFolder.h"
 #include "tools/disc/BigWriter.h"
-#include "tools/disc/TextureWriter.h"
+#include "tools/disc/graphics/TextureWriter.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,6 +1,6 @@
 #include "tools/disc/DiscWriter.h"
 #include "foundation/io/ByteOrder.h"
-#include "tools/disc/SoundResourceWriter.h"
+#include "tools/disc/media/SoundResourceWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tools/dump/CommodityDump.h"
 
-#include "tools/disc/CommodityTuningWriter.h"
-#include "tools/disc/CompiledTableSet.h"
+#include "tools/disc/gamedata/CommodityTuningWriter.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
 
 #include <gtest/gtest.h>
 

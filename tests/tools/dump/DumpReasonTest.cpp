@@ -2,13 +2,13 @@
 // with the numbers involved and where.
 #include "engine/resource/EResourceFormats.h"
 #include "foundation/io/ByteOrder.h"
-#include "tools/disc/AmbientScoreWriter.h"
-#include "tools/disc/AnimWriter.h"
-#include "tools/disc/CharacterWriter.h"
 #include "tools/disc/DiscWriter.h"
-#include "tools/disc/FontWriter.h"
-#include "tools/disc/ModelWriter.h"
-#include "tools/disc/ShaderWriter.h"
+#include "tools/disc/graphics/AnimWriter.h"
+#include "tools/disc/graphics/CharacterWriter.h"
+#include "tools/disc/graphics/FontWriter.h"
+#include "tools/disc/graphics/ModelWriter.h"
+#include "tools/disc/graphics/ShaderWriter.h"
+#include "tools/disc/media/AmbientScoreWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tools/dump/PassiveInfluenceDump.h"
 
-#include "tools/disc/CompiledTableSet.h"
-#include "tools/disc/PassiveInfluenceWriter.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
+#include "tools/disc/gamedata/PassiveInfluenceWriter.h"
 
 #include <gtest/gtest.h>
 

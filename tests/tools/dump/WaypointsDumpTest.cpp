@@ -1,5 +1,5 @@
 #include "tools/dump/WaypointsDump.h"
-#include "tools/disc/WaypointsWriter.h"
+#include "tools/disc/gamedata/WaypointsWriter.h"
 
 #include <gtest/gtest.h>
 

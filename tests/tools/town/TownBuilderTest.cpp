@@ -2,7 +2,7 @@
 // classes, saved through the save file and the memory card cache into the
 // flash, and entered again as the game enters it after a restart.
 #include "tools/town/TownBuilder.h"
-#include "engine/console/EWiiMemoryCard.h"
+#include "engine/console/storage/EWiiMemoryCard.h"
 #include "game/GameStartup.h"
 #include "game/HouseFrame.h"
 #include "simulation/base/save/MemoryCardCache.h"

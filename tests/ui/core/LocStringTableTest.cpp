@@ -1,7 +1,7 @@
 #include "ui/core/LocStringTable.h"
 #include "ui/core/LocStringsFormat.h"
 
-#include "tools/disc/LocStringsWriter.h"
+#include "tools/disc/gamedata/LocStringsWriter.h"
 
 #include <gtest/gtest.h>
 

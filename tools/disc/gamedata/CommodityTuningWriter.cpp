@@ -1,4 +1,4 @@
-#include "tools/disc/CommodityTuningWriter.h"
+#include "tools/disc/gamedata/CommodityTuningWriter.h"
 
 #include "simulation/person/motives/CommodityTuningRow.h"
 

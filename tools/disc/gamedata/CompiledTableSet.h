@@ -5,8 +5,8 @@
 // not, so this stays in a header.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
-#include "tools/disc/QuickdataCompiler.h"
+#include "engine/formats/data/ERQuickdata.h"
+#include "tools/disc/gamedata/QuickdataCompiler.h"
 
 #include <string>
 

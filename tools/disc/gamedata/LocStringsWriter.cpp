@@ -1,4 +1,4 @@
-#include "tools/disc/LocStringsWriter.h"
+#include "tools/disc/gamedata/LocStringsWriter.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"

@@ -1,4 +1,4 @@
-#include "tools/disc/MoodletsDataWriter.h"
+#include "tools/disc/gamedata/MoodletsDataWriter.h"
 
 #include "simulation/person/mood/MoodletsDataRow.h"
 

@@ -1,6 +1,6 @@
-#include "tools/disc/ObjectDbCompiler.h"
+#include "tools/disc/gamedata/ObjectDbCompiler.h"
 
-#include "tools/disc/QuickdataCompiler.h"
+#include "tools/disc/gamedata/QuickdataCompiler.h"
 
 #include "simulation/base/chunk/ObjectDbLayout.h"
 

@@ -1,4 +1,4 @@
-#include "tools/disc/PassiveInfluenceWriter.h"
+#include "tools/disc/gamedata/PassiveInfluenceWriter.h"
 
 #include "simulation/person/influence/PassiveInfluenceRow.h"
 

@@ -1,6 +1,6 @@
-#include "tools/disc/QuickdataCompiler.h"
+#include "tools/disc/gamedata/QuickdataCompiler.h"
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 
 #include <nlohmann/json.hpp>
 

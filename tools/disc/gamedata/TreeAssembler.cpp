@@ -1,4 +1,4 @@
-#include "tools/disc/TreeAssembler.h"
+#include "tools/disc/gamedata/TreeAssembler.h"
 
 #include "tools/disc/LineReader.h"
 

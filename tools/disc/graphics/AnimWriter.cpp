@@ -1,4 +1,4 @@
-#include "tools/disc/AnimWriter.h"
+#include "tools/disc/graphics/AnimWriter.h"
 
 #include "anim/data/EAnimFormat.h"
 #include "engine/resource/EResourceFormats.h"

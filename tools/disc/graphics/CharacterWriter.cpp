@@ -1,4 +1,4 @@
-#include "tools/disc/CharacterWriter.h"
+#include "tools/disc/graphics/CharacterWriter.h"
 
 #include "engine/resource/EResourceFormats.h"
 #include "tools/disc/ByteWriter.h"

@@ -1,8 +1,8 @@
-#include "tools/disc/FlashWriter.h"
+#include "tools/disc/graphics/FlashWriter.h"
 
 #include "engine/resource/EResourceFormats.h"
 #include "tools/disc/LineReader.h"
-#include "tools/disc/TextureWriter.h"
+#include "tools/disc/graphics/TextureWriter.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "tools/disc/FontWriter.h"
+#include "tools/disc/graphics/FontWriter.h"
 
 #include "engine/resource/EResourceFormats.h"
 #include "tools/disc/ByteWriter.h"

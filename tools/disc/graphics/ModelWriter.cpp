@@ -1,6 +1,6 @@
-#include "tools/disc/ModelWriter.h"
+#include "tools/disc/graphics/ModelWriter.h"
 
-#include "engine/formats/EModelList.h"
+#include "engine/formats/graphics/EModelList.h"
 #include "engine/resource/EResourceFormats.h"
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"

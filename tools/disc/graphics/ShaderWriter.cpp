@@ -1,4 +1,4 @@
-#include "tools/disc/ShaderWriter.h"
+#include "tools/disc/graphics/ShaderWriter.h"
 
 #include "tools/disc/LineReader.h"
 

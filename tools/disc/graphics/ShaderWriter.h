@@ -3,7 +3,7 @@
 // and the compiler from their readable form.
 #pragma once
 
-#include "engine/formats/EShaderFormat.h"
+#include "engine/formats/graphics/EShaderFormat.h"
 #include "tools/disc/DiscWriter.h"
 
 #include <cstdint>

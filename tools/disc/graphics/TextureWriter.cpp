@@ -1,4 +1,4 @@
-#include "tools/disc/TextureWriter.h"
+#include "tools/disc/graphics/TextureWriter.h"
 
 #include <png.h>
 

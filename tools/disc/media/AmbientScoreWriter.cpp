@@ -1,6 +1,6 @@
-#include "tools/disc/AmbientScoreWriter.h"
+#include "tools/disc/media/AmbientScoreWriter.h"
 
-#include "engine/formats/EAmbientScoreFormat.h"
+#include "engine/formats/audio/EAmbientScoreFormat.h"
 
 #include <algorithm>
 

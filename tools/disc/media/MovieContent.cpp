@@ -1,4 +1,4 @@
-#include "tools/disc/MovieContent.h"
+#include "tools/disc/media/MovieContent.h"
 
 #include "tools/movie/MovieWriter.h"
 

@@ -1,4 +1,4 @@
-#include "tools/disc/SoundResourceWriter.h"
+#include "tools/disc/media/SoundResourceWriter.h"
 
 namespace tavsdisc
 {

@@ -2,7 +2,7 @@
 // resources (big-endian, behind the data header that MakeResourceData adds).
 #pragma once
 
-#include "engine/formats/ESoundEventFormat.h"
+#include "engine/formats/audio/ESoundEventFormat.h"
 #include "tools/disc/DiscWriter.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // routing manager slices it, on a grid town of sidewalks.
 #include "simulation/world/traffic/RoutingManager.h"
 #include "simulation/world/traffic/WorldPathPlanner.h"
-#include "tools/disc/WaypointsWriter.h"
+#include "tools/disc/gamedata/WaypointsWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // Ambient scores as they lie in their archive.
-#include "engine/formats/ERAmbientScore.h"
+#include "engine/formats/audio/ERAmbientScore.h"
 #include "tests/support/MemoryFile.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The sound resources: the first input byte picks the reader (sound event,
 // sound-track program, social animation set, sample), the rest is the
 // resource as it lies in its archive.
-#include "engine/console/ENgcAudioSampleManager.h"
-#include "engine/formats/ERSoundResources.h"
+#include "engine/console/audio/ENgcAudioSampleManager.h"
+#include "engine/formats/audio/ERSoundResources.h"
 #include "tests/support/MemoryFile.h"
 
 #include <cstdint>

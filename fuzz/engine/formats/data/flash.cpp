@@ -1,6 +1,6 @@
 // UI movies: the packed archive directory and every file it lists, with
 // their textures.
-#include "engine/formats/ERFlash.h"
+#include "engine/formats/data/ERFlash.h"
 #include "tests/support/MemoryFile.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Named data tables: a quick-data payload loaded in every language form and
 // walked through every lookup, and the same bytes as a compact table image.
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "foundation/io/EMemoryFile.h"
 #include "fuzz/TableImage.h"
 

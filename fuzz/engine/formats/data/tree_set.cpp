@@ -5,7 +5,7 @@
 // leaves nothing behind; the same bytes always give the same trees.
 #include "fuzz/FuzzOps.h"
 
-#include "engine/formats/EROrvikTreeSet.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
 #include "foundation/io/EMemoryFile.h"
 
 #include <cstdint>

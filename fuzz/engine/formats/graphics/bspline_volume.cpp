@@ -1,6 +1,6 @@
 // B-spline volume records: the first byte picks the reader (memory, file,
 // typed stream), the rest is the record.
-#include "engine/formats/BSplineVolume.h"
+#include "engine/formats/graphics/BSplineVolume.h"
 #include "foundation/io/EMemoryStream.h"
 #include "tests/support/MemoryFile.h"
 

@@ -1,6 +1,6 @@
 // Shader files: plain, multi-texture and multi-shaders (whose state shaders
 // are not found without a loader).
-#include "engine/formats/ERShader.h"
+#include "engine/formats/graphics/ERShader.h"
 #include "tests/support/MemoryFile.h"
 
 #include <cstdint>

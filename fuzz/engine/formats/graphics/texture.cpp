@@ -1,6 +1,6 @@
 // Texture files and the memory form of UI movie textures.
-#include "engine/formats/ERTexture.h"
-#include "engine/formats/ETexture.h"
+#include "engine/formats/graphics/ERTexture.h"
+#include "engine/formats/graphics/ETexture.h"
 #include "tests/support/MemoryFile.h"
 
 #include <cstdint>

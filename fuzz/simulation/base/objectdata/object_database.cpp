@@ -2,7 +2,7 @@
 // object files, then every piece of every file read through the readers, and
 // the definition catalogue made from it and asked every question it answers
 // about its kinds.
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "simulation/base/objectdata/ObjectDatabase.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "tools/dump/ObjectDump.h"

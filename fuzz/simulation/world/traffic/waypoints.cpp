@@ -7,7 +7,7 @@
 #include "simulation/world/lotpath/WorldSpacePartition.h"
 #include "simulation/world/traffic/WaypointsFormat.h"
 #include "simulation/world/traffic/WorldPathPlanner.h"
-#include "tools/disc/WaypointsWriter.h"
+#include "tools/disc/gamedata/WaypointsWriter.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // The controller managers over the host pads and remotes, and rumble.
-#include "engine/console/EControllerManager.h"
+#include "engine/console/input/EControllerManager.h"
 #include "engine/core/EEngine.h"
 #include "platform/dvd/DVD.h"
 #include "platform/host/InputSource.h"

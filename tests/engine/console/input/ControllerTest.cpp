@@ -1,6 +1,6 @@
 // Logical controllers: edges, repeats, commands, filters and the readers'
 // button words.
-#include "engine/console/EControllerManager.h"
+#include "engine/console/input/EControllerManager.h"
 #include "engine/core/EEngine.h"
 #include "platform/dvd/DVD.h"
 #include "platform/pad/PAD.h"

@@ -1,11 +1,11 @@
 // The rumble manager, the keyboard hold, the debug menu list, and the hold
 // that keeps resets back during a save.
-#include "engine/console/EControllerManager.h"
 #include "engine/console/EDebugMenu.h"
-#include "engine/console/EKeyboard.h"
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/ENgcPerf.h"
-#include "engine/console/EVibrate.h"
+#include "engine/console/input/EControllerManager.h"
+#include "engine/console/input/EKeyboard.h"
+#include "engine/console/input/EVibrate.h"
 #include "engine/core/EEngine.h"
 #include "engine/core/ERenderServices.h"
 #include "platform/dvd/DVD.h"

@@ -1,10 +1,10 @@
 // The disc error screen, driven by the real event thread against the host
 // drive: a forced drive status puts the localised message into the frame
 // buffer, and the drive's return takes it away again.
-#include "engine/console/ENgcAudioServices.h"
-#include "engine/console/ENgcDvdError.h"
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/XOSFont.h"
+#include "engine/console/audio/ENgcAudioServices.h"
+#include "engine/console/storage/ENgcDvdError.h"
 #include "engine/core/ERenderServices.h"
 #include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"

@@ -2,7 +2,7 @@
 #include "tests/support/NandFolder.h"
 
 #include "engine/console/ENgcEngine.h"
-#include "engine/console/EWiiMemoryCard.h"
+#include "engine/console/storage/EWiiMemoryCard.h"
 #include "foundation/io/ByteOrder.h"
 #include "platform/dvd/DVD.h"
 

@@ -1,10 +1,10 @@
-#include "engine/formats/ERAmbientScore.h"
-#include "engine/formats/BSplineVolume.h"
+#include "engine/formats/audio/ERAmbientScore.h"
+#include "engine/formats/graphics/BSplineVolume.h"
 #include "foundation/io/EMemoryFile.h"
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/io/EReadReason.h"
 #include "tests/support/MemoryFile.h"
-#include "tools/disc/AmbientScoreWriter.h"
+#include "tools/disc/media/AmbientScoreWriter.h"
 
 #include <gtest/gtest.h>
 

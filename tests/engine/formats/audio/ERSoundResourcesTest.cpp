@@ -1,10 +1,10 @@
 #include "tests/support/ResourceDisc.h"
 
-#include "engine/console/ENgcAudioSampleManager.h"
-#include "engine/formats/ERSoundResources.h"
+#include "engine/console/audio/ENgcAudioSampleManager.h"
+#include "engine/formats/audio/ERSoundResources.h"
 #include "tests/support/MemoryFile.h"
 #include "tools/audio/DspAdpcm.h"
-#include "tools/disc/SoundResourceWriter.h"
+#include "tools/disc/media/SoundResourceWriter.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "tests/support/ResourceDisc.h"
 
-#include "engine/formats/ERBinary.h"
-#include "engine/formats/ERDataset.h"
-#include "engine/formats/EROrvikTreeSet.h"
+#include "engine/formats/data/ERBinary.h"
+#include "engine/formats/data/ERDataset.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
 #include "foundation/io/EMemoryFile.h"
 #include "foundation/io/EReadReason.h"
 

@@ -1,13 +1,13 @@
-#include "engine/formats/ERFlash.h"
+#include "engine/formats/data/ERFlash.h"
 
 #include "engine/core/EGraphics.h"
-#include "engine/formats/ERTexture.h"
-#include "engine/formats/ETexture.h"
+#include "engine/formats/graphics/ERTexture.h"
+#include "engine/formats/graphics/ETexture.h"
 #include "foundation/io/ByteOrder.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/ResourceDisc.h"
-#include "tools/disc/FlashWriter.h"
-#include "tools/disc/TextureWriter.h"
+#include "tools/disc/graphics/FlashWriter.h"
+#include "tools/disc/graphics/TextureWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "tests/support/ResourceDisc.h"
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "foundation/io/ByteOrder.h"
 #include "tests/support/MemoryFile.h"
-#include "tools/disc/QuickdataCompiler.h"
+#include "tools/disc/gamedata/QuickdataCompiler.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "engine/formats/ERCharacter.h"
+#include "engine/formats/graphics/ERCharacter.h"
 #include "foundation/io/ByteOrder.h"
-#include "tests/engine/formats/ModelFixtures.h"
+#include "tests/engine/formats/graphics/ModelFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/formats/ERFont.h"
+#include "engine/formats/graphics/ERFont.h"
 #include "foundation/io/ByteOrder.h"
-#include "tests/engine/formats/ModelFixtures.h"
+#include "tests/engine/formats/graphics/ModelFixtures.h"
 
 #include <gtest/gtest.h>
 

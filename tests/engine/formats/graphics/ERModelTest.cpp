@@ -1,8 +1,8 @@
-#include "engine/formats/ERModel.h"
+#include "engine/formats/graphics/ERModel.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/memory/QZHeap.h"
 #include "platform/os/OS.h"
-#include "tests/engine/formats/ModelFixtures.h"
+#include "tests/engine/formats/graphics/ModelFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "engine/formats/ERShader.h"
+#include "engine/formats/graphics/ERShader.h"
 
 #include "engine/core/EGraphics.h"
-#include "engine/formats/ERTexture.h"
-#include "engine/formats/EShader.h"
-#include "engine/formats/ETexture.h"
+#include "engine/formats/graphics/ERTexture.h"
+#include "engine/formats/graphics/EShader.h"
+#include "engine/formats/graphics/ETexture.h"
 #include "foundation/io/ByteOrder.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/ResourceDisc.h"
-#include "tools/disc/ShaderWriter.h"
-#include "tools/disc/TextureWriter.h"
+#include "tools/disc/graphics/ShaderWriter.h"
+#include "tools/disc/graphics/TextureWriter.h"
 
 #include <gtest/gtest.h>
 

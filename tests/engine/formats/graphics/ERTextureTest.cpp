@@ -1,13 +1,13 @@
-#include "engine/formats/ERTexture.h"
+#include "engine/formats/graphics/ERTexture.h"
 
-#include "engine/formats/ETexture.h"
+#include "engine/formats/graphics/ETexture.h"
 #include "foundation/io/ByteOrder.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/GXTexture.h"
 #include "platform/os/OSCache.h"
-#include "tests/engine/formats/TestGraphics.h"
+#include "tests/engine/formats/graphics/TestGraphics.h"
 #include "tests/support/MemoryFile.h"
-#include "tools/disc/TextureWriter.h"
+#include "tools/disc/graphics/TextureWriter.h"
 
 #include <gtest/gtest.h>
 

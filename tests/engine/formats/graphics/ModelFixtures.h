@@ -4,10 +4,10 @@
 
 #include "engine/resource/EResourceTypes.h"
 #include "tests/support/MemoryFile.h"
-#include "tools/disc/CharacterWriter.h"
 #include "tools/disc/DiscWriter.h"
-#include "tools/disc/FontWriter.h"
-#include "tools/disc/ModelWriter.h"
+#include "tools/disc/graphics/CharacterWriter.h"
+#include "tools/disc/graphics/FontWriter.h"
+#include "tools/disc/graphics/ModelWriter.h"
 
 #include <memory>
 

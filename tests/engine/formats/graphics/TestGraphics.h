@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/EGraphics.h"
-#include "engine/formats/ETexture.h"
+#include "engine/formats/graphics/ETexture.h"
 
 #include <cstring>
 #include <vector>

@@ -2,10 +2,10 @@
 #include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 #include "tests/support/ResourceDisc.h"
 
-#include "engine/formats/EROrvikTreeSet.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
 #include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"
-#include "tools/disc/TreeAssembler.h"
+#include "tools/disc/gamedata/TreeAssembler.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/tree/TreeTable.h"
-#include "tools/disc/QuickdataCompiler.h"
+#include "tools/disc/gamedata/QuickdataCompiler.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "simulation/base/objectdata/ObjectDatabase.h"
-#include "tools/disc/ObjectDbCompiler.h"
+#include "tools/disc/gamedata/ObjectDbCompiler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/support/NandFolder.h"
 
-#include "engine/console/EWiiMemoryCard.h"
+#include "engine/console/storage/EWiiMemoryCard.h"
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghLayout.h"

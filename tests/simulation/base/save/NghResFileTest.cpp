@@ -3,7 +3,7 @@
 #include "tests/support/NandFolder.h"
 #include "tests/support/SyntheticNgh.h"
 
-#include "engine/console/EWiiMemoryCard.h"
+#include "engine/console/storage/EWiiMemoryCard.h"
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/objectdata/ObjectDataIFF.h"
 #include "simulation/base/save/MemoryCardCache.h"

@@ -4,7 +4,7 @@
 
 #include "tests/simulation/base/tree/TreeFixture.h"
 
-#include "engine/console/EController.h"
+#include "engine/console/input/EController.h"
 #include "engine/core/EEngine.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/IsoHelpers.h"

@@ -1,8 +1,8 @@
 // The catalogue made at start-up: its database and tables come from the demo
 // disc through the resource managers.
-#include "engine/formats/ERBinary.h"
-#include "engine/formats/EROrvikTreeSet.h"
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERBinary.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/cSimulator.h"

@@ -4,11 +4,11 @@
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/support/ResourceDisc.h"
 
-#include "engine/formats/EROrvikTreeSet.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
 #include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/interaction/ObjectBehavior.h"
-#include "tools/disc/TreeAssembler.h"
+#include "tools/disc/gamedata/TreeAssembler.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "simulation/objects/interaction/ObjectBehavior.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
 #include "tests/simulation/base/objectdata/ObjectDbFixture.h"
-#include "tools/disc/TreeAssembler.h"
+#include "tools/disc/gamedata/TreeAssembler.h"
 
 #include <gtest/gtest.h>
 

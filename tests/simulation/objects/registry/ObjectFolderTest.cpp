@@ -1,9 +1,9 @@
 #include "simulation/objects/registry/ObjectFolder.h"
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "simulation/objects/services/CatalogServices.h"
 #include "tests/simulation/objects/CatalogFixture.h"
-#include "tools/disc/ObjectDbCompiler.h"
-#include "tools/disc/QuickdataCompiler.h"
+#include "tools/disc/gamedata/ObjectDbCompiler.h"
+#include "tools/disc/gamedata/QuickdataCompiler.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "simulation/world/services/WorldServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/person/PersonFixture.h"
-#include "tools/disc/CompiledTableSet.h"
-#include "tools/disc/PassiveInfluenceWriter.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
+#include "tools/disc/gamedata/PassiveInfluenceWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "simulation/person/influence/PassiveInfluenceTuning.h"
 #include "tests/simulation/person/MoodletTable.h"
-#include "tools/disc/PassiveInfluenceWriter.h"
-#include "tools/disc/QuickdataCompiler.h"
+#include "tools/disc/gamedata/PassiveInfluenceWriter.h"
+#include "tools/disc/gamedata/QuickdataCompiler.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "tests/simulation/person/MoodletTable.h"
 #include "tests/simulation/person/PersonFixture.h"
 #include "tests/support/RecordWriter.h"
-#include "tools/disc/CommodityTuningWriter.h"
-#include "tools/disc/CompiledTableSet.h"
+#include "tools/disc/gamedata/CommodityTuningWriter.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "simulation/person/motives/DesireCurve.h"
 #include "simulation/person/motives/MotiveCurveSet.h"
 #include "simulation/person/motives/PiecewiseFn.h"
-#include "tools/disc/CommodityTuningWriter.h"
-#include "tools/disc/CompiledTableSet.h"
+#include "tools/disc/gamedata/CommodityTuningWriter.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "simulation/social/data/SocialManagerData.h"
 #include "tests/simulation/social/SocialTables.h"
-#include "tools/disc/CompiledTableSet.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The town's data on the demo disc: the catalogue made through the resource
 // managers brings the town constants, the name bank and the service rows.
-#include "engine/formats/ERBinary.h"
-#include "engine/formats/EROrvikTreeSet.h"
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERBinary.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "foundation/text/ELocString.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/town/household/InventoryItems.h"

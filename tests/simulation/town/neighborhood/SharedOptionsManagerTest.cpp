@@ -2,7 +2,7 @@
 
 #include "tests/support/NandFolder.h"
 
-#include "engine/console/EWiiMemoryCard.h"
+#include "engine/console/storage/EWiiMemoryCard.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/town/neighborhood/UnlockManager.h"

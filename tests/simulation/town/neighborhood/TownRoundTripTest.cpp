@@ -1,4 +1,4 @@
-#include "engine/console/EWiiMemoryCard.h"
+#include "engine/console/storage/EWiiMemoryCard.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"

@@ -1,4 +1,4 @@
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/catalog/ObjSelector.h"

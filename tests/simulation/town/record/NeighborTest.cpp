@@ -1,6 +1,6 @@
 #include "simulation/town/record/Neighbor.h"
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/catalog/ObjSelector.h"

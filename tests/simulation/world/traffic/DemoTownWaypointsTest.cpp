@@ -1,6 +1,6 @@
 // The demo town's waypoint graph, compiled from its text onto the disc and
 // read through the binary resource manager as the planner reads it.
-#include "engine/formats/ERBinary.h"
+#include "engine/formats/data/ERBinary.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/traffic/WorldPathPlanner.h"
 #include "tests/support/ResourceDisc.h"

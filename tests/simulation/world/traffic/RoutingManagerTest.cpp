@@ -3,7 +3,7 @@
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/services/WorldServices.h"
-#include "tools/disc/WaypointsWriter.h"
+#include "tools/disc/gamedata/WaypointsWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "simulation/world/primitives/DebugPrimitives.h"
 #include "simulation/world/traffic/WaypointsFormat.h"
 #include "tests/simulation/world/WaypointFixture.h"
-#include "tools/disc/WaypointsWriter.h"
+#include "tools/disc/gamedata/WaypointsWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/traffic/RoutingManager.h"
 #include "tests/simulation/world/WaypointFixture.h"
-#include "tools/disc/WaypointsWriter.h"
+#include "tools/disc/gamedata/WaypointsWriter.h"
 
 #include <gtest/gtest.h>
 

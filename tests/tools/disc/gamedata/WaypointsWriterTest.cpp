@@ -1,4 +1,4 @@
-#include "tools/disc/WaypointsWriter.h"
+#include "tools/disc/gamedata/WaypointsWriter.h"
 
 #include <gtest/gtest.h>
 

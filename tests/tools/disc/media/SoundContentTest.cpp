@@ -1,4 +1,4 @@
-#include "tools/disc/SoundContent.h"
+#include "tools/disc/media/SoundContent.h"
 #include "tools/audio/DspAdpcm.h"
 
 #include <gtest/gtest.h>
