@@ -212,17 +212,29 @@ int DumpIndex(const std::string& path)
         PrintFolderIndex(index[static_cast<int>(i + 1)],
                          index.GetBlockOffset(static_cast<int>(i + 2)) - index.GetBlockOffset(static_cast<int>(i + 1)));
     }
-    return 0;
+    // An index in a disc's DATA folder is held against the archives beside
+    // it, as the game holds it when it mounts the disc; the listing above
+    // shows the entries the game leaves out.
+    const std::filesystem::path data = std::filesystem::path(path).parent_path();
+    Bytes checked = bytes;
+    const unsigned int refused = EFolder::RefuseEntriesPastArchives(
+        checked.data(),
+        [&data](const char* archive, std::uint64_t& length) {
+            std::error_code error;
+            const std::filesystem::path file = data / std::filesystem::path(archive).filename();
+            length = std::filesystem::file_size(file, error);
+            return !error;
+        },
+        [&path](const EReadReason& reason) {
+            std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), reason.GetText());
+        });
+    return refused == 0 ? 0 : 1;
 }
 
 std::string ArchivePathOf(const std::string& folder)
 {
-    std::string path = "DATA/" + folder.substr(0, 8) + ".ARC";
-    for (char& c : path)
-    {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    char path[EFolder::kArchivePathSize];
+    EFolder::ArchivePath(folder.c_str(), path);
     return path;
 }
 

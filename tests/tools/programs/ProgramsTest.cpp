@@ -87,6 +87,10 @@ public:
         ASSERT_EQ(disc.status, 0) << disc.err;
         Outcome chunk = RunProgram({"tavs-chunk", "create", (sDir / "c.chk").string()}, sDir);
         ASSERT_EQ(chunk.status, 0) << chunk.err;
+        // The disc's index beside a movie archive cut short.
+        fs::create_directories(sDir / "shortmovies" / "DATA");
+        fs::copy_file(sDir / "disc" / "DATA" / "INDEX.IND", sDir / "shortmovies" / "DATA" / "INDEX.IND");
+        std::ofstream(sDir / "shortmovies" / "DATA" / "MOVIES.ARC") << "cut";
     }
     static void TearDownTestSuite() { fs::remove_all(sDir); }
 
@@ -296,6 +300,11 @@ const Row kRefusalRows[] = {
      kErr,
      "a data header 'MODL' of models, not an ambient score"},
     {"dump_big_at_zero", {"tavs-dump", "big", "{disc}/DATA/MODELS.ARC"}, 1, kErr, "no packed archive directory"},
+    {"dump_index_past_its_archive",
+     {"tavs-dump", "index", "{dir}/shortmovies/DATA/INDEX.IND"},
+     1,
+     kErr,
+     "past the end of DATA/MOVIES.ARC (3 bytes)"},
     {"dump_objects_by_object_name",
      {"tavs-dump", "objects", "{disc}", "chair"},
      1,
