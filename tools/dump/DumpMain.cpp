@@ -15,6 +15,7 @@
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "tools/common/CommandLine.h"
+#include "tools/disc/DiscWriter.h"
 #include "tools/disc/WaypointsWriter.h"
 #include "tools/dump/CommodityDump.h"
 #include "tools/dump/DumpGraphics.h"
@@ -36,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,30 +47,42 @@ namespace
 using Bytes = std::vector<unsigned char>;
 
 const char* const kUsage =
-    "usage: tavs-dump index FILE\n"
-    "       tavs-dump archive DISC_DIR FOLDER\n"
-    "       tavs-dump header FILE [OFFSET]\n"
-    "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n"
-    "       tavs-dump world FILE   (a world record, or a lot text FILE.lot)\n"
-    "       tavs-dump waypoints FILE   (the waypoint graph, or its text FILE.waypoints)\n"
-    "       tavs-dump save FILE [TYPE ID]   (a save from the flash, or a default neighbourhood file\n"
-    "                                       such as the disc's DEFAULT.NGH; TYPE ID: writes that\n"
-    "                                       entry's bytes to stdout)\n"
-    "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
-    "       tavs-dump big FILE [OFFSET]\n"
-    "       tavs-dump model|font|character FILE [OFFSET [LENGTH]]\n"
-    "       tavs-dump objects DISC_DIR [DATABASE]\n"
-    "           (DATABASE: the object database's resource in binaries, allobjects.odf by "
-    "default)\n"
-    "       tavs-dump movie FILE [OFFSET]\n"
-    "       tavs-dump ambientscore FILE [OFFSET]\n"
-    "       tavs-dump thmb FILE VERSION   (an object type's thumbnail record)\n"
-    "       tavs-dump options FILE   (the options file beside the saves)\n"
-    "       tavs-dump commodities FILE VERSION   (a person's commodity record)\n"
-    "       tavs-dump moodlets FILE VERSION   (a person's moodlet record)\n"
-    "       tavs-dump person FILE VERSION   (a person's save record, 'PERS')\n"
-    "       tavs-dump tuning DISC_DIR   (the commodity tuning of the objects tables)\n"
-    "       tavs-dump influences DISC_DIR   (the passive influence tuning of the objects tables)\n"
+    "usage: tavs-dump KIND ARGUMENTS; each kind with where its file comes from:\n"
+    "  index FILE [CONTENT]   a disc's global index, DISC/DATA/INDEX.IND (a disc is what\n"
+    "      tavs-disc CONTENT DISC writes); resources are listed by the names the disc's data\n"
+    "      gives them and, with the content folder the disc was built from, by its files' names\n"
+    "  archive DISC FOLDER [CONTENT]   the resources of a folder's archive DISC/DATA/<FOLDER>.ARC\n"
+    "      with their offsets, which the resource kinds below take\n"
+    "  header FILE [OFFSET]   one resource data header: FILE an archive, OFFSET a resource's\n"
+    "  texture|shader|flash|model|font|character|movie|ambientscore FILE [OFFSET [LENGTH]]\n"
+    "      a resource of that kind: FILE its archive (TEXTURES.ARC, SHADERS.ARC, FLASHES.ARC,\n"
+    "      MODELS.ARC, FONTS.ARC, CHARACTE.ARC, MOVIES.ARC, AUDIOSTR.ARC ...), OFFSET from the\n"
+    "      archive listing (LENGTH for model, font and character only)\n"
+    "  big FILE [OFFSET]   a UI movie's packed archive: FILE FLASHES.ARC at the movie's OFFSET\n"
+    "  table DISC quickdatas|binaries NAME [LANGUAGE]   a table resource by its name (the\n"
+    "      content's file name without .json); LANGUAGE the index of a language part, 0 first\n"
+    "  objects DISC [DATABASE]   the object database (DATABASE: its resource in binaries,\n"
+    "      allobjects.odf by default)\n"
+    "  tuning|influences DISC   the commodity or passive influence tuning of the objects tables\n"
+    "  save FILE [TYPE ID]   a save from the flash, NAND/title/00010000/74617673/data/SaveGame-0\n"
+    "      (tavs simulate --save writes it), or a default neighbourhood file such as the disc's\n"
+    "      DEFAULT.NGH; TYPE ID writes that entry's bytes to standard output\n"
+    "  options FILE   the options file beside the save, NAND/title/00010000/74617673/data/\n"
+    "      options.ini\n"
+    "  world FILE   a world record (world_grid's seed 'record', below), or a lot text FILE.lot\n"
+    "      (content/towns/demo.lot)\n"
+    "  waypoints FILE   the waypoint graph: the bytes of WAYPOINTS_BIN cut from BINARIES.ARC at\n"
+    "      the offset and length the archive listing gives, or its text FILE.waypoints\n"
+    "      (content/binaries/WAYPOINTS_BIN.waypoints)\n"
+    "  thmb|commodities|moodlets|person FILE VERSION   a person's record of that kind at a\n"
+    "      save VERSION (226 today): an object type's thumbnail record, a commodity record, a\n"
+    "      moodlet record, a person's save record ('PERS'); the save keeps them inside its\n"
+    "      house's object records, so the files come from the fuzz seeds (below)\n"
+    "tavs-fuzz-seeds FOLDER writes the fuzz targets' inputs. Those of thumbnail_record,\n"
+    "commodity_record, moodlet_record, person_record and of world_grid's 'record' begin with a\n"
+    "byte that picks the version (named in the seed's file name): without it (tail -c +2 SEED)\n"
+    "they are the files these kinds read. The other seeds wrap or cut their data for a fuzz\n"
+    "target and are for the fuzzer only.\n"
     "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
 
 // A record dump's verdict: on a refusal, its first line that says why goes
@@ -170,12 +184,77 @@ void DescribeSound(const Bytes& bytes, std::size_t at, std::size_t size, std::st
     text = line;
 }
 
-void PrintFolderIndex(const unsigned char* block, unsigned int size)
+// Resource ids by the names the disc itself gives them: a resource is found
+// by the hash of its name, and the names the game looks resources up by lie
+// in the disc's own data (the object database, the tables, the tree sets).
+// Every run of name characters in the disc's files is hashed; an id that
+// matches one is that name's.
+using ResourceNames = std::map<std::uint32_t, std::string>;
+
+void AddNamesOnDisc(const std::filesystem::path& disc, ResourceNames& names)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(disc, error))
+    {
+        std::error_code ignored;
+        if (!entry.is_regular_file(ignored))
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= bytes.size(); ++i)
+        {
+            const unsigned char c = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
+            const bool nameChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                  c == '_' || c == '.' || c == '-' || c == '/';
+            if (nameChar)
+                continue;
+            // Names are short; a longer run is data that happens to print.
+            if (i - start >= 3 && i - start <= 64)
+            {
+                const std::string name = bytes.substr(start, i - start);
+                names.emplace(tavsdisc::ResourceId(name), name);
+            }
+            start = i + 1;
+        }
+    }
+}
+
+// The names a content folder gives the resources it compiles to: a file's
+// name, and that name without each of its extensions in turn ("logo.thp.synth"
+// gives "logo.thp" and "logo"), as the disc builder names what it compiles.
+void AddContentNames(const std::filesystem::path& content, ResourceNames& names)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content, error))
+    {
+        std::error_code ignored;
+        if (!entry.is_regular_file(ignored))
+            continue;
+        for (std::string name = entry.path().filename().string(); !name.empty();)
+        {
+            names.emplace(tavsdisc::ResourceId(name), name);
+            const std::size_t dot = name.rfind('.');
+            if (dot == std::string::npos || dot == 0)
+                break;
+            name.resize(dot);
+        }
+    }
+}
+
+std::string NameColumn(const ResourceNames& names, std::uint32_t id)
+{
+    const auto found = names.find(id);
+    return found == names.end() ? std::string() : "  \"" + found->second + "\"";
+}
+
+void PrintFolderIndex(const unsigned char* block, unsigned int size, const ResourceNames& names = {})
 {
     EFolderIndex index(block);
     std::printf("  %s form, %u resources, %u bytes\n", index.HasHeader() ? "header" : "plain", index.GetCount(), size);
     for (unsigned int i = 0; i < index.GetCount(); ++i)
-        std::printf("    %08x  at %10u  length %10u\n", index.GetId(i), index.GetPosition(i), index.GetLength(i));
+        std::printf("    %08x  at %10u  length %10u%s\n", index.GetId(i), index.GetPosition(i), index.GetLength(i),
+                    NameColumn(names, index.GetId(i)).c_str());
 }
 
 bool LoadIndex(const std::string& path, Bytes& bytes)
@@ -191,7 +270,7 @@ bool LoadIndex(const std::string& path, Bytes& bytes)
     return true;
 }
 
-int DumpIndex(const std::string& path)
+int DumpIndex(const std::string& path, const char* content)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
@@ -206,16 +285,23 @@ int DumpIndex(const std::string& path)
     EFolder index(bytes.data());
     std::printf("%s: %u blocks, %u bytes used of %zu\n", path.c_str(), index.GetCount(), index.GetDataSize(),
                 bytes.size());
+    // An index in a disc's DATA folder: the disc beside it names what it can.
+    const std::filesystem::path data = std::filesystem::path(path).parent_path();
+    // The content folder's file names first: they are the names as written.
+    ResourceNames names;
+    if (content)
+        AddContentNames(content, names);
+    AddNamesOnDisc(data, names);
     for (unsigned int i = 0; i + 1 < index.GetCount(); i += 2)
     {
         std::printf("folder \"%s\"\n", reinterpret_cast<const char*>(index[static_cast<int>(i)]));
         PrintFolderIndex(index[static_cast<int>(i + 1)],
-                         index.GetBlockOffset(static_cast<int>(i + 2)) - index.GetBlockOffset(static_cast<int>(i + 1)));
+                         index.GetBlockOffset(static_cast<int>(i + 2)) - index.GetBlockOffset(static_cast<int>(i + 1)),
+                         names);
     }
     // An index in a disc's DATA folder is held against the archives beside
     // it, as the game holds it when it mounts the disc; the listing above
     // shows the entries the game leaves out.
-    const std::filesystem::path data = std::filesystem::path(path).parent_path();
     Bytes checked = bytes;
     const unsigned int refused = EFolder::RefuseEntriesPastArchives(
         checked.data(),
@@ -258,7 +344,7 @@ const unsigned char* FindFolderBlock(const std::string& disc, const std::string&
     return nullptr;
 }
 
-int DumpArchive(const std::string& disc, const std::string& folder)
+int DumpArchive(const std::string& disc, const std::string& folder, const char* content)
 {
     Bytes indexes[2];
     const unsigned char* block = FindFolderBlock(disc, folder, indexes);
@@ -275,6 +361,10 @@ int DumpArchive(const std::string& disc, const std::string& folder)
     // Movies, table images and the like begin with their own data, not with
     // a resource data header.
     const EResourceTypeInfo* type = FindResourceType(folder.c_str());
+    ResourceNames names;
+    if (content)
+        AddContentNames(content, names);
+    AddNamesOnDisc(disc, names);
     int bad = 0;
     for (unsigned int i = 0; i < count; ++i)
     {
@@ -292,7 +382,8 @@ int DumpArchive(const std::string& disc, const std::string& folder)
             DescribeSound(archive, position, length, text);
         else if (!type || type->hasHeader)
             DescribeHeader(archive, position, length, text);
-        std::printf("  %08x  at %10u  length %10u  %s\n", id, position, length, text.c_str());
+        std::printf("  %08x  at %10u  length %10u  %s%s\n", id, position, length, text.c_str(),
+                    NameColumn(names, id).c_str());
     }
     return bad ? 1 : 0;
 }
@@ -797,7 +888,7 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 1},     {"archive", 2, 2},     {"table", 3, 4},        {"objects", 1, 2},
+    } kKinds[] = {{"index", 1, 2},     {"archive", 2, 3},     {"table", 3, 4},        {"objects", 1, 2},
                   {"header", 1, 2},    {"save", 1, 3},        {"big", 1, 2},          {"texture", 1, 2},
                   {"shader", 1, 2},    {"flash", 1, 2},       {"model", 1, 3},        {"font", 1, 3},
                   {"character", 1, 3}, {"movie", 1, 2},       {"ambientscore", 1, 2}, {"world", 1, 1},
@@ -829,9 +920,9 @@ int Run(int argc, char** argv)
     const long long kFileLimit = 0xFFFFFFFFll;
     long long offset = 0;
     if (kind == "index")
-        return DumpIndex(argv[2]);
+        return DumpIndex(argv[2], argc >= 4 ? argv[3] : nullptr);
     if (kind == "archive")
-        return DumpArchive(argv[2], argv[3]);
+        return DumpArchive(argv[2], argv[3], argc >= 5 ? argv[4] : nullptr);
     if (kind == "table")
     {
         long long language = 0;
