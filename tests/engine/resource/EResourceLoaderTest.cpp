@@ -439,7 +439,10 @@ TEST_F(ResourceDisc, AnEntryPastItsArchiveIsSaidOnceAtMountAndTheRestLoads)
         {}};
     std::string error;
     ASSERT_TRUE(tavsdisc::WriteDisc(disc, mFolder.Disc(), error)) << error;
-    // Stretch the first entry's length far past the archive.
+    // Stretch the first entry's length far past the archive; by another
+    // length each run, as a fault is told once a process.
+    static unsigned int sRuns = 0;
+    const unsigned int stretched = 0xDEADBEEFu - sRuns++;
     std::ifstream in(mFolder.Disc() / "DATA" / "INDEX.IND", std::ios::binary);
     Bytes index((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(index.size(), 16u);
@@ -448,7 +451,7 @@ TEST_F(ResourceDisc, AnEntryPastItsArchiveIsSaidOnceAtMountAndTheRestLoads)
     const unsigned int firstId = folder.GetId(0);
     const unsigned int firstAt = folder.GetPosition(0);
     const unsigned int lengthAt = static_cast<unsigned int>(folder.GetIds() - index.data()) + 4 * folder.GetCount() + 4;
-    SetU32(index, lengthAt, 0xDEADBEEFu);
+    SetU32(index, lengthAt, stretched);
     DiscFolder::Write(mFolder.Disc() / "DATA" / "INDEX.IND", std::string(index.begin(), index.end()));
 
     const bool wasEnabled = OSHostReportEnabled();
@@ -467,8 +470,8 @@ TEST_F(ResourceDisc, AnEntryPastItsArchiveIsSaidOnceAtMountAndTheRestLoads)
     other->DelRef();
     EXPECT_EQ(_binaryman.GetIndexSize(), 1);
     char expected[160];
-    std::snprintf(expected, sizeof(expected),
-                  "resource %08x of folder \"binaries\" lies at %u+3735928559, past the end", firstId, firstAt);
+    std::snprintf(expected, sizeof(expected), "resource %08x of folder \"binaries\" lies at %u+%u, past the end",
+                  firstId, firstAt, stretched);
     const std::size_t first = printed.find(expected);
     EXPECT_NE(first, std::string::npos) << printed;
     EXPECT_EQ(printed.find(expected, first + 1), std::string::npos) << printed;
