@@ -16,6 +16,7 @@
 #include "simulation/world/grid/LotsLayout.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/QuickdataCompiler.h"
 #include "tools/disc/WaypointsWriter.h"
 #include "tools/dump/CommodityDump.h"
 #include "tools/dump/DumpGraphics.h"
@@ -39,6 +40,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 namespace
@@ -59,8 +61,9 @@ const char* const kUsage =
     "      MODELS.ARC, FONTS.ARC, CHARACTE.ARC, MOVIES.ARC, AUDIOSTR.ARC ...), OFFSET from the\n"
     "      archive listing (LENGTH for model, font and character only)\n"
     "  big FILE [OFFSET]   a UI movie's packed archive: FILE FLASHES.ARC at the movie's OFFSET\n"
-    "  table DISC quickdatas|binaries NAME [LANGUAGE]   a table resource by its name (the\n"
-    "      content's file name without .json); LANGUAGE the index of a language part, 0 first\n"
+    "  table DISC quickdatas|binaries NAME [LANGUAGE [CONTENT]]   a table resource by its name\n"
+    "      (the content's file name without .json); LANGUAGE the index of a language part, 0\n"
+    "      first, or its name as the content folder's source of the table lists it\n"
     "  objects DISC [DATABASE]   the object database (DATABASE: its resource in binaries,\n"
     "      allobjects.odf by default)\n"
     "  tuning|influences DISC   the commodity or passive influence tuning of the objects tables\n"
@@ -794,6 +797,43 @@ bool NumberArgument(int argc, char** argv, int at, const char* what, long long h
     return false;
 }
 
+// The index of the language part named `language` of a table resource, from
+// the source in the content folder the disc was built from: the disc keeps
+// no names of its language parts, only their order. On failure, minus the
+// exit code, the reason said.
+int LanguageByName(const std::string& language, const std::string& folder, const std::string& name, const char* content)
+{
+    if (!content)
+    {
+        std::fprintf(stderr,
+                     "tavs-dump: LANGUAGE '%s' is not a number: the disc keeps only the order of a table's "
+                     "languages, so a language by name needs the content folder the disc was built from after it\n",
+                     language.c_str());
+        return -2;
+    }
+    const std::string source = std::string(content) + "/" + folder + "/" + name + ".json";
+    Bytes bytes;
+    if (!ReadWhole(source, bytes))
+        return -1;
+    std::vector<std::string> languages;
+    std::string error;
+    if (!tavsdisc::ReadQuickdataLanguages(std::string(bytes.begin(), bytes.end()), languages, error))
+    {
+        std::fprintf(stderr, "tavs-dump: %s: %s\n", source.c_str(), error.c_str());
+        return -1;
+    }
+    std::string known;
+    for (std::size_t i = 0; i < languages.size(); ++i)
+    {
+        if (strcasecmp(languages[i].c_str(), language.c_str()) == 0)
+            return static_cast<int>(i);
+        known += (known.empty() ? "" : ", ") + languages[i];
+    }
+    std::fprintf(stderr, "tavs-dump: %s names no language '%s'%s%s\n", source.c_str(), language.c_str(),
+                 known.empty() ? "; it has none" : "; it has ", known.c_str());
+    return -2;
+}
+
 // `version`: the record's version, which its header gives.
 int DumpThumbnailRecord(const std::string& path, int version)
 {
@@ -888,7 +928,7 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 2},     {"archive", 2, 3},     {"table", 3, 4},        {"objects", 1, 2},
+    } kKinds[] = {{"index", 1, 2},     {"archive", 2, 3},     {"table", 3, 5},        {"objects", 1, 2},
                   {"header", 1, 2},    {"save", 1, 3},        {"big", 1, 2},          {"texture", 1, 2},
                   {"shader", 1, 2},    {"flash", 1, 2},       {"model", 1, 3},        {"font", 1, 3},
                   {"character", 1, 3}, {"movie", 1, 2},       {"ambientscore", 1, 2}, {"world", 1, 1},
@@ -926,8 +966,13 @@ int Run(int argc, char** argv)
     if (kind == "table")
     {
         long long language = 0;
-        if (!NumberArgument(argc, argv, 5, "LANGUAGE", 255, language))
-            return 2;
+        if (argc >= 6 && !tavscli::ParseInteger(argv[5], 0, 255, language))
+        {
+            const int found = LanguageByName(argv[5], argv[3], argv[4], argc >= 7 ? argv[6] : nullptr);
+            if (found < 0)
+                return -found;
+            language = found;
+        }
         return DumpTable(argv[2], argv[3], argv[4], static_cast<int>(language));
     }
     if (kind == "objects")

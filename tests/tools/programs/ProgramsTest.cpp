@@ -59,7 +59,9 @@ enum class Stream
 struct Row
 {
     const char* name;
-    std::vector<std::string> args; // "{dir}": the fixture folder, "{disc}": a disc built from the content
+    // "{dir}": the fixture folder, "{disc}": a disc built from "{content}",
+    // the content folder
+    std::vector<std::string> args;
     int status;
     Stream stream;
     const char* text; // the message looked for on `stream`
@@ -99,8 +101,9 @@ public:
         std::vector<std::string> out;
         for (std::string arg : args)
         {
-            for (const auto& [key, value] :
-                 {std::pair<std::string, std::string>{"{dir}", sDir.string()}, {"{disc}", (sDir / "disc").string()}})
+            for (const auto& [key, value] : {std::pair<std::string, std::string>{"{dir}", sDir.string()},
+                                             {"{disc}", (sDir / "disc").string()},
+                                             {"{content}", TAVS_CONTENT_DIR}})
                 for (std::size_t at; (at = arg.find(key)) != std::string::npos;)
                     arg.replace(at, key.size(), value);
             out.push_back(arg);
@@ -247,7 +250,21 @@ const Row kNumberRows[] = {
      1,
      kErr,
      "LANGUAGE 7 is not one"},
-    {"dump_language_word", {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "fr"}, 2, kErr, "LANGUAGE must be"},
+    {"dump_language_word_without_content",
+     {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "fr"},
+     2,
+     kErr,
+     "LANGUAGE 'fr' is not a number: the disc keeps only the order of a table's languages"},
+    {"dump_language_by_name",
+     {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "German", "{content}"},
+     0,
+     kOut,
+     "tuning (language 2)"},
+    {"dump_language_unknown_name",
+     {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "klingon", "{content}"},
+     2,
+     kErr,
+     "names no language 'klingon'; it has english, french, german"},
     {"dump_save_id", {"tavs-dump", "save", "{dir}/text.txt", "thmb", "x"}, 2, kErr, "ID must be"},
     {"chunk_id_fraction", {"tavs-chunk", "add", "{dir}/c.chk", "OBJD", "1.5", "{dir}/empty"}, 2, kErr, "ID must be"},
     {"chunk_id_range", {"tavs-chunk", "remove", "{dir}/c.chk", "OBJD", "40000"}, 2, kErr, "not '40000'"},
