@@ -11,19 +11,24 @@
 #include "engine/core/Background.h"
 #include "engine/core/EEngine.h"
 #include "engine/core/EMemoryCard.h"
+#include "engine/formats/EROrvikTreeSet.h"
 #include "foundation/io/EChecksum.h"
 #include "foundation/io/EMagic.h"
 #include "foundation/text/Printf.h"
 #include "game/BackgroundCommands.h"
 #include "game/GameStartup.h"
 #include "simulation/base/common/CommodityKind.h"
+#include "simulation/base/common/StackString.h"
 #include "simulation/base/common/WeatherManager.h"
+#include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
+#include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/catalog/NamedTableViews.h"
 #include "simulation/objects/primitives/Fire.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -48,10 +53,13 @@
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/lotpath/LotPathFinder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -208,6 +216,148 @@ std::string Narrow(const unsigned short* text)
     for (; text && *text; ++text)
         out.push_back(*text < 0x80 ? static_cast<char>(*text) : '?');
     return out;
+}
+
+const EQTableSet* ObjectTables()
+{
+    const ObjectFolder* folder = GetObjectFolder();
+    return folder ? folder->GetObjectsDatabase() : nullptr;
+}
+
+// The name the object database's tables give a row; empty when none.
+std::string RowName(const ERQRow& row)
+{
+    const EQTableSet* tables = ObjectTables();
+    unsigned int index = 0;
+    const ERQTable<> table = tables && row.IsValid() ? tables->findRow(row, &index) : ERQTable<>();
+    const char* name = table ? table.RowName(index) : nullptr;
+    return name ? name : "";
+}
+
+// What the tables call a food or recipe id; "food N" when they do not.
+std::string FoodName(short id)
+{
+    const FoodResultTable foods;
+    const int row = foods.IsValid() ? foods.FindFood(id) : -1;
+    std::string name = row >= 0 ? RowName(foods.GetRow(static_cast<unsigned int>(row))) : "";
+    return name.empty() ? "food " + std::to_string(id) : name;
+}
+
+// What the tables call an inventory item: its token's text, else its
+// ingredient, else the food its token stands for; "item N" when nothing
+// names it.
+std::string ItemName(const InventoryItem& item)
+{
+    std::string name = RowName(item.GetTokenRow().GetTextRecord());
+    if (name.empty())
+        name = RowName(item.GetIngredientToken());
+    if (name.empty())
+    {
+        name = FoodName(static_cast<short>(item.GetID()));
+        if (name.rfind("food ", 0) == 0)
+            name = "item " + std::to_string(item.GetID());
+    }
+    return name;
+}
+
+// A grade as the quality keys name it ("ui:Quality_VeryNice" gives
+// "VeryNice"); empty for the plain grade and for items without one.
+std::string GradeName(int quality)
+{
+    if (quality <= kQualityNormal || quality > kQualityPerfect)
+        return "";
+    const char* key = InventoryTokens::kPositiveQualityStrings[quality];
+    const char* cut = std::strchr(key, '_');
+    return cut ? cut + 1 : key;
+}
+
+// The interpreter's and the primitives' error codes by the names the code
+// gives them; null for a code without one.
+const char* TreeErrorName(short code)
+{
+    static const std::map<short, const char*> kNames = {
+        {TreeTav::kErrCannotEnterTree, "CannotEnterTree"},
+        {TreeTav::kErrStackUnderflow, "StackUnderflow"},
+        {TreeTav::kErrBadTransition, "BadTransition"},
+        {TreeTav::kErrIterationLimit, "IterationLimit"},
+        {TreeTav::kErrMissingNode, "MissingNode"},
+        {TreeTav::kErrCheckTreeWaited, "CheckTreeWaited"},
+        {cXObject::kErrUnknownOperator, "UnknownOperator"},
+        {cXObject::kErrUnknownPrimitive, "UnknownPrimitive"},
+        {cXObject::kErrFlagNumber, "FlagNumber"},
+        {cXObject::kErrNotWritable, "NotWritable"},
+        {cXObject::kErrDivideByZero, "DivideByZero"},
+        {cXObject::kErrNotAPersonPrimitive, "NotAPersonPrimitive"},
+        {cXObject::kErrBadGenericArgument, "BadGenericArgument"},
+        {cXObject::kErrNoPersonRecord, "NoPersonRecord"},
+        {cXObject::kErrUnknownGenericCall, "UnknownGenericCall"},
+        {cXObject::kErrNotAPersonForWardrobe, "NotAPersonForWardrobe"},
+        {cXObject::kErrOutsideTheWorld, "OutsideTheWorld"},
+        {cXObject::kErrNoWallSegment, "NoWallSegment"},
+        {cXObject::kErrWallOperation, "WallOperation"},
+        {cXObject::kErrRetiredGenericCall, "RetiredGenericCall"},
+        {cXObject::kErrLotNotValid, "LotNotValid"},
+        {cXObject::kErrServiceType, "ServiceType"},
+        {cXObject::kErrNoExitWaypoint, "NoExitWaypoint"},
+        {cXObject::kErrTempIndex, "TempIndex"},
+        {cXObject::kErrAttributeIndex, "AttributeIndex"},
+        {cXObject::kErrDataField, "DataField"},
+        {cXObject::kErrFrameIndex, "FrameIndex"},
+        {cXObject::kErrScope, "Scope"},
+        {cXObject::kErrNoStackObject, "NoStackObject"},
+        {cXObject::kErrStackObjectIndex, "StackObjectIndex"},
+        {cXObject::kErrNoStackObjectData, "NoStackObjectData"},
+        {cXObject::kErrAdRow, "AdRow"},
+        {cXObject::kErrObjectSlot, "ObjectSlot"},
+        {cXObject::kErrNotAPerson, "NotAPerson"},
+        {cXObject::kErrPersonData, "PersonData"},
+        {cXObject::kErrDefinitionField, "DefinitionField"},
+        {cXObject::kErrNoSuchRoom, "NoSuchRoom"},
+        {cXObject::kErrNoCareer, "NoCareer"},
+        {cXObject::kErrCareerQuery, "CareerQuery"},
+        {cXObject::kErrNeighborhoodVar, "NeighborhoodVar"},
+        {cXObject::kErrNoTokenRow, "NoTokenRow"},
+        {cXObject::kErrSkillNumber, "SkillNumber"},
+        {cXObject::kErrSkillQuery, "SkillQuery"},
+        {cXObject::kErrNoCommodity, "NoCommodity"},
+        {cXObject::kErrRoomQuery, "RoomQuery"},
+        {cXObject::kErrConstants, "Constants"},
+        {cXObject::kErrArrayIndex, "ArrayIndex"},
+        {cXObject::kErrNoSuchObject, "NoSuchObject"},
+        {cXObject::kErrNoSuchLocal, "NoSuchLocal"},
+        {cXObject::kErrGlobalIndex, "GlobalIndex"},
+        {cXObject::kErrTypeAttribute, "TypeAttribute"},
+        {cXPerson::kErrIdleInterruptWhileRunning, "IdleInterruptWhileRunning"},
+        {cXPerson::kErrSuitScope, "SuitScope"},
+        {cXPerson::kErrNoSuchSuit, "NoSuchSuit"},
+        {cXPerson::kErrSocialMode, "SocialMode"},
+        {cXPerson::kErrInvalidCommodity, "InvalidCommodity"},
+        {cXPerson::kErrCommodityPresent, "CommodityPresent"},
+        {cXPerson::kErrTooManyTraits, "TooManyTraits"},
+        {cXPerson::kErrCommodityLookupMode, "CommodityLookupMode"},
+    };
+    const auto found = kNames.find(code);
+    return found == kNames.end() ? nullptr : found->second;
+}
+
+// The tree a frame runs, by the name its tree set gives it, with its id.
+std::string TreeName(const StackElem* frame)
+{
+    if (!frame)
+        return "none";
+    const std::string id = std::to_string(frame->GetTreeID());
+    if (!frame->reader || frame->readerTree != frame->GetTreeID())
+        return id;
+    // A tree of a disc's tree set is named in its record there.
+    if (const auto* resource = dynamic_cast<const ResourceBehaviorTree*>(frame->reader))
+        if (const EROrvikTreeSet* set = resource->GetTreeSet())
+            if (const EROrvikTreeSet::TreeRecord* record = set->GetTreeRecord(frame->GetTreeID());
+                record && record->name && record->name[0] != 0)
+                return std::string(record->name) + " (" + id + ")";
+    StackString<64> name;
+    if (frame->reader->GetResourceName(name) && name.c_str()[0] != 0)
+        return std::string(name.c_str()) + " (" + id + ")";
+    return id;
 }
 
 } // namespace
@@ -457,9 +607,10 @@ void HeadlessRun::Run()
                     if (object->GetError() != 0)
                     {
                         const StackElem* frame = object->GetCurElem();
-                        EmitError("simulate:   %s (object %d): error %d in tree %d node %d\n", object->GetName(),
-                                  object->GetID(), object->GetError(), frame ? frame->GetTreeID() : 0,
-                                  frame ? frame->node : 0);
+                        const char* error = TreeErrorName(object->GetError());
+                        EmitError("simulate:   %s (object %d): error %s%s%d%s in tree %s node %d\n", object->GetName(),
+                                  object->GetID(), error ? error : "", error ? " (" : "", object->GetError(),
+                                  error ? ")" : "", TreeName(frame).c_str(), frame ? frame->node : 0);
                     }
             }
         }
@@ -589,29 +740,39 @@ void HeadlessRun::ReportPossessions() const
     char text[96];
     Snprintf(text, sizeof text, "simulate: household funds %d, fridge", family->GetFunds());
     line += text;
+    // Items and recipes by the names the tables give them.
     const InventoryItems* fridge = family->GetFridgeInventory();
-    for (auto item = fridge->Begin(); item != fridge->End(); ++item)
+    const char* separator = " ";
+    for (auto item = fridge->Begin(); item != fridge->End(); ++item, separator = "; ")
     {
-        Snprintf(text, sizeof text, " %d:%dx%d", (*item)->GetID(), (*item)->GetCount(), (*item)->GetQuality());
+        const std::string grade = GradeName((*item)->GetQuality());
+        Snprintf(text, sizeof text, "%s%d %s%s%s%s", separator, (*item)->GetCount(), ItemName(**item).c_str(),
+                 grade.empty() ? "" : " (", grade.c_str(), grade.empty() ? "" : ")");
         line += text;
     }
+    if (fridge->Begin() == fridge->End())
+        line += " empty";
     line += ", recipes";
+    separator = " ";
     for (int i = 0; i < family->CountMembers(); ++i)
     {
         const FamilyMember* member = family->GetIndexedMember(i);
         const Neighbor* record = member ? town->FindNeighborByGUID(member->guid) : nullptr;
         for (short recipe : record ? record->mKnownRecipes : std::vector<short>())
         {
-            Snprintf(text, sizeof text, " %s:%d", record->GetName(), recipe);
+            Snprintf(text, sizeof text, "%s%s knows %s", separator, record->GetName(), FoodName(recipe).c_str());
             line += text;
+            separator = "; ";
         }
     }
+    if (std::strcmp(separator, " ") == 0)
+        line += " none";
     int owned = 0;
     ObjectModule* registry = ObjectModule::Get();
     for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object; object = object->GetNextObject())
         if (family->CheckForOwnedObject(object->GetID()))
             ++owned;
-    Snprintf(text, sizeof text, ", owns %d", owned);
+    Snprintf(text, sizeof text, ", owns %d object%s", owned, owned == 1 ? "" : "s");
     line += text;
     Emit("%s\n", line.c_str());
 }
@@ -688,7 +849,7 @@ void HeadlessRun::Report() const
                          record->GetNeighborPersonData(Neighbor::kCurfewFirstBroken) != 0 ? " broken" : "");
                 curfew = text;
             }
-            Emit("%02d-%02d %02d:%02d %s life %s age %d partner %s%s%s\n",
+            Emit("%02d-%02d %02d:%02d %s life %s age %d days partner %s%s%s\n",
                  simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
                  simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
                  record->GetName(), stage >= 0 && stage <= 5 ? kStageNames[stage] : "unknown",
@@ -736,10 +897,43 @@ void HeadlessRun::ReportHousehold() const
 void HeadlessRun::ReportLife() const
 {
     Neighborhood* town = GetNeighborhood();
+    // One line a wish event and the person it went to, in the order they
+    // first came: whom it was about, and how often it came.
+    struct Offered
+    {
+        unsigned short id;
+        short record;
+        std::vector<std::string> about;
+        int times;
+    };
+    std::vector<Offered> offered;
     for (const GameStartup::WishNote& note : GameStartup::GetWishNotes())
-        Emit("simulate: wish %04X to %s about %s\n", static_cast<unsigned>(static_cast<unsigned short>(note.id)),
-             NameOf(town ? town->FindNeighborByID(note.record) : nullptr),
-             NameOf(town ? town->FindNeighborByID(note.param) : nullptr));
+    {
+        const auto id = static_cast<unsigned short>(note.id);
+        auto wish = offered.begin();
+        while (wish != offered.end() && (wish->id != id || wish->record != note.record))
+            ++wish;
+        if (wish == offered.end())
+            wish = offered.insert(offered.end(), Offered{id, note.record, {}, 0});
+        ++wish->times;
+        if (const Neighbor* about = town ? town->FindNeighborByID(note.param) : nullptr)
+        {
+            const std::string name = about->GetName();
+            if (std::find(wish->about.begin(), wish->about.end(), name) == wish->about.end())
+                wish->about.push_back(name);
+        }
+    }
+    for (const Offered& wish : offered)
+    {
+        std::string about;
+        for (const std::string& name : wish.about)
+            about += (about.empty() ? " about " : ", ") + name;
+        char times[32] = "";
+        if (wish.times > 1)
+            Snprintf(times, sizeof times, ", %d times", wish.times);
+        Emit("simulate: wish %04X to %s%s%s\n", static_cast<unsigned>(wish.id),
+             NameOf(town ? town->FindNeighborByID(wish.record) : nullptr), about.c_str(), times);
+    }
     for (const std::string& call : GetLifeServices().calls)
         if (call.rfind("TutorialWindow ", 0) == 0 || call.rfind("Tutorial ", 0) == 0 ||
             call.rfind("Notification ", 0) == 0)

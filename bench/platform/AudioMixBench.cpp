@@ -1,7 +1,7 @@
 // One audio frame of the software mixer: every running voice decoded,
-// rate-converted and summed. The "share" counter is the frame's time as a
-// share of the 5 ms the frame lasts: the part of one core that the mixing
-// takes.
+// rate-converted and summed. The "core_percent" counter is the frame's time
+// in percent of the 5 ms the frame lasts: the part of one core that the
+// mixing takes.
 #include "platform/ai/AI.h"
 #include "platform/ax/AX.h"
 #include "platform/mix/MIX.h"
@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -58,6 +59,8 @@ void BM_MixAudioFrame(benchmark::State& state)
     MIXUpdateSettings();
 
     std::int16_t frame[AI_FRAME_SAMPLES * 2];
+    // A plain figure, timed here: a rate counter would be printed as seconds.
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         MIXUpdateSettings();
@@ -65,8 +68,8 @@ void BM_MixAudioFrame(benchmark::State& state)
         benchmark::DoNotOptimize(frame);
     }
     const double frameSeconds = static_cast<double>(AI_FRAME_SAMPLES) / AI_SAMPLE_RATE;
-    state.counters["share"] = benchmark::Counter(static_cast<double>(state.iterations()) * frameSeconds,
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["core_percent"] = 100.0 * seconds / (static_cast<double>(state.iterations()) * frameSeconds);
     MIXQuit();
     AXQuit();
     AIHostReset();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 unsigned int EFolder::GetCount() const
 {
@@ -176,4 +177,55 @@ bool EFolder::Validate(const void* data, std::size_t size, EReadReason& reason)
             return false;
     }
     return true;
+}
+
+unsigned int EFolder::RefuseEntriesPastArchives(unsigned char* data, const ArchiveLength& archiveLength,
+                                                const EntryRefused& refused)
+{
+    EFolder index(data);
+    unsigned int taken = 0;
+    for (unsigned int i = 0; i + 1 < index.GetCount(); i += 2)
+    {
+        unsigned char* name = data + index.GetBlockOffset(static_cast<int>(i));
+        const unsigned int blockAt = index.GetBlockOffset(static_cast<int>(i + 1));
+        unsigned char* block = data + blockAt;
+        char path[kArchivePathSize];
+        ArchivePath(reinterpret_cast<const char*>(name), path);
+        std::uint64_t archiveSize = 0;
+        if (!archiveLength(path, archiveSize))
+            continue;
+        const EFolderIndex folder(block);
+        const bool headerForm = folder.HasHeader();
+        const unsigned int count = folder.GetCount();
+        std::vector<std::uint32_t> ids, positions, lengths;
+        for (unsigned int e = 0; e < count; ++e)
+        {
+            const unsigned int position = folder.GetPosition(e);
+            const unsigned int length = folder.GetLength(e);
+            if (static_cast<std::uint64_t>(position) + length <= archiveSize)
+            {
+                ids.push_back(folder.GetId(e));
+                positions.push_back(position);
+                lengths.push_back(length);
+                continue;
+            }
+            EReadReason reason;
+            reason.Set(EReadCode::kBadOffset, blockAt + folder.GetHeaderSize() + 4 * count + 8 * e + 4,
+                       "index: resource %08x of folder \"%s\" lies at %u+%u, past the end of %s (%llu bytes)",
+                       folder.GetId(e), reinterpret_cast<const char*>(name), position, length, path,
+                       static_cast<unsigned long long>(archiveSize));
+            refused(reason);
+            ++taken;
+        }
+        if (ids.size() == count)
+            continue;
+        // Fewer entries fit the block they came from; a plain block of none
+        // would read as the other form, so such a folder goes by its name.
+        if (ids.empty())
+            name[0] = 0;
+        else
+            EFolderIndex::Write(block, headerForm, static_cast<unsigned int>(ids.size()), ids.data(), positions.data(),
+                                lengths.data());
+    }
+    return taken;
 }

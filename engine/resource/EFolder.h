@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class EReadReason;
 class EString;
@@ -130,6 +131,36 @@ public:
     // in its file.
     static bool ValidateFolderIndex(const unsigned char* block, std::size_t size, EReadReason& reason,
                                     unsigned int at = 0);
+
+    // The archive that holds a folder's resources: "DATA/", the first 8
+    // characters of the folder's name and ".ARC", all upper-cased.
+    static constexpr std::size_t kArchivePathSize = 18;
+    static void ArchivePath(const char* folder, char (&path)[kArchivePathSize])
+    {
+        char* out = path;
+        for (const char* c = "DATA/"; *c; ++c)
+            *out++ = *c;
+        for (int i = 0; i < 8 && folder && folder[i]; ++i)
+        {
+            const char c = folder[i];
+            *out++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        for (const char* c = ".ARC"; *c; ++c)
+            *out++ = *c;
+        *out = 0;
+    }
+
+    // An archive's length in bytes; false when it cannot be opened, which
+    // leaves its folder unchecked.
+    using ArchiveLength = std::function<bool(const char* archivePath, std::uint64_t& length)>;
+    // Told once for every entry taken out, with why.
+    using EntryRefused = std::function<void(const EReadReason& reason)>;
+    // Takes out of a validated index loaded at `data` every entry whose data
+    // runs past the end of its folder's archive, so that the index holds only
+    // what can be read. A folder left with no entries goes whole: its name is
+    // emptied, which no folder matches. Answers how many entries went.
+    static unsigned int RefuseEntriesPastArchives(unsigned char* data, const ArchiveLength& archiveLength,
+                                                  const EntryRefused& refused);
 
 private:
     const unsigned char* mpData = nullptr;

@@ -706,6 +706,7 @@ bool EResourceLoaderImpl::LoadIndexFile(int k)
                                    dataSize);
                     else if (EFolder::Validate(data, dataSize, reason))
                     {
+                        RefuseEntriesPastArchives(path, data);
                         mpIndexFiles[k] = data;
                         ok = true;
                     }
@@ -719,6 +720,24 @@ bool EResourceLoaderImpl::LoadIndexFile(int k)
         FaultPrintf("Resource Loader: the index %s is refused: %s\n", path, reason.GetText());
     _eorFileSys.Destroy(file);
     return ok;
+}
+
+void EResourceLoaderImpl::RefuseEntriesPastArchives(const char* indexPath, unsigned char* data)
+{
+    // Said here, once, rather than by every load that would trip over it.
+    EFolder::RefuseEntriesPastArchives(
+        data,
+        [](const char* archive, std::uint64_t& length) {
+            EFile* file = nullptr;
+            if (!_eorFileSys.Create(file, archive, "rb", EFile::eDeviceAny, EFile::eAccessAny, 0, 0) || !file)
+                return false;
+            length = file->GetLength();
+            _eorFileSys.Destroy(file);
+            return true;
+        },
+        [indexPath](const EReadReason& reason) {
+            FaultPrintf("Resource Loader: the index %s leaves out a resource: %s\n", indexPath, reason.GetText());
+        });
 }
 
 void EResourceLoaderImpl::allocateGlobalIndex()

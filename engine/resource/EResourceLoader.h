@@ -204,6 +204,7 @@ private:
     static unsigned int Transfer(unsigned int kind, EFile* file, void* buffer, unsigned int position,
                                  unsigned int length);
     bool LoadIndexFile(int k);
+    void RefuseEntriesPastArchives(const char* indexPath, unsigned char* data);
 
     ManagerList mManagers;
     bool mInitialised = false;

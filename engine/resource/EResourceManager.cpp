@@ -271,16 +271,8 @@ unsigned int EResourceManager::Substitute(unsigned int id) const
 
 void EResourceManager::CalcPath()
 {
-    char path[32];
-    char cut[9] = {};
-    for (int i = 0; i < 8 && mpFolder && mpFolder[i]; ++i)
-        cut[i] = mpFolder[i];
-    Snprintf(path, sizeof(path), "DATA/%s.arc", cut);
-    for (char* c = path; *c; ++c)
-    {
-        if (*c >= 'a' && *c <= 'z')
-            *c = static_cast<char>(*c - 'a' + 'A');
-    }
+    char path[EFolder::kArchivePathSize];
+    EFolder::ArchivePath(mpFolder, path);
     mArchivePath = path;
 }
 

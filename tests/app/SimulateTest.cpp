@@ -114,6 +114,29 @@ protected:
 
 fs::path HeadlessGame::sDir;
 
+// A tree that fails is told by the error's name and the tree's, with their
+// numbers (the set keeps its trees' names lower-cased): the persons' start-up
+// tree divides by zero.
+TEST_F(HeadlessGame, ATreeErrorIsToldByItsNameAndItsTreesName)
+{
+    fs::copy(TAVS_CONTENT_DIR, mDir / "content", fs::copy_options::recursive);
+    const fs::path trees = mDir / "content" / "orviktreesets" / "person.trees";
+    std::string text = ReadFile(trees);
+    const std::string last = "  3: expr data:4 = literal:-1 true true\n";
+    const std::size_t at = text.find(last);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, last.size(), "  3: expr data:4 = literal:-1 4 4\n  4: expr temp:0 /= literal:0 true true\n");
+    std::ofstream(trees) << text;
+    const Outcome built = Spawn({TAVS_PROGRAM_DISC, (mDir / "content").string(), (mDir / "disc").string()}, mDir);
+    ASSERT_EQ(built.status, 0) << built.err;
+
+    const Outcome run = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", (mDir / "disc").string(), "--nand",
+                               (mDir / "nand").string(), "--ticks", "30", "--report-every", "0"},
+                              mDir);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(": error DivideByZero (38) in tree init (4096) node 4"), std::string::npos) << run.err;
+}
+
 TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 {
     const Outcome day = Play({});
@@ -485,7 +508,7 @@ TEST_F(HeadlessGame, SavedAgainAfterALoadOnlyTheTickCountDiffers)
     EXPECT_LT(differ.back() - differ.front(), 4u);
 }
 
-// "MM-DD hh:mm NAME life STAGE age DAYS partner NAME [curfew S-E [broken]]
+// "MM-DD hh:mm NAME life STAGE age DAYS days partner NAME [curfew S-E [broken]]
 // [selected]", the person's place in life beside its report line.
 struct LifeLine
 {
@@ -499,7 +522,7 @@ struct LifeLine
 
 std::vector<LifeLine> LifeLines(const std::string& out)
 {
-    static const std::regex kLine(R"((\d\d-\d\d \d\d:\d\d) (\S+) life (\S+) age (\d+) partner (\S+)(.*))");
+    static const std::regex kLine(R"((\d\d-\d\d \d\d:\d\d) (\S+) life (\S+) age (\d+) days partner (\S+)(.*))");
     std::vector<LifeLine> lines;
     std::istringstream in(out);
     std::string text;
@@ -555,6 +578,20 @@ TEST_F(HeadlessGame, OverAFewDaysTheChildBecomesATeenAndTheCoupleAge)
         EXPECT_NE(days.out.find(std::string("simulate: wish F23F to ") + resident + " about tav_ivy"),
                   std::string::npos)
             << resident << days.out;
+    // One line a wish event and the person it went to, however often it
+    // came, and no "about" where it was about nobody.
+    static const std::regex kWish(R"(simulate: wish ([0-9A-F]{4}) to (\S+?)(,| about|$)(.*))");
+    std::set<std::string> wishes;
+    int repeated = 0;
+    std::istringstream in(days.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch wish; std::regex_match(text, wish, kWish))
+        {
+            EXPECT_TRUE(wishes.insert(wish[1].str() + " " + wish[2].str()).second) << text;
+            EXPECT_EQ(text.find("about none"), std::string::npos) << text;
+            repeated += text.find(" times") != std::string::npos;
+        }
+    EXPECT_GT(repeated, 0) << days.out;
     EXPECT_NE(days.out.find("simulate: life TutorialWindow TUT_launchTraitsMAK 2"), std::string::npos) << days.out;
 }
 
@@ -918,18 +955,22 @@ TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
 {
     const Outcome day = Play({});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
-    static const std::regex kHousehold(R"(simulate: household funds (\d+), fridge(.*), recipes(.*), owns (\d+))");
+    static const std::regex kHousehold(
+        R"(simulate: household funds (\d+), fridge (.*), recipes (.*), owns (\d+) objects?)");
     std::smatch match;
     ASSERT_TRUE(std::regex_search(day.out, match, kHousehold)) << day.out;
-    // Stews (token 10) are cooked from the stocked fridge, some ingredients
-    // paid, and each is eaten as the next snack: at most one waits.
-    static const std::regex kStew(R"( 10:(\d+)x)");
+    // Stews are cooked from the stocked fridge, some ingredients paid, and
+    // each is eaten as the next snack: at most one waits. Items and recipes
+    // go by the names the tables give them.
+    static const std::regex kStew(R"((?:^|; )(\d+) Stew)");
     if (std::smatch stew; std::regex_search(match[2].first, match[2].second, stew, kStew))
     {
         EXPECT_EQ(stew[1].str(), "1") << match[0];
     }
+    EXPECT_EQ(match[2].str().find("item "), std::string::npos) << match[0];
     EXPECT_LT(std::stoi(match[1].str()), 20000) << match[0];
-    EXPECT_NE(match[3].str().find(":10"), std::string::npos) << match[0];
+    for (const char* cook : {"tav_ada", "tav_ben", "tav_ivy"})
+        EXPECT_NE(match[3].str().find(std::string(cook) + " knows Stew"), std::string::npos) << match[0];
     EXPECT_EQ(match[4].str(), "1") << "the television";
 }
 

@@ -99,12 +99,8 @@ const TypeFormat* FindTypeFormat(const std::string& folder)
 
 std::string ArchivePath(const std::string& folder)
 {
-    std::string path = "DATA/" + folder.substr(0, 8) + ".arc";
-    for (char& c : path)
-    {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    char path[EFolder::kArchivePathSize];
+    EFolder::ArchivePath(folder.c_str(), path);
     return path;
 }
 

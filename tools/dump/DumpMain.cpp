@@ -15,6 +15,8 @@
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "tools/common/CommandLine.h"
+#include "tools/disc/DiscWriter.h"
+#include "tools/disc/gamedata/QuickdataCompiler.h"
 #include "tools/disc/gamedata/WaypointsWriter.h"
 #include "tools/dump/AnimDump.h"
 #include "tools/dump/CommodityDump.h"
@@ -39,7 +41,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 namespace
@@ -48,33 +52,48 @@ namespace
 using Bytes = std::vector<unsigned char>;
 
 const char* const kUsage =
-    "usage: tavs-dump index FILE\n"
-    "       tavs-dump archive DISC_DIR FOLDER\n"
-    "       tavs-dump header FILE [OFFSET]\n"
-    "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n"
-    "       tavs-dump world FILE   (a world record, or a lot text FILE.lot)\n"
-    "       tavs-dump waypoints FILE   (the waypoint graph, or its text FILE.waypoints)\n"
-    "       tavs-dump save FILE [TYPE ID]   (a save from the flash, or a default neighbourhood file\n"
-    "                                       such as the disc's DEFAULT.NGH; TYPE ID: writes that\n"
-    "                                       entry's bytes to stdout)\n"
-    "       tavs-dump texture|shader|flash FILE [OFFSET]\n"
-    "       tavs-dump big FILE [OFFSET]\n"
-    "       tavs-dump model|font|character FILE [OFFSET [LENGTH]]\n"
-    "       tavs-dump anim|notetracks FILE [OFFSET [LENGTH]]\n"
-    "       tavs-dump anim|notetracks DISC_DIR NAME   (an animation with its notes, or its notes alone)\n"
-    "       tavs-dump objects DISC_DIR [DATABASE]\n"
-    "           (DATABASE: the object database's resource in binaries, allobjects.odf by "
-    "default)\n"
-    "       tavs-dump movie FILE [OFFSET]\n"
-    "       tavs-dump ambientscore FILE [OFFSET]\n"
-    "       tavs-dump thmb FILE VERSION   (an object type's thumbnail record)\n"
-    "       tavs-dump options FILE   (the options file beside the saves)\n"
-    "       tavs-dump commodities FILE VERSION   (a person's commodity record)\n"
-    "       tavs-dump moodlets FILE VERSION   (a person's moodlet record)\n"
-    "       tavs-dump person FILE VERSION   (a person's save record, 'PERS')\n"
-    "       tavs-dump tuning DISC_DIR   (the commodity tuning of the objects tables)\n"
-    "       tavs-dump influences DISC_DIR   (the passive influence tuning of the objects tables)\n"
-    "       tavs-dump strings DISC_DIR [LANGUAGE]   (a language's texts by key, 0 by default)\n"
+    "usage: tavs-dump KIND ARGUMENTS; each kind with where its file comes from:\n"
+    "  index FILE [CONTENT]   a disc's global index, DISC/DATA/INDEX.IND (a disc is what\n"
+    "      tavs-disc CONTENT DISC writes); resources are listed by the names the disc's data\n"
+    "      gives them and, with the content folder the disc was built from, by its files' names\n"
+    "  archive DISC FOLDER [CONTENT]   the resources of a folder's archive DISC/DATA/<FOLDER>.ARC\n"
+    "      with their offsets, which the resource kinds below take\n"
+    "  header FILE [OFFSET]   one resource data header: FILE an archive, OFFSET a resource's\n"
+    "  texture|shader|flash|model|font|character|movie|ambientscore FILE [OFFSET [LENGTH]]\n"
+    "      a resource of that kind: FILE its archive (TEXTURES.ARC, SHADERS.ARC, FLASHES.ARC,\n"
+    "      MODELS.ARC, FONTS.ARC, CHARACTE.ARC, MOVIES.ARC, AUDIOSTR.ARC ...), OFFSET from the\n"
+    "      archive listing (LENGTH for model, font and character only)\n"
+    "  big FILE [OFFSET]   a UI movie's packed archive: FILE FLASHES.ARC at the movie's OFFSET\n"
+    "  anim|notetracks FILE [OFFSET [LENGTH]]   an animation (ANIMATIO.ARC) with its channels and\n"
+    "      decoded keys, or a note track's notes (NOTETRAC.ARC), at the archive listing's OFFSET\n"
+    "  anim|notetracks DISC NAME   the same by the resource's name: an animation with its notes\n"
+    "  strings DISC [LANGUAGE]   a language's texts by key (the language tables of binaries, 0\n"
+    "      by default)\n"
+    "  table DISC quickdatas|binaries NAME [LANGUAGE [CONTENT]]   a table resource by its name\n"
+    "      (the content's file name without .json); LANGUAGE the index of a language part, 0\n"
+    "      first, or its name as the content folder's source of the table lists it\n"
+    "  objects DISC [DATABASE]   the object database (DATABASE: its resource in binaries,\n"
+    "      allobjects.odf by default)\n"
+    "  tuning|influences DISC   the commodity or passive influence tuning of the objects tables\n"
+    "  save FILE [TYPE ID]   a save from the flash, NAND/title/00010000/74617673/data/SaveGame-0\n"
+    "      (tavs simulate --save writes it), or a default neighbourhood file such as the disc's\n"
+    "      DEFAULT.NGH; TYPE ID writes that entry's bytes to standard output\n"
+    "  options FILE   the options file beside the save, NAND/title/00010000/74617673/data/\n"
+    "      options.ini\n"
+    "  world FILE   a world record (world_grid's seed 'record', below), or a lot text FILE.lot\n"
+    "      (content/towns/demo.lot)\n"
+    "  waypoints FILE   the waypoint graph: the bytes of WAYPOINTS_BIN cut from BINARIES.ARC at\n"
+    "      the offset and length the archive listing gives, or its text FILE.waypoints\n"
+    "      (content/binaries/WAYPOINTS_BIN.waypoints)\n"
+    "  thmb|commodities|moodlets|person FILE VERSION   a person's record of that kind at a\n"
+    "      save VERSION (226 today): an object type's thumbnail record, a commodity record, a\n"
+    "      moodlet record, a person's save record ('PERS'); the save keeps them inside its\n"
+    "      house's object records, so the files come from the fuzz seeds (below)\n"
+    "tavs-fuzz-seeds FOLDER writes the fuzz targets' inputs. Those of thumbnail_record,\n"
+    "commodity_record, moodlet_record, person_record and of world_grid's 'record' begin with a\n"
+    "byte that picks the version (named in the seed's file name): without it (tail -c +2 SEED)\n"
+    "they are the files these kinds read. The other seeds wrap or cut their data for a fuzz\n"
+    "target and are for the fuzzer only.\n"
     "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
 
 // A record dump's verdict: on a refusal, its first line that says why goes
@@ -176,12 +195,77 @@ void DescribeSound(const Bytes& bytes, std::size_t at, std::size_t size, std::st
     text = line;
 }
 
-void PrintFolderIndex(const unsigned char* block, unsigned int size)
+// Resource ids by the names the disc itself gives them: a resource is found
+// by the hash of its name, and the names the game looks resources up by lie
+// in the disc's own data (the object database, the tables, the tree sets).
+// Every run of name characters in the disc's files is hashed; an id that
+// matches one is that name's.
+using ResourceNames = std::map<std::uint32_t, std::string>;
+
+void AddNamesOnDisc(const std::filesystem::path& disc, ResourceNames& names)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(disc, error))
+    {
+        std::error_code ignored;
+        if (!entry.is_regular_file(ignored))
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= bytes.size(); ++i)
+        {
+            const unsigned char c = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
+            const bool nameChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                  c == '_' || c == '.' || c == '-' || c == '/';
+            if (nameChar)
+                continue;
+            // Names are short; a longer run is data that happens to print.
+            if (i - start >= 3 && i - start <= 64)
+            {
+                const std::string name = bytes.substr(start, i - start);
+                names.emplace(tavsdisc::ResourceId(name), name);
+            }
+            start = i + 1;
+        }
+    }
+}
+
+// The names a content folder gives the resources it compiles to: a file's
+// name, and that name without each of its extensions in turn ("logo.thp.synth"
+// gives "logo.thp" and "logo"), as the disc builder names what it compiles.
+void AddContentNames(const std::filesystem::path& content, ResourceNames& names)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content, error))
+    {
+        std::error_code ignored;
+        if (!entry.is_regular_file(ignored))
+            continue;
+        for (std::string name = entry.path().filename().string(); !name.empty();)
+        {
+            names.emplace(tavsdisc::ResourceId(name), name);
+            const std::size_t dot = name.rfind('.');
+            if (dot == std::string::npos || dot == 0)
+                break;
+            name.resize(dot);
+        }
+    }
+}
+
+std::string NameColumn(const ResourceNames& names, std::uint32_t id)
+{
+    const auto found = names.find(id);
+    return found == names.end() ? std::string() : "  \"" + found->second + "\"";
+}
+
+void PrintFolderIndex(const unsigned char* block, unsigned int size, const ResourceNames& names = {})
 {
     EFolderIndex index(block);
     std::printf("  %s form, %u resources, %u bytes\n", index.HasHeader() ? "header" : "plain", index.GetCount(), size);
     for (unsigned int i = 0; i < index.GetCount(); ++i)
-        std::printf("    %08x  at %10u  length %10u\n", index.GetId(i), index.GetPosition(i), index.GetLength(i));
+        std::printf("    %08x  at %10u  length %10u%s\n", index.GetId(i), index.GetPosition(i), index.GetLength(i),
+                    NameColumn(names, index.GetId(i)).c_str());
 }
 
 bool LoadIndex(const std::string& path, Bytes& bytes)
@@ -197,7 +281,7 @@ bool LoadIndex(const std::string& path, Bytes& bytes)
     return true;
 }
 
-int DumpIndex(const std::string& path)
+int DumpIndex(const std::string& path, const char* content)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored))
@@ -212,23 +296,42 @@ int DumpIndex(const std::string& path)
     EFolder index(bytes.data());
     std::printf("%s: %u blocks, %u bytes used of %zu\n", path.c_str(), index.GetCount(), index.GetDataSize(),
                 bytes.size());
+    // An index in a disc's DATA folder: the disc beside it names what it can.
+    const std::filesystem::path data = std::filesystem::path(path).parent_path();
+    // The content folder's file names first: they are the names as written.
+    ResourceNames names;
+    if (content)
+        AddContentNames(content, names);
+    AddNamesOnDisc(data, names);
     for (unsigned int i = 0; i + 1 < index.GetCount(); i += 2)
     {
         std::printf("folder \"%s\"\n", reinterpret_cast<const char*>(index[static_cast<int>(i)]));
         PrintFolderIndex(index[static_cast<int>(i + 1)],
-                         index.GetBlockOffset(static_cast<int>(i + 2)) - index.GetBlockOffset(static_cast<int>(i + 1)));
+                         index.GetBlockOffset(static_cast<int>(i + 2)) - index.GetBlockOffset(static_cast<int>(i + 1)),
+                         names);
     }
-    return 0;
+    // An index in a disc's DATA folder is held against the archives beside
+    // it, as the game holds it when it mounts the disc; the listing above
+    // shows the entries the game leaves out.
+    Bytes checked = bytes;
+    const unsigned int refused = EFolder::RefuseEntriesPastArchives(
+        checked.data(),
+        [&data](const char* archive, std::uint64_t& length) {
+            std::error_code error;
+            const std::filesystem::path file = data / std::filesystem::path(archive).filename();
+            length = std::filesystem::file_size(file, error);
+            return !error;
+        },
+        [&path](const EReadReason& reason) {
+            std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), reason.GetText());
+        });
+    return refused == 0 ? 0 : 1;
 }
 
 std::string ArchivePathOf(const std::string& folder)
 {
-    std::string path = "DATA/" + folder.substr(0, 8) + ".ARC";
-    for (char& c : path)
-    {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    char path[EFolder::kArchivePathSize];
+    EFolder::ArchivePath(folder.c_str(), path);
     return path;
 }
 
@@ -252,7 +355,7 @@ const unsigned char* FindFolderBlock(const std::string& disc, const std::string&
     return nullptr;
 }
 
-int DumpArchive(const std::string& disc, const std::string& folder)
+int DumpArchive(const std::string& disc, const std::string& folder, const char* content)
 {
     Bytes indexes[2];
     const unsigned char* block = FindFolderBlock(disc, folder, indexes);
@@ -269,6 +372,10 @@ int DumpArchive(const std::string& disc, const std::string& folder)
     // Movies, table images and the like begin with their own data, not with
     // a resource data header.
     const EResourceTypeInfo* type = FindResourceType(folder.c_str());
+    ResourceNames names;
+    if (content)
+        AddContentNames(content, names);
+    AddNamesOnDisc(disc, names);
     int bad = 0;
     for (unsigned int i = 0; i < count; ++i)
     {
@@ -286,7 +393,8 @@ int DumpArchive(const std::string& disc, const std::string& folder)
             DescribeSound(archive, position, length, text);
         else if (!type || type->hasHeader)
             DescribeHeader(archive, position, length, text);
-        std::printf("  %08x  at %10u  length %10u  %s\n", id, position, length, text.c_str());
+        std::printf("  %08x  at %10u  length %10u  %s%s\n", id, position, length, text.c_str(),
+                    NameColumn(names, id).c_str());
     }
     return bad ? 1 : 0;
 }
@@ -739,6 +847,43 @@ bool NumberArgument(int argc, char** argv, int at, const char* what, long long h
     return false;
 }
 
+// The index of the language part named `language` of a table resource, from
+// the source in the content folder the disc was built from: the disc keeps
+// no names of its language parts, only their order. On failure, minus the
+// exit code, the reason said.
+int LanguageByName(const std::string& language, const std::string& folder, const std::string& name, const char* content)
+{
+    if (!content)
+    {
+        std::fprintf(stderr,
+                     "tavs-dump: LANGUAGE '%s' is not a number: the disc keeps only the order of a table's "
+                     "languages, so a language by name needs the content folder the disc was built from after it\n",
+                     language.c_str());
+        return -2;
+    }
+    const std::string source = std::string(content) + "/" + folder + "/" + name + ".json";
+    Bytes bytes;
+    if (!ReadWhole(source, bytes))
+        return -1;
+    std::vector<std::string> languages;
+    std::string error;
+    if (!tavsdisc::ReadQuickdataLanguages(std::string(bytes.begin(), bytes.end()), languages, error))
+    {
+        std::fprintf(stderr, "tavs-dump: %s: %s\n", source.c_str(), error.c_str());
+        return -1;
+    }
+    std::string known;
+    for (std::size_t i = 0; i < languages.size(); ++i)
+    {
+        if (strcasecmp(languages[i].c_str(), language.c_str()) == 0)
+            return static_cast<int>(i);
+        known += (known.empty() ? "" : ", ") + languages[i];
+    }
+    std::fprintf(stderr, "tavs-dump: %s names no language '%s'%s%s\n", source.c_str(), language.c_str(),
+                 known.empty() ? "; it has none" : "; it has ", known.c_str());
+    return -2;
+}
+
 // `version`: the record's version, which its header gives.
 int DumpThumbnailRecord(const std::string& path, int version)
 {
@@ -887,7 +1032,7 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 1},     {"archive", 2, 2},     {"table", 3, 4},        {"objects", 1, 2},
+    } kKinds[] = {{"index", 1, 2},     {"archive", 2, 3},     {"table", 3, 5},        {"objects", 1, 2},
                   {"header", 1, 2},    {"save", 1, 3},        {"big", 1, 2},          {"texture", 1, 2},
                   {"shader", 1, 2},    {"flash", 1, 2},       {"model", 1, 3},        {"font", 1, 3},
                   {"character", 1, 3}, {"movie", 1, 2},       {"ambientscore", 1, 2}, {"world", 1, 1},
@@ -920,14 +1065,19 @@ int Run(int argc, char** argv)
     const long long kFileLimit = 0xFFFFFFFFll;
     long long offset = 0;
     if (kind == "index")
-        return DumpIndex(argv[2]);
+        return DumpIndex(argv[2], argc >= 4 ? argv[3] : nullptr);
     if (kind == "archive")
-        return DumpArchive(argv[2], argv[3]);
+        return DumpArchive(argv[2], argv[3], argc >= 5 ? argv[4] : nullptr);
     if (kind == "table")
     {
         long long language = 0;
-        if (!NumberArgument(argc, argv, 5, "LANGUAGE", 255, language))
-            return 2;
+        if (argc >= 6 && !tavscli::ParseInteger(argv[5], 0, 255, language))
+        {
+            const int found = LanguageByName(argv[5], argv[3], argv[4], argc >= 7 ? argv[6] : nullptr);
+            if (found < 0)
+                return -found;
+            language = found;
+        }
         return DumpTable(argv[2], argv[3], argv[4], static_cast<int>(language));
     }
     if (kind == "objects")

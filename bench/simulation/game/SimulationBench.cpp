@@ -114,8 +114,9 @@ void BM_SimulateTicks(benchmark::State& state)
     GameStartup::EndGame();
     state.SetItemsProcessed(ticks);
     state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
-    state.counters["us/tick"] = benchmark::Counter(static_cast<double>(ticks) * 1e-6,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds a tick: the reporter prints them scaled (us, ms).
+    state.counters["s/tick"] =
+        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["slowest_tick_us"] = std::chrono::duration<double, std::micro>(slowest).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

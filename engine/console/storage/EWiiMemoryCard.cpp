@@ -107,6 +107,16 @@ private:
 const char* const kBannerDiscFiles[] = {"/banner_ENG.bin", "/banner_FRE.bin", "/banner_GER.bin",
                                         "/banner_ITA.bin", "/banner_SPA.bin", "/banner_DUT.bin"};
 
+// Opens a slot's file by its name: the device status of the opening, 1 when
+// it is open.
+int OpenSlotFile(NandFile& file, const char* name, const MemoryDevicePort_t& port, std::uint8_t access)
+{
+    char path[260];
+    if (!EWiiMemoryCard::BuildFileName(name, port, path))
+        return EMC_OPSTATUS_FAILURE;
+    return EWiiMemoryCard::NandResultToOpStatus(file.Open(path, access));
+}
+
 } // namespace
 
 EWiiMemoryCard::EWiiMemoryCard()
@@ -204,11 +214,8 @@ int EWiiMemoryCard::LoadDataChunkS(const char* name, const MemoryDevicePort_t& p
                                    void* buffer)
 {
     OperationLock lock(this);
-    char path[260];
-    if (!BuildFileName(name, port, path))
-        return EMC_OPSTATUS_FAILURE;
     NandFile file;
-    int status = NandResultToOpStatus(file.Open(path, NAND_ACCESS_READ));
+    int status = OpenSlotFile(file, name, port, NAND_ACCESS_READ);
     if (status != 1)
         return status;
     if (offset != 0 && (status = NandResultToOpStatus(file.Seek(offset))) != 1)
@@ -225,11 +232,8 @@ int EWiiMemoryCard::SaveDataChunkS(const char* name, const MemoryDevicePort_t& p
                                    const void* data)
 {
     OperationLock lock(this);
-    char path[260];
-    if (!BuildFileName(name, port, path))
-        return EMC_OPSTATUS_FAILURE;
     NandFile file;
-    int status = NandResultToOpStatus(file.Open(path, NAND_ACCESS_RW));
+    int status = OpenSlotFile(file, name, port, NAND_ACCESS_RW);
     if (status != 1)
         return status;
     if (offset != 0 && (status = NandResultToOpStatus(file.Seek(offset))) != 1)
@@ -285,11 +289,8 @@ int EWiiMemoryCard::CheckIfSpaceIsReservedS(const char* name, const MemoryDevice
 {
     reserved = false;
     OperationLock lock(this);
-    char path[260];
-    if (!BuildFileName(name, port, path))
-        return EMC_OPSTATUS_FAILURE;
     NandFile file;
-    int status = NandResultToOpStatus(file.Open(path, NAND_ACCESS_READ));
+    int status = OpenSlotFile(file, name, port, NAND_ACCESS_READ);
     if (status != 1)
         return status;
     unsigned char piece[kPieceSize];
@@ -367,11 +368,8 @@ int EWiiMemoryCard::GetFileLengthS(const char* name, const MemoryDevicePort_t& p
 {
     OperationLock lock(this);
     length = 0;
-    char path[260];
-    if (!BuildFileName(name, port, path))
-        return EMC_OPSTATUS_FAILURE;
     NandFile file;
-    int status = NandResultToOpStatus(file.Open(path, NAND_ACCESS_READ));
+    int status = OpenSlotFile(file, name, port, NAND_ACCESS_READ);
     if (status != 1)
         return status;
     std::uint32_t bytes = 0;

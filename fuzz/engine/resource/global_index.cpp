@@ -42,5 +42,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     view.SetFolderIndex(nullptr);
+
+    // Held against archives of a length the input chooses, the index keeps
+    // only entries inside them, and stays well-formed where a folder is left.
+    const std::uint64_t archiveSize = size == 0 ? 0 : std::uint64_t{data[size - 1]} << (data[0] % 32);
+    EFolder::RefuseEntriesPastArchives(
+        bytes.data(),
+        [archiveSize](const char*, std::uint64_t& length) {
+            length = archiveSize;
+            return true;
+        },
+        [](const EReadReason& refused) {
+            if (!refused.IsSet())
+                __builtin_trap();
+        });
+    for (unsigned int i = 0; i + 1 < index.GetCount(); i += 2)
+    {
+        const auto* name = index[static_cast<int>(i)];
+        if (name[0] == 0)
+            continue;
+        const EFolderIndex folder(index[static_cast<int>(i + 1)]);
+        for (unsigned int k = 0; k < folder.GetCount(); ++k)
+        {
+            if (std::uint64_t{folder.GetPosition(k)} + folder.GetLength(k) > archiveSize)
+                __builtin_trap();
+        }
+    }
     return 0;
 }

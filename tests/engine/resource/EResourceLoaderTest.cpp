@@ -5,13 +5,18 @@
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EReadReason.h"
 #include "foundation/thread/ESleep.h"
+#include "platform/os/OS.h"
 #include "tests/support/MemoryFile.h"
 #include "tools/disc/graphics/ShaderWriter.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -315,6 +320,163 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptIndex{"CountBeyondItsBlock", [](Bytes& b) { SetU32(b, 25, 4); }, EReadCode::kBadCount},
         CorruptIndex{"HeaderFormCountBeyondItsBlock", [](Bytes& b) { SetU32(b, 25, 0); }, EReadCode::kBadCount}),
     [](const testing::TestParamInfo<CorruptIndex>& row) { return row.param.name; });
+
+// --- Index entries held against their archives ------------------------------
+
+// GoodIndex's folder "binaries": entry e's position word at 41 + 8e, its
+// length word at 45 + 8e; the three one-byte resources fill 3 bytes.
+struct EntryPastArchive
+{
+    const char* name;
+    void (*mangle)(Bytes&);
+    std::uint64_t archiveSize;
+    std::vector<unsigned int> refusedAt; // offsets of the length words refused
+    std::vector<unsigned int> idsLeft;   // empty: the folder goes
+};
+
+class EntriesPastTheArchive : public testing::TestWithParam<EntryPastArchive>
+{
+};
+
+TEST_P(EntriesPastTheArchive, AreTakenOutOnceWithTheirNumbers)
+{
+    const EntryPastArchive& row = GetParam();
+    Bytes index = GoodIndex();
+    row.mangle(index);
+    std::vector<std::string> reasons;
+    std::vector<unsigned long long> offsets;
+    std::string asked;
+    const unsigned int taken = EFolder::RefuseEntriesPastArchives(
+        index.data(),
+        [&](const char* archive, std::uint64_t& length) {
+            asked += archive;
+            length = row.archiveSize;
+            return true;
+        },
+        [&](const EReadReason& reason) {
+            reasons.push_back(reason.GetText());
+            offsets.push_back(reason.GetOffset());
+        });
+    EXPECT_EQ(asked, "DATA/BINARIES.ARC");
+    EXPECT_EQ(taken, row.refusedAt.size());
+    ASSERT_EQ(offsets.size(), row.refusedAt.size());
+    for (std::size_t i = 0; i < offsets.size(); ++i)
+    {
+        EXPECT_EQ(offsets[i], row.refusedAt[i]);
+        EXPECT_NE(reasons[i].find("past the end of DATA/BINARIES.ARC (" + std::to_string(row.archiveSize) + " bytes)"),
+                  std::string::npos)
+            << reasons[i];
+    }
+    const unsigned char* block = EFolder(index.data()).FindFolderIndex("binaries");
+    if (row.idsLeft.empty())
+    {
+        EXPECT_EQ(block, nullptr);
+        return;
+    }
+    // What stays is a well-formed index whose every entry lies in the archive.
+    EReadReason reason;
+    EXPECT_TRUE(EFolder::Validate(index.data(), index.size(), reason)) << reason.GetText();
+    ASSERT_NE(block, nullptr);
+    EFolderIndex folder(block);
+    std::vector<unsigned int> ids;
+    for (unsigned int e = 0; e < folder.GetCount(); ++e)
+    {
+        ids.push_back(folder.GetId(e));
+        EXPECT_LE(std::uint64_t{folder.GetPosition(e)} + folder.GetLength(e), row.archiveSize);
+    }
+    EXPECT_EQ(ids, row.idsLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntriesPastTheArchive,
+    testing::Values(
+        EntryPastArchive{"AllInside", [](Bytes&) {}, 3, {}, {10, 20, 30}},
+        EntryPastArchive{"LastEndsAtTheEnd", [](Bytes& b) { SetU32(b, 61, 1); }, 3, {}, {10, 20, 30}},
+        EntryPastArchive{"GarbageLength", [](Bytes& b) { SetU32(b, 53, 0xDEADBEEFu); }, 3, {53}, {10, 30}},
+        EntryPastArchive{"OneByteTooLong", [](Bytes& b) { SetU32(b, 61, 2); }, 3, {61}, {10, 20}},
+        EntryPastArchive{"PositionPastTheEnd", [](Bytes& b) { SetU32(b, 41, 3); }, 3, {45}, {20, 30}},
+        EntryPastArchive{
+            "SumPastFourGigabytes", [](Bytes& b) { SetU32(b, 41, 0xFFFFFFFFu), SetU32(b, 45, 2); }, 3, {45}, {20, 30}},
+        EntryPastArchive{"ShortArchive", [](Bytes&) {}, 2, {61}, {10, 20}},
+        EntryPastArchive{"EmptyArchive", [](Bytes&) {}, 0, {45, 53, 61}, {}}),
+    [](const testing::TestParamInfo<EntryPastArchive>& row) { return row.param.name; });
+
+TEST(EntriesPastTheArchive, HeaderFormKeepsItsFormAndAMissingArchiveIsNotChecked)
+{
+    tavsdisc::Folder folder{"binaries", {{30, {1}}, {10, {2}}, {20, {3}}}};
+    tavsdisc::BuiltFolder built;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::BuildFolder(folder, built, error));
+    const EFolderIndex plain(built.indexBlock.data());
+    std::vector<std::uint32_t> ids, positions, lengths;
+    for (unsigned int e = 0; e < plain.GetCount(); ++e)
+    {
+        ids.push_back(plain.GetId(e));
+        positions.push_back(plain.GetPosition(e));
+        lengths.push_back(e == 0 ? 0x7FFFFFFFu : plain.GetLength(e));
+    }
+    Bytes block(EFolderIndex::GetSize(true, ids.size()));
+    EFolderIndex::Write(block.data(), true, 3, ids.data(), positions.data(), lengths.data());
+    Bytes index;
+    ASSERT_TRUE(tavsdisc::BuildIndexFile({{"binaries", block}}, index, error));
+    const Bytes before = index;
+    const auto missing = [](const char*, std::uint64_t&) { return false; };
+    EXPECT_EQ(EFolder::RefuseEntriesPastArchives(index.data(), missing, [](const EReadReason&) {}), 0u);
+    EXPECT_EQ(index, before);
+    const auto threeBytes = [](const char*, std::uint64_t& length) { return length = 3, true; };
+    EXPECT_EQ(EFolder::RefuseEntriesPastArchives(index.data(), threeBytes, [](const EReadReason&) {}), 1u);
+    const EFolderIndex left(EFolder(index.data()).FindFolderIndex("binaries"));
+    EXPECT_TRUE(left.HasHeader());
+    ASSERT_EQ(left.GetCount(), 2u);
+    EXPECT_EQ(left.GetId(0), 20u);
+    EXPECT_EQ(left.GetId(1), 30u);
+}
+
+TEST_F(ResourceDisc, AnEntryPastItsArchiveIsSaidOnceAtMountAndTheRestLoads)
+{
+    tavsdisc::Disc disc{
+        {tavsdisc::Folder{"binaries", {MakeResource("binaries", "one", "1"), MakeResource("binaries", "two", "2")}}},
+        {}};
+    std::string error;
+    ASSERT_TRUE(tavsdisc::WriteDisc(disc, mFolder.Disc(), error)) << error;
+    // Stretch the first entry's length far past the archive; by another
+    // length each run, as a fault is told once a process.
+    static unsigned int sRuns = 0;
+    const unsigned int stretched = 0xDEADBEEFu - sRuns++;
+    std::ifstream in(mFolder.Disc() / "DATA" / "INDEX.IND", std::ios::binary);
+    Bytes index((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(index.size(), 16u);
+    EFolderIndex folder(EFolder(index.data()).FindFolderIndex("binaries"));
+    ASSERT_EQ(folder.GetCount(), 2u);
+    const unsigned int firstId = folder.GetId(0);
+    const unsigned int firstAt = folder.GetPosition(0);
+    const unsigned int lengthAt = static_cast<unsigned int>(folder.GetIds() - index.data()) + 4 * folder.GetCount() + 4;
+    SetU32(index, lengthAt, stretched);
+    DiscFolder::Write(mFolder.Disc() / "DATA" / "INDEX.IND", std::string(index.begin(), index.end()));
+
+    const bool wasEnabled = OSHostReportEnabled();
+    OSHostSetReportEnabled(true);
+    testing::internal::CaptureStderr();
+    StartOnFolder();
+    Start(_binaryman, "binaries");
+    const unsigned int otherId =
+        firstId == tavsdisc::ResourceId("one") ? tavsdisc::ResourceId("two") : tavsdisc::ResourceId("one");
+    EXPECT_EQ(_binaryman.AddRef(firstId), nullptr);
+    EXPECT_EQ(_binaryman.AddRef(firstId), nullptr);
+    EResource* other = _binaryman.AddRef(otherId);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    OSHostSetReportEnabled(wasEnabled);
+    ASSERT_NE(other, nullptr);
+    other->DelRef();
+    EXPECT_EQ(_binaryman.GetIndexSize(), 1);
+    char expected[160];
+    std::snprintf(expected, sizeof(expected), "resource %08x of folder \"binaries\" lies at %u+%u, past the end",
+                  firstId, firstAt, stretched);
+    const std::size_t first = printed.find(expected);
+    EXPECT_NE(first, std::string::npos) << printed;
+    EXPECT_EQ(printed.find(expected, first + 1), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Resource Loader: resource"), std::string::npos) << printed;
+}
 
 struct CorruptArchive
 {

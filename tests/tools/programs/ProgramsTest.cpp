@@ -59,7 +59,9 @@ enum class Stream
 struct Row
 {
     const char* name;
-    std::vector<std::string> args; // "{dir}": the fixture folder, "{disc}": a disc built from the content
+    // "{dir}": the fixture folder, "{disc}": a disc built from "{content}",
+    // the content folder
+    std::vector<std::string> args;
     int status;
     Stream stream;
     const char* text; // the message looked for on `stream`
@@ -87,6 +89,10 @@ public:
         ASSERT_EQ(disc.status, 0) << disc.err;
         Outcome chunk = RunProgram({"tavs-chunk", "create", (sDir / "c.chk").string()}, sDir);
         ASSERT_EQ(chunk.status, 0) << chunk.err;
+        // The disc's index beside a movie archive cut short.
+        fs::create_directories(sDir / "shortmovies" / "DATA");
+        fs::copy_file(sDir / "disc" / "DATA" / "INDEX.IND", sDir / "shortmovies" / "DATA" / "INDEX.IND");
+        std::ofstream(sDir / "shortmovies" / "DATA" / "MOVIES.ARC") << "cut";
     }
     static void TearDownTestSuite() { fs::remove_all(sDir); }
 
@@ -95,8 +101,9 @@ public:
         std::vector<std::string> out;
         for (std::string arg : args)
         {
-            for (const auto& [key, value] :
-                 {std::pair<std::string, std::string>{"{dir}", sDir.string()}, {"{disc}", (sDir / "disc").string()}})
+            for (const auto& [key, value] : {std::pair<std::string, std::string>{"{dir}", sDir.string()},
+                                             {"{disc}", (sDir / "disc").string()},
+                                             {"{content}", TAVS_CONTENT_DIR}})
                 for (std::size_t at; (at = arg.find(key)) != std::string::npos;)
                     arg.replace(at, key.size(), value);
             out.push_back(arg);
@@ -243,7 +250,21 @@ const Row kNumberRows[] = {
      1,
      kErr,
      "LANGUAGE 7 is not one"},
-    {"dump_language_word", {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "fr"}, 2, kErr, "LANGUAGE must be"},
+    {"dump_language_word_without_content",
+     {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "fr"},
+     2,
+     kErr,
+     "LANGUAGE 'fr' is not a number: the disc keeps only the order of a table's languages"},
+    {"dump_language_by_name",
+     {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "German", "{content}"},
+     0,
+     kOut,
+     "tuning (language 2)"},
+    {"dump_language_unknown_name",
+     {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "klingon", "{content}"},
+     2,
+     kErr,
+     "names no language 'klingon'; it has english, french, german"},
     {"dump_save_id", {"tavs-dump", "save", "{dir}/text.txt", "thmb", "x"}, 2, kErr, "ID must be"},
     {"dump_strings", {"tavs-dump", "strings", "{disc}"}, 0, kOut, "4d000052 Delighted\n"},
     {"dump_strings_language_range", {"tavs-dump", "strings", "{disc}", "21"}, 2, kErr, "LANGUAGE must be"},
@@ -274,7 +295,7 @@ const Row kOptionRows[] = {
      kErr,
      "--wav needs a value"},
     {"disc_option_as_value", {"tavs-disc", "--index1", "--help", "a", "b"}, 2, kErr, "--index1 needs a value"},
-    {"dump_too_many", {"tavs-dump", "index", "a", "b"}, 2, kErr, "index takes fewer arguments"},
+    {"dump_too_many", {"tavs-dump", "index", "a", "b", "c"}, 2, kErr, "index takes fewer arguments"},
     {"chunk_type", {"tavs-chunk", "remove", "{dir}/c.chk", "OBJECT", "1"}, 2, kErr, "TYPE is four characters"},
 };
 INSTANTIATE_TEST_SUITE_P(Options, Programs, testing::ValuesIn(kOptionRows), RowName);
@@ -298,6 +319,11 @@ const Row kRefusalRows[] = {
      kErr,
      "a data header 'MODL' of models, not an ambient score"},
     {"dump_big_at_zero", {"tavs-dump", "big", "{disc}/DATA/MODELS.ARC"}, 1, kErr, "no packed archive directory"},
+    {"dump_index_past_its_archive",
+     {"tavs-dump", "index", "{dir}/shortmovies/DATA/INDEX.IND"},
+     1,
+     kErr,
+     "past the end of DATA/MOVIES.ARC (3 bytes)"},
     {"dump_objects_by_object_name",
      {"tavs-dump", "objects", "{disc}", "chair"},
      1,
@@ -327,6 +353,64 @@ TEST(ProgramsArchive, ShowsADataHeaderOnlyForTypesThatHaveOne)
     }
     Outcome binaries = RunProgram({"tavs-dump", "archive", (dir / "disc").string(), "binaries"}, dir);
     EXPECT_NE(binaries.out.find("magic 'BINR'"), std::string::npos) << binaries.out;
+    fs::remove_all(dir);
+}
+
+// Resources go by the names the disc's own data gives them (the object
+// database names its tree sets) and, given the content folder the disc was
+// built from, by its files' names.
+TEST(ProgramsDump, ListsResourcesByTheNamesTheDiscAndItsContentGive)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-programs-names-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
+    const Outcome trees = RunProgram({"tavs-dump", "archive", (dir / "disc").string(), "orviktreesets"}, dir);
+    EXPECT_EQ(trees.status, 0) << trees.err;
+    EXPECT_NE(trees.out.find("\"Fridge\""), std::string::npos) << trees.out;
+    const std::string index = (dir / "disc" / "DATA" / "INDEX.IND").string();
+    const Outcome named = RunProgram({"tavs-dump", "index", index, TAVS_CONTENT_DIR}, dir);
+    EXPECT_EQ(named.status, 0) << named.err;
+    for (const char* name : {"\"logo.thp\"", "\"chime\"", "\"allobjects.odf\"", "\"fridge\"", "\"hello.bin\""})
+        EXPECT_NE(named.out.find(name), std::string::npos) << name << named.out;
+    // Every resource the content compiles to has its name.
+    std::istringstream lines(named.out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.find(" at ") != std::string::npos)
+        {
+            EXPECT_NE(line.find('"'), std::string::npos) << line;
+        }
+    }
+    fs::remove_all(dir);
+}
+
+// The record seeds of tavs-fuzz-seeds, without the byte that picks their
+// version, are the files the dumper's record kinds read, as its help says.
+TEST(ProgramsDump, ReadsTheRecordSeedsWithoutTheirVersionByte)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-programs-seeds-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ASSERT_EQ(RunProgram({"tavs-fuzz-seeds", (dir / "seeds").string()}, dir).status, 0);
+    const struct
+    {
+        const char* kind;
+        const char* seed;
+        const char* version; // none for a kind without one
+    } kRows[] = {{"thmb", "thumbnail_record/v134", "134"},   {"commodities", "commodity_record/v200", "200"},
+                 {"moodlets", "moodlet_record/v200", "200"}, {"person", "person_record/v226", "226"},
+                 {"person", "person_record/v138", "138"},    {"world", "world_grid/record", nullptr}};
+    for (const auto& row : kRows)
+    {
+        const std::string seed = runtest::ReadFile(dir / "seeds" / row.seed);
+        ASSERT_GT(seed.size(), 1u) << row.seed;
+        const fs::path record = dir / "record.bin";
+        std::ofstream(record, std::ios::binary) << seed.substr(1);
+        std::vector<std::string> args = {"tavs-dump", row.kind, record.string()};
+        if (row.version)
+            args.push_back(row.version);
+        const Outcome outcome = RunProgram(args, dir);
+        EXPECT_EQ(outcome.status, 0) << row.seed << ": " << outcome.err;
+    }
     fs::remove_all(dir);
 }
 

@@ -729,6 +729,16 @@ Bytes EncodeFixups(const std::vector<std::uint32_t>& words)
 
 } // namespace
 
+bool ReadQuickdataLanguages(const std::string& source, std::vector<std::string>& languages, std::string& error)
+{
+    std::vector<Table> tables;
+    std::vector<Record> records;
+    std::uint32_t linkBase = 0;
+    Json document;
+    languages.clear();
+    return ParseSource(source, tables, records, languages, linkBase, document, error);
+}
+
 bool CompileQuickdata(const std::string& source, Bytes& payload, std::string& error)
 {
     std::vector<Table> tables;

@@ -31,12 +31,16 @@
 #include "tools/disc/DiscWriter.h"
 
 #include <string>
+#include <vector>
 
 namespace tavsdisc
 {
 
 // Compiles the source text into a quick-data payload.
 bool CompileQuickdata(const std::string& source, Bytes& payload, std::string& error);
+// The names of the source's language parts ("languages"), in the order of
+// the parts the payload holds.
+bool ReadQuickdataLanguages(const std::string& source, std::vector<std::string>& languages, std::string& error);
 // Compiles the source text into a compact table image (the data of a binary
 // resource): the tables at offset 16, pointers relative to the image's start,
 // the compact fix-up list at the end. Languages are refused.

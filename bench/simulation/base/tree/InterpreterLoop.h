@@ -39,8 +39,9 @@ inline void RunTree(benchmark::State& state, treetest::TestBehavior& behavior, s
     }
     state.SetItemsProcessed(nodes);
     state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
-    state.counters["ns/node"] = benchmark::Counter(static_cast<double>(nodes) * 1e-9,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds a node: the reporter prints them scaled (ns, us).
+    state.counters["s/node"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Two thousand nodes a pass.

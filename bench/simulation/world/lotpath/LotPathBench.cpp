@@ -137,8 +137,9 @@ void BM_LotPath(benchmark::State& state, Kind kind)
             ++searches;
         }
     }
-    state.counters["us_per_search"] = benchmark::Counter(static_cast<double>(searches) / 1e6,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds a search: the reporter prints them scaled (us, ms).
+    state.counters["s/search"] =
+        benchmark::Counter(static_cast<double>(searches), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void Rooms(benchmark::internal::Benchmark* b)
