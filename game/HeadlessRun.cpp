@@ -11,7 +11,7 @@
 #include "engine/core/Background.h"
 #include "engine/core/EEngine.h"
 #include "engine/core/EMemoryCard.h"
-#include "engine/formats/EROrvikTreeSet.h"
+#include "engine/formats/data/EROrvikTreeSet.h"
 #include "foundation/io/EChecksum.h"
 #include "foundation/io/EMagic.h"
 #include "foundation/text/Printf.h"
