@@ -81,13 +81,6 @@ void FailStream(ReconBuffer* buffer)
 // ---------------------------------------------------------------------------
 // StackElem
 
-short StackElem::GetTreeID() const
-{
-    if (treeWord == 0xFFFF)
-        return kSeparator;
-    return static_cast<short>(treeWord & 0x7FFF);
-}
-
 void StackElem::SetTreeID(short tree)
 {
     if (tree == kSeparator)
@@ -133,7 +126,7 @@ void StackElem::DropReader()
     readerTree = 0;
 }
 
-BehaviorNode* StackElem::GetNode()
+BehaviorNode* StackElem::FetchNode()
 {
     if (!behavior)
         return nullptr;
@@ -458,7 +451,24 @@ int TreeTav::Simulate(int)
     mTimer = 0.0f;
     for (;;)
     {
-        switch (DoNodeAction(GetCurElem()))
+        StackElem* frame = GetCurElem();
+        // The common node, a primitive of the tree the frame holds, runs
+        // straight; any other goes through DoNodeAction's checks in full,
+        // which this takes in the same order.
+        BehaviorNode* node = nullptr;
+        ActionResult result;
+        if (frame && frame->behavior && frame->node >= 0 && frame->node <= kMaxNodeIndex &&
+            (node = frame->GetNode()) != nullptr && node->GetOpcode() < kFirstTreeOpcode &&
+            mIterations + 1 < sMaxIterations)
+        {
+            ++mIterations;
+            result = DoPrimitive(frame, node);
+        }
+        else
+        {
+            result = DoNodeAction(frame);
+        }
+        switch (result)
         {
         case kActionContinue:
             break;
