@@ -1026,11 +1026,19 @@ void HeadlessRun::NoteMoodlets()
         const Neighbor* record = person->GetNeighbor();
         const Simulation::Moodlets::MoodletManager* moodlets =
             record ? Simulation::Moodlets::GetMoodletManager(record) : nullptr;
-        std::set<unsigned int>& held = mMoodletsHeld[PersonName(person)];
-        if (moodlets)
-            for (const Simulation::Moodlets::MoodletInstance* instance : moodlets->GetInstances())
-                if (instance)
-                    held.insert(instance->mName);
+        const std::string name = PersonName(person);
+        std::set<unsigned int>& held = mMoodletsHeld[name];
+        if (!moodlets)
+            continue;
+        // Only an addition brings a moodlet not noted yet: a manager whose
+        // stamp this name has seen holds nothing new.
+        std::uint64_t& seen = mMoodletsSeen[name];
+        if (seen == moodlets->GetAdditionStamp())
+            continue;
+        seen = moodlets->GetAdditionStamp();
+        for (const Simulation::Moodlets::MoodletInstance* instance : moodlets->GetInstances())
+            if (instance)
+                held.insert(instance->mName);
     }
 }
 

@@ -112,6 +112,9 @@ private:
     std::uint32_t mChecksum = 0;
     // By person name: every moodlet it held at some tick of the run.
     std::map<std::string, std::set<unsigned int>> mMoodletsHeld;
+    // Per person, the moodlet manager's addition stamp when its moodlets
+    // were last noted.
+    std::map<std::string, std::uint64_t> mMoodletsSeen;
     // By person name: the unique id of the interaction it ran at the last
     // tick (0: none).
     std::map<std::string, unsigned int> mRunning;

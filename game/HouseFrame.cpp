@@ -31,12 +31,15 @@ void Update(float seconds)
     if (!simulator || !registry || simulator->IsPausedAtAll())
         return;
     _dt = seconds;
-    // A car's trip may end it: work on a copy of the list.
-    const std::vector<cXObject*> vehicles = registry->GetVehicleList();
+    // A car's trip may end it: work on a copy of the list. The copies keep
+    // their storage from frame to frame, so a frame allocates nothing.
+    static std::vector<cXObject*> vehicles;
+    static std::vector<SimObject*> persons;
+    vehicles.assign(registry->GetVehicleList().begin(), registry->GetVehicleList().end());
     for (cXObject* object : vehicles)
         if (auto* car = KnownCast<cXVehicle>(object); car && registry->IsValidObject(car))
             car->Update();
-    const std::vector<SimObject*> persons = registry->GetPersonList();
+    persons.assign(registry->GetPersonList().begin(), registry->GetPersonList().end());
     for (SimObject* object : persons)
     {
         auto* person = KnownCast<cXPerson>(object);

@@ -81,13 +81,6 @@ void FailStream(ReconBuffer* buffer)
 // ---------------------------------------------------------------------------
 // StackElem
 
-short StackElem::GetTreeID() const
-{
-    if (treeWord == 0xFFFF)
-        return kSeparator;
-    return static_cast<short>(treeWord & 0x7FFF);
-}
-
 void StackElem::SetTreeID(short tree)
 {
     if (tree == kSeparator)
@@ -133,7 +126,7 @@ void StackElem::DropReader()
     readerTree = 0;
 }
 
-BehaviorNode* StackElem::GetNode()
+BehaviorNode* StackElem::FetchNode()
 {
     if (!behavior)
         return nullptr;
@@ -452,24 +445,6 @@ TreeTav::ActionResult TreeTav::Fail(short code)
     return kActionFail;
 }
 
-int TreeTav::Simulate(int)
-{
-    mIterations = 0;
-    mTimer = 0.0f;
-    for (;;)
-    {
-        switch (DoNodeAction(GetCurElem()))
-        {
-        case kActionContinue:
-            break;
-        case kActionWait:
-            return 1;
-        case kActionFail:
-            return 0;
-        }
-    }
-}
-
 void TreeTav::PopStackElement()
 {
     StackElem* top = mStack.GetTop();
@@ -507,7 +482,8 @@ TreeTav::ActionResult TreeTav::DoNodeAction(StackElem* frame)
     return DoPrimitive(frame, node);
 }
 
-TreeTav::ActionResult TreeTav::DoPrimitive(StackElem* frame, BehaviorNode* node)
+// Inline: the simulation loop runs most nodes through here.
+inline TreeTav::ActionResult TreeTav::DoPrimitive(StackElem* frame, BehaviorNode* node)
 {
     int result = TryElement(frame, node->GetOpcode(), node->GetOperands());
     switch (result)
@@ -531,6 +507,41 @@ TreeTav::ActionResult TreeTav::DoPrimitive(StackElem* frame, BehaviorNode* node)
         return kActionContinue;
     default:
         return kActionFail;
+    }
+}
+
+int TreeTav::Simulate(int)
+{
+    mIterations = 0;
+    mTimer = 0.0f;
+    for (;;)
+    {
+        StackElem* frame = GetCurElem();
+        // The common node, a primitive of the tree the frame holds, runs
+        // straight; any other goes through DoNodeAction's checks in full,
+        // which this takes in the same order.
+        BehaviorNode* node = nullptr;
+        ActionResult result;
+        if (frame && frame->behavior && frame->node >= 0 && frame->node <= kMaxNodeIndex &&
+            (node = frame->GetNode()) != nullptr && node->GetOpcode() < kFirstTreeOpcode &&
+            mIterations + 1 < sMaxIterations)
+        {
+            ++mIterations;
+            result = DoPrimitive(frame, node);
+        }
+        else
+        {
+            result = DoNodeAction(frame);
+        }
+        switch (result)
+        {
+        case kActionContinue:
+            break;
+        case kActionWait:
+            return 1;
+        case kActionFail:
+            return 0;
+        }
     }
 }
 

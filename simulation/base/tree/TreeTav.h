@@ -41,7 +41,7 @@ public:
     StackElem() { Clear(); }
 
     // -1 for a separator frame, else the tree id without the break mark.
-    short GetTreeID() const;
+    short GetTreeID() const { return treeWord == 0xFFFF ? kSeparator : static_cast<short>(treeWord & 0x7FFF); }
     // -1 is stored as is; any other id keeps the current break mark.
     void SetTreeID(short tree);
     bool GetBreak() const { return treeWord != 0xFFFF && (treeWord & kBreakMark) != 0; }
@@ -81,7 +81,20 @@ public:
     // (or from its entry) until it is freed, so a node is an index into the
     // tree; the reader is taken afresh when the frame's behaviour or tree id
     // changes under it.
-    BehaviorNode* GetNode();
+    BehaviorNode* GetNode()
+    {
+        // The held reader of the frame's own tree answers by index, inline:
+        // what every node of a running tree takes.
+        if (reader && behavior && readerBehavior == behavior && readerTree == GetTreeID())
+        {
+            const std::uint8_t* data = reader->GetTreeData();
+            if (data && node >= 0 && node < static_cast<short>(ReadU16BE(data + 2)))
+                return reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(data) +
+                                                       ObjectDataBehaviorTree::kHeaderSize +
+                                                       ObjectDataBehaviorTree::kNodeSize * node);
+        }
+        return FetchNode();
+    }
     // Gives back the held reader.
     void DropReader();
 
@@ -106,6 +119,11 @@ public:
     ObjectDataBehaviorTree* reader;
     Behavior* readerBehavior;
     short readerTree;
+
+private:
+    // GetNode the long way: takes the reader when the frame holds none or
+    // one of another tree.
+    BehaviorNode* FetchNode();
 };
 
 extern TFixedPool<StackElem, 10500> gStackElemPool;

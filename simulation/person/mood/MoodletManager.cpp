@@ -245,6 +245,8 @@ const MoodletInstance* MoodletManager::FindPrototype(MoodletNames name)
 // ---------------------------------------------------------------------------
 // The manager
 
+std::atomic<std::uint64_t> MoodletManager::sAdditions{0};
+
 MoodletManager::MoodletManager(Neighbor* owner)
     : NeighborManager(kMoodlet), mpOwner(owner), mOutdoorsTime(GameTime::Now()), mDryTime(GameTime::Now())
 {
@@ -407,6 +409,7 @@ bool MoodletManager::AddMoodlet(const MoodletInstance* prototype, MoodletNames n
         definition->OnAddition(this, instance);
     instance->mPaused = paused;
     mInstances.push_back(instance);
+    NoteAddition();
 
     // The addition hook may have changed the effect (a view by its lot, an
     // enemy turned friend): the mood takes the instance's own, which is the

@@ -14,6 +14,8 @@
 #include "simulation/person/services/CommodityServices.h"
 #include "simulation/town/services/NeighborServices.h"
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -187,6 +189,10 @@ public:
 
     Neighbor* GetOwner() const { return mpOwner; }
     const std::vector<MoodletInstance*>& GetInstances() const { return mInstances; }
+    // Changes whenever an instance joins the list, and differs from every
+    // other manager's, so a reader that saw this stamp before has seen every
+    // moodlet held now.
+    std::uint64_t GetAdditionStamp() const { return mAdditionStamp; }
     const std::vector<MoodletTimer*>& GetTimers() const { return mTimers; }
     const std::map<MoodletNames, MoodletSourcesList*>& GetSources() const { return mSources; }
     const std::vector<MoodletWithOrigin>& GetPassiveMoodlets() const { return mPassiveMoodlets; }
@@ -235,6 +241,11 @@ private:
     std::map<MoodletNames, MoodletSourcesList*> mSources;
     Neighbor* mpOwner;
     std::vector<MoodletInstance*> mInstances;
+    // Taken from one count shared by every manager, on construction and on
+    // each addition.
+    static std::atomic<std::uint64_t> sAdditions;
+    std::uint64_t mAdditionStamp = ++sAdditions;
+    void NoteAddition() { mAdditionStamp = ++sAdditions; }
     std::vector<MoodletWithOrigin> mPassiveMoodlets;
     bool mLoaded = true;
     int mUIRefreshCounter = GameTime::SecondsInAYear;

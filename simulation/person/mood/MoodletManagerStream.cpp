@@ -295,6 +295,7 @@ void MoodletManager::ReadRecord(ReconBuffer* stream, int version)
     mSources.clear();
     for (auto& instance : read.instances)
         mInstances.push_back(instance.release());
+    NoteAddition();
     for (auto& timer : read.timers)
         mTimers.push_back(timer.release());
     for (auto& [name, list] : read.sources)

@@ -24,6 +24,18 @@ float PlanarSquared(const EVec3& v)
     return v.x * v.x + v.y * v.y;
 }
 
+// Whether every component of a and b differs by at most `tolerance`.
+bool Near(const EVec3& a, const EVec3& b, float tolerance)
+{
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
+}
+
+// A heading that moved less than this (normalised, per component) is the
+// same heading: the steps of a straight leg move it by rounding alone.
+constexpr float kHeadingTolerance = 1e-5f;
+// A model matrix this near its goal (per component) has finished turning.
+constexpr float kSettledTolerance = 1e-6f;
+
 // The standard slot height a parking spot holds its car at.
 constexpr int kParkingSlotHeight = 10;
 
@@ -211,7 +223,9 @@ void cXVehicle::Update()
 
 void cXVehicle::Move()
 {
-    std::shared_ptr<VehicleRoute> point = GetCurrentRoute();
+    // The point is read in place: a shared copy a frame costs two atomic
+    // counts for nothing.
+    const VehicleRoute* point = mRoute.empty() ? nullptr : mRoute.back().get();
     if (GetLocation() != kOutOfWorldPos)
     {
         // Taken off the grid first, so no tile keeps a car that has left.
@@ -256,8 +270,7 @@ bool cXVehicle::MoveToPosition(EVec3 target)
 
     if (mParkAtDestination)
     {
-        std::shared_ptr<VehicleRoute> destination = GetDestination();
-        if (destination)
+        if (const VehicleRoute* destination = mRoute.empty() ? nullptr : mRoute.front().get())
         {
             const EVec3 toDestination = destination->GetPosition() - mPosition;
             if (toDestination * toDestination <= kParkingLookoutSquared)
@@ -301,7 +314,7 @@ void cXVehicle::ComputeRotationMatrix(const EVec3& direction, EMat4& out) const
 
 void cXVehicle::ComputeRotation(const EVec3& target)
 {
-    const EVec3 heading = target - mPosition;
+    EVec3 heading = target - mPosition;
     // A car standing on its target has no heading to turn to; it keeps the
     // one it has instead of a frame of zeros.
     if (heading * heading == 0.0f)
@@ -309,14 +322,45 @@ void cXVehicle::ComputeRotation(const EVec3& target)
         mModelMatrix.SetRow(3, mPosition, 1.0f);
         return;
     }
-    mModelMatrix.Normalize();
-    ComputeRotationMatrix(heading, mGoalMatrix);
-    float t = FrameStep(kTurnRate);
-    if (t > 1.0f)
-        t = 1.0f;
-    const EMat4 from = mModelMatrix;
-    mModelMatrix.BlendEuler(t, from, mGoalMatrix);
+    // Along a leg the heading only moves by the rounding of each step; the
+    // goal is built again when it really turns (a new leg, a slope).
+    heading.Normalize();
+    if (!mGoalValid || !Near(heading, mGoalHeading, kHeadingTolerance))
+    {
+        ComputeRotationMatrix(heading, mGoalMatrix);
+        mGoalHeading = heading;
+        mGoalValid = true;
+        mTurning = true;
+    }
+    if (mTurning)
+    {
+        mModelMatrix.Normalize();
+        float t = FrameStep(kTurnRate);
+        if (t > 1.0f)
+            t = 1.0f;
+        const EMat4 from = mModelMatrix;
+        mModelMatrix.BlendEuler(t, from, mGoalMatrix);
+        // The blend closes in on the goal without ever standing still in
+        // floats: once it is nearer than anyone can see, it takes the pose
+        // the blend settles on (the goal's forward and up, its side as
+        // their product) and stops.
+        if (TurnSettled())
+        {
+            const EMat4 goal = mGoalMatrix;
+            mModelMatrix.BlendEuler(1.0f, goal, goal);
+            mTurning = false;
+        }
+    }
     mModelMatrix.SetRow(3, mPosition, 1.0f);
+}
+
+bool cXVehicle::TurnSettled() const
+{
+    // Row 0 follows from the other two in the blend.
+    for (int r = 1; r < 3; ++r)
+        if (!Near(mModelMatrix.GetRow(r), mGoalMatrix.GetRow(r), kSettledTolerance))
+            return false;
+    return true;
 }
 
 void cXVehicle::StartVehicle()
@@ -362,6 +406,7 @@ void cXVehicle::SetDirection(const EVec3& direction)
         return;
     ComputeRotationMatrix(direction, mModelMatrix);
     mModelMatrix.SetRow(3, mPosition, 1.0f);
+    mGoalValid = false;
 }
 
 void cXVehicle::PlaceOnGrid()
@@ -382,6 +427,7 @@ void cXVehicle::PlaceOnParkingLot(const FTilePt& location, cXObject* parking)
     Place(location, 1, parking, 0);
     mModelMatrix.Id();
     mModelMatrix.SetRow(3, mPosition, 1.0f);
+    mGoalValid = false;
 }
 
 void cXVehicle::SnapToFloor(float maxDistance)

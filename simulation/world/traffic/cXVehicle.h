@@ -130,11 +130,22 @@ private:
     void ComputeRotation(const EVec3& target);
     float FrameStep(float perSecond) const;
 
+    // The model matrix's forward and up stand on the goal's: the turn is
+    // over until the heading or the pose changes.
+    bool TurnSettled() const;
+
     float mSpeed = kSpeed;
     bool mParkAtDestination = true;
     EVec3 mPosition{-1.0f, -1.0f, -1.0f};
     EMat4 mModelMatrix;
     EMat4 mGoalMatrix;
+    // The heading the goal matrix was built for (normalised), and whether
+    // the goal and the model's turn towards it are current: a car driving a
+    // straight leg keeps its goal, and a car that has finished turning
+    // blends no more.
+    EVec3 mGoalHeading;
+    bool mGoalValid = false;
+    bool mTurning = false;
     EVec3 mArrivalDirection{1.0f, 0.0f, 0.0f};
     eCarTypes mCarType = kCarTypeOwn;
     ePathSearchResult mSearchState = kPathSearchFailed;

@@ -543,6 +543,35 @@ TEST_F(MoodletManagers, ARoundTripRestoresTheMoodAfterTheFirstUpdate)
             << axis;
 }
 
+// A reader of the held moodlets skips a manager whose stamp it has seen:
+// every way a moodlet joins must move the stamp, and no two managers share
+// one.
+TEST_F(MoodletManagers, TheAdditionStampMovesWithEveryMoodletThatJoins)
+{
+    Neighbor other(42, nullptr);
+    other.InitializeManagers();
+    MoodletManager& read = *GetMoodletManager(&other);
+    EXPECT_NE(read.GetAdditionStamp(), Manager().GetAdditionStamp());
+
+    std::uint64_t stamp = Manager().GetAdditionStamp();
+    ASSERT_TRUE(Manager().AddElement(kSore, -20, 100, 1));
+    EXPECT_NE(Manager().GetAdditionStamp(), stamp);
+    stamp = Manager().GetAdditionStamp();
+    // A second one, and a delayed one once its minutes have passed.
+    ASSERT_TRUE(Manager().AddElement(kComfy, 10, 60, 2));
+    EXPECT_NE(Manager().GetAdditionStamp(), stamp);
+    stamp = Manager().GetAdditionStamp();
+    ASSERT_TRUE(Manager().AddElement(kDelayed, 0u));
+    Manager().UpdateMoodlets(1800);
+    ASSERT_TRUE(Manager().HasElement(kDelayed));
+    EXPECT_NE(Manager().GetAdditionStamp(), stamp);
+
+    const std::uint64_t before = read.GetAdditionStamp();
+    ASSERT_TRUE(Read(read, Write(Manager(), 200), 200));
+    EXPECT_NE(read.GetAdditionStamp(), before);
+    EXPECT_NE(read.GetAdditionStamp(), Manager().GetAdditionStamp());
+}
+
 TEST_F(MoodletManagers, RecordsOfEveryLayoutLoad)
 {
     MoodletRecordSpec spec;

@@ -1,5 +1,6 @@
 #include "engine/core/EEngine.h"
 #include "simulation/base/tree/BehaviorTree.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "simulation/world/services/VehicleServices.h"
 #include "simulation/world/services/WorldServices.h"
 #include "simulation/world/traffic/cXVehicle.h"
@@ -73,6 +74,49 @@ TEST_F(Vehicles, ACarStandingOnItsTargetKeepsItsHeadingEvenWhenItWouldTurnAllThe
     EXPECT_EQ(car->GetPosition(), EVec3(0, 3.5f, 0));
     EXPECT_EQ(car->GetModelMatrix().GetRow(1), EVec3(0, -1, 0));
     EXPECT_EQ(car->GetModelMatrix().GetRow(2), EVec3(0, 0, 1));
+}
+
+// The turn as the blend runs it every frame, towards a heading along +x; a
+// car may stop blending once it stands on the pose the blend converges to,
+// but what it shows must stay that pose, frame after frame.
+TEST_F(Vehicles, ATurningCarShowsTheBlendsPoseEveryFrameAlsoOnceItHasSettled)
+{
+    // One leg long enough for every frame below: the frame that ends a leg
+    // does not turn.
+    Street({0, 120});
+    cXVehicle* car = Car();
+    car->SetPosition(EVec3(0, 3.5f, 0));
+    car->GoToPosition(EVec3(120, 0, 0));
+    car->Update(); // onto the lane's first point, where it keeps its pose
+    EMat4 goal;
+    goal.Id();
+    goal.SetRow(0, {0, 1, 0}, 0.0f);
+    goal.SetRow(1, {1, 0, 0}, 0.0f);
+    goal.SetRow(2, {0, 0, 1}, 0.0f);
+    // A simulator left by another test may run at another speed.
+    const float t = cXVehicle::kTurnRate * _dt * (GetSimulator() ? GetSimulator()->GetSpeedMultiplier() : 1.0f);
+    auto expectPose = [&](EMat4& expected, int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            car->Update();
+            expected.Normalize();
+            const EMat4 from = expected;
+            expected.BlendEuler(t, from, goal);
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_NEAR(car->GetModelMatrix().m[r][c], expected.m[r][c], 1e-5f)
+                        << "frame " << frame << " row " << r << " column " << c;
+        }
+    };
+    // A quarter turn from its first pose, then long after the turn is done.
+    EMat4 expected = car->GetModelMatrix();
+    expectPose(expected, 100);
+    // A pose set from outside starts the turn again.
+    car->SetDirection(EVec3(0, -1, 0));
+    expected = car->GetModelMatrix();
+    expectPose(expected, 1);
+    EXPECT_LT(car->GetModelMatrix().GetRow(1).x, 0.5f);
+    expectPose(expected, 99);
 }
 
 TEST_F(Vehicles, AOneNodeRouteHasNoOffsetAndEqualPointsKeepTheArrivalDirection)
