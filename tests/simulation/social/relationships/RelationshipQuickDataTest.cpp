@@ -62,9 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"RangeMaxStartsTheNext", 5, 50.0f, 14}, ValueCase{"JustBelowTheMax", 5, 49.9f, 13},
                     // No range of the commodity past 200: the neutral context.
                     ValueCase{"PastTheLadder", 5, 300.0f, 12}, ValueCase{"AboveTheCeilingHeldToIt", 7, 20000.0f, 20},
-                    ValueCase{"LaterRowOfANameReplacesTheEarlier", 7, 15.0f, 12},
-                    ValueCase{"NeutralIsOK", 1, 5.0f, 12}, ValueCase{"NoCommodityIsOK", 0, 5.0f, 12},
-                    ValueCase{"CommodityWithoutRows", 8, 5.0f, 12}),
+                    ValueCase{"LaterRowOfANameReplacesTheEarlier", 7, 15.0f, 12}, ValueCase{"NeutralIsOK", 1, 5.0f, 12},
+                    ValueCase{"NoCommodityIsOK", 0, 5.0f, 12}, ValueCase{"CommodityWithoutRows", 8, 5.0f, 12}),
     [](const testing::TestParamInfo<ValueCase>& row) { return row.param.label; });
 
 TEST_F(Contexts, UnknownNamesAreFiledUnderNoContextAndNeverFound)
