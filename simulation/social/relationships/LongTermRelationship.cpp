@@ -350,7 +350,8 @@ bool LongTermRelationship::TryForceChangeState(LTR::Names state)
     Neighbor* tav1 = Tav1();
     if (row->IsRomantic() && (!tav1 || !tav1->CanHaveRomanceWith(Tav2())))
         return false;
-    mLiking = RandomUtil::GetFloat(static_cast<float>(row->ForcedLikingMin()), static_cast<float>(row->ForcedLikingMax()));
+    mLiking =
+        RandomUtil::GetFloat(static_cast<float>(row->ForcedLikingMin()), static_cast<float>(row->ForcedLikingMax()));
     if (state == LTR::kStranger)
         mInteractionFlags = 0;
     else

@@ -96,9 +96,9 @@ class Store : public lifetest::Life
 protected:
     Store()
     {
-        const std::string source = socialtest::Source(socialtest::LTRTable(kStates) + ", " +
-                                                      socialtest::STCTable(kContexts) + ", " +
-                                                      socialtest::CommodityDefTable(kCommodities));
+        const std::string source =
+            socialtest::Source(socialtest::LTRTable(kStates) + ", " + socialtest::STCTable(kContexts) + ", " +
+                               socialtest::CommodityDefTable(kCommodities));
         EXPECT_TRUE(compiled.Compile(source)) << compiled.Error();
         commodities = std::make_unique<CommodityDefQuickData>(&compiled.Tables());
         manager = NewManager();

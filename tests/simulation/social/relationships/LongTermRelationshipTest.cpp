@@ -115,7 +115,8 @@ TEST_F(LongTerm, BestFriendsAndTheFriendshipLost)
     ASSERT_EQ(Ltr().GetState(), LTR::kBestFriend);
     EXPECT_TRUE(Ltr().HasInteractionFlag(0x40000));
     EXPECT_TRUE(Ltr().HasInteractionFlag(0x1000));
-    EXPECT_EQ(hooks.added, (std::vector<Moodlet>{{a->GetGUID(), 127, b->GetGUID()}, {b->GetGUID(), 127, a->GetGUID()}}));
+    EXPECT_EQ(hooks.added,
+              (std::vector<Moodlet>{{a->GetGUID(), 127, b->GetGUID()}, {b->GetGUID(), 127, a->GetGUID()}}));
     EXPECT_EQ(hooks.CountWish(53691), 2);
     EXPECT_EQ(hooks.trees, (std::vector<int>{LTR::kAcquaintance, LTR::kBestFriend}));
 
@@ -123,7 +124,8 @@ TEST_F(LongTerm, BestFriendsAndTheFriendshipLost)
     Ltr().UpdateLiking(-200.0f);
     EXPECT_EQ(Ltr().GetState(), LTR::kEnemy);
     EXPECT_TRUE(Ltr().HasInteractionFlag(0x4000));
-    EXPECT_EQ(hooks.added, (std::vector<Moodlet>{{a->GetGUID(), 113, b->GetGUID()}, {b->GetGUID(), 113, a->GetGUID()}}));
+    EXPECT_EQ(hooks.added,
+              (std::vector<Moodlet>{{a->GetGUID(), 113, b->GetGUID()}, {b->GetGUID(), 113, a->GetGUID()}}));
     EXPECT_EQ(hooks.CountWish(20670), 2) << "friends no more";
     EXPECT_EQ(hooks.CountWish(41648), 2) << "enemies";
 }
