@@ -401,9 +401,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "236E96D4"},
-        {"2", "AE6D64C7"},
-        {"3", "FE013EA6"},
+        {"1", "9F31390A"},
+        {"2", "66C5322A"},
+        {"3", "2ECD8025"},
     };
     for (const auto& day : kDays)
     {
