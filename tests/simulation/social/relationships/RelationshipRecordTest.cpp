@@ -77,17 +77,17 @@ TEST_F(Records, ExactBytesOfOneRelationshipWrittenFromBothSides)
     const auto gb = static_cast<std::uint32_t>(b->GetGUID());
     const auto start = static_cast<std::uint32_t>(GameTime(2010, 1, 1, 12, 0, 0).GetSeconds());
     const std::vector<unsigned char> relationship = Bytes({
-        ga,          gb, // the pair as made
-        12u,         5u,          0x3F800000u, ga,      gb,      ga,      0u,
-        0u,                                                             // context OK, friendly at 1.0, no progress
-        0x41C80000u, 0x41C80000u, 1u,          4u,      0u,      start, // liking 25, last change 25, met, distant
-                                                                        // friend
-        7u,          0u,          0u,                                   // the three times
-        gb,          Byte{0},     Byte{0},     Byte{0}, Byte{0}, Byte{0}, Byte{0},
+        ga, gb, // the pair as made
+        12u, 5u, 0x3F800000u, ga, gb, ga, 0u,
+        0u,                                          // context OK, friendly at 1.0, no progress
+        0x41C80000u, 0x41C80000u, 1u, 4u, 0u, start, // liking 25, last change 25, met, distant
+                                                     // friend
+        7u, 0u, 0u,                                  // the three times
+        gb, Byte{0}, Byte{0}, Byte{0}, Byte{0}, Byte{0}, Byte{0},
         0u, // what b knows of a
-        ga,          Byte{0},     Byte{0},     Byte{0}, Byte{0}, Byte{0}, Byte{0},
-        0u,                                                 // what a knows of b
-        Byte{1},     12u,         0u,          0u,      0u, // before the last interaction
+        ga, Byte{0}, Byte{0}, Byte{0}, Byte{0}, Byte{0}, Byte{0},
+        0u,                       // what a knows of b
+        Byte{1}, 12u, 0u, 0u, 0u, // before the last interaction
     });
     std::vector<unsigned char> expected = Bytes({2u, std::min(ga, gb), 1u, std::max(ga, gb)});
     expected.insert(expected.end(), relationship.begin(), relationship.end());
