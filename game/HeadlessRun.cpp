@@ -40,6 +40,7 @@
 #include "simulation/person/mood/MoodletManager.h"
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/person/cXPerson.h"
+#include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/InventoryItems.h"
 #include "simulation/town/neighborhood/Globs.h"
@@ -862,6 +863,15 @@ void HeadlessRun::Report() const
                  simulator->GetGlobal(cSimulator::kGlobalMinute), PersonName(person).c_str());
         Emit("%s holds %s\n", text, MoodletList(HeldMoodlets(record)).c_str());
     }
+    // Each pair of the town's relationships once: long-term state, liking
+    // and the context of their last exchange.
+    if (const Simulation::Socializing::RelationshipManager* relationships = GetRelationshipManager())
+        for (const Simulation::Socializing::Relationship* pair : relationships->GetAllRelationships())
+            Emit("%02d-%02d %02d:%02d relationship %s %s state %d liking %d context %d\n",
+                 simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
+                 simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
+                 NameOf(pair->GetTav1()), NameOf(pair->GetTav2()), static_cast<int>(pair->GetLTR().GetState()),
+                 static_cast<int>(pair->GetLTR().GetLiking()), static_cast<int>(pair->GetSTC().GetCurrent()));
     if (const WeatherManager* weather = GetWeatherManager())
         Emit("simulate: %02d-%02d %02d:%02d weather %s rain %d\n", simulator->GetGlobal(cSimulator::kGlobalMonth),
              simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),

@@ -143,6 +143,9 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 1"), std::string::npos);
     EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
+    // Loading repairs the families' relationships: the couple are spouses
+    // (17), each pair reported with its state, liking and context.
+    EXPECT_NE(day.out.find("01-01 06:30 relationship tav_ada tav_ben state 17 liking "), std::string::npos) << day.out;
     const std::vector<Line> lines = ReportLines(day.out);
     // The couple and their child, reported from 06:30 every three game
     // hours to 06:30 the next day.
@@ -438,9 +441,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "236E96D4"},
-        {"2", "AE6D64C7"},
-        {"3", "FE013EA6"},
+        {"1", "9F31390A"},
+        {"2", "66C5322A"},
+        {"3", "2ECD8025"},
     };
     for (const auto& day : kDays)
     {

@@ -1,6 +1,10 @@
 #include "simulation/social/services/SocialGameHooks.h"
 
+#include "simulation/base/common/SimServices.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/social/data/SocialManagerData.h"
+#include "simulation/social/relationships/RelationshipManager.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
 
 namespace Simulation::Socializing
 {
@@ -9,6 +13,12 @@ void* SocialGameHooks::CreateManager(GameManager which)
 {
     if (which == GameManager::kSocialManagerData)
         return new SocialManagerData;
+    if (which == GameManager::kRelationship)
+    {
+        const ObjectFolder* folder = GetObjectFolder();
+        // The commodity definitions are the social tables', made after it.
+        return new RelationshipManager(folder ? folder->GetObjectsDatabase() : nullptr, nullptr);
+    }
     return nullptr;
 }
 
@@ -16,6 +26,31 @@ void SocialGameHooks::DestroyManager(GameManager which, void* manager)
 {
     if (which == GameManager::kSocialManagerData)
         delete static_cast<SocialManagerData*>(manager);
+    else if (which == GameManager::kRelationship)
+        delete static_cast<RelationshipManager*>(manager);
+}
+
+bool SocialSimServices::HasRelationshipManager()
+{
+    return ::GetRelationshipManager() != nullptr;
+}
+
+void SocialSimServices::StreamRelationships(ReconBuffer* buffer, int version)
+{
+    if (RelationshipManager* manager = ::GetRelationshipManager())
+        manager->DoStream(buffer, version);
+}
+
+void SocialSimServices::CheckRelationships()
+{
+    RelationshipManager* manager = ::GetRelationshipManager();
+    Neighborhood* town = GetNeighborhood();
+    if (!manager || !town)
+        return;
+    std::vector<Family*> households;
+    for (int i = 0; i < town->GetNumFamilies(); ++i)
+        households.push_back(town->GetFamilyByIndex(i));
+    manager->CheckConsistency(std::vector<Neighbor*>(town->NeighborsBegin(), town->NeighborsEnd()), households);
 }
 
 bool SocialActionRows::GetSocialAction(int action, SocialActionView* out) const
@@ -34,8 +69,12 @@ void InstallSocialServices()
 {
     static SocialGameHooks s_hooks;
     static SocialActionRows s_rows;
+    static SocialSimServices s_sim;
     SetGameHooks(GameSubsystem::kSocial, &s_hooks);
     SetSocialActionSource(&s_rows);
+    SimServices services = GetSimServices();
+    services.social = &s_sim;
+    SetSimServices(services);
 }
 
 } // namespace Simulation::Socializing

@@ -1,9 +1,10 @@
 // The social subsystem's part of a game: the town's game layer asks it for
-// its singletons (today the social tables; the other social managers as
+// its singletons (today the social tables and the relationships; the other social managers as
 // they come), and the object primitives read the social action rows through
 // it.
 #pragma once
 
+#include "simulation/base/common/SimServices.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/town/neighborhood/Globs.h"
 
@@ -18,6 +19,16 @@ public:
 };
 
 class SocialManagerData;
+
+// The simulator's record carries the game's relationships; after a load
+// the families' relationships are repaired.
+class SocialSimServices : public SimSocialServices
+{
+public:
+    bool HasRelationshipManager() override;
+    void StreamRelationships(ReconBuffer* buffer, int version) override;
+    void CheckRelationships() override;
+};
 
 // The balloon and the leave-after flag of the action rows: those of the
 // game's social tables, or of the tables given.

@@ -235,7 +235,7 @@ void Neighbor::SocializeWhileDrinkingAlone(short* kind, short* otherId)
     if (HasTrait(kTraitLoner))
         return;
     LifeServices& life = GetLifeServices();
-    Simulation::Socializing::RelationshipManager& store = GetTownRelationships();
+    TownStandIn::RelationshipManager& store = GetTownRelationships();
     std::vector<Neighbor*> present;
     life.GetTavsInRabbitHole(mpPerson ? mpPerson->GetLocationVec() : EVec3{}, mPersonData[kRabbitHole], present);
     std::vector<Neighbor*> acquaintances;
@@ -244,9 +244,8 @@ void Neighbor::SocializeWhileDrinkingAlone(short* kind, short* otherId)
     {
         if (!other || other == this || other->HasTrait(kTraitLoner))
             continue;
-        const Simulation::Socializing::Relationship* relationship = store.GetRelationship(this, other, false);
-        if (relationship &&
-            relationship->GetLTR().GetState() != Simulation::Socializing::LongTermRelationship::kStranger)
+        const TownStandIn::Relationship* relationship = store.GetRelationship(this, other, false);
+        if (relationship && relationship->GetLTR().GetState() != TownStandIn::LongTermRelationship::kStranger)
             acquaintances.push_back(other);
         else
             strangers.push_back(other);
@@ -271,7 +270,7 @@ void Neighbor::SocializeWhileDrinkingAlone(short* kind, short* otherId)
     if (!Chance(chance > 1.0f ? 1.0f : chance))
         return;
     Neighbor* other = strangers[static_cast<std::size_t>(Rand()) % strangers.size()];
-    Simulation::Socializing::Relationship* relationship = store.GetRelationship(this, other, true);
+    TownStandIn::Relationship* relationship = store.GetRelationship(this, other, true);
     relationship->MakeAcquaintances();
     relationship->GetLTR().UpdateLiking(RandomLiking());
 

@@ -57,12 +57,12 @@ void Neighbor::OnDeath()
         if (record != partner)
             life.AddMoodlet(record, kMoodletMourning, kDeathOrigin);
 
-    for (Simulation::Socializing::Relationship* relationship : GetTownRelationships().GetTavRelationships(this))
+    for (TownStandIn::Relationship* relationship : GetTownRelationships().GetTavRelationships(this))
     {
         Neighbor* other = relationship->GetOtherTav(this);
         if (!other || other == partner)
             continue;
-        const Simulation::Socializing::LongTermRelationship& ltr = relationship->GetLTR();
+        const TownStandIn::LongTermRelationship& ltr = relationship->GetLTR();
         if (ltr.AreBloodRelated() || ltr.AreFriends() || ltr.AreRomantic())
             life.AddMoodlet(other, kMoodletMourning, kDeathOrigin);
     }

@@ -11,8 +11,8 @@
 
 #include <vector>
 
-using Simulation::Socializing::LongTermRelationship;
-using Simulation::Socializing::Relationship;
+using TownStandIn::LongTermRelationship;
+using TownStandIn::Relationship;
 
 namespace
 {

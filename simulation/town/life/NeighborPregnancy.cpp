@@ -157,7 +157,7 @@ void Neighbor::UpdatePregnancyHourly(int hour)
         Neighbor* father = fatherGuid != 0 && fatherGuid == GetPartnerGUID() ? partner : GUIDToNeighbor(fatherGuid);
         if (partner)
         {
-            const Simulation::Socializing::Relationship* relationship =
+            const TownStandIn::Relationship* relationship =
                 GetTownRelationships().GetRelationship(partner, this, false);
             const bool trusted = relationship && relationship->GetLTR().HasInteractionFlag(kPartnerFlag);
             if (partner == father || fatherGuid == 0 || (partner->IsMale() && trusted))

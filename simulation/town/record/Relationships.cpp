@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace Simulation::Socializing
+namespace TownStandIn
 {
 
 Neighbor* Relationship::GetOtherTav(const Neighbor* record) const
@@ -76,18 +76,18 @@ bool RelationshipManager::GetLTRLiking(int state, float& liking) const
     return true;
 }
 
-} // namespace Simulation::Socializing
+} // namespace TownStandIn
 
 namespace
 {
-Simulation::Socializing::RelationshipManager& OwnStore()
+TownStandIn::RelationshipManager& OwnStore()
 {
-    static Simulation::Socializing::RelationshipManager s_store;
+    static TownStandIn::RelationshipManager s_store;
     return s_store;
 }
 } // namespace
 
-Simulation::Socializing::RelationshipManager& GetTownRelationships()
+TownStandIn::RelationshipManager& GetTownRelationships()
 {
     return OwnStore();
 }

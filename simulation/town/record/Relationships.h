@@ -13,7 +13,7 @@
 
 class Neighbor;
 
-namespace Simulation::Socializing
+namespace TownStandIn
 {
 
 class LongTermRelationship
@@ -122,10 +122,10 @@ private:
     int mSameSexCount = 0;
 };
 
-} // namespace Simulation::Socializing
+} // namespace TownStandIn
 
 // The town's store. The game-layer manager slot is the social subsystem's
 // to fill with its own kind of manager, so the store is kept apart from it
 // and emptied whenever a game ends.
-Simulation::Socializing::RelationshipManager& GetTownRelationships();
+TownStandIn::RelationshipManager& GetTownRelationships();
 void ClearTownRelationships();

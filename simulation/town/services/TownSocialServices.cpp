@@ -12,7 +12,7 @@
 namespace
 {
 
-using Simulation::Socializing::LongTermRelationship;
+using TownStandIn::LongTermRelationship;
 
 enum Predicate
 {

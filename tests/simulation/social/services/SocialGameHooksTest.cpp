@@ -4,6 +4,7 @@
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/social/data/SocialManagerData.h"
+#include "simulation/social/relationships/RelationshipManager.h"
 #include "tests/support/ResourceDisc.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,12 @@ std::vector<int> Actions(const VECTOR<SocialWord>& list)
 TEST_F(DemoSocials, TheHookIndexesTheDemosTablesAndTheObjectsReadItsActions)
 {
     SocialGameHooks hooks;
-    EXPECT_EQ(hooks.CreateManager(GameManager::kRelationship), nullptr);
+    EXPECT_EQ(hooks.CreateManager(GameManager::kConversation), nullptr);
+    auto* relationships = static_cast<RelationshipManager*>(hooks.CreateManager(GameManager::kRelationship));
+    ASSERT_NE(relationships, nullptr);
+    EXPECT_NE(relationships->GetLongTermRelationshipQuickData().GetLTRData(LTR::kSpouse), nullptr);
+    EXPECT_NE(relationships->GetShortTermContextQuickData().GetSTCData(STC::kOK), nullptr);
+    hooks.DestroyManager(GameManager::kRelationship, relationships);
     auto* data = static_cast<SocialManagerData*>(hooks.CreateManager(GameManager::kSocialManagerData));
     ASSERT_NE(data, nullptr);
 

@@ -255,7 +255,7 @@ TEST_F(DailyRulesTest, DrinkingAloneFindsAnAcquaintanceFirst)
     }
     EXPECT_EQ(met, 1) << "a stranger is met one time in ten";
     EXPECT_EQ(GetTownRelationships().GetRelationship(drinker, unknown, false)->GetLTR().GetState(),
-              Simulation::Socializing::LongTermRelationship::kAcquaintance);
+              TownStandIn::LongTermRelationship::kAcquaintance);
     SetLifeServices(&life);
 }
 

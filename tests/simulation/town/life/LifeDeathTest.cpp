@@ -61,7 +61,7 @@ TEST_F(DeathTest, FriendsAndRelativesMournAndOrphansAreLeftOrRemoved)
     GetTownRelationships()
         .GetRelationship(parent, friendOf, true)
         ->GetLTR()
-        .SetState(Simulation::Socializing::LongTermRelationship::kFriend);
+        .SetState(TownStandIn::LongTermRelationship::kFriend);
     GetTownRelationships().GetRelationship(parent, stranger, true);
     Live(onLot);
     cXObject* away = Live(offLot);

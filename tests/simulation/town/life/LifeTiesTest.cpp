@@ -8,7 +8,7 @@ namespace
 {
 
 using TiesTest = Life;
-using Simulation::Socializing::LongTermRelationship;
+using TownStandIn::LongTermRelationship;
 
 TEST_F(TiesTest, EqualPreferencesLeanTowardTheOtherSex)
 {

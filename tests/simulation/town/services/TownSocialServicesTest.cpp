@@ -14,7 +14,7 @@ namespace
 
 using lifetest::kAdultStart;
 using lifetest::kChildStart;
-using Simulation::Socializing::LongTermRelationship;
+using TownStandIn::LongTermRelationship;
 
 class TownSocial : public lifetest::Life
 {

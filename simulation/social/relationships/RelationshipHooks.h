@@ -1,0 +1,45 @@
+// What a relationship asks of the rest of the game: the person records by
+// GUID, the clock, and the side effects of a change of state (moodlets,
+// topics, wishes, the event bus, the notice tree). The game fills them from
+// above; the default finds records through the town, reads the simulator's
+// clock and has no side effects.
+#pragma once
+
+class Neighbor;
+
+namespace Simulation::Socializing
+{
+
+class RelationshipHooks
+{
+public:
+    virtual ~RelationshipHooks();
+    virtual Neighbor* FindTav(int guid);
+    // Game seconds.
+    virtual int Now();
+    // The person record of the selected person; null for none.
+    virtual Neighbor* GetSelectedTav() { return nullptr; }
+    // Whether a's current conversation is in progress with b, and whether
+    // a is its actor.
+    virtual bool IsInConversationWith(Neighbor* /*a*/, Neighbor* /*b*/) { return false; }
+    virtual bool IsConversationActor(Neighbor* /*a*/) { return false; }
+    virtual bool HasLifetimeReward(Neighbor* /*tav*/, int /*reward*/) { return false; }
+    // The custom value of a lifetime reward's row.
+    virtual float GetLifetimeRewardValue(int /*reward*/) { return 0.0f; }
+
+    virtual bool HasMoodlet(Neighbor* /*tav*/, int /*moodlet*/) { return false; }
+    virtual void AddMoodlet(Neighbor* /*tav*/, int /*moodlet*/, int /*origin*/, int /*sourceGuid*/) {}
+    // Removes a source of a moodlet; the moodlet goes with its last source.
+    virtual void RemoveMoodletSource(Neighbor* /*tav*/, int /*moodlet*/, int /*sourceGuid*/) {}
+    virtual void RemoveMoodlet(Neighbor* /*tav*/, int /*moodlet*/) {}
+    virtual void AddTopic(Neighbor* /*tav*/, int /*topic*/, Neighbor* /*about*/) {}
+    virtual void RemoveTopic(Neighbor* /*tav*/, int /*topic*/, Neighbor* /*about*/) {}
+    virtual void NotifyWish(Neighbor* /*tav*/, int /*wish*/, Neighbor* /*naming*/) {}
+    virtual void NotifySpouseChange(Neighbor* /*tav*/, Neighbor* /*other*/, bool /*married*/) {}
+    virtual void AddMarriage(Neighbor* /*tav*/) {}
+    virtual void PostEvent(int /*event*/, int /*value*/, Neighbor* /*tav*/) {}
+    // The played household's notice of a new state.
+    virtual void RunStateChangeTree(Neighbor* /*tav1*/, int /*state*/, Neighbor* /*tav2*/) {}
+};
+
+} // namespace Simulation::Socializing
