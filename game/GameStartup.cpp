@@ -9,6 +9,7 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/careers/CareerServices.h"
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -84,6 +85,8 @@ TownObjectServices gTownObjects;
 std::unique_ptr<LotsLayout> gLayout;
 GameHouseholdServices gHouseholds;
 HeadlessCommodityServices gCommodityServices;
+CareerTransportationServices gTransportation;
+Simulation::Careers::CareerSimServices gCareerSimServices;
 GameHouseServices gHouseServices;
 GameMoodServices gMoodServices;
 
@@ -135,6 +138,9 @@ void InstallSubsystems()
     cXPerson::InstallAutonomyHooks(true);
     InstallPersonTreeWalk();
     InstallPersonLifeServices();
+    // The careers' record and life services take over from the persons'.
+    Simulation::Careers::InstallCareerServices();
+    SetTransportationServices(&gTransportation);
     InstallPersonGenericCalls();
     SetPersonTownServices(&gTownPersons);
     Simulation::SetCommodityServices(&gCommodityServices);
@@ -147,6 +153,7 @@ void InstallSubsystems()
     services.house = &gHouseServices;
     services.person = &gPersonSimServices;
     services.game = &gGameServices;
+    services.career = &gCareerSimServices;
     SetSimServices(services);
 }
 

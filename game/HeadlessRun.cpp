@@ -2,6 +2,7 @@
 #include "simulation/base/common/KnownCast.h"
 
 #include "game/HouseFrame.h"
+#include "simulation/life/careers/CareerScreens.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/shells/cXShell.h"
 #include "simulation/world/traffic/TrafficManager.h"
@@ -380,6 +381,7 @@ void HeadlessRun::Run()
         // Nobody reads the windows of a headless run: each is answered with
         // its first button a tick after it went up.
         GetDialogServices().AnswerWindows();
+        Simulation::Careers::GetCareerScreens().AnswerSelections();
         // Ticks run inside the simulator's frame, as the live mode runs them:
         // a tick outside it finds the simulator stopped and every person's
         // step frozen. A frame of one tick's time runs one tick at the
