@@ -401,9 +401,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "236E96D4"},
-        {"2", "AE6D64C7"},
-        {"3", "FE013EA6"},
+        {"1", "E9FBAC73"},
+        {"2", "DC875F93"},
+        {"3", "012DB2F2"},
     };
     for (const auto& day : kDays)
     {

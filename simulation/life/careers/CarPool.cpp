@@ -67,7 +67,7 @@ void CarPool::Update(const CareerClock& clock, GameTime now)
             skip == 1)
             return;
         ShowCarPoolTNS(mCareerID == CareerDataManager::cSchoolCareerID ? CareerDataManager::kCarpoolSchool1Hour
-                                                                        : CareerDataManager::kCarpoolWork1Hour);
+                                                                       : CareerDataManager::kCarpoolWork1Hour);
         for (int motive : kNoticeMotives)
             GetLifeServices().SetCommodity(mOwner.GetOwner(), motive, kNoticeMotiveValue);
         mState = kNotified;
@@ -81,7 +81,8 @@ void CarPool::Update(const CareerClock& clock, GameTime now)
         }
         return;
     case kSent:
-        mReturnTime = now + (job.GetShiftHours(mPartTime) * GameTime::SecondsInAnHour + 30 * GameTime::SecondsInAMinute);
+        mReturnTime =
+            now + (job.GetShiftHours(mPartTime) * GameTime::SecondsInAnHour + 30 * GameTime::SecondsInAMinute);
         if (clock.hour == start)
         {
             const Neighbor* selected = GetHouseholdServices().GetSelectedRecord();
@@ -139,7 +140,8 @@ void CarPool::ShowCarPoolTNS(const char* text)
     const Neighbor* tav = mOwner.GetOwner();
     const Neighbor* selected = GetHouseholdServices().GetSelectedRecord();
     CareerScreens& screens = GetCareerScreens();
-    const bool sameHousehold = selected && (selected == tav || (tav && tav->GetFamily() && selected->GetFamily() == tav->GetFamily()));
+    const bool sameHousehold =
+        selected && (selected == tav || (tav && tav->GetFamily() && selected->GetFamily() == tav->GetFamily()));
     if (!tav || !selected || !sameHousehold || !screens.HasNotificationScreen())
         return;
     screens.ShowCarPoolNotice(tav, text, mNowSeconds);

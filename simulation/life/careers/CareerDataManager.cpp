@@ -28,9 +28,9 @@ struct ConstantRow
 
 // Row 12 follows the minutes before work a person enters its workplace.
 ConstantRow sCareerConstants[CareerDataManager::kCareerConstantCount] = {
-    {0, 120}, {1, 1},   {2, 1},   {3, 2},   {4, 0},  {5, 9},   {6, 9},  {7, 1},  {8, 1000}, {9, -300}, {10, 100},
-    {11, -100}, {12, 60}, {13, 25}, {14, 2}, {15, 0}, {16, 4},  {17, 10}, {18, 2}, {19, 4},   {20, 30},  {21, 0},
-    {22, 0},  {23, 0},  {24, 0},  {25, 30}, {26, 20}, {27, 5}, {28, 15}, {29, 5}, {30, 2},
+    {0, 120},   {1, 1},   {2, 1},   {3, 2},   {4, 0},   {5, 9},  {6, 9},   {7, 1},  {8, 1000}, {9, -300}, {10, 100},
+    {11, -100}, {12, 60}, {13, 25}, {14, 2},  {15, 0},  {16, 4}, {17, 10}, {18, 2}, {19, 4},   {20, 30},  {21, 0},
+    {22, 0},    {23, 0},  {24, 0},  {25, 30}, {26, 20}, {27, 5}, {28, 15}, {29, 5}, {30, 2},
 };
 
 struct SkillName
@@ -40,8 +40,8 @@ struct SkillName
 };
 
 constexpr SkillName kSkillNames[CareerDataManager::kSkillCount] = {
-    {0, "Athletic"}, {1, "Charisma"},   {2, "Cooking"}, {3, "Fishing"},    {4, "Gardening"},
-    {5, "Guitar"},   {6, "Handiness"},  {7, "Logic"},   {8, "Painting"},   {9, "Crafting"},
+    {0, "Athletic"}, {1, "Charisma"},     {2, "Cooking"},  {3, "Fishing"},  {4, "Gardening"},
+    {5, "Guitar"},   {6, "Handiness"},    {7, "Logic"},    {8, "Painting"}, {9, "Crafting"},
     {10, "Chess"},   {11, "KiteSurfing"}, {12, "Skating"}, {13, "Writing"},
 };
 

@@ -128,11 +128,17 @@ public:
     static int GetCarpoolHour(const Job& job, bool partTime);
     static int GetCarpoolWarningHour(const Job& job, bool partTime);
     static int GetMinutesUntilWork(const Job& job, bool partTime, const CareerClock& clock);
-    static int GetMinutesUntilWork(const Job& job, bool partTime) { return GetMinutesUntilWork(job, partTime, CareerClock::Now()); }
+    static int GetMinutesUntilWork(const Job& job, bool partTime)
+    {
+        return GetMinutesUntilWork(job, partTime, CareerClock::Now());
+    }
     // A large positive number (a week and more) for a job that does not exist.
     int GetMinutesUntilWork(short careerId, short jobLevel, bool partTime) const;
     static int GetNextDayOfWork(const Job& job, bool partTime, const CareerClock& clock);
-    static int GetNextDayOfWork(const Job& job, bool partTime) { return GetNextDayOfWork(job, partTime, CareerClock::Now()); }
+    static int GetNextDayOfWork(const Job& job, bool partTime)
+    {
+        return GetNextDayOfWork(job, partTime, CareerClock::Now());
+    }
     static int GetCareerActionTicks(const CareerAction& action);
     static int GetMealTimeTicks(const Job& job, bool partTime, const CareerClock& clock);
     static int GetDailyGoal(const Job& job, bool partTime);

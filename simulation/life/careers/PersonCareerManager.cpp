@@ -175,8 +175,7 @@ int PersonCareerManager::GetTotalHourlySalary(bool partTime) const
     const Job job = GetCurrentJob(partTime);
     if (!job)
         return 0;
-    return Data(kSchoolPayAdjustment) + Data(Field(kSalaryBonus, kPartTimeSalaryBonus, partTime)) +
-           job.GetHourlyWage();
+    return Data(kSchoolPayAdjustment) + Data(Field(kSalaryBonus, kPartTimeSalaryBonus, partTime)) + job.GetHourlyWage();
 }
 
 bool PersonCareerManager::IsRaiseAvailableWhenAskedFor(bool partTime) const
@@ -418,10 +417,10 @@ void PersonCareerManager::UpdateJobLevel(int newLevel, bool partTime)
         return;
     const int slot = partTime ? 1 : 0;
     SetJobLevel(partTime, newLevel);
-    for (int field : {Field(kPromotionMeter, kPartTimePromotionMeter, partTime),
-                      Field(kBossMeter, kPartTimeBossMeter, partTime),
-                      Field(kCoworkerMeter, kPartTimeCoworkerMeter, partTime),
-                      Field(kSkipNextShift, kPartTimeSkipNextShift, partTime)})
+    for (int field :
+         {Field(kPromotionMeter, kPartTimePromotionMeter, partTime), Field(kBossMeter, kPartTimeBossMeter, partTime),
+          Field(kCoworkerMeter, kPartTimeCoworkerMeter, partTime),
+          Field(kSkipNextShift, kPartTimeSkipNextShift, partTime)})
         SetData(field, 0);
     mRaiseReceived[slot] = false;
     mDoneActions[slot].clear();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using namespace Simulation::Careers;
@@ -204,10 +207,10 @@ TEST(CareerWorkerLists, ExactBytesAndRoundTrip)
     // Lists are filled through records in the game; the stream is what
     // matters here, so the lists are read from known bytes.
     const std::vector<unsigned char> bytes = {
-        2, 0, 0, 0,                            // two lists
-        1, 0, 0, 0, 0, 0, 1, 0,                // career 1, present
+        2, 0, 0, 0,                               // two lists
+        1, 0, 0, 0, 0,    0, 1, 0,                // career 1, present
         2, 0, 0, 0, 0x11, 0, 0, 0, 0x22, 0, 0, 0, // two workers
-        0, 0, 0, 0, 0, 0, 4, 0,                // career 4, absent
+        0, 0, 0, 0, 0,    0, 4, 0,                // career 4, absent
     };
     std::vector<unsigned char> copy = bytes;
     ReconBuffer reader(copy.data(), static_cast<int>(copy.size()), ReconBuffer::kRead);
@@ -240,6 +243,46 @@ TEST(CareerWorkerLists, CountsBeyondTheBytesAreRefused)
         table.Data().DoStream(&reader, 226);
         EXPECT_TRUE(reader.Failed()) << c.name;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+std::string ReadContent(const std::string& name)
+{
+    std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/quickdatas/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The demo's database: two careers and school, ten levels each, the shift
+// and pay a level's trees read.
+TEST(CareerDatabase, TheDemoDatabase)
+{
+    const std::string source = ReadContent("TAVSCAREERS.json");
+    ASSERT_FALSE(source.empty());
+    CareerTable table(source);
+    CareerDataManager& data = table.Data();
+    ASSERT_EQ(data.GetNumCareers(), 3);
+    for (int id : {1, 2, CareerDataManager::cSchoolCareerID})
+    {
+        const Career career = data.GetCareerByID(id);
+        ASSERT_TRUE(career) << id;
+        EXPECT_EQ(career.GetJobs().size(), 10u) << id;
+        EXPECT_NE(career.GetWorkplaceGUID(), 0) << id;
+        for (int level = 0; level < 10; ++level)
+        {
+            const Job job = data.GetJob(id, level);
+            EXPECT_EQ(job.GetWorkDays(false).size(), 7u);
+            EXPECT_GT(CareerDataManager::GetDailyGoal(job, false), 0) << id << " level " << level;
+        }
+    }
+    EXPECT_TRUE(data.GetGradesRow());
+    EXPECT_TRUE(data.GetPerformanceRow());
+    EXPECT_TRUE(data.IsSkillRelatedToCareer(1, 3)) << "fishing";
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/objects/object/cXObject.h"
 #include "simulation/life/careers/CareerScreens.h"
 #include "simulation/life/careers/CareerServices.h"
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/objects/object/cXObject.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/HouseholdServices.h"

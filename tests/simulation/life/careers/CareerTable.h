@@ -89,8 +89,8 @@ inline std::string CareerSource(const std::vector<CareerSpec>& careers)
         for (const JobSpec& job : career.jobs)
         {
             out << jobComma << "{\"wage\": " << job.wage << ", \"start\": " << job.start << ", \"hours\": " << job.hours
-                << ", \"partStart\": " << job.partStart << ", \"partHours\": " << job.partHours << ", \"pension\": "
-                << job.pension;
+                << ", \"partStart\": " << job.partStart << ", \"partHours\": " << job.partHours
+                << ", \"pension\": " << job.pension;
             if (!job.outfit.empty())
                 out << ", \"outfit\": \"" << job.outfit << "\"";
             for (auto [name, days] : {std::pair{"days", &job.days}, std::pair{"partDays", &job.partDays}})

@@ -293,19 +293,19 @@ std::vector<unsigned char> Concat(std::vector<unsigned char> a, const std::vecto
 
 // Main career 1 at level 2, no part-time job.
 const std::vector<unsigned char> kRecord223 = {
-    1, 0, 0, 0, 1, 0, 0, 0,          // one history slot, present
-    5, 0, 3, 0, 1, 0x77, 0, 0, 0, 0, // career 5, level 3, fired, boss 0x77, main
-    1, 0, 2, 0,                      // one done action: 2
-    2, 0, 0, 0, 0x10, 0, 0, 0, 0x11, 0, 0, 0, // two coworkers
-    0, 0, 0, 0,                      // no subordinates
-    0x20, 0, 0, 0, 0x21, 0, 0, 0,    // boss, previous boss
-    2, 0, 4,                         // grades A and F
-    1,                               // raise received
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // part-time: empty lists, no bosses
-    0,                               // no part-time raise
-    1,                               // colleagues checked
-    100, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, // meal and detention ticks
-    1, 3,                            // main carpool: notified, car model 3
+    1,    0, 0, 0, 1,    0,    0,    0,                                     // one history slot, present
+    5,    0, 3, 0, 1,    0x77, 0,    0,    0,    0,                         // career 5, level 3, fired, boss 0x77, main
+    1,    0, 2, 0,                                                          // one done action: 2
+    2,    0, 0, 0, 0x10, 0,    0,    0,    0x11, 0, 0, 0,                   // two coworkers
+    0,    0, 0, 0,                                                          // no subordinates
+    0x20, 0, 0, 0, 0x21, 0,    0,    0,                                     // boss, previous boss
+    2,    0, 4,                                                             // grades A and F
+    1,                                                                      // raise received
+    0,    0, 0, 0, 0,    0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, // part-time: empty lists, no bosses
+    0,                                                                      // no part-time raise
+    1,                                                                      // colleagues checked
+    100,  0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,                                  // meal and detention ticks
+    1,    3,                                                                // main carpool: notified, car model 3
 };
 
 TEST_F(Careers, TheRecordByteForByte)
