@@ -11,6 +11,7 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/careers/CareerServices.h"
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -87,6 +88,8 @@ TownObjectServices gTownObjects;
 std::unique_ptr<LotsLayout> gLayout;
 GameHouseholdServices gHouseholds;
 HeadlessCommodityServices gCommodityServices;
+CareerTransportationServices gTransportation;
+Simulation::Careers::CareerSimServices gCareerSimServices;
 GameHouseServices gHouseServices;
 GameMoodServices gMoodServices;
 
@@ -140,6 +143,9 @@ void InstallSubsystems()
     cXPerson::InstallAutonomyHooks(true);
     InstallPersonTreeWalk();
     InstallPersonLifeServices();
+    // The careers' record and life services take over from the persons'.
+    Simulation::Careers::InstallCareerServices();
+    SetTransportationServices(&gTransportation);
     InstallPersonGenericCalls();
     SetPersonTownServices(&gTownPersons);
     Simulation::SetCommodityServices(&gCommodityServices);
@@ -153,6 +159,7 @@ void InstallSubsystems()
     services.house = &gHouseServices;
     services.person = &gPersonSimServices;
     services.game = &gGameServices;
+    services.career = &gCareerSimServices;
     SetSimServices(services);
 }
 

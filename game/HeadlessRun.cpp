@@ -2,6 +2,8 @@
 #include "simulation/base/common/KnownCast.h"
 
 #include "game/HouseFrame.h"
+#include "simulation/life/careers/CareerScreens.h"
+#include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/shells/cXShell.h"
 #include "simulation/world/traffic/TrafficManager.h"
@@ -566,6 +568,7 @@ void HeadlessRun::Run()
         // Nobody reads the windows of a headless run: each is answered with
         // its first button a tick after it went up.
         GetDialogServices().AnswerWindows();
+        Simulation::Careers::GetCareerScreens().AnswerSelections();
         // Ticks run inside the simulator's frame, as the live mode runs them:
         // a tick outside it finds the simulator stopped and every person's
         // step frozen. A frame of one tick's time runs one tick at the
@@ -857,6 +860,9 @@ void HeadlessRun::Report() const
                  record->GetNeighborPersonData(Neighbor::kAgeInDays), NameOf(partner), curfew.c_str(),
                  registry->GetSelectedPerson() == person ? " selected" : "");
         }
+        if (const Simulation::Careers::PersonCareerManager* careers =
+                Simulation::Careers::GetPersonCareerManager(record))
+            ReportCareers(*careers);
         // The moodlets go on a line of their own under the person's.
         Snprintf(text, sizeof text, "%02d-%02d %02d:%02d %s", simulator->GetGlobal(cSimulator::kGlobalMonth),
                  simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
@@ -878,6 +884,51 @@ void HeadlessRun::Report() const
              simulator->GetGlobal(cSimulator::kGlobalMinute),
              WeatherManager::ms_szWeatherStateNames[weather->GetWeatherState()],
              weather->IsRaining() ? weather->GetRainLevel() : 0);
+}
+
+// Each career slot a person holds: the career and level, the three meters,
+// the day's goal, the minutes until the next shift (negative while it runs)
+// and where its carpool stands, with the notices and cars it has had.
+void HeadlessRun::ReportCareers(const Simulation::Careers::PersonCareerManager& careers) const
+{
+    using Simulation::Careers::CareerDataManager;
+    using Simulation::Careers::PersonCareerManager;
+    static const char* const kCarpoolStates[] = {"idle", "notified", "sent", "at work"};
+    const Neighbor* record = careers.GetOwner();
+    const cSimulator* simulator = GetSimulator();
+    if (!record || !simulator)
+        return;
+    const Simulation::Careers::CareerScreens& screens = Simulation::Careers::GetCareerScreens();
+    auto count = [record](const std::vector<Simulation::Careers::CareerScreens::Notice>& notes) {
+        int n = 0;
+        for (const auto& note : notes)
+            n += note.guid == record->GetGUID() ? 1 : 0;
+        return n;
+    };
+    for (bool partTime : {false, true})
+    {
+        if (careers.IsUnemployed(partTime))
+            continue;
+        auto field = [&](int main, int part) { return record->GetNeighborPersonData(partTime ? part : main); };
+        const Simulation::Careers::Job job = careers.GetCurrentJob(partTime);
+        const Simulation::Careers::CarPool* carPool = careers.GetCarPool(partTime);
+        const int state = carPool ? carPool->GetState() : 0;
+        Emit("%02d-%02d %02d:%02d %s %s %d level %d meter %d boss %d coworker %d goal %d minutes %d carpool %s "
+             "notices %d cars %d%s\n",
+             simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
+             simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
+             record->GetName(), partTime ? "part-time" : "career", careers.GetCareerID(partTime),
+             careers.GetJobLevel(partTime),
+             field(PersonCareerManager::kPromotionMeter, PersonCareerManager::kPartTimePromotionMeter),
+             field(PersonCareerManager::kBossMeter, PersonCareerManager::kPartTimeBossMeter),
+             field(PersonCareerManager::kCoworkerMeter, PersonCareerManager::kPartTimeCoworkerMeter),
+             field(PersonCareerManager::kDailyGoal, PersonCareerManager::kPartTimeDailyGoal),
+             job ? CareerDataManager::GetMinutesUntilWork(job, partTime) : 0,
+             carPool && state >= 0 && state <= 3 ? kCarpoolStates[state] : "none", count(screens.notices),
+             count(screens.cars),
+             field(PersonCareerManager::kSkipNextShift, PersonCareerManager::kPartTimeSkipNextShift) == 1 ? " skipping"
+                                                                                                          : "");
+    }
 }
 
 void HeadlessRun::ReportHousehold() const

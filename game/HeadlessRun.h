@@ -12,6 +12,14 @@
 #include <set>
 #include <string>
 
+namespace Simulation
+{
+namespace Careers
+{
+class PersonCareerManager;
+}
+} // namespace Simulation
+
 struct HeadlessRunOptions
 {
     int ticks = 43200;
@@ -86,6 +94,7 @@ private:
     // notifications and the recorded tutorials and notices.
     void ReportLife() const;
     // The household's funds and what stands in another object's slot.
+    void ReportCareers(const Simulation::Careers::PersonCareerManager& careers) const;
     void ReportHousehold() const;
     // The household's possessions at the end: its funds, what its fridge
     // holds, the recipes its persons know and how many of the lot's objects

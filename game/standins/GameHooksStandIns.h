@@ -7,6 +7,7 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/careers/CareerDataManager.h"
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -98,13 +99,17 @@ public:
     }
 };
 
-// Until careers and story progression come, the population manager is the
-// plain one: every person the registry registers is spawned.
+// The life subsystem's part of each game: the careers database with the
+// worker lists it keeps in the town record, and, until story progression
+// comes, the plain population manager: every person the registry registers
+// is spawned.
 class LifeGameHooks : public GameHooks
 {
 public:
     void* CreateManager(GameManager which) override
     {
+        if (which == GameManager::kCareerData)
+            return new Simulation::Careers::CareerDataManager;
         if (which != GameManager::kSpawner)
             return nullptr;
         auto* spawner = new SpawnerManager;
@@ -113,10 +118,17 @@ public:
     }
     void DestroyManager(GameManager which, void* manager) override
     {
+        if (which == GameManager::kCareerData)
+            delete static_cast<Simulation::Careers::CareerDataManager*>(manager);
         if (which != GameManager::kSpawner)
             return;
         SetSpawnerManager(nullptr);
         delete static_cast<SpawnerManager*>(manager);
+    }
+    void StreamManager(GameManager which, void* manager, ReconBuffer* stream, int version) override
+    {
+        if (which == GameManager::kCareerData && manager)
+            static_cast<Simulation::Careers::CareerDataManager*>(manager)->DoStream(stream, version);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -71,6 +72,27 @@ class HeadlessCommodityServices : public Simulation::PersonCommodityServices
 {
 public:
     bool StressTestAppAutonomy() override { return true; }
+    bool IsAtWork(const Neighbor* record) override
+    {
+        const Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(record);
+        return careers && careers->IsAtWork();
+    }
+};
+
+// A car of a career's transport took its person on board.
+class CareerTransportationServices : public TransportationServices
+{
+public:
+    void SignalCarpoolEntered(const Neighbor* record) override
+    {
+        if (Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(record))
+            careers->SignalCarpoolEntered();
+    }
+    bool IsAtWork(const Neighbor* record) override
+    {
+        const Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(record);
+        return careers && careers->IsAtWork();
+    }
 };
 
 // Free will on, no person selected, no player's controller.

@@ -6,6 +6,7 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -143,7 +144,11 @@ public:
     void GraduateFromSchool(Neighbor*) override {}
     void UpdateOpportunities(Neighbor*) override {}
     void UpdateOpportunityManager(Neighbor*) override {}
-    void UpdateCareer(Neighbor*) override {}
+    void UpdateCareer(Neighbor* record) override
+    {
+        if (Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(record))
+            careers->Update();
+    }
     unsigned int NowSeconds() override
     {
         const cSimulator* simulator = GetSimulator();

@@ -2,8 +2,10 @@
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"
-#include "simulation/person/person/PersonManagers.h"
+#include "simulation/life/careers/CareerDataManager.h"
+#include "simulation/life/careers/CareerServices.h"
 #include "simulation/town/household/House.h"
+#include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "tools/dump/DumpText.h"
@@ -14,6 +16,29 @@ namespace
 {
 using dumptext::Append;
 using dumptext::Printable;
+
+// The town record holds the careers' worker lists, which only a game's
+// careers read; without them the bytes after the lists would be read as the
+// wrong fields.
+class CareerHooksScope : public GameHooks
+{
+public:
+    CareerHooksScope() : mPrevious(GetGameHooks(GameSubsystem::kLife)) { SetGameHooks(GameSubsystem::kLife, this); }
+    ~CareerHooksScope() override { SetGameHooks(GameSubsystem::kLife, mPrevious); }
+    CareerHooksScope(const CareerHooksScope&) = delete;
+    CareerHooksScope& operator=(const CareerHooksScope&) = delete;
+    // No game is running: the lists are read into the scope's own.
+    void StreamManager(GameManager which, void*, ReconBuffer* stream, int version) override
+    {
+        if (which == GameManager::kCareerData)
+            mCareers.DoStream(stream, version);
+    }
+    const Simulation::Careers::CareerDataManager& Careers() const { return mCareers; }
+
+private:
+    GameHooks* mPrevious;
+    Simulation::Careers::CareerDataManager mCareers{nullptr};
+};
 
 void DescribeTown(std::string& out, ReconBuffer& reader, int version)
 {
@@ -42,7 +67,7 @@ public:
 
 private:
     NeighborServices* mPrevious;
-    Simulation::PersonNeighborServices mServices;
+    Simulation::Careers::CareerNeighborServices mServices;
 };
 
 void DescribePersons(std::string& out, ReconBuffer& reader, int version)

@@ -15,6 +15,7 @@
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
+#include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/placement/WorldGrid.h"
@@ -229,6 +230,28 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
             return false;
         }
         records[0]->SetPartner(records[1]);
+    }
+    // Careers are joined as the game joins them, so the records and the
+    // worker lists hold what a join leaves.
+    for (const Career& career : town.careers)
+    {
+        ObjSelector* kind = catalog->GetSelectorByName(career.kind.c_str());
+        Neighbor* record = kind ? GUIDToNeighbor(static_cast<int>(kind->GetGUID())) : nullptr;
+        // A record gets its managers with its person, which may come later.
+        if (record)
+            record->InitializeManagers();
+        Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(record);
+        if (!careers || !careers->JoinCareer(career.career, career.level, career.partTime))
+        {
+            const Simulation::Careers::CareerDataManager* data = GetCareerDataManager();
+            error = "the person " + career.kind + " cannot join career " + std::to_string(career.career) +
+                    " at level " + std::to_string(career.level) + " (" +
+                    (data ? std::to_string(data->GetNumCareers()) + " careers in " +
+                                Simulation::Careers::CareerDataManager::kDatabaseName
+                          : std::string("no careers database")) +
+                    ")";
+            return false;
+        }
     }
     // The household of the house moves in: its persons stand where the town
     // puts them.

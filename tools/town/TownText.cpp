@@ -143,6 +143,18 @@ bool Parse(const std::string& text, Town& town, std::string& error)
                 return fail("'partners' needs two person kinds");
             town.partners.emplace_back(words[1], words[2]);
         }
+        else if (statement == "career")
+        {
+            Career career;
+            const bool partTime = words.size() == 5 && words[4] == "parttime";
+            if ((words.size() != 4 && !partTime) || !Number(words[2], 1, 127, career.career) ||
+                !Number(words[3], 0, 9, career.level))
+                return fail("'career' needs a person kind, a career from 1 to 127, a level from 0 to 9 and may say "
+                            "'parttime'");
+            career.kind = words[1];
+            career.partTime = partTime;
+            town.careers.push_back(career);
+        }
         else if (statement == "object")
         {
             if (town.houses.empty())

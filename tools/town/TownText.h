@@ -14,6 +14,10 @@
 //                                     its household's; with an age, that many
 //                                     days old, in the life stage of the age
 //   partners KIND KIND                two persons of the town are partners
+//   career KIND CAREER LEVEL [parttime]
+//                                     a person of the town joins a career
+//                                     (school is career 4) at a level, as
+//                                     its main career or its part-time job
 //   object KIND X Y [FACING] [data FIELD=VALUE...] [data@PIECE FIELD=VALUE...]
 //                                     an object of the last house on a
 //                                     lot-local tile, facing 0 to 7, with
@@ -74,12 +78,21 @@ struct House
     std::vector<Object> objects;
 };
 
+struct Career
+{
+    std::string kind;
+    int career = 0;
+    int level = 0;
+    bool partTime = false;
+};
+
 struct Town
 {
     std::string name;
     std::vector<House> houses;
     std::vector<Family> families;
     std::vector<std::pair<std::string, std::string>> partners;
+    std::vector<Career> careers;
 };
 
 // The town the text describes, or false with a message naming the line.

@@ -139,6 +139,15 @@ struct Element<unsigned int>
     static Value Read(const EQImage* image, unsigned int at) { return image->U32(at); }
     static Value Null() { return 0; }
 };
+// Byte lists, one byte an element (work days, flags).
+template <>
+struct Element<unsigned char>
+{
+    using Value = unsigned char;
+    static constexpr unsigned int kSize = 1;
+    static Value Read(const EQImage* image, unsigned int at) { return image->U8(at); }
+    static Value Null() { return 0; }
+};
 template <>
 struct Element<int>
 {

@@ -222,11 +222,16 @@ int cXObject::TryCareerControl(StackElem*, XPrimParam* params)
     switch (operation)
     {
     case 0:
+    {
+        // A selection with nothing to offer is refused at once; its answer
+        // must find the dialog up, or the tree would wait for ever.
+        const int waiting = WaitForModalAnswer();
         if (block.bytes[3] != 0)
             careers->SelectCareer(GetTemp(0));
         else
             careers->SelectCareer();
-        return WaitForModalAnswer();
+        return waiting;
+    }
     case 1:
         careers->LeaveCareer(block.bytes[1], school);
         return kPrimTrue;

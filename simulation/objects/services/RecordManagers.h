@@ -1,6 +1,6 @@
 // What the tree primitives ask of a person record's career, opportunity and
-// lifetime-reward managers. The career subsystem brings the managers; the
-// town keeps stand-ins that store what they are told.
+// lifetime-reward managers. The career subsystem brings the career manager;
+// the town keeps stand-ins for the others that store what they are told.
 #pragma once
 
 class Neighbor;
@@ -23,13 +23,15 @@ public:
     virtual int GetCareerIDSelected() const = 0;
     virtual int GetJobLevelSelected() const = 0;
     virtual int GetPartTimeSelected() const = 0;
-    virtual void LeaveCareer(int leaveType, bool school) = 0;
+    // True when the person left; the flag picks the part-time job.
+    virtual bool LeaveCareer(int leaveType, bool partTime) = 0;
     // A primitive result.
     virtual int AtWorkUpdate() = 0;
-    virtual void UpdateJobLevel(int level, bool school) = 0;
+    virtual void UpdateJobLevel(int level, bool partTime) = 0;
     virtual void AddSchoolGrade(unsigned char grade) = 0;
-    virtual int GetCareerID(bool school) const = 0;
-    virtual void JoinCareer(int career, int level, bool school) = 0;
+    virtual int GetCareerID(bool partTime) const = 0;
+    // True when the person joined.
+    virtual bool JoinCareer(int career, int level, bool partTime) = 0;
 };
 
 // The career id of a person without work.

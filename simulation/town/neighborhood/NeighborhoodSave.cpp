@@ -45,10 +45,11 @@ GameHooks& Shell()
 
 void StreamManager(GameSubsystem owner, GameManager which, ReconBuffer* stream, int version)
 {
-    void* manager = Globs::GetManager(which);
+    // The subsystem's hooks decide, with or without a manager: a reader
+    // outside a game still has to pass over the manager's bytes.
     GameHooks* hooks = Hooks(owner);
-    if (manager && hooks)
-        hooks->StreamManager(which, manager, stream, version);
+    if (hooks)
+        hooks->StreamManager(which, Globs::GetManager(which), stream, version);
 }
 
 void StreamFloat(ReconBuffer* stream, float* value)

@@ -18,7 +18,7 @@ RelMatrix* RelMatrix::CreateInstance()
 
 NeighborServices::~NeighborServices() = default;
 
-NeighborManager* NeighborServices::CreateManager(NeighborManager::Kind kind, Neighbor* record)
+NeighborManager* NeighborServices::CreateManager(NeighborManager::Kind kind, Neighbor*)
 {
     switch (kind)
     {
@@ -26,8 +26,6 @@ NeighborManager* NeighborServices::CreateManager(NeighborManager::Kind kind, Nei
         return new Simulation::Socializing::SocialManagerStandIn;
     case NeighborManager::kWishes:
         return new Simulation::WishesManagerStandIn;
-    case NeighborManager::kCareer:
-        return new Simulation::Careers::StoredCareerManager(record);
     case NeighborManager::kOpportunity:
         return new Simulation::Opportunities::StoredOpportunityManager;
     case NeighborManager::kLifetimeReward:

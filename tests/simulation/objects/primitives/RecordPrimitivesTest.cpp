@@ -29,19 +29,21 @@ public:
     int GetCareerIDSelected() const override { return 3; }
     int GetJobLevelSelected() const override { return 5; }
     int GetPartTimeSelected() const override { return 1; }
-    void LeaveCareer(int type, bool school) override
+    bool LeaveCareer(int type, bool school) override
     {
         calls.push_back("leave" + std::to_string(type));
         (school ? schoolCareer : workCareer) = 0;
+        return true;
     }
     int AtWorkUpdate() override { return 2; }
     void UpdateJobLevel(int level, bool) override { calls.push_back("level" + std::to_string(level)); }
     void AddSchoolGrade(unsigned char grade) override { calls.push_back("grade" + std::to_string(grade)); }
     int GetCareerID(bool school) const override { return school ? schoolCareer : workCareer; }
-    void JoinCareer(int career, int level, bool school) override
+    bool JoinCareer(int career, int level, bool school) override
     {
         calls.push_back("join" + std::to_string(career) + "/" + std::to_string(level) + (school ? "s" : "w"));
         (school ? schoolCareer : workCareer) = career;
+        return true;
     }
     std::vector<int> opened;
     std::vector<std::string> calls;
