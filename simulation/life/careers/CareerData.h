@@ -4,7 +4,7 @@
 // image is big-endian and every read is checked against it.
 #pragma once
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 
 namespace Simulation
 {

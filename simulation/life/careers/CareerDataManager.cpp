@@ -1,6 +1,6 @@
 #include "simulation/life/careers/CareerDataManager.h"
 
-#include "engine/formats/ERQuickdata.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/base/tree/cSimulator.h"

@@ -8,7 +8,7 @@
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "tests/simulation/social/RelationshipTables.h"
 #include "tests/simulation/town/LifeFixture.h"
-#include "tools/disc/CompiledTableSet.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
 
 #include <memory>
 #include <set>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "simulation/life/careers/CareerDataManager.h"
-#include "tools/disc/CompiledTableSet.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
 
 #include <gtest/gtest.h>
 
