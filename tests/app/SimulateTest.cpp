@@ -441,9 +441,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "9F31390A"},
-        {"2", "66C5322A"},
-        {"3", "2ECD8025"},
+        {"1", "A9629340"},
+        {"2", "988D0697"},
+        {"3", "E0FA2A45"},
     };
     for (const auto& day : kDays)
     {

@@ -233,7 +233,8 @@ void AddNamesOnDisc(const std::filesystem::path& disc, ResourceNames& names)
 
 // The names a content folder gives the resources it compiles to: a file's
 // name, and that name without each of its extensions in turn ("logo.thp.synth"
-// gives "logo.thp" and "logo"), as the disc builder names what it compiles.
+// gives "logo.thp" and "logo"), as the disc builder names what it compiles,
+// and the texts and keys a language source becomes.
 void AddContentNames(const std::filesystem::path& content, ResourceNames& names)
 {
     std::error_code error;
@@ -242,6 +243,15 @@ void AddContentNames(const std::filesystem::path& content, ResourceNames& names)
         std::error_code ignored;
         if (!entry.is_regular_file(ignored))
             continue;
+        // A language source compiles to its texts and their keys.
+        if (entry.path().extension() == ".loc")
+        {
+            for (const char* part : {".strings", ".keys"})
+            {
+                const std::string name = entry.path().stem().string() + part;
+                names.emplace(tavsdisc::ResourceId(name), name);
+            }
+        }
         for (std::string name = entry.path().filename().string(); !name.empty();)
         {
             names.emplace(tavsdisc::ResourceId(name), name);

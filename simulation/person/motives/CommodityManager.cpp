@@ -322,7 +322,7 @@ float* CommodityManager::GetCommodityRef(CommodityKind kind)
 {
     if (kind == kNoCommodity)
         return &mSeparateValue;
-    Commodity* commodity = FindCommodity(kind);
+    Commodity* commodity = FindHeld(kind);
     return commodity ? commodity->GetValueRef() : nullptr;
 }
 
@@ -333,7 +333,7 @@ void CommodityManager::SetCommodity(CommodityKind kind, float value)
         mSeparateValue = 100.0f;
         return;
     }
-    if (Commodity* commodity = FindCommodity(kind))
+    if (Commodity* commodity = FindHeld(kind))
         commodity->SetValue(value);
 }
 
@@ -344,7 +344,7 @@ void CommodityManager::UpdateCommodity(CommodityKind kind, float value, bool fro
         mSeparateValue = 100.0f;
         return;
     }
-    if (Commodity* commodity = FindCommodity(kind))
+    if (Commodity* commodity = FindHeld(kind))
         commodity->UpdateValue(value, fromFull, mpOwner);
 }
 

@@ -168,10 +168,7 @@ private:
             return -1;
         }
     }
-    Commodity* FindCommodity(CommodityKind kind)
-    {
-        return const_cast<Commodity*>(static_cast<const CommodityManager*>(this)->FindCommodity(kind));
-    }
+    Commodity* FindHeld(CommodityKind kind) { return const_cast<Commodity*>(FindCommodity(kind)); }
     const Commodity* FindUnslotted(CommodityKind kind) const;
     void SetSlot(CommodityKind kind, Commodity* commodity);
 
