@@ -127,8 +127,7 @@ void EAnimController::Init(void* owner, unsigned int characterId, eAnimatedObjec
         }
     }
     m_states.morphPresent = 0;
-    m_states.morphWeights =
-        static_cast<float*>(MainHeap()->MallocAligned(kEACMorphWeights * sizeof(float), 16, 0, 0));
+    m_states.morphWeights = static_cast<float*>(MainHeap()->MallocAligned(kEACMorphWeights * sizeof(float), 16, 0, 0));
     if (m_states.morphWeights)
         std::fill_n(m_states.morphWeights, kEACMorphWeights, 0.0f);
 
@@ -462,7 +461,7 @@ EACTrack* EAnimController::SetTrackAnim(eTrackFlags flags, unsigned int animId, 
     if (main)
         SetTrackIntensity(chosen, chosen->m_def.defaultIntensity, true);
     if (outgoing)
-        *outgoing = fading && fading->m_active ? fading : nullptr;
+        *outgoing = fading && fading != chosen && fading->m_active ? fading : nullptr;
     return chosen;
 }
 

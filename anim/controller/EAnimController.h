@@ -229,8 +229,7 @@ public:
     EACTrack* GetOutgoingTrack(int position) const;
 
     // Starting and stopping.
-    EACTrack* SetTrackAnim(eTrackFlags flags, unsigned int animId, int blendKind, float blendTime,
-                           EACTrack** outgoing);
+    EACTrack* SetTrackAnim(eTrackFlags flags, unsigned int animId, int blendKind, float blendTime, EACTrack** outgoing);
     EACTrack* SetTrackAnim(eTrackFlags flags, const char* name);
     void SetProceduralTrack(eTrackFlags flags, EACTrack::UpdateFn update, EACTrack::PoseFn pose, std::uintptr_t data);
     void StopTrack(EACTrack* track);

@@ -315,8 +315,7 @@ void EAnimController::Animate(EACTrack* track, EACAttributeStates& states)
                 return fallback;
             };
             state.scalarA = scalar(ref.scalarA, streams ? streams->scalarA : nullptr, 1.0f, EACNodeState::kScalarASet);
-            state.scalarB =
-                scalar(ref.scalarB, streams ? streams->scalarB : nullptr, 10.0f, EACNodeState::kScalarBSet);
+            state.scalarB = scalar(ref.scalarB, streams ? streams->scalarB : nullptr, 10.0f, EACNodeState::kScalarBSet);
             state.scalarC = scalar(ref.scalarC, streams ? streams->scalarC : nullptr, 0.0f, EACNodeState::kScalarCSet);
         }
 
@@ -443,8 +442,7 @@ void EAnimController::Compute(const EMat4& world, int frame)
     if (mirrored)
     {
         const EACTrack* executing = GetExecutingTrack();
-        const bool exempt = executing && (executing->m_flags & (0x10 | 0x20)) &&
-                            !(executing->m_flags & kTrackMirrored);
+        const bool exempt = executing && (executing->m_flags & (0x10 | 0x20)) && !(executing->m_flags & kTrackMirrored);
         if (!exempt)
             MirrorBones(m_states.nodes);
     }
