@@ -566,11 +566,19 @@ void EAnimController::ComputeMatrices(const EMat4& world, int frame)
             }
             else
             {
-                local.Translate(-pivot);
+                // (-pivot) S R (T + pivot) written out: S scales R's rows and
+                // the pivot's turn lands in the translation row.
+                state.rotation.ToMat4(local);
                 if (scaled)
-                    local = local * part.Scale(state.scale);
-                state.rotation.ToMat4(part);
-                local = local * part;
+                {
+                    for (int r = 0; r < 3; ++r)
+                    {
+                        for (int c = 0; c < 3; ++c)
+                            local.m[r][c] *= state.scale[r];
+                    }
+                }
+                for (int c = 0; c < 3; ++c)
+                    local.m[3][c] = -(pivot.x * local.m[0][c] + pivot.y * local.m[1][c] + pivot.z * local.m[2][c]);
             }
             local.PostTranslate(state.translation + pivot);
             if (hasRuntime)

@@ -369,7 +369,8 @@ TEST_F(Controller, ACleanupRunsOnceWhenItsTrackStops)
     calls = 0;
     EACTrack* track = ctl->SetTrackAnim(kOverlay, Id("a"), -1, -1.0f, nullptr);
     ctl->SetTrackIntensity(track, 1.0f, true);
-    ctl->SetTrackCleanup(track, [](std::uintptr_t a, unsigned b) { calls += static_cast<int>(a + b); }, 1, 0);
+    ctl->SetTrackCleanup(
+        track, [](std::uintptr_t a, unsigned b) { calls += static_cast<int>(a + b); }, 1, 0);
     ctl->StopTrack(kOverlay);
     ctl->StopAllTracks();
     EXPECT_EQ(calls, 1);
