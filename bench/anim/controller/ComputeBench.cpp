@@ -136,7 +136,9 @@ void BM_Compute_ours(benchmark::State& state)
     EACTrack* current = controller.SetTrackAnim(0x1, 2, 4, -1.0f, nullptr);
     if (!old || !current || controller.GetFirstOutgoingTrack() != old)
     {
-        state.SkipWithError(!old ? "the first track did not start" : !current ? "the second track did not start" : "no outgoing track");
+        state.SkipWithError(!old       ? "the first track did not start"
+                            : !current ? "the second track did not start"
+                                       : "no outgoing track");
         return;
     }
     controller.SetTrackIntensity(old, 0.5f, true);
