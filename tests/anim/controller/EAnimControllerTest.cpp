@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -701,6 +702,65 @@ TEST_F(Controller, ADisabledFigureKeepsItsLastPose)
     Frame();
     ctl->Compute(world);
     ExpectVec(ctl->CalcNodePos(6), EVec3(5.0f, 0.0f, 0.0f) * ctl->GetNodeMatrix(6), "moving again");
+}
+
+} // namespace
+
+namespace
+{
+
+float gMorphSeen[kEACMorphWeights];
+int gMorphCount;
+
+TEST_F(Controller, TheRendererIsReachedThroughItsHooks)
+{
+    InitPerson();
+    EBoundSphere sphere;
+    EXPECT_FALSE(ctl->VisibilityTestNoCompute(sphere, nullptr));
+    EACRenderHooks hooks;
+    hooks.vertexMorphWeights = [](ERC*, const float* weights, int count) {
+        gMorphCount = count;
+        std::copy_n(weights, count, gMorphSeen);
+    };
+    hooks.sphereInWindow = [](E3DWindow*, const EBoundSphere& s) { return s.radius > 0.0f; };
+    EAnimController::SetRenderHooks(hooks);
+    gMorphCount = 0;
+    ctl->SetVertexMorphWeights(nullptr);
+    EXPECT_EQ(gMorphCount, kEACMorphWeights);
+    EXPECT_EQ(gMorphSeen[0], 0.0f);
+    sphere.radius = 1.0f;
+    EXPECT_TRUE(ctl->VisibilityTestNoCompute(sphere, reinterpret_cast<E3DWindow*>(&sphere)));
+    EXPECT_FALSE(ctl->VisibilityTestNoCompute(sphere, nullptr));
+    EAnimController::SetRenderHooks(EACRenderHooks());
+}
+
+TEST_F(Controller, AFreshFullAnimationIsAlwaysComputed)
+{
+    InitPerson();
+    Play("walk");
+    ctl->IgnoreComputeThisFrame();
+    EXPECT_NE(ctl->GetLastComputeFrame(), _framecount) << "not yet past its first step";
+    Frame();
+    Frame();
+    ctl->IgnoreComputeThisFrame();
+    EXPECT_EQ(ctl->GetLastComputeFrame(), _framecount);
+}
+
+TEST_F(Controller, TheVisibilitySphereMovesTowardTheTracks)
+{
+    InitPerson();
+    EMat4 world;
+    world.Translate(EVec3(0.0f, 0.0f, 5.0f));
+    EBoundSphere out;
+    ctl->CalcVisibilitySphere(world, out);
+    const EBoundSphere& bound = ctl->GetCharacter()->GetBoundSphere();
+    ExpectVec(out.centre, bound.centre + EVec3(0.0f, 0.0f, 5.0f), "the skeleton's sphere");
+    EXPECT_FLOAT_EQ(out.radius, bound.radius);
+
+    Play("b"); // radius 1, centred on the root
+    ctl->CalcVisibilitySphere(world, out);
+    ExpectVec(out.centre, EVec3(0.0f, 0.0f, 5.0f), "the animation's sphere");
+    EXPECT_FLOAT_EQ(out.radius, 1.0f);
 }
 
 } // namespace
