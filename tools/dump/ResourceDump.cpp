@@ -260,7 +260,7 @@ int DumpCharacter(const std::string& path, std::size_t offset, std::size_t lengt
     for (int i = 0; i < character->GetNodeCount(); ++i)
     {
         const ECharacterNode& node = *character->GetNode(i);
-        std::printf("  node %d \"%s\": value %08x", i, node.GetNodeName(), node.mFirst);
+        std::printf("  node %d \"%s\": parent %d", i, node.GetNodeName(), node.GetParent());
         PrintVec(" rest ", node.mRestPosition);
         std::printf(" %s, indices", node.mFlag ? "translation only" : "first matrix");
         for (int k = 0; k < node.mIndices.GetSize(); ++k)

@@ -9,6 +9,7 @@
 #include "foundation/containers/TArray.h"
 #include "foundation/math/EBound.h"
 #include "foundation/math/EMat4.h"
+#include "foundation/math/EQuat.h"
 #include "foundation/text/EString.h"
 
 class EStream;
@@ -29,6 +30,13 @@ public:
     bool Read(EStream& stream);
 
     const char* GetNodeName() const { return mName.c_str(); }
+    // The parent's index; -1 for the root.
+    int GetParent() const { return static_cast<int>(mFirst); }
+    const EVec3& GetBindPosition() const { return mRestPosition; }
+    EQuat GetBindRotation() const { return EQuat(mBlock[0], mBlock[1], mBlock[2], mBlock[3]); }
+    const EMat4& GetBindOrientation() const { return mMatrix1; }
+    const EMat4& GetScaleAxes() const { return mMatrix2; }
+    bool IsPureTranslation() const { return mFlag; }
 
     unsigned int mFirst = 0;
     TArray<int, TArrayERCharacterAllocator> mIndices;

@@ -11,6 +11,7 @@
 #include "foundation/containers/TArray.h"
 #include "foundation/math/EBound.h"
 #include "foundation/math/ENCamera.h"
+#include "foundation/math/EQuat.h"
 
 class EStream;
 
@@ -70,13 +71,34 @@ struct EWeldVert
     bool shorts = false;
 };
 
-// What a node of a skinned draw's animation says of it; a hidden node's
-// submodels are not drawn.
+// The animated pose of one skeleton node, as the animation controller fills
+// it and a skinned draw reads it: a hidden node's submodels are not drawn.
 struct EACNodeState
 {
+    static constexpr unsigned int kAnimated = 0x1;
+    static constexpr unsigned int kScaled = 0x2;
+    static constexpr unsigned int kNonUniformScale = 0x4;
     static constexpr unsigned int kHidden = 0x8;
+    static constexpr unsigned int kVisibilityLocked = 0x10;
+    static constexpr unsigned int kColourSet = 0x20;
+    static constexpr unsigned int kScalarASet = 0x40;
+    static constexpr unsigned int kScalarBSet = 0x80;
+    static constexpr unsigned int kScalarCSet = 0x100;
+
+    // Identity, no translation, unit scale, white, the scalars' defaults.
+    void Clear() { *this = EACNodeState(); }
+
+    EQuat rotation;
+    EVec3 translation;
+    EVec3 scale{1.0f, 1.0f, 1.0f};
+    // Each channel x 65535, truncated.
+    unsigned short colour[3] = {65535, 65535, 65535};
+    float scalarA = 1.0f;
+    float scalarB = 10.0f;
+    float scalarC = 0.0f;
     unsigned int flags = 0;
 };
+static_assert(sizeof(EACNodeState) == 64, "a node state is 64 bytes");
 
 class ERModel : public EResource
 {

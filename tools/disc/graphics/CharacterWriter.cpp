@@ -61,6 +61,9 @@ bool CompileCharacterText(const std::string& text, CharacterDesc& desc, std::str
             return lines.Fail(error, "expected: node NAME PARENT X Y Z");
         if (parent < -1 || parent >= static_cast<int>(desc.nodes.size()))
             return lines.Fail(error, "the parent must be an earlier node or -1");
+        // The parent goes in the node's first field (the root's is -1) and,
+        // as before, in its index list.
+        node.first = static_cast<std::uint32_t>(static_cast<std::int32_t>(parent));
         if (parent >= 0)
             node.indices.push_back(parent);
         desc.nodes.push_back(node);

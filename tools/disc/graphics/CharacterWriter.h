@@ -41,7 +41,8 @@ Bytes WriteCharacterOldForm(const CharacterDesc& desc, const std::string& prefix
 
 // One statement a line, '#' starts a comment:
 //   node NAME PARENT X Y Z      (PARENT: an earlier node's index, or -1)
-// The node's index list holds its parent; the bounding sphere holds every
+// The node's first field holds its parent (-1 for the root), and so does
+// its index list; the bounding sphere holds every
 // rest position.
 bool CompileCharacterText(const std::string& text, CharacterDesc& desc, std::string& error);
 

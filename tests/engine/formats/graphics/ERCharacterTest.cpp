@@ -110,6 +110,10 @@ TEST(CharacterLoad, DemoSkeletonCompiles)
     auto character = LoadCharacterBytes(tavsdisc::WriteCharacter(desc));
     ASSERT_NE(character, nullptr);
     EXPECT_EQ(MirrorMap(*character), (std::map<unsigned int, unsigned int>{{0, 0}, {1, 2}}));
+    // The parent is read from the node's first field, -1 for the root.
+    EXPECT_EQ(character->GetNode(0)->GetParent(), -1);
+    EXPECT_EQ(character->GetNode(1)->GetParent(), 0);
+    EXPECT_EQ(character->GetNode(2)->GetParent(), 0);
     EXPECT_FALSE(tavsdisc::CompileCharacterText("node a 3 0 0 0\n", desc, error));
 }
 
