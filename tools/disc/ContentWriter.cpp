@@ -11,6 +11,7 @@
 #include "tools/disc/TextureWriter.h"
 #include "tools/disc/TreeAssembler.h"
 #include "tools/disc/WaypointsWriter.h"
+#include "tools/disc/WishesWriter.h"
 
 #include <fstream>
 #include <iterator>
@@ -140,6 +141,21 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
             return false;
         }
         data = MakeResourceData(*FindTypeFormat(folder), compiled);
+    }
+    else if (folder == "binaries" && extension == ".wishes")
+    {
+        // The wishes source ("WANTDATA_GC_WFN.wishes") compiles to the
+        // binary of its stem, at the version it names.
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        WishesDesc desc;
+        if (!CompileWishesText(text, desc, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        data = MakeResourceData(*FindTypeFormat(folder), WriteWishes(desc));
     }
     else if (folder == "orviktreesets" && extension == ".trees")
     {

@@ -16,6 +16,7 @@
 #include "simulation/world/grid/LotsLayout.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/WaypointsWriter.h"
+#include "tools/disc/WishesWriter.h"
 #include "tools/dump/CommodityDump.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/MoodletDump.h"
@@ -27,6 +28,7 @@
 #include "tools/dump/SaveInspector.h"
 #include "tools/dump/ThumbnailRecordDump.h"
 #include "tools/dump/WaypointsDump.h"
+#include "tools/dump/WishesDump.h"
 #include "tools/dump/WorldDump.h"
 #include "tools/lot/LotText.h"
 
@@ -51,6 +53,7 @@ const char* const kUsage =
     "       tavs-dump table DISC_DIR quickdatas|binaries NAME [LANGUAGE]\n"
     "       tavs-dump world FILE   (a world record, or a lot text FILE.lot)\n"
     "       tavs-dump waypoints FILE   (the waypoint graph, or its text FILE.waypoints)\n"
+    "       tavs-dump wishes FILE   (the wishes resource WANTDATA_GC_WFN, or its text FILE.wishes)\n"
     "       tavs-dump save FILE [TYPE ID]   (a save from the flash, or a default neighbourhood file\n"
     "                                       such as the disc's DEFAULT.NGH; TYPE ID: writes that\n"
     "                                       entry's bytes to stdout)\n"
@@ -508,6 +511,31 @@ int DumpWaypoints(const std::string& path)
     return 0;
 }
 
+// The wishes resource's bytes, or the text (FILE.wishes) they compile from.
+int DumpWishes(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    std::string out;
+    std::string error;
+    bool ok = true;
+    if (path.size() > 7 && path.compare(path.size() - 7, 7, ".wishes") == 0)
+    {
+        tavsdisc::WishesDesc desc;
+        ok = tavsdisc::CompileWishesText(std::string(bytes.begin(), bytes.end()), desc, error);
+        const std::vector<std::uint8_t> compiled = ok ? tavsdisc::WriteWishes(desc) : std::vector<std::uint8_t>();
+        bytes.assign(compiled.begin(), compiled.end());
+    }
+    if (!ok || !wishesdump::DescribeWishes(bytes, out, error))
+    {
+        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
 // A lot text (FILE.lot) or a world record's stream.
 int DumpWorld(const std::string& path)
 {
@@ -785,12 +813,12 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 1},     {"archive", 2, 2},     {"table", 3, 4},        {"objects", 1, 2},
-                  {"header", 1, 2},    {"save", 1, 3},        {"big", 1, 2},          {"texture", 1, 2},
-                  {"shader", 1, 2},    {"flash", 1, 2},       {"model", 1, 3},        {"font", 1, 3},
-                  {"character", 1, 3}, {"movie", 1, 2},       {"ambientscore", 1, 2}, {"world", 1, 1},
-                  {"thmb", 2, 2},      {"commodities", 2, 2}, {"moodlets", 2, 2},     {"person", 2, 2},
-                  {"tuning", 1, 1},    {"waypoints", 1, 1},   {"options", 1, 1},      {"influences", 1, 1}};
+    } kKinds[] = {
+        {"index", 1, 1},  {"archive", 2, 2},   {"table", 3, 4},       {"objects", 1, 2},    {"header", 1, 2},
+        {"save", 1, 3},   {"big", 1, 2},       {"texture", 1, 2},     {"shader", 1, 2},     {"flash", 1, 2},
+        {"model", 1, 3},  {"font", 1, 3},      {"character", 1, 3},   {"movie", 1, 2},      {"ambientscore", 1, 2},
+        {"world", 1, 1},  {"thmb", 2, 2},      {"commodities", 2, 2}, {"moodlets", 2, 2},   {"person", 2, 2},
+        {"tuning", 1, 1}, {"waypoints", 1, 1}, {"options", 1, 1},     {"influences", 1, 1}, {"wishes", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -833,6 +861,8 @@ int Run(int argc, char** argv)
         return DumpWorld(argv[2]);
     if (kind == "waypoints")
         return DumpWaypoints(argv[2]);
+    if (kind == "wishes")
+        return DumpWishes(argv[2]);
     if (kind == "save")
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
     if (kind == "options")
