@@ -245,7 +245,7 @@ bool CompileWishesText(const std::string& text, WishesDesc& desc, std::string& e
             e.wishType = static_cast<std::uint8_t>(b);
             e.targetType = static_cast<std::int8_t>(c);
             e.numberType = static_cast<std::int8_t>(d);
-                        if (!option(fixed, [&](const std::string& name, const std::string& value) {
+            if (!option(fixed, [&](const std::string& name, const std::string& value) {
                     long v = 0;
                     if (name == "strings" && number16(value, -32768, 32767, v))
                         e.stringSet = static_cast<std::int16_t>(v);

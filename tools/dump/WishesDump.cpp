@@ -28,8 +28,8 @@ void Line(std::string& out, const char* format, ...)
 void DescribeEvent(std::string& out, const char* what, const Wishes::Event& e)
 {
     Line(out, "%s %u: type %u, target type %d, number type %d, strings %d, icon 0x%08X, score %u, flags 0x%02X", what,
-         e.GetEventId(), e.GetWishType(), e.GetTargetType(), e.GetNumberType(), e.GetStringSetId(),
-         e.GetIconShaderId(), e.GetScore(), e.GetRecord()[wishesformat::event::kFlags]);
+         e.GetEventId(), e.GetWishType(), e.GetTargetType(), e.GetNumberType(), e.GetStringSetId(), e.GetIconShaderId(),
+         e.GetScore(), e.GetRecord()[wishesformat::event::kFlags]);
 }
 
 } // namespace

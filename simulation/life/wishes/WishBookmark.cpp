@@ -43,7 +43,7 @@ void StreamTime(ReconBuffer* stream, GameTime& time)
 
 bool HandleSpecialValues(int& value)
 {
-    static constexpr int kAmounts[] = {100000, 150000, 190000, 200000, 250000, 290000, 300000, 350000, 400000,
+    static constexpr int kAmounts[] = {100000, 150000, 190000, 200000, 250000, 290000,  300000, 350000, 400000,
                                        450000, 500000, 750000, 900000, 950000, 1000000, 75000,  90000};
     if (value < 65001 || value > 65017)
         return false;
@@ -177,13 +177,26 @@ bool Bookmark::SatisfiedBy(const Notification& notification, float& score) const
         // other ids for the same careers.
         switch (param)
         {
-        case 4: param = 18; break;
-        case 5: param = 19; break;
-        case 6: param = 27; break;
-        case 7: param = 20; break;
-        case 8: param = 21; break;
-        case 9: param = 28; break;
-        default: break;
+        case 4:
+            param = 18;
+            break;
+        case 5:
+            param = 19;
+            break;
+        case 6:
+            param = 27;
+            break;
+        case 7:
+            param = 20;
+            break;
+        case 8:
+            param = 21;
+            break;
+        case 9:
+            param = 28;
+            break;
+        default:
+            break;
         }
     }
     const short target = GetTarget();
@@ -203,13 +216,27 @@ bool Bookmark::SatisfiedBy(const Notification& notification, float& score) const
     bool pass = false;
     switch (node->GetCompareMode())
     {
-    case 0: pass = true; break;
-    case 1: pass = n < v; break;
-    case 2: pass = n <= v; break;
-    case 3: pass = n == v; break;
-    case 4: pass = n >= v; break;
-    case 5: pass = n > v; break;
-    default: pass = false; break;
+    case 0:
+        pass = true;
+        break;
+    case 1:
+        pass = n < v;
+        break;
+    case 2:
+        pass = n <= v;
+        break;
+    case 3:
+        pass = n == v;
+        break;
+    case 4:
+        pass = n >= v;
+        break;
+    case 5:
+        pass = n > v;
+        break;
+    default:
+        pass = false;
+        break;
     }
     if (!pass)
         score = 1.0f - 1.0f / 3.0f;

@@ -92,6 +92,13 @@ public:
     // such child.
     Bookmark GetNextBookmarkAlongBranch(short k) const;
     bool DoesReferenceNeighbor(short tavId) const;
+    // The condition of the wish type holds for the tav; tests that find
+    // someone or something write it into the target (WishConditions.cpp).
+    bool IsConditionSatisfied(const Neighbor* tav);
+    // The long-term relationship (short-term context) with other, or with
+    // someone found, whose id goes into the target.
+    bool HasLTRWithTav(const Neighbor* tav, const Neighbor* other, int state);
+    bool HasSTCWithTav(const Neighbor* tav, const Neighbor* other, int state);
     bool IsDuplicateNode(const Bookmark& other) const { return mIdentifier.IsDuplicate(other.mIdentifier); }
     void DoStream(ReconBuffer* stream, int version);
 

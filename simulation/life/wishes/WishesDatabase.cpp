@@ -270,8 +270,8 @@ bool WishesDatabase::Read(const std::uint8_t* data, std::size_t size)
             return true;
         if (Fits(offset, count, each, size))
             return true;
-        return Refuse(EReadCode::kBadOffset, offsetWord * 4, "wishes: %u %s of %zu bytes at offset %u pass the end (%zu)",
-                      count, what, each, offset, size);
+        return Refuse(EReadCode::kBadOffset, offsetWord * 4,
+                      "wishes: %u %s of %zu bytes at offset %u pass the end (%zu)", count, what, each, offset, size);
     };
     if (!checkList(kEventsOffsetWord, mHeader[kEventCountWord], event::kSize, "events") ||
         !checkList(kLifetimeWishesOffsetWord, mHeader[kLifetimeWishCountWord], event::kSize, "lifetime wishes") ||
@@ -321,8 +321,8 @@ bool WishesDatabase::Read(const std::uint8_t* data, std::size_t size)
             const int firstChild = node.GetFirstChild();
             if (branches < 0 || firstChild < 0 || static_cast<std::size_t>(firstChild + branches) > childEntries)
                 return Refuse(EReadCode::kBadCount, nodesAt + (first + static_cast<std::size_t>(n)) * node::kSize,
-                              "wishes: tree %u node %d has %d children from entry %d, %zu entries fit", t, n,
-                              branches, firstChild, childEntries);
+                              "wishes: tree %u node %d has %d children from entry %d, %zu entries fit", t, n, branches,
+                              firstChild, childEntries);
             for (int k = 0; k < branches; ++k)
             {
                 const std::size_t entryOffset = childAt + static_cast<std::size_t>(firstChild + k) * 2;

@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!db.IsLoaded())
     {
         Check(db.GetLoadReason().IsSet(), "a refused resource says why");
-        Check(db.GetNumEvents() == 0 && db.GetNumTrees() == 0 && db.GetNumLifetimeWish() == 0, "a refused resource is empty");
+        Check(db.GetNumEvents() == 0 && db.GetNumTrees() == 0 && db.GetNumLifetimeWish() == 0,
+              "a refused resource is empty");
         Check(db.GetTree(0) == nullptr && db.GetEvent(0) == nullptr, "a refused resource finds nothing");
         SetWishes(nullptr);
         return 0;

@@ -1,5 +1,5 @@
-#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/life/wishes/WishBookmark.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "tests/simulation/life/WishesFixture.h"
 #include "tests/support/RecordWriter.h"
 
@@ -19,9 +19,9 @@ class WishBookmarks : public testing::Test
 protected:
     wishtest::InstalledWishes wishes{wishtest::Bytes()};
     const Wishes::Tree* tree = wishes.Get().GetTree(3);
-    const Wishes::Node* root = tree->GetNodeById(0);      // event 10, target 9, number 5, compare >=
-    const Wishes::Node* inheriting = tree->GetNodeById(1); // event 20, inherits both
-    const Wishes::Node* countdown = tree->GetNodeById(2);  // event 30, a countdown, number 65016
+    const Wishes::Node* root = tree->GetNodeById(0);                 // event 10, target 9, number 5, compare >=
+    const Wishes::Node* inheriting = tree->GetNodeById(1);           // event 20, inherits both
+    const Wishes::Node* countdown = tree->GetNodeById(2);            // event 30, a countdown, number 65016
     const Wishes::Node* career = wishes.Get().GetTree(8)->GetRoot(); // 63116, inherits its target, level 4
 
     std::vector<std::uint8_t> Write(Bookmark& b, int version)
@@ -170,14 +170,12 @@ TEST_P(BookmarkRecords, KeepTheFieldsOfTheirVersion)
 }
 
 // A countdown above the 16-bit slot comes back as the slot's largest value.
-INSTANTIATE_TEST_SUITE_P(Versions, BookmarkRecords,
-                         testing::Values(RecordCase{95, 6, 0, 0, false, 0, false},
-                                         RecordCase{96, 8, 0, 65535, false, 0, false},
-                                         RecordCase{103, 8, 0, 65535, false, 0, false},
-                                         RecordCase{104, 10, 3, 65535, false, 0, false},
-                                         RecordCase{160, 15, 3, 65535, true, 5000, false},
-                                         RecordCase{218, 16, 3, 65535, true, 5000, true}),
-                         [](const auto& row) { return "Version" + std::to_string(row.param.version); });
+INSTANTIATE_TEST_SUITE_P(
+    Versions, BookmarkRecords,
+    testing::Values(RecordCase{95, 6, 0, 0, false, 0, false}, RecordCase{96, 8, 0, 65535, false, 0, false},
+                    RecordCase{103, 8, 0, 65535, false, 0, false}, RecordCase{104, 10, 3, 65535, false, 0, false},
+                    RecordCase{160, 15, 3, 65535, true, 5000, false}, RecordCase{218, 16, 3, 65535, true, 5000, true}),
+    [](const auto& row) { return "Version" + std::to_string(row.param.version); });
 
 TEST_F(WishBookmarks, TheBookmarkRecordsBytes)
 {

@@ -86,8 +86,8 @@ TEST(WishesDatabase, LooksUpIdsBelowAboveAndBetweenAsNone)
     {
         unsigned short id;
         bool found;
-    } cases[] = {{0, false}, {9, false}, {10, true}, {15, false}, {20, true}, {30, true},
-                 {95, true}, {96, false}, {63116, true}, {65535, false}};
+    } cases[] = {{0, false}, {9, false}, {10, true},  {15, false},   {20, true},
+                 {30, true}, {95, true}, {96, false}, {63116, true}, {65535, false}};
     for (const Case& c : cases)
     {
         const Wishes::Event* e = db.GetEvent(c.id);
