@@ -10,6 +10,7 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/wishes/TownWishQueries.h"
 #include "simulation/life/wishes/WishEventsView.h"
 #include "simulation/life/wishes/WishesDatabase.h"
 #include "simulation/objects/catalog/CatalogTables.h"
@@ -77,6 +78,7 @@ PersonGameHooks gPersonHooks;
 LifeGameHooks gLifeHooks;
 std::unique_ptr<WishesDatabase> gWishes;
 WishEventsView gWishEventsView;
+TownWishQueries gWishQueries;
 TownPersonServices gTownPersons;
 LevelWorldServices gLevel;
 HeadlessGameServices gGameServices;
@@ -167,12 +169,14 @@ void StartServices()
                     gWishes->GetLoadReason().GetText());
     SetWishes(gWishes.get());
     SetObjectWishEvents(&gWishEventsView);
+    SetWishQueries(&gWishQueries);
 }
 
 void StopServices()
 {
     EndGame();
     SetObjectWishEvents(nullptr);
+    SetWishQueries(nullptr);
     SetWishes(nullptr);
     gWishes.reset();
     Globs::Shutdown();

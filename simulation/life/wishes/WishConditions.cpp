@@ -159,9 +159,9 @@ bool Bookmark::IsConditionSatisfied(const Neighbor* tav)
         return HasTrait(tav, type - 22);
     if (type >= 100)
     {
-        static constexpr unsigned short kLifetimeWishes[] = {
-            58412, 38523, 56923, 1362,  48943, 4446,  27701, 45656, 2049,  54431, 63157, 39186,
-            65417, 62374, 5074,  38410, 27429, 63992, 57844, 38192, 8666,  6315,  19708};
+        static constexpr unsigned short kLifetimeWishes[] = {58412, 38523, 56923, 1362,  48943, 4446,  27701, 45656,
+                                                             2049,  54431, 63157, 39186, 65417, 62374, 5074,  38410,
+                                                             27429, 63992, 57844, 38192, 8666,  6315,  19708};
         return q.GetLifetimeWishId(tav) == kLifetimeWishes[type - 100];
     }
     switch (type)
@@ -304,13 +304,20 @@ int TransformWishCareerIdToNormalCareerId(int id)
 {
     switch (id)
     {
-    case 18: return 4;
-    case 19: return 5;
-    case 20: return 7;
-    case 21: return 8;
-    case 27: return 6;
-    case 28: return 9;
-    default: return id;
+    case 18:
+        return 4;
+    case 19:
+        return 5;
+    case 20:
+        return 7;
+    case 21:
+        return 8;
+    case 27:
+        return 6;
+    case 28:
+        return 9;
+    default:
+        return id;
     }
 }
 
@@ -537,8 +544,8 @@ bool IsWishCompletable(const Neighbor* tav, const Wishes::Bookmark& bookmark, bo
         return TeenOrOlder(tav) && !HasTrait(tav, 0x0F);
     if (In(id, {22087, 37287}))
         return YoungAdultOrOlder(tav);
-    if (In(id, {13031, 14193, 17678, 22394, 24157, 26772, 38701, 42492, 44656, 50008, 50388, 56466, 59667, 60144,
-                60456, 64598}))
+    if (In(id, {13031, 14193, 17678, 22394, 24157, 26772, 38701, 42492, 44656, 50008, 50388, 56466, 59667, 60144, 60456,
+                64598}))
         return other ? q.CanHaveRomance(tav, other) : TeenOrOlder(tav);
     if (id == 64020 || id == 46575 || id == 2528 || id == 40029)
     {

@@ -1,5 +1,5 @@
-#include "simulation/life/wishes/WishBookmark.h"
 #include "simulation/life/wishes/WishConditions.h"
+#include "simulation/life/wishes/WishBookmark.h"
 #include "simulation/town/record/Neighbor.h"
 #include "tests/simulation/life/WishesFixture.h"
 
@@ -168,8 +168,7 @@ TEST_F(WishConditions, CompletabilityByEventId)
         bool alreadyMet;
     } cases[] = {
         {"a wish about the tav itself", 2528, 1, [](FakeQueries&, Wishes::Bookmark&) {}, false, false},
-        {"a satisfied wish", 23847, 1, [](FakeQueries&, Wishes::Bookmark& b) { b.SetSatisfied(true); }, false,
-         true},
+        {"a satisfied wish", 23847, 1, [](FakeQueries&, Wishes::Bookmark& b) { b.SetSatisfied(true); }, false, true},
         {"a first level still to gain", 23847, 1, [](FakeQueries&, Wishes::Bookmark&) {}, true, false},
         {"a first level gained", 23847, 1, [](FakeQueries& q, Wishes::Bookmark&) { q.skillLevel = 2; }, false, true},
         {"a promotion already reached", 63116, 18,
