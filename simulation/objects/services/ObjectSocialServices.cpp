@@ -1,7 +1,5 @@
 #include "simulation/objects/services/ObjectSocialServices.h"
 
-#include "engine/formats/ERQuickdata.h"
-
 namespace Simulation::Socializing
 {
 

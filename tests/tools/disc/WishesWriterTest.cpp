@@ -36,8 +36,8 @@ TEST(WishesWriter, LaysTheResourceOutByVersion)
     ASSERT_EQ(v1.size(), 172u);
     // Version, events, trees, reserved, events at 28, tree table at 68,
     // nodes at 124.
-    EXPECT_EQ(Range(v1, 0, 28), (std::vector<std::uint8_t>{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0,
-                                                            0, 0, 0, 0, 0, 28, 0, 0, 0, 68, 0, 0, 0, 124}));
+    EXPECT_EQ(Range(v1, 0, 28), (std::vector<std::uint8_t>{0, 0, 0, 1, 0, 0,  0, 1, 0, 0,  0, 1, 0, 0,
+                                                           0, 0, 0, 0, 0, 28, 0, 0, 0, 68, 0, 0, 0, 124}));
     // The event: id, type, flags, string set, four bytes, target and number
     // types.
     EXPECT_EQ(Range(v1, 28, 12), (std::vector<std::uint8_t>{0, 5, 2, 1, 1, 2, 0, 0, 0, 0, 4, 0xFF}));
@@ -50,16 +50,16 @@ TEST(WishesWriter, LaysTheResourceOutByVersion)
     // The node from its reward on: happiness / 10, node id, event, target,
     // number, first child, branches, timeout, a spare byte, repeat delay,
     // compare mode, flags.
-    EXPECT_EQ(Range(v1, 124 + 28, 20), (std::vector<std::uint8_t>{0, 12, 0, 0, 0, 5, 0xFF, 0xFD, 0, 9, 0, 0, 0,
-                                                                    1, 0, 2, 0, 4, 5, 0x14}));
+    EXPECT_EQ(Range(v1, 124 + 28, 20),
+              (std::vector<std::uint8_t>{0, 12, 0, 0, 0, 5, 0xFF, 0xFD, 0, 9, 0, 0, 0, 1, 0, 2, 0, 4, 5, 0x14}));
 
     const auto v3 = Compiled(text, 3);
     ASSERT_EQ(v3.size(), 172u + 24u);
     // Lifetime wishes and icon tables: none, at the offsets where they
     // would stand.
     EXPECT_EQ(Range(v3, 0, 16), (std::vector<std::uint8_t>{0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(Range(v3, 24, 28), (std::vector<std::uint8_t>{0, 0, 0, 52, 0, 0, 0, 92, 0, 0, 0, 92, 0, 0,
-                                                             0, 148, 0, 0, 0, 148, 0, 0, 0, 0, 0, 0, 0, 148}));
+    EXPECT_EQ(Range(v3, 24, 28), (std::vector<std::uint8_t>{0, 0,   0, 52, 0, 0,   0, 92, 0, 0, 0, 92, 0, 0,
+                                                            0, 148, 0, 0,  0, 148, 0, 0,  0, 0, 0, 0,  0, 148}));
 }
 
 TEST(WishesWriter, RefusesWithTheLine)
