@@ -56,6 +56,7 @@
 #include "tools/disc/graphics/TextureWriter.h"
 #include "tools/disc/media/AmbientScoreWriter.h"
 #include "tools/disc/media/SoundResourceWriter.h"
+#include "tools/disc/gamedata/WishesWriter.h"
 #include "tools/dump/CommodityDump.h"
 #include "tools/dump/MoodletDump.h"
 #include "tools/dump/PersonRecordDump.h"
@@ -1081,6 +1082,37 @@ bool WorldGridSeeds(const std::filesystem::path& folder)
     return ok;
 }
 
+// The wishes resource at its three versions: events, a lifetime wish, a
+// tree that leads back to its root, a tree of one node and icon tables.
+bool WishesSeeds(const std::filesystem::path& folder)
+{
+    tavsdisc::WishesDesc desc;
+    std::string error;
+    bool ok = tavsdisc::CompileWishesText("event 10 0 4 0 strings=7 icon=sm_meet\n"
+                                          "event 30 0 0 2\n"
+                                          "event 95 95 0 0\n"
+                                          "lifetime 500 score=2500\n"
+                                          "tree 3\n"
+                                          "node 10 target=9 number=5 compare=4 children=1,2\n"
+                                          "node 30 inherit-target inherit-number children=0\n"
+                                          "node 95 number=65016 hidden\n"
+                                          "tree 8\n"
+                                          "node 10\n"
+                                          "icons 3\n"
+                                          "key 1 skill_one\n"
+                                          "key 2 UNDEFINED\n",
+                                          desc, error);
+    for (std::uint32_t version = 1; ok && version <= 3; ++version)
+        ok = Save(folder, "v" + std::to_string(version), fuzzops::Join({}, tavsdisc::WriteWishes(desc, version)));
+    // Lookups, an icon, then bookmarks on each tree saved at both versions.
+    ok = ok && Save(folder, "walks",
+                    fuzzops::Join({0, 0, 10, 1, 3, 0, 1, 2, 0, 0, 0, 9, 0, 5, 0, 40, 1, 3, 1, 0, 0, 0, 0, 0, 0, 0},
+                                  tavsdisc::WriteWishes(desc, 3)));
+    if (!ok)
+        std::fprintf(stderr, "wishes seeds: %s\n", error.c_str());
+    return ok;
+}
+
 // The town's waypoint graph: a street with a sidewalk and two entrances, and
 // a graph with a repeated name and a link to a name without a record.
 // A language's texts as the fuzz target takes them: the two lengths, the
@@ -1257,6 +1289,7 @@ int Run(int argc, char** argv)
         texts.female = {{12, 7}};
         ok &= Save(root / "loc_strings", "titles", LocStringsSeed(texts));
     }
+    ok &= WishesSeeds(root / "wishes_data");
     ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));
     ok &= Save(root / "thumbnail_record", "v134", ThumbnailRecord(134, true));
     ok &= Save(root / "thumbnail_record", "v134_none", ThumbnailRecord(134, false));

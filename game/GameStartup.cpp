@@ -8,10 +8,14 @@
 #include "game/standins/ShellStandIns.h"
 #include "game/standins/TownStandIns.h"
 
+#include "foundation/text/Printf.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
+#include "simulation/life/wishes/TownWishQueries.h"
+#include "simulation/life/wishes/WishEventsView.h"
+#include "simulation/life/wishes/WishesDatabase.h"
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -76,6 +80,9 @@ LevelGameHooks gLevelHooks;
 GameSceneServices gScene;
 PersonGameHooks gPersonHooks;
 LifeGameHooks gLifeHooks;
+std::unique_ptr<WishesDatabase> gWishes;
+WishEventsView gWishEventsView;
+TownWishQueries gWishQueries;
 TownPersonServices gTownPersons;
 LevelWorldServices gLevel;
 HeadlessGameServices gGameServices;
@@ -167,16 +174,24 @@ void StartServices()
 {
     InstallSubsystems();
     Globs::Startup();
-    // Until the wishes arrive, the wish events the demo's trees send come
-    // from the object database.
-    if (ObjectFolder* folder = GetObjectFolder())
-        GetWishesDatabase().LoadEvents(folder->GetObjectsDatabase());
+    // The game-wide wishes live from here to the services' end; a missing or
+    // refused resource leaves a game without wishes, and says why.
+    gWishes = std::make_unique<WishesDatabase>();
+    if (!gWishes->IsLoaded())
+        FaultPrintf("Tavs: the wishes could not be read (%s); the game goes on without them\n",
+                    gWishes->GetLoadReason().GetText());
+    SetWishes(gWishes.get());
+    SetObjectWishEvents(&gWishEventsView);
+    SetWishQueries(&gWishQueries);
 }
 
 void StopServices()
 {
     EndGame();
-    GetWishesDatabase().Clear();
+    SetObjectWishEvents(nullptr);
+    SetWishQueries(nullptr);
+    SetWishes(nullptr);
+    gWishes.reset();
     Globs::Shutdown();
 }
 

@@ -57,7 +57,7 @@ void SettleObjectsOnLots();
 struct WishNote
 {
     short record;
-    short id;
+    unsigned short id;
     short param;
 };
 const std::vector<WishNote>& GetWishNotes();

@@ -14,6 +14,7 @@
 #include "tools/disc/graphics/ShaderWriter.h"
 #include "tools/disc/graphics/TextureWriter.h"
 #include "ui/core/LocStringsFormat.h"
+#include "tools/disc/gamedata/WishesWriter.h"
 
 #include <fstream>
 #include <iterator>
@@ -208,6 +209,21 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
         }
         handled = true;
         return true;
+    }
+    else if (folder == "binaries" && extension == ".wishes")
+    {
+        // The wishes source ("WANTDATA_GC_WFN.wishes") compiles to the
+        // binary of its stem, at the version it names.
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        WishesDesc desc;
+        if (!CompileWishesText(text, desc, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        data = MakeResourceData(*FindTypeFormat(folder), WriteWishes(desc));
     }
     else if (folder == "orviktreesets" && extension == ".trees")
     {

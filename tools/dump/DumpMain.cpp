@@ -19,6 +19,7 @@
 #include "tools/disc/gamedata/QuickdataCompiler.h"
 #include "tools/disc/gamedata/WaypointsWriter.h"
 #include "tools/dump/AnimDump.h"
+#include "tools/disc/gamedata/WishesWriter.h"
 #include "tools/dump/CommodityDump.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/MoodletDump.h"
@@ -30,6 +31,7 @@
 #include "tools/dump/SaveInspector.h"
 #include "tools/dump/ThumbnailRecordDump.h"
 #include "tools/dump/WaypointsDump.h"
+#include "tools/dump/WishesDump.h"
 #include "tools/dump/WorldDump.h"
 #include "tools/lot/LotText.h"
 #include "ui/core/LocStringTable.h"
@@ -69,6 +71,8 @@ const char* const kUsage =
     "  anim|notetracks DISC NAME   the same by the resource's name: an animation with its notes\n"
     "  strings DISC [LANGUAGE]   a language's texts by key (the language tables of binaries, 0\n"
     "      by default)\n"
+    "  wishes FILE   the wishes resource WANTDATA_GC_WFN cut from BINARIES.ARC, or its text\n"
+    "      FILE.wishes (content/binaries/WANTDATA_GC_WFN.wishes)\n"
     "  table DISC quickdatas|binaries NAME [LANGUAGE [CONTENT]]   a table resource by its name\n"
     "      (the content's file name without .json); LANGUAGE the index of a language part, 0\n"
     "      first, or its name as the content folder's source of the table lists it\n"
@@ -633,6 +637,31 @@ int DumpWaypoints(const std::string& path)
     return 0;
 }
 
+// The wishes resource's bytes, or the text (FILE.wishes) they compile from.
+int DumpWishes(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    std::string out;
+    std::string error;
+    bool ok = true;
+    if (path.size() > 7 && path.compare(path.size() - 7, 7, ".wishes") == 0)
+    {
+        tavsdisc::WishesDesc desc;
+        ok = tavsdisc::CompileWishesText(std::string(bytes.begin(), bytes.end()), desc, error);
+        const std::vector<std::uint8_t> compiled = ok ? tavsdisc::WriteWishes(desc) : std::vector<std::uint8_t>();
+        bytes.assign(compiled.begin(), compiled.end());
+    }
+    if (!ok || !wishesdump::DescribeWishes(bytes, out, error))
+    {
+        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
 // A lot text (FILE.lot) or a world record's stream.
 int DumpWorld(const std::string& path)
 {
@@ -1048,7 +1077,7 @@ int Run(int argc, char** argv)
                   {"character", 1, 3}, {"movie", 1, 2},       {"ambientscore", 1, 2}, {"world", 1, 1},
                   {"thmb", 2, 2},      {"commodities", 2, 2}, {"moodlets", 2, 2},     {"person", 2, 2},
                   {"tuning", 1, 1},    {"waypoints", 1, 1},   {"options", 1, 1},      {"influences", 1, 1},
-                  {"strings", 1, 2},   {"anim", 1, 3},        {"notetracks", 1, 3}};
+                  {"strings", 1, 2},   {"anim", 1, 3},        {"notetracks", 1, 3}, {"wishes", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1103,6 +1132,8 @@ int Run(int argc, char** argv)
             return 2;
         return DumpStrings(argv[2], static_cast<int>(language));
     }
+    if (kind == "wishes")
+        return DumpWishes(argv[2]);
     if (kind == "save")
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
     if (kind == "options")

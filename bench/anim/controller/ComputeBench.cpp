@@ -10,8 +10,8 @@
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/EMemoryFile.h"
 #include "foundation/memory/QZHeap.h"
-#include "tools/disc/AnimWriter.h"
-#include "tools/disc/CharacterWriter.h"
+#include "tools/disc/graphics/AnimWriter.h"
+#include "tools/disc/graphics/CharacterWriter.h"
 
 #include <benchmark/benchmark.h>
 

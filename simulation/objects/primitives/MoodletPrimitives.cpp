@@ -94,19 +94,20 @@ int cXObject::TryWishesNotify(StackElem* frame, XPrimParam* params)
         return kPrimTrue;
     const std::uint8_t* b = params->bytes;
     const auto id = static_cast<unsigned short>((b[0] << 8) | b[1]);
-    const Wishes::Event* event = GetWishesDatabase().GetEvent(id);
-    if (!event)
+    bool hasTarget = false;
+    bool hasNumber = false;
+    if (!GetObjectWishEvents().FindEvent(id, hasTarget, hasNumber))
         return RaiseTreeError(kErrUnknownWishEvent);
     Wishes::ObjectNotification notification;
     notification.id = id;
     short value = 0;
-    if (event->GetTargetType())
+    if (hasTarget)
     {
         if (!ReadPacked(this, b[2], &value))
             return kPrimError;
         notification.target = value;
     }
-    if (event->GetNumberType())
+    if (hasNumber)
     {
         if (!ReadPacked(this, b[3], &value))
             return kPrimError;

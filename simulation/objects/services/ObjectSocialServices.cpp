@@ -26,29 +26,22 @@ Conversation::~Conversation() = default;
 
 } // namespace Simulation::Socializing
 
-const Wishes::Event* WishesDatabase::GetEvent(unsigned short id) const
+ObjectWishEvents::~ObjectWishEvents() = default;
+
+namespace
 {
-    const auto found = mEvents.find(id);
-    return found == mEvents.end() ? nullptr : &found->second;
+ObjectWishEvents gNoWishEvents;
+ObjectWishEvents* gWishEvents = &gNoWishEvents;
+} // namespace
+
+ObjectWishEvents& GetObjectWishEvents()
+{
+    return *gWishEvents;
 }
 
-bool WishesDatabase::LoadEvents(const EQTableSet* tables)
+void SetObjectWishEvents(ObjectWishEvents* events)
 {
-    const ERQCheckedTable<> table(tables ? tables->getTable(kTableName) : ERQTable<>(), kRowSize);
-    if (!table)
-        return false;
-    for (unsigned int i = 0; i < table.rowCount(); ++i)
-    {
-        const ERQRow row = table[i];
-        AddEvent(Wishes::Event{row.U16(0), row.U8(2) != 0, row.U8(3) != 0});
-    }
-    return true;
-}
-
-WishesDatabase& GetWishesDatabase()
-{
-    static WishesDatabase database;
-    return database;
+    gWishEvents = events ? events : &gNoWishEvents;
 }
 
 namespace

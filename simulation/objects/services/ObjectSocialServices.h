@@ -66,16 +66,6 @@ public:
 namespace Wishes
 {
 
-// A wish event: which values a notification of it carries.
-struct Event
-{
-    unsigned short id = 0;
-    bool hasTargetType = false;
-    bool hasNumberType = false;
-    bool GetTargetType() const { return hasTargetType; }
-    bool GetNumberType() const { return hasNumberType; }
-};
-
 // One wish event as the primitives send it.
 struct ObjectNotification
 {
@@ -86,29 +76,20 @@ struct ObjectNotification
 
 } // namespace Wishes
 
-class EQTableSet;
-
-// The wish events the game knows: those a test installs, or the rows of the
-// object database's "WishEvents" table (a 16-bit id, then whether the event
-// carries a target and whether it carries a number, a byte each).
-class WishesDatabase
+// The objects' view of the game's wish events: which values a notification
+// of an event carries. The wishes above the objects install their database
+// when a game is set up; until then no event is known.
+class ObjectWishEvents
 {
 public:
-    static constexpr const char* kTableName = "WishEvents";
-    static constexpr unsigned int kRowSize = 4;
-    // Adds the table's events; false, adding nothing, when the table is
-    // missing or its rows are too short.
-    bool LoadEvents(const EQTableSet* tables);
-    // Null when the event is unknown.
-    const Wishes::Event* GetEvent(unsigned short id) const;
-    void AddEvent(const Wishes::Event& event) { mEvents[event.id] = event; }
-    void Clear() { mEvents.clear(); }
-
-private:
-    std::map<unsigned short, Wishes::Event> mEvents;
+    virtual ~ObjectWishEvents();
+    // False when the event is unknown.
+    virtual bool FindEvent(unsigned short /*id*/, bool& /*hasTarget*/, bool& /*hasNumber*/) const { return false; }
 };
 
-WishesDatabase& GetWishesDatabase();
+ObjectWishEvents& GetObjectWishEvents();
+// Null restores the default, which knows no event.
+void SetObjectWishEvents(ObjectWishEvents* events);
 
 class ObjectSocialServices
 {

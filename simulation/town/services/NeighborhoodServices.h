@@ -23,7 +23,7 @@ inline constexpr short kGenericParam = 0;
 // One wish event as the town hands it round: what happened, to whom, how much.
 struct Notification
 {
-    short id = 0;
+    unsigned short id = 0;
     short param = kGenericParam;
     int value = 0;
 };

@@ -5,8 +5,8 @@
 #include "anim/data/ERAnim.h"
 #include "engine/core/EEngine.h"
 #include "tests/support/ResourceDisc.h"
-#include "tools/disc/AnimWriter.h"
-#include "tools/disc/CharacterWriter.h"
+#include "tools/disc/graphics/AnimWriter.h"
+#include "tools/disc/graphics/CharacterWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -31,7 +31,7 @@ namespace lifetest
 struct Heard
 {
     short record;
-    short id;
+    unsigned short id;
     short param;
     int value;
 };

@@ -20,7 +20,9 @@ TEST(ObjectDump, ListsTheDemoObjects)
     objtest::ObjectDb db(source);
     const std::string listing = DescribeObjectDatabase(db.Database());
     for (const char* line :
-         {"35 object files\n",
+         {"36 object files\n",
+          "object file \"objects/wishes\"",
+          "  string set 1: \"Have a Snack\" \"$Me would like something from the fridge.\"\n",
           "object file \"objects/chair\"",
           "    entry 0 \"Sit\": check 4097 action 4096 order 0 join -1 threshold 40\n",
           "      flags 0xC2023: visitors canJoin youngAdults teens children elders\n",

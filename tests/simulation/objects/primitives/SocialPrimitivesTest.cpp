@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
 namespace
 {
 
@@ -52,7 +55,7 @@ protected:
     {
         SetObjectWorldServices(&world);
         SetObjectSocialServices(nullptr);
-        GetWishesDatabase().Clear();
+        SetObjectWishEvents(nullptr);
     }
     int RunAlice(short opcode, const XPrimParam& block) { return Run(alice, opcode, block, at); }
     // The error the last run of Alice raised.
@@ -370,10 +373,28 @@ TEST_F(SocialPrimitives, MoodletErrors)
     EXPECT_TRUE(social.moodlets.empty());
 }
 
+// The game's wish events as the objects see them: by id, whether a
+// notification carries a target and a number.
+class TestWishEvents : public ObjectWishEvents
+{
+public:
+    std::map<unsigned short, std::pair<bool, bool>> events;
+    bool FindEvent(unsigned short id, bool& hasTarget, bool& hasNumber) const override
+    {
+        const auto found = events.find(id);
+        if (found == events.end())
+            return false;
+        hasTarget = found->second.first;
+        hasNumber = found->second.second;
+        return true;
+    }
+};
+
 TEST_F(SocialPrimitives, WishEventsByAudience)
 {
-    GetWishesDatabase().AddEvent({30, true, true});
-    GetWishesDatabase().AddEvent({31, false, false});
+    TestWishEvents wishEvents;
+    wishEvents.events = {{30, {true, true}}, {31, {false, false}}};
+    SetObjectWishEvents(&wishEvents);
     social.known.insert(101);
     social.answer = 0x12345;
     alice->SetTemp(1, 44);
@@ -473,35 +494,6 @@ TEST_F(SocialPrimitives, CommodityDeltaIsForPersonsOnly)
 {
     EXPECT_EQ(Run(me, 29, Bytes({})), -1);
     EXPECT_EQ(me->GetError(), 73);
-}
-
-} // namespace
-
-namespace
-{
-
-TEST(WishEventTable, LoadsItsRowsAndRefusesShortOnes)
-{
-    WishesDatabase database;
-    cattest::Tables good(R"({"tables": [{"name": "WishEvents", "named": false, "rowSize": 4,
-        "fields": [{"name": "id", "type": "u16", "offset": 0}, {"name": "target", "type": "u8", "offset": 2},
-                   {"name": "number", "type": "u8", "offset": 3}],
-        "rows": [{"id": 7, "target": 1, "number": 0}, {"id": 65535, "target": 0, "number": 2}]}]})");
-    ASSERT_TRUE(database.LoadEvents(&good.Tables()));
-    ASSERT_NE(database.GetEvent(7), nullptr);
-    EXPECT_TRUE(database.GetEvent(7)->GetTargetType());
-    EXPECT_FALSE(database.GetEvent(7)->GetNumberType());
-    ASSERT_NE(database.GetEvent(65535), nullptr);
-    EXPECT_TRUE(database.GetEvent(65535)->GetNumberType());
-    EXPECT_EQ(database.GetEvent(8), nullptr);
-
-    WishesDatabase other;
-    cattest::Tables shortRows(R"({"tables": [{"name": "WishEvents", "named": false, "rowSize": 2, "rows": [{}]}]})");
-    EXPECT_FALSE(other.LoadEvents(&shortRows.Tables()));
-    EXPECT_FALSE(other.LoadEvents(nullptr));
-    cattest::Tables none(cattest::kObjects);
-    EXPECT_FALSE(other.LoadEvents(&none.Tables()));
-    EXPECT_EQ(other.GetEvent(7), nullptr);
 }
 
 } // namespace
