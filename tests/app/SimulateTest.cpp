@@ -404,9 +404,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "9F31390A"},
-        {"2", "66C5322A"},
-        {"3", "2ECD8025"},
+        {"1", "254BCF93"},
+        {"2", "C5EC43F7"},
+        {"3", "A8E16BF5"},
     };
     for (const auto& day : kDays)
     {

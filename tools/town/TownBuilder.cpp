@@ -25,6 +25,7 @@
 #include "simulation/town/household/House.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/Relationships.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "tools/lot/LotText.h"
 
@@ -228,7 +229,12 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
             error = "the partners " + first + " and " + second + " are not both persons of the town";
             return false;
         }
+        // A town made outside a game has no relationships yet: its first
+        // load makes the couple spouses, which a stranger's relationship
+        // made here would keep it from.
+        TownRelationships* installed = SetTownRelationships(nullptr);
         records[0]->SetPartner(records[1]);
+        SetTownRelationships(installed);
     }
     // The household of the house moves in: its persons stand where the town
     // puts them.

@@ -267,9 +267,12 @@ void LongTermRelationship::ChangeState(LTR::Names state)
     const SocialLTRData* row = GetRow(state);
     if (old == LTR::kNone || !oldRow || !row || row->StateGroup() != oldRow->StateGroup())
         mStateStartTime = Now();
+    // A relationship's first state leaves a partnership alone: the town
+    // makes the pair's relationship while it records the partner, and the
+    // stranger's row would otherwise undo the partnership being made.
     if (row && row->SetsPartner())
         tav1->SetPartner(tav2);
-    else if (tav1->GetPartnerGUID() != 0 && tav1->GetPartnerGUID() == tav2->GetGUID())
+    else if (old != LTR::kNone && tav1->GetPartnerGUID() != 0 && tav1->GetPartnerGUID() == tav2->GetGUID())
         tav1->ClearPartner();
     mState = state;
 
