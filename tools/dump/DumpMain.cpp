@@ -23,6 +23,7 @@
 #include "tools/dump/OptionsDump.h"
 #include "tools/dump/PassiveInfluenceDump.h"
 #include "tools/dump/PersonRecordDump.h"
+#include "tools/dump/RelationshipDump.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/SaveInspector.h"
 #include "tools/dump/ThumbnailRecordDump.h"
@@ -67,6 +68,7 @@ const char* const kUsage =
     "       tavs-dump commodities FILE VERSION   (a person's commodity record)\n"
     "       tavs-dump moodlets FILE VERSION   (a person's moodlet record)\n"
     "       tavs-dump person FILE VERSION   (a person's save record, 'PERS')\n"
+    "       tavs-dump relationships FILE VERSION   (the town's relationships in the simulator's record)\n"
     "       tavs-dump tuning DISC_DIR   (the commodity tuning of the objects tables)\n"
     "       tavs-dump influences DISC_DIR   (the passive influence tuning of the objects tables)\n"
     "OFFSET and LENGTH are byte counts, decimal or 0x hexadecimal.\n";
@@ -715,6 +717,18 @@ int DumpCommodityRecord(const std::string& path, int version)
     return Verdict(path, described, passes);
 }
 
+// `version`: the save version of the simulator's record that holds it.
+int DumpRelationshipRecord(const std::string& path, int version)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    bool passes = false;
+    const std::string described = DescribeRelationshipRecord(bytes, version, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
+}
+
 // `version`: the version of the person record that holds it.
 int DumpMoodletRecord(const std::string& path, int version)
 {
@@ -785,12 +799,12 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 1},     {"archive", 2, 2},     {"table", 3, 4},        {"objects", 1, 2},
-                  {"header", 1, 2},    {"save", 1, 3},        {"big", 1, 2},          {"texture", 1, 2},
-                  {"shader", 1, 2},    {"flash", 1, 2},       {"model", 1, 3},        {"font", 1, 3},
-                  {"character", 1, 3}, {"movie", 1, 2},       {"ambientscore", 1, 2}, {"world", 1, 1},
-                  {"thmb", 2, 2},      {"commodities", 2, 2}, {"moodlets", 2, 2},     {"person", 2, 2},
-                  {"tuning", 1, 1},    {"waypoints", 1, 1},   {"options", 1, 1},      {"influences", 1, 1}};
+    } kKinds[] = {
+        {"index", 1, 1},         {"archive", 2, 2}, {"table", 3, 4},       {"objects", 1, 2},  {"header", 1, 2},
+        {"save", 1, 3},          {"big", 1, 2},     {"texture", 1, 2},     {"shader", 1, 2},   {"flash", 1, 2},
+        {"model", 1, 3},         {"font", 1, 3},    {"character", 1, 3},   {"movie", 1, 2},    {"ambientscore", 1, 2},
+        {"world", 1, 1},         {"thmb", 2, 2},    {"commodities", 2, 2}, {"moodlets", 2, 2}, {"person", 2, 2},
+        {"relationships", 2, 2}, {"tuning", 1, 1},  {"waypoints", 1, 1},   {"options", 1, 1},  {"influences", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -850,6 +864,13 @@ int Run(int argc, char** argv)
         if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
             return 2;
         return DumpCommodityRecord(argv[2], static_cast<int>(version));
+    }
+    if (kind == "relationships")
+    {
+        long long version = 0;
+        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
+            return 2;
+        return DumpRelationshipRecord(argv[2], static_cast<int>(version));
     }
     if (kind == "moodlets")
     {

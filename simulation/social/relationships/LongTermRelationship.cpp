@@ -442,7 +442,16 @@ void LongTermRelationship::DoStream(ReconBuffer* buffer, int, Relationship* owne
     buffer->Recon32(&mStateStartTime);
     if (buffer->IsReading())
     {
-        mLiking = std::bit_cast<float>(liking);
+        // Liking never leaves its bounds; outside them (or not a number) the
+        // record is damaged, and every state test would answer wrongly.
+        const float read = std::bit_cast<float>(liking);
+        if (!(read >= kMinLiking && read <= kMaxLiking))
+        {
+            buffer->Refuse(EReadCode::kBadValue, "relationship liking %g outside %g to %g", static_cast<double>(read),
+                           static_cast<double>(kMinLiking), static_cast<double>(kMaxLiking));
+            return;
+        }
+        mLiking = read;
         mLastLikingChange = std::bit_cast<float>(last);
         mState = static_cast<LTR::Names>(state);
         mLostState = static_cast<LTR::Names>(lost);
