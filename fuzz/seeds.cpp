@@ -61,6 +61,7 @@
 #include "tools/dump/MoodletDump.h"
 #include "tools/dump/PersonRecordDump.h"
 #include "tools/dump/RecordBytes.h"
+#include "tools/dump/RelationshipDump.h"
 #include "tools/dump/ThumbnailRecordDump.h"
 #include "tools/movie/MovieWriter.h"
 
@@ -696,6 +697,18 @@ Bytes CommodityRecord(int choice, const std::vector<std::pair<unsigned int, floa
     return bytes;
 }
 
+// The relationship_record target takes its operations first (the first
+// picks the version: 159, 160, 170 or 230), then the record.
+Bytes RelationshipRecord(int choice, const std::vector<std::uint8_t>& operations,
+                         const std::vector<RelationshipSample>& samples)
+{
+    static constexpr int kVersions[] = {159, 160, 170, 230};
+    std::vector<std::uint8_t> ops{static_cast<std::uint8_t>(choice)};
+    ops.insert(ops.end(), operations.begin(), operations.end());
+    const std::vector<unsigned char> record = WriteRelationshipRecord(samples, 1, kVersions[choice]);
+    return fuzzops::Join(ops, record);
+}
+
 // The moodlet_record target takes the version's choice first: 149, 150, 164,
 // 165, 166, 167, 200 or 226; it defines the names 0 to 150 only.
 Bytes MoodletRecord(int choice, const MoodletRecordSpec& spec)
@@ -1297,6 +1310,11 @@ int Run(int argc, char** argv)
     ok &= Save(root / "commodity_record", "v142_standard", CommodityRecord(1, {}));
     ok &= Save(root / "commodity_record", "v141", CommodityRecord(0, {}));
     ok &= Save(root / "commodity_tuning", "rows", CommodityTuningImage());
+    ok &= Save(
+        root / "relationship_record", "v230",
+        RelationshipRecord(3, {0, 1, 2, 1, 1, 2, 90, 2, 1, 2, 4, 3, 2, 5}, {{1, 2, 25.0f, 0x1}, {3, 1, -40.0f, 0}}));
+    ok &= Save(root / "relationship_record", "v170", RelationshipRecord(2, {}, {{1, 2, 10.0f, 0}}));
+    ok &= Save(root / "relationship_record", "v159", RelationshipRecord(0, {4}, {{4, 5, 60.0f, 0x2000}}));
     ok &= Save(root / "moodlet_record", "v149", MoodletRecord(0, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v164", MoodletRecord(2, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v166", MoodletRecord(4, MoodletSeedSpec()));

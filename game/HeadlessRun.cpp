@@ -819,8 +819,9 @@ void HeadlessRun::Report() const
             // all its relationships together, and the wish events heard.
             const Simulation::Moodlets::MoodletManager* moodlets = Simulation::Moodlets::GetMoodletManager(record);
             float liking = 0.0f;
-            for (const auto* relationship : GetTownRelationships().GetTavRelationships(record))
-                liking += relationship->GetLTR().GetLiking();
+            TownRelationships& relationships = GetTownRelationships();
+            for (const Neighbor* other : relationships.GetOthers(record))
+                liking += relationships.GetLiking(record, other);
             const auto* wishes = dynamic_cast<const Simulation::WishesManagerStandIn*>(record->GetWishesManager());
             Snprintf(text, sizeof text, " moodlets %d liking %d wishes %d",
                      moodlets ? static_cast<int>(moodlets->GetInstances().size()) : 0, static_cast<int>(liking),

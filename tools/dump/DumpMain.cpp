@@ -27,6 +27,7 @@
 #include "tools/dump/OptionsDump.h"
 #include "tools/dump/PassiveInfluenceDump.h"
 #include "tools/dump/PersonRecordDump.h"
+#include "tools/dump/RelationshipDump.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/SaveInspector.h"
 #include "tools/dump/ThumbnailRecordDump.h"
@@ -93,6 +94,8 @@ const char* const kUsage =
     "      save VERSION (226 today): an object type's thumbnail record, a commodity record, a\n"
     "      moodlet record, a person's save record ('PERS'); the save keeps them inside its\n"
     "      house's object records, so the files come from the fuzz seeds (below)\n"
+    "  relationships FILE VERSION   the town's relationships in the simulator's record at a\n"
+    "      save VERSION (from the relationship_record fuzz seeds, below)\n"
     "tavs-fuzz-seeds FOLDER writes the fuzz targets' inputs. Those of thumbnail_record,\n"
     "commodity_record, moodlet_record, person_record and of world_grid's 'record' begin with a\n"
     "byte that picks the version (named in the seed's file name): without it (tail -c +2 SEED)\n"
@@ -947,6 +950,18 @@ int DumpCommodityRecord(const std::string& path, int version)
     return Verdict(path, described, passes);
 }
 
+// `version`: the save version of the simulator's record that holds it.
+int DumpRelationshipRecord(const std::string& path, int version)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    bool passes = false;
+    const std::string described = DescribeRelationshipRecord(bytes, version, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
+}
+
 // `version`: the version of the person record that holds it.
 int DumpMoodletRecord(const std::string& path, int version)
 {
@@ -1077,7 +1092,7 @@ int Run(int argc, char** argv)
                   {"character", 1, 3}, {"movie", 1, 2},       {"ambientscore", 1, 2}, {"world", 1, 1},
                   {"thmb", 2, 2},      {"commodities", 2, 2}, {"moodlets", 2, 2},     {"person", 2, 2},
                   {"tuning", 1, 1},    {"waypoints", 1, 1},   {"options", 1, 1},      {"influences", 1, 1},
-                  {"strings", 1, 2},   {"anim", 1, 3},        {"notetracks", 1, 3}, {"wishes", 1, 1}};
+                  {"strings", 1, 2},   {"anim", 1, 3},        {"notetracks", 1, 3}, {"wishes", 1, 1}, {"relationships", 2, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1151,6 +1166,13 @@ int Run(int argc, char** argv)
         if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
             return 2;
         return DumpCommodityRecord(argv[2], static_cast<int>(version));
+    }
+    if (kind == "relationships")
+    {
+        long long version = 0;
+        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
+            return 2;
+        return DumpRelationshipRecord(argv[2], static_cast<int>(version));
     }
     if (kind == "moodlets")
     {

@@ -26,6 +26,7 @@
 #include "simulation/town/household/House.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/Relationships.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "tools/lot/LotText.h"
 
@@ -229,7 +230,12 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
             error = "the partners " + first + " and " + second + " are not both persons of the town";
             return false;
         }
+        // A town made outside a game has no relationships yet: its first
+        // load makes the couple spouses, which a stranger's relationship
+        // made here would keep it from.
+        TownRelationships* installed = SetTownRelationships(nullptr);
         records[0]->SetPartner(records[1]);
+        SetTownRelationships(installed);
     }
     // Careers are joined as the game joins them, so the records and the
     // worker lists hold what a join leaves.

@@ -267,9 +267,12 @@ void LongTermRelationship::ChangeState(LTR::Names state)
     const SocialLTRData* row = GetRow(state);
     if (old == LTR::kNone || !oldRow || !row || row->StateGroup() != oldRow->StateGroup())
         mStateStartTime = Now();
+    // A relationship's first state leaves a partnership alone: the town
+    // makes the pair's relationship while it records the partner, and the
+    // stranger's row would otherwise undo the partnership being made.
     if (row && row->SetsPartner())
         tav1->SetPartner(tav2);
-    else if (tav1->GetPartnerGUID() != 0 && tav1->GetPartnerGUID() == tav2->GetGUID())
+    else if (old != LTR::kNone && tav1->GetPartnerGUID() != 0 && tav1->GetPartnerGUID() == tav2->GetGUID())
         tav1->ClearPartner();
     mState = state;
 
@@ -439,7 +442,16 @@ void LongTermRelationship::DoStream(ReconBuffer* buffer, int, Relationship* owne
     buffer->Recon32(&mStateStartTime);
     if (buffer->IsReading())
     {
-        mLiking = std::bit_cast<float>(liking);
+        // Liking never leaves its bounds; outside them (or not a number) the
+        // record is damaged, and every state test would answer wrongly.
+        const float read = std::bit_cast<float>(liking);
+        if (!(read >= kMinLiking && read <= kMaxLiking))
+        {
+            buffer->Refuse(EReadCode::kBadValue, "relationship liking %g outside %g to %g", static_cast<double>(read),
+                           static_cast<double>(kMinLiking), static_cast<double>(kMaxLiking));
+            return;
+        }
+        mLiking = read;
         mLastLikingChange = std::bit_cast<float>(last);
         mState = static_cast<LTR::Names>(state);
         mLostState = static_cast<LTR::Names>(lost);

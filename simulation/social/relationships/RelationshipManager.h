@@ -72,6 +72,7 @@ public:
     int GetNumberOfFriends(const TavRelationships* set) const;
     bool AllowSameSexGenderPreferences() const { return mSameSexPreferenceLevel >= 3; }
     int GetSameSexPreferenceLevel() const { return mSameSexPreferenceLevel; }
+    void IncreaseSameSexPreferenceLevel() { ++mSameSexPreferenceLevel; }
 
     const LongTermRelationshipQuickData& GetLongTermRelationshipQuickData() const { return mLTRData; }
     const ShortTermContextQuickData& GetShortTermContextQuickData() const { return mSTCData; }
@@ -79,6 +80,8 @@ public:
     const CommodityDefQuickData* GetCommodityDefs() const;
     RelationshipHooks& GetHooks() { return *mpHooks; }
     bool IsConsistencyPass() const { return mConsistencyPass; }
+    // Held on around changes that must not send the notices of a state change.
+    void SetConsistencyPass(bool on) { mConsistencyPass = on; }
 
     // After a load: couples and kin get the relationships their ties imply.
     // The persons and households are the town's, in its order.

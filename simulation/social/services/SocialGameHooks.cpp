@@ -4,6 +4,7 @@
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/social/data/SocialManagerData.h"
 #include "simulation/social/relationships/RelationshipManager.h"
+#include "simulation/social/relationships/TownRelationshipStore.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 
 namespace Simulation::Socializing
@@ -70,8 +71,10 @@ void InstallSocialServices()
     static SocialGameHooks s_hooks;
     static SocialActionRows s_rows;
     static SocialSimServices s_sim;
+    static TownRelationshipStore s_town;
     SetGameHooks(GameSubsystem::kSocial, &s_hooks);
     SetSocialActionSource(&s_rows);
+    SetTownRelationships(&s_town);
     SimServices services = GetSimServices();
     services.social = &s_sim;
     SetSimServices(services);

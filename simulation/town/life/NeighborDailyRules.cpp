@@ -25,8 +25,9 @@ constexpr float kSightSquared = 36.0f;
 constexpr int kTraitLoner = 0x1100001D;
 constexpr int kTraitSocial = 0x1100002B;
 constexpr int kTraitFlirty = 0x1100000C;
-constexpr int kSparkState = 18;
-constexpr int kFriendlyChatState = 13;
+constexpr int kFlirtyContext = 18;
+constexpr int kFriendlyContext = 13;
+constexpr int kStrangerState = 1;
 constexpr float kHappinessProgression = 100000.0f;
 constexpr int kMarriagesForProgression = 3;
 constexpr int kKiteSurfMilesForProgression = 5000;
@@ -235,7 +236,7 @@ void Neighbor::SocializeWhileDrinkingAlone(short* kind, short* otherId)
     if (HasTrait(kTraitLoner))
         return;
     LifeServices& life = GetLifeServices();
-    TownStandIn::RelationshipManager& store = GetTownRelationships();
+    TownRelationships& store = GetTownRelationships();
     std::vector<Neighbor*> present;
     life.GetTavsInRabbitHole(mpPerson ? mpPerson->GetLocationVec() : EVec3{}, mPersonData[kRabbitHole], present);
     std::vector<Neighbor*> acquaintances;
@@ -244,8 +245,8 @@ void Neighbor::SocializeWhileDrinkingAlone(short* kind, short* otherId)
     {
         if (!other || other == this || other->HasTrait(kTraitLoner))
             continue;
-        const TownStandIn::Relationship* relationship = store.GetRelationship(this, other, false);
-        if (relationship && relationship->GetLTR().GetState() != TownStandIn::LongTermRelationship::kStranger)
+        const int state = store.GetState(this, other);
+        if (state != 0 && state != kStrangerState)
             acquaintances.push_back(other);
         else
             strangers.push_back(other);
@@ -255,7 +256,7 @@ void Neighbor::SocializeWhileDrinkingAlone(short* kind, short* otherId)
     if (!acquaintances.empty())
     {
         Neighbor* other = acquaintances[static_cast<std::size_t>(Rand()) % acquaintances.size()];
-        store.GetRelationship(this, other, true)->GetLTR().UpdateLiking(RandomLiking());
+        store.UpdateLiking(this, other, RandomLiking());
         *kind = 1;
         *otherId = idOf(other);
         return;
@@ -270,9 +271,8 @@ void Neighbor::SocializeWhileDrinkingAlone(short* kind, short* otherId)
     if (!Chance(chance > 1.0f ? 1.0f : chance))
         return;
     Neighbor* other = strangers[static_cast<std::size_t>(Rand()) % strangers.size()];
-    TownStandIn::Relationship* relationship = store.GetRelationship(this, other, true);
-    relationship->MakeAcquaintances();
-    relationship->GetLTR().UpdateLiking(RandomLiking());
+    store.MakeAcquaintances(this, other);
+    store.UpdateLiking(this, other, RandomLiking());
 
     float spark = HasTrait(kTraitFlirty) ? 1.0f : 0.1f;
     if (GetPartnerGUID() != 0 || other->GetPartnerGUID() != 0 || !CanHaveRomanceWith(other) ||
@@ -280,13 +280,13 @@ void Neighbor::SocializeWhileDrinkingAlone(short* kind, short* otherId)
         spark = 0.0f;
     if (Chance(spark))
     {
-        relationship->mShortTermMoves.push_back(kSparkState);
+        store.MoveTowardContext(this, other, kFlirtyContext);
         *kind = 2;
         *otherId = idOf(other);
     }
     else if (Chance(HasTrait(kTraitSocial) ? 1.0f : 0.15f))
     {
-        relationship->mShortTermMoves.push_back(kFriendlyChatState);
+        store.MoveTowardContext(this, other, kFriendlyContext);
         *kind = 3;
         *otherId = idOf(other);
     }

@@ -57,13 +57,13 @@ void Neighbor::OnDeath()
         if (record != partner)
             life.AddMoodlet(record, kMoodletMourning, kDeathOrigin);
 
-    for (TownStandIn::Relationship* relationship : GetTownRelationships().GetTavRelationships(this))
+    TownRelationships& relationships = GetTownRelationships();
+    for (Neighbor* other : relationships.GetOthers(this))
     {
-        Neighbor* other = relationship->GetOtherTav(this);
         if (!other || other == partner)
             continue;
-        const TownStandIn::LongTermRelationship& ltr = relationship->GetLTR();
-        if (ltr.AreBloodRelated() || ltr.AreFriends() || ltr.AreRomantic())
+        if (IsBloodRelated(other) || relationships.Test(this, other, TownRelationships::kFriends) ||
+            relationships.Test(this, other, TownRelationships::kRomantic))
             life.AddMoodlet(other, kMoodletMourning, kDeathOrigin);
     }
 

@@ -11,46 +11,20 @@
 
 #include <vector>
 
-using TownStandIn::LongTermRelationship;
-using TownStandIn::Relationship;
-
 namespace
 {
 constexpr int kPartnerTopicTrait = 0x1100000B;
 constexpr int kNewPartnerTopic = 174;
+constexpr int kFianceeState = 16;
+constexpr int kSpouseState = 17;
 constexpr int kFirstRomanceMoodlet = 73;
 constexpr int kFirstRomanceOrigin = 138;
 constexpr int kPrefersMalesData = Neighbor::kPrefersMales;
 constexpr int kPrefersFemalesData = Neighbor::kPrefersFemales;
 
-// The liking a family tie brings: that of the family state's tuning record.
-float FamilyLiking()
-{
-    float liking = 0.0f;
-    GetTownRelationships().GetLTRLiking(LongTermRelationship::kFamily, liking);
-    return liking;
-}
-
-// Both sides of a new tie learn the other's family and like each other more.
-void TieRelationship(const Neighbor* a, const Neighbor* b, bool holdState)
-{
-    Relationship* relationship = GetTownRelationships().GetRelationship(a->GetGUID(), b->GetGUID(), true);
-    if (!relationship)
-        return;
-    LongTermRelationship& ltr = relationship->GetLTR();
-    ltr.SetBloodRelated(true);
-    if (holdState)
-        ltr.mUpdatesState = false;
-    ltr.UpdateLiking(FamilyLiking());
-    if (holdState)
-        ltr.mUpdatesState = true;
-    relationship->LearnFamilyInformation();
-}
-
 int StateBetween(const Neighbor* a, const Neighbor* b)
 {
-    const Relationship* relationship = GetTownRelationships().GetRelationship(a, b, false);
-    return relationship ? relationship->GetLTR().GetState() : 0;
+    return GetTownRelationships().GetState(a, b);
 }
 } // namespace
 
@@ -75,7 +49,7 @@ void Neighbor::SetParentTo(Neighbor* child)
         child->SetFatherGUID(mGUID);
     else
         child->SetMotherGUID(mGUID);
-    TieRelationship(this, child, true);
+    GetTownRelationships().TieFamily(this, child, true);
 }
 
 void Neighbor::SetSiblingTo(Neighbor* other)
@@ -84,7 +58,7 @@ void Neighbor::SetSiblingTo(Neighbor* other)
         return;
     AddSiblingGUID(other->GetGUID());
     other->AddSiblingGUID(mGUID);
-    TieRelationship(this, other, false);
+    GetTownRelationships().TieFamily(this, other, false);
 }
 
 bool Neighbor::IsParentTo(const Neighbor* other) const
@@ -115,9 +89,8 @@ bool Neighbor::IsSingleParent() const
 
 void Neighbor::AddTopicToParent(int topic)
 {
-    for (Relationship* relationship : GetTownRelationships().GetTavRelationships(this))
+    for (Neighbor* other : GetTownRelationships().GetOthers(this))
     {
-        Neighbor* other = relationship->GetOtherTav(this);
         if (other && other->IsParentTo(this))
             GetLifeServices().AddTopic(other, topic, this);
     }
@@ -168,8 +141,7 @@ void Neighbor::SetPartner(Neighbor* other)
         return;
     other->SetPartner(this);
     IncreaseGenderPreference(other->IsMale());
-    if (Relationship* relationship = GetTownRelationships().GetRelationship(guid, mGUID, true))
-        relationship->SetPartnerKnown(true);
+    GetTownRelationships().SetPartnerKnown(other, this);
     LifeServices& life = GetLifeServices();
     if (HasTrait(kPartnerTopicTrait))
         life.AddTopic(this, kNewPartnerTopic, nullptr);
@@ -188,12 +160,12 @@ void Neighbor::ClearPartner()
 
 bool Neighbor::IsEngagedTo(const Neighbor* other) const
 {
-    return other && StateBetween(this, other) == LongTermRelationship::kEngaged;
+    return other && StateBetween(this, other) == kFianceeState;
 }
 
 bool Neighbor::IsMarriedTo(const Neighbor* other) const
 {
-    return other && StateBetween(this, other) == LongTermRelationship::kSpouse;
+    return other && StateBetween(this, other) == kSpouseState;
 }
 
 bool Neighbor::IsEngaged() const
@@ -364,7 +336,7 @@ void Neighbor::IncreaseGenderPreference(bool towardMale)
     mPersonData[toward] = static_cast<short>(mPersonData[toward] + 2);
     mPersonData[away] = static_cast<short>(mPersonData[away] - 1);
     if (towardMale == IsMale())
-        GetTownRelationships().IncreaseSameSexCount();
+        GetTownRelationships().IncreaseSameSexPreferenceLevel();
 }
 
 void Neighbor::SetFirstRomance(Neighbor*)

@@ -157,9 +157,7 @@ void Neighbor::UpdatePregnancyHourly(int hour)
         Neighbor* father = fatherGuid != 0 && fatherGuid == GetPartnerGUID() ? partner : GUIDToNeighbor(fatherGuid);
         if (partner)
         {
-            const TownStandIn::Relationship* relationship =
-                GetTownRelationships().GetRelationship(partner, this, false);
-            const bool trusted = relationship && relationship->GetLTR().HasInteractionFlag(kPartnerFlag);
+            const bool trusted = GetTownRelationships().HasInteractionFlag(partner, this, kPartnerFlag);
             if (partner == father || fatherGuid == 0 || (partner->IsMale() && trusted))
                 life.AddTopic(partner, kTopicBaby, this);
             else

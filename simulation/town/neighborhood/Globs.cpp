@@ -10,7 +10,6 @@
 #include "simulation/town/life/BirthBookkeeping.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/NameBank.h"
-#include "simulation/town/record/Relationships.h"
 
 House* Globs::pHouse = nullptr;
 EGlobal* Globs::pEORGlobals = nullptr;
@@ -217,7 +216,6 @@ void Globs::ResetGameSingletons()
         delete town;
     }
     SetBirthHook(nullptr);
-    ClearTownRelationships();
     for (GameManager which :
          {GameManager::kActiveTopicTests, GameManager::kSocialCallbacks, GameManager::kSocialTests,
           GameManager::kSocialManagerData, GameManager::kEvent, GameManager::kTownProgression,

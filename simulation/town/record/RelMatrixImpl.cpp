@@ -129,7 +129,8 @@ void RelMatrixImpl::DoStream(ReconBuffer* stream, int version)
     {
         // An old save: the marker counts the arrays that follow.
         Clear();
-        if (!stream->CheckCount(marker, 8))
+        // An array of a keyless save is at least its count.
+        if (!stream->CheckCount(marker, version > 0 ? 8 : 4))
             return;
         for (int i = 0; i < marker && !stream->Failed(); ++i)
         {

@@ -12,8 +12,6 @@
 namespace
 {
 
-using TownStandIn::LongTermRelationship;
-
 enum Predicate
 {
     kEnemies = 1,
@@ -27,57 +25,45 @@ enum Predicate
     kSiblings,
 };
 
-const LongTermRelationship* FindLTR(Neighbor* a, Neighbor* b)
-{
-    const auto* relationship = GetTownRelationships().GetRelationship(a, b, false);
-    return relationship ? &relationship->GetLTR() : nullptr;
-}
-
 } // namespace
 
 bool TownSocialServices::GetRelationship(Neighbor* a, Neighbor* b, bool create)
 {
-    return GetTownRelationships().GetRelationship(a, b, create) != nullptr;
+    return GetTownRelationships().GetRelationship(a, b, create);
 }
 
 int TownSocialServices::GetRelationshipState(Neighbor* a, Neighbor* b)
 {
-    const LongTermRelationship* ltr = FindLTR(a, b);
-    return ltr ? ltr->GetState() : 0;
+    return GetTownRelationships().GetState(a, b);
 }
 
 float TownSocialServices::GetLiking(Neighbor* a, Neighbor* b)
 {
-    const LongTermRelationship* ltr = FindLTR(a, b);
-    return ltr ? ltr->GetLiking() : 0.0f;
+    return GetTownRelationships().GetLiking(a, b);
 }
 
 bool TownSocialServices::UpdateLiking(Neighbor* a, Neighbor* b, float delta)
 {
-    auto* relationship = GetTownRelationships().GetRelationship(a, b, false);
-    if (!relationship)
-        return false;
-    relationship->GetLTR().UpdateLiking(delta);
-    return true;
+    return GetTownRelationships().UpdateLiking(a, b, delta);
 }
 
 bool TownSocialServices::TestRelationship(Neighbor* a, Neighbor* b, int predicate)
 {
     if (!a || !b)
         return false;
-    const LongTermRelationship* ltr = FindLTR(a, b);
+    TownRelationships& relationships = GetTownRelationships();
     switch (predicate)
     {
     case kEnemies:
-        return ltr && ltr->AreEnemies();
+        return relationships.Test(a, b, TownRelationships::kEnemies);
     case kFriends:
-        return ltr && ltr->AreFriends();
+        return relationships.Test(a, b, TownRelationships::kFriends);
     case kRomantic:
-        return ltr && ltr->AreRomantic();
+        return relationships.Test(a, b, TownRelationships::kRomantic);
     case kExes:
-        return ltr && ltr->AreExes();
+        return relationships.Test(a, b, TownRelationships::kExes);
     case kBloodRelated:
-        return ltr && ltr->AreBloodRelated();
+        return relationships.GetRelationship(a, b, false) && a->IsBloodRelated(b);
     case kBabyInCare:
     {
         std::vector<Neighbor*> babies;

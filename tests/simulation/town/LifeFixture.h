@@ -104,7 +104,6 @@ protected:
         SetLifeServices(&life);
         SetNeighborhood(&town);
         Globs::pSimulator = &simulator;
-        ClearTownRelationships();
         mSavedPerFamily = NghResFile::s_nNumTavsPerFamily;
         NghResFile::s_nNumTavsPerFamily = 8;
         SeedRand(11);
@@ -115,7 +114,6 @@ protected:
         for (cXObject* person : mPersons)
             person->DestroyObject();
         town.Unload();
-        ClearTownRelationships();
         NghResFile::s_nNumTavsPerFamily = mSavedPerFamily;
         Globs::pSimulator = nullptr;
         SetNeighborhood(nullptr);

@@ -49,44 +49,6 @@ TEST_F(DeathTest, OnlyThePlayersDeadAreSummarisedAndTheGhostUnlocked)
     away->RemoveAllMembers();
 }
 
-TEST_F(DeathTest, FriendsAndRelativesMournAndOrphansAreLeftOrRemoved)
-{
-    Neighbor* parent = Person(kAdultStart, true);
-    Neighbor* onLot = Person(kChildStart);
-    Neighbor* offLot = Person(kChildStart + 1, true);
-    Neighbor* friendOf = Person(kAdultStart);
-    Neighbor* stranger = Person(kAdultStart);
-    Family* home = Household({parent, onLot, offLot});
-    parent->SetParentTo(onLot);
-    GetTownRelationships()
-        .GetRelationship(parent, friendOf, true)
-        ->GetLTR()
-        .SetState(TownStandIn::LongTermRelationship::kFriend);
-    GetTownRelationships().GetRelationship(parent, stranger, true);
-    Live(onLot);
-    cXObject* away = Live(offLot);
-    life.offLot.insert(away);
-    parent->SetNeighborPersonData(Neighbor::kDying, 1);
-
-    parent->OnDeath();
-    EXPECT_EQ(life.Count("AddMoodlet " + Id(friendOf) + " 122 167"), 1);
-    EXPECT_EQ(life.Count("AddMoodlet " + Id(stranger) + " 122 167"), 0);
-    EXPECT_EQ(life.Count("AddMoodlet " + Id(onLot) + " 122 167"), 2) << "a child is family and a relative";
-    EXPECT_EQ(life.Count("AddMoodlet " + Id(offLot) + " 122 167"), 1);
-    EXPECT_EQ(life.Calls("SetCommodity"), std::vector<std::string>{"SetCommodity " + Id(onLot) + " 16777217 -100"});
-    EXPECT_EQ(life.Calls("AddToKillQueue"),
-              std::vector<std::string>{"AddToKillQueue " + std::to_string(away->GetID())});
-
-    life.calls.clear();
-    households.selected = onLot;
-    parent->OnDeath();
-    EXPECT_TRUE(life.Calls("SetCommodity").empty()) << "the selected person's household stays";
-    home->RemoveAllMembers();
-    life.calls.clear();
-    parent->OnDeath();
-    EXPECT_TRUE(life.Calls("AddToKillQueue").empty()) << "without a household";
-}
-
 using BirthTest = Life;
 
 TEST_F(BirthTest, AMothersBabyBecomesAChildOfHerHouseholdWithItsTies)

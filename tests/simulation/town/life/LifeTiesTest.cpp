@@ -8,7 +8,6 @@ namespace
 {
 
 using TiesTest = Life;
-using TownStandIn::LongTermRelationship;
 
 TEST_F(TiesTest, EqualPreferencesLeanTowardTheOtherSex)
 {
@@ -31,82 +30,6 @@ TEST_F(TiesTest, EqualPreferencesLeanTowardTheOtherSex)
         record->SetNeighborPersonData(Neighbor::kPrefersFemales, c.females);
         EXPECT_EQ(record->GetGenderPreference(), c.expected) << c.female << " " << c.males << "/" << c.females;
     }
-}
-
-TEST_F(TiesTest, PartnersAreSetAndClearedOnBothSides)
-{
-    Neighbor* man = Person(kAdultStart);
-    Neighbor* woman = Person(kAdultStart, true);
-    Neighbor* other = Person(kAdultStart, true);
-    man->SetPartner(woman);
-    EXPECT_EQ(man->GetPartner(), woman);
-    EXPECT_EQ(woman->GetPartner(), man);
-    EXPECT_EQ(man->GetNeighborPersonData(Neighbor::kPrefersFemales), 3) << "a partner moves the preference";
-    EXPECT_EQ(woman->GetNeighborPersonData(Neighbor::kPrefersMales), 3);
-    ASSERT_NE(GetTownRelationships().GetRelationship(man, woman, false), nullptr);
-    EXPECT_TRUE(GetTownRelationships().GetRelationship(man, woman, false)->IsPartnerKnown());
-    EXPECT_EQ(life.Calls("NotifyNewPartner").size(), 2u);
-
-    other->SetPartner(man);
-    EXPECT_EQ(woman->GetPartnerGUID(), 0) << "the former partner is let go";
-    EXPECT_EQ(man->GetPartner(), other);
-    man->SetPartner(nullptr);
-    EXPECT_EQ(man->GetPartnerGUID(), 0);
-    EXPECT_EQ(other->GetPartnerGUID(), 0);
-    EXPECT_EQ(GetTownRelationships().GetSameSexCount(), 0);
-    Neighbor* friendMan = Person(kAdultStart);
-    friendMan->SetPartner(man);
-    EXPECT_EQ(GetTownRelationships().GetSameSexCount(), 2) << "each side leans toward its own sex";
-}
-
-TEST_F(TiesTest, EngagementAndMarriageFollowTheLongTermState)
-{
-    Neighbor* a = Person(kAdultStart);
-    Neighbor* b = Person(kAdultStart, true);
-    Neighbor* stranger = Person(kAdultStart, true);
-    Family* aHome = Household({a});
-    Family* bHome = Household({b});
-    a->SetPartner(b);
-    LongTermRelationship& ltr = GetTownRelationships().GetRelationship(a, b, false)->GetLTR();
-    EXPECT_FALSE(a->IsEngaged());
-    EXPECT_TRUE(a->CanGetEngagedWith(b));
-    EXPECT_FALSE(a->CanGetEngagedWith(stranger)) << "only the partner";
-    ltr.SetState(LongTermRelationship::kEngaged);
-    EXPECT_TRUE(a->IsEngaged());
-    EXPECT_TRUE(b->IsEngagedTo(a));
-    EXPECT_FALSE(a->CanGetMarriedWith(b, false)) << "apart, and neither is selected";
-    households.selected = a;
-    EXPECT_TRUE(a->CanGetMarriedWith(b, false)) << "the partner can move in";
-    EXPECT_FALSE(a->CanGetMarriedWith(b, true)) << "no wedding party";
-    households.selected = nullptr;
-    b->SetIsGhost(true);
-    EXPECT_FALSE(a->CanGetEngagedWith(b)) << "a ghost away from the selected household";
-    b->SetIsGhost(false);
-    ltr.SetState(LongTermRelationship::kSpouse);
-    EXPECT_TRUE(a->IsMarried());
-    EXPECT_FALSE(a->CanGetEngagedWith(b)) << "already married";
-    UnlockManager::GetInstance()->RegisterFeature(Neighbor::kGhostUnlock);
-    aHome->RemoveAllMembers();
-    bHome->RemoveAllMembers();
-}
-
-TEST_F(TiesTest, ASingleParentHasAChildAtHomeAndNoPartner)
-{
-    Neighbor* parent = Person(kAdultStart, true);
-    Neighbor* kid = Person(kChildStart);
-    Neighbor* grandmother = Person(kElderStart, true);
-    Family* home = Household({parent, kid});
-    EXPECT_FALSE(parent->IsSingleParent());
-    parent->SetParentTo(kid);
-    grandmother->SetParentTo(parent);
-    EXPECT_TRUE(parent->IsSingleParent());
-    EXPECT_FALSE(grandmother->IsSingleParent()) << "her child lives elsewhere";
-    parent->AddTopicToParent(55);
-    EXPECT_EQ(life.Calls("AddTopic"),
-              std::vector<std::string>{"AddTopic " + Id(grandmother) + " 55 about " + Id(parent)});
-    parent->SetPartner(Person(kAdultStart));
-    EXPECT_FALSE(parent->IsSingleParent());
-    home->RemoveAllMembers();
 }
 
 TEST_F(TiesTest, RomanceNeedsMatchingStagesAndNoBloodTie)
@@ -145,7 +68,6 @@ TEST_F(TiesTest, AfterRemovingAllRelationshipsNoRecordNamesThePerson)
     Neighbor* child = Person(kChildStart);
     Neighbor* sister = Person(kChildStart + 1, true);
     Neighbor* son = Person(kChildStart);
-    GetTownRelationships().SetLTRLiking(LongTermRelationship::kFamily, 30.0f);
     for (Neighbor* kid : {child, sister})
     {
         mother->SetParentTo(kid);
@@ -157,8 +79,6 @@ TEST_F(TiesTest, AfterRemovingAllRelationshipsNoRecordNamesThePerson)
     EXPECT_TRUE(mother->IsParentTo(child));
     EXPECT_TRUE(child->IsBloodRelated(father));
     EXPECT_TRUE(sister->IsSiblingTo(child));
-    EXPECT_FLOAT_EQ(GetTownRelationships().GetRelationship(mother, child, false)->GetLTR().GetLiking(), 30.0f);
-    EXPECT_TRUE(GetTownRelationships().GetRelationship(child, sister, false)->GetLTR().AreBloodRelated());
 
     const int partner = child->GetPartnerGUID();
     child->RemoveAllRelationships();

@@ -145,6 +145,19 @@ TEST(RelMatrix, AnOldSaveCountsItsArraysInPlaceOfTheMarker)
     EXPECT_EQ(matrix.GetArraySize(99), 0);
 }
 
+TEST(RelMatrix, TheOldestSavesHaveNoKeys)
+{
+    Bytes bytes;
+    for (int word : {2, 0, 0}) // two empty arrays of four bytes each
+        Append32(bytes, word);
+    RelMatrixImpl matrix;
+    ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    matrix.DoStream(&reader, 0);
+    ASSERT_FALSE(reader.Failed()) << reader.GetReason().GetText();
+    EXPECT_EQ(matrix.CountKeys(), 2);
+    EXPECT_EQ(reader.GetPosition(), static_cast<int>(bytes.size()));
+}
+
 TEST(RelMatrix, CountsLargerThanTheSaveFailTheStream)
 {
     for (const int at : {1, 4}) // the slot count, the value count

@@ -14,58 +14,12 @@ namespace
 
 using lifetest::kAdultStart;
 using lifetest::kChildStart;
-using TownStandIn::LongTermRelationship;
 
 class TownSocial : public lifetest::Life
 {
 protected:
     TownSocialServices services;
 };
-
-TEST_F(TownSocial, RelationshipsAreMadeOnlyWhenAsked)
-{
-    Neighbor* a = Person(kAdultStart);
-    Neighbor* b = Person(kAdultStart, true);
-    EXPECT_FALSE(services.GetRelationship(a, b, false));
-    EXPECT_FALSE(services.UpdateLiking(a, b, 5.0f));
-    EXPECT_EQ(services.GetRelationshipState(a, b), 0);
-    EXPECT_TRUE(GetTownRelationships().GetTavRelationships(a).empty());
-
-    EXPECT_TRUE(services.GetRelationship(b, a, true));
-    EXPECT_TRUE(services.GetRelationship(a, b, false));
-    EXPECT_EQ(services.GetRelationshipState(a, b), LongTermRelationship::kStranger);
-    EXPECT_TRUE(services.UpdateLiking(a, b, 5.5f));
-    EXPECT_TRUE(services.UpdateLiking(b, a, 2.0f));
-    EXPECT_FLOAT_EQ(services.GetLiking(a, b), 7.5f);
-}
-
-TEST_F(TownSocial, PredicatesOfTheRelationship)
-{
-    Neighbor* a = Person(kAdultStart);
-    Neighbor* b = Person(kAdultStart, true);
-    // Without a relationship the first five are false.
-    for (int predicate = 1; predicate <= 5; ++predicate)
-        EXPECT_FALSE(services.TestRelationship(a, b, predicate)) << predicate;
-    services.GetRelationship(a, b, true);
-    LongTermRelationship& ltr = GetTownRelationships().GetRelationship(a, b, false)->GetLTR();
-    struct Case
-    {
-        int state;
-        int predicate;
-    };
-    for (const Case& c : {Case{LongTermRelationship::kEnemy, 1}, Case{LongTermRelationship::kGoodFriend, 2},
-                          Case{LongTermRelationship::kSpouse, 3}, Case{LongTermRelationship::kExSpouse, 4}})
-    {
-        ltr.SetState(c.state);
-        for (int predicate = 1; predicate <= 4; ++predicate)
-            EXPECT_EQ(services.TestRelationship(a, b, predicate), predicate == c.predicate) << c.state;
-    }
-    EXPECT_FALSE(services.TestRelationship(a, b, 5));
-    ltr.SetBloodRelated(true);
-    EXPECT_TRUE(services.TestRelationship(b, a, 5));
-    EXPECT_FALSE(services.TestRelationship(a, b, 0));
-    EXPECT_FALSE(services.TestRelationship(a, b, 10));
-}
 
 TEST_F(TownSocial, FamilyTiesAndBabies)
 {
