@@ -283,7 +283,8 @@ bool CommodityManager::AddCommodity(CommodityKind kind)
             return false;
         ChangeTraitSkills(mpOwner, kind, kSkillMultiplierStep);
     }
-    mCommodities.emplace(kind, Commodity(kind, mpOwner ? mpOwner->GetTavType() : Neighbor::kAdult));
+    const auto added = mCommodities.emplace(kind, Commodity(kind, mpOwner ? mpOwner->GetTavType() : Neighbor::kAdult));
+    SetSlot(kind, &added.first->second);
     return true;
 }
 
@@ -295,13 +296,20 @@ bool CommodityManager::RemoveCommodity(CommodityKind kind)
     if (IsTrait(kind))
         ChangeTraitSkills(mpOwner, kind, -kSkillMultiplierStep);
     mCommodities.erase(found);
+    SetSlot(kind, nullptr);
     return true;
 }
 
-const Commodity* CommodityManager::FindCommodity(CommodityKind kind) const
+const Commodity* CommodityManager::FindUnslotted(CommodityKind kind) const
 {
     auto found = mCommodities.find(kind);
     return found != mCommodities.end() ? &found->second : nullptr;
+}
+
+void CommodityManager::SetSlot(CommodityKind kind, Commodity* commodity)
+{
+    if (const int slot = SlotOf(kind); slot >= 0)
+        mSlots[static_cast<std::size_t>(slot)] = commodity;
 }
 
 float CommodityManager::operator[](CommodityKind kind) const
@@ -310,19 +318,12 @@ float CommodityManager::operator[](CommodityKind kind) const
     return commodity ? commodity->GetValue() : 0.0f;
 }
 
-float CommodityManager::GetCommodity(CommodityKind kind) const
-{
-    return kind == kNoCommodity ? mSeparateValue : (*this)[kind];
-}
-
 float* CommodityManager::GetCommodityRef(CommodityKind kind)
 {
     if (kind == kNoCommodity)
         return &mSeparateValue;
-    auto found = mCommodities.find(kind);
-    if (found == mCommodities.end())
-        return nullptr;
-    return found->second.GetValueRef();
+    Commodity* commodity = FindHeld(kind);
+    return commodity ? commodity->GetValueRef() : nullptr;
 }
 
 void CommodityManager::SetCommodity(CommodityKind kind, float value)
@@ -332,9 +333,8 @@ void CommodityManager::SetCommodity(CommodityKind kind, float value)
         mSeparateValue = 100.0f;
         return;
     }
-    auto found = mCommodities.find(kind);
-    if (found != mCommodities.end())
-        found->second.SetValue(value);
+    if (Commodity* commodity = FindHeld(kind))
+        commodity->SetValue(value);
 }
 
 void CommodityManager::UpdateCommodity(CommodityKind kind, float value, bool fromFull)
@@ -344,9 +344,8 @@ void CommodityManager::UpdateCommodity(CommodityKind kind, float value, bool fro
         mSeparateValue = 100.0f;
         return;
     }
-    auto found = mCommodities.find(kind);
-    if (found != mCommodities.end())
-        found->second.UpdateValue(value, fromFull, mpOwner);
+    if (Commodity* commodity = FindHeld(kind))
+        commodity->UpdateValue(value, fromFull, mpOwner);
 }
 
 int CommodityManager::GetTraitCount() const
@@ -368,7 +367,15 @@ void CommodityManager::GetTraits(std::vector<CommodityKind>& traits) const
 void CommodityManager::RemoveAllTraits()
 {
     for (auto it = mCommodities.begin(); it != mCommodities.end();)
-        it = IsTrait(it->first) ? mCommodities.erase(it) : std::next(it);
+    {
+        if (!IsTrait(it->first))
+        {
+            ++it;
+            continue;
+        }
+        SetSlot(it->first, nullptr);
+        it = mCommodities.erase(it);
+    }
 }
 
 CommodityKind CommodityManager::GetRandomTrait() const

@@ -11,6 +11,7 @@
 #include "simulation/person/motives/EventManager.h"
 #include "simulation/town/services/NeighborServices.h"
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -93,15 +94,25 @@ public:
 
     bool AddCommodity(CommodityKind kind);
     bool RemoveCommodity(CommodityKind kind);
-    bool HasCommodity(CommodityKind kind) const { return mCommodities.count(kind) != 0; }
+    bool HasCommodity(CommodityKind kind) const { return FindCommodity(kind) != nullptr; }
     // Kind 0 is the separate value; a kind not held reads 0.
-    float GetCommodity(CommodityKind kind) const;
+    float GetCommodity(CommodityKind kind) const
+    {
+        if (kind == kNoCommodity)
+            return mSeparateValue;
+        const Commodity* commodity = FindCommodity(kind);
+        return commodity ? commodity->GetValue() : 0.0f;
+    }
     float operator[](CommodityKind kind) const;
     float* GetCommodityRef(CommodityKind kind);
     void SetCommodity(CommodityKind kind, float value);
     void UpdateCommodity(CommodityKind kind, float value, bool fromFull);
     float GetAmountMissingForMax(CommodityKind kind) const { return 100.0f - GetCommodity(kind); }
-    const Commodity* FindCommodity(CommodityKind kind) const;
+    const Commodity* FindCommodity(CommodityKind kind) const
+    {
+        const int slot = SlotOf(kind);
+        return slot >= 0 ? mSlots[static_cast<std::size_t>(slot)] : FindUnslotted(kind);
+    }
 
     int GetCount() const { return static_cast<int>(mCommodities.size()); }
     int GetTraitCount() const;
@@ -138,9 +149,33 @@ public:
     const std::map<CommodityKind, Commodity>& GetCommodities() const { return mCommodities; }
 
 private:
+    // Every valid kind has a slot pointing into the map (its nodes never
+    // move), so the lookups made many times a tick are an index; the map
+    // keeps the order the record is saved and walked in, and any other kind
+    // a tree adds.
+    static int SlotOf(CommodityKind kind)
+    {
+        const int n = static_cast<int>(kind & 0x00FFFFFFu);
+        switch (kind >> 24)
+        {
+        case kFirstMotive >> 24:
+            return n < kMotiveCount ? n : -1;
+        case kFirstTrait >> 24:
+            return n < kTraitCount ? kMotiveCount + n : -1;
+        case kFirstSkill >> 24:
+            return n < kSkillCount ? kMotiveCount + kTraitCount + n : -1;
+        default:
+            return -1;
+        }
+    }
+    Commodity* FindHeld(CommodityKind kind) { return const_cast<Commodity*>(FindCommodity(kind)); }
+    const Commodity* FindUnslotted(CommodityKind kind) const;
+    void SetSlot(CommodityKind kind, Commodity* commodity);
+
     GameTime mNextAutoSatisfy;
     Neighbor* mpOwner;
     std::map<CommodityKind, Commodity> mCommodities;
+    std::array<Commodity*, kFlatIndexCount> mSlots{};
     int mLastUpdate = 0;
     bool mRegistered = false;
     float mSeparateValue = 100.0f;

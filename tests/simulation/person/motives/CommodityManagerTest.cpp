@@ -149,6 +149,49 @@ TEST_F(Commodities, NewPersonsHoldTheStandardMotives)
     EXPECT_EQ(adult.GetCommodity(kMotiveHunger), -100.0f);
 }
 
+// Every way a commodity comes and goes leaves each lookup agreeing with the
+// held set: the first and last kind of each range, and kinds just outside
+// them that a tree may still add.
+TEST_F(Commodities, LookupsFollowWhatIsHeld)
+{
+    CommodityManager& manager = Manager(Record());
+    const CommodityKind kinds[] = {
+        kFirstSkill,
+        kLastSkill,
+        kFirstTrait,
+        kLastTrait,
+        static_cast<CommodityKind>(kLastMotive + 1),
+        static_cast<CommodityKind>(kLastSkill + 1),
+        static_cast<CommodityKind>(kLastTrait + 1),
+        static_cast<CommodityKind>(0x02000000),
+    };
+    const auto expectHeld = [&](CommodityKind kind, bool held, float value) {
+        EXPECT_EQ(manager.HasCommodity(kind), held) << std::hex << kind;
+        EXPECT_EQ(manager.GetCommodityRef(kind) != nullptr, held) << std::hex << kind;
+        EXPECT_FLOAT_EQ(manager.GetCommodity(kind), held ? value : 0.0f) << std::hex << kind;
+    };
+    for (CommodityKind kind : kinds)
+    {
+        expectHeld(kind, false, 0.0f);
+        ASSERT_TRUE(manager.AddCommodity(kind)) << std::hex << kind;
+        manager.SetCommodity(kind, 12.5f);
+        expectHeld(kind, true, 12.5f);
+    }
+    for (CommodityKind kind : kinds)
+        expectHeld(kind, true, 12.5f);
+    EXPECT_TRUE(manager.RemoveCommodity(kLastSkill));
+    expectHeld(kLastSkill, false, 0.0f);
+    manager.RemoveAllTraits();
+    expectHeld(kFirstTrait, false, 0.0f);
+    expectHeld(kLastTrait, false, 0.0f);
+    expectHeld(kFirstSkill, true, 12.5f);
+    ASSERT_TRUE(manager.AddCommodity(kLastTrait));
+    expectHeld(kLastTrait, true, manager.GetCommodity(kLastTrait));
+    EXPECT_TRUE(manager.RemoveCommodity(static_cast<CommodityKind>(0x02000000)));
+    expectHeld(static_cast<CommodityKind>(0x02000000), false, 0.0f);
+    expectHeld(kMotiveBladder, true, manager.GetCommodity(kMotiveBladder));
+}
+
 TEST_F(Commodities, TraitsMoveTheirSkillsMultipliersAndRefuseUnavailableOnes)
 {
     Neighbor* record = Record();
