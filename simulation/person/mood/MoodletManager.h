@@ -14,6 +14,7 @@
 #include "simulation/person/services/CommodityServices.h"
 #include "simulation/town/services/NeighborServices.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -246,6 +247,16 @@ private:
     static std::atomic<std::uint64_t> sAdditions;
     std::uint64_t mAdditionStamp = ++sAdditions;
     void NoteAddition() { mAdditionStamp = ++sAdditions; }
+    // How many instances and delay timers carry each name, so that taking
+    // away a moodlet not held (most such calls, every tick) need not walk
+    // them. Names past the table are always looked for.
+    std::array<std::uint16_t, kLastMoodletName + 1> mNameUses{};
+    void CountName(MoodletNames name, int delta)
+    {
+        if (name < mNameUses.size())
+            mNameUses[name] = static_cast<std::uint16_t>(mNameUses[name] + delta);
+    }
+    bool MayHold(MoodletNames name) const { return name >= mNameUses.size() || mNameUses[name] != 0; }
     std::vector<MoodletWithOrigin> mPassiveMoodlets;
     bool mLoaded = true;
     int mUIRefreshCounter = GameTime::SecondsInAYear;
