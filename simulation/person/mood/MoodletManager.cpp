@@ -248,7 +248,7 @@ const MoodletInstance* MoodletManager::FindPrototype(MoodletNames name)
 std::atomic<std::uint64_t> MoodletManager::sAdditions{0};
 
 MoodletManager::MoodletManager(Neighbor* owner)
-    : NeighborManager(kMoodlet), mpOwner(owner), mOutdoorsTime(GameTime::Now()), mDryTime(GameTime::Now())
+    : NeighborManager(kMoodlet, &kExactClass), mpOwner(owner), mOutdoorsTime(GameTime::Now()), mDryTime(GameTime::Now())
 {
 }
 
@@ -887,7 +887,7 @@ void MoodletManager::OnAlarmReceive(Alarm* alarm)
 
 MoodletManager* GetMoodletManager(const Neighbor* owner)
 {
-    return owner ? KnownCast<MoodletManager>(owner->GetMoodletManager()) : nullptr;
+    return owner ? ManagerCast<MoodletManager>(owner->GetMoodletManager()) : nullptr;
 }
 
 } // namespace Moodlets

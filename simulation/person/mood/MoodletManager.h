@@ -46,9 +46,10 @@ struct MoodletTimer
     Origin origin;
 };
 
-class MoodletManager : public NeighborManager, public MoodletQuery, public AlarmListener
+class MoodletManager final : public NeighborManager, public MoodletQuery, public AlarmListener
 {
 public:
+    static constexpr char kExactClass = 0;
     static constexpr int smUPDATE_UI_FREQ = 60;
     static constexpr unsigned int kInvalidObjectGuid = 0;
     // An effect or duration that means the prototype's.
