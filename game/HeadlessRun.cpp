@@ -190,13 +190,19 @@ std::set<unsigned int> HeldMoodlets(const Neighbor* record)
 
 // The persons in the house: the other households' persons wait out of the
 // world.
-std::vector<cXPerson*> PersonsInTheHouse()
+void GatherPersonsInTheHouse(std::vector<cXPerson*>& persons)
 {
-    std::vector<cXPerson*> persons;
+    persons.clear();
     if (ObjectModule* registry = ObjectModule::Get())
         for (SimObject* object : registry->GetPersonList())
             if (auto* person = KnownCast<cXPerson>(object); person && person->IsInWorld())
                 persons.push_back(person);
+}
+
+std::vector<cXPerson*> PersonsInTheHouse()
+{
+    std::vector<cXPerson*> persons;
+    GatherPersonsInTheHouse(persons);
     return persons;
 }
 
@@ -559,7 +565,8 @@ void HeadlessRun::Run()
     EnterLiveMode(mOptions.seed);
 
     const int period = mOptions.reportEveryHours * cSimulator::TICKS_PER_HOUR;
-    NoteMoodlets();
+    GatherPersonsInTheHouse(mPersons);
+    NoteMoodlets(mPersons);
     Report();
     int tick = 0;
     int emptyFrames = 0;
@@ -619,8 +626,9 @@ void HeadlessRun::Run()
             }
         }
         ReportWindows();
-        NoteMoodlets();
-        NoteQueuedActions();
+        GatherPersonsInTheHouse(mPersons);
+        NoteMoodlets(mPersons);
+        NoteQueuedActions(mPersons);
         if (period > 0 && tick % period < ran)
             Report();
     }
@@ -1056,34 +1064,34 @@ void HeadlessRun::NoteFires()
     ObjectModule* registry = ObjectModule::Get();
     if (!registry)
         return;
-    int count = 0;
-    std::string tiles;
-    char text[48];
+    mFireTilesNow.clear();
     for (cXObject* object = registry->GetFirstXObject(); object; object = object->GetNextObject())
         if (object->GetGUID() == Fire::kFireGUID && object->IsInWorld())
         {
             const FTilePt at = object->GetLocation();
-            Snprintf(text, sizeof text, " at %d %d", at.x >> 4, at.y >> 4);
-            tiles += text;
-            ++count;
+            mFireTilesNow.emplace_back(at.x >> 4, at.y >> 4);
         }
-    Snprintf(text, sizeof text, "%d", count);
-    const std::string burning = text + tiles;
-    if (burning == mFiresBurning || (mFiresBurning.empty() && count == 0))
-    {
-        mFiresBurning = burning;
+    // The run starts with no fire noted, so a frame without any says nothing
+    // until one has burned.
+    if (mFireTilesNow == mFireTiles)
         return;
+    mFireTiles.swap(mFireTilesNow);
+    std::string burning = std::to_string(mFireTiles.size());
+    char text[48];
+    for (const auto& [x, y] : mFireTiles)
+    {
+        Snprintf(text, sizeof text, " at %d %d", x, y);
+        burning += text;
     }
-    mFiresBurning = burning;
     Emit("simulate: %s fires %s\n", GameClock().c_str(), burning.c_str());
 }
 
-void HeadlessRun::NoteMoodlets()
+void HeadlessRun::NoteMoodlets(const std::vector<cXPerson*>& persons)
 {
     // As in the report: the persons in the house.
     // Straight into the run's sets: a moodlet already noted costs a look-up,
     // and a tick makes no set of its own.
-    for (cXPerson* person : PersonsInTheHouse())
+    for (cXPerson* person : persons)
     {
         const Neighbor* record = person->GetNeighbor();
         const Simulation::Moodlets::MoodletManager* moodlets =
@@ -1104,7 +1112,7 @@ void HeadlessRun::NoteMoodlets()
     }
 }
 
-void HeadlessRun::NoteQueuedActions()
+void HeadlessRun::NoteQueuedActions(const std::vector<cXPerson*>& persons)
 {
     // Autonomy's choices run at this priority; an interaction that starts at
     // another one came through the person's queue: a tree pushed it (or the
@@ -1113,7 +1121,7 @@ void HeadlessRun::NoteQueuedActions()
     cSimulator* simulator = GetSimulator();
     if (!simulator)
         return;
-    for (cXPerson* person : PersonsInTheHouse())
+    for (cXPerson* person : persons)
     {
         const Interaction* current = person->IsIdle() ? nullptr : person->GetCurrentAction();
         const unsigned int id = current ? current->GetUniqueID() : 0;

@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Simulation
 {
@@ -33,6 +35,8 @@ struct HeadlessRunOptions
     // its checks stops the run.
     bool newGame = false;
 };
+
+class cXPerson;
 
 class HeadlessRun
 {
@@ -81,14 +85,14 @@ private:
     // Where the street's cars have driven to by the end of the run.
     void ReportCars() const;
     // Notes the moodlets each person holds now, for the summary.
-    void NoteMoodlets();
+    void NoteMoodlets(const std::vector<cXPerson*>& persons);
     // A line whenever the scripted camera's state changes, and whenever the
     // number of fires burning changes (with their tiles).
     void NoteCamera();
     void NoteFires();
     // Reports each interaction a person starts that a tree queued on it
     // rather than autonomy.
-    void NoteQueuedActions();
+    void NoteQueuedActions(const std::vector<cXPerson*>& persons);
     void Summary() const;
     // What the life rules told the household during the run: the wish
     // notifications and the recorded tutorials and notices.
@@ -117,7 +121,12 @@ private:
     int mTreeErrors = 0;
     std::size_t mWindowsReported = 0;
     int mCameraState = 0;
-    std::string mFiresBurning;
+    // Tiles of the fires burning at the last frame, in the object list's
+    // order; a frame that finds the same ones says nothing.
+    std::vector<std::pair<int, int>> mFireTiles;
+    std::vector<std::pair<int, int>> mFireTilesNow;
+    // The persons in the house, gathered once a tick for the notes.
+    std::vector<cXPerson*> mPersons;
     std::uint32_t mChecksum = 0;
     // By person name: every moodlet it held at some tick of the run.
     std::map<std::string, std::set<unsigned int>> mMoodletsHeld;

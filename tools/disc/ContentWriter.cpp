@@ -6,6 +6,7 @@
 #include "tools/disc/gamedata/QuickdataCompiler.h"
 #include "tools/disc/gamedata/TreeAssembler.h"
 #include "tools/disc/gamedata/WaypointsWriter.h"
+#include "tools/disc/gamedata/WishesWriter.h"
 #include "tools/disc/graphics/AnimWriter.h"
 #include "tools/disc/graphics/CharacterWriter.h"
 #include "tools/disc/graphics/FlashWriter.h"
@@ -14,7 +15,6 @@
 #include "tools/disc/graphics/ShaderWriter.h"
 #include "tools/disc/graphics/TextureWriter.h"
 #include "ui/core/LocStringsFormat.h"
-#include "tools/disc/gamedata/WishesWriter.h"
 
 #include <fstream>
 #include <iterator>

@@ -18,8 +18,8 @@
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/gamedata/QuickdataCompiler.h"
 #include "tools/disc/gamedata/WaypointsWriter.h"
-#include "tools/dump/AnimDump.h"
 #include "tools/disc/gamedata/WishesWriter.h"
+#include "tools/dump/AnimDump.h"
 #include "tools/dump/CommodityDump.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/MoodletDump.h"
@@ -95,7 +95,7 @@ const char* const kUsage =
     "      moodlet record, a person's save record ('PERS'); the save keeps them inside its\n"
     "      house's object records, so the files come from the fuzz seeds (below)\n"
     "  relationships FILE VERSION   the town's relationships in the simulator's record at a\n"
-    "      save VERSION (from the relationship_record fuzz seeds, below)\n"
+    "      save VERSION (226 today), as a save's simulator record holds it\n"
     "tavs-fuzz-seeds FOLDER writes the fuzz targets' inputs. Those of thumbnail_record,\n"
     "commodity_record, moodlet_record, person_record and of world_grid's 'record' begin with a\n"
     "byte that picks the version (named in the seed's file name): without it (tail -c +2 SEED)\n"
@@ -1086,13 +1086,13 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 2},     {"archive", 2, 3},     {"table", 3, 5},        {"objects", 1, 2},
-                  {"header", 1, 2},    {"save", 1, 3},        {"big", 1, 2},          {"texture", 1, 2},
-                  {"shader", 1, 2},    {"flash", 1, 2},       {"model", 1, 3},        {"font", 1, 3},
-                  {"character", 1, 3}, {"movie", 1, 2},       {"ambientscore", 1, 2}, {"world", 1, 1},
-                  {"thmb", 2, 2},      {"commodities", 2, 2}, {"moodlets", 2, 2},     {"person", 2, 2},
-                  {"tuning", 1, 1},    {"waypoints", 1, 1},   {"options", 1, 1},      {"influences", 1, 1},
-                  {"strings", 1, 2},   {"anim", 1, 3},        {"notetracks", 1, 3}, {"wishes", 1, 1}, {"relationships", 2, 2}};
+    } kKinds[] = {
+        {"index", 1, 2},  {"archive", 2, 3},    {"table", 3, 5},       {"objects", 1, 2},      {"header", 1, 2},
+        {"save", 1, 3},   {"big", 1, 2},        {"texture", 1, 2},     {"shader", 1, 2},       {"flash", 1, 2},
+        {"model", 1, 3},  {"font", 1, 3},       {"character", 1, 3},   {"movie", 1, 2},        {"ambientscore", 1, 2},
+        {"world", 1, 1},  {"thmb", 2, 2},       {"commodities", 2, 2}, {"moodlets", 2, 2},     {"person", 2, 2},
+        {"tuning", 1, 1}, {"waypoints", 1, 1},  {"options", 1, 1},     {"influences", 1, 1},   {"strings", 1, 2},
+        {"anim", 1, 3},   {"notetracks", 1, 3}, {"wishes", 1, 1},      {"relationships", 2, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {

@@ -84,8 +84,7 @@ std::string DescribeRelationshipRecord(const std::vector<unsigned char>& record,
         {
             const LongTermRelationship& ltr = relationship->GetLTR();
             char line[200];
-            std::snprintf(line, sizeof line,
-                          "  %d and %d: state %d, liking %g, flags 0x%X, context %d, since %d\n",
+            std::snprintf(line, sizeof line, "  %d and %d: state %d, liking %g, flags 0x%X, context %d, since %d\n",
                           relationship->GetTav1()->GetGUID(), relationship->GetTav2()->GetGUID(),
                           static_cast<int>(ltr.GetState()), static_cast<double>(ltr.GetLiking()),
                           ltr.GetInteractionFlags(), static_cast<int>(relationship->GetSTC().GetCurrent()),

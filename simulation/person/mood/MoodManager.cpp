@@ -13,7 +13,7 @@ namespace Mood
 {
 
 MoodManager::MoodManager(Neighbor* owner)
-    : NeighborManager(kMood), mpOwner(owner), mLifetimeHappinessTime(GameTime::Now())
+    : NeighborManager(kMood, &kExactClass), mpOwner(owner), mLifetimeHappinessTime(GameTime::Now())
 {
 }
 
@@ -184,7 +184,7 @@ void MoodManager::UpdateGlimmetColorTransition(int, int newIndex)
 
 MoodManager* GetMoodManager(const Neighbor* owner)
 {
-    return owner ? KnownCast<MoodManager>(owner->GetMoodManager()) : nullptr;
+    return owner ? ManagerCast<MoodManager>(owner->GetMoodManager()) : nullptr;
 }
 
 } // namespace Mood

@@ -30,9 +30,10 @@ enum MoodAxis : int
     kMoodAxisCount,
 };
 
-class MoodManager : public NeighborManager, public Events::EventListener, public AlarmListener
+class MoodManager final : public NeighborManager, public Events::EventListener, public AlarmListener
 {
 public:
+    static constexpr char kExactClass = 0;
     static constexpr int kMoodMinValue = -100;
     static constexpr int kMoodStrongNegativeValue = -50;
     static constexpr int kMoodWeakNegativeValue = -10;

@@ -248,7 +248,7 @@ const MoodletInstance* MoodletManager::FindPrototype(MoodletNames name)
 std::atomic<std::uint64_t> MoodletManager::sAdditions{0};
 
 MoodletManager::MoodletManager(Neighbor* owner)
-    : NeighborManager(kMoodlet), mpOwner(owner), mOutdoorsTime(GameTime::Now()), mDryTime(GameTime::Now())
+    : NeighborManager(kMoodlet, &kExactClass), mpOwner(owner), mOutdoorsTime(GameTime::Now()), mDryTime(GameTime::Now())
 {
 }
 
@@ -397,6 +397,7 @@ bool MoodletManager::AddMoodlet(const MoodletInstance* prototype, MoodletNames n
         mTimers.push_back(new MoodletTimer(
             name, Saturate(static_cast<long long>(definition->DelayTimer()) * GameTime::SecondsInAMinute), effect,
             duration, paused, axis, origin));
+        CountName(name, 1);
         return true;
     }
 
@@ -409,6 +410,7 @@ bool MoodletManager::AddMoodlet(const MoodletInstance* prototype, MoodletNames n
         definition->OnAddition(this, instance);
     instance->mPaused = paused;
     mInstances.push_back(instance);
+    CountName(instance->mName, 1);
     NoteAddition();
 
     // The addition hook may have changed the effect (a view by its lot, an
@@ -468,6 +470,7 @@ void MoodletManager::RemoveInstance(MoodletInstance* instance)
     // that the hook gives back (a fire's warmth once the other warmth has
     // gone) must not find the one going still held.
     mInstances.erase(it);
+    CountName(instance->mName, -1);
     if (mpLastAdded == instance)
         mpLastAdded = nullptr;
     OnRemoved(instance);
@@ -485,9 +488,12 @@ void MoodletManager::RemoveElement(MoodletNames name, bool dropSources)
             mSources.erase(it);
         }
     }
+    if (!MayHold(name))
+        return;
     for (auto it = mTimers.begin(); it != mTimers.end(); ++it)
         if ((*it)->name == name)
         {
+            CountName(name, -1);
             delete *it;
             mTimers.erase(it);
             return;
@@ -596,6 +602,8 @@ bool MoodletManager::AddElementFromList(MoodletNames name)
 
 MoodletInstance* MoodletManager::GetElement(MoodletNames name) const
 {
+    if (!MayHold(name))
+        return nullptr;
     for (MoodletInstance* instance : mInstances)
         if (instance->mName == name)
             return instance;
@@ -684,6 +692,7 @@ void MoodletManager::UpdateMoodlets(int elapsed)
         if ((*it)->timeLeft <= 0)
         {
             due.push_back(*it);
+            CountName((*it)->name, -1);
             it = mTimers.erase(it);
         }
         else
@@ -881,7 +890,7 @@ void MoodletManager::OnAlarmReceive(Alarm* alarm)
 
 MoodletManager* GetMoodletManager(const Neighbor* owner)
 {
-    return owner ? KnownCast<MoodletManager>(owner->GetMoodletManager()) : nullptr;
+    return owner ? ManagerCast<MoodletManager>(owner->GetMoodletManager()) : nullptr;
 }
 
 } // namespace Moodlets

@@ -14,6 +14,7 @@
 #include "simulation/person/services/CommodityServices.h"
 #include "simulation/town/services/NeighborServices.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -45,9 +46,10 @@ struct MoodletTimer
     Origin origin;
 };
 
-class MoodletManager : public NeighborManager, public MoodletQuery, public AlarmListener
+class MoodletManager final : public NeighborManager, public MoodletQuery, public AlarmListener
 {
 public:
+    static constexpr char kExactClass = 0;
     static constexpr int smUPDATE_UI_FREQ = 60;
     static constexpr unsigned int kInvalidObjectGuid = 0;
     // An effect or duration that means the prototype's.
@@ -246,6 +248,16 @@ private:
     static std::atomic<std::uint64_t> sAdditions;
     std::uint64_t mAdditionStamp = ++sAdditions;
     void NoteAddition() { mAdditionStamp = ++sAdditions; }
+    // How many instances and delay timers carry each name, so that taking
+    // away a moodlet not held (most such calls, every tick) need not walk
+    // them. Names past the table are always looked for.
+    std::array<std::uint16_t, kLastMoodletName + 1> mNameUses{};
+    void CountName(MoodletNames name, int delta)
+    {
+        if (name < mNameUses.size())
+            mNameUses[name] = static_cast<std::uint16_t>(mNameUses[name] + delta);
+    }
+    bool MayHold(MoodletNames name) const { return name >= mNameUses.size() || mNameUses[name] != 0; }
     std::vector<MoodletWithOrigin> mPassiveMoodlets;
     bool mLoaded = true;
     int mUIRefreshCounter = GameTime::SecondsInAYear;

@@ -288,16 +288,25 @@ void MoodletManager::ReadRecord(ReconBuffer* stream, int version)
     while (!mInstances.empty())
         RemoveInstance(mInstances.back());
     for (MoodletTimer* timer : mTimers)
+    {
+        CountName(timer->name, -1);
         delete timer;
+    }
     mTimers.clear();
     for (auto& [name, list] : mSources)
         delete list;
     mSources.clear();
     for (auto& instance : read.instances)
+    {
+        CountName(instance->mName, 1);
         mInstances.push_back(instance.release());
+    }
     NoteAddition();
     for (auto& timer : read.timers)
+    {
+        CountName(timer->name, 1);
         mTimers.push_back(timer.release());
+    }
     for (auto& [name, list] : read.sources)
     {
         MoodletSourcesList*& slot = mSources[name];

@@ -99,7 +99,7 @@ const CommodityManager::MoodletMotivePair gkCriticalMoodletMotivePairs[Commodity
 
 CommodityManager* GetCommodityManager(const Neighbor* owner)
 {
-    return owner ? KnownCast<CommodityManager>(owner->GetCommodityManager()) : nullptr;
+    return owner ? ManagerCast<CommodityManager>(owner->GetCommodityManager()) : nullptr;
 }
 
 // ---------------------------------------------------------------- Commodity
@@ -247,7 +247,7 @@ void Commodity::AutoSatisfy(Neighbor* owner)
 
 // --------------------------------------------------------- CommodityManager
 
-CommodityManager::CommodityManager(Neighbor* owner) : NeighborManager(kCommodity), mpOwner(owner)
+CommodityManager::CommodityManager(Neighbor* owner) : NeighborManager(kCommodity, &kExactClass), mpOwner(owner)
 {
     for (CommodityKind kind : kStandardMotives)
         AddCommodity(kind);

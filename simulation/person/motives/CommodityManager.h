@@ -61,9 +61,10 @@ private:
 // How fast Energy falls by the hours since bed time (0 to 7 and later).
 extern const float gkFastEnergyDecayModifier[8];
 
-class CommodityManager : public NeighborManager, public Events::EventListener
+class CommodityManager final : public NeighborManager, public Events::EventListener
 {
 public:
+    static constexpr char kExactClass = 0;
     struct MoodletMotivePair
     {
         int moodlet;

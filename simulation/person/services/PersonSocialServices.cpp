@@ -12,7 +12,7 @@ namespace
 
 Moodlets::MoodletManager* MoodletsOf(Neighbor* record)
 {
-    return record ? KnownCast<Moodlets::MoodletManager>(record->GetMoodletManager()) : nullptr;
+    return record ? ManagerCast<Moodlets::MoodletManager>(record->GetMoodletManager()) : nullptr;
 }
 
 PersonSocialServices gServices;

@@ -7,6 +7,9 @@
 // SetNeighborServices when a game is set up.
 #pragma once
 
+#include "simulation/base/common/KnownCast.h"
+
+#include <type_traits>
 #include <vector>
 
 class MakTavDescription;
@@ -40,12 +43,31 @@ public:
     NeighborManager& operator=(const NeighborManager&) = delete;
     virtual ~NeighborManager();
     Kind GetKind() const { return mKind; }
+    // The final class the manager was made as, when that class says so; null
+    // otherwise. The managers looked up many times a tick are cast on it
+    // without reading their type descriptor.
+    const void* GetExactClass() const { return mpExactClass; }
     // The manager's part of the record's save; a stand-in has none.
     virtual void DoStream(ReconBuffer*, int /*version*/) {}
 
+protected:
+    NeighborManager(Kind kind, const void* exactClass) : mKind(kind), mpExactClass(exactClass) {}
+
 private:
     Kind mKind;
+    const void* mpExactClass = nullptr;
 };
+
+// A record's manager as the final class `To`, which passes the address of its
+// `kExactClass` to the base; any other manager gets dynamic_cast's answer.
+template <class To>
+To* ManagerCast(NeighborManager* manager)
+{
+    static_assert(std::is_final_v<To>);
+    if (manager && manager->GetExactClass() == &To::kExactClass)
+        return static_cast<To*>(manager);
+    return KnownCast<To>(manager);
+}
 
 // A record's (or an object's) relationship values to other ids: for each
 // key a growable array of signed 32-bit values.

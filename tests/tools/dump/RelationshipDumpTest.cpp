@@ -23,8 +23,8 @@ TEST(RelationshipDump, AWrittenRecordReadsBackAsOneRelationshipPerPair)
     EXPECT_TRUE(Has(text, "101 and 102: state 1, liking 5, flags 0x1, context 12")) << text;
     EXPECT_TRUE(Has(text, "103 and 101: state 1, liking -40, flags 0x0")) << text;
     // The same pair written again reads back the same.
-    EXPECT_EQ(DescribeRelationshipRecord(WriteRelationshipRecord({{101, 102, 5.0f, 0x1}, {103, 101, -40.0f, 0}}, 2, 230),
-                                         230),
+    EXPECT_EQ(DescribeRelationshipRecord(
+                  WriteRelationshipRecord({{101, 102, 5.0f, 0x1}, {103, 101, -40.0f, 0}}, 2, 230), 230),
               DescribeRelationshipRecord(record, 230));
 }
 

@@ -33,8 +33,7 @@ void CheckBothSides(RelationshipManager& manager)
         fuzzops::Check(manager.GetRelationship(a, b, false) == relationship, "found from the first side");
         fuzzops::Check(manager.GetRelationship(b, a, false) == relationship, "found from the second side");
         const float liking = relationship->GetLTR().GetLiking();
-        fuzzops::Check(liking >= -100.0f && liking <= 100.0f, "liking within bounds",
-                       static_cast<long long>(liking));
+        fuzzops::Check(liking >= -100.0f && liking <= 100.0f, "liking within bounds", static_cast<long long>(liking));
     }
 }
 

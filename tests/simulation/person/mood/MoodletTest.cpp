@@ -543,6 +543,29 @@ TEST_F(MoodletManagers, ARoundTripRestoresTheMoodAfterTheFirstUpdate)
             << axis;
 }
 
+// A record read over what the manager holds replaces it, and what it brings
+// is found again by the calls that take a moodlet away.
+TEST_F(MoodletManagers, WhatARecordBringsCanBeTakenAway)
+{
+    ASSERT_TRUE(Manager().AddElement(kSore, -20, 500, 3));
+    ASSERT_TRUE(Manager().AddElement(kDelayed, 0u));
+    const std::vector<unsigned char> bytes = Write(Manager(), 200);
+    ASSERT_TRUE(Read(Manager(), bytes, 200));
+    ASSERT_TRUE(Read(Manager(), bytes, 200));
+    ASSERT_EQ(Manager().GetInstances().size(), 1u);
+    ASSERT_EQ(Manager().GetTimers().size(), 1u);
+
+    Manager().RemoveElement(kSore);
+    Manager().RemoveElement(kDelayed);
+    EXPECT_TRUE(Manager().GetInstances().empty());
+    EXPECT_TRUE(Manager().GetTimers().empty());
+
+    ASSERT_TRUE(Manager().AddElement(kSore, -20, 500, 3));
+    ASSERT_NE(Manager().GetElement(kSore), nullptr);
+    Manager().RemoveElement(kSore);
+    EXPECT_TRUE(Manager().GetInstances().empty());
+}
+
 // A reader of the held moodlets skips a manager whose stamp it has seen:
 // every way a moodlet joins must move the stamp, and no two managers share
 // one.

@@ -192,6 +192,16 @@ TEST_F(Commodities, LookupsFollowWhatIsHeld)
     expectHeld(kMotiveBladder, true, manager.GetCommodity(kMotiveBladder));
 }
 
+// A record's stand-in of the commodity kind is no commodity manager.
+TEST_F(Commodities, OnlyACommodityManagerIsTakenForOne)
+{
+    NeighborManager standIn(NeighborManager::kCommodity);
+    EXPECT_EQ(ManagerCast<CommodityManager>(&standIn), nullptr);
+    EXPECT_EQ(ManagerCast<CommodityManager>(nullptr), nullptr);
+    CommodityManager& manager = Manager(Record());
+    EXPECT_EQ(ManagerCast<CommodityManager>(static_cast<NeighborManager*>(&manager)), &manager);
+}
+
 TEST_F(Commodities, TraitsMoveTheirSkillsMultipliersAndRefuseUnavailableOnes)
 {
     Neighbor* record = Record();
