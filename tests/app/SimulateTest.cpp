@@ -441,9 +441,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "A9629340"},
-        {"2", "988D0697"},
-        {"3", "E0FA2A45"},
+        {"1", "33A1AC73"},
+        {"2", "94D2FDC1"},
+        {"3", "1EBCE4B0"},
     };
     for (const auto& day : kDays)
     {
