@@ -7,7 +7,7 @@
 #include "simulation/world/grid/FixedWorld.h"
 #include "simulation/world/services/WorldServices.h"
 #include "tests/simulation/base/chunk/FakeResFile.h"
-#include "tools/dump/RecordBytes.h"
+#include "tools/dump/records/RecordBytes.h"
 
 #include <memory>
 #include <vector>

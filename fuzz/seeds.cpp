@@ -57,12 +57,12 @@
 #include "tools/disc/graphics/TextureWriter.h"
 #include "tools/disc/media/AmbientScoreWriter.h"
 #include "tools/disc/media/SoundResourceWriter.h"
-#include "tools/dump/CommodityDump.h"
-#include "tools/dump/MoodletDump.h"
-#include "tools/dump/PersonRecordDump.h"
-#include "tools/dump/RecordBytes.h"
-#include "tools/dump/RelationshipDump.h"
-#include "tools/dump/ThumbnailRecordDump.h"
+#include "tools/dump/records/CommodityDump.h"
+#include "tools/dump/records/MoodletDump.h"
+#include "tools/dump/records/PersonRecordDump.h"
+#include "tools/dump/records/RecordBytes.h"
+#include "tools/dump/records/RelationshipDump.h"
+#include "tools/dump/records/ThumbnailRecordDump.h"
 #include "tools/movie/MovieWriter.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "simulation/base/save/ReconBuffer.h"
-#include "tools/dump/RecordBytes.h"
+#include "tools/dump/records/RecordBytes.h"
 
 #include <gtest/gtest.h>
 

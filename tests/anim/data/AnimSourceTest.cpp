@@ -3,7 +3,7 @@
 #include "anim/data/EAnimDecomp.h"
 #include "tests/support/TempFolder.h"
 #include "tools/disc/DiscWriter.h"
-#include "tools/dump/AnimDump.h"
+#include "tools/dump/data/AnimDump.h"
 
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "tools/dump/CommodityDump.h"
+#include "tools/dump/records/CommodityDump.h"
 
 #include "tools/disc/gamedata/CommodityTuningWriter.h"
 #include "tools/disc/gamedata/CompiledTableSet.h"

@@ -1,4 +1,4 @@
-#include "tools/dump/PassiveInfluenceDump.h"
+#include "tools/dump/data/PassiveInfluenceDump.h"
 
 #include "tools/disc/gamedata/CompiledTableSet.h"
 #include "tools/disc/gamedata/PassiveInfluenceWriter.h"

@@ -1,4 +1,4 @@
-#include "tools/dump/PersonRecordDump.h"
+#include "tools/dump/records/PersonRecordDump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/dump/RegistryDump.h"
+#include "tools/dump/records/RegistryDump.h"
 
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"

@@ -1,4 +1,4 @@
-#include "tools/dump/RelationshipDump.h"
+#include "tools/dump/records/RelationshipDump.h"
 
 #include <gtest/gtest.h>
 

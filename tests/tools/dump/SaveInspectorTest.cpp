@@ -2,8 +2,8 @@
 
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/town/household/HouseholdRecord.h"
-#include "tools/dump/HouseholdDump.h"
-#include "tools/dump/SaveInspector.h"
+#include "tools/dump/records/HouseholdDump.h"
+#include "tools/dump/records/SaveInspector.h"
 
 #include "simulation/town/household/FamilyImpl.h"
 

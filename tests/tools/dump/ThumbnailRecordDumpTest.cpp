@@ -1,4 +1,4 @@
-#include "tools/dump/ThumbnailRecordDump.h"
+#include "tools/dump/records/ThumbnailRecordDump.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tools/dump/TownDump.h"
+#include "tools/dump/records/TownDump.h"
 #include "simulation/life/careers/CareerServices.h"
 
 #include "simulation/base/save/NghResFile.h"

@@ -1,4 +1,4 @@
-#include "tools/dump/WaypointsDump.h"
+#include "tools/dump/data/WaypointsDump.h"
 #include "tools/disc/gamedata/WaypointsWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tools/dump/WorldDump.h"
+#include "tools/dump/records/WorldDump.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "tests/support/RecordWriter.h"

@@ -1,4 +1,4 @@
-#include "tools/dump/AnimDump.h"
+#include "tools/dump/data/AnimDump.h"
 
 #include "anim/data/EAnimDecomp.h"
 #include "anim/data/ERAnim.h"

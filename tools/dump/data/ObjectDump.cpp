@@ -1,4 +1,4 @@
-#include "tools/dump/ObjectDump.h"
+#include "tools/dump/data/ObjectDump.h"
 
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/objectdata/ObjectDatabase.h"

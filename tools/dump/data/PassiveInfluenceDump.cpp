@@ -1,7 +1,7 @@
-#include "tools/dump/PassiveInfluenceDump.h"
+#include "tools/dump/data/PassiveInfluenceDump.h"
 
 #include "simulation/person/influence/PassiveInfluenceTuning.h"
-#include "tools/dump/CommodityDump.h"
+#include "tools/dump/records/CommodityDump.h"
 
 using namespace Simulation;
 

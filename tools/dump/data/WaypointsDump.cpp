@@ -1,4 +1,4 @@
-#include "tools/dump/WaypointsDump.h"
+#include "tools/dump/data/WaypointsDump.h"
 
 #include "simulation/world/lotpath/WorldSpacePartition.h"
 

@@ -1,4 +1,4 @@
-#include "tools/dump/WishesDump.h"
+#include "tools/dump/data/WishesDump.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "simulation/life/wishes/WishesDatabase.h"

@@ -1,11 +1,11 @@
-#include "tools/dump/CommodityDump.h"
+#include "tools/dump/records/CommodityDump.h"
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/CommodityTuning.h"
 #include "simulation/person/services/CommodityServices.h"
 #include "simulation/town/record/Neighbor.h"
-#include "tools/dump/RecordBytes.h"
+#include "tools/dump/records/RecordBytes.h"
 
 #include <cstdio>
 #include <cstring>

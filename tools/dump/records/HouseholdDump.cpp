@@ -1,4 +1,4 @@
-#include "tools/dump/HouseholdDump.h"
+#include "tools/dump/records/HouseholdDump.h"
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/save/ReconBuilder.h"

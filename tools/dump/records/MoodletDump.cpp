@@ -1,4 +1,4 @@
-#include "tools/dump/MoodletDump.h"
+#include "tools/dump/records/MoodletDump.h"
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/person/mood/MoodletClasses.h"
@@ -6,7 +6,7 @@
 #include "simulation/town/record/Neighbor.h"
 #include "tools/disc/gamedata/CompiledTableSet.h"
 #include "tools/disc/gamedata/MoodletsDataWriter.h"
-#include "tools/dump/RecordBytes.h"
+#include "tools/dump/records/RecordBytes.h"
 
 #include <set>
 

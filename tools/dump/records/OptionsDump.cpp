@@ -1,4 +1,4 @@
-#include "tools/dump/OptionsDump.h"
+#include "tools/dump/records/OptionsDump.h"
 
 #include "simulation/town/neighborhood/SharedOptionsManager.h"
 

@@ -1,4 +1,4 @@
-#include "tools/dump/PersonRecordDump.h"
+#include "tools/dump/records/PersonRecordDump.h"
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/registry/ObjectFolder.h"
@@ -9,7 +9,7 @@
 #include "tools/disc/gamedata/CompiledTableSet.h"
 #include "tools/disc/gamedata/ObjectDbCompiler.h"
 #include "tools/dump/DumpText.h"
-#include "tools/dump/RecordBytes.h"
+#include "tools/dump/records/RecordBytes.h"
 
 #include <cstdio>
 #include <cstring>

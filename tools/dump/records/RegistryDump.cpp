@@ -1,4 +1,4 @@
-#include "tools/dump/RegistryDump.h"
+#include "tools/dump/records/RegistryDump.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/common/BString.h"

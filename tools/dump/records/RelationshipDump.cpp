@@ -1,11 +1,11 @@
-#include "tools/dump/RelationshipDump.h"
+#include "tools/dump/records/RelationshipDump.h"
 
 #include "simulation/base/chunk/ResFile.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/record/Neighbor.h"
-#include "tools/dump/RecordBytes.h"
+#include "tools/dump/records/RecordBytes.h"
 
 #include <cstdio>
 #include <map>

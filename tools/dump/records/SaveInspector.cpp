@@ -1,10 +1,10 @@
-#include "tools/dump/SaveInspector.h"
+#include "tools/dump/records/SaveInspector.h"
 #include "foundation/io/EMagic.h"
 
 #include "simulation/town/household/HouseholdRecord.h"
-#include "tools/dump/HouseholdDump.h"
-#include "tools/dump/RegistryDump.h"
-#include "tools/dump/TownDump.h"
+#include "tools/dump/records/HouseholdDump.h"
+#include "tools/dump/records/RegistryDump.h"
+#include "tools/dump/records/TownDump.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/NghArea.h"

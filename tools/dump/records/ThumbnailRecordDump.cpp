@@ -1,4 +1,4 @@
-#include "tools/dump/ThumbnailRecordDump.h"
+#include "tools/dump/records/ThumbnailRecordDump.h"
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/catalog/ObjSelector.h"

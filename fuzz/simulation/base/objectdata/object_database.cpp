@@ -5,7 +5,7 @@
 #include "engine/formats/data/ERQuickdata.h"
 #include "simulation/base/objectdata/ObjectDatabase.h"
 #include "simulation/objects/registry/ObjectFolder.h"
-#include "tools/dump/ObjectDump.h"
+#include "tools/dump/data/ObjectDump.h"
 
 #include <cstdint>
 #include <vector>

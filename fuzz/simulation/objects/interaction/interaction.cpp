@@ -3,7 +3,7 @@
 // picks the record version.
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/base/save/ReconBuffer.h"
-#include "tools/dump/RecordBytes.h"
+#include "tools/dump/records/RecordBytes.h"
 
 #include <cstdint>
 #include <vector>

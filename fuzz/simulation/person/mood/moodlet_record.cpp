@@ -5,7 +5,7 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/person/mood/MoodletManager.h"
 #include "simulation/town/record/Neighbor.h"
-#include "tools/dump/RecordBytes.h"
+#include "tools/dump/records/RecordBytes.h"
 
 #include <cstdint>
 #include <cstdlib>

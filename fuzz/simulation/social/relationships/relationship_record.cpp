@@ -7,8 +7,8 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/record/Neighbor.h"
-#include "tools/dump/RecordBytes.h"
-#include "tools/dump/RelationshipDump.h"
+#include "tools/dump/records/RecordBytes.h"
+#include "tools/dump/records/RelationshipDump.h"
 
 #include <cstdint>
 #include <vector>

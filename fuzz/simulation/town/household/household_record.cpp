@@ -4,7 +4,7 @@
 // whether the record is the player household's (with its statistics).
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/town/household/FamilyImpl.h"
-#include "tools/dump/RecordBytes.h"
+#include "tools/dump/records/RecordBytes.h"
 
 #include <cstdint>
 #include <cstdio>

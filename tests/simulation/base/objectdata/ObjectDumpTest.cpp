@@ -1,6 +1,6 @@
 #include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 
-#include "tools/dump/ObjectDump.h"
+#include "tools/dump/data/ObjectDump.h"
 
 #include <gtest/gtest.h>
 
