@@ -268,6 +268,21 @@ void EnterHouse(int house)
         if (auto* person = dynamic_cast<cXPerson*>(object))
             person->UpdateAndRegisterLot(person->GetLocationVec(), true);
     SettleObjectsOnLots();
+    // The player has a person selected from the moment the house is entered:
+    // the first tick already tests the player's own interactions against it.
+    // A saved game names the person it was saved with; a new game, or one
+    // whose person is gone, takes the household's first.
+    if (!registry->GetSelectedPerson())
+    {
+        const cSimulator* simulator = GetSimulator();
+        const short id = simulator ? simulator->GetGlobal(cSimulator::kGlobalSelectedPerson) : short{0};
+        auto* saved = dynamic_cast<cXPerson*>(id != 0 ? registry->GetXObjectFromID(id) : nullptr);
+        Neighbor* record = saved ? saved->GetNeighbor() : nullptr;
+        if (saved && saved->IsInWorld() && record && family && record->GetFamily() == family)
+            gObjectWorld.SetSelectedPerson(saved);
+        else
+            registry->AdvanceSelectedPerson();
+    }
     HouseFrame::BuildHouse();
 }
 

@@ -149,7 +149,7 @@ public:
     // The player's selection steps through the members of the household of
     // the house played, in the registry's order.
     cXObject* GetSelectedPerson() override { return selected; }
-    void SetSelectedPerson(cXObject* person) override { selected = person; }
+    void SetSelectedPerson(cXObject* person) override { Select(person); }
     void AdvanceSelectedPerson() override
     {
         ObjectModule* registry = ObjectModule::Get();
@@ -170,7 +170,7 @@ public:
             }
             if (passed && person != selected)
             {
-                selected = person;
+                Select(person);
                 return;
             }
             if (!first)
@@ -178,7 +178,15 @@ public:
             passed = passed || person == selected;
         }
         if (first)
-            selected = first;
+            Select(first);
+    }
+    // The simulator's global names the selected person by its object id, so
+    // that a saved game comes back with the player's person selected.
+    void Select(cXObject* person)
+    {
+        selected = person;
+        if (cSimulator* simulator = GetSimulator())
+            simulator->SetGlobal(cSimulator::kGlobalSelectedPerson, person ? person->GetID() : short{0});
     }
 
     cXObject* selected = nullptr;

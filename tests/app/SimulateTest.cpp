@@ -740,6 +740,21 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
     const Outcome evening = Play({"--ticks", "5400", "--report-every", "1"});
     ASSERT_EQ(evening.status, 0) << evening.out << evening.err;
     EXPECT_EQ(evening.err.find("tree error"), std::string::npos) << evening.out;
+    // Only the selected person takes the request up, and the first tick
+    // after the load already tests it: the person selected when the game
+    // was saved is selected at the load's first report, before any tick.
+    auto selectedAt = [](const std::string& out, const std::string& time) {
+        std::vector<std::string> names;
+        for (const LifeLine& line : LifeLines(out))
+            if (line.time == time && line.rest.find(" selected") != std::string::npos)
+                names.push_back(line.name);
+        return names;
+    };
+    const std::vector<LifeLine> savedLines = LifeLines(played.out);
+    ASSERT_FALSE(savedLines.empty()) << played.out;
+    const std::vector<std::string> saved = selectedAt(played.out, savedLines.back().time);
+    ASSERT_EQ(saved.size(), 1u) << played.out;
+    EXPECT_EQ(selectedAt(evening.out, savedLines.back().time), saved) << evening.out;
     const std::vector<PushedRun> runs = PushedRuns(evening.out);
     ASSERT_FALSE(runs.empty()) << evening.out;
     EXPECT_EQ(runs.back().entry, 0) << evening.out;

@@ -34,6 +34,7 @@ public:
     {
         kGlobalHour = 0,
         kGlobalDay = 1,
+        kGlobalSelectedPerson = 3, // the selected person's object id, 0 for none
         kGlobalTimeOfDay = 4,
         kGlobalMinute = 5,
         kGlobalSecond = 6,

@@ -104,7 +104,6 @@ enum : short
 
 constexpr int kLastDefinitionField = 97;
 constexpr int kLastGlobal = 47;
-constexpr int kGlobalSelectedPerson = 3;
 constexpr int kRabbitHoleNames = 14;
 constexpr int kConstantEntryFromTemp = 127;
 // Room numbers that stand for outside.
@@ -798,7 +797,7 @@ int cXObject::InterpWriteValue(short scope, short index, const short** ref, shor
         if (!ref || !*ref)
             // The read-only globals take a write and keep their value.
             return kPrimTrue;
-        if (index == kGlobalSelectedPerson)
+        if (index == cSimulator::kGlobalSelectedPerson)
         {
             cXObject* person = GetObjectFromID(value);
             if (!person)
