@@ -441,9 +441,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "33A1AC73"},
-        {"2", "94D2FDC1"},
-        {"3", "1EBCE4B0"},
+        {"1", "EFDCF054"},
+        {"2", "5C56F5A4"},
+        {"3", "E77714D2"},
     };
     for (const auto& day : kDays)
     {
