@@ -140,11 +140,6 @@ private:
 
     Neighbor* mpOwner;
     bool mSelectionOpen = false;
-    bool mActionScreenShown = false;
-    bool mLeaveRequested = false;
-    short mCurrentAction = -1;
-    int mActionEndTick = 0;
-    int mActionTicks = 0;
     TransportationMgr mTransport;
     std::shared_ptr<CarPool> mCarPools[2];
     short mCareerSelected = 0;

@@ -14,7 +14,7 @@
 class Family;
 class Neighbor;
 class ReconBuffer;
-struct EQTableSet;
+class EQTableSet;
 
 namespace Simulation::Socializing
 {
