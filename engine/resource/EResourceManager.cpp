@@ -70,7 +70,8 @@ void EResourceMap::SetCapacity(int n, const char*)
 bool EResourceMap::Insert(EResourceManager* manager, unsigned int id, EResource* resource, const char* name)
 {
     if (mCount >= mCapacity)
-        SetCapacity(mCapacity + std::max(mCapacity / 2, mCapacity == 0 ? 1 : 0), name);
+        // Half again, and at least one: a map of one would otherwise never grow.
+        SetCapacity(mCapacity + std::max(mCapacity / 2, 1), name);
     if (mCount >= mCapacity)
     {
         // The growth failed: make room by freeing unreferenced resources,

@@ -64,6 +64,24 @@ TEST(EResourceMap, GrowsByHalfKeepsIdsOrderedAndRefusesRepeats)
     EXPECT_EQ(map.GetCount(), 10);
 }
 
+// A map that starts empty grows one entry at a time while it is small.
+TEST(EResourceMap, GrowsFromNothing)
+{
+    EResourceMap map;
+    std::vector<EResource> resources(4);
+    const int capacities[] = {1, 2, 3, 4};
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_TRUE(
+            map.Insert(nullptr, static_cast<unsigned int>(i + 1), &resources[static_cast<std::size_t>(i)], "test"))
+            << i;
+        EXPECT_EQ(map.GetCapacity(), capacities[i]) << i;
+    }
+    EXPECT_EQ(map.GetCount(), 4);
+    EXPECT_TRUE(map.Find(1, nullptr));
+    EXPECT_TRUE(map.Find(4, nullptr));
+}
+
 TEST(EResourceIndex, BinarySearchFindsOnlyListedIds)
 {
     std::vector<unsigned char> ids;
