@@ -13,6 +13,7 @@
 #include "engine/console/storage/ENgcDvdError.h"
 #include "engine/core/ERenderServices.h"
 #include "foundation/io/ENgcFileSystem.h"
+#include "foundation/memory/FastAllocPool.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
 #include "platform/dvd/DVD.h"
@@ -301,9 +302,28 @@ unsigned int ENgcEngine::GetClockCycles()
     return OSGetTick();
 }
 
+namespace
+{
+std::atomic<ProtectedAllocPool*> gDLPool{nullptr};
+} // namespace
+
 bool ENgcEngine::InitMemoryManager()
 {
-    return ::InitMemoryManager();
+    bool result = ::InitMemoryManager();
+    if (!gDLPool.load(std::memory_order_acquire))
+    {
+        // 64 spare bytes so that the blocks can start on a 64-byte boundary.
+        void* area = ResourceHeap()->MallocAlignedWrapper(kDLPoolBlocks * kDLPoolBlockSize + 64, 64, 0, 0);
+        if (area)
+            gDLPool.store(new ProtectedAllocPool("EDL", area, kDLPoolBlockSize, kDLPoolBlocks),
+                          std::memory_order_release);
+    }
+    return result;
+}
+
+ProtectedAllocPool* ENgcEngine::GetDLProtectedPool()
+{
+    return gDLPool.load(std::memory_order_acquire);
 }
 
 int ENgcEngine::InitConsole()

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 
+class ProtectedAllocPool;
+
 enum ResetType : std::int32_t
 {
     kResetNone = 0,
@@ -48,6 +50,14 @@ public:
     // The named heaps; carved by the first allocation, so this only makes
     // sure they exist. A second call returns at once.
     static bool InitMemoryManager();
+    // The pool the renderer's display-list objects come from: kDLPoolBlocks
+    // blocks of kDLPoolBlockSize bytes, made by the memory start-up. Null
+    // before it; the lists then come from the model heap.
+    static ProtectedAllocPool* GetDLProtectedPool();
+    static constexpr unsigned int kDLPoolBlocks = 4000;
+    // At least the size of a display-list object, which the renderer checks:
+    // the engine sits below it and cannot measure one.
+    static constexpr unsigned int kDLPoolBlockSize = 192;
     // Starts the drive and the event thread, once, and opens the global
     // index for the event thread's forced reads. Returns 1, or 0 when the
     // disc has no index: a host folder will not grow one later, so the

@@ -3,6 +3,7 @@
 #include "engine/core/ERenderServices.h"
 #include "engine/formats/graphics/EShader.h"
 #include "engine/formats/graphics/ETexture.h"
+#include "foundation/math/EMat4.h"
 
 #include <new>
 
@@ -69,3 +70,36 @@ void EGraphics::Flush()
     if (_pRenderServices)
         _pRenderServices->Flush();
 }
+
+ERC* EGraphics::Open(RCMode)
+{
+    return nullptr;
+}
+
+EDL* EGraphics::Close(ERC*)
+{
+    return nullptr;
+}
+
+EDL* EGraphics::AllocDisplayList(RCMode)
+{
+    return nullptr;
+}
+
+void EGraphics::Execute(EDL*, bool) {}
+
+void EGraphics::Destroy(EDL*) {}
+
+const EMat4& EGraphics::GetNormalMapMatrix() const
+{
+    // Scale (0.5, 0.5, 0), then translate by (0.5, 0.5, 1).
+    static const EMat4 kNormalMap = [] {
+        EMat4 m;
+        m.Scale(EVec3(0.5f, 0.5f, 0.0f));
+        m.PostTranslate(EVec3(0.5f, 0.5f, 1.0f));
+        return m;
+    }();
+    return kNormalMap;
+}
+
+void EGraphics::MovieFrame(ERC*, EMovie*) {}

@@ -11,6 +11,19 @@ class ETexture;
 class EShader;
 struct ETextureDef;
 struct EShaderDef;
+class ERC;
+class EDL;
+class EMat4;
+class EMovie;
+
+// The two kinds of render context: an immediate one runs its list as soon as
+// it is closed or sent; a retained one hands its list to the caller, who
+// replays it and frees it later.
+enum RCMode : int
+{
+    RC_IMMEDIATE = 0,
+    RC_RETAINED = 1,
+};
 
 class ERenderer
 {
@@ -43,6 +56,24 @@ public:
     virtual void Flush();
 
     int GetTextureCount() const { return mTextureCount.load(); }
+
+    // Render contexts and their display lists. The renderer's device makes
+    // them; this base device has none, so Open answers null and nothing
+    // records.
+    virtual ERC* Open(RCMode mode);
+    // Null answers null. An immediate context's list runs and null is
+    // answered; a retained context answers its list.
+    virtual EDL* Close(ERC* rc);
+    virtual EDL* AllocDisplayList(RCMode mode);
+    // Runs the list; with deleteAfter it is freed once it has run.
+    virtual void Execute(EDL* list, bool deleteAfter);
+    // Frees a retained list; null does nothing.
+    virtual void Destroy(EDL* list);
+    // The matrix that turns a normal in -1..1 into texture coordinates 0..1.
+    virtual const EMat4& GetNormalMapMatrix() const;
+    // Records the movie's current frame into the context. The engine's movie
+    // cannot name the renderer's context, so the renderer's device does it.
+    virtual void MovieFrame(ERC* rc, EMovie* movie);
 
 protected:
     virtual ETexture* AllocTexture();

@@ -30,7 +30,9 @@ public:
     virtual void Stop() {}
     virtual void Reserved3() {}
     virtual bool IsFinished() { return true; }
-    virtual void Update() {}
+    // While the movie plays, sends its current frame through the device's
+    // immediate context; a finished movie opens no context.
+    virtual void Update();
     virtual ~EMovie() = default;
 
     int GetX() const { return mX; }

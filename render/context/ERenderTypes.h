@@ -1,0 +1,54 @@
+// Small value types the render context's calls take.
+#pragma once
+
+#include "foundation/math/EVector.h"
+
+#include <cstdint>
+
+template <typename T>
+struct TRect
+{
+    T x0{};
+    T y0{};
+    T x1{};
+    T y1{};
+
+    T& operator[](int i) { return i == 0 ? x0 : i == 1 ? y0 : i == 2 ? x1 : y1; }
+    const T& operator[](int i) const { return i == 0 ? x0 : i == 1 ? y0 : i == 2 ? x1 : y1; }
+    T Width() const { return x1 - x0; }
+    T Height() const { return y1 - y0; }
+    bool operator==(const TRect&) const = default;
+};
+
+// A screen point is offset + ndc × scale, axis by axis.
+struct EViewport
+{
+    EVec4 scale;
+    EVec4 offset;
+};
+
+// Where a texture matrix takes its input coordinates from (the environment
+// map uses 1, normals, and 4, the sphere map); the renderer gives the codes
+// their meaning.
+enum ETCTransformSource : int
+{
+};
+
+// One particle as the particle lists copy it (64 bytes): position, half
+// width and height, colour as 32-bit integers, alpha 0..127, texture
+// rectangle.
+struct EGEPackedParticle
+{
+    float position[3];
+    float unused3;
+    float halfWidth;
+    float halfHeight;
+    float unused6[2];
+    std::int32_t colour[3];
+    std::int32_t alpha;
+    float texRect[4];
+};
+
+static_assert(sizeof(EGEPackedParticle) == 64);
+
+struct EGELineStreak;
