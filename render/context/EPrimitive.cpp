@@ -199,8 +199,17 @@ void EPrimitive::Vector(ERC* rc, const EVec3& from, const EVec3& to, float headL
     }
     EVec3 base = to - d * headLength;
     float w = 0.25f * headLength;
-    const EVec3 points[12] = {from,          to, base + s1 * w, to, base - s1 * w, base + s2 * w,
-                              to,            base - s2 * w,  base + s1 * w,  base + s2 * w, base - s1 * w,
+    const EVec3 points[12] = {from,
+                              to,
+                              base + s1 * w,
+                              to,
+                              base - s1 * w,
+                              base + s2 * w,
+                              to,
+                              base - s2 * w,
+                              base + s1 * w,
+                              base + s2 * w,
+                              base - s1 * w,
                               base - s2 * w};
     for (int i = 0; i < 12; ++i)
         verts[i].position = EVec4(points[i], 0.0f);

@@ -66,8 +66,8 @@ EDLEntry* ERC::NewEntry(int n)
         mpCurrent = nullptr;
         mEntriesLeft = 0;
         mFailed = true;
-        Printf("ERC::NewEntry: no block for %d more entries of context \"%s\" after %d blocks; the list ends here\n",
-               n, mName.c_str(), mBlockCount);
+        Printf("ERC::NewEntry: no block for %d more entries of context \"%s\" after %d blocks; the list ends here\n", n,
+               mName.c_str(), mBlockCount);
         return nullptr;
     }
     ++mBlockCount;
@@ -148,8 +148,8 @@ void ERC::FlushQueuedMatrices()
 void ERC::ModelMatrixList(const EMat4* m, int n)
 {
     BeginCommand(kMatrixCommand, 0);
-    mpQueuedMatrices = static_cast<const EMat4*>(
-        n > 0 && m ? AllocAndCopy(m, n * static_cast<int>(sizeof(EMat4))) : nullptr);
+    mpQueuedMatrices =
+        static_cast<const EMat4*>(n > 0 && m ? AllocAndCopy(m, n * static_cast<int>(sizeof(EMat4))) : nullptr);
     mQueuedMatrixCount = n;
     for (int& slot : mQueuedPalette)
         slot = kPaletteEmpty;

@@ -42,13 +42,11 @@ public:
     virtual void TriStrip(int n, const float* pos, const float* uv, const unsigned char* colours,
                           const signed char* normals, const unsigned char* blend, short** commandList, bool twoSets);
     virtual void TriStripRef(int n, const float* pos, const float* uv, const unsigned char* colours,
-                             const signed char* normals, const unsigned char* blend, short** commandList,
-                             bool twoSets);
+                             const signed char* normals, const unsigned char* blend, short** commandList, bool twoSets);
     virtual void TriStrip(int n, const short* pos, const short* uv, const unsigned char* colours,
                           const signed char* normals, const unsigned char* blend, short** commandList, bool twoSets);
     virtual void TriStripRef(int n, const short* pos, const short* uv, const unsigned char* colours,
-                             const signed char* normals, const unsigned char* blend, short** commandList,
-                             bool twoSets);
+                             const signed char* normals, const unsigned char* blend, short** commandList, bool twoSets);
     virtual void TriIndexed(int n, const unsigned char* indices);
     virtual void DrawBox(const EVec3& a, const EVec3& b, float alpha);
     virtual void Vertex(int n, int k, const float* pos, const float* uv, const unsigned char* colours,
@@ -95,12 +93,10 @@ public:
     virtual void Reserved46() {}
     virtual void Material(EMaterial* material);
     virtual void VertexMorphWeightsList(float* weights) { (void)weights; }
-    virtual void Callback(void (*fn)(unsigned int, unsigned short, unsigned char), unsigned int a,
-                          unsigned short b, unsigned char c);
-    virtual void Rect(const EVec2& p0, const EVec2& p1, const EVec2& p2, const EVec2& p3, const EVec4& colour,
-                      float z);
-    virtual void Rect(const EVec2& p0, const EVec2& p1, const EVec4* colour, const EVec2& p3, const EVec2& p4,
-                      float z);
+    virtual void Callback(void (*fn)(unsigned int, unsigned short, unsigned char), unsigned int a, unsigned short b,
+                          unsigned char c);
+    virtual void Rect(const EVec2& p0, const EVec2& p1, const EVec2& p2, const EVec2& p3, const EVec4& colour, float z);
+    virtual void Rect(const EVec2& p0, const EVec2& p1, const EVec4* colour, const EVec2& p3, const EVec2& p4, float z);
     virtual void RectList(int n, float* rects, const EVec4& colour, float z);
     virtual void RectListRot(int n, float* rects, const EVec4& colour, float z);
     virtual void DirectRect(const EVec2& p0, const EVec2& p1, const EVec4& colour, float z);

@@ -20,9 +20,8 @@ void ERC::DrawBox(const EVec3& a, const EVec3& b, float alpha)
     auto* verts = static_cast<EGEVert*>(Alloc(10 * static_cast<int>(sizeof(EGEVert)), 32));
     if (verts)
     {
-        const EVec3 corners[10] = {{b.x, b.y, b.z}, {a.x, b.y, b.z}, {b.x, a.y, b.z}, {a.x, a.y, b.z},
-                                   {b.x, a.y, a.z}, {a.x, a.y, a.z}, {b.x, b.y, a.z}, {a.x, b.y, a.z},
-                                   {b.x, b.y, b.z}, {a.x, b.y, b.z}};
+        const EVec3 corners[10] = {{b.x, b.y, b.z}, {a.x, b.y, b.z}, {b.x, a.y, b.z}, {a.x, a.y, b.z}, {b.x, a.y, a.z},
+                                   {a.x, a.y, a.z}, {b.x, b.y, a.z}, {a.x, b.y, a.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}};
         for (int i = 0; i < 10; ++i)
         {
             EGEVert& v = verts[i];

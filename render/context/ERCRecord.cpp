@@ -111,8 +111,8 @@ void ERC::RecordPacked(EDLOp op, int n, const float* pos, const float* uv, const
     EndCommand();
 }
 
-void ERC::TriStrip(int n, const float* pos, const float* uv, const unsigned char* colours,
-                   const signed char* normals, const unsigned char* blend, short** commandList, bool twoSets)
+void ERC::TriStrip(int n, const float* pos, const float* uv, const unsigned char* colours, const signed char* normals,
+                   const unsigned char* blend, short** commandList, bool twoSets)
 {
     (void)commandList;
     RecordPacked(DL_TriStripPacked, n, pos, uv, colours, normals, blend, twoSets, true);
@@ -125,8 +125,8 @@ void ERC::TriStripRef(int n, const float* pos, const float* uv, const unsigned c
     RecordPacked(DL_TriStripPacked, n, pos, uv, colours, normals, blend, twoSets, false);
 }
 
-void ERC::QuadList(int n, const float* pos, const float* uv, const unsigned char* colours,
-                   const signed char* normals, const short* const* commandList, bool twoSets)
+void ERC::QuadList(int n, const float* pos, const float* uv, const unsigned char* colours, const signed char* normals,
+                   const short* const* commandList, bool twoSets)
 {
     // The console context records quads; the base context draws none.
     (void)n;
@@ -178,8 +178,8 @@ void ERC::RecordShortStrip(int n, const short* pos, const short* uv, const unsig
     EndCommand();
 }
 
-void ERC::TriStrip(int n, const short* pos, const short* uv, const unsigned char* colours,
-                   const signed char* normals, const unsigned char* blend, short** commandList, bool twoSets)
+void ERC::TriStrip(int n, const short* pos, const short* uv, const unsigned char* colours, const signed char* normals,
+                   const unsigned char* blend, short** commandList, bool twoSets)
 {
     (void)commandList;
     RecordShortStrip(n, pos, uv, colours, normals, blend, twoSets, true);
@@ -249,14 +249,14 @@ void ERC::RecordPointsOrSprites(EDLOp op, int n, const float* pos, const float* 
     EndCommand();
 }
 
-void ERC::PointList(int n, const float* pos, const float* uv, const unsigned char* colours,
-                    const signed char* normals, const unsigned char* blend)
+void ERC::PointList(int n, const float* pos, const float* uv, const unsigned char* colours, const signed char* normals,
+                    const unsigned char* blend)
 {
     RecordPointsOrSprites(DL_PointListPacked, n, pos, uv, colours, normals, blend);
 }
 
-void ERC::SpriteList(int n, const float* pos, const float* uv, const unsigned char* colours,
-                     const signed char* normals, const unsigned char* blend)
+void ERC::SpriteList(int n, const float* pos, const float* uv, const unsigned char* colours, const signed char* normals,
+                     const unsigned char* blend)
 {
     RecordPointsOrSprites(DL_SpriteListPacked, n, pos, uv, colours, normals, blend);
 }
@@ -601,8 +601,8 @@ void ERC::AlphaTest(bool enable, int compare, float ref, int fourth)
         // Truncated as the recorder always did; the console context clamps
         // first.
         float scaled = ref * 255.0f;
-        e->b3 = std::isfinite(scaled) ? static_cast<std::uint8_t>(static_cast<int>(std::clamp(scaled, -1e9f, 1e9f)))
-                                      : 0;
+        e->b3 =
+            std::isfinite(scaled) ? static_cast<std::uint8_t>(static_cast<int>(std::clamp(scaled, -1e9f, 1e9f))) : 0;
         e->SetWord(static_cast<std::uint32_t>(fourth));
     }
     EndCommand();

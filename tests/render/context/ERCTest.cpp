@@ -1,3 +1,4 @@
+#include "render/context/ERC.h"
 #include "engine/console/ENgcEngine.h"
 #include "engine/core/EMovie.h"
 #include "engine/core/EScene.h"
@@ -5,7 +6,6 @@
 #include "foundation/memory/FastAllocPool.h"
 #include "render/context/EDLPrinter.h"
 #include "render/context/EGEVert.h"
-#include "render/context/ERC.h"
 #include "tests/render/context/TestGraphics.h"
 
 #include <gtest/gtest.h>
@@ -413,11 +413,15 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "0:0 Lights dir=2 point=3 p=set\n0:1 End\n"},
         Packing{"NoLights", [](ERC& rc) { rc.Lights(nullptr); }, "0:0 Lights dir=0 point=0 p=null\n0:1 End\n"},
-        Packing{"SetCombineMode", [](ERC& rc) { rc.SetCombineMode(5, 1); }, "0:0 SetCombineMode mode=5 pass=1\n0:1 End\n"},
+        Packing{"SetCombineMode", [](ERC& rc) { rc.SetCombineMode(5, 1); },
+                "0:0 SetCombineMode mode=5 pass=1\n0:1 End\n"},
         Packing{"RecalcMatrices", [](ERC& rc) { rc.RecalcMatrices(1, 2); }, "0:0 RecalcMatrices a=1 b=2\n0:1 End\n"},
         Packing{"SetMipMap", [](ERC& rc) { rc.SetMipMap(-0.5f, 2); }, "0:0 SetMipMap b1=2 bias=-0.5\n0:1 End\n"},
         Packing{"Debug", [](ERC& rc) { rc.Debug(11, 3); }, "0:0 Debug first=11 second=3\n0:1 End\n"},
-        Packing{"ClipRect", [](ERC& rc) { rc.ClipRect(TRect<float>{1, 2, 3, 4}); },
+        Packing{"ClipRect",
+                [](ERC& rc) {
+                    rc.ClipRect(TRect<float>{1, 2, 3, 4});
+                },
                 "0:0 ClipRect rect=(1, 2, 3, 4)\n0:3 End\n"},
         Packing{"ScissorOff", [](ERC& rc) { rc.Scissor(nullptr); }, "0:0 Scissor p=null\n0:1 End\n"},
         Packing{"DirectRect", [](ERC& rc) { rc.DirectRect(EVec2(1, 2), EVec2(3, 4), EVec4(5, 6, 7, 8), 9); },
@@ -431,8 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
         Packing{"CopyScreenToTexture",
                 [](ERC& rc) { rc.CopyScreenToTexture(nullptr, EVec4(1.9f, 2, 3, 4), EVec2(-5.5f, 6)); },
                 "0:0 CopyScreenToTexture texture=null rect=(3, 2, 4, 1) pos=(-5, 6)\n0:4 End\n"},
-        Packing{"LineStreakList",
-                [](ERC& rc) { rc.LineStreakList(2, EVec4(1, 2, 3, 4), EVec4(5, 6, 7, 8), nullptr); },
+        Packing{"LineStreakList", [](ERC& rc) { rc.LineStreakList(2, EVec4(1, 2, 3, 4), EVec4(5, 6, 7, 8), nullptr); },
                 "0:0 LineStreakList n=2 a=(1, 2, 3, 4) b=(5, 6, 7, 8)\n0:5 End\n"},
         Packing{"TriIndexedIsAStateCommand",
                 [](ERC& rc) {
