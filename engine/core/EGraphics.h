@@ -5,6 +5,8 @@
 // and plain shaders, and there is no current renderer.
 #pragma once
 
+#include "foundation/thread/EThread.h"
+
 #include <atomic>
 
 class ETexture;
@@ -25,12 +27,19 @@ enum RCMode : int
     RC_RETAINED = 1,
 };
 
-class ERenderer
+// The renderer as the engine knows it: the console renderer fills in the
+// queries and the full-scene passes.
+class ERenderer : public EThread
 {
 public:
-    virtual ~ERenderer() = default;
+    ~ERenderer() override = default;
+    virtual void Reserved1() {}
+    virtual void Reserved2() {}
     // The texture selected in a texture stage, or null.
     virtual ETexture* GetCurrentTexture(int stage) const = 0;
+    virtual int GetNumberOfFullScenePasses() { return 1; }
+    virtual void BeginFullScenePass(int pass) { (void)pass; }
+    virtual void EndFullScenePass(int pass) { (void)pass; }
     // Takes the texture out of every stage it is selected in.
     virtual void DeselectTextures(ETexture* texture) = 0;
 };

@@ -1,8 +1,8 @@
+#include "render/context/EPrimitive.h"
 #include "render/context/EDLPrinter.h"
 #include "render/context/EGEVert.h"
-#include "render/context/EPrimitive.h"
 #include "render/context/ERC.h"
-#include "tests/render/context/TestGraphics.h"
+#include "tests/render/context/ListKeepingDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    TestGraphics mDevice;
+    ListKeepingDevice mDevice;
     EDL* mpList = nullptr;
 };
 
@@ -113,9 +113,8 @@ TEST(Primitive, ATranslucentCubeTurnsBlendingOn)
 TEST(Primitive, ASphereIsOneStripABandWithTheTextureRunningOnceAround)
 {
     const int n = 16;
-    Recording r([](ERC& rc) {
-        EPrimitive::Sphere(&rc, EBoundSphere(EVec3(1, 2, 3), 2.0f), EVec4(1, 1, 1, 1), n, 1, 1);
-    });
+    Recording r(
+        [](ERC& rc) { EPrimitive::Sphere(&rc, EBoundSphere(EVec3(1, 2, 3), 2.0f), EVec4(1, 1, 1, 1), n, 1, 1); });
     auto draws = r.Draws();
     ASSERT_EQ(draws.size(), 16u);
     for (const auto& strip : draws)
@@ -179,9 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Primitive, WireCircleAxes,
 
 TEST(Primitive, AWireSphereOfOneRingDrawsTheThreeGreatCircles)
 {
-    Recording r([](ERC& rc) {
-        EPrimitive::WireSphere(&rc, EBoundSphere(EVec3(1, 1, 1), 3.0f), EVec4(1, 1, 1, 1), 8, 1);
-    });
+    Recording r(
+        [](ERC& rc) { EPrimitive::WireSphere(&rc, EBoundSphere(EVec3(1, 1, 1), 3.0f), EVec4(1, 1, 1, 1), 8, 1); });
     auto draws = r.Draws();
     ASSERT_EQ(draws.size(), 3u);
     for (int axis = 0; axis < 3; ++axis)

@@ -6,7 +6,7 @@
 #include "foundation/memory/FastAllocPool.h"
 #include "render/context/EDLPrinter.h"
 #include "render/context/EGEVert.h"
-#include "tests/render/context/TestGraphics.h"
+#include "tests/render/context/ListKeepingDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace
 // Records into a fresh retained context and answers the printed list.
 std::string Recorded(const std::function<void(ERC&)>& calls)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     ERC rc;
     rc.Init(RC_RETAINED);
     calls(rc);
@@ -50,7 +50,7 @@ EGEVert Vert(float x, float y, float z)
 
 TEST(RenderContext, OneEntryCommandsFillABlockAndTheNextChainsThroughItsLastSlot)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     ERC rc;
     rc.Init(RC_RETAINED);
     for (int i = 0; i < 511; ++i)
@@ -72,7 +72,7 @@ TEST(RenderContext, OneEntryCommandsFillABlockAndTheNextChainsThroughItsLastSlot
 
 TEST(RenderContext, ARecordNeverStraddlesTwoBlocks)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     ERC rc;
     rc.Init(RC_RETAINED);
     for (int i = 0; i < 508; ++i)
@@ -110,7 +110,7 @@ TEST(RenderContext, QueuedMatricesAreWrittenBeforeTheNextDraw)
 
 TEST(RenderContext, ConsecutiveMatrixCallsFormOneCommandClosedByTheFlush)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     ERC rc;
     rc.Init(RC_RETAINED);
     EMat4 m[3];
@@ -132,7 +132,7 @@ TEST(RenderContext, ConsecutiveMatrixCallsFormOneCommandClosedByTheFlush)
 
 TEST(RenderContext, PaletteIndicesAboveTheMatricesDoNotRaiseTheHighestIndex)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     ERC rc;
     rc.Init(RC_RETAINED);
     rc.ModelMatrixIndex(0, 248);
@@ -154,7 +154,7 @@ TEST(RenderContext, PaletteIndicesAboveTheMatricesDoNotRaiseTheHighestIndex)
 
 TEST(RenderContext, ACalledListNeedingMoreMatricesThanQueuedIsSkipped)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     ERC inner;
     inner.Init(RC_RETAINED);
     inner.ModelMatrixIndex(0, 2);
@@ -188,7 +188,7 @@ TEST(RenderContext, ACalledListNeedingMoreMatricesThanQueuedIsSkipped)
 
 TEST(RenderContext, ACalledListWithReferencesIsReferencedAndItsVerticesCounted)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     ERC inner;
     inner.Init(RC_RETAINED);
     auto* texture = reinterpret_cast<ETexture*>(0x1000);
@@ -218,7 +218,7 @@ TEST(RenderContext, ACalledListWithReferencesIsReferencedAndItsVerticesCounted)
 
 TEST(RenderContext, ADrawOfNoVerticesRecordsNothingAndBeginsNoCommand)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     ERC rc;
     rc.Init(RC_RETAINED);
     EGEVert verts[1] = {};
@@ -237,7 +237,7 @@ TEST(RenderContext, ADrawOfNoVerticesRecordsNothingAndBeginsNoCommand)
 
 TEST(RenderContext, SendRunsTheImmediateListOnceAndStartsAFreshOne)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     ERC rc;
     rc.Init(RC_IMMEDIATE);
     rc.Send(); // nothing recorded yet
@@ -258,7 +258,7 @@ TEST(RenderContext, SendRunsTheImmediateListOnceAndStartsAFreshOne)
 
 TEST(RenderContext, DataTheSentListPointsAtLivesWithTheNextList)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     ERC rc;
     rc.Init(RC_IMMEDIATE);
     EMat4 view;
@@ -275,7 +275,7 @@ TEST(RenderContext, DataTheSentListPointsAtLivesWithTheNextList)
 
 TEST(RenderContext, ARetainedOneBlockListIsShrunkToItsUsedEntries)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     ERC rc;
     rc.Init(RC_RETAINED);
     EDLEntry* block = rc.GetDisplayList()->GetStart();
@@ -295,7 +295,7 @@ TEST(RenderContext, ARetainedOneBlockListIsShrunkToItsUsedEntries)
 
 TEST(RenderContext, ATwoBlockListAndAnImmediateListAreNotShrunk)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     ERC rc;
     rc.Init(RC_RETAINED);
     EDLEntry* first = rc.GetDisplayList()->GetStart();
@@ -316,7 +316,7 @@ TEST(RenderContext, ATwoBlockListAndAnImmediateListAreNotShrunk)
 
 TEST(RenderContext, ABlockThatCannotBeHadEndsTheListWhereItIs)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     device.SetBlockBudget(1);
     ERC rc;
     rc.Init(RC_RETAINED);
@@ -562,7 +562,7 @@ TEST(RenderContext, TheCompositeHelpersRecordThroughTheCalls)
 
 TEST(RenderContext, DrawBoxDrawsTheSidesThenBothEnds)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     ERC rc;
     rc.Init(RC_RETAINED);
     rc.DrawBox(EVec3(0, 0, 0), EVec3(1, 2, 3), 0.5f);
@@ -613,7 +613,7 @@ public:
 
 TEST(RenderContext, APlayingMovieSendsItsFrameAndAFinishedOneOpensNothing)
 {
-    TestGraphics device;
+    ListKeepingDevice device;
     ScriptedMovie movie;
     movie.finished = true;
     movie.Update();

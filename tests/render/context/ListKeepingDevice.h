@@ -27,11 +27,11 @@ private:
     int mBlocksLeft;
 };
 
-class TestGraphics : public EGraphics
+class ListKeepingDevice : public EGraphics
 {
 public:
-    TestGraphics() : mpPrevious(_pGfx) { _pGfx = this; }
-    ~TestGraphics() override
+    ListKeepingDevice() : mpPrevious(_pGfx) { _pGfx = this; }
+    ~ListKeepingDevice() override
     {
         for (EDL* list : mRan)
             delete list;

@@ -1,0 +1,286 @@
+#include "render/console/exec/ENgcRenderer.h"
+
+#include "foundation/text/Printf.h"
+#include "render/context/EDL.h"
+
+#include <cstring>
+
+ENgcRenderer::ENgcRenderer()
+{
+    _pRend = this;
+}
+
+ENgcRenderer::~ENgcRenderer()
+{
+    if (_pRend == this)
+        _pRend = nullptr;
+}
+
+ETexture* ENgcRenderer::GetCurrentTexture(int stage) const
+{
+    return stage == 0 || stage == 1 ? mLayerTextures[stage] : nullptr;
+}
+
+void ENgcRenderer::DeselectTextures(ETexture* texture)
+{
+    for (ETexture*& layer : mLayerTextures)
+    {
+        if (layer == texture)
+            layer = nullptr;
+    }
+    mTevDirty = true;
+}
+
+void ENgcRenderer::ClearHandlerRuns()
+{
+    std::memset(mRuns, 0, sizeof(mRuns));
+}
+
+void ENgcRenderer::Execute(EDLEntry* first)
+{
+    mpCurrent = first;
+    mDone = false;
+    while (mpCurrent)
+    {
+        EDLEntry* entry = mpCurrent;
+        ++mpCurrent;
+        if (entry->op >= kDLOpCount)
+            break;
+        ++mRuns[entry->op];
+        (this->*m_jumpTable[entry->op])(entry);
+        if (mDone)
+            break;
+    }
+}
+
+// Control flow -----------------------------------------------------------------
+
+void ENgcRenderer::Goto(EDLEntry* e)
+{
+    mpCurrent = e->Ptr<EDLEntry>(4);
+}
+
+void ENgcRenderer::End(EDLEntry*)
+{
+    if (mReturnDepth > 0)
+        mpCurrent = mReturnStack[--mReturnDepth];
+    else
+        mDone = true;
+}
+
+void ENgcRenderer::DisplayList(EDLEntry* e)
+{
+    EDL* list = e->Ptr<EDL>(4);
+    if (!list || !list->GetStart())
+        return;
+    // The return stack holds ten calls; a deeper one is not followed, and the
+    // list goes on after it.
+    if (mReturnDepth >= kReturnStackDepth)
+    {
+        if (!mToldTooDeep)
+        {
+            mToldTooDeep = true;
+            Printf("ENgcRenderer: a display list nested deeper than %d calls is not run\n", kReturnStackDepth);
+        }
+        return;
+    }
+    mReturnStack[mReturnDepth++] = mpCurrent;
+    mpNestedList = list;
+    mpCurrent = list->GetStart();
+}
+
+// State ------------------------------------------------------------------------
+
+void ENgcRenderer::SaveState(EDLEntry*)
+{
+    mCache.SaveState();
+}
+
+void ENgcRenderer::RestoreState(EDLEntry*)
+{
+    mCache.RestoreState();
+}
+
+void ENgcRenderer::GeometrySetup(EDLEntry*)
+{
+    UpdateLighting();
+    UpdateTEVStages(mLayerCount, mAlpha, mMaterialColour, mShadow, mVertexBlend);
+    mTevDirty = false;
+    mLightingDirty = false;
+}
+
+void ENgcRenderer::LightAndTevSetup()
+{
+    if (mLightingDirty || mForceUpdate)
+    {
+        UpdateLighting();
+        mLightingDirty = false;
+    }
+    if (mTevDirty || mForceUpdate)
+    {
+        UpdateTEVStages(mLayerCount, mAlpha, mMaterialColour, mShadow, mVertexBlend);
+        mTevDirty = false;
+    }
+    mForceUpdate = false;
+}
+
+void ENgcRenderer::UpdateLighting()
+{
+    // Unlit: both channels take the vertex colour and alpha.
+    mCache.SetChanCtrl(GX_COLOR0, false, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+    mCache.SetChanCtrl(GX_ALPHA0, false, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+}
+
+void ENgcRenderer::UpdateTEVStages(int layers, float alpha, std::uint32_t materialColour, bool shadow,
+                                   bool vertexBlend)
+{
+    (void)layers;
+    (void)alpha;
+    (void)materialColour;
+    (void)shadow;
+    (void)vertexBlend;
+    // One stage that passes the rasterised colour.
+    mCache.SetNumTevStages(1);
+    mCache.SetTevOrder(0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+    mCache.SetTevColorIn(0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
+    mCache.SetTevAlphaIn(0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
+    mCache.SetTevColorOp(0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, true, GX_TEVPREV);
+    mCache.SetTevAlphaOp(0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, true, GX_TEVPREV);
+}
+
+// Empty and unsupported --------------------------------------------------------
+
+void ENgcRenderer::Noop(EDLEntry*) {}
+
+void ENgcRenderer::ReadMetrics(EDLEntry*) {}
+
+void ENgcRenderer::NgcTexInvalidateAll(EDLEntry*) {}
+
+void ENgcRenderer::Absent(EDLEntry*) {}
+
+void ENgcRenderer::Pending(EDLEntry* e)
+{
+    SkipRecord(e);
+}
+
+void ENgcRenderer::Unsupported(EDLEntry* e, bool& singleOutput)
+{
+    // Kept for a once-only diagnostic; nothing is printed.
+    singleOutput = false;
+    SkipRecord(e);
+}
+
+#define TAVS_UNSUPPORTED(name)                                                                                       \
+    void ENgcRenderer::name(EDLEntry* e)                                                                             \
+    {                                                                                                                \
+        static bool singleOutput = true;                                                                             \
+        Unsupported(e, singleOutput);                                                                                \
+    }
+
+TAVS_UNSUPPORTED(TriFan)
+TAVS_UNSUPPORTED(TriList)
+TAVS_UNSUPPORTED(PointList)
+TAVS_UNSUPPORTED(SpriteList)
+TAVS_UNSUPPORTED(SendGSDisplayList)
+TAVS_UNSUPPORTED(CallbackParam)
+TAVS_UNSUPPORTED(Callback)
+TAVS_UNSUPPORTED(GEList)
+TAVS_UNSUPPORTED(MipMapSetup)
+TAVS_UNSUPPORTED(RecalcMatrices)
+TAVS_UNSUPPORTED(Debug)
+TAVS_UNSUPPORTED(SetMipMap)
+TAVS_UNSUPPORTED(Vertex)
+TAVS_UNSUPPORTED(TriIndexed)
+TAVS_UNSUPPORTED(SaveImageData)
+TAVS_UNSUPPORTED(PointListPacked)
+TAVS_UNSUPPORTED(ClipRect)
+TAVS_UNSUPPORTED(VerifyMpg)
+TAVS_UNSUPPORTED(ParticleList)
+TAVS_UNSUPPORTED(ParticleListRot)
+TAVS_UNSUPPORTED(LineStreakList)
+TAVS_UNSUPPORTED(SetAlphaEntry)
+TAVS_UNSUPPORTED(CopyScreenToTexture)
+
+#undef TAVS_UNSUPPORTED
+
+// The dispatch table ----------------------------------------------------------------
+
+const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
+    &ENgcRenderer::Pending,             // 0 TriStrip
+    &ENgcRenderer::TriFan,              // 1
+    &ENgcRenderer::TriList,             // 2
+    &ENgcRenderer::Pending,             // 3 QuadList
+    &ENgcRenderer::PointList,           // 4
+    &ENgcRenderer::SpriteList,          // 5
+    &ENgcRenderer::DisplayList,         // 6
+    &ENgcRenderer::Goto,                // 7
+    &ENgcRenderer::End,                 // 8
+    &ENgcRenderer::Pending,             // 9 Viewport
+    &ENgcRenderer::Absent,              // 10
+    &ENgcRenderer::Pending,             // 11 Scissor
+    &ENgcRenderer::Pending,             // 12 ModelMatrices
+    &ENgcRenderer::Pending,             // 13 ViewMatrix
+    &ENgcRenderer::Pending,             // 14 ProjectionMatrix
+    &ENgcRenderer::Pending,             // 15 WindowMatrix
+    &ENgcRenderer::Pending,             // 16 TextureMatrix
+    &ENgcRenderer::Pending,             // 17 Texture
+    &ENgcRenderer::Pending,             // 18 EnableGeometryModes
+    &ENgcRenderer::Pending,             // 19 DisableGeometryModes
+    &ENgcRenderer::Pending,             // 20 SetGeometryModes
+    &ENgcRenderer::Pending,             // 21 EnableRasterModes
+    &ENgcRenderer::Pending,             // 22 DisableRasterModes
+    &ENgcRenderer::Pending,             // 23 SetRasterModes
+    &ENgcRenderer::Pending,             // 24 Lights
+    &ENgcRenderer::SendGSDisplayList,   // 25
+    &ENgcRenderer::Pending,             // 26 LineList
+    &ENgcRenderer::Pending,             // 27 LineStrip
+    &ENgcRenderer::SaveState,           // 28
+    &ENgcRenderer::RestoreState,        // 29
+    &ENgcRenderer::CallbackParam,       // 30
+    &ENgcRenderer::Callback,            // 31
+    &ENgcRenderer::GEList,              // 32
+    &ENgcRenderer::Pending,             // 33 Rect
+    &ENgcRenderer::Pending,             // 34 ModelMatrixIndices
+    &ENgcRenderer::Pending,             // 35 Material
+    &ENgcRenderer::MipMapSetup,         // 36
+    &ENgcRenderer::RecalcMatrices,      // 37
+    &ENgcRenderer::Debug,               // 38
+    &ENgcRenderer::SetMipMap,           // 39
+    &ENgcRenderer::GeometrySetup,       // 40
+    &ENgcRenderer::Pending,             // 41 DirectRect
+    &ENgcRenderer::Pending,             // 42 TriStripPacked
+    &ENgcRenderer::Pending,             // 43 ZTest
+    &ENgcRenderer::Pending,             // 44 AlphaTest
+    &ENgcRenderer::Pending,             // 45 RenderSurface
+    &ENgcRenderer::Vertex,              // 46
+    &ENgcRenderer::TriIndexed,          // 47
+    &ENgcRenderer::SaveImageData,       // 48
+    &ENgcRenderer::PointListPacked,     // 49
+    &ENgcRenderer::Pending,             // 50 SpriteListPacked
+    &ENgcRenderer::Pending,             // 51 SetCombineMode
+    &ENgcRenderer::Pending,             // 52 SetBlendMode
+    &ENgcRenderer::Noop,                // 53
+    &ENgcRenderer::ClipRect,            // 54
+    &ENgcRenderer::Pending,             // 55 MovieFrame
+    &ENgcRenderer::Pending,             // 56 TriStripPackedInt
+    &ENgcRenderer::VerifyMpg,           // 57
+    &ENgcRenderer::Pending,             // 58 RectList
+    &ENgcRenderer::Pending,             // 59 RectListRot
+    &ENgcRenderer::ParticleList,        // 60
+    &ENgcRenderer::ParticleListRot,     // 61
+    &ENgcRenderer::LineStreakList,      // 62
+    &ENgcRenderer::SetAlphaEntry,       // 63
+    &ENgcRenderer::CopyScreenToTexture, // 64
+    &ENgcRenderer::Pending,             // 65 Stencil
+    &ENgcRenderer::NgcTexInvalidateAll, // 66
+    &ENgcRenderer::Pending,             // 67 NgcGXDisplayListInt
+    &ENgcRenderer::Pending,             // 68 NgcGXDisplayList
+    &ENgcRenderer::Pending,             // 69 NgcTriListInt
+    &ENgcRenderer::Pending,             // 70 NgcTriList
+    &ENgcRenderer::Pending,             // 71 NgcScreenTriList
+    &ENgcRenderer::ReadMetrics,         // 72
+    &ENgcRenderer::Pending,             // 73 Shader
+    &ENgcRenderer::Pending,             // 74 ScrambleRect
+    &ENgcRenderer::Pending,             // 75 VertexMorph
+    &ENgcRenderer::Pending,             // 76 VertexMorphEnd
+};

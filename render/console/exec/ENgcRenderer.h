@@ -1,0 +1,167 @@
+// The console back end of the renderer: runs display lists entry by entry,
+// follows their calls and jumps, and turns each state change into wanted
+// state in the render-state cache, which sends the processor only what
+// changed before a draw.
+#pragma once
+
+#include "engine/core/EGraphics.h"
+#include "engine/core/EScene.h"
+#include "engine/formats/graphics/EShaderFormat.h"
+#include "foundation/math/EMat4.h"
+#include "render/console/state/ENgcRenderStateCache.h"
+#include "render/context/EDLEntry.h"
+
+#include <cstdint>
+
+class EDL;
+class ETexture;
+
+class ENgcRenderer : public ERenderer
+{
+public:
+    using Handler = void (ENgcRenderer::*)(EDLEntry*);
+
+    static constexpr int kReturnStackDepth = 10;
+    static constexpr int kMaxModelMatrices = 248;
+
+    // Geometry-mode bits the executor reads.
+    static constexpr std::uint32_t kGeomLighting = 0x8;
+    static constexpr std::uint32_t kGeomNoVertStrips = 0x40;
+    static constexpr std::uint32_t kGeomShadow = 0x4000;
+    static constexpr std::uint32_t kGeomHardwareLights = 0x20000;
+
+    ENgcRenderer();
+    ~ENgcRenderer() override;
+    ENgcRenderer(const ENgcRenderer&) = delete;
+    ENgcRenderer& operator=(const ENgcRenderer&) = delete;
+
+    ETexture* GetCurrentTexture(int stage) const override;
+    int GetNumberOfFullScenePasses() override { return 1; }
+    void BeginFullScenePass(int pass) override { (void)pass; }
+    void EndFullScenePass(int pass) override { (void)pass; }
+    void DeselectTextures(ETexture* texture) override;
+
+    // Runs a list from the entry until its outermost End.
+    void Execute(EDLEntry* first);
+
+    // Control flow and state.
+    void Goto(EDLEntry* e);
+    void End(EDLEntry* e);
+    void DisplayList(EDLEntry* e);
+    void SaveState(EDLEntry* e);
+    void RestoreState(EDLEntry* e);
+    void GeometrySetup(EDLEntry* e);
+    // Opcodes 53, 66 and 72, and opcode 10, which is never recorded.
+    void Noop(EDLEntry* e);
+    void ReadMetrics(EDLEntry* e);
+    void NgcTexInvalidateAll(EDLEntry* e);
+    void Absent(EDLEntry* e);
+
+    // The opcodes this console does nothing with; each skips its record.
+    void TriFan(EDLEntry* e);
+    void TriList(EDLEntry* e);
+    void PointList(EDLEntry* e);
+    void SpriteList(EDLEntry* e);
+    void SendGSDisplayList(EDLEntry* e);
+    void CallbackParam(EDLEntry* e);
+    void Callback(EDLEntry* e);
+    void GEList(EDLEntry* e);
+    void MipMapSetup(EDLEntry* e);
+    void RecalcMatrices(EDLEntry* e);
+    void Debug(EDLEntry* e);
+    void SetMipMap(EDLEntry* e);
+    void Vertex(EDLEntry* e);
+    void TriIndexed(EDLEntry* e);
+    void SaveImageData(EDLEntry* e);
+    void PointListPacked(EDLEntry* e);
+    void ClipRect(EDLEntry* e);
+    void VerifyMpg(EDLEntry* e);
+    void ParticleList(EDLEntry* e);
+    void ParticleListRot(EDLEntry* e);
+    void LineStreakList(EDLEntry* e);
+    void SetAlphaEntry(EDLEntry* e);
+    void CopyScreenToTexture(EDLEntry* e);
+
+    // The slots whose handlers come with the geometry, matrix, lighting,
+    // screen and surface commands: until then each skips its record.
+    void Pending(EDLEntry* e);
+
+    // Direct operations.
+    ENgcRenderStateCache& GetRenderStateCache() { return mCache; }
+    void ApplyRenderStates() { mCache.Apply(false); }
+    void SetAlpha(float alpha)
+    {
+        mAlpha = alpha;
+        mTevDirty = true;
+    }
+    void UseShadowTexture(bool on) { mShadow = on; }
+    void SetShadowAlpha(unsigned char alpha) { mShadowAlpha = alpha; }
+    void SetVertexMorphing(bool on) { mMorphing = on; }
+
+    // The light-and-TEV set-up every geometry handler runs before drawing.
+    void LightAndTevSetup();
+    // Rebuild of the lighting equation and of the texture environment. Until
+    // lighting and the stages arrive these pass the vertex colour through.
+    void UpdateLighting();
+    void UpdateTEVStages(int layers, float alpha, std::uint32_t materialColour, bool shadow, bool vertexBlend);
+
+    bool IsDone() const { return mDone; }
+    int GetReturnDepth() const { return mReturnDepth; }
+    EDLEntry* GetCurrentEntry() const { return mpCurrent; }
+    EDL* GetNestedList() const { return mpNestedList; }
+    bool IsTevDirty() const { return mTevDirty; }
+    bool IsLightingDirty() const { return mLightingDirty; }
+    void SetTevDirty() { mTevDirty = true; }
+    void SetLightingDirty() { mLightingDirty = true; }
+    void SetForceUpdate() { mForceUpdate = true; }
+    // How often each opcode's handler has run, for diagnosis.
+    std::uint64_t GetHandlerRuns(int op) const { return op >= 0 && op < kDLOpCount ? mRuns[op] : 0; }
+    void ClearHandlerRuns();
+
+    static const Handler m_jumpTable[kDLOpCount];
+
+private:
+    // Moves past the rest of a record of more than one entry.
+    void SkipRecord(const EDLEntry* e) { mpCurrent += EDLOpEntries(e->op) - 1; }
+    void Unsupported(EDLEntry* e, bool& singleOutput);
+
+    // Execution.
+    EDLEntry* mpCurrent = nullptr;
+    bool mDone = false;
+    EDLEntry* mReturnStack[kReturnStackDepth] = {};
+    int mReturnDepth = 0;
+    EDL* mpNestedList = nullptr;
+    bool mToldTooDeep = false;
+
+    // Drawing state.
+    float mAlpha = 1.0f;
+    std::uint32_t mMaterialColour = 0xFFFFFFFF;
+    int mLayerCount = 0;
+    EMaterial mMaterial{};
+    ETexture* mLayerTextures[2] = {};
+    std::uint8_t mStagesWithTexture = 0;
+    bool mTevDirty = true;
+    bool mLightingDirty = true;
+    bool mForceUpdate = false;
+    bool mVertexBlend = false;
+    bool mShadow = false;
+    std::uint8_t mShadowAlpha = 32;
+    bool mFirstTexCoord = false;
+    bool mSecondTexCoord = false;
+    bool mCoPlanarMode = false;
+    bool mCoPlanarMask = false;
+    std::uint8_t mDepthTest[3] = {};
+    EMat4 mWindowMatrix;
+    EMat4 mModelMatrices[kMaxModelMatrices];
+    int mModelMatrixCount = 0;
+    ELights mLights;
+    std::uint8_t mDirLightCount = 0;
+    std::uint8_t mPointLightCount = 0;
+    bool mMorphing = true;
+    ENgcRenderStateCache mCache;
+
+    std::uint64_t mRuns[kDLOpCount] = {};
+};
+
+// The one renderer; made with the program when something names it.
+extern ENgcRenderer _ngcRenderer;
