@@ -131,8 +131,7 @@ void ENgcRenderer::UpdateLighting()
     mCache.SetChanCtrl(GX_ALPHA0, false, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
 }
 
-void ENgcRenderer::UpdateTEVStages(int layers, float alpha, std::uint32_t materialColour, bool shadow,
-                                   bool vertexBlend)
+void ENgcRenderer::UpdateTEVStages(int layers, float alpha, std::uint32_t materialColour, bool shadow, bool vertexBlend)
 {
     (void)layers;
     (void)alpha;
@@ -170,11 +169,11 @@ void ENgcRenderer::Unsupported(EDLEntry* e, bool& singleOutput)
     SkipRecord(e);
 }
 
-#define TAVS_UNSUPPORTED(name)                                                                                       \
-    void ENgcRenderer::name(EDLEntry* e)                                                                             \
-    {                                                                                                                \
-        static bool singleOutput = true;                                                                             \
-        Unsupported(e, singleOutput);                                                                                \
+#define TAVS_UNSUPPORTED(name)                                                                                         \
+    void ENgcRenderer::name(EDLEntry* e)                                                                               \
+    {                                                                                                                  \
+        static bool singleOutput = true;                                                                               \
+        Unsupported(e, singleOutput);                                                                                  \
     }
 
 TAVS_UNSUPPORTED(TriFan)

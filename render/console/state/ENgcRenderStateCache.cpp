@@ -95,8 +95,8 @@ bool ENgcRSTevStage::SameOrderInputsAndOps(const ENgcRSTevStage& o) const
     }
     return texCoord == o.texCoord && texMap == o.texMap && channel == o.channel && colorOp == o.colorOp &&
            colorBias == o.colorBias && colorScale == o.colorScale && colorClamp == o.colorClamp &&
-           colorOut == o.colorOut && alphaOp == o.alphaOp && alphaBias == o.alphaBias &&
-           alphaScale == o.alphaScale && alphaClamp == o.alphaClamp && alphaOut == o.alphaOut;
+           colorOut == o.colorOut && alphaOp == o.alphaOp && alphaBias == o.alphaBias && alphaScale == o.alphaScale &&
+           alphaClamp == o.alphaClamp && alphaOut == o.alphaOut;
 }
 
 ENgcRenderStateCache::ENgcRenderStateCache()
@@ -168,8 +168,7 @@ void ENgcRenderStateCache::SetTevOrder(int stage, GXTexCoordID coord, GXTexMapID
     SetModified(kTev);
 }
 
-void ENgcRenderStateCache::SetTevColorIn(int stage, GXTevColorArg a, GXTevColorArg b, GXTevColorArg c,
-                                         GXTevColorArg d)
+void ENgcRenderStateCache::SetTevColorIn(int stage, GXTevColorArg a, GXTevColorArg b, GXTevColorArg c, GXTevColorArg d)
 {
     if (stage < 0 || stage >= kStages)
         return;
@@ -182,8 +181,7 @@ void ENgcRenderStateCache::SetTevColorIn(int stage, GXTevColorArg a, GXTevColorA
     SetModified(kTev);
 }
 
-void ENgcRenderStateCache::SetTevAlphaIn(int stage, GXTevAlphaArg a, GXTevAlphaArg b, GXTevAlphaArg c,
-                                         GXTevAlphaArg d)
+void ENgcRenderStateCache::SetTevAlphaIn(int stage, GXTevAlphaArg a, GXTevAlphaArg b, GXTevAlphaArg c, GXTevAlphaArg d)
 {
     if (stage < 0 || stage >= kStages)
         return;
@@ -257,8 +255,8 @@ void ENgcRenderStateCache::SetChanCtrl(int channel, bool enable, GXColorSrc ambS
 {
     if (channel < 0 || channel >= kChannels)
         return;
-    mChannels[channel] = ENgcRSChanCtrl{static_cast<std::uint8_t>(enable ? 1 : 0), ambSrc, matSrc, lightMask, diffFn,
-                                        attnFn};
+    mChannels[channel] =
+        ENgcRSChanCtrl{static_cast<std::uint8_t>(enable ? 1 : 0), ambSrc, matSrc, lightMask, diffFn, attnFn};
     mLightingDirty |= kLightFlagMap[channel];
     SetModified(kLighting);
 }
@@ -388,8 +386,13 @@ void ENgcRenderStateCache::InitToDefaults(unsigned short width, unsigned short h
 
     texGenCount = 1;
     for (int i = 0; i < kGenerators; ++i)
-        texGens[i] = ENgcRSTexCoordGen{static_cast<GXTexCoordID>(i), GX_TG_MTX2x4,
-                                       static_cast<GXTexGenSrc>(GX_TG_TEX0 + i), GX_IDENTITY, 0, GX_PTIDENTITY, 0};
+        texGens[i] = ENgcRSTexCoordGen{static_cast<GXTexCoordID>(i),
+                                       GX_TG_MTX2x4,
+                                       static_cast<GXTexGenSrc>(GX_TG_TEX0 + i),
+                                       GX_IDENTITY,
+                                       0,
+                                       GX_PTIDENTITY,
+                                       0};
 
     SetZMode(1, GX_LEQUAL, 1);
     cullMode = GX_CULL_NONE;

@@ -146,8 +146,7 @@ TEST_F(StateCache, TheBlendingBitAloneResendsTheBlendMode)
     mCache->rasterModes |= ENgcRenderStateCache::kRasterBlend;
     mCache->SetModified();
     mCache->Apply(false);
-    EXPECT_EQ(Lines(),
-              std::vector<std::string>{"GXSetBlendMode mode=blend src=srcalpha dst=invsrcalpha logic=0"});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"GXSetBlendMode mode=blend src=srcalpha dst=invsrcalpha logic=0"});
     mCache->rasterModes &= ~ENgcRenderStateCache::kRasterBlend;
     mCache->SetModified();
     mCache->Apply(false);
@@ -190,9 +189,9 @@ TEST_F(StateCache, APaletteApplyReloadsTheFourMatricesAndLeavesTheCurrentOne)
     mCache->SetCurrentMtx(GX_PNMTX5);
     mCache->Apply(true);
     std::vector<std::string> calls = Calls();
-    EXPECT_EQ(calls, (std::vector<std::string>{"GXLoadPosMtxImm", "GXLoadNrmMtxImm", "GXLoadPosMtxImm",
-                                               "GXLoadNrmMtxImm", "GXLoadPosMtxImm", "GXLoadNrmMtxImm",
-                                               "GXLoadPosMtxImm", "GXLoadNrmMtxImm"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"GXLoadPosMtxImm", "GXLoadNrmMtxImm", "GXLoadPosMtxImm", "GXLoadNrmMtxImm",
+                                        "GXLoadPosMtxImm", "GXLoadNrmMtxImm", "GXLoadPosMtxImm", "GXLoadNrmMtxImm"}));
     // Back to single-matrix drawing: the combined matrix with the current
     // slot, and the slot again as it differs from the one last applied.
     mCache->SetModified();
@@ -205,7 +204,7 @@ TEST_F(StateCache, APaletteApplyReloadsTheFourMatricesAndLeavesTheCurrentOne)
 TEST_F(StateCache, TheCombinedMatrixIsViewTimesModelZero)
 {
     Settle();
-    mCache->viewMtx[0][3] = 10.0f;  // view: translate x by 10
+    mCache->viewMtx[0][3] = 10.0f;    // view: translate x by 10
     mCache->modelMtx[0][0][0] = 2.0f; // model: scale x by 2
     mCache->modelMtx[0][0][3] = 1.0f; // then translate x by 1
     mCache->SetModified(ENgcRenderStateCache::kModelMtx | ENgcRenderStateCache::kViewMtx);
@@ -239,9 +238,9 @@ TEST_F(StateCache, RestoreStateBringsBackTheZCompareLocationWithTheAlphaCompare)
     EXPECT_EQ(mCache->GetAlphaCompare().zCompLoc, 1);
     EXPECT_EQ(mCache->GetAlphaCompare().comp0, GX_ALWAYS);
     mCache->Apply(false);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"GXSetZMode compare=1 function=lequal update=1",
-                                                 "GXSetZCompLoc before=1",
-                                                 "GXSetAlphaCompare comp0=always ref0=0 op=1 comp1=always ref1=0"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"GXSetZMode compare=1 function=lequal update=1", "GXSetZCompLoc before=1",
+                                        "GXSetAlphaCompare comp0=always ref0=0 op=1 comp1=always ref1=0"}));
 }
 
 TEST_F(StateCache, ASaveBeyondTheStackDepthIsNotStored)
