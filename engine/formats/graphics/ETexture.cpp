@@ -178,7 +178,12 @@ void DecodeBlock(const unsigned char* block, unsigned char* rgba, unsigned int w
 
 } // namespace
 
-ETexture::~ETexture() = default;
+ETexture::~ETexture()
+{
+    // A volatile store: the compiler may not drop it as a store to an object
+    // whose life is ending.
+    *static_cast<volatile std::uint32_t*>(&mValidity) = kDestroyedMarker;
+}
 
 bool ETexture::Create(const ETextureDef& def, bool)
 {

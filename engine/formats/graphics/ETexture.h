@@ -29,20 +29,24 @@ enum ETextureFormat : std::uint8_t
 struct ETextureDef
 {
     static constexpr unsigned int kSize = 32;
+    static constexpr std::uint32_t kFlagRepeatS = 0x1;
+    static constexpr std::uint32_t kFlagRepeatT = 0x2;
+    static constexpr std::uint32_t kFlagMipmapped = 0x20;
     static constexpr std::uint32_t kFlagTiled = 0x80;
     static constexpr std::uint32_t kFlagKeepLinear = 0x800;
 
     std::uint32_t reserved0 = 0;
     std::uint32_t reserved1 = 0;
     std::uint32_t flags = 0;
+    // A float on the console, copied with the rest and read by nobody.
     std::uint32_t reserved2 = 0;
-    std::uint16_t width = 0;
-    std::uint16_t height = 0;
+    std::uint16_t width = 64;
+    std::uint16_t height = 64;
     std::uint16_t paletteSize = 0;
     std::uint16_t mipCount = 0;
-    std::uint8_t format = 0;
+    std::uint8_t format = kTexFormatRGBA32;
     std::uint8_t paletteFlag = 0;
-    std::uint8_t bitsPerPixel = 0;
+    std::uint8_t bitsPerPixel = 32;
     std::uint8_t bitsPerPaletteEntry = 0;
     // The file's word here is a console pointer and means nothing; the loader
     // puts the resource's name here for messages.
@@ -96,6 +100,10 @@ class ETexture
 public:
     // The largest side the console's texture unit addresses.
     static constexpr unsigned int kMaxSide = 1024;
+    // The marker of a live texture, and of one whose destructor has run: a
+    // context handed a stale pointer can tell.
+    static constexpr std::uint32_t kValidMarker = 0x900DBEEF;
+    static constexpr std::uint32_t kDestroyedMarker = 0xDEADBEEF;
 
     ETexture() = default;
     virtual ~ETexture();
@@ -118,6 +126,10 @@ public:
     // keeps it.
     virtual void UpdateEnd();
 
+    bool IsValid() const { return ReadMarker() == kValidMarker; }
+    // Read as memory, never cached: it is read through stale pointers.
+    std::uint32_t ReadMarker() const { return *static_cast<const volatile std::uint32_t*>(&mValidity); }
+
     const ETextureDef& GetDef() const { return mDef; }
     int GetLevelCount() const { return static_cast<int>(mLevels.size()); }
     // The level as the graphics processor reads it (whole tiles).
@@ -133,6 +145,8 @@ public:
     bool ReadLinear(int level, std::vector<unsigned char>& bytes) const;
 
 private:
+    std::uint32_t mValidity = kValidMarker;
+
     struct Level
     {
         int pitch = 0; // bytes per row of the linear image

@@ -112,8 +112,7 @@ TEST_F(Executor, ACalledListResumesTheCallerAfterItsEnd)
 }
 
 // Lists 0 to depth, each calling the next, then a Noop; the last only ends.
-std::vector<EDL*> Chain(Executor* self, const std::function<EDL*(const std::function<void(ERC&)>&)>& record,
-                        int depth)
+std::vector<EDL*> Chain(Executor* self, const std::function<EDL*(const std::function<void(ERC&)>&)>& record, int depth)
 {
     (void)self;
     std::vector<EDL*> lists(static_cast<std::size_t>(depth) + 1);
