@@ -153,6 +153,13 @@ struct EDLEntry
     void SetWord(std::uint32_t v) { word = v; }
     void SetWordFloat(float f) { SetFloat(4, f); }
     std::uint32_t Word() const { return static_cast<std::uint32_t>(word); }
+    // The word read as its four bytes (bytes 4 to 7 of the console's entry),
+    // byte 4 first: the palette indices of ModelMatrixIndices.
+    unsigned int WordByte(int i) const { return Word() >> (24 - 8 * i) & 0xFFu; }
+    void SetWordBytes(unsigned int b4, unsigned int b5, unsigned int b6, unsigned int b7)
+    {
+        SetWord((b4 & 0xFFu) << 24 | (b5 & 0xFFu) << 16 | (b6 & 0xFFu) << 8 | (b7 & 0xFFu));
+    }
 };
 
 static_assert(sizeof(EDLEntry) == 16);

@@ -273,8 +273,7 @@ std::string EDLPrintRecord(const EDLEntry& e)
         Floats(out, "z", e, 56, 1);
         break;
     case DL_ModelMatrixIndices:
-        Append(out, " indices=(%u, %u, %u, %u)", e.Word() >> 24, e.Word() >> 16 & 0xFF, e.Word() >> 8 & 0xFF,
-               e.Word() & 0xFF);
+        Append(out, " indices=(%u, %u, %u, %u)", e.WordByte(0), e.WordByte(1), e.WordByte(2), e.WordByte(3));
         break;
     case DL_RecalcMatrices:
         Append(out, " a=%u b=%u", e.b1, e.b2);

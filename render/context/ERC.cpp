@@ -135,11 +135,8 @@ void ERC::FlushQueuedMatrices()
         mPaletteQueued = false;
         if (EDLEntry* e = Record(DL_ModelMatrixIndices, 1))
         {
-            // Bytes 4 to 7, first slot first.
-            std::uint32_t word = 0;
-            for (int i = 0; i < 4; ++i)
-                word = word << 8 | static_cast<std::uint8_t>(mQueuedPalette[i]);
-            e->SetWord(word);
+            e->SetWordBytes(static_cast<unsigned int>(mQueuedPalette[0]), static_cast<unsigned int>(mQueuedPalette[1]),
+                            static_cast<unsigned int>(mQueuedPalette[2]), static_cast<unsigned int>(mQueuedPalette[3]));
         }
     }
     EndCommand();

@@ -629,3 +629,39 @@ TEST(RenderContext, APlayingMovieSendsItsFrameAndAFinishedOneOpensNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+// Counts what a retained list's owner asks of the device when it frees it.
+class FreeingDevice : public ListKeepingDevice
+{
+public:
+    void Flush() override { ++flushes; }
+    void Destroy(EDL* list) override
+    {
+        ++destroyed;
+        ListKeepingDevice::Destroy(list);
+    }
+    int flushes = 0;
+    int destroyed = 0;
+};
+
+TEST(RenderContext, DeallocatingAListWaitsForTheProcessorOnlyWhenAsked)
+{
+    FreeingDevice device;
+    ERC rc;
+    rc.Init(RC_RETAINED);
+    rc.Noop();
+    rc.Terminate();
+    DeallocateDisplayList(rc.DetachDisplayList(), false);
+    EXPECT_EQ(device.flushes, 0);
+    EXPECT_EQ(device.destroyed, 1);
+    rc.Init(RC_RETAINED);
+    rc.Terminate();
+    DeallocateDisplayList(rc.DetachDisplayList(), true);
+    EXPECT_EQ(device.flushes, 1);
+    EXPECT_EQ(device.destroyed, 2);
+}
+
+} // namespace
