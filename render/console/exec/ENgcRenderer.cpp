@@ -5,9 +5,12 @@
 
 #include <cstring>
 
+int _tvHZ = 60;
+
 ENgcRenderer::ENgcRenderer()
 {
     _pRend = this;
+    _tvHZ = 60;
 }
 
 ENgcRenderer::~ENgcRenderer()

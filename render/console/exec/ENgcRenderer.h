@@ -6,8 +6,11 @@
 
 #include "engine/core/EGraphics.h"
 #include "engine/core/EScene.h"
+#include "engine/formats/graphics/EShader.h"
 #include "engine/formats/graphics/EShaderFormat.h"
 #include "foundation/math/EMat4.h"
+#include "platform/gx/GX.h"
+#include "platform/vi/VI.h"
 #include "render/console/state/ENgcRenderStateCache.h"
 #include "render/context/EDLEntry.h"
 
@@ -133,12 +136,34 @@ private:
     EDL* mpNestedList = nullptr;
     bool mToldTooDeep = false;
 
+protected:
+    // What the frame cycle, the video set-up and the drawing commands keep;
+    // their handlers read and write it as they join the table.
+
+    // Video and frames; set up with the video.
+    GXRenderModeObj mRenderMode;
+    void* mXfb[2] = {};
+    int mXfbIndex = 0;
+    void* mpCurrentXfb = nullptr;
+    std::uint32_t mXfbSize = 0;
+    std::uint32_t mXfbStride = 0;
+    void* mpFifoMemory = nullptr;
+    GXFifoObj* mpFifo = nullptr;
+    std::uint32_t mLastRetraceCount = 0;
+    GXColor mClearColour{0, 0, 0, 127};
+    std::uint32_t mClearDepth = 0xFFFFFF;
+    bool mClearFlag = true;
+    bool mGXInitialised = false;
+
     // Drawing state.
     float mAlpha = 1.0f;
     std::uint32_t mMaterialColour = 0xFFFFFFFF;
     int mLayerCount = 0;
     EMaterial mMaterial{};
+    EShaderRenderPassDef mPassDefs[2];
+    EMat4 mLayerTextureMatrices[2];
     ETexture* mLayerTextures[2] = {};
+    void* mpCurrentShader = nullptr;
     std::uint8_t mStagesWithTexture = 0;
     bool mTevDirty = true;
     bool mLightingDirty = true;
@@ -154,14 +179,25 @@ private:
     EMat4 mWindowMatrix;
     EMat4 mModelMatrices[kMaxModelMatrices];
     int mModelMatrixCount = 0;
+    Mtx mInvTransposeView = {};
+    Mtx mIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
     ELights mLights;
     std::uint8_t mDirLightCount = 0;
     std::uint8_t mPointLightCount = 0;
+    void* mpParticles = nullptr;
+    unsigned int mParticleCount = 0;
+    unsigned int mParticleValue = 0;
+    float mMorphWeights[24] = {};
     bool mMorphing = true;
     ENgcRenderStateCache mCache;
+    // The light map's texture resource, taken when first needed.
+    void* mpLightMapTexture = nullptr;
 
     std::uint64_t mRuns[kDLOpCount] = {};
 };
+
+// The video refresh rate the frame-rate figure is counted in.
+extern int _tvHZ;
 
 // The one renderer; made with the program when something names it.
 extern ENgcRenderer _ngcRenderer;
