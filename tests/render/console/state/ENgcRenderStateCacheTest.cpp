@@ -225,6 +225,39 @@ TEST_F(StateCache, TevStagesGoOutOnlyWhereTheyChanged)
                                                  "GXSetTevAlphaIn", "GXSetTevColorOp", "GXSetTevAlphaOp"}));
 }
 
+TEST_F(StateCache, MatricesGoOutUnderTheirMarksAndGeneratorsWhenTheyDiffer)
+{
+    Settle();
+    mCache->texMtx[1][0][3] = 0.5f;
+    mCache->texGens[0].src = GX_TG_NRM;
+    mCache->SetModified();
+    mCache->Apply(false);
+    // The generator is compared every time; the matrix waits for its mark.
+    EXPECT_EQ(Calls(), std::vector<std::string>{"GXSetTexCoordGen2"});
+    mCache->SetModified(ENgcRenderStateCache::kTexMtx);
+    mCache->Apply(false);
+    std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("GXLoadTexMtxImm slot=33", 0), 0u) << lines[0];
+}
+
+TEST_F(StateCache, MarkedLightsAndChannelsGoOutUncompared)
+{
+    Settle();
+    GXLightObj light;
+    mCache->LoadLightObjImm(light, 3);
+    mCache->SetChanCtrl(1, false, GX_SRC_REG, GX_SRC_REG, 0, GX_DF_CLAMP, GX_AF_NONE); // as it was
+    mCache->SetChanAmbColor(GXColor{0, 0, 0, 0});                                      // as it was
+    mCache->SetTevSwapMode(4, GX_TEV_SWAP3, GX_TEV_SWAP0);
+    mCache->Apply(false);
+    std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("GXSetTevSwapMode stage=4", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("GXLoadLightObjImm", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("light=8 "), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2].rfind("GXSetChanCtrl channel=1", 0), 0u) << lines[2];
+}
+
 TEST_F(StateCache, RestoreStateBringsBackTheZCompareLocationWithTheAlphaCompare)
 {
     Settle();
