@@ -13,6 +13,7 @@
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
+#include "simulation/life/opportunities/OpportunityInstall.h"
 #include "simulation/life/wishes/TownWishQueries.h"
 #include "simulation/life/wishes/WishEventsView.h"
 #include "simulation/life/wishes/WishesDatabase.h"
@@ -152,6 +153,8 @@ void InstallSubsystems()
     InstallPersonLifeServices();
     // The careers' record and life services take over from the persons'.
     Simulation::Careers::InstallCareerServices();
+    // Each record's opportunity manager comes from the opportunities.
+    Simulation::Opportunities::InstallOpportunityServices();
     SetTransportationServices(&gTransportation);
     InstallPersonGenericCalls();
     SetPersonTownServices(&gTownPersons);

@@ -8,6 +8,7 @@
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerDataManager.h"
+#include "simulation/life/opportunities/PersonOpportunityManager.h"
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -124,6 +125,19 @@ public:
             return;
         SetSpawnerManager(nullptr);
         delete static_cast<SpawnerManager*>(manager);
+    }
+    // The opportunities' definitions live for a game.
+    void BuildTable(GameTable table) override
+    {
+        if (table == GameTable::kOpportunities)
+            Simulation::Opportunities::PersonOpportunityManager::InitData();
+    }
+    void ReleaseTable(GameTable table) override
+    {
+        if (table != GameTable::kOpportunities)
+            return;
+        Simulation::Opportunities::PersonOpportunityManager::DestroyData();
+        Simulation::Opportunities::PersonOpportunityManager::ResetDialogue();
     }
     void StreamManager(GameManager which, void* manager, ReconBuffer* stream, int version) override
     {

@@ -7,6 +7,7 @@
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/life/opportunities/OpportunityInstall.h"
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -142,8 +143,11 @@ public:
     }
     void ContinueInSchool(Neighbor*) override {}
     void GraduateFromSchool(Neighbor*) override {}
-    void UpdateOpportunities(Neighbor*) override {}
-    void UpdateOpportunityManager(Neighbor*) override {}
+    void UpdateOpportunities(Neighbor* record) override { Simulation::Opportunities::UpdateOpportunities(record); }
+    void UpdateOpportunityManager(Neighbor* record) override
+    {
+        Simulation::Opportunities::UpdateOpportunityManager(record);
+    }
     void UpdateCareer(Neighbor* record) override
     {
         if (Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(record))

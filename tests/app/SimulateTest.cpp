@@ -441,9 +441,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "EFDCF054"},
-        {"2", "5C56F5A4"},
-        {"3", "E77714D2"},
+        {"1", "53AF984C"},
+        {"2", "6CF3C096"},
+        {"3", "E9A0743D"},
     };
     for (const auto& day : kDays)
     {
