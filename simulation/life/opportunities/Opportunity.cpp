@@ -19,9 +19,8 @@ const unsigned int sRabbitholeIdToGuidConversion[kRabbitHoles] = {
     0x75A50996, 0x1282E7BD, 0xF92FBC44, 0x44A9B9A3, 0x29F24692, 0x52E3725B, 0x1430D32D, 0x8EE3F956,
     0xAD14BE40, 0x7BF6B1DD, 0x9CBA3645, 0xADBE078A, 0x8172FC4A, 0x41CBCDBA, 0};
 
-const unsigned int sPaintingIdToGuidConversion[kPaintings] = {0x69AEEDA6, 0x2396C2F8, 0xDDDF8482,
-                                                              0x460AC97B, 0x4196B5AD, 0xD472AB0C,
-                                                              0x45802E0B, 0x1A9B5F98, 0x369C39D1};
+const unsigned int sPaintingIdToGuidConversion[kPaintings] = {
+    0x69AEEDA6, 0x2396C2F8, 0xDDDF8482, 0x460AC97B, 0x4196B5AD, 0xD472AB0C, 0x45802E0B, 0x1A9B5F98, 0x369C39D1};
 
 const float sCommunityEventsPositions[kCommunityPlaces][2] = {{224, 424}, {286, 145}, {233, 311}, {334, 132},
                                                               {352, 287}, {426, 148}, {333, 369}};
@@ -123,12 +122,11 @@ void ReadRewards(const ERQRow& row, unsigned int at, std::vector<RewardInfo*>& o
 } // namespace
 
 Opportunity::Opportunity(const ERQRow& row)
-    : mName(row.U32(kNameAt)), mCategory(row.U8(kCategoryAt)), mCareerId(row.U8(kCareerIdAt)),
-      mIcon(row.U32(kIconAt)), mFlag40(Flag(row, kFlag40At)), mIsOrdered(Flag(row, kIsOrderedAt)),
-      mTimingKind(row.U8(kTimingKindAt)), mTimeoutDays(row.U8(kTimeoutDaysAt)),
-      mTimeoutTimeOfDay(row.I32(kTimeoutTimeOfDayAt)), mTargetType(row.U8(kTargetTypeAt)),
-      mTargetData(row.U8(kTargetDataAt)), mByte84(row.U8(kByte84At)), mByte208(row.U8(kByte208At)),
-      mTargetLength(row.U8(kTargetLengthAt)), mTargetDays(row.U8(kTargetDaysAt)),
+    : mName(row.U32(kNameAt)), mCategory(row.U8(kCategoryAt)), mCareerId(row.U8(kCareerIdAt)), mIcon(row.U32(kIconAt)),
+      mFlag40(Flag(row, kFlag40At)), mIsOrdered(Flag(row, kIsOrderedAt)), mTimingKind(row.U8(kTimingKindAt)),
+      mTimeoutDays(row.U8(kTimeoutDaysAt)), mTimeoutTimeOfDay(row.I32(kTimeoutTimeOfDayAt)),
+      mTargetType(row.U8(kTargetTypeAt)), mTargetData(row.U8(kTargetDataAt)), mByte84(row.U8(kByte84At)),
+      mByte208(row.U8(kByte208At)), mTargetLength(row.U8(kTargetLengthAt)), mTargetDays(row.U8(kTargetDaysAt)),
       mTargetStartTime(row.I32(kTargetStartTimeAt)), mTargetEndTime(row.I32(kTargetEndTimeAt)),
       mTargetItemsRequired(row.U8(kTargetItemsRequiredAt)), mTargetItemsDeleted(Flag(row, kTargetItemsDeletedAt)),
       mStartObjectState(row.U8(kStartObjectStateAt)), mObjectRequired(Flag(row, kObjectRequiredAt)),
@@ -147,8 +145,7 @@ Opportunity::Opportunity(const ERQRow& row)
     for (int i = 0; i < kRequirementRefs; ++i)
         if (const ERQRow sub = row.Row(kRequirementRefsAt + 4 * static_cast<unsigned int>(i)))
             mRequirements.push_back(new RequirementInfo{sub.U8(kRequirementKindAt), sub.I32(kRequirementValueAt),
-                                                        sub.U8(kRequirementMinimumAt),
-                                                        sub.U8(kRequirementMaximumAt)});
+                                                        sub.U8(kRequirementMinimumAt), sub.U8(kRequirementMaximumAt)});
     ReadRewards(row, kRewardRefsAt, mRewards);
     ReadRewards(row, kFailureRewardRefsAt, mFailureRewards);
 }
@@ -238,8 +235,8 @@ void OpportunityDictionary::InitData(const EQTableSet* tables)
         const ERQRow row = table[i];
         if (const int bad = BadReference(row, sub); bad >= 0)
         {
-            smLoadReason += std::string(smLoadReason.empty() ? "" : "; ") + kTableName + " row " +
-                            std::to_string(i) + ": the reference at byte " + std::to_string(bad) + " (" +
+            smLoadReason += std::string(smLoadReason.empty() ? "" : "; ") + kTableName + " row " + std::to_string(i) +
+                            ": the reference at byte " + std::to_string(bad) + " (" +
                             std::to_string(row.U32(static_cast<unsigned int>(bad))) +
                             ") does not start a row of its table";
             continue;

@@ -135,8 +135,7 @@ void PersonOpportunityManager::WithdrawEvents(const Opportunity* definition, con
                  CompletionSubId(*definition->GetCompletionEvent(), status.GetTargetId()));
 }
 
-void PersonOpportunityManager::UpdateOpportunityTexts(OpportunityNames name, int target,
-                                                      OpportunityTexts& texts) const
+void PersonOpportunityManager::UpdateOpportunityTexts(OpportunityNames name, int target, OpportunityTexts& texts) const
 {
     const Opportunity* definition = GetOpportunityDefinition(name);
     if (!definition)
@@ -269,7 +268,8 @@ void PersonOpportunityManager::AssignOpportunityRequest()
         {
             // A giver offers only skills it has not passed itself.
             for (const RequirementInfo* requirement : definition->GetRequirements())
-                if (requirement->kind == 1 && services.GetSkillLevel(mpOwner, requirement->value) > requirement->minimum)
+                if (requirement->kind == 1 &&
+                    services.GetSkillLevel(mpOwner, requirement->value) > requirement->minimum)
                     accepted = false;
         }
         else if (definition->GetCategory() == kCategoryCareer)
@@ -489,10 +489,10 @@ void PersonOpportunityManager::SetupOpportunityEvents(const Opportunity* definit
     }
     for (const EventInfo* event : definition->GetEvents())
     {
-        auto* tracked = TakesTargetAsSubId(event->GetID())
-                            ? new EventInfo(event->GetID(), mPendingTarget, event->GetEventCount(),
-                                            event->GetCountType())
-                            : new EventInfo(*event);
+        auto* tracked =
+            TakesTargetAsSubId(event->GetID())
+                ? new EventInfo(event->GetID(), mPendingTarget, event->GetEventCount(), event->GetCountType())
+                : new EventInfo(*event);
         status->GetEvents().push_back(tracked);
         Register(tracked->GetID(), static_cast<unsigned int>(tracked->GetSubID()));
     }
@@ -520,9 +520,7 @@ int PersonOpportunityManager::ProcessEvent(Events::EventID eventId, unsigned int
         }
         const OpportunityNames name = it->first;
         std::vector<EventInfo*>& events = status->GetEvents();
-        auto match = [&](const EventInfo* event) {
-            return event && event->IdsMatch(id, static_cast<int>(subId));
-        };
+        auto match = [&](const EventInfo* event) { return event && event->IdsMatch(id, static_cast<int>(subId)); };
         auto tracked = std::find_if(events.begin(), events.end(), match);
         auto defined = std::find_if(definition->GetEvents().begin(), definition->GetEvents().end(), match);
         const bool argumentFits = (id != kEventDeliver && id != kEventGeneric) || argument == static_cast<int>(name);
@@ -636,7 +634,7 @@ bool PersonOpportunityManager::FinalizeOpportunityCommon(const Opportunity* defi
 }
 
 PersonOpportunityManager::StatusMap::iterator PersonOpportunityManager::EndOpportunity(OpportunityNames name,
-                                                                                      OpportunitiesStatus status)
+                                                                                       OpportunitiesStatus status)
 {
     auto found = mActive.find(name);
     if (found == mActive.end())
@@ -1022,8 +1020,7 @@ int PersonOpportunityManager::GetTargetedTavGuid(int targetType, int rule) const
 // ---------------------------------------------------------------------------
 // Inventories
 
-bool PersonOpportunityManager::CheckObjectsInTavInventory(const ObjectInfo* object, int state, int count,
-                                                          bool remove)
+bool PersonOpportunityManager::CheckObjectsInTavInventory(const ObjectInfo* object, int state, int count, bool remove)
 {
     if (!object || !mpOwner)
         return false;
