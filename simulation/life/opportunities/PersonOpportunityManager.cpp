@@ -43,10 +43,9 @@ std::u16string Digits(int value)
     return out;
 }
 
-bool IsPersonOf(cXObject* thing, const Neighbor* tav)
+bool IsPersonOf(const cXObject* thing, const Neighbor* tav)
 {
-    auto* person = dynamic_cast<cXPerson*>(thing);
-    return person && tav && person->GetNeighbor() == tav;
+    return thing && tav && tav->GetPerson() == thing;
 }
 
 } // namespace
@@ -555,8 +554,9 @@ int PersonOpportunityManager::ProcessEvent(Events::EventID eventId, unsigned int
                 (!definition->IsTimed() || events.empty()) &&
                 (!interaction || argument == static_cast<int>(name) || argument == 0))
             {
-                if (HandleCompletionEvent(definition, *completion))
-                    Withdraw(completion->GetID(), CompletionSubId(*completion, status->GetTargetId()));
+                // Whatever the objects say, the opportunity ends here, and
+                // ending withdraws the completion's registration once.
+                HandleCompletionEvent(definition, *completion);
                 finalised = FinalizeOpportunityCommon(definition, events.empty() && targetCondition, it);
             }
         }
@@ -694,12 +694,8 @@ void PersonOpportunityManager::OnAlarmReceive(Alarm* alarm)
     record->RemoveAlarmID(alarm->GetId());
     if (record->GetStatus() != kActive)
         return;
-    WithdrawEvents(GetOpportunityDefinition(name), *record);
-    // The events are withdrawn; forget them so EndOpportunity does not
-    // withdraw registrations of another opportunity under the same ids.
-    for (EventInfo* event : record->GetEvents())
-        delete event;
-    record->GetEvents().clear();
+    // Ending withdraws the registrations, each once: withdrawing them here
+    // as well would take away another opportunity's under the same ids.
     ShowOpportunityTNS(record->GetTexts().GetLocString(OpportunityTextIndex::kFailure));
     EndOpportunity(name, kFailed);
 }
@@ -832,9 +828,8 @@ bool PersonOpportunityManager::IsMeetingTargetInterfaceRequirements(int targetTy
         return targetData == definition->GetTargetData() && IsMeetingTargetTimeRequirement(definition);
     if (targetType == kTargetTav)
     {
-        auto* person = dynamic_cast<cXPerson*>(thing);
-        const Neighbor* tav = person ? person->GetNeighbor() : nullptr;
-        return record && tav && tav->GetGUID() == record->GetTargetId() && IsMeetingTargetTimeRequirement(definition);
+        const Neighbor* tav = record ? GetOpportunityServices().FindNeighborByGUID(record->GetTargetId()) : nullptr;
+        return IsPersonOf(thing, tav) && IsMeetingTargetTimeRequirement(definition);
     }
     return false;
 }

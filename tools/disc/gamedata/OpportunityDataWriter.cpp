@@ -86,8 +86,9 @@ struct SubRows
     }
 };
 
-const char* const kTextNames[8] = {"titleKey",      "descriptionKey", "hintKey",     "completionKey", "secondaryCompletionKey",
-                                   "failureKey", "progressKey",    "targetInteractionNameKey"};
+const char* const kTextNames[8] = {"titleKey",      "descriptionKey",          "hintKey",
+                                   "completionKey", "secondaryCompletionKey",  "failureKey",
+                                   "progressKey",   "targetInteractionNameKey"};
 
 std::vector<FieldSpec> DefinitionFields()
 {
@@ -127,8 +128,8 @@ std::vector<FieldSpec> DefinitionFields()
     };
     fields.insert(fields.end(), more.begin(), more.end());
     for (unsigned int i = 0; i < 4; ++i)
-        fields.push_back({"requirement" + std::to_string(i + 1), "row:OpportunityRequirementData",
-                          kRequirementRefsAt + 4 * i});
+        fields.push_back(
+            {"requirement" + std::to_string(i + 1), "row:OpportunityRequirementData", kRequirementRefsAt + 4 * i});
     for (unsigned int i = 0; i < 3; ++i)
     {
         fields.push_back({"reward" + std::to_string(i + 1), "row:OpportunityRewardData", kRewardRefsAt + 4 * i});
@@ -160,17 +161,16 @@ std::string OpportunityTablesSource(const std::vector<OpportunityDataSourceRow>&
             text += Ref(slot, sub.Event(row.events[i], prefix + slot));
         }
         text += Ref("completion", sub.Event(row.completion, prefix + "completion"));
-        text += Pair("category", row.category) + Pair("targetType", row.targetType) +
-                Pair("targetData", row.targetData) + Pair("byte84", row.byte84) +
-                Pair("targetLength", row.targetLength) + Pair("targetDays", row.targetDays) +
-                Pair("targetStartTime", row.targetStartTime) + Pair("targetEndTime", row.targetEndTime) +
-                Ref("targetObject", sub.Object(row.targetObject, prefix + "target")) +
-                Pair("targetItemsRequired", row.targetItemsRequired) +
-                Pair("targetItemsDeleted", row.targetItemsDeleted) +
-                Ref("startObject", sub.Object(row.startObject, prefix + "start")) +
-                Pair("startObjectState", row.startObjectState) + Pair("objectRequired", row.objectRequired) +
-                Pair("startObjectCounted", row.startObjectCounted) + Pair("byte140", row.byte140) +
-                Pair("byte208", row.byte208);
+        text +=
+            Pair("category", row.category) + Pair("targetType", row.targetType) + Pair("targetData", row.targetData) +
+            Pair("byte84", row.byte84) + Pair("targetLength", row.targetLength) + Pair("targetDays", row.targetDays) +
+            Pair("targetStartTime", row.targetStartTime) + Pair("targetEndTime", row.targetEndTime) +
+            Ref("targetObject", sub.Object(row.targetObject, prefix + "target")) +
+            Pair("targetItemsRequired", row.targetItemsRequired) + Pair("targetItemsDeleted", row.targetItemsDeleted) +
+            Ref("startObject", sub.Object(row.startObject, prefix + "start")) +
+            Pair("startObjectState", row.startObjectState) + Pair("objectRequired", row.objectRequired) +
+            Pair("startObjectCounted", row.startObjectCounted) + Pair("byte140", row.byte140) +
+            Pair("byte208", row.byte208);
         for (int i = 0; i < 4; ++i)
         {
             const std::string slot = "requirement" + std::to_string(i + 1);

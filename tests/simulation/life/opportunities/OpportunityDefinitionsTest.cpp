@@ -245,21 +245,21 @@ TEST(OpportunityStatusRecord, HoldsTheseBytes)
 {
     OpportunityStatus status;
     std::vector<unsigned char> source = {
-        7, 0, 0, 0,                  // name
-        4, 0, 0, 0,                  // status: active
-        4, 3, 2, 1,                  // partner GUID
-        100, 0, 0, 0,                // status time
-        200, 1, 0, 0,                // deadline
-        3,                           // target interaction time
-        1,                           // done
-        1, 0, 0, 0, 5, 0, 0, 0,      // one alarm id
-        2, 0, 0, 0,                  // two event slots
-        1, 0, 0, 0,                  // present
-        28, 0, 0, 0, 9, 0, 0, 0,     // id, sub-id
-        1, 0, 0, 0, 2, 0,            // count type, count
-        0, 0, 0, 0,                  // an empty slot
-        9, 0, 0, 0,                  // target id
-        1,                           // has a target
+        7,   0, 0, 0,             // name
+        4,   0, 0, 0,             // status: active
+        4,   3, 2, 1,             // partner GUID
+        100, 0, 0, 0,             // status time
+        200, 1, 0, 0,             // deadline
+        3,                        // target interaction time
+        1,                        // done
+        1,   0, 0, 0, 5, 0, 0, 0, // one alarm id
+        2,   0, 0, 0,             // two event slots
+        1,   0, 0, 0,             // present
+        28,  0, 0, 0, 9, 0, 0, 0, // id, sub-id
+        1,   0, 0, 0, 2, 0,       // count type, count
+        0,   0, 0, 0,             // an empty slot
+        9,   0, 0, 0,             // target id
+        1,                        // has a target
     };
     ReconBuffer reading(source.data(), static_cast<int>(source.size()), ReconBuffer::kRead);
     status.DoStream(&reading, 205);
@@ -291,8 +291,8 @@ TEST(OpportunityStatusRecord, HoldsTheseBytes)
 // nothing at all before 160.
 TEST(OpportunityStatusRecord, OlderVersionsReadTheirOwnLayout)
 {
-    std::vector<unsigned char> v185 = {7, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                       0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 40, 0, 0, 0, 200, 0, 0, 0, 0, 1, 0};
+    std::vector<unsigned char> v185 = {7, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,   0, 0, 0, 0, 0, 0, 0,
+                                       0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 40, 0, 0, 0, 200, 0, 0, 0, 0, 1, 0};
     OpportunityStatus status;
     ReconBuffer reading(v185.data(), static_cast<int>(v185.size()), ReconBuffer::kRead);
     status.DoStream(&reading, 185);

@@ -40,7 +40,7 @@ public:
     std::u16string GetLocText(const char* key) override
     {
         return std::string(key) == "objects/global:wstringset_301[0]_40" ? u"No room for $Neighbor's things"
-                                                                          : std::u16string();
+                                                                         : std::u16string();
     }
     std::u16string GetFullName(const Neighbor* tav) override
     {
