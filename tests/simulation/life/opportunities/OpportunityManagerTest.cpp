@@ -233,8 +233,8 @@ TEST_F(Opportunities, ATimedOpportunityFailsAtItsDeadlineWithTheFailureRewards)
     EXPECT_EQ(services.notes.back(), u"Too late");
     EXPECT_EQ(services.music.back(), "mu_sting_opp_fail01");
     // The rabbit-hole workers' reward takes the rabbit hole.
-    EXPECT_EQ(services.rewards, (std::vector<FakeServices::Reward>{{1, taker->GetID(), -50, 0},
-                                                                   {10, taker->GetID(), 5, 4}}));
+    EXPECT_EQ(services.rewards,
+              (std::vector<FakeServices::Reward>{{1, taker->GetID(), -50, 0}, {10, taker->GetID(), 5, 4}}));
     EXPECT_EQ(Request(kTimed)->GetStatus(), kCancelled) << "the giver may offer it again";
     EXPECT_EQ(Simulation::Events::GetEventManager()->GetRegistrationCount(), 0);
     EXPECT_EQ(Manager(taker).GetTimeRemainingBeforeTimeOutInHours(kTimed), 0);
@@ -265,10 +265,10 @@ TEST_F(Opportunities, AStartObjectTheInventoryCannotTakeKeepsNothing)
     taker->GetInventory().SetMaxItems(0);
     Offer(kStartTokens);
     EXPECT_EQ(Active(kStartTokens), nullptr);
-    EXPECT_EQ(services.windows, (std::vector<std::u16string>{u"No room for Tav" +
-                                                             std::u16string(1, static_cast<char16_t>(
-                                                                                   '0' + taker->GetID() % 10)) +
-                                                             u"'s things"}));
+    EXPECT_EQ(
+        services.windows,
+        (std::vector<std::u16string>{
+            u"No room for Tav" + std::u16string(1, static_cast<char16_t>('0' + taker->GetID() % 10)) + u"'s things"}));
     EXPECT_EQ(Request(kStartTokens)->GetStatus(), kOffered);
     EXPECT_FALSE(PersonOpportunityManager::IsDialogueDisplayed());
     EXPECT_EQ(Simulation::Events::GetEventManager()->GetRegistrationCount(), 0);
@@ -339,11 +339,11 @@ TEST_F(Opportunities, TheTimeWindowMayCrossMidnight)
         int days, start, end, day, seconds;
         bool holds;
     };
-    for (Case c : {Case{0, 79200, 7200, 2, 3600, true}, Case{0, 79200, 7200, 2, 80000, true},
-                   Case{0, 79200, 7200, 2, 40000, false}, Case{0, 0, 0, 2, 40000, false},
-                   Case{0, 0, 50000, 2, 40000, true}, Case{0, 86400, 0, 2, 40000, false}, Case{0, 86400, 50000, 2, 40000, true},
-                   Case{2, 0, 86400, 4, 40000, true}, Case{2, 0, 86400, 5, 40000, false},
-                   Case{1, 0, 86400, 5, 40000, true}, Case{1, 0, 86400, 4, 40000, false}})
+    for (Case c :
+         {Case{0, 79200, 7200, 2, 3600, true}, Case{0, 79200, 7200, 2, 80000, true},
+          Case{0, 79200, 7200, 2, 40000, false}, Case{0, 0, 0, 2, 40000, false}, Case{0, 0, 50000, 2, 40000, true},
+          Case{0, 86400, 0, 2, 40000, false}, Case{0, 86400, 50000, 2, 40000, true}, Case{2, 0, 86400, 4, 40000, true},
+          Case{2, 0, 86400, 5, 40000, false}, Case{1, 0, 86400, 5, 40000, true}, Case{1, 0, 86400, 4, 40000, false}})
         EXPECT_EQ(PersonOpportunityManager::IsMeetingTargetTimeRequirement(c.days, c.start, c.end, c.day, c.seconds),
                   c.holds)
             << c.days << " " << c.start << "-" << c.end << " day " << c.day << " at " << c.seconds;
@@ -403,8 +403,7 @@ TEST_F(Opportunities, SavingAndLoadingKeepTheMapsAndTheFirstUpdateRegistersTheEv
     ASSERT_TRUE(Manager(taker).GetCompleted().count(kOrdered));
     const int deadline = Active(kTimed)->GetAlarmTime().GetSeconds();
 
-    const records::Written saved =
-        records::CountAndWrite([&](ReconBuffer* b) { Manager(taker).DoStream(b, 226); });
+    const records::Written saved = records::CountAndWrite([&](ReconBuffer* b) { Manager(taker).DoStream(b, 226); });
     ASSERT_FALSE(saved.failed);
     Neighbor* loaded = Adult();
     std::vector<unsigned char> copy(saved.bytes);
@@ -442,9 +441,9 @@ TEST_F(Opportunities, TheManagerRecordHoldsTheseBytes)
 {
     std::vector<unsigned char> status = {
         13, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // name, cancelled, partner, times, 0, no
-        0, 0, 0, 0,                                                        // no alarms
-        0, 0, 0, 0,                                                        // no events
-        0, 0, 0, 0, 0,                                                     // no target
+        0,  0, 0, 0,                                                       // no alarms
+        0,  0, 0, 0,                                                       // no events
+        0,  0, 0, 0, 0,                                                    // no target
     };
     std::vector<unsigned char> bytes = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 13, 0, 0, 0};
     bytes.insert(bytes.end(), status.begin(), status.end());
