@@ -5,6 +5,7 @@
 #include "game/HouseFrame.h"
 #include "game/standins/GameHooksStandIns.h"
 #include "game/standins/LevelStandIns.h"
+#include "game/standins/OpportunityStandIns.h"
 #include "game/standins/ShellStandIns.h"
 #include "game/standins/TownStandIns.h"
 
@@ -100,6 +101,7 @@ CareerTransportationServices gTransportation;
 Simulation::Careers::CareerSimServices gCareerSimServices;
 GameHouseServices gHouseServices;
 GameMoodServices gMoodServices;
+GameOpportunityServices gOpportunities;
 
 } // namespace
 
@@ -155,6 +157,7 @@ void InstallSubsystems()
     Simulation::Careers::InstallCareerServices();
     // Each record's opportunity manager comes from the opportunities.
     Simulation::Opportunities::InstallOpportunityServices();
+    Simulation::Opportunities::SetOpportunityServices(&gOpportunities);
     SetTransportationServices(&gTransportation);
     InstallPersonGenericCalls();
     SetPersonTownServices(&gTownPersons);

@@ -441,9 +441,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "53AF984C"},
-        {"2", "6CF3C096"},
-        {"3", "E9A0743D"},
+        {"1", "A29C1F84"},
+        {"2", "4633DB9A"},
+        {"3", "AF1CD0E1"},
     };
     for (const auto& day : kDays)
     {
@@ -453,6 +453,29 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         ASSERT_EQ(played.status, 0) << played.out << played.err;
         EXPECT_EQ(Checksum(played.out), day.checksum) << "seed " << day.seed;
     }
+}
+
+// The Okafors next door, grown-ups of another household, hold opportunity
+// requests for the Marlowes once a refresh has drawn them; the household's
+// own tavs offer none.
+TEST_F(HeadlessGame, TheOtherHouseholdHoldsOpportunityRequests)
+{
+    const Outcome day = Play({"--report-every", "0"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    const std::regex offers(R"(\d\d-\d\d \d\d:\d\d (tav_\w+) opportunities taken (\S+) completed (\S+) offers (\S+))");
+    std::set<std::string> givers;
+    std::istringstream in(day.out);
+    std::string text;
+    while (std::getline(in, text))
+    {
+        std::smatch match;
+        if (!std::regex_match(text, match, offers))
+            continue;
+        EXPECT_TRUE(match[1] == "tav_cleo" || match[1] == "tav_dev") << text;
+        EXPECT_NE(match[4], "none") << text;
+        givers.insert(match[1]);
+    }
+    EXPECT_FALSE(givers.empty()) << day.out;
 }
 
 // The television's weather clock brings rain of level 2 at six in the

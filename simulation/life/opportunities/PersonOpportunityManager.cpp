@@ -31,7 +31,6 @@ constexpr int kItemHandedOverField = 15;
 constexpr int kBookIdAttribute = 0;
 constexpr int kRecipeAttribute = 36;
 constexpr int kPaintingValueSemiAttribute = 4;
-constexpr int kCareerField = 32;
 constexpr int kCareerSix = 6;
 constexpr int kLongTermStranger = 1;
 
@@ -507,7 +506,6 @@ int PersonOpportunityManager::ProcessEvent(Events::EventID eventId, unsigned int
     const unsigned int id = static_cast<unsigned int>(eventId);
     const StackElem* frame = params.stackElem;
     const int argument = frame && frame->params && frame->numParams > 0 ? frame->params[0] : 0;
-    OpportunityServices& services = GetOpportunityServices();
     for (auto it = mActive.begin(); it != mActive.end();)
     {
         OpportunityStatus* status = it->second;
@@ -565,7 +563,6 @@ int PersonOpportunityManager::ProcessEvent(Events::EventID eventId, unsigned int
         if (!finalised)
             ++it;
     }
-    (void)services;
     return 1;
 }
 

@@ -69,8 +69,8 @@ std::string Describe(const OpportunityStatus& status, const char* role)
                        (status.IsTargetInteractionDone() ? ", target done" : "") + ", " +
                        std::to_string(status.GetAlarmIDs().size()) + " alarm(s)\n";
     for (const EventInfo* event : status.GetEvents())
-        text += event ? "    event " + std::to_string(event->GetID()) + "/" + std::to_string(event->GetSubID()) +
-                            ": " + std::to_string(event->GetEventCount()) + " to go, count type " +
+        text += event ? "    event " + std::to_string(event->GetID()) + "/" + std::to_string(event->GetSubID()) + ": " +
+                            std::to_string(event->GetEventCount()) + " to go, count type " +
                             std::to_string(event->GetCountType()) + "\n"
                       : "    an empty event slot\n";
     return text;
@@ -84,8 +84,8 @@ std::string Ending(const ReconBuffer& stream, std::size_t size, bool* passes)
     if (!read)
         text += std::string("  refused: ") + stream.GetReason().GetText() + "\n";
     else if (!whole)
-        text += "  " + std::to_string(size - static_cast<std::size_t>(stream.GetPosition())) +
-                " bytes after the record\n";
+        text +=
+            "  " + std::to_string(size - static_cast<std::size_t>(stream.GetPosition())) + " bytes after the record\n";
     if (passes)
         *passes = whole;
     return text;

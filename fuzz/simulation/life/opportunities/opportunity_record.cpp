@@ -137,8 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                                                               ops.Byte() % 3, nullptr);
                 break;
             case 2:
-                Simulation::Events::GetEventManager()->Notify(static_cast<Simulation::Events::EventID>(39), 0,
-                                                              nullptr);
+                Simulation::Events::GetEventManager()->Notify(static_cast<Simulation::Events::EventID>(39), 0, nullptr);
                 break;
             case 3:
                 manager.EndOpportunity(name, static_cast<OpportunitiesStatus>(ops.Byte() % 6));
