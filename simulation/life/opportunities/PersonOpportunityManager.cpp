@@ -1194,31 +1194,24 @@ void PersonOpportunityManager::DoStream(ReconBuffer* stream, int version)
     StreamMap(mActive, stream, version);
     StreamMap(mCompleted, stream, version);
     StreamMap(mRequests, stream, version);
+    // The record is its owner's; the GUID stored only confirms it.
+    int guid = mpOwner ? mpOwner->GetGUID() : 0;
+    stream->Recon32(&guid);
+    int refresh = mLastRefresh.GetSeconds();
+    if (version >= kRefreshVersion)
+        stream->Recon32(&refresh);
+    if (!stream->IsReading())
+        return;
     if (stream->Failed())
     {
         // Nothing half read survives.
-        if (stream->IsReading())
-        {
-            DeleteAll(mActive);
-            DeleteAll(mCompleted);
-            DeleteAll(mRequests);
-        }
+        DeleteAll(mActive);
+        DeleteAll(mCompleted);
+        DeleteAll(mRequests);
         return;
     }
-    int guid = mpOwner ? mpOwner->GetGUID() : 0;
-    stream->Recon32(&guid);
-    if (stream->IsReading())
-    {
-        // The record is its owner; the GUID only confirms it.
-        mEventsToRegister = true;
-    }
-    if (version >= kRefreshVersion)
-    {
-        int refresh = mLastRefresh.GetSeconds();
-        stream->Recon32(&refresh);
-        if (stream->IsReading())
-            mLastRefresh = GameTime(refresh);
-    }
+    mLastRefresh = GameTime(refresh);
+    mEventsToRegister = true;
 }
 
 } // namespace Opportunities
