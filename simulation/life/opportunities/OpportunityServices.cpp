@@ -1,6 +1,8 @@
 #include "simulation/life/opportunities/OpportunityServices.h"
 
+#include "engine/resource/EResourceManager.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
+#include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
@@ -9,6 +11,7 @@
 #include "simulation/objects/services/DialogServices.h"
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/CommodityServices.h"
 #include "simulation/person/services/MoodServices.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/social/relationships/RelationshipQuickData.h"
@@ -24,6 +27,11 @@ namespace Opportunities
 
 namespace
 {
+// The giver balloon.
+constexpr int kBalloonPriority = 1;
+constexpr float kBalloonPopSize = 1.2f;
+constexpr int kBalloonFrames = 1;
+
 std::u16string Widen(const unsigned short* text)
 {
     std::u16string out;
@@ -200,6 +208,24 @@ void OpportunityServices::AssignReward(int type, Neighbor* tav, int amount, int 
 void OpportunityServices::SetGiverBalloon(cXObject* person, bool shown)
 {
     log.Note(std::string(shown ? "Balloon on " : "Balloon off ") + std::to_string(person ? person->GetID() : 0));
+    SpriteSlot* slot = person ? person->GetSpriteSlot(0) : nullptr;
+    if (!slot)
+        return;
+    static const int kImage = static_cast<int>(EResourceManager::CalcId("sm_wo_opportunity"));
+    if (!shown)
+    {
+        // Only the giver's own balloon goes; another may have replaced it.
+        if (slot->IsActive() && slot->GetSprite() == kImage)
+            slot->Reset();
+        return;
+    }
+    slot->Reset();
+    slot->SetPriority(kBalloonPriority);
+    slot->SetPopSize(kBalloonPopSize);
+    slot->SetSprite(kImage, kBalloonFrames, false);
+    slot->SetBalloonBackground(GetCommodityServices().GetBalloonSprite(0), 0);
+    slot->SetShowOverInactivePeople(false);
+    slot->ActivateForever();
 }
 
 namespace
