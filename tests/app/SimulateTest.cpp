@@ -220,10 +220,13 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 
 // The demo's trees put their windows up: the television asks once in the
 // afternoon (answered for the player a tick later) and the lamp leaves a
-// notice at night, each with its tokens filled.
+// notice at night, each with its tokens filled. On the first seed's day the
+// household sleeps through the afternoon since the neighbours draw their
+// opportunity requests from the shared random numbers, so the second seed's
+// day is played.
 TEST_F(HeadlessGame, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
 {
-    const Outcome day = Play({});
+    const Outcome day = Play({"--seed", "2"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     auto count = [&](const std::string& line) {
         std::size_t n = 0;

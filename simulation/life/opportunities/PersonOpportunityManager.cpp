@@ -370,7 +370,14 @@ void PersonOpportunityManager::ShowOpportunityUI(Neighbor* giver, OpportunityNam
     const bool opened = GetOpportunityServices().SpawnOpportunity(
         definition->GetIcon(), mTexts.GetLocString(OpportunityTextIndex::kTitle),
         mTexts.GetLocString(OpportunityTextIndex::kDescription),
-        [this](int choice) { AcceptOpportunityRequestCallback(choice); });
+        [this, alive = std::weak_ptr<bool>(mAlive)](int choice) {
+            // The manager may have gone with its record while the dialog
+            // waited; then the answer goes nowhere.
+            if (!alive.expired())
+                AcceptOpportunityRequestCallback(choice);
+            else
+                smDialogueIsDisplayed = false;
+        });
     if (!opened)
     {
         // No in-game screen: nothing is offered.
@@ -397,7 +404,12 @@ void PersonOpportunityManager::AcceptOpportunityRequestCallback(int choice)
         else
         {
             auto& slot = mActive[name];
-            delete slot;
+            if (slot)
+            {
+                // A record replaced keeps none of its registrations behind.
+                WithdrawEvents(definition, *slot);
+                delete slot;
+            }
             slot = new OpportunityStatus(name, kActive);
             OpportunityStatus* status = slot;
             SetOpportunityStatus(name, kActive);

@@ -13,6 +13,7 @@
 #include "simulation/town/services/NeighborServices.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class Neighbor;
@@ -154,6 +155,8 @@ private:
     GameTime mLastRefresh;
     bool mEventsToRegister = true;
     bool mBalloonShown = false;
+    // Held by the offer dialog's answer, which may outlive the manager.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 
     static bool smDialogueIsDisplayed;
 };

@@ -307,6 +307,20 @@ TEST_F(Opportunities, ADeclineOrAMissingScreenKeepsNothing)
     EXPECT_EQ(Manager(taker).GetPendingOpportunity(), 0u);
 }
 
+TEST_F(Opportunities, AnAnswerAfterTheTakerWentGoesNowhere)
+{
+    services.debugAddOpportunity = static_cast<int>(kUntimed);
+    Manager(giver).UpdateOpportunities();
+    auto* gone = new PersonOpportunityManager(taker);
+    gone->ShowOpportunityUI(giver, kUntimed);
+    EXPECT_TRUE(PersonOpportunityManager::IsDialogueDisplayed());
+    delete gone;
+    services.Answer(0);
+    EXPECT_FALSE(PersonOpportunityManager::IsDialogueDisplayed());
+    EXPECT_EQ(Request(kUntimed)->GetStatus(), kOffered);
+    EXPECT_EQ(Simulation::Events::GetEventManager()->GetRegistrationCount(), 0);
+}
+
 TEST_F(Opportunities, SkillAndGradeRequirements)
 {
     for (int level : {2, 3, 10, 11})
