@@ -501,3 +501,116 @@ TEST_F(Opportunities, AManagerRecordWithImpossibleCountsIsRefusedWhole)
 }
 
 } // namespace
+
+namespace
+{
+
+// One requirement at a time: the world as the case sets it, and whether the
+// taker may take the opportunity.
+struct RequirementCase
+{
+    const char* name;
+    unsigned int kind;
+    int value;
+    std::function<void(opptest::FakeServices&, Neighbor* taker, Neighbor* other)> set;
+    bool holds;
+};
+
+class Requirements : public Opportunities, public testing::WithParamInterface<RequirementCase>
+{
+};
+
+TEST_P(Requirements, HoldOrNot)
+{
+    const RequirementCase& c = GetParam();
+    OpportunityDataSourceRow row;
+    row.name = 50;
+    row.requirements[0] = OpportunityRequirementSource{c.kind, c.value, 0, 0};
+    Define({row});
+    if (c.set)
+        c.set(services, taker, giver);
+    EXPECT_EQ(Manager(taker).IsOpportunityDoable(50), c.holds);
+}
+
+using Set = std::function<void(opptest::FakeServices&, Neighbor*, Neighbor*)>;
+
+std::string RequirementName(const testing::TestParamInfo<RequirementCase>& row)
+{
+    return row.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Requirements,
+    testing::Values(
+        RequirementCase{"Kind0", 0, 0, nullptr, true}, RequirementCase{"Kind19", 19, 0, nullptr, true},
+        RequirementCase{"NoLiveObject", 2, 0x77, nullptr, false},
+        RequirementCase{"LiveObject", 2, 0x77, Set([](auto& s, auto*, auto*) { s.liveObjects.insert(0x77); }), true},
+        RequirementCase{"NoAcquaintance", 3, 1, nullptr, false},
+        RequirementCase{"Acquaintance", 3, 1, Set([](auto& s, auto* me, auto* them) {
+                            s.related.insert({me, them});
+                        }),
+                        true},
+        RequirementCase{"Stranger", 4, 1, nullptr, true},
+        RequirementCase{"NoStranger", 4, 1, Set([](auto& s, auto* me, auto* them) {
+                            s.related.insert({me, them});
+                        }),
+                        false},
+        RequirementCase{"InThatCareer", 10, 3, Set([](auto& s, auto* me, auto*) { s.careers[me] = 3; }), false},
+        RequirementCase{"NotInThatCareer", 10, 3, nullptr, true},
+        RequirementCase{"NoOtherInCareer", 13, 3, nullptr, false},
+        RequirementCase{"OtherInCareer", 13, 3, Set([](auto& s, auto*, auto* them) { s.careers[them] = 3; }), true},
+        RequirementCase{"SpecificTavMissing", 15, 0, nullptr, false},
+        RequirementCase{"NoPregnantTav", 16, 0, nullptr, false},
+        RequirementCase{"PregnantTav", 16, 0,
+                        Set([](auto&, auto*, auto* them) { them->SetNeighborPersonData(Neighbor::kPregnant, 1); }),
+                        true},
+        RequirementCase{"AdultOfAnotherHousehold", 17, 0, nullptr, true},
+        RequirementCase{"OnlyTheTakerAround", 17, 0, Set([](auto& s, auto* me, auto*) { s.spawned = {me}; }), false}),
+    RequirementName);
+
+// The specific tav is named by GUID, which the case cannot know beforehand.
+TEST_F(Opportunities, ASpecificTavIsFoundAmongTheOthers)
+{
+    OpportunityDataSourceRow row;
+    row.name = 50;
+    row.requirements[0] = OpportunityRequirementSource{15, giver->GetGUID(), 0, 0};
+    Define({row});
+    EXPECT_TRUE(Manager(taker).IsOpportunityDoable(50));
+    services.spawned = {taker};
+    EXPECT_FALSE(Manager(taker).IsOpportunityDoable(50));
+}
+
+TEST_F(Opportunities, TheTargetedTavFollowsItsRule)
+{
+    Neighbor* housemate = Person(lifetest::kChildStart + 1);
+    town.AddToFamily(housemate, taker->GetFamily());
+    Neighbor* pregnant = Adult();
+    pregnant->SetNeighborPersonData(Neighbor::kPregnant, 1);
+    services.spawned = {taker, giver, housemate, pregnant};
+    services.related.insert({taker, housemate});
+    services.careers[pregnant] = 6;
+    struct Case
+    {
+        int rule;
+        std::vector<Neighbor*> fits;
+    };
+    for (const Case& c :
+         {Case{1, {giver, pregnant}}, Case{2, {housemate}}, Case{3, {housemate}}, Case{6, {giver, pregnant}},
+          Case{7, {pregnant}}, Case{8, {pregnant}}, Case{4, {}}, Case{9, {}}})
+    {
+        for (unsigned int draw = 0; draw < 3; ++draw)
+        {
+            services.draws = {draw};
+            const int guid = Manager(taker).GetTargetedTavGuid(kTargetTav, c.rule);
+            if (c.fits.empty())
+            {
+                EXPECT_EQ(guid, 0) << "rule " << c.rule;
+                continue;
+            }
+            EXPECT_EQ(guid, c.fits[draw % c.fits.size()]->GetGUID()) << "rule " << c.rule << " draw " << draw;
+        }
+    }
+    EXPECT_EQ(Manager(taker).GetTargetedTavGuid(kTargetRabbitHole, 1), 0);
+}
+
+} // namespace
