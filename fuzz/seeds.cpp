@@ -59,6 +59,7 @@
 #include "tools/disc/media/SoundResourceWriter.h"
 #include "tools/dump/records/CommodityDump.h"
 #include "tools/dump/records/MoodletDump.h"
+#include "tools/dump/records/OpportunityDump.h"
 #include "tools/dump/records/PersonRecordDump.h"
 #include "tools/dump/records/RecordBytes.h"
 #include "tools/dump/records/RelationshipDump.h"
@@ -709,6 +710,48 @@ Bytes RelationshipRecord(int choice, const std::vector<std::uint8_t>& operations
     return fuzzops::Join(ops, record);
 }
 
+// The opportunity_record target takes its operations first (the first picks
+// the version: 159, 160, 185, 186, 200, 201, 205 or 226 by its low three
+// bits, and with 8 set one status record rather than the manager's), then
+// the record.
+Bytes OpportunityRecord(int choice, const std::vector<std::uint8_t>& operations, const OpportunityManagerSpec& spec)
+{
+    static constexpr int kVersions[] = {159, 160, 185, 186, 200, 201, 205, 226};
+    std::vector<std::uint8_t> ops{static_cast<std::uint8_t>(choice)};
+    ops.insert(ops.end(), operations.begin(), operations.end());
+    const int version = kVersions[choice & 7];
+    const std::vector<unsigned char> record = (choice & 8) && !spec.active.empty()
+                                                  ? WriteOpportunityStatusRecord(spec.active[0], version)
+                                                  : WriteOpportunityManagerRecord(spec, version);
+    return fuzzops::Join(ops, record);
+}
+
+OpportunityManagerSpec OpportunitySeedSpec()
+{
+    OpportunityManagerSpec spec;
+    OpportunityStatusSpec counted;
+    counted.name = 2;
+    counted.events = {{24, 2, 0, 2}, {28, 1, 0, 2}};
+    counted.targetId = 1;
+    counted.targetTime = 3;
+    OpportunityStatusSpec timed;
+    timed.name = 6;
+    timed.deadline = 90000;
+    timed.alarms = {12};
+    timed.events = {{24, 2, 0, 6}};
+    OpportunityStatusSpec done;
+    done.name = 1;
+    done.status = 5;
+    OpportunityStatusSpec offered;
+    offered.name = 5;
+    offered.status = 0;
+    spec.active = {counted, timed};
+    spec.completed = {done};
+    spec.requests = {offered};
+    spec.lastRefresh = 21600;
+    return spec;
+}
+
 // The moodlet_record target takes the version's choice first: 149, 150, 164,
 // 165, 166, 167, 200 or 226; it defines the names 0 to 150 only.
 Bytes MoodletRecord(int choice, const MoodletRecordSpec& spec)
@@ -1315,6 +1358,11 @@ int Run(int argc, char** argv)
         RelationshipRecord(3, {0, 1, 2, 1, 1, 2, 90, 2, 1, 2, 4, 3, 2, 5}, {{1, 2, 25.0f, 0x1}, {3, 1, -40.0f, 0}}));
     ok &= Save(root / "relationship_record", "v170", RelationshipRecord(2, {}, {{1, 2, 10.0f, 0}}));
     ok &= Save(root / "relationship_record", "v159", RelationshipRecord(0, {4}, {{4, 5, 60.0f, 0x2000}}));
+    ok &= Save(root / "opportunity_record", "v226",
+               OpportunityRecord(7, {0, 1, 2, 1, 1, 1, 2, 4, 2, 1, 3, 6, 4}, OpportunitySeedSpec()));
+    ok &= Save(root / "opportunity_record", "v200", OpportunityRecord(4, {3, 2, 2, 0, 2, 2}, OpportunitySeedSpec()));
+    ok &= Save(root / "opportunity_record", "v185", OpportunityRecord(2, {}, OpportunitySeedSpec()));
+    ok &= Save(root / "opportunity_record", "v205_status", OpportunityRecord(14, {}, OpportunitySeedSpec()));
     ok &= Save(root / "moodlet_record", "v149", MoodletRecord(0, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v164", MoodletRecord(2, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v166", MoodletRecord(4, MoodletSeedSpec()));

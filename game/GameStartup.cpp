@@ -5,6 +5,7 @@
 #include "game/HouseFrame.h"
 #include "game/standins/GameHooksStandIns.h"
 #include "game/standins/LevelStandIns.h"
+#include "game/standins/OpportunityStandIns.h"
 #include "game/standins/ShellStandIns.h"
 #include "game/standins/TownStandIns.h"
 
@@ -13,6 +14,7 @@
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
+#include "simulation/life/opportunities/OpportunityInstall.h"
 #include "simulation/life/wishes/TownWishQueries.h"
 #include "simulation/life/wishes/WishEventsView.h"
 #include "simulation/life/wishes/WishesDatabase.h"
@@ -99,6 +101,7 @@ CareerTransportationServices gTransportation;
 Simulation::Careers::CareerSimServices gCareerSimServices;
 GameHouseServices gHouseServices;
 GameMoodServices gMoodServices;
+GameOpportunityServices gOpportunities;
 
 } // namespace
 
@@ -152,6 +155,9 @@ void InstallSubsystems()
     InstallPersonLifeServices();
     // The careers' record and life services take over from the persons'.
     Simulation::Careers::InstallCareerServices();
+    // Each record's opportunity manager comes from the opportunities.
+    Simulation::Opportunities::InstallOpportunityServices();
+    Simulation::Opportunities::SetOpportunityServices(&gOpportunities);
     SetTransportationServices(&gTransportation);
     InstallPersonGenericCalls();
     SetPersonTownServices(&gTownPersons);

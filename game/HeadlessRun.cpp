@@ -4,6 +4,7 @@
 #include "game/HouseFrame.h"
 #include "simulation/life/careers/CareerScreens.h"
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/life/opportunities/PersonOpportunityManager.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/shells/cXShell.h"
 #include "simulation/world/traffic/TrafficManager.h"
@@ -878,6 +879,7 @@ void HeadlessRun::Report() const
                  simulator->GetGlobal(cSimulator::kGlobalMinute), PersonName(person).c_str());
         Emit("%s holds %s\n", text, MoodletList(HeldMoodlets(record)).c_str());
     }
+    ReportOpportunities();
     // Each pair of the town's relationships once: long-term state, liking
     // and the context of their last exchange.
     if (const Simulation::Socializing::RelationshipManager* relationships = GetRelationshipManager())
@@ -893,6 +895,40 @@ void HeadlessRun::Report() const
              simulator->GetGlobal(cSimulator::kGlobalMinute),
              WeatherManager::ms_szWeatherStateNames[weather->GetWeatherState()],
              weather->IsRaining() ? weather->GetRainLevel() : 0);
+}
+
+void HeadlessRun::ReportOpportunities() const
+{
+    using namespace Simulation::Opportunities;
+    cSimulator* simulator = GetSimulator();
+    ObjectModule* registry = ObjectModule::Get();
+    if (!simulator || !registry)
+        return;
+    static const char* const kStatusNames[] = {"offered", "cancelled", "failed", "pending", "active", "completed"};
+    auto list = [](const PersonOpportunityManager::StatusMap& map) {
+        std::string text;
+        for (const auto& [name, status] : map)
+        {
+            const int state = status ? status->GetStatus() : -1;
+            text += (text.empty() ? "" : ",") + std::to_string(name) + "(" +
+                    (state >= 0 && state <= 5 ? kStatusNames[state] : "none") + ")";
+        }
+        return text.empty() ? std::string("none") : text;
+    };
+    for (SimObject* object : registry->GetPersonList())
+    {
+        auto* person = dynamic_cast<cXPerson*>(object);
+        const Neighbor* record = person ? person->GetNeighbor() : nullptr;
+        const PersonOpportunityManager* manager = GetPersonOpportunityManager(record);
+        if (!manager ||
+            (manager->GetActive().empty() && manager->GetCompleted().empty() && manager->GetRequests().empty()))
+            continue;
+        Emit("%02d-%02d %02d:%02d %s opportunities taken %s completed %s offers %s\n",
+             simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
+             simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
+             record->GetName(), list(manager->GetActive()).c_str(), list(manager->GetCompleted()).c_str(),
+             list(manager->GetRequests()).c_str());
+    }
 }
 
 // Each career slot a person holds: the career and level, the three meters,

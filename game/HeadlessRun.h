@@ -100,6 +100,8 @@ private:
     // The household's funds and what stands in another object's slot.
     void ReportCareers(const Simulation::Careers::PersonCareerManager& careers) const;
     void ReportHousehold() const;
+    // Every person's opportunities: taken, completed and offered as a giver.
+    void ReportOpportunities() const;
     // The household's possessions at the end: its funds, what its fridge
     // holds, the recipes its persons know and how many of the lot's objects
     // it owns.

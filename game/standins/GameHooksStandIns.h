@@ -4,6 +4,7 @@
 
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/life/careers/CareerDataManager.h"
+#include "simulation/life/opportunities/PersonOpportunityManager.h"
 #include "simulation/person/influence/PassiveInfluenceMap.h"
 #include "simulation/person/mood/MoodletManager.h"
 #include "simulation/person/motives/CommodityTuning.h"
@@ -75,6 +76,19 @@ public:
             return;
         SetSpawnerManager(nullptr);
         delete static_cast<SpawnerManager*>(manager);
+    }
+    // The opportunities' definitions live for a game.
+    void BuildTable(GameTable table) override
+    {
+        if (table == GameTable::kOpportunities)
+            Simulation::Opportunities::PersonOpportunityManager::InitData();
+    }
+    void ReleaseTable(GameTable table) override
+    {
+        if (table != GameTable::kOpportunities)
+            return;
+        Simulation::Opportunities::PersonOpportunityManager::DestroyData();
+        Simulation::Opportunities::PersonOpportunityManager::ResetDialogue();
     }
     void StreamManager(GameManager which, void* manager, ReconBuffer* stream, int version) override
     {

@@ -5,6 +5,7 @@
 
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/life/opportunities/OpportunityInstall.h"
 #include "simulation/person/mood/MoodletManager.h"
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/SkillManager.h"
@@ -98,8 +99,11 @@ public:
     }
     void ContinueInSchool(Neighbor*) override {}
     void GraduateFromSchool(Neighbor*) override {}
-    void UpdateOpportunities(Neighbor*) override {}
-    void UpdateOpportunityManager(Neighbor*) override {}
+    void UpdateOpportunities(Neighbor* record) override { Simulation::Opportunities::UpdateOpportunities(record); }
+    void UpdateOpportunityManager(Neighbor* record) override
+    {
+        Simulation::Opportunities::UpdateOpportunityManager(record);
+    }
     void UpdateCareer(Neighbor* record) override
     {
         if (Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(record))

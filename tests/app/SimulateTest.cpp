@@ -220,10 +220,13 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 
 // The demo's trees put their windows up: the television asks once in the
 // afternoon (answered for the player a tick later) and the lamp leaves a
-// notice at night, each with its tokens filled.
+// notice at night, each with its tokens filled. On the first seed's day the
+// household sleeps through the afternoon since the neighbours draw their
+// opportunity requests from the shared random numbers, so the second seed's
+// day is played.
 TEST_F(HeadlessGame, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
 {
-    const Outcome day = Play({});
+    const Outcome day = Play({"--seed", "2"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     auto count = [&](const std::string& line) {
         std::size_t n = 0;
@@ -441,9 +444,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "EFDCF054"},
-        {"2", "5C56F5A4"},
-        {"3", "E77714D2"},
+        {"1", "A29C1F84"},
+        {"2", "4633DB9A"},
+        {"3", "AF1CD0E1"},
     };
     for (const auto& day : kDays)
     {
@@ -453,6 +456,29 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         ASSERT_EQ(played.status, 0) << played.out << played.err;
         EXPECT_EQ(Checksum(played.out), day.checksum) << "seed " << day.seed;
     }
+}
+
+// The Okafors next door, grown-ups of another household, hold opportunity
+// requests for the Marlowes once a refresh has drawn them; the household's
+// own tavs offer none.
+TEST_F(HeadlessGame, TheOtherHouseholdHoldsOpportunityRequests)
+{
+    const Outcome day = Play({"--report-every", "0"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    const std::regex offers(R"(\d\d-\d\d \d\d:\d\d (tav_\w+) opportunities taken (\S+) completed (\S+) offers (\S+))");
+    std::set<std::string> givers;
+    std::istringstream in(day.out);
+    std::string text;
+    while (std::getline(in, text))
+    {
+        std::smatch match;
+        if (!std::regex_match(text, match, offers))
+            continue;
+        EXPECT_TRUE(match[1] == "tav_cleo" || match[1] == "tav_dev") << text;
+        EXPECT_NE(match[4], "none") << text;
+        givers.insert(match[1]);
+    }
+    EXPECT_FALSE(givers.empty()) << day.out;
 }
 
 // The television's weather clock brings rain of level 2 at six in the

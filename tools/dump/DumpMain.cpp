@@ -28,6 +28,7 @@
 #include "tools/dump/data/WishesDump.h"
 #include "tools/dump/records/CommodityDump.h"
 #include "tools/dump/records/MoodletDump.h"
+#include "tools/dump/records/OpportunityDump.h"
 #include "tools/dump/records/OptionsDump.h"
 #include "tools/dump/records/PersonRecordDump.h"
 #include "tools/dump/records/RelationshipDump.h"
@@ -96,6 +97,9 @@ const char* const kUsage =
     "      house's object records, so the files come from the fuzz seeds (below)\n"
     "  relationships FILE VERSION   the town's relationships in the simulator's record at a\n"
     "      save VERSION (226 today), as a save's simulator record holds it\n"
+    "  opportunity|opportunities FILE VERSION   a person's opportunity records at a save\n"
+    "      VERSION (226 today): one opportunity's status record, or the whole opportunity\n"
+    "      manager's record (taken, completed and offered), as the person's record holds it\n"
     "tavs-fuzz-seeds FOLDER writes the fuzz targets' inputs. Those of thumbnail_record,\n"
     "commodity_record, moodlet_record, person_record and of world_grid's 'record' begin with a\n"
     "byte that picks the version (named in the seed's file name): without it (tail -c +2 SEED)\n"
@@ -974,6 +978,20 @@ int DumpMoodletRecord(const std::string& path, int version)
     return Verdict(path, described, passes);
 }
 
+// `version`: the version of the person record that holds it; `manager`:
+// the whole manager's record rather than one status record.
+int DumpOpportunityRecord(const std::string& path, int version, bool manager)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    bool passes = false;
+    const std::string described = manager ? DescribeOpportunityManagerRecord(bytes, version, &passes)
+                                          : DescribeOpportunityStatusRecord(bytes, version, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
+}
+
 // `version`: the save version of the house that holds it.
 int DumpPersonRecord(const std::string& path, int version)
 {
@@ -1086,13 +1104,14 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {
-        {"index", 1, 2},  {"archive", 2, 3},    {"table", 3, 5},       {"objects", 1, 2},      {"header", 1, 2},
-        {"save", 1, 3},   {"big", 1, 2},        {"texture", 1, 2},     {"shader", 1, 2},       {"flash", 1, 2},
-        {"model", 1, 3},  {"font", 1, 3},       {"character", 1, 3},   {"movie", 1, 2},        {"ambientscore", 1, 2},
-        {"world", 1, 1},  {"thmb", 2, 2},       {"commodities", 2, 2}, {"moodlets", 2, 2},     {"person", 2, 2},
-        {"tuning", 1, 1}, {"waypoints", 1, 1},  {"options", 1, 1},     {"influences", 1, 1},   {"strings", 1, 2},
-        {"anim", 1, 3},   {"notetracks", 1, 3}, {"wishes", 1, 1},      {"relationships", 2, 2}};
+    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},     {"table", 3, 5},        {"objects", 1, 2},
+                  {"header", 1, 2},        {"save", 1, 3},        {"big", 1, 2},          {"texture", 1, 2},
+                  {"shader", 1, 2},        {"flash", 1, 2},       {"model", 1, 3},        {"font", 1, 3},
+                  {"character", 1, 3},     {"movie", 1, 2},       {"ambientscore", 1, 2}, {"world", 1, 1},
+                  {"thmb", 2, 2},          {"commodities", 2, 2}, {"moodlets", 2, 2},     {"person", 2, 2},
+                  {"tuning", 1, 1},        {"waypoints", 1, 1},   {"options", 1, 1},      {"influences", 1, 1},
+                  {"strings", 1, 2},       {"anim", 1, 3},        {"notetracks", 1, 3},   {"wishes", 1, 1},
+                  {"relationships", 2, 2}, {"opportunity", 2, 2}, {"opportunities", 2, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1173,6 +1192,13 @@ int Run(int argc, char** argv)
         if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
             return 2;
         return DumpRelationshipRecord(argv[2], static_cast<int>(version));
+    }
+    if (kind == "opportunity" || kind == "opportunities")
+    {
+        long long version = 0;
+        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
+            return 2;
+        return DumpOpportunityRecord(argv[2], static_cast<int>(version), kind == "opportunities");
     }
     if (kind == "moodlets")
     {
