@@ -4,6 +4,7 @@
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/mood/MoodManager.h"
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/social/relationships/RelationshipManager.h"
@@ -263,6 +264,15 @@ bool TownWishQueries::GetMotive(const Neighbor* tav, unsigned int kind, float& v
     if (!commodities)
         return false;
     value = commodities->GetCommodity(static_cast<Simulation::CommodityKind>(kind));
+    return true;
+}
+
+bool TownWishQueries::GetMood(const Neighbor* tav, int& mood)
+{
+    const Simulation::Mood::MoodManager* moods = tav ? Simulation::Mood::GetMoodManager(tav) : nullptr;
+    if (!moods)
+        return false;
+    mood = moods->GetMoodValue();
     return true;
 }
 

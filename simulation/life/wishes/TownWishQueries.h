@@ -45,6 +45,7 @@ public:
     bool IsHouseholdRich(const Neighbor* tav) override;
     bool HasTrait(const Neighbor* tav, unsigned int kind) override;
     bool GetMotive(const Neighbor* tav, unsigned int kind, float& value) override;
+    bool GetMood(const Neighbor* tav, int& mood) override;
 
     bool HasJob(const Neighbor* tav) override;
     bool IsAtWork(const Neighbor* tav) override;

@@ -62,6 +62,8 @@ public:
     // Traits and motives (commodity kinds).
     virtual bool HasTrait(const Neighbor*, unsigned int /*kind*/) { return false; }
     virtual bool GetMotive(const Neighbor*, unsigned int /*kind*/, float& /*value*/) { return false; }
+    // The tav's current mood; false without a mood manager.
+    virtual bool GetMood(const Neighbor*, int& /*mood*/) { return false; }
 
     // Careers: a job or school in either slot; whether either slot holds
     // the career, and its level there (0 when neither does).

@@ -1,8 +1,8 @@
 // The wish conditions' questions answered by the town: relationships from
 // the relationship store, careers from the career manager, sight, lots and
 // objects from the persons, and money from the household, over a small town.
-#include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/wishes/TownWishQueries.h"
+#include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/wishes/WishBookmark.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/town/services/NeighborServices.h"
@@ -197,14 +197,18 @@ TEST_F(TownQueries, AnswersOverTheTown)
         {"another category", [&] { return q.PossessesCategory(tav, 13); }, 0},
         {"the selected tav has a home", [&] { return q.SelectedPersonHasHome(); }, 1},
 
-        {"funds of 0 are known", [&] {
+        {"funds of 0 are known",
+         [&] {
              int funds = -1;
              return q.GetFunds(tav, funds) ? funds : -1;
-         }, 0},
-        {"no household, no funds", [&] {
+         },
+         0},
+        {"no household, no funds",
+         [&] {
              int funds = 0;
              return q.GetFunds(loner, funds);
-         }, 0},
+         },
+         0},
 
         {"a part-time job is a job", [&] { return q.HasJob(tav); }, 1},
         {"a loner is jobless", [&] { return q.HasJob(loner); }, 0},
@@ -263,9 +267,15 @@ node 87
         short target;
     };
     const Case cases[] = {
-        {3, tav, true, wife->GetID()},   {4, tav, true, ghost->GetID()}, {80, tav, true, flame->GetID()},
-        {82, tav, true, wife->GetID()},  {83, tav, true, friendly->GetID()}, {85, tav, false, 0},
-        {87, tav, true, 0},              {87, loner, false, 0},          {82, loner, false, 0},
+        {3, tav, true, wife->GetID()},
+        {4, tav, true, ghost->GetID()},
+        {80, tav, true, flame->GetID()},
+        {82, tav, true, wife->GetID()},
+        {83, tav, true, friendly->GetID()},
+        {85, tav, false, 0},
+        {87, tav, true, 0},
+        {87, loner, false, 0},
+        {82, loner, false, 0},
     };
     for (const Case& c : cases)
     {
