@@ -103,8 +103,7 @@ unsigned int CalculateWishesAd(const Neighbor* tav, const Wishes::AdData& ad, sh
     else if (static_cast<signed char>(ad.traitWeight) >= kTraitRequired)
         // A weight is never below 0: a negative least weight draws nothing.
         return ad.weightMin > 0 ? static_cast<unsigned int>(ad.weightMin) : 0u;
-    const float w = static_cast<float>(ad.weightMin) +
-                    sum / 127.0f * static_cast<float>(ad.weightMax - ad.weightMin);
+    const float w = static_cast<float>(ad.weightMin) + sum / 127.0f * static_cast<float>(ad.weightMax - ad.weightMin);
     return (w > 0.0f ? static_cast<unsigned int>(w) : 0u) + 1u;
 }
 

@@ -1,7 +1,7 @@
 // The weight of a wish on offer: age, skills, relationship, mood and traits
 // against a node's rules.
-#include "simulation/life/wishes/WishConditions.h"
 #include "simulation/life/wishes/WishWeights.h"
+#include "simulation/life/wishes/WishConditions.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/NeighborServices.h"
 
