@@ -196,6 +196,9 @@ TEST_F(TownQueries, AnswersOverTheTown)
         {"a category on the lot", [&] { return q.PossessesCategory(tav, 12); }, 1},
         {"another category", [&] { return q.PossessesCategory(tav, 13); }, 0},
         {"the selected tav has a home", [&] { return q.SelectedPersonHasHome(); }, 1},
+        {"the home lot holds an object of the group",
+         [&] { return q.AlreadyOwnsDesiredObject(loner, broken->GetDef().GetGroupID()); }, 1},
+        {"nothing of another group", [&] { return q.AlreadyOwnsDesiredObject(loner, 3); }, 0},
 
         {"funds of 0 are known",
          [&] {
