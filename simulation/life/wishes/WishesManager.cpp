@@ -1,5 +1,6 @@
 #include "simulation/life/wishes/WishesManager.h"
 
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/life/wishes/WishConditions.h"
 #include "simulation/life/wishes/WishWeights.h"
@@ -20,6 +21,9 @@ namespace
 WishesDisplay* gDisplay = nullptr;
 
 constexpr int kOfferPause = 3600;
+// The fewest bytes a bookmark and an inactive wish take in a record.
+constexpr int kBookmarkBytes = 15;
+constexpr int kInactiveWishBytes = 20;
 constexpr int kOfferPauseWithPromise = 14400;
 
 template <typename Predicate>
@@ -631,6 +635,127 @@ void WishesManager::RemoveUncompletableWishes()
         }
         ClearSlot(s);
     }
+}
+
+// The record ---------------------------------------------------------------------------------------
+
+void WishesManager::StreamList(ReconBuffer* stream, int version, std::vector<Wishes::Bookmark>& list)
+{
+    int count = static_cast<int>(list.size());
+    stream->Recon32(&count);
+    if (stream->IsReading())
+    {
+        list.clear();
+        if (!stream->CheckCount(count, kBookmarkBytes))
+            return;
+        list.resize(static_cast<std::size_t>(count));
+    }
+    for (Wishes::Bookmark& b : list)
+        b.DoStream(stream, version);
+}
+
+void WishesManager::DoStream(ReconBuffer* stream, int version)
+{
+    if (version < kVersionRecord)
+        return;
+    const bool reading = stream->IsReading();
+    for (Wishes::Bookmark& slot : mSlots)
+        slot.DoStream(stream, version);
+    for (int& promised : mPromised)
+    {
+        if (version >= kVersionPromiseIndexes)
+        {
+            stream->Recon32(&promised);
+            continue;
+        }
+        // Older records keep a copy of each promised wish, found again in
+        // the slots by its node.
+        int present = promised >= 0 ? 1 : 0;
+        stream->Recon32(&present);
+        Wishes::Bookmark copy = promised >= 0 ? mSlots[promised] : Wishes::Bookmark();
+        if (present != 0)
+            copy.DoStream(stream, version);
+        if (!reading)
+            continue;
+        promised = -1;
+        for (int s = 0; present != 0 && s < kSlotCount && promised < 0; ++s)
+            if (mSlots[s].IsAssigned() && mSlots[s].IsDuplicateNode(copy))
+                promised = s;
+    }
+    StreamList(stream, version, mCandidates);
+    StreamList(stream, version, mHidden);
+    StreamList(stream, version, mTimers);
+    StreamList(stream, version, mConditions);
+    if (version < kVersionNoSpareWord)
+    {
+        int spare = 0;
+        stream->Recon32(&spare);
+    }
+    stream->Recon32(&mLife.savedTime);
+    int inactive = static_cast<int>(mInactive.size());
+    stream->Recon32(&inactive);
+    if (reading)
+    {
+        mInactive.clear();
+        if (stream->CheckCount(inactive, kInactiveWishBytes))
+            mInactive.resize(static_cast<std::size_t>(inactive));
+    }
+    for (InactiveWish& wish : mInactive)
+        wish.DoStream(stream, version);
+    stream->Recon32(&mLife.sleepStartTime);
+    stream->ReconBool(&mLife.asleep);
+    stream->ReconBool(&mLife.workDayOver);
+    if (version >= kVersionLifetimeWish)
+    {
+        mLife.lifetimeWish.DoStream(stream, version);
+        stream->ReconBool(&mLife.lifetimeWishCompleted);
+    }
+    if (version >= kVersionPartners)
+    {
+        stream->Recon32(mLife.partnerGuids, 10);
+        if (version >= kVersionBabies)
+            stream->Recon32(mLife.babyGuids, 3);
+        else
+        {
+            int words[5] = {mLife.babyGuids[0], mLife.babyGuids[1], mLife.babyGuids[2], mLife.raisedChildren,
+                            mLife.richSpouseGuid};
+            stream->Recon32(words, 5);
+            if (reading)
+            {
+                std::copy(words, words + 3, mLife.babyGuids);
+                mLife.raisedChildren = words[3];
+                mLife.richSpouseGuid = words[4];
+            }
+        }
+        if (version >= kVersionRaisedChildren)
+            stream->Recon32(&mLife.raisedChildren);
+    }
+    if (version >= kVersionRichSpouse)
+        stream->Recon32(&mLife.richSpouseGuid);
+    if (version >= kVersionLotType)
+        stream->Recon32(&mLife.lastLotType);
+    if (version >= kVersionAlone)
+    {
+        stream->Recon32(&mLife.aloneSince);
+        stream->Recon32(&mLife.aloneHourMark);
+        stream->Recon32(&mLife.aloneHours);
+    }
+    if (version >= kVersionWork)
+    {
+        stream->ReconBool(&mLife.shouldBeAtWork);
+        stream->ReconBool(&mLife.wasAtWork);
+    }
+    if (!reading)
+        return;
+    // Promises name assigned slots, each at most once.
+    for (int i = 0; i < kPromiseCount; ++i)
+    {
+        int& promised = mPromised[i];
+        if (promised < 0 || promised >= kSlotCount || !mSlots[promised].IsAssigned() ||
+            std::find(mPromised, mPromised + i, promised) != mPromised + i)
+            promised = -1;
+    }
+    mLoadedFromSave = true;
 }
 
 } // namespace Simulation

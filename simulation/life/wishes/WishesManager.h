@@ -86,6 +86,44 @@ public:
     bool IsFirstUpdatePending() const { return mFirstUpdatePending; }
     void SetLoadedFromSave(bool loaded) { mLoadedFromSave = loaded; }
 
+    // The record, from version 160. Every count is checked against the
+    // bytes left before anything is sized; a promise naming no assigned
+    // slot, or one already promised, is dropped.
+    void DoStream(ReconBuffer* stream, int version) override;
+    static constexpr int kVersionRecord = 160;
+    static constexpr int kVersionLifetimeWish = 163;
+    static constexpr int kVersionPartners = 169;
+    static constexpr int kVersionRichSpouse = 170;
+    static constexpr int kVersionPromiseIndexes = 179;
+    static constexpr int kVersionNoSpareWord = 182;
+    static constexpr int kVersionLotType = 190;
+    static constexpr int kVersionAlone = 193;
+    static constexpr int kVersionWork = 195;
+    static constexpr int kVersionBabies = 206;
+    static constexpr int kVersionRaisedChildren = 208;
+
+    // What the lifetime wish and the manager's own event sources keep.
+    struct LifeState
+    {
+        int savedTime = 0;
+        int sleepStartTime = 0;
+        bool asleep = false;
+        bool workDayOver = false;
+        Wishes::LifetimeWish lifetimeWish;
+        bool lifetimeWishCompleted = false;
+        int partnerGuids[10] = {};
+        int babyGuids[3] = {};
+        int raisedChildren = 0;
+        int richSpouseGuid = 0;
+        int lastLotType = 0;
+        int aloneSince = 0;
+        int aloneHourMark = 0;
+        int aloneHours = 0;
+        bool shouldBeAtWork = false;
+        bool wasAtWork = false;
+    };
+    LifeState& GetLifeState() { return mLife; }
+
 private:
     bool AddBookmarkIfAvailable(const Wishes::Bookmark& bookmark, int depth);
     bool ShouldProgressOnNode(Wishes::Bookmark& bookmark, bool& completable) const;
@@ -110,6 +148,7 @@ private:
     void RemoveUncompletableWishes();
     bool IsShownTo() const;
     static int Now();
+    static void StreamList(ReconBuffer* stream, int version, std::vector<Wishes::Bookmark>& list);
 
     Neighbor* mpTav;
     Wishes::Bookmark mSlots[kSlotCount];
@@ -126,6 +165,7 @@ private:
     bool mReloadDisplay = true;
     int mLastOfferTime = 0;
     int mFirstUpdateTime = 0;
+    LifeState mLife;
 };
 
 } // namespace Simulation

@@ -3,6 +3,7 @@
 #include "simulation/life/wishes/WishesManager.h"
 #include "tests/simulation/life/WishesFixture.h"
 #include "tests/simulation/town/LifeFixture.h"
+#include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,160 @@ TEST_F(Wishing, PromisesAreFourAtMostAndOnlyOfOfferedWishes)
     Wishes::NodeIdentifier nothing;
     EXPECT_FALSE(manager.Add2ActiveBookmark(nothing));
     EXPECT_FALSE(manager.DeleteFromActiveBookmark(nothing));
+}
+
+// The record ------------------------------------------------------------------
+
+struct RecordCase
+{
+    int version;
+    bool lifetime;
+    bool partners;
+    bool richSpouse;
+    bool raised;
+    bool lotType;
+    bool work;
+};
+
+class WishesRecord : public Wishing, public testing::WithParamInterface<RecordCase>
+{
+protected:
+    std::vector<std::uint8_t> Write(WishesManager& m, int version)
+    {
+        return recordtest::WriteRecord([&](ReconBuffer* s) { m.DoStream(s, version); });
+    }
+};
+
+TEST_P(WishesRecord, KeepsTheFieldsOfItsVersion)
+{
+    const RecordCase& c = GetParam();
+    Start();
+    const int promisedSlot = SlotOf(*SlotEvents().begin());
+    ASSERT_TRUE(manager.Add2ActiveBookmark(manager.GetSlot(promisedSlot).GetIdentifier()));
+    const int dropped = SlotOf(*SlotEvents().rbegin());
+    const Wishes::NodeIdentifier droppedId = manager.GetSlot(dropped).GetIdentifier();
+    ASSERT_TRUE(manager.Add2ActiveBookmark(droppedId));
+    ASSERT_TRUE(manager.DeleteFromActiveBookmark(droppedId));
+    WishesManager::LifeState& kept = manager.GetLifeState();
+    kept.lifetimeWish = Wishes::LifetimeWish(nullptr);
+    kept.lifetimeWishCompleted = true;
+    kept.partnerGuids[9] = 77;
+    kept.babyGuids[2] = 55;
+    kept.raisedChildren = 2;
+    kept.richSpouseGuid = 66;
+    kept.lastLotType = 7;
+    kept.wasAtWork = true;
+
+    auto bytes = Write(manager, c.version);
+    ReconBuffer in(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    WishesManager back(tav);
+    back.DoStream(&in, c.version);
+    ASSERT_FALSE(in.Failed()) << in.GetReason().GetText();
+    EXPECT_EQ(in.GetPosition(), static_cast<int>(bytes.size()));
+    for (int s = 0; s < WishesManager::kSlotCount; ++s)
+        EXPECT_TRUE(back.GetSlot(s).GetIdentifier().IsDuplicate(manager.GetSlot(s).GetIdentifier())) << s;
+    EXPECT_EQ(back.CountPromised(), 1);
+    EXPECT_EQ(back.FindActiveSlotIndex(promisedSlot), manager.FindActiveSlotIndex(promisedSlot));
+    ASSERT_EQ(back.GetInactiveWishes().size(), 1u);
+    EXPECT_EQ(back.GetInactiveWishes()[0].state, InactiveWish::kDismissed);
+    EXPECT_EQ(back.GetLifeState().lifetimeWishCompleted, c.lifetime);
+    EXPECT_EQ(back.GetLifeState().partnerGuids[9], c.partners ? 77 : 0);
+    EXPECT_EQ(back.GetLifeState().babyGuids[2], c.partners ? 55 : 0);
+    EXPECT_EQ(back.GetLifeState().richSpouseGuid, c.richSpouse ? 66 : 0);
+    EXPECT_EQ(back.GetLifeState().raisedChildren, c.raised ? 2 : 0);
+    EXPECT_EQ(back.GetLifeState().lastLotType, c.lotType ? 7 : 0);
+    EXPECT_EQ(back.GetLifeState().wasAtWork, c.work);
+    back.Update();
+    back.Update();
+    EXPECT_EQ(display.offered.size(), 4u) << "the one offer still open is shown again, none new";
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, WishesRecord,
+                         testing::Values(RecordCase{160, false, false, false, false, false, false},
+                                         RecordCase{179, true, true, true, true, false, false},
+                                         RecordCase{181, true, true, true, true, false, false},
+                                         RecordCase{182, true, true, true, true, false, false},
+                                         RecordCase{206, true, true, true, false, true, true},
+                                         RecordCase{208, true, true, true, true, true, true}),
+                         [](const auto& row) { return "Version" + std::to_string(row.param.version); });
+
+TEST_F(Wishing, TheRecordsBytes)
+{
+    WishesManager::LifeState& kept = manager.GetLifeState();
+    kept.savedTime = 0x11;
+    kept.partnerGuids[0] = 0x22;
+    kept.babyGuids[0] = 0x33;
+    kept.raisedChildren = 0x44;
+    kept.richSpouseGuid = 0x55;
+    kept.lastLotType = 0x66;
+    kept.aloneHours = 0x77;
+    kept.wasAtWork = true;
+    const auto bytes = recordtest::WriteRecord([&](ReconBuffer* s) { manager.DoStream(s, 208); });
+    std::vector<std::uint8_t> expected;
+    const auto word = [&](int v) {
+        for (int i = 0; i < 4; ++i)
+            expected.push_back(static_cast<std::uint8_t>(static_cast<unsigned int>(v) >> (8 * i)));
+    };
+    // Six empty slots: tree, target, number, countdown, node (none), shown,
+    // start time.
+    for (int s = 0; s < 6; ++s)
+        expected.insert(expected.end(),
+                        {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00});
+    for (int i = 0; i < 4; ++i)
+        word(-1); // no promises
+    for (int i = 0; i < 4; ++i)
+        word(0);                                   // candidates, hidden, timer and condition wishes
+    word(0x11);                                    // saved time
+    word(0);                                       // inactive wishes
+    word(0);                                       // sleep start
+    expected.insert(expected.end(), {0x00, 0x00}); // asleep, work day over
+    word(0);                                       // no lifetime wish
+    expected.push_back(0x00);                      // lifetime wish completed
+    word(0x22);                                    // partners
+    for (int i = 1; i < 10; ++i)
+        word(0);
+    word(0x33); // babies
+    word(0);
+    word(0);
+    word(0x44);                                    // raised children
+    word(0x55);                                    // rich spouse
+    word(0x66);                                    // last lot type
+    word(0);                                       // alone since
+    word(0);                                       // alone hour mark
+    word(0x77);                                    // alone hours
+    expected.insert(expected.end(), {0x00, 0x01}); // should be at work, was at work
+    EXPECT_EQ(bytes, expected);
+    EXPECT_TRUE(recordtest::WriteRecord([&](ReconBuffer* s) { manager.DoStream(s, 159); }).empty());
+}
+
+TEST_F(Wishing, ARecordWhoseCountsOutrunItsBytesIsRefused)
+{
+    auto bytes = recordtest::WriteRecord([&](ReconBuffer* s) { manager.DoStream(s, 208); });
+    // The candidates' count follows six slots and four promises.
+    const std::size_t at = 6 * 15 + 4 * 4;
+    bytes[at] = 0xFF;
+    bytes[at + 1] = 0xFF;
+    bytes[at + 2] = 0xFF;
+    bytes[at + 3] = 0x00;
+    ReconBuffer in(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    WishesManager back(tav);
+    back.DoStream(&in, 208);
+    EXPECT_TRUE(in.Failed());
+    EXPECT_TRUE(back.GetCandidates().empty());
+
+    // A promise of an empty slot, or twice of one, is dropped.
+    Start();
+    const int slot = SlotOf(*SlotEvents().begin());
+    ASSERT_TRUE(manager.Add2ActiveBookmark(manager.GetSlot(slot).GetIdentifier()));
+    auto promised = recordtest::WriteRecord([&](ReconBuffer* s) { manager.DoStream(s, 208); });
+    const std::size_t promises = 6 * 15;
+    for (int i = 1; i < 4; ++i)
+        promised[promises + 4 * i] = static_cast<std::uint8_t>(i == 1 ? slot : 5 - (slot == 5));
+    ReconBuffer again(promised.data(), static_cast<int>(promised.size()), ReconBuffer::kRead);
+    WishesManager loaded(tav);
+    loaded.DoStream(&again, 208);
+    ASSERT_FALSE(again.Failed());
+    EXPECT_EQ(loaded.CountPromised(), 1);
 }
 
 } // namespace
