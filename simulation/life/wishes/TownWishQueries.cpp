@@ -1,6 +1,7 @@
 #include "simulation/life/wishes/TownWishQueries.h"
 
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/life/wishes/WishesManager.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -337,7 +338,25 @@ bool TownWishQueries::KnowsRecipe(const Neighbor* tav, int recipe)
 
 // The lifetime wish -------------------------------------------------------------
 
+namespace
+{
+const Simulation::WishesManager* WishesOf(const Neighbor* tav)
+{
+    return tav ? dynamic_cast<const Simulation::WishesManager*>(tav->GetWishesManager()) : nullptr;
+}
+} // namespace
+
+unsigned short TownWishQueries::GetLifetimeWishId(const Neighbor* tav)
+{
+    const Simulation::WishesManager* wishes = WishesOf(tav);
+    return wishes ? wishes->GetLifeState().lifetimeWish.GetEventId() : 0;
+}
+
+// The tav's own wishes know; a record without them asks its household's
+// answer.
 bool TownWishQueries::IsLifetimeWishComplete(const Neighbor* tav)
 {
+    if (const Simulation::WishesManager* wishes = WishesOf(tav))
+        return wishes->GetLifeState().lifetimeWishCompleted;
     return tav && GetHouseholdServices().IsLifetimeWishCompleted(const_cast<Neighbor*>(tav));
 }

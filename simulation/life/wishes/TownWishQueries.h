@@ -1,6 +1,5 @@
-// What the town, the persons, their relationships and careers know of a
-// tav's life, for the wish conditions. The lifetime wish's id belongs to the
-// wishes manager, which answers it once it exists; until then no tav has one.
+// What the town, the persons, their relationships, careers and wishes know
+// of a tav's life, for the wish conditions.
 #pragma once
 
 #include "simulation/life/wishes/WishConditions.h"
@@ -58,6 +57,7 @@ public:
     bool KnowsAllRecipes(const Neighbor* tav) override;
     bool KnowsRecipe(const Neighbor* tav, int recipe) override;
 
+    unsigned short GetLifetimeWishId(const Neighbor* tav) override;
     bool IsLifetimeWishComplete(const Neighbor* tav) override;
 
 private:

@@ -123,6 +123,7 @@ public:
         bool wasAtWork = false;
     };
     LifeState& GetLifeState() { return mLife; }
+    const LifeState& GetLifeState() const { return mLife; }
 
 private:
     bool AddBookmarkIfAvailable(const Wishes::Bookmark& bookmark, int depth);

@@ -4,6 +4,7 @@
 #include "simulation/life/wishes/TownWishQueries.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/wishes/WishBookmark.h"
+#include "simulation/life/wishes/WishesManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/town/services/NeighborServices.h"
 #include "tests/simulation/life/WishesFixture.h"
@@ -35,6 +36,8 @@ struct Records : NeighborServices
     {
         if (kind == NeighborManager::kCareer)
             return new PersonCareerManager(record);
+        if (kind == NeighborManager::kWishes)
+            return new Simulation::WishesManager(record);
         return NeighborServices::CreateManager(kind, record);
     }
     void GetLivePersonRecords(std::vector<Neighbor*>& out) override { out = live; }
@@ -145,6 +148,11 @@ TEST_F(TownQueries, AnswersOverTheTown)
     wife->SetNeighborPersonData(PersonCareerManager::kAtWork, 1);
     tav->AddRecipe(11);
     households.selected = tav;
+    wishtest::InstalledWishes data{wishtest::Bytes(3, "event 1 0 0 0\nlifetime 58412\n")};
+    auto* own = dynamic_cast<Simulation::WishesManager*>(tav->GetWishesManager());
+    ASSERT_NE(own, nullptr);
+    own->GetLifeState().lifetimeWish = Wishes::LifetimeWish(data.Get().GetLifetimeWish(58412));
+    own->GetLifeState().lifetimeWishCompleted = true;
 
     WishQueries& q = *queries;
     struct Case
@@ -224,7 +232,10 @@ TEST_F(TownQueries, AnswersOverTheTown)
 
         {"a recipe learned", [&] { return q.KnowsRecipe(tav, 11); }, 1},
         {"one not learned", [&] { return q.KnowsRecipe(tav, 12); }, 0},
-        {"nobody has a lifetime wish yet", [&] { return q.GetLifetimeWishId(tav); }, 0},
+        {"no lifetime wish chosen", [&] { return q.GetLifetimeWishId(loner); }, 0},
+        {"the lifetime wish chosen", [&] { return q.GetLifetimeWishId(tav); }, 58412},
+        {"and completed", [&] { return q.IsLifetimeWishComplete(tav); }, 1},
+        {"not completed", [&] { return q.IsLifetimeWishComplete(loner); }, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.ask(), c.expected) << c.name;
@@ -245,6 +256,9 @@ event 82 82 4 0
 event 83 83 4 0
 event 85 85 4 0
 event 87 87 0 0
+event 99 99 0 0
+event 100 100 0 0
+lifetime 58412
 tree 3
 node 3 inherit-target
 tree 4
@@ -259,8 +273,16 @@ tree 85
 node 85 inherit-target
 tree 87
 node 87
+tree 99
+node 99
+tree 100
+node 100
 )";
     wishtest::InstalledWishes data{wishtest::Bytes(3, kSource)};
+    auto* own = dynamic_cast<Simulation::WishesManager*>(tav->GetWishesManager());
+    ASSERT_NE(own, nullptr);
+    own->GetLifeState().lifetimeWish = Wishes::LifetimeWish(data.Get().GetLifetimeWish(58412));
+    own->GetLifeState().lifetimeWishCompleted = true;
     SetWishQueries(queries.get());
     struct Case
     {
