@@ -27,6 +27,7 @@
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/wishes/WishesManager.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/town/household/FamilyImpl.h"
@@ -1169,6 +1170,28 @@ bool WishesSeeds(const std::filesystem::path& folder)
     return ok;
 }
 
+// The wishes manager's record: the first operation picks the version (160
+// or 208 here), then promises and drops on its slots.
+bool WishesManagerRecordSeeds(const std::filesystem::path& folder)
+{
+    Simulation::WishesManager manager;
+    Simulation::WishesManager::LifeState& life = manager.GetLifeState();
+    life.partnerGuids[0] = 7;
+    life.richSpouseGuid = 9;
+    life.lastLotType = 3;
+    bool ok = true;
+    for (const auto& [choice, version] : {std::pair<std::uint8_t, int>{1, 160}, {7, 208}})
+    {
+        ReconBuffer counter;
+        manager.DoStream(&counter, version);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(counter.GetPosition()));
+        ReconBuffer out(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+        manager.DoStream(&out, version);
+        ok = ok && Save(folder, "v" + std::to_string(version), fuzzops::Join({choice, 0, 0, 0, 1, 2, 2, 0, 9}, bytes));
+    }
+    return ok;
+}
+
 // The town's waypoint graph: a street with a sidewalk and two entrances, and
 // a graph with a repeated name and a link to a name without a record.
 // A language's texts as the fuzz target takes them: the two lengths, the
@@ -1346,6 +1369,7 @@ int Run(int argc, char** argv)
         ok &= Save(root / "loc_strings", "titles", LocStringsSeed(texts));
     }
     ok &= WishesSeeds(root / "wishes_data");
+    ok &= WishesManagerRecordSeeds(root / "wishes_manager_record");
     ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));
     ok &= Save(root / "thumbnail_record", "v134", ThumbnailRecord(134, true));
     ok &= Save(root / "thumbnail_record", "v134_none", ThumbnailRecord(134, false));

@@ -4,10 +4,12 @@
 // saves itself through the two-way save stream.
 #pragma once
 
+#include "simulation/base/common/BString.h"
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/town/services/NeighborhoodServices.h"
 
 class Neighbor;
+class ObjSelector;
 class ReconBuffer;
 class cXObject;
 class WishesDatabase;
@@ -27,6 +29,12 @@ inline constexpr int kVersionSatisfied = 218;
 
 // The largest countdown the 16-bit slot of a saved bookmark holds.
 inline constexpr int kMaxSavedCountdown = 65535;
+
+// The wishes object, whose string sets hold every wish's sentences.
+inline constexpr unsigned int kWishesObjectGUID = 0x9E12BF3C;
+// Variant n (from 1) of the event's string set; the fixed texts of a missing
+// object or variant, and the empty text for an event without a set.
+BString2 GetEventText(const Event* event, int variant);
 
 // Expands the codes 65001 to 65017 into the amounts they stand for; false,
 // leaving the value, for any other.
@@ -102,6 +110,22 @@ public:
     bool IsDuplicateNode(const Bookmark& other) const { return mIdentifier.IsDuplicate(other.mIdentifier); }
     void DoStream(ReconBuffer* stream, int version);
 
+    // Texts and icons (WishTexts.cpp). The variant of the event's string
+    // set that fits the target and number.
+    int GetStringIndexToUse(const Event* event, bool shortText) const;
+    // The wish's sentence with its tokens replaced, and for the full text
+    // its reward; also left in out.
+    const BString2& GetText(BString2& out, const Neighbor* tav, bool shortText) const;
+    const BString2& GetShortText(BString2& out, const Neighbor* tav) const { return GetText(out, tav, true); }
+    // GetText over a raw sentence of the event.
+    const BString2& ComposeText(const unsigned short* raw, BString2& out, const Neighbor* tav, bool shortText) const;
+    // With the cursor on a `$`: appends the replacement and moves the
+    // cursor past the token; false, the cursor unmoved, for an unknown one.
+    bool TranslateToken(const unsigned short*& cursor, BString2& out, const Neighbor* tav, const Event* event) const;
+    unsigned int GetShader() const;
+    unsigned int GetBaseShader() const;
+    ObjSelector* GetSelectorForAlternateShader() const;
+
 private:
     NodeIdentifier mIdentifier;
     unsigned short mNumber = 0;
@@ -122,6 +146,9 @@ public:
     unsigned short GetScore() const;
     // "UNDEFINED" answers as "WF_INVALID"; 0 for none.
     unsigned int GetShader() const;
+    // From the wishes object's string sets (WishTexts.cpp).
+    BString2 GetName() const;
+    BString2 GetDescription(bool first) const;
     void DoStream(ReconBuffer* stream, int version);
 
 private:

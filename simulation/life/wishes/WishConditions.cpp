@@ -457,7 +457,7 @@ bool IsWishCompletable(const Neighbor* tav, const Wishes::Bookmark& bookmark, bo
             const int career = TransformWishCareerIdToNormalCareerId(target);
             if (career == 0 || !YoungAdultOrOlder(tav))
                 return false;
-            if (q.GetCareer(tav) == career)
+            if (q.IsInCareer(tav, career))
             {
                 alreadyMet = true;
                 return false;
@@ -477,9 +477,10 @@ bool IsWishCompletable(const Neighbor* tav, const Wishes::Bookmark& bookmark, bo
     {
         if (target == 0)
             return true;
-        if (!YoungAdultOrOlder(tav) || q.GetCareer(tav) != TransformWishCareerIdToNormalCareerId(target))
+        const int career = TransformWishCareerIdToNormalCareerId(target);
+        if (!YoungAdultOrOlder(tav) || !q.IsInCareer(tav, career))
             return false;
-        alreadyMet = q.GetJobLevel(tav) >= bookmark.GetNumber();
+        alreadyMet = q.GetCareerJobLevel(tav, career) >= bookmark.GetNumber();
         return true;
     }
     if (id == 33721)
@@ -569,7 +570,7 @@ bool IsWishCompletable(const Neighbor* tav, const Wishes::Bookmark& bookmark, bo
     if (id == 14851)
         return other && ((age == kChild && Age(other) == kChild) || (age == kTeen && Age(other) == kTeen));
     if (id == 50803)
-        return age <= kTeen && q.GetCareer(tav) == 4;
+        return age <= kTeen && q.IsInCareer(tav, 4);
     if (In(id, {41663, 64873}))
         return age <= kTeen;
     if (id == 20670)

@@ -62,12 +62,15 @@ public:
     // Traits and motives (commodity kinds).
     virtual bool HasTrait(const Neighbor*, unsigned int /*kind*/) { return false; }
     virtual bool GetMotive(const Neighbor*, unsigned int /*kind*/, float& /*value*/) { return false; }
+    // The tav's current mood; false without a mood manager.
+    virtual bool GetMood(const Neighbor*, int& /*mood*/) { return false; }
 
-    // Careers: 0 for none.
+    // Careers: a job or school in either slot; whether either slot holds
+    // the career, and its level there (0 when neither does).
     virtual bool HasJob(const Neighbor*) { return false; }
     virtual bool IsAtWork(const Neighbor*) { return false; }
-    virtual int GetCareer(const Neighbor*) { return 0; }
-    virtual int GetJobLevel(const Neighbor*) { return 0; }
+    virtual bool IsInCareer(const Neighbor*, int /*career*/) { return false; }
+    virtual int GetCareerJobLevel(const Neighbor*, int /*career*/) { return 0; }
 
     // Skills: whether the tav has the skill, its level, its highest level
     // for this tav.

@@ -94,6 +94,9 @@ public:
     virtual bool GetInventoryTokenName(short /*token*/, BString2*) { return false; }
     // String n (1-based) of a localised set of a namespace.
     virtual bool GetPrivateString(unsigned int /*ns*/, short /*set*/, int /*n*/, BString2*) { return false; }
+    // The UI text a wish category's table names for a key of a wish
+    // target type; false when there is none.
+    virtual bool GetWishesCategoryString(int /*type*/, int /*key*/, BString2*) { return false; }
 
 private:
     HouseTransitionRequest mTransition;

@@ -169,15 +169,20 @@ void Neighborhood::SavePersistentData(cXObject* person)
 
 bool Neighborhood::CanNeighborSeeOtherNeighbor(const Neighbor* viewer, bool ghost) const
 {
+    return FindNeighborSeenBy(viewer, ghost) != nullptr;
+}
+
+Neighbor* Neighborhood::FindNeighborSeenBy(const Neighbor* viewer, bool ghost) const
+{
     if (!viewer)
-        return false;
+        return nullptr;
     std::vector<Neighbor*> live;
     GetNeighborServices().GetLivePersonRecords(live);
     NeighborhoodServices& services = GetNeighborhoodServices();
-    for (const Neighbor* other : live)
+    for (Neighbor* other : live)
         if (other && other != viewer && other->IsGhost() == ghost && services.CanSeeTav(viewer, other))
-            return true;
-    return false;
+            return other;
+    return nullptr;
 }
 
 void Neighborhood::DeleteNeighbor(Neighbor* record)

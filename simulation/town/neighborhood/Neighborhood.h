@@ -84,8 +84,9 @@ public:
     // version.
     void SavePersistentData(cXObject* person);
     // Whether `viewer` sees another record's live person whose ghost state
-    // is `ghost`.
+    // is `ghost`; the first such record of the live persons, or null.
     bool CanNeighborSeeOtherNeighbor(const Neighbor* viewer, bool ghost) const;
+    Neighbor* FindNeighborSeenBy(const Neighbor* viewer, bool ghost) const;
 
     // A new user-made kind in the catalogue with its record: 0, or -1 when
     // no record could be made.

@@ -22,7 +22,7 @@ TEST(ObjectDump, ListsTheDemoObjects)
     for (const char* line :
          {"36 object files\n",
           "object file \"objects/wishes\"",
-          "  string set 1: \"Have a Snack\" \"$Me would like something from the fridge.\"\n",
+          "  string set 1: \"$me would like something from the fridge.\" \"Have a Snack\"\n",
           "object file \"objects/chair\"",
           "    entry 0 \"Sit\": check 4097 action 4096 order 0 join -1 threshold 40\n",
           "      flags 0xC2023: visitors canJoin youngAdults teens children elders\n",

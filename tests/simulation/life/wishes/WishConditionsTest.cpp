@@ -88,8 +88,8 @@ struct FakeQueries : WishQueries
     short FindVisibleTav(const Neighbor*, bool) override { return seen; }
     short FindTavWithSTC(const Neighbor*, int state) override { return state == 20 ? hot : 0; }
     bool HasJob(const Neighbor*) override { return job; }
-    int GetCareer(const Neighbor*) override { return career; }
-    int GetJobLevel(const Neighbor*) override { return level; }
+    bool IsInCareer(const Neighbor*, int id) override { return id != 0 && id == career; }
+    int GetCareerJobLevel(const Neighbor*, int id) override { return id == career ? level : 0; }
     bool HasSkill(const Neighbor*, int) override { return true; }
     int GetSkillLevel(const Neighbor*, int) override { return skillLevel; }
     int GetSkillMaxLevel(const Neighbor*, int) override { return 10; }

@@ -1,0 +1,172 @@
+// A tav's wishes over time: six slots of offered and promised wishes taken
+// from the wish trees, the lists of wishes found and waiting, what became of
+// the wishes that left, fulfilment by notifications with its reward, and the
+// player's promises and drops. The live-mode display shows the wishes; the
+// manager only calls it.
+#pragma once
+
+#include "simulation/life/wishes/WishBookmark.h"
+#include "simulation/town/services/NeighborServices.h"
+
+#include <vector>
+
+class Neighbor;
+
+namespace Simulation
+{
+
+// What the live-mode display does with a tav's wishes; none exists until
+// one is installed, and then offers reach it only for the selected tav.
+class WishesDisplay
+{
+public:
+    enum RemoveMode : int
+    {
+        kFulfilled = 0,
+        kPruned = 2,
+    };
+    virtual ~WishesDisplay();
+    // False when the display does not take the offer.
+    virtual bool AddPendingWish(const Neighbor* tav, const Wishes::Bookmark& wish) = 0;
+    virtual void RemovePendingWish(const Neighbor* tav, const Wishes::NodeIdentifier& wish) = 0;
+    // The promised wishes' list.
+    virtual bool AddCurrentWish(const Neighbor* tav, const Wishes::Bookmark& wish) = 0;
+    virtual void RemoveCurrentWish(const Neighbor* tav, const Wishes::NodeIdentifier& wish, int mode) = 0;
+    virtual void ResetCurrentWishes(const Neighbor* tav) = 0;
+    // The moodlet and the music of a promise come true.
+    virtual void OnWishCompletion(Neighbor* tav) = 0;
+};
+
+WishesDisplay* GetWishesDisplay();
+void SetWishesDisplay(WishesDisplay* display);
+
+class WishesManager final : public NeighborManager
+{
+public:
+    static constexpr int kSlotCount = 6;
+    static constexpr int kPromiseCount = 4;
+    // Dropped this often, a wish never comes back.
+    static constexpr int kMostDismissals = 3;
+
+    explicit WishesManager(Neighbor* owner = nullptr);
+
+    void Init();
+    // Empties the slots, promises and the four lists; not the inactive list.
+    void ResetAllWishes();
+    void SetNeighbor(Neighbor* owner) { mpTav = owner; }
+    Neighbor* GetNeighbor() const { return mpTav; }
+
+    int Notify(const Wishes::Notification& notification);
+    void Update();
+
+    // The player's promise of an offered wish and drop of a promised one.
+    bool Add2ActiveBookmark(const Wishes::NodeIdentifier& id);
+    bool DeleteFromActiveBookmark(const Wishes::NodeIdentifier& id);
+    void CleanUpWishesReferencingNeighbor(short tavId);
+
+    // The tree walk and the offers.
+    void AddOpenNodesToCandidateBookmarks();
+    bool AddNewPendingWish();
+    bool AddBookmark(const Wishes::Bookmark& bookmark, bool priority);
+    // The weighted draw among the candidates; -1 for none.
+    int GetRandomCandidateBookmark() const;
+
+    const Wishes::Bookmark& GetSlot(int i) const { return mSlots[i]; }
+    // The promised index 0 to 3 of the slot, or -1.
+    int FindActiveSlotIndex(int slot) const;
+    int FindSlot(const Wishes::NodeIdentifier& id) const;
+    int CountOffered() const;
+    int CountPromised() const;
+    const std::vector<Wishes::Bookmark>& GetCandidates() const { return mCandidates; }
+    const std::vector<Wishes::Bookmark>& GetHiddenWishes() const { return mHidden; }
+    const std::vector<Wishes::Bookmark>& GetTimerWishes() const { return mTimers; }
+    const std::vector<Wishes::Bookmark>& GetConditionWishes() const { return mConditions; }
+    const std::vector<InactiveWish>& GetInactiveWishes() const { return mInactive; }
+    int GetCompletedWishesCount() const;
+    bool IsFirstUpdatePending() const { return mFirstUpdatePending; }
+    void SetLoadedFromSave(bool loaded) { mLoadedFromSave = loaded; }
+
+    // The record, from version 160. Every count is checked against the
+    // bytes left before anything is sized; a promise naming no assigned
+    // slot, or one already promised, is dropped.
+    void DoStream(ReconBuffer* stream, int version) override;
+    static constexpr int kVersionRecord = 160;
+    static constexpr int kVersionLifetimeWish = 163;
+    static constexpr int kVersionPartners = 169;
+    static constexpr int kVersionRichSpouse = 170;
+    static constexpr int kVersionPromiseIndexes = 179;
+    static constexpr int kVersionNoSpareWord = 182;
+    static constexpr int kVersionLotType = 190;
+    static constexpr int kVersionAlone = 193;
+    static constexpr int kVersionWork = 195;
+    static constexpr int kVersionBabies = 206;
+    static constexpr int kVersionRaisedChildren = 208;
+
+    // What the lifetime wish and the manager's own event sources keep.
+    struct LifeState
+    {
+        int savedTime = 0;
+        int sleepStartTime = 0;
+        bool asleep = false;
+        bool workDayOver = false;
+        Wishes::LifetimeWish lifetimeWish;
+        bool lifetimeWishCompleted = false;
+        int partnerGuids[10] = {};
+        int babyGuids[3] = {};
+        int raisedChildren = 0;
+        int richSpouseGuid = 0;
+        int lastLotType = 0;
+        int aloneSince = 0;
+        int aloneHourMark = 0;
+        int aloneHours = 0;
+        bool shouldBeAtWork = false;
+        bool wasAtWork = false;
+    };
+    LifeState& GetLifeState() { return mLife; }
+    const LifeState& GetLifeState() const { return mLife; }
+
+private:
+    bool AddBookmarkIfAvailable(const Wishes::Bookmark& bookmark, int depth);
+    bool ShouldProgressOnNode(Wishes::Bookmark& bookmark, bool& completable) const;
+    bool AddPriorityBookmark(const Wishes::Bookmark& bookmark);
+    bool AddCandidateBookmark(const Wishes::Bookmark& bookmark);
+    bool SlotHoldsEvent(unsigned short eventId) const;
+    int FreeSlot() const;
+    bool AddPendingWishIcon(int slot);
+    void AddNewPendingWishFromBookmark(const Wishes::Bookmark& bookmark);
+    // `slot`: the bookmark's slot, -1 for a hidden wish's.
+    int IsBookmarkSatisfiedByNotification(const Wishes::Notification& notification, Wishes::Bookmark& bookmark,
+                                          int slot);
+    void AddInactive(const Wishes::NodeIdentifier& id, unsigned short dismissals, int wishType, int state);
+    void ClearSlot(int slot);
+    void FirstUpdate();
+    void ShowAllWishes();
+    void ReloadUI();
+    void UpdatePendingBookmark();
+    void UpdateTimerBookmarks();
+    void UpdateConditionBookmarks();
+    void UpdateInactiveBookmark();
+    void RemoveUncompletableWishes();
+    bool IsShownTo() const;
+    static int Now();
+    static void StreamList(ReconBuffer* stream, int version, std::vector<Wishes::Bookmark>& list);
+
+    Neighbor* mpTav;
+    Wishes::Bookmark mSlots[kSlotCount];
+    int mPromised[kPromiseCount];
+    std::vector<Wishes::Bookmark> mCandidates;
+    std::vector<Wishes::Bookmark> mHidden;
+    std::vector<Wishes::Bookmark> mTimers;
+    std::vector<Wishes::Bookmark> mConditions;
+    std::vector<InactiveWish> mInactive;
+    bool mNeedsUpdate = false;
+    bool mFirstUpdatePending = true;
+    bool mLoadedFromSave = false;
+    bool mPruneRequested = false;
+    bool mReloadDisplay = true;
+    int mLastOfferTime = 0;
+    int mFirstUpdateTime = 0;
+    LifeState mLife;
+};
+
+} // namespace Simulation
