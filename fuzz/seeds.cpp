@@ -57,6 +57,7 @@
 #include "tools/disc/graphics/TextureWriter.h"
 #include "tools/disc/media/AmbientScoreWriter.h"
 #include "tools/disc/media/SoundResourceWriter.h"
+#include "tools/dump/records/CareerDump.h"
 #include "tools/dump/records/CommodityDump.h"
 #include "tools/dump/records/MoodletDump.h"
 #include "tools/dump/records/PersonRecordDump.h"
@@ -709,6 +710,64 @@ Bytes RelationshipRecord(int choice, const std::vector<std::uint8_t>& operations
     return fuzzops::Join(ops, record);
 }
 
+// The careers' targets take their operations first: the first picks the
+// version (career_record: 143, 158, 177, 178, 216, 217, 223 or 226;
+// carpool_record: 215, 216 or 226; job_history_record: 150, 158, 177, 178
+// or 226). career_record's next two give the main and part-time career of
+// the person (index into none, office, shop, school, unknown; plus eight
+// times the level); carpool_record's next one the owner's job (bit 0
+// part-time, bit 1 the shop, above them the level).
+bool CareerSeeds(const std::filesystem::path& root)
+{
+    const int office = CareerWorld::kOffice;
+    const int shop = CareerWorld::kShop;
+    const int school = 4;
+    bool ok = true;
+    CareerRecordSpec full;
+    full.left = {{school, 5, 3, false}, {office, 6, 1, false}, {shop, 2, 0, true}};
+    full.careerId = office;
+    full.level = 3;
+    full.partTimeCareerId = shop;
+    full.partTimeLevel = 1;
+    full.grades = {0, 4, 2};
+    full.raiseReceived = true;
+    full.carpoolHours = {7};
+    const std::vector<std::uint8_t> fullOps = {7,    1 + 8 * 3, 2 + 8 * 1, 5, 0, 3, 8,    2, 4,    6, 0, 1, 0x81, 0,
+                                               0x92, 4,         3,         5, 0, 1, 0x01, 0, 0x19, 3, 9, 6, 0};
+    ok &= Save(root / "career_record", "v226_office3_shop1", fuzzops::Join(fullOps, WriteCareerRecord(full, 226)));
+    ok &= Save(root / "career_record", "v178_office3_shop1",
+               fuzzops::Join({3, 1 + 8 * 3, 2 + 8 * 1, 5, 0, 6, 0}, WriteCareerRecord(full, 178)));
+    CareerRecordSpec sent;
+    sent.careerId = shop;
+    sent.carpoolHours = {20, 21};
+    ok &= Save(root / "career_record", "v216_shop0_sent",
+               fuzzops::Join({4, 2, 0, 3, 22, 5, 0, 6, 0}, WriteCareerRecord(sent, 216)));
+    // Before 178 the record begins with the older history map.
+    CareerRecordSpec older;
+    older.careerId = office;
+    older.level = 2;
+    Bytes record = WriteJobHistoryRecord({{shop, 4, 1, false}, {school, 3, 3, false}}, 177);
+    const Bytes rest = WriteCareerRecord(older, 177);
+    record.insert(record.end(), rest.begin() + 4, rest.end());
+    ok &= Save(root / "career_record", "v177_office2", fuzzops::Join({2, 1 + 8 * 2, 0, 5, 0, 1, 0, 6, 0}, record));
+    ok &=
+        Save(root / "career_record", "v226_none", fuzzops::Join({7, 0, 0, 0, 1 + 8, 4, 2}, WriteCareerRecord({}, 226)));
+
+    ok &= Save(root / "carpool_record", "v226_notified",
+               fuzzops::Join({2, 0, 0, 8, 0, 9, 2, 0, 1, 0, 0, 16, 4, 0, 2, 0}, WriteCarPoolRecord(1, 3, 226)));
+    ok &= Save(root / "carpool_record", "v216_shop_part_time",
+               fuzzops::Join({1, 3, 3, 1, 0, 20, 0, 21, 1, 0, 0, 22, 2, 0}, WriteCarPoolRecord(0, 4, 216)));
+    ok &= Save(root / "carpool_record", "v215", fuzzops::Join({0, 0, 0, 7, 0, 8}, WriteCarPoolRecord(0, 0, 215)));
+
+    const std::vector<JobHistorySample> left = {{school, 5, 3, false}, {office, 6, 1, false}, {shop, 2, 2, true}};
+    ok &= Save(root / "job_history_record", "v226",
+               fuzzops::Join({4, 0, 0, 1, 1, 2, 0x85, 0, 0, 3, 0, 2, 7}, WriteJobHistoryRecord(left, 226)));
+    ok &= Save(root / "job_history_record", "v178", fuzzops::Join({3, 0, 0}, WriteJobHistoryRecord(left, 178)));
+    ok &= Save(root / "job_history_record", "v177_map", fuzzops::Join({2}, WriteJobHistoryRecord(left, 177)));
+    ok &= Save(root / "job_history_record", "v150_map", fuzzops::Join({0}, WriteJobHistoryRecord(left, 150)));
+    return ok;
+}
+
 // The moodlet_record target takes the version's choice first: 149, 150, 164,
 // 165, 166, 167, 200 or 226; it defines the names 0 to 150 only.
 Bytes MoodletRecord(int choice, const MoodletRecordSpec& spec)
@@ -1315,6 +1374,7 @@ int Run(int argc, char** argv)
         RelationshipRecord(3, {0, 1, 2, 1, 1, 2, 90, 2, 1, 2, 4, 3, 2, 5}, {{1, 2, 25.0f, 0x1}, {3, 1, -40.0f, 0}}));
     ok &= Save(root / "relationship_record", "v170", RelationshipRecord(2, {}, {{1, 2, 10.0f, 0}}));
     ok &= Save(root / "relationship_record", "v159", RelationshipRecord(0, {4}, {{4, 5, 60.0f, 0x2000}}));
+    ok &= CareerSeeds(root);
     ok &= Save(root / "moodlet_record", "v149", MoodletRecord(0, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v164", MoodletRecord(2, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v166", MoodletRecord(4, MoodletSeedSpec()));

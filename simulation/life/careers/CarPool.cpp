@@ -157,6 +157,13 @@ void CarPool::DoStream(ReconBuffer* stream, int version)
     stream->Recon8(&model);
     if (!stream->IsReading() || stream->Failed())
         return;
+    // Any other state is damage: the update would take it for a shift at
+    // work and send a car home that never came.
+    if (state > kAtWork)
+    {
+        stream->Refuse(EReadCode::kBadValue, "carpool state %d outside 0 to %d", state, static_cast<int>(kAtWork));
+        return;
+    }
     // The car itself is not saved: one on its way is called again.
     mState = state == kSent ? static_cast<int>(kNotified) : static_cast<int>(state);
     mCarModel = model;

@@ -421,4 +421,23 @@ TEST_F(Careers, CountsBeyondTheBytesAreRefused)
     }
 }
 
+// Reading appends the done actions, so two reads can hold more than the
+// 16-bit count says; the record keeps the first 32767 and still reads whole.
+TEST_F(Careers, AppendedDoneActionsBeyondTheCountAreCut)
+{
+    std::vector<unsigned char> bytes = {0, 0, 0, 0, 0xFF, 0x4F}; // no history, 20479 done actions
+    bytes.resize(bytes.size() + 2 * 0x4FFF, 7);
+    bytes.resize(bytes.size() + 41, 0); // the rest of a version 178 record, all empty
+    PersonCareerManager& careers = Fresh();
+    ASSERT_TRUE(Read(careers, bytes, 178));
+    ASSERT_TRUE(Read(careers, bytes, 178));
+    ASSERT_EQ(careers.GetDoneActions(false).size(), 2u * 0x4FFF);
+    const std::vector<unsigned char> saved = Write(careers, 178);
+    EXPECT_EQ(saved[4], 0xFF);
+    EXPECT_EQ(saved[5], 0x7F);
+    PersonCareerManager& again = Fresh();
+    ASSERT_TRUE(Read(again, saved, 178));
+    EXPECT_EQ(again.GetDoneActions(false).size(), 0x7FFFu);
+}
+
 } // namespace
