@@ -84,13 +84,13 @@ TEST(CareerDump, CarpoolsAndHistoryByVersion)
     const std::vector<JobHistorySample> left = {{CareerWorld::kOffice, 6, 1, false}, {CareerWorld::kShop, 2, 2, true}};
     // The list: count, then per slot its flag and the entry.
     EXPECT_EQ(WriteJobHistoryRecord(left, 226),
-              (std::vector<unsigned char>{2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 6, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0,
-                                          2, 0, 2, 0, 2, 0, 0, 0, 0, 1}));
+              (std::vector<unsigned char>{2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 6, 0, 1, 0, 0, 0,
+                                          0, 0, 1, 0, 0, 0, 2, 0, 2, 0, 2, 0, 0, 0, 0, 1}));
     // The older map: count, then per entry its flag, the career as 32
     // bits, the level, the leave type and (from 158) the boss.
     EXPECT_EQ(WriteJobHistoryRecord(left, 158),
-              (std::vector<unsigned char>{2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 6, 0, 1, 0, 0, 0, 0,
-                                          1, 0, 0, 0, 2, 0, 0, 0, 2, 0, 2, 0, 0, 0, 0}));
+              (std::vector<unsigned char>{2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 6, 0, 1, 0, 0,
+                                          0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 2, 0, 2, 0, 0, 0, 0}));
     const std::string map = DescribeJobHistoryRecord(WriteJobHistoryRecord(left, 150), 150, &passes);
     EXPECT_TRUE(passes) << map;
     EXPECT_TRUE(Has(map, "the older map (2 entries), which the game drops")) << map;

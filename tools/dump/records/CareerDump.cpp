@@ -118,10 +118,7 @@ void Close(std::string& out, const ReconBuffer& stream, std::size_t size, bool* 
 
 struct CareerWorld::State : GameHooks
 {
-    void* CreateManager(GameManager which) override
-    {
-        return which == GameManager::kCareerData ? data.get() : nullptr;
-    }
+    void* CreateManager(GameManager which) override { return which == GameManager::kCareerData ? data.get() : nullptr; }
 
     tavsdisc::CompiledTableSet tables{CareerSource()};
     std::unique_ptr<CareerDataManager> data;
@@ -323,8 +320,7 @@ std::vector<unsigned char> WriteJobHistoryRecord(const std::vector<JobHistorySam
         std::vector<std::unique_ptr<JobHistory>> list;
         for (const auto& entry : careers.GetJobHistory())
             list.push_back(entry ? std::make_unique<JobHistory>(*entry) : nullptr);
-        return records::CountAndWrite([&](ReconBuffer* buffer) { StreamJobHistoryList(list, buffer, version); })
-            .bytes;
+        return records::CountAndWrite([&](ReconBuffer* buffer) { StreamJobHistoryList(list, buffer, version); }).bytes;
     }
     // The game no longer writes the older map: its entries in the layout the
     // reader takes, each entry's own fields by the entry's own streaming.

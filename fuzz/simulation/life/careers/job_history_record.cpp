@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             break;
         case 2:
             list.push_back(std::make_unique<JobHistory>(static_cast<short>(arg % 12), static_cast<short>(arg % 10),
-                                                        static_cast<unsigned char>(arg % 4), static_cast<int>(arg * 0x01010101u),
-                                                        (arg & 0x80) != 0));
+                                                        static_cast<unsigned char>(arg % 4),
+                                                        static_cast<int>(arg * 0x01010101u), (arg & 0x80) != 0));
             break;
         default:
             if (!list.empty())
