@@ -73,7 +73,7 @@ namespace
 
 using namespace GameStandIns;
 
-const GameStartup::LotPlace kLots[] = {{1, 8, 8, 24, 16}};
+const GameStartup::LotPlace kLots[] = {{1, 8, 8, 24, 16}, {GameStartup::kCommunityLot, 8, 28, 24, 12}};
 
 bool gInstalled = false;
 LevelGameHooks gLevelHooks;
@@ -209,6 +209,12 @@ void StartGame(int house)
         gLayout->SetActiveLogicalLot(house);
         gLayout->SetPlayerLogicalLot(house);
     }
+    // The workplaces' lot, where the carpools drive.
+    if (const LotPlace* place = FindLotPlace(kCommunityLot); place && house != kCommunityLot)
+        gLayout->AddLogicalLot(std::make_unique<LogicalLot>(
+            kCommunityLot, static_cast<float>(place->originX), static_cast<float>(place->originY),
+            static_cast<float>(place->originX + place->width), static_cast<float>(place->originY + place->height),
+            CTilePt(place->originX, place->originY, 1)));
     SetTownLayout(gLayout.get());
     SetLotsLayout(gLayout.get());
     Globs::InitGameSingletons();

@@ -441,9 +441,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "EFDCF054"},
-        {"2", "5C56F5A4"},
-        {"3", "E77714D2"},
+        {"1", "AF59EC70"},
+        {"2", "4CACB967"},
+        {"3", "54806F1D"},
     };
     for (const auto& day : kDays)
     {
@@ -453,6 +453,34 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         ASSERT_EQ(played.status, 0) << played.out << played.err;
         EXPECT_EQ(Checksum(played.out), day.checksum) << "seed " << day.seed;
     }
+}
+
+// Ben finds a job at the computer on the first morning; the second
+// morning the carpools announce the shifts two hours ahead and fetch the
+// workers an hour before, to the lot the workplaces stand on, and bring
+// them home after.
+TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
+{
+    const Outcome played = Play({"--ticks", "86400", "--report-every", "3"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("01-01 09:30 tav_ben career 1 level 0"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("01-02 06:30 tav_ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes 90 "
+                              "carpool notified notices 1 cars 0"),
+              std::string::npos)
+        << played.out;
+    EXPECT_NE(played.out.find("01-02 09:30 tav_ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes -90 "
+                              "carpool at work notices 1 cars 1"),
+              std::string::npos)
+        << played.out;
+    EXPECT_NE(played.out.find("01-02 18:30 tav_ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes 810 "
+                              "carpool idle notices 1 cars 2"),
+              std::string::npos)
+        << played.out;
+    EXPECT_NE(played.out.find("01-02 15:30 tav_ivy career 4 level 0 meter 0 boss 0 coworker 0 goal 72 minutes 990 "
+                              "carpool idle notices 1 cars 2"),
+              std::string::npos)
+        << played.out;
 }
 
 // The television's weather clock brings rain of level 2 at six in the

@@ -124,8 +124,9 @@ void CarPool::SendCarPool(bool toWork)
     LotsLayout& lots = GetLotsLayout();
     LogicalLot* home = lots.GetLogicalLotFromID(family->GetHouseNumber());
     const EVec3 at = workplace->GetLocationVec();
-    // Lot bounds keep their two ground coordinates the other way round.
-    LogicalLot* work = lots.GetLogicalLotPtrFromPosition(EVec2(at.y, at.x));
+    // An object's position holds its two ground coordinates in the order the
+    // lot bounds do.
+    LogicalLot* work = lots.GetLogicalLotPtrFromPosition(EVec2(at.x, at.y));
     if (!home || !work)
         return;
     mTransport.SetOnTheWayToWork(toWork);
