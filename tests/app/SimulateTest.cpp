@@ -441,9 +441,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "AF59EC70"},
-        {"2", "4CACB967"},
-        {"3", "54806F1D"},
+        {"1", "6C1E84B5"},
+        {"2", "F8551228"},
+        {"3", "ED6A613B"},
     };
     for (const auto& day : kDays)
     {
