@@ -2,6 +2,7 @@
 
 #include "anim/data/ERAnim.h"
 
+#include "game/CareerTexts.h"
 #include "game/HouseFrame.h"
 #include "game/standins/GameHooksStandIns.h"
 #include "game/standins/LevelStandIns.h"
@@ -99,6 +100,7 @@ CareerTransportationServices gTransportation;
 Simulation::Careers::CareerSimServices gCareerSimServices;
 GameHouseServices gHouseServices;
 GameMoodServices gMoodServices;
+CareerShellServices gCareerTexts;
 
 } // namespace
 
@@ -153,6 +155,8 @@ void InstallSubsystems()
     // The careers' record and life services take over from the persons'.
     Simulation::Careers::InstallCareerServices();
     SetTransportationServices(&gTransportation);
+    // The careers' text tokens.
+    SetObjectShellServices(&gCareerTexts);
     InstallPersonGenericCalls();
     SetPersonTownServices(&gTownPersons);
     Simulation::SetCommodityServices(&gCommodityServices);
