@@ -765,6 +765,13 @@ bool CareerSeeds(const std::filesystem::path& root)
     ok &= Save(root / "job_history_record", "v178", fuzzops::Join({3, 0, 0}, WriteJobHistoryRecord(left, 178)));
     ok &= Save(root / "job_history_record", "v177_map", fuzzops::Join({2}, WriteJobHistoryRecord(left, 177)));
     ok &= Save(root / "job_history_record", "v150_map", fuzzops::Join({0}, WriteJobHistoryRecord(left, 150)));
+    // career_worker_lists: the first operation picks version 140 (even) or
+    // 226 (odd).
+    ok &= Save(root / "career_worker_lists", "v226",
+               fuzzops::Join({1, 0, 0x09, 0, 0x11, 1, 0x09, 2, 0, 0, 0x1A, 2, 0},
+                             WriteWorkerListsRecord({{1, {0x7001, 0x7002}}, {4, {0x7003}}, {2, {}}}, 226)));
+    ok &= Save(root / "career_worker_lists", "v140_empty",
+               fuzzops::Join({0, 0, 1, 2, 0}, WriteWorkerListsRecord({}, 140)));
     return ok;
 }
 

@@ -105,6 +105,9 @@ const char* const kUsage =
     "      career_record, carpool_record and job_history_record hold such records after their\n"
     "      operations: a seed whose first byte is K holds its record from byte K + 2 on\n"
     "      (tail -c +$((K + 2)) SEED); the seed's name gives the version and the careers\n"
+    "  careerworkers FILE VERSION   the careers' worker lists of the town record (a save's\n"
+    "      'NGBH' record holds them after the town's own fields); the seeds of\n"
+    "      career_worker_lists hold such records as career_record's do\n"
     "tavs-fuzz-seeds FOLDER writes the fuzz targets' inputs. Those of thumbnail_record,\n"
     "commodity_record, moodlet_record, person_record and of world_grid's 'record' begin with a\n"
     "byte that picks the version (named in the seed's file name): without it (tail -c +2 SEED)\n"
@@ -971,7 +974,7 @@ int DumpRelationshipRecord(const std::string& path, int version)
     return Verdict(path, described, passes);
 }
 
-// The careers' records: `kind` career, carpool or jobhistory.
+// The careers' records: `kind` career, carpool, jobhistory or careerworkers.
 int DumpCareerRecords(const std::string& kind, int argc, char** argv)
 {
     long long version = 0;
@@ -988,7 +991,8 @@ int DumpCareerRecords(const std::string& kind, int argc, char** argv)
     bool passes = false;
     const int at = static_cast<int>(version);
     const std::string described =
-        kind == "carpool" ? DescribeCarPoolRecord(bytes, at, &passes)
+        kind == "careerworkers" ? DescribeWorkerListsRecord(bytes, at, &passes)
+        : kind == "carpool"     ? DescribeCarPoolRecord(bytes, at, &passes)
         : kind == "jobhistory"
             ? DescribeJobHistoryRecord(bytes, at, &passes)
             : DescribeCareerRecord(bytes, at, static_cast<int>(careers[0]), static_cast<int>(careers[1]),
@@ -1128,7 +1132,8 @@ int Run(int argc, char** argv)
                   {"thmb", 2, 2},          {"commodities", 2, 2}, {"moodlets", 2, 2},     {"person", 2, 2},
                   {"tuning", 1, 1},        {"waypoints", 1, 1},   {"options", 1, 1},      {"influences", 1, 1},
                   {"strings", 1, 2},       {"anim", 1, 3},        {"notetracks", 1, 3},   {"wishes", 1, 1},
-                  {"relationships", 2, 2}, {"career", 2, 6},      {"carpool", 2, 2},      {"jobhistory", 2, 2}};
+                  {"relationships", 2, 2}, {"career", 2, 6},      {"carpool", 2, 2},      {"jobhistory", 2, 2},
+                  {"careerworkers", 2, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1210,7 +1215,7 @@ int Run(int argc, char** argv)
             return 2;
         return DumpRelationshipRecord(argv[2], static_cast<int>(version));
     }
-    if (kind == "career" || kind == "carpool" || kind == "jobhistory")
+    if (kind == "career" || kind == "carpool" || kind == "jobhistory" || kind == "careerworkers")
         return DumpCareerRecords(kind, argc, argv);
     if (kind == "moodlets")
     {

@@ -97,4 +97,22 @@ TEST(CareerDump, CarpoolsAndHistoryByVersion)
     EXPECT_TRUE(Has(map, "career 2, level 2, retired (2), boss 00000000, main")) << map;
 }
 
+// The lists: their count, then per list its flag, the career in the upper
+// 16 bits of a 32-bit word, the workers' count and GUIDs.
+TEST(CareerDump, WorkerListsByteForByte)
+{
+    const std::vector<unsigned char> record =
+        WriteWorkerListsRecord({{4, {0x7003}}, {1, {0x7001, 0x7002, 0x7001}}}, 226);
+    EXPECT_EQ(record, (std::vector<unsigned char>{2, 0,    0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 2, 0, 0, 0, 1, 0x70, 0, 0,
+                                                  2, 0x70, 0, 0, 1, 0, 0, 0, 0, 0, 4, 0, 1, 0, 0, 0, 3, 0x70, 0, 0}));
+    bool passes = false;
+    const std::string text = DescribeWorkerListsRecord(record, 226, &passes);
+    EXPECT_TRUE(passes) << text;
+    EXPECT_TRUE(Has(text, "career 1 (2): 00007001 00007002")) << text;
+    EXPECT_TRUE(Has(text, "career 4 (1): 00007003")) << text;
+    // Two lists promised, bytes for less than one.
+    DescribeWorkerListsRecord({2, 0, 0, 0, 1, 0, 0, 0}, 226, &passes);
+    EXPECT_FALSE(passes);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "tools/disc/gamedata/CompiledTableSet.h"
 #include "tools/dump/DumpText.h"
 #include "tools/dump/records/RecordBytes.h"
+#include "tools/dump/records/RelationshipDump.h"
 
 #include <sstream>
 
@@ -372,6 +373,47 @@ std::string DescribeJobHistoryRecord(const std::vector<unsigned char>& bytes, in
                 else
                     out += "    empty\n";
             }
+        }
+    }
+    Close(out, stream, bytes.size(), passes);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// The worker lists
+
+std::vector<unsigned char> WriteWorkerListsRecord(const std::vector<WorkerListSample>& lists, int version)
+{
+    AnyGuidPersons persons;
+    CareerDataManager data(nullptr);
+    for (const WorkerListSample& list : lists)
+        for (int guid : list.guids)
+            data.AddWorker(persons.FindTav(guid), static_cast<short>(list.careerId));
+    return records::CountAndWrite([&](ReconBuffer* buffer) { data.DoStream(buffer, version); }).bytes;
+}
+
+std::string DescribeWorkerListsRecord(const std::vector<unsigned char>& bytes, int version, bool* passes)
+{
+    CareerDataManager data(nullptr);
+    std::vector<unsigned char> copy(bytes);
+    ReconBuffer stream(copy.data(), static_cast<int>(copy.size()), ReconBuffer::kRead);
+    data.DoStream(&stream, version);
+    std::string out;
+    Append(out, "career worker lists, version %d, %zu bytes\n", version, bytes.size());
+    if (!stream.Failed())
+    {
+        Append(out, "  %zu careers\n", data.GetWorkerLists().size());
+        for (const auto& [careerId, list] : data.GetWorkerLists())
+        {
+            if (!list)
+            {
+                Append(out, "  career %d: no list\n", careerId);
+                continue;
+            }
+            Append(out, "  career %d (%zu):", careerId, list->GetWorkers().size());
+            for (int guid : list->GetWorkers())
+                Append(out, " %08x", static_cast<unsigned int>(guid));
+            out += "\n";
         }
     }
     Close(out, stream, bytes.size(), passes);

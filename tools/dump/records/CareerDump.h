@@ -88,3 +88,15 @@ std::string DescribeCarPoolRecord(const std::vector<unsigned char>& record, int 
 // older map before, each left career one entry.
 std::vector<unsigned char> WriteJobHistoryRecord(const std::vector<JobHistorySample>& left, int version);
 std::string DescribeJobHistoryRecord(const std::vector<unsigned char>& record, int version, bool* passes = nullptr);
+
+// The town record's worker lists: each career with the GUIDs of its persons,
+// added as the game adds them (a GUID of 0 stands for no person; a career
+// of 0 holds nobody).
+struct WorkerListSample
+{
+    int careerId = 0;
+    std::vector<int> guids;
+};
+std::vector<unsigned char> WriteWorkerListsRecord(const std::vector<WorkerListSample>& lists, int version);
+// What the game reads of them: one line a list.
+std::string DescribeWorkerListsRecord(const std::vector<unsigned char>& record, int version, bool* passes = nullptr);
