@@ -244,6 +244,10 @@ void AddNamesOnDisc(const std::filesystem::path& disc, ResourceNames& names)
             {
                 const std::string name = bytes.substr(start, i - start);
                 names.emplace(tavsdisc::ResourceId(name), name);
+                // The byte before a text may be the end of a number that
+                // happens to print: the run is tried without it too.
+                if (name.size() > 3)
+                    names.emplace(tavsdisc::ResourceId(name.substr(1)), name.substr(1));
             }
             start = i + 1;
         }
