@@ -2,6 +2,7 @@
 
 #include "anim/data/ERAnim.h"
 
+#include "game/CareerTexts.h"
 #include "game/HouseFrame.h"
 #include "game/standins/GameHooksStandIns.h"
 #include "game/standins/LevelStandIns.h"
@@ -75,7 +76,7 @@ namespace
 
 using namespace GameStandIns;
 
-const GameStartup::LotPlace kLots[] = {{1, 8, 8, 24, 16}};
+const GameStartup::LotPlace kLots[] = {{1, 8, 8, 24, 16}, {GameStartup::kCommunityLot, 8, 28, 24, 12}};
 
 bool gInstalled = false;
 LevelGameHooks gLevelHooks;
@@ -102,6 +103,7 @@ Simulation::Careers::CareerSimServices gCareerSimServices;
 GameHouseServices gHouseServices;
 GameMoodServices gMoodServices;
 GameOpportunityServices gOpportunities;
+CareerShellServices gCareerTexts;
 
 } // namespace
 
@@ -159,6 +161,8 @@ void InstallSubsystems()
     Simulation::Opportunities::InstallOpportunityServices();
     Simulation::Opportunities::SetOpportunityServices(&gOpportunities);
     SetTransportationServices(&gTransportation);
+    // The careers' text tokens.
+    SetObjectShellServices(&gCareerTexts);
     InstallPersonGenericCalls();
     SetPersonTownServices(&gTownPersons);
     Simulation::SetCommodityServices(&gCommodityServices);
@@ -215,6 +219,12 @@ void StartGame(int house)
         gLayout->SetActiveLogicalLot(house);
         gLayout->SetPlayerLogicalLot(house);
     }
+    // The workplaces' lot, where the carpools drive.
+    if (const LotPlace* place = FindLotPlace(kCommunityLot); place && house != kCommunityLot)
+        gLayout->AddLogicalLot(std::make_unique<LogicalLot>(
+            kCommunityLot, static_cast<float>(place->originX), static_cast<float>(place->originY),
+            static_cast<float>(place->originX + place->width), static_cast<float>(place->originY + place->height),
+            CTilePt(place->originX, place->originY, 1)));
     SetTownLayout(gLayout.get());
     SetLotsLayout(gLayout.get());
     Globs::InitGameSingletons();

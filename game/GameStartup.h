@@ -27,6 +27,9 @@ struct LotPlace
 };
 // The lot of a house; null when the level has none there.
 const LotPlace* FindLotPlace(int house);
+// The level's community lot, where the workplaces and the school stand; it
+// is in the loaded world beside whichever house is played.
+constexpr int kCommunityLot = 100;
 
 // Installs every hook and service once; later calls change nothing.
 void InstallSubsystems();
@@ -35,7 +38,7 @@ void InstallSubsystems();
 void StartServices();
 void StopServices();
 // A new game layer: the singletons, then the stand-in level's layout with
-// the house's lot, active and the player's.
+// the house's lot, active and the player's, and the community lot.
 void StartGame(int house);
 void EndGame();
 

@@ -26,6 +26,7 @@
 #include "tools/dump/data/PassiveInfluenceDump.h"
 #include "tools/dump/data/WaypointsDump.h"
 #include "tools/dump/data/WishesDump.h"
+#include "tools/dump/records/CareerDump.h"
 #include "tools/dump/records/CommodityDump.h"
 #include "tools/dump/records/MoodletDump.h"
 #include "tools/dump/records/OpportunityDump.h"
@@ -100,6 +101,17 @@ const char* const kUsage =
     "  opportunity|opportunities FILE VERSION   a person's opportunity records at a save\n"
     "      VERSION (226 today): one opportunity's status record, or the whole opportunity\n"
     "      manager's record (taken, completed and offered), as the person's record holds it\n"
+    "  career FILE VERSION [CAREER LEVEL [PARTCAREER PARTLEVEL]]   a person's career record at\n"
+    "      a save VERSION (226 today), for a person of that main and part-time career and level\n"
+    "      (0 when not given), which the person record holds and which say what carpools follow\n"
+    "  carpool|jobhistory FILE VERSION   one carpool's record, or the job-history block that\n"
+    "      begins a career record (before version 178 the older map); the seeds of\n"
+    "      career_record, carpool_record and job_history_record hold such records after their\n"
+    "      operations: a seed whose first byte is K holds its record from byte K + 2 on\n"
+    "      (tail -c +$((K + 2)) SEED); the seed's name gives the version and the careers\n"
+    "  careerworkers FILE VERSION   the careers' worker lists of the town record (a save's\n"
+    "      'NGBH' record holds them after the town's own fields); the seeds of\n"
+    "      career_worker_lists hold such records as career_record's do\n"
     "tavs-fuzz-seeds FOLDER writes the fuzz targets' inputs. Those of thumbnail_record,\n"
     "commodity_record, moodlet_record, person_record and of world_grid's 'record' begin with a\n"
     "byte that picks the version (named in the seed's file name): without it (tail -c +2 SEED)\n"
@@ -236,6 +248,10 @@ void AddNamesOnDisc(const std::filesystem::path& disc, ResourceNames& names)
             {
                 const std::string name = bytes.substr(start, i - start);
                 names.emplace(tavsdisc::ResourceId(name), name);
+                // The byte before a text may be the end of a number that
+                // happens to print: the run is tried without it too.
+                if (name.size() > 3)
+                    names.emplace(tavsdisc::ResourceId(name.substr(1)), name.substr(1));
             }
             start = i + 1;
         }
@@ -966,6 +982,33 @@ int DumpRelationshipRecord(const std::string& path, int version)
     return Verdict(path, described, passes);
 }
 
+// The careers' records: `kind` career, carpool, jobhistory or careerworkers.
+int DumpCareerRecords(const std::string& kind, int argc, char** argv)
+{
+    long long version = 0;
+    if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
+        return 2;
+    long long careers[4] = {};
+    static const char* const kNames[] = {"CAREER", "LEVEL", "PARTCAREER", "PARTLEVEL"};
+    for (int i = 0; i < 4; ++i)
+        if (!NumberArgument(argc, argv, 4 + i, kNames[i], 0x7FFF, careers[i]))
+            return 2;
+    Bytes bytes;
+    if (!ReadWhole(argv[2], bytes))
+        return 1;
+    bool passes = false;
+    const int at = static_cast<int>(version);
+    const std::string described =
+        kind == "careerworkers" ? DescribeWorkerListsRecord(bytes, at, &passes)
+        : kind == "carpool"     ? DescribeCarPoolRecord(bytes, at, &passes)
+        : kind == "jobhistory"
+            ? DescribeJobHistoryRecord(bytes, at, &passes)
+            : DescribeCareerRecord(bytes, at, static_cast<int>(careers[0]), static_cast<int>(careers[1]),
+                                   static_cast<int>(careers[2]), static_cast<int>(careers[3]), &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(argv[2], described, passes);
+}
+
 // `version`: the version of the person record that holds it.
 int DumpMoodletRecord(const std::string& path, int version)
 {
@@ -1104,14 +1147,15 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},     {"table", 3, 5},        {"objects", 1, 2},
-                  {"header", 1, 2},        {"save", 1, 3},        {"big", 1, 2},          {"texture", 1, 2},
-                  {"shader", 1, 2},        {"flash", 1, 2},       {"model", 1, 3},        {"font", 1, 3},
-                  {"character", 1, 3},     {"movie", 1, 2},       {"ambientscore", 1, 2}, {"world", 1, 1},
-                  {"thmb", 2, 2},          {"commodities", 2, 2}, {"moodlets", 2, 2},     {"person", 2, 2},
-                  {"tuning", 1, 1},        {"waypoints", 1, 1},   {"options", 1, 1},      {"influences", 1, 1},
-                  {"strings", 1, 2},       {"anim", 1, 3},        {"notetracks", 1, 3},   {"wishes", 1, 1},
-                  {"relationships", 2, 2}, {"opportunity", 2, 2}, {"opportunities", 2, 2}};
+    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},     {"table", 3, 5},         {"objects", 1, 2},
+                  {"header", 1, 2},        {"save", 1, 3},        {"big", 1, 2},           {"texture", 1, 2},
+                  {"shader", 1, 2},        {"flash", 1, 2},       {"model", 1, 3},         {"font", 1, 3},
+                  {"character", 1, 3},     {"movie", 1, 2},       {"ambientscore", 1, 2},  {"world", 1, 1},
+                  {"thmb", 2, 2},          {"commodities", 2, 2}, {"moodlets", 2, 2},      {"person", 2, 2},
+                  {"tuning", 1, 1},        {"waypoints", 1, 1},   {"options", 1, 1},       {"influences", 1, 1},
+                  {"strings", 1, 2},       {"anim", 1, 3},        {"notetracks", 1, 3},    {"wishes", 1, 1},
+                  {"relationships", 2, 2}, {"opportunity", 2, 2}, {"opportunities", 2, 2}, {"relationships", 2, 2},
+                  {"career", 2, 6},        {"carpool", 2, 2},     {"jobhistory", 2, 2},    {"careerworkers", 2, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1200,6 +1244,8 @@ int Run(int argc, char** argv)
             return 2;
         return DumpOpportunityRecord(argv[2], static_cast<int>(version), kind == "opportunities");
     }
+    if (kind == "career" || kind == "carpool" || kind == "jobhistory" || kind == "careerworkers")
+        return DumpCareerRecords(kind, argc, argv);
     if (kind == "moodlets")
     {
         long long version = 0;

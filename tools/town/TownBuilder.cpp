@@ -110,6 +110,35 @@ cXObject* PlaceObject(ObjSelector* kind, const GameStartup::LotPlace& lot, const
     return object;
 }
 
+// The tiles of a lot's text, which must cover the level's rectangle of it.
+std::shared_ptr<TileDataSet> ReadLot(const std::string& folder, const House& lot, const GameStartup::LotPlace& place,
+                                     const char* what, std::string& error)
+{
+    std::string lotText;
+    const std::filesystem::path lotPath = std::filesystem::path(folder) / lot.lotFile;
+    if (!ReadText(lotPath, lotText))
+    {
+        error = lotPath.string() + " cannot be read";
+        return nullptr;
+    }
+    std::string lotError;
+    std::shared_ptr<TileDataSet> tiles = lottext::Build(lotText, lotError);
+    if (!tiles)
+    {
+        error = lotPath.string() + ": " + lotError;
+        return nullptr;
+    }
+    if (tiles->GetXSize() != place.width || tiles->GetYSize() != place.height || tiles->GetOriginX() != place.originX ||
+        tiles->GetOriginY() != place.originY)
+    {
+        error = lotPath.string() + ": the level's lot of " + what + " " + std::to_string(lot.number) + " is " +
+                std::to_string(place.width) + " x " + std::to_string(place.height) + " tiles at " +
+                std::to_string(place.originX) + " " + std::to_string(place.originY);
+        return nullptr;
+    }
+    return tiles;
+}
+
 } // namespace
 
 bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, std::string& error)
@@ -129,27 +158,28 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
         error = "house " + std::to_string(house.number) + " has no lot in the level";
         return false;
     }
-    std::string lotText;
-    const std::filesystem::path lotPath = std::filesystem::path(folder) / house.lotFile;
-    if (!ReadText(lotPath, lotText))
-    {
-        error = lotPath.string() + " cannot be read";
-        return false;
-    }
-    std::string lotError;
-    std::shared_ptr<TileDataSet> tiles = lottext::Build(lotText, lotError);
+    std::shared_ptr<TileDataSet> tiles = ReadLot(folder, house, *place, "house", error);
     if (!tiles)
-    {
-        error = lotPath.string() + ": " + lotError;
         return false;
-    }
-    if (tiles->GetXSize() != place->width || tiles->GetYSize() != place->height ||
-        tiles->GetOriginX() != place->originX || tiles->GetOriginY() != place->originY)
+    struct Community
     {
-        error = lotPath.string() + ": the level's lot of house " + std::to_string(house.number) + " is " +
-                std::to_string(place->width) + " x " + std::to_string(place->height) + " tiles at " +
-                std::to_string(place->originX) + " " + std::to_string(place->originY);
-        return false;
+        const House* described;
+        const GameStartup::LotPlace* place;
+        std::shared_ptr<TileDataSet> tiles;
+    };
+    std::vector<Community> communities;
+    for (const House& lot : town.communityLots)
+    {
+        const GameStartup::LotPlace* at = GameStartup::FindLotPlace(lot.number);
+        if (lot.number != GameStartup::kCommunityLot || !at)
+        {
+            error = "the level has no community lot " + std::to_string(lot.number) + " (its community lot is " +
+                    std::to_string(GameStartup::kCommunityLot) + ")";
+            return false;
+        }
+        communities.push_back({&lot, at, ReadLot(folder, lot, *at, "community lot", error)});
+        if (!communities.back().tiles)
+            return false;
     }
 
     GameStartup::StartGame(house.number);
@@ -166,6 +196,16 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
     // The lot's tiles, then its rooms.
     LogicalLot* lot = GameStartup::GetLevelLayout()->GetLogicalLotFromID(house.number);
     lot->SetTileDataSet(tiles);
+    for (const Community& community : communities)
+        GameStartup::GetLevelLayout()
+            ->GetLogicalLotFromID(community.described->number)
+            ->SetTileDataSet(community.tiles);
+    // A lot of the level the town leaves undescribed is bare ground, as a
+    // house's load makes a lot its file does not hold; the house's world
+    // record holds every lot.
+    LotsLayout* layout = GameStartup::GetLevelLayout();
+    for (int i = 0; i < layout->GetNumLogicalLots(); ++i)
+        layout->GetLogicalLotFromIndex(static_cast<unsigned>(i))->InitTileDataSet(1);
     GetHouseWorld().ComputeRoomsOnAllLogicalLot();
     GetHouse()->SetName(house.name.c_str());
 
@@ -180,6 +220,18 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
         if (!PlaceObject(kind, *place, object, error))
             return false;
     }
+    for (const Community& community : communities)
+        for (const Object& object : community.described->objects)
+        {
+            ObjSelector* kind = catalog->GetSelectorByName(object.kind.c_str());
+            if (!kind)
+            {
+                error = "the object database has no kind " + object.kind;
+                return false;
+            }
+            if (!PlaceObject(kind, *community.place, object, error))
+                return false;
+        }
     GameStartup::SettleObjectsOnLots();
 
     for (const Family& described : town.families)

@@ -64,6 +64,8 @@ bool Parse(const std::string& text, Town& town, std::string& error)
     std::string line;
     std::vector<std::string> words;
     int lineNumber = 0;
+    // The house or community lot the objects that follow stand on.
+    House* objectsGoTo = nullptr;
     auto fail = [&](const std::string& what) {
         error = "line " + std::to_string(lineNumber) + ": " + what;
         return false;
@@ -93,6 +95,20 @@ bool Parse(const std::string& text, Town& town, std::string& error)
             house.name = words[2];
             house.lotFile = words[3];
             town.houses.push_back(house);
+            objectsGoTo = &town.houses.back();
+        }
+        else if (statement == "community")
+        {
+            House lot;
+            if (words.size() != 4 || !Number(words[1], 1, 32767, lot.number))
+                return fail("'community' needs a lot number, a name and a lot file");
+            for (const House& other : town.communityLots)
+                if (other.number == lot.number)
+                    return fail("community lot " + words[1] + " is described twice");
+            lot.name = words[2];
+            lot.lotFile = words[3];
+            town.communityLots.push_back(lot);
+            objectsGoTo = &town.communityLots.back();
         }
         else if (statement == "family")
         {
@@ -157,8 +173,8 @@ bool Parse(const std::string& text, Town& town, std::string& error)
         }
         else if (statement == "object")
         {
-            if (town.houses.empty())
-                return fail("an object comes after its house");
+            if (!objectsGoTo)
+                return fail("an object comes after its house or community lot");
             Object object;
             std::size_t end = words.size();
             for (std::size_t i = 4; i < words.size(); ++i)
@@ -197,7 +213,7 @@ bool Parse(const std::string& text, Town& town, std::string& error)
                     object.pieceData.push_back({piece, field, value});
             }
             object.kind = words[1];
-            town.houses.back().objects.push_back(object);
+            objectsGoTo->objects.push_back(object);
         }
         else
             return fail("unknown statement '" + statement + "'");

@@ -18,8 +18,13 @@
 //                                     a person of the town joins a career
 //                                     (school is career 4) at a level, as
 //                                     its main career or its part-time job
+//   community N "NAME" LOTFILE        the level's community lot N, where the
+//                                     workplaces stand, and its lot text;
+//                                     it is in the world of every house, so
+//                                     its objects are saved with the house
 //   object KIND X Y [FACING] [data FIELD=VALUE...] [data@PIECE FIELD=VALUE...]
-//                                     an object of the last house on a
+//                                     an object of the last house (or
+//                                     community lot) on a
 //                                     lot-local tile, facing 0 to 7, with
 //                                     object data fields set on each of its
 //                                     pieces, or on one piece (0 the lead),
@@ -90,6 +95,7 @@ struct Town
 {
     std::string name;
     std::vector<House> houses;
+    std::vector<House> communityLots;
     std::vector<Family> families;
     std::vector<std::pair<std::string, std::string>> partners;
     std::vector<Career> careers;

@@ -124,8 +124,9 @@ void CarPool::SendCarPool(bool toWork)
     LotsLayout& lots = GetLotsLayout();
     LogicalLot* home = lots.GetLogicalLotFromID(family->GetHouseNumber());
     const EVec3 at = workplace->GetLocationVec();
-    // Lot bounds keep their two ground coordinates the other way round.
-    LogicalLot* work = lots.GetLogicalLotPtrFromPosition(EVec2(at.y, at.x));
+    // An object's position holds its two ground coordinates in the order the
+    // lot bounds do.
+    LogicalLot* work = lots.GetLogicalLotPtrFromPosition(EVec2(at.x, at.y));
     if (!home || !work)
         return;
     mTransport.SetOnTheWayToWork(toWork);
@@ -157,6 +158,13 @@ void CarPool::DoStream(ReconBuffer* stream, int version)
     stream->Recon8(&model);
     if (!stream->IsReading() || stream->Failed())
         return;
+    // Any other state is damage: the update would take it for a shift at
+    // work and send a car home that never came.
+    if (state > kAtWork)
+    {
+        stream->Refuse(EReadCode::kBadValue, "carpool state %d outside 0 to %d", state, static_cast<int>(kAtWork));
+        return;
+    }
     // The car itself is not saved: one on its way is called again.
     mState = state == kSent ? static_cast<int>(kNotified) : static_cast<int>(state);
     mCarModel = model;

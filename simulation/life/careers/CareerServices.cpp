@@ -1,6 +1,7 @@
 #include "simulation/life/careers/CareerServices.h"
 
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/person/person/cXPerson.h"
 #include "simulation/town/neighborhood/Globs.h"
 
 namespace Simulation
@@ -75,12 +76,71 @@ bool CareerLifeServices::IsAtWork(const Neighbor* record)
     return careers && careers->IsAtWork();
 }
 
+namespace
+{
+PersonCareerManager* CareersOf(cXPerson* person)
+{
+    return person ? GetPersonCareerManager(person->GetNeighbor()) : nullptr;
+}
+} // namespace
+
+bool CareerAutonomyServices::GetJob(cXPerson* person, bool second, int& start, int& length)
+{
+    const PersonCareerManager* careers = CareersOf(person);
+    const Job job = careers ? careers->GetCurrentJob(second) : Job();
+    if (!job)
+        return false;
+    start = job.GetStartHour(second);
+    length = job.GetShiftHours(second);
+    return true;
+}
+
+int CareerAutonomyServices::GetMinutesUntilWork(cXPerson* person, bool second)
+{
+    const PersonCareerManager* careers = CareersOf(person);
+    const CareerDataManager* data = GetCareerDataManager();
+    if (!careers || !data)
+        return AutonomyServices::GetMinutesUntilWork(person, second);
+    return data->GetMinutesUntilWork(static_cast<short>(careers->GetCareerID(second)),
+                                     static_cast<short>(careers->GetJobLevel(second)), second);
+}
+
+unsigned int CareerAutonomyServices::GetWorkplaceGUID(cXPerson* person, bool second)
+{
+    const PersonCareerManager* careers = CareersOf(person);
+    const CareerDataManager* data = GetCareerDataManager();
+    const Career career = careers && data ? data->GetCareerByID(careers->GetCareerID(second)) : Career();
+    return career ? static_cast<unsigned int>(career.GetWorkplaceGUID()) : 0;
+}
+
+bool CareerAutonomyServices::IsCarpoolOnTheWay(cXPerson* person)
+{
+    const PersonCareerManager* careers = CareersOf(person);
+    return careers && careers->IsCarpoolSent();
+}
+
+bool CareerAutonomyServices::HasCarpoolBeenNotified(cXPerson* person)
+{
+    const PersonCareerManager* careers = CareersOf(person);
+    return careers && careers->HasCarpoolBeenNotified();
+}
+
+bool CareerAutonomyServices::GetCarpoolInteraction(cXPerson* person, Interaction& out)
+{
+    PersonCareerManager* careers = CareersOf(person);
+    if (!careers || !careers->GetTransport().IsVehicleWaiting())
+        return false;
+    return careers->GetTransport().GetRouteAndGetInInteraction(person, out);
+}
+
 void InstallCareerServices()
 {
     static CareerNeighborServices neighbors;
     static CareerLifeServices life;
+    static CareerAutonomyServices autonomy;
     SetNeighborServices(&neighbors);
     SetLifeServices(&life);
+    SetAutonomyServices(&autonomy);
 }
 
 } // namespace Careers

@@ -5,6 +5,7 @@
 
 #include "simulation/base/common/SimServices.h"
 #include "simulation/person/person/PersonManagers.h"
+#include "simulation/person/services/AutonomyServices.h"
 #include "simulation/person/services/PersonLifeServices.h"
 
 namespace Simulation
@@ -38,7 +39,21 @@ public:
     bool IsAtWork(const Neighbor* record) override;
 };
 
-// Installs the record services and the life services of the careers.
+// The autonomy's career questions, answered from the person's record: its
+// jobs' hours and workplaces, and where its carpools stand.
+class CareerAutonomyServices : public AutonomyServices
+{
+public:
+    bool GetJob(cXPerson* person, bool second, int& start, int& length) override;
+    int GetMinutesUntilWork(cXPerson* person, bool second) override;
+    unsigned int GetWorkplaceGUID(cXPerson* person, bool second) override;
+    bool IsCarpoolOnTheWay(cXPerson* person) override;
+    bool HasCarpoolBeenNotified(cXPerson* person) override;
+    bool GetCarpoolInteraction(cXPerson* person, Interaction& out) override;
+};
+
+// Installs the record services, the life services and the autonomy's
+// answers of the careers.
 void InstallCareerServices();
 
 } // namespace Careers

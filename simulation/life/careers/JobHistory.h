@@ -2,6 +2,9 @@
 // person was the boss of that job, the career history screen.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 class ReconBuffer;
 
 namespace Simulation
@@ -43,6 +46,18 @@ private:
     int mBossGUID = 0;
     bool mPartTime = false;
 };
+
+// The job-history block of a career record from version 178: a 32-bit count
+// of slots, then per slot a 32-bit present flag and, when set, the entry.
+// Reading resizes the list to the count, fills empty slots and empties those
+// saved empty.
+void StreamJobHistoryList(std::vector<std::unique_ptr<JobHistory>>& list, ReconBuffer* stream, int version);
+
+// Reads the job-history map of older saves (before 178), which nothing uses
+// any more: a 32-bit count, then per entry a 32-bit present flag, the career
+// id as 32 bits and, when present, the entry. The entries are checked and
+// dropped, or handed to `kept` (with their career id) when given.
+void ReadLegacyJobHistoryMap(ReconBuffer* stream, int version, std::vector<JobHistory>* kept = nullptr);
 
 } // namespace Careers
 } // namespace Simulation

@@ -552,10 +552,12 @@ void PersonCareerManager::SignalCarpoolEntered()
 
 namespace
 {
-// A 16-bit count, then each 16-bit index; reading appends.
+// A 16-bit count, then each 16-bit index; reading appends. Appended reads
+// can grow a list past what the count holds: the first 32767 are written, so
+// that the count always says what follows.
 void StreamShortList(std::vector<short>& list, ReconBuffer* stream)
 {
-    short count = static_cast<short>(list.size());
+    short count = static_cast<short>(std::min<std::size_t>(list.size(), 0x7FFF));
     stream->Recon16(&count);
     if (stream->IsReading())
     {
@@ -570,8 +572,8 @@ void StreamShortList(std::vector<short>& list, ReconBuffer* stream)
         }
         return;
     }
-    for (short value : list)
-        stream->Recon16(&value);
+    for (int i = 0; i < count; ++i)
+        stream->Recon16(&list[static_cast<std::size_t>(i)]);
 }
 
 // A 32-bit count, then each GUID; reading replaces.
@@ -611,61 +613,12 @@ void StreamGrades(std::vector<signed char>& grades, ReconBuffer* stream)
 }
 } // namespace
 
-void ReadLegacyJobHistoryMap(ReconBuffer* stream, int version)
-{
-    int count = 0;
-    stream->ReconInt(&count);
-    // An entry takes at least its flag and its career id.
-    if (stream->Failed() || !stream->CheckCount(count, 8))
-        return;
-    for (int i = 0; i < count && !stream->Failed(); ++i)
-    {
-        int present = 0;
-        int careerId = 0;
-        stream->ReconInt(&present);
-        stream->ReconInt(&careerId);
-        if (present != 0 && !stream->Failed())
-        {
-            JobHistory dropped;
-            dropped.DoStream(stream, version);
-        }
-    }
-}
-
-void PersonCareerManager::StreamHistory(ReconBuffer* stream, int version)
-{
-    int count = static_cast<int>(mJobHistory.size());
-    stream->ReconInt(&count);
-    if (stream->IsReading())
-    {
-        // A slot takes at least its flag.
-        if (stream->Failed() || !stream->CheckCount(count, 4))
-            return;
-        mJobHistory.resize(static_cast<std::size_t>(count));
-    }
-    for (auto& entry : mJobHistory)
-    {
-        int present = entry ? 1 : 0;
-        stream->ReconInt(&present);
-        if (stream->Failed())
-            return;
-        if (present == 0)
-        {
-            entry.reset();
-            continue;
-        }
-        if (!entry)
-            entry = std::make_unique<JobHistory>();
-        entry->DoStream(stream, version);
-    }
-}
-
 void PersonCareerManager::DoStream(ReconBuffer* stream, int version)
 {
     if (version < 178)
         ReadLegacyJobHistoryMap(stream, version);
     else
-        StreamHistory(stream, version);
+        StreamJobHistoryList(mJobHistory, stream, version);
     StreamShortList(mDoneActions[0], stream);
     StreamGuidList(mCoworkers[0], stream);
     StreamGuidList(mSubordinates[0], stream);

@@ -127,6 +127,11 @@ public:
     const std::vector<int>& GetSubordinates(bool partTime) const { return mSubordinates[partTime ? 1 : 0]; }
     int GetBoss(bool partTime) const { return mBoss[partTime ? 1 : 0]; }
     void SetBoss(bool partTime, int guid) { mBoss[partTime ? 1 : 0] = guid; }
+    int GetPreviousBoss(bool partTime) const { return mPreviousBoss[partTime ? 1 : 0]; }
+    bool IsRaiseReceived(bool partTime) const { return mRaiseReceived[partTime ? 1 : 0]; }
+    bool AreColleaguesChecked() const { return mColleaguesChecked; }
+    int GetMealTicks() const { return mMealTicks; }
+    int GetDetentionTicks() const { return mDetentionTicks; }
     const std::vector<signed char>& GetSchoolGrades() const { return mSchoolGrades; }
 
     void DoStream(ReconBuffer* stream, int version) override;
@@ -134,7 +139,6 @@ public:
 private:
     short Data(int index) const;
     void SetData(int index, int value);
-    void StreamHistory(ReconBuffer* stream, int version);
     void NotifyWish(int wish, int param, int value);
     void AddTopic(int topic, const Neighbor* about);
 
@@ -160,10 +164,6 @@ private:
 
 // The record's career manager; null without one.
 PersonCareerManager* GetPersonCareerManager(const Neighbor* record);
-
-// Reads the job-history map of older saves, which nothing uses any more:
-// the entries are checked and dropped.
-void ReadLegacyJobHistoryMap(ReconBuffer* stream, int version);
 
 } // namespace Careers
 } // namespace Simulation

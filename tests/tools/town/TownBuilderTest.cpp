@@ -340,4 +340,49 @@ TEST_F(BuiltTown, ASecondHouseIsRefusedWithNothingSaved)
     EXPECT_EQ(file.Count(static_cast<int>(House::kRecordType)), 0);
 }
 
+// The workplaces stand on the level's community lot, in the house's world:
+// they learn that lot, and come back with the house.
+TEST_F(BuiltTown, ACommunityLotsObjectsStandOnItAndComeBackWithTheHouse)
+{
+    const GameStartup::LotPlace* place = GameStartup::FindLotPlace(GameStartup::kCommunityLot);
+    ASSERT_NE(place, nullptr);
+    std::ofstream(folder.Path() / "works.lot", std::ios::binary)
+        << "lot " << place->width << " " << place->height << "\norigin " << place->originX << " " << place->originY
+        << "\nfloor 1 0 0 " << place->width << " " << place->height << " 1\n";
+    towntext::House works;
+    works.number = GameStartup::kCommunityLot;
+    works.name = "Works";
+    works.lotFile = "works.lot";
+    works.objects.push_back({"objects/school", 5, 6, 0, {}, {}});
+    town.communityLots.push_back(works);
+    NghResFile built;
+    std::string error;
+    ASSERT_TRUE(towntext::BuildTown(town, folder.Path().string(), built, error)) << error;
+    auto school = []() -> cXObject* {
+        for (cXObject* object = ObjectModule::Get()->GetFirstXObject(); object; object = object->GetNextObject())
+            if (object->GetSelector() && object->GetSelector()->mName == "objects/school")
+                return object;
+        return nullptr;
+    };
+    ASSERT_NE(school(), nullptr);
+    EXPECT_EQ(school()->GetCTilePt().GetX(), place->originX + 5);
+    EXPECT_EQ(school()->GetCTilePt().GetY(), place->originY + 6);
+    EXPECT_EQ(school()->GetData(kFieldLotID), GameStartup::kCommunityLot);
+    ASSERT_EQ(GetNeighborhood()->SaveHouse(&built), 0);
+    ASSERT_NO_FATAL_FAILURE(SaveToFlash(built));
+
+    NghResFile loaded;
+    ASSERT_NO_FATAL_FAILURE(LoadFromFlash(loaded));
+    ASSERT_NO_FATAL_FAILURE(Enter(loaded));
+    ASSERT_NE(school(), nullptr);
+    EXPECT_EQ(school()->GetData(kFieldLotID), GameStartup::kCommunityLot);
+
+    // A lot the level does not have is refused.
+    GameStartup::EndGame();
+    town.communityLots[0].number = 7;
+    NghResFile refused;
+    EXPECT_FALSE(towntext::BuildTown(town, folder.Path().string(), refused, error));
+    EXPECT_EQ(error, "the level has no community lot 7 (its community lot is 100)");
+}
+
 } // namespace

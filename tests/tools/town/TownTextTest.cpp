@@ -15,6 +15,8 @@ TEST(TownText, ReadsHousesHouseholdsPersonsAndObjects)
                                 "object objects/bed 4 4\n"
                                 "object objects/fridge 15 3 4   # facing south\n"
                                 "object objects/door 12 8 6 data 13=1 59=11 data@1 13=4 data 60=2\n"
+                                "community 100 \"Works\" works.lot\n"
+                                "object objects/school 16 4\n"
                                 "family 1 playable house 1 \"The Marlowes\"\n"
                                 "person tav_ada 6 8\n"
                                 "person tav_ben\n"
@@ -36,6 +38,13 @@ TEST(TownText, ReadsHousesHouseholdsPersonsAndObjects)
     EXPECT_EQ(town.houses[0].objects[1].x, 15);
     EXPECT_EQ(town.houses[0].objects[1].facing, 4);
     EXPECT_EQ(town.houses[0].objects[0].facing, 0);
+    // Objects after a community lot stand on it.
+    ASSERT_EQ(town.communityLots.size(), 1u);
+    EXPECT_EQ(town.communityLots[0].number, 100);
+    EXPECT_EQ(town.communityLots[0].name, "Works");
+    EXPECT_EQ(town.communityLots[0].lotFile, "works.lot");
+    ASSERT_EQ(town.communityLots[0].objects.size(), 1u);
+    EXPECT_EQ(town.communityLots[0].objects[0].kind, "objects/school");
     ASSERT_EQ(town.families.size(), 2u);
     EXPECT_TRUE(town.families[0].playable);
     EXPECT_EQ(town.families[0].house, 1);
@@ -62,7 +71,10 @@ TEST(TownText, RefusesWithTheLine)
     };
     for (const Case c :
          {Case{"person tav_ada\n", "line 1: a person comes after its family"},
-          Case{"object objects/bed 1 1\n", "line 1: an object comes after its house"},
+          Case{"object objects/bed 1 1\n", "line 1: an object comes after its house or community lot"},
+          Case{"community 100 \"A\"\n", "line 1: 'community' needs a lot number, a name and a lot file"},
+          Case{"community 100 \"A\" a.lot\ncommunity 100 \"B\" b.lot\n",
+               "line 2: community lot 100 is described twice"},
           Case{"house 0 \"A\" a.lot\n", "line 1: 'house' needs a number from 1 to 75, a name and a lot file"},
           Case{"house 1 \"A\" a.lot\nhouse 1 \"B\" b.lot\n", "line 2: house 1 is described twice"},
           Case{"family 1 \"A\"\nfamily 1 \"B\"\n", "line 2: family 1 is described twice"},

@@ -135,8 +135,19 @@ bool AssembleTrees(const std::string& text, std::vector<AssembledTree>& trees, s
                 if (other.id == id)
                     return fail("two trees with the id " + w[1]);
             }
+            // A name with spaces goes in double quotes.
+            std::string name = w[2];
+            std::size_t next = 3;
+            if (name.size() > 1 && name.front() == '"')
+            {
+                while (name.back() != '"' && next < w.size())
+                    name += " " + w[next++];
+                if (name.back() != '"' || name.size() < 3)
+                    return fail("a quoted tree name is not closed");
+                name = name.substr(1, name.size() - 2);
+            }
             header = Header();
-            for (std::size_t i = 3; i < w.size(); i += 2)
+            for (std::size_t i = next; i < w.size(); i += 2)
             {
                 long long* field = w[i] == "params"    ? &header.params
                                    : w[i] == "locals"  ? &header.locals
@@ -151,7 +162,7 @@ bool AssembleTrees(const std::string& text, std::vector<AssembledTree>& trees, s
             }
             AssembledTree tree;
             tree.id = static_cast<std::int16_t>(id);
-            tree.name = w[2];
+            tree.name = name;
             tree.record.assign(12, 0);
             trees.push_back(std::move(tree));
             nodes = 0;

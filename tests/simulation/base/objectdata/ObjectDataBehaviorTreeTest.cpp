@@ -225,6 +225,13 @@ TEST(TreeAssembler, RefusesWhatIsNoTree)
         EXPECT_FALSE(tavsdisc::AssembleTrees(text, trees, error)) << text;
     ASSERT_TRUE(tavsdisc::AssembleTrees("tree -3 A # comment\n\n 0: 1 true false\n", trees, error)) << error;
     EXPECT_EQ(trees[0].id, -3);
+    // A name with spaces in double quotes, the attributes after it.
+    ASSERT_TRUE(tavsdisc::AssembleTrees("tree 7 \"Job - Pay Pension\" params 2\n 0: 1 true false\n", trees, error))
+        << error;
+    EXPECT_EQ(trees[0].name, "Job - Pay Pension");
+    EXPECT_EQ(trees[0].record[5], 2);
+    for (const char* text : {"tree 1 \"Job - Pay\n 0: 1 true false\n", "tree 1 \"\"\n 0: 1 true false\n"})
+        EXPECT_FALSE(tavsdisc::AssembleTrees(text, trees, error)) << text;
     for (const char* text :
          {"tree 1 A\n 0: 1 true false b=256\n", "tree 1 A\n 0: 1 true false 1 2 3 4 5 6 7 8 b=1\n",
           "tree 1 A\n 0: expr temp:0 ?? literal:1 true false\n", "tree 1 A\n 0: expr temp ++< literal:1 true false\n",

@@ -1,4 +1,6 @@
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/person/person/cXPerson.h"
 #include "tests/simulation/life/careers/CareerGame.h"
 
 #include <gtest/gtest.h>
@@ -419,6 +421,83 @@ TEST_F(Careers, CountsBeyondTheBytesAreRefused)
         record.SetNeighborPersonData(PersonCareerManager::kCareerID, kOffice);
         EXPECT_FALSE(Read(CareerGame::Careers(record), c.bytes, c.version)) << c.name;
     }
+}
+
+// Reading appends the done actions, so two reads can hold more than the
+// 16-bit count says; the record keeps the first 32767 and still reads whole.
+TEST_F(Careers, AppendedDoneActionsBeyondTheCountAreCut)
+{
+    std::vector<unsigned char> bytes = {0, 0, 0, 0, 0xFF, 0x4F}; // no history, 20479 done actions
+    bytes.resize(bytes.size() + 2 * 0x4FFF, 7);
+    bytes.resize(bytes.size() + 41, 0); // the rest of a version 178 record, all empty
+    PersonCareerManager& careers = Fresh();
+    ASSERT_TRUE(Read(careers, bytes, 178));
+    ASSERT_TRUE(Read(careers, bytes, 178));
+    ASSERT_EQ(careers.GetDoneActions(false).size(), 2u * 0x4FFF);
+    const std::vector<unsigned char> saved = Write(careers, 178);
+    EXPECT_EQ(saved[4], 0xFF);
+    EXPECT_EQ(saved[5], 0x7F);
+    PersonCareerManager& again = Fresh();
+    ASSERT_TRUE(Read(again, saved, 178));
+    EXPECT_EQ(again.GetDoneActions(false).size(), 0x7FFFu);
+}
+
+// The autonomy asks the person's record: a shop job from midnight for six
+// hours at the harbour's door, and its carpool at ten and eleven.
+class CareerAutonomy : public lifetest::CareerGame
+{
+protected:
+    CareerAutonomy() : CareerGame({Workplace()}), live(new cXPerson(nullptr)), person(*live)
+    {
+        person.SetNeighbor(&record);
+    }
+    ~CareerAutonomy() override
+    {
+        // Objects go through their own destruction only.
+        live->DestroyObject();
+        cXPerson::DeleteCollisionGrid();
+    }
+    static CareerSpec Workplace()
+    {
+        CareerSpec shop = Levels(kShop, 3, EveryDay(0, 6));
+        shop.workplace = 0x7A3C0042;
+        return shop;
+    }
+
+    Neighbor& record = NewRecord();
+    cXPerson* live;
+    cXPerson& person;
+    CareerAutonomyServices autonomy;
+};
+
+TEST_F(CareerAutonomy, JobsWorkplacesAndCarpoolsComeFromTheRecord)
+{
+    int start = -1;
+    int length = -1;
+    EXPECT_FALSE(autonomy.GetJob(&person, false, start, length));
+    EXPECT_EQ(autonomy.GetWorkplaceGUID(&person, false), 0u);
+    EXPECT_FALSE(autonomy.GetJob(nullptr, false, start, length));
+
+    SetClock(12, 0);
+    ASSERT_TRUE(CareerGame::Careers(record).JoinCareer(kShop, 1, false));
+    ASSERT_TRUE(autonomy.GetJob(&person, false, start, length));
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(length, 6);
+    EXPECT_FALSE(autonomy.GetJob(&person, true, start, length));
+    EXPECT_EQ(autonomy.GetMinutesUntilWork(&person, false), 12 * 60);
+    EXPECT_EQ(autonomy.GetWorkplaceGUID(&person, false), 0x7A3C0042u);
+    EXPECT_EQ(autonomy.GetWorkplaceGUID(&person, true), 0u);
+
+    CarPool& carPool = *CareerGame::Careers(record).GetCarPool(false);
+    EXPECT_FALSE(autonomy.HasCarpoolBeenNotified(&person));
+    carPool.Update({22, 0, 0}, GameTime(0));
+    EXPECT_TRUE(autonomy.HasCarpoolBeenNotified(&person));
+    EXPECT_FALSE(autonomy.IsCarpoolOnTheWay(&person));
+    carPool.Update({23, 0, 0}, GameTime(0));
+    EXPECT_TRUE(autonomy.IsCarpoolOnTheWay(&person));
+    // No car waits at the door: there is nothing to get into.
+    Interaction getIn;
+    EXPECT_FALSE(autonomy.GetCarpoolInteraction(&person, getIn));
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#include "game/CareerTexts.h"
+
+#include "game/GameTextServices.h"
+#include "simulation/life/careers/CareerDataManager.h"
+#include "simulation/town/neighborhood/Globs.h"
+
+namespace
+{
+// The text of a key; empty when the tables have none.
+BString2 Text(unsigned int key, bool female = false)
+{
+    const unsigned short* text = key != 0 ? GetGameTextServices().GetString(key, female) : nullptr;
+    return text ? BString2(text) : BString2();
+}
+} // namespace
+
+bool CareerShellServices::GetCareerName(short career, BString2* out)
+{
+    const Simulation::Careers::CareerDataManager* data = GetCareerDataManager();
+    const Simulation::Careers::Career row = data ? data->GetCareerByID(career) : Simulation::Careers::Career();
+    const unsigned short* text =
+        row && row.GetTrackName() != 0 ? GetGameTextServices().GetString(row.GetTrackName(), false) : nullptr;
+    if (!text || !out)
+        return false;
+    *out = text;
+    return true;
+}
+
+bool CareerShellServices::GetCareerJob(short career, short job, CareerJobTexts* texts, int* jobCount)
+{
+    const Simulation::Careers::CareerDataManager* data = GetCareerDataManager();
+    const Simulation::Careers::Career row = data ? data->GetCareerByID(career) : Simulation::Careers::Career();
+    if (!row)
+        return false;
+    if (jobCount)
+        *jobCount = static_cast<int>(row.GetJobs().size());
+    const Simulation::Careers::Job level = Simulation::Careers::CareerDataManager::GetJob(row, job);
+    if (!level || !texts)
+        return false;
+    texts->maleTitle = Text(level.GetMaleTitle());
+    texts->femaleTitle = Text(level.GetFemaleTitle(), true);
+    texts->description = Text(level.GetDescription());
+    // A shorter list of days has no work on the days it leaves out.
+    const auto days = level.GetWorkDays(false);
+    for (unsigned int day = 0; day < 7; ++day)
+        texts->workDays[day] = day < days.size() ? days[day] : 0;
+    return true;
+}

@@ -1,0 +1,17 @@
+// The careers' text tokens ("$JobName", "$JobDesc", "$JobTrackName"): a
+// career's track name and a job's titles and description from the careers
+// database, their texts from the language tables by key.
+#pragma once
+
+#include "simulation/objects/services/ObjectShellServices.h"
+
+class CareerShellServices : public ObjectShellServices
+{
+public:
+    // False for a career the database does not hold, or one without a
+    // track name text.
+    bool GetCareerName(short career, BString2* out) override;
+    // False for an unknown career and for a level that is no job of it;
+    // `jobCount` is the career's number of jobs whenever the career is known.
+    bool GetCareerJob(short career, short job, CareerJobTexts* texts, int* jobCount) override;
+};
