@@ -752,277 +752,279 @@ OpportunityManagerSpec OpportunitySeedSpec()
     spec.requests = {offered};
     spec.lastRefresh = 21600;
     return spec;
-    // The careers' targets take their operations first: the first picks the
-    // version (career_record: 143, 158, 177, 178, 216, 217, 223 or 226;
-    // carpool_record: 215, 216 or 226; job_history_record: 150, 158, 177, 178
-    // or 226). career_record's next two give the main and part-time career of
-    // the person (index into none, office, shop, school, unknown; plus eight
-    // times the level); carpool_record's next one the owner's job (bit 0
-    // part-time, bit 1 the shop, above them the level).
-    bool CareerSeeds(const std::filesystem::path& root)
+}
+
+// The careers' targets take their operations first: the first picks the
+// version (career_record: 143, 158, 177, 178, 216, 217, 223 or 226;
+// carpool_record: 215, 216 or 226; job_history_record: 150, 158, 177, 178
+// or 226). career_record's next two give the main and part-time career of
+// the person (index into none, office, shop, school, unknown; plus eight
+// times the level); carpool_record's next one the owner's job (bit 0
+// part-time, bit 1 the shop, above them the level).
+bool CareerSeeds(const std::filesystem::path& root)
+{
+    const int office = CareerWorld::kOffice;
+    const int shop = CareerWorld::kShop;
+    const int school = 4;
+    bool ok = true;
+    CareerRecordSpec full;
+    full.left = {{school, 5, 3, false}, {office, 6, 1, false}, {shop, 2, 0, true}};
+    full.careerId = office;
+    full.level = 3;
+    full.partTimeCareerId = shop;
+    full.partTimeLevel = 1;
+    full.grades = {0, 4, 2};
+    full.raiseReceived = true;
+    full.carpoolHours = {7};
+    const std::vector<std::uint8_t> fullOps = {7,    1 + 8 * 3, 2 + 8 * 1, 5, 0, 3, 8,    2, 4,    6, 0, 1, 0x81, 0,
+                                               0x92, 4,         3,         5, 0, 1, 0x01, 0, 0x19, 3, 9, 6, 0};
+    ok &= Save(root / "career_record", "v226_office3_shop1", fuzzops::Join(fullOps, WriteCareerRecord(full, 226)));
+    ok &= Save(root / "career_record", "v178_office3_shop1",
+               fuzzops::Join({3, 1 + 8 * 3, 2 + 8 * 1, 5, 0, 6, 0}, WriteCareerRecord(full, 178)));
+    CareerRecordSpec sent;
+    sent.careerId = shop;
+    sent.carpoolHours = {20, 21};
+    ok &= Save(root / "career_record", "v216_shop0_sent",
+               fuzzops::Join({4, 2, 0, 3, 22, 5, 0, 6, 0}, WriteCareerRecord(sent, 216)));
+    // Before 178 the record begins with the older history map.
+    CareerRecordSpec older;
+    older.careerId = office;
+    older.level = 2;
+    Bytes record = WriteJobHistoryRecord({{shop, 4, 1, false}, {school, 3, 3, false}}, 177);
+    const Bytes rest = WriteCareerRecord(older, 177);
+    record.insert(record.end(), rest.begin() + 4, rest.end());
+    ok &= Save(root / "career_record", "v177_office2", fuzzops::Join({2, 1 + 8 * 2, 0, 5, 0, 1, 0, 6, 0}, record));
+    ok &=
+        Save(root / "career_record", "v226_none", fuzzops::Join({7, 0, 0, 0, 1 + 8, 4, 2}, WriteCareerRecord({}, 226)));
+
+    ok &= Save(root / "carpool_record", "v226_notified",
+               fuzzops::Join({2, 0, 0, 8, 0, 9, 2, 0, 1, 0, 0, 16, 4, 0, 2, 0}, WriteCarPoolRecord(1, 3, 226)));
+    ok &= Save(root / "carpool_record", "v216_shop_part_time",
+               fuzzops::Join({1, 3, 3, 1, 0, 20, 0, 21, 1, 0, 0, 22, 2, 0}, WriteCarPoolRecord(0, 4, 216)));
+    ok &= Save(root / "carpool_record", "v215", fuzzops::Join({0, 0, 0, 7, 0, 8}, WriteCarPoolRecord(0, 0, 215)));
+
+    const std::vector<JobHistorySample> left = {{school, 5, 3, false}, {office, 6, 1, false}, {shop, 2, 2, true}};
+    ok &= Save(root / "job_history_record", "v226",
+               fuzzops::Join({4, 0, 0, 1, 1, 2, 0x85, 0, 0, 3, 0, 2, 7}, WriteJobHistoryRecord(left, 226)));
+    ok &= Save(root / "job_history_record", "v178", fuzzops::Join({3, 0, 0}, WriteJobHistoryRecord(left, 178)));
+    ok &= Save(root / "job_history_record", "v177_map", fuzzops::Join({2}, WriteJobHistoryRecord(left, 177)));
+    ok &= Save(root / "job_history_record", "v150_map", fuzzops::Join({0}, WriteJobHistoryRecord(left, 150)));
+    // career_worker_lists: the first operation picks version 140 (even) or
+    // 226 (odd).
+    ok &= Save(root / "career_worker_lists", "v226",
+               fuzzops::Join({1, 0, 0x09, 0, 0x11, 1, 0x09, 2, 0, 0, 0x1A, 2, 0},
+                             WriteWorkerListsRecord({{1, {0x7001, 0x7002}}, {4, {0x7003}}, {2, {}}}, 226)));
+    ok &= Save(root / "career_worker_lists", "v140_empty",
+               fuzzops::Join({0, 0, 1, 2, 0}, WriteWorkerListsRecord({}, 140)));
+    return ok;
+}
+
+// The moodlet_record target takes the version's choice first: 149, 150, 164,
+// 165, 166, 167, 200 or 226; it defines the names 0 to 150 only.
+Bytes MoodletRecord(int choice, const MoodletRecordSpec& spec)
+{
+    static constexpr int kVersions[] = {149, 150, 164, 165, 166, 167, 200, 226};
+    Bytes bytes{static_cast<unsigned char>(choice)};
+    const std::vector<unsigned char> record = WriteMoodletRecord(spec, kVersions[choice]);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
+// The person_record target takes the version's choice first: 100, 138,
+// 139, 190, 191, 200, 220 or 226.
+Bytes PersonRecord(int choice, const PersonRecordSpec& spec)
+{
+    static constexpr int kVersions[] = {100, 138, 139, 190, 191, 200, 220, 226};
+    Bytes bytes{static_cast<unsigned char>(choice)};
+    const std::vector<unsigned char> record = WritePersonRecord(spec, kVersions[choice]);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
+PersonRecordSpec PersonSeedSpec()
+{
+    PersonRecordSpec spec;
+    spec.personData = {1, 0, 4, 0, 0, 0, 0, 0, 9};
+    spec.queue = {{2, 40, false, false, false}, {3, 90, true, true, false}};
+    spec.objectStack = {{2, true}};
+    spec.increments = {{0x01000001, 0.5f, 80.0f}, {0x10000002, -1.25f, -50.0f}};
+    spec.running = true;
+    spec.need = 0x01000003;
+    return spec;
+}
+
+MoodletRecordSpec MoodletSeedSpec()
+{
+    MoodletRecordSpec spec;
+    spec.held = {{93, -20, 300, false, 1}, {32, 10, -1, true, 2}, {180, 5, 60, false, 3}};
+    spec.delayed = {{100, 30, -10, 60}};
+    spec.sources = {{123, 501, -4, 6}, {123, 502, 7, 8}};
+    spec.passive = {{112, 9}};
+    return spec;
+}
+
+Bytes CommodityTuningImage()
+{
+    tavsdisc::CommodityTuningSourceRow hunger;
+    hunger.kind = 0x01000001;
+    hunger.decayHours = 30;
+    hunger.desireCurve = {-100, 0, 0, 0.5f, 100, 1};
+    hunger.timeOfDayCurve = {0, 20, 8, 80, 24, 20};
+    tavsdisc::CommodityTuningSourceRow child = hunger;
+    child.stage = 1;
+    child.desireCurve = {-100, 0, -100, 1, 50};
+    tavsdisc::CommodityTuningSourceRow skipped = hunger;
+    skipped.stage = 9;
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(tavsdisc::CommodityTuningSource({hunger, child, skipped}), image, error);
+    return image;
+}
+
+Bytes PassiveInfluenceImage()
+{
+    tavsdisc::PassiveInfluenceSourceRow painting;
+    painting.id = 3;
+    painting.animation = 1;
+    painting.moodlets = {30, 2, 31, 2};
+    painting.topics = {9, 0, 255};
+    tavsdisc::PassiveInfluenceSourceRow trait = painting;
+    trait.trait = 0x11000004;
+    trait.moodlets = {12, 200, 40, 1};
+    tavsdisc::PassiveInfluenceSourceRow television;
+    television.id = 5;
+    television.moodlets = {7, 1, 8};
+    television.skill = 3;
+    television.points = 12;
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(tavsdisc::PassiveInfluenceSource({painting, trait, television}), image, error);
+    return image;
+}
+
+Bytes TwoDArray(bool packed)
+{
+    _c2DArray array(2, 4, 24, "seed");
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; i < 48; ++i)
+            array.GetRow(r)[i] = static_cast<unsigned char>(i < 20 ? 1 : i * r);
+    return records::CountAndWrite([&](ReconBuffer* buffer) { array.DoStream(buffer, packed); }).bytes;
+}
+
+tavsdisc::TextureImage SeedTexture(int bitsPerPixel, int format, int levels)
+{
+    tavsdisc::TextureImage image;
+    image.width = 8;
+    image.height = 8;
+    image.bitsPerPixel = static_cast<std::uint8_t>(bitsPerPixel);
+    image.format = static_cast<std::uint8_t>(format);
+    for (int i = 0; i < levels; ++i)
     {
-        const int office = CareerWorld::kOffice;
-        const int shop = CareerWorld::kShop;
-        const int school = 4;
-        bool ok = true;
-        CareerRecordSpec full;
-        full.left = {{school, 5, 3, false}, {office, 6, 1, false}, {shop, 2, 0, true}};
-        full.careerId = office;
-        full.level = 3;
-        full.partTimeCareerId = shop;
-        full.partTimeLevel = 1;
-        full.grades = {0, 4, 2};
-        full.raiseReceived = true;
-        full.carpoolHours = {7};
-        const std::vector<std::uint8_t> fullOps = {7,    1 + 8 * 3, 2 + 8 * 1, 5, 0, 3, 8,    2, 4,    6, 0, 1, 0x81, 0,
-                                                   0x92, 4,         3,         5, 0, 1, 0x01, 0, 0x19, 3, 9, 6, 0};
-        ok &= Save(root / "career_record", "v226_office3_shop1", fuzzops::Join(fullOps, WriteCareerRecord(full, 226)));
-        ok &= Save(root / "career_record", "v178_office3_shop1",
-                   fuzzops::Join({3, 1 + 8 * 3, 2 + 8 * 1, 5, 0, 6, 0}, WriteCareerRecord(full, 178)));
-        CareerRecordSpec sent;
-        sent.careerId = shop;
-        sent.carpoolHours = {20, 21};
-        ok &= Save(root / "career_record", "v216_shop0_sent",
-                   fuzzops::Join({4, 2, 0, 3, 22, 5, 0, 6, 0}, WriteCareerRecord(sent, 216)));
-        // Before 178 the record begins with the older history map.
-        CareerRecordSpec older;
-        older.careerId = office;
-        older.level = 2;
-        Bytes record = WriteJobHistoryRecord({{shop, 4, 1, false}, {school, 3, 3, false}}, 177);
-        const Bytes rest = WriteCareerRecord(older, 177);
-        record.insert(record.end(), rest.begin() + 4, rest.end());
-        ok &= Save(root / "career_record", "v177_office2", fuzzops::Join({2, 1 + 8 * 2, 0, 5, 0, 1, 0, 6, 0}, record));
-        ok &= Save(root / "career_record", "v226_none",
-                   fuzzops::Join({7, 0, 0, 0, 1 + 8, 4, 2}, WriteCareerRecord({}, 226)));
-
-        ok &= Save(root / "carpool_record", "v226_notified",
-                   fuzzops::Join({2, 0, 0, 8, 0, 9, 2, 0, 1, 0, 0, 16, 4, 0, 2, 0}, WriteCarPoolRecord(1, 3, 226)));
-        ok &= Save(root / "carpool_record", "v216_shop_part_time",
-                   fuzzops::Join({1, 3, 3, 1, 0, 20, 0, 21, 1, 0, 0, 22, 2, 0}, WriteCarPoolRecord(0, 4, 216)));
-        ok &= Save(root / "carpool_record", "v215", fuzzops::Join({0, 0, 0, 7, 0, 8}, WriteCarPoolRecord(0, 0, 215)));
-
-        const std::vector<JobHistorySample> left = {{school, 5, 3, false}, {office, 6, 1, false}, {shop, 2, 2, true}};
-        ok &= Save(root / "job_history_record", "v226",
-                   fuzzops::Join({4, 0, 0, 1, 1, 2, 0x85, 0, 0, 3, 0, 2, 7}, WriteJobHistoryRecord(left, 226)));
-        ok &= Save(root / "job_history_record", "v178", fuzzops::Join({3, 0, 0}, WriteJobHistoryRecord(left, 178)));
-        ok &= Save(root / "job_history_record", "v177_map", fuzzops::Join({2}, WriteJobHistoryRecord(left, 177)));
-        ok &= Save(root / "job_history_record", "v150_map", fuzzops::Join({0}, WriteJobHistoryRecord(left, 150)));
-        // career_worker_lists: the first operation picks version 140 (even) or
-        // 226 (odd).
-        ok &= Save(root / "career_worker_lists", "v226",
-                   fuzzops::Join({1, 0, 0x09, 0, 0x11, 1, 0x09, 2, 0, 0, 0x1A, 2, 0},
-                                 WriteWorkerListsRecord({{1, {0x7001, 0x7002}}, {4, {0x7003}}, {2, {}}}, 226)));
-        ok &= Save(root / "career_worker_lists", "v140_empty",
-                   fuzzops::Join({0, 0, 1, 2, 0}, WriteWorkerListsRecord({}, 140)));
-        return ok;
+        Bytes level(static_cast<std::size_t>(((8 >> i) * bitsPerPixel + 7) / 8 * (8 >> i)));
+        for (std::size_t k = 0; k < level.size(); ++k)
+            level[k] = static_cast<unsigned char>(k / 5);
+        image.levels.push_back(level);
     }
-
-    // The moodlet_record target takes the version's choice first: 149, 150, 164,
-    // 165, 166, 167, 200 or 226; it defines the names 0 to 150 only.
-    Bytes MoodletRecord(int choice, const MoodletRecordSpec& spec)
+    if (format == 132)
     {
-        static constexpr int kVersions[] = {149, 150, 164, 165, 166, 167, 200, 226};
-        Bytes bytes{static_cast<unsigned char>(choice)};
-        const std::vector<unsigned char> record = WriteMoodletRecord(spec, kVersions[choice]);
-        bytes.insert(bytes.end(), record.begin(), record.end());
-        return bytes;
+        image.bitsPerPaletteEntry = 32;
+        image.paletteEntries = 4;
+        image.palette = Bytes(16, 0x80);
     }
+    return image;
+}
 
-    // The person_record target takes the version's choice first: 100, 138,
-    // 139, 190, 191, 200, 220 or 226.
-    Bytes PersonRecord(int choice, const PersonRecordSpec& spec)
-    {
-        static constexpr int kVersions[] = {100, 138, 139, 190, 191, 200, 220, 226};
-        Bytes bytes{static_cast<unsigned char>(choice)};
-        const std::vector<unsigned char> record = WritePersonRecord(spec, kVersions[choice]);
-        bytes.insert(bytes.end(), record.begin(), record.end());
-        return bytes;
-    }
+Bytes TextureFile(int bitsPerPixel, int format, int levels)
+{
+    return tavsdisc::MakeDataHeader(12, 0x5458464C,
+                                    tavsdisc::MakeTexturePayload(SeedTexture(bitsPerPixel, format, levels)));
+}
 
-    PersonRecordSpec PersonSeedSpec()
-    {
-        PersonRecordSpec spec;
-        spec.personData = {1, 0, 4, 0, 0, 0, 0, 0, 9};
-        spec.queue = {{2, 40, false, false, false}, {3, 90, true, true, false}};
-        spec.objectStack = {{2, true}};
-        spec.increments = {{0x01000001, 0.5f, 80.0f}, {0x10000002, -1.25f, -50.0f}};
-        spec.running = true;
-        spec.need = 0x01000003;
-        return spec;
-    }
+Bytes Flash()
+{
+    tavsdisc::TextureImage logo = SeedTexture(8, 132, 1);
+    logo.palette.resize(1024);
+    std::vector<tavsdisc::BigEntry> entries = {
+        {"menu.vur", Text("image")},
+        {"menu.const", Text("constants")},
+        {"frame.geo", tavsdisc::MakeGeometryFile(Text("quad"))},
+        {"logo.tgq", tavsdisc::MakeTgq(logo, 1, 2)},
+    };
+    Bytes file;
+    std::string error;
+    tavsdisc::MakeFlashFile(entries, file, error);
+    return file;
+}
 
-    MoodletRecordSpec MoodletSeedSpec()
-    {
-        MoodletRecordSpec spec;
-        spec.held = {{93, -20, 300, false, 1}, {32, 10, -1, true, 2}, {180, 5, 60, false, 3}};
-        spec.delayed = {{100, 30, -10, 60}};
-        spec.sources = {{123, 501, -4, 6}, {123, 502, 7, 8}};
-        spec.passive = {{112, 9}};
-        return spec;
-    }
+// A model of two weldable submodels, one skinned with palettes and weights,
+// one with morph deltas and index data, plus a light, dummy and camera.
+Bytes Model(unsigned int version)
+{
+    tavsdisc::ModelDesc desc;
+    std::string error;
+    tavsdisc::CompileModelText("version 74\nflags weldable\nsubmodel -1\npart a\nstrip\n"
+                               "v 0 0 0 0 0 1 0 0\nv 1 0 0 0 0 1 1 0\nv 0 1 0 0 0 1 0 1\n"
+                               "light spot 1 1 1 2\ndummy d 0 1 0\ncamera c 0 0 5 0.7\n",
+                               desc, error);
+    desc.version = version;
+    tavsdisc::ModelSubModel sub;
+    sub.node = 1;
+    tavsdisc::ModelPart part;
+    part.flags = 0x200 | 0x100 | 0x20 | 0x10;
+    tavsdisc::ModelStrip strip;
+    strip.positions = {0, 0, 0, 2, 0, 0};
+    strip.skin = true;
+    strip.weightsOn = true;
+    strip.weights = {255, 0, 0, 0, 0, 128, 0, 0};
+    strip.palette = {{2, 0}};
+    for (auto& deltas : strip.morphDeltas)
+        deltas.assign(8, 3);
+    strip.indexCount = 2;
+    strip.indexData = {1, 2, 3, 4};
+    strip.order = {0, 1};
+    part.strips = {strip};
+    sub.parts = {part};
+    desc.subModels.push_back(sub);
+    tavsdisc::ModelVolume volume;
+    volume.name = "v";
+    volume.nx = volume.ny = volume.nz = 3;
+    volume.frames = 2;
+    volume.points.assign(2 * 27 * 3, 0.5f);
+    desc.volumes = {volume};
+    tavsdisc::ComputeModelBounds(desc);
+    return tavsdisc::WriteModel(desc);
+}
 
-    Bytes CommodityTuningImage()
-    {
-        tavsdisc::CommodityTuningSourceRow hunger;
-        hunger.kind = 0x01000001;
-        hunger.decayHours = 30;
-        hunger.desireCurve = {-100, 0, 0, 0.5f, 100, 1};
-        hunger.timeOfDayCurve = {0, 20, 8, 80, 24, 20};
-        tavsdisc::CommodityTuningSourceRow child = hunger;
-        child.stage = 1;
-        child.desireCurve = {-100, 0, -100, 1, 50};
-        tavsdisc::CommodityTuningSourceRow skipped = hunger;
-        skipped.stage = 9;
-        Bytes image;
-        std::string error;
-        tavsdisc::CompileCompactTables(tavsdisc::CommodityTuningSource({hunger, child, skipped}), image, error);
-        return image;
-    }
+tavsdisc::FontDesc Font()
+{
+    tavsdisc::FontDesc desc;
+    tavsdisc::FontSizeDesc size;
+    size.nominal = 12;
+    size.cellHeight = 14;
+    size.glyphs = {{'A', 0, 10, 0, 0}, {'V', 10, 20, 0, 1}, {' ', 20, 24, 0, 0}};
+    size.pages = {{1, 64, 64}, {2, 64, 64}};
+    desc.sizes = {size};
+    desc.metrics = {900, -200, 1000, 0, 0, 300};
+    desc.kerning = {{tavsdisc::FontPairKey('A', 'V'), -80}};
+    return desc;
+}
 
-    Bytes PassiveInfluenceImage()
-    {
-        tavsdisc::PassiveInfluenceSourceRow painting;
-        painting.id = 3;
-        painting.animation = 1;
-        painting.moodlets = {30, 2, 31, 2};
-        painting.topics = {9, 0, 255};
-        tavsdisc::PassiveInfluenceSourceRow trait = painting;
-        trait.trait = 0x11000004;
-        trait.moodlets = {12, 200, 40, 1};
-        tavsdisc::PassiveInfluenceSourceRow television;
-        television.id = 5;
-        television.moodlets = {7, 1, 8};
-        television.skill = 3;
-        television.points = 12;
-        Bytes image;
-        std::string error;
-        tavsdisc::CompileCompactTables(tavsdisc::PassiveInfluenceSource({painting, trait, television}), image, error);
-        return image;
-    }
-
-    Bytes TwoDArray(bool packed)
-    {
-        _c2DArray array(2, 4, 24, "seed");
-        for (int r = 0; r < 4; ++r)
-            for (int i = 0; i < 48; ++i)
-                array.GetRow(r)[i] = static_cast<unsigned char>(i < 20 ? 1 : i * r);
-        return records::CountAndWrite([&](ReconBuffer* buffer) { array.DoStream(buffer, packed); }).bytes;
-    }
-
-    tavsdisc::TextureImage SeedTexture(int bitsPerPixel, int format, int levels)
-    {
-        tavsdisc::TextureImage image;
-        image.width = 8;
-        image.height = 8;
-        image.bitsPerPixel = static_cast<std::uint8_t>(bitsPerPixel);
-        image.format = static_cast<std::uint8_t>(format);
-        for (int i = 0; i < levels; ++i)
-        {
-            Bytes level(static_cast<std::size_t>(((8 >> i) * bitsPerPixel + 7) / 8 * (8 >> i)));
-            for (std::size_t k = 0; k < level.size(); ++k)
-                level[k] = static_cast<unsigned char>(k / 5);
-            image.levels.push_back(level);
-        }
-        if (format == 132)
-        {
-            image.bitsPerPaletteEntry = 32;
-            image.paletteEntries = 4;
-            image.palette = Bytes(16, 0x80);
-        }
-        return image;
-    }
-
-    Bytes TextureFile(int bitsPerPixel, int format, int levels)
-    {
-        return tavsdisc::MakeDataHeader(12, 0x5458464C,
-                                        tavsdisc::MakeTexturePayload(SeedTexture(bitsPerPixel, format, levels)));
-    }
-
-    Bytes Flash()
-    {
-        tavsdisc::TextureImage logo = SeedTexture(8, 132, 1);
-        logo.palette.resize(1024);
-        std::vector<tavsdisc::BigEntry> entries = {
-            {"menu.vur", Text("image")},
-            {"menu.const", Text("constants")},
-            {"frame.geo", tavsdisc::MakeGeometryFile(Text("quad"))},
-            {"logo.tgq", tavsdisc::MakeTgq(logo, 1, 2)},
-        };
-        Bytes file;
-        std::string error;
-        tavsdisc::MakeFlashFile(entries, file, error);
-        return file;
-    }
-
-    // A model of two weldable submodels, one skinned with palettes and weights,
-    // one with morph deltas and index data, plus a light, dummy and camera.
-    Bytes Model(unsigned int version)
-    {
-        tavsdisc::ModelDesc desc;
-        std::string error;
-        tavsdisc::CompileModelText("version 74\nflags weldable\nsubmodel -1\npart a\nstrip\n"
-                                   "v 0 0 0 0 0 1 0 0\nv 1 0 0 0 0 1 1 0\nv 0 1 0 0 0 1 0 1\n"
-                                   "light spot 1 1 1 2\ndummy d 0 1 0\ncamera c 0 0 5 0.7\n",
+tavsdisc::CharacterDesc Skeleton()
+{
+    tavsdisc::CharacterDesc desc;
+    std::string error;
+    tavsdisc::CompileCharacterText("node root -1 0 0 0\nnode l_arm 0 -1 0 0\nnode r_arm 0 1 0 0\n"
+                                   "node lefthand 1 -2 0 0\nnode righthand 2 2 0 0\n",
                                    desc, error);
-        desc.version = version;
-        tavsdisc::ModelSubModel sub;
-        sub.node = 1;
-        tavsdisc::ModelPart part;
-        part.flags = 0x200 | 0x100 | 0x20 | 0x10;
-        tavsdisc::ModelStrip strip;
-        strip.positions = {0, 0, 0, 2, 0, 0};
-        strip.skin = true;
-        strip.weightsOn = true;
-        strip.weights = {255, 0, 0, 0, 0, 128, 0, 0};
-        strip.palette = {{2, 0}};
-        for (auto& deltas : strip.morphDeltas)
-            deltas.assign(8, 3);
-        strip.indexCount = 2;
-        strip.indexData = {1, 2, 3, 4};
-        strip.order = {0, 1};
-        part.strips = {strip};
-        sub.parts = {part};
-        desc.subModels.push_back(sub);
-        tavsdisc::ModelVolume volume;
-        volume.name = "v";
-        volume.nx = volume.ny = volume.nz = 3;
-        volume.frames = 2;
-        volume.points.assign(2 * 27 * 3, 0.5f);
-        desc.volumes = {volume};
-        tavsdisc::ComputeModelBounds(desc);
-        return tavsdisc::WriteModel(desc);
-    }
+    return desc;
+}
 
-    tavsdisc::FontDesc Font()
-    {
-        tavsdisc::FontDesc desc;
-        tavsdisc::FontSizeDesc size;
-        size.nominal = 12;
-        size.cellHeight = 14;
-        size.glyphs = {{'A', 0, 10, 0, 0}, {'V', 10, 20, 0, 1}, {' ', 20, 24, 0, 0}};
-        size.pages = {{1, 64, 64}, {2, 64, 64}};
-        desc.sizes = {size};
-        desc.metrics = {900, -200, 1000, 0, 0, 300};
-        desc.kerning = {{tavsdisc::FontPairKey('A', 'V'), -80}};
-        return desc;
-    }
-
-    tavsdisc::CharacterDesc Skeleton()
-    {
-        tavsdisc::CharacterDesc desc;
-        std::string error;
-        tavsdisc::CompileCharacterText("node root -1 0 0 0\nnode l_arm 0 -1 0 0\nnode r_arm 0 1 0 0\n"
-                                       "node lefthand 1 -2 0 0\nnode righthand 2 2 0 0\n",
-                                       desc, error);
-        return desc;
-    }
-
-    // Every kind of object data in one database.
-    Bytes ObjectDatabaseImage()
-    {
-        Bytes image;
-        std::string error;
-        tavsdisc::CompileObjectDatabase(R"({"props": [{"name": "hat", "id": 7}], "objects": [
+// Every kind of object data in one database.
+Bytes ObjectDatabaseImage()
+{
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileObjectDatabase(R"({"props": [{"name": "hat", "id": 7}], "objects": [
         {"name": "chair", "treeSet": "chair", "definitions": [{"id": 1}],
          "treeTables": [{"id": 1, "entries": [{"index": 0, "checkTree": 2, "actionTree": 3, "name": "Sit",
                                                "flags": ["visitors"], "ads": [{"motive": 3, "min": 5, "range": 6}]}]}],
@@ -1042,509 +1044,505 @@ OpportunityManagerSpec OpportunitySeedSpec()
         {"name": "qlm7_baby", "definitions": [{"id": 1, "guid": 2, "type": 2}]}],
         "extensions": [{"name": "pool", "pool": 1},
                        {"name": "shell", "models": ["shell_0", "shell_1"], "levelHeights": [0.0, 3.5]}]})",
-                                        image, error);
-        if (!error.empty())
-            std::fprintf(stderr, "tavs-fuzz-seeds: object database: %s\n", error.c_str());
-        return image;
-    }
+                                    image, error);
+    if (!error.empty())
+        std::fprintf(stderr, "tavs-fuzz-seeds: object database: %s\n", error.c_str());
+    return image;
+}
 
-    Bytes TreeChunk()
-    {
-        std::vector<tavsdisc::AssembledTree> trees;
-        std::string error;
-        tavsdisc::AssembleTrees("tree 1 T params 1 locals 1\n 0: 9 1 false 3\n 1: 9 true error\n", trees, error);
-        return trees.empty() ? Bytes() : trees[0].record;
-    }
+Bytes TreeChunk()
+{
+    std::vector<tavsdisc::AssembledTree> trees;
+    std::string error;
+    tavsdisc::AssembleTrees("tree 1 T params 1 locals 1\n 0: 9 1 false 3\n 1: 9 true error\n", trees, error);
+    return trees.empty() ? Bytes() : trees[0].record;
+}
 
-    Bytes SlotChunk()
-    {
-        IFFSlotDescList list;
-        SlotDescriptor routing;
-        routing.type = kSlotRouting;
-        list.AddSlot(routing);
-        list.AddSlot(SlotDescriptor());
-        SimpleReconObject<IFFSlotDescList> wrapped(&list, IFFSlotDescList::kResourceType);
-        Memory::HandleNode* handle = ReconBuilder::Compact(&wrapped, 168);
-        Bytes out;
-        if (handle)
-            out.assign(static_cast<unsigned char*>(handle->data),
-                       static_cast<unsigned char*>(handle->data) + handle->size);
-        Memory::HFree(handle);
-        return out;
-    }
+Bytes SlotChunk()
+{
+    IFFSlotDescList list;
+    SlotDescriptor routing;
+    routing.type = kSlotRouting;
+    list.AddSlot(routing);
+    list.AddSlot(SlotDescriptor());
+    SimpleReconObject<IFFSlotDescList> wrapped(&list, IFFSlotDescList::kResourceType);
+    Memory::HandleNode* handle = ReconBuilder::Compact(&wrapped, 168);
+    Bytes out;
+    if (handle)
+        out.assign(static_cast<unsigned char*>(handle->data), static_cast<unsigned char*>(handle->data) + handle->size);
+    Memory::HFree(handle);
+    return out;
+}
 
-    // A short movie of flat pictures, with or without sound.
-    // A list as the geometry compiler builds it with the list builder: `count`
-    // vertices of position, colour and one coordinate set, all indexed (16-bit
-    // above 254 vertices), behind the reader's layout header.
-    Bytes GXListSeed(std::uint16_t count)
-    {
-        bool wide = count > 254;
-        std::uint8_t type = wide ? GX_INDEX16 : GX_INDEX8;
-        Bytes out = {0, type, 0, type, type, 0, static_cast<std::uint8_t>(count > 255 ? 255 : count)};
-        std::vector<std::uint8_t> block(((count * (wide ? 6u : 3u) + 34u) / 32u) * 32u);
-        GDLObj object;
-        GDInitGDLObj(&object, block.data(), static_cast<std::uint32_t>(block.size()));
-        GDSetCurrent(&object);
-        GDBegin(GX_TRIANGLESTRIP, static_cast<GXVtxFmt>(7), count);
-        for (std::uint16_t i = 0; i < count; ++i)
-            for (int attr = 0; attr < 3; ++attr)
-            {
-                // Indices past 254 wrap into the 255 elements the header allows.
-                if (wide)
-                    GDWriteU16(static_cast<std::uint16_t>(i % 255));
-                else
-                    GDWriteU8(static_cast<std::uint8_t>(i));
-            }
-        GDPadCurr32();
-        GDSetCurrent(nullptr);
-        out.insert(out.end(), block.begin(), block.begin() + object.offset);
-        return out;
-    }
-
-    // A model strip's precompiled list as the model writer makes it: position,
-    // normal and coordinates 16-bit indexed, as many elements as vertices.
-    Bytes ModelListSeed(std::uint16_t count)
-    {
-        constexpr unsigned int kFlags = ESubModelShader::kNormals | ESubModelShader::kTexCoords;
-        Bytes out = {0, GX_INDEX16, GX_INDEX16, 0, GX_INDEX16, 0, static_cast<std::uint8_t>(count)};
-        std::vector<std::uint16_t> order(count);
-        for (std::uint16_t i = 0; i < count; ++i)
-            order[i] = i;
-        std::uint32_t indexStart = 0;
-        Bytes list = EModelWriteList(kFlags, order, indexStart);
-        out.insert(out.end(), list.begin(), list.end());
-        return out;
-    }
-
-    Bytes MovieSeed(bool sound)
-    {
-        tavsmovie::MovieSource source;
-        source.frameRate = 30.0f;
-        source.frames = tavsmovie::SynthesiseLogo(32, 16, 3);
-        if (sound)
+// A short movie of flat pictures, with or without sound.
+// A list as the geometry compiler builds it with the list builder: `count`
+// vertices of position, colour and one coordinate set, all indexed (16-bit
+// above 254 vertices), behind the reader's layout header.
+Bytes GXListSeed(std::uint16_t count)
+{
+    bool wide = count > 254;
+    std::uint8_t type = wide ? GX_INDEX16 : GX_INDEX8;
+    Bytes out = {0, type, 0, type, type, 0, static_cast<std::uint8_t>(count > 255 ? 255 : count)};
+    std::vector<std::uint8_t> block(((count * (wide ? 6u : 3u) + 34u) / 32u) * 32u);
+    GDLObj object;
+    GDInitGDLObj(&object, block.data(), static_cast<std::uint32_t>(block.size()));
+    GDSetCurrent(&object);
+    GDBegin(GX_TRIANGLESTRIP, static_cast<GXVtxFmt>(7), count);
+    for (std::uint16_t i = 0; i < count; ++i)
+        for (int attr = 0; attr < 3; ++attr)
         {
-            source.hasSound = true;
-            source.sound.samples.assign(3000, 1200);
+            // Indices past 254 wrap into the 255 elements the header allows.
+            if (wide)
+                GDWriteU16(static_cast<std::uint16_t>(i % 255));
+            else
+                GDWriteU8(static_cast<std::uint8_t>(i));
         }
-        tavsmovie::Bytes movie;
-        std::string error;
-        tavsmovie::BuildMovie(source, movie, error);
-        return movie;
-    }
+    GDPadCurr32();
+    GDSetCurrent(nullptr);
+    out.insert(out.end(), block.begin(), block.begin() + object.offset);
+    return out;
+}
 
-    // The first frame's picture with its size byte pair in front.
-    Bytes PictureSeed()
-    {
-        Bytes out{1, 0}; // 32 x 16
-        tavsmovie::Bytes jpeg;
-        std::string error;
-        tavsmovie::EncodeJpeg(tavsmovie::SynthesiseLogo(32, 16, 1)[0], 80, jpeg, error);
-        out.insert(out.end(), jpeg.begin(), jpeg.end());
-        return out;
-    }
+// A model strip's precompiled list as the model writer makes it: position,
+// normal and coordinates 16-bit indexed, as many elements as vertices.
+Bytes ModelListSeed(std::uint16_t count)
+{
+    constexpr unsigned int kFlags = ESubModelShader::kNormals | ESubModelShader::kTexCoords;
+    Bytes out = {0, GX_INDEX16, GX_INDEX16, 0, GX_INDEX16, 0, static_cast<std::uint8_t>(count)};
+    std::vector<std::uint16_t> order(count);
+    for (std::uint16_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::uint32_t indexStart = 0;
+    Bytes list = EModelWriteList(kFlags, order, indexStart);
+    out.insert(out.end(), list.begin(), list.end());
+    return out;
+}
 
-    Bytes AmbientScoreSeed()
+Bytes MovieSeed(bool sound)
+{
+    tavsmovie::MovieSource source;
+    source.frameRate = 30.0f;
+    source.frames = tavsmovie::SynthesiseLogo(32, 16, 3);
+    if (sound)
     {
-        tavsdisc::AmbientScoreSource score;
-        score.name = "beach";
-        score.targetCount = 1;
-        score.maxSounds = 2;
-        tavsdisc::AmbientSoundSource sound;
-        sound.second = {10.0f, 0.0f, 0.0f};
-        sound.bytes = {0, 0x14, 2, 5, 3, 22, 6, 0, 0, 0};
-        sound.sampleIds = {0x1234, 0x5678};
-        score.sounds = {sound, sound};
-        return tavsdisc::AmbientScoreData(score);
+        source.hasSound = true;
+        source.sound.samples.assign(3000, 1200);
     }
+    tavsmovie::Bytes movie;
+    std::string error;
+    tavsmovie::BuildMovie(source, movie, error);
+    return movie;
+}
 
-    Bytes BSplineSeed(unsigned char reader)
+// The first frame's picture with its size byte pair in front.
+Bytes PictureSeed()
+{
+    Bytes out{1, 0}; // 32 x 16
+    tavsmovie::Bytes jpeg;
+    std::string error;
+    tavsmovie::EncodeJpeg(tavsmovie::SynthesiseLogo(32, 16, 1)[0], 80, jpeg, error);
+    out.insert(out.end(), jpeg.begin(), jpeg.end());
+    return out;
+}
+
+Bytes AmbientScoreSeed()
+{
+    tavsdisc::AmbientScoreSource score;
+    score.name = "beach";
+    score.targetCount = 1;
+    score.maxSounds = 2;
+    tavsdisc::AmbientSoundSource sound;
+    sound.second = {10.0f, 0.0f, 0.0f};
+    sound.bytes = {0, 0x14, 2, 5, 3, 22, 6, 0, 0, 0};
+    sound.sampleIds = {0x1234, 0x5678};
+    score.sounds = {sound, sound};
+    return tavsdisc::AmbientScoreData(score);
+}
+
+Bytes BSplineSeed(unsigned char reader)
+{
+    tavsdisc::BSplineVolumeSource volume;
+    volume.name = "lattice";
+    volume.nx = volume.ny = volume.nz = 3;
+    for (int f = 0; f < 2; ++f)
+        for (int p = 0; p < 27; ++p)
+            volume.points.push_back(
+                {0.5f * static_cast<float>(p % 3), static_cast<float>(p / 9), 0.25f * static_cast<float>(f)});
+    Bytes out{reader};
+    Bytes record = tavsdisc::BSplineVolumeRecord(volume);
+    out.insert(out.end(), record.begin(), record.end());
+    return out;
+}
+
+// The world grid: a town's world record, and each resource of the older
+// files with the byte that picks it.
+bool WorldGridSeeds(const std::filesystem::path& folder)
+{
+    bool ok = true;
     {
-        tavsdisc::BSplineVolumeSource volume;
-        volume.name = "lattice";
-        volume.nx = volume.ny = volume.nz = 3;
-        for (int f = 0; f < 2; ++f)
-            for (int p = 0; p < 27; ++p)
-                volume.points.push_back(
-                    {0.5f * static_cast<float>(p % 3), static_cast<float>(p / 9), 0.25f * static_cast<float>(f)});
-        Bytes out{reader};
-        Bytes record = tavsdisc::BSplineVolumeRecord(volume);
-        out.insert(out.end(), record.begin(), record.end());
-        return out;
+        worldtown::Town town;
+        town.Build();
+        Bytes record = town.Record();
+        record.insert(record.begin(), 0);
+        ok &= Save(folder, "record", record);
     }
-
-    // The world grid: a town's world record, and each resource of the older
-    // files with the byte that picks it.
-    bool WorldGridSeeds(const std::filesystem::path& folder)
+    for (const int pick : {1, 2})
     {
-        bool ok = true;
+        FakeResFile file;
+        worldtown::Town town;
+        town.Build();
+        town.WriteLegacy(file, worldtown::kVersions[pick]);
+        for (int i = 0; i < 16; ++i)
         {
-            worldtown::Town town;
-            town.Build();
-            Bytes record = town.Record();
-            record.insert(record.begin(), 0);
-            ok &= Save(folder, "record", record);
+            const auto at = file.mEntries.find({cFixedWorld::kArryType, static_cast<short>(worldtown::kLegacyIds[i])});
+            if (at == file.mEntries.end())
+                continue;
+            Bytes seed = worldtown::Bytes(at->second.handle);
+            seed.insert(seed.begin(), {static_cast<unsigned char>(pick), static_cast<unsigned char>(i)});
+            ok &= Save(folder, "v" + std::to_string(worldtown::kVersions[pick]) + "_" + std::to_string(i), seed);
         }
-        for (const int pick : {1, 2})
-        {
-            FakeResFile file;
-            worldtown::Town town;
-            town.Build();
-            town.WriteLegacy(file, worldtown::kVersions[pick]);
-            for (int i = 0; i < 16; ++i)
-            {
-                const auto at =
-                    file.mEntries.find({cFixedWorld::kArryType, static_cast<short>(worldtown::kLegacyIds[i])});
-                if (at == file.mEntries.end())
-                    continue;
-                Bytes seed = worldtown::Bytes(at->second.handle);
-                seed.insert(seed.begin(), {static_cast<unsigned char>(pick), static_cast<unsigned char>(i)});
-                ok &= Save(folder, "v" + std::to_string(worldtown::kVersions[pick]) + "_" + std::to_string(i), seed);
-            }
-        }
-        return ok;
     }
+    return ok;
+}
 
-    // The wishes resource at its three versions: events, a lifetime wish, a
-    // tree that leads back to its root, a tree of one node and icon tables.
-    bool WishesSeeds(const std::filesystem::path& folder)
+// The wishes resource at its three versions: events, a lifetime wish, a
+// tree that leads back to its root, a tree of one node and icon tables.
+bool WishesSeeds(const std::filesystem::path& folder)
+{
+    tavsdisc::WishesDesc desc;
+    std::string error;
+    bool ok = tavsdisc::CompileWishesText("event 10 0 4 0 strings=7 icon=sm_meet\n"
+                                          "event 30 0 0 2\n"
+                                          "event 95 95 0 0\n"
+                                          "lifetime 500 score=2500\n"
+                                          "tree 3\n"
+                                          "node 10 target=9 number=5 compare=4 children=1,2\n"
+                                          "node 30 inherit-target inherit-number children=0\n"
+                                          "node 95 number=65016 hidden\n"
+                                          "tree 8\n"
+                                          "node 10\n"
+                                          "icons 3\n"
+                                          "key 1 skill_one\n"
+                                          "key 2 UNDEFINED\n",
+                                          desc, error);
+    for (std::uint32_t version = 1; ok && version <= 3; ++version)
+        ok = Save(folder, "v" + std::to_string(version), fuzzops::Join({}, tavsdisc::WriteWishes(desc, version)));
+    // Lookups, an icon, then bookmarks on each tree saved at both versions.
+    ok = ok && Save(folder, "walks",
+                    fuzzops::Join({0, 0, 10, 1, 3, 0, 1, 2, 0, 0, 0, 9, 0, 5, 0, 40, 1, 3, 1, 0, 0, 0, 0, 0, 0, 0},
+                                  tavsdisc::WriteWishes(desc, 3)));
+    if (!ok)
+        std::fprintf(stderr, "wishes seeds: %s\n", error.c_str());
+    return ok;
+}
+
+// The wishes manager's record: the first operation picks the version (160
+// or 208 here), then promises and drops on its slots.
+bool WishesManagerRecordSeeds(const std::filesystem::path& folder)
+{
+    Simulation::WishesManager manager;
+    Simulation::WishesManager::LifeState& life = manager.GetLifeState();
+    life.partnerGuids[0] = 7;
+    life.richSpouseGuid = 9;
+    life.lastLotType = 3;
+    bool ok = true;
+    for (const auto& [choice, version] : {std::pair<std::uint8_t, int>{1, 160}, {7, 208}})
     {
-        tavsdisc::WishesDesc desc;
-        std::string error;
-        bool ok = tavsdisc::CompileWishesText("event 10 0 4 0 strings=7 icon=sm_meet\n"
-                                              "event 30 0 0 2\n"
-                                              "event 95 95 0 0\n"
-                                              "lifetime 500 score=2500\n"
-                                              "tree 3\n"
-                                              "node 10 target=9 number=5 compare=4 children=1,2\n"
-                                              "node 30 inherit-target inherit-number children=0\n"
-                                              "node 95 number=65016 hidden\n"
-                                              "tree 8\n"
-                                              "node 10\n"
-                                              "icons 3\n"
-                                              "key 1 skill_one\n"
-                                              "key 2 UNDEFINED\n",
-                                              desc, error);
-        for (std::uint32_t version = 1; ok && version <= 3; ++version)
-            ok = Save(folder, "v" + std::to_string(version), fuzzops::Join({}, tavsdisc::WriteWishes(desc, version)));
-        // Lookups, an icon, then bookmarks on each tree saved at both versions.
-        ok = ok && Save(folder, "walks",
-                        fuzzops::Join({0, 0, 10, 1, 3, 0, 1, 2, 0, 0, 0, 9, 0, 5, 0, 40, 1, 3, 1, 0, 0, 0, 0, 0, 0, 0},
-                                      tavsdisc::WriteWishes(desc, 3)));
-        if (!ok)
-            std::fprintf(stderr, "wishes seeds: %s\n", error.c_str());
-        return ok;
+        ReconBuffer counter;
+        manager.DoStream(&counter, version);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(counter.GetPosition()));
+        ReconBuffer out(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+        manager.DoStream(&out, version);
+        ok = ok && Save(folder, "v" + std::to_string(version), fuzzops::Join({choice, 0, 0, 0, 1, 2, 2, 0, 9}, bytes));
     }
+    return ok;
+}
 
-    // The wishes manager's record: the first operation picks the version (160
-    // or 208 here), then promises and drops on its slots.
-    bool WishesManagerRecordSeeds(const std::filesystem::path& folder)
+// The town's waypoint graph: a street with a sidewalk and two entrances, and
+// a graph with a repeated name and a link to a name without a record.
+// A language's texts as the fuzz target takes them: the two lengths, the
+// strings, the keys and the gender map.
+Bytes LocStringsSeed(const tavsdisc::LocStringsDesc& desc)
+{
+    Bytes strings;
+    Bytes keys;
+    tavsdisc::WriteLocStrings(desc, strings, keys);
+    const Bytes gender = tavsdisc::WriteLocGender(desc);
+    Bytes data(8);
+    WriteU32BE(data.data(), static_cast<std::uint32_t>(strings.size()));
+    WriteU32BE(data.data() + 4, static_cast<std::uint32_t>(keys.size()));
+    data.insert(data.end(), strings.begin(), strings.end());
+    data.insert(data.end(), keys.begin(), keys.end());
+    data.insert(data.end(), gender.begin(), gender.end());
+    // Read again, look up key 12 and the female form, rewrite, clear.
+    return fuzzops::Join({0, 1, 0, 0, 0, 12, 2, 3}, data);
+}
+
+bool WaypointSeeds(const std::filesystem::path& folder)
+{
+    tavsdisc::WaypointsDesc town;
+    std::string error;
+    bool ok = tavsdisc::CompileWaypointsText("row 100 0 0 40 0 0 5 street\n"
+                                             "row 200 0 4 40 4 0 5 sidewalk\n"
+                                             "point 300 10 8 0 main\n"
+                                             "point 301 30 8 0.5 entrance\n"
+                                             "link 201 300\n"
+                                             "link 203 301\n"
+                                             "oneway 100 200\n",
+                                             town, error);
+    Bytes bytes;
+    ok = ok && tavsdisc::WriteWaypoints(town, bytes, error) && Save(folder, "town", bytes);
+    tavsdisc::WaypointsDesc odd;
+    odd.records.resize(3);
+    odd.records[0].name = 1;
+    odd.records[0].code = 9;
+    odd.records[0].links = {2, 77};
+    odd.records[1].name = 2;
+    odd.records[1].x = 3.0f;
+    odd.records[1].links = {1};
+    odd.records[2].name = 1;
+    odd.records[2].code = 200;
+    ok = ok && tavsdisc::WriteWaypoints(odd, bytes, error) && Save(folder, "odd", bytes);
+    if (!ok)
+        std::fprintf(stderr, "waypoint seeds: %s\n", error.c_str());
+    return ok;
+}
+
+// A script that holds buttons, moves the sticks and the pointer and
+// switches a pad off, on both kinds of controller.
+const char* const kInputScript = "# remote and pad\n"
+                                 "2   remote0 B\n"
+                                 "4   remote0 B C nunchuk 0.5 -0.25 pointer 0.1 0.2\n"
+                                 "6   remote0\n"
+                                 "8   remote1 off\n"
+                                 "3   pad1 A START stick 10 -20 cstick 0 5 triggers 255 0\n"
+                                 "9   pad1 off\n";
+
+namespace
+{
+
+const char* const kUsage = "usage: tavs-fuzz-seeds FOLDER\n"
+                           "  writes valid inputs for every fuzz target into FOLDER/<target>/\n";
+
+// An animation with a channel of every kind, compiled from its source.
+Bytes AnimationSeed()
+{
+    const char* const source =
+        "frames 20\nfps 30\nend hold\n"
+        "node\n"
+        "rotation keys bits 12\nkey 0 0 0 0 1\nkey 7 0 0.6 0 0.8 spline\nkey 19 0 0 0 1\nend\n"
+        "translation keys bits 10\nkey 0 0 0 0\nkey 5 1 2 3 spline tension 0.5\nkey 19 0 0 0\nend\n"
+        "visibility frames 1 1 0 1\n"
+        "scalarB keys bits 32 tension 0\nkey 0 1\nkey 10 2\nkey 19 3\nend\n"
+        "colour const 1 0.5 0.25\n"
+        "node\n"
+        "rotation axis 0 0 1 keys\nkey 0 -3\nkey 9 3\nkey 19 0\nend\n"
+        "morph keys bits 8\nkey 0 0\nkey 19 1\nend\n"
+        "event 4\n";
+    tavsdisc::AnimDesc desc;
+    tavsdisc::AnimImage image;
+    std::string error;
+    if (!tavsdisc::CompileAnimText(source, desc, error) || !tavsdisc::BuildAnimImage(desc, image, error))
     {
-        Simulation::WishesManager manager;
-        Simulation::WishesManager::LifeState& life = manager.GetLifeState();
-        life.partnerGuids[0] = 7;
-        life.richSpouseGuid = 9;
-        life.lastLotType = 3;
-        bool ok = true;
-        for (const auto& [choice, version] : {std::pair<std::uint8_t, int>{1, 160}, {7, 208}})
-        {
-            ReconBuffer counter;
-            manager.DoStream(&counter, version);
-            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(counter.GetPosition()));
-            ReconBuffer out(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
-            manager.DoStream(&out, version);
-            ok = ok &&
-                 Save(folder, "v" + std::to_string(version), fuzzops::Join({choice, 0, 0, 0, 1, 2, 2, 0, 9}, bytes));
-        }
-        return ok;
+        std::fprintf(stderr, "tavs-fuzz-seeds: the animation seed: %s\n", error.c_str());
+        return {};
     }
+    return tavsdisc::WriteAnim(image);
+}
 
-    // The town's waypoint graph: a street with a sidewalk and two entrances, and
-    // a graph with a repeated name and a link to a name without a record.
-    // A language's texts as the fuzz target takes them: the two lengths, the
-    // strings, the keys and the gender map.
-    Bytes LocStringsSeed(const tavsdisc::LocStringsDesc& desc)
+int Run(int argc, char** argv)
+{
+    if (argc == 2 && tavscli::IsHelp(argv[1]))
     {
-        Bytes strings;
-        Bytes keys;
-        tavsdisc::WriteLocStrings(desc, strings, keys);
-        const Bytes gender = tavsdisc::WriteLocGender(desc);
-        Bytes data(8);
-        WriteU32BE(data.data(), static_cast<std::uint32_t>(strings.size()));
-        WriteU32BE(data.data() + 4, static_cast<std::uint32_t>(keys.size()));
-        data.insert(data.end(), strings.begin(), strings.end());
-        data.insert(data.end(), keys.begin(), keys.end());
-        data.insert(data.end(), gender.begin(), gender.end());
-        // Read again, look up key 12 and the female form, rewrite, clear.
-        return fuzzops::Join({0, 1, 0, 0, 0, 12, 2, 3}, data);
-    }
-
-    bool WaypointSeeds(const std::filesystem::path& folder)
-    {
-        tavsdisc::WaypointsDesc town;
-        std::string error;
-        bool ok = tavsdisc::CompileWaypointsText("row 100 0 0 40 0 0 5 street\n"
-                                                 "row 200 0 4 40 4 0 5 sidewalk\n"
-                                                 "point 300 10 8 0 main\n"
-                                                 "point 301 30 8 0.5 entrance\n"
-                                                 "link 201 300\n"
-                                                 "link 203 301\n"
-                                                 "oneway 100 200\n",
-                                                 town, error);
-        Bytes bytes;
-        ok = ok && tavsdisc::WriteWaypoints(town, bytes, error) && Save(folder, "town", bytes);
-        tavsdisc::WaypointsDesc odd;
-        odd.records.resize(3);
-        odd.records[0].name = 1;
-        odd.records[0].code = 9;
-        odd.records[0].links = {2, 77};
-        odd.records[1].name = 2;
-        odd.records[1].x = 3.0f;
-        odd.records[1].links = {1};
-        odd.records[2].name = 1;
-        odd.records[2].code = 200;
-        ok = ok && tavsdisc::WriteWaypoints(odd, bytes, error) && Save(folder, "odd", bytes);
-        if (!ok)
-            std::fprintf(stderr, "waypoint seeds: %s\n", error.c_str());
-        return ok;
-    }
-
-    // A script that holds buttons, moves the sticks and the pointer and
-    // switches a pad off, on both kinds of controller.
-    const char* const kInputScript = "# remote and pad\n"
-                                     "2   remote0 B\n"
-                                     "4   remote0 B C nunchuk 0.5 -0.25 pointer 0.1 0.2\n"
-                                     "6   remote0\n"
-                                     "8   remote1 off\n"
-                                     "3   pad1 A START stick 10 -20 cstick 0 5 triggers 255 0\n"
-                                     "9   pad1 off\n";
-
-    namespace
-    {
-
-    const char* const kUsage = "usage: tavs-fuzz-seeds FOLDER\n"
-                               "  writes valid inputs for every fuzz target into FOLDER/<target>/\n";
-
-    // An animation with a channel of every kind, compiled from its source.
-    Bytes AnimationSeed()
-    {
-        const char* const source =
-            "frames 20\nfps 30\nend hold\n"
-            "node\n"
-            "rotation keys bits 12\nkey 0 0 0 0 1\nkey 7 0 0.6 0 0.8 spline\nkey 19 0 0 0 1\nend\n"
-            "translation keys bits 10\nkey 0 0 0 0\nkey 5 1 2 3 spline tension 0.5\nkey 19 0 0 0\nend\n"
-            "visibility frames 1 1 0 1\n"
-            "scalarB keys bits 32 tension 0\nkey 0 1\nkey 10 2\nkey 19 3\nend\n"
-            "colour const 1 0.5 0.25\n"
-            "node\n"
-            "rotation axis 0 0 1 keys\nkey 0 -3\nkey 9 3\nkey 19 0\nend\n"
-            "morph keys bits 8\nkey 0 0\nkey 19 1\nend\n"
-            "event 4\n";
-        tavsdisc::AnimDesc desc;
-        tavsdisc::AnimImage image;
-        std::string error;
-        if (!tavsdisc::CompileAnimText(source, desc, error) || !tavsdisc::BuildAnimImage(desc, image, error))
-        {
-            std::fprintf(stderr, "tavs-fuzz-seeds: the animation seed: %s\n", error.c_str());
-            return {};
-        }
-        return tavsdisc::WriteAnim(image);
-    }
-
-    int Run(int argc, char** argv)
-    {
-        if (argc == 2 && tavscli::IsHelp(argv[1]))
-        {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (argc == 2 && argv[1][0] == '-')
-        {
-            std::fprintf(stderr, "tavs-fuzz-seeds: unknown option '%s'\n%s", argv[1], kUsage);
-            return 2;
-        }
-        if (argc != 2)
-        {
-            std::fputs(kUsage, stderr);
-            return 2;
-        }
-        std::filesystem::path root(argv[1]);
-        bool ok = true;
-        const Bytes sample = Text("Avery Lund, Noor Lund; Kitchen Counter x4; Single Bed x2; "
-                                  "Avery Lund, Noor Lund; Kitchen Counter x4; Single Bed x2;");
-        ok &= Save(root / "lzss", "text", Packed(sample));
-        ok &= Save(root / "lzss", "zeros", Packed(Bytes(300, 0)));
-        ok &= Save(root / "big_directory", "bigf", BigDirectory('F', 4));
-        ok &= Save(root / "big_directory", "big3", BigDirectory('3', 3));
-        ok &= Save(root / "big_directory", "big8", BigDirectory('8', 8));
-        ok &= Save(root / "data_header", "plain", DataHeader(1, 0));
-        ok &= Save(root / "data_header", "extra", DataHeader(2, 12));
-        // A 10,000-byte file read through a 4,096-byte buffer: a whole buffer and
-        // then 10; a 16-byte header ending at the buffer's end and then 4; near
-        // the end; then through a 2,048-byte buffer from 1,000.
-        ok &= Save(root / "file_system", "reads",
-                   fuzzops::Join({0x27, 0x10, 2,   0, 0x10, 0x00, 0, 0, 10, 1,    0x0F, 0xF0, 0,    0,    16, 0, 0, 4,
-                                  3,    0,    100, 0, 0,    200,  4, 1, 1,  0x03, 0xE8, 0,    0x04, 0x18, 0,  0, 10},
-                                 Text("the disc file's bytes")));
-        ok &= Save(root / "structure_stream", "bound_tree", BoundTree());
-        ok &= Save(root / "utf8", "mixed", Text("Caf\xC3\xA9 \xE2\x84\xA2 \xF0\x9F\x98\x80 plain"));
-        ok &= Save(root / "scan_text", "line", Text("42 Avery 3.5"));
-        ok &= Save(root / "scan_text", "pair", Text("speed = 3"));
-        ok &= Save(root / "save_stream", "raw", SaveRecord(false));
-        ok &= Save(root / "save_stream", "packed", SaveRecord(true));
-        ok &= Save(root / "global_index", "two_folders", GlobalIndex());
-        ok &= Save(root / "quickdata", "tables", Quickdata(false));
-        ok &= Save(root / "quickdata", "texts", Quickdata(true));
-        ok &= Save(root / "quickdata", "compact", CompactTables());
-        ok &= Save(root / "quickdata", "recipes", RecipeTables());
-        ok &= Save(root / "quickdata", "socials", SocialTables());
-        ok &= Save(root / "tree_set", "trees", TreeSet());
-        // Loaded whole, cut short, after other bytes, emptied and loaded again.
-        ok &= Stateful(root / "tree_set", {0, 1, 0, 40, 2, 17, 0, 3, 0});
-        ok &= Save(root / "simulator_record", "v207", SimulatorRecord(7, 207));
-        ok &= Save(root / "simulator_record", "v100", SimulatorRecord(4, 100));
-        ok &= Save(root / "simulator_record", "v20", SimulatorRecord(0, 20));
-        ok &= ChunkFiles(root / "chunk_file");
-        ok &= Save(root / "house_registry", "house", houseregistry::SavedHouse(false));
-        ok &= Save(root / "house_registry", "tutorial", houseregistry::SavedHouse(true));
-        // Add two, remove one, update, reopen and look them up.
-        ok &= Stateful(root / "chunk_file", {0, 0, 1, 40, 1, 1, 8, 1, 2, 0, 0, 3, 0, 4, 0, 5});
-        for (const auto& [name, bytes] : SoundResources())
-            ok &= Save(root / "sound_resources", name, bytes);
-        tavsaudio::Pcm chime;
-        std::string error;
-        tavsaudio::Synthesise("chime", chime, error);
-        ok &= Save(root / "sound_file", "wav", tavsaudio::WriteWav(chime.samples, chime.sampleRate, 1));
-        ok &= Save(root / "sound_file", "encoded", tavsaudio::Encode(chime, true));
-        ok &= Save(root / "ngh_section", "flash", PackedNghSection(true));
-        ok &= Save(root / "ngh_section", "disc", PackedNghSection(false));
-        ok &= Save(root / "save_area", "save", SaveArea());
-        // Records in the neighbourhood, two houses and the user's part, and new
-        // bytes for the host section's records, saved and read back twice.
-        ok &= Stateful(root / "save_area", {0, 0, 1, 10, 0, 4, 2, 20, 0, 7, 3, 30, 0, 2, 4, 5, 4, 2,  9, 4,
-                                            0, 7, 1, 1,  3, 1, 0, 3,  5, 9, 4, 1,  3, 2, 0, 6, 6, 12, 2});
-        ok &= Save(root / "thumbnail", "stored", Thumbnail(0));
-        ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
-        ok &= WorldGridSeeds(root / "world_grid");
-        ok &= WaypointSeeds(root / "waypoints");
-        {
-            tavsdisc::LocStringsDesc texts;
-            std::string locError;
-            tavsdisc::CompileLocText("12 = Hungry\n7 = Has to Pee\n12 = again\n4294967295 = \xC3\xA9t\xC3\xA9\n", texts,
-                                     locError);
-            texts.female = {{12, 7}};
-            ok &= Save(root / "loc_strings", "titles", LocStringsSeed(texts));
-        }
-        ok &= WishesSeeds(root / "wishes_data");
-        ok &= WishesManagerRecordSeeds(root / "wishes_manager_record");
-        ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));
-        ok &= Save(root / "thumbnail_record", "v134", ThumbnailRecord(134, true));
-        ok &= Save(root / "thumbnail_record", "v134_none", ThumbnailRecord(134, false));
-        ok &= Save(root / "commodity_record", "v200", CommodityRecord(2, {{0x11000002, 12.5f}, {0x10000003, -4.0f}}));
-        ok &= Save(root / "commodity_record", "v142_standard", CommodityRecord(1, {}));
-        ok &= Save(root / "commodity_record", "v141", CommodityRecord(0, {}));
-        ok &= Save(root / "commodity_tuning", "rows", CommodityTuningImage());
-        ok &= Save(root / "relationship_record", "v230",
-                   RelationshipRecord(3, {0, 1, 2, 1, 1, 2, 90, 2, 1, 2, 4, 3, 2, 5},
-                                      {{1, 2, 25.0f, 0x1}, {3, 1, -40.0f, 0}}));
-        ok &= Save(root / "relationship_record", "v170", RelationshipRecord(2, {}, {{1, 2, 10.0f, 0}}));
-        ok &= Save(root / "relationship_record", "v159", RelationshipRecord(0, {4}, {{4, 5, 60.0f, 0x2000}}));
-        ok &= Save(root / "opportunity_record", "v226",
-                   OpportunityRecord(7, {0, 1, 2, 1, 1, 1, 2, 4, 2, 1, 3, 6, 4}, OpportunitySeedSpec()));
-        ok &=
-            Save(root / "opportunity_record", "v200", OpportunityRecord(4, {3, 2, 2, 0, 2, 2}, OpportunitySeedSpec()));
-        ok &= Save(root / "opportunity_record", "v185", OpportunityRecord(2, {}, OpportunitySeedSpec()));
-        ok &= Save(root / "opportunity_record", "v205_status", OpportunityRecord(14, {}, OpportunitySeedSpec()));
-        ok &= CareerSeeds(root);
-        ok &= Save(root / "moodlet_record", "v149", MoodletRecord(0, MoodletSeedSpec()));
-        ok &= Save(root / "moodlet_record", "v164", MoodletRecord(2, MoodletSeedSpec()));
-        ok &= Save(root / "moodlet_record", "v166", MoodletRecord(4, MoodletSeedSpec()));
-        ok &= Save(root / "moodlet_record", "v200", MoodletRecord(6, MoodletSeedSpec()));
-        ok &= Save(root / "moodlet_record", "v200_empty", MoodletRecord(6, {}));
-        ok &= Save(root / "passive_influence_tuning", "rows", PassiveInfluenceImage());
-        ok &= Save(root / "person_record", "v226", PersonRecord(7, PersonSeedSpec()));
-        ok &= Save(root / "person_record", "v138", PersonRecord(1, PersonSeedSpec()));
-        ok &= Save(root / "person_record", "v226_empty", PersonRecord(7, {}));
-        ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
-        ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
-        // Into arrays of 4 x 4 and 2 x 2 one-byte cells: read, save and read
-        // back both ways, resize, read again.
-        ok &= Stateful(root / "two_d_array", {0, 4, 4, 1, 2, 2, 0, 2, 1, 1, 1, 4, 0, 3, 5, 5, 0, 2, 0});
-        ok &= Save(root / "texture", "coded32", TextureFile(32, 133, 2));
-        ok &= Save(root / "texture", "palettised8", TextureFile(8, 132, 1));
-        ok &= Save(root / "texture", "raw4", TextureFile(4, 131, 3));
-        ok &= Save(root / "texture", "memory_form", tavsdisc::MakeTextureMemoryForm(SeedTexture(8, 132, 1)));
-        tavsdisc::ShaderSource plain;
-        plain.passes.resize(2);
-        plain.passes[1].scroll[0] = 0.25f;
-        ok &= Save(root / "shader", "plain", tavsdisc::MakeShaderFile(plain));
-        tavsdisc::ShaderSource sequence;
-        sequence.passes.resize(1);
-        sequence.sequenceTextureIds = {1, 2};
-        sequence.sequence = {0, 1, 1};
-        sequence.framesPerImage = 2;
-        ok &= Save(root / "shader", "sequence", tavsdisc::MakeShaderFile(sequence));
-        tavsdisc::MultiShaderSource multi;
-        multi.mode = 1;
-        multi.blendTime = 2.0f;
-        multi.states = {{40, 1}, {8, 2}, {72, 3}};
-        ok &= Save(root / "shader", "multi", tavsdisc::MakeMultiShaderFile(multi));
-        ok &= Save(root / "flash", "movie", Flash());
-        ok &= Save(root / "model", "v74", Model(74));
-        ok &= Save(root / "model", "v57", Model(57));
-        ok &= Save(root / "font", "current", tavsdisc::WriteFont(Font()));
-        ok &= Save(root / "font", "old_form", tavsdisc::WriteFontOldForm(Font(), "old"));
-        ok &= Save(root / "character", "current", tavsdisc::WriteCharacter(Skeleton()));
-        ok &= Save(root / "character", "old_form", tavsdisc::WriteCharacterOldForm(Skeleton(), "old"));
-        ok &= Save(root / "object_database", "objects", ObjectDatabaseImage());
-        ok &= Save(root / "interaction", "older", InteractionRecord(0, 115));
-        ok &= Save(root / "interaction", "current", InteractionRecord(2, 226));
-        ok &= Save(root / "ui_text", "tokens",
-                   UIText("$Me $Local:0 $MoneyLocal:1 $FoodCostLocal:0 $JobName:0:1 $GS07 $DayLocal:0 $Neighbor"));
-        // Indexes into the target's versions: 101, 134, 221 and 226.
-        ok &= Save(root / "household_record", "v226_player", HouseholdRecord(18, 226, true));
-        ok &= Save(root / "town_save", "town", TownSave());
-        ok &= Save(root / "household_record", "v221", HouseholdRecord(16, 221, false));
-        ok &= Save(root / "household_record", "v134", HouseholdRecord(9, 134, false));
-        ok &= Save(root / "household_record", "v101", HouseholdRecord(0, 101, false));
-        ok &= Save(root / "options_file", "fresh", OptionsFile(100, 100, false, 0));
-        ok &= Save(root / "options_file", "unlocked", OptionsFile(80, 0, true, 3));
-        ok &= Save(root / "options_file", "nearly_full", OptionsFile(-5, 55, true, 24));
-        ok &= Save(root / "object_chunks", "tree", TreeChunk());
-        ok &= Save(root / "object_chunks", "slots", SlotChunk());
-        ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});
-        ok &= Save(root / "object_chunks", "definition", Bytes(196, 0));
-        // Load each reader, save it over its own chunk and under another id,
-        // and load that back.
-        ok &= Stateful(root / "object_chunks", {0, 0, 0, 2, 1, 2, 1, 0, 0, 3, 0, 4, 2, 4, 0, 5, 0, 6, 0, 7, 1});
-        ok &= Save(root / "gx_list", "strip8", GXListSeed(10));
-        ok &= Save(root / "gx_list", "strip16", GXListSeed(300));
-        ok &= Save(root / "gx_list", "model_strip", ModelListSeed(24));
-        ok &= Save(root / "movie_header", "silent", MovieSeed(false));
-        ok &= Save(root / "movie_header", "sound", MovieSeed(true));
-        ok &= Save(root / "movie_picture", "logo", PictureSeed());
-        ok &= Save(root / "ambient_score", "beach", AmbientScoreSeed());
-        for (unsigned char reader = 0; reader < 3; ++reader)
-            ok &= Save(root / "bspline_volume", "reader" + std::to_string(reader), BSplineSeed(reader));
-        ok &= Save(root / "input_script", "remote_and_pad", Text(kInputScript));
-        ok &= Save(root / "animation", "every_channel", AnimationSeed());
-        // Samples of every channel, then reads of cuts of the file into the
-        // same animation.
-        ok &= Stateful(root / "animation", {3, 0, 10, 0, 200, 2, 1, 0, 3, 4, 0, 0, 0, 90, 0, 7, 1, 2, 3, 0x01, 0x20});
-        ok &= Save(root / "note_tracks", "three_notes",
-                   tavsdisc::WriteNoteTracks({{0, 5, "footstep"}, {250, 1, ""}, {700, 2, "done"}}));
-        ok &= Stateful(root / "note_tracks", {0, 20, 0, 0, 1, 0});
-        if (!ok)
-        {
-            std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s: %s\n", argv[1], gSaveError.c_str());
-            return 1;
-        }
+        std::fputs(kUsage, stdout);
         return 0;
     }
-
-    } // namespace
-
-    int main(int argc, char** argv)
+    if (argc == 2 && argv[1][0] == '-')
     {
-        return tavscli::GuardedMain("tavs-fuzz-seeds", Run, argc, argv);
+        std::fprintf(stderr, "tavs-fuzz-seeds: unknown option '%s'\n%s", argv[1], kUsage);
+        return 2;
     }
+    if (argc != 2)
+    {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    std::filesystem::path root(argv[1]);
+    bool ok = true;
+    const Bytes sample = Text("Avery Lund, Noor Lund; Kitchen Counter x4; Single Bed x2; "
+                              "Avery Lund, Noor Lund; Kitchen Counter x4; Single Bed x2;");
+    ok &= Save(root / "lzss", "text", Packed(sample));
+    ok &= Save(root / "lzss", "zeros", Packed(Bytes(300, 0)));
+    ok &= Save(root / "big_directory", "bigf", BigDirectory('F', 4));
+    ok &= Save(root / "big_directory", "big3", BigDirectory('3', 3));
+    ok &= Save(root / "big_directory", "big8", BigDirectory('8', 8));
+    ok &= Save(root / "data_header", "plain", DataHeader(1, 0));
+    ok &= Save(root / "data_header", "extra", DataHeader(2, 12));
+    // A 10,000-byte file read through a 4,096-byte buffer: a whole buffer and
+    // then 10; a 16-byte header ending at the buffer's end and then 4; near
+    // the end; then through a 2,048-byte buffer from 1,000.
+    ok &= Save(root / "file_system", "reads",
+               fuzzops::Join({0x27, 0x10, 2,   0, 0x10, 0x00, 0, 0, 10, 1,    0x0F, 0xF0, 0,    0,    16, 0, 0, 4,
+                              3,    0,    100, 0, 0,    200,  4, 1, 1,  0x03, 0xE8, 0,    0x04, 0x18, 0,  0, 10},
+                             Text("the disc file's bytes")));
+    ok &= Save(root / "structure_stream", "bound_tree", BoundTree());
+    ok &= Save(root / "utf8", "mixed", Text("Caf\xC3\xA9 \xE2\x84\xA2 \xF0\x9F\x98\x80 plain"));
+    ok &= Save(root / "scan_text", "line", Text("42 Avery 3.5"));
+    ok &= Save(root / "scan_text", "pair", Text("speed = 3"));
+    ok &= Save(root / "save_stream", "raw", SaveRecord(false));
+    ok &= Save(root / "save_stream", "packed", SaveRecord(true));
+    ok &= Save(root / "global_index", "two_folders", GlobalIndex());
+    ok &= Save(root / "quickdata", "tables", Quickdata(false));
+    ok &= Save(root / "quickdata", "texts", Quickdata(true));
+    ok &= Save(root / "quickdata", "compact", CompactTables());
+    ok &= Save(root / "quickdata", "recipes", RecipeTables());
+    ok &= Save(root / "quickdata", "socials", SocialTables());
+    ok &= Save(root / "tree_set", "trees", TreeSet());
+    // Loaded whole, cut short, after other bytes, emptied and loaded again.
+    ok &= Stateful(root / "tree_set", {0, 1, 0, 40, 2, 17, 0, 3, 0});
+    ok &= Save(root / "simulator_record", "v207", SimulatorRecord(7, 207));
+    ok &= Save(root / "simulator_record", "v100", SimulatorRecord(4, 100));
+    ok &= Save(root / "simulator_record", "v20", SimulatorRecord(0, 20));
+    ok &= ChunkFiles(root / "chunk_file");
+    ok &= Save(root / "house_registry", "house", houseregistry::SavedHouse(false));
+    ok &= Save(root / "house_registry", "tutorial", houseregistry::SavedHouse(true));
+    // Add two, remove one, update, reopen and look them up.
+    ok &= Stateful(root / "chunk_file", {0, 0, 1, 40, 1, 1, 8, 1, 2, 0, 0, 3, 0, 4, 0, 5});
+    for (const auto& [name, bytes] : SoundResources())
+        ok &= Save(root / "sound_resources", name, bytes);
+    tavsaudio::Pcm chime;
+    std::string error;
+    tavsaudio::Synthesise("chime", chime, error);
+    ok &= Save(root / "sound_file", "wav", tavsaudio::WriteWav(chime.samples, chime.sampleRate, 1));
+    ok &= Save(root / "sound_file", "encoded", tavsaudio::Encode(chime, true));
+    ok &= Save(root / "ngh_section", "flash", PackedNghSection(true));
+    ok &= Save(root / "ngh_section", "disc", PackedNghSection(false));
+    ok &= Save(root / "save_area", "save", SaveArea());
+    // Records in the neighbourhood, two houses and the user's part, and new
+    // bytes for the host section's records, saved and read back twice.
+    ok &= Stateful(root / "save_area", {0, 0, 1, 10, 0, 4, 2, 20, 0, 7, 3, 30, 0, 2, 4, 5, 4, 2,  9, 4,
+                                        0, 7, 1, 1,  3, 1, 0, 3,  5, 9, 4, 1,  3, 2, 0, 6, 6, 12, 2});
+    ok &= Save(root / "thumbnail", "stored", Thumbnail(0));
+    ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
+    ok &= WorldGridSeeds(root / "world_grid");
+    ok &= WaypointSeeds(root / "waypoints");
+    {
+        tavsdisc::LocStringsDesc texts;
+        std::string locError;
+        tavsdisc::CompileLocText("12 = Hungry\n7 = Has to Pee\n12 = again\n4294967295 = \xC3\xA9t\xC3\xA9\n", texts,
+                                 locError);
+        texts.female = {{12, 7}};
+        ok &= Save(root / "loc_strings", "titles", LocStringsSeed(texts));
+    }
+    ok &= WishesSeeds(root / "wishes_data");
+    ok &= WishesManagerRecordSeeds(root / "wishes_manager_record");
+    ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));
+    ok &= Save(root / "thumbnail_record", "v134", ThumbnailRecord(134, true));
+    ok &= Save(root / "thumbnail_record", "v134_none", ThumbnailRecord(134, false));
+    ok &= Save(root / "commodity_record", "v200", CommodityRecord(2, {{0x11000002, 12.5f}, {0x10000003, -4.0f}}));
+    ok &= Save(root / "commodity_record", "v142_standard", CommodityRecord(1, {}));
+    ok &= Save(root / "commodity_record", "v141", CommodityRecord(0, {}));
+    ok &= Save(root / "commodity_tuning", "rows", CommodityTuningImage());
+    ok &= Save(
+        root / "relationship_record", "v230",
+        RelationshipRecord(3, {0, 1, 2, 1, 1, 2, 90, 2, 1, 2, 4, 3, 2, 5}, {{1, 2, 25.0f, 0x1}, {3, 1, -40.0f, 0}}));
+    ok &= Save(root / "relationship_record", "v170", RelationshipRecord(2, {}, {{1, 2, 10.0f, 0}}));
+    ok &= Save(root / "relationship_record", "v159", RelationshipRecord(0, {4}, {{4, 5, 60.0f, 0x2000}}));
+    ok &= Save(root / "opportunity_record", "v226",
+               OpportunityRecord(7, {0, 1, 2, 1, 1, 1, 2, 4, 2, 1, 3, 6, 4}, OpportunitySeedSpec()));
+    ok &= Save(root / "opportunity_record", "v200", OpportunityRecord(4, {3, 2, 2, 0, 2, 2}, OpportunitySeedSpec()));
+    ok &= Save(root / "opportunity_record", "v185", OpportunityRecord(2, {}, OpportunitySeedSpec()));
+    ok &= Save(root / "opportunity_record", "v205_status", OpportunityRecord(14, {}, OpportunitySeedSpec()));
+    ok &= CareerSeeds(root);
+    ok &= Save(root / "moodlet_record", "v149", MoodletRecord(0, MoodletSeedSpec()));
+    ok &= Save(root / "moodlet_record", "v164", MoodletRecord(2, MoodletSeedSpec()));
+    ok &= Save(root / "moodlet_record", "v166", MoodletRecord(4, MoodletSeedSpec()));
+    ok &= Save(root / "moodlet_record", "v200", MoodletRecord(6, MoodletSeedSpec()));
+    ok &= Save(root / "moodlet_record", "v200_empty", MoodletRecord(6, {}));
+    ok &= Save(root / "passive_influence_tuning", "rows", PassiveInfluenceImage());
+    ok &= Save(root / "person_record", "v226", PersonRecord(7, PersonSeedSpec()));
+    ok &= Save(root / "person_record", "v138", PersonRecord(1, PersonSeedSpec()));
+    ok &= Save(root / "person_record", "v226_empty", PersonRecord(7, {}));
+    ok &= Save(root / "two_d_array", "raw", TwoDArray(false));
+    ok &= Save(root / "two_d_array", "packed", TwoDArray(true));
+    // Into arrays of 4 x 4 and 2 x 2 one-byte cells: read, save and read
+    // back both ways, resize, read again.
+    ok &= Stateful(root / "two_d_array", {0, 4, 4, 1, 2, 2, 0, 2, 1, 1, 1, 4, 0, 3, 5, 5, 0, 2, 0});
+    ok &= Save(root / "texture", "coded32", TextureFile(32, 133, 2));
+    ok &= Save(root / "texture", "palettised8", TextureFile(8, 132, 1));
+    ok &= Save(root / "texture", "raw4", TextureFile(4, 131, 3));
+    ok &= Save(root / "texture", "memory_form", tavsdisc::MakeTextureMemoryForm(SeedTexture(8, 132, 1)));
+    tavsdisc::ShaderSource plain;
+    plain.passes.resize(2);
+    plain.passes[1].scroll[0] = 0.25f;
+    ok &= Save(root / "shader", "plain", tavsdisc::MakeShaderFile(plain));
+    tavsdisc::ShaderSource sequence;
+    sequence.passes.resize(1);
+    sequence.sequenceTextureIds = {1, 2};
+    sequence.sequence = {0, 1, 1};
+    sequence.framesPerImage = 2;
+    ok &= Save(root / "shader", "sequence", tavsdisc::MakeShaderFile(sequence));
+    tavsdisc::MultiShaderSource multi;
+    multi.mode = 1;
+    multi.blendTime = 2.0f;
+    multi.states = {{40, 1}, {8, 2}, {72, 3}};
+    ok &= Save(root / "shader", "multi", tavsdisc::MakeMultiShaderFile(multi));
+    ok &= Save(root / "flash", "movie", Flash());
+    ok &= Save(root / "model", "v74", Model(74));
+    ok &= Save(root / "model", "v57", Model(57));
+    ok &= Save(root / "font", "current", tavsdisc::WriteFont(Font()));
+    ok &= Save(root / "font", "old_form", tavsdisc::WriteFontOldForm(Font(), "old"));
+    ok &= Save(root / "character", "current", tavsdisc::WriteCharacter(Skeleton()));
+    ok &= Save(root / "character", "old_form", tavsdisc::WriteCharacterOldForm(Skeleton(), "old"));
+    ok &= Save(root / "object_database", "objects", ObjectDatabaseImage());
+    ok &= Save(root / "interaction", "older", InteractionRecord(0, 115));
+    ok &= Save(root / "interaction", "current", InteractionRecord(2, 226));
+    ok &= Save(root / "ui_text", "tokens",
+               UIText("$Me $Local:0 $MoneyLocal:1 $FoodCostLocal:0 $JobName:0:1 $GS07 $DayLocal:0 $Neighbor"));
+    // Indexes into the target's versions: 101, 134, 221 and 226.
+    ok &= Save(root / "household_record", "v226_player", HouseholdRecord(18, 226, true));
+    ok &= Save(root / "town_save", "town", TownSave());
+    ok &= Save(root / "household_record", "v221", HouseholdRecord(16, 221, false));
+    ok &= Save(root / "household_record", "v134", HouseholdRecord(9, 134, false));
+    ok &= Save(root / "household_record", "v101", HouseholdRecord(0, 101, false));
+    ok &= Save(root / "options_file", "fresh", OptionsFile(100, 100, false, 0));
+    ok &= Save(root / "options_file", "unlocked", OptionsFile(80, 0, true, 3));
+    ok &= Save(root / "options_file", "nearly_full", OptionsFile(-5, 55, true, 24));
+    ok &= Save(root / "object_chunks", "tree", TreeChunk());
+    ok &= Save(root / "object_chunks", "slots", SlotChunk());
+    ok &= Save(root / "object_chunks", "constants", Bytes{0x80, 0x02, 0x00, 0x05, 0xFF, 0xFE});
+    ok &= Save(root / "object_chunks", "definition", Bytes(196, 0));
+    // Load each reader, save it over its own chunk and under another id,
+    // and load that back.
+    ok &= Stateful(root / "object_chunks", {0, 0, 0, 2, 1, 2, 1, 0, 0, 3, 0, 4, 2, 4, 0, 5, 0, 6, 0, 7, 1});
+    ok &= Save(root / "gx_list", "strip8", GXListSeed(10));
+    ok &= Save(root / "gx_list", "strip16", GXListSeed(300));
+    ok &= Save(root / "gx_list", "model_strip", ModelListSeed(24));
+    ok &= Save(root / "movie_header", "silent", MovieSeed(false));
+    ok &= Save(root / "movie_header", "sound", MovieSeed(true));
+    ok &= Save(root / "movie_picture", "logo", PictureSeed());
+    ok &= Save(root / "ambient_score", "beach", AmbientScoreSeed());
+    for (unsigned char reader = 0; reader < 3; ++reader)
+        ok &= Save(root / "bspline_volume", "reader" + std::to_string(reader), BSplineSeed(reader));
+    ok &= Save(root / "input_script", "remote_and_pad", Text(kInputScript));
+    ok &= Save(root / "animation", "every_channel", AnimationSeed());
+    // Samples of every channel, then reads of cuts of the file into the
+    // same animation.
+    ok &= Stateful(root / "animation", {3, 0, 10, 0, 200, 2, 1, 0, 3, 4, 0, 0, 0, 90, 0, 7, 1, 2, 3, 0x01, 0x20});
+    ok &= Save(root / "note_tracks", "three_notes",
+               tavsdisc::WriteNoteTracks({{0, 5, "footstep"}, {250, 1, ""}, {700, 2, "done"}}));
+    ok &= Stateful(root / "note_tracks", {0, 20, 0, 0, 1, 0});
+    if (!ok)
+    {
+        std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s: %s\n", argv[1], gSaveError.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return tavscli::GuardedMain("tavs-fuzz-seeds", Run, argc, argv);
+}

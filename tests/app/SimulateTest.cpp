@@ -444,9 +444,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "A29C1F84"},
-        {"2", "4633DB9A"},
-        {"3", "AF1CD0E1"},
+        {"1", "2BF4C181"},
+        {"2", "86DBC524"},
+        {"3", "91694BE9"},
     };
     for (const auto& day : kDays)
     {
@@ -479,632 +479,631 @@ TEST_F(HeadlessGame, TheOtherHouseholdHoldsOpportunityRequests)
         givers.insert(match[1]);
     }
     EXPECT_FALSE(givers.empty()) << day.out;
-    // Ben finds a job at the computer on the first morning; the second
-    // morning the carpools announce the shifts two hours ahead and fetch the
-    // workers an hour before, to the lot the workplaces stand on, and bring
-    // them home after.
-    TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
-    {
-        const Outcome played = Play({"--ticks", "86400", "--report-every", "3"});
-        ASSERT_EQ(played.status, 0) << played.out << played.err;
-        EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
-        EXPECT_NE(played.out.find("01-01 09:30 tav_ben career 1 level 0"), std::string::npos) << played.out;
-        EXPECT_NE(played.out.find("01-02 06:30 tav_ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes 90 "
-                                  "carpool notified notices 1 cars 0"),
-                  std::string::npos)
-            << played.out;
-        EXPECT_NE(played.out.find("01-02 09:30 tav_ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes -90 "
-                                  "carpool at work notices 1 cars 1"),
-                  std::string::npos)
-            << played.out;
-        EXPECT_NE(played.out.find("01-02 18:30 tav_ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes 810 "
-                                  "carpool idle notices 1 cars 2"),
-                  std::string::npos)
-            << played.out;
-        EXPECT_NE(played.out.find("01-02 15:30 tav_ivy career 4 level 0 meter 0 boss 0 coworker 0 goal 72 minutes 990 "
-                                  "carpool idle notices 1 cars 2"),
-                  std::string::npos)
-            << played.out;
-    }
+}
 
-    // The television's weather clock brings rain of level 2 at six in the
-    // evening; the day starts at half past six in the morning, dry.
-    TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
-    {
-        const Outcome played = Play({"--ticks", "21600", "--report-every", "6"});
-        ASSERT_EQ(played.status, 0) << played.out << played.err;
-        EXPECT_NE(played.out.find("simulate: 01-01 06:30 weather clear rain 0"), std::string::npos) << played.out;
-        EXPECT_NE(played.out.find("simulate: 01-01 12:30 weather clear rain 0"), std::string::npos) << played.out;
-        EXPECT_NE(played.out.find("simulate: 01-01 18:30 weather clear rain 2"), std::string::npos) << played.out;
-    }
+// Ben finds a job at the computer on the first morning; the second
+// morning the carpools announce the shifts two hours ahead and fetch the
+// workers an hour before, to the lot the workplaces stand on, and bring
+// them home after.
+TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
+{
+    const Outcome played = Play({"--ticks", "86400", "--report-every", "3"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("01-01 09:30 tav_ben career 1 level 0"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("01-02 06:30 tav_ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes 90 "
+                              "carpool notified notices 1 cars 0"),
+              std::string::npos)
+        << played.out;
+    EXPECT_NE(played.out.find("01-02 09:30 tav_ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes -90 "
+                              "carpool at work notices 1 cars 1"),
+              std::string::npos)
+        << played.out;
+    EXPECT_NE(played.out.find("01-02 18:30 tav_ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes 810 "
+                              "carpool idle notices 1 cars 2"),
+              std::string::npos)
+        << played.out;
+    EXPECT_NE(played.out.find("01-02 15:30 tav_ivy career 4 level 0 meter 0 boss 0 coworker 0 goal 72 minutes 990 "
+                              "carpool idle notices 1 cars 2"),
+              std::string::npos)
+        << played.out;
+}
 
-    TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
-    {
-        const Outcome played = Play({"--ticks", "1800", "--report-every", "0", "--save"});
-        ASSERT_EQ(played.status, 0) << played.out << played.err;
-        ASSERT_TRUE(fs::exists(SaveFile()));
-        // The saved game is continued; saving it at once writes the same file
-        // each time.
-        const Outcome loaded = ReloadTwiceUnchanged();
-        ASSERT_EQ(loaded.status, 0);
-        EXPECT_NE(loaded.out.find("of the saved game"), std::string::npos) << loaded.out;
-        // The state a load gives back is the state that was saved: only the
-        // simulator's tick count, which a load restarts at 1, differs in the
-        // file, and the checksum leaves it out.
-        EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
-    }
+// The television's weather clock brings rain of level 2 at six in the
+// evening; the day starts at half past six in the morning, dry.
+TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
+{
+    const Outcome played = Play({"--ticks", "21600", "--report-every", "6"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    EXPECT_NE(played.out.find("simulate: 01-01 06:30 weather clear rain 0"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("simulate: 01-01 12:30 weather clear rain 0"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("simulate: 01-01 18:30 weather clear rain 2"), std::string::npos) << played.out;
+}
 
-    // The records of a game saved again straight after its load are those that
-    // were loaded, but for the simulator's tick count (one 32-bit word of the
-    // house's simulator record), which a load restarts at 1.
-    TEST_F(HeadlessGame, SavedAgainAfterALoadOnlyTheTickCountDiffers)
-    {
-        const Outcome played = Play({"--ticks", "1800", "--report-every", "0", "--save"});
-        ASSERT_EQ(played.status, 0) << played.out << played.err;
-        auto entry = [&](const char* type, const char* id) {
-            const Outcome dump = Spawn({TAVS_PROGRAM_DUMP, "save", SaveFile().string(), type, id}, mDir);
-            EXPECT_EQ(dump.status, 0) << dump.err;
-            return dump.out;
-        };
-        const std::string ticksBefore = entry("TAVI", "1");
-        const std::string townBefore = entry("NBRS", "1");
-        const std::string houseBefore = entry("objt", "0");
-        const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
-        ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
-        EXPECT_TRUE(entry("NBRS", "1") == townBefore);
-        EXPECT_TRUE(entry("objt", "0") == houseBefore);
-        const std::string ticksAfter = entry("TAVI", "1");
-        ASSERT_EQ(ticksAfter.size(), ticksBefore.size());
-        std::vector<std::size_t> differ;
-        for (std::size_t i = 0; i < ticksAfter.size(); ++i)
-            if (ticksAfter[i] != ticksBefore[i])
-                differ.push_back(i);
-        ASSERT_FALSE(differ.empty());
-        EXPECT_LT(differ.back() - differ.front(), 4u);
-    }
+TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
+{
+    const Outcome played = Play({"--ticks", "1800", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    ASSERT_TRUE(fs::exists(SaveFile()));
+    // The saved game is continued; saving it at once writes the same file
+    // each time.
+    const Outcome loaded = ReloadTwiceUnchanged();
+    ASSERT_EQ(loaded.status, 0);
+    EXPECT_NE(loaded.out.find("of the saved game"), std::string::npos) << loaded.out;
+    // The state a load gives back is the state that was saved: only the
+    // simulator's tick count, which a load restarts at 1, differs in the
+    // file, and the checksum leaves it out.
+    EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
+}
 
-    // "MM-DD hh:mm NAME life STAGE age DAYS days partner NAME [curfew S-E [broken]]
-    // [selected]", the person's place in life beside its report line.
-    struct LifeLine
-    {
-        std::string time;
-        std::string name;
-        std::string stage;
-        int age = 0;
-        std::string partner;
-        std::string rest;
+// The records of a game saved again straight after its load are those that
+// were loaded, but for the simulator's tick count (one 32-bit word of the
+// house's simulator record), which a load restarts at 1.
+TEST_F(HeadlessGame, SavedAgainAfterALoadOnlyTheTickCountDiffers)
+{
+    const Outcome played = Play({"--ticks", "1800", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    auto entry = [&](const char* type, const char* id) {
+        const Outcome dump = Spawn({TAVS_PROGRAM_DUMP, "save", SaveFile().string(), type, id}, mDir);
+        EXPECT_EQ(dump.status, 0) << dump.err;
+        return dump.out;
     };
+    const std::string ticksBefore = entry("TAVI", "1");
+    const std::string townBefore = entry("NBRS", "1");
+    const std::string houseBefore = entry("objt", "0");
+    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    EXPECT_TRUE(entry("NBRS", "1") == townBefore);
+    EXPECT_TRUE(entry("objt", "0") == houseBefore);
+    const std::string ticksAfter = entry("TAVI", "1");
+    ASSERT_EQ(ticksAfter.size(), ticksBefore.size());
+    std::vector<std::size_t> differ;
+    for (std::size_t i = 0; i < ticksAfter.size(); ++i)
+        if (ticksAfter[i] != ticksBefore[i])
+            differ.push_back(i);
+    ASSERT_FALSE(differ.empty());
+    EXPECT_LT(differ.back() - differ.front(), 4u);
+}
 
-    std::vector<LifeLine> LifeLines(const std::string& out)
+// "MM-DD hh:mm NAME life STAGE age DAYS days partner NAME [curfew S-E [broken]]
+// [selected]", the person's place in life beside its report line.
+struct LifeLine
+{
+    std::string time;
+    std::string name;
+    std::string stage;
+    int age = 0;
+    std::string partner;
+    std::string rest;
+};
+
+std::vector<LifeLine> LifeLines(const std::string& out)
+{
+    static const std::regex kLine(R"((\d\d-\d\d \d\d:\d\d) (\S+) life (\S+) age (\d+) days partner (\S+)(.*))");
+    std::vector<LifeLine> lines;
+    std::istringstream in(out);
+    std::string text;
+    while (std::getline(in, text))
     {
-        static const std::regex kLine(R"((\d\d-\d\d \d\d:\d\d) (\S+) life (\S+) age (\d+) days partner (\S+)(.*))");
-        std::vector<LifeLine> lines;
-        std::istringstream in(out);
-        std::string text;
-        while (std::getline(in, text))
-        {
-            std::smatch match;
-            if (std::regex_match(text, match, kLine))
-                lines.push_back({match[1], match[2], match[3], std::stoi(match[4]), match[5], match[6]});
-        }
-        return lines;
-    }
-
-    // Over a few game days the household's child, a day short of her teens,
-    // becomes a teen: the household is told, the player's aged-up tutorial is
-    // recorded and the teen's later curfew applies; the couple stay partners and
-    // grow older by the day.
-    TEST_F(HeadlessGame, OverAFewDaysTheChildBecomesATeenAndTheCoupleAge)
-    {
-        const Outcome days = Play({"--ticks", "129600", "--report-every", "6"});
-        ASSERT_EQ(days.status, 0) << days.out << days.err;
-        EXPECT_EQ(days.err.find("tree error"), std::string::npos) << days.out;
-        std::map<std::string, std::vector<LifeLine>> byPerson;
-        for (const LifeLine& line : LifeLines(days.out))
-            byPerson[line.name].push_back(line);
-        ASSERT_EQ(byPerson.size(), 3u) << days.out;
-
-        const std::vector<LifeLine>& ivy = byPerson["tav_ivy"];
-        ASSERT_FALSE(ivy.empty());
-        EXPECT_EQ(ivy.front().stage, "child");
-        EXPECT_EQ(ivy.front().age, 8);
-        EXPECT_EQ(ivy.front().rest.rfind(" curfew 22-6", 0), 0u) << ivy.front().rest;
-        int changes = 0;
-        for (std::size_t i = 1; i < ivy.size(); ++i)
-            changes += ivy[i].stage != ivy[i - 1].stage ? 1 : 0;
-        EXPECT_EQ(changes, 1) << days.out;
-        EXPECT_EQ(ivy.back().stage, "teen");
-        EXPECT_GE(ivy.back().age, 10);
-        EXPECT_EQ(ivy.back().rest.rfind(" curfew 23-6", 0), 0u) << ivy.back().rest;
-        EXPECT_NE(ivy.back().rest.find(" selected"), std::string::npos) << "the player's selected person";
-        for (const LifeLine& line : ivy)
-            EXPECT_EQ(line.rest.find("broken"), std::string::npos) << "she keeps it at home: " << line.time;
-
-        for (const auto& [name, partner] : {std::pair{"tav_ada", "tav_ben"}, std::pair{"tav_ben", "tav_ada"}})
-        {
-            const std::vector<LifeLine>& lines = byPerson[name];
-            ASSERT_FALSE(lines.empty()) << name;
-            EXPECT_EQ(lines.front().stage, "adult") << name;
-            EXPECT_EQ(lines.back().partner, partner) << name;
-            EXPECT_GE(lines.back().age - lines.front().age, 2) << name;
-            EXPECT_LE(lines.back().age - lines.front().age, 3) << name;
-        }
-        for (const char* resident : {"tav_ada", "tav_ben", "tav_ivy"})
-            EXPECT_NE(days.out.find(std::string("simulate: wish F23F to ") + resident + " about tav_ivy"),
-                      std::string::npos)
-                << resident << days.out;
-        // One line a wish event and the person it went to, however often it
-        // came, and no "about" where it was about nobody.
-        static const std::regex kWish(R"(simulate: wish ([0-9A-F]{4}) to (\S+?)(,| about|$)(.*))");
-        std::set<std::string> wishes;
-        int repeated = 0;
-        std::istringstream in(days.out);
-        for (std::string text; std::getline(in, text);)
-            if (std::smatch wish; std::regex_match(text, wish, kWish))
-            {
-                EXPECT_TRUE(wishes.insert(wish[1].str() + " " + wish[2].str()).second) << text;
-                EXPECT_EQ(text.find("about none"), std::string::npos) << text;
-                repeated += text.find(" times") != std::string::npos;
-            }
-        EXPECT_GT(repeated, 0) << days.out;
-        EXPECT_NE(days.out.find("simulate: life TutorialWindow TUT_launchTraitsMAK 2"), std::string::npos) << days.out;
-    }
-
-    // The household's day at the table: each snack from the fridge is paid from
-    // the household's funds; in the evening the fridge's round over the persons
-    // on its lot puts out dinner, a plate that goes into the dining table's
-    // slot and is cleared later.
-    TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
-    {
-        const Outcome day = Play({"--report-every", "1"});
-        ASSERT_EQ(day.status, 0) << day.out << day.err;
-        EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
-        static const std::regex kFunds(R"((\d\d-\d\d \d\d:\d\d) household funds (\d+))");
-        static const std::regex kPlate(R"((\d\d-\d\d \d\d):\d\d object objects/plate in objects/table slot 0)");
-        std::vector<int> funds;
-        std::vector<std::string> plateHours;
-        std::istringstream in(day.out);
-        std::string text;
-        while (std::getline(in, text))
-        {
-            std::smatch match;
-            if (std::regex_match(text, match, kFunds))
-                funds.push_back(std::stoi(match[2]));
-            else if (std::regex_match(text, match, kPlate))
-                plateHours.push_back(match[1]);
-        }
-        ASSERT_EQ(funds.size(), 25u) << day.out;
-        EXPECT_LT(funds.back(), funds.front()) << day.out;
-        for (std::size_t i = 1; i < funds.size(); ++i)
-        {
-            EXPECT_LE(funds[i], funds[i - 1]);
-            EXPECT_EQ((funds[i - 1] - funds[i]) % 5, 0) << "snacks cost 5 each";
-        }
-        // Put out in the evening, once the fridge's six o'clock round asked for
-        // it; on the table an hour later and gone after two: two hourly reports
-        // in a row.
-        ASSERT_EQ(plateHours.size(), 2u) << day.out;
-        const int firstHour = std::stoi(plateHours[0].substr(6, 2));
-        EXPECT_GE(firstHour, 19) << day.out;
-        EXPECT_LE(firstHour, 20) << day.out;
-        EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
-    }
-
-    // "simulate: MM-DD hh:mm NAME runs entry E of OBJECT at priority P": an
-    // interaction a tree pushed on the person, as it starts.
-    struct PushedRun
-    {
-        std::string time;
-        std::string name;
-        int entry = 0;
-        std::string object;
-        int priority = 0;
-    };
-
-    std::vector<PushedRun> PushedRuns(const std::string& out)
-    {
-        static const std::regex kLine(
-            R"(simulate: (\d\d-\d\d \d\d:\d\d) (\S+) runs entry (\d+) of (\S+) at priority (-?\d+))");
-        std::vector<PushedRun> runs;
-        std::istringstream in(out);
-        for (std::string text; std::getline(in, text);)
-            if (std::smatch match; std::regex_match(text, match, kLine))
-                runs.push_back({match[1], match[2], std::stoi(match[3]), match[4], std::stoi(match[5])});
-        return runs;
-    }
-
-    // The fridge's evening round asks each person on its lot to serve dinner
-    // (entry 1, pushed by an object at priority 1). Serving is the player's own
-    // choice, so only the player's selected person takes it up, between two
-    // things it does: it puts the plate out and pushes a snack from the fridge
-    // (entry 0) on itself at priority 50, which it runs next. Over two days,
-    // once each evening, always the selected person, the snack after the
-    // serving.
-    TEST_F(HeadlessGame, ServingDinnerIsAskedForAndSendsTheServerForASnack)
-    {
-        const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
-        ASSERT_EQ(days.status, 0) << days.out << days.err;
-        EXPECT_EQ(days.err.find("tree error"), std::string::npos) << days.out;
-        std::set<std::string> selected;
-        for (const LifeLine& line : LifeLines(days.out))
-            if (line.rest.find(" selected") != std::string::npos)
-                selected.insert(line.name);
-        ASSERT_EQ(selected.size(), 1u) << days.out;
-        const std::string server = *selected.begin();
-
-        // The fridge's interactions a person ran because they were pushed on it,
-        // by day.
-        std::map<std::string, std::vector<PushedRun>> byDay;
-        for (const PushedRun& run : PushedRuns(days.out))
-            if (run.object == "objects/fridge")
-            {
-                EXPECT_EQ(run.name, server) << run.time << days.out;
-                byDay[run.time.substr(0, 5)].push_back(run);
-            }
-        ASSERT_EQ(byDay.size(), 2u) << days.out;
-        for (const auto& [day, runs] : byDay)
-        {
-            // Serving dinner may end in the tick it starts, unseen; the snack
-            // it pushed takes minutes and comes after it.
-            std::vector<const PushedRun*> serving;
-            std::vector<const PushedRun*> snacks;
-            for (const PushedRun& run : runs)
-            {
-                if (run.entry == 1 && run.priority == 1)
-                    serving.push_back(&run);
-                else if (run.entry == 0 && run.priority == 50)
-                    snacks.push_back(&run);
-                else
-                    ADD_FAILURE() << run.time << " entry " << run.entry << " at " << run.priority;
-            }
-            ASSERT_EQ(snacks.size(), 1u) << day << days.out;
-            EXPECT_LE(serving.size(), 1u) << day << days.out;
-            if (!serving.empty())
-            {
-                EXPECT_LE(serving.front()->time, snacks.front()->time);
-            }
-            const int hour = std::stoi(snacks.front()->time.substr(6, 2));
-            EXPECT_GE(hour, 18) << snacks.front()->time;
-            EXPECT_LE(hour, 21) << snacks.front()->time;
-        }
-        const Outcome again = Play({"--ticks", "86400", "--report-every", "1"});
-        EXPECT_EQ(Checksum(again.out), Checksum(days.out));
-    }
-
-    // A game saved while the fridge's request for dinner waits in the persons'
-    // queues (the minute before the server's snack is pushed) loads back and
-    // saves to the same file; continued, it serves dinner and sends the server
-    // for its snack. The minute is found from a run that is not interrupted,
-    // so that the test follows the household's day.
-    TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
-    {
-        const Outcome probe = Play({"--ticks", "27000", "--report-every", "0"});
-        ASSERT_EQ(probe.status, 0) << probe.out << probe.err;
-        const std::vector<PushedRun> asked = PushedRuns(probe.out);
-        ASSERT_FALSE(asked.empty()) << probe.out;
-        // The day starts at 06:30, a game minute is 30 ticks.
-        const int minute = std::stoi(asked.front().time.substr(6, 2)) * 60 + std::stoi(asked.front().time.substr(9, 2));
-        const int tick = (minute - 1 - (6 * 60 + 30)) * 30;
-        const Outcome played = Play({"--ticks", std::to_string(tick), "--report-every", "0", "--save"});
-        ASSERT_EQ(played.status, 0) << played.out << played.err;
-        ReloadTwiceUnchanged();
-
-        const Outcome evening = Play({"--ticks", "5400", "--report-every", "1"});
-        ASSERT_EQ(evening.status, 0) << evening.out << evening.err;
-        EXPECT_EQ(evening.err.find("tree error"), std::string::npos) << evening.out;
-        // Only the selected person takes the request up, and the first tick
-        // after the load already tests it: the person selected when the game
-        // was saved is selected at the load's first report, before any tick.
-        auto selectedAt = [](const std::string& out, const std::string& time) {
-            std::vector<std::string> names;
-            for (const LifeLine& line : LifeLines(out))
-                if (line.time == time && line.rest.find(" selected") != std::string::npos)
-                    names.push_back(line.name);
-            return names;
-        };
-        const std::vector<LifeLine> savedLines = LifeLines(played.out);
-        ASSERT_FALSE(savedLines.empty()) << played.out;
-        const std::vector<std::string> saved = selectedAt(played.out, savedLines.back().time);
-        ASSERT_EQ(saved.size(), 1u) << played.out;
-        EXPECT_EQ(selectedAt(evening.out, savedLines.back().time), saved) << evening.out;
-        const std::vector<PushedRun> runs = PushedRuns(evening.out);
-        ASSERT_FALSE(runs.empty()) << evening.out;
-        EXPECT_EQ(runs.back().entry, 0) << evening.out;
-        EXPECT_EQ(runs.back().priority, 50) << evening.out;
-        EXPECT_NE(evening.out.find("object objects/plate in objects/table slot 0"), std::string::npos) << evening.out;
-    }
-
-    // A game saved with dinner on the table (at half past eight of the first
-    // evening) keeps the plate in its slot and the funds, and saves back to the
-    // same file.
-    TEST_F(HeadlessGame, ASaveWithDinnerOnTheTableLoadsBackWithItAndTheFunds)
-    {
-        const Outcome played = Play({"--ticks", "25200", "--report-every", "0", "--save"});
-        ASSERT_EQ(played.status, 0) << played.out << played.err;
-        ASSERT_NE(played.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos)
-            << played.out;
-        std::smatch funds;
-        static const std::regex kFunds("20:30 household funds (\\d+)");
-        ASSERT_TRUE(std::regex_search(played.out, funds, kFunds)) << played.out;
-        const Outcome loaded = ReloadTwiceUnchanged();
-        ASSERT_EQ(loaded.status, 0);
-        EXPECT_NE(loaded.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos)
-            << loaded.out;
-        EXPECT_NE(loaded.out.find("20:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
-    }
-
-    // A game saved after the stage change loads back into the same records. It
-    // is saved at half past seven of the third day: a record grows older between
-    // two actions, and the household stays in bed until seven.
-    TEST_F(HeadlessGame, ASaveAfterTheStageChangeLoadsBackIntoTheSameRecords)
-    {
-        const Outcome played = Play({"--ticks", "88200", "--report-every", "0", "--save"});
-        ASSERT_EQ(played.status, 0) << played.out << played.err;
-        const std::vector<LifeLine> before = LifeLines(played.out);
-        ASSERT_FALSE(before.empty());
-        const Outcome loaded = ReloadTwiceUnchanged();
-        bool teen = false;
-        for (const LifeLine& line : LifeLines(loaded.out))
-            teen = teen || (line.name == "tav_ivy" && line.stage == "teen" && line.age == before.front().age + 2);
-        EXPECT_TRUE(teen) << played.out << loaded.out;
-    }
-
-    TEST_F(HeadlessGame, TheUnlocksOutliveARunInTheOptionsFile)
-    {
-        const Outcome first = Play({"--ticks", "10", "--report-every", "0", "--save"});
-        ASSERT_EQ(first.status, 0) << first.out << first.err;
-        EXPECT_NE(first.out.find("simulate: unlocked nothing\n"), std::string::npos) << first.out;
-        // The options file lies beside the save, always its full fixed size.
-        const fs::path options = SaveFile().parent_path() / "options.ini";
-        ASSERT_TRUE(fs::exists(options));
-        std::string text = ReadFile(options);
-        ASSERT_EQ(text.size(), 1024u);
-        // The player unlocks one more feature meanwhile: the next run starts with
-        // every unlock the file holds.
-        const std::string locked = "VovedOravi=false";
-        const auto at = text.find(locked);
-        ASSERT_NE(at, std::string::npos) << text;
-        text.replace(at, locked.size(), "VovedOravi=true");
-        text.resize(1024, '\0');
-        std::ofstream(options, std::ios::binary | std::ios::trunc) << text;
-        const Outcome second = Play({"--ticks", "10", "--report-every", "0", "--save"});
-        ASSERT_EQ(second.status, 0) << second.out << second.err;
-        EXPECT_NE(second.out.find("simulate: unlocked MPGhost MPGhostNotified VovedOravi\n"), std::string::npos)
-            << second.out;
-        EXPECT_EQ(ReadFile(options).size(), 1024u);
-        EXPECT_NE(ReadFile(options).find("VovedOravi=true"), std::string::npos);
-    }
-
-    TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
-    {
-        // A house the level has no lot for.
-        const Outcome noLot = Play({"--house", "2", "--ticks", "10"});
-        EXPECT_EQ(noLot.status, 1);
-        EXPECT_NE(noLot.err.find("simulate: house 2 has no lot in the level"), std::string::npos) << noLot.err;
-        // A disc without a default neighbourhood and no save.
-        fs::create_directories(mDir / "bare");
-        fs::copy(sDir / "disc" / "DATA", mDir / "bare" / "DATA", fs::copy_options::recursive);
-        const Outcome bare = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", (mDir / "bare").string(), "--nand",
-                                    (mDir / "nand").string(), "--ticks", "10"},
-                                   mDir);
-        EXPECT_EQ(bare.status, 1);
-        EXPECT_NE(
-            bare.err.find("simulate: the default neighbourhood DEFAULT.NGH cannot be read: there is no such file on "
-                          "the disc\n"),
-            std::string::npos)
-            << bare.err;
-        // A disc whose index names a folder with garbage: the index is refused,
-        // and with it the object database the town needs.
-        fs::copy(sDir / "disc", mDir / "garbled", fs::copy_options::recursive);
-        {
-            const fs::path index = mDir / "garbled" / "DATA" / "INDEX.IND";
-            std::string bytes = ReadFile(index);
-            const std::size_t name = bytes.find("movies");
-            ASSERT_NE(name, std::string::npos);
-            bytes[name] = static_cast<char>(0xBE);
-            std::ofstream(index, std::ios::binary | std::ios::trunc) << bytes;
-        }
-        const Outcome garbled = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", (mDir / "garbled").string(), "--nand",
-                                       (mDir / "nand").string(), "--ticks", "10"},
-                                      mDir);
-        EXPECT_EQ(garbled.status, 1);
-        EXPECT_NE(garbled.err.find("is not a name: byte 0 of it is 0xbe"), std::string::npos) << garbled.err;
-        EXPECT_NE(garbled.err.find("simulate: the disc's object database cannot be read"), std::string::npos)
-            << garbled.err;
-        EXPECT_EQ(garbled.out.find("simulate: checksum"), std::string::npos) << garbled.out;
-        // A bad option value never starts the engine.
-        const Outcome bad = Play({"--ticks", "many"});
-        EXPECT_EQ(bad.status, 2);
-        EXPECT_NE(bad.err.find("--ticks must be a whole number"), std::string::npos) << bad.err;
-    }
-
-    // The street's five cars start at the first five way-points and drive on;
-    // their destinations come from the program's generator, which the household
-    // shares, so they are part of the seeded run.
-    TEST_F(HeadlessGame, TheHouseHasItsTwoStoreyShellAndTheStreetItsTraffic)
-    {
-        const Outcome run = Play({"--ticks", "600"});
-        ASSERT_EQ(run.status, 0) << run.out << run.err;
-        EXPECT_NE(run.out.find("simulate: street traffic of 5 cars\n"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("simulate: lot 1 has a shell of 2 storeys\n"), std::string::npos) << run.out;
-        EXPECT_EQ(run.err.find("tree error"), std::string::npos) << run.out;
-        static const std::regex kCar(R"(simulate: street car (\S+) at (-?[0-9.]+) (-?[0-9.]+))");
-        const std::vector<std::pair<float, float>> starts = {{16, 232}, {72, 304}, {120, 434}, {344, 200}, {456, 96}};
-        std::set<std::string> models;
-        int moved = 0;
-        std::size_t index = 0;
-        std::istringstream in(run.out);
-        for (std::string text; std::getline(in, text);)
-            if (std::smatch match; std::regex_match(text, match, kCar))
-            {
-                models.insert(match[1]);
-                ASSERT_LT(index, starts.size()) << run.out;
-                const float dx = std::stof(match[2]) - starts[index].first;
-                const float dy = std::stof(match[3]) - starts[index].second;
-                moved += dx * dx + dy * dy > 1.0f ? 1 : 0;
-                ++index;
-            }
-        EXPECT_EQ(models.size(), 5u) << run.out;
-        EXPECT_GT(moved, 0) << run.out;
-    }
-
-    // Switching the television on takes a blended camera shot that the headless
-    // director completes: every shot is given back to the player, within the
-    // game minute it was taken.
-    TEST_F(HeadlessGame, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
-    {
-        const Outcome day = Play({});
-        ASSERT_EQ(day.status, 0) << day.out << day.err;
-        EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
-        static const std::regex kCamera(R"(simulate: (\d\d-\d\d) (\d\d):(\d\d) camera (.*))");
-        std::vector<std::pair<int, std::string>> changes;
-        std::istringstream in(day.out);
-        for (std::string text; std::getline(in, text);)
-            if (std::smatch match; std::regex_match(text, match, kCamera))
-                changes.emplace_back(std::stoi(match[2]) * 60 + std::stoi(match[3]), match[4]);
-        ASSERT_GE(changes.size(), 2u) << day.out;
-        for (std::size_t i = 0; i < changes.size(); ++i)
-        {
-            EXPECT_EQ(changes[i].second, i % 2 == 0 ? "held by a shot" : "given back") << i << day.out;
-            if (i % 2 == 1)
-            {
-                EXPECT_LE((changes[i].first - changes[i - 1].first + 1440) % 1440, 1) << i << day.out;
-            }
-        }
-        EXPECT_EQ(changes.size() % 2, 0u) << "the last shot was given back too";
-    }
-
-    // "MM-DD hh:mm fires N [at X Y]...", whenever the fires burning change.
-    std::vector<std::pair<std::string, std::string>> FireLines(const std::string& out)
-    {
-        static const std::regex kFires(R"(simulate: (\d\d-\d\d \d\d:\d\d) fires (.*))");
-        std::vector<std::pair<std::string, std::string>> lines;
-        std::istringstream in(out);
-        for (std::string text; std::getline(in, text);)
-            if (std::smatch match; std::regex_match(text, match, kFires))
-                lines.emplace_back(match[1], match[2]);
-        return lines;
-    }
-
-    // In the first half hour of two in the morning the old set smoulders: a
-    // fire lights on the tile in front of it, the set's later tries light no
-    // second one there while it burns, and half an hour later it has burnt out
-    // and removed itself. The run goes on without a tree error.
-    TEST_F(HeadlessGame, AFireLightsInFrontOfTheSetAtNightAndBurnsOut)
-    {
-        const Outcome day = Play({});
-        ASSERT_EQ(day.status, 0) << day.out << day.err;
-        EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
-        const auto fires = FireLines(day.out);
-        ASSERT_EQ(fires.size(), 2u) << day.out;
-        EXPECT_EQ(fires[0].first.substr(0, 10), "01-02 02:0") << fires[0].first;
-        EXPECT_EQ(fires[0].second, "1 at 12 19");
-        EXPECT_EQ(fires[1].first.substr(0, 10), "01-02 02:3") << fires[1].first;
-        EXPECT_EQ(fires[1].second, "0");
-    }
-
-    // A game saved while the fire burns keeps it, and it burns out at the same
-    // time as in the run that was not interrupted; the save writes back the
-    // same file.
-    TEST_F(HeadlessGame, AFireSavedWhileBurningBurnsOutAfterTheLoad)
-    {
-        // Until a quarter past two in the morning.
-        const Outcome played = Play({"--ticks", "35550", "--report-every", "0", "--save"});
-        ASSERT_EQ(played.status, 0) << played.out << played.err;
-        ASSERT_EQ(FireLines(played.out).size(), 1u) << played.out;
-        ASSERT_EQ(ReloadTwiceUnchanged().status, 0);
-
-        const Outcome burnt = Play({"--ticks", "1800", "--report-every", "0"});
-        ASSERT_EQ(burnt.status, 0) << burnt.out << burnt.err;
-        EXPECT_EQ(burnt.err.find("tree error"), std::string::npos) << burnt.out;
-        const auto fires = FireLines(burnt.out);
-        ASSERT_EQ(fires.size(), 2u) << burnt.out;
-        EXPECT_EQ(fires[0], (std::pair<std::string, std::string>{"01-02 02:15", "1 at 12 19"}));
-        EXPECT_EQ(fires[1].first.substr(0, 10), "01-02 02:3") << fires[1].first;
-        EXPECT_EQ(fires[1].second, "0");
-    }
-
-    TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
-    {
-        const Outcome day = Play({});
-        ASSERT_EQ(day.status, 0) << day.out << day.err;
-        static const std::regex kHousehold(
-            R"(simulate: household funds (\d+), fridge (.*), recipes (.*), owns (\d+) objects?)");
         std::smatch match;
-        ASSERT_TRUE(std::regex_search(day.out, match, kHousehold)) << day.out;
-        // Stews are cooked from the stocked fridge, some ingredients paid, and
-        // each is eaten as the next snack: at most one waits. Items and recipes
-        // go by the names the tables give them.
-        static const std::regex kStew(R"((?:^|; )(\d+) Stew)");
-        if (std::smatch stew; std::regex_search(match[2].first, match[2].second, stew, kStew))
-        {
-            EXPECT_EQ(stew[1].str(), "1") << match[0];
-        }
-        EXPECT_EQ(match[2].str().find("item "), std::string::npos) << match[0];
-        EXPECT_LT(std::stoi(match[1].str()), 20000) << match[0];
-        for (const char* cook : {"tav_ada", "tav_ben", "tav_ivy"})
-            EXPECT_NE(match[3].str().find(std::string(cook) + " knows Stew"), std::string::npos) << match[0];
-        EXPECT_EQ(match[4].str(), "1") << "the television";
+        if (std::regex_match(text, match, kLine))
+            lines.push_back({match[1], match[2], match[3], std::stoi(match[4]), match[5], match[6]});
     }
+    return lines;
+}
 
-    // While the set is on, its passive influence inspires whoever is near it in
-    // its room: a person's report holds Inspired(99) only in the south room, and
-    // the moodlet goes again as the person walks away or the set goes off.
-    // Saved while somebody holds it, the game loads back with it (the passive
-    // moodlets are part of the person's saved record, which the checksum reads)
-    // and saves back to the same file.
-    TEST_F(HeadlessGame, TheSetInspiresThoseNearItAndASaveKeepsIt)
+// Over a few game days the household's child, a day short of her teens,
+// becomes a teen: the household is told, the player's aged-up tutorial is
+// recorded and the teen's later curfew applies; the couple stay partners and
+// grow older by the day.
+TEST_F(HeadlessGame, OverAFewDaysTheChildBecomesATeenAndTheCoupleAge)
+{
+    const Outcome days = Play({"--ticks", "129600", "--report-every", "6"});
+    ASSERT_EQ(days.status, 0) << days.out << days.err;
+    EXPECT_EQ(days.err.find("tree error"), std::string::npos) << days.out;
+    std::map<std::string, std::vector<LifeLine>> byPerson;
+    for (const LifeLine& line : LifeLines(days.out))
+        byPerson[line.name].push_back(line);
+    ASSERT_EQ(byPerson.size(), 3u) << days.out;
+
+    const std::vector<LifeLine>& ivy = byPerson["tav_ivy"];
+    ASSERT_FALSE(ivy.empty());
+    EXPECT_EQ(ivy.front().stage, "child");
+    EXPECT_EQ(ivy.front().age, 8);
+    EXPECT_EQ(ivy.front().rest.rfind(" curfew 22-6", 0), 0u) << ivy.front().rest;
+    int changes = 0;
+    for (std::size_t i = 1; i < ivy.size(); ++i)
+        changes += ivy[i].stage != ivy[i - 1].stage ? 1 : 0;
+    EXPECT_EQ(changes, 1) << days.out;
+    EXPECT_EQ(ivy.back().stage, "teen");
+    EXPECT_GE(ivy.back().age, 10);
+    EXPECT_EQ(ivy.back().rest.rfind(" curfew 23-6", 0), 0u) << ivy.back().rest;
+    EXPECT_NE(ivy.back().rest.find(" selected"), std::string::npos) << "the player's selected person";
+    for (const LifeLine& line : ivy)
+        EXPECT_EQ(line.rest.find("broken"), std::string::npos) << "she keeps it at home: " << line.time;
+
+    for (const auto& [name, partner] : {std::pair{"tav_ada", "tav_ben"}, std::pair{"tav_ben", "tav_ada"}})
     {
-        const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
-        ASSERT_EQ(days.status, 0) << days.out << days.err;
-        std::map<std::pair<std::string, std::string>, std::string> where;
-        for (const Line& line : ReportLines(days.out))
-            where[{line.time, line.name}] = line.rest;
-        static const std::regex kHolds(R"((\d\d-\d\d \d\d:\d\d) (\S+) holds (.*))");
-        std::map<std::string, bool> holding;
-        std::string firstTime;
-        int inspired = 0;
-        bool went = false;
-        std::istringstream in(days.out);
-        for (std::string text; std::getline(in, text);)
-        {
-            std::smatch match;
-            if (!std::regex_match(text, match, kHolds))
-                continue;
-            const bool holds = match[3].str().find("Inspired(99)") != std::string::npos;
-            went = went || (holding[match[2]] && !holds);
-            holding[match[2]] = holds;
-            if (!holds)
-                continue;
-            ++inspired;
-            if (firstTime.empty())
-                firstTime = match[1];
-            const auto at = where.find({match[1], match[2]});
-            ASSERT_NE(at, where.end()) << text;
-            EXPECT_TRUE(at->second.ends_with(" room 2")) << text << ": " << at->second;
-        }
-        ASSERT_GT(inspired, 0) << days.out;
-        EXPECT_TRUE(went) << days.out;
-        EXPECT_TRUE(std::regex_search(days.out, std::regex(R"(simulate: \S+ had .*Inspired\(99\))"))) << days.out;
-
-        // The same run, reporting as before, stops and saves at the first report
-        // that shows it: reports are an hour, 1800 ticks, apart from 06:30 of the
-        // first day.
-        const int day = std::stoi(firstTime.substr(3, 2));
-        const int hour = std::stoi(firstTime.substr(6, 2));
-        const int ticks = ((day - 1) * 24 + hour - 6) * 1800;
-        const Outcome played = Play({"--ticks", std::to_string(ticks), "--report-every", "1", "--save"});
-        ASSERT_EQ(played.status, 0) << played.out << played.err;
-        static const std::regex kHeld(R"(simulate: (\S+) holds .*Inspired\(99\))");
-        std::smatch held;
-        ASSERT_TRUE(std::regex_search(played.out, held, kHeld)) << played.out;
-        const Outcome loaded = ReloadTwiceUnchanged();
-        ASSERT_EQ(loaded.status, 0);
-        EXPECT_NE(loaded.out.find("of the saved game"), std::string::npos) << loaded.out;
-        std::smatch restored;
-        ASSERT_TRUE(std::regex_search(loaded.out, restored, kHeld)) << loaded.out;
-        EXPECT_EQ(restored[1], held[1]);
+        const std::vector<LifeLine>& lines = byPerson[name];
+        ASSERT_FALSE(lines.empty()) << name;
+        EXPECT_EQ(lines.front().stage, "adult") << name;
+        EXPECT_EQ(lines.back().partner, partner) << name;
+        EXPECT_GE(lines.back().age - lines.front().age, 2) << name;
+        EXPECT_LE(lines.back().age - lines.front().age, 3) << name;
     }
+    for (const char* resident : {"tav_ada", "tav_ben", "tav_ivy"})
+        EXPECT_NE(days.out.find(std::string("simulate: wish F23F to ") + resident + " about tav_ivy"),
+                  std::string::npos)
+            << resident << days.out;
+    // One line a wish event and the person it went to, however often it
+    // came, and no "about" where it was about nobody.
+    static const std::regex kWish(R"(simulate: wish ([0-9A-F]{4}) to (\S+?)(,| about|$)(.*))");
+    std::set<std::string> wishes;
+    int repeated = 0;
+    std::istringstream in(days.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch wish; std::regex_match(text, wish, kWish))
+        {
+            EXPECT_TRUE(wishes.insert(wish[1].str() + " " + wish[2].str()).second) << text;
+            EXPECT_EQ(text.find("about none"), std::string::npos) << text;
+            repeated += text.find(" times") != std::string::npos;
+        }
+    EXPECT_GT(repeated, 0) << days.out;
+    EXPECT_NE(days.out.find("simulate: life TutorialWindow TUT_launchTraitsMAK 2"), std::string::npos) << days.out;
+}
+
+// The household's day at the table: each snack from the fridge is paid from
+// the household's funds; in the evening the fridge's round over the persons
+// on its lot puts out dinner, a plate that goes into the dining table's
+// slot and is cleared later.
+TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
+{
+    const Outcome day = Play({"--report-every", "1"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
+    static const std::regex kFunds(R"((\d\d-\d\d \d\d:\d\d) household funds (\d+))");
+    static const std::regex kPlate(R"((\d\d-\d\d \d\d):\d\d object objects/plate in objects/table slot 0)");
+    std::vector<int> funds;
+    std::vector<std::string> plateHours;
+    std::istringstream in(day.out);
+    std::string text;
+    while (std::getline(in, text))
+    {
+        std::smatch match;
+        if (std::regex_match(text, match, kFunds))
+            funds.push_back(std::stoi(match[2]));
+        else if (std::regex_match(text, match, kPlate))
+            plateHours.push_back(match[1]);
+    }
+    ASSERT_EQ(funds.size(), 25u) << day.out;
+    EXPECT_LT(funds.back(), funds.front()) << day.out;
+    for (std::size_t i = 1; i < funds.size(); ++i)
+    {
+        EXPECT_LE(funds[i], funds[i - 1]);
+        EXPECT_EQ((funds[i - 1] - funds[i]) % 5, 0) << "snacks cost 5 each";
+    }
+    // Put out in the evening, once the fridge's six o'clock round asked for
+    // it; on the table an hour later and gone after two: two hourly reports
+    // in a row.
+    ASSERT_EQ(plateHours.size(), 2u) << day.out;
+    const int firstHour = std::stoi(plateHours[0].substr(6, 2));
+    EXPECT_GE(firstHour, 19) << day.out;
+    EXPECT_LE(firstHour, 20) << day.out;
+    EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
+}
+
+// "simulate: MM-DD hh:mm NAME runs entry E of OBJECT at priority P": an
+// interaction a tree pushed on the person, as it starts.
+struct PushedRun
+{
+    std::string time;
+    std::string name;
+    int entry = 0;
+    std::string object;
+    int priority = 0;
+};
+
+std::vector<PushedRun> PushedRuns(const std::string& out)
+{
+    static const std::regex kLine(
+        R"(simulate: (\d\d-\d\d \d\d:\d\d) (\S+) runs entry (\d+) of (\S+) at priority (-?\d+))");
+    std::vector<PushedRun> runs;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kLine))
+            runs.push_back({match[1], match[2], std::stoi(match[3]), match[4], std::stoi(match[5])});
+    return runs;
+}
+
+// The fridge's evening round asks each person on its lot to serve dinner
+// (entry 1, pushed by an object at priority 1). Serving is the player's own
+// choice, so only the player's selected person takes it up, between two
+// things it does: it puts the plate out and pushes a snack from the fridge
+// (entry 0) on itself at priority 50, which it runs next. Over two days,
+// once each evening, always the selected person, the snack after the
+// serving.
+TEST_F(HeadlessGame, ServingDinnerIsAskedForAndSendsTheServerForASnack)
+{
+    const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
+    ASSERT_EQ(days.status, 0) << days.out << days.err;
+    EXPECT_EQ(days.err.find("tree error"), std::string::npos) << days.out;
+    std::set<std::string> selected;
+    for (const LifeLine& line : LifeLines(days.out))
+        if (line.rest.find(" selected") != std::string::npos)
+            selected.insert(line.name);
+    ASSERT_EQ(selected.size(), 1u) << days.out;
+    const std::string server = *selected.begin();
+
+    // The fridge's interactions a person ran because they were pushed on it,
+    // by day.
+    std::map<std::string, std::vector<PushedRun>> byDay;
+    for (const PushedRun& run : PushedRuns(days.out))
+        if (run.object == "objects/fridge")
+        {
+            EXPECT_EQ(run.name, server) << run.time << days.out;
+            byDay[run.time.substr(0, 5)].push_back(run);
+        }
+    ASSERT_EQ(byDay.size(), 2u) << days.out;
+    for (const auto& [day, runs] : byDay)
+    {
+        // Serving dinner may end in the tick it starts, unseen; the snack
+        // it pushed takes minutes and comes after it.
+        std::vector<const PushedRun*> serving;
+        std::vector<const PushedRun*> snacks;
+        for (const PushedRun& run : runs)
+        {
+            if (run.entry == 1 && run.priority == 1)
+                serving.push_back(&run);
+            else if (run.entry == 0 && run.priority == 50)
+                snacks.push_back(&run);
+            else
+                ADD_FAILURE() << run.time << " entry " << run.entry << " at " << run.priority;
+        }
+        ASSERT_EQ(snacks.size(), 1u) << day << days.out;
+        EXPECT_LE(serving.size(), 1u) << day << days.out;
+        if (!serving.empty())
+        {
+            EXPECT_LE(serving.front()->time, snacks.front()->time);
+        }
+        const int hour = std::stoi(snacks.front()->time.substr(6, 2));
+        EXPECT_GE(hour, 18) << snacks.front()->time;
+        EXPECT_LE(hour, 21) << snacks.front()->time;
+    }
+    const Outcome again = Play({"--ticks", "86400", "--report-every", "1"});
+    EXPECT_EQ(Checksum(again.out), Checksum(days.out));
+}
+
+// A game saved while the fridge's request for dinner waits in the persons'
+// queues (the minute before the server's snack is pushed) loads back and
+// saves to the same file; continued, it serves dinner and sends the server
+// for its snack. The minute is found from a run that is not interrupted,
+// so that the test follows the household's day.
+TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
+{
+    const Outcome probe = Play({"--ticks", "27000", "--report-every", "0"});
+    ASSERT_EQ(probe.status, 0) << probe.out << probe.err;
+    const std::vector<PushedRun> asked = PushedRuns(probe.out);
+    ASSERT_FALSE(asked.empty()) << probe.out;
+    // The day starts at 06:30, a game minute is 30 ticks.
+    const int minute = std::stoi(asked.front().time.substr(6, 2)) * 60 + std::stoi(asked.front().time.substr(9, 2));
+    const int tick = (minute - 1 - (6 * 60 + 30)) * 30;
+    const Outcome played = Play({"--ticks", std::to_string(tick), "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    ReloadTwiceUnchanged();
+
+    const Outcome evening = Play({"--ticks", "5400", "--report-every", "1"});
+    ASSERT_EQ(evening.status, 0) << evening.out << evening.err;
+    EXPECT_EQ(evening.err.find("tree error"), std::string::npos) << evening.out;
+    // Only the selected person takes the request up, and the first tick
+    // after the load already tests it: the person selected when the game
+    // was saved is selected at the load's first report, before any tick.
+    auto selectedAt = [](const std::string& out, const std::string& time) {
+        std::vector<std::string> names;
+        for (const LifeLine& line : LifeLines(out))
+            if (line.time == time && line.rest.find(" selected") != std::string::npos)
+                names.push_back(line.name);
+        return names;
+    };
+    const std::vector<LifeLine> savedLines = LifeLines(played.out);
+    ASSERT_FALSE(savedLines.empty()) << played.out;
+    const std::vector<std::string> saved = selectedAt(played.out, savedLines.back().time);
+    ASSERT_EQ(saved.size(), 1u) << played.out;
+    EXPECT_EQ(selectedAt(evening.out, savedLines.back().time), saved) << evening.out;
+    const std::vector<PushedRun> runs = PushedRuns(evening.out);
+    ASSERT_FALSE(runs.empty()) << evening.out;
+    EXPECT_EQ(runs.back().entry, 0) << evening.out;
+    EXPECT_EQ(runs.back().priority, 50) << evening.out;
+    EXPECT_NE(evening.out.find("object objects/plate in objects/table slot 0"), std::string::npos) << evening.out;
+}
+
+// A game saved with dinner on the table (at half past eight of the first
+// evening) keeps the plate in its slot and the funds, and saves back to the
+// same file.
+TEST_F(HeadlessGame, ASaveWithDinnerOnTheTableLoadsBackWithItAndTheFunds)
+{
+    const Outcome played = Play({"--ticks", "25200", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    ASSERT_NE(played.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
+    std::smatch funds;
+    static const std::regex kFunds("20:30 household funds (\\d+)");
+    ASSERT_TRUE(std::regex_search(played.out, funds, kFunds)) << played.out;
+    const Outcome loaded = ReloadTwiceUnchanged();
+    ASSERT_EQ(loaded.status, 0);
+    EXPECT_NE(loaded.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("20:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
+}
+
+// A game saved after the stage change loads back into the same records. It
+// is saved at half past seven of the third day: a record grows older between
+// two actions, and the household stays in bed until seven.
+TEST_F(HeadlessGame, ASaveAfterTheStageChangeLoadsBackIntoTheSameRecords)
+{
+    const Outcome played = Play({"--ticks", "88200", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    const std::vector<LifeLine> before = LifeLines(played.out);
+    ASSERT_FALSE(before.empty());
+    const Outcome loaded = ReloadTwiceUnchanged();
+    bool teen = false;
+    for (const LifeLine& line : LifeLines(loaded.out))
+        teen = teen || (line.name == "tav_ivy" && line.stage == "teen" && line.age == before.front().age + 2);
+    EXPECT_TRUE(teen) << played.out << loaded.out;
+}
+
+TEST_F(HeadlessGame, TheUnlocksOutliveARunInTheOptionsFile)
+{
+    const Outcome first = Play({"--ticks", "10", "--report-every", "0", "--save"});
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    EXPECT_NE(first.out.find("simulate: unlocked nothing\n"), std::string::npos) << first.out;
+    // The options file lies beside the save, always its full fixed size.
+    const fs::path options = SaveFile().parent_path() / "options.ini";
+    ASSERT_TRUE(fs::exists(options));
+    std::string text = ReadFile(options);
+    ASSERT_EQ(text.size(), 1024u);
+    // The player unlocks one more feature meanwhile: the next run starts with
+    // every unlock the file holds.
+    const std::string locked = "VovedOravi=false";
+    const auto at = text.find(locked);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, locked.size(), "VovedOravi=true");
+    text.resize(1024, '\0');
+    std::ofstream(options, std::ios::binary | std::ios::trunc) << text;
+    const Outcome second = Play({"--ticks", "10", "--report-every", "0", "--save"});
+    ASSERT_EQ(second.status, 0) << second.out << second.err;
+    EXPECT_NE(second.out.find("simulate: unlocked MPGhost MPGhostNotified VovedOravi\n"), std::string::npos)
+        << second.out;
+    EXPECT_EQ(ReadFile(options).size(), 1024u);
+    EXPECT_NE(ReadFile(options).find("VovedOravi=true"), std::string::npos);
+}
+
+TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
+{
+    // A house the level has no lot for.
+    const Outcome noLot = Play({"--house", "2", "--ticks", "10"});
+    EXPECT_EQ(noLot.status, 1);
+    EXPECT_NE(noLot.err.find("simulate: house 2 has no lot in the level"), std::string::npos) << noLot.err;
+    // A disc without a default neighbourhood and no save.
+    fs::create_directories(mDir / "bare");
+    fs::copy(sDir / "disc" / "DATA", mDir / "bare" / "DATA", fs::copy_options::recursive);
+    const Outcome bare = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", (mDir / "bare").string(), "--nand",
+                                (mDir / "nand").string(), "--ticks", "10"},
+                               mDir);
+    EXPECT_EQ(bare.status, 1);
+    EXPECT_NE(bare.err.find("simulate: the default neighbourhood DEFAULT.NGH cannot be read: there is no such file on "
+                            "the disc\n"),
+              std::string::npos)
+        << bare.err;
+    // A disc whose index names a folder with garbage: the index is refused,
+    // and with it the object database the town needs.
+    fs::copy(sDir / "disc", mDir / "garbled", fs::copy_options::recursive);
+    {
+        const fs::path index = mDir / "garbled" / "DATA" / "INDEX.IND";
+        std::string bytes = ReadFile(index);
+        const std::size_t name = bytes.find("movies");
+        ASSERT_NE(name, std::string::npos);
+        bytes[name] = static_cast<char>(0xBE);
+        std::ofstream(index, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    const Outcome garbled = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", (mDir / "garbled").string(), "--nand",
+                                   (mDir / "nand").string(), "--ticks", "10"},
+                                  mDir);
+    EXPECT_EQ(garbled.status, 1);
+    EXPECT_NE(garbled.err.find("is not a name: byte 0 of it is 0xbe"), std::string::npos) << garbled.err;
+    EXPECT_NE(garbled.err.find("simulate: the disc's object database cannot be read"), std::string::npos)
+        << garbled.err;
+    EXPECT_EQ(garbled.out.find("simulate: checksum"), std::string::npos) << garbled.out;
+    // A bad option value never starts the engine.
+    const Outcome bad = Play({"--ticks", "many"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--ticks must be a whole number"), std::string::npos) << bad.err;
+}
+
+// The street's five cars start at the first five way-points and drive on;
+// their destinations come from the program's generator, which the household
+// shares, so they are part of the seeded run.
+TEST_F(HeadlessGame, TheHouseHasItsTwoStoreyShellAndTheStreetItsTraffic)
+{
+    const Outcome run = Play({"--ticks", "600"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("simulate: street traffic of 5 cars\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("simulate: lot 1 has a shell of 2 storeys\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("tree error"), std::string::npos) << run.out;
+    static const std::regex kCar(R"(simulate: street car (\S+) at (-?[0-9.]+) (-?[0-9.]+))");
+    const std::vector<std::pair<float, float>> starts = {{16, 232}, {72, 304}, {120, 434}, {344, 200}, {456, 96}};
+    std::set<std::string> models;
+    int moved = 0;
+    std::size_t index = 0;
+    std::istringstream in(run.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kCar))
+        {
+            models.insert(match[1]);
+            ASSERT_LT(index, starts.size()) << run.out;
+            const float dx = std::stof(match[2]) - starts[index].first;
+            const float dy = std::stof(match[3]) - starts[index].second;
+            moved += dx * dx + dy * dy > 1.0f ? 1 : 0;
+            ++index;
+        }
+    EXPECT_EQ(models.size(), 5u) << run.out;
+    EXPECT_GT(moved, 0) << run.out;
+}
+
+// Switching the television on takes a blended camera shot that the headless
+// director completes: every shot is given back to the player, within the
+// game minute it was taken.
+TEST_F(HeadlessGame, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
+{
+    const Outcome day = Play({});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
+    static const std::regex kCamera(R"(simulate: (\d\d-\d\d) (\d\d):(\d\d) camera (.*))");
+    std::vector<std::pair<int, std::string>> changes;
+    std::istringstream in(day.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kCamera))
+            changes.emplace_back(std::stoi(match[2]) * 60 + std::stoi(match[3]), match[4]);
+    ASSERT_GE(changes.size(), 2u) << day.out;
+    for (std::size_t i = 0; i < changes.size(); ++i)
+    {
+        EXPECT_EQ(changes[i].second, i % 2 == 0 ? "held by a shot" : "given back") << i << day.out;
+        if (i % 2 == 1)
+        {
+            EXPECT_LE((changes[i].first - changes[i - 1].first + 1440) % 1440, 1) << i << day.out;
+        }
+    }
+    EXPECT_EQ(changes.size() % 2, 0u) << "the last shot was given back too";
+}
+
+// "MM-DD hh:mm fires N [at X Y]...", whenever the fires burning change.
+std::vector<std::pair<std::string, std::string>> FireLines(const std::string& out)
+{
+    static const std::regex kFires(R"(simulate: (\d\d-\d\d \d\d:\d\d) fires (.*))");
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kFires))
+            lines.emplace_back(match[1], match[2]);
+    return lines;
+}
+
+// In the first half hour of two in the morning the old set smoulders: a
+// fire lights on the tile in front of it, the set's later tries light no
+// second one there while it burns, and half an hour later it has burnt out
+// and removed itself. The run goes on without a tree error.
+TEST_F(HeadlessGame, AFireLightsInFrontOfTheSetAtNightAndBurnsOut)
+{
+    const Outcome day = Play({});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
+    const auto fires = FireLines(day.out);
+    ASSERT_EQ(fires.size(), 2u) << day.out;
+    EXPECT_EQ(fires[0].first.substr(0, 10), "01-02 02:0") << fires[0].first;
+    EXPECT_EQ(fires[0].second, "1 at 12 19");
+    EXPECT_EQ(fires[1].first.substr(0, 10), "01-02 02:3") << fires[1].first;
+    EXPECT_EQ(fires[1].second, "0");
+}
+
+// A game saved while the fire burns keeps it, and it burns out at the same
+// time as in the run that was not interrupted; the save writes back the
+// same file.
+TEST_F(HeadlessGame, AFireSavedWhileBurningBurnsOutAfterTheLoad)
+{
+    // Until a quarter past two in the morning.
+    const Outcome played = Play({"--ticks", "35550", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    ASSERT_EQ(FireLines(played.out).size(), 1u) << played.out;
+    ASSERT_EQ(ReloadTwiceUnchanged().status, 0);
+
+    const Outcome burnt = Play({"--ticks", "1800", "--report-every", "0"});
+    ASSERT_EQ(burnt.status, 0) << burnt.out << burnt.err;
+    EXPECT_EQ(burnt.err.find("tree error"), std::string::npos) << burnt.out;
+    const auto fires = FireLines(burnt.out);
+    ASSERT_EQ(fires.size(), 2u) << burnt.out;
+    EXPECT_EQ(fires[0], (std::pair<std::string, std::string>{"01-02 02:15", "1 at 12 19"}));
+    EXPECT_EQ(fires[1].first.substr(0, 10), "01-02 02:3") << fires[1].first;
+    EXPECT_EQ(fires[1].second, "0");
+}
+
+TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
+{
+    const Outcome day = Play({});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    static const std::regex kHousehold(
+        R"(simulate: household funds (\d+), fridge (.*), recipes (.*), owns (\d+) objects?)");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(day.out, match, kHousehold)) << day.out;
+    // Stews are cooked from the stocked fridge, some ingredients paid, and
+    // each is eaten as the next snack: at most one waits. Items and recipes
+    // go by the names the tables give them.
+    static const std::regex kStew(R"((?:^|; )(\d+) Stew)");
+    if (std::smatch stew; std::regex_search(match[2].first, match[2].second, stew, kStew))
+    {
+        EXPECT_EQ(stew[1].str(), "1") << match[0];
+    }
+    EXPECT_EQ(match[2].str().find("item "), std::string::npos) << match[0];
+    EXPECT_LT(std::stoi(match[1].str()), 20000) << match[0];
+    for (const char* cook : {"tav_ada", "tav_ben", "tav_ivy"})
+        EXPECT_NE(match[3].str().find(std::string(cook) + " knows Stew"), std::string::npos) << match[0];
+    EXPECT_EQ(match[4].str(), "1") << "the television";
+}
+
+// While the set is on, its passive influence inspires whoever is near it in
+// its room: a person's report holds Inspired(99) only in the south room, and
+// the moodlet goes again as the person walks away or the set goes off.
+// Saved while somebody holds it, the game loads back with it (the passive
+// moodlets are part of the person's saved record, which the checksum reads)
+// and saves back to the same file.
+TEST_F(HeadlessGame, TheSetInspiresThoseNearItAndASaveKeepsIt)
+{
+    const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
+    ASSERT_EQ(days.status, 0) << days.out << days.err;
+    std::map<std::pair<std::string, std::string>, std::string> where;
+    for (const Line& line : ReportLines(days.out))
+        where[{line.time, line.name}] = line.rest;
+    static const std::regex kHolds(R"((\d\d-\d\d \d\d:\d\d) (\S+) holds (.*))");
+    std::map<std::string, bool> holding;
+    std::string firstTime;
+    int inspired = 0;
+    bool went = false;
+    std::istringstream in(days.out);
+    for (std::string text; std::getline(in, text);)
+    {
+        std::smatch match;
+        if (!std::regex_match(text, match, kHolds))
+            continue;
+        const bool holds = match[3].str().find("Inspired(99)") != std::string::npos;
+        went = went || (holding[match[2]] && !holds);
+        holding[match[2]] = holds;
+        if (!holds)
+            continue;
+        ++inspired;
+        if (firstTime.empty())
+            firstTime = match[1];
+        const auto at = where.find({match[1], match[2]});
+        ASSERT_NE(at, where.end()) << text;
+        EXPECT_TRUE(at->second.ends_with(" room 2")) << text << ": " << at->second;
+    }
+    ASSERT_GT(inspired, 0) << days.out;
+    EXPECT_TRUE(went) << days.out;
+    EXPECT_TRUE(std::regex_search(days.out, std::regex(R"(simulate: \S+ had .*Inspired\(99\))"))) << days.out;
+
+    // The same run, reporting as before, stops and saves at the first report
+    // that shows it: reports are an hour, 1800 ticks, apart from 06:30 of the
+    // first day.
+    const int day = std::stoi(firstTime.substr(3, 2));
+    const int hour = std::stoi(firstTime.substr(6, 2));
+    const int ticks = ((day - 1) * 24 + hour - 6) * 1800;
+    const Outcome played = Play({"--ticks", std::to_string(ticks), "--report-every", "1", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    static const std::regex kHeld(R"(simulate: (\S+) holds .*Inspired\(99\))");
+    std::smatch held;
+    ASSERT_TRUE(std::regex_search(played.out, held, kHeld)) << played.out;
+    const Outcome loaded = ReloadTwiceUnchanged();
+    ASSERT_EQ(loaded.status, 0);
+    EXPECT_NE(loaded.out.find("of the saved game"), std::string::npos) << loaded.out;
+    std::smatch restored;
+    ASSERT_TRUE(std::regex_search(loaded.out, restored, kHeld)) << loaded.out;
+    EXPECT_EQ(restored[1], held[1]);
+}
 
 } // namespace
 
