@@ -13,6 +13,7 @@
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
+#include "simulation/life/services/LifeServices.h"
 #include "simulation/life/wishes/TownWishQueries.h"
 #include "simulation/life/wishes/WishEventsView.h"
 #include "simulation/life/wishes/WishesDatabase.h"
@@ -79,7 +80,8 @@ bool gInstalled = false;
 LevelGameHooks gLevelHooks;
 GameSceneServices gScene;
 PersonGameHooks gPersonHooks;
-LifeGameHooks gLifeHooks;
+Simulation::LifeGameHooks gLifeHooks;
+Simulation::LifeShellServices gLifeShell;
 std::unique_ptr<WishesDatabase> gWishes;
 WishEventsView gWishEventsView;
 TownWishQueries gWishQueries;
@@ -96,7 +98,7 @@ std::unique_ptr<LotsLayout> gLayout;
 GameHouseholdServices gHouseholds;
 HeadlessCommodityServices gCommodityServices;
 CareerTransportationServices gTransportation;
-Simulation::Careers::CareerSimServices gCareerSimServices;
+Simulation::LifeSimCareerServices gCareerSimServices;
 GameHouseServices gHouseServices;
 GameMoodServices gMoodServices;
 
@@ -152,6 +154,7 @@ void InstallSubsystems()
     InstallPersonLifeServices();
     // The careers' record and life services take over from the persons'.
     Simulation::Careers::InstallCareerServices();
+    Simulation::InstallLifeServices();
     SetTransportationServices(&gTransportation);
     InstallPersonGenericCalls();
     SetPersonTownServices(&gTownPersons);
@@ -162,6 +165,7 @@ void InstallSubsystems()
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
     SetGameHooks(GameSubsystem::kLevel, &gLevelHooks);
     SetObjectSceneServices(&gScene);
+    SetObjectShellServices(&gLifeShell);
     SimServices services = GetSimServices();
     services.house = &gHouseServices;
     services.person = &gPersonSimServices;

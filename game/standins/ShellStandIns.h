@@ -9,6 +9,7 @@
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/life/traits/TraitServices.h"
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -68,7 +69,7 @@ namespace GameStandIns
 // The persons answer for their motives. Nobody plays the headless game: its
 // debug option "stress_test_app_autonomy" is on, so the selected person
 // chooses for itself like the others.
-class HeadlessCommodityServices : public Simulation::PersonCommodityServices
+class HeadlessCommodityServices : public Simulation::TraitCommodityServices
 {
 public:
     bool StressTestAppAutonomy() override { return true; }

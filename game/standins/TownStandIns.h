@@ -127,8 +127,11 @@ public:
             held->HandlePassiveMoodlets(moodlets);
     }
     void HandlePassiveActiveTopics(Neighbor*, const std::vector<unsigned int>&) override {}
-    void HandlePassiveSkillIncrements(Neighbor*, const std::vector<Simulation::Skills::SkillIncrement>&, float) override
+    void HandlePassiveSkillIncrements(Neighbor* record, const std::vector<Simulation::Skills::SkillIncrement>& gains,
+                                      float hours) override
     {
+        if (auto* skills = Simulation::Skills::GetSkillManager(record))
+            skills->HandlePassiveSkillIncrements(gains, hours);
     }
     void UpdateCommodities(Neighbor* record, int tick) override
     {
