@@ -37,6 +37,7 @@ struct HeadlessRunOptions
 };
 
 class cXPerson;
+class Neighbor;
 
 class HeadlessRun
 {
@@ -99,6 +100,7 @@ private:
     void ReportLife() const;
     // The household's funds and what stands in another object's slot.
     void ReportCareers(const Simulation::Careers::PersonCareerManager& careers) const;
+    void ReportTraitsAndSkills(const Neighbor& record) const;
     void ReportHousehold() const;
     // The household's possessions at the end: its funds, what its fridge
     // holds, the recipes its persons know and how many of the lot's objects
