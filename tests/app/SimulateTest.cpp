@@ -225,6 +225,9 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
                                 R"(Logic [1-9]\d* \(\d+\)\n)");
         EXPECT_TRUE(std::regex_search(day.out, traits)) << name << day.out;
     }
+    // Their level-ups show the household's notice.
+    EXPECT_NE(day.out.find("simulate: notification \"A skill went up a level.\" buttons 0"), std::string::npos)
+        << day.out;
 }
 
 // The demo's trees put their windows up: the television asks once in the

@@ -135,8 +135,20 @@ bool AssembleTrees(const std::string& text, std::vector<AssembledTree>& trees, s
                 if (other.id == id)
                     return fail("two trees with the id " + w[1]);
             }
+            // A name in double quotes may hold spaces: the game runs some
+            // trees by names such as "Skill Levelup TNS".
+            std::string name = w[2];
+            std::size_t next = 3;
+            if (name.front() == '"')
+            {
+                while ((name.size() < 2 || name.back() != '"') && next < w.size())
+                    name += " " + w[next++];
+                if (name.size() < 2 || name.back() != '"')
+                    return fail("a tree name in quotes wants its closing quote");
+                name = name.substr(1, name.size() - 2);
+            }
             header = Header();
-            for (std::size_t i = 3; i < w.size(); i += 2)
+            for (std::size_t i = next; i < w.size(); i += 2)
             {
                 long long* field = w[i] == "params"    ? &header.params
                                    : w[i] == "locals"  ? &header.locals
@@ -151,7 +163,7 @@ bool AssembleTrees(const std::string& text, std::vector<AssembledTree>& trees, s
             }
             AssembledTree tree;
             tree.id = static_cast<std::int16_t>(id);
-            tree.name = w[2];
+            tree.name = name;
             tree.record.assign(12, 0);
             trees.push_back(std::move(tree));
             nodes = 0;

@@ -5,6 +5,7 @@
 //   # a comment
 //   tree 4096 Main params 1 locals 2            id, name, then optional
 //                                               params, locals, type, version, struct
+//   tree 4100 "Skill Levelup TNS" params 2      a name in quotes may hold spaces
 //     0: 1 1 true 3 5                           node: opcode, true target, false
 //     1: 9 true false                           target, up to eight 16-bit operands
 //     2: 1 true false b=3 b=-1 7                or bytes ("b=N") and words mixed,
