@@ -66,6 +66,7 @@
 #include "tools/dump/records/RecordBytes.h"
 #include "tools/dump/records/RelationshipDump.h"
 #include "tools/dump/records/ThumbnailRecordDump.h"
+#include "tools/dump/records/TraitDump.h"
 #include "tools/movie/MovieWriter.h"
 
 #include <algorithm>
@@ -830,6 +831,13 @@ Bytes MoodletRecord(int choice, const MoodletRecordSpec& spec)
     return bytes;
 }
 
+// The trait_record target takes its operations first (add, remove,
+// replace, write and read back, each with its bytes), then the record.
+Bytes TraitRecord(const std::vector<std::uint8_t>& operations, const std::vector<unsigned int>& kinds)
+{
+    return fuzzops::Join(operations, WriteTraitRecord(kinds, 226));
+}
+
 // The person_record target takes the version's choice first: 100, 138,
 // 139, 190, 191, 200, 220 or 226.
 Bytes PersonRecord(int choice, const PersonRecordSpec& spec)
@@ -1446,6 +1454,11 @@ int Run(int argc, char** argv)
     ok &= Save(
         root / "relationship_record", "v230",
         RelationshipRecord(3, {0, 1, 2, 1, 1, 2, 90, 2, 1, 2, 4, 3, 2, 5}, {{1, 2, 25.0f, 0x1}, {3, 1, -40.0f, 0}}));
+    ok &= Save(root / "trait_record", "five",
+               TraitRecord({}, {0x11000001, 0x11000002, 0x11000022, 0x11000033, 0x11000000}));
+    ok &= Save(root / "trait_record", "empty", TraitRecord({}, {}));
+    // Adds 3 and 4, replaces 4 by 5, removes 3, writes and reads back.
+    ok &= Save(root / "trait_record", "operations", TraitRecord({0, 5, 0, 6, 2, 1, 7, 1, 5, 3}, {0x11000007}));
     ok &= Save(root / "relationship_record", "v170", RelationshipRecord(2, {}, {{1, 2, 10.0f, 0}}));
     ok &= Save(root / "relationship_record", "v159", RelationshipRecord(0, {4}, {{4, 5, 60.0f, 0x2000}}));
     ok &= Save(root / "opportunity_record", "v226",

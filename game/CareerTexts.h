@@ -3,9 +3,10 @@
 // database, their texts from the language tables by key.
 #pragma once
 
-#include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/life/services/LifeServices.h"
 
-class CareerShellServices : public ObjectShellServices
+// Over the life subsystem's answers (the traits' names).
+class CareerShellServices : public Simulation::LifeShellServices
 {
 public:
     // False for a career the database does not hold, or one without a

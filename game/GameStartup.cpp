@@ -16,6 +16,7 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
 #include "simulation/life/opportunities/OpportunityInstall.h"
+#include "simulation/life/services/LifeServices.h"
 #include "simulation/life/wishes/TownWishQueries.h"
 #include "simulation/life/wishes/WishEventsView.h"
 #include "simulation/life/wishes/WishesDatabase.h"
@@ -82,7 +83,7 @@ bool gInstalled = false;
 LevelGameHooks gLevelHooks;
 GameSceneServices gScene;
 PersonGameHooks gPersonHooks;
-LifeGameHooks gLifeHooks;
+Simulation::LifeGameHooks gLifeHooks;
 std::unique_ptr<WishesDatabase> gWishes;
 WishEventsView gWishEventsView;
 TownWishQueries gWishQueries;
@@ -99,7 +100,7 @@ std::unique_ptr<LotsLayout> gLayout;
 GameHouseholdServices gHouseholds;
 HeadlessCommodityServices gCommodityServices;
 CareerTransportationServices gTransportation;
-Simulation::Careers::CareerSimServices gCareerSimServices;
+Simulation::LifeSimCareerServices gCareerSimServices;
 GameHouseServices gHouseServices;
 GameMoodServices gMoodServices;
 GameOpportunityServices gOpportunities;
@@ -160,8 +161,11 @@ void InstallSubsystems()
     // Each record's opportunity manager comes from the opportunities.
     Simulation::Opportunities::InstallOpportunityServices();
     Simulation::Opportunities::SetOpportunityServices(&gOpportunities);
+    // The life subsystem's record services over the careers' and the
+    // opportunities'.
+    Simulation::InstallLifeServices();
     SetTransportationServices(&gTransportation);
-    // The careers' text tokens.
+    // The careers' text tokens and the traits' names.
     SetObjectShellServices(&gCareerTexts);
     InstallPersonGenericCalls();
     SetPersonTownServices(&gTownPersons);

@@ -62,6 +62,8 @@ struct WishNote
     short record;
     unsigned short id;
     short param;
+    // The same event to the same person about the same one, told again.
+    int times = 1;
 };
 const std::vector<WishNote>& GetWishNotes();
 

@@ -42,6 +42,7 @@
 #include "simulation/person/mood/MoodletClassList.h"
 #include "simulation/person/mood/MoodletManager.h"
 #include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/household/Family.h"
@@ -53,6 +54,7 @@
 #include "simulation/town/record/Relationships.h"
 #include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/SocialStandIns.h"
+#include "simulation/town/traits/TraitManager.h"
 #include "simulation/world/grid/FixedWorld.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/lotpath/LotPathFinder.h"
@@ -219,6 +221,9 @@ const char* NameOf(const Neighbor* record)
 {
     return record ? record->GetName() : "none";
 }
+
+const char* const kSkillNames[] = {"Athletic", "Charisma", "Cooking",  "Fishing", "Gardening",   "Guitar",  "Handiness",
+                                   "Logic",    "Painting", "Crafting", "Chess",   "KiteSurfing", "Skating", "Writing"};
 
 std::string Narrow(const unsigned short* text)
 {
@@ -870,6 +875,8 @@ void HeadlessRun::Report() const
                  record->GetNeighborPersonData(Neighbor::kAgeInDays), NameOf(partner), curfew.c_str(),
                  registry->GetSelectedPerson() == person ? " selected" : "");
         }
+        if (record)
+            ReportTraitsAndSkills(*record);
         if (const Simulation::Careers::PersonCareerManager* careers =
                 Simulation::Careers::GetPersonCareerManager(record))
             ReportCareers(*careers);
@@ -929,6 +936,41 @@ void HeadlessRun::ReportOpportunities() const
              record->GetName(), list(manager->GetActive()).c_str(), list(manager->GetCompleted()).c_str(),
              list(manager->GetRequests()).c_str());
     }
+}
+
+// The person's traits, by name where the trait table names them, and each
+// skill it has points in, with its level and points.
+void HeadlessRun::ReportTraitsAndSkills(const Neighbor& record) const
+{
+    const cSimulator* simulator = GetSimulator();
+    std::string line;
+    if (const Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(&record))
+    {
+        std::vector<Simulation::CommodityKind> traits;
+        commodities->GetTraits(traits);
+        for (Simulation::CommodityKind kind : traits)
+        {
+            const unsigned short* name = Simulation::TraitManager::GetTraitName(kind);
+            line += line.empty() ? " " : ", ";
+            line += name ? Narrow(name) : "trait " + std::to_string(kind - Simulation::kFirstTrait);
+        }
+    }
+    std::string skills;
+    if (const Simulation::Skills::SkillManager* manager = Simulation::Skills::GetSkillManager(&record))
+        for (int skill = 0; skill < Simulation::Skills::kSkillCount; ++skill)
+        {
+            const float points = manager->GetSkill(skill)->GetPoints();
+            if (points <= 0.0f)
+                continue;
+            char text[64];
+            Snprintf(text, sizeof text, " %s %d (%d)", kSkillNames[skill], manager->GetCurrentLevel(skill),
+                     static_cast<int>(points));
+            skills += text;
+        }
+    Emit("%02d-%02d %02d:%02d %s traits%s skills%s\n", simulator->GetGlobal(cSimulator::kGlobalMonth),
+         simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
+         simulator->GetGlobal(cSimulator::kGlobalMinute), record.GetName(), line.empty() ? " none" : line.c_str(),
+         skills.empty() ? " none" : skills.c_str());
 }
 
 // Each career slot a person holds: the career and level, the three meters,
@@ -1021,7 +1063,7 @@ void HeadlessRun::ReportLife() const
             ++wish;
         if (wish == offered.end())
             wish = offered.insert(offered.end(), Offered{id, note.record, {}, 0});
-        ++wish->times;
+        wish->times += note.times;
         if (const Neighbor* about = town ? town->FindNeighborByID(note.param) : nullptr)
         {
             const std::string name = about->GetName();

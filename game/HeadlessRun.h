@@ -37,6 +37,7 @@ struct HeadlessRunOptions
 };
 
 class cXPerson;
+class Neighbor;
 
 class HeadlessRun
 {
@@ -99,6 +100,7 @@ private:
     void ReportLife() const;
     // The household's funds and what stands in another object's slot.
     void ReportCareers(const Simulation::Careers::PersonCareerManager& careers) const;
+    void ReportTraitsAndSkills(const Neighbor& record) const;
     void ReportHousehold() const;
     // Every person's opportunities: taken, completed and offered as a giver.
     void ReportOpportunities() const;

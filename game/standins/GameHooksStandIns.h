@@ -1,5 +1,5 @@
 // The layers' game hooks of the subsystems not built yet: the person's
-// managers and tuning, the plain population manager and the level's weather.
+// managers and tuning and the level's weather.
 #pragma once
 
 #include "simulation/base/common/WeatherManager.h"
@@ -48,52 +48,6 @@ public:
             // Worlds made from here on carry the passive influence grid.
             Simulation::PassiveInfluenceMap::InstallFactory();
         }
-    }
-};
-
-// The life subsystem's part of each game: the careers database with the
-// worker lists it keeps in the town record, and, until story progression
-// comes, the plain population manager: every person the registry registers
-// is spawned.
-class LifeGameHooks : public GameHooks
-{
-public:
-    void* CreateManager(GameManager which) override
-    {
-        if (which == GameManager::kCareerData)
-            return new Simulation::Careers::CareerDataManager;
-        if (which != GameManager::kSpawner)
-            return nullptr;
-        auto* spawner = new SpawnerManager;
-        SetSpawnerManager(spawner);
-        return spawner;
-    }
-    void DestroyManager(GameManager which, void* manager) override
-    {
-        if (which == GameManager::kCareerData)
-            delete static_cast<Simulation::Careers::CareerDataManager*>(manager);
-        if (which != GameManager::kSpawner)
-            return;
-        SetSpawnerManager(nullptr);
-        delete static_cast<SpawnerManager*>(manager);
-    }
-    // The opportunities' definitions live for a game.
-    void BuildTable(GameTable table) override
-    {
-        if (table == GameTable::kOpportunities)
-            Simulation::Opportunities::PersonOpportunityManager::InitData();
-    }
-    void ReleaseTable(GameTable table) override
-    {
-        if (table != GameTable::kOpportunities)
-            return;
-        Simulation::Opportunities::PersonOpportunityManager::DestroyData();
-        Simulation::Opportunities::PersonOpportunityManager::ResetDialogue();
-    }
-    void StreamManager(GameManager which, void* manager, ReconBuffer* stream, int version) override
-    {
-        if (which == GameManager::kCareerData && manager)
-            static_cast<Simulation::Careers::CareerDataManager*>(manager)->DoStream(stream, version);
     }
 };
 

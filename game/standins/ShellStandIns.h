@@ -5,6 +5,7 @@
 #include "game/GameTextServices.h"
 
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/life/traits/TraitServices.h"
 #include "simulation/person/services/MoodServices.h"
 #include "simulation/person/services/PersonCommodityServices.h"
 
@@ -16,7 +17,7 @@ namespace GameStandIns
 // The persons answer for their motives. Nobody plays the headless game: its
 // debug option "stress_test_app_autonomy" is on, so the selected person
 // chooses for itself like the others.
-class HeadlessCommodityServices : public Simulation::PersonCommodityServices
+class HeadlessCommodityServices : public Simulation::TraitCommodityServices
 {
 public:
     bool StressTestAppAutonomy() override { return true; }

@@ -84,8 +84,11 @@ public:
             held->HandlePassiveMoodlets(moodlets);
     }
     void HandlePassiveActiveTopics(Neighbor*, const std::vector<unsigned int>&) override {}
-    void HandlePassiveSkillIncrements(Neighbor*, const std::vector<Simulation::Skills::SkillIncrement>&, float) override
+    void HandlePassiveSkillIncrements(Neighbor* record, const std::vector<Simulation::Skills::SkillIncrement>& gains,
+                                      float hours) override
     {
+        if (auto* skills = Simulation::Skills::GetSkillManager(record))
+            skills->HandlePassiveSkillIncrements(gains, hours);
     }
     void UpdateCommodities(Neighbor* record, int tick) override
     {
@@ -142,8 +145,19 @@ public:
     // Until the wishes come, the notifications are kept for the report.
     int NotifyWishes(Neighbor* record, const Wishes::Notification& notification) override
     {
+        // A skill tells its wish at every gain: a repeat is counted on the note
+        // already kept, so that it does not push the rarer events out.
         if (record)
-            Simulation::KeepLatest(notes, GameStartup::WishNote{record->GetID(), notification.id, notification.param});
+        {
+            const GameStartup::WishNote note{record->GetID(), notification.id, notification.param};
+            auto kept = std::find_if(notes.begin(), notes.end(), [&note](const GameStartup::WishNote& other) {
+                return other.record == note.record && other.id == note.id && other.param == note.param;
+            });
+            if (kept != notes.end())
+                ++kept->times;
+            else
+                Simulation::KeepLatest(notes, note);
+        }
         // The record's own wishes hear it too.
         return NeighborhoodServices::NotifyWishes(record, notification);
     }

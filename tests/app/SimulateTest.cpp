@@ -216,6 +216,18 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
         EXPECT_NE(day.out.find("simulate: " + name + " holds "), std::string::npos) << day.out;
     }
     EXPECT_EQ(day.out.find("moodlet("), std::string::npos) << "a moodlet without a title: " << day.out;
+    // Each person's five traits by their names, and the skills the set
+    // (Charisma) and the shelf (Logic) raised over the day.
+    for (const std::string name : {"tav_ada", "tav_ben", "tav_ivy"})
+    {
+        const std::regex traits("01-02 06:30 " + name +
+                                R"( traits ([A-Z][A-Za-z -]*, ){4}[A-Z][A-Za-z -]* skills Charisma [1-9]\d* \(\d+\) )"
+                                R"(Logic [1-9]\d* \(\d+\)\n)");
+        EXPECT_TRUE(std::regex_search(day.out, traits)) << name << day.out;
+    }
+    // Their level-ups show the household's notice.
+    EXPECT_NE(day.out.find("simulate: notification \"A skill went up a level.\" buttons 0"), std::string::npos)
+        << day.out;
 }
 
 // The demo's trees put their windows up: the television asks once in the

@@ -35,6 +35,7 @@
 #include "tools/dump/records/RelationshipDump.h"
 #include "tools/dump/records/SaveInspector.h"
 #include "tools/dump/records/ThumbnailRecordDump.h"
+#include "tools/dump/records/TraitDump.h"
 #include "tools/dump/records/WorldDump.h"
 #include "tools/lot/LotText.h"
 #include "ui/core/LocStringTable.h"
@@ -96,6 +97,8 @@ const char* const kUsage =
     "      save VERSION (226 today): an object type's thumbnail record, a commodity record, a\n"
     "      moodlet record, a person's save record ('PERS'); the save keeps them inside its\n"
     "      house's object records, so the files come from the fuzz seeds (below)\n"
+    "  traits FILE VERSION   a trait list's record at a save VERSION (226 today): the traits of\n"
+    "      a description record, or the trait block of person records 141 to 144\n"
     "  relationships FILE VERSION   the town's relationships in the simulator's record at a\n"
     "      save VERSION (226 today), as a save's simulator record holds it\n"
     "  opportunity|opportunities FILE VERSION   a person's opportunity records at a save\n"
@@ -1035,6 +1038,18 @@ int DumpOpportunityRecord(const std::string& path, int version, bool manager)
     return Verdict(path, described, passes);
 }
 
+// `version`: the version of the record that holds it.
+int DumpTraitRecord(const std::string& path, int version)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    bool passes = false;
+    const std::string described = DescribeTraitRecord(bytes, version, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
+}
+
 // `version`: the save version of the house that holds it.
 int DumpPersonRecord(const std::string& path, int version)
 {
@@ -1154,8 +1169,8 @@ int Run(int argc, char** argv)
                   {"thmb", 2, 2},          {"commodities", 2, 2}, {"moodlets", 2, 2},      {"person", 2, 2},
                   {"tuning", 1, 1},        {"waypoints", 1, 1},   {"options", 1, 1},       {"influences", 1, 1},
                   {"strings", 1, 2},       {"anim", 1, 3},        {"notetracks", 1, 3},    {"wishes", 1, 1},
-                  {"relationships", 2, 2}, {"opportunity", 2, 2}, {"opportunities", 2, 2}, {"relationships", 2, 2},
-                  {"career", 2, 6},        {"carpool", 2, 2},     {"jobhistory", 2, 2},    {"careerworkers", 2, 2}};
+                  {"relationships", 2, 2}, {"opportunity", 2, 2}, {"opportunities", 2, 2}, {"career", 2, 6},
+                  {"carpool", 2, 2},       {"jobhistory", 2, 2},  {"careerworkers", 2, 2}, {"traits", 2, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1252,6 +1267,13 @@ int Run(int argc, char** argv)
         if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
             return 2;
         return DumpMoodletRecord(argv[2], static_cast<int>(version));
+    }
+    if (kind == "traits")
+    {
+        long long version = 0;
+        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
+            return 2;
+        return DumpTraitRecord(argv[2], static_cast<int>(version));
     }
     if (kind == "person")
     {

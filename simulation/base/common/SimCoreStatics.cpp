@@ -92,8 +92,6 @@ int ConvertNameToId(const char* name)
 }
 } // namespace STC
 
-std::map<int, std::map<int, std::vector<const SocialLHSData*>>> SocialRuleManager::smLHSData;
-std::map<int, std::map<int, const SocialRHSData*>> SocialRuleManager::smRHSData;
 GameTime SocialManager::smWhenSomeoneAttemptedSocialWithPlayer;
 SocialManager::~SocialManager() = default;
 } // namespace Socializing

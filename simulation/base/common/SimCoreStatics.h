@@ -36,9 +36,6 @@ namespace Simulation
 {
 namespace Socializing
 {
-struct SocialLHSData;
-struct SocialRHSData;
-
 namespace Commodity
 {
 extern NameToId kNameToIdTable[9];
@@ -53,13 +50,6 @@ namespace STC
 extern NameToId kNameToIdTable[22];
 int ConvertNameToId(const char* name);
 } // namespace STC
-
-struct SocialRuleManager
-{
-    // By action, then by commodity; filled when the social rules are parsed.
-    static std::map<int, std::map<int, std::vector<const SocialLHSData*>>> smLHSData;
-    static std::map<int, std::map<int, const SocialRHSData*>> smRHSData;
-};
 
 } // namespace Socializing
 

@@ -1,9 +1,16 @@
 #include "simulation/person/motives/SkillManager.h"
 
+#include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/objects/services/RecordManagers.h"
 #include "simulation/person/motives/EventManager.h"
+#include "simulation/person/services/MoodServices.h"
+#include "simulation/town/household/Family.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/NeighborhoodServices.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,6 +31,58 @@ constexpr int kAthleticMasteryLevel = 10;
 constexpr int kEventAthleticMastery = 46;
 constexpr int kFirstFlagMapVersion = 172;
 constexpr int kFirstSkillsVersion = 137;
+constexpr int kMasteryLevel = 10;
+
+// The lifetime reward that speeds every skill up by its custom value.
+constexpr int kFastLearnerReward = 5;
+
+// The tutorials of the first points and of the first level.
+constexpr int kSkillsTutorial = 19;
+constexpr const char* kSkillsTutorialKey = "tutorial.skills";
+constexpr int kSkillUnlockedTutorial = 20;
+constexpr const char* kSkillUnlockedTutorialKey = "tutorial.skillunlocked";
+constexpr const char* kShowProgressTree = "Skill - Show Progress";
+
+// The wishes a gain and a level-up tell.
+constexpr unsigned short kWishSkillPoints = 35230;
+constexpr unsigned short kWishFirstLevel = 23847;
+constexpr unsigned short kWishLevelUp = 45135;
+constexpr unsigned short kWishLevel = 62317;
+constexpr unsigned short kWishMastery = 24784;
+
+void NotifyWish(Neighbor* owner, unsigned short wish, int skill, int value = 0)
+{
+    Wishes::Notification notification;
+    notification.id = wish;
+    notification.param = static_cast<short>(skill + 1);
+    notification.value = value;
+    GetNeighborhoodServices().NotifyWishes(owner, notification);
+}
+
+bool HasFastLearner(const Neighbor* owner)
+{
+    const auto* rewards =
+        owner ? dynamic_cast<const LifetimeRewardManager*>(owner->GetLifetimeRewardManager()) : nullptr;
+    return rewards && rewards->HasLifetimeReward(kFastLearnerReward);
+}
+
+// Whether the record belongs to the household of the person the player
+// directs.
+bool IsInActiveHousehold(const Neighbor* owner)
+{
+    const Neighbor* selected = GetHouseholdServices().GetSelectedRecord();
+    return selected && owner->GetFamily() && selected->GetFamily() == owner->GetFamily();
+}
+
+// Runs a tree of the person's own object with the parameters.
+void RunPersonTree(Neighbor* owner, const char* tree, short first, short second)
+{
+    cXObject* person = owner ? owner->GetPerson() : nullptr;
+    if (!person)
+        return;
+    short params[4] = {first, second, 0, 0};
+    person->RunTree(person->GetBehavior(), person->GetID(), tree, params);
+}
 
 bool IsSkill(int skill)
 {
@@ -42,6 +101,8 @@ long long WholePoints(float points)
 }
 
 } // namespace
+
+const char* const gkSkillupTNSTreeName = "Skill Levelup TNS";
 
 std::map<int, std::shared_ptr<const SkillData>>* SkillManager::smSkillData = nullptr;
 bool SkillManager::mSkillDataInitialized = false;
@@ -133,10 +194,12 @@ float Skill::ComputeMultiplier() const
     float multiplier = mMultiplier + (mpManager ? mpManager->GetOverallSkillMultiplier() : 1.0f);
     if (IsBoostByLogicSkill() && mpManager)
         multiplier += kLogicBoostPerLevel * static_cast<float>(mpManager->GetCurrentLevel(kLogic));
+    if (HasFastLearner(mpOwner))
+        multiplier += kLayoutLifetimeRewards[kFastLearnerReward].customValue;
     return multiplier;
 }
 
-void Skill::AddSkillPoints(float amount, bool useMultiplier, bool)
+void Skill::AddSkillPoints(float amount, bool useMultiplier, bool showProgress)
 {
     if (!mpOwner || (GetAvailableAgeGroup() & mpOwner->GetAgeType()) == 0)
         return;
@@ -144,14 +207,58 @@ void Skill::AddSkillPoints(float amount, bool useMultiplier, bool)
     const unsigned char maximum = GetMaximumLevel();
     if (oldLevel == maximum)
         return;
+    MoodServices& mood = GetMoodServices();
+    const bool selected = mood.IsSelectedPerson(mpOwner);
+    if (selected && mPoints == 0.0f)
+        mood.ShowTutorial(kSkillsTutorial, kSkillsTutorialKey);
+    const float before = mPoints;
     mPoints += amount * (useMultiplier ? ComputeMultiplier() : 1.0f);
+    WishNotify(oldLevel);
     if (mpRow)
     {
         unsigned int accumulated[SkillsDataRow::kLevels];
         GetAccumulatedLevelPoints(accumulated, maximum);
         mPoints = std::clamp(mPoints, 0.0f, static_cast<float>(accumulated[maximum - 1]));
     }
+    if (showProgress && mPoints > before && selected)
+        RunPersonTree(mpOwner, kShowProgressTree, static_cast<short>(GetSkillID()), 0);
     UpdateOnSkillIncrease(oldLevel);
+}
+
+void Skill::WishNotify(unsigned char level)
+{
+    if (level != 0)
+        NotifyWish(mpOwner, kWishSkillPoints, GetSkillID());
+}
+
+void Skill::WishNotifySkillUp(unsigned char oldLevel, unsigned char newLevel)
+{
+    const int id = GetSkillID();
+    NotifyWish(mpOwner, oldLevel == 0 ? kWishFirstLevel : kWishLevelUp, id);
+    NotifyWish(mpOwner, kWishLevel, id, newLevel);
+    if (newLevel >= kMasteryLevel)
+        NotifyWish(mpOwner, kWishMastery, id);
+}
+
+void Skill::AddSkillTopic(bool firstLevel, int skill)
+{
+    int topic = 0;
+    if (firstLevel && skill == kAthletic)
+        topic = 36;
+    else if (firstLevel && skill == kCooking)
+        topic = 141;
+    else if (firstLevel && skill == kFishing)
+        topic = 142;
+    else if (skill == kCharisma)
+        topic = 190;
+    else if (skill == kGuitar)
+        topic = 35;
+    else if (skill == kPainting)
+        topic = 33;
+    else if (skill == kWriting)
+        topic = 34;
+    if (topic != 0)
+        GetMoodServices().AddTopic(mpOwner, topic);
 }
 
 void Skill::UpdateOnSkillIncrease(unsigned char oldLevel)
@@ -171,6 +278,15 @@ void Skill::UpdateOnSkillIncrease(unsigned char oldLevel)
         mpOwner->UpdateCompositionKnowledge();
     else if (id == kCooking)
         mpOwner->UpdateRecipeKnowledge();
+    if (mpRow && !mpRow->NoLevelUpNotice() && IsInActiveHousehold(mpOwner))
+    {
+        MoodServices& mood = GetMoodServices();
+        if (level == 1 && mood.IsSelectedPerson(mpOwner))
+            mood.ShowTutorial(kSkillUnlockedTutorial, kSkillUnlockedTutorialKey);
+        RunPersonTree(mpOwner, gkSkillupTNSTreeName, static_cast<short>(id), static_cast<short>(level));
+    }
+    AddSkillTopic(oldLevel == 0, id);
+    WishNotifySkillUp(oldLevel, level);
 }
 
 void Skill::DoStream(ReconBuffer* stream, int)
@@ -322,6 +438,36 @@ void SkillManager::HandlePassiveSkillIncrements(const std::vector<SkillIncrement
 {
     for (const SkillIncrement& increment : increments)
         AddSkillPoints(static_cast<int>(increment.mSkill), static_cast<float>(increment.mPoints) * factor, true, true);
+}
+
+bool SkillManager::GetSkillData(int skill, short kind, short* out) const
+{
+    int value = 0;
+    bool known = true;
+    switch (kind)
+    {
+    case 0:
+        value = GetAvailableAgeGroup(skill);
+        break;
+    case 1:
+        value = GetCurrentLevel(skill);
+        break;
+    case 2:
+        value = GetCurrentLevelProgress(skill);
+        break;
+    case 3:
+        value = GetMaximumLevel(skill);
+        break;
+    case 4:
+        value = GetCategory(skill);
+        break;
+    default:
+        known = false;
+        break;
+    }
+    if (out)
+        *out = static_cast<short>(value);
+    return known;
 }
 
 void SkillManager::ChangeSkillMultiplier(int skill, float change)

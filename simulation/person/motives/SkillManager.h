@@ -40,6 +40,9 @@ enum SkillNames : int
     kSkillCount = 14,
 };
 
+// The tree a level-up runs on the person's object for the notice.
+extern const char* const gkSkillupTNSTreeName;
+
 // The layout of a "SkillsData" row; its writer and the tests take their
 // offsets from here.
 struct SkillsDataRow : ERQRow
@@ -102,9 +105,15 @@ public:
     const SkillData* GetRow() const { return mpRow.get(); }
     void DoStream(ReconBuffer* stream, int version);
 
-private:
     void UpdateOnSkillIncrease(unsigned char oldLevel);
+    // Tells the wishes of points gained at a level other than 0.
+    void WishNotify(unsigned char level);
+    void WishNotifySkillUp(unsigned char oldLevel, unsigned char newLevel);
+    // The topics of the first level (Athletic, Cooking, Fishing) and of
+    // every level (Charisma, Guitar, Painting, Writing).
+    void AddSkillTopic(bool firstLevel, int skill);
 
+private:
     Neighbor* mpOwner;
     SkillManager* mpManager;
     std::shared_ptr<const SkillData> mpRow;
@@ -141,6 +150,10 @@ public:
     int GetNumberOfSkillsPocessed() const;
     float GetOverallSkillMultiplier() const { return mOverallMultiplier; }
     void HandlePassiveSkillIncrements(const std::vector<SkillIncrement>& increments, float factor);
+    // What trees read of a skill: kind 0 the age group mask, 1 the level, 2
+    // the progress percent, 3 the maximum level, 4 the category. Any other
+    // kind writes 0 and answers false; `out` may be null.
+    bool GetSkillData(int skill, short kind, short* out) const;
 
     // The learning multipliers moodlets and traits move.
     void ChangeSkillMultiplier(int skill, float change) override;

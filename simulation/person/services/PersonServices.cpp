@@ -16,11 +16,6 @@ int CallLog::Count(const std::string& call) const
     return static_cast<int>(std::count(mCalls.begin(), mCalls.end(), call));
 }
 
-int GetMaxTraits()
-{
-    return 5;
-}
-
 SpawnerManager::~SpawnerManager() = default;
 
 void SpawnerManager::RegisterTav(cXObject* person, bool permanent)

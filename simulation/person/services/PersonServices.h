@@ -85,9 +85,6 @@ SpawnerManager& GetSpawnerManager();
 // Null restores the default.
 void SetSpawnerManager(SpawnerManager* spawner);
 
-// How many traits a person may hold.
-int GetMaxTraits();
-
 // The town's records and the managers each record owns.
 class PersonTownServices
 {

@@ -5,6 +5,7 @@
 #include "simulation/social/data/SocialManagerData.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/social/relationships/TownRelationshipStore.h"
+#include "simulation/social/rules/SocialRuleManager.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 
 namespace Simulation::Socializing
@@ -14,6 +15,9 @@ void* SocialGameHooks::CreateManager(GameManager which)
 {
     if (which == GameManager::kSocialManagerData)
         return new SocialManagerData;
+    // Its state is the tables' index, built with the social rule tables.
+    if (which == GameManager::kSocialRule)
+        return new SocialRuleManager;
     if (which == GameManager::kRelationship)
     {
         const ObjectFolder* folder = GetObjectFolder();
@@ -29,6 +33,20 @@ void SocialGameHooks::DestroyManager(GameManager which, void* manager)
         delete static_cast<SocialManagerData*>(manager);
     else if (which == GameManager::kRelationship)
         delete static_cast<RelationshipManager*>(manager);
+    else if (which == GameManager::kSocialRule)
+        delete static_cast<SocialRuleManager*>(manager);
+}
+
+void SocialGameHooks::BuildTable(GameTable table)
+{
+    if (table == GameTable::kSocialRules)
+        SocialRuleManager::CreateDataStructures();
+}
+
+void SocialGameHooks::ReleaseTable(GameTable table)
+{
+    if (table == GameTable::kSocialRules)
+        SocialRuleManager::DestroyDataStructures();
 }
 
 bool SocialSimServices::HasRelationshipManager()

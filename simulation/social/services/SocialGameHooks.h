@@ -1,5 +1,5 @@
 // The social subsystem's part of a game: the town's game layer asks it for
-// its singletons (today the social tables and the relationships; the other social managers as
+// its singletons (today the social tables, the relationships and the rules; the other social managers as
 // they come), and the object primitives read the social action rows through
 // it.
 #pragma once
@@ -16,6 +16,8 @@ class SocialGameHooks : public GameHooks
 public:
     void* CreateManager(GameManager which) override;
     void DestroyManager(GameManager which, void* manager) override;
+    void BuildTable(GameTable table) override;
+    void ReleaseTable(GameTable table) override;
 };
 
 class SocialManagerData;

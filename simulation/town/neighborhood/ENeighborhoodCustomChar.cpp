@@ -68,7 +68,8 @@ void Neighbor::CopyDataFromTavDescription(MakTavDescription* description)
 {
     if (!description)
         return;
-    CopyTraitsFromTraitList(description->mTraits);
+    const std::vector<unsigned int>& traits = description->mTraits.GetTraits();
+    CopyTraitsFromTraitList(std::vector<int>(traits.begin(), traits.end()));
     GetNeighborServices().SetLifetimeWish(this, description->mLifetimeWish);
     SetNeighborPersonData(kAgeInDays, description->GetAgeFromDescription(false));
     SetNeighborPersonData(kMaximumAge, static_cast<short>(LifeSpan::GetSingleton().GetMaximumAge()));

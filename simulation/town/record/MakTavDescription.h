@@ -4,6 +4,8 @@
 // chose. The appearance subsystem builds the rest on it.
 #pragma once
 
+#include "simulation/town/traits/TraitManager.h"
+
 #include <string>
 #include <vector>
 
@@ -66,8 +68,9 @@ public:
     std::u16string mFirstName;
     std::u16string mLastName;
     int mThumbnailId = 0;
-    // What its trait manager and wishes manager hold.
-    std::vector<int> mTraits;
+    // The traits the screens or genetics chose, and the lifetime wish its
+    // wishes manager holds.
+    Simulation::TraitManager mTraits;
     int mLifetimeWish = 0;
 
 private:

@@ -221,7 +221,8 @@ TEST(TreeAssembler, RefusesWhatIsNoTree)
     for (const char* text :
          {"  0: 1 true false\n", "tree x Name\n", "tree 1 A\n 1: 1 true false\n", "tree 1 A\n 0: 1 true 4\n",
           "tree 1 A\n 0: 1 maybe false\n", "tree 1 A\n 0: 1 true false 1 2 3 4 5 6 7 8 9\n", "tree 1 A\ntree 1 B\n",
-          "tree 1 A params 300\n", "tree 1 A colour 2\n", "tree 1 A\n 0: 1 true false 70000\n"})
+          "tree 1 A params 300\n", "tree 1 A colour 2\n", "tree 1 A\n 0: 1 true false 70000\n",
+          "tree 1 \"Open name params 2\n", "tree 1 \"\n"})
         EXPECT_FALSE(tavsdisc::AssembleTrees(text, trees, error)) << text;
     ASSERT_TRUE(tavsdisc::AssembleTrees("tree -3 A # comment\n\n 0: 1 true false\n", trees, error)) << error;
     EXPECT_EQ(trees[0].id, -3);
@@ -232,6 +233,8 @@ TEST(TreeAssembler, RefusesWhatIsNoTree)
     EXPECT_EQ(trees[0].record[5], 2);
     for (const char* text : {"tree 1 \"Job - Pay\n 0: 1 true false\n", "tree 1 \"\"\n 0: 1 true false\n"})
         EXPECT_FALSE(tavsdisc::AssembleTrees(text, trees, error)) << text;
+    ASSERT_TRUE(tavsdisc::AssembleTrees("tree 7 \"One\"\n 0: 1 true false\n", trees, error)) << error;
+    EXPECT_EQ(trees[0].name, "One");
     for (const char* text :
          {"tree 1 A\n 0: 1 true false b=256\n", "tree 1 A\n 0: 1 true false 1 2 3 4 5 6 7 8 b=1\n",
           "tree 1 A\n 0: expr temp:0 ?? literal:1 true false\n", "tree 1 A\n 0: expr temp ++< literal:1 true false\n",

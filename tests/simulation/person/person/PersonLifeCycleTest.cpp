@@ -240,7 +240,6 @@ TEST(PersonRandom, DrawsAndTraits)
     SeedRand(3);
     EXPECT_FLOAT_EQ(Simulation::RandomUtil::RandomFloat(), static_cast<float>(raw) / 32767.0f);
     SeedRand(1);
-    EXPECT_EQ(GetMaxTraits(), 5);
 }
 
 // What a person's going does to the town depends on whether the world goes

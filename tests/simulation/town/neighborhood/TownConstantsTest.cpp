@@ -91,7 +91,7 @@ TEST(NeighborDescription, CopyingADescriptionSetsAgeMaximumAgeTraitsAndWeight)
     MakTavDescription description;
     description.SetAgeInDays(30);
     description.SetMorphTargetValue(MakTavDescription::kWeightRegion, 0.8f);
-    description.mTraits = {0x11000002};
+    ASSERT_TRUE(description.mTraits.AddTrait(0x11000002));
     Neighbor record;
     record.CopyDataFromTavDescription(&description);
     EXPECT_EQ(record.GetNeighborPersonData(Neighbor::kAgeInDays), 30);
