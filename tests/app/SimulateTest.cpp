@@ -456,9 +456,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "2BF4C181"},
-        {"2", "86DBC524"},
-        {"3", "91694BE9"},
+        {"1", "C9DA2317"},
+        {"2", "6D135CF4"},
+        {"3", "39E168BD"},
     };
     for (const auto& day : kDays)
     {

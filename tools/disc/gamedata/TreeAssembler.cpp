@@ -138,12 +138,14 @@ bool AssembleTrees(const std::string& text, std::vector<AssembledTree>& trees, s
             // A name with spaces goes in double quotes.
             std::string name = w[2];
             std::size_t next = 3;
-            if (name.size() > 1 && name.front() == '"')
+            if (name.front() == '"')
             {
-                while (name.back() != '"' && next < w.size())
+                while ((name.size() < 2 || name.back() != '"') && next < w.size())
                     name += " " + w[next++];
-                if (name.back() != '"' || name.size() < 3)
+                if (name.size() < 2 || name.back() != '"')
                     return fail("a quoted tree name is not closed");
+                if (name.size() < 3)
+                    return fail("a quoted tree name is empty");
                 name = name.substr(1, name.size() - 2);
             }
             header = Header();
