@@ -3,6 +3,7 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerScreens.h"
+#include "simulation/life/opportunities/PersonOpportunityManager.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/motives/EventManager.h"
@@ -375,6 +376,9 @@ bool PersonCareerManager::LeaveCareer(int leaveType, bool partTime)
         SetData(kPension, job ? job.GetPension() : 0);
         SetData(kRetiredCareerID, careerId);
     }
+    // The career's opportunities end with the job.
+    if (Opportunities::PersonOpportunityManager* opportunities = Opportunities::GetPersonOpportunityManager(mpOwner))
+        opportunities->ClearCurrentCareerOpportunities(careerId);
     if (careerId == Data::cSchoolCareerID)
     {
         if (leaveType == JobHistory::kQuit || leaveType == JobHistory::kRetired)
