@@ -99,6 +99,7 @@ private:
     };
 
     void ReadAllQs();
+    void ReadControls();
     const CachedKeyFrame* Cached(int key) const;
 
     float mComponentScale = 0.0f;
@@ -168,6 +169,7 @@ public:
 
 private:
     void ReadAllVs();
+    void ReadTangents();
 
     EVec3 mScale;
     EVec3 mOffset;
