@@ -245,6 +245,18 @@ void EAnimController::Animate(EACTrack* track, EACAttributeStates& states)
     const int count = std::min(GetNodeCount(), anim.GetNodeCount());
     const float frame = track->m_frame;
     const unsigned int mainId = track->m_flags & kTrackMainIds;
+    // Rotations on plain segments are blended after the walk, all in one
+    // loop: each is a chain of divisions and roots that, node by node, would
+    // hold up the rest of the walk; side by side they overlap.
+    struct Plain
+    {
+        EQuat* rotation;
+        float u;
+        const EQuat* q0;
+        const EQuat* q1;
+    };
+    Plain plain[kEACMaxNodes];
+    int plainCount = 0;
     for (int i = 0; i < count; ++i)
     {
         EACNodeState& dst = states.nodes[i];
@@ -267,7 +279,14 @@ void EAnimController::Animate(EACTrack* track, EACAttributeStates& states)
         {
             if (streams && streams->rotation)
             {
-                state.rotation = streams->rotation->GetFrame(frame);
+                Plain& next = plain[plainCount];
+                if (streams->rotation->GetPlainSegment(frame, next.u, next.q0, next.q1))
+                {
+                    next.rotation = &state.rotation;
+                    ++plainCount;
+                }
+                else
+                    state.rotation = streams->rotation->GetFrame(frame);
                 state.flags |= EACNodeState::kAnimated;
             }
             else if (streams && streams->axisRotation)
@@ -399,6 +418,8 @@ void EAnimController::Animate(EACTrack* track, EACAttributeStates& states)
         }
         m_nodeFlagsSeen |= state.flags;
     }
+    for (int k = 0; k < plainCount; ++k)
+        plain[k].rotation->LinearBlend(plain[k].u, *plain[k].q0, *plain[k].q1);
     AnimateMorphChannels(track, states);
 }
 

@@ -452,6 +452,16 @@ bool ERotDecomp::LastSegment(float)
     return true;
 }
 
+bool ERotDecomp::GetPlainSegment(float frame, float& u, const EQuat*& q0, const EQuat*& q1)
+{
+    bool single = false;
+    if (!Locate(frame, u, single) || single || mFlag0 || mFlag1)
+        return false;
+    q0 = &mQ0;
+    q1 = &mQ1;
+    return true;
+}
+
 EQuat ERotDecomp::GetFrame(float frame)
 {
     float u = 0.0f;
