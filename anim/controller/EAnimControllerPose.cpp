@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace
@@ -40,6 +41,61 @@ float Constant1(const ERAnim& anim, std::int32_t ref, float fallback)
 }
 
 const EMat4 kIdentity;
+
+// The matrices of a pose are built here without EMat4's calls: a node's local
+// matrix and its product with the parent's are the bulk of a computation.
+// Every entry is summed in the same order as EQuat::ToMat4 and
+// EMat4::Mult4x4 sum it, so the figures are the same to the bit.
+using Rows = float[4][4];
+
+void RotationRows(const EQuat& q, Rows& out)
+{
+    const float x = q.x;
+    const float y = q.y;
+    const float z = q.z;
+    const float w = q.w;
+    out[0][0] = 1.0f - 2.0f * y * y - 2.0f * z * z;
+    out[0][1] = 2.0f * x * y + 2.0f * z * w;
+    out[0][2] = 2.0f * x * z - 2.0f * y * w;
+    out[0][3] = 0.0f;
+    out[1][0] = 2.0f * x * y - 2.0f * z * w;
+    out[1][1] = 1.0f - 2.0f * x * x - 2.0f * z * z;
+    out[1][2] = 2.0f * y * z + 2.0f * x * w;
+    out[1][3] = 0.0f;
+    out[2][0] = 2.0f * x * z + 2.0f * y * w;
+    out[2][1] = 2.0f * y * z - 2.0f * x * w;
+    out[2][2] = 1.0f - 2.0f * x * x - 2.0f * y * y;
+    out[2][3] = 0.0f;
+    out[3][0] = 0.0f;
+    out[3][1] = 0.0f;
+    out[3][2] = 0.0f;
+    out[3][3] = 1.0f;
+}
+
+// Four floats added and multiplied lane by lane: each lane is the scalar
+// sum, term by term in the same order.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LoadRow(const float* row)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, row, sizeof(lanes));
+    return lanes;
+}
+
+// out = a x b, row r being a[r][0] b0 + a[r][1] b1 + a[r][2] b2 + a[r][3] b3.
+// The product is gathered apart, so out may be b.
+void Product(const Rows& a, const EMat4& b, EMat4& out)
+{
+    const Lanes b0 = LoadRow(b.m[0]);
+    const Lanes b1 = LoadRow(b.m[1]);
+    const Lanes b2 = LoadRow(b.m[2]);
+    const Lanes b3 = LoadRow(b.m[3]);
+    Lanes product[4];
+    for (int r = 0; r < 4; ++r)
+        product[r] = a[r][0] * b0 + a[r][1] * b1 + a[r][2] * b2 + a[r][3] * b3;
+    std::memcpy(out.m, product, sizeof(product));
+}
 
 } // namespace
 
@@ -189,6 +245,18 @@ void EAnimController::Animate(EACTrack* track, EACAttributeStates& states)
     const int count = std::min(GetNodeCount(), anim.GetNodeCount());
     const float frame = track->m_frame;
     const unsigned int mainId = track->m_flags & kTrackMainIds;
+    // Rotations on plain segments are blended after the walk, all in one
+    // loop: each is a chain of divisions and roots that, node by node, would
+    // hold up the rest of the walk; side by side they overlap.
+    struct Plain
+    {
+        EQuat* rotation;
+        float u;
+        const EQuat* q0;
+        const EQuat* q1;
+    };
+    Plain plain[kEACMaxNodes];
+    int plainCount = 0;
     for (int i = 0; i < count; ++i)
     {
         EACNodeState& dst = states.nodes[i];
@@ -198,16 +266,27 @@ void EAnimController::Animate(EACTrack* track, EACAttributeStates& states)
         const EAnimNodeDataPos& ref = anim.m_nodes[i];
         const EACTrackNodeStreams* streams =
             track->m_nodeStreams && i < track->m_nodeStreamCount ? &track->m_nodeStreams[i] : nullptr;
-        EACNodeState state;
-        state.flags = (dst.flags & EACNodeState::kVisibilityLocked)
-                          ? dst.flags & (EACNodeState::kHidden | EACNodeState::kVisibilityLocked)
+        // Written in place: every field is set below, and only the flags of
+        // the state it replaces are read.
+        const unsigned int before = dst.flags;
+        EACNodeState& state = dst;
+        state.flags = (before & EACNodeState::kVisibilityLocked)
+                          ? before & (EACNodeState::kHidden | EACNodeState::kVisibilityLocked)
                           : 0;
+        state.rotation = EQuat();
 
         if (ref.rotation < 0)
         {
             if (streams && streams->rotation)
             {
-                state.rotation = streams->rotation->GetFrame(frame);
+                Plain& next = plain[plainCount];
+                if (streams->rotation->GetPlainSegment(frame, next.u, next.q0, next.q1))
+                {
+                    next.rotation = &state.rotation;
+                    ++plainCount;
+                }
+                else
+                    state.rotation = streams->rotation->GetFrame(frame);
                 state.flags |= EACNodeState::kAnimated;
             }
             else if (streams && streams->axisRotation)
@@ -273,7 +352,7 @@ void EAnimController::Animate(EACTrack* track, EACAttributeStates& states)
 
         if (ref.visibility || ref.colour || ref.scalarA || ref.scalarB || ref.scalarC)
         {
-            if (!(dst.flags & EACNodeState::kVisibilityLocked) && ref.visibility)
+            if (!(before & EACNodeState::kVisibilityLocked) && ref.visibility)
             {
                 bool visible = true;
                 if (ref.visibility < 0)
@@ -318,6 +397,13 @@ void EAnimController::Animate(EACTrack* track, EACAttributeStates& states)
             state.scalarB = scalar(ref.scalarB, streams ? streams->scalarB : nullptr, 10.0f, EACNodeState::kScalarBSet);
             state.scalarC = scalar(ref.scalarC, streams ? streams->scalarC : nullptr, 0.0f, EACNodeState::kScalarCSet);
         }
+        else
+        {
+            state.colour[0] = state.colour[1] = state.colour[2] = 65535;
+            state.scalarA = 1.0f;
+            state.scalarB = 10.0f;
+            state.scalarC = 0.0f;
+        }
 
         if (i == 0)
         {
@@ -330,9 +416,10 @@ void EAnimController::Animate(EACTrack* track, EACAttributeStates& states)
                     state.translation[c] = track->m_rootStart[c];
             }
         }
-        dst = state;
         m_nodeFlagsSeen |= state.flags;
     }
+    for (int k = 0; k < plainCount; ++k)
+        plain[k].rotation->LinearBlend(plain[k].u, *plain[k].q0, *plain[k].q1);
     AnimateMorphChannels(track, states);
 }
 
@@ -552,38 +639,45 @@ void EAnimController::ComputeMatrices(const EMat4& world, int frame)
         if (state.flags & EACNodeState::kAnimated)
         {
             const EVec3& pivot = node->GetBindPosition();
-            EMat4 local;
-            EMat4 part;
+            Rows local;
             const bool scaled = (state.flags & EACNodeState::kScaled) != 0;
             if (m_nonUniformScale && scaled && (state.flags & EACNodeState::kNonUniformScale) &&
                 !node->IsPureTranslation())
             {
-                local.Translate(-pivot);
-                local = local * node->GetScaleAxes();
-                local = local * part.Scale(state.scale);
+                EMat4 full;
+                EMat4 part;
+                full.Translate(-pivot);
+                full = full * node->GetScaleAxes();
+                full = full * part.Scale(state.scale);
                 (node->GetBindRotation() * state.rotation).ToMat4(part);
-                local = local * part;
+                full = full * part;
+                std::memcpy(local, full.m, sizeof(local));
             }
             else
             {
                 // (-pivot) S R (T + pivot) written out: S scales R's rows and
                 // the pivot's turn lands in the translation row.
-                state.rotation.ToMat4(local);
+                RotationRows(state.rotation, local);
                 if (scaled)
                 {
                     for (int r = 0; r < 3; ++r)
                     {
                         for (int c = 0; c < 3; ++c)
-                            local.m[r][c] *= state.scale[r];
+                            local[r][c] *= state.scale[r];
                     }
                 }
                 for (int c = 0; c < 3; ++c)
-                    local.m[3][c] = -(pivot.x * local.m[0][c] + pivot.y * local.m[1][c] + pivot.z * local.m[2][c]);
+                    local[3][c] = -(pivot.x * local[0][c] + pivot.y * local[1][c] + pivot.z * local[2][c]);
             }
-            local.PostTranslate(state.translation + pivot);
+            const EVec3 move = state.translation + pivot;
+            for (int c = 0; c < 3; ++c)
+                local[3][c] += move[c];
             if (hasRuntime)
-                local.PostTranslate(runtime);
-            out.Mult4x4(local, parent);
+            {
+                for (int c = 0; c < 3; ++c)
+                    local[3][c] += runtime[c];
+            }
+            Product(local, parent, out);
         }
         else if (hasRuntime)
         {

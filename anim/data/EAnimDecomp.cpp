@@ -400,8 +400,18 @@ void ERotDecomp::ReadAllQs()
         return;
     }
     mQ1 = GetQ(mSegment + 1, mFlag1);
-    GetQ(1, mSegment, mC1);
-    GetQ(0, mSegment + 1, mC2);
+    ReadControls();
+}
+
+void ERotDecomp::ReadControls()
+{
+    // Only a spline segment reads its control points (GetFrame blends a
+    // plain one straight from key to key), and they cost six keys.
+    if (mFlag0 || mFlag1)
+    {
+        GetQ(1, mSegment, mC1);
+        GetQ(0, mSegment + 1, mC2);
+    }
 }
 
 void ERotDecomp::Reset()
@@ -426,9 +436,8 @@ bool ERotDecomp::NextSegment(float)
         return false;
     mQ0 = mQ1;
     mFlag0 = mFlag1;
-    GetQ(1, mSegment, mC1);
-    GetQ(0, mSegment + 1, mC2);
     mQ1 = GetQ(mSegment + 1, mFlag1);
+    ReadControls();
     return true;
 }
 
@@ -439,8 +448,17 @@ bool ERotDecomp::LastSegment(float)
     mQ1 = mQ0;
     mFlag1 = mFlag0;
     mQ0 = GetQ(mSegment, mFlag0);
-    GetQ(1, mSegment, mC1);
-    GetQ(0, mSegment + 1, mC2);
+    ReadControls();
+    return true;
+}
+
+bool ERotDecomp::GetPlainSegment(float frame, float& u, const EQuat*& q0, const EQuat*& q1)
+{
+    bool single = false;
+    if (!Locate(frame, u, single) || single || mFlag0 || mFlag1)
+        return false;
+    q0 = &mQ0;
+    q1 = &mQ1;
     return true;
 }
 
@@ -665,8 +683,18 @@ void EVec3Decomp::ReadAllVs()
         return;
     }
     GetVPoint(mSegment + 1, mP1, mFlag1);
-    GetV(1, mSegment, mM0);
-    GetV(0, mSegment + 1, mM1);
+    ReadTangents();
+}
+
+void EVec3Decomp::ReadTangents()
+{
+    // Only a Hermite segment reads its tangents: GetFrame runs a plain one
+    // straight from key to key.
+    if (mFlag0 || mFlag1)
+    {
+        GetV(1, mSegment, mM0);
+        GetV(0, mSegment + 1, mM1);
+    }
 }
 
 void EVec3Decomp::Reset()
@@ -689,9 +717,8 @@ bool EVec3Decomp::NextSegment(float)
         return false;
     mP0 = mP1;
     mFlag0 = mFlag1;
-    GetV(1, mSegment, mM0);
-    GetV(0, mSegment + 1, mM1);
     GetVPoint(mSegment + 1, mP1, mFlag1);
+    ReadTangents();
     return true;
 }
 
@@ -702,8 +729,7 @@ bool EVec3Decomp::LastSegment(float)
     mP1 = mP0;
     mFlag1 = mFlag0;
     GetVPoint(mSegment, mP0, mFlag0);
-    GetV(1, mSegment, mM0);
-    GetV(0, mSegment + 1, mM1);
+    ReadTangents();
     return true;
 }
 

@@ -81,6 +81,12 @@ public:
 
     void Init(EBitArray* bits, int pos);
     EQuat GetFrame(float frame);
+    // When the frame lies on a plain segment: its two keys (good until the
+    // decoder next moves) and the fraction between them, which GetFrame
+    // would blend with EQuat::LinearBlend. A caller with many channels can
+    // blend them all at once. False where only GetFrame answers (a spline
+    // segment, one key, a frame off the channel).
+    bool GetPlainSegment(float frame, float& u, const EQuat*& q0, const EQuat*& q1);
     bool NextSegment(float frame);
     bool LastSegment(float frame);
     void Reset();
@@ -99,6 +105,7 @@ private:
     };
 
     void ReadAllQs();
+    void ReadControls();
     const CachedKeyFrame* Cached(int key) const;
 
     float mComponentScale = 0.0f;
@@ -168,6 +175,7 @@ public:
 
 private:
     void ReadAllVs();
+    void ReadTangents();
 
     EVec3 mScale;
     EVec3 mOffset;

@@ -54,6 +54,7 @@ bool EResourceMap::Find(unsigned int id, EResource** out) const
 
 void EResourceMap::SetCapacity(int n, const char*)
 {
+    n = std::min(n, mCapacityLimit);
     if (n <= mCapacity)
         return;
     auto* entries = static_cast<Entry*>(MainHeap()->MallocWrapper(sizeof(Entry) * static_cast<unsigned long>(n), 0));
@@ -71,7 +72,9 @@ bool EResourceMap::Insert(EResourceManager* manager, unsigned int id, EResource*
 {
     if (mCount >= mCapacity)
         // Half again, and at least one: a map of one would otherwise never grow.
-        SetCapacity(mCapacity + std::max(mCapacity / 2, 1), name);
+        SetCapacity(static_cast<int>(std::min<long long>(static_cast<long long>(mCapacity) + std::max(mCapacity / 2, 1),
+                                                         mCapacityLimit)),
+                    name);
     if (mCount >= mCapacity)
     {
         // The growth failed: make room by freeing unreferenced resources,
@@ -466,6 +469,15 @@ EResource* EResourceManager::AddResource(EResource* resource, unsigned int id, b
         EResource* first = nullptr;
         TryIncrementResource(id, &first);
         return first;
+    }
+    if (!inserted)
+    {
+        // The map could not grow: answering the resource would hand out an
+        // object no map knows, which a second load of the id would copy and
+        // no lookup would find. It stays the caller's, who learns of it.
+        Printf("Resource Manager: resource %08x of \"%s\" not entered: the map of %d entries cannot grow\n", id,
+               GetFolderName(), mMap.GetCount());
+        return nullptr;
     }
     resource->Init();
     return resource;

@@ -9,6 +9,9 @@
 #include "foundation/text/EString.h"
 #include "foundation/thread/ESyncObject.h"
 
+#include <algorithm>
+#include <climits>
+
 class EFile;
 class EResourceManager;
 class QZHeap;
@@ -33,8 +36,12 @@ public:
     // The position of the id, or of the first larger one.
     int Search(unsigned int id) const;
     bool Find(unsigned int id, EResource** out) const;
-    // Only grows; a failed allocation changes nothing.
+    // Only grows, never past the capacity limit; a failed allocation
+    // changes nothing.
     void SetCapacity(int n, const char* name);
+    // The most entries the map grows to. The default keeps the growth's
+    // arithmetic in range; a smaller one makes a map that refuses sooner.
+    void SetCapacityLimit(int n) { mCapacityLimit = std::max(n, 0); }
     bool Insert(EResourceManager* manager, unsigned int id, EResource* resource, const char* name);
     bool Remove(unsigned int id);
     // Frees the array; the resources are not touched.
@@ -52,6 +59,7 @@ private:
     int mCapacity = 0;
     int mPeakCount = 0;
     int mPeakReferencedCount = 0;
+    int mCapacityLimit = INT_MAX / 2;
 };
 
 // Unreferenced resources kept loaded until memory is wanted, oldest first.
@@ -141,6 +149,10 @@ public:
     // then not entered and stays the caller's to free. A map that cannot
     // grow leaves the resource out and answers it as it is.
     EResource* AddResource(EResource* resource, unsigned int id) { return AddResource(resource, id, false); }
+    // The resource that answers for the id, with the given reference: the
+    // given one once entered, or the copy the map already holds (the given
+    // one then stays the caller's, untouched). Null when the map takes
+    // neither: the resource is not entered and stays the caller's to free.
     EResource* AddResource(EResource* resource, unsigned int id, bool loaded);
     void Detach(EResource* resource);
     bool TryIncrementResource(unsigned int id, EResource** out);
@@ -184,6 +196,8 @@ public:
     bool IsStreamingArchive() const { return mStreamingArchive; }
     EThreadMutex& GetLock() { return mLock; }
     const EResourceMap& GetMap() const { return mMap; }
+    // Entering a resource goes through AddResource alone.
+    void SetMapCapacityLimit(int n) { mMap.SetCapacityLimit(n); }
     FreeResourceManager& GetFreeCache() { return mFreeCache; }
 
     EResourceManager* mpNextManager = nullptr;

@@ -53,19 +53,6 @@ EQuat EQuat::operator*(const EQuat& o) const
             o.z * w + o.w * z + o.x * y - o.y * x, o.w * w - o.x * x - o.y * y - o.z * z};
 }
 
-float EQuat::Mag() const
-{
-    return FastSqrt(Dot(*this));
-}
-
-EQuat& EQuat::Normalize()
-{
-    float length = Mag();
-    if (length == 0.0f)
-        return Id();
-    return *this = *this * (1.0f / length);
-}
-
 void EQuat::ToMat4(EMat4& out) const
 {
     out.m[0][0] = 1.0f - 2.0f * y * y - 2.0f * z * z;
@@ -136,12 +123,6 @@ float EQuat::ExtractAxisRotation(const EVec3& axis) const
     float angle;
     ToAxisAngle(ownAxis, angle);
     return (ownAxis * axis) * angle;
-}
-
-EQuat& EQuat::LinearBlend(float t, const EQuat& a, const EQuat& b)
-{
-    *this = a + (b - a) * t;
-    return Normalize();
 }
 
 EQuat& EQuat::Slerp(float t, const EQuat& a, EQuat b)

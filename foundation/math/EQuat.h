@@ -38,10 +38,17 @@ public:
     constexpr bool operator==(const EQuat&) const = default;
     constexpr float Dot(const EQuat& o) const { return x * o.x + y * o.y + z * o.z + w * o.w; }
     EQuat& Negate() { return *this = {-x, -y, -z, -w}; }
-    // Through the fast root estimate.
-    float Mag() const;
+    // Through the fast root estimate. Inline, with the blend below: pose
+    // mixing runs them for every node of every track each frame.
+    float Mag() const { return FastSqrt(Dot(*this)); }
     // A zero quaternion becomes the identity.
-    EQuat& Normalize();
+    EQuat& Normalize()
+    {
+        float length = Mag();
+        if (length == 0.0f)
+            return Id();
+        return *this = *this * (1.0f / length);
+    }
 
     void ToMat4(EMat4& out) const;
     // From the rotation part of the matrix.
@@ -51,7 +58,11 @@ public:
     // The part of the rotation about the given unit axis, in radians.
     float ExtractAxisRotation(const EVec3& axis) const;
 
-    EQuat& LinearBlend(float t, const EQuat& a, const EQuat& b);
+    EQuat& LinearBlend(float t, const EQuat& a, const EQuat& b)
+    {
+        *this = a + (b - a) * t;
+        return Normalize();
+    }
     // Along the shorter arc: b is negated when it lies on the far side.
     EQuat& Slerp(float t, const EQuat& a, EQuat b);
     EQuat& Blend(float t, const EQuat& a, const EQuat& b) { return Slerp(t, a, b); }

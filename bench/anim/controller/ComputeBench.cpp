@@ -88,7 +88,11 @@ struct Scene
         auto* character = new ERCharacter;
         if (!character->LoadCharacter(file, static_cast<unsigned int>(bytes.size())))
             return;
-        _characterman.AddResource(character, 1, true);
+        if (_characterman.AddResource(character, 1, true) != character)
+        {
+            character->DelRef();
+            return;
+        }
         // One animation: a manager not started on a folder holds one
         // resource. The two tracks play it at different frames.
         for (unsigned id : {2u})
@@ -101,7 +105,11 @@ struct Scene
             auto* loaded = new ERAnim;
             if (!loaded->Load(&animFile, static_cast<unsigned int>(anim.size())))
                 return;
-            _animman.AddResource(loaded, id, true);
+            if (_animman.AddResource(loaded, id, true) != loaded)
+            {
+                loaded->DelRef();
+                return;
+            }
         }
         ok = true;
     }

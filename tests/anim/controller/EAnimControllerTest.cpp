@@ -94,6 +94,24 @@ AnimDesc Walk(std::uint8_t endMode = EAnimDef::kLoop, std::uint32_t frames = 31,
     return desc;
 }
 
+// Every node turned about z by `angle` and scaled by `scale` on each axis.
+AnimDesc Stretched(float angle, std::vector<float> scale)
+{
+    AnimDesc desc = Pose(angle);
+    for (auto& node : desc.nodes)
+        node[animformat::kScale] = Const(scale);
+    return desc;
+}
+
+// A still pose with two morph channels: a constant and a line from 0 to
+// `to` over 30 frames.
+AnimDesc Morphs(float constant, float to)
+{
+    AnimDesc desc = Pose(0.0f);
+    desc.morphs = {Const({constant}), Line(30, to)};
+    return desc;
+}
+
 tavsdisc::Resource AnimResource(const char* name, const AnimDesc& desc)
 {
     AnimImage image;
@@ -150,6 +168,16 @@ protected:
         tavsdisc::CharacterDesc rooted = skeleton;
         rooted.nodes[0].first = 0; // the root its own parent
         characters.resources.push_back({Id("rooted"), tavsdisc::WriteCharacter(rooted)});
+        // Node 1 is no pure translation: it has a bind rotation, a bind
+        // orientation and its own scale axes.
+        tavsdisc::CharacterDesc shaped = skeleton;
+        tavsdisc::CharacterNode& hips = shaped.nodes[1];
+        hips.flag = false;
+        const std::vector<float> bind = AboutZ(0.3f);
+        hips.block = {bind[0], bind[1], bind[2], bind[3]};
+        hips.matrix1 = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        hips.matrix2 = {0.8f, 0.6f, 0, 0, -0.6f, 0.8f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        characters.resources.push_back({Id("shaped"), tavsdisc::WriteCharacter(shaped)});
 
         tavsdisc::Folder animations{"animations", {}};
         animations.resources = {
@@ -164,6 +192,10 @@ protected:
             AnimResource("stop", Walk(EAnimDef::kStop)),
             AnimResource("fast", Walk(EAnimDef::kLoop, 31, 60.0f)),
             AnimResource("one", Walk(EAnimDef::kLoop, 1)),
+            AnimResource("even", Stretched(0.5f, {2.0f, 2.0f, 2.0f})),
+            AnimResource("stretch", Stretched(0.5f, {2.0f, 1.0f, 0.5f})),
+            AnimResource("m1", Morphs(0.25f, 0.5f)),
+            AnimResource("m2", Morphs(0.5f, 1.0f)),
         };
         AnimImage refused;
         refused.def.fps = 0.0f;
@@ -762,5 +794,332 @@ TEST_F(Controller, TheVisibilitySphereMovesTowardTheTracks)
     ExpectVec(out.centre, EVec3(0.0f, 0.0f, 5.0f), "the animation's sphere");
     EXPECT_FLOAT_EQ(out.radius, 1.0f);
 }
+
+} // namespace
+
+namespace
+{
+
+void ExpectMatrix(const EMat4& got, const EMat4& want, const std::string& what)
+{
+    for (int r = 0; r < 4; ++r)
+    {
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(got.m[r][c], want.m[r][c], 1e-4f) << what << " [" << r << "][" << c << "]";
+    }
+}
+
+// A static-blend track phase-locked to the leading track is mixed into the
+// pose in its place (mirrored when its mirroring differs), and is not laid
+// over the pose again as an overlay.
+struct StaticBlendCase
+{
+    const char* name;
+    bool locked;
+    bool mirrored;
+    float turn; // of every node, about z
+};
+
+class StaticBlend : public Controller, public ::testing::WithParamInterface<StaticBlendCase>
+{
+};
+
+TEST_P(StaticBlend, MixesUnderTheLeadingTrack)
+{
+    const StaticBlendCase& row = GetParam();
+    InitPerson();
+    EACTrack* leading = Play("b");                                              // 0.8
+    EACTrack* under = ctl->SetTrackAnim(kOverlay, Id("c"), -1, -1.0f, nullptr); // 0.4
+    ASSERT_NE(under, nullptr);
+    ctl->SetTrackIntensity(under, 0.5f, true);
+    under->SetTrackFlag(kTrackStaticBlend, true);
+    under->SetTrackFlag(kTrackMirrored, row.mirrored);
+    if (row.locked)
+        ctl->SetTrackPhaseLock(under, leading, 0.0f);
+    ctl->Compute(EMat4());
+    for (int i = 0; i < kNodes; ++i)
+        ExpectQuat(Node(i).rotation, QuatAboutZ(row.turn), row.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, StaticBlend,
+                         ::testing::Values(StaticBlendCase{"halfway", true, false, 0.6f},
+                                           // Mirrored on x: the turn about z is negated, -0.4.
+                                           StaticBlendCase{"mirrored", true, true, 0.2f},
+                                           StaticBlendCase{"unlocked", false, false, 0.8f}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Run-time bone translations move a node (and what hangs on it) after its
+// animation, in its parent's frame; a node the track leaves alone moves too.
+struct BoneTranslationCase
+{
+    const char* name;
+    const char* anim;
+    EVec3 a;
+    EVec3 b;
+    bool enabled;
+};
+
+class BoneTranslations : public Controller, public ::testing::WithParamInterface<BoneTranslationCase>
+{
+};
+
+TEST_P(BoneTranslations, MoveTheNodeInItsParentsFrame)
+{
+    const BoneTranslationCase& row = GetParam();
+    InitPerson();
+    Play(row.anim);
+    EMat4 world;
+    world.Translate(EVec3(10.0f, 0.0f, 0.0f));
+    ctl->Compute(world);
+    const EMat4 parent = ctl->GetNodeMatrix(1);
+    const EVec3 node2 = ctl->GetNodeMatrix(2).GetRow(3);
+    const EVec3 node4 = ctl->GetNodeMatrix(4).GetRow(3);
+    const EVec3 node5 = ctl->GetNodeMatrix(5).GetRow(3);
+
+    ctl->SetBoneTranslationA(2, row.a);
+    ctl->SetBoneTranslationB(2, row.b);
+    EXPECT_EQ((ctl->GetFlags() & EAnimController::kBoneTranslations) != 0, row.enabled) << row.name;
+    ctl->ClearLastComputeFrame();
+    ctl->Compute(world);
+    // The offset turned by the parent, without its translation.
+    const EVec3 moved = (row.a + row.b) * parent - parent.GetRow(3);
+    ExpectVec(ctl->GetNodeMatrix(2).GetRow(3), node2 + moved, row.name);
+    ExpectVec(ctl->GetNodeMatrix(4).GetRow(3), node4 + moved, "a child follows");
+    ExpectVec(ctl->GetNodeMatrix(5).GetRow(3), node5 + moved, "a grandchild follows");
+    ExpectMatrix(ctl->GetNodeMatrix(1), parent, "the parent stays");
+
+    ctl->ClearBoneTranslations();
+    EXPECT_EQ(ctl->GetFlags() & EAnimController::kBoneTranslations, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, BoneTranslations,
+    ::testing::Values(BoneTranslationCase{"one_map", "b", EVec3(0.0f, 0.0f, 1.0f), EVec3(), true},
+                      BoneTranslationCase{"both_maps_add", "b", EVec3(0.0f, 0.0f, 1.0f), EVec3(0.0f, 2.0f, 0.0f), true},
+                      BoneTranslationCase{"a_node_left_alone", "walk", EVec3(1.0f, 0.0f, 0.0f), EVec3(), true},
+                      BoneTranslationCase{"zero_offsets", "b", EVec3(), EVec3(), false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The three ways a scaled node's local matrix is built.
+struct ScalePathCase
+{
+    const char* name;
+    const char* skeleton;
+    const char* anim;
+    bool nonUniform;
+    // The node's own scale axes and bind rotation take part.
+    bool shaped;
+};
+
+class ScalePaths : public Controller, public ::testing::WithParamInterface<ScalePathCase>
+{
+};
+
+TEST_P(ScalePaths, BuildTheLocalMatrix)
+{
+    const ScalePathCase& row = GetParam();
+    InitPerson(row.skeleton);
+    Play(row.anim);
+    ctl->Compute(EMat4());
+    const ECharacterNode* node = ctl->GetCharacter()->GetNode(1);
+    EXPECT_EQ(node->IsPureTranslation(), std::string(row.skeleton) == "skel");
+    const EVec3 scale = row.nonUniform ? EVec3(2.0f, 1.0f, 0.5f) : EVec3(2.0f, 2.0f, 2.0f);
+    EXPECT_TRUE(Node(1).flags & EACNodeState::kScaled) << row.name;
+    EXPECT_EQ((Node(1).flags & EACNodeState::kNonUniformScale) != 0, row.nonUniform) << row.name;
+
+    // Node 0 turns and scales about the origin; node 1 about its rest
+    // position (1, 0, 0).
+    EMat4 s;
+    s.Scale(scale);
+    EMat4 r;
+    r.RotateZ(0.5f);
+    const EMat4 m0 = s * r;
+    const EVec3 pivot(1.0f, 0.0f, 0.0f);
+    EMat4 local;
+    local.Translate(-pivot);
+    if (row.shaped)
+    {
+        // Axes (0.8, 0.6), (-0.6, 0.8); bind rotation 0.3 about z.
+        EMat4 axes;
+        axes.m[0][0] = 0.8f;
+        axes.m[0][1] = 0.6f;
+        axes.m[1][0] = -0.6f;
+        axes.m[1][1] = 0.8f;
+        EMat4 turned;
+        turned.RotateZ(0.8f);
+        local = local * axes * s * turned;
+    }
+    else
+        local = local * s * r;
+    local.PostTranslate(pivot);
+    ExpectMatrix(ctl->GetNodeMatrix(0), m0, std::string(row.name) + ": node 0");
+    ExpectMatrix(ctl->GetNodeMatrix(1), local * m0, std::string(row.name) + ": node 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ScalePaths,
+                         ::testing::Values(ScalePathCase{"uniform", "skel", "even", false, false},
+                                           ScalePathCase{"uniform_shaped_node", "shaped", "even", false, false},
+                                           ScalePathCase{"non_uniform", "skel", "stretch", true, false},
+                                           ScalePathCase{"non_uniform_shaped_node", "shaped", "stretch", true, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Morph weights are twice the channel's value; an outgoing track's weights
+// are mixed in with its intensity, or taken whole when the pose has none.
+struct MorphCase
+{
+    const char* name;
+    const char* executing;
+    const char* outgoing;
+    float weight0;
+    float weight1;
+};
+
+class MorphWeights : public Controller, public ::testing::WithParamInterface<MorphCase>
+{
+};
+
+TEST_P(MorphWeights, FollowTheTracks)
+{
+    const MorphCase& row = GetParam();
+    InitPerson();
+    if (row.outgoing)
+    {
+        EACTrack* old = Play(row.outgoing);
+        Frame();
+        Play(row.executing, 4);
+        ctl->SetTrackIntensity(old, 0.25f, true);
+        old->m_frame = 15.0f;
+    }
+    else
+        Play(row.executing);
+    ctl->SetTrackFrame(kMain, 15.0f, false);
+    ctl->Compute(EMat4());
+    const EACAttributeStates& states = ctl->GetStates();
+    EXPECT_EQ(states.morphPresent, 1) << row.name;
+    EXPECT_NEAR(states.morphWeights[0], row.weight0, 1e-4f) << row.name;
+    EXPECT_NEAR(states.morphWeights[1], row.weight1, 1e-4f) << row.name;
+    for (int j = 2; j < kEACMorphWeights; ++j)
+        EXPECT_EQ(states.morphWeights[j], 0.0f) << row.name << " " << j;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, MorphWeights,
+                         // m1: 0.25 and a line to 0.5; m2: 0.5 and a line to 1.0; at frame 15.
+                         ::testing::Values(MorphCase{"one_track", "m1", nullptr, 0.5f, 0.5f},
+                                           MorphCase{"outgoing_at_a_quarter", "m2", "m1", 1.0f + 0.25f * (0.5f - 1.0f),
+                                                     1.0f + 0.25f * (0.5f - 1.0f)},
+                                           MorphCase{"only_the_outgoing_track", "b", "m1", 0.5f, 0.5f}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A node's orientation is its bind placement carried by its matrix, without
+// the model scale.
+struct OrientCase
+{
+    const char* name;
+    const char* skeleton;
+    int node;
+    bool shaped;
+};
+
+class NodeOrient : public Controller, public ::testing::WithParamInterface<OrientCase>
+{
+};
+
+TEST_P(NodeOrient, IsTheBindPlacementCarriedByTheNode)
+{
+    const OrientCase& row = GetParam();
+    InitPerson(row.skeleton);
+    Play("b");
+    ctl->Compute(EMat4());
+    EMat4 bind;
+    if (row.shaped)
+    {
+        // The bind orientation turns a quarter about z.
+        bind.m[0][0] = 0.0f;
+        bind.m[0][1] = 1.0f;
+        bind.m[1][0] = -1.0f;
+        bind.m[1][1] = 0.0f;
+    }
+    bind.PostTranslate(EVec3(1.0f, 0.0f, 0.0f)); // node 1's rest position
+    const EMat4 want = bind * ctl->GetNodeMatrix(row.node);
+    EMat4 got;
+    ctl->CalcNodeOrient(row.node, got);
+    ExpectMatrix(got, want, row.name);
+
+    ctl->SetModelScaler(2.0f);
+    ctl->ClearLastComputeFrame();
+    ctl->Compute(EMat4());
+    ctl->CalcNodeOrient(row.node, got);
+    ExpectMatrix(got, want, std::string(row.name) + ", model scale 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, NodeOrient,
+                         ::testing::Values(OrientCase{"pure_translation", "skel", 1, false},
+                                           OrientCase{"shaped", "shaped", 1, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Controller, NodeOrientOutOfRangeIsIdentity)
+{
+    InitPerson();
+    Play("b");
+    ctl->Compute(EMat4());
+    for (int i : {-1, kNodes})
+    {
+        EMat4 got;
+        got.Translate(EVec3(5.0f, 5.0f, 5.0f));
+        ctl->CalcNodeOrient(i, got);
+        ExpectMatrix(got, EMat4(), std::to_string(i));
+    }
+}
+
+// The tight box holds the selected nodes' positions and nothing else (not
+// the origin), computed for the world given.
+struct BoxCase
+{
+    const char* name;
+    std::vector<int> nodes; // empty: every node, no mask
+};
+
+class TightBoundBox : public Controller, public ::testing::WithParamInterface<BoxCase>
+{
+};
+
+TEST_P(TightBoundBox, HoldsTheSelectedNodes)
+{
+    const BoxCase& row = GetParam();
+    InitPerson();
+    Play("b");
+    EMat4 world;
+    world.Translate(EVec3(10.0f, 20.0f, 30.0f));
+    bool mask[kNodes] = {};
+    for (int i : row.nodes)
+        mask[i] = true;
+    EBound3 box;
+    ctl->CalcTightBoundBox(world, box, row.nodes.empty() ? nullptr : mask);
+    std::vector<int> selected = row.nodes;
+    if (selected.empty())
+    {
+        for (int i = 0; i < kNodes; ++i)
+            selected.push_back(i);
+    }
+    EVec3 lo = ctl->CalcNodePos(selected[0]);
+    EVec3 hi = lo;
+    for (int i : selected)
+    {
+        const EVec3 p = ctl->CalcNodePos(i);
+        EXPECT_GE(p.z, 29.0f) << "computed for the world given";
+        for (int c = 0; c < 3; ++c)
+        {
+            lo[c] = std::min(lo[c], p[c]);
+            hi[c] = std::max(hi[c], p[c]);
+        }
+    }
+    ExpectVec(box.min, lo, row.name);
+    ExpectVec(box.max, hi, row.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, TightBoundBox,
+                         ::testing::Values(BoxCase{"every_node", {}}, BoxCase{"the_arms", {3, 7}},
+                                           BoxCase{"one_node", {5}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

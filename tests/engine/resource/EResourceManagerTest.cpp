@@ -313,6 +313,62 @@ TEST(ReferenceCounts, AnIdEnteredTwiceReferencesTheFirstCopy)
     manager.Shutdown();
 }
 
+// A map that cannot grow enters nothing more: the resource is not answered as
+// if entered, stays its maker's, and the id stays unknown.
+TEST(ReferenceCounts, AResourceTheMapRefusesIsNotAnswered)
+{
+    BareManager manager;
+    manager.SetMapCapacityLimit(1);
+    manager.Init("binaries");
+    int before = CountedResource::sLive;
+    auto* first = new CountedResource;
+    auto* refused = new CountedResource;
+    ASSERT_EQ(manager.AddResource(first, 8, true), first);
+    EXPECT_EQ(manager.AddResource(refused, 9, true), nullptr);
+    EXPECT_EQ(refused->GetManager(), nullptr);
+    EXPECT_EQ(refused->GetNumRefs(), 1);
+    EXPECT_FALSE(manager.IsLoaded(9u));
+    EXPECT_EQ(manager.GetRef(9u), nullptr);
+    EXPECT_EQ(manager.GetMap().GetCount(), 1);
+    EXPECT_EQ(manager.GetMap().GetCapacity(), 1);
+    // The id already entered is still answered with its copy.
+    auto* second = new CountedResource;
+    EXPECT_EQ(manager.AddResource(second, 8, true), first);
+    refused->DelRef();
+    second->DelRef();
+    first->DelRef();
+    first->DelRef();
+    EXPECT_EQ(CountedResource::sLive, before);
+    manager.Shutdown();
+}
+
+// Loads of this manager make counted resources.
+class CountingManager : public BareManager
+{
+public:
+    EResource* AllocateAndLoadResource(EFile*, unsigned int, unsigned int) override { return new CountedResource; }
+};
+
+// A load whose resource the map refuses answers null and frees the copy.
+TEST_F(ResourceDisc, ALoadTheMapRefusesAnswersNullAndFreesItsCopy)
+{
+    StartOn(tavsdisc::Disc{
+        {tavsdisc::Folder{"binaries", {MakeResource("binaries", "a", "1"), MakeResource("binaries", "b", "2")}}}, {}});
+    CountingManager manager;
+    manager.SetMapCapacityLimit(1);
+    Start(manager, "binaries");
+    int before = CountedResource::sLive;
+    EResource* a = manager.AddRef("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(manager.AddRef("b"), nullptr);
+    EXPECT_EQ(CountedResource::sLive, before + 1) << "the refused copy is freed";
+    EXPECT_FALSE(manager.IsLoaded(EResourceManager::CalcId("b")));
+    manager.DelRef(a, kDelRefDefault);
+    EXPECT_EQ(CountedResource::sLive, before);
+    manager.Shutdown();
+    mManagers.clear();
+}
+
 // A resource holding others, as a model holds its shaders: it answers whether
 // they could all be referenced without a load, and notes the busy count while
 // it takes them.
