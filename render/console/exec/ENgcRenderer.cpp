@@ -1,5 +1,6 @@
 #include "render/console/exec/ENgcRenderer.h"
 
+#include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
 #include "render/context/EDL.h"
 
@@ -17,6 +18,22 @@ ENgcRenderer::~ENgcRenderer()
 {
     if (_pRend == this)
         _pRend = nullptr;
+    ForgetFrameRenderer(this);
+    // The video may still show a buffer or the processor read the FIFO: both
+    // stop with the renderer.
+    if (mGXInitialised)
+        GXDrawDone();
+    for (void*& xfb : mXfb)
+    {
+        ResourceHeap()->Free(xfb);
+        xfb = nullptr;
+    }
+    if (mpFifoMemory)
+    {
+        GXInit(nullptr, 0);
+        MainHeap()->Free(mpFifoMemory);
+        mpFifoMemory = nullptr;
+    }
 }
 
 ETexture* ENgcRenderer::GetCurrentTexture(int stage) const
