@@ -109,12 +109,8 @@ void ENgcRenderer::ScrambleRect(const EVec2& min, const EVec2& max, float d)
     int x1 = std::max(0, static_cast<int>(max.x * width) + b);
     int y1 = std::max(0, static_cast<int>(max.y * height) + b);
     const ENgcRSScissor& sc = mCache.scissor;
-    auto clampX = [&](int v) {
-        return std::clamp(v, static_cast<int>(sc.left), static_cast<int>(sc.left + sc.width));
-    };
-    auto clampY = [&](int v) {
-        return std::clamp(v, static_cast<int>(sc.top), static_cast<int>(sc.top + sc.height));
-    };
+    auto clampX = [&](int v) { return std::clamp(v, static_cast<int>(sc.left), static_cast<int>(sc.left + sc.width)); };
+    auto clampY = [&](int v) { return std::clamp(v, static_cast<int>(sc.top), static_cast<int>(sc.top + sc.height)); };
     x0 = clampX(x0);
     x1 = clampX(x1);
     y0 = clampY(y0);

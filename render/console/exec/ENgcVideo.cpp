@@ -226,8 +226,12 @@ void ENgcRenderer::SetClearColor(const EVec3& colour, int, bool clear)
 
 void ENgcRenderer::SetViewport(int x, int y, int width, int height)
 {
-    mCache.viewport = ENgcRSViewport{static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
-                                     static_cast<float>(height), 0.0f, 1.0f};
+    mCache.viewport = ENgcRSViewport{static_cast<float>(x),
+                                     static_cast<float>(y),
+                                     static_cast<float>(width),
+                                     static_cast<float>(height),
+                                     0.0f,
+                                     1.0f};
     mCache.scissor = ENgcRSScissor{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
                                    static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
     mCache.SetModified(ENgcRenderStateCache::kViewport | ENgcRenderStateCache::kScissor);

@@ -40,9 +40,9 @@ void NGCRendererAAImpl::Init()
     std::memcpy(mRenderMode.samplePattern, kAASamplePatternOn, sizeof kAASamplePatternOn);
     if (mpPrevFrame)
         return;
-    std::uint32_t size = GXGetTexBufferSize(static_cast<std::uint16_t>(mRenderMode.fbWidth / 2),
-                                            static_cast<std::uint16_t>(mRenderMode.efbHeight / 2), GX_TF_RGB565,
-                                            false, 0);
+    std::uint32_t size =
+        GXGetTexBufferSize(static_cast<std::uint16_t>(mRenderMode.fbWidth / 2),
+                           static_cast<std::uint16_t>(mRenderMode.efbHeight / 2), GX_TF_RGB565, false, 0);
     mpPrevFrame = gBufferAlloc(size);
     if (!mpPrevFrame)
         Printf("NGCRendererAAImpl::Init: no %u bytes for the previous-frame copy; it stays off\n", size);

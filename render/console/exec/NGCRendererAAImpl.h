@@ -10,8 +10,8 @@ class NGCRendererAAImpl
 {
 public:
     static constexpr std::uint8_t kVerticalFilterOn[7] = {7, 10, 10, 10, 10, 10, 7};
-    static constexpr std::uint8_t kAASamplePatternOn[12][2] = {{3, 3}, {10, 5}, {5, 10}, {7, 2}, {2, 7}, {9, 9},
-                                                               {7, 2}, {2, 7}, {9, 9}, {3, 3}, {10, 5}, {5, 10}};
+    static constexpr std::uint8_t kAASamplePatternOn[12][2] = {{3, 3}, {10, 5}, {5, 10}, {7, 2}, {2, 7},  {9, 9},
+                                                               {7, 2}, {2, 7},  {9, 9},  {3, 3}, {10, 5}, {5, 10}};
 
     NGCRendererAAImpl(GXRenderModeObj& renderMode, void*& displayBuffer);
     ~NGCRendererAAImpl();
