@@ -165,7 +165,9 @@ TEST_F(FrameCycle, EndOfFrameCopiesOutArmsTheBreakpointAndTheRetraceShowsIt)
         while (!mEvent.Wait(false))
             VIHostRunRetrace();
         EXPECT_EQ(VIGetCurrentFrameBuffer(), target);
-        EXPECT_EQ(_fps, 30);
+        // The first frame counts from the start of the video.
+        if (frame > 0)
+            EXPECT_EQ(_fps, 30);
     }
     EXPECT_EQ(_ngcFrameCount, 4);
 }
