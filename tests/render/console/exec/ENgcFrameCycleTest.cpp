@@ -167,7 +167,9 @@ TEST_F(FrameCycle, EndOfFrameCopiesOutArmsTheBreakpointAndTheRetraceShowsIt)
         EXPECT_EQ(VIGetCurrentFrameBuffer(), target);
         // The first frame counts from the start of the video.
         if (frame > 0)
+        {
             EXPECT_EQ(_fps, 30);
+        }
     }
     EXPECT_EQ(_ngcFrameCount, 4);
 }
