@@ -61,7 +61,7 @@ public:
 
     ETexture* GetCurrentTexture(int stage) const override;
     int GetNumberOfFullScenePasses() override { return 1; }
-    void BeginFullScenePass(int pass) override { (void)pass; }
+    void BeginFullScenePass(int pass) override { mAA.BeginFullScenePass(pass); }
     void EndFullScenePass(int pass) override { (void)pass; }
     void DeselectTextures(ETexture* texture) override;
 

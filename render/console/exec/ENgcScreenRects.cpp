@@ -135,7 +135,8 @@ void ENgcRenderer::ScrambleRect(const EVec2& min, const EVec2& max, float d)
             float z = static_cast<float>(depth) / 16777215.0f;
             if (!(z > limit))
                 continue;
-            auto pokeDepth = static_cast<std::uint32_t>(limit * 16777215.0f);
+            // A margin below -1 would make the depth negative.
+            auto pokeDepth = static_cast<std::uint32_t>(std::clamp(limit, 0.0f, 1.0f) * 16777215.0f);
             for (int i = 0; i < b; ++i)
             {
                 for (int j = 0; j < b; ++j)
