@@ -258,7 +258,7 @@ const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
     &ENgcRenderer::CallbackParam,       // 30
     &ENgcRenderer::Callback,            // 31
     &ENgcRenderer::GEList,              // 32
-    &ENgcRenderer::Pending,             // 33 Rect
+    &ENgcRenderer::Rect,                // 33 Rect
     &ENgcRenderer::Pending,             // 34 ModelMatrixIndices
     &ENgcRenderer::Pending,             // 35 Material
     &ENgcRenderer::MipMapSetup,         // 36
@@ -266,7 +266,7 @@ const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
     &ENgcRenderer::Debug,               // 38
     &ENgcRenderer::SetMipMap,           // 39
     &ENgcRenderer::GeometrySetup,       // 40
-    &ENgcRenderer::Pending,             // 41 DirectRect
+    &ENgcRenderer::DirectRect,          // 41 DirectRect
     &ENgcRenderer::Pending,             // 42 TriStripPacked
     &ENgcRenderer::Pending,             // 43 ZTest
     &ENgcRenderer::Pending,             // 44 AlphaTest
@@ -280,11 +280,11 @@ const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
     &ENgcRenderer::Pending,             // 52 SetBlendMode
     &ENgcRenderer::Noop,                // 53
     &ENgcRenderer::ClipRect,            // 54
-    &ENgcRenderer::Pending,             // 55 MovieFrame
+    &ENgcRenderer::MovieFrame,          // 55 MovieFrame
     &ENgcRenderer::Pending,             // 56 TriStripPackedInt
     &ENgcRenderer::VerifyMpg,           // 57
-    &ENgcRenderer::Pending,             // 58 RectList
-    &ENgcRenderer::Pending,             // 59 RectListRot
+    &ENgcRenderer::RectList,            // 58 RectList
+    &ENgcRenderer::RectListRot,         // 59 RectListRot
     &ENgcRenderer::ParticleList,        // 60
     &ENgcRenderer::ParticleListRot,     // 61
     &ENgcRenderer::LineStreakList,      // 62

@@ -142,6 +142,13 @@ public:
     void ScrambleRect(const EVec2& min, const EVec2& max, float d);
     static int ScrambleBlockSize(const EVec2& min, const EVec2& max);
     void SetLighting(bool on);
+    // A RectList's rectangles per draw command: its vertex count is 16-bit.
+    static constexpr unsigned int kMaxRectsPerDraw = 16383;
+    void Rect(EDLEntry* e);
+    void DirectRect(EDLEntry* e);
+    void RectList(EDLEntry* e);
+    void RectListRot(EDLEntry* e);
+    void MovieFrame(EDLEntry* e);
 
     // The frame cycle: each queue call runs its command before returning.
     void QueueBeginFrame(int field);
@@ -209,6 +216,10 @@ public:
     static const Handler m_jumpTable[kDLOpCount];
 
 private:
+    // The bracket of the 2-D handlers.
+    void Begin2D(GXPosNrmMtx slot);
+    void End2D();
+    void DrawRectList(EDLEntry* e, bool rotated);
     // Moves past the rest of a record of more than one entry.
     void SkipRecord(const EDLEntry* e) { mpCurrent += EDLOpEntries(e->op) - 1; }
     void Unsupported(EDLEntry* e, bool& singleOutput);
@@ -321,6 +332,9 @@ extern float _avestriplength;
 // The idle loop's watchdog: after more than 60 blanks without a finished
 // frame, a frame the processor still reads is marked finished.
 void CheckRenderFIFOError();
+// Rebuilds the two orthographic projections for widescreen (wide) or the
+// plain screen; nothing without widescreen.
+void SetOrthoProjectionMode(bool wide);
 // A renderer that goes is no longer the one the retrace shows frames of.
 void ForgetFrameRenderer(ENgcRenderer* renderer);
 

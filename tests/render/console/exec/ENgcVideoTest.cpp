@@ -1,20 +1,43 @@
 #include "engine/core/EGraphics.h"
+#include "engine/formats/graphics/ETexture.h"
 #include "foundation/memory/QZHeap.h"
+#include "platform/dvd/DVD.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/GXBackend.h"
 #include "platform/vi/VI.h"
 #include "render/ENgcGraphics.h"
 #include "render/console/exec/ENgcRenderer.h"
+#include "render/context/EDL.h"
+#include "render/context/ERC.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
+
+class StageRenderer : public ENgcRenderer
+{
+public:
+    void Select(ETexture* texture, int stage) { mLayerTextures[stage] = texture; }
+};
+
+// Runs what the calls record through the renderer.
+void RunList(ENgcRenderer& renderer, const std::function<void(ERC&)>& calls)
+{
+    ERC rc;
+    rc.Init(RC_RETAINED);
+    calls(rc);
+    rc.Terminate();
+    EDL* list = rc.DetachDisplayList();
+    renderer.Execute(list->GetStart());
+    delete list;
+}
 
 class Video : public testing::Test
 {
@@ -27,7 +50,7 @@ protected:
         VIHostSetManualRetrace(true);
         ENgcRenderStateCache::ResetStacks();
         ENgcRenderer::ResetFrameCycle();
-        mRenderer = std::make_unique<ENgcRenderer>();
+        mRenderer = std::make_unique<StageRenderer>();
         mDevice = std::make_unique<ENgcGraphics>(mRenderer.get());
     }
     void TearDown() override
@@ -69,7 +92,7 @@ protected:
     }
 
     GXRecordingBackend mRecording;
-    std::unique_ptr<ENgcRenderer> mRenderer;
+    std::unique_ptr<StageRenderer> mRenderer;
     std::unique_ptr<ENgcGraphics> mDevice;
 };
 
@@ -246,6 +269,98 @@ TEST_F(Video, ScrambleBlocksGrowWithTheRectangleAndAZeroMarginPaintsNothing)
         EXPECT_TRUE(Starting(lines, "GXPokeARGB").empty());
         EXPECT_TRUE(Starting(lines, "GXPokeZ").empty());
     }
+}
+
+std::string Vertices(const std::string& begin)
+{
+    return begin.substr(begin.find('['));
+}
+
+TEST_F(Video, DirectRectDrawsTheTextureAtItsPixelSizeAndANegativeScaleMirrors)
+{
+    Init();
+    ETextureDef def;
+    def.width = 68;
+    def.height = 112;
+    ETexture texture;
+    texture.Create(def, false);
+    mRenderer->Select(&texture, 0);
+    Lines();
+    RunList(*mRenderer, [](ERC& rc) { rc.DirectRect(EVec2(0.25f, 0.5f), EVec2(1.0f, 1.0f), EVec4(1, 1, 1, 1), 0.0f); });
+    std::vector<std::string> plain = Starting(Lines(), "GXBegin");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(Vertices(plain[0]),
+              "[0.25 0.5 0 0 0 -1 255 255 255 255 0 1 0.25 0.75 0 0 0 -1 255 255 255 255 0 0 0.35 0.75 "
+              "0 0 0 -1 255 255 255 255 1 0 0.35 0.5 0 0 0 -1 255 255 255 255 1 1]");
+    RunList(*mRenderer,
+            [](ERC& rc) { rc.DirectRect(EVec2(0.25f, 0.5f), EVec2(-1.0f, 1.0f), EVec4(1, 1, 1, 1), 0.0f); });
+    std::vector<std::string> mirrored = Starting(Lines(), "GXBegin");
+    ASSERT_EQ(mirrored.size(), 1u);
+    EXPECT_EQ(Vertices(mirrored[0]),
+              "[0.35 0.5 0 0 0 -1 255 255 255 255 0 1 0.35 0.75 0 0 0 -1 255 255 255 255 0 0 0.25 "
+              "0.75 0 0 0 -1 255 255 255 255 1 0 0.25 0.5 0 0 0 -1 255 255 255 255 1 1]");
+    mRenderer->Select(nullptr, 0);
+    RunList(*mRenderer, [](ERC& rc) { rc.DirectRect(EVec2(0.25f, 0.5f), EVec2(1.0f, 1.0f), EVec4(1, 1, 1, 1), 0.0f); });
+    EXPECT_TRUE(Starting(Lines(), "GXBegin").empty());
+    EXPECT_EQ(ENgcRenderStateCache::GetStateStackPos(), 0);
+}
+
+TEST_F(Video, ARectListLongerThanOneDrawCommandHoldsGoesOutInSeveral)
+{
+    Init();
+    struct Case
+    {
+        int rects;
+        std::vector<std::string> begins;
+    };
+    const Case cases[] = {
+        {0, {"vertices=0"}},
+        {2, {"vertices=8"}},
+        {16383, {"vertices=65532"}},
+        {16384, {"vertices=65532", "vertices=4"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rects);
+        std::vector<float> rects(static_cast<std::size_t>(c.rects) * 8 + 8, 0.5f);
+        Lines();
+        RunList(*mRenderer, [&](ERC& rc) { rc.RectList(c.rects, rects.data(), EVec4(1, 1, 1, 1), 0.0f); });
+        std::vector<std::string> begins = Starting(Lines(), "GXBegin");
+        ASSERT_EQ(begins.size(), c.begins.size());
+        for (std::size_t i = 0; i < begins.size(); ++i)
+            EXPECT_NE(begins[i].find(c.begins[i]), std::string::npos) << begins[i].substr(0, 60);
+    }
+}
+
+TEST_F(Video, NoMovieFrameWhileTheDiscIsInErrorAndAgainOnceTheDriveIsBusy)
+{
+    Init();
+    struct Step
+    {
+        std::int32_t status;
+        bool drawn;
+    };
+    const Step steps[] = {
+        {DVD_STATE_WRONG_DISK, false},
+        {DVD_STATE_END, false},
+        {DVD_STATE_BUSY, true},
+        {DVD_STATE_PAUSING, true},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.status);
+        DVDHostSetDriveStatus(step.status, false);
+        Lines();
+        RunList(*mRenderer, [](ERC& rc) { rc.MovieFrame(nullptr); });
+        std::vector<std::string> lines = Starting(Lines(), "GXSetTevColorS10");
+        EXPECT_EQ(lines.size(), step.drawn ? 1u : 0u);
+        if (step.drawn && !lines.empty())
+        {
+            EXPECT_EQ(lines[0], "GXSetTevColorS10 reg=3 r=-90 g=0 b=-114 a=135");
+        }
+    }
+    DVDHostReset();
+    EXPECT_EQ(ENgcRenderStateCache::GetStateStackPos(), 0);
 }
 
 } // namespace
