@@ -71,6 +71,7 @@ struct Processor
     std::uint64_t breakTarget = 0;
     GXBreakPtCallback breakCallback = nullptr;
     GXDrawSyncCallback drawSyncCallback = nullptr;
+    bool forcedReadBusy = false;
 };
 
 Processor& Proc()
@@ -340,6 +341,14 @@ void GXHostReset()
     p.breakReached = false;
     p.breakCallback = nullptr;
     p.drawSyncCallback = nullptr;
+    p.forcedReadBusy = false;
+}
+
+void GXHostForceReadBusy(bool busy)
+{
+    Processor& p = Proc();
+    std::lock_guard lock(p.mutex);
+    p.forcedReadBusy = busy;
 }
 
 // ---------------------------------------------------------------------------
@@ -391,7 +400,7 @@ void GXGetGPStatus(bool* overHigh, bool* underLow, bool* readIdle, bool* command
 {
     Processor& p = Proc();
     std::lock_guard lock(p.mutex);
-    bool idle = p.queue.empty() && !p.busy;
+    bool idle = p.queue.empty() && !p.busy && !p.forcedReadBusy;
     if (overHigh != nullptr)
         *overHigh = false;
     if (underLow != nullptr)

@@ -57,3 +57,6 @@ GXBackend* GXHostGetBackend();
 // Host: the processor as a fresh start finds it: nothing recorded, no
 // callbacks, no breakpoint, the null back end.
 void GXHostReset();
+// Host: the processor's status reports its FIFO read busy, as a processor
+// stuck in a list would, until turned off (or GXHostReset).
+void GXHostForceReadBusy(bool busy);

@@ -29,6 +29,9 @@ struct VideoState
     std::atomic<void*> currentFrameBuffer{nullptr};
     std::atomic<bool> black{true};
     bool started = false;
+    // Retraces run only when asked (VIHostRunRetrace); the thread idles.
+    std::atomic<bool> manual{false};
+    std::mutex retraceMutex; // one retrace at a time, from either side
 };
 
 VideoState& State()
@@ -38,19 +41,11 @@ VideoState& State()
     return *state;
 }
 
-void* RetraceThread(void*)
+void RunRetrace()
 {
     VideoState& vi = State();
-    OSTime next = OSGetTime();
-    for (;;)
+    std::lock_guard<std::mutex> one(vi.retraceMutex);
     {
-        next += vi.interval.load();
-        OSTime now = OSGetTime();
-        if (next > now)
-            OSSleepTicks(next - now);
-        else
-            next = now; // fell behind: do not run a burst of late retraces
-
         bool enabled = OSDisableInterrupts();
         std::uint32_t count = vi.retraceCount.load() + 1;
         if (VIRetraceCallback pre = vi.preRetrace.load())
@@ -68,6 +63,23 @@ void* RetraceThread(void*)
             post(count);
         OSRestoreInterrupts(enabled);
         vi.retraced.notify_all();
+    }
+}
+
+void* RetraceThread(void*)
+{
+    VideoState& vi = State();
+    OSTime next = OSGetTime();
+    for (;;)
+    {
+        next += vi.interval.load();
+        OSTime now = OSGetTime();
+        if (next > now)
+            OSSleepTicks(next - now);
+        else
+            next = now; // fell behind: do not run a burst of late retraces
+        if (!vi.manual.load())
+            RunRetrace();
     }
     return nullptr;
 }
@@ -174,6 +186,12 @@ void VIWaitForRetrace()
 {
     VideoState& vi = State();
     VIInit();
+    // Under test the wait is the retrace itself.
+    if (vi.manual.load())
+    {
+        RunRetrace();
+        return;
+    }
     // Interrupts are given up while waiting, as on the console: the retrace
     // itself needs them.
     bool enabled = OSEnableInterrupts();
@@ -211,9 +229,20 @@ std::int64_t VIHostGetRetraceInterval()
     return State().interval.load();
 }
 
+void VIHostSetManualRetrace(bool manual)
+{
+    State().manual.store(manual);
+}
+
+void VIHostRunRetrace()
+{
+    RunRetrace();
+}
+
 void VIHostReset()
 {
     VideoState& vi = State();
+    vi.manual.store(false);
     const VideoState fresh;
     vi.interval.store(fresh.interval.load());
     vi.preRetrace.store(nullptr);

@@ -82,6 +82,11 @@ std::int64_t VIHostGetRetraceInterval();
 // flushing thread. Null: none.
 class VideoSink;
 void VIHostSetVideoSink(VideoSink* sink);
+// Host test mode: retraces run only on demand. VIHostRunRetrace runs one
+// (its callbacks on the caller's thread, with interrupts disabled), and
+// VIWaitForRetrace runs one itself instead of waiting.
+void VIHostSetManualRetrace(bool manual);
+void VIHostRunRetrace();
 // Video as a fresh start finds it: 60 Hz retraces, no retrace callbacks, the
 // screen black. The retrace thread, once running, keeps running.
 void VIHostReset();

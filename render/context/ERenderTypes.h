@@ -1,17 +1,11 @@
 // Small value types the render context's calls take.
 #pragma once
 
+#include "engine/core/EViewport.h"
 #include "foundation/math/EVector.h"
 #include "foundation/math/TRect.h"
 
 #include <cstdint>
-
-// A screen point is offset + ndc × scale, axis by axis.
-struct EViewport
-{
-    EVec4 scale;
-    EVec4 offset;
-};
 
 // Where a texture matrix takes its input coordinates from (the environment
 // map uses 1, normals, and 4, the sphere map); the renderer gives the codes

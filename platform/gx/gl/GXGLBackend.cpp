@@ -1205,6 +1205,44 @@ void main()
         case GXOp::CopyDisp:
             CopyDisplay(c.out, c.U("clear") != 0);
             break;
+        case GXOp::SetTevColorS10:
+        {
+            // Signed registers keep their sign and range: the movie's
+            // colour conversion subtracts through them.
+            float* reg = registers[c.U("reg") & 3];
+            const char* names[4] = {"r", "g", "b", "a"};
+            for (int i = 0; i < 4; ++i)
+                reg[i] = static_cast<float>(c.F(names[i]) / 255.0);
+            break;
+        }
+        case GXOp::PokeARGB:
+        case GXOp::PokeZ:
+        {
+            // Outside the embedded frame buffer a poke writes nothing.
+            auto x = static_cast<std::uint32_t>(c.U("x"));
+            auto y = static_cast<std::uint32_t>(c.U("y"));
+            if (x >= width || y >= height)
+                break;
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(x), static_cast<GLint>(height - 1 - y), 1, 1);
+            if (c.op == GXOp::PokeARGB)
+            {
+                auto argb = static_cast<std::uint32_t>(c.U("color"));
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                glClearColor(static_cast<float>(argb >> 16 & 0xFF) / 255.0f,
+                             static_cast<float>(argb >> 8 & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
+                             static_cast<float>(argb >> 24 & 0xFF) / 255.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            else
+            {
+                glDepthMask(GL_TRUE);
+                glClearDepth(static_cast<double>(c.U("depth") & 0xFFFFFF) / static_cast<double>(0xFFFFFF));
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+            break;
+        }
         case GXOp::PeekARGB:
         case GXOp::PeekZ:
         {

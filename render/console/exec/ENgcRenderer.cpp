@@ -1,5 +1,6 @@
 #include "render/console/exec/ENgcRenderer.h"
 
+#include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
 #include "render/context/EDL.h"
 
@@ -17,6 +18,22 @@ ENgcRenderer::~ENgcRenderer()
 {
     if (_pRend == this)
         _pRend = nullptr;
+    ForgetFrameRenderer(this);
+    // The video may still show a buffer or the processor read the FIFO: both
+    // stop with the renderer.
+    if (mGXInitialised)
+        GXDrawDone();
+    for (void*& xfb : mXfb)
+    {
+        ResourceHeap()->Free(xfb);
+        xfb = nullptr;
+    }
+    if (mpFifoMemory)
+    {
+        GXInit(nullptr, 0);
+        MainHeap()->Free(mpFifoMemory);
+        mpFifoMemory = nullptr;
+    }
 }
 
 ETexture* ENgcRenderer::GetCurrentTexture(int stage) const
@@ -241,7 +258,7 @@ const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
     &ENgcRenderer::CallbackParam,       // 30
     &ENgcRenderer::Callback,            // 31
     &ENgcRenderer::GEList,              // 32
-    &ENgcRenderer::Pending,             // 33 Rect
+    &ENgcRenderer::Rect,                // 33 Rect
     &ENgcRenderer::Pending,             // 34 ModelMatrixIndices
     &ENgcRenderer::Pending,             // 35 Material
     &ENgcRenderer::MipMapSetup,         // 36
@@ -249,7 +266,7 @@ const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
     &ENgcRenderer::Debug,               // 38
     &ENgcRenderer::SetMipMap,           // 39
     &ENgcRenderer::GeometrySetup,       // 40
-    &ENgcRenderer::Pending,             // 41 DirectRect
+    &ENgcRenderer::DirectRect,          // 41 DirectRect
     &ENgcRenderer::Pending,             // 42 TriStripPacked
     &ENgcRenderer::Pending,             // 43 ZTest
     &ENgcRenderer::Pending,             // 44 AlphaTest
@@ -263,11 +280,11 @@ const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
     &ENgcRenderer::Pending,             // 52 SetBlendMode
     &ENgcRenderer::Noop,                // 53
     &ENgcRenderer::ClipRect,            // 54
-    &ENgcRenderer::Pending,             // 55 MovieFrame
+    &ENgcRenderer::MovieFrame,          // 55 MovieFrame
     &ENgcRenderer::Pending,             // 56 TriStripPackedInt
     &ENgcRenderer::VerifyMpg,           // 57
-    &ENgcRenderer::Pending,             // 58 RectList
-    &ENgcRenderer::Pending,             // 59 RectListRot
+    &ENgcRenderer::RectList,            // 58 RectList
+    &ENgcRenderer::RectListRot,         // 59 RectListRot
     &ENgcRenderer::ParticleList,        // 60
     &ENgcRenderer::ParticleListRot,     // 61
     &ENgcRenderer::LineStreakList,      // 62

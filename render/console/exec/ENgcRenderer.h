@@ -11,13 +11,34 @@
 #include "foundation/math/EMat4.h"
 #include "platform/gx/GX.h"
 #include "platform/vi/VI.h"
+#include "render/console/exec/NGCRendererAAImpl.h"
+#include "render/console/exec/NGCRendererFogImpl.h"
 #include "render/console/state/ENgcRenderStateCache.h"
 #include "render/context/EDLEntry.h"
 
 #include <cstdint>
 
 class EDL;
+class EEvent;
 class ETexture;
+
+// A frame command as the scheduler's queue calls build it on their stack:
+// the kind, then up to two arguments (begin frame: the field; display list:
+// the list and the delete flag; end frame: the event; swap: the field and
+// the minimum retrace count).
+struct ENgcRendCommand
+{
+    enum Kind : int
+    {
+        kBeginFrame = 1,
+        kDisplayList = 2,
+        kEndFrame = 3,
+        kSwap = 4,
+        kFlush = 5,
+    };
+    int kind = 0;
+    std::uintptr_t arg[2] = {};
+};
 
 class ENgcRenderer : public ERenderer
 {
@@ -40,7 +61,7 @@ public:
 
     ETexture* GetCurrentTexture(int stage) const override;
     int GetNumberOfFullScenePasses() override { return 1; }
-    void BeginFullScenePass(int pass) override { (void)pass; }
+    void BeginFullScenePass(int pass) override { mAA.BeginFullScenePass(pass); }
     void EndFullScenePass(int pass) override { (void)pass; }
     void DeselectTextures(ETexture* texture) override;
 
@@ -89,6 +110,77 @@ public:
     // screen and surface commands: until then each skips its record.
     void Pending(EDLEntry* e);
 
+    // Video and GX start-up: the whole display path, once. Init reports the
+    // frame-buffer width and the embedded frame-buffer height; false, with
+    // the reason printed, when the FIFO or a frame buffer cannot be had.
+    bool Init(int& width, int& height);
+    bool InitVideo(int& width, int& height);
+    bool InitGX(GXRenderModeObj* mode);
+    void InitGXVertexFormats();
+    void InitData();
+    void SetClearColor(const EVec3& colour, int alpha, bool clear);
+    GXColor GetClearColor() const { return mClearColour; }
+    bool IsGXInitialised() const { return mGXInitialised; }
+    const GXRenderModeObj& GetCurrentRenderMode() const { return mRenderMode; }
+    std::uint32_t GetXfbStride() const { return mXfbStride; }
+    std::uint32_t GetXfbSize() const { return mXfbSize; }
+    void* GetXfb(int i) const { return i == 0 || i == 1 ? mXfb[i] : nullptr; }
+    // The viewport and scissor of the render-state cache, marked.
+    void SetViewport(int x, int y, int width, int height);
+    NGCRendererFogImpl& GetFog() { return mFog; }
+    NGCRendererAAImpl& GetAA() { return mAA; }
+    // The external frame-buffer line stride for a frame-buffer width.
+    static std::uint32_t XfbStride(std::uint32_t fbWidth) { return ((fbWidth + 15u) & ~15u) * 2u; }
+    // Host: the allocation the FIFO and frame buffers come from; tests make
+    // it fail. Null restores the heaps'.
+    using VideoAlloc = void* (*)(unsigned long size, bool fifo);
+    static void SetVideoAllocForTest(VideoAlloc alloc);
+
+    // Screen rectangles. ClearRect takes pixels (x0, y0, x1, y1) and writes
+    // depth too; ScrambleRect takes unit screen corners and a depth margin.
+    void ClearRect(const EVec4& rect, const EVec4& colour);
+    void ScrambleRect(const EVec2& min, const EVec2& max, float d);
+    static int ScrambleBlockSize(const EVec2& min, const EVec2& max);
+    void SetLighting(bool on);
+    // A RectList's rectangles per draw command: its vertex count is 16-bit.
+    static constexpr unsigned int kMaxRectsPerDraw = 16383;
+    void Rect(EDLEntry* e);
+    void DirectRect(EDLEntry* e);
+    void RectList(EDLEntry* e);
+    void RectListRot(EDLEntry* e);
+    void MovieFrame(EDLEntry* e);
+
+    // The frame cycle: each queue call runs its command before returning.
+    void QueueBeginFrame(int field);
+    void QueueDisplayList(EDL* list, bool deleteAfter);
+    void QueueEndFrame(EEvent& event);
+    void QueueSwap(int field, int minRetraces);
+    void Flush();
+    void BeginFrame(ENgcRendCommand* command);
+    void DisplayList(ENgcRendCommand* command);
+    void EndFrame(ENgcRendCommand* command);
+    void Swap(ENgcRendCommand* command);
+    void Flush(ENgcRendCommand* command);
+    // The external frame buffer that is not the next copy target.
+    void* GetExternalFrameBuffer() const;
+    void* GetCurrentExternalFrameBuffer() const { return mpCurrentXfb; }
+    // Shows the current external frame buffer and moves to the other.
+    void CycleToNextFrameBuffer();
+    std::uint32_t GetLastRetraceCount() const { return mLastRetraceCount; }
+    // Interrupt context: the retrace, the FIFO breakpoint and draw sync.
+    static void VIPreRetraceCallback(std::uint32_t retraceCount);
+    static void BreakPtCallback();
+    static void DrawSyncCallback(std::uint16_t token);
+    // The missed-blank watchdog of the idle loop.
+    static int GetMissedVBlankCount();
+    static void ResetMissedVBlankCount();
+    static void ForceFIFOComplete();
+    // Whether the processor's FIFO read is idle.
+    static bool IsReadIdle();
+    // Host: the frame cycle as a fresh start finds it (no frame waiting, the
+    // copy mutex free, no swap yet); for tests.
+    static void ResetFrameCycle();
+
     // Direct operations.
     ENgcRenderStateCache& GetRenderStateCache() { return mCache; }
     void ApplyRenderStates() { mCache.Apply(false); }
@@ -124,6 +216,10 @@ public:
     static const Handler m_jumpTable[kDLOpCount];
 
 private:
+    // The bracket of the 2-D handlers.
+    void Begin2D(GXPosNrmMtx slot);
+    void End2D();
+    void DrawRectList(EDLEntry* e, bool rotated);
     // Moves past the rest of a record of more than one entry.
     void SkipRecord(const EDLEntry* e) { mpCurrent += EDLOpEntries(e->op) - 1; }
     void Unsupported(EDLEntry* e, bool& singleOutput);
@@ -154,6 +250,8 @@ protected:
     std::uint32_t mClearDepth = 0xFFFFFF;
     bool mClearFlag = true;
     bool mGXInitialised = false;
+    NGCRendererFogImpl mFog;
+    NGCRendererAAImpl mAA{mRenderMode, mpCurrentXfb};
 
     // Drawing state.
     float mAlpha = 1.0f;
@@ -198,6 +296,47 @@ protected:
 
 // The video refresh rate the frame-rate figure is counted in.
 extern int _tvHZ;
+
+// The block size of the last scramble.
+extern int _ngcScrambleRectPixels;
+
+// The light templates the lights are made from.
+extern GXLightObj gBaseDirLightObj;
+extern GXLightObj gBasePointLightObj;
+// The clear colour's alpha.
+inline constexpr std::uint8_t clear_alpha = 127;
+
+// The frame cycle's shared state, written on the application thread and in
+// the retrace, breakpoint and draw-sync callbacks.
+class EMutex;
+// Held from the end of a frame until the frame is on the screen.
+extern EMutex s_copyMutex;
+extern EEvent* s_frameEvent;
+extern void* s_frameXfb;
+extern volatile std::uint8_t s_frameAvailable;
+extern volatile std::uint8_t s_breakPointSet;
+extern volatile std::uint16_t s_lastTokenFromGX;
+// Blanks since a retrace last found a finished frame; -1 until the first.
+extern volatile std::int32_t s_missedVBlanks;
+extern int _fps;
+extern int _ngcFrameCount;
+extern int _ngcVerts;
+extern int _ngcStrips;
+extern int _ngcStateChangesPerFrame;
+extern float _ngcAveClocksPerVert;
+extern float _ngcAveStripLength;
+extern int _vertsperframe;
+extern float _aveclockspervert;
+extern float _avestriplength;
+
+// The idle loop's watchdog: after more than 60 blanks without a finished
+// frame, a frame the processor still reads is marked finished.
+void CheckRenderFIFOError();
+// Rebuilds the two orthographic projections for widescreen (wide) or the
+// plain screen; nothing without widescreen.
+void SetOrthoProjectionMode(bool wide);
+// A renderer that goes is no longer the one the retrace shows frames of.
+void ForgetFrameRenderer(ENgcRenderer* renderer);
 
 // The one renderer; made with the program when something names it.
 extern ENgcRenderer _ngcRenderer;

@@ -94,3 +94,37 @@ TEST(GXRecordedFrame, TheBoxFrameRecordsAsExpected)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(GXGLPicture, PokesWriteOnePixelInsideTheFrameBufferAndNothingOutside)
+{
+    GXSetCopyClear(GXColor{0, 0, 0, 0}, 0xFFFFFF);
+    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
+    GXSetDispCopySrc(0, 0, kWidth, kHeight);
+    GXSetDispCopyDst(kWidth, kHeight);
+    GXCopyDisp(xfb.data(), true);
+
+    GXPokeARGB(3, 2, 0xFF102030);
+    GXPokeZ(3, 2, 0x123456);
+    GXPokeARGB(kWidth, 0, 0xFFFFFFFF);
+    GXPokeZ(0, kHeight, 0);
+    std::uint32_t colour = 0;
+    std::uint32_t depth = 0;
+    GXPeekARGB(3, 2, &colour);
+    GXPeekZ(3, 2, &depth);
+    EXPECT_EQ(colour, 0xFF102030u);
+    EXPECT_NEAR(static_cast<double>(depth), static_cast<double>(0x123456), 2.0);
+    GXPeekARGB(4, 2, &colour);
+    EXPECT_EQ(colour, 0u);
+    GXPeekZ(0, static_cast<std::uint16_t>(kHeight - 1), &depth);
+    EXPECT_EQ(depth, 0xFFFFFFu);
+    // Outside the embedded frame buffer a peek reads 0.
+    GXPeekARGB(static_cast<std::uint16_t>(kWidth), 0, &colour);
+    GXPeekZ(0, static_cast<std::uint16_t>(kHeight), &depth);
+    EXPECT_EQ(colour, 0u);
+    EXPECT_EQ(depth, 0u);
+}
+
+} // namespace

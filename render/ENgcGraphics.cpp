@@ -1,0 +1,165 @@
+#include "render/ENgcGraphics.h"
+
+#include "engine/core/EApp.h"
+#include "engine/core/EScheduler.h"
+#include "render/ENgcRC.h"
+#include "render/console/exec/ENgcRenderer.h"
+#include "render/context/EDL.h"
+
+#include <new>
+
+extern ENgcRenderer _ngcRenderer;
+
+ENgcGraphics::ENgcGraphics(ENgcRenderer* renderer) : mpRenderer(renderer), mpPrevious(_pGfx)
+{
+    _pGfx = this;
+}
+
+ENgcGraphics::~ENgcGraphics()
+{
+    delete mpImmediate;
+    if (_pGfx == this)
+        _pGfx = mpPrevious;
+}
+
+ENgcRenderer& ENgcGraphics::Renderer() const
+{
+    return mpRenderer ? *mpRenderer : _ngcRenderer;
+}
+
+bool ENgcGraphics::Init()
+{
+    if (!EGraphics::Init())
+        return false;
+    int width = 0;
+    int height = 0;
+    if (!Renderer().Init(width, height))
+        return false;
+    SetScreenSize(width, height);
+    // The renderer's video set-up reads the widescreen setting before the
+    // size is known here; the scaled offset follows the size.
+    SetWiiWideScreen(GetWiiWideScreen());
+    return true;
+}
+
+void ENgcGraphics::SetBackgroundColor(const EVec3& colour, int alpha, bool clear)
+{
+    EGraphics::SetBackgroundColor(colour, alpha, clear);
+    Renderer().SetClearColor(colour, alpha, clear);
+}
+
+void ENgcGraphics::DrawCensorRects(ERC*)
+{
+    for (int i = 0; i < GetCensorRectCount(); ++i)
+    {
+        const CensorRect& rect = GetCensorRect(i);
+        Renderer().ScrambleRect(EVec2(rect.min.x, rect.min.y), EVec2(rect.max.x, rect.max.y), rect.max.z);
+    }
+    ClearCensorRects();
+}
+
+void ENgcGraphics::Flush()
+{
+    // Another thread (a loader freeing vertex data) must not send the
+    // application's open context.
+    if (_pApp && !_pApp->IsCallingThread())
+        return;
+    if (mpImmediateRC && !mpImmediateRC->IsOpen())
+        mpImmediateRC->Send();
+    EGraphics::Flush();
+}
+
+void ENgcGraphics::DeselectTextures()
+{
+    if (ERC* rc = Open(RC_IMMEDIATE))
+    {
+        rc->Texture(nullptr, 0);
+        rc->Texture(nullptr, 1);
+        Close(rc);
+    }
+    // The texture command takes the texture out of its stage once the
+    // executor runs it; until then the renderer is told directly.
+    EGraphics::DeselectTextures();
+}
+
+ERC* ENgcGraphics::Open(RCMode mode)
+{
+    ERC* rc = AllocRC(mode);
+    if (!rc)
+        return nullptr;
+    rc->Init(mode);
+    if (mode == RC_IMMEDIATE)
+        mpImmediateRC = rc;
+    return rc;
+}
+
+EDL* ENgcGraphics::Close(ERC* rc)
+{
+    if (!rc)
+        return nullptr;
+    rc->Terminate();
+    rc->Validate();
+    RCMode mode = rc->GetMode();
+    EDL* list = rc->DetachDisplayList();
+    FreeRC(rc, mode);
+    if (mode == RC_IMMEDIATE)
+    {
+        if (rc == mpImmediateRC)
+            mpImmediateRC = nullptr;
+        Execute(list, true);
+        return nullptr;
+    }
+    return list;
+}
+
+EDL* ENgcGraphics::AllocDisplayList(RCMode mode)
+{
+    return AllocDL(mode);
+}
+
+EDL* ENgcGraphics::AllocDL(RCMode)
+{
+    return new ENgcDL;
+}
+
+void ENgcGraphics::FreeDL(EDL* list, int)
+{
+    delete list;
+}
+
+ERC* ENgcGraphics::AllocRC(RCMode mode)
+{
+    if (mode == RC_RETAINED)
+        return new (std::nothrow) ENgcRC;
+    if (!mpImmediate)
+        mpImmediate = new (std::nothrow) ENgcRC;
+    return mpImmediate;
+}
+
+void ENgcGraphics::FreeRC(ERC* rc, RCMode mode)
+{
+    if (mode == RC_RETAINED)
+        delete rc;
+}
+
+void ENgcGraphics::Execute(EDL* list, bool deleteAfter)
+{
+    if (!list)
+        return;
+    if (_pSched)
+        _pSched->QueueDisplayList(list, deleteAfter);
+    else
+        Renderer().QueueDisplayList(list, deleteAfter);
+}
+
+void ENgcGraphics::Destroy(EDL* list)
+{
+    if (list)
+        FreeDL(list, 1);
+}
+
+void ENgcGraphics::MovieFrame(ERC* rc, EMovie* movie)
+{
+    if (rc)
+        rc->MovieFrame(movie);
+}

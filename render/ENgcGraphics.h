@@ -1,0 +1,46 @@
+// The console's graphics device: contexts and lists from the console's
+// pools, frames bracketed through the scheduler, the renderer's video
+// set-up, and the censor rectangles drawn as scrambles.
+#pragma once
+
+#include "engine/core/EGraphics.h"
+
+class ENgcRC;
+class ENgcRenderer;
+
+class ENgcGraphics : public EGraphics
+{
+public:
+    // Sets _pGfx. Works on the given renderer, or the program's when null.
+    explicit ENgcGraphics(ENgcRenderer* renderer = nullptr);
+    ~ENgcGraphics() override;
+
+    // The base's start-up, then the renderer's video set-up, which reports
+    // the screen size; false when either fails.
+    bool Init() override;
+    void SetBackgroundColor(const EVec3& colour, int alpha, bool clear) override;
+    void DrawCensorRects(ERC* rc) override;
+    void Flush() override;
+    void DeselectTextures() override;
+
+    ERC* Open(RCMode mode) override;
+    EDL* Close(ERC* rc) override;
+    EDL* AllocDisplayList(RCMode mode) override;
+    void Execute(EDL* list, bool deleteAfter) override;
+    using EGraphics::Destroy;
+    void Destroy(EDL* list) override;
+    void MovieFrame(ERC* rc, EMovie* movie) override;
+
+    // The one immediate context lives for the whole run.
+    virtual EDL* AllocDL(RCMode mode);
+    virtual void FreeDL(EDL* list, int mode);
+    virtual ERC* AllocRC(RCMode mode);
+    virtual void FreeRC(ERC* rc, RCMode mode);
+
+    ENgcRenderer& Renderer() const;
+
+private:
+    ENgcRenderer* mpRenderer;
+    ENgcRC* mpImmediate = nullptr;
+    EGraphics* mpPrevious;
+};

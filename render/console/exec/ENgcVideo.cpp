@@ -1,0 +1,238 @@
+// Video and GX start-up: the render mode, the two external frame buffers,
+// the command FIFO and the processor's fixed state, and the clear colour.
+#include "engine/core/EGraphics.h"
+#include "foundation/memory/QZHeap.h"
+#include "foundation/text/Printf.h"
+#include "platform/gx/GX.h"
+#include "platform/os/OSCache.h"
+#include "platform/sc/SC.h"
+#include "platform/vi/VI.h"
+#include "render/console/exec/ENgcRenderer.h"
+
+#include <cstring>
+
+GXLightObj gBaseDirLightObj;
+GXLightObj gBasePointLightObj;
+
+namespace
+{
+
+constexpr std::uint16_t kVideoWidth = 680;
+constexpr std::uint16_t kVideoXOrigin = 20;
+constexpr std::uint16_t kOverscanLines = 16;
+constexpr std::uint32_t kFifoSize = 0xD8000;
+constexpr std::uint32_t kClearDepth = 0xFFFFFF;
+constexpr float kOrthoFar = -1.001f;
+
+void* HeapAlloc(unsigned long size, bool fifo)
+{
+    QZHeap* heap = fifo ? MainHeap() : ResourceHeap();
+    return heap->MallocAlignedWrapper(size, 32, 0, 0);
+}
+
+ENgcRenderer::VideoAlloc gVideoAlloc = HeapAlloc;
+
+// Video black in the external frame buffer's YUV 4:2:2 units.
+void ClearXFB(void* xfb, std::uint32_t bytes)
+{
+    auto* unit = static_cast<std::uint16_t*>(xfb);
+    for (std::uint32_t i = 0; i < bytes / 2; ++i)
+        unit[i] = VI_XFB_BLACK;
+}
+
+} // namespace
+
+void ENgcRenderer::SetVideoAllocForTest(VideoAlloc alloc)
+{
+    gVideoAlloc = alloc ? alloc : HeapAlloc;
+}
+
+bool ENgcRenderer::Init(int& width, int& height)
+{
+    return InitVideo(width, height);
+}
+
+bool ENgcRenderer::InitVideo(int& width, int& height)
+{
+    GXRenderModeObj mode = VIGetScanMode() == VI_SCAN_PROGRESSIVE ? GXNtsc480Prog : GXNtsc480IntDf;
+    mode.viWidth = kVideoWidth;
+    mode.viXOrigin = kVideoXOrigin;
+    GXAdjustForOverscan(&mode, &mRenderMode, 0, kOverscanLines);
+
+    mAA.Init();
+    width = mRenderMode.fbWidth;
+    height = mRenderMode.efbHeight;
+
+    mXfbStride = XfbStride(mRenderMode.fbWidth);
+    mXfbSize = mXfbStride * mRenderMode.xfbHeight;
+    for (void*& xfb : mXfb)
+    {
+        if (xfb)
+            continue;
+        xfb = gVideoAlloc(mXfbSize, false);
+        if (!xfb)
+        {
+            Printf("ENgcRenderer::InitVideo: no %u bytes for an external frame buffer\n", mXfbSize);
+            return false;
+        }
+        ClearXFB(xfb, mXfbSize);
+        DCFlushRange(xfb, mXfbSize);
+    }
+    mXfbIndex = 0;
+    mpCurrentXfb = mXfb[0];
+
+    InitData();
+    VIInit();
+    VIConfigure(&mRenderMode);
+    VISetBlack(false);
+    if (!InitGX(&mRenderMode))
+        return false;
+
+    GXSetColorUpdate(true);
+    GXSetAlphaUpdate(true);
+    GXSetZMode(true, GX_ALWAYS, true);
+    GXSetCopyClear(mClearColour, mClearDepth);
+
+    // Both buffers start cleared.
+    int passes = GetNumberOfFullScenePasses();
+    for (int i = 0; i < 2 * passes; ++i)
+    {
+        BeginFullScenePass(i % passes);
+        EndFullScenePass(i % passes);
+    }
+    GXDrawDone();
+    GXSetZMode(true, GX_LEQUAL, true);
+
+    CycleToNextFrameBuffer();
+    if (mRenderMode.tvMode & 1)
+        VIWaitForRetrace();
+    VISetPreRetraceCallback(VIPreRetraceCallback);
+
+    GXSetGPMetric(35, 22);
+
+    GXInitLightSpot(&gBaseDirLightObj, 0.0f, GX_SP_OFF);
+    GXInitLightSpot(&gBasePointLightObj, 0.0f, GX_SP_OFF);
+    GXInitLightDistAttn(&gBaseDirLightObj, 0.0f, 0.0f, GX_DA_OFF);
+    GXInitLightAttnA(&gBasePointLightObj, 1.0f, 0.0f, 0.0f);
+
+    _pGfx->SetScreenSize(width, height);
+    _pGfx->SetWiiWideScreen(SCGetAspectRatio() == SC_ASPECT_WIDE);
+    SetViewport(0, 0, width, height);
+    return true;
+}
+
+bool ENgcRenderer::InitGX(GXRenderModeObj* mode)
+{
+    if (!mpFifoMemory)
+    {
+        mpFifoMemory = gVideoAlloc(kFifoSize, true);
+        if (!mpFifoMemory)
+        {
+            Printf("ENgcRenderer::InitGX: no %u bytes for the graphics FIFO\n", kFifoSize);
+            return false;
+        }
+        DCInvalidateRange(mpFifoMemory, kFifoSize);
+    }
+    mpFifo = GXInit(mpFifoMemory, kFifoSize);
+    std::uint32_t high = 0;
+    std::uint32_t low = 0;
+    GXGetFifoLimits(mpFifo, &high, &low);
+
+    GXSetViewport(0.0f, 0.0f, mode->fbWidth, mode->efbHeight, 0.0f, 1.0f);
+    GXSetScissor(0, 0, mode->fbWidth, mode->efbHeight);
+    GXSetZScaleOffset(1.0f, 0.0f);
+
+    GXSetDispCopyYScale(GXGetYScaleFactor(mode->efbHeight, mode->xfbHeight));
+    GXSetDispCopySrc(0, 0, mode->fbWidth, mode->efbHeight);
+    GXSetDispCopyDst(mode->fbWidth, mode->xfbHeight);
+    GXSetCopyFilter(mode->aa != 0, mode->samplePattern, true, mode->vfilter);
+
+    GXSetPixelFmt(mode->aa != 0 ? GX_PF_RGB565_Z16 : GX_PF_RGBA6_Z24, GX_ZC_LINEAR);
+
+    GXSetCullMode(GX_CULL_BACK);
+    GXSetDispCopyGamma(1.0f);
+    GXSetDither(true);
+    GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_OR, GX_ALWAYS, 0);
+
+    GXLoadPosMtxImm(mIdentity, GX_PNMTX5);
+    GXLoadNrmMtxImm(mIdentity, GX_PNMTX5);
+    InitGXVertexFormats();
+    GXSetNumChans(1);
+    GXSetNumTevStages(1);
+    GXLoadTexMtxImm(mIdentity, GX_TEXMTX0, GX_MTX3x4);
+
+    GXSetTevSwapModeTable(static_cast<GXTevSwapSel>(1), GX_CH_RED, GX_CH_ALPHA, GX_CH_ALPHA, GX_CH_ALPHA);
+    GXSetTevSwapModeTable(static_cast<GXTevSwapSel>(2), GX_CH_BLUE, GX_CH_BLUE, GX_CH_BLUE, GX_CH_ALPHA);
+
+    GXSetBreakPtCallback(BreakPtCallback);
+    GXSetDrawSyncCallback(DrawSyncCallback);
+
+    C_MTXOrtho(ENgcRenderStateCache::rectOrthoMtx, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, kOrthoFar);
+    C_MTXOrtho(ENgcRenderStateCache::screenOrthoMtx, 0.0f, mode->efbHeight, 0.0f, mode->fbWidth, 0.0f, kOrthoFar);
+    std::memset(ENgcRenderStateCache::projMtx, 0, sizeof(Mtx44));
+    for (int i = 0; i < 4; ++i)
+        ENgcRenderStateCache::projMtx[i][i] = 1.0f;
+
+    mGXInitialised = true;
+    return true;
+}
+
+void ENgcRenderer::InitGXVertexFormats()
+{
+    // The vertex formats belong to the geometry commands, which set them up
+    // as they join the executor.
+}
+
+void ENgcRenderer::InitData()
+{
+    mClearColour = GXColor{0, 0, 0, clear_alpha};
+    mClearDepth = kClearDepth;
+    mpCurrent = nullptr;
+    mLayerCount = 0;
+    mTevDirty = true;
+    mLightingDirty = true;
+    mVertexBlend = false;
+    mForceUpdate = false;
+    mMaterial = EMaterial{};
+    mAlpha = 1.0f;
+    mDirLightCount = 0;
+    mPointLightCount = 0;
+    mLights.ambient.colour = EVec3(0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        mLights.dirLights[i].colour = EVec3(0.0f, 0.0f, 0.0f);
+        mLights.dirLights[i].direction = EVec3(0.0f, 0.0f, 0.0f);
+    }
+    std::memset(mIdentity, 0, sizeof(Mtx));
+    mIdentity[0][0] = mIdentity[1][1] = mIdentity[2][2] = 1.0f;
+    mStagesWithTexture = 0;
+    mLayerTextures[0] = mLayerTextures[1] = nullptr;
+    mCache.InitToDefaults(mRenderMode.viWidth, mRenderMode.viHeight);
+    UpdateLighting();
+    UpdateTEVStages(mLayerCount, mAlpha, mMaterialColour, mShadow, mVertexBlend);
+    mpParticles = nullptr;
+}
+
+void ENgcRenderer::SetClearColor(const EVec3& colour, int, bool clear)
+{
+    mClearFlag = clear;
+    unsigned char rgb[3] = {};
+    colour.ToU8s(rgb);
+    mClearColour = GXColor{rgb[0], rgb[1], rgb[2], clear_alpha};
+    mClearDepth = kClearDepth;
+    if (mGXInitialised)
+        GXSetCopyClear(mClearColour, mClearDepth);
+}
+
+void ENgcRenderer::SetViewport(int x, int y, int width, int height)
+{
+    mCache.viewport = ENgcRSViewport{static_cast<float>(x),
+                                     static_cast<float>(y),
+                                     static_cast<float>(width),
+                                     static_cast<float>(height),
+                                     0.0f,
+                                     1.0f};
+    mCache.scissor = ENgcRSScissor{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                                   static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+    mCache.SetModified(ENgcRenderStateCache::kViewport | ENgcRenderStateCache::kScissor);
+}

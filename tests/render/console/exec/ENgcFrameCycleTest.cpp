@@ -1,0 +1,177 @@
+#include "engine/core/EEngine.h"
+#include "engine/core/EEvent.h"
+#include "engine/core/EGraphics.h"
+#include "foundation/thread/ESyncObject.h"
+#include "platform/gx/GX.h"
+#include "platform/gx/GXBackend.h"
+#include "platform/vi/VI.h"
+#include "render/ENgcGraphics.h"
+#include "render/ENgcScheduler.h"
+#include "render/console/exec/ENgcRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+class FrameCycle : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GXHostReset();
+        VIHostReset();
+        VIHostSetManualRetrace(true);
+        ENgcRenderStateCache::ResetStacks();
+        ENgcRenderer::ResetFrameCycle();
+        mRenderer = std::make_unique<ENgcRenderer>();
+    }
+    void TearDown() override
+    {
+        VISetPreRetraceCallback(nullptr);
+        mDevice.reset();
+        mScheduler.reset();
+        mRenderer.reset();
+        ENgcRenderer::ResetFrameCycle();
+        GXHostReset();
+        VIHostReset();
+        ENgcRenderStateCache::ResetStacks();
+    }
+
+    // A frame the processor has finished, waiting for the retrace, as the
+    // end of a frame and the breakpoint leave it.
+    void FinishFrame()
+    {
+        s_copyMutex.Acquire(kWaitForever);
+        s_frameEvent = &mEvent;
+        s_frameAvailable = 1;
+    }
+    static void Retrace(std::uint32_t count) { ENgcRenderer::VIPreRetraceCallback(count); }
+    // The whole video set-up with retraces on demand.
+    void StartVideo()
+    {
+        mScheduler = std::make_unique<ENgcScheduler>(mRenderer.get());
+        mDevice = std::make_unique<ENgcGraphics>(mRenderer.get());
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(mRenderer->Init(width, height));
+        mDevice->SetScreenSize(width, height);
+    }
+
+    EEvent mEvent{2};
+    std::unique_ptr<ENgcRenderer> mRenderer;
+    std::unique_ptr<ENgcScheduler> mScheduler;
+    std::unique_ptr<ENgcGraphics> mDevice;
+};
+
+TEST_F(FrameCycle, AFrameIsShownNoSoonerThanTwoRetracesAfterTheLastSwap)
+{
+    FinishFrame();
+    Retrace(99); // the last swap
+    ASSERT_TRUE(mEvent.Wait(false));
+
+    FinishFrame();
+    Retrace(100);
+    EXPECT_EQ(s_frameAvailable, 1);
+    EXPECT_EQ(s_missedVBlanks, 0);
+    EXPECT_EQ(ENgcRenderer::GetMissedVBlankCount(), 0);
+    EXPECT_FALSE(mEvent.Wait(false));
+    EXPECT_EQ(s_copyMutex.GetCount(), 0);
+
+    Retrace(101);
+    EXPECT_EQ(s_frameAvailable, 0);
+    EXPECT_EQ(_d_retraces, 2);
+    EXPECT_EQ(_fps, 30);
+    EXPECT_TRUE(mEvent.Wait(false));
+    EXPECT_EQ(s_copyMutex.GetCount(), 1);
+}
+
+TEST_F(FrameCycle, ALateFrameIsShownAtOnceAndLowersTheRate)
+{
+    FinishFrame();
+    Retrace(200);
+    mEvent.Wait(false);
+    FinishFrame();
+    Retrace(205);
+    EXPECT_TRUE(mEvent.Wait(false));
+    EXPECT_EQ(_d_retraces, 5);
+    EXPECT_EQ(_fps, 12);
+}
+
+TEST_F(FrameCycle, BlanksAreNotCountedBeforeTheFirstFrame)
+{
+    for (std::uint32_t count = 1; count <= 100; ++count)
+        Retrace(count);
+    EXPECT_EQ(s_missedVBlanks, -1);
+    EXPECT_EQ(ENgcRenderer::GetMissedVBlankCount(), -1);
+    CheckRenderFIFOError();
+    EXPECT_EQ(s_frameAvailable, 0);
+}
+
+TEST_F(FrameCycle, TheWatchdogMarksAFrameTheProcessorStillReadsAfterSixtyOneBlanks)
+{
+    struct Case
+    {
+        int blanks;
+        bool readBusy;
+        int missedAfter;
+        std::uint8_t availableAfter;
+    };
+    const Case cases[] = {
+        {61, true, 0, 1},
+        {61, false, 0, 0},
+        {60, true, 60, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.blanks << " blanks, read busy " << c.readBusy);
+        ENgcRenderer::ResetFrameCycle();
+        FinishFrame();
+        Retrace(10);
+        mEvent.Wait(false);
+        for (int i = 0; i < c.blanks; ++i)
+            Retrace(11 + static_cast<std::uint32_t>(i));
+        EXPECT_EQ(ENgcRenderer::GetMissedVBlankCount(), c.blanks);
+        GXHostForceReadBusy(c.readBusy);
+        CheckRenderFIFOError();
+        GXHostForceReadBusy(false);
+        EXPECT_EQ(s_missedVBlanks, c.missedAfter);
+        EXPECT_EQ(s_frameAvailable, c.availableAfter);
+        s_frameAvailable = 0;
+    }
+}
+
+TEST_F(FrameCycle, EndOfFrameCopiesOutArmsTheBreakpointAndTheRetraceShowsIt)
+{
+    StartVideo();
+    void* first = mRenderer->GetCurrentExternalFrameBuffer();
+    ASSERT_NE(first, nullptr);
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        void* target = mRenderer->GetCurrentExternalFrameBuffer();
+        EXPECT_NE(mRenderer->GetExternalFrameBuffer(), target);
+        mScheduler->QueueSetupFrameBuffer(frame & 1);
+        mScheduler->QueueCompletionEvent(mEvent);
+        mScheduler->QueueSwapBuffer(frame & 1, 1);
+        EXPECT_EQ(s_frameXfb, target);
+        EXPECT_NE(mRenderer->GetCurrentExternalFrameBuffer(), target);
+        EXPECT_NE(mRenderer->GetExternalFrameBuffer(), mRenderer->GetCurrentExternalFrameBuffer());
+        // The processor reaches the breakpoint once it has run the frame.
+        GXDrawDone();
+        EXPECT_EQ(s_frameAvailable, 1);
+        while (!mEvent.Wait(false))
+            VIHostRunRetrace();
+        EXPECT_EQ(VIGetCurrentFrameBuffer(), target);
+        // The first frame counts from the start of the video.
+        if (frame > 0)
+        {
+            EXPECT_EQ(_fps, 30);
+        }
+    }
+    EXPECT_EQ(_ngcFrameCount, 4);
+}
+
+} // namespace
