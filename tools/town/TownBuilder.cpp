@@ -61,10 +61,12 @@ bool ReadText(const std::filesystem::path& path, std::string& text)
 
 // A new object of the kind, made as the game makes objects, standing on the
 // lot-local tile; null with a message when it cannot be made or placed.
-cXObject* PlaceObject(ObjSelector* kind, const GameStartup::LotPlace& lot, const Object& described, std::string& error)
+cXObject* PlaceObject(ObjSelector* kind, const LogicalLot& lot, const Object& described, std::string& error)
 {
     const int x = described.x;
     const int y = described.y;
+    const int originX = static_cast<int>(lot.GetMinX());
+    const int originY = static_cast<int>(lot.GetMinY());
     const int facing = described.facing;
     ObjectModule* registry = ObjectModule::Get();
     cXObject* object = registry->GetXObjectFromID(registry->MakeNewOutOfWorldObject(kind, nullptr));
@@ -87,7 +89,7 @@ cXObject* PlaceObject(ObjSelector* kind, const GameStartup::LotPlace& lot, const
         for (const Object::PieceData& data : described.pieceData)
             if (data.piece == piece)
                 part->SetData(data.field, static_cast<short>(data.value));
-    if (!object->Place(FTilePt{(lot.originX + x) * 16 + 8, (lot.originY + y) * 16 + 8}, 1, nullptr, -1))
+    if (!object->Place(FTilePt{(originX + x) * 16 + 8, (originY + y) * 16 + 8}, 1, nullptr, -1))
     {
         error = "the " + kind->mName + " cannot stand on tile " + std::to_string(x) + " " + std::to_string(y) +
                 " facing " + std::to_string(facing);
@@ -123,12 +125,6 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
         return false;
     }
     const House& house = town.houses[0];
-    const GameStartup::LotPlace* place = GameStartup::FindLotPlace(house.number);
-    if (!place)
-    {
-        error = "house " + std::to_string(house.number) + " has no lot in the level";
-        return false;
-    }
     std::string lotText;
     const std::filesystem::path lotPath = std::filesystem::path(folder) / house.lotFile;
     if (!ReadText(lotPath, lotText))
@@ -143,16 +139,26 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
         error = lotPath.string() + ": " + lotError;
         return false;
     }
-    if (tiles->GetXSize() != place->width || tiles->GetYSize() != place->height ||
-        tiles->GetOriginX() != place->originX || tiles->GetOriginY() != place->originY)
+    std::string reason;
+    if (!GameStartup::StartGame(house.number, &reason))
     {
-        error = lotPath.string() + ": the level's lot of house " + std::to_string(house.number) + " is " +
-                std::to_string(place->width) + " x " + std::to_string(place->height) + " tiles at " +
-                std::to_string(place->originX) + " " + std::to_string(place->originY);
+        error = reason;
         return false;
     }
-
-    GameStartup::StartGame(house.number);
+    // The lot text must fill the level's lot of the house exactly.
+    LogicalLot* lot = GameStartup::GetLevelLayout()->GetLogicalLotFromID(house.number);
+    const int width = static_cast<int>(lot->GetMaxX() - lot->GetMinX());
+    const int height = static_cast<int>(lot->GetMaxY() - lot->GetMinY());
+    const int originX = static_cast<int>(lot->GetMinX());
+    const int originY = static_cast<int>(lot->GetMinY());
+    if (tiles->GetXSize() != width || tiles->GetYSize() != height || tiles->GetOriginX() != originX ||
+        tiles->GetOriginY() != originY)
+    {
+        error = lotPath.string() + ": the level's lot of house " + std::to_string(house.number) + " is " +
+                std::to_string(width) + " x " + std::to_string(height) + " tiles at " + std::to_string(originX) + " " +
+                std::to_string(originY);
+        return false;
+    }
     Neighborhood* neighborhood = GetNeighborhood();
     ObjectFolder* catalog = GetObjectFolder();
     if (!neighborhood || !catalog || !ObjectModule::Get())
@@ -164,7 +170,6 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
         neighborhood->GetName().copy(Wide(town.name).data());
 
     // The lot's tiles, then its rooms.
-    LogicalLot* lot = GameStartup::GetLevelLayout()->GetLogicalLotFromID(house.number);
     lot->SetTileDataSet(tiles);
     GetHouseWorld().ComputeRoomsOnAllLogicalLot();
     GetHouse()->SetName(house.name.c_str());
@@ -177,7 +182,7 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
             error = "the object database has no kind " + object.kind;
             return false;
         }
-        if (!PlaceObject(kind, *place, object, error))
+        if (!PlaceObject(kind, *lot, object, error))
             return false;
     }
     GameStartup::SettleObjectsOnLots();
@@ -279,7 +284,7 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
                 error = "the person " + person.kind + " cannot enter the house";
                 return false;
             }
-            live->SetLocation(FTilePt{(place->originX + person.x) * 16 + 8, (place->originY + person.y) * 16 + 8});
+            live->SetLocation(FTilePt{(originX + person.x) * 16 + 8, (originY + person.y) * 16 + 8});
             if (!live->Place(live->GetLocation(), 1, nullptr, -1))
             {
                 error = "the person " + person.kind + " cannot stand on tile " + std::to_string(person.x) + " " +

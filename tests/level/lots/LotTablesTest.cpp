@@ -1,0 +1,144 @@
+#include "level/lots/LotTables.h"
+#include "level/lots/WorldLayout.h"
+#include "tests/support/CheckedTables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct Lot
+{
+    std::string name;
+    std::string chunk;
+    unsigned x;
+    unsigned y;
+    unsigned width;
+    unsigned height;
+    std::string kind;
+    std::string access = "Private";
+};
+
+// The "LotData" table of a "WORLD" source, laid out as the game reads it.
+std::string WorldSource(const std::vector<Lot>& lots, unsigned rowSize = LotDataLayout::kSize)
+{
+    auto field = [](const char* name, const char* type, unsigned offset) {
+        return std::string("{\"name\": \"") + name + "\", \"type\": \"" + type + "\", \"offset\": " +
+               std::to_string(offset) + "}";
+    };
+    std::string source = "{\"tables\": [{\"name\": \"LotData\", \"named\": false, \"rowSize\": " +
+                         std::to_string(rowSize) + ", \"fields\": [" + field("name", "string", LotDataLayout::kNameKey) +
+                         ", " + field("chunk", "string", LotDataLayout::kChunkName) + ", " +
+                         field("x", "u32", LotDataLayout::kOffsetX) + ", " + field("y", "u32", LotDataLayout::kOffsetY) +
+                         ", " + field("width", "u32", LotDataLayout::kWidth) + ", " +
+                         field("height", "u32", LotDataLayout::kHeight) + ", " +
+                         field("kind", "string", LotDataLayout::kKind) + ", " +
+                         field("access", "string", LotDataLayout::kAccess) + ", " +
+                         field("price", "i32", LotDataLayout::kTerrainPrice) + "], \"rows\": [";
+    for (std::size_t i = 0; i < lots.size(); ++i)
+    {
+        const Lot& l = lots[i];
+        source += std::string(i ? ", " : "") + "{\"name\": \"" + l.name + "\", \"chunk\": \"" + l.chunk +
+                  "\", \"x\": " + std::to_string(l.x) + ", \"y\": " + std::to_string(l.y) +
+                  ", \"width\": " + std::to_string(l.width) + ", \"height\": " + std::to_string(l.height) +
+                  ", \"kind\": \"" + l.kind + "\", \"access\": \"" + l.access + "\", \"price\": 150}";
+    }
+    return source + "]}]}";
+}
+
+TEST(LotTables, ARowWithABadChunkIsSkippedAndShiftsTheLaterIds)
+{
+    CheckedTables world(WorldSource({{"Home", "A1", 8, 8, 24, 16, "LogicalLot"},
+                                     {"Lost", "Z", 0, 0, 8, 8, "LogicalLot"},
+                                     {"Park", "B1", 8, 8, 24, 24, "LogicalLot", "Public"},
+                                     {"Library", "A2", 8, 8, 16, 16, "RabbitHole", "Public"}}));
+    std::vector<LotTableRow> rows;
+    std::string reason;
+    ASSERT_TRUE(ReadLotTable(world.Tables(), WorldLayout::GetInstance(), rows, reason)) << reason;
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_FALSE(rows[1].hasChunk);
+    std::vector<std::string> skipped;
+    const std::vector<LotsLayout::LotRow> layoutRows = ToLayoutRows(rows, &skipped);
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0], "row 1 \"Lost\": no world chunk \"Z\"");
+    ASSERT_EQ(layoutRows.size(), 3u);
+    // B1 is column band 1: tile y 64 onwards.
+    EXPECT_EQ(layoutRows[1].x1, 8u);
+    EXPECT_EQ(layoutRows[1].y1, 72u);
+    EXPECT_EQ(layoutRows[1].x2, 32u);
+    EXPECT_EQ(layoutRows[1].y2, 96u);
+    EXPECT_EQ(layoutRows[2].x1, 72u);
+    EXPECT_EQ(layoutRows[2].y1, 8u);
+    LotsLayout layout;
+    ASSERT_TRUE(layout.InitializeLayout(nullptr, 512, 512, layoutRows, 1));
+    EXPECT_EQ(layout.GetNumLogicalLots(), 3);
+    EXPECT_EQ(layout.GetLogicalLotFromID(2)->GetName(), "Park");
+    EXPECT_TRUE(layout.GetLogicalLotFromID(2)->GetOwner()->IsPublic());
+    EXPECT_EQ(layout.GetLogicalLotFromID(3)->GetName(), "Library");
+    EXPECT_EQ(layout.GetLogicalLotFromID(1)->GetTerrainPrice(), 1500);
+}
+
+TEST(LotTables, ARectanglePast32BitsIsSkipped)
+{
+    CheckedTables world(WorldSource({{"Home", "A1", 8, 8, 24, 16, "LogicalLot"},
+                                     {"Huge", "A1", 4294967290u, 0, 100, 8, "LogicalLot"}}));
+    std::vector<LotTableRow> rows;
+    std::string reason;
+    ASSERT_TRUE(ReadLotTable(world.Tables(), WorldLayout::GetInstance(), rows, reason)) << reason;
+    std::vector<std::string> skipped;
+    EXPECT_EQ(ToLayoutRows(rows, &skipped).size(), 1u);
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_NE(skipped[0].find("past 32 bits"), std::string::npos) << skipped[0];
+}
+
+TEST(LotTables, AMissingOrShortTableIsRefusedWithTheNumbers)
+{
+    std::vector<LotTableRow> rows;
+    std::string reason;
+    CheckedTables other("{\"tables\": [{\"name\": \"Other\", \"fields\": [{\"name\": \"a\", \"type\": \"u32\"}], "
+                        "\"rows\": [{\"name\": \"r\", \"a\": 1}]}]}");
+    EXPECT_FALSE(ReadLotTable(other.Tables(), WorldLayout::GetInstance(), rows, reason));
+    EXPECT_EQ(reason, "no table \"LotData\"");
+    // Rows of 48 bytes cannot hold the origin words.
+    const std::string shorter = "{\"tables\": [{\"name\": \"LotData\", \"named\": false, \"rowSize\": 48, \"fields\": "
+                                "[{\"name\": \"chunk\", \"type\": \"string\", \"offset\": 16}], \"rows\": "
+                                "[{\"chunk\": \"A1\"}]}]}";
+    CheckedTables tooShort(shorter);
+    EXPECT_FALSE(ReadLotTable(tooShort.Tables(), WorldLayout::GetInstance(), rows, reason));
+    EXPECT_EQ(reason, "table \"LotData\": rows of 48 bytes, at least 60 expected");
+}
+
+TEST(LotTables, SlicesAndVenueTuningReadTheirRows)
+{
+    std::string venueFields = "{\"name\": \"min\", \"type\": \"u8\", \"offset\": 0}, {\"name\": \"max\", \"type\": "
+                              "\"u8\", \"offset\": 1}, {\"name\": \"inside\", \"type\": \"u16\", \"offset\": 2}, "
+                              "{\"name\": \"m0\", \"type\": \"i16\", \"offset\": 4}, {\"name\": \"m89\", \"type\": "
+                              "\"i16\", \"offset\": 182}";
+    CheckedTables objects("{\"tables\": [{\"name\": \"TimeSlices\", \"named\": false, \"fields\": [{\"name\": \"t\", "
+                          "\"type\": \"u32\"}], \"rows\": [{\"t\": 600}, {\"t\": 1830}, {\"t\": 65536}]}, {\"name\": "
+                          "\"VenuesTuningData\", \"named\": false, \"rowSize\": 184, \"fields\": [" +
+                          venueFields + "], \"rows\": [{\"min\": 1, \"max\": 4, \"inside\": 300, \"m0\": -5, \"m89\": 12}]}]}");
+    std::vector<unsigned short> slices;
+    std::string reason;
+    ASSERT_TRUE(ReadTimeSlices(objects.Tables(), slices, reason)) << reason;
+    // Only the low 16 bits hold the time.
+    EXPECT_EQ(slices, (std::vector<unsigned short>{600, 1830, 0}));
+    std::vector<AbstractLot::TuningRow> tuning;
+    ASSERT_TRUE(ReadVenueTuning(objects.Tables(), tuning, reason)) << reason;
+    ASSERT_EQ(tuning.size(), 1u);
+    EXPECT_EQ(tuning[0].minPopulation, 1);
+    EXPECT_EQ(tuning[0].maxPopulation, 4);
+    EXPECT_EQ(tuning[0].insidePopulation, 300);
+    ASSERT_EQ(tuning[0].modifiers.size(), 90u);
+    EXPECT_EQ(tuning[0].modifiers[0], -5);
+    EXPECT_EQ(tuning[0].modifiers[89], 12);
+    CheckedTables none("{\"tables\": [{\"name\": \"Other\", \"fields\": [{\"name\": \"a\", \"type\": \"u32\"}], "
+                       "\"rows\": [{\"name\": \"r\", \"a\": 1}]}]}");
+    EXPECT_FALSE(ReadTimeSlices(none.Tables(), slices, reason));
+    EXPECT_FALSE(ReadVenueTuning(none.Tables(), tuning, reason));
+}
+
+} // namespace
