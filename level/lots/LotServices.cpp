@@ -216,7 +216,6 @@ bool gInstalled = false;
 
 } // namespace
 
-
 std::unique_ptr<LotsLayout> BuildLotsLayout(int currentLotId, BuildReport& report)
 {
     auto* world = static_cast<ERQuickdata*>(_quickdataman.AddRef(LotDataLayout::kDatabase));
@@ -239,9 +238,9 @@ std::unique_ptr<LotsLayout> BuildLotsLayout(int currentLotId, BuildReport& repor
     auto layout = std::make_unique<LotsLayout>();
     if (!layout->InitializeLayout(nullptr, chunks.GetRowExtent(), chunks.GetColExtent(), rows, currentLotId))
     {
-        report.reason = LotsLayout::Instance() ? "a lot layout exists already"
-                                               : "the \"LotData\" table of " + std::to_string(table.size()) +
-                                                     " rows makes no lot";
+        report.reason = LotsLayout::Instance()
+                            ? "a lot layout exists already"
+                            : "the \"LotData\" table of " + std::to_string(table.size()) + " rows makes no lot";
         return nullptr;
     }
     return layout;

@@ -81,8 +81,8 @@ std::vector<LotsLayout::LotRow> ToLayoutRows(const std::vector<LotTableRow>& row
         if (!row.hasChunk)
         {
             if (skipped)
-                skipped->push_back("row " + std::to_string(i) + " \"" + row.name + "\": no world chunk \"" +
-                                   row.chunk + "\"");
+                skipped->push_back("row " + std::to_string(i) + " \"" + row.name + "\": no world chunk \"" + row.chunk +
+                                   "\"");
             continue;
         }
         // Offsets and sizes come from the disc: a rectangle whose far edge

@@ -197,7 +197,7 @@ AbstractLot::~AbstractLot()
 
 void AbstractLot::Init()
 {
-    for (Simulation::CommodityKind c = Simulation::GetFirstCommodity(); c < Simulation::GetLastCommodity(); ++c)
+    for (Simulation::CommodityKind c = Simulation::GetFirstCommodity(); c != Simulation::GetLastCommodity(); ++c)
         mLOM[static_cast<unsigned>(c)] = tLOMEntry{};
 }
 
@@ -408,7 +408,7 @@ bool AbstractLot::BestAds(cXObject* object, std::map<unsigned, int>& best)
         const ITreeTableEntry* entry = table->GetNthOrderedEntry(n);
         if (!entry)
             continue;
-        for (Simulation::CommodityKind c = Simulation::GetFirstCommodity(); c < Simulation::GetLastCommodity(); ++c)
+        for (Simulation::CommodityKind c = Simulation::GetFirstCommodity(); c != Simulation::GetLastCommodity(); ++c)
         {
             if (!entry->ContainsAd(static_cast<int>(c)))
                 continue;
@@ -666,6 +666,10 @@ int LogicalLot::InitTileDataSet(int levels)
 
 void LogicalLot::DoStream(ReconBuffer* buffer, int version)
 {
+    // A lot nobody built on is saved as one empty story: a record of no
+    // stories would not load.
+    if (!buffer->IsReading() && !mTileData)
+        InitTileDataSet(1);
     int levels = mTileData ? mTileData->GetLevels() : 0;
     buffer->ReconInt(&levels);
     if (buffer->Failed())
@@ -878,9 +882,6 @@ bool LotsLayout::InitializeLayout(WorldLighting* lighting, unsigned xExtent, uns
                 id, static_cast<float>(row.x1), static_cast<float>(row.y1), static_cast<float>(row.x2),
                 static_cast<float>(row.y2), CTilePt(static_cast<int>(row.originX), static_cast<int>(row.originY), 1));
             lot->SetName(node->GetName());
-            // Every buildable lot holds its tiles, one story until the house
-            // or a save gives more.
-            lot->InitTileDataSet(1);
             lot->SetTerrainPrice(row.terrainPrice * 10);
             node->SetLogicalLot(lot.get(), row.kind == "RabbitHole");
             node->SetShaderID(row.shaderID);

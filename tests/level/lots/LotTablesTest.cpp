@@ -1,6 +1,7 @@
 #include "level/lots/LotTables.h"
 #include "level/lots/WorldLayout.h"
 #include "tests/support/CheckedTables.h"
+#include "tools/disc/gamedata/LotDataWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -22,31 +23,25 @@ struct Lot
     std::string access = "Private";
 };
 
-// The "LotData" table of a "WORLD" source, laid out as the game reads it.
-std::string WorldSource(const std::vector<Lot>& lots, unsigned rowSize = LotDataLayout::kSize)
+// The "LotData" table of a "WORLD" source, by the disc's writer.
+std::string WorldSource(const std::vector<Lot>& lots)
 {
-    auto field = [](const char* name, const char* type, unsigned offset) {
-        return std::string("{\"name\": \"") + name + "\", \"type\": \"" + type + "\", \"offset\": " +
-               std::to_string(offset) + "}";
-    };
-    std::string source = "{\"tables\": [{\"name\": \"LotData\", \"named\": false, \"rowSize\": " +
-                         std::to_string(rowSize) + ", \"fields\": [" + field("name", "string", LotDataLayout::kNameKey) +
-                         ", " + field("chunk", "string", LotDataLayout::kChunkName) + ", " +
-                         field("x", "u32", LotDataLayout::kOffsetX) + ", " + field("y", "u32", LotDataLayout::kOffsetY) +
-                         ", " + field("width", "u32", LotDataLayout::kWidth) + ", " +
-                         field("height", "u32", LotDataLayout::kHeight) + ", " +
-                         field("kind", "string", LotDataLayout::kKind) + ", " +
-                         field("access", "string", LotDataLayout::kAccess) + ", " +
-                         field("price", "i32", LotDataLayout::kTerrainPrice) + "], \"rows\": [";
-    for (std::size_t i = 0; i < lots.size(); ++i)
+    std::vector<tavsdisc::LotDataSourceRow> rows;
+    for (const Lot& l : lots)
     {
-        const Lot& l = lots[i];
-        source += std::string(i ? ", " : "") + "{\"name\": \"" + l.name + "\", \"chunk\": \"" + l.chunk +
-                  "\", \"x\": " + std::to_string(l.x) + ", \"y\": " + std::to_string(l.y) +
-                  ", \"width\": " + std::to_string(l.width) + ", \"height\": " + std::to_string(l.height) +
-                  ", \"kind\": \"" + l.kind + "\", \"access\": \"" + l.access + "\", \"price\": 150}";
+        tavsdisc::LotDataSourceRow row;
+        row.name = l.name;
+        row.chunk = l.chunk;
+        row.x = l.x;
+        row.y = l.y;
+        row.width = l.width;
+        row.height = l.height;
+        row.kind = l.kind;
+        row.access = l.access;
+        row.terrainPrice = 150;
+        rows.push_back(row);
     }
-    return source + "]}]}";
+    return tavsdisc::LotDataSource(rows);
 }
 
 TEST(LotTables, ARowWithABadChunkIsSkippedAndShiftsTheLaterIds)
@@ -83,8 +78,8 @@ TEST(LotTables, ARowWithABadChunkIsSkippedAndShiftsTheLaterIds)
 
 TEST(LotTables, ARectanglePast32BitsIsSkipped)
 {
-    CheckedTables world(WorldSource({{"Home", "A1", 8, 8, 24, 16, "LogicalLot"},
-                                     {"Huge", "A1", 4294967290u, 0, 100, 8, "LogicalLot"}}));
+    CheckedTables world(WorldSource(
+        {{"Home", "A1", 8, 8, 24, 16, "LogicalLot"}, {"Huge", "A1", 4294967290u, 0, 100, 8, "LogicalLot"}}));
     std::vector<LotTableRow> rows;
     std::string reason;
     ASSERT_TRUE(ReadLotTable(world.Tables(), WorldLayout::GetInstance(), rows, reason)) << reason;
@@ -120,7 +115,8 @@ TEST(LotTables, SlicesAndVenueTuningReadTheirRows)
     CheckedTables objects("{\"tables\": [{\"name\": \"TimeSlices\", \"named\": false, \"fields\": [{\"name\": \"t\", "
                           "\"type\": \"u32\"}], \"rows\": [{\"t\": 600}, {\"t\": 1830}, {\"t\": 65536}]}, {\"name\": "
                           "\"VenuesTuningData\", \"named\": false, \"rowSize\": 184, \"fields\": [" +
-                          venueFields + "], \"rows\": [{\"min\": 1, \"max\": 4, \"inside\": 300, \"m0\": -5, \"m89\": 12}]}]}");
+                          venueFields +
+                          "], \"rows\": [{\"min\": 1, \"max\": 4, \"inside\": 300, \"m0\": -5, \"m89\": 12}]}]}");
     std::vector<unsigned short> slices;
     std::string reason;
     ASSERT_TRUE(ReadTimeSlices(objects.Tables(), slices, reason)) << reason;

@@ -32,13 +32,13 @@ TEST_P(ChunkOfPosition, IsTheClampedChunk)
     EXPECT_EQ(chunk, world.GetLotChunk(static_cast<unsigned short>(c.row), static_cast<unsigned short>(c.column)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WorldLayout, ChunkOfPosition,
-    testing::Values(ChunkAt{"Origin", {0.0f, 0.0f, 0.0f}, 0, 0}, ChunkAt{"Negative", {-5.0f, -100.0f, 0.0f}, 0, 0},
-                    ChunkAt{"TooLarge", {900.0f, 512.0f, 0.0f}, 63, 63},
-                    ChunkAt{"WorldYIsTheRow", {17.0f, 130.0f, 0.0f}, 16, 2},
-                    ChunkAt{"NegativeXOnly", {-1.0f, 8.0f, 0.0f}, 1, 0}),
-    [](const testing::TestParamInfo<ChunkAt>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(WorldLayout, ChunkOfPosition,
+                         testing::Values(ChunkAt{"Origin", {0.0f, 0.0f, 0.0f}, 0, 0},
+                                         ChunkAt{"Negative", {-5.0f, -100.0f, 0.0f}, 0, 0},
+                                         ChunkAt{"TooLarge", {900.0f, 512.0f, 0.0f}, 63, 63},
+                                         ChunkAt{"WorldYIsTheRow", {17.0f, 130.0f, 0.0f}, 16, 2},
+                                         ChunkAt{"NegativeXOnly", {-1.0f, 8.0f, 0.0f}, 1, 0}),
+                         [](const testing::TestParamInfo<ChunkAt>& row) { return std::string(row.param.name); });
 
 TEST(WorldLayout, TheGridIs64ChunksOf8TilesEachWay)
 {
@@ -156,7 +156,8 @@ TEST_P(ChunksOfRectangle, AreThoseOfTheSamplePoints)
 INSTANTIATE_TEST_SUITE_P(
     WorldLayout, ChunksOfRectangle,
     testing::Values(Rectangle{"X4To12Y0To8", {{4, 0, 0}, {12, 8, 0}}, {{0, 0}}},
-                    Rectangle{"TheDemoHouseLot", {{8, 8, 1}, {32, 24, 1}}, {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}}},
+                    Rectangle{
+                        "TheDemoHouseLot", {{8, 8, 1}, {32, 24, 1}}, {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}}},
                     Rectangle{"ClippedAtTheOrigin", {{-20, -20, 0}, {4, 4, 0}}, {{0, 0}}},
                     Rectangle{"ClippedAtTheFarEdge", {{500, 508, 0}, {600, 600, 0}}, {{62, 63}, {63, 63}}},
                     Rectangle{"Empty", {{10, 10, 0}, {10, 20, 0}}, {}}),

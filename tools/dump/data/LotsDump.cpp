@@ -69,8 +69,9 @@ bool DescribeLots(const EQTableSet& world, std::string& out)
             out += Format(" at %u %u: x %u..%llu y %u..%llu", r.chunkX, r.chunkY, r.chunkX + r.offsetX,
                           static_cast<unsigned long long>(r.chunkX) + r.offsetX + r.width, r.chunkY + r.offsetY,
                           static_cast<unsigned long long>(r.chunkY) + r.offsetY + r.height);
-        out += Format(" %s %s %s kind %d origin %u %u price %d\n", r.kind.c_str(), r.access.empty() ? "-" : r.access.c_str(),
-                      r.edit.empty() ? "-" : r.edit.c_str(), r.lotKind, r.originX, r.originY, r.terrainPrice * 10);
+        out += Format(" %s %s %s kind %d origin %u %u price %d\n", r.kind.c_str(),
+                      r.access.empty() ? "-" : r.access.c_str(), r.edit.empty() ? "-" : r.edit.c_str(), r.lotKind,
+                      r.originX, r.originY, r.terrainPrice * 10);
     }
     std::vector<std::string> skipped;
     const std::vector<LotsLayout::LotRow> layoutRows = ToLayoutRows(rows, &skipped);

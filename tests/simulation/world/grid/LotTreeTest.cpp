@@ -103,7 +103,8 @@ class LotUnderPoint : public testing::TestWithParam<Probe>
 // 100 wide; lot 2 overlaps lot 1 and comes later in the table.
 TEST_P(LotUnderPoint, IsTheFirstLotHoldingIt)
 {
-    Built town({Row("LogicalLot", 0, 0, 30, 20), Row("LogicalLot", 20, 0, 40, 20), Row("LogicalLot", 60, 80, 100, 100)});
+    Built town(
+        {Row("LogicalLot", 0, 0, 30, 20), Row("LogicalLot", 20, 0, 40, 20), Row("LogicalLot", 60, 80, 100, 100)});
     ASSERT_TRUE(town.built);
     const Probe& p = GetParam();
     const LogicalLot* lot = town.layout.GetLogicalLotPtrFromPosition(EVec2(p.x, p.y));
@@ -112,17 +113,15 @@ TEST_P(LotUnderPoint, IsTheFirstLotHoldingIt)
     EXPECT_EQ(town.layout.IsInsideLogicalLot(EVec2(p.x, p.y)), p.lot > 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(LotsLayout, LotUnderPoint,
-                         testing::Values(Probe{"MinEdgeIsOn", 0.0f, 0.0f, 1}, Probe{"MaxXEdgeIsOff", 40.0f, 5.0f, -1},
-                                         Probe{"MaxYEdgeIsOff", 5.0f, 20.0f, -1},
-                                         Probe{"FirstBucketCell", 5.0f, 5.0f, 1},
-                                         Probe{"SecondBucketCellOfTheSameLot", 15.0f, 5.0f, 1},
-                                         Probe{"OverlapAnswersTheEarlierRow", 25.0f, 5.0f, 1},
-                                         Probe{"PastTheOverlap", 35.0f, 5.0f, 2}, Probe{"BetweenLots", 50.0f, 50.0f, -1},
-                                         Probe{"LastLotsMinCorner", 60.0f, 80.0f, 3},
-                                         Probe{"OutsideTheUnion", -1.0f, 5.0f, -1},
-                                         Probe{"UnionsMaxEdge", 100.0f, 99.0f, -1}),
-                         [](const testing::TestParamInfo<Probe>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    LotsLayout, LotUnderPoint,
+    testing::Values(Probe{"MinEdgeIsOn", 0.0f, 0.0f, 1}, Probe{"MaxXEdgeIsOff", 40.0f, 5.0f, -1},
+                    Probe{"MaxYEdgeIsOff", 5.0f, 20.0f, -1}, Probe{"FirstBucketCell", 5.0f, 5.0f, 1},
+                    Probe{"SecondBucketCellOfTheSameLot", 15.0f, 5.0f, 1},
+                    Probe{"OverlapAnswersTheEarlierRow", 25.0f, 5.0f, 1}, Probe{"PastTheOverlap", 35.0f, 5.0f, 2},
+                    Probe{"BetweenLots", 50.0f, 50.0f, -1}, Probe{"LastLotsMinCorner", 60.0f, 80.0f, 3},
+                    Probe{"OutsideTheUnion", -1.0f, 5.0f, -1}, Probe{"UnionsMaxEdge", 100.0f, 99.0f, -1}),
+    [](const testing::TestParamInfo<Probe>& row) { return std::string(row.param.name); });
 
 TEST(LotsLayout, TheClosestLotIsTheNearestRectangle)
 {
@@ -208,9 +207,8 @@ TEST_P(SliceInForce, IsTheLastOnePassed)
 
 INSTANTIATE_TEST_SUITE_P(LotsLayout, SliceInForce,
                          testing::Values(SliceAt{"AfterMidnight", 0, 10, 2}, SliceAt{"AtNoonExactly", 12, 0, 1},
-                                         SliceAt{"JustBeforeNoon", 11, 59, 0},
-                                         SliceAt{"BeforeTheFirst", 5, 59, 2}, SliceAt{"Evening", 23, 0, 2},
-                                         SliceAt{"DayStart", 6, 30, 0}),
+                                         SliceAt{"JustBeforeNoon", 11, 59, 0}, SliceAt{"BeforeTheFirst", 5, 59, 2},
+                                         SliceAt{"Evening", 23, 0, 2}, SliceAt{"DayStart", 6, 30, 0}),
                          [](const testing::TestParamInfo<SliceAt>& row) { return std::string(row.param.name); });
 
 TEST(LotsLayout, WithoutSlicesTheModifiersStay)
@@ -345,16 +343,15 @@ TEST_P(Attenuation, StepsDownWithTheDelta)
     EXPECT_FLOAT_EQ(AbstractLot::ApplyAttenuation(GetParam().a, GetParam().b, GetParam().nearby), GetParam().factor);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AbstractLot, Attenuation,
-    testing::Values(Distance{"Same", {5, 5, 0}, {5, 5, 0}, false, 1.0f},
-                    Distance{"Straight100", {0, 0, 0}, {100, 0, 0}, false, 0.75f},
-                    Distance{"Diagonal", {0, 0, 0}, {60, 60, 0}, false, 0.75f}, // 120 - 30 = 90
-                    Distance{"JustUnder80", {0, 0, 0}, {79, 0, 0}, false, 1.0f},
-                    Distance{"At320", {0, 0, 0}, {0, 320, 0}, false, 0.25f},
-                    Distance{"NearAt20", {0, 0, 0}, {20, 0, 0}, true, 0.75f},
-                    Distance{"Far", {0, 0, 0}, {5000, 0, 0}, false, 0.25f}),
-    [](const testing::TestParamInfo<Distance>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(AbstractLot, Attenuation,
+                         testing::Values(Distance{"Same", {5, 5, 0}, {5, 5, 0}, false, 1.0f},
+                                         Distance{"Straight100", {0, 0, 0}, {100, 0, 0}, false, 0.75f},
+                                         Distance{"Diagonal", {0, 0, 0}, {60, 60, 0}, false, 0.75f}, // 120 - 30 = 90
+                                         Distance{"JustUnder80", {0, 0, 0}, {79, 0, 0}, false, 1.0f},
+                                         Distance{"At320", {0, 0, 0}, {0, 320, 0}, false, 0.25f},
+                                         Distance{"NearAt20", {0, 0, 0}, {20, 0, 0}, true, 0.75f},
+                                         Distance{"Far", {0, 0, 0}, {5000, 0, 0}, false, 0.25f}),
+                         [](const testing::TestParamInfo<Distance>& row) { return std::string(row.param.name); });
 
 TEST(AbstractLot, TheBestLotIsAPublicChildWithRoomAndAPositiveModifier)
 {
