@@ -866,14 +866,14 @@ void HeadlessRun::Report() const
         Snprintf(text, sizeof text, " at %.2f %.2f room %d", static_cast<double>(at.x) / 16.0,
                  static_cast<double>(at.y) / 16.0, room);
         line += text;
+        Emit("%s\n", line.c_str());
         // The lot the person stands on, by the lot tree.
         const AbstractLot* lot = person->GetCurrentLot();
-        if (lot && lot->GetLogicalLotID() > 0)
-            Snprintf(text, sizeof text, " lot %d %s", lot->GetLogicalLotID(), lot->GetName());
-        else
-            Snprintf(text, sizeof text, " lot none");
-        line += text;
-        Emit("%s\n", line.c_str());
+        const bool onLot = lot && lot->GetLogicalLotID() > 0;
+        Emit("%02d-%02d %02d:%02d %s on lot %d %s\n", simulator->GetGlobal(cSimulator::kGlobalMonth),
+             simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
+             simulator->GetGlobal(cSimulator::kGlobalMinute), record ? record->GetName() : person->GetName(),
+             onLot ? lot->GetLogicalLotID() : -1, onLot ? lot->GetName() : "none");
         // The person's place in life: stage, age in days, partner, and
         // whether the player has it selected.
         if (record)

@@ -169,8 +169,12 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
     if (!town.name.empty())
         neighborhood->GetName().copy(Wide(town.name).data());
 
-    // The lot's tiles, then its rooms.
+    // The lot's tiles, the level's other lots one empty story each, then
+    // the rooms of them all, as a load finds them.
     lot->SetTileDataSet(tiles);
+    LotsLayout* layout = GameStartup::GetLevelLayout();
+    for (int i = 0; i < layout->GetNumLogicalLots(); ++i)
+        layout->GetLogicalLotFromIndex(static_cast<unsigned int>(i))->InitTileDataSet(1);
     GetHouseWorld().ComputeRoomsOnAllLogicalLot();
     GetHouse()->SetName(house.name.c_str());
 

@@ -1101,6 +1101,52 @@ float LotsLayout::GetElevation(const CTilePt& tile) const
     return lot ? lot->GetElevation() : 0.0f;
 }
 
+namespace
+{
+// The lot under a world tile and the tile in the lot's own tiles.
+template <class Ask>
+float AskLotOfTile(const LotsLayout& layout, const CTilePt& tile, Ask ask)
+{
+    const EVec3 at = tile.GetEVec3();
+    const LogicalLot* lot = layout.GetLogicalLotPtrFromPosition(EVec2(at.x, at.y));
+    const TileDataSet* data = lot ? lot->GetTileDataSet().get() : nullptr;
+    if (!data)
+        return 0.0f;
+    const CTilePt local(tile.GetX() - data->GetOriginX(), tile.GetY() - data->GetOriginY(), tile.GetLevel());
+    return ask(*data, local);
+}
+} // namespace
+
+float LotsLayout::GetHeightFromGroundOfStory(const CTilePt& tile) const
+{
+    return AskLotOfTile(*this, tile,
+                        [](const TileDataSet& d, const CTilePt& t) { return d.GetHeightFromGroundOfLevel(t); });
+}
+
+float LotsLayout::GetInsideHeightFromGroundOfStory(const CTilePt& tile) const
+{
+    return AskLotOfTile(*this, tile,
+                        [](const TileDataSet& d, const CTilePt& t) { return d.GetInsideHeightFromGroundOfLevel(t); });
+}
+
+float LotsLayout::GetElevatedHeightOfStory(const CTilePt& tile) const
+{
+    return AskLotOfTile(*this, tile,
+                        [](const TileDataSet& d, const CTilePt& t) { return d.GetElevatedHeightOfLevel(t); });
+}
+
+float LotsLayout::GetInsideElevatedHeightOfStory(const CTilePt& tile) const
+{
+    return AskLotOfTile(*this, tile,
+                        [](const TileDataSet& d, const CTilePt& t) { return d.GetInsideElevatedHeightOfLevel(t); });
+}
+
+bool LotsLayout::IsPrivateLogicalLotChangeWillOccur(const EVec2& p) const
+{
+    const LogicalLot* lot = GetLogicalLotPtrFromPosition(p);
+    return lot && lot != GetActiveLogicalLot() && GetLotTreeServices().IsHouseBuilt() && lot->GetShell();
+}
+
 LogicalLot* LotsLayout::GetActiveLogicalLot() const
 {
     return GetLogicalLotFromID(mActiveLot);

@@ -500,6 +500,15 @@ public:
     int GetStoryFromHeight(const EVec3& p) const;
     int GetInsideStoryFromHeight(const EVec3& p) const;
     float GetElevation(const CTilePt& tile) const;
+    // Heights of a world tile's story on the lot under it, asked in the
+    // lot's own tiles; 0.0 off every lot or on a lot without tiles.
+    float GetHeightFromGroundOfStory(const CTilePt& tile) const;
+    float GetInsideHeightFromGroundOfStory(const CTilePt& tile) const;
+    float GetElevatedHeightOfStory(const CTilePt& tile) const;
+    float GetInsideElevatedHeightOfStory(const CTilePt& tile) const;
+    // The lot under the position is another than the active one and has a
+    // house shell, while the house is built.
+    bool IsPrivateLogicalLotChangeWillOccur(const EVec2& p) const;
 
     // Active and player lot.
     LogicalLot* GetActiveLogicalLot() const;

@@ -103,8 +103,7 @@ TEST_F(LotObjectMap, LikeObjectsShareAGroupAndAMultiTileObjectEntersOnce)
     ASSERT_TRUE(fun != 0 && comfort != 0 && energy != 0 && fun != comfort && comfort != energy);
     // A node without a buildable lot gives its objects lot id -1.
     EXPECT_EQ(first->GetData(kFieldLotID), -1);
-    EXPECT_EQ(Groups(node, fun),
-              (std::vector<std::vector<int>>{{first->GetID(), second->GetID()}, {other->GetID()}}));
+    EXPECT_EQ(Groups(node, fun), (std::vector<std::vector<int>>{{first->GetID(), second->GetID()}, {other->GetID()}}));
     EXPECT_EQ(node.GetLOMEntry(fun)->groups[0].value, 30);
     EXPECT_EQ(node.GetLOMEntry(fun)->groups[1].value, 10);
     // Each commodity the sofa advertises holds its lead once, with the best

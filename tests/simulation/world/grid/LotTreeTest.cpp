@@ -174,6 +174,22 @@ TEST(LotsLayout, TheLimboPositionGivesTheRoot)
     EXPECT_EQ(town.layout.GetLotAt(EVec3{20.0f, 490.0f, 0.0f}), town.layout.GetLogicalLotFromID(1)->GetOwner());
 }
 
+TEST(LotsLayout, StoriesAndHeightsAskTheLotUnderTheTile)
+{
+    Built town({Row("LogicalLot", 8, 8, 32, 24)});
+    ASSERT_TRUE(town.built);
+    LogicalLot* lot = town.layout.GetLogicalLotFromID(1);
+    lot->InitTileDataSet(2);
+    const TileDataSet& data = *lot->GetTileDataSet();
+    EXPECT_FLOAT_EQ(town.layout.GetHeightFromGroundOfStory(CTilePt(10, 10, 2)), data.GetHeightFromGroundOfLevel(2));
+    EXPECT_FLOAT_EQ(town.layout.GetElevatedHeightOfStory(CTilePt(31, 23, 2)),
+                    data.GetHeightFromGroundOfLevel(2) + data.GetElevation());
+    // Off the lot: ground level and story 1.
+    EXPECT_FLOAT_EQ(town.layout.GetHeightFromGroundOfStory(CTilePt(32, 10, 2)), 0.0f);
+    EXPECT_EQ(town.layout.GetStoryFromHeight(EVec3{40.0f, 10.0f, 5.0f}), 1);
+    EXPECT_EQ(town.layout.GetStoryFromHeight(EVec3{10.0f, 10.0f, 0.0f}), data.GetLevelFromHeight(0.0f));
+}
+
 // ---------------------------------------------------------------------------
 // Time slices
 
