@@ -138,3 +138,43 @@ TEST(LotTables, SlicesAndVenueTuningReadTheirRows)
 }
 
 } // namespace
+
+namespace
+{
+
+// The writer's three tables in one source read back as written.
+TEST(LotTables, TheWritersTablesReadBack)
+{
+    tavsdisc::LotDataSourceRow home;
+    home.name = "Home";
+    home.chunk = "A1";
+    home.x = 8;
+    home.y = 8;
+    home.width = 24;
+    home.height = 16;
+    tavsdisc::VenueTuningSourceRow venue;
+    venue.minPopulation = 2;
+    venue.maxPopulation = 5;
+    venue.insidePopulation = 7;
+    venue.modifiers = {{3, 10}, {89, -4}, {90, 99}};
+    CheckedTables tables(tavsdisc::LotTablesSource({home}, {600, 1800}, {venue, {}}));
+    std::vector<LotTableRow> rows;
+    std::vector<unsigned short> slices;
+    std::vector<AbstractLot::TuningRow> tuning;
+    std::string reason;
+    ASSERT_TRUE(ReadLotTable(tables.Tables(), WorldLayout::GetInstance(), rows, reason)) << reason;
+    ASSERT_TRUE(ReadTimeSlices(tables.Tables(), slices, reason)) << reason;
+    ASSERT_TRUE(ReadVenueTuning(tables.Tables(), tuning, reason)) << reason;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].chunk, "A1");
+    EXPECT_EQ(rows[0].width, 24u);
+    EXPECT_EQ(slices, (std::vector<unsigned short>{600, 1800}));
+    ASSERT_EQ(tuning.size(), 2u);
+    EXPECT_EQ(tuning[0].maxPopulation, 5);
+    EXPECT_EQ(tuning[0].insidePopulation, 7);
+    EXPECT_EQ(tuning[0].modifiers[3], 10);
+    EXPECT_EQ(tuning[0].modifiers[89], -4);
+    EXPECT_EQ(tuning[1].modifiers[3], 0);
+}
+
+} // namespace

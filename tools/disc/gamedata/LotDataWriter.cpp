@@ -53,7 +53,8 @@ std::string LotTablesSource(const std::vector<LotDataSourceRow>& rows, const std
                             const std::vector<VenueTuningSourceRow>& venues)
 {
     Json all = Json::parse(LotDataSource(rows));
-    for (const Json& table : Json::parse(LotTuningSource(slices, venues))["tables"])
+    const Json tuning = Json::parse(LotTuningSource(slices, venues));
+    for (const Json& table : tuning["tables"])
         all["tables"].push_back(table);
     return all.dump();
 }
