@@ -10,6 +10,7 @@
 #include "simulation/objects/services/DialogServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
 #include "simulation/world/rooms/cXPortal.h"
 
 #include <algorithm>
@@ -1139,6 +1140,20 @@ float LotsLayout::GetInsideElevatedHeightOfStory(const CTilePt& tile) const
 {
     return AskLotOfTile(*this, tile,
                         [](const TileDataSet& d, const CTilePt& t) { return d.GetInsideElevatedHeightOfLevel(t); });
+}
+
+void LotsLayout::GetTavsInRabbitHole(EVec3 worldPos, short value, std::vector<Neighbor*>& out)
+{
+    AbstractLot* node = GetLotAtWorld(EVec2(worldPos.x, worldPos.y));
+    if (!node || !node->GetLogicalLot())
+        return;
+    std::vector<const std::vector<cXObject*>*> chunks;
+    node->GetObjects(chunks);
+    for (const std::vector<cXObject*>* chunk : chunks)
+        for (cXObject* object : *chunk)
+            if (Neighbor* record = object->IsPerson() ? object->GetNeighbor() : nullptr;
+                record && record->GetNeighborPersonData(Neighbor::kRabbitHole) == value)
+                out.push_back(record);
 }
 
 bool LotsLayout::IsPrivateLogicalLotChangeWillOccur(const EVec2& p) const

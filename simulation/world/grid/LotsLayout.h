@@ -36,6 +36,7 @@ class WorldLighting;
 class cXObject;
 class cXPortal;
 class Family;
+class Neighbor;
 class LogicalLot;
 class AbstractLot;
 
@@ -506,6 +507,10 @@ public:
     float GetInsideHeightFromGroundOfStory(const CTilePt& tile) const;
     float GetElevatedHeightOfStory(const CTilePt& tile) const;
     float GetInsideElevatedHeightOfStory(const CTilePt& tile) const;
+    // The records of the persons standing in the chunks of the node at a
+    // world-order position who are inside the rabbit hole `value`; nothing
+    // when that node has no buildable lot.
+    void GetTavsInRabbitHole(EVec3 worldPos, short value, std::vector<Neighbor*>& out);
     // The lot under the position is another than the active one and has a
     // house shell, while the house is built.
     bool IsPrivateLogicalLotChangeWillOccur(const EVec2& p) const;

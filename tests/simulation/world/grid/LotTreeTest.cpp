@@ -2,6 +2,7 @@
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/object/cXObject.h"
+#include "simulation/town/record/Neighbor.h"
 #include "simulation/world/grid/LotsLayout.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,61 @@ TEST(LotsLayout, StoriesAndHeightsAskTheLotUnderTheTile)
     EXPECT_FLOAT_EQ(town.layout.GetHeightFromGroundOfStory(CTilePt(32, 10, 2)), 0.0f);
     EXPECT_EQ(town.layout.GetStoryFromHeight(EVec3{40.0f, 10.0f, 5.0f}), 1);
     EXPECT_EQ(town.layout.GetStoryFromHeight(EVec3{10.0f, 10.0f, 0.0f}), data.GetLevelFromHeight(0.0f));
+}
+
+// A person standing somewhere with its record.
+class Standing : public cXObject
+{
+public:
+    explicit Standing(Neighbor* record) : cXObject(nullptr), mRecord(record) {}
+    bool IsPerson() const override { return true; }
+    Neighbor* GetNeighbor() override { return mRecord; }
+
+private:
+    Neighbor* mRecord;
+};
+
+// The chunks of the lot tree as a fixed list.
+class OneChunk : public LotTreeServices
+{
+public:
+    void GetChunkObjects(const EBound3&, std::vector<const std::vector<cXObject*>*>& out) override
+    {
+        out.push_back(&objects);
+    }
+    std::vector<cXObject*> objects;
+};
+
+TEST(LotsLayout, TheRabbitHolesPersonsAreThoseInsideIt)
+{
+    Built town({Row("RabbitHole", 72, 8, 88, 24), Row("District", 100, 100, 200, 200)});
+    ASSERT_TRUE(town.built);
+    Neighbor inside;
+    Neighbor elsewhere;
+    inside.SetNeighborPersonData(Neighbor::kRabbitHole, 3);
+    elsewhere.SetNeighborPersonData(Neighbor::kRabbitHole, 4);
+    struct Released
+    {
+        void operator()(cXObject* object) const { object->DestroyObject(); }
+    };
+    std::unique_ptr<cXObject, Released> a(new Standing(&inside));
+    std::unique_ptr<cXObject, Released> b(new Standing(&elsewhere));
+    std::unique_ptr<cXObject, Released> thing(new cXObject(nullptr));
+    OneChunk chunks;
+    chunks.objects = {a.get(), b.get(), thing.get()};
+    SetLotTreeServices(&chunks);
+    struct Restore
+    {
+        ~Restore() { SetLotTreeServices(nullptr); }
+    } restore;
+    std::vector<Neighbor*> found;
+    // World order: tile y first.
+    town.layout.GetTavsInRabbitHole(EVec3{10.0f, 80.0f, 0.0f}, 3, found);
+    EXPECT_EQ(found, (std::vector<Neighbor*>{&inside}));
+    found.clear();
+    // A plain node has no lot, and so no persons inside.
+    town.layout.GetTavsInRabbitHole(EVec3{150.0f, 150.0f, 0.0f}, 3, found);
+    EXPECT_TRUE(found.empty());
 }
 
 // ---------------------------------------------------------------------------
