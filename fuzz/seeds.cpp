@@ -43,6 +43,7 @@
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/gamedata/CommodityTuningWriter.h"
 #include "tools/disc/gamedata/LocStringsWriter.h"
+#include "tools/disc/gamedata/LotDataWriter.h"
 #include "tools/disc/gamedata/ObjectDbCompiler.h"
 #include "tools/disc/gamedata/PassiveInfluenceWriter.h"
 #include "tools/disc/gamedata/QuickdataCompiler.h"
@@ -889,6 +890,44 @@ Bytes CommodityTuningImage()
     return image;
 }
 
+// The demo town's lot rows, with a row naming no chunk, and apart from them
+// the slices and venue tuning the tree is tuned by.
+Bytes LotTableImage(bool tuning)
+{
+    Bytes image;
+    std::string error;
+    auto row = [](const char* name, const char* chunk, unsigned int x, unsigned int y, unsigned int width,
+                  unsigned int height, const char* kind, const char* access) {
+        tavsdisc::LotDataSourceRow made;
+        made.name = name;
+        made.chunk = chunk;
+        made.x = x;
+        made.y = y;
+        made.width = width;
+        made.height = height;
+        made.kind = kind;
+        made.access = access;
+        made.originX = x;
+        made.originY = y;
+        return made;
+    };
+    const tavsdisc::LotDataSourceRow home = row("Lot_Home", "A1", 8, 8, 24, 16, "LogicalLot", "Private");
+    const tavsdisc::LotDataSourceRow lost = row("Lost", "Z9", 0, 0, 8, 8, "LogicalLot", "Private");
+    const tavsdisc::LotDataSourceRow district = row("District", "A1", 0, 0, 64, 32, "District", "Private");
+    const tavsdisc::LotDataSourceRow park = row("Lot_Park", "B1", 8, 8, 24, 24, "LogicalLot", "Public");
+    tavsdisc::VenueTuningSourceRow venue;
+    venue.minPopulation = 1;
+    venue.maxPopulation = 4;
+    venue.insidePopulation = 2;
+    venue.modifiers = {{3, 10}, {5, 5}};
+    const std::vector<tavsdisc::LotDataSourceRow> rows = {home, lost, district, park};
+    tavsdisc::CompileCompactTables(tuning
+                                       ? tavsdisc::LotTablesSource(rows, {600, 1200, 1800}, {venue, venue, {}, venue})
+                                       : tavsdisc::LotDataSource(rows),
+                                   image, error);
+    return image;
+}
+
 Bytes PassiveInfluenceImage()
 {
     tavsdisc::PassiveInfluenceSourceRow painting;
@@ -1451,6 +1490,8 @@ int Run(int argc, char** argv)
     ok &= Save(root / "commodity_record", "v142_standard", CommodityRecord(1, {}));
     ok &= Save(root / "commodity_record", "v141", CommodityRecord(0, {}));
     ok &= Save(root / "commodity_tuning", "rows", CommodityTuningImage());
+    ok &= Save(root / "lot_table", "rows", LotTableImage(false));
+    ok &= Save(root / "lot_table", "tuning", LotTableImage(true));
     ok &= Save(
         root / "relationship_record", "v230",
         RelationshipRecord(3, {0, 1, 2, 1, 1, 2, 90, 2, 1, 2, 4, 3, 2, 5}, {{1, 2, 25.0f, 0x1}, {3, 1, -40.0f, 0}}));

@@ -11,6 +11,7 @@
 #include "game/standins/TownStandIns.h"
 
 #include "foundation/text/Printf.h"
+#include "level/lots/LotServices.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -77,8 +78,6 @@ namespace
 
 using namespace GameStandIns;
 
-const GameStartup::LotPlace kLots[] = {{1, 8, 8, 24, 16}, {GameStartup::kCommunityLot, 8, 28, 24, 12}};
-
 bool gInstalled = false;
 LevelGameHooks gLevelHooks;
 GameSceneServices gScene;
@@ -117,14 +116,6 @@ Neighbor* GameStandIns::GameHouseholdServices::GetSelectedRecord()
 namespace GameStartup
 {
 
-const LotPlace* FindLotPlace(int house)
-{
-    for (const LotPlace& place : kLots)
-        if (place.house == house)
-            return &place;
-    return nullptr;
-}
-
 void InstallSubsystems()
 {
     if (gInstalled)
@@ -154,6 +145,8 @@ void InstallSubsystems()
     Simulation::InstallPersonSocialServices();
     cXPerson::InstallPersonClass();
     cXPerson::InstallAutonomyHooks(true);
+    // The level's lots answer the world's lot tree, placement and autonomy.
+    LevelLots::InstallLotServices();
     InstallPersonTreeWalk();
     InstallPersonLifeServices();
     // The careers' record and life services take over from the persons'.
@@ -209,29 +202,44 @@ void StopServices()
     Globs::Shutdown();
 }
 
-void StartGame(int house)
+bool StartGame(int house, std::string* reason)
 {
-    // The level's layout exists before the house, whose world grid sizes
-    // itself by it.
-    gLayout = std::make_unique<LotsLayout>();
-    if (const LotPlace* place = FindLotPlace(house))
+    // The chunks list the objects of the game before; none are left.
+    LevelLots::ClearChunks();
+    LevelLots::BuildReport report;
+    std::unique_ptr<LotsLayout> layout = LevelLots::BuildLotsLayout(house, report);
+    if (!layout)
     {
-        gLayout->AddLogicalLot(std::make_unique<LogicalLot>(
-            house, static_cast<float>(place->originX), static_cast<float>(place->originY),
-            static_cast<float>(place->originX + place->width), static_cast<float>(place->originY + place->height),
-            CTilePt(place->originX, place->originY, 1)));
-        gLayout->SetActiveLogicalLot(house);
-        gLayout->SetPlayerLogicalLot(house);
+        FaultPrintf("Tavs: the lot layout cannot be built (%s); the game does not start\n", report.reason.c_str());
+        if (reason)
+            *reason = report.reason;
+        return false;
     }
-    // The workplaces' lot, where the carpools drive.
-    if (const LotPlace* place = FindLotPlace(kCommunityLot); place && house != kCommunityLot)
-        gLayout->AddLogicalLot(std::make_unique<LogicalLot>(
-            kCommunityLot, static_cast<float>(place->originX), static_cast<float>(place->originY),
-            static_cast<float>(place->originX + place->width), static_cast<float>(place->originY + place->height),
-            CTilePt(place->originX, place->originY, 1)));
+    return StartGame(house, std::move(layout), reason);
+}
+
+bool StartGame(int house, std::unique_ptr<LotsLayout> layout, std::string* reason)
+{
+    if (!layout || !layout->GetLogicalLotFromID(house))
+    {
+        const std::string why = "house " + std::to_string(house) + " has no lot in the level";
+        FaultPrintf("Tavs: %s; the game does not start\n", why.c_str());
+        if (reason)
+            *reason = why;
+        return false;
+    }
+    LevelLots::ClearChunks();
+    // The level's layout exists before the house, whose world grid sizes
+    // itself by it; the house's lot is the active and the player's.
+    gLayout = std::move(layout);
+    gLayout->SetActiveLogicalLot(house);
+    gLayout->SetPlayerLogicalLotToId(house);
     SetTownLayout(gLayout.get());
     SetLotsLayout(gLayout.get());
     Globs::InitGameSingletons();
+    // The slices' alarms need the game's alarm manager.
+    LevelLots::TuneLotsLayout(*gLayout, GameTime::Now());
+    return true;
 }
 
 void EndGame()
@@ -244,15 +252,18 @@ void EndGame()
     SetLotsLayout(nullptr);
     SetTownLayout(nullptr);
     gLayout.reset();
+    LevelLots::ClearChunks();
 }
 
 void EnterHouse(int house)
 {
     ObjectModule* registry = ObjectModule::Get();
     Neighborhood* town = GetNeighborhood();
-    const LotPlace* place = FindLotPlace(house);
-    if (!registry || !town || !place)
+    const LogicalLot* lot = gLayout ? gLayout->GetLogicalLotFromID(house) : nullptr;
+    if (!registry || !town || !lot)
         return;
+    const int originX = static_cast<int>(lot->GetMinX());
+    const int originY = static_cast<int>(lot->GetMinY());
     Family* family = town->GetFamilyInHouse(house);
     gObjectWorld.playedHouse = house;
     // Every person the house brought back finds its record by its kind.
@@ -271,7 +282,7 @@ void EnterHouse(int house)
             if (!person)
                 continue;
             town->LoadPersistentData(person);
-            person->SetLocation(FTilePt{(place->originX + 1 + i) * 16 + 8, (place->originY + 1) * 16 + 8});
+            person->SetLocation(FTilePt{(originX + 1 + i) * 16 + 8, (originY + 1) * 16 + 8});
             person->Place(person->GetLocation(), 1, nullptr, -1);
         }
     // The population manager's stand-in spawns the household: its persons
@@ -304,6 +315,9 @@ void EnterHouse(int house)
             registry->AdvanceSelectedPerson();
     }
     HouseFrame::BuildHouse();
+    // Live mode starts: the lots' object maps, then the venue modifiers of
+    // the time of day.
+    LevelLots::StartLiveMode(*gLayout, GameTime::Now());
 }
 
 LotsLayout* GetLevelLayout()

@@ -1,12 +1,14 @@
 // The game's start-up of the simulation: every subsystem above the town
 // hands its hooks and services to the layers below it, then the services
 // layer starts and, for each game, the game layer is made and torn down.
-// Subsystems not built yet have headless stand-ins here: a level of one
-// lot per house on flat ground, a population manager that spawns every
+// Subsystems not built yet have headless stand-ins here: flat ground under
+// the level's lots, a population manager that spawns every
 // registered person, and a game shell with free will on whose player's
 // selection steps through the household of the house played.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 class LotsLayout;
@@ -14,35 +16,22 @@ class LotsLayout;
 namespace GameStartup
 {
 
-// The stand-in level: the world's size in tiles and the rectangle of the
-// one lot of each house.
-constexpr int kWorldTiles = 64;
-struct LotPlace
-{
-    int house;
-    int originX;
-    int originY;
-    int width;
-    int height;
-};
-// The lot of a house; null when the level has none there.
-const LotPlace* FindLotPlace(int house);
-// The level's community lot, where the workplaces and the school stand; it
-// is in the loaded world beside whichever house is played.
-constexpr int kCommunityLot = 100;
-
 // Installs every hook and service once; later calls change nothing.
 void InstallSubsystems();
 // Globs::Startup with the subsystems installed; the services layer stays
 // until StopServices.
 void StartServices();
 void StopServices();
-// A new game layer: the singletons, then the stand-in level's layout with
-// the house's lot, active and the player's, and the community lot.
-void StartGame(int house);
+// A new game layer: the level's lot layout from the disc's "WORLD" tables
+// with the house's lot the player's, then the singletons, then the venue
+// tuning's time slices. False, starting nothing and saying why, when the
+// tables are missing or make no lot, or the house has no lot in them.
+bool StartGame(int house, std::string* reason = nullptr);
+// The same on a layout built elsewhere (a test's rows).
+bool StartGame(int house, std::unique_ptr<LotsLayout> layout, std::string* reason = nullptr);
 void EndGame();
 
-// The stand-in level's layout of the running game; null between games.
+// The level's layout of the running game; null between games.
 LotsLayout* GetLevelLayout();
 // The house becomes the one played: its persons find their records, the
 // household's members without a person come in at the lot's corner, the

@@ -497,12 +497,6 @@ bool HeadlessRun::Step()
     switch (mStage)
     {
     case 0:
-        if (!GameStartup::FindLotPlace(mOptions.house))
-        {
-            EmitError("simulate: house %d has no lot in the level\n", mOptions.house);
-            mExitCode = 1;
-            return true;
-        }
         GameStartup::StartServices();
         // Without the object database no person or object of the town has a
         // definition: the town would load empty.
@@ -516,7 +510,12 @@ bool HeadlessRun::Step()
         // replaces that before anything draws.
         SeedRand(mOptions.seed);
         SetSRandSeed(mOptions.seed);
-        GameStartup::StartGame(mOptions.house);
+        if (std::string reason; !GameStartup::StartGame(mOptions.house, &reason))
+        {
+            EmitError("simulate: %s\n", reason.c_str());
+            mExitCode = 1;
+            return true;
+        }
         gLoadHouse = mOptions.house;
         gNewGame = mOptions.newGame;
         gLoadState = 0;
@@ -566,6 +565,7 @@ void HeadlessRun::Run()
         mExitCode = 1;
         return;
     }
+    ReportLots();
     ReportStreet();
 
     EnterLiveMode(mOptions.seed);
@@ -663,6 +663,26 @@ void HeadlessRun::Run()
     Emit("simulate: checksum %08X\n", crc);
     if (mOptions.save && !Save())
         mExitCode = 1;
+}
+
+void HeadlessRun::ReportLots() const
+{
+    const LotsLayout* layout = GetTownLayout();
+    if (!layout)
+        return;
+    for (int id = 1; id <= layout->GetNumLogicalLots(); ++id)
+    {
+        const LogicalLot* lot = layout->GetLogicalLotFromID(id);
+        const AbstractLot* node = lot ? lot->GetOwner() : nullptr;
+        if (!node)
+            continue;
+        const AbstractLot* parent = node->GetParent();
+        Emit("simulate: lot %d %s x %d..%d y %d..%d %s%s%s in %s\n", id, node->GetName(),
+             static_cast<int>(lot->GetMinX()), static_cast<int>(lot->GetMaxX()), static_cast<int>(lot->GetMinY()),
+             static_cast<int>(lot->GetMaxY()), node->IsRabbitHole() ? "rabbit hole" : "lot",
+             node->IsPublic() ? " public" : "", lot == layout->GetPlayerLogicalLot() ? " player's" : "",
+             parent && !parent->IsRoot() ? parent->GetName() : "the town");
+    }
 }
 
 void HeadlessRun::ReportStreet() const
@@ -853,6 +873,13 @@ void HeadlessRun::Report() const
                  static_cast<double>(at.y) / 16.0, room);
         line += text;
         Emit("%s\n", line.c_str());
+        // The lot the person stands on, by the lot tree.
+        const AbstractLot* lot = person->GetCurrentLot();
+        const bool onLot = lot && lot->GetLogicalLotID() > 0;
+        Emit("%02d-%02d %02d:%02d %s on lot %d %s\n", simulator->GetGlobal(cSimulator::kGlobalMonth),
+             simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
+             simulator->GetGlobal(cSimulator::kGlobalMinute), record ? record->GetName() : person->GetName(),
+             onLot ? lot->GetLogicalLotID() : -1, onLot ? lot->GetName() : "none");
         // The person's place in life: stage, age in days, partner, and
         // whether the player has it selected.
         if (record)

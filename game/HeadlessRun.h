@@ -83,6 +83,8 @@ private:
     void Report() const;
     // The cars of the street traffic and the lots' building shells.
     void ReportStreet() const;
+    // The level's lots at entry: ids, names, rectangles, kinds, nesting.
+    void ReportLots() const;
     // Where the street's cars have driven to by the end of the run.
     void ReportCars() const;
     // Notes the moodlets each person holds now, for the summary.

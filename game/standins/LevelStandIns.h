@@ -1,8 +1,10 @@
-// The stand-in level: flat ground of one lot per house, the world as the
+// The stand-in level: flat ground under the level's lots, the world as the
 // objects and the simulator see it, and the rooms of the scene.
 #pragma once
 
 #include "game/GameStartup.h"
+#include "level/lots/LotServices.h"
+#include "level/lots/WorldLayout.h"
 
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
@@ -52,8 +54,8 @@ public:
         surfaceFlags = 0;
         return true;
     }
-    int GetWorldLayoutWidth() const override { return GameStartup::kWorldTiles; }
-    int GetWorldLayoutHeight() const override { return GameStartup::kWorldTiles; }
+    int GetWorldLayoutWidth() const override { return static_cast<int>(WorldLayout::GetInstance().GetRowExtent()); }
+    int GetWorldLayoutHeight() const override { return static_cast<int>(WorldLayout::GetInstance().GetColExtent()); }
     // The player's lot's rooms were rebuilt.
     void ComputeAndStoreLotData() override { ComputeLoadedHouseLotData(); }
 };
@@ -63,8 +65,11 @@ public:
 class GameObjectWorldServices : public ObjectWorldServices
 {
 public:
-    int GetWorldColumns() override { return GameStartup::kWorldTiles; }
-    int GetWorldRows() override { return GameStartup::kWorldTiles; }
+    int GetWorldColumns() override { return static_cast<int>(WorldLayout::GetInstance().GetColExtent()); }
+    int GetWorldRows() override { return static_cast<int>(WorldLayout::GetInstance().GetRowExtent()); }
+    // The world layout's chunks follow the registry.
+    void HouseAddObject(cXObject* object) override { LevelLots::HouseAddObject(object); }
+    void HouseRemoveObject(cXObject* object) override { LevelLots::HouseRemoveObject(object); }
     bool HasHouse() override { return GetHouse() != nullptr; }
     // The object update primitive's recomputation.
     void ComputeAndStoreLotData() override { ComputeLoadedHouseLotData(); }

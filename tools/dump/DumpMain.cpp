@@ -10,6 +10,7 @@
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EMemoryFile.h"
 #include "foundation/io/EReadReason.h"
+#include "level/lots/LotTables.h"
 #include "platform/thp/THP.h"
 #include "simulation/base/objectdata/ObjectDatabase.h"
 #include "simulation/objects/registry/ObjectFolder.h"
@@ -22,6 +23,7 @@
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/data/AnimDump.h"
+#include "tools/dump/data/LotsDump.h"
 #include "tools/dump/data/ObjectDump.h"
 #include "tools/dump/data/PassiveInfluenceDump.h"
 #include "tools/dump/data/WaypointsDump.h"
@@ -83,6 +85,8 @@ const char* const kUsage =
     "  objects DISC [DATABASE]   the object database (DATABASE: its resource in binaries,\n"
     "      allobjects.odf by default)\n"
     "  tuning|influences DISC   the commodity or passive influence tuning of the objects tables\n"
+    "  lots DISC   the lot layout the \"WORLD\" tables build: rows, chunks, rectangles, kinds,\n"
+    "      skipped rows with their reason, lot ids and the tree's nesting\n"
     "  save FILE [TYPE ID]   a save from the flash, NAND/title/00010000/74617673/data/SaveGame-0\n"
     "      (tavs simulate --save writes it), or a default neighbourhood file such as the disc's\n"
     "      DEFAULT.NGH; TYPE ID writes that entry's bytes to standard output\n"
@@ -1085,6 +1089,25 @@ int DumpObjectTuning(const std::string& disc, bool influences)
     return passes ? 0 : 1;
 }
 
+// The lot layout of the disc's "WORLD" tables, as the game builds it.
+int DumpLots(const std::string& disc)
+{
+    Bytes bytes;
+    if (!FindResource(disc, "quickdatas", EResourceManager::CalcId(LotDataLayout::kDatabase), bytes))
+        return 1;
+    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    ERQuickdata quickdata;
+    if (!quickdata.Load(&file, 0, static_cast<unsigned int>(bytes.size())))
+    {
+        std::fprintf(stderr, "tavs-dump: %s is no valid table image\n", LotDataLayout::kDatabase);
+        return 1;
+    }
+    std::string out;
+    const bool ok = lotsdump::DescribeLots(quickdata.GetTables(), out);
+    std::fputs(out.c_str(), stdout);
+    return ok ? 0 : 1;
+}
+
 // A language's texts as the game reads them: its strings and keys resources
 // and the gender map, from the disc's binaries.
 int DumpStrings(const std::string& disc, int language)
@@ -1170,7 +1193,8 @@ int Run(int argc, char** argv)
                   {"tuning", 1, 1},        {"waypoints", 1, 1},   {"options", 1, 1},       {"influences", 1, 1},
                   {"strings", 1, 2},       {"anim", 1, 3},        {"notetracks", 1, 3},    {"wishes", 1, 1},
                   {"relationships", 2, 2}, {"opportunity", 2, 2}, {"opportunities", 2, 2}, {"career", 2, 6},
-                  {"carpool", 2, 2},       {"jobhistory", 2, 2},  {"careerworkers", 2, 2}, {"traits", 2, 2}};
+                  {"carpool", 2, 2},       {"jobhistory", 2, 2},  {"careerworkers", 2, 2}, {"traits", 2, 2},
+                  {"lots", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1218,6 +1242,8 @@ int Run(int argc, char** argv)
         return DumpWorld(argv[2]);
     if (kind == "waypoints")
         return DumpWaypoints(argv[2]);
+    if (kind == "lots")
+        return DumpLots(argv[2]);
     if (kind == "strings")
     {
         long long language = 0;

@@ -61,10 +61,12 @@ bool ReadText(const std::filesystem::path& path, std::string& text)
 
 // A new object of the kind, made as the game makes objects, standing on the
 // lot-local tile; null with a message when it cannot be made or placed.
-cXObject* PlaceObject(ObjSelector* kind, const GameStartup::LotPlace& lot, const Object& described, std::string& error)
+cXObject* PlaceObject(ObjSelector* kind, const LogicalLot& lot, const Object& described, std::string& error)
 {
     const int x = described.x;
     const int y = described.y;
+    const int originX = static_cast<int>(lot.GetMinX());
+    const int originY = static_cast<int>(lot.GetMinY());
     const int facing = described.facing;
     ObjectModule* registry = ObjectModule::Get();
     cXObject* object = registry->GetXObjectFromID(registry->MakeNewOutOfWorldObject(kind, nullptr));
@@ -87,7 +89,7 @@ cXObject* PlaceObject(ObjSelector* kind, const GameStartup::LotPlace& lot, const
         for (const Object::PieceData& data : described.pieceData)
             if (data.piece == piece)
                 part->SetData(data.field, static_cast<short>(data.value));
-    if (!object->Place(FTilePt{(lot.originX + x) * 16 + 8, (lot.originY + y) * 16 + 8}, 1, nullptr, -1))
+    if (!object->Place(FTilePt{(originX + x) * 16 + 8, (originY + y) * 16 + 8}, 1, nullptr, -1))
     {
         error = "the " + kind->mName + " cannot stand on tile " + std::to_string(x) + " " + std::to_string(y) +
                 " facing " + std::to_string(facing);
@@ -111,9 +113,13 @@ cXObject* PlaceObject(ObjSelector* kind, const GameStartup::LotPlace& lot, const
 }
 
 // The tiles of a lot's text, which must cover the level's rectangle of it.
-std::shared_ptr<TileDataSet> ReadLot(const std::string& folder, const House& lot, const GameStartup::LotPlace& place,
+std::shared_ptr<TileDataSet> ReadLot(const std::string& folder, const House& lot, const LogicalLot& place,
                                      const char* what, std::string& error)
 {
+    const int width = static_cast<int>(place.GetMaxX() - place.GetMinX());
+    const int height = static_cast<int>(place.GetMaxY() - place.GetMinY());
+    const int originX = static_cast<int>(place.GetMinX());
+    const int originY = static_cast<int>(place.GetMinY());
     std::string lotText;
     const std::filesystem::path lotPath = std::filesystem::path(folder) / lot.lotFile;
     if (!ReadText(lotPath, lotText))
@@ -128,12 +134,12 @@ std::shared_ptr<TileDataSet> ReadLot(const std::string& folder, const House& lot
         error = lotPath.string() + ": " + lotError;
         return nullptr;
     }
-    if (tiles->GetXSize() != place.width || tiles->GetYSize() != place.height || tiles->GetOriginX() != place.originX ||
-        tiles->GetOriginY() != place.originY)
+    if (tiles->GetXSize() != width || tiles->GetYSize() != height || tiles->GetOriginX() != originX ||
+        tiles->GetOriginY() != originY)
     {
         error = lotPath.string() + ": the level's lot of " + what + " " + std::to_string(lot.number) + " is " +
-                std::to_string(place.width) + " x " + std::to_string(place.height) + " tiles at " +
-                std::to_string(place.originX) + " " + std::to_string(place.originY);
+                std::to_string(width) + " x " + std::to_string(height) + " tiles at " + std::to_string(originX) + " " +
+                std::to_string(originY);
         return nullptr;
     }
     return tiles;
@@ -152,37 +158,40 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
         return false;
     }
     const House& house = town.houses[0];
-    const GameStartup::LotPlace* place = GameStartup::FindLotPlace(house.number);
-    if (!place)
+    std::string reason;
+    if (!GameStartup::StartGame(house.number, &reason))
     {
-        error = "house " + std::to_string(house.number) + " has no lot in the level";
+        error = reason;
         return false;
     }
-    std::shared_ptr<TileDataSet> tiles = ReadLot(folder, house, *place, "house", error);
+    // The lot texts must fill the level's lots of the house and of the
+    // community lots exactly.
+    LotsLayout* layout = GameStartup::GetLevelLayout();
+    LogicalLot* lot = layout->GetLogicalLotFromID(house.number);
+    const int originX = static_cast<int>(lot->GetMinX());
+    const int originY = static_cast<int>(lot->GetMinY());
+    std::shared_ptr<TileDataSet> tiles = ReadLot(folder, house, *lot, "house", error);
     if (!tiles)
         return false;
     struct Community
     {
         const House* described;
-        const GameStartup::LotPlace* place;
+        LogicalLot* lot;
         std::shared_ptr<TileDataSet> tiles;
     };
     std::vector<Community> communities;
-    for (const House& lot : town.communityLots)
+    for (const House& described : town.communityLots)
     {
-        const GameStartup::LotPlace* at = GameStartup::FindLotPlace(lot.number);
-        if (lot.number != GameStartup::kCommunityLot || !at)
+        LogicalLot* at = described.number != house.number ? layout->GetLogicalLotFromID(described.number) : nullptr;
+        if (!at)
         {
-            error = "the level has no community lot " + std::to_string(lot.number) + " (its community lot is " +
-                    std::to_string(GameStartup::kCommunityLot) + ")";
+            error = "the level has no community lot " + std::to_string(described.number);
             return false;
         }
-        communities.push_back({&lot, at, ReadLot(folder, lot, *at, "community lot", error)});
+        communities.push_back({&described, at, ReadLot(folder, described, *at, "community lot", error)});
         if (!communities.back().tiles)
             return false;
     }
-
-    GameStartup::StartGame(house.number);
     Neighborhood* neighborhood = GetNeighborhood();
     ObjectFolder* catalog = GetObjectFolder();
     if (!neighborhood || !catalog || !ObjectModule::Get())
@@ -193,19 +202,16 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
     if (!town.name.empty())
         neighborhood->GetName().copy(Wide(town.name).data());
 
-    // The lot's tiles, then its rooms.
-    LogicalLot* lot = GameStartup::GetLevelLayout()->GetLogicalLotFromID(house.number);
+    // The lot's tiles, the level's other lots one empty story each, then
+    // the rooms of them all, as a load finds them.
     lot->SetTileDataSet(tiles);
     for (const Community& community : communities)
-        GameStartup::GetLevelLayout()
-            ->GetLogicalLotFromID(community.described->number)
-            ->SetTileDataSet(community.tiles);
+        community.lot->SetTileDataSet(community.tiles);
     // A lot of the level the town leaves undescribed is bare ground, as a
     // house's load makes a lot its file does not hold; the house's world
     // record holds every lot.
-    LotsLayout* layout = GameStartup::GetLevelLayout();
     for (int i = 0; i < layout->GetNumLogicalLots(); ++i)
-        layout->GetLogicalLotFromIndex(static_cast<unsigned>(i))->InitTileDataSet(1);
+        layout->GetLogicalLotFromIndex(static_cast<unsigned int>(i))->InitTileDataSet(1);
     GetHouseWorld().ComputeRoomsOnAllLogicalLot();
     GetHouse()->SetName(house.name.c_str());
 
@@ -217,7 +223,7 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
             error = "the object database has no kind " + object.kind;
             return false;
         }
-        if (!PlaceObject(kind, *place, object, error))
+        if (!PlaceObject(kind, *lot, object, error))
             return false;
     }
     for (const Community& community : communities)
@@ -229,7 +235,7 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
                 error = "the object database has no kind " + object.kind;
                 return false;
             }
-            if (!PlaceObject(kind, *community.place, object, error))
+            if (!PlaceObject(kind, *community.lot, object, error))
                 return false;
         }
     GameStartup::SettleObjectsOnLots();
@@ -331,7 +337,7 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
                 error = "the person " + person.kind + " cannot enter the house";
                 return false;
             }
-            live->SetLocation(FTilePt{(place->originX + person.x) * 16 + 8, (place->originY + person.y) * 16 + 8});
+            live->SetLocation(FTilePt{(originX + person.x) * 16 + 8, (originY + person.y) * 16 + 8});
             if (!live->Place(live->GetLocation(), 1, nullptr, -1))
             {
                 error = "the person " + person.kind + " cannot stand on tile " + std::to_string(person.x) + " " +

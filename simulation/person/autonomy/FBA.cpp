@@ -23,42 +23,6 @@
 
 using namespace Simulation;
 
-template <class Key, class Score>
-void ScoreSorter<Key, Score>::Add(Key key, Score score)
-{
-    if (!(score > Score()))
-        return;
-    mScores[key] += score;
-    if (mScores.size() <= mCapacity)
-        return;
-    auto lowest = mScores.begin();
-    for (auto at = mScores.begin(); at != mScores.end(); ++at)
-        if (at->second < lowest->second)
-            lowest = at;
-    mScores.erase(lowest);
-}
-
-template <class Key, class Score>
-Key ScoreSorter<Key, Score>::GetRandom() const
-{
-    if (mScores.empty())
-        return Key();
-    auto weight = [](Score score) { return static_cast<int>(score + static_cast<Score>(0.99)); };
-    int sum = 0;
-    for (const auto& entry : mScores)
-        sum += weight(entry.second);
-    int r = sum > 0 ? Rand() % sum : 0;
-    for (const auto& entry : mScores)
-    {
-        r -= weight(entry.second);
-        if (r <= 0)
-            return entry.first;
-    }
-    return mScores.begin()->first;
-}
-
-template class ScoreSorter<unsigned int, float>;
-
 namespace
 {
 constexpr float kSocialRange = 32.0f;

@@ -3,6 +3,8 @@
 // what the person does, and when the person should sleep and in which bed.
 #pragma once
 
+#include "simulation/base/tree/ScoreSorter.h"
+
 #include "simulation/base/common/CommodityKind.h"
 
 #include <map>
@@ -18,28 +20,6 @@ namespace Simulation
 {
 class CommodityManager;
 }
-
-// A bounded set of scored keys that draws one at random, weighted by score.
-// The entries are visited in ascending key order, so one seed gives the same
-// draw on every host.
-template <class Key, class Score>
-class ScoreSorter
-{
-public:
-    explicit ScoreSorter(unsigned int capacity) : mCapacity(capacity) {}
-
-    void Add(Key key, Score score);
-    // Callers check IsEmpty first; an empty sorter answers Key().
-    Key GetRandom() const;
-    bool IsEmpty() const { return mScores.empty(); }
-    void Clear() { mScores.clear(); }
-    unsigned int Size() const { return static_cast<unsigned int>(mScores.size()); }
-    const std::map<Key, Score>& Entries() const { return mScores; }
-
-private:
-    unsigned int mCapacity;
-    std::map<Key, Score> mScores;
-};
 
 class FBA
 {

@@ -14,6 +14,8 @@
 #include "simulation/world/grid/FixedWorld.h"
 #include "simulation/world/services/WorldServices.h"
 
+#include "simulation/world/grid/LotsLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,13 +24,29 @@
 namespace
 {
 
+// The level's one lot of house 1, where no disc brings the lot table.
+std::unique_ptr<LotsLayout> OneLot()
+{
+    LotsLayout::LotRow row;
+    row.x1 = 8;
+    row.y1 = 8;
+    row.x2 = 32;
+    row.y2 = 24;
+    row.originX = 8;
+    row.originY = 8;
+    row.kind = "LogicalLot";
+    auto layout = std::make_unique<LotsLayout>();
+    layout->InitializeLayout(nullptr, 512, 512, {row}, 1);
+    return layout;
+}
+
 class InstalledServices : public testing::Test
 {
 protected:
     void SetUp() override
     {
         GameStartup::InstallSubsystems();
-        GameStartup::StartGame(1);
+        ASSERT_TRUE(GameStartup::StartGame(1, OneLot()));
         ASSERT_NE(GetSimulator(), nullptr);
         ASSERT_NE(GetHouse(), nullptr);
     }
@@ -121,7 +139,7 @@ TEST_F(InstalledServices, TheSocialTablesComeWithTheGame)
     EXPECT_FALSE(Simulation::Socializing::FindSocialAction(191, &view));
     GameStartup::EndGame();
     EXPECT_EQ(GetSocialManagerData(), nullptr);
-    GameStartup::StartGame(1);
+    ASSERT_TRUE(GameStartup::StartGame(1, OneLot()));
     EXPECT_NE(GetSocialManagerData(), nullptr);
 }
 

@@ -20,6 +20,7 @@
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/world/grid/LotsLayout.h"
 #include "tests/support/NandFolder.h"
 #include "tests/support/SyntheticNgh.h"
 #include "tests/support/TempFolder.h"
@@ -155,7 +156,7 @@ protected:
     // restart: new singletons, the town, then the house.
     static void Enter(NghResFile& file)
     {
-        GameStartup::StartGame(1);
+        ASSERT_TRUE(GameStartup::StartGame(1));
         ASSERT_EQ(GetNeighborhood()->Load(&file), 0);
         ASSERT_EQ(GetNeighborhood()->LoadHouse(&file, 1, Globs::kTransitionLaunchOrReturn), 0);
         GameStartup::EnterHouse(1);
@@ -175,13 +176,15 @@ protected:
     // and the household's persons stand where the town put them.
     void ExpectTheHouseAsBuilt() const
     {
-        const GameStartup::LotPlace* place = GameStartup::FindLotPlace(1);
-        ASSERT_NE(place, nullptr);
+        const LogicalLot* lot = GameStartup::GetLevelLayout()->GetLogicalLotFromID(1);
+        ASSERT_NE(lot, nullptr);
+        const int originX = static_cast<int>(lot->GetMinX());
+        const int originY = static_cast<int>(lot->GetMinY());
         std::vector<std::tuple<std::string, int, int, int>> standing;
         for (cXObject* object = ObjectModule::Get()->GetFirstXObject(); object; object = object->GetNextObject())
             if (!object->IsPerson() && object->IsInWorld() && object->GetSelector())
-                standing.emplace_back(object->GetSelector()->mName, object->GetCTilePt().GetX() - place->originX,
-                                      object->GetCTilePt().GetY() - place->originY, object->GetData(kFieldDirection));
+                standing.emplace_back(object->GetSelector()->mName, object->GetCTilePt().GetX() - originX,
+                                      object->GetCTilePt().GetY() - originY, object->GetData(kFieldDirection));
         // The door's pieces, one on each side of the wall, are doors, as
         // the fire, the routes and the walls tell doors from other portals.
         int doorPieces = 0;
@@ -203,8 +206,8 @@ protected:
             ASSERT_NE(record, nullptr) << person.kind;
             const cXObject* live = record->GetPerson();
             ASSERT_NE(live, nullptr) << person.kind;
-            EXPECT_EQ(live->GetCTilePt().GetX(), place->originX + person.x) << person.kind;
-            EXPECT_EQ(live->GetCTilePt().GetY(), place->originY + person.y) << person.kind;
+            EXPECT_EQ(live->GetCTilePt().GetX(), originX + person.x) << person.kind;
+            EXPECT_EQ(live->GetCTilePt().GetY(), originY + person.y) << person.kind;
         }
     }
 
@@ -344,13 +347,18 @@ TEST_F(BuiltTown, ASecondHouseIsRefusedWithNothingSaved)
 // they learn that lot, and come back with the house.
 TEST_F(BuiltTown, ACommunityLotsObjectsStandOnItAndComeBackWithTheHouse)
 {
-    const GameStartup::LotPlace* place = GameStartup::FindLotPlace(GameStartup::kCommunityLot);
-    ASSERT_NE(place, nullptr);
+    // The demo level's workplaces' lot.
+    struct
+    {
+        int originX = 8, originY = 28, width = 24, height = 12;
+    } const at;
+    const auto* place = &at;
+    constexpr int kCommunityLot = 5;
     std::ofstream(folder.Path() / "works.lot", std::ios::binary)
         << "lot " << place->width << " " << place->height << "\norigin " << place->originX << " " << place->originY
         << "\nfloor 1 0 0 " << place->width << " " << place->height << " 1\n";
     towntext::House works;
-    works.number = GameStartup::kCommunityLot;
+    works.number = kCommunityLot;
     works.name = "Works";
     works.lotFile = "works.lot";
     works.objects.push_back({"objects/school", 5, 6, 0, {}, {}});
@@ -367,7 +375,7 @@ TEST_F(BuiltTown, ACommunityLotsObjectsStandOnItAndComeBackWithTheHouse)
     ASSERT_NE(school(), nullptr);
     EXPECT_EQ(school()->GetCTilePt().GetX(), place->originX + 5);
     EXPECT_EQ(school()->GetCTilePt().GetY(), place->originY + 6);
-    EXPECT_EQ(school()->GetData(kFieldLotID), GameStartup::kCommunityLot);
+    EXPECT_EQ(school()->GetData(kFieldLotID), kCommunityLot);
     ASSERT_EQ(GetNeighborhood()->SaveHouse(&built), 0);
     ASSERT_NO_FATAL_FAILURE(SaveToFlash(built));
 
@@ -375,14 +383,14 @@ TEST_F(BuiltTown, ACommunityLotsObjectsStandOnItAndComeBackWithTheHouse)
     ASSERT_NO_FATAL_FAILURE(LoadFromFlash(loaded));
     ASSERT_NO_FATAL_FAILURE(Enter(loaded));
     ASSERT_NE(school(), nullptr);
-    EXPECT_EQ(school()->GetData(kFieldLotID), GameStartup::kCommunityLot);
+    EXPECT_EQ(school()->GetData(kFieldLotID), kCommunityLot);
 
     // A lot the level does not have is refused.
     GameStartup::EndGame();
     town.communityLots[0].number = 7;
     NghResFile refused;
     EXPECT_FALSE(towntext::BuildTown(town, folder.Path().string(), refused, error));
-    EXPECT_EQ(error, "the level has no community lot 7 (its community lot is 100)");
+    EXPECT_EQ(error, "the level has no community lot 7");
 }
 
 } // namespace
