@@ -85,6 +85,57 @@ public:
     void SetAlphaEntry(EDLEntry* e);
     void CopyScreenToTexture(EDLEntry* e);
 
+    // Viewport, matrices, textures, mode words, tests, blends and the shader.
+    void Viewport(EDLEntry* e);
+    void Scissor(EDLEntry* e);
+    void ModelMatrices(EDLEntry* e);
+    void ViewMatrix(EDLEntry* e);
+    void ProjectionMatrix(EDLEntry* e);
+    void WindowMatrix(EDLEntry* e);
+    void TextureMatrix(EDLEntry* e);
+    void Texture(EDLEntry* e);
+    void EnableGeometryModes(EDLEntry* e);
+    void DisableGeometryModes(EDLEntry* e);
+    void SetGeometryModes(EDLEntry* e);
+    void EnableRasterModes(EDLEntry* e);
+    void DisableRasterModes(EDLEntry* e);
+    void SetRasterModes(EDLEntry* e);
+    void ModelMatrixIndices(EDLEntry* e);
+    void Material(EDLEntry* e);
+    void ZTest(EDLEntry* e);
+    void AlphaTest(EDLEntry* e);
+    void SetCombineMode(EDLEntry* e);
+    void SetBlendMode(EDLEntry* e);
+    void Stencil(EDLEntry* e);
+    void Shader(EDLEntry* e);
+
+    void SetViewport(float left, float top, float width, float height);
+    // At most kMaxModelMatrices are taken.
+    void ModelMatrices(const EMat4* m, int n);
+    // Palette slot 0 to 3; index 254 or 255 is the identity, and an index
+    // past the table changes nothing.
+    void ModelMatrixIndex(int slot, int index);
+    // Answers the stage's first texture coordinate, or -1 for no texture.
+    int SetTexture(ETexture* texture, int stage);
+    void SetShader(EShader* shader, unsigned int flags);
+    void SetShaderPass(int layer);
+    void SetCoPlanarMode(bool on);
+    void BeginDrawCoPlanarMask() { mCoPlanarMask = true; }
+    void EndDrawCoPlanarMask() { mCoPlanarMask = false; }
+
+    int GetStagesWithTexture() const { return mStagesWithTexture; }
+    int GetModelMatrixCount() const { return mModelMatrixCount; }
+    const EMat4& GetModelMatrix(int i) const { return mModelMatrices[i]; }
+    const EMat4& GetWindowMatrix() const { return mWindowMatrix; }
+    const EMaterial& GetMaterial() const { return mMaterial; }
+    const EShaderRenderPassDef& GetPassDef(int i) const { return mPassDefs[i]; }
+    const std::uint8_t* GetDepthTest() const { return mDepthTest; }
+    int GetLayerCount() const { return mLayerCount; }
+    bool IsLightingOn() const { return mLightingOn; }
+    float GetProjNear() const { return mProjNear; }
+    float GetProjFar() const { return mProjFar; }
+    const EMat4& GetLayerTextureMatrix(int i) const { return mLayerTextureMatrices[i]; }
+
     // The slots whose handlers come with the geometry, matrix, lighting,
     // screen and surface commands: until then each skips its record.
     void Pending(EDLEntry* e);
@@ -194,6 +245,11 @@ protected:
     void* mpLightMapTexture = nullptr;
 
     std::uint64_t mRuns[kDLOpCount] = {};
+    // Of the state commands: the lit flag of the current shader and the
+    // projection's near and far values the fog reads.
+    bool mLightingOn = false;
+    float mProjNear = 0.0f;
+    float mProjFar = 0.0f;
 };
 
 // The video refresh rate the frame-rate figure is counted in.
@@ -201,3 +257,11 @@ extern int _tvHZ;
 
 // The one renderer; made with the program when something names it.
 extern ENgcRenderer _ngcRenderer;
+
+// The alpha-test threshold of a pass is scaled by this into the reference.
+extern float _ngcAlphaTestThresholdMultiplier;
+
+// Engine matrices (row vectors, translation in the fourth row) into the
+// processor's (column vectors, translation in the fourth column).
+void EMatToMtx34(const EMat4& m, Mtx out);
+void EMatToMtx44(const EMat4& m, Mtx44 out);
