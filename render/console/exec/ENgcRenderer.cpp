@@ -207,82 +207,84 @@ TAVS_UNSUPPORTED(CopyScreenToTexture)
 
 // The dispatch table ----------------------------------------------------------------
 
+// clang-format off
 const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
-    &ENgcRenderer::Pending,              // 0 TriStrip
-    &ENgcRenderer::TriFan,               // 1
-    &ENgcRenderer::TriList,              // 2
-    &ENgcRenderer::Pending,              // 3 QuadList
-    &ENgcRenderer::PointList,            // 4
-    &ENgcRenderer::SpriteList,           // 5
-    &ENgcRenderer::DisplayList,          // 6
-    &ENgcRenderer::Goto,                 // 7
-    &ENgcRenderer::End,                  // 8
-    &ENgcRenderer::Viewport,             // 9
-    &ENgcRenderer::Absent,               // 10
-    &ENgcRenderer::Scissor,              // 11
-    &ENgcRenderer::ModelMatrices,        // 12
-    &ENgcRenderer::ViewMatrix,           // 13
-    &ENgcRenderer::ProjectionMatrix,     // 14
-    &ENgcRenderer::WindowMatrix,         // 15
-    &ENgcRenderer::TextureMatrix,        // 16
-    &ENgcRenderer::Texture,              // 17
-    &ENgcRenderer::EnableGeometryModes,  // 18
+    &ENgcRenderer::Pending,             // 0 TriStrip
+    &ENgcRenderer::TriFan,              // 1
+    &ENgcRenderer::TriList,             // 2
+    &ENgcRenderer::Pending,             // 3 QuadList
+    &ENgcRenderer::PointList,           // 4
+    &ENgcRenderer::SpriteList,          // 5
+    &ENgcRenderer::DisplayList,         // 6
+    &ENgcRenderer::Goto,                // 7
+    &ENgcRenderer::End,                 // 8
+    &ENgcRenderer::Viewport,            // 9
+    &ENgcRenderer::Absent,              // 10
+    &ENgcRenderer::Scissor,             // 11
+    &ENgcRenderer::ModelMatrices,       // 12
+    &ENgcRenderer::ViewMatrix,          // 13
+    &ENgcRenderer::ProjectionMatrix,    // 14
+    &ENgcRenderer::WindowMatrix,        // 15
+    &ENgcRenderer::TextureMatrix,       // 16
+    &ENgcRenderer::Texture,             // 17
+    &ENgcRenderer::EnableGeometryModes, // 18
     &ENgcRenderer::DisableGeometryModes, // 19
-    &ENgcRenderer::SetGeometryModes,     // 20
-    &ENgcRenderer::EnableRasterModes,    // 21
-    &ENgcRenderer::DisableRasterModes,   // 22
-    &ENgcRenderer::SetRasterModes,       // 23
-    &ENgcRenderer::Pending,              // 24 Lights
-    &ENgcRenderer::SendGSDisplayList,    // 25
-    &ENgcRenderer::Pending,              // 26 LineList
-    &ENgcRenderer::Pending,              // 27 LineStrip
-    &ENgcRenderer::SaveState,            // 28
-    &ENgcRenderer::RestoreState,         // 29
-    &ENgcRenderer::CallbackParam,        // 30
-    &ENgcRenderer::Callback,             // 31
-    &ENgcRenderer::GEList,               // 32
-    &ENgcRenderer::Pending,              // 33 Rect
-    &ENgcRenderer::ModelMatrixIndices,   // 34
-    &ENgcRenderer::Material,             // 35
-    &ENgcRenderer::MipMapSetup,          // 36
-    &ENgcRenderer::RecalcMatrices,       // 37
-    &ENgcRenderer::Debug,                // 38
-    &ENgcRenderer::SetMipMap,            // 39
-    &ENgcRenderer::GeometrySetup,        // 40
-    &ENgcRenderer::Pending,              // 41 DirectRect
-    &ENgcRenderer::Pending,              // 42 TriStripPacked
-    &ENgcRenderer::ZTest,                // 43
-    &ENgcRenderer::AlphaTest,            // 44
-    &ENgcRenderer::Pending,              // 45 RenderSurface
-    &ENgcRenderer::Vertex,               // 46
-    &ENgcRenderer::TriIndexed,           // 47
-    &ENgcRenderer::SaveImageData,        // 48
-    &ENgcRenderer::PointListPacked,      // 49
-    &ENgcRenderer::Pending,              // 50 SpriteListPacked
-    &ENgcRenderer::SetCombineMode,       // 51
-    &ENgcRenderer::SetBlendMode,         // 52
-    &ENgcRenderer::Noop,                 // 53
-    &ENgcRenderer::ClipRect,             // 54
-    &ENgcRenderer::Pending,              // 55 MovieFrame
-    &ENgcRenderer::Pending,              // 56 TriStripPackedInt
-    &ENgcRenderer::VerifyMpg,            // 57
-    &ENgcRenderer::Pending,              // 58 RectList
-    &ENgcRenderer::Pending,              // 59 RectListRot
-    &ENgcRenderer::ParticleList,         // 60
-    &ENgcRenderer::ParticleListRot,      // 61
-    &ENgcRenderer::LineStreakList,       // 62
-    &ENgcRenderer::SetAlphaEntry,        // 63
-    &ENgcRenderer::CopyScreenToTexture,  // 64
-    &ENgcRenderer::Stencil,              // 65
-    &ENgcRenderer::NgcTexInvalidateAll,  // 66
-    &ENgcRenderer::Pending,              // 67 NgcGXDisplayListInt
-    &ENgcRenderer::Pending,              // 68 NgcGXDisplayList
-    &ENgcRenderer::Pending,              // 69 NgcTriListInt
-    &ENgcRenderer::Pending,              // 70 NgcTriList
-    &ENgcRenderer::Pending,              // 71 NgcScreenTriList
-    &ENgcRenderer::ReadMetrics,          // 72
-    &ENgcRenderer::Shader,               // 73
-    &ENgcRenderer::Pending,              // 74 ScrambleRect
-    &ENgcRenderer::Pending,              // 75 VertexMorph
-    &ENgcRenderer::Pending,              // 76 VertexMorphEnd
+    &ENgcRenderer::SetGeometryModes,    // 20
+    &ENgcRenderer::EnableRasterModes,   // 21
+    &ENgcRenderer::DisableRasterModes,  // 22
+    &ENgcRenderer::SetRasterModes,      // 23
+    &ENgcRenderer::Pending,             // 24 Lights
+    &ENgcRenderer::SendGSDisplayList,   // 25
+    &ENgcRenderer::Pending,             // 26 LineList
+    &ENgcRenderer::Pending,             // 27 LineStrip
+    &ENgcRenderer::SaveState,           // 28
+    &ENgcRenderer::RestoreState,        // 29
+    &ENgcRenderer::CallbackParam,       // 30
+    &ENgcRenderer::Callback,            // 31
+    &ENgcRenderer::GEList,              // 32
+    &ENgcRenderer::Pending,             // 33 Rect
+    &ENgcRenderer::ModelMatrixIndices,  // 34
+    &ENgcRenderer::Material,            // 35
+    &ENgcRenderer::MipMapSetup,         // 36
+    &ENgcRenderer::RecalcMatrices,      // 37
+    &ENgcRenderer::Debug,               // 38
+    &ENgcRenderer::SetMipMap,           // 39
+    &ENgcRenderer::GeometrySetup,       // 40
+    &ENgcRenderer::Pending,             // 41 DirectRect
+    &ENgcRenderer::Pending,             // 42 TriStripPacked
+    &ENgcRenderer::ZTest,               // 43
+    &ENgcRenderer::AlphaTest,           // 44
+    &ENgcRenderer::Pending,             // 45 RenderSurface
+    &ENgcRenderer::Vertex,              // 46
+    &ENgcRenderer::TriIndexed,          // 47
+    &ENgcRenderer::SaveImageData,       // 48
+    &ENgcRenderer::PointListPacked,     // 49
+    &ENgcRenderer::Pending,             // 50 SpriteListPacked
+    &ENgcRenderer::SetCombineMode,      // 51
+    &ENgcRenderer::SetBlendMode,        // 52
+    &ENgcRenderer::Noop,                // 53
+    &ENgcRenderer::ClipRect,            // 54
+    &ENgcRenderer::Pending,             // 55 MovieFrame
+    &ENgcRenderer::Pending,             // 56 TriStripPackedInt
+    &ENgcRenderer::VerifyMpg,           // 57
+    &ENgcRenderer::Pending,             // 58 RectList
+    &ENgcRenderer::Pending,             // 59 RectListRot
+    &ENgcRenderer::ParticleList,        // 60
+    &ENgcRenderer::ParticleListRot,     // 61
+    &ENgcRenderer::LineStreakList,      // 62
+    &ENgcRenderer::SetAlphaEntry,       // 63
+    &ENgcRenderer::CopyScreenToTexture, // 64
+    &ENgcRenderer::Stencil,             // 65
+    &ENgcRenderer::NgcTexInvalidateAll, // 66
+    &ENgcRenderer::Pending,             // 67 NgcGXDisplayListInt
+    &ENgcRenderer::Pending,             // 68 NgcGXDisplayList
+    &ENgcRenderer::Pending,             // 69 NgcTriListInt
+    &ENgcRenderer::Pending,             // 70 NgcTriList
+    &ENgcRenderer::Pending,             // 71 NgcScreenTriList
+    &ENgcRenderer::ReadMetrics,         // 72
+    &ENgcRenderer::Shader,              // 73
+    &ENgcRenderer::Pending,             // 74 ScrambleRect
+    &ENgcRenderer::Pending,             // 75 VertexMorph
+    &ENgcRenderer::Pending,             // 76 VertexMorphEnd
 };
+// clang-format on
