@@ -209,10 +209,10 @@ TAVS_UNSUPPORTED(CopyScreenToTexture)
 
 // clang-format off
 const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
-    &ENgcRenderer::Pending,             // 0 TriStrip
+    &ENgcRenderer::TriStrip,            // 0
     &ENgcRenderer::TriFan,              // 1
     &ENgcRenderer::TriList,             // 2
-    &ENgcRenderer::Pending,             // 3 QuadList
+    &ENgcRenderer::QuadList,            // 3
     &ENgcRenderer::PointList,           // 4
     &ENgcRenderer::SpriteList,          // 5
     &ENgcRenderer::DisplayList,         // 6
@@ -235,8 +235,8 @@ const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
     &ENgcRenderer::SetRasterModes,      // 23
     &ENgcRenderer::Pending,             // 24 Lights
     &ENgcRenderer::SendGSDisplayList,   // 25
-    &ENgcRenderer::Pending,             // 26 LineList
-    &ENgcRenderer::Pending,             // 27 LineStrip
+    &ENgcRenderer::LineList,            // 26
+    &ENgcRenderer::LineStrip,           // 27
     &ENgcRenderer::SaveState,           // 28
     &ENgcRenderer::RestoreState,        // 29
     &ENgcRenderer::CallbackParam,       // 30
@@ -251,7 +251,7 @@ const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
     &ENgcRenderer::SetMipMap,           // 39
     &ENgcRenderer::GeometrySetup,       // 40
     &ENgcRenderer::Pending,             // 41 DirectRect
-    &ENgcRenderer::Pending,             // 42 TriStripPacked
+    &ENgcRenderer::TriStripPacked,      // 42
     &ENgcRenderer::ZTest,               // 43
     &ENgcRenderer::AlphaTest,           // 44
     &ENgcRenderer::Pending,             // 45 RenderSurface
@@ -259,13 +259,13 @@ const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
     &ENgcRenderer::TriIndexed,          // 47
     &ENgcRenderer::SaveImageData,       // 48
     &ENgcRenderer::PointListPacked,     // 49
-    &ENgcRenderer::Pending,             // 50 SpriteListPacked
+    &ENgcRenderer::SpriteListPacked,    // 50
     &ENgcRenderer::SetCombineMode,      // 51
     &ENgcRenderer::SetBlendMode,        // 52
     &ENgcRenderer::Noop,                // 53
     &ENgcRenderer::ClipRect,            // 54
     &ENgcRenderer::Pending,             // 55 MovieFrame
-    &ENgcRenderer::Pending,             // 56 TriStripPackedInt
+    &ENgcRenderer::TriStripPackedInt,   // 56
     &ENgcRenderer::VerifyMpg,           // 57
     &ENgcRenderer::Pending,             // 58 RectList
     &ENgcRenderer::Pending,             // 59 RectListRot
@@ -276,15 +276,15 @@ const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
     &ENgcRenderer::CopyScreenToTexture, // 64
     &ENgcRenderer::Stencil,             // 65
     &ENgcRenderer::NgcTexInvalidateAll, // 66
-    &ENgcRenderer::Pending,             // 67 NgcGXDisplayListInt
-    &ENgcRenderer::Pending,             // 68 NgcGXDisplayList
-    &ENgcRenderer::Pending,             // 69 NgcTriListInt
-    &ENgcRenderer::Pending,             // 70 NgcTriList
+    &ENgcRenderer::NgcGXDisplayListInt, // 67
+    &ENgcRenderer::NgcGXDisplayList,    // 68
+    &ENgcRenderer::NgcTriListInt,       // 69
+    &ENgcRenderer::NgcTriList,          // 70
     &ENgcRenderer::Pending,             // 71 NgcScreenTriList
     &ENgcRenderer::ReadMetrics,         // 72
     &ENgcRenderer::Shader,              // 73
     &ENgcRenderer::Pending,             // 74 ScrambleRect
-    &ENgcRenderer::Pending,             // 75 VertexMorph
-    &ENgcRenderer::Pending,             // 76 VertexMorphEnd
+    &ENgcRenderer::VertexMorph,         // 75
+    &ENgcRenderer::VertexMorphEnd,      // 76
 };
 // clang-format on

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class EDL;
+struct EGEVert;
 class ETexture;
 
 class ENgcRenderer : public ERenderer
@@ -135,6 +136,70 @@ public:
     float GetProjNear() const { return mProjNear; }
     float GetProjFar() const { return mProjFar; }
     const EMat4& GetLayerTextureMatrix(int i) const { return mLayerTextureMatrices[i]; }
+
+    // Geometry: strips, quads, lines, triangle lists, precompiled lists,
+    // sprites, particles and vertex morphing.
+    void TriStrip(EDLEntry* e);
+    void QuadList(EDLEntry* e);
+    void LineList(EDLEntry* e);
+    void LineStrip(EDLEntry* e);
+    void TriStripPacked(EDLEntry* e);
+    void SpriteListPacked(EDLEntry* e);
+    void TriStripPackedInt(EDLEntry* e);
+    void NgcGXDisplayListInt(EDLEntry* e);
+    void NgcGXDisplayList(EDLEntry* e);
+    void NgcTriListInt(EDLEntry* e);
+    void NgcTriList(EDLEntry* e);
+    void VertexMorph(EDLEntry* e);
+    void VertexMorphEnd(EDLEntry* e);
+
+    void TriStrip(const EGEVert* verts, int n);
+    void LineList(const EGEVert* verts, int n);
+    void LineStrip(const EGEVert* verts, int n);
+    // With a command list, blend carries the list's size.
+    void TriStripPacked(int n, const float* pos, const float* uv, const unsigned char* colours,
+                        const signed char* normals, const unsigned char* blend, const unsigned char* commandList,
+                        bool twoSets);
+    void QuadList(int n, const float* pos, const float* uv, const unsigned char* colours, const signed char* normals,
+                  const unsigned char* blend, const unsigned char* commandList, bool twoSets);
+    void SpriteListPacked(int n, const float* pos, const float* uv, const unsigned char* colours,
+                          const signed char* normals, const unsigned char* blend);
+    // The buffer of n 64-byte particle records the caller fills; null when
+    // it could not be had.
+    void* ParticleListBegin(unsigned int n, unsigned int value);
+    void ParticleListEnd(unsigned int n);
+    void* GetParticleBuffer() const { return mpParticles; }
+    void VertexMorphWeightsList(const float* weights);
+    bool IsMorphing() const { return mMorphing; }
+
+    // CPU skinning with the four palette matrices.
+    void WeightedBlend(GXPrimitive primitive, int n, const float* pos, const signed char* normals, const float* uv,
+                       const unsigned char* colours, const unsigned char* blend, bool twoSets);
+    void WeightedBlendInt(GXPrimitive primitive, int stride, int n, const short* pos, const signed char* normals,
+                          const short* uv, const unsigned char* colours, const unsigned char* blend, bool twoSets);
+    void NgcGXDisplayListApplyAndCall(const unsigned char* list, unsigned int size);
+    // The per-layer stage set-up of a multi-pass list.
+    void UpdateTEVStagesSimple(int layers, int layer, float alpha, bool shadow);
+
+    // Compiles packed arrays into a console command list that the list owns:
+    // answers the block (null when it cannot be had) and its size in bytes.
+    static unsigned char* CreateGXDisplayList(EDL* list, GXPrimitive primitive, int n, const float* pos,
+                                              const float* uv, const unsigned char* colours, const signed char* normals,
+                                              unsigned int& size, bool twoSets);
+    static unsigned char* CreateGXDisplayList(EDL* list, GXPrimitive primitive, int n, const short* pos,
+                                              const short* uv, const unsigned char* colours, const signed char* normals,
+                                              unsigned int& size, bool twoSets, bool blend);
+    static unsigned char* CreateGXDisplayList(EDL* list, GXPrimitive primitive, int nIndices,
+                                              const unsigned short* indices, int nVertices, const float* pos,
+                                              const float* uv, const unsigned char* colours, const signed char* normals,
+                                              unsigned int& size, bool twoSets);
+    static unsigned char* CreateGXDisplayList(EDL* list, GXPrimitive primitive, int nIndices,
+                                              const unsigned short* indices, int nVertices, const short* pos,
+                                              const short* uv, const unsigned char* colours, const signed char* normals,
+                                              unsigned int& size, bool twoSets);
+
+    void SetSecondTexCoord(bool on) { mSecondTexCoord = on; }
+    bool HasSecondTexCoord() const { return mSecondTexCoord; }
 
     // The slots whose handlers come with the geometry, matrix, lighting,
     // screen and surface commands: until then each skips its record.
@@ -257,6 +322,11 @@ extern int _tvHZ;
 
 // The one renderer; made with the program when something names it.
 extern ENgcRenderer _ngcRenderer;
+
+// Serialises the compilation of console command lists: the list builder's
+// current list is process-wide.
+class EMutex;
+extern EMutex _ngcCreateGXMutex;
 
 // The alpha-test threshold of a pass is scaled by this into the reference.
 extern float _ngcAlphaTestThresholdMultiplier;
