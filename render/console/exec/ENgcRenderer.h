@@ -86,6 +86,10 @@ public:
     void SetAlphaEntry(EDLEntry* e);
     void CopyScreenToTexture(EDLEntry* e);
 
+    // Runs one record outside any list: the console context hands its state
+    // calls over this way, built on its stack.
+    void RunRecord(EDLEntry* record);
+
     // Viewport, matrices, textures, mode words, tests, blends and the shader.
     void Viewport(EDLEntry* e);
     void Scissor(EDLEntry* e);

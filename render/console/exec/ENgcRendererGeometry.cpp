@@ -1020,8 +1020,8 @@ unsigned char* ENgcRenderer::CreateGXDisplayList(EDL* list, GXPrimitive primitiv
     if (!indices)
         return nullptr;
     const int attributes = Attributes(uv, colours, normals, twoSets);
-    return Compile(list, ListShape{primitive, static_cast<GXVtxFmt>(7), nIndices, nVertices, attributes, false},
-                   size, [&](int i, bool wide) {
+    return Compile(list, ListShape{primitive, static_cast<GXVtxFmt>(7), nIndices, nVertices, attributes, false}, size,
+                   [&](int i, bool wide) {
                        for (int a = 0; a < attributes; ++a)
                            WriteIndex(indices[i], wide);
                    });
@@ -1037,8 +1037,8 @@ unsigned char* ENgcRenderer::CreateGXDisplayList(EDL* list, GXPrimitive primitiv
     if (!indices)
         return nullptr;
     const int attributes = Attributes(uv, colours, normals, twoSets);
-    return Compile(list, ListShape{primitive, static_cast<GXVtxFmt>(6), nIndices, nVertices, attributes, false},
-                   size, [&](int i, bool wide) {
+    return Compile(list, ListShape{primitive, static_cast<GXVtxFmt>(6), nIndices, nVertices, attributes, false}, size,
+                   [&](int i, bool wide) {
                        for (int a = 0; a < attributes; ++a)
                            WriteIndex(indices[i], wide);
                    });

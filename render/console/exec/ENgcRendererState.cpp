@@ -102,6 +102,17 @@ void InverseTranspose(const Mtx m, Mtx out)
 
 } // namespace
 
+void ENgcRenderer::RunRecord(EDLEntry* record)
+{
+    if (!record || record->op >= kDLOpCount)
+        return;
+    EDLEntry* resume = mpCurrent;
+    mpCurrent = record + 1;
+    ++mRuns[record->op];
+    (this->*m_jumpTable[record->op])(record);
+    mpCurrent = resume;
+}
+
 // Viewport and scissor ----------------------------------------------------------
 
 void ENgcRenderer::Viewport(EDLEntry* e)

@@ -136,8 +136,8 @@ TEST_F(Geometry, AnIndexedListCountsTheTuplesItWrites)
     float pos[16] = {};
     const unsigned short indices[6] = {0, 1, 2, 2, 1, 3};
     unsigned int size = 0;
-    unsigned char* block = ENgcRenderer::CreateGXDisplayList(&list, GX_TRIANGLES, 6, indices, 4, pos, nullptr,
-                                                             nullptr, nullptr, size, false);
+    unsigned char* block = ENgcRenderer::CreateGXDisplayList(&list, GX_TRIANGLES, 6, indices, 4, pos, nullptr, nullptr,
+                                                             nullptr, size, false);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block[2], 6);
     EXPECT_EQ(block[3 + 5], 3);
@@ -149,8 +149,8 @@ TEST_F(Geometry, AShortSkinnedListWritesEachVertexsPaletteMatrix)
     EDL list;
     const short pos[8] = {0, 0, 0, 2, 0, 0, 0, 1};
     unsigned int size = 0;
-    unsigned char* block = ENgcRenderer::CreateGXDisplayList(&list, GX_TRIANGLESTRIP, 2, pos, nullptr, nullptr,
-                                                             nullptr, size, false, true);
+    unsigned char* block = ENgcRenderer::CreateGXDisplayList(&list, GX_TRIANGLESTRIP, 2, pos, nullptr, nullptr, nullptr,
+                                                             size, false, true);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block[3], 6);
     EXPECT_EQ(block[4], 0);
@@ -163,9 +163,9 @@ TEST_F(Geometry, NoListIsCompiledWithoutAnOwnerOrVertices)
     EDL list;
     float pos[4] = {};
     unsigned int size = 7;
-    EXPECT_EQ(ENgcRenderer::CreateGXDisplayList(nullptr, GX_TRIANGLESTRIP, 1, pos, nullptr, nullptr, nullptr, size,
-                                                false),
-              nullptr);
+    EXPECT_EQ(
+        ENgcRenderer::CreateGXDisplayList(nullptr, GX_TRIANGLESTRIP, 1, pos, nullptr, nullptr, nullptr, size, false),
+        nullptr);
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(
         ENgcRenderer::CreateGXDisplayList(&list, GX_TRIANGLESTRIP, 0, pos, nullptr, nullptr, nullptr, size, false),
