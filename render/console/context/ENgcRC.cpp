@@ -481,8 +481,8 @@ void ENgcRC::RecordConsolePacked(EDLOp op, int n, const float* pos, const float*
     unsigned char* list = nullptr;
     unsigned int size = 0;
     if (_ngcUseGXDisplayList && !b && mpDL)
-        list = ENgcRenderer::CreateGXDisplayList(mpDL, quads ? GX_QUADS : GX_TRIANGLESTRIP, n, p, t, c, nr, size,
-                                                 twoSets);
+        list =
+            ENgcRenderer::CreateGXDisplayList(mpDL, quads ? GX_QUADS : GX_TRIANGLESTRIP, n, p, t, c, nr, size, twoSets);
     if (mpDL)
         mpDL->AddVertexCount(n);
     if (EDLEntry* e = Record(op, 4))
@@ -503,9 +503,9 @@ void ENgcRC::RecordConsolePacked(EDLOp op, int n, const float* pos, const float*
     EndCommand();
 }
 
-void ENgcRC::TriStripRefNumWeights(int stride, int n, const short* pos, const short* uv,
-                                   const unsigned char* colours, const signed char* normals, unsigned char param,
-                                   const unsigned char* blend, short** commandList, bool twoSets, bool blending)
+void ENgcRC::TriStripRefNumWeights(int stride, int n, const short* pos, const short* uv, const unsigned char* colours,
+                                   const signed char* normals, unsigned char param, const unsigned char* blend,
+                                   short** commandList, bool twoSets, bool blending)
 {
     (void)commandList;
     if (n <= 0 || !pos || stride < 3)
@@ -540,10 +540,9 @@ void ENgcRC::TriStripRefNumWeights(int stride, int n, const short* pos, const sh
     EndCommand();
 }
 
-void ENgcRC::RecordCallerList(EDLOp op, const unsigned char* commandList, int size, int stride, int n,
-                              const void* pos, int posBytes, const void* uv, int uvBytes,
-                              const unsigned char* colours, int colourBytes, const signed char* normals,
-                              int normalBytes, bool twoSets, bool blending)
+void ENgcRC::RecordCallerList(EDLOp op, const unsigned char* commandList, int size, int stride, int n, const void* pos,
+                              int posBytes, const void* uv, int uvBytes, const unsigned char* colours, int colourBytes,
+                              const signed char* normals, int normalBytes, bool twoSets, bool blending)
 {
     if (size < 0 || n <= 0)
         return;
@@ -570,25 +569,25 @@ void ENgcRC::RecordCallerList(EDLOp op, const unsigned char* commandList, int si
     EndCommand();
 }
 
-void ENgcRC::TriStripDLRef(const unsigned char* commandList, int size, int stride, int n, const short* pos,
-                           int uvCount, const short* uv, int colourCount, const unsigned char* colours,
-                           int normalCount, const signed char* normals, bool twoSets, bool blending)
+void ENgcRC::TriStripDLRef(const unsigned char* commandList, int size, int stride, int n, const short* pos, int uvCount,
+                           const short* uv, int colourCount, const unsigned char* colours, int normalCount,
+                           const signed char* normals, bool twoSets, bool blending)
 {
     // Fewer than three vertices make no triangle.
     if (n < 3)
         return;
     RecordCallerList(DL_NgcGXDisplayListInt, commandList, size, stride, n, pos, n * stride * 2, uv,
-                     uvCount * (twoSets ? 4 : 2) * 2, colours, colourCount * 4, normals, normalCount * stride,
-                     twoSets, blending);
+                     uvCount * (twoSets ? 4 : 2) * 2, colours, colourCount * 4, normals, normalCount * stride, twoSets,
+                     blending);
 }
 
-void ENgcRC::TriStripDLRef(const unsigned char* commandList, int size, int stride, int n, const float* pos,
-                           int uvCount, const float* uv, int colourCount, const unsigned char* colours,
-                           int normalCount, const signed char* normals, bool twoSets, bool blending)
+void ENgcRC::TriStripDLRef(const unsigned char* commandList, int size, int stride, int n, const float* pos, int uvCount,
+                           const float* uv, int colourCount, const unsigned char* colours, int normalCount,
+                           const signed char* normals, bool twoSets, bool blending)
 {
     RecordCallerList(DL_NgcGXDisplayList, commandList, size, stride, n, pos, n * stride * 4, uv,
-                     uvCount * (twoSets ? 4 : 2) * 4, colours, colourCount * 4, normals, normalCount * stride,
-                     twoSets, blending);
+                     uvCount * (twoSets ? 4 : 2) * 4, colours, colourCount * 4, normals, normalCount * stride, twoSets,
+                     blending);
 }
 
 void ENgcRC::VertexMorphAndSyncCache(int n, const short* src, short** dst)

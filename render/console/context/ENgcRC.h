@@ -25,14 +25,13 @@ public:
     void TriStrip(const EGEVert* verts, int n) override;
     void TriStrip(int n, const float* pos, const float* uv, const unsigned char* colours, const signed char* normals,
                   const unsigned char* blend, short** commandList, bool twoSets) override;
-    void TriStripRef(int n, const float* pos, const float* uv, const unsigned char* colours,
-                     const signed char* normals, const unsigned char* blend, short** commandList,
-                     bool twoSets) override;
+    void TriStripRef(int n, const float* pos, const float* uv, const unsigned char* colours, const signed char* normals,
+                     const unsigned char* blend, short** commandList, bool twoSets) override;
     void QuadList(int n, const float* pos, const float* uv, const unsigned char* colours, const signed char* normals,
                   const short* const* commandList, bool twoSets) override;
     void LineList(const EGEVert* verts, int n) override;
-    void SpriteList(int n, const float* pos, const float* uv, const unsigned char* colours,
-                    const signed char* normals, const unsigned char* blend) override;
+    void SpriteList(int n, const float* pos, const float* uv, const unsigned char* colours, const signed char* normals,
+                    const unsigned char* blend) override;
     using ERC::SpriteList;
     using ERC::TriStrip;
     using ERC::TriStripRef;

@@ -159,11 +159,9 @@ TEST_F(ConsoleContext, AShortCallerListOfTwoVerticesRecordsNothing)
     ENgcRC& rc = Open(RC_RETAINED);
     short pos[12] = {};
     unsigned char list[32] = {};
-    rc.TriStripDLRef(list, 32, 4, 2, pos, 0, static_cast<const short*>(nullptr), 0, nullptr, 0, nullptr, false,
-                     false);
+    rc.TriStripDLRef(list, 32, 4, 2, pos, 0, static_cast<const short*>(nullptr), 0, nullptr, 0, nullptr, false, false);
     EXPECT_FALSE(rc.HasCommands());
-    rc.TriStripDLRef(list, 32, 4, 3, pos, 0, static_cast<const short*>(nullptr), 0, nullptr, 0, nullptr, false,
-                     true);
+    rc.TriStripDLRef(list, 32, 4, 3, pos, 0, static_cast<const short*>(nullptr), 0, nullptr, 0, nullptr, false, true);
     EXPECT_EQ(First()->op, DL_NgcGXDisplayListInt);
     EXPECT_EQ(First()->b1, 4);
     EXPECT_EQ(First()->U32(32), 32u);
