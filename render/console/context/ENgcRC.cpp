@@ -590,6 +590,47 @@ void ENgcRC::TriStripDLRef(const unsigned char* commandList, int size, int strid
                      blending);
 }
 
+void ENgcRC::TriList(int n, const short* pos, const short* uv, const unsigned char* colours, const signed char* normals,
+                     const unsigned char* blend, bool twoSets)
+{
+    if (n <= 0 || !pos)
+        return;
+    BeginCommand(kGeometryCommand, 0);
+    const int uvBytes = n * (twoSets ? 8 : 4);
+    const auto* p = static_cast<const short*>(AllocAndCopy(pos, n * 8));
+    const auto* t = static_cast<const short*>(AllocAndCopy(uv, uvBytes));
+    const auto* c = static_cast<const unsigned char*>(AllocAndCopy(colours, n * 4));
+    const auto* nr = static_cast<const signed char*>(AllocAndCopy(normals, n * 4));
+    const auto* b = static_cast<const unsigned char*>(AllocAndCopy(blend, n * 4));
+    Flush(p, n * 8);
+    Flush(t, uv ? uvBytes : 0);
+    Flush(c, colours ? n * 4 : 0);
+    Flush(nr, normals ? n * 4 : 0);
+    Flush(b, blend ? n * 4 : 0);
+    PPCSync();
+    unsigned char* list = nullptr;
+    unsigned int size = 0;
+    if (_ngcUseGXDisplayList && !b && p && mpDL)
+        list = ENgcRenderer::CreateGXDisplayList(mpDL, GX_TRIANGLES, n, p, t, c, nr, size, twoSets, false);
+    if (mpDL)
+        mpDL->AddVertexCount(n);
+    if (EDLEntry* e = Record(DL_NgcTriListInt, 4))
+    {
+        e->SetWord(static_cast<std::uint32_t>(n));
+        e->b1 = twoSets ? 1 : 0;
+        e->SetPtr(8, p);
+        e->SetPtr(12, t);
+        e->SetPtr(16, c);
+        e->SetPtr(20, nr);
+        if (list)
+            e->SetU32(24, size);
+        else
+            e->SetPtr(24, b);
+        e->SetPtr(28, list);
+    }
+    EndCommand();
+}
+
 void ENgcRC::VertexMorphAndSyncCache(int n, const short* src, short** dst)
 {
     if (n <= 0 || !src || !dst || !dst[0] || !dst[1] || !dst[2] || !dst[3])

@@ -91,6 +91,9 @@ public:
     void TriStripRefNumWeights(int stride, int n, const short* pos, const short* uv, const unsigned char* colours,
                                const signed char* normals, unsigned char param, const unsigned char* blend,
                                short** commandList, bool twoSets, bool blending);
+    // Short-coordinate triangles (the wall builder's); each array copied.
+    void TriList(int n, const short* pos, const short* uv, const unsigned char* colours, const signed char* normals,
+                 const unsigned char* blend, bool twoSets);
     void TextureCacheInvalidate();
     void ReadMetrics();
     void Shader(EShader* shader, unsigned int flags);

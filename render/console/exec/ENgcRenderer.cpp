@@ -280,7 +280,7 @@ const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
     &ENgcRenderer::NgcGXDisplayList,    // 68
     &ENgcRenderer::NgcTriListInt,       // 69
     &ENgcRenderer::NgcTriList,          // 70
-    &ENgcRenderer::Pending,             // 71 NgcScreenTriList
+    &ENgcRenderer::NgcScreenTriList,    // 71
     &ENgcRenderer::ReadMetrics,         // 72
     &ENgcRenderer::Shader,              // 73
     &ENgcRenderer::Pending,             // 74 ScrambleRect

@@ -154,6 +154,7 @@ public:
     void NgcGXDisplayList(EDLEntry* e);
     void NgcTriListInt(EDLEntry* e);
     void NgcTriList(EDLEntry* e);
+    void NgcScreenTriList(EDLEntry* e);
     void VertexMorph(EDLEntry* e);
     void VertexMorphEnd(EDLEntry* e);
 

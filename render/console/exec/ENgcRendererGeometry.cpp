@@ -753,6 +753,52 @@ void ENgcRenderer::NgcTriList(EDLEntry* e)
     GXEnd();
 }
 
+void ENgcRenderer::NgcScreenTriList(EDLEntry* e)
+{
+    const int n = Count(static_cast<int>(e->Word()));
+    const auto* pos = e->Ptr<const float>(8);
+    const auto* uv = e->Ptr<const float>(12);
+    const auto* colours = e->Ptr<const unsigned char>(16);
+    SkipRecord(e);
+    // Screen triangles show a texture; without one there is nothing to draw.
+    if (!mLayerTextures[0] || !pos || n == 0)
+        return;
+    mCache.SaveState();
+    mCache.SaveViewportState();
+    const auto width = static_cast<float>(mRenderMode.fbWidth);
+    const auto height = static_cast<float>(mRenderMode.efbHeight);
+    SetViewport(0, 0, width, height);
+    mCache.scissor = ENgcRSScissor{0, 0, mRenderMode.fbWidth, mRenderMode.efbHeight};
+    mCache.SetModified(ENgcRenderStateCache::kScissor);
+    LightAndTevSetup();
+    mCache.projectionMode = ENgcRenderStateCache::kRectOrtho;
+    mCache.SetModified(ENgcRenderStateCache::kProjection);
+    mCache.SetCurrentMtx(kIdentitySlot);
+    mCache.ClearVtxDesc();
+    mCache.SetVtxDesc(GX_VA_POS, GX_DIRECT);
+    if (colours)
+        mCache.SetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+    if (uv)
+        mCache.SetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+    mCache.Apply(false);
+    GXBegin(GX_TRIANGLES, static_cast<GXVtxFmt>(2), static_cast<std::uint16_t>(n));
+    for (int i = 0; i < n; ++i)
+    {
+        // Positions are packed three floats a vertex here.
+        GXWritePosition3f(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]);
+        if (colours)
+            GXWriteColor4u8(colours[4 * i], colours[4 * i + 1], colours[4 * i + 2], colours[4 * i + 3]);
+        if (uv)
+            GXWriteTexCoord2f(uv[2 * i], uv[2 * i + 1]);
+    }
+    GXEnd();
+    mCache.RestoreViewportState();
+    mCache.RestoreState();
+    mCache.projectionMode = ENgcRenderStateCache::kPerspective;
+    mCache.SetModified(ENgcRenderStateCache::kProjection);
+    mCache.SetCurrentMtx(kModelSlot);
+}
+
 // Sprites and particles -------------------------------------------------------------
 
 void ENgcRenderer::SpriteListPacked(EDLEntry* e)

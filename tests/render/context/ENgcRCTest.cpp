@@ -214,3 +214,27 @@ TEST_F(ConsoleContext, ClearXFBFillsWithVideoBlack)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ConsoleContext, AShortTriangleListIsCopiedAndReplaysFromItsCompiledList)
+{
+    ENgcRC& rc = Open(RC_RETAINED);
+    short pos[12] = {0, 0, -1, 0, 10, 0, -1, 0, 0, 10, -1, 0};
+    rc.TriList(3, pos, nullptr, nullptr, nullptr, nullptr, false);
+    const EDLEntry* e = First();
+    ASSERT_EQ(e->op, DL_NgcTriListInt);
+    EXPECT_NE(e->Ptr<const short>(8), pos);
+    ASSERT_NE(e->Ptr<const unsigned char>(28), nullptr);
+    EXPECT_EQ(e->U32(24), 32u);
+    rc.Terminate();
+    std::unique_ptr<EDL> list(rc.DetachDisplayList());
+    Lines();
+    mRenderer->Execute(list->GetStart());
+    const std::vector<std::string> lines = Lines();
+    EXPECT_TRUE(Has(lines, "GXSetArray attr=pos base=set stride=8"));
+    EXPECT_TRUE(Has(lines, "GXCallDisplayList list=set size=32"));
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "render/console/exec/ENgcRenderer.h"
 
+#include "engine/formats/graphics/ETexture.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/GXBackend.h"
 #include "render/console/exec/ENgcRenderSwitches.h"
@@ -337,6 +338,37 @@ TEST_F(Geometry, VertexStripsAreSkippedUnderTheirModeBitAndShortLineStripsDrawNo
     mRenderer->LineStrip(verts, 2);
     EXPECT_EQ(Find(Lines(), "GXBegin"), "GXBegin primitive=linestrip format=2 vertices=2 [0 0 0 0 0 0 0 1 2 3 255 0 0 "
                                         "0]");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(Geometry, ScreenTrianglesNeedAStageZeroTextureAndRestoreTheFrameState)
+{
+    const float pos[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    std::vector<EDLEntry> entries(3);
+    entries[0].op = DL_NgcScreenTriList;
+    entries[0].SetWord(3);
+    entries[0].SetPtr(8, pos);
+    Run(entries);
+    EXPECT_FALSE(Has(Lines(), "GXBegin"));
+
+    ETexture texture;
+    mRenderer->SetTexture(&texture, 0);
+    Cache().viewport = ENgcRSViewport{5, 5, 50, 50, 0, 1};
+    Cache().SetModified(ENgcRenderStateCache::kViewport);
+    Cache().Apply(false);
+    Lines();
+    Run(entries);
+    const std::vector<std::string> lines = Lines();
+    EXPECT_TRUE(Has(lines, "GXSetViewport left=0 top=0 width=640 height=480"));
+    EXPECT_EQ(Find(lines, "GXBegin"), "GXBegin primitive=triangles format=2 vertices=3 [0 0 0 1 0 0 0 1 0]");
+    EXPECT_FLOAT_EQ(Cache().viewport.left, 5);
+    EXPECT_EQ(Cache().projectionMode, ENgcRenderStateCache::kPerspective);
+    EXPECT_EQ(Cache().GetCurrentMtx(), GX_PNMTX4);
+    mRenderer->SetTexture(nullptr, 0);
 }
 
 } // namespace

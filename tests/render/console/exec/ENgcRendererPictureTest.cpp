@@ -71,8 +71,7 @@ protected:
         }
         ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
         cache.InitToDefaults(kWidth, kHeight);
-        C_MTXOrtho(ENgcRenderStateCache::projMtx, 0, static_cast<float>(kHeight), 0, static_cast<float>(kWidth), 0,
-                   10);
+        C_MTXOrtho(ENgcRenderStateCache::projMtx, 0, static_cast<float>(kHeight), 0, static_cast<float>(kWidth), 0, 10);
         cache.projectionMode = ENgcRenderStateCache::kPerspective;
         cache.SetZMode(false, GX_ALWAYS, false);
         cache.Invalidate();
