@@ -224,64 +224,65 @@ TAVS_UNSUPPORTED(CopyScreenToTexture)
 
 // The dispatch table ----------------------------------------------------------------
 
+// clang-format off
 const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
-    &ENgcRenderer::Pending,             // 0 TriStrip
+    &ENgcRenderer::TriStrip,            // 0
     &ENgcRenderer::TriFan,              // 1
     &ENgcRenderer::TriList,             // 2
-    &ENgcRenderer::Pending,             // 3 QuadList
+    &ENgcRenderer::QuadList,            // 3
     &ENgcRenderer::PointList,           // 4
     &ENgcRenderer::SpriteList,          // 5
     &ENgcRenderer::DisplayList,         // 6
     &ENgcRenderer::Goto,                // 7
     &ENgcRenderer::End,                 // 8
-    &ENgcRenderer::Pending,             // 9 Viewport
+    &ENgcRenderer::Viewport,            // 9
     &ENgcRenderer::Absent,              // 10
-    &ENgcRenderer::Pending,             // 11 Scissor
-    &ENgcRenderer::Pending,             // 12 ModelMatrices
-    &ENgcRenderer::Pending,             // 13 ViewMatrix
-    &ENgcRenderer::Pending,             // 14 ProjectionMatrix
-    &ENgcRenderer::Pending,             // 15 WindowMatrix
-    &ENgcRenderer::Pending,             // 16 TextureMatrix
-    &ENgcRenderer::Pending,             // 17 Texture
-    &ENgcRenderer::Pending,             // 18 EnableGeometryModes
-    &ENgcRenderer::Pending,             // 19 DisableGeometryModes
-    &ENgcRenderer::Pending,             // 20 SetGeometryModes
-    &ENgcRenderer::Pending,             // 21 EnableRasterModes
-    &ENgcRenderer::Pending,             // 22 DisableRasterModes
-    &ENgcRenderer::Pending,             // 23 SetRasterModes
+    &ENgcRenderer::Scissor,             // 11
+    &ENgcRenderer::ModelMatrices,       // 12
+    &ENgcRenderer::ViewMatrix,          // 13
+    &ENgcRenderer::ProjectionMatrix,    // 14
+    &ENgcRenderer::WindowMatrix,        // 15
+    &ENgcRenderer::TextureMatrix,       // 16
+    &ENgcRenderer::Texture,             // 17
+    &ENgcRenderer::EnableGeometryModes, // 18
+    &ENgcRenderer::DisableGeometryModes, // 19
+    &ENgcRenderer::SetGeometryModes,    // 20
+    &ENgcRenderer::EnableRasterModes,   // 21
+    &ENgcRenderer::DisableRasterModes,  // 22
+    &ENgcRenderer::SetRasterModes,      // 23
     &ENgcRenderer::Pending,             // 24 Lights
     &ENgcRenderer::SendGSDisplayList,   // 25
-    &ENgcRenderer::Pending,             // 26 LineList
-    &ENgcRenderer::Pending,             // 27 LineStrip
+    &ENgcRenderer::LineList,            // 26
+    &ENgcRenderer::LineStrip,           // 27
     &ENgcRenderer::SaveState,           // 28
     &ENgcRenderer::RestoreState,        // 29
     &ENgcRenderer::CallbackParam,       // 30
     &ENgcRenderer::Callback,            // 31
     &ENgcRenderer::GEList,              // 32
     &ENgcRenderer::Rect,                // 33 Rect
-    &ENgcRenderer::Pending,             // 34 ModelMatrixIndices
-    &ENgcRenderer::Pending,             // 35 Material
+    &ENgcRenderer::ModelMatrixIndices,  // 34
+    &ENgcRenderer::Material,            // 35
     &ENgcRenderer::MipMapSetup,         // 36
     &ENgcRenderer::RecalcMatrices,      // 37
     &ENgcRenderer::Debug,               // 38
     &ENgcRenderer::SetMipMap,           // 39
     &ENgcRenderer::GeometrySetup,       // 40
     &ENgcRenderer::DirectRect,          // 41 DirectRect
-    &ENgcRenderer::Pending,             // 42 TriStripPacked
-    &ENgcRenderer::Pending,             // 43 ZTest
-    &ENgcRenderer::Pending,             // 44 AlphaTest
+    &ENgcRenderer::TriStripPacked,      // 42
+    &ENgcRenderer::ZTest,               // 43
+    &ENgcRenderer::AlphaTest,           // 44
     &ENgcRenderer::Pending,             // 45 RenderSurface
     &ENgcRenderer::Vertex,              // 46
     &ENgcRenderer::TriIndexed,          // 47
     &ENgcRenderer::SaveImageData,       // 48
     &ENgcRenderer::PointListPacked,     // 49
-    &ENgcRenderer::Pending,             // 50 SpriteListPacked
-    &ENgcRenderer::Pending,             // 51 SetCombineMode
-    &ENgcRenderer::Pending,             // 52 SetBlendMode
+    &ENgcRenderer::SpriteListPacked,    // 50
+    &ENgcRenderer::SetCombineMode,      // 51
+    &ENgcRenderer::SetBlendMode,        // 52
     &ENgcRenderer::Noop,                // 53
     &ENgcRenderer::ClipRect,            // 54
     &ENgcRenderer::MovieFrame,          // 55 MovieFrame
-    &ENgcRenderer::Pending,             // 56 TriStripPackedInt
+    &ENgcRenderer::TriStripPackedInt,   // 56
     &ENgcRenderer::VerifyMpg,           // 57
     &ENgcRenderer::RectList,            // 58 RectList
     &ENgcRenderer::RectListRot,         // 59 RectListRot
@@ -290,16 +291,17 @@ const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
     &ENgcRenderer::LineStreakList,      // 62
     &ENgcRenderer::SetAlphaEntry,       // 63
     &ENgcRenderer::CopyScreenToTexture, // 64
-    &ENgcRenderer::Pending,             // 65 Stencil
+    &ENgcRenderer::Stencil,             // 65
     &ENgcRenderer::NgcTexInvalidateAll, // 66
-    &ENgcRenderer::Pending,             // 67 NgcGXDisplayListInt
-    &ENgcRenderer::Pending,             // 68 NgcGXDisplayList
-    &ENgcRenderer::Pending,             // 69 NgcTriListInt
-    &ENgcRenderer::Pending,             // 70 NgcTriList
-    &ENgcRenderer::Pending,             // 71 NgcScreenTriList
+    &ENgcRenderer::NgcGXDisplayListInt, // 67
+    &ENgcRenderer::NgcGXDisplayList,    // 68
+    &ENgcRenderer::NgcTriListInt,       // 69
+    &ENgcRenderer::NgcTriList,          // 70
+    &ENgcRenderer::NgcScreenTriList,    // 71
     &ENgcRenderer::ReadMetrics,         // 72
-    &ENgcRenderer::Pending,             // 73 Shader
+    &ENgcRenderer::Shader,              // 73
     &ENgcRenderer::Pending,             // 74 ScrambleRect
-    &ENgcRenderer::Pending,             // 75 VertexMorph
-    &ENgcRenderer::Pending,             // 76 VertexMorphEnd
+    &ENgcRenderer::VertexMorph,         // 75
+    &ENgcRenderer::VertexMorphEnd,      // 76
 };
+// clang-format on

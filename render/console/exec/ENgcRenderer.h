@@ -20,6 +20,7 @@
 
 class EDL;
 class EEvent;
+struct EGEVert;
 class ETexture;
 
 // A frame command as the scheduler's queue calls build it on their stack:
@@ -105,6 +106,126 @@ public:
     void LineStreakList(EDLEntry* e);
     void SetAlphaEntry(EDLEntry* e);
     void CopyScreenToTexture(EDLEntry* e);
+
+    // Runs one record outside any list: the console context hands its state
+    // calls over this way, built on its stack.
+    void RunRecord(EDLEntry* record);
+
+    // Viewport, matrices, textures, mode words, tests, blends and the shader.
+    void Viewport(EDLEntry* e);
+    void Scissor(EDLEntry* e);
+    void ModelMatrices(EDLEntry* e);
+    void ViewMatrix(EDLEntry* e);
+    void ProjectionMatrix(EDLEntry* e);
+    void WindowMatrix(EDLEntry* e);
+    void TextureMatrix(EDLEntry* e);
+    void Texture(EDLEntry* e);
+    void EnableGeometryModes(EDLEntry* e);
+    void DisableGeometryModes(EDLEntry* e);
+    void SetGeometryModes(EDLEntry* e);
+    void EnableRasterModes(EDLEntry* e);
+    void DisableRasterModes(EDLEntry* e);
+    void SetRasterModes(EDLEntry* e);
+    void ModelMatrixIndices(EDLEntry* e);
+    void Material(EDLEntry* e);
+    void ZTest(EDLEntry* e);
+    void AlphaTest(EDLEntry* e);
+    void SetCombineMode(EDLEntry* e);
+    void SetBlendMode(EDLEntry* e);
+    void Stencil(EDLEntry* e);
+    void Shader(EDLEntry* e);
+
+    void SetViewport(float left, float top, float width, float height);
+    // At most kMaxModelMatrices are taken.
+    void ModelMatrices(const EMat4* m, int n);
+    // Palette slot 0 to 3; index 254 or 255 is the identity, and an index
+    // past the table changes nothing.
+    void ModelMatrixIndex(int slot, int index);
+    // Answers the stage's first texture coordinate, or -1 for no texture.
+    int SetTexture(ETexture* texture, int stage);
+    void SetShader(EShader* shader, unsigned int flags);
+    void SetShaderPass(int layer);
+    void SetCoPlanarMode(bool on);
+    void BeginDrawCoPlanarMask() { mCoPlanarMask = true; }
+    void EndDrawCoPlanarMask() { mCoPlanarMask = false; }
+
+    int GetStagesWithTexture() const { return mStagesWithTexture; }
+    int GetModelMatrixCount() const { return mModelMatrixCount; }
+    const EMat4& GetModelMatrix(int i) const { return mModelMatrices[i]; }
+    const EMat4& GetWindowMatrix() const { return mWindowMatrix; }
+    const EMaterial& GetMaterial() const { return mMaterial; }
+    const EShaderRenderPassDef& GetPassDef(int i) const { return mPassDefs[i]; }
+    const std::uint8_t* GetDepthTest() const { return mDepthTest; }
+    int GetLayerCount() const { return mLayerCount; }
+    bool IsLightingOn() const { return mLightingOn; }
+    float GetProjNear() const { return mProjNear; }
+    float GetProjFar() const { return mProjFar; }
+    const EMat4& GetLayerTextureMatrix(int i) const { return mLayerTextureMatrices[i]; }
+
+    // Geometry: strips, quads, lines, triangle lists, precompiled lists,
+    // sprites, particles and vertex morphing.
+    void TriStrip(EDLEntry* e);
+    void QuadList(EDLEntry* e);
+    void LineList(EDLEntry* e);
+    void LineStrip(EDLEntry* e);
+    void TriStripPacked(EDLEntry* e);
+    void SpriteListPacked(EDLEntry* e);
+    void TriStripPackedInt(EDLEntry* e);
+    void NgcGXDisplayListInt(EDLEntry* e);
+    void NgcGXDisplayList(EDLEntry* e);
+    void NgcTriListInt(EDLEntry* e);
+    void NgcTriList(EDLEntry* e);
+    void NgcScreenTriList(EDLEntry* e);
+    void VertexMorph(EDLEntry* e);
+    void VertexMorphEnd(EDLEntry* e);
+
+    void TriStrip(const EGEVert* verts, int n);
+    void LineList(const EGEVert* verts, int n);
+    void LineStrip(const EGEVert* verts, int n);
+    // With a command list, blend carries the list's size.
+    void TriStripPacked(int n, const float* pos, const float* uv, const unsigned char* colours,
+                        const signed char* normals, const unsigned char* blend, const unsigned char* commandList,
+                        bool twoSets);
+    void QuadList(int n, const float* pos, const float* uv, const unsigned char* colours, const signed char* normals,
+                  const unsigned char* blend, const unsigned char* commandList, bool twoSets);
+    void SpriteListPacked(int n, const float* pos, const float* uv, const unsigned char* colours,
+                          const signed char* normals, const unsigned char* blend);
+    // The buffer of n 64-byte particle records the caller fills; null when
+    // it could not be had.
+    void* ParticleListBegin(unsigned int n, unsigned int value);
+    void ParticleListEnd(unsigned int n);
+    void* GetParticleBuffer() const { return mpParticles; }
+    void VertexMorphWeightsList(const float* weights);
+    bool IsMorphing() const { return mMorphing; }
+
+    // CPU skinning with the four palette matrices.
+    void WeightedBlend(GXPrimitive primitive, int n, const float* pos, const signed char* normals, const float* uv,
+                       const unsigned char* colours, const unsigned char* blend, bool twoSets);
+    void WeightedBlendInt(GXPrimitive primitive, int stride, int n, const short* pos, const signed char* normals,
+                          const short* uv, const unsigned char* colours, const unsigned char* blend, bool twoSets);
+    void NgcGXDisplayListApplyAndCall(const unsigned char* list, unsigned int size);
+    // The per-layer stage set-up of a multi-pass list.
+    void UpdateTEVStagesSimple(int layers, int layer, float alpha, bool shadow);
+
+    // Compiles packed arrays into a console command list that the list owns:
+    // answers the block (null when it cannot be had) and its size in bytes.
+    static unsigned char* CreateGXDisplayList(EDL* list, GXPrimitive primitive, int n, const float* pos,
+                                              const float* uv, const unsigned char* colours, const signed char* normals,
+                                              unsigned int& size, bool twoSets);
+    static unsigned char* CreateGXDisplayList(EDL* list, GXPrimitive primitive, int n, const short* pos,
+                                              const short* uv, const unsigned char* colours, const signed char* normals,
+                                              unsigned int& size, bool twoSets, bool blend);
+    static unsigned char* CreateGXDisplayList(EDL* list, GXPrimitive primitive, int nIndices,
+                                              const unsigned short* indices, int nVertices, const float* pos,
+                                              const float* uv, const unsigned char* colours, const signed char* normals,
+                                              unsigned int& size, bool twoSets);
+    static unsigned char* CreateGXDisplayList(EDL* list, GXPrimitive primitive, int nIndices,
+                                              const unsigned short* indices, int nVertices, const short* pos,
+                                              const short* uv, const unsigned char* colours, const signed char* normals,
+                                              unsigned int& size, bool twoSets);
+
+    void SetSecondTexCoord(bool on) { mSecondTexCoord = on; }
+    bool HasSecondTexCoord() const { return mSecondTexCoord; }
 
     // The slots whose handlers come with the geometry, matrix, lighting,
     // screen and surface commands: until then each skips its record.
@@ -292,6 +413,11 @@ protected:
     void* mpLightMapTexture = nullptr;
 
     std::uint64_t mRuns[kDLOpCount] = {};
+    // Of the state commands: the lit flag of the current shader and the
+    // projection's near and far values the fog reads.
+    bool mLightingOn = false;
+    float mProjNear = 0.0f;
+    float mProjFar = 0.0f;
 };
 
 // The video refresh rate the frame-rate figure is counted in.
@@ -340,3 +466,16 @@ void ForgetFrameRenderer(ENgcRenderer* renderer);
 
 // The one renderer; made with the program when something names it.
 extern ENgcRenderer _ngcRenderer;
+
+// Serialises the compilation of console command lists: the list builder's
+// current list is process-wide.
+class EMutex;
+extern EMutex _ngcCreateGXMutex;
+
+// The alpha-test threshold of a pass is scaled by this into the reference.
+extern float _ngcAlphaTestThresholdMultiplier;
+
+// Engine matrices (row vectors, translation in the fourth row) into the
+// processor's (column vectors, translation in the fourth column).
+void EMatToMtx34(const EMat4& m, Mtx out);
+void EMatToMtx44(const EMat4& m, Mtx44 out);
