@@ -11,6 +11,11 @@
 
 class LotsLayout;
 
+namespace GameStandIns
+{
+class HeadlessWishesDisplay;
+}
+
 namespace GameStartup
 {
 
@@ -64,5 +69,10 @@ struct WishNote
     short param;
 };
 const std::vector<WishNote>& GetWishNotes();
+// Every wish notification the record was sent this game.
+long long CountWishNotes(short record);
+// The wishes display of the headless game: the selected tav's offered and
+// promised wishes and what became of them.
+GameStandIns::HeadlessWishesDisplay& GetWishesDisplay();
 
 } // namespace GameStartup

@@ -220,13 +220,13 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 
 // The demo's trees put their windows up: the television asks once in the
 // afternoon (answered for the player a tick later) and the lamp leaves a
-// notice at night, each with its tokens filled. On the first seed's day the
-// household sleeps through the afternoon since the neighbours draw their
-// opportunity requests from the shared random numbers, so the second seed's
-// day is played.
+// notice at night, each with its tokens filled. Whether the household is
+// awake in the afternoon depends on the shared random numbers, which the
+// neighbours' opportunity requests and the wishes offered draw from; on the
+// first seed's day it is.
 TEST_F(HeadlessGame, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
 {
-    const Outcome day = Play({"--seed", "2"});
+    const Outcome day = Play({"--seed", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     auto count = [&](const std::string& line) {
         std::size_t n = 0;
@@ -444,9 +444,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "2BF4C181"},
-        {"2", "86DBC524"},
-        {"3", "91694BE9"},
+        {"1", "D616BD2C"},
+        {"2", "0D36CAEB"},
+        {"3", "E677F20D"},
     };
     for (const auto& day : kDays)
     {
