@@ -81,8 +81,7 @@ public:
         current.erase(std::remove_if(current.begin(), current.end(),
                                      [&](const Shown& shown) { return shown.record == tav->GetID(); }),
                       current.end());
-        const Simulation::WishesManager* wishes =
-            Simulation::GetPersonWishesManager(const_cast<Neighbor*>(tav));
+        const Simulation::WishesManager* wishes = Simulation::GetPersonWishesManager(const_cast<Neighbor*>(tav));
         if (!wishes)
             return;
         for (int s = 0; s < Simulation::WishesManager::kSlotCount; ++s)

@@ -12,6 +12,7 @@
 #include "foundation/io/EReadReason.h"
 #include "platform/thp/THP.h"
 #include "simulation/base/objectdata/ObjectDatabase.h"
+#include "simulation/life/wishes/WishesFormat.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "tools/common/CommandLine.h"
@@ -35,6 +36,7 @@
 #include "tools/dump/records/RelationshipDump.h"
 #include "tools/dump/records/SaveInspector.h"
 #include "tools/dump/records/ThumbnailRecordDump.h"
+#include "tools/dump/records/WishesManagerDump.h"
 #include "tools/dump/records/WorldDump.h"
 #include "tools/lot/LotText.h"
 #include "ui/core/LocStringTable.h"
@@ -101,6 +103,9 @@ const char* const kUsage =
     "  opportunity|opportunities FILE VERSION   a person's opportunity records at a save\n"
     "      VERSION (226 today): one opportunity's status record, or the whole opportunity\n"
     "      manager's record (taken, completed and offered), as the person's record holds it\n"
+    "  wishesmanager FILE VERSION DISC   a person's wishes manager record at a save VERSION\n"
+    "      (226 today), as the person's record holds it: slots, promises, the waiting lists and\n"
+    "      the wishes let go, named by the wishes resource of the DISC the save was played on\n"
     "  career FILE VERSION [CAREER LEVEL [PARTCAREER PARTLEVEL]]   a person's career record at\n"
     "      a save VERSION (226 today), for a person of that main and part-time career and level\n"
     "      (0 when not given), which the person record holds and which say what carpools follow\n"
@@ -1035,6 +1040,24 @@ int DumpOpportunityRecord(const std::string& path, int version, bool manager)
     return Verdict(path, described, passes);
 }
 
+// The record's wishes are named by the disc's wishes resource.
+int DumpWishesManagerRecord(const std::string& path, int version, const std::string& disc)
+{
+    Bytes bytes;
+    Bytes stored;
+    Bytes resource;
+    if (!ReadWhole(path, bytes) ||
+        !FindResource(disc, "binaries", EResourceManager::CalcId(wishesformat::kResourceName), stored) ||
+        !BinaryPayload(stored, wishesformat::kResourceName, resource))
+        return 1;
+    // The payload ends in the terminating byte a binary resource gets.
+    resource.pop_back();
+    bool passes = false;
+    const std::string described = DescribeWishesManagerRecord(bytes, version, resource, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
+}
+
 // `version`: the save version of the house that holds it.
 int DumpPersonRecord(const std::string& path, int version)
 {
@@ -1154,8 +1177,9 @@ int Run(int argc, char** argv)
                   {"thmb", 2, 2},          {"commodities", 2, 2}, {"moodlets", 2, 2},      {"person", 2, 2},
                   {"tuning", 1, 1},        {"waypoints", 1, 1},   {"options", 1, 1},       {"influences", 1, 1},
                   {"strings", 1, 2},       {"anim", 1, 3},        {"notetracks", 1, 3},    {"wishes", 1, 1},
-                  {"relationships", 2, 2}, {"opportunity", 2, 2}, {"opportunities", 2, 2}, {"relationships", 2, 2},
-                  {"career", 2, 6},        {"carpool", 2, 2},     {"jobhistory", 2, 2},    {"careerworkers", 2, 2}};
+                  {"relationships", 2, 2}, {"opportunity", 2, 2}, {"opportunities", 2, 2}, {"wishesmanager", 3, 3},
+                  {"relationships", 2, 2}, {"career", 2, 6},      {"carpool", 2, 2},       {"jobhistory", 2, 2},
+                  {"careerworkers", 2, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1243,6 +1267,13 @@ int Run(int argc, char** argv)
         if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
             return 2;
         return DumpOpportunityRecord(argv[2], static_cast<int>(version), kind == "opportunities");
+    }
+    if (kind == "wishesmanager")
+    {
+        long long version = 0;
+        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
+            return 2;
+        return DumpWishesManagerRecord(argv[2], static_cast<int>(version), argv[4]);
     }
     if (kind == "career" || kind == "carpool" || kind == "jobhistory" || kind == "careerworkers")
         return DumpCareerRecords(kind, argc, argv);
