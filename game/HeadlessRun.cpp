@@ -944,6 +944,12 @@ void HeadlessRun::ReportWishes() const
     for (const auto& note : display.notes)
         if (std::find(shownTo.begin(), shownTo.end(), note.record) == shownTo.end())
             shownTo.push_back(note.record);
+    // Then those whose wishes were shown before a load and none since.
+    for (cXPerson* person : mPersons)
+        if (const Simulation::WishesManager* wishes = Simulation::GetPersonWishesManager(person->GetNeighbor());
+            wishes && wishes->CountOffered() + wishes->CountPromised() > 0 &&
+            std::find(shownTo.begin(), shownTo.end(), person->GetNeighbor()->GetID()) == shownTo.end())
+            shownTo.push_back(person->GetNeighbor()->GetID());
     for (short id : shownTo)
     {
         Neighbor* record = town ? town->FindNeighborByID(id) : nullptr;

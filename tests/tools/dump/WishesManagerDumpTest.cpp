@@ -68,7 +68,8 @@ TEST(WishesManagerDump, AnUnknownTreeAndACutRecord)
     const std::vector<std::uint8_t> resource = wishtest::Bytes();
     const Bytes record = OnePromise(resource);
     bool passes = false;
-    const std::string unknown = DescribeWishesManagerRecord(record, 208, wishtest::Bytes(3, "event 1 0 0 0\n"), &passes);
+    const std::string unknown =
+        DescribeWishesManagerRecord(record, 208, wishtest::Bytes(3, "event 1 0 0 0\n"), &passes);
     EXPECT_TRUE(passes) << unknown;
     EXPECT_NE(unknown.find("slot 0: empty"), std::string::npos) << unknown;
 

@@ -50,8 +50,8 @@ std::string DescribeWishesManagerRecord(const std::vector<unsigned char>& record
                                         const std::vector<std::uint8_t>& resource, bool* passes)
 {
     WishesDatabase database(resource.data(), resource.size());
-    std::string text = "wishes manager record, version " + std::to_string(version) + ", " +
-                       std::to_string(record.size()) + " bytes\n";
+    std::string text =
+        "wishes manager record, version " + std::to_string(version) + ", " + std::to_string(record.size()) + " bytes\n";
     if (!database.IsLoaded())
         text += std::string("  the wishes resource is refused (") + database.GetLoadReason().GetText() +
                 "): no wish is known\n";
@@ -78,8 +78,8 @@ std::string DescribeWishesManagerRecord(const std::vector<unsigned char>& record
         text += "  gone: " + std::to_string(manager.GetInactiveWishes().size()) + "\n";
         for (const InactiveWish& w : manager.GetInactiveWishes())
             text += "    " + Wish(w.identifier) + " " +
-                    (w.state >= 0 && w.state <= 2 ? kStates[w.state] : "state " + std::to_string(w.state)) +
-                    " at " + std::to_string(w.time.GetSeconds()) + " s, dropped " + std::to_string(w.dismissCount) +
+                    (w.state >= 0 && w.state <= 2 ? kStates[w.state] : "state " + std::to_string(w.state)) + " at " +
+                    std::to_string(w.time.GetSeconds()) + " s, dropped " + std::to_string(w.dismissCount) +
                     " times, type " + std::to_string(w.wishType) + "\n";
         const WishesManager::LifeState& life = manager.GetLifeState();
         text += "  saved at " + std::to_string(life.savedTime) + " s; lifetime wish " +
