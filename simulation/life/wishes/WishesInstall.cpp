@@ -1,5 +1,6 @@
 #include "simulation/life/wishes/WishesInstall.h"
 
+#include "simulation/life/wishes/WishesDatabase.h"
 #include "simulation/life/wishes/WishesManager.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/HouseholdServices.h"
@@ -28,6 +29,18 @@ void WishesNeighborServices::UpdateWishes(Neighbor* record)
 {
     if (WishesManager* wishes = GetPersonWishesManager(record))
         wishes->Update();
+}
+
+void WishesNeighborServices::SetLifetimeWish(Neighbor* record, int wish)
+{
+    WishesManager* wishes = GetPersonWishesManager(record);
+    if (!wishes)
+        return;
+    const WishesDatabase* database = GetWishes();
+    const Wishes::Event* found =
+        database && wish > 0 && wish <= 0xFFFF ? database->GetLifetimeWish(static_cast<unsigned short>(wish)) : nullptr;
+    wishes->GetLifeState().lifetimeWish = Wishes::LifetimeWish(found);
+    wishes->GetLifeState().lifetimeWishCompleted = false;
 }
 
 void InstallWishesServices()

@@ -28,6 +28,9 @@ public:
     // The person the player's household has selected, whose wishes are shown.
     bool IsSelectedPerson(const Neighbor* record) override;
     void UpdateWishes(Neighbor* record) override;
+    // The lifetime wish of that id in the wishes resource, not completed;
+    // an id the resource lacks leaves the record without one.
+    void SetLifetimeWish(Neighbor* record, int wish) override;
 };
 
 // Installs the record services above (after the opportunities' own).
