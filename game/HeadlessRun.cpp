@@ -973,13 +973,15 @@ void HeadlessRun::ReportWishes() const
         Emit("simulate: wishes of %s offered %s promised %s fulfilled %s\n", NameOf(record), lists[0].c_str(),
              lists[1].c_str(), lists[2].c_str());
         if (const Simulation::WishesManager* wishes = Simulation::GetPersonWishesManager(record))
-            Emit("simulate: wishes of %s hold offered %d promised %d done %d, lifetime happiness %d\n", NameOf(record),
-                 wishes->CountOffered(), wishes->CountPromised(), wishes->GetCompletedWishesCount(),
-                 static_cast<int>(record->GetLifetimeHappinessScore()));
+            Emit("simulate: wishes of %s hold offered %d promised %d done %d, lifetime happiness %d, lifetime wish "
+                 "%d at %d%%\n",
+                 NameOf(record), wishes->CountOffered(), wishes->CountPromised(), wishes->GetCompletedWishesCount(),
+                 static_cast<int>(record->GetLifetimeHappinessScore()),
+                 static_cast<int>(wishes->GetLifeState().lifetimeWish.GetEventId()),
+                 static_cast<int>(wishes->CalculateLifetimeWishPercentage()));
     }
-    if (!display.stings.empty())
-        Emit("simulate: wishes stings %s %d times\n", display.stings.front().c_str(),
-             static_cast<int>(display.stings.size()));
+    for (const std::string& sting : display.stings)
+        Emit("simulate: wishes sting %s\n", sting.c_str());
 }
 
 // Each career slot a person holds: the career and level, the three meters,

@@ -94,6 +94,7 @@ public:
             moodlets->AddElement(kFulfilledMoodlet, kFulfilledOrigin);
         stings.emplace_back("mu_sting_dream_fullfill01");
     }
+    void OnLifetimeWishCompletion(Neighbor*) override { stings.emplace_back("mu_sting_lifetime_achievement01"); }
 
     // The player's part: the first offered wish of the tav promised whenever
     // a promise is free, through the manager, as the display's button does.
