@@ -43,10 +43,33 @@ void WishesNeighborServices::SetLifetimeWish(Neighbor* record, int wish)
     wishes->GetLifeState().lifetimeWishCompleted = false;
 }
 
+void WishesLifeServices::SetRandomLifetimeWish(Neighbor* record)
+{
+    CareerLifeServices::SetRandomLifetimeWish(record);
+    if (WishesManager* wishes = GetPersonWishesManager(record))
+        wishes->SetRandomLifetimeWish();
+}
+
+void WishesLifeServices::NotifyNewPartner(Neighbor* record, int partnerGuid)
+{
+    CareerLifeServices::NotifyNewPartner(record, partnerGuid);
+    if (WishesManager* wishes = GetPersonWishesManager(record))
+        wishes->NotifyNewPartner(partnerGuid);
+}
+
+void WishesLifeServices::NotifySpouseDead(Neighbor* record, const Neighbor* dead)
+{
+    CareerLifeServices::NotifySpouseDead(record, dead);
+    if (WishesManager* wishes = GetPersonWishesManager(record))
+        wishes->NotifySpouseDead(dead);
+}
+
 void InstallWishesServices()
 {
     static WishesNeighborServices neighbors;
+    static WishesLifeServices life;
     SetNeighborServices(&neighbors);
+    SetLifeServices(&life);
 }
 
 int NotifyPersonWishes(Neighbor* record, const Wishes::Notification& notification)

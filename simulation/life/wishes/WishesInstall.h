@@ -33,7 +33,18 @@ public:
     void SetLifetimeWish(Neighbor* record, int wish) override;
 };
 
-// Installs the record services above (after the opportunities' own).
+// The life rules' wish calls reach the record's manager, after the careers'
+// answers and the notes the base keeps.
+class WishesLifeServices : public Careers::CareerLifeServices
+{
+public:
+    void SetRandomLifetimeWish(Neighbor* record) override;
+    void NotifyNewPartner(Neighbor* record, int partnerGuid) override;
+    void NotifySpouseDead(Neighbor* record, const Neighbor* dead) override;
+};
+
+// Installs the record and life services above (after the opportunities' and
+// the careers' own).
 void InstallWishesServices();
 
 // What the town's seams do with a record's wishes; nothing for a record

@@ -27,7 +27,7 @@ struct CareerWish
     int career;
     int level;
 };
-constexpr CareerWish kCareerWishes[] = {{1362, 2, 10}, {5074, 7, 10}, {6315, 5, 9},   {8666, 3, 9},
+constexpr CareerWish kCareerWishes[] = {{1362, 2, 10},  {5074, 7, 10},  {6315, 5, 9},   {8666, 3, 9},
                                         {19708, 8, 10}, {38192, 9, 10}, {45656, 1, 10}, {58412, 6, 10}};
 
 struct SkillWish
@@ -63,7 +63,8 @@ void WishesManager::SetRandomLifetimeWish()
     const int count = database ? database->GetNumLifetimeWish() : 0;
     if (count <= 0)
         return;
-    SetLifetimeWish(Wishes::LifetimeWish(database->GetLifetimeWishByIndex(static_cast<int>(static_cast<unsigned int>(Rand()) % static_cast<unsigned int>(count)))));
+    SetLifetimeWish(Wishes::LifetimeWish(database->GetLifetimeWishByIndex(
+        static_cast<int>(static_cast<unsigned int>(Rand()) % static_cast<unsigned int>(count)))));
 }
 
 bool WishesManager::NotifyNewGeneric(int value, int* list, unsigned count)

@@ -124,6 +124,26 @@ TEST_F(Lifetime, TheChoiceIsOneOfTheList)
     EXPECT_TRUE(id == 27701 || id == 48943 || id == 27429 || id == 11111) << id;
 }
 
+// A child grown to a teen counts as raised and leaves its place to the next;
+// a 0 entry ends the walk, and a walk over no babies ends at once.
+TEST_F(Lifetime, RaisedChildrenAreCountedOnceAndEmptyEntriesEndTheWalk)
+{
+    EXPECT_EQ(manager.GetRaisedChildrenCount(), 0);
+    Neighbor* teen = Person(lifetest::kTeenStart);
+    Neighbor* child = Person(lifetest::kChildStart);
+    int* babies = manager.GetLifeState().babyGuids;
+    babies[0] = teen->GetGUID();
+    babies[1] = child->GetGUID();
+    EXPECT_EQ(manager.GetRaisedChildrenCount(), 1);
+    EXPECT_EQ(babies[0], child->GetGUID());
+    EXPECT_EQ(babies[1], 0);
+    EXPECT_EQ(manager.GetRaisedChildrenCount(), 1);
+    babies[0] = 0;
+    babies[1] = teen->GetGUID();
+    EXPECT_EQ(manager.GetRaisedChildrenCount(), 1);
+    EXPECT_EQ(babies[1], teen->GetGUID());
+}
+
 class NoLifetimeWishes : public Lifetime
 {
 protected:
