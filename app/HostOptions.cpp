@@ -174,6 +174,8 @@ bool TakeSimulateOptions(int& argc, char** argv, bool& simulate, HeadlessRunOpti
             options.save = true;
         else if (std::strcmp(arg, "--new-game") == 0)
             options.newGame = true;
+        else if (std::strcmp(arg, "--promise") == 0)
+            options.promise = true;
         else
             argv[kept++] = argv[i];
     }

@@ -50,13 +50,15 @@ const char* const kUsage =
     "  --screens-every N     with --screens, only every Nth frame (1 by default)\n"
     "  --help, -h   this text\n"
     "tavs simulate [--ticks N] [--seed S] [--house H] [--report-every HOURS] [--save] [--new-game]\n"
-    "              [host options]\n"
+    "              [--promise] [host options]\n"
     "  loads the neighbourhood (the flash's save, else the disc's default) and house H (1),\n"
     "  runs N ticks (43200, one game day) headless, reports every HOURS game hours (3),\n"
     "  prints the state checksum and, with --save, saves the game on the flash;\n"
     "  a save that fails its checks stops the run and is kept as it is\n"
     "  --new-game   start from the disc's default neighbourhood even when the flash holds a\n"
-    "               save (with --save, the new game then replaces that save)\n";
+    "               save (with --save, the new game then replaces that save)\n"
+    "  --promise    the player promises the selected person's first offered wish whenever a\n"
+    "               promise is free\n";
 
 HeadlessRun* sRun = nullptr;
 

@@ -9,6 +9,7 @@
 #include "game/standins/OpportunityStandIns.h"
 #include "game/standins/ShellStandIns.h"
 #include "game/standins/TownStandIns.h"
+#include "game/standins/WishesStandIns.h"
 
 #include "foundation/text/Printf.h"
 #include "level/lots/LotServices.h"
@@ -21,6 +22,7 @@
 #include "simulation/life/wishes/TownWishQueries.h"
 #include "simulation/life/wishes/WishEventsView.h"
 #include "simulation/life/wishes/WishesDatabase.h"
+#include "simulation/life/wishes/WishesInstall.h"
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -104,6 +106,7 @@ GameHouseServices gHouseServices;
 GameMoodServices gMoodServices;
 GameOpportunityServices gOpportunities;
 CareerShellServices gCareerTexts;
+HeadlessWishesDisplay gWishesDisplay;
 
 } // namespace
 
@@ -154,8 +157,10 @@ void InstallSubsystems()
     // Each record's opportunity manager comes from the opportunities.
     Simulation::Opportunities::InstallOpportunityServices();
     Simulation::Opportunities::SetOpportunityServices(&gOpportunities);
-    // The life subsystem's record services over the careers' and the
-    // opportunities'.
+    // Each record's wishes manager comes from the wishes.
+    Simulation::InstallWishesServices();
+    // The life subsystem's record services over the careers', the
+    // opportunities' and the wishes'.
     Simulation::InstallLifeServices();
     SetTransportationServices(&gTransportation);
     // The careers' text tokens and the traits' names.
@@ -190,11 +195,13 @@ void StartServices()
     SetWishes(gWishes.get());
     SetObjectWishEvents(&gWishEventsView);
     SetWishQueries(&gWishQueries);
+    Simulation::SetWishesDisplay(&gWishesDisplay);
 }
 
 void StopServices()
 {
     EndGame();
+    Simulation::SetWishesDisplay(nullptr);
     SetObjectWishEvents(nullptr);
     SetWishQueries(nullptr);
     SetWishes(nullptr);
@@ -248,6 +255,8 @@ void EndGame()
     gObjectWorld.selected = nullptr;
     gObjectWorld.playedHouse = 0;
     gNeighborhoodServices.notes.clear();
+    gNeighborhoodServices.heard.clear();
+    gWishesDisplay.Clear();
     Globs::ResetGameSingletons();
     SetLotsLayout(nullptr);
     SetTownLayout(nullptr);
@@ -328,6 +337,17 @@ LotsLayout* GetLevelLayout()
 const std::vector<WishNote>& GetWishNotes()
 {
     return gNeighborhoodServices.notes;
+}
+
+long long CountWishNotes(short record)
+{
+    const auto found = gNeighborhoodServices.heard.find(record);
+    return found == gNeighborhoodServices.heard.end() ? 0 : found->second;
+}
+
+GameStandIns::HeadlessWishesDisplay& GetWishesDisplay()
+{
+    return gWishesDisplay;
 }
 
 void SettleObjectsOnLots()

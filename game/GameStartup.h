@@ -13,6 +13,11 @@
 
 class LotsLayout;
 
+namespace GameStandIns
+{
+class HeadlessWishesDisplay;
+}
+
 namespace GameStartup
 {
 
@@ -55,5 +60,10 @@ struct WishNote
     int times = 1;
 };
 const std::vector<WishNote>& GetWishNotes();
+// Every wish notification the record was sent this game.
+long long CountWishNotes(short record);
+// The wishes display of the headless game: the selected tav's offered and
+// promised wishes and what became of them.
+GameStandIns::HeadlessWishesDisplay& GetWishesDisplay();
 
 } // namespace GameStartup

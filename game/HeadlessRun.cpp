@@ -20,6 +20,7 @@
 #include "foundation/text/Printf.h"
 #include "game/BackgroundCommands.h"
 #include "game/GameStartup.h"
+#include "game/standins/WishesStandIns.h"
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/common/WeatherManager.h"
@@ -635,6 +636,9 @@ void HeadlessRun::Run()
         GatherPersonsInTheHouse(mPersons);
         NoteMoodlets(mPersons);
         NoteQueuedActions(mPersons);
+        if (mOptions.promise && registry)
+            if (auto* selected = dynamic_cast<cXPerson*>(registry->GetSelectedPerson()))
+                GameStartup::GetWishesDisplay().PromiseOffered(selected->GetNeighbor());
         if (period > 0 && tick % period < ran)
             Report();
     }
@@ -645,6 +649,7 @@ void HeadlessRun::Run()
     if (mTreeErrors > 0)
         EmitError("simulate: %d ticks with a tree error\n", mTreeErrors);
     ReportLife();
+    ReportWishes();
     ReportCars();
     LeaveLiveMode();
     // The street traffic is for show: the house is saved without it, as
@@ -856,10 +861,9 @@ void HeadlessRun::Report() const
             TownRelationships& relationships = GetTownRelationships();
             for (const Neighbor* other : relationships.GetOthers(record))
                 liking += relationships.GetLiking(record, other);
-            const auto* wishes = dynamic_cast<const Simulation::WishesManagerStandIn*>(record->GetWishesManager());
             Snprintf(text, sizeof text, " moodlets %d liking %d wishes %d",
                      moodlets ? static_cast<int>(moodlets->GetInstances().size()) : 0, static_cast<int>(liking),
-                     wishes ? static_cast<int>(wishes->GetHeardCount()) : 0);
+                     static_cast<int>(GameStartup::CountWishNotes(record->GetID())));
             line += text;
         }
         // What the person runs; an interaction that only waits in its queue
@@ -998,6 +1002,55 @@ void HeadlessRun::ReportTraitsAndSkills(const Neighbor& record) const
          simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
          simulator->GetGlobal(cSimulator::kGlobalMinute), record.GetName(), line.empty() ? " none" : line.c_str(),
          skills.empty() ? " none" : skills.c_str());
+}
+
+void HeadlessRun::ReportWishes() const
+{
+    Neighborhood* town = GetNeighborhood();
+    const GameStandIns::HeadlessWishesDisplay& display = GameStartup::GetWishesDisplay();
+    // By person, in the order they were first shown a wish.
+    std::vector<short> shownTo;
+    for (const auto& note : display.notes)
+        if (std::find(shownTo.begin(), shownTo.end(), note.record) == shownTo.end())
+            shownTo.push_back(note.record);
+    // Then those whose wishes were shown before a load and none since.
+    for (cXPerson* person : mPersons)
+        if (const Simulation::WishesManager* wishes = Simulation::GetPersonWishesManager(person->GetNeighbor());
+            wishes && wishes->CountOffered() + wishes->CountPromised() > 0 &&
+            std::find(shownTo.begin(), shownTo.end(), person->GetNeighbor()->GetID()) == shownTo.end())
+            shownTo.push_back(person->GetNeighbor()->GetID());
+    for (short id : shownTo)
+    {
+        Neighbor* record = town ? town->FindNeighborByID(id) : nullptr;
+        std::string lists[3];
+        static constexpr GameStandIns::HeadlessWishesDisplay::What kWhats[] = {
+            GameStandIns::HeadlessWishesDisplay::kOffered, GameStandIns::HeadlessWishesDisplay::kPromised,
+            GameStandIns::HeadlessWishesDisplay::kFulfilled};
+        for (const auto& note : display.notes)
+            for (int i = 0; i < 3; ++i)
+                if (note.record == id && note.what == kWhats[i])
+                {
+                    char wish[48];
+                    const Neighbor* about = town && note.target != 0 ? town->FindNeighborByID(note.target) : nullptr;
+                    Snprintf(wish, sizeof wish, "%04X%s%s", static_cast<unsigned>(note.eventId), about ? "@" : "",
+                             about ? about->GetName() : "");
+                    lists[i] += (lists[i].empty() ? "" : ",") + std::string(wish);
+                }
+        for (std::string& list : lists)
+            if (list.empty())
+                list = "none";
+        Emit("simulate: wishes of %s offered %s promised %s fulfilled %s\n", NameOf(record), lists[0].c_str(),
+             lists[1].c_str(), lists[2].c_str());
+        if (const Simulation::WishesManager* wishes = Simulation::GetPersonWishesManager(record))
+            Emit("simulate: wishes of %s hold offered %d promised %d done %d, lifetime happiness %d, lifetime wish "
+                 "%d at %d%%\n",
+                 NameOf(record), wishes->CountOffered(), wishes->CountPromised(), wishes->GetCompletedWishesCount(),
+                 static_cast<int>(record->GetLifetimeHappinessScore()),
+                 static_cast<int>(wishes->GetLifeState().lifetimeWish.GetEventId()),
+                 static_cast<int>(wishes->CalculateLifetimeWishPercentage()));
+    }
+    for (const std::string& sting : display.stings)
+        Emit("simulate: wishes sting %s\n", sting.c_str());
 }
 
 // Each career slot a person holds: the career and level, the three meters,

@@ -34,6 +34,9 @@ struct HeadlessRunOptions
     // a save (which a --save then replaces); without it a save that fails
     // its checks stops the run.
     bool newGame = false;
+    // The player promises the selected person's first offered wish whenever
+    // one of its promises is free.
+    bool promise = false;
 };
 
 class cXPerson;
@@ -106,6 +109,9 @@ private:
     void ReportHousehold() const;
     // Every person's opportunities: taken, completed and offered as a giver.
     void ReportOpportunities() const;
+    // The selected person's wishes: offered, promised and fulfilled, what
+    // its manager holds at the end, and its lifetime happiness.
+    void ReportWishes() const;
     // The household's possessions at the end: its funds, what its fridge
     // holds, the recipes its persons know and how many of the lot's objects
     // it owns.

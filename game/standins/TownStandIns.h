@@ -6,6 +6,7 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/opportunities/OpportunityInstall.h"
+#include "simulation/life/wishes/WishesInstall.h"
 #include "simulation/person/mood/MoodletManager.h"
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/SkillManager.h"
@@ -14,6 +15,8 @@
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/SocialStandIns.h"
+
+#include <map>
 
 namespace GameStandIns
 {
@@ -142,7 +145,7 @@ public:
         auto* person = dynamic_cast<cXPerson*>(object);
         return person ? person->GetPersonData(cXPerson::kRecordIdEntry) : 0;
     }
-    // Until the wishes come, the notifications are kept for the report.
+    // The notifications are kept for the report, and counted by record.
     int NotifyWishes(Neighbor* record, const Wishes::Notification& notification) override
     {
         // A skill tells its wish at every gain: a repeat is counted on the note
@@ -157,9 +160,18 @@ public:
                 ++kept->times;
             else
                 Simulation::KeepLatest(notes, note);
+            ++heard[record->GetID()];
         }
-        // The record's own wishes hear it too.
+        // The record's own wishes hear it too; a record still holding the
+        // town's stand-in hears it there.
+        if (Simulation::GetPersonWishesManager(record))
+            return Simulation::NotifyPersonWishes(record, notification);
         return NeighborhoodServices::NotifyWishes(record, notification);
+    }
+    void InitWishes(Neighbor* record) override { Simulation::InitPersonWishes(record); }
+    void CleanUpWishesReferencingNeighbor(Neighbor* owner, short id) override
+    {
+        Simulation::CleanUpPersonWishes(owner, id);
     }
     void MoveToMiddleOfLot(cXObject* object) override
     {
@@ -173,6 +185,7 @@ public:
                 person->GetAnimator()->ResetAwarenessManager();
     }
     std::vector<GameStartup::WishNote> notes;
+    std::map<short, long long> heard;
 };
 
 // The town's households; the player's household answers for the selected

@@ -122,7 +122,7 @@ SimulateParsed ParseSimulate(std::vector<std::string> args)
 TEST(SimulateOptions, AreTakenOutWithTheModeAndLeaveTheHostOptions)
 {
     SimulateParsed p = ParseSimulate({"tavs", "simulate", "--ticks", "100", "--disc", "d", "--seed", "4294967295",
-                                      "--house", "3", "--report-every", "0", "--save", "--fast"});
+                                      "--house", "3", "--report-every", "0", "--save", "--promise", "--fast"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_TRUE(p.simulate);
     EXPECT_EQ(p.options.ticks, 100);
@@ -130,6 +130,7 @@ TEST(SimulateOptions, AreTakenOutWithTheModeAndLeaveTheHostOptions)
     EXPECT_EQ(p.options.house, 3);
     EXPECT_EQ(p.options.reportEveryHours, 0);
     EXPECT_TRUE(p.options.save);
+    EXPECT_TRUE(p.options.promise);
     EXPECT_EQ(p.left, (std::vector<std::string>{"tavs", "--disc", "d", "--fast"}));
 
     // Without the mode word nothing is taken, and the defaults are one game
@@ -142,6 +143,7 @@ TEST(SimulateOptions, AreTakenOutWithTheModeAndLeaveTheHostOptions)
     EXPECT_EQ(plain.options.seed, 1u);
     EXPECT_EQ(plain.options.house, 1);
     EXPECT_FALSE(plain.options.save);
+    EXPECT_FALSE(plain.options.promise);
 }
 
 TEST(SimulateOptions, BadValuesAreRefusedWithAReason)

@@ -232,13 +232,13 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 
 // The demo's trees put their windows up: the television asks once in the
 // afternoon (answered for the player a tick later) and the lamp leaves a
-// notice at night, each with its tokens filled. On the first seed's day the
-// household sleeps through the afternoon since the neighbours draw their
-// opportunity requests from the shared random numbers, so the second seed's
-// day is played.
+// notice at night, each with its tokens filled. Whether the household is
+// awake in the afternoon depends on the shared random numbers, which the
+// neighbours' opportunity requests and the wishes offered draw from; on the
+// first seed's day it is.
 TEST_F(HeadlessGame, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
 {
-    const Outcome day = Play({"--seed", "2"});
+    const Outcome day = Play({"--seed", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     auto count = [&](const std::string& line) {
         std::size_t n = 0;
@@ -1264,4 +1264,39 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
         EXPECT_EQ(back[name].age, line.age) << name;
     }
     EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
+}
+
+// The selected tav is offered wishes from the demo's trees; with --promise
+// the player promises them as they come, a save keeps the promises, and
+// without it none is promised.
+TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
+{
+    static const std::regex kWishes(R"(simulate: wishes of (\S+) offered (\S+) promised (\S+) fulfilled (\S+))");
+    static const std::regex kHeld(R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+))");
+    const Outcome promised = Play({"--promise", "--report-every", "0", "--save"});
+    ASSERT_EQ(promised.status, 0) << promised.out << promised.err;
+    std::smatch wishes;
+    ASSERT_TRUE(std::regex_search(promised.out, wishes, kWishes)) << promised.out;
+    EXPECT_EQ(wishes[1].str(), "tav_ivy");
+    EXPECT_NE(wishes[2].str(), "none");
+    EXPECT_NE(wishes[3].str(), "none");
+    std::smatch held;
+    ASSERT_TRUE(std::regex_search(promised.out, held, kHeld)) << promised.out;
+    const std::string promises = held[3].str();
+    EXPECT_NE(promises, "0");
+
+    const Outcome loaded = Play({"--ticks", "30", "--report-every", "0"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    std::smatch again;
+    ASSERT_TRUE(std::regex_search(loaded.out, again, kHeld)) << loaded.out;
+    EXPECT_EQ(again[3].str(), promises) << loaded.out;
+    ReloadTwiceUnchanged();
+
+    fs::remove_all(mDir / "nand");
+    fs::create_directories(mDir / "nand");
+    const Outcome left = Play({"--report-every", "0"});
+    ASSERT_EQ(left.status, 0) << left.out << left.err;
+    ASSERT_TRUE(std::regex_search(left.out, wishes, kWishes)) << left.out;
+    EXPECT_NE(wishes[2].str(), "none");
+    EXPECT_EQ(wishes[3].str(), "none");
 }

@@ -13,6 +13,7 @@
 #include "level/lots/LotTables.h"
 #include "platform/thp/THP.h"
 #include "simulation/base/objectdata/ObjectDatabase.h"
+#include "simulation/life/wishes/WishesFormat.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "tools/common/CommandLine.h"
@@ -38,6 +39,7 @@
 #include "tools/dump/records/SaveInspector.h"
 #include "tools/dump/records/ThumbnailRecordDump.h"
 #include "tools/dump/records/TraitDump.h"
+#include "tools/dump/records/WishesManagerDump.h"
 #include "tools/dump/records/WorldDump.h"
 #include "tools/lot/LotText.h"
 #include "ui/core/LocStringTable.h"
@@ -108,6 +110,9 @@ const char* const kUsage =
     "  opportunity|opportunities FILE VERSION   a person's opportunity records at a save\n"
     "      VERSION (226 today): one opportunity's status record, or the whole opportunity\n"
     "      manager's record (taken, completed and offered), as the person's record holds it\n"
+    "  wishesmanager FILE VERSION DISC   a person's wishes manager record at a save VERSION\n"
+    "      (226 today), as the person's record holds it: slots, promises, the waiting lists and\n"
+    "      the wishes let go, named by the wishes resource of the DISC the save was played on\n"
     "  career FILE VERSION [CAREER LEVEL [PARTCAREER PARTLEVEL]]   a person's career record at\n"
     "      a save VERSION (226 today), for a person of that main and part-time career and level\n"
     "      (0 when not given), which the person record holds and which say what carpools follow\n"
@@ -1054,6 +1059,24 @@ int DumpTraitRecord(const std::string& path, int version)
     return Verdict(path, described, passes);
 }
 
+// The record's wishes are named by the disc's wishes resource.
+int DumpWishesManagerRecord(const std::string& path, int version, const std::string& disc)
+{
+    Bytes bytes;
+    Bytes stored;
+    Bytes resource;
+    if (!ReadWhole(path, bytes) ||
+        !FindResource(disc, "binaries", EResourceManager::CalcId(wishesformat::kResourceName), stored) ||
+        !BinaryPayload(stored, wishesformat::kResourceName, resource))
+        return 1;
+    // The payload ends in the terminating byte a binary resource gets.
+    resource.pop_back();
+    bool passes = false;
+    const std::string described = DescribeWishesManagerRecord(bytes, version, resource, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
+}
+
 // `version`: the save version of the house that holds it.
 int DumpPersonRecord(const std::string& path, int version)
 {
@@ -1185,16 +1208,16 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},     {"table", 3, 5},         {"objects", 1, 2},
-                  {"header", 1, 2},        {"save", 1, 3},        {"big", 1, 2},           {"texture", 1, 2},
-                  {"shader", 1, 2},        {"flash", 1, 2},       {"model", 1, 3},         {"font", 1, 3},
-                  {"character", 1, 3},     {"movie", 1, 2},       {"ambientscore", 1, 2},  {"world", 1, 1},
-                  {"thmb", 2, 2},          {"commodities", 2, 2}, {"moodlets", 2, 2},      {"person", 2, 2},
-                  {"tuning", 1, 1},        {"waypoints", 1, 1},   {"options", 1, 1},       {"influences", 1, 1},
-                  {"strings", 1, 2},       {"anim", 1, 3},        {"notetracks", 1, 3},    {"wishes", 1, 1},
-                  {"relationships", 2, 2}, {"opportunity", 2, 2}, {"opportunities", 2, 2}, {"career", 2, 6},
-                  {"carpool", 2, 2},       {"jobhistory", 2, 2},  {"careerworkers", 2, 2}, {"traits", 2, 2},
-                  {"lots", 1, 1}};
+    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},      {"table", 3, 5},         {"objects", 1, 2},
+                  {"header", 1, 2},        {"save", 1, 3},         {"big", 1, 2},           {"texture", 1, 2},
+                  {"shader", 1, 2},        {"flash", 1, 2},        {"model", 1, 3},         {"font", 1, 3},
+                  {"character", 1, 3},     {"movie", 1, 2},        {"ambientscore", 1, 2},  {"world", 1, 1},
+                  {"thmb", 2, 2},          {"commodities", 2, 2},  {"moodlets", 2, 2},      {"person", 2, 2},
+                  {"tuning", 1, 1},        {"waypoints", 1, 1},    {"options", 1, 1},       {"influences", 1, 1},
+                  {"strings", 1, 2},       {"anim", 1, 3},         {"notetracks", 1, 3},    {"wishes", 1, 1},
+                  {"relationships", 2, 2}, {"opportunity", 2, 2},  {"opportunities", 2, 2}, {"career", 2, 6},
+                  {"carpool", 2, 2},       {"jobhistory", 2, 2},   {"careerworkers", 2, 2}, {"traits", 2, 2},
+                  {"lots", 1, 1},          {"wishesmanager", 3, 3}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1284,6 +1307,13 @@ int Run(int argc, char** argv)
         if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
             return 2;
         return DumpOpportunityRecord(argv[2], static_cast<int>(version), kind == "opportunities");
+    }
+    if (kind == "wishesmanager")
+    {
+        long long version = 0;
+        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
+            return 2;
+        return DumpWishesManagerRecord(argv[2], static_cast<int>(version), argv[4]);
     }
     if (kind == "career" || kind == "carpool" || kind == "jobhistory" || kind == "careerworkers")
         return DumpCareerRecords(kind, argc, argv);

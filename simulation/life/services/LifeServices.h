@@ -6,7 +6,7 @@
 #pragma once
 
 #include "simulation/life/careers/CareerServices.h"
-#include "simulation/life/opportunities/OpportunityInstall.h"
+#include "simulation/life/wishes/WishesInstall.h"
 #include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/town/neighborhood/Globs.h"
 
@@ -24,7 +24,7 @@ public:
     void StreamManager(GameManager which, void* manager, ReconBuffer* stream, int version) override;
 };
 
-class LifeNeighborServices : public Opportunities::OpportunityNeighborServices
+class LifeNeighborServices : public WishesNeighborServices
 {
 public:
     void ReadLegacyTraits(Neighbor* record, ReconBuffer* stream, int version) override;
@@ -45,8 +45,9 @@ public:
     bool GetTraitName(unsigned int trait, BString2* out) override;
 };
 
-// The life subsystem's record services over the careers' and the
-// opportunities' (installed after them), and the trait catalogue's texts from the game's language tables.
+// The life subsystem's record services over the careers', the
+// opportunities' and the wishes' (installed after them), and the trait catalogue's texts from the game's language
+// tables.
 void InstallLifeServices();
 
 } // namespace Simulation

@@ -500,6 +500,7 @@ void WishesManager::Update()
     UpdateTimerBookmarks();
     UpdateConditionBookmarks();
     UpdateInactiveBookmark();
+    CheckLifetimeWishCompletion();
     if (mPruneRequested)
     {
         RemoveUncompletableWishes();
@@ -509,6 +510,8 @@ void WishesManager::Update()
 
 void WishesManager::FirstUpdate()
 {
+    if (!IsLifetimeWishChosen() && mpTav->IsYoungAdultOrAbove())
+        SetRandomLifetimeWish();
     if (mLoadedFromSave)
         ShowAllWishes();
     else

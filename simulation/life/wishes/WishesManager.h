@@ -35,6 +35,8 @@ public:
     virtual void ResetCurrentWishes(const Neighbor* tav) = 0;
     // The moodlet and the music of a promise come true.
     virtual void OnWishCompletion(Neighbor* tav) = 0;
+    // The lifetime wish of the tav came true.
+    virtual void OnLifetimeWishCompletion(Neighbor*) {}
 };
 
 WishesDisplay* GetWishesDisplay();
@@ -125,7 +127,28 @@ public:
     LifeState& GetLifeState() { return mLife; }
     const LifeState& GetLifeState() const { return mLife; }
 
+    // The lifetime wish: one of the wishes resource's list, chosen once for
+    // a young adult or older, measured and completed with its score.
+    void SetLifetimeWish(const Wishes::LifetimeWish& wish);
+    // None when the resource lists none.
+    void SetRandomLifetimeWish();
+    bool IsLifetimeWishChosen() const { return mLife.lifetimeWish.Get() != nullptr; }
+    bool IsLifetimeWishCompleted() const { return mLife.lifetimeWishCompleted; }
+    void CheckLifetimeWishCompletion();
+    void CompleteWish();
+    // 0 to 100.
+    float CalculateLifetimeWishPercentage() const;
+    void NotifyNewPartner(int partnerGuid);
+    void NotifySpouseDead(const Neighbor* spouse);
+    // Records a value in a list of distinct values ended by a 0 entry; true
+    // exactly when it took the list's last entry.
+    static bool NotifyNewGeneric(int value, int* list, unsigned count);
+    int GetRaisedChildrenCount();
+
 private:
+    // The progress of the lifetime wish `id` before clamping, and whether
+    // its test says it is completed; false for an id outside the list.
+    bool LifetimeWishProgress(unsigned short id, float& progress, bool& completed) const;
     bool AddBookmarkIfAvailable(const Wishes::Bookmark& bookmark, int depth);
     bool ShouldProgressOnNode(Wishes::Bookmark& bookmark, bool& completable) const;
     bool AddPriorityBookmark(const Wishes::Bookmark& bookmark);

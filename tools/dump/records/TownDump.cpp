@@ -4,6 +4,7 @@
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/life/careers/CareerDataManager.h"
 #include "simulation/life/careers/CareerServices.h"
+#include "simulation/life/wishes/WishesInstall.h"
 #include "simulation/town/household/House.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
@@ -67,7 +68,7 @@ public:
 
 private:
     NeighborServices* mPrevious;
-    Simulation::Careers::CareerNeighborServices mServices;
+    Simulation::WishesNeighborServices mServices;
 };
 
 void DescribePersons(std::string& out, ReconBuffer& reader, int version)

@@ -1,0 +1,167 @@
+// The live-mode wishes display of the headless game: it takes every wish
+// offered to the selected tav and holds the promised ones, as the display's
+// pending and current lists would, and writes down what became of each for
+// the report. A promise come true brings its moodlet; its music only goes
+// into the list of stings played.
+#pragma once
+
+#include "simulation/life/wishes/WishesDatabase.h"
+#include "simulation/life/wishes/WishesInstall.h"
+#include "simulation/life/wishes/WishesManager.h"
+#include "simulation/person/mood/MoodletManager.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/SocialStandIns.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace GameStandIns
+{
+
+class HeadlessWishesDisplay : public Simulation::WishesDisplay
+{
+public:
+    static constexpr Simulation::Moodlets::MoodletNames kFulfilledMoodlet = 79;
+    static constexpr Simulation::Moodlets::Origin kFulfilledOrigin = 45;
+
+    struct Shown
+    {
+        short record = 0;
+        Wishes::NodeIdentifier id;
+    };
+    // What became of a wish: offered, promised, fulfilled, pruned or let go.
+    enum What : char
+    {
+        kOffered = 'o',
+        kPromised = 'p',
+        kFulfilled = 'f',
+        kPruned = 'x',
+        kWithdrawn = 'w',
+    };
+    struct Note
+    {
+        short record = 0;
+        unsigned short eventId = 0;
+        short target = 0;
+        What what = kOffered;
+    };
+
+    bool AddPendingWish(const Neighbor* tav, const Wishes::Bookmark& wish) override
+    {
+        if (!tav || !wish.IsAssigned())
+            return false;
+        pending.push_back(Shown{tav->GetID(), wish.GetIdentifier()});
+        Write(tav, wish.GetIdentifier(), kOffered);
+        return true;
+    }
+    void RemovePendingWish(const Neighbor* tav, const Wishes::NodeIdentifier& wish) override
+    {
+        if (Take(pending, tav, wish))
+            Write(tav, wish, kWithdrawn);
+    }
+    bool AddCurrentWish(const Neighbor* tav, const Wishes::Bookmark& wish) override
+    {
+        if (!tav || !wish.IsAssigned())
+            return false;
+        Take(current, tav, wish.GetIdentifier());
+        current.push_back(Shown{tav->GetID(), wish.GetIdentifier()});
+        return true;
+    }
+    void RemoveCurrentWish(const Neighbor* tav, const Wishes::NodeIdentifier& wish, int mode) override
+    {
+        Take(current, tav, wish);
+        Write(tav, wish, mode == kFulfilled ? HeadlessWishesDisplay::kFulfilled : HeadlessWishesDisplay::kPruned);
+    }
+    // The current list shows again what the tav's manager has promised.
+    void ResetCurrentWishes(const Neighbor* tav) override
+    {
+        if (!tav)
+            return;
+        current.erase(std::remove_if(current.begin(), current.end(),
+                                     [&](const Shown& shown) { return shown.record == tav->GetID(); }),
+                      current.end());
+        const Simulation::WishesManager* wishes = Simulation::GetPersonWishesManager(const_cast<Neighbor*>(tav));
+        if (!wishes)
+            return;
+        for (int s = 0; s < Simulation::WishesManager::kSlotCount; ++s)
+            if (wishes->GetSlot(s).IsAssigned() && wishes->FindActiveSlotIndex(s) >= 0)
+                current.push_back(Shown{tav->GetID(), wishes->GetSlot(s).GetIdentifier()});
+    }
+    void OnWishCompletion(Neighbor* tav) override
+    {
+        if (Simulation::Moodlets::MoodletManager* moodlets = Simulation::Moodlets::GetMoodletManager(tav))
+            moodlets->AddElement(kFulfilledMoodlet, kFulfilledOrigin);
+        stings.emplace_back("mu_sting_dream_fullfill01");
+    }
+    void OnLifetimeWishCompletion(Neighbor*) override { stings.emplace_back("mu_sting_lifetime_achievement01"); }
+
+    // The player's part: the first offered wish of the tav promised whenever
+    // a promise is free, through the manager, as the display's button does.
+    void PromiseOffered(Neighbor* tav)
+    {
+        Simulation::WishesManager* wishes = Simulation::GetPersonWishesManager(tav);
+        if (!wishes)
+            return;
+        for (std::size_t i = 0; i < pending.size();)
+        {
+            if (wishes->CountPromised() >= Simulation::WishesManager::kPromiseCount)
+                return;
+            const Shown shown = pending[i];
+            if (shown.record != tav->GetID())
+            {
+                ++i;
+                continue;
+            }
+            // A wish the manager let go without a word is no longer shown.
+            if (wishes->FindSlot(shown.id) < 0 || !wishes->Add2ActiveBookmark(shown.id))
+            {
+                if (wishes->FindSlot(shown.id) < 0)
+                    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+                else
+                    ++i;
+                continue;
+            }
+            pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+            Write(tav, shown.id, kPromised);
+            const int slot = wishes->FindSlot(shown.id);
+            if (slot >= 0)
+                AddCurrentWish(tav, wishes->GetSlot(slot));
+        }
+    }
+
+    void Clear()
+    {
+        pending.clear();
+        current.clear();
+        notes.clear();
+        stings.clear();
+    }
+
+    std::vector<Shown> pending;
+    std::vector<Shown> current;
+    std::vector<Note> notes;
+    std::vector<std::string> stings;
+
+private:
+    static bool Take(std::vector<Shown>& list, const Neighbor* tav, const Wishes::NodeIdentifier& wish)
+    {
+        if (!tav)
+            return false;
+        const auto found = std::find_if(list.begin(), list.end(), [&](const Shown& shown) {
+            return shown.record == tav->GetID() && shown.id.IsSameNode(wish);
+        });
+        if (found == list.end())
+            return false;
+        list.erase(found);
+        return true;
+    }
+    void Write(const Neighbor* tav, const Wishes::NodeIdentifier& wish, What what)
+    {
+        if (!tav || !wish.node)
+            return;
+        Simulation::KeepLatest(notes, Note{tav->GetID(), wish.node->GetEventID(), wish.GetTarget(), what});
+    }
+};
+
+} // namespace GameStandIns

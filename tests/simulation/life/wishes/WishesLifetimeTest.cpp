@@ -1,0 +1,160 @@
+// The lifetime wish: its choice, its progress from the tav's life and its
+// completion, over a compiled test resource.
+#include "simulation/life/wishes/WishConditions.h"
+#include "simulation/life/wishes/WishesManager.h"
+#include "tests/simulation/life/WishesFixture.h"
+#include "tests/simulation/town/LifeFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using lifetest::kAdultStart;
+using Simulation::WishesManager;
+
+const char kSource[] = R"(
+event 1 0 0 0
+lifetime 27701 score=1000
+lifetime 48943 score=2000
+lifetime 27429 score=3000
+lifetime 11111 score=10
+tree 1
+node 1 happiness=10 timeout=1
+)";
+
+struct Friends : WishQueries
+{
+    int CountFriends(const Neighbor*) override { return friends; }
+    int friends = 0;
+};
+
+class Lifetime : public lifetest::Life
+{
+protected:
+    explicit Lifetime(const char* source = kSource) : data(wishtest::Bytes(3, source))
+    {
+        SetWishQueries(&queries);
+        tav = Person(kAdultStart);
+        manager.SetNeighbor(tav);
+    }
+    ~Lifetime() override { SetWishQueries(nullptr); }
+    void Choose(unsigned short id)
+    {
+        manager.SetLifetimeWish(Wishes::LifetimeWish(GetWishes()->GetLifetimeWish(id)));
+        ASSERT_TRUE(manager.IsLifetimeWishChosen()) << id;
+    }
+
+    wishtest::InstalledWishes data;
+    Friends queries;
+    Neighbor* tav = nullptr;
+    WishesManager manager;
+};
+
+TEST(LifetimeLists, AValueIsTakenOnceAndTheLastEntryIsTold)
+{
+    int list[3] = {};
+    EXPECT_FALSE(WishesManager::NotifyNewGeneric(5, list, 3));
+    EXPECT_FALSE(WishesManager::NotifyNewGeneric(5, list, 3));
+    EXPECT_FALSE(WishesManager::NotifyNewGeneric(6, list, 3));
+    EXPECT_TRUE(WishesManager::NotifyNewGeneric(7, list, 3));
+    EXPECT_FALSE(WishesManager::NotifyNewGeneric(8, list, 3));
+    EXPECT_EQ(list[2], 7);
+}
+
+TEST_F(Lifetime, TheTenthDistinctPartnerCompletesItWithItsScore)
+{
+    Choose(27701);
+    const float before = tav->GetLifetimeHappinessScore();
+    for (int guid = 1; guid <= 9; ++guid)
+    {
+        manager.NotifyNewPartner(guid);
+        manager.NotifyNewPartner(guid);
+    }
+    EXPECT_FLOAT_EQ(manager.CalculateLifetimeWishPercentage(), 90.0f);
+    manager.CheckLifetimeWishCompletion();
+    EXPECT_FALSE(manager.IsLifetimeWishCompleted());
+    manager.NotifyNewPartner(10);
+    EXPECT_TRUE(manager.IsLifetimeWishCompleted());
+    EXPECT_FLOAT_EQ(manager.CalculateLifetimeWishPercentage(), 100.0f);
+    EXPECT_FLOAT_EQ(tav->GetLifetimeHappinessScore(), before + 1000.0f);
+}
+
+TEST_F(Lifetime, ARichSpouseGivesHalfAndItsDeathCompletesIt)
+{
+    Choose(48943);
+    EXPECT_FLOAT_EQ(manager.CalculateLifetimeWishPercentage(), 0.0f);
+    Neighbor* spouse = Person(kAdultStart, true);
+    manager.GetLifeState().richSpouseGuid = spouse->GetGUID();
+    EXPECT_FLOAT_EQ(manager.CalculateLifetimeWishPercentage(), 50.0f);
+    manager.NotifySpouseDead(tav);
+    EXPECT_FALSE(manager.IsLifetimeWishCompleted());
+    manager.NotifySpouseDead(spouse);
+    EXPECT_TRUE(manager.IsLifetimeWishCompleted());
+}
+
+TEST_F(Lifetime, FriendsAreMeasuredAndTwentyCompleteIt)
+{
+    Choose(27429);
+    queries.friends = 10;
+    manager.CheckLifetimeWishCompletion();
+    EXPECT_FALSE(manager.IsLifetimeWishCompleted());
+    EXPECT_FLOAT_EQ(manager.CalculateLifetimeWishPercentage(), 50.0f);
+    queries.friends = 20;
+    manager.CheckLifetimeWishCompletion();
+    EXPECT_TRUE(manager.IsLifetimeWishCompleted());
+}
+
+TEST_F(Lifetime, AnUnknownWishIsDroppedAtTheTest)
+{
+    Choose(11111);
+    manager.CheckLifetimeWishCompletion();
+    EXPECT_FALSE(manager.IsLifetimeWishChosen());
+    EXPECT_FLOAT_EQ(manager.CalculateLifetimeWishPercentage(), 0.0f);
+}
+
+TEST_F(Lifetime, TheChoiceIsOneOfTheList)
+{
+    manager.SetRandomLifetimeWish();
+    ASSERT_TRUE(manager.IsLifetimeWishChosen());
+    const unsigned short id = manager.GetLifeState().lifetimeWish.GetEventId();
+    EXPECT_TRUE(id == 27701 || id == 48943 || id == 27429 || id == 11111) << id;
+}
+
+// A child grown to a teen counts as raised and leaves its place to the next;
+// a 0 entry ends the walk, and a walk over no babies ends at once.
+TEST_F(Lifetime, RaisedChildrenAreCountedOnceAndEmptyEntriesEndTheWalk)
+{
+    EXPECT_EQ(manager.GetRaisedChildrenCount(), 0);
+    Neighbor* teen = Person(lifetest::kTeenStart);
+    Neighbor* child = Person(lifetest::kChildStart);
+    int* babies = manager.GetLifeState().babyGuids;
+    babies[0] = teen->GetGUID();
+    babies[1] = child->GetGUID();
+    EXPECT_EQ(manager.GetRaisedChildrenCount(), 1);
+    EXPECT_EQ(babies[0], child->GetGUID());
+    EXPECT_EQ(babies[1], 0);
+    EXPECT_EQ(manager.GetRaisedChildrenCount(), 1);
+    babies[0] = 0;
+    babies[1] = teen->GetGUID();
+    EXPECT_EQ(manager.GetRaisedChildrenCount(), 1);
+    EXPECT_EQ(babies[1], teen->GetGUID());
+}
+
+class NoLifetimeWishes : public Lifetime
+{
+protected:
+    NoLifetimeWishes() : Lifetime("event 1 0 0 0\ntree 1\nnode 1 happiness=10 timeout=1\n") {}
+};
+
+// Without any in the resource none is chosen.
+TEST_F(NoLifetimeWishes, NoneIsChosen)
+{
+    manager.SetRandomLifetimeWish();
+    EXPECT_FALSE(manager.IsLifetimeWishChosen());
+}
+
+} // namespace
