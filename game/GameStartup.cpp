@@ -16,6 +16,7 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
 #include "simulation/life/opportunities/OpportunityInstall.h"
+#include "simulation/life/rewards/RewardInstall.h"
 #include "simulation/life/wishes/TownWishQueries.h"
 #include "simulation/life/wishes/WishEventsView.h"
 #include "simulation/life/wishes/WishesDatabase.h"
@@ -160,6 +161,8 @@ void InstallSubsystems()
     // Each record's opportunity manager comes from the opportunities.
     Simulation::Opportunities::InstallOpportunityServices();
     Simulation::Opportunities::SetOpportunityServices(&gOpportunities);
+    // The lifetime rewards take the records' last manager over.
+    Simulation::InstallRewardServices();
     SetTransportationServices(&gTransportation);
     // The careers' text tokens.
     SetObjectShellServices(&gCareerTexts);

@@ -5,6 +5,7 @@
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/life/careers/CareerDataManager.h"
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
+#include "simulation/life/rewards/RewardManager.h"
 #include "simulation/person/influence/PassiveInfluenceMap.h"
 #include "simulation/person/mood/MoodletManager.h"
 #include "simulation/person/motives/CommodityTuning.h"
@@ -62,6 +63,8 @@ public:
     {
         if (which == GameManager::kCareerData)
             return new Simulation::Careers::CareerDataManager;
+        if (which == GameManager::kReward)
+            return new Simulation::RewardManager;
         if (which != GameManager::kSpawner)
             return nullptr;
         auto* spawner = new SpawnerManager;
@@ -72,6 +75,8 @@ public:
     {
         if (which == GameManager::kCareerData)
             delete static_cast<Simulation::Careers::CareerDataManager*>(manager);
+        if (which == GameManager::kReward)
+            delete static_cast<Simulation::RewardManager*>(manager);
         if (which != GameManager::kSpawner)
             return;
         SetSpawnerManager(nullptr);

@@ -444,9 +444,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "2BF4C181"},
-        {"2", "86DBC524"},
-        {"3", "91694BE9"},
+        {"1", "D7B8C923"},
+        {"2", "CE5C4E0A"},
+        {"3", "C1944870"},
     };
     for (const auto& day : kDays)
     {
