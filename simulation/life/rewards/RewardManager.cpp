@@ -100,18 +100,19 @@ void RewardManager::GiveCareerPerformanceReward(Neighbor* tav, short amount, int
     PersonCareerManager* careers = CareerOutsideWork(tav);
     if (!careers)
         return;
-    const bool school = tav->GetNeighborPersonData(PersonCareerManager::kCareerID) == CareerDataManager::cSchoolCareerID;
-    const short performance = Clamp(tav->GetNeighborPersonData(PersonCareerManager::kPromotionMeter) + amount,
-                                    CareerDataManager::cMinimumPromotionMeter,
-                                    CareerDataManager::cMaximumPromotionMeter);
+    const bool school =
+        tav->GetNeighborPersonData(PersonCareerManager::kCareerID) == CareerDataManager::cSchoolCareerID;
+    const short performance =
+        Clamp(tav->GetNeighborPersonData(PersonCareerManager::kPromotionMeter) + amount,
+              CareerDataManager::cMinimumPromotionMeter, CareerDataManager::cMaximumPromotionMeter);
     tav->SetNeighborPersonData(PersonCareerManager::kPromotionMeter, performance);
     if (school)
         tav->SetNeighborPersonData(PersonCareerManager::kRecordedSchoolMeter, performance);
     const int daily = tav->GetNeighborPersonData(PersonCareerManager::kDailyGoal) + amount;
-    tav->SetNeighborPersonData(PersonCareerManager::kDailyGoal,
-                               school ? Clamp(daily, CareerDataManager::cMinimumPromotionMeter,
-                                              CareerDataManager::cMaximumPromotionMeter)
-                                      : static_cast<short>(daily));
+    tav->SetNeighborPersonData(
+        PersonCareerManager::kDailyGoal,
+        school ? Clamp(daily, CareerDataManager::cMinimumPromotionMeter, CareerDataManager::cMaximumPromotionMeter)
+               : static_cast<short>(daily));
 }
 
 void RewardManager::GiveRelationshipWithBossReward(Neighbor* tav, short amount, int)
