@@ -243,6 +243,16 @@ TEST_F(HeadlessGame, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
     EXPECT_EQ(count("$"), 0u) << day.out;
 }
 
+// The town's data gives Ada a lifetime reward; the report shows it with
+// each person's lifetime points, as the saved and reloaded house holds them.
+TEST_F(HeadlessGame, TheReportShowsLifetimePointsAndTheRewardTheTownGave)
+{
+    const Outcome run = Play({"--ticks", "600", "--seed", "1"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(" tav_ada lifetime points 500.0 rewards LR_OFFICE_HERO\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" tav_ben lifetime points 500.0 rewards none\n"), std::string::npos) << run.out;
+}
+
 // Left alone, the household chooses for itself: hunger falls and is won back
 // by eating, they sleep in the bed at night, and they walk to what serves
 // them (the reports' positions differ).
@@ -444,9 +454,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "D7B8C923"},
-        {"2", "CE5C4E0A"},
-        {"3", "C1944870"},
+        {"1", "DBE72FF5"},
+        {"2", "4DF16CFB"},
+        {"3", "19AC4F60"},
     };
     for (const auto& day : kDays)
     {

@@ -5,15 +5,13 @@
 #include "tools/dump/DumpText.h"
 #include "tools/dump/records/RecordBytes.h"
 
-
 using namespace Simulation;
 using dumptext::Append;
 
 std::vector<unsigned char> WriteLifetimeRewardRecord(unsigned int owned, int version)
 {
     PersonLifetimeRewardManager rewards(nullptr);
-    const records::Written mask =
-        records::CountAndWrite([&](ReconBuffer* b) { b->Recon32(&owned); });
+    const records::Written mask = records::CountAndWrite([&](ReconBuffer* b) { b->Recon32(&owned); });
     std::vector<unsigned char> copy(mask.bytes);
     ReconBuffer reading(copy.data(), static_cast<int>(copy.size()), ReconBuffer::kRead);
     rewards.DoStream(&reading, PersonLifetimeRewardManager::kVersionOwned);
@@ -50,7 +48,8 @@ std::string DescribeLifetimeRewardRecord(const std::vector<unsigned char>& recor
         text += "  owns none\n";
     if (owned >> LifetimeReward::kCount)
     {
-        Append(text, "  bits no reward has: 0x%08X (kept, never owned)\n", owned & ~((1u << LifetimeReward::kCount) - 1));
+        Append(text, "  bits no reward has: 0x%08X (kept, never owned)\n",
+               owned & ~((1u << LifetimeReward::kCount) - 1));
     }
     for (unsigned int motive = 0x01000000; motive <= 0x0100000F; ++motive)
     {

@@ -12,5 +12,4 @@ std::vector<unsigned char> WriteLifetimeRewardRecord(unsigned int owned, int ver
 // What the game reads of a record: the owned rewards by name, the bits no
 // reward has, the multipliers, and the reason when it is refused. `passes`,
 // when given, says whether the game reads the whole record.
-std::string DescribeLifetimeRewardRecord(const std::vector<unsigned char>& record, int version,
-                                         bool* passes = nullptr);
+std::string DescribeLifetimeRewardRecord(const std::vector<unsigned char>& record, int version, bool* passes = nullptr);
