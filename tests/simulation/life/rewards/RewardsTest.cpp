@@ -4,6 +4,7 @@
 #include "simulation/life/rewards/RewardManager.h"
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/services/CommodityServices.h"
+#include "simulation/social/relationships/RelationshipHooks.h"
 #include "simulation/town/household/FamilyImpl.h"
 #include "tests/simulation/life/careers/CareerGame.h"
 #include "tests/simulation/person/SkillTable.h"
@@ -284,6 +285,18 @@ TEST_F(Rewards, TheRecordKeepsTheOwnedMaskFromItsVersion)
     Lifetime(cut).DoStream(&partial, 226);
     EXPECT_TRUE(partial.Failed());
     EXPECT_EQ(Lifetime(cut).GetOwnedMask(), 0u);
+}
+
+TEST_F(Rewards, RelationshipsAskTheRecordsOwnRewards)
+{
+    Neighbor& tav = NewRecord();
+    Socializing::RelationshipHooks relationships;
+    EXPECT_FALSE(relationships.HasLifetimeReward(&tav, LifetimeReward::LR_ATTRACTIVE));
+    Lifetime(tav).AddLifetimeReward(LifetimeReward::LR_ATTRACTIVE);
+    EXPECT_TRUE(relationships.HasLifetimeReward(&tav, LifetimeReward::LR_ATTRACTIVE));
+    EXPECT_FALSE(relationships.HasLifetimeReward(nullptr, LifetimeReward::LR_ATTRACTIVE));
+    EXPECT_EQ(relationships.GetLifetimeRewardValue(LifetimeReward::LR_ATTRACTIVE), 25.0f);
+    EXPECT_EQ(relationships.GetLifetimeRewardValue(16), 0.0f);
 }
 
 TEST_F(Rewards, TheTableNamesAndPricesTheSixteen)
