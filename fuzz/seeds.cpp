@@ -66,6 +66,7 @@
 #include "tools/dump/records/PersonRecordDump.h"
 #include "tools/dump/records/RecordBytes.h"
 #include "tools/dump/records/RelationshipDump.h"
+#include "tools/dump/records/RewardDump.h"
 #include "tools/dump/records/ThumbnailRecordDump.h"
 #include "tools/dump/records/TraitDump.h"
 #include "tools/movie/MovieWriter.h"
@@ -728,6 +729,17 @@ Bytes OpportunityRecord(int choice, const std::vector<std::uint8_t>& operations,
                                                   ? WriteOpportunityStatusRecord(spec.active[0], version)
                                                   : WriteOpportunityManagerRecord(spec, version);
     return fuzzops::Join(ops, record);
+}
+
+// The lifetime_reward_record target takes its operations first (the first
+// picks the version: 150, 173, 174 or 226 by its low two bits), then the
+// record.
+Bytes LifetimeRewardRecord(int choice, const std::vector<std::uint8_t>& operations, unsigned int owned)
+{
+    static constexpr int kVersions[] = {150, 173, 174, 226};
+    std::vector<std::uint8_t> ops{static_cast<std::uint8_t>(choice)};
+    ops.insert(ops.end(), operations.begin(), operations.end());
+    return fuzzops::Join(ops, WriteLifetimeRewardRecord(owned, kVersions[choice & 3]));
 }
 
 OpportunityManagerSpec OpportunitySeedSpec()
@@ -1508,6 +1520,10 @@ int Run(int argc, char** argv)
     ok &= Save(root / "opportunity_record", "v185", OpportunityRecord(2, {}, OpportunitySeedSpec()));
     ok &= Save(root / "opportunity_record", "v205_status", OpportunityRecord(14, {}, OpportunitySeedSpec()));
     ok &= CareerSeeds(root);
+    ok &=
+        Save(root / "lifetime_reward_record", "v226", LifetimeRewardRecord(3, {1, 0, 2, 2, 3, 0, 1, 4, 0, 0}, 0x8005));
+    ok &= Save(root / "lifetime_reward_record", "v174_none", LifetimeRewardRecord(2, {1, 15}, 0));
+    ok &= Save(root / "lifetime_reward_record", "v173", LifetimeRewardRecord(1, {1, 2}, 0));
     ok &= Save(root / "moodlet_record", "v149", MoodletRecord(0, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v164", MoodletRecord(2, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v166", MoodletRecord(4, MoodletSeedSpec()));

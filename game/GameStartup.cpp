@@ -18,6 +18,7 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
 #include "simulation/life/opportunities/OpportunityInstall.h"
+#include "simulation/life/rewards/RewardInstall.h"
 #include "simulation/life/services/LifeServices.h"
 #include "simulation/life/wishes/TownWishQueries.h"
 #include "simulation/life/wishes/WishEventsView.h"
@@ -159,8 +160,9 @@ void InstallSubsystems()
     Simulation::Opportunities::SetOpportunityServices(&gOpportunities);
     // Each record's wishes manager comes from the wishes.
     Simulation::InstallWishesServices();
-    // The life subsystem's record services over the careers', the
-    // opportunities' and the wishes'.
+    // The lifetime rewards' record and life services over the wishes'.
+    Simulation::InstallRewardServices();
+    // The life subsystem's record services over all of these.
     Simulation::InstallLifeServices();
     SetTransportationServices(&gTransportation);
     // The careers' text tokens and the traits' names.

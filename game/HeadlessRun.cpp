@@ -5,6 +5,7 @@
 #include "simulation/life/careers/CareerScreens.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
+#include "simulation/life/rewards/PersonLifetimeRewardManager.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/shells/cXShell.h"
 #include "simulation/world/traffic/TrafficManager.h"
@@ -911,6 +912,19 @@ void HeadlessRun::Report() const
         if (const Simulation::Careers::PersonCareerManager* careers =
                 Simulation::Careers::GetPersonCareerManager(record))
             ReportCareers(*careers);
+        // The lifetime happiness the person may spend, and what it bought.
+        if (const Simulation::PersonLifetimeRewardManager* rewards = Simulation::GetPersonLifetimeRewardManager(record))
+        {
+            std::string owned;
+            for (unsigned short reward = 0; reward < Simulation::LifetimeReward::kCount; ++reward)
+                if (rewards->HasLifetimeReward(reward))
+                    owned += std::string(owned.empty() ? "" : ",") + Simulation::LifetimeReward::GetName(reward);
+            Emit("%02d-%02d %02d:%02d %s lifetime points %.1f rewards %s\n",
+                 simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
+                 simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
+                 record->GetName(), static_cast<double>(record->GetLifetimeHappinessScore()),
+                 owned.empty() ? "none" : owned.c_str());
+        }
         // The moodlets go on a line of their own under the person's.
         Snprintf(text, sizeof text, "%02d-%02d %02d:%02d %s", simulator->GetGlobal(cSimulator::kGlobalMonth),
                  simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),

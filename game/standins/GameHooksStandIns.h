@@ -5,6 +5,7 @@
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/life/careers/CareerDataManager.h"
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
+#include "simulation/life/rewards/RewardManager.h"
 #include "simulation/person/influence/PassiveInfluenceMap.h"
 #include "simulation/person/mood/MoodletManager.h"
 #include "simulation/person/motives/CommodityTuning.h"

@@ -5,6 +5,7 @@
 #include "game/GameTextServices.h"
 
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/life/rewards/RewardInstall.h"
 #include "simulation/life/traits/TraitServices.h"
 #include "simulation/person/services/MoodServices.h"
 #include "simulation/person/services/PersonCommodityServices.h"
@@ -25,6 +26,10 @@ public:
     {
         const Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(record);
         return careers && careers->IsAtWork();
+    }
+    float GetRewardModifier(const Neighbor* owner, Simulation::CommodityKind kind, float delta) override
+    {
+        return Simulation::GetRewardModifier(owner, kind, delta);
     }
 };
 

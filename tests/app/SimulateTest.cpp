@@ -255,6 +255,16 @@ TEST_F(HeadlessGame, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
     EXPECT_EQ(count("$"), 0u) << day.out;
 }
 
+// The town's data gives Ada a lifetime reward; the report shows it with
+// each person's lifetime points, as the saved and reloaded house holds them.
+TEST_F(HeadlessGame, TheReportShowsLifetimePointsAndTheRewardTheTownGave)
+{
+    const Outcome run = Play({"--ticks", "600", "--seed", "1"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(" tav_ada lifetime points 500.0 rewards LR_OFFICE_HERO\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" tav_ben lifetime points 500.0 rewards none\n"), std::string::npos) << run.out;
+}
+
 // Left alone, the household chooses for itself: hunger falls and is won back
 // by eating, they sleep in the bed at night, and they walk to what serves
 // them (the reports' positions differ).
@@ -1227,7 +1237,8 @@ TEST_F(HeadlessGame, TheDumperReadsTheDiscsNeighbourhood)
     for (const char* line :
          {"a default neighbourhood file: layout version 17", "least significant byte first",
           "host 0 at byte 49152 (262144 bytes): kind 0, version 17", "house 0 at byte 446464 (890880 bytes): kind 3",
-          "  NBRS     1", "name \"Marlowe\", 3 members", "  objt     0"})
+          "  NBRS     1", "name \"Marlowe\", 3 members", "  objt     0", "  person 1 \"tav_ada\"",
+          "    lifetime points 500.0, rewards: LR_OFFICE_HERO\n"})
         EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
 }
 

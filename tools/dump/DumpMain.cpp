@@ -36,6 +36,7 @@
 #include "tools/dump/records/OptionsDump.h"
 #include "tools/dump/records/PersonRecordDump.h"
 #include "tools/dump/records/RelationshipDump.h"
+#include "tools/dump/records/RewardDump.h"
 #include "tools/dump/records/SaveInspector.h"
 #include "tools/dump/records/ThumbnailRecordDump.h"
 #include "tools/dump/records/TraitDump.h"
@@ -113,6 +114,8 @@ const char* const kUsage =
     "  wishesmanager FILE VERSION DISC   a person's wishes manager record at a save VERSION\n"
     "      (226 today), as the person's record holds it: slots, promises, the waiting lists and\n"
     "      the wishes let go, named by the wishes resource of the DISC the save was played on\n"
+    "  lifetimerewards FILE VERSION   a person's lifetime-reward record at a save VERSION (226\n"
+    "      today; none before 174): the rewards it owns and the motive multipliers they give\n"
     "  career FILE VERSION [CAREER LEVEL [PARTCAREER PARTLEVEL]]   a person's career record at\n"
     "      a save VERSION (226 today), for a person of that main and part-time career and level\n"
     "      (0 when not given), which the person record holds and which say what carpools follow\n"
@@ -1033,6 +1036,18 @@ int DumpMoodletRecord(const std::string& path, int version)
     return Verdict(path, described, passes);
 }
 
+// `version`: the version of the person record that holds it.
+int DumpLifetimeRewardRecord(const std::string& path, int version)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    bool passes = false;
+    const std::string described = DescribeLifetimeRewardRecord(bytes, version, &passes);
+    std::fputs(described.c_str(), stdout);
+    return Verdict(path, described, passes);
+}
+
 // `version`: the version of the person record that holds it; `manager`:
 // the whole manager's record rather than one status record.
 int DumpOpportunityRecord(const std::string& path, int version, bool manager)
@@ -1208,16 +1223,19 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},      {"table", 3, 5},         {"objects", 1, 2},
-                  {"header", 1, 2},        {"save", 1, 3},         {"big", 1, 2},           {"texture", 1, 2},
-                  {"shader", 1, 2},        {"flash", 1, 2},        {"model", 1, 3},         {"font", 1, 3},
-                  {"character", 1, 3},     {"movie", 1, 2},        {"ambientscore", 1, 2},  {"world", 1, 1},
-                  {"thmb", 2, 2},          {"commodities", 2, 2},  {"moodlets", 2, 2},      {"person", 2, 2},
-                  {"tuning", 1, 1},        {"waypoints", 1, 1},    {"options", 1, 1},       {"influences", 1, 1},
-                  {"strings", 1, 2},       {"anim", 1, 3},         {"notetracks", 1, 3},    {"wishes", 1, 1},
-                  {"relationships", 2, 2}, {"opportunity", 2, 2},  {"opportunities", 2, 2}, {"career", 2, 6},
-                  {"carpool", 2, 2},       {"jobhistory", 2, 2},   {"careerworkers", 2, 2}, {"traits", 2, 2},
-                  {"lots", 1, 1},          {"wishesmanager", 3, 3}};
+    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},       {"table", 3, 5},
+                  {"objects", 1, 2},       {"header", 1, 2},        {"save", 1, 3},
+                  {"big", 1, 2},           {"texture", 1, 2},       {"shader", 1, 2},
+                  {"flash", 1, 2},         {"model", 1, 3},         {"font", 1, 3},
+                  {"character", 1, 3},     {"movie", 1, 2},         {"ambientscore", 1, 2},
+                  {"world", 1, 1},         {"thmb", 2, 2},          {"commodities", 2, 2},
+                  {"moodlets", 2, 2},      {"person", 2, 2},        {"tuning", 1, 1},
+                  {"waypoints", 1, 1},     {"options", 1, 1},       {"influences", 1, 1},
+                  {"strings", 1, 2},       {"anim", 1, 3},          {"notetracks", 1, 3},
+                  {"wishes", 1, 1},        {"relationships", 2, 2}, {"opportunity", 2, 2},
+                  {"opportunities", 2, 2}, {"career", 2, 6},        {"carpool", 2, 2},
+                  {"jobhistory", 2, 2},    {"careerworkers", 2, 2}, {"traits", 2, 2},
+                  {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1308,11 +1326,13 @@ int Run(int argc, char** argv)
             return 2;
         return DumpOpportunityRecord(argv[2], static_cast<int>(version), kind == "opportunities");
     }
-    if (kind == "wishesmanager")
+    if (kind == "wishesmanager" || kind == "lifetimerewards")
     {
         long long version = 0;
         if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
             return 2;
+        if (kind == "lifetimerewards")
+            return DumpLifetimeRewardRecord(argv[2], static_cast<int>(version));
         return DumpWishesManagerRecord(argv[2], static_cast<int>(version), argv[4]);
     }
     if (kind == "career" || kind == "carpool" || kind == "jobhistory" || kind == "careerworkers")

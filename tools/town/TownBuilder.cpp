@@ -16,6 +16,7 @@
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/life/rewards/PersonLifetimeRewardManager.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/placement/WorldGrid.h"
@@ -316,6 +317,23 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
                     ")";
             return false;
         }
+    }
+    // Lifetime rewards are owned as a purchase leaves them, without the cost.
+    for (const LifetimeRewardGrant& grant : town.rewards)
+    {
+        ObjSelector* kind = catalog->GetSelectorByName(grant.kind.c_str());
+        Neighbor* record = kind ? GUIDToNeighbor(static_cast<int>(kind->GetGUID())) : nullptr;
+        if (record)
+            record->InitializeManagers();
+        Simulation::PersonLifetimeRewardManager* rewards = Simulation::GetPersonLifetimeRewardManager(record);
+        const int reward = Simulation::LifetimeReward::FromName(grant.reward);
+        if (!rewards || reward < 0)
+        {
+            error = "the person " + grant.kind + " cannot own the lifetime reward " + grant.reward +
+                    (reward < 0 ? " (no reward has that name)" : " (no such person in the town)");
+            return false;
+        }
+        rewards->AddLifetimeReward(static_cast<unsigned short>(reward));
     }
     // The household of the house moves in: its persons stand where the town
     // puts them.

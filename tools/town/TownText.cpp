@@ -171,6 +171,12 @@ bool Parse(const std::string& text, Town& town, std::string& error)
             career.partTime = partTime;
             town.careers.push_back(career);
         }
+        else if (statement == "reward")
+        {
+            if (words.size() != 3)
+                return fail("'reward' needs a person kind and a lifetime reward's name");
+            town.rewards.push_back({words[1], words[2]});
+        }
         else if (statement == "object")
         {
             if (!objectsGoTo)

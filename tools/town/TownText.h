@@ -18,6 +18,9 @@
 //                                     a person of the town joins a career
 //                                     (school is career 4) at a level, as
 //                                     its main career or its part-time job
+//   reward KIND NAME                  a person of the town owns a lifetime
+//                                     reward, named as the game names it
+//                                     ("LR_OFFICE_HERO")
 //   community N "NAME" LOTFILE        the level's community lot N, where the
 //                                     workplaces stand, and its lot text;
 //                                     it is in the world of every house, so
@@ -91,6 +94,12 @@ struct Career
     bool partTime = false;
 };
 
+struct LifetimeRewardGrant
+{
+    std::string kind;
+    std::string reward;
+};
+
 struct Town
 {
     std::string name;
@@ -99,6 +108,7 @@ struct Town
     std::vector<Family> families;
     std::vector<std::pair<std::string, std::string>> partners;
     std::vector<Career> careers;
+    std::vector<LifetimeRewardGrant> rewards;
 };
 
 // The town the text describes, or false with a message naming the line.

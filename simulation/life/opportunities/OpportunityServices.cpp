@@ -4,6 +4,7 @@
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/tree/IsoHelpers.h"
+#include "simulation/life/rewards/RewardManager.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectFolder.h"
@@ -203,6 +204,8 @@ void OpportunityServices::AssignReward(int type, Neighbor* tav, int amount, int 
 {
     log.Note("AssignReward " + std::to_string(type) + " " + std::to_string(tav ? tav->GetID() : 0) + " " +
              std::to_string(amount) + " " + std::to_string(data));
+    if (RewardManager* rewards = GetRewardManager())
+        rewards->AssignReward(static_cast<RewardType::Names>(type), tav, static_cast<short>(amount), data);
 }
 
 void OpportunityServices::SetGiverBalloon(cXObject* person, bool shown)

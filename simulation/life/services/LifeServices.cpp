@@ -2,6 +2,7 @@
 
 #include "simulation/life/careers/CareerDataManager.h"
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
+#include "simulation/life/rewards/RewardManager.h"
 #include "simulation/life/traits/TraitServices.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/person/motives/SkillManager.h"
@@ -17,6 +18,8 @@ void* LifeGameHooks::CreateManager(GameManager which)
 {
     if (which == GameManager::kCareerData)
         return new Careers::CareerDataManager;
+    if (which == GameManager::kReward)
+        return new RewardManager;
     if (which != GameManager::kSpawner)
         return nullptr;
     // Until story progression comes, every person the registry registers
@@ -30,6 +33,8 @@ void LifeGameHooks::DestroyManager(GameManager which, void* manager)
 {
     if (which == GameManager::kCareerData)
         delete static_cast<Careers::CareerDataManager*>(manager);
+    if (which == GameManager::kReward)
+        delete static_cast<RewardManager*>(manager);
     if (which != GameManager::kSpawner)
         return;
     SetSpawnerManager(nullptr);

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "simulation/life/careers/CareerServices.h"
-#include "simulation/life/wishes/WishesInstall.h"
+#include "simulation/life/rewards/RewardInstall.h"
 #include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/town/neighborhood/Globs.h"
 
@@ -24,7 +24,7 @@ public:
     void StreamManager(GameManager which, void* manager, ReconBuffer* stream, int version) override;
 };
 
-class LifeNeighborServices : public WishesNeighborServices
+class LifeNeighborServices : public RewardNeighborServices
 {
 public:
     void ReadLegacyTraits(Neighbor* record, ReconBuffer* stream, int version) override;
@@ -46,8 +46,8 @@ public:
 };
 
 // The life subsystem's record services over the careers', the
-// opportunities' and the wishes' (installed after them), and the trait catalogue's texts from the game's language
-// tables.
+// opportunities', the wishes' and the rewards' (installed after them), and the trait catalogue's texts from the game's
+// language tables.
 void InstallLifeServices();
 
 } // namespace Simulation

@@ -73,6 +73,8 @@ public:
     void UpdateGlimmetColorTransition(int oldIndex, int newIndex);
 
     int GetMoodValue() const { return mMoodValue; }
+    // A reward that sets the mood outright; the bar eases from there.
+    void SetMoodValue(int value) { mMoodValue = value; }
     int GetMoodState() const { return mMoodState; }
     float GetAxisTarget(MoodAxis axis) const { return mAxisTargets[axis]; }
     float GetAxisValue(MoodAxis axis) const { return mAxisValues[axis]; }

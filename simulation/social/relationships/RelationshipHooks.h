@@ -23,9 +23,10 @@ public:
     // a is its actor.
     virtual bool IsInConversationWith(Neighbor* /*a*/, Neighbor* /*b*/) { return false; }
     virtual bool IsConversationActor(Neighbor* /*a*/) { return false; }
-    virtual bool HasLifetimeReward(Neighbor* /*tav*/, int /*reward*/) { return false; }
-    // The custom value of a lifetime reward's row.
-    virtual float GetLifetimeRewardValue(int /*reward*/) { return 0.0f; }
+    // The record's own lifetime rewards by default.
+    virtual bool HasLifetimeReward(Neighbor* tav, int reward);
+    // The custom value of a lifetime reward's row; 0 outside the table.
+    virtual float GetLifetimeRewardValue(int reward);
 
     virtual bool HasMoodlet(Neighbor* /*tav*/, int /*moodlet*/) { return false; }
     virtual void AddMoodlet(Neighbor* /*tav*/, int /*moodlet*/, int /*origin*/, int /*sourceGuid*/) {}

@@ -1,7 +1,9 @@
 #include "simulation/social/relationships/RelationshipManager.h"
 
+#include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/GameTime.h"
+#include "simulation/objects/services/RecordManagers.h"
 #include "simulation/social/data/SocialManagerData.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Globs.h"
@@ -19,6 +21,18 @@ RelationshipHooks::~RelationshipHooks() = default;
 Neighbor* RelationshipHooks::FindTav(int guid)
 {
     return guid != 0 ? GUIDToNeighbor(guid) : nullptr;
+}
+
+bool RelationshipHooks::HasLifetimeReward(Neighbor* tav, int reward)
+{
+    const auto* rewards = tav ? dynamic_cast<const LifetimeRewardManager*>(tav->GetLifetimeRewardManager()) : nullptr;
+    return rewards && reward >= 0 && reward <= 0xFFFF &&
+           rewards->HasLifetimeReward(static_cast<unsigned short>(reward));
+}
+
+float RelationshipHooks::GetLifetimeRewardValue(int reward)
+{
+    return reward >= 0 && reward < kLifetimeRewardCount ? kLayoutLifetimeRewards[reward].customValue : 0.0f;
 }
 
 int RelationshipHooks::Now()

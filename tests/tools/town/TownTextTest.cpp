@@ -22,10 +22,14 @@ TEST(TownText, ReadsHousesHouseholdsPersonsAndObjects)
                                 "person tav_ben\n"
                                 "person tav_ivy 7 8 age 8\n"
                                 "partners tav_ada tav_ben\n"
+                                "reward tav_ada LR_OFFICE_HERO\n"
                                 "family 2 Okafor\n",
                                 town, error))
         << error;
     EXPECT_EQ(town.name, "Harbour Point");
+    ASSERT_EQ(town.rewards.size(), 1u);
+    EXPECT_EQ(town.rewards[0].kind, "tav_ada");
+    EXPECT_EQ(town.rewards[0].reward, "LR_OFFICE_HERO");
     ASSERT_EQ(town.houses.size(), 1u);
     EXPECT_EQ(town.houses[0].number, 1);
     EXPECT_EQ(town.houses[0].name, "Marlowe House");
@@ -87,6 +91,7 @@ TEST(TownText, RefusesWithTheLine)
           Case{"family 1 \"A\"\nperson tav_ada 1 age 2\n",
                "line 2: 'person' needs a kind and may have a tile X Y and an age"},
           Case{"partners tav_ada\n", "line 1: 'partners' needs two person kinds"},
+          Case{"reward tav_ada\n", "line 1: 'reward' needs a person kind and a lifetime reward's name"},
           Case{"partners tav_ada tav_ada\n", "line 1: 'partners' needs two person kinds"},
           Case{"house 1 \"A\" a.lot\nobject objects/bed 1 1 8\n",
                "line 2: 'object' needs a kind, a tile X Y and may have a facing from 0 to 7"},

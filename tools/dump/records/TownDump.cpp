@@ -4,7 +4,8 @@
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/life/careers/CareerDataManager.h"
 #include "simulation/life/careers/CareerServices.h"
-#include "simulation/life/wishes/WishesInstall.h"
+#include "simulation/life/rewards/PersonLifetimeRewardManager.h"
+#include "simulation/life/services/LifeServices.h"
 #include "simulation/town/household/House.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
@@ -68,7 +69,7 @@ public:
 
 private:
     NeighborServices* mPrevious;
-    Simulation::WishesNeighborServices mServices;
+    Simulation::LifeNeighborServices mServices;
 };
 
 void DescribePersons(std::string& out, ReconBuffer& reader, int version)
@@ -80,11 +81,21 @@ void DescribePersons(std::string& out, ReconBuffer& reader, int version)
     {
         Append(out, "  %zu slots\n", records.size());
         for (Neighbor* record : records)
-            if (record)
-                Append(out, "  person %d \"%s\", GUID %08x, stage %d, age %d, partner %08x, %d children\n",
-                       record->GetID(), record->GetName(), static_cast<unsigned int>(record->GetGUID()),
-                       record->GetTavType(), record->GetNeighborPersonData(Neighbor::kAgeInDays),
-                       static_cast<unsigned int>(record->GetPartnerGUID()), record->GetNumberOfChildren());
+        {
+            if (!record)
+                continue;
+            Append(out, "  person %d \"%s\", GUID %08x, stage %d, age %d, partner %08x, %d children\n", record->GetID(),
+                   record->GetName(), static_cast<unsigned int>(record->GetGUID()), record->GetTavType(),
+                   record->GetNeighborPersonData(Neighbor::kAgeInDays),
+                   static_cast<unsigned int>(record->GetPartnerGUID()), record->GetNumberOfChildren());
+            const Simulation::PersonLifetimeRewardManager* rewards = Simulation::GetPersonLifetimeRewardManager(record);
+            std::string owned;
+            for (unsigned short reward = 0; rewards && reward < Simulation::LifetimeReward::kCount; ++reward)
+                if (rewards->HasLifetimeReward(reward))
+                    owned += std::string(" ") + Simulation::LifetimeReward::GetName(reward);
+            Append(out, "    lifetime points %.1f, rewards:%s\n",
+                   static_cast<double>(record->GetLifetimeHappinessScore()), owned.empty() ? " none" : owned.c_str());
+        }
     }
     for (Neighbor* record : records)
         delete record;
