@@ -2,7 +2,7 @@
 
 #include "engine/core/EApp.h"
 #include "engine/core/EScheduler.h"
-#include "render/ENgcRC.h"
+#include "render/console/context/ENgcRC.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/context/EDL.h"
 
@@ -130,9 +130,9 @@ void ENgcGraphics::FreeDL(EDL* list, int)
 ERC* ENgcGraphics::AllocRC(RCMode mode)
 {
     if (mode == RC_RETAINED)
-        return new (std::nothrow) ENgcRC;
+        return new (std::nothrow) ENgcRC(Renderer());
     if (!mpImmediate)
-        mpImmediate = new (std::nothrow) ENgcRC;
+        mpImmediate = new (std::nothrow) ENgcRC(Renderer());
     return mpImmediate;
 }
 

@@ -466,9 +466,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "C9DA2317"},
-        {"2", "6D135CF4"},
-        {"3", "39E168BD"},
+        {"1", "1A616056"},
+        {"2", "43DC3D5B"},
+        {"3", "34B7A471"},
     };
     for (const auto& day : kDays)
     {

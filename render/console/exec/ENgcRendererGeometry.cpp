@@ -767,7 +767,7 @@ void ENgcRenderer::NgcScreenTriList(EDLEntry* e)
     mCache.SaveViewportState();
     const auto width = static_cast<float>(mRenderMode.fbWidth);
     const auto height = static_cast<float>(mRenderMode.efbHeight);
-    SetViewport(0, 0, width, height);
+    SetViewport(0.0f, 0.0f, width, height);
     mCache.scissor = ENgcRSScissor{0, 0, mRenderMode.fbWidth, mRenderMode.efbHeight};
     mCache.SetModified(ENgcRenderStateCache::kScissor);
     LightAndTevSetup();

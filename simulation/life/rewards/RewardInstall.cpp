@@ -9,14 +9,14 @@ NeighborManager* RewardNeighborServices::CreateManager(NeighborManager::Kind kin
 {
     if (kind == NeighborManager::kLifetimeReward)
         return new PersonLifetimeRewardManager(record);
-    return OpportunityNeighborServices::CreateManager(kind, record);
+    return WishesNeighborServices::CreateManager(kind, record);
 }
 
 float RewardLifeServices::GetLifetimeRewardThreshold(const Neighbor* record)
 {
     if (const PersonLifetimeRewardManager* rewards = GetPersonLifetimeRewardManager(record))
         return static_cast<float>(rewards->GetLowestRewardCost());
-    return CareerLifeServices::GetLifetimeRewardThreshold(record);
+    return WishesLifeServices::GetLifetimeRewardThreshold(record);
 }
 
 void InstallRewardServices()
