@@ -1109,6 +1109,16 @@ void HeadlessRun::ReportCareers(const Simulation::Careers::PersonCareerManager& 
              count(screens.cars),
              field(PersonCareerManager::kSkipNextShift, PersonCareerManager::kPartTimeSkipNextShift) == 1 ? " skipping"
                                                                                                           : "");
+        // The work day: whether the person is inside, the action it does
+        // and, for a pupil, its grades (0 an A to 4 an F).
+        std::string grades;
+        for (signed char grade : careers.GetSchoolGrades())
+            grades += grade >= 0 && grade <= 4 ? static_cast<char>('0' + grade) : '?';
+        Emit("%02d-%02d %02d:%02d %s %s at work %d action %d grades %s\n",
+             simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
+             simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
+             record->GetName(), partTime ? "part-time" : "career", careers.IsAtWork() ? 1 : 0,
+             careers.GetCurrentAction(), grades.empty() ? "-" : grades.c_str());
     }
 }
 

@@ -103,8 +103,17 @@ public:
         if (Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(record))
             commodities->AutoSatisfyCommodities();
     }
-    void ContinueInSchool(Neighbor*) override {}
-    void GraduateFromSchool(Neighbor*) override {}
+    // The answer of the stay-in-school dialog.
+    void ContinueInSchool(Neighbor* record) override
+    {
+        if (Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(record))
+            careers->ContinueInSchool();
+    }
+    void GraduateFromSchool(Neighbor* record) override
+    {
+        if (Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(record))
+            careers->GraduateFromSchool();
+    }
     void UpdateOpportunities(Neighbor* record) override { Simulation::Opportunities::UpdateOpportunities(record); }
     void UpdateOpportunityManager(Neighbor* record) override
     {

@@ -150,6 +150,8 @@ public:
     void SetGameTime(const GameTime& time);
     GameTime GetCurrentGameTime() const { return mCurrentGameTime; }
     int GetTicks() const { return mTicks; }
+    // A scripted clock (tests) moves the tick count by hand.
+    void SetTicks(int ticks) { mTicks = ticks; }
     short GetTimeOfDay() const { return GetGlobal(kGlobalTimeOfDay); }
     void UpdateGameTime(short seconds, bool& hourChanged, bool& dayChanged);
     void CheckForGameTimeChangeThresholds(bool hourChanged, bool dayChanged);

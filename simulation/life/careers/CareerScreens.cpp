@@ -25,6 +25,8 @@ void CareerScreens::SpawnCareerSelection(const std::map<short, short>& jobs, con
 
 void CareerScreens::Forget(const PersonCareerManager* owner)
 {
+    if (mpActionOwner == owner)
+        mpActionOwner = nullptr;
     if (mpOwner == owner)
     {
         mpOwner = nullptr;
@@ -47,6 +49,39 @@ void CareerScreens::ShowCarPoolLate(const Neighbor* tav, const char* text, int s
 void CareerScreens::CarPoolSent(const Neighbor* tav, bool toWork, int seconds)
 {
     cars.push_back({tav ? tav->GetGUID() : 0, toWork ? "to work" : "home", seconds});
+}
+
+void CareerScreens::StartCareerAction(PersonCareerManager* owner, short careerId, short level, bool partTime)
+{
+    mpActionOwner = owner;
+    actionNotices.push_back(
+        {owner && owner->GetOwner() ? owner->GetOwner()->GetGUID() : 0,
+         "start " + std::to_string(careerId) + " " + std::to_string(level) + (partTime ? " part-time" : ""), 0});
+}
+
+bool CareerScreens::OnActionAccept(unsigned int index, bool)
+{
+    return mpActionOwner && index <= 0x7FFF && mpActionOwner->CareerActionAccept(static_cast<short>(index));
+}
+
+void CareerScreens::NotifyActionUnlocked(const Neighbor* tav)
+{
+    actionNotices.push_back({tav ? tav->GetGUID() : 0, "unlocked", 0});
+}
+
+void CareerScreens::NotifyActionCompleted(const Neighbor* tav)
+{
+    actionNotices.push_back({tav ? tav->GetGUID() : 0, "completed", 0});
+}
+
+void CareerScreens::NotifyInDetention(const Neighbor* tav)
+{
+    actionNotices.push_back({tav ? tav->GetGUID() : 0, "detention", 0});
+}
+
+void CareerScreens::LeaveTownView(const Neighbor* tav)
+{
+    actionNotices.push_back({tav ? tav->GetGUID() : 0, "leave town view", 0});
 }
 
 void CareerScreens::AnswerSelections()

@@ -47,6 +47,21 @@ public:
     // A car set off for the person (to work or home).
     virtual void CarPoolSent(const Neighbor* tav, bool toWork, int seconds);
 
+    // The career action screen of the selected person, opened for a shift:
+    // an action accepted on it goes to its owner's CareerActionAccept. The
+    // stand-in writes each notice down in actionNotices.
+    virtual void StartCareerAction(PersonCareerManager* owner, short careerId, short level, bool partTime);
+    PersonCareerManager* GetCareerAction() const { return mpActionOwner; }
+    bool OnActionAccept(unsigned int index, bool);
+    virtual void NotifyActionUnlocked(const Neighbor* tav);
+    virtual void NotifyActionCompleted(const Neighbor* tav);
+    virtual void NotifyInDetention(const Neighbor* tav);
+    // The town view that shows a person at work is left.
+    virtual void LeaveTownView(const Neighbor* tav);
+    // The career tutorial, shown once instead of the first action screen.
+    virtual bool IsCareerTutorialPlayed() { return careerTutorialPlayed; }
+    virtual void ShowCareerTutorial() { careerTutorialPlayed = true; }
+
     // The stand-in's answer: the first career offered, at its level, as
     // main career; once a tick, a tick after the screen went up.
     void AnswerSelections();
@@ -57,9 +72,12 @@ public:
     std::vector<Notice> lateMessages;
     std::vector<Notice> cars;
     bool tutorialShown = false;
+    std::vector<Notice> actionNotices;
+    bool careerTutorialPlayed = false;
 
 private:
     PersonCareerManager* mpOwner = nullptr;
+    PersonCareerManager* mpActionOwner = nullptr;
     std::map<short, short> mJobs;
 };
 

@@ -58,10 +58,20 @@ void CareerLifeServices::JoinCareer(Neighbor* record, int careerId, int level, b
 
 void CareerLifeServices::GraduateFromSchool(Neighbor* record)
 {
-    // Grades and the diploma come with the school day; until then growing
-    // out of school is a plain leave.
     if (PersonCareerManager* careers = GetPersonCareerManager(record); careers && careers->IsInSchoolCareer())
-        careers->LeaveCareer(JobHistory::kGraduated, false);
+        careers->GraduateFromSchool();
+}
+
+void CareerLifeServices::AskContinueInSchool(Neighbor* record)
+{
+    if (PersonCareerManager* careers = GetPersonCareerManager(record); careers && careers->IsInSchoolCareer())
+        careers->AskContinueInSchool();
+}
+
+void CareerLifeServices::KickOutFromWork(Neighbor* record)
+{
+    if (PersonCareerManager* careers = GetPersonCareerManager(record))
+        careers->KickOutFromWork();
 }
 
 void CareerLifeServices::PayPension(Neighbor* record)

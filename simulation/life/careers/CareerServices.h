@@ -35,6 +35,8 @@ public:
     bool IsInSchoolCareer(const Neighbor* record) override;
     void JoinCareer(Neighbor* record, int careerId, int level, bool partTime) override;
     void GraduateFromSchool(Neighbor* record) override;
+    void AskContinueInSchool(Neighbor* record) override;
+    void KickOutFromWork(Neighbor* record) override;
     void PayPension(Neighbor* record) override;
     bool IsAtWork(const Neighbor* record) override;
 };

@@ -82,11 +82,13 @@ PersonCareerManager::PersonCareerManager(Neighbor* owner) : NeighborManager(kCar
 {
     mTransport.SetNeighbor(owner);
     mTransport.SetAsCarPool();
+    mSelf = std::make_shared<PersonCareerManager*>(this);
 }
 
 PersonCareerManager::~PersonCareerManager()
 {
     GetCareerScreens().Forget(this);
+    *mSelf = nullptr;
 }
 
 short PersonCareerManager::Data(int index) const
@@ -358,8 +360,10 @@ bool PersonCareerManager::LeaveCareer(int leaveType, bool partTime)
     mJobHistory.push_back(std::make_unique<JobHistory>(static_cast<short>(careerId), static_cast<short>(level),
                                                        static_cast<unsigned char>(leaveType), mBoss[slot], partTime));
 
+    // The links are mutual: the coworkers and the boss forget this tav too.
+    RemoveAllCoworkers(partTime);
     mCoworkers[slot].clear();
-    mBoss[slot] = 0;
+    SetBoss(0, static_cast<short>(careerId), partTime);
     if (Neighborhood* town = GetNeighborhood())
         for (int guid : mSubordinates[slot])
             if (PersonCareerManager* other = GetPersonCareerManager(town->FindNeighborByGUID(guid)))
@@ -481,12 +485,6 @@ void PersonCareerManager::UpdateJobLevel(int newLevel, bool partTime)
         SetData(Field(kSkipNextShift, kPartTimeSkipNextShift, partTime), 1);
 }
 
-void PersonCareerManager::AddSchoolGrade(unsigned char grade)
-{
-    // Grading itself comes with the school day; the grade is kept.
-    mSchoolGrades.push_back(static_cast<signed char>(grade));
-}
-
 void PersonCareerManager::PayPension()
 {
     CallJobControllerTree(Data::cPayPensionTreeName, nullptr);
@@ -518,11 +516,6 @@ void PersonCareerManager::AddTopic(int topic, const Neighbor* about)
 
 // ---------------------------------------------------------------------------
 // Ticks and carpools
-
-void PersonCareerManager::Update()
-{
-    UpdateTransportation();
-}
 
 void PersonCareerManager::UpdateTransportation()
 {

@@ -101,12 +101,75 @@ public:
     bool LeaveCareer(int leaveType, bool partTime) override;
     void UpdateJobLevel(int level, bool partTime) override;
     void AddSchoolGrade(unsigned char grade) override;
-    // The work day comes later; until then the at-work tree goes on.
-    int AtWorkUpdate() override { return 1; }
+    // The work day: 0 not working (nothing to do, or sent home), 1 the day
+    // ended now, 2 still at work.
+    int AtWorkUpdate() override;
+    bool IsActionInProgress() const { return mCurrentAction != -1; }
+    short GetCurrentAction() const { return mCurrentAction; }
+    int GetActionEndTick() const { return mActionEndTick; }
+    bool CareerActionAccept(short index);
+    bool CareerActionCancel();
+    bool IsActionUnlocked(const CareerAction& action, bool partTime) const;
+    bool IsActionUnlocked(short index, bool partTime) const;
+    bool IsActionValid(short index, bool partTime) const;
+    float GetCareerActionProgress() const;
+    void ActionCompleted(const Job& job, const CareerAction& action, bool partTime);
+    void UpdateJobMeter(int field, short change, short minimum, short maximum);
+    void UpdateMotive(unsigned int kind, signed char change);
+    void StayAtWorkLateDialogCallback(int answer);
+    void EndWorkLate(bool runTree);
+    void CallEndWorkDayTree();
+    void KickOutFromWork();
+    void SpawnCareerActionUI(bool partTime);
+    void CheckMotivesAtWork();
+    void ChooseAutonomousTavActions(const Job& job);
+    void ResetWorkVariables();
+    bool IsLeaveRequested() const { return mLeaveRequested; }
+    bool IsActionScreenShown() const { return mActionScreenShown; }
+    // The person the player directs.
+    bool IsSelected() const;
     void PayPension();
     void CallJobControllerTree(const char* treeName, short* params);
     void InitializeJobData(bool clearPension, bool main, bool partTime);
     void SetRaiseReceived(bool partTime, bool received) { mRaiseReceived[partTime ? 1 : 0] = received; }
+
+    // Colleagues: coworkers list each other, a boss keeps its subordinates.
+    void SetCoworkersAndBoss(short careerId, short level, bool partTime);
+    void CheckCoworkers(short careerId, bool partTime);
+    void ChooseCoworker(short careerId, bool partTime);
+    bool ChooseCoworkerFromSet(std::vector<int>& set, short careerId, bool partTime);
+    void AddCoworker(int guid, bool partTime);
+    void RemoveCoworker(int guid, bool partTime);
+    void RemoveInvalidCoworkers(bool partTime);
+    void RemoveAllCoworkers(bool partTime);
+    void SetCoworkerOf(int guid, bool add, bool partTime);
+    void CheckBoss(short careerId, short level, bool partTime);
+    void ChooseBoss(short careerId, bool partTime);
+    bool ChooseBossFromSet(std::vector<int>& set, short careerId, bool partTime);
+    void SetBoss(int guid, short careerId, bool partTime);
+    void SetBossOf(int guid, bool add, bool partTime);
+    int GetMinimumBossLevel(bool partTime) const;
+    void CheckClassmates();
+    void CheckTeacher();
+    bool IsBoss(bool partTime) const { return !GetSubordinates(partTime).empty(); }
+    bool IsBoss() const { return IsBoss(false) || IsBoss(true); }
+    bool IsBossOf(int guid, bool partTime) const;
+    bool IsBossOf(int guid) const { return IsBossOf(guid, true) || IsBossOf(guid, false); }
+    bool IsCoworkerOf(int guid, bool partTime) const;
+    bool IsCoworkerOf(int guid) const { return IsCoworkerOf(guid, false) || IsCoworkerOf(guid, true); }
+    bool IsAudienceTheBossOfLostJob(int guid, bool partTime, short& careerId) const;
+    bool IsAudienceTheBossOfLostJob(int guid, bool partTime) const;
+    // A member of the household the player plays.
+    bool IsInActiveHousehold() const;
+
+    // School.
+    int GetGradeRelatedTopic(unsigned char grade) const;
+    bool ShouldGetHonorRollToday();
+    bool ShouldGetDetentionToday() const;
+    void GetDetention();
+    void GraduateFromSchool();
+    void AskContinueInSchool();
+    void ContinueInSchool();
 
     // Once a tick of the live person.
     void Update();
@@ -132,6 +195,7 @@ public:
     bool AreColleaguesChecked() const { return mColleaguesChecked; }
     int GetMealTicks() const { return mMealTicks; }
     int GetDetentionTicks() const { return mDetentionTicks; }
+    void SetMealTicks(int ticks) { mMealTicks = ticks; }
     const std::vector<signed char>& GetSchoolGrades() const { return mSchoolGrades; }
 
     void DoStream(ReconBuffer* stream, int version) override;
@@ -141,9 +205,24 @@ private:
     void SetData(int index, int value);
     void NotifyWish(int wish, int param, int value);
     void AddTopic(int topic, const Neighbor* about);
+    void NotifyHousehold(int note);
+    bool HasTrait(unsigned int trait) const;
+    bool HasLifetimeReward(int reward) const;
+    bool HasMoodlet(int moodlet) const;
+    void SetNormalSpeed(int speed);
+    void LeaveTownView();
+    // The kind a running shift is of: the part-time job while it is worked.
+    bool WorkedKind() const;
 
     Neighbor* mpOwner;
     bool mSelectionOpen = false;
+    bool mActionScreenShown = false;
+    bool mLeaveRequested = false;
+    short mCurrentAction = -1;
+    int mActionEndTick = 0;
+    int mActionTicks = 0;
+    // Lets a window answered later find out whether the manager is still there.
+    std::shared_ptr<PersonCareerManager*> mSelf;
     TransportationMgr mTransport;
     std::shared_ptr<CarPool> mCarPools[2];
     short mCareerSelected = 0;

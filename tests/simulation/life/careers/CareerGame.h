@@ -9,6 +9,7 @@
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/HouseholdServices.h"
 #include "tests/simulation/life/careers/CareerTable.h"
@@ -42,7 +43,15 @@ protected:
     {
     public:
         Neighbor* GetSelectedRecord() override { return selected; }
+        int GetSelectedFamilyNumber() override { return active; }
+        Neighbor* FindNeighborByGUID(int guid) override
+        {
+            Neighborhood* town = GetNeighborhood();
+            return town ? town->FindNeighborByGUID(guid) : nullptr;
+        }
         Neighbor* selected = nullptr;
+        // The number of the household the player plays.
+        int active = -1;
     };
 
     explicit CareerGame(const std::vector<CareerSpec>& careers)

@@ -21,6 +21,10 @@ struct ActionSpec
     float hours = 1.0f;
     std::string trainedSkill;
     bool repeatable = true;
+    int boss = 0;
+    int coworker = 0;
+    int bossUnlock = 0;
+    int coworkerUnlock = 0;
 };
 
 struct JobSpec
@@ -105,7 +109,9 @@ inline std::string CareerSource(const std::vector<CareerSpec>& careers)
             for (const ActionSpec& action : job.actions)
             {
                 out << actionComma << "{\"points\": " << action.points << ", \"hours\": " << action.hours
-                    << ", \"repeatable\": " << (action.repeatable ? 1 : 0);
+                    << ", \"repeatable\": " << (action.repeatable ? 1 : 0) << ", \"boss\": " << action.boss
+                    << ", \"coworker\": " << action.coworker << ", \"bossUnlock\": " << action.bossUnlock
+                    << ", \"coworkerUnlock\": " << action.coworkerUnlock;
                 if (!action.trainedSkill.empty())
                     out << ", \"skill\": \"" << action.trainedSkill << "\"";
                 out << "}";
