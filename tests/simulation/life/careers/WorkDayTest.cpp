@@ -207,7 +207,7 @@ TEST_F(WorkDay, AOneTimeActionComesBackWithAPromotion)
     EXPECT_TRUE(careers.CareerActionAccept(1));
 }
 
-class Rewards : public WorkDay
+class ActionRewards : public WorkDay
 {
 protected:
     static CareerSpec Career()
@@ -222,10 +222,10 @@ protected:
         good.coworker = 5;
         return lifetest::Levels(kOffice, 10, NineToFive({bad, good}));
     }
-    Rewards() : WorkDay({Career()}) {}
+    ActionRewards() : WorkDay({Career()}) {}
 };
 
-TEST_F(Rewards, SlackersAndOfficeHeroes)
+TEST_F(ActionRewards, SlackersAndOfficeHeroes)
 {
     constexpr int kBad = 0;
     constexpr int kGood = 1;
