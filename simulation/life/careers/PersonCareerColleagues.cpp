@@ -325,8 +325,9 @@ void PersonCareerManager::ChooseBoss(short careerId, bool partTime)
         const PersonCareerManager* careers = GetPersonCareerManager(other);
         if (!careers)
             continue;
-        const bool fit = school ? other->IsYoungAdultOrAbove() && careers->GetJobLevel(partTime) == Data::cMaximumJobLevel
-                                : careers->GetJobLevel(partTime) >= minimum;
+        const bool fit = school
+                             ? other->IsYoungAdultOrAbove() && careers->GetJobLevel(partTime) == Data::cMaximumJobLevel
+                             : careers->GetJobLevel(partTime) >= minimum;
         if (fit)
         {
             RemoveCoworker(guid, partTime);

@@ -90,8 +90,8 @@ bool PersonCareerManager::HasTrait(unsigned int trait) const
 
 bool PersonCareerManager::HasLifetimeReward(int reward) const
 {
-    const auto* rewards = mpOwner ? dynamic_cast<const LifetimeRewardManager*>(mpOwner->GetLifetimeRewardManager())
-                                  : nullptr;
+    const auto* rewards =
+        mpOwner ? dynamic_cast<const LifetimeRewardManager*>(mpOwner->GetLifetimeRewardManager()) : nullptr;
     return rewards && rewards->HasLifetimeReward(static_cast<unsigned short>(reward));
 }
 
@@ -307,8 +307,8 @@ bool PersonCareerManager::CareerActionAccept(short index)
 {
     const bool kind = IsWorkingPartTimeJob();
     const Job job = GetCurrentJob(kind);
-    if (!job || index < 0 || static_cast<unsigned int>(index) >= job.GetActions().size() ||
-        IsActionInProgress() || !IsAtWork() || !IsActionValid(index, kind))
+    if (!job || index < 0 || static_cast<unsigned int>(index) >= job.GetActions().size() || IsActionInProgress() ||
+        !IsAtWork() || !IsActionValid(index, kind))
         return false;
     mCurrentAction = index;
     mActionTicks = Data::GetCareerActionTicks(job.GetActions().VectorGetByIndex(index));
@@ -381,8 +381,7 @@ void PersonCareerManager::ActionCompleted(const Job& job, const CareerAction& ac
                                                    Data::cPercentOfBossCoworkerScoresForLikingUpdate);
         if (rowCoworkerChange != 0 && town)
         {
-            float liking =
-                static_cast<float>(rowCoworkerChange) * Data::cPercentOfBossCoworkerScoresForLikingUpdate;
+            float liking = static_cast<float>(rowCoworkerChange) * Data::cPercentOfBossCoworkerScoresForLikingUpdate;
             if (hero && rowCoworkerChange > 0)
                 liking *= OfficeHeroValue();
             for (int guid : mCoworkers[slot])

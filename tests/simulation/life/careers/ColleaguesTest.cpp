@@ -41,9 +41,8 @@ public:
     }
     int Count(const Neighbor& record, unsigned short id) const
     {
-        return static_cast<int>(std::count_if(heard.begin(), heard.end(), [&](const Heard& h) {
-            return h.record == record.GetID() && h.id == id;
-        }));
+        return static_cast<int>(std::count_if(
+            heard.begin(), heard.end(), [&](const Heard& h) { return h.record == record.GetID() && h.id == id; }));
     }
     std::vector<Heard> heard;
 };
@@ -87,10 +86,7 @@ protected:
     }
     Family* Household() { return GetNeighborhood()->MakeNewFamily(); }
     void Play(Family* family) { households.active = family->GetFamilyNumber(); }
-    static PersonCareerManager& Of(const Neighbor* record)
-    {
-        return *GetPersonCareerManager(record);
-    }
+    static PersonCareerManager& Of(const Neighbor* record) { return *GetPersonCareerManager(record); }
     static Neighbor* Find(int guid) { return GetNeighborhood()->FindNeighborByGUID(guid); }
 
     // Every coworker link is mutual, and a boss lists exactly the tavs of
@@ -313,12 +309,8 @@ TEST_F(School, HonorRollDetentionAndTheNotesOfGrades)
         int notHonorTopic;
     };
     const Case cases[] = {
-        {{A, A, A}, 1, 1, 0, 0, false, 0},
-        {{A, A, A, A}, 2, 1, 1, 0, false, 0},
-        {{A, A, A, B}, 0, 1, 0, 0, false, 1},
-        {{F, F}, 0, 0, 0, 0, true, 0},
-        {{F}, 0, 0, 0, 0, false, 0},
-        {{C, A, B}, 0, 0, 0, 1, false, 1},
+        {{A, A, A}, 1, 1, 0, 0, false, 0}, {{A, A, A, A}, 2, 1, 1, 0, false, 0}, {{A, A, A, B}, 0, 1, 0, 0, false, 1},
+        {{F, F}, 0, 0, 0, 0, true, 0},     {{F}, 0, 0, 0, 0, false, 0},          {{C, A, B}, 0, 0, 0, 1, false, 1},
         {{C, B, A}, 0, 0, 0, 0, false, 1},
     };
     for (const Case& c : cases)

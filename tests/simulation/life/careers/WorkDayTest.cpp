@@ -35,7 +35,10 @@ public:
         liking[{a->GetGUID(), b->GetGUID()}] += delta;
         return true;
     }
-    void MakeAcquaintances(const Neighbor* a, const Neighbor* b) override { met.push_back({a->GetGUID(), b->GetGUID()}); }
+    void MakeAcquaintances(const Neighbor* a, const Neighbor* b) override
+    {
+        met.push_back({a->GetGUID(), b->GetGUID()});
+    }
     std::map<std::pair<int, int>, float> liking;
     std::vector<std::pair<int, int>> met;
 };
