@@ -48,7 +48,6 @@ constexpr int kLrOfficeHero = 15;
 // table says otherwise.
 constexpr float kOfficeHeroValue = 1.5f;
 
-constexpr int kCareerTutorial = 21;
 constexpr int kShiftStartedWish = 52225;
 
 constexpr unsigned int kMotiveHunger = 0x01000001;
