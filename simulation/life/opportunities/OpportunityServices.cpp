@@ -205,7 +205,7 @@ void OpportunityServices::AssignReward(int type, Neighbor* tav, int amount, int 
     log.Note("AssignReward " + std::to_string(type) + " " + std::to_string(tav ? tav->GetID() : 0) + " " +
              std::to_string(amount) + " " + std::to_string(data));
     if (RewardManager* rewards = GetRewardManager())
-        rewards->AssignReward(static_cast<RewardType::Names>(type), tav, static_cast<short>(amount), data);
+        rewards->AssignReward(type, tav, static_cast<short>(amount), data);
 }
 
 void OpportunityServices::SetGiverBalloon(cXObject* person, bool shown)

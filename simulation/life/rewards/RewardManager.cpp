@@ -80,9 +80,9 @@ void RewardManager::InitRewardFunctions()
     mFunctions[RewardType::kMood] = &RewardManager::GiveMoodReward;
 }
 
-void RewardManager::AssignReward(RewardType::Names type, Neighbor* tav, short amount, int data)
+void RewardManager::AssignReward(int type, Neighbor* tav, short amount, int data)
 {
-    if (!tav || static_cast<unsigned int>(type) >= static_cast<unsigned int>(RewardType::kCount))
+    if (!tav || type < 0 || type >= RewardType::kCount)
         return;
     (this->*mFunctions[type])(tav, amount, data);
 }

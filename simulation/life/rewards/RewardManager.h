@@ -40,7 +40,8 @@ public:
     virtual ~RewardManager();
 
     // Nothing for a null tav or a kind outside 0 to 14.
-    void AssignReward(RewardType::Names type, Neighbor* tav, short amount, int data);
+    // A kind outside 0 to 14 (a reward row's byte) does nothing.
+    void AssignReward(int type, Neighbor* tav, short amount, int data);
 
     void ClearRewardFunctions();
     void InitRewardFunctions();

@@ -154,7 +154,7 @@ TEST_F(Rewards, KindsWithoutAnOperationAndUnknownKindsChangeNothing)
     family.SetFunds(300, nullptr);
     std::vector<short> before(tav.GetNeighborPersonDataArray(), tav.GetNeighborPersonDataArray() + 100);
     for (int kind : {0, 9, 15, -1, 1000})
-        rewards.AssignReward(static_cast<RewardType::Names>(kind), &tav, 100, 1);
+        rewards.AssignReward(kind, &tav, 100, 1);
     rewards.AssignReward(RewardType::kMoney, nullptr, 100, 0);
     EXPECT_EQ(family.GetFunds(), 300);
     EXPECT_EQ(std::vector<short>(tav.GetNeighborPersonDataArray(), tav.GetNeighborPersonDataArray() + 100), before);
