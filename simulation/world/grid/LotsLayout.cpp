@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -883,7 +884,10 @@ bool LotsLayout::InitializeLayout(WorldLighting* lighting, unsigned xExtent, uns
                 id, static_cast<float>(row.x1), static_cast<float>(row.y1), static_cast<float>(row.x2),
                 static_cast<float>(row.y2), CTilePt(static_cast<int>(row.originX), static_cast<int>(row.originY), 1));
             lot->SetName(node->GetName());
-            lot->SetTerrainPrice(row.terrainPrice * 10);
+            // The table's price is in tens; a price past what the lot holds
+            // stops at its limit.
+            const long long price = static_cast<long long>(row.terrainPrice) * 10;
+            lot->SetTerrainPrice(static_cast<int>(std::clamp<long long>(price, INT_MIN, INT_MAX)));
             node->SetLogicalLot(lot.get(), row.kind == "RabbitHole");
             node->SetShaderID(row.shaderID);
             std::vector<unsigned short> desc = row.description;

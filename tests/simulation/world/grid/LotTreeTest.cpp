@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -64,6 +66,20 @@ TEST(LotsLayout, LotIdsCountTheBuildableRowsFromOne)
     EXPECT_TRUE(layout.GetLogicalLotFromID(1)->IsActive());
     EXPECT_EQ(layout.GetActiveLogicalLot(), layout.GetLogicalLotFromID(1));
     EXPECT_EQ(layout.GetPlayerLogicalLotId(), 1);
+}
+
+// The table's price is in tens; one whose tenfold overflows stops at the limit.
+TEST(LotsLayout, TerrainPricesAreTenfoldAndStopAtTheLimit)
+{
+    std::vector<LotsLayout::LotRow> rows(3, Row("LogicalLot", 8, 8, 32, 24));
+    rows[0].terrainPrice = 150;
+    rows[1].terrainPrice = 687865856;
+    rows[2].terrainPrice = -687865856;
+    Built town(rows);
+    ASSERT_TRUE(town.built);
+    EXPECT_EQ(town.layout.GetLogicalLotFromID(1)->GetTerrainPrice(), 1500);
+    EXPECT_EQ(town.layout.GetLogicalLotFromID(2)->GetTerrainPrice(), INT_MAX);
+    EXPECT_EQ(town.layout.GetLogicalLotFromID(3)->GetTerrainPrice(), INT_MIN);
 }
 
 TEST(LotsLayout, ASecondLayoutWhileOneExistsStaysEmpty)
