@@ -29,6 +29,14 @@ bool CheckRows(const ERQTable<>& table, const char* name, unsigned size, std::st
                  " bytes, at least " + std::to_string(size) + " expected";
         return false;
     }
+    // A row count from the image is trusted only when its last row ends
+    // inside the image.
+    EReadReason why;
+    if (!CheckTableRows(table, size, ERQRowSize::kAtLeast, &why, name))
+    {
+        reason = why.GetText();
+        return false;
+    }
     return true;
 }
 
