@@ -16,8 +16,8 @@ const char* StatusName(int status)
     return status >= 0 && status <= 5 ? kNames[status] : "unknown";
 }
 
-// A record read back from the spec's own bytes: the spec's fields reach the
-// record through its stream, so no setter the game lacks is needed.
+// A record read back from bytes written from the description: its fields
+// reach the record through its stream, so no setter the game lacks is needed.
 void Fill(OpportunityStatus& status, const OpportunityStatusSpec& spec)
 {
     const records::Written bytes = records::CountAndWrite([&](ReconBuffer* b) {
