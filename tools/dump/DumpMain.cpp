@@ -961,40 +961,40 @@ int LanguageByName(const std::string& language, const std::string& folder, const
     return -2;
 }
 
-// `version`: the record's version, which its header gives.
-int DumpThumbnailRecord(const std::string& path, int version)
+// Reads the file whole and prints what `describe` makes of its bytes; the
+// verdict follows whether it passes.
+template <class Describe>
+int DumpDescribed(const std::string& path, Describe describe)
 {
     Bytes bytes;
     if (!ReadWhole(path, bytes))
         return 1;
     bool passes = false;
-    const std::string described = DescribeThumbnailRecord(bytes, version, &passes);
+    const std::string described = describe(bytes, &passes);
     std::fputs(described.c_str(), stdout);
     return Verdict(path, described, passes);
+}
+
+// `version`: the record's version, which its header gives.
+int DumpThumbnailRecord(const std::string& path, int version)
+{
+    return DumpDescribed(
+        path, [version](const Bytes& bytes, bool* passes) { return DescribeThumbnailRecord(bytes, version, passes); });
 }
 
 // `version`: the version of the person record that holds it.
 int DumpCommodityRecord(const std::string& path, int version)
 {
-    Bytes bytes;
-    if (!ReadWhole(path, bytes))
-        return 1;
-    bool passes = false;
-    const std::string described = DescribeCommodityRecord(bytes, version, &passes);
-    std::fputs(described.c_str(), stdout);
-    return Verdict(path, described, passes);
+    return DumpDescribed(
+        path, [version](const Bytes& bytes, bool* passes) { return DescribeCommodityRecord(bytes, version, passes); });
 }
 
 // `version`: the save version of the simulator's record that holds it.
 int DumpRelationshipRecord(const std::string& path, int version)
 {
-    Bytes bytes;
-    if (!ReadWhole(path, bytes))
-        return 1;
-    bool passes = false;
-    const std::string described = DescribeRelationshipRecord(bytes, version, &passes);
-    std::fputs(described.c_str(), stdout);
-    return Verdict(path, described, passes);
+    return DumpDescribed(path, [version](const Bytes& bytes, bool* passes) {
+        return DescribeRelationshipRecord(bytes, version, passes);
+    });
 }
 
 // The careers' records: `kind` career, carpool, jobhistory or careerworkers.
@@ -1027,25 +1027,16 @@ int DumpCareerRecords(const std::string& kind, int argc, char** argv)
 // `version`: the version of the person record that holds it.
 int DumpMoodletRecord(const std::string& path, int version)
 {
-    Bytes bytes;
-    if (!ReadWhole(path, bytes))
-        return 1;
-    bool passes = false;
-    const std::string described = DescribeMoodletRecord(bytes, version, &passes);
-    std::fputs(described.c_str(), stdout);
-    return Verdict(path, described, passes);
+    return DumpDescribed(
+        path, [version](const Bytes& bytes, bool* passes) { return DescribeMoodletRecord(bytes, version, passes); });
 }
 
 // `version`: the version of the person record that holds it.
 int DumpLifetimeRewardRecord(const std::string& path, int version)
 {
-    Bytes bytes;
-    if (!ReadWhole(path, bytes))
-        return 1;
-    bool passes = false;
-    const std::string described = DescribeLifetimeRewardRecord(bytes, version, &passes);
-    std::fputs(described.c_str(), stdout);
-    return Verdict(path, described, passes);
+    return DumpDescribed(path, [version](const Bytes& bytes, bool* passes) {
+        return DescribeLifetimeRewardRecord(bytes, version, passes);
+    });
 }
 
 // `version`: the version of the person record that holds it; `manager`:
@@ -1065,13 +1056,8 @@ int DumpOpportunityRecord(const std::string& path, int version, bool manager)
 // `version`: the version of the record that holds it.
 int DumpTraitRecord(const std::string& path, int version)
 {
-    Bytes bytes;
-    if (!ReadWhole(path, bytes))
-        return 1;
-    bool passes = false;
-    const std::string described = DescribeTraitRecord(bytes, version, &passes);
-    std::fputs(described.c_str(), stdout);
-    return Verdict(path, described, passes);
+    return DumpDescribed(
+        path, [version](const Bytes& bytes, bool* passes) { return DescribeTraitRecord(bytes, version, passes); });
 }
 
 // The record's wishes are named by the disc's wishes resource.
@@ -1095,13 +1081,8 @@ int DumpWishesManagerRecord(const std::string& path, int version, const std::str
 // `version`: the save version of the house that holds it.
 int DumpPersonRecord(const std::string& path, int version)
 {
-    Bytes bytes;
-    if (!ReadWhole(path, bytes))
-        return 1;
-    bool passes = false;
-    const std::string described = DescribePersonRecord(bytes, version, &passes);
-    std::fputs(described.c_str(), stdout);
-    return Verdict(path, described, passes);
+    return DumpDescribed(
+        path, [version](const Bytes& bytes, bool* passes) { return DescribePersonRecord(bytes, version, passes); });
 }
 
 // The objects tables of the disc, as the object folder loads them: the
