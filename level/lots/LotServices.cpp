@@ -310,8 +310,18 @@ bool AddInvitationObject(AbstractLot* lot)
     // The invitation object is made out of the world and placed at the
     // lot's entrance; a catalogue without it leaves the lot as it is.
     ObjectFolder* folder = GetObjectFolder();
-    if (!folder || !folder->GetSelectorByGUID(static_cast<int>(AbstractLot::kInvitationGUID)))
+    ObjSelector* kind = folder ? folder->GetSelectorByGUID(static_cast<int>(AbstractLot::kInvitationGUID)) : nullptr;
+    ObjectModule* registry = ObjectModule::Get();
+    if (!kind || !registry)
         return true;
+    const short id = registry->MakeNewOutOfWorldObject(kind, nullptr);
+    cXObject* invitation = id != 0 ? registry->GetXObjectFromID(id) : nullptr;
+    if (!invitation)
+        return true;
+    FTilePt entrance;
+    entrance.SetFromWorldSpace(lot->GetLogicalLot()->GetEntrancePosition());
+    if (!invitation->CanPlace(entrance, 1, nullptr, 0) || !invitation->Place(entrance, 1, nullptr, 0))
+        registry->KillObject(id);
     return true;
 }
 

@@ -48,6 +48,9 @@ bool ReadLotTable(const EQTableSet& world, const WorldLayout& chunks, std::vecto
     const ERQTable<> table = world.getTable(LotDataLayout::kTable);
     if (!CheckRows(table, LotDataLayout::kTable, LotDataLayout::kSize, reason))
         return false;
+    // The list holds this table's rows alone, even when it held others.
+    std::vector<LotTableRow> read;
+    read.reserve(table.rowCount());
     for (unsigned i = 0; i < table.rowCount(); ++i)
     {
         const ERQRow row = table[i];
@@ -73,8 +76,9 @@ bool ReadLotTable(const EQTableSet& world, const WorldLayout& chunks, std::vecto
             lot.chunkX = chunk->GetTileX();
             lot.chunkY = chunk->GetTileY();
         }
-        out.push_back(std::move(lot));
+        read.push_back(std::move(lot));
     }
+    out = std::move(read);
     return true;
 }
 
@@ -129,8 +133,10 @@ bool ReadTimeSlices(const EQTableSet& objects, std::vector<unsigned short>& out,
     const ERQTable<> table = objects.getTable(TimeSlicesLayout::kTable);
     if (!CheckRows(table, TimeSlicesLayout::kTable, TimeSlicesLayout::kSize, reason))
         return false;
+    std::vector<unsigned short> read;
     for (unsigned i = 0; i < table.rowCount(); ++i)
-        out.push_back(static_cast<unsigned short>(table[i].U32(0) & 0xFFFF));
+        read.push_back(static_cast<unsigned short>(table[i].U32(0) & 0xFFFF));
+    out = std::move(read);
     return true;
 }
 
@@ -139,6 +145,7 @@ bool ReadVenueTuning(const EQTableSet& objects, std::vector<AbstractLot::TuningR
     const ERQTable<> table = objects.getTable(VenuesTuningLayout::kTable);
     if (!CheckRows(table, VenuesTuningLayout::kTable, VenuesTuningLayout::kSize, reason))
         return false;
+    std::vector<AbstractLot::TuningRow> read;
     for (unsigned i = 0; i < table.rowCount(); ++i)
     {
         const ERQRow row = table[i];
@@ -148,7 +155,8 @@ bool ReadVenueTuning(const EQTableSet& objects, std::vector<AbstractLot::TuningR
         tuning.insidePopulation = row.U16(VenuesTuningLayout::kInsidePopulation);
         for (unsigned m = 0; m < VenuesTuningLayout::kModifierCount; ++m)
             tuning.modifiers.push_back(row.I16(VenuesTuningLayout::kModifiers + 2 * m));
-        out.push_back(std::move(tuning));
+        read.push_back(std::move(tuning));
     }
+    out = std::move(read);
     return true;
 }

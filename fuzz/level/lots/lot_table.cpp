@@ -18,11 +18,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string reason;
         if (!ReadLotTable(tables, WorldLayout::GetInstance(), rows, reason))
             return;
+        // A second read into the filled list gives the same rows, not more.
+        std::vector<LotTableRow> again = rows;
+        if (!ReadLotTable(tables, WorldLayout::GetInstance(), again, reason) || again.size() != rows.size())
+            __builtin_trap();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (again[i].name != rows[i].name || again[i].chunk != rows[i].chunk ||
+                again[i].offsetX != rows[i].offsetX || again[i].width != rows[i].width ||
+                again[i].hasChunk != rows[i].hasChunk)
+                __builtin_trap();
         std::vector<std::string> skipped;
         const std::vector<LotsLayout::LotRow> layoutRows = ToLayoutRows(rows, &skipped);
         LotsLayout layout;
         if (!layout.InitializeLayout(nullptr, 512, 512, layoutRows, 1))
             return;
+        // A built layout refuses to be built again and keeps its lots.
+        const int lots = layout.GetNumLogicalLots();
+        if (layout.InitializeLayout(nullptr, 512, 512, layoutRows, 1) || layout.GetNumLogicalLots() != lots)
+            __builtin_trap();
+        for (int id = -1; id <= lots + 1; ++id)
+            layout.SetPlayerLogicalLotToId(id);
         std::vector<unsigned short> slices;
         std::vector<AbstractLot::TuningRow> tuning;
         const bool haveSlices = ReadTimeSlices(tables, slices, reason);
@@ -31,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (haveSlices)
             layout.SetTimeSlices(slices, GameTime::GetGameStartTime());
         layout.BuildTreeModifiersAt(GameTime::GetGameStartTime() + 3600 * 7);
+        // The alarms of a later day retune the same tree.
+        if (haveSlices)
+            layout.SetTimeSlices(slices, GameTime::GetGameStartTime() + 86400 + 3600 * 13);
+        layout.BuildTreeModifiersAt(GameTime::GetGameStartTime() + 86400 + 3600 * 19);
         volatile int sink = 0;
         for (float x : {-1.0f, 0.0f, 8.5f, 40.0f, 255.0f, 511.9f, 1e9f})
             for (float y : {-1.0f, 0.0f, 8.5f, 40.0f, 255.0f, 511.9f})

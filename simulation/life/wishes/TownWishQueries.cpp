@@ -17,6 +17,7 @@
 #include "simulation/town/services/HouseholdServices.h"
 #include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/NeighborhoodServices.h"
+#include "simulation/world/grid/LotsLayout.h"
 
 #include <algorithm>
 #include <vector>
@@ -36,20 +37,20 @@ short IdOf(const Neighbor* tav)
     return tav ? tav->GetID() : 0;
 }
 
-bool Passes(const cXObject& object, WishQueries::ObjectTest test)
+AbstractLot::ObjectPredicate PredicateOf(WishQueries::ObjectTest test)
 {
     switch (test)
     {
     case WishQueries::kBroken:
-        return object.IsBroken();
+        return &cXObject::IsBroken;
     case WishQueries::kDirty:
-        return object.IsDirty();
+        return &cXObject::IsDirty;
     case WishQueries::kPuddleOrAsh:
-        return object.IsPuddleOrAshPileObject();
+        return &cXObject::IsPuddleOrAshPileObject;
     case WishQueries::kTrashPile:
-        return object.IsTrashPile();
+        return &cXObject::IsTrashPile;
     }
-    return false;
+    return nullptr;
 }
 
 // The group of an object kind's definition, through the kind that leads
@@ -176,22 +177,16 @@ bool TownWishQueries::OnSameLot(const Neighbor* tav, const Neighbor* other)
     return life.GetCurrentLot(tav->GetPerson()) == life.GetCurrentLot(other->GetPerson());
 }
 
-// Every object on the lot the tav stands on, persons aside, is a candidate:
-// broken and dirty furniture are what those wishes are about.
+// The lot the tav stands on answers what it can see there.
 short TownWishQueries::FindVisibleObject(const Neighbor* tav, ObjectTest test)
 {
     const cXObject* person = tav ? tav->GetPerson() : nullptr;
-    const ObjectModule* registry = ObjectModule::Get();
-    if (!person || !registry)
+    if (!person)
         return 0;
     const int lot = GetLifeServices().GetCurrentLot(person);
-    if (lot == 0)
-        return 0;
-    for (const cXObject* object = registry->GetFirstXObject(); object; object = object->GetNextObject())
-        if (!object->IsPersonObject() && object->IsInWorld() && object->GetData(kFieldLotID) == lot &&
-            Passes(*object, test) && tav->CanSeeObject(object))
-            return object->GetID();
-    return 0;
+    AbstractLot* node = lot > 0 ? GetLotsLayout().GetLot(lot) : nullptr;
+    const cXObject* seen = node ? node->CanSeeObject(tav, PredicateOf(test)) : nullptr;
+    return seen ? seen->GetID() : 0;
 }
 
 bool TownWishQueries::PossessesCategory(const Neighbor* tav, short category)

@@ -68,6 +68,9 @@ public:
     virtual bool GetTutorialPlayed(int) { return true; }
     virtual void SetTutorialPlayed(int, bool) {}
     virtual void CreateBuildBuyTarget(int) {}
+    // The screen position of a world-order position; false when it is off
+    // screen. Nothing is drawn headless, so nothing is on screen.
+    virtual bool TransformToScreen(const EVec3&, EVec2&) { return false; }
 
 private:
     struct ChunkCache
@@ -251,9 +254,15 @@ public:
     AbstractLot* FindBestLot(unsigned commodity, cXObject* person);
     AbstractLot* GetBestChildren(unsigned commodity, cXObject* person);
     static float ApplyAttenuation(EVec3 a, EVec3 b, bool nearby);
-    void FindWaypointsOutsideScreen(std::vector<EVec3>& out) const { out = mOffScreenWaypoints; }
-    // Nothing draws the town headless: the list holds what was set.
-    void SetWaypointsOutsideScreen(std::vector<EVec3> points) { mOffScreenWaypoints = std::move(points); }
+    // Street waypoints near the lots around the selected person that the
+    // screen does not show, in world order: where a visitor can appear
+    // without being seen to pop in. Appends to out.
+    void FindWaypointsOutsideScreen(std::vector<EVec3>& out);
+
+    // Of the node's chunks, the first object that the kind filter admits,
+    // the predicate holds for and the tav can see; null when none.
+    using ObjectPredicate = bool (cXObject::*)() const;
+    cXObject* CanSeeObject(const Neighbor* tav, ObjectPredicate predicate) const;
 
 private:
     void SetFlag(unsigned char bit, bool on) { mFlags = static_cast<unsigned char>(on ? mFlags | bit : mFlags & ~bit); }
@@ -282,7 +291,6 @@ private:
     unsigned mIndex = 0;
     int mFixedLotId = -1;
     bool mRoot = false;
-    std::vector<EVec3> mOffScreenWaypoints;
 };
 
 class LogicalLot
@@ -352,6 +360,10 @@ public:
     // the lot; null when it has none.
     static constexpr unsigned int kMailboxGUID = 0x0402ED15;
     cXObject* GetMailBoxOnLot() const;
+    // Where a visitor walks onto the lot, in world order: the nearest
+    // entrance waypoint of the lot to its centre, else the nearest street
+    // waypoint of the lot, else the mailbox position.
+    EVec3 GetEntrancePosition() const;
     // Where the mailbox stands, in the presentation's order (tile y first,
     // as a teleport that swaps its axes takes it); the lot's centre, in the
     // same order, when it has no mailbox.

@@ -162,9 +162,13 @@ TEST(LotTables, TheWritersTablesReadBack)
     std::vector<unsigned short> slices;
     std::vector<AbstractLot::TuningRow> tuning;
     std::string reason;
-    ASSERT_TRUE(ReadLotTable(tables.Tables(), WorldLayout::GetInstance(), rows, reason)) << reason;
-    ASSERT_TRUE(ReadTimeSlices(tables.Tables(), slices, reason)) << reason;
-    ASSERT_TRUE(ReadVenueTuning(tables.Tables(), tuning, reason)) << reason;
+    // Read twice into the same lists: the second read replaces the first.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        ASSERT_TRUE(ReadLotTable(tables.Tables(), WorldLayout::GetInstance(), rows, reason)) << reason;
+        ASSERT_TRUE(ReadTimeSlices(tables.Tables(), slices, reason)) << reason;
+        ASSERT_TRUE(ReadVenueTuning(tables.Tables(), tuning, reason)) << reason;
+    }
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].chunk, "A1");
     EXPECT_EQ(rows[0].width, 24u);
@@ -175,6 +179,27 @@ TEST(LotTables, TheWritersTablesReadBack)
     EXPECT_EQ(tuning[0].modifiers[3], 10);
     EXPECT_EQ(tuning[0].modifiers[89], -4);
     EXPECT_EQ(tuning[1].modifiers[3], 0);
+}
+
+TEST(LotTables, ACountPastTheImageIsRefusedWithTheNumbers)
+{
+    CheckedTables world(
+        WorldSource({{"Home", "A1", 8, 8, 24, 16, "LogicalLot"}, {"Park", "B1", 8, 8, 24, 24, "LogicalLot"}}));
+    const ERQTable<> table = world.Tables().getTable("LotData");
+    ASSERT_TRUE(table);
+    // The row count, a big-endian word of the table's record.
+    auto* bytes = const_cast<unsigned char*>(world.Image().Data());
+    const unsigned int at = table.Record() + ERQTable<>::kRowCountAt;
+    bytes[at] = 0x00;
+    bytes[at + 1] = 0x00;
+    bytes[at + 2] = 0x03;
+    bytes[at + 3] = 0xE8;
+    std::vector<LotTableRow> rows;
+    std::string reason;
+    EXPECT_FALSE(ReadLotTable(world.Tables(), WorldLayout::GetInstance(), rows, reason));
+    EXPECT_NE(reason.find("1000 rows of"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("image of"), std::string::npos) << reason;
+    EXPECT_TRUE(rows.empty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "simulation/life/wishes/WishesManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/town/services/NeighborServices.h"
+#include "simulation/world/grid/LotsLayout.h"
 #include "tests/simulation/life/WishesFixture.h"
 #include "tests/simulation/social/RelationshipFixture.h"
 
@@ -55,6 +56,21 @@ protected:
         SetNeighborServices(&records);
         SetObjectModule(&registry);
         registry.Init();
+        // Lots 5 and 6 side by side where the town stands, 8 tiles each.
+        std::vector<LotsLayout::LotRow> rows;
+        for (unsigned x : {100u, 120u, 140u, 160u, 8u, 16u})
+        {
+            LotsLayout::LotRow row;
+            row.kind = "LogicalLot";
+            row.access = "Private";
+            row.x1 = row.originX = x;
+            row.y1 = row.originY = 8;
+            row.x2 = x + 8;
+            row.y2 = 16;
+            rows.push_back(row);
+        }
+        EXPECT_TRUE(layout.InitializeLayout(nullptr, 512, 512, rows));
+        SetLotsLayout(&layout);
         EXPECT_TRUE(tables.Compile(socialtest::Source(socialtest::LTRTable(kStates) + ", " +
                                                       socialtest::STCTable(kTownContexts) + ", " +
                                                       socialtest::CommodityDefTable(kCommodities))))
@@ -102,6 +118,7 @@ protected:
     {
         registry.KillAllObjects();
         registry.Destroy();
+        SetLotsLayout(nullptr);
         SetObjectModule(nullptr);
         SetNeighborServices(nullptr);
     }
@@ -125,6 +142,7 @@ protected:
 
     Records records;
     ObjectModule registry;
+    LotsLayout layout;
     tavsdisc::CompiledTableSet tables;
     std::unique_ptr<TownWishQueries> queries;
     Neighbor* tav = nullptr;

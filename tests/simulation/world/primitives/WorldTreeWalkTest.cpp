@@ -84,13 +84,10 @@ TEST_F(WorldWalk, LotsAndWaypoints)
     EXPECT_FALSE(walk.IsValidLot(3));
     EXPECT_EQ(walk.GetLotAt(EVec3{3.5f, 3.5f, 0.0f}), layout.GetLogicalLotFromID(1));
     EXPECT_EQ(walk.GetLotAt(EVec3{9.5f, 3.5f, 0.0f}), layout.GetLogicalLotFromID(2));
+    // A layout without a lot tree has no lots around anyone.
     std::vector<EVec3> points;
     walk.FindWaypointsOutsideScreen(points);
     EXPECT_TRUE(points.empty());
-    layout.GetRoot()->SetWaypointsOutsideScreen({EVec3{1.0f, 2.0f, 0.0f}});
-    walk.FindWaypointsOutsideScreen(points);
-    ASSERT_EQ(points.size(), 1u);
-    EXPECT_EQ(points[0].y, 2.0f);
 }
 
 TEST_F(WorldWalk, LotLimitedWalkOfTheIterator)
