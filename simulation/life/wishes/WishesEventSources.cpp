@@ -85,14 +85,24 @@ void WishesManager::NotifyOther(const Neighbor* tav, unsigned short id, short pa
         GetNeighborhoodServices().NotifyWishes(const_cast<Neighbor*>(tav), Wishes::Notification{id, param, value});
 }
 
+// Through the town's wish seam, as every other wish event comes, when this is
+// the record's own manager; a copy (a description's) hears it itself.
+void WishesManager::NotifySelf(unsigned short id, short param, int value)
+{
+    if (mpTav && mpTav->GetWishesManager() == this)
+        NotifyOther(mpTav, id, param, value);
+    else
+        Notify(id, param, value);
+}
+
 void WishesManager::NotifyBuyObject(short group, int value)
 {
     if (!mpTav)
         return;
     for (unsigned short wish : kBoughtWishes)
-        Notify(wish, group, value);
+        NotifySelf(wish, group, value);
     if (GetWishQueries().CountHomeFurnitureOfGroup(group) == 1)
-        Notify(mpTav->IsTeenOrBelow() ? kFirstOfGroupYoung : kFirstOfGroup, group, 0);
+        NotifySelf(mpTav->IsTeenOrBelow() ? kFirstOfGroupYoung : kFirstOfGroup, group, 0);
 }
 
 void WishesManager::NotifySleepRelatedWishes()
@@ -104,7 +114,7 @@ void WishesManager::NotifySleepRelatedWishes()
     {
         if (!mLife.asleep)
         {
-            Notify(kFellAsleep);
+            NotifySelf(kFellAsleep);
             mLife.asleep = true;
             mLife.sleepStartTime = now;
         }
@@ -114,7 +124,7 @@ void WishesManager::NotifySleepRelatedWishes()
         return;
     mLife.asleep = false;
     if (now - mLife.sleepStartTime >= kLongSleep)
-        Notify(kSleptLong);
+        NotifySelf(kSleptLong);
 }
 
 void WishesManager::NotifyLotRelatedWishes()
@@ -126,7 +136,7 @@ void WishesManager::NotifyLotRelatedWishes()
         return;
     for (const LotWish& lot : kLotWishes)
         if (lot.lotType == type)
-            Notify(lot.wish);
+            NotifySelf(lot.wish);
     mLife.lastLotType = type;
 }
 
@@ -153,7 +163,7 @@ void WishesManager::NotifyAvoidTavWishes()
         for (int s = 0; s < kSlotCount; ++s)
             if (mSlots[s].IsAssigned() && FindActiveSlotIndex(s) >= 0 &&
                 mSlots[s].GetNode()->GetEventID() == kAloneWish)
-                Notify(kAloneWish, 0, mLife.aloneHours);
+                NotifySelf(kAloneWish, 0, mLife.aloneHours);
     }
     if (now - mLife.aloneSince >= kLonelyAfter && moodlets && !moodlets->HasElement(kLonelyMoodlet))
         moodlets->AddElement(kLonelyMoodlet, kLonelyOrigin);
@@ -167,7 +177,7 @@ void WishesManager::NotifyWorkRelatedWishes()
     const bool young = mpTav->IsTeenOrBelow();
     if (mLife.workDayOver && q.IsOnHomeLot(mpTav))
     {
-        Notify(young ? kHomeFromSchool : kHomeFromWork);
+        NotifySelf(young ? kHomeFromSchool : kHomeFromWork);
         mLife.workDayOver = false;
     }
     if (q.ShouldBeAtWork(mpTav))
@@ -180,7 +190,7 @@ void WishesManager::NotifyWorkRelatedWishes()
     if (!mLife.shouldBeAtWork)
         return;
     if (!mLife.wasAtWork)
-        Notify(young ? kMissedSchool : kMissedWork);
+        NotifySelf(young ? kMissedSchool : kMissedWork);
     mLife.shouldBeAtWork = false;
     mLife.wasAtWork = false;
 }
@@ -206,15 +216,15 @@ void WishesManager::NotifyNewBaby(const Neighbor* baby, const Neighbor* otherPar
     if (!mpTav || !baby)
         return;
     const short babyId = baby->GetID();
-    Notify(kNewBaby, babyId);
+    NotifySelf(kNewBaby, babyId);
     const int children = mpTav->GetNumberOfChildren();
     if (children == 1)
-        Notify(kFirstBaby, babyId);
+        NotifySelf(kFirstBaby, babyId);
     if (children >= 1)
-        Notify(kChildrenCount, 0, children);
-    Notify(baby->IsMale() ? kBabyBoy : kBabyGirl, babyId);
+        NotifySelf(kChildrenCount, 0, children);
+    NotifySelf(baby->IsMale() ? kBabyBoy : kBabyGirl, babyId);
     if (otherParent)
-        Notify(kBabyWith, otherParent->GetID());
+        NotifySelf(kBabyWith, otherParent->GetID());
     if (mLife.lifetimeWish.GetEventId() == kRaiseChildrenWish && !mLife.lifetimeWishCompleted)
         NotifyNewGeneric(baby->GetGUID(), mLife.babyGuids,
                          static_cast<unsigned>(sizeof mLife.babyGuids / sizeof mLife.babyGuids[0]));
@@ -236,10 +246,10 @@ void WishesManager::NotifySpouseChange(const Neighbor* spouse, bool married)
     }
     if (!spouse)
         return;
-    Notify(kMarried, spouse->GetID());
+    NotifySelf(kMarried, spouse->GetID());
     if (GetWishQueries().IsHouseholdRich(spouse))
     {
-        Notify(kMarriedRich);
+        NotifySelf(kMarriedRich);
         if (mLife.lifetimeWish.GetEventId() == kGoldDiggerWish && !mLife.lifetimeWishCompleted)
             mLife.richSpouseGuid = spouse->GetGUID();
     }

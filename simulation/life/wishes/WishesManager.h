@@ -208,6 +208,7 @@ private:
     void ShowDelayedTutorials(int tutorial, const char* key);
     // A derived notification sent to another tav's wishes.
     static void NotifyOther(const Neighbor* tav, unsigned short id, short param, int value = 0);
+    void NotifySelf(unsigned short id, short param = Wishes::kGenericParam, int value = 0);
     void ShowAllWishes();
     void ReloadUI();
     void UpdatePendingBookmark();
