@@ -220,11 +220,9 @@ TEST_F(EventSources, ABirthReachesParentsGrandparentsSiblingsAndAunts)
 
     Simulation::GetPersonWishesManager(baby)->NotifyJustBorn();
     const short id = baby->GetID();
-    EXPECT_EQ(HeardBy(mother), (std::vector<std::vector<int>>{{37699, id, 0},
-                                                              {11340, id, 0},
-                                                              {56613, 0, 1},
-                                                              {45564, id, 0},
-                                                              {53804, father->GetID(), 0}}));
+    EXPECT_EQ(HeardBy(mother),
+              (std::vector<std::vector<int>>{
+                  {37699, id, 0}, {11340, id, 0}, {56613, 0, 1}, {45564, id, 0}, {53804, father->GetID(), 0}}));
     EXPECT_EQ(Ids(father), (IdList{37699, 45564, 53804})) << "no children of his own on record";
     EXPECT_EQ(Ids(grandmother), IdList{56555});
     EXPECT_EQ(Ids(aunt), IdList{3303});
