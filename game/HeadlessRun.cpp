@@ -1045,7 +1045,13 @@ void HeadlessRun::ReportWishes() const
                 if (note.record == id && note.what == kWhats[i])
                 {
                     char wish[48];
-                    const Neighbor* about = town && note.target != 0 ? town->FindNeighborByID(note.target) : nullptr;
+                    // Only a wish about a tav names one; other targets are
+                    // skills, careers and objects.
+                    const WishesDatabase* database = GetWishes();
+                    const Wishes::Event* event = database ? database->GetEvent(note.eventId) : nullptr;
+                    const bool aboutTav = event && event->GetTargetType() == Wishes::kTargetTav;
+                    const Neighbor* about =
+                        town && aboutTav && note.target != 0 ? town->FindNeighborByID(note.target) : nullptr;
                     Snprintf(wish, sizeof wish, "%04X%s%s", static_cast<unsigned>(note.eventId), about ? "@" : "",
                              about ? about->GetName() : "");
                     lists[i] += (lists[i].empty() ? "" : ",") + std::string(wish);

@@ -182,6 +182,16 @@ public:
     {
         Simulation::CleanUpPersonWishes(owner, id);
     }
+    void NotifyBuyObject(Neighbor* record, short group, int price) override
+    {
+        Simulation::NotifyPersonBuyObject(record, group, price);
+    }
+    int ChangeWishesTree(Neighbor* record) override
+    {
+        if (Simulation::GetPersonWishesManager(record))
+            return Simulation::ChangePersonWishesTree(record);
+        return NeighborhoodServices::ChangeWishesTree(record);
+    }
     void MoveToMiddleOfLot(cXObject* object) override
     {
         if (auto* person = dynamic_cast<cXPerson*>(object))

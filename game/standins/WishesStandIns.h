@@ -10,6 +10,7 @@
 #include "simulation/life/wishes/WishesManager.h"
 #include "simulation/person/mood/MoodletManager.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/SocialStandIns.h"
 
 #include <algorithm>
@@ -71,7 +72,11 @@ public:
     void RemoveCurrentWish(const Neighbor* tav, const Wishes::NodeIdentifier& wish, int mode) override
     {
         Take(current, tav, wish);
-        Write(tav, wish, mode == kFulfilled ? HeadlessWishesDisplay::kFulfilled : HeadlessWishesDisplay::kPruned);
+        // The display's own "fulfilled" is a What; the manager's mode is the
+        // display interface's.
+        Write(tav, wish,
+              mode == Simulation::WishesDisplay::kFulfilled ? HeadlessWishesDisplay::kFulfilled
+                                                            : HeadlessWishesDisplay::kPruned);
     }
     // The current list shows again what the tav's manager has promised.
     void ResetCurrentWishes(const Neighbor* tav) override
@@ -95,6 +100,11 @@ public:
         stings.emplace_back("mu_sting_dream_fullfill01");
     }
     void OnLifetimeWishCompletion(Neighbor*) override { stings.emplace_back("mu_sting_lifetime_achievement01"); }
+    // The game's tutorials are the life rules' record of them: a tutorial
+    // shown there is noted for the report.
+    bool IsTutorialPlayed(int tutorial) override { return GetLifeServices().tutorialsShown.count(tutorial) != 0; }
+    void SetTutorialPlayed(int tutorial) override { GetLifeServices().tutorialsShown.insert(tutorial); }
+    void ShowTutorial(int tutorial, const char* key) override { GetLifeServices().ShowTutorial(tutorial, key, false); }
 
     // The player's part: the first offered wish of the tav promised whenever
     // a promise is free, through the manager, as the display's button does.

@@ -466,9 +466,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "1A616056"},
-        {"2", "43DC3D5B"},
-        {"3", "34B7A471"},
+        {"1", "408399D1"},
+        {"2", "11D69682"},
+        {"3", "E9D7C19F"},
     };
     for (const auto& day : kDays)
     {
@@ -1278,12 +1278,14 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
 }
 
 // The selected tav is offered wishes from the demo's trees; with --promise
-// the player promises them as they come, a save keeps the promises, and
+// the player promises them as they come, the day's snacks and reading fulfil
+// some (their points, moodlet and sting), a save keeps the promises, and
 // without it none is promised.
 TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
 {
     static const std::regex kWishes(R"(simulate: wishes of (\S+) offered (\S+) promised (\S+) fulfilled (\S+))");
-    static const std::regex kHeld(R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+))");
+    static const std::regex kHeld(
+        R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+), lifetime happiness (\d+))");
     const Outcome promised = Play({"--promise", "--report-every", "0", "--save"});
     ASSERT_EQ(promised.status, 0) << promised.out << promised.err;
     std::smatch wishes;
@@ -1291,10 +1293,21 @@ TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
     EXPECT_EQ(wishes[1].str(), "tav_ivy");
     EXPECT_NE(wishes[2].str(), "none");
     EXPECT_NE(wishes[3].str(), "none");
+    // A snack and the first level of logic, which the bookshelf's book
+    // teaches, come true.
+    const std::string fulfilled = wishes[4].str();
+    EXPECT_NE(fulfilled.find("0001"), std::string::npos) << fulfilled;
+    EXPECT_NE(fulfilled.find("5D27"), std::string::npos) << fulfilled;
     std::smatch held;
     ASSERT_TRUE(std::regex_search(promised.out, held, kHeld)) << promised.out;
     const std::string promises = held[3].str();
     EXPECT_NE(promises, "0");
+    EXPECT_NE(held[4].str(), "0");
+    EXPECT_GT(std::stoi(held[5].str()), 500) << "the points of the wishes come true";
+    EXPECT_NE(promised.out.find("simulate: tav_ivy had "), std::string::npos);
+    EXPECT_TRUE(std::regex_search(promised.out, std::regex(R"(simulate: tav_ivy had [^\n]*Wish Come True\(79\))")))
+        << promised.out;
+    EXPECT_NE(promised.out.find("simulate: wishes sting mu_sting_dream_fullfill01"), std::string::npos);
 
     const Outcome loaded = Play({"--ticks", "30", "--report-every", "0"});
     ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;

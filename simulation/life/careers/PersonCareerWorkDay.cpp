@@ -118,10 +118,27 @@ bool PersonCareerManager::WorkedKind() const
 // ---------------------------------------------------------------------------
 // The at-work update
 
+namespace
+{
+PersonCareerManager::DayOverHook gDayOverHook = nullptr;
+} // namespace
+
+void PersonCareerManager::SetDayOverHook(DayOverHook hook)
+{
+    gDayOverHook = hook;
+}
+
+void PersonCareerManager::NotifyDayOver()
+{
+    if (gDayOverHook)
+        gDayOverHook(mpOwner);
+}
+
 int PersonCareerManager::AtWorkUpdate()
 {
     if (mLeaveRequested)
     {
+        NotifyDayOver();
         ResetWorkVariables();
         return 0;
     }
@@ -179,6 +196,7 @@ int PersonCareerManager::AtWorkUpdate()
         if (mDetentionTicks > 0 && --mDetentionTicks == 0)
         {
             ResetWorkVariables();
+            NotifyDayOver();
             if (selected)
                 LeaveTownView();
             return 1;
@@ -219,6 +237,7 @@ int PersonCareerManager::AtWorkUpdate()
         }
         ResetWorkVariables();
         SetData(kBusyInAction, 0);
+        NotifyDayOver();
         return 1;
     }
 

@@ -1,5 +1,6 @@
 #include "simulation/life/wishes/TownWishQueries.h"
 
+#include "simulation/life/careers/CareerDataManager.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/wishes/WishesManager.h"
 #include "simulation/objects/object/cXObject.h"
@@ -8,6 +9,7 @@
 #include "simulation/person/mood/MoodManager.h"
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/SkillManager.h"
+#include "simulation/person/person/cXPerson.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/InventoryItem.h"
@@ -354,4 +356,58 @@ bool TownWishQueries::IsLifetimeWishComplete(const Neighbor* tav)
     if (const Simulation::WishesManager* wishes = WishesOf(tav))
         return wishes->GetLifeState().lifetimeWishCompleted;
     return tav && GetHouseholdServices().IsLifetimeWishCompleted(const_cast<Neighbor*>(tav));
+}
+
+// The live person ------------------------------------------------------------
+
+namespace
+{
+
+cXPerson* LivePerson(const Neighbor* tav)
+{
+    return tav ? dynamic_cast<cXPerson*>(tav->GetPerson()) : nullptr;
+}
+
+} // namespace
+
+bool TownWishQueries::IsAsleep(const Neighbor* tav)
+{
+    const cXPerson* person = LivePerson(tav);
+    return person && person->IsSleeping();
+}
+
+int TownWishQueries::GetCurrentLotType(const Neighbor* tav)
+{
+    cXPerson* person = LivePerson(tav);
+    const AbstractLot* lot = person ? person->GetCurrentLot() : nullptr;
+    return lot ? lot->GetLotKind() : 0;
+}
+
+bool TownWishQueries::IsOnHomeLot(const Neighbor* tav)
+{
+    cXPerson* person = LivePerson(tav);
+    const AbstractLot* home = person ? person->GetHomeLot() : nullptr;
+    return home && person->GetCurrentLot() == home;
+}
+
+bool TownWishQueries::IsAlone(const Neighbor* tav)
+{
+    cXPerson* person = LivePerson(tav);
+    if (!person || person->GetCurrentRoom() == 0 || person->GetCurrentRoom() == cXPerson::kNoRoomKnown)
+        return false;
+    const AbstractLot* lot = person->GetCurrentLot();
+    return lot && lot->GetTavList().size() < 2;
+}
+
+bool TownWishQueries::ShouldBeAtWork(const Neighbor* tav)
+{
+    const Simulation::Careers::CareerDataManager* careers = GetCareerDataManager();
+    return careers && careers->ShouldBeAtWork(tav);
+}
+
+int TownWishQueries::CountHomeFurnitureOfGroup(short group)
+{
+    const cXPerson* person = LivePerson(GetHouseholdServices().GetSelectedRecord());
+    const AbstractLot* home = person ? person->GetHomeLot() : nullptr;
+    return home ? home->GetCountOfFurnitureObjectsFromGroup(group) : 0;
 }

@@ -60,6 +60,13 @@ public:
     unsigned short GetLifetimeWishId(const Neighbor* tav) override;
     bool IsLifetimeWishComplete(const Neighbor* tav) override;
 
+    bool IsAsleep(const Neighbor* tav) override;
+    int GetCurrentLotType(const Neighbor* tav) override;
+    bool IsOnHomeLot(const Neighbor* tav) override;
+    bool IsAlone(const Neighbor* tav) override;
+    bool ShouldBeAtWork(const Neighbor* tav) override;
+    int CountHomeFurnitureOfGroup(short group) override;
+
 private:
     Simulation::Socializing::RelationshipManager* Relationships() const;
 

@@ -83,6 +83,18 @@ public:
     // The lifetime wish: its id (0 for none) and whether it is complete.
     virtual unsigned short GetLifetimeWishId(const Neighbor*) { return 0; }
     virtual bool IsLifetimeWishComplete(const Neighbor*) { return false; }
+
+    // The live person of the tav, for the wishes' own event sources: asleep,
+    // the kind of the lot it stands on (0 for none), on its home lot, in a
+    // room of a lot with fewer than two tavs on it, and whether its careers'
+    // hours say it should be at work now.
+    virtual bool IsAsleep(const Neighbor*) { return false; }
+    virtual int GetCurrentLotType(const Neighbor*) { return 0; }
+    virtual bool IsOnHomeLot(const Neighbor*) { return false; }
+    virtual bool IsAlone(const Neighbor*) { return false; }
+    virtual bool ShouldBeAtWork(const Neighbor*) { return false; }
+    // The furniture of the group on the selected person's home lot.
+    virtual int CountHomeFurnitureOfGroup(short /*group*/) { return 0; }
 };
 
 WishQueries& GetWishQueries();

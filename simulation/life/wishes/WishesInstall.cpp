@@ -1,5 +1,6 @@
 #include "simulation/life/wishes/WishesInstall.h"
 
+#include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/wishes/WishesDatabase.h"
 #include "simulation/life/wishes/WishesManager.h"
 #include "simulation/town/record/Neighbor.h"
@@ -64,12 +65,30 @@ void WishesLifeServices::NotifySpouseDead(Neighbor* record, const Neighbor* dead
         wishes->NotifySpouseDead(dead);
 }
 
+void WishesLifeServices::NotifyJustBorn(Neighbor* record)
+{
+    CareerLifeServices::NotifyJustBorn(record);
+    if (WishesManager* wishes = GetPersonWishesManager(record))
+        wishes->NotifyJustBorn();
+}
+
+void WishesLifeServices::NotifySpouseChange(Neighbor* record, const Neighbor* spouse, bool married)
+{
+    CareerLifeServices::NotifySpouseChange(record, spouse, married);
+    if (WishesManager* wishes = GetPersonWishesManager(record))
+        wishes->NotifySpouseChange(spouse, married);
+}
+
 void InstallWishesServices()
 {
     static WishesNeighborServices neighbors;
     static WishesLifeServices life;
     SetNeighborServices(&neighbors);
     SetLifeServices(&life);
+    Careers::PersonCareerManager::SetDayOverHook([](Neighbor* tav) {
+        if (WishesManager* wishes = GetPersonWishesManager(tav))
+            wishes->WorkOrSchoolDayOverCb();
+    });
 }
 
 int NotifyPersonWishes(Neighbor* record, const Wishes::Notification& notification)
@@ -88,6 +107,18 @@ void CleanUpPersonWishes(Neighbor* owner, short tavId)
 {
     if (WishesManager* wishes = GetPersonWishesManager(owner))
         wishes->CleanUpWishesReferencingNeighbor(tavId);
+}
+
+void NotifyPersonBuyObject(Neighbor* record, short group, int value)
+{
+    if (WishesManager* wishes = GetPersonWishesManager(record))
+        wishes->NotifyBuyObject(group, value);
+}
+
+int ChangePersonWishesTree(Neighbor* record)
+{
+    WishesManager* wishes = GetPersonWishesManager(record);
+    return wishes ? wishes->ChangeWishesTree() : 0;
 }
 
 } // namespace Simulation

@@ -41,6 +41,8 @@ public:
     void SetRandomLifetimeWish(Neighbor* record) override;
     void NotifyNewPartner(Neighbor* record, int partnerGuid) override;
     void NotifySpouseDead(Neighbor* record, const Neighbor* dead) override;
+    void NotifyJustBorn(Neighbor* record) override;
+    void NotifySpouseChange(Neighbor* record, const Neighbor* spouse, bool married) override;
 };
 
 // Installs the record and life services above (after the opportunities' and
@@ -52,5 +54,7 @@ void InstallWishesServices();
 int NotifyPersonWishes(Neighbor* record, const Wishes::Notification& notification);
 void InitPersonWishes(Neighbor* record);
 void CleanUpPersonWishes(Neighbor* owner, short tavId);
+void NotifyPersonBuyObject(Neighbor* record, short group, int value);
+int ChangePersonWishesTree(Neighbor* record);
 
 } // namespace Simulation

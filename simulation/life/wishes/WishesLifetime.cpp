@@ -156,8 +156,8 @@ bool WishesManager::LifetimeWishProgress(unsigned short id, float& progress, boo
         progress = static_cast<float>(value) / 200000.0f;
         return true;
     case 38523:
-        // The chess events are not counted yet: the step is the skill's level.
-        value = std::min(q.GetSkillLevel(tav, 7), kTopSkill);
+        value = GetLtwChessLegendStep();
+        completed = value >= 11;
         progress = static_cast<float>(value) / 11.0f;
         return true;
     case 48943:

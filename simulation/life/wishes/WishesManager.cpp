@@ -25,6 +25,29 @@ constexpr int kOfferPause = 3600;
 constexpr int kBookmarkBytes = 15;
 constexpr int kInactiveWishBytes = 20;
 constexpr int kOfferPauseWithPromise = 14400;
+// Tutorials wait this long after the first update.
+constexpr int kTutorialDelay = 600;
+constexpr unsigned short kChessEvent = 45825;
+constexpr unsigned short kChessMasterEvent = 60950;
+constexpr int kChessSkill = 7;
+constexpr int kTopSkill = 10;
+constexpr unsigned short kAloneWish = 21864;
+
+struct AcceptTutorial
+{
+    unsigned short eventId;
+    int tutorial;
+    const char* key;
+};
+constexpr AcceptTutorial kAcceptTutorials[] = {
+    {3944, 8, "Tutorial_WishFirstPendingBuyObject"},      {6740, 8, "Tutorial_WishFirstPendingBuyObject"},
+    {17910, 8, "Tutorial_WishFirstPendingBuyObject"},     {44297, 8, "Tutorial_WishFirstPendingBuyObject"},
+    {52266, 8, "Tutorial_WishFirstPendingBuyObject"},     {41770, 9, "Tutorial_WishFirstPendingBuyGrocery"},
+    {8842, 10, "Tutorial_WishFirstPendingBuyBookstore"},  {27703, 10, "Tutorial_WishFirstPendingBuyBookstore"},
+    {36347, 10, "Tutorial_WishFirstPendingBuyBookstore"}, {43570, 11, "Tutorial_WishFirstPendingJoinCareer"},
+    {50318, 11, "Tutorial_WishFirstPendingJoinCareer"},   {11235, 12, "Tutorial_WishFirstPendingLearnSkill"},
+    {23847, 12, "Tutorial_WishFirstPendingLearnSkill"},
+};
 
 template <typename Predicate>
 bool AnyOf(const std::vector<Wishes::Bookmark>& list, Predicate p)
@@ -253,7 +276,8 @@ bool WishesManager::AddPriorityBookmark(const Wishes::Bookmark& b)
     if (slot < 0)
         return false;
     mSlots[slot] = b;
-    AddPendingWishIcon(slot);
+    if (AddPendingWishIcon(slot))
+        OnWishPending();
     return true;
 }
 
@@ -305,6 +329,7 @@ bool WishesManager::AddNewPendingWish()
     mCandidates.erase(mCandidates.begin() + chosen);
     if (!AddPendingWishIcon(slot))
         return false;
+    OnWishPending();
     mLastOfferTime = Now();
     return true;
 }
@@ -338,6 +363,10 @@ int WishesManager::Notify(const Wishes::Notification& n)
 {
     if (!mpTav || GetHouseholdServices().IsAuthorMode() || mpTav->IsGhost() || mpTav->IsBaby())
         return 0;
+    if (n.id == kChessEvent)
+        mLife.chessEventSeen = true;
+    if (n.id == kChessMasterEvent && GetWishQueries().GetSkillLevel(mpTav, kChessSkill) == kTopSkill)
+        mLife.chessMasterEventSeen = true;
     int fulfilled = 0;
     for (int s = 0; s < kSlotCount; ++s)
     {
@@ -424,15 +453,47 @@ bool WishesManager::Add2ActiveBookmark(const Wishes::NodeIdentifier& id)
     const int slot = FindSlot(id);
     if (slot < 0 || FindActiveSlotIndex(slot) >= 0)
         return false;
-    for (int& promised : mPromised)
+    int* free = std::find(std::begin(mPromised), std::end(mPromised), -1);
+    if (free == std::end(mPromised))
+        return false;
+    *free = slot;
+    if (gDisplay && !gDisplay->IsTutorialPlayed(kTutorialFirstAccept))
+        gDisplay->ShowTutorial(kTutorialFirstAccept, "Tutorial_WishFirstAccept");
+    if (gDisplay)
+        gDisplay->SetTutorialPlayed(kTutorialFirstAccept);
+    const unsigned short eventId = mSlots[slot].GetNode()->GetEventID();
+    if (eventId == kAloneWish)
     {
-        if (promised < 0)
-        {
-            promised = slot;
-            return true;
-        }
+        mLife.aloneHourMark = Now();
+        mLife.aloneHours = 0;
     }
-    return false;
+    OnWishAccepted(eventId);
+    return true;
+}
+
+void WishesManager::OnWishAccepted(unsigned short eventId)
+{
+    for (const AcceptTutorial& t : kAcceptTutorials)
+        if (t.eventId == eventId)
+            ShowDelayedTutorials(t.tutorial, t.key);
+}
+
+void WishesManager::OnWishPending()
+{
+    if (gDisplay && gDisplay->IsTutorialPlayed(kTutorialWishesIntro) &&
+        !gDisplay->IsTutorialPlayed(kTutorialFirstPending))
+        ShowDelayedTutorials(kTutorialFirstPending, "Tutorial_WishFirstPending");
+}
+
+// Played or not, a tutorial is shown once, and only after the tav's wishes
+// have had ten minutes of their own.
+void WishesManager::ShowDelayedTutorials(int tutorial, const char* key)
+{
+    if (!gDisplay || gDisplay->IsTutorialPlayed(tutorial) || Now() - mFirstUpdateTime < kTutorialDelay)
+        return;
+    if (gDisplay->MayShowWindows())
+        gDisplay->ShowTutorial(tutorial, key);
+    gDisplay->SetTutorialPlayed(tutorial);
 }
 
 bool WishesManager::DeleteFromActiveBookmark(const Wishes::NodeIdentifier& id)
@@ -497,10 +558,15 @@ void WishesManager::Update()
         return;
     }
     UpdatePendingBookmark();
+    NotifySleepRelatedWishes();
+    NotifyAvoidTavWishes();
+    NotifyLotRelatedWishes();
+    NotifyWorkRelatedWishes();
     UpdateTimerBookmarks();
     UpdateConditionBookmarks();
     UpdateInactiveBookmark();
     CheckLifetimeWishCompletion();
+    ResetLtwChessLegendEvent();
     if (mPruneRequested)
     {
         RemoveUncompletableWishes();
@@ -519,6 +585,7 @@ void WishesManager::FirstUpdate()
             AddNewPendingWish();
     mFirstUpdateTime = Now();
     mFirstUpdatePending = false;
+    ResetLtwChessLegendEvent();
 }
 
 // Without a display there is nothing to rebuild, and the updates go on.

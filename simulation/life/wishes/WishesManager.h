@@ -37,6 +37,12 @@ public:
     virtual void OnWishCompletion(Neighbor* tav) = 0;
     // The lifetime wish of the tav came true.
     virtual void OnLifetimeWishCompletion(Neighbor*) {}
+    // The game's tutorials: whether one was played, marking it played, and
+    // its window with the text of the key, when the game allows windows now.
+    virtual bool IsTutorialPlayed(int /*tutorial*/) { return false; }
+    virtual void SetTutorialPlayed(int /*tutorial*/) {}
+    virtual bool MayShowWindows() { return true; }
+    virtual void ShowTutorial(int /*tutorial*/, const char* /*key*/) {}
 };
 
 WishesDisplay* GetWishesDisplay();
@@ -49,6 +55,11 @@ public:
     static constexpr int kPromiseCount = 4;
     // Dropped this often, a wish never comes back.
     static constexpr int kMostDismissals = 3;
+    // The tutorials of the wishes: the wishes' introduction, the first offer
+    // and the first promise.
+    static constexpr int kTutorialWishesIntro = 33;
+    static constexpr int kTutorialFirstPending = 5;
+    static constexpr int kTutorialFirstAccept = 6;
 
     explicit WishesManager(Neighbor* owner = nullptr);
 
@@ -59,12 +70,37 @@ public:
     Neighbor* GetNeighbor() const { return mpTav; }
 
     int Notify(const Wishes::Notification& notification);
+    int Notify(unsigned short id, short param = Wishes::kGenericParam, int value = 0)
+    {
+        return Notify(Wishes::Notification{id, param, value});
+    }
     void Update();
+
+    // The manager's own event sources: purchases, sleep, lots, being alone,
+    // work and school, births, partners and spouses.
+    void NotifyBuyObject(short group, int value);
+    void NotifySleepRelatedWishes();
+    void NotifyLotRelatedWishes();
+    void NotifyAvoidTavWishes();
+    void NotifyWorkRelatedWishes();
+    // Told to the newborn's manager: its parents and siblings hear of it.
+    void NotifyJustBorn();
+    void NotifyNewBaby(const Neighbor* baby, const Neighbor* otherParent);
+    void NotifySpouseChange(const Neighbor* spouse, bool married);
+    // The careers' word that the work or school day is over.
+    void WorkOrSchoolDayOverCb() { mLife.workDayOver = true; }
+    void ResetLtwChessLegendEvent();
+    // The chess legend's step: the chess skill's level, 11 at the top once
+    // both chess events came between two updates.
+    int GetLtwChessLegendStep() const;
 
     // The player's promise of an offered wish and drop of a promised one.
     bool Add2ActiveBookmark(const Wishes::NodeIdentifier& id);
     bool DeleteFromActiveBookmark(const Wishes::NodeIdentifier& id);
     void CleanUpWishesReferencingNeighbor(short tavId);
+    // The trees' request for another wish tree: there is none to change to,
+    // and the answer is 0.
+    int ChangeWishesTree() { return 0; }
 
     // The tree walk and the offers.
     void AddOpenNodesToCandidateBookmarks();
@@ -123,6 +159,9 @@ public:
         int aloneHours = 0;
         bool shouldBeAtWork = false;
         bool wasAtWork = false;
+        // Not saved: both must come between two updates.
+        bool chessEventSeen = false;
+        bool chessMasterEventSeen = false;
     };
     LifeState& GetLifeState() { return mLife; }
     const LifeState& GetLifeState() const { return mLife; }
@@ -163,6 +202,13 @@ private:
     void AddInactive(const Wishes::NodeIdentifier& id, unsigned short dismissals, int wishType, int state);
     void ClearSlot(int slot);
     void FirstUpdate();
+    // The tutorials of a first offer and of promises.
+    void OnWishPending();
+    void OnWishAccepted(unsigned short eventId);
+    void ShowDelayedTutorials(int tutorial, const char* key);
+    // A derived notification sent to another tav's wishes.
+    static void NotifyOther(const Neighbor* tav, unsigned short id, short param, int value = 0);
+    void NotifySelf(unsigned short id, short param = Wishes::kGenericParam, int value = 0);
     void ShowAllWishes();
     void ReloadUI();
     void UpdatePendingBookmark();

@@ -35,8 +35,11 @@ public:
     virtual void RemoveMoodlet(Neighbor* /*tav*/, int /*moodlet*/) {}
     virtual void AddTopic(Neighbor* /*tav*/, int /*topic*/, Neighbor* /*about*/) {}
     virtual void RemoveTopic(Neighbor* /*tav*/, int /*topic*/, Neighbor* /*about*/) {}
-    virtual void NotifyWish(Neighbor* /*tav*/, int /*wish*/, Neighbor* /*naming*/) {}
-    virtual void NotifySpouseChange(Neighbor* /*tav*/, Neighbor* /*other*/, bool /*married*/) {}
+    // The town's wish seam by default: the tav's wishes hear it, naming the
+    // other tav.
+    virtual void NotifyWish(Neighbor* tav, int wish, Neighbor* naming);
+    // The life rules' services hear it by default.
+    virtual void NotifySpouseChange(Neighbor* tav, Neighbor* other, bool married);
     virtual void AddMarriage(Neighbor* /*tav*/) {}
     virtual void PostEvent(int /*event*/, int /*value*/, Neighbor* /*tav*/) {}
     // The played household's notice of a new state.

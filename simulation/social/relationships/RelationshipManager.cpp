@@ -8,6 +8,8 @@
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/LifeServices.h"
+#include "simulation/town/services/NeighborhoodServices.h"
 
 #include <algorithm>
 #include <set>
@@ -33,6 +35,21 @@ bool RelationshipHooks::HasLifetimeReward(Neighbor* tav, int reward)
 float RelationshipHooks::GetLifetimeRewardValue(int reward)
 {
     return reward >= 0 && reward < kLifetimeRewardCount ? kLayoutLifetimeRewards[reward].customValue : 0.0f;
+}
+
+void RelationshipHooks::NotifyWish(Neighbor* tav, int wish, Neighbor* naming)
+{
+    if (!tav)
+        return;
+    Wishes::Notification notification;
+    notification.id = static_cast<unsigned short>(wish);
+    notification.param = naming ? naming->GetID() : Wishes::kGenericParam;
+    GetNeighborhoodServices().NotifyWishes(tav, notification);
+}
+
+void RelationshipHooks::NotifySpouseChange(Neighbor* tav, Neighbor* other, bool married)
+{
+    GetLifeServices().NotifySpouseChange(tav, other, married);
 }
 
 int RelationshipHooks::Now()

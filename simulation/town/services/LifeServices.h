@@ -44,6 +44,8 @@ public:
     virtual void NotifyNewPartner(Neighbor* record, int partnerGuid);
     virtual void NotifySpouseDead(Neighbor* record, const Neighbor* dead);
     virtual void NotifyJustBorn(Neighbor* record);
+    // A record married (or its marriage ended); the wishes hear of it.
+    virtual void NotifySpouseChange(Neighbor*, const Neighbor* /*spouse*/, bool /*married*/) {}
     virtual void NotifyTownProgression(int event);
     // A simulation event about an object, for the listeners of the events
     // manager; there are none by default.

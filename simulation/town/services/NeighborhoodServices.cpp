@@ -53,3 +53,9 @@ int NeighborhoodServices::NotifyWishes(Neighbor* record, const Wishes::Notificat
     auto* wishes = record ? dynamic_cast<Simulation::WishesManagerStandIn*>(record->GetWishesManager()) : nullptr;
     return wishes ? wishes->Notify(notification) : 0;
 }
+
+int NeighborhoodServices::ChangeWishesTree(Neighbor* record)
+{
+    auto* wishes = record ? dynamic_cast<Simulation::WishesManagerStandIn*>(record->GetWishesManager()) : nullptr;
+    return wishes ? wishes->ChangeWishesTree() : 0;
+}

@@ -49,6 +49,9 @@ public:
     // By default the record's own wishes manager hears it.
     virtual int NotifyWishes(Neighbor* record, const Wishes::Notification& notification);
     virtual void NotifyBuyObject(Neighbor*, short /*objectId*/, int /*price*/) {}
+    // The trees' request for another wish tree; by default the record's own
+    // wishes manager answers it.
+    virtual int ChangeWishesTree(Neighbor* record);
 
     // Live persons: the person's record and id in its person data, which
     // record a live person belongs to, and whether `viewer`'s person sees

@@ -117,6 +117,5 @@ bool TownSocialServices::NotifyWishes(short audience, const Wishes::ObjectNotifi
 
 int TownSocialServices::ChangeWishesTree(Neighbor* record)
 {
-    auto* wishes = record ? dynamic_cast<Simulation::WishesManagerStandIn*>(record->GetWishesManager()) : nullptr;
-    return wishes ? wishes->ChangeWishesTree() : 0;
+    return record ? GetNeighborhoodServices().ChangeWishesTree(record) : 0;
 }

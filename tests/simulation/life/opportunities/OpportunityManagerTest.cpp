@@ -1,6 +1,7 @@
 // One opportunity's life with a fake event source: requests, the offer,
 // tracking, deadlines, ending, requirements and the manager's record.
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/town/household/InventoryItems.h"
 #include "tests/simulation/life/opportunities/OpportunityGame.h"
 #include "tools/dump/records/RecordBytes.h"
@@ -29,6 +30,9 @@ constexpr unsigned int kStartTokens = 14;
 constexpr unsigned int kSkill = 15;
 constexpr unsigned int kGrades = 16;
 constexpr unsigned int kDeliver = 17;
+constexpr unsigned int kAtWork = 18;
+constexpr unsigned int kOtherWork = 19;
+constexpr int kWorkCareer = 2;
 constexpr int kSkillKind = 0x10000002;
 
 OpportunityDataSourceRow Row(unsigned int name)
@@ -82,7 +86,16 @@ std::vector<OpportunityDataSourceRow> Rows()
     deliver.completion = OpportunityEventSource{28, 0, 0, 1};
     deliver.targetEndTime = 86400;
     deliver.rewards[0] = OpportunityRewardSource{1, 0, 300};
-    return {any, ordered, counted, timed, untimed, tokens, skill, grades, deliver};
+    // Career opportunities of the career the taker leaves and of another.
+    OpportunityDataSourceRow atWork = Row(kAtWork);
+    atWork.category = 1;
+    atWork.careerId = kWorkCareer;
+    atWork.events[0] = OpportunityEventSource{kRead, 7, 0, 1};
+    OpportunityDataSourceRow otherWork = Row(kOtherWork);
+    otherWork.category = 1;
+    otherWork.careerId = kWorkCareer + 1;
+    otherWork.events[0] = OpportunityEventSource{kRead, 8, 0, 1};
+    return {any, ordered, counted, timed, untimed, tokens, skill, grades, deliver, atWork, otherWork};
 }
 
 class Opportunities : public OpportunityGame
@@ -611,6 +624,60 @@ TEST_F(Opportunities, TheTargetedTavFollowsItsRule)
         }
     }
     EXPECT_EQ(Manager(taker).GetTargetedTavGuid(kTargetRabbitHole, 1), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// Records whose career manager is the careers' own.
+struct CareerRecords : Records
+{
+    NeighborManager* CreateManager(NeighborManager::Kind kind, Neighbor* record) override
+    {
+        if (kind == NeighborManager::kCareer)
+            return new Simulation::Careers::PersonCareerManager(record);
+        return Records::CreateManager(kind, record);
+    }
+};
+
+// Leaving a career ends its opportunities, taken and requested, with no
+// reward; those of another career stay.
+TEST_F(Opportunities, LeavingACareerCancelsItsOpportunities)
+{
+    CareerRecords careers;
+    SetNeighborServices(&careers);
+    taker = Adult();
+    services.selected = taker;
+    services.spawned = {taker, giver};
+    auto* job = dynamic_cast<Simulation::Careers::PersonCareerManager*>(taker->GetCareerManager());
+    ASSERT_NE(job, nullptr);
+    job->SetCareerID(false, kWorkCareer);
+    job->SetJobLevel(false, 0);
+    services.careers[taker] = kWorkCareer;
+    Offer(kAtWork);
+    ASSERT_NE(Active(kAtWork), nullptr);
+    services.careers[taker] = kWorkCareer + 1;
+    Offer(kOtherWork);
+    ASSERT_NE(Active(kOtherWork), nullptr);
+    // The taker holds a request of its career for the giver's household too.
+    services.careers[taker] = kWorkCareer;
+    services.selected = giver;
+    services.debugAddOpportunity = static_cast<int>(kAtWork);
+    Manager(taker).UpdateOpportunities();
+    services.debugAddOpportunity = 0;
+    services.selected = taker;
+    ASSERT_TRUE(Manager(taker).GetRequests().count(kAtWork));
+
+    EXPECT_TRUE(job->LeaveCareer(Simulation::Careers::JobHistory::kQuit, false));
+    EXPECT_EQ(Active(kAtWork), nullptr);
+    EXPECT_FALSE(Manager(taker).GetCompleted().count(kAtWork));
+    EXPECT_FALSE(Manager(taker).GetRequests().count(kAtWork));
+    EXPECT_EQ(Request(kAtWork)->GetStatus(), kCancelled) << "the giver may offer it again";
+    EXPECT_NE(Active(kOtherWork), nullptr) << "another career's stays";
+    EXPECT_TRUE(services.rewards.empty());
+    SetNeighborServices(nullptr);
 }
 
 } // namespace

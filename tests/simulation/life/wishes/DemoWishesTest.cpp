@@ -60,6 +60,10 @@ TEST(DemoWishes, HoldTheEventsTheDemosTreesSendAndItsTrees)
             EXPECT_NE(tree->GetNodeById(n)->GetEvent(), nullptr) << "tree " << t.tree << " node " << n;
     }
     EXPECT_EQ(db.GetEvent(2095)->GetWishType(), 95u);
+    // A snack at any time: the demo's tavs eat before they are hungry.
+    ASSERT_NE(db.GetTree(5), nullptr);
+    EXPECT_EQ(db.GetTree(5)->GetRoot()->GetEventID(), 1);
+    EXPECT_FALSE(db.GetTree(5)->GetRoot()->IsHidden());
     EXPECT_TRUE(db.GetTree(1)->GetNodeById(1)->InheritsTarget()) << "the friend is the tav met";
     EXPECT_EQ(db.GetNumLifetimeWish(), 2);
     EXPECT_EQ(db.GetCategoryShader(2, 18), EResourceManager::CalcId("wf_career_business", true));

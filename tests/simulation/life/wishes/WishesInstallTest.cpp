@@ -2,9 +2,11 @@
 // tav the wishes are shown to, and the lifetime wish a record is given.
 #include "simulation/life/wishes/WishesInstall.h"
 
+#include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/wishes/WishesManager.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/LifeServices.h"
 #include "tests/simulation/life/WishesFixture.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,24 @@ TEST_F(WishesServices, TheLifetimeWishGivenIsTheResourcesOrNone)
         EXPECT_EQ(life.lifetimeWish.Get(), nullptr) << unknown;
     }
     services.SetLifetimeWish(nullptr, 700);
+}
+
+// The life rules' marriage news and the careers' end of a work day reach
+// the record's own manager once the wishes are installed.
+TEST_F(WishesServices, AMarriageEndedAndADayOverReachTheRecordsManager)
+{
+    Simulation::InstallWishesServices();
+    record.InitializeManagers();
+    Simulation::WishesManager* wishes = Simulation::GetPersonWishesManager(&record);
+    ASSERT_NE(wishes, nullptr);
+    wishes->GetLifeState().richSpouseGuid = 5;
+    GetLifeServices().NotifySpouseChange(&record, &other, false);
+    EXPECT_EQ(wishes->GetLifeState().richSpouseGuid, 0);
+    Simulation::Careers::PersonCareerManager careers(&record);
+    careers.NotifyDayOver();
+    EXPECT_TRUE(wishes->GetLifeState().workDayOver);
+    SetLifeServices(nullptr);
+    SetNeighborServices(nullptr);
 }
 
 } // namespace

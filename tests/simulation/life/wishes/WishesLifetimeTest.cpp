@@ -1,5 +1,6 @@
 // The lifetime wish: its choice, its progress from the tav's life and its
 // completion, over a compiled test resource.
+#include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/wishes/WishConditions.h"
 #include "simulation/life/wishes/WishesManager.h"
 #include "tests/simulation/life/WishesFixture.h"
@@ -22,6 +23,7 @@ lifetime 27701 score=1000
 lifetime 48943 score=2000
 lifetime 27429 score=3000
 lifetime 11111 score=10
+lifetime 2049 score=4000
 tree 1
 node 1 happiness=10 timeout=1
 )";
@@ -121,7 +123,7 @@ TEST_F(Lifetime, TheChoiceIsOneOfTheList)
     manager.SetRandomLifetimeWish();
     ASSERT_TRUE(manager.IsLifetimeWishChosen());
     const unsigned short id = manager.GetLifeState().lifetimeWish.GetEventId();
-    EXPECT_TRUE(id == 27701 || id == 48943 || id == 27429 || id == 11111) << id;
+    EXPECT_TRUE(id == 27701 || id == 48943 || id == 27429 || id == 11111 || id == 2049) << id;
 }
 
 // A child grown to a teen counts as raised and leaves its place to the next;
@@ -142,6 +144,49 @@ TEST_F(Lifetime, RaisedChildrenAreCountedOnceAndEmptyEntriesEndTheWalk)
     babies[1] = teen->GetGUID();
     EXPECT_EQ(manager.GetRaisedChildrenCount(), 1);
     EXPECT_EQ(babies[1], teen->GetGUID());
+}
+
+// Records whose career manager is the careers' own.
+struct CareerRecords : NeighborServices
+{
+    NeighborManager* CreateManager(NeighborManager::Kind kind, Neighbor* record) override
+    {
+        if (kind == NeighborManager::kCareer)
+            return new Simulation::Careers::PersonCareerManager(record);
+        return NeighborServices::CreateManager(kind, record);
+    }
+};
+
+// Careers left at level 5 or higher count, with the current one: four of
+// five show 80 and complete the wish at the next test.
+TEST_F(Lifetime, FourCareersAtLevelFiveShowEightyAndCompleteIt)
+{
+    CareerRecords records;
+    SetNeighborServices(&records);
+    tav = Person(kAdultStart);
+    tav->InitializeManagers();
+    manager.SetNeighbor(tav);
+    auto* careers = Simulation::Careers::GetPersonCareerManager(tav);
+    ASSERT_NE(careers, nullptr);
+    Choose(2049);
+    for (int career : {1, 2, 3})
+    {
+        careers->SetCareerID(false, career);
+        careers->SetJobLevel(false, career == 3 ? 3 : 4);
+        ASSERT_TRUE(careers->LeaveCareer(Simulation::Careers::JobHistory::kQuit, false)) << career;
+    }
+    EXPECT_FLOAT_EQ(manager.CalculateLifetimeWishPercentage(), 40.0f) << "level 4 of the third is not 5";
+    careers->SetCareerID(false, 5);
+    careers->SetJobLevel(false, 6);
+    ASSERT_TRUE(careers->LeaveCareer(Simulation::Careers::JobHistory::kQuit, false));
+    careers->SetCareerID(false, 6);
+    careers->SetJobLevel(false, 4);
+    EXPECT_FLOAT_EQ(manager.CalculateLifetimeWishPercentage(), 80.0f);
+    const float before = tav->GetLifetimeHappinessScore();
+    manager.CheckLifetimeWishCompletion();
+    EXPECT_TRUE(manager.IsLifetimeWishCompleted());
+    EXPECT_FLOAT_EQ(tav->GetLifetimeHappinessScore(), before + 4000.0f);
+    SetNeighborServices(nullptr);
 }
 
 class NoLifetimeWishes : public Lifetime

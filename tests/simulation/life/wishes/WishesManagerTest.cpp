@@ -71,11 +71,16 @@ struct Display : Simulation::WishesDisplay
     void RemoveCurrentWish(const Neighbor*, const Wishes::NodeIdentifier&, int mode) override { modes.push_back(mode); }
     void ResetCurrentWishes(const Neighbor*) override {}
     void OnWishCompletion(Neighbor*) override { ++completions; }
+    bool IsTutorialPlayed(int tutorial) override { return played.count(tutorial) != 0; }
+    void SetTutorialPlayed(int tutorial) override { played.insert(tutorial); }
+    void ShowTutorial(int tutorial, const char*) override { tutorials.push_back(tutorial); }
 
     std::vector<unsigned short> offered;
     int removedPending = 0;
     std::vector<int> modes;
     int completions = 0;
+    std::set<int> played;
+    std::vector<int> tutorials;
 };
 
 struct Selected : NeighborServices
@@ -286,6 +291,23 @@ TEST_F(OneWish, DroppedWishesWaitLongerEachTimeAndAFourthDropKeepsThemAway)
     EXPECT_EQ(DaysUntilOffered(day), 3);
     EXPECT_EQ(PromiseAndDrop(), 4);
     EXPECT_EQ(DaysUntilOffered(day), 0) << "never again";
+}
+
+// The first promise shows its tutorial once; the first offer's waits for
+// the wishes' introduction and ten minutes after the first update.
+TEST_F(Wishing, TutorialsOfTheFirstPromiseAndTheFirstOffer)
+{
+    Start();
+    for (unsigned short event : SlotEvents())
+        EXPECT_TRUE(manager.Add2ActiveBookmark(manager.GetSlot(SlotOf(event)).GetIdentifier()));
+    EXPECT_EQ(display.tutorials, std::vector<int>{WishesManager::kTutorialFirstAccept});
+    display.played.insert(WishesManager::kTutorialWishesIntro);
+    ASSERT_TRUE(manager.AddNewPendingWish());
+    EXPECT_EQ(display.tutorials.size(), 1u) << "too soon after the first update";
+    SetClock(1, 12, 10);
+    ASSERT_TRUE(manager.AddNewPendingWish());
+    EXPECT_EQ(display.tutorials,
+              (std::vector<int>{WishesManager::kTutorialFirstAccept, WishesManager::kTutorialFirstPending}));
 }
 
 TEST_F(Wishing, PromisesAreFourAtMostAndOnlyOfOfferedWishes)

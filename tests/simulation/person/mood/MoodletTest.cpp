@@ -56,7 +56,10 @@ TEST(MoodletDefinitions, TheDemoTableFromContent)
     table.LoadSource(ReadFile(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json"));
     ASSERT_TRUE(MoodletManager::IsDataInitialized());
     ASSERT_NE(MoodletManager::GetMoodletDictionary(), nullptr);
-    EXPECT_EQ(MoodletManager::GetMoodletDictionary()->size(), 27u);
+    EXPECT_EQ(MoodletManager::GetMoodletDictionary()->size(), 29u);
+    // Lonely after two hours alone, and a wish come true: the wishes' own.
+    EXPECT_LT(Prototype(54).mEffectValue, 0);
+    EXPECT_GT(Prototype(79).mEffectValue, 0);
     // Squeaky clean, from the hygiene ladder, stays as long as hygiene does.
     EXPECT_EQ(Prototype(169).mTimeLeft, Moodlet::kNoMoodletTimeout);
     EXPECT_EQ(Prototype(169).mAxis, Mood::kMoodAxis4);
