@@ -4,6 +4,7 @@
 #include "engine/core/EScheduler.h"
 #include "render/console/context/ENgcRC.h"
 #include "render/console/exec/ENgcRenderer.h"
+#include "render/console/texture/ENgcTexture.h"
 #include "render/context/EDL.h"
 
 #include <new>
@@ -162,4 +163,9 @@ void ENgcGraphics::MovieFrame(ERC* rc, EMovie* movie)
 {
     if (rc)
         rc->MovieFrame(movie);
+}
+
+ETexture* ENgcGraphics::AllocTexture()
+{
+    return new (std::nothrow) ENgcTexture;
 }

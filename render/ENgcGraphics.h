@@ -7,6 +7,7 @@
 
 class ENgcRC;
 class ENgcRenderer;
+struct GXTexObj;
 
 class ENgcGraphics : public EGraphics
 {
@@ -38,9 +39,17 @@ public:
     virtual void FreeRC(ERC* rc, RCMode mode);
 
     ENgcRenderer& Renderer() const;
+    // The 32 x 32 light texture the stages read when the hardware lights
+    // are off; null while the device has none.
+    GXTexObj* GetLightTexture() { return mpLightTexture; }
+
+protected:
+    // The console texture; its format picks the implementation at Create.
+    ETexture* AllocTexture() override;
 
 private:
     ENgcRenderer* mpRenderer;
     ENgcRC* mpImmediate = nullptr;
     EGraphics* mpPrevious;
+    GXTexObj* mpLightTexture = nullptr;
 };

@@ -227,7 +227,11 @@ class CountingTexture : public ENgcTexture
 public:
     explicit CountingTexture(int maps) : mMaps(maps) {}
     int GetTEXCount() const override { return mMaps; }
-    void Lock() override { ++locks; }
+    bool Lock() override
+    {
+        ++locks;
+        return true;
+    }
     void Unlock() override { --locks; }
     void Select(int stage, int base) override
     {
