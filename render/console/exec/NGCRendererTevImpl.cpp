@@ -110,9 +110,8 @@ GXTexObj* LightTexture()
 
 } // namespace
 
-NGCRendererTevImpl::NGCRendererTevImpl(ENgcRenderStateCache& cache, EShaderRenderPassDef* passes,
-                                       ETexture** textures, EMat4* textureMatrices, bool& firstTexCoord,
-                                       bool& secondTexCoord)
+NGCRendererTevImpl::NGCRendererTevImpl(ENgcRenderStateCache& cache, EShaderRenderPassDef* passes, ETexture** textures,
+                                       EMat4* textureMatrices, bool& firstTexCoord, bool& secondTexCoord)
     : mCache(cache), mPasses(passes), mTextures(textures), mTextureMatrices(textureMatrices),
       mFirstTexCoord(firstTexCoord), mSecondTexCoord(secondTexCoord)
 {
@@ -200,8 +199,7 @@ void NGCRendererTevImpl::Setup2TEVStageTexture(int layer, int& stage, int coord,
     ++stage;
 }
 
-void NGCRendererTevImpl::SetupLayer(int layer, int& stage, int coord, int& map, GXTevRegID out,
-                                    const ETexture* decider)
+void NGCRendererTevImpl::SetupLayer(int layer, int& stage, int coord, int& map, GXTevRegID out, const ETexture* decider)
 {
     if (StageCount(decider) == 2)
         Setup2TEVStageTexture(layer, stage, coord, map, out);
@@ -255,9 +253,8 @@ void NGCRendererTevImpl::UpdateTEVStages(int layers, float alpha, unsigned int c
     if (shadow)
     {
         layers = 1;
-        SetupCommonTevStage(stage, Coord(coord), Map(map), kNoChannel, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO,
-                            GX_CC_TEXC, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA, GX_TEVPREV, GX_TEV_SWAP0,
-                            GX_TEV_SWAP0);
+        SetupCommonTevStage(stage, Coord(coord), Map(map), kNoChannel, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC,
+                            GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA, GX_TEVPREV, GX_TEV_SWAP0, GX_TEV_SWAP0);
         ++stage;
         ++map;
         ++coord;
@@ -299,8 +296,7 @@ void NGCRendererTevImpl::UpdateTEVStages(int layers, float alpha, unsigned int c
                 }
                 else
                 {
-                    SetupTEVStagePassColor(stage, kNoCoord, kNoMap, kNoChannel, GX_CC_CPREV, GX_CA_APREV,
-                                           GX_TEVPREV);
+                    SetupTEVStagePassColor(stage, kNoCoord, kNoMap, kNoChannel, GX_CC_CPREV, GX_CA_APREV, GX_TEVPREV);
                     ++stage;
                 }
             }
@@ -376,13 +372,13 @@ void NGCRendererTevImpl::UpdateTEVStages(int layers, float alpha, unsigned int c
 
     if (alpha < 1.0f || colour != 0xFFFFFFFFu)
     {
-        GXSetTevKColor(GX_KCOLOR3, GXColor{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
-                                           static_cast<std::uint8_t>(colour), AlphaByte(alpha)});
+        GXSetTevKColor(GX_KCOLOR3,
+                       GXColor{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                               static_cast<std::uint8_t>(colour), AlphaByte(alpha)});
         GXSetTevKColorSel(static_cast<GXTevStageID>(stage), kSelK3);
         GXSetTevKAlphaSel(static_cast<GXTevStageID>(stage), kSelK3Alpha);
         SetupCommonTevStage(stage, kNoCoord, kNoMap, kNoChannel, GX_CC_ZERO, GX_CC_KONST, GX_CC_CPREV, GX_CC_ZERO,
-                            GX_CA_ZERO, GX_CA_KONST, GX_CA_APREV, GX_CA_ZERO, GX_TEVPREV, GX_TEV_SWAP0,
-                            GX_TEV_SWAP0);
+                            GX_CA_ZERO, GX_CA_KONST, GX_CA_APREV, GX_CA_ZERO, GX_TEVPREV, GX_TEV_SWAP0, GX_TEV_SWAP0);
         ++stage;
     }
 
@@ -446,9 +442,9 @@ void NGCRendererTevImpl::UpdateTEVStages(int layers, float alpha, unsigned int c
             ++stage;
             if (mCache.lightTextureFlag)
             {
-                SetupCommonTevStage(stage, kNoCoord, kNoMap, kNoChannel, GX_CC_C1, GX_CC_ZERO, GX_CC_ZERO,
-                                    GX_CC_CPREV, GX_CA_ZERO, GX_CA_A1, GX_CA_APREV, GX_CA_ZERO, GX_TEVPREV,
-                                    GX_TEV_SWAP0, GX_TEV_SWAP0);
+                SetupCommonTevStage(stage, kNoCoord, kNoMap, kNoChannel, GX_CC_C1, GX_CC_ZERO, GX_CC_ZERO, GX_CC_CPREV,
+                                    GX_CA_ZERO, GX_CA_A1, GX_CA_APREV, GX_CA_ZERO, GX_TEVPREV, GX_TEV_SWAP0,
+                                    GX_TEV_SWAP0);
                 ++stage;
             }
         }
@@ -474,9 +470,8 @@ void NGCRendererTevImpl::UpdateTEVStagesSimple(int layers, int layer, float alph
     if (shadow)
     {
         layers = 1;
-        SetupCommonTevStage(stage, Coord(coord), Map(map), kNoChannel, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO,
-                            GX_CC_TEXC, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA, GX_TEVPREV, GX_TEV_SWAP0,
-                            GX_TEV_SWAP0);
+        SetupCommonTevStage(stage, Coord(coord), Map(map), kNoChannel, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC,
+                            GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA, GX_TEVPREV, GX_TEV_SWAP0, GX_TEV_SWAP0);
         ++stage;
         ++map;
         ++coord;
@@ -512,8 +507,7 @@ void NGCRendererTevImpl::UpdateTEVStagesSimple(int layers, int layer, float alph
         GXSetTevKColorSel(static_cast<GXTevStageID>(stage), kSelK3);
         GXSetTevKAlphaSel(static_cast<GXTevStageID>(stage), kSelK3Alpha);
         SetupCommonTevStage(stage, kNoCoord, kNoMap, kNoChannel, GX_CC_ZERO, GX_CC_KONST, GX_CC_CPREV, GX_CC_ZERO,
-                            GX_CA_ZERO, GX_CA_KONST, GX_CA_APREV, GX_CA_ZERO, GX_TEVPREV, GX_TEV_SWAP0,
-                            GX_TEV_SWAP0);
+                            GX_CA_ZERO, GX_CA_KONST, GX_CA_APREV, GX_CA_ZERO, GX_TEVPREV, GX_TEV_SWAP0, GX_TEV_SWAP0);
         ++stage;
     }
 

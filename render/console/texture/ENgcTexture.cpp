@@ -496,8 +496,8 @@ void SelectSplit(bool& selected, const ETextureDef& def, int levels, const unsig
         for (GXTexObj* t : {&texA, &texB})
         {
             if (def.flags & ETextureDef::kFlagMipmapped)
-                GXInitTexObjLOD(t, GX_LIN_MIP_NEAR, GX_LINEAR, 0.0f, static_cast<float>(std::max(levels - 1, 0)),
-                                0.0f, false, false, GX_ANISO_1);
+                GXInitTexObjLOD(t, GX_LIN_MIP_NEAR, GX_LINEAR, 0.0f, static_cast<float>(std::max(levels - 1, 0)), 0.0f,
+                                false, false, GX_ANISO_1);
             else
                 GXInitTexObjLOD(t, GX_LINEAR, GX_LINEAR, 0.0f, 0.0f, 0.0f, false, false, GX_ANISO_1);
         }

@@ -185,8 +185,8 @@ TEST_P(Tiling, BytesLandInTheirTileAndComeBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, Tiling,
-    testing::Values(TileCase{"RGB5A3", &ENgcTextureUtil::SwizzleToRGB5A3, &ENgcTextureUtil::SwizzleFromRGB5A3, 16, 4,
-                             4, 8, 8},
+    testing::Values(TileCase{"RGB5A3", &ENgcTextureUtil::SwizzleToRGB5A3, &ENgcTextureUtil::SwizzleFromRGB5A3, 16, 4, 4,
+                             8, 8},
                     TileCase{"C8", &ENgcTextureUtil::SwizzleToC8, &ENgcTextureUtil::SwizzleFromC8, 8, 8, 4, 16, 8},
                     TileCase{"C4", &ENgcTextureUtil::SwizzleToC4, &ENgcTextureUtil::SwizzleFromC4, 4, 8, 8, 16, 16}),
     [](const testing::TestParamInfo<TileCase>& row) { return std::string(row.param.name); });
@@ -519,12 +519,11 @@ TEST_P(SplitPalettes, TheTiledFormKeepsItsHalvesInThePalette)
     EXPECT_EQ(first[0], 0x11);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, SplitPalettes,
-    testing::Values(SplitCase{"C4Code", Def(0x89, 8, 8, 4, 1, 16, 32)},
-                    SplitCase{"C4ByDepth", Def(0x00, 8, 8, 4, 1, 16, 32)},
-                    SplitCase{"C8Code", Def(0x8A, 8, 4, 8, 1, 256, 32)},
-                    SplitCase{"C8ByDepth", Def(0x00, 8, 4, 8, 1, 256, 32)}),
-    [](const testing::TestParamInfo<SplitCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, SplitPalettes,
+                         testing::Values(SplitCase{"C4Code", Def(0x89, 8, 8, 4, 1, 16, 32)},
+                                         SplitCase{"C4ByDepth", Def(0x00, 8, 8, 4, 1, 16, 32)},
+                                         SplitCase{"C8Code", Def(0x8A, 8, 4, 8, 1, 256, 32)},
+                                         SplitCase{"C8ByDepth", Def(0x00, 8, 4, 8, 1, 256, 32)}),
+                         [](const testing::TestParamInfo<SplitCase>& row) { return std::string(row.param.name); });
 
 } // namespace
