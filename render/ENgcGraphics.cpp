@@ -4,6 +4,7 @@
 #include "engine/core/EScheduler.h"
 #include "render/console/context/ENgcRC.h"
 #include "render/console/exec/ENgcRenderer.h"
+#include "render/console/shader/ENgcShader.h"
 #include "render/console/texture/ENgcTexture.h"
 #include "render/context/EDL.h"
 
@@ -168,4 +169,15 @@ void ENgcGraphics::MovieFrame(ERC* rc, EMovie* movie)
 ETexture* ENgcGraphics::AllocTexture()
 {
     return new (std::nothrow) ENgcTexture;
+}
+
+EShader* ENgcGraphics::CreateShader(EShaderDef& def)
+{
+    ENgcShader* shader = new (std::nothrow) ENgcShader;
+    if (shader && !shader->Create(def))
+    {
+        delete shader;
+        return nullptr;
+    }
+    return shader;
 }

@@ -31,6 +31,8 @@ public:
     using EGraphics::Destroy;
     void Destroy(EDL* list) override;
     void MovieFrame(ERC* rc, EMovie* movie) override;
+    // The console shader for the definition, or null.
+    EShader* CreateShader(EShaderDef& def) override;
 
     // The one immediate context lives for the whole run.
     virtual EDL* AllocDL(RCMode mode);

@@ -315,6 +315,7 @@ public:
     }
     void UseShadowTexture(bool on) { mShadow = on; }
     void SetShadowAlpha(unsigned char alpha) { mShadowAlpha = alpha; }
+    unsigned char GetShadowAlpha() const { return mShadowAlpha; }
     void SetVertexMorphing(bool on) { mMorphing = on; }
 
     // The light-and-TEV set-up every geometry handler runs before drawing.
