@@ -76,8 +76,7 @@ TEST_P(UpdateList, OnlyAnimatedShadersJoinUntilTheyGo)
 INSTANTIATE_TEST_SUITE_P(Flags, UpdateList,
                          testing::Values(ListCase{"Plain", 0, false}, ListCase{"HeldOnly", 0x02000000, false},
                                          ListCase{"Lit", 0x00000008, false}, ListCase{"Scrolling", 0x80000000, true},
-                                         ListCase{"FlipBook", 0x04000000, true},
-                                         ListCase{"Both", 0x84000000, true}),
+                                         ListCase{"FlipBook", 0x04000000, true}, ListCase{"Both", 0x84000000, true}),
                          [](const testing::TestParamInfo<ListCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Shaders, AFlipBookAdvancesAStepEveryThreeUpdatesAndWraps)
