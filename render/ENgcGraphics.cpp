@@ -2,6 +2,7 @@
 
 #include "engine/core/EApp.h"
 #include "engine/core/EScheduler.h"
+#include "engine/formats/graphics/EShader.h"
 #include "render/console/context/ENgcRC.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/console/shader/ENgcShader.h"
@@ -82,6 +83,8 @@ void ENgcGraphics::DeselectTextures()
     // The texture command takes the texture out of its stage once the
     // executor runs it; until then the renderer is told directly.
     EGraphics::DeselectTextures();
+    // The shader selected last no longer has its textures in the stages.
+    EShader::DirtyShader();
 }
 
 ERC* ENgcGraphics::Open(RCMode mode)

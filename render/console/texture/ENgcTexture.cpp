@@ -482,17 +482,17 @@ void SelectSplit(bool& selected, const ETextureDef& def, int levels, const unsig
                  GXTexWrapMode wrapS, GXTexWrapMode wrapT, GXTlutObj& tlutA, GXTlutObj& tlutB, GXTexObj& texA,
                  GXTexObj& texB, const unsigned char* first, const unsigned char* second, int map)
 {
-    const int slotA = ENgcTextureBase::GetPaletteLocation();
-    const int slotB = ENgcTextureBase::GetPaletteLocation();
     if (!selected)
     {
         selected = true;
+        const int initialA = ENgcTextureBase::GetPaletteLocation();
+        const int initialB = ENgcTextureBase::GetPaletteLocation();
         GXInitTlutObj(&tlutA, first, GX_TL_IA8, def.paletteSize);
         GXInitTlutObj(&tlutB, second, GX_TL_IA8, def.paletteSize);
         GXInitTexObjCI(&texA, image, def.width, def.height, format, wrapS, wrapT, false,
-                       static_cast<std::uint32_t>(slotA));
+                       static_cast<std::uint32_t>(initialA));
         GXInitTexObjCI(&texB, image, def.width, def.height, format, wrapS, wrapT, false,
-                       static_cast<std::uint32_t>(slotB));
+                       static_cast<std::uint32_t>(initialB));
         for (GXTexObj* t : {&texA, &texB})
         {
             if (def.flags & ETextureDef::kFlagMipmapped)
@@ -502,6 +502,8 @@ void SelectSplit(bool& selected, const ETextureDef& def, int levels, const unsig
                 GXInitTexObjLOD(t, GX_LINEAR, GX_LINEAR, 0.0f, 0.0f, 0.0f, false, false, GX_ANISO_1);
         }
     }
+    const int slotA = ENgcTextureBase::GetPaletteLocation();
+    const int slotB = ENgcTextureBase::GetPaletteLocation();
     GXInitTexObjTlut(&texA, static_cast<std::uint32_t>(slotA));
     GXInitTexObjTlut(&texB, static_cast<std::uint32_t>(slotB));
     GXLoadTlut(&tlutA, static_cast<std::uint32_t>(slotA));

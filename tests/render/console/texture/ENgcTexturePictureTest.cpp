@@ -271,9 +271,8 @@ protected:
 
 TEST_F(TexturePicture, AQuadOfEachFormat)
 {
-    const ETextureDef defs[] = {Def(0x01, 32),         Def(0x81, 4),         Def(0x82, 16),
-                                Def(0x83, 4, 16, 16),  Def(0x84, 8, 16, 16), Def(0x8B, 16),
-                                Def(0x89, 4, 16, 32),  Def(0x8A, 8, 16, 32)};
+    const ETextureDef defs[] = {Def(0x01, 32),        Def(0x81, 4),  Def(0x82, 16),        Def(0x83, 4, 16, 16),
+                                Def(0x84, 8, 16, 16), Def(0x8B, 16), Def(0x89, 4, 16, 32), Def(0x8A, 8, 16, 32)};
     Shade(1, 0x00, 0x00, 0, 0);
     for (int i = 0; i < 8; ++i)
     {

@@ -484,9 +484,16 @@ TEST_P(SplitPalettes, AnEntryBecomesTwoIntensityAlphaHalvesDrawnWithTwoMaps)
     texture.Select(0, 1);
     std::vector<std::string> tluts = Lines("GXLoadTlut");
     ASSERT_EQ(tluts.size(), 2u);
-    EXPECT_NE(tluts[0].find("tlut=0 "), std::string::npos) << tluts[0];
+    // As for one palette, the objects are built with the first two slots and
+    // the palettes go into the next two.
+    EXPECT_NE(tluts[0].find("tlut=2 "), std::string::npos) << tluts[0];
     EXPECT_NE(tluts[0].find("format=0"), std::string::npos) << tluts[0];
-    EXPECT_NE(tluts[1].find("tlut=1 "), std::string::npos) << tluts[1];
+    EXPECT_NE(tluts[1].find("tlut=3 "), std::string::npos) << tluts[1];
+    texture.Select(0, 1);
+    tluts = Lines("GXLoadTlut");
+    ASSERT_EQ(tluts.size(), 2u);
+    EXPECT_NE(tluts[0].find("tlut=4 "), std::string::npos) << tluts[0];
+    EXPECT_NE(tluts[1].find("tlut=5 "), std::string::npos) << tluts[1];
 }
 
 TEST_P(SplitPalettes, TheTiledFormKeepsItsHalvesInThePalette)
