@@ -3,9 +3,12 @@
 #include "render/console/texture/ENgcTexture.h"
 
 #include "engine/console/ENgcEngine.h"
+#include "engine/formats/graphics/ERTexture.h"
+#include "foundation/io/ByteOrder.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/GXBackend.h"
 #include "platform/os/OSCache.h"
+#include "render/ENgcGraphics.h"
 #include "render/console/texture/ENgcTextureUtil.h"
 
 #include <gtest/gtest.h>
@@ -393,6 +396,37 @@ TEST_F(Textures, ExternalTexturesLiveInTheWorkBuffers)
     // The shared buffers are not the texture's to free.
     texture.reset();
     EXPECT_EQ(static_cast<unsigned char*>(ENgcEngine::GetTextureWorkBuffer())[0], 0);
+}
+
+TEST_F(Textures, TheDevicesTexturesTakeAResourcesRowsAtTheirPaddedPitch)
+{
+    ENgcGraphics device;
+    // A 20 x 20 image of 8-bit indices with 16 palette entries of 16 bits.
+    std::vector<unsigned char> file(32 + 400 + 32, 0);
+    WriteU16BE(&file[16], 20);
+    WriteU16BE(&file[18], 20);
+    WriteU16BE(&file[20], 16);
+    WriteU16BE(&file[22], 1);
+    file[24] = 0x84;
+    file[25] = 1;
+    file[26] = 8;
+    file[27] = 16;
+    for (int i = 0; i < 400 + 32; ++i)
+        file[32 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(i * 7 + 1);
+    auto* resource = new ERTexture;
+    ASSERT_TRUE(resource->LoadFromMemory(file.data(), static_cast<unsigned int>(file.size())));
+    auto* texture = dynamic_cast<ENgcTexture*>(resource->GetTexture());
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(texture->GetImpl(), nullptr);
+    EXPECT_EQ(texture->GetImpl()->GetTotalSize(), 480u);
+    std::vector<unsigned char> linear(480);
+    ENgcTextureUtil::SwizzleFromC8(texture->GetImpl()->GetHardwareBuffer(), 24, 20, linear.data());
+    for (int y = 0; y < 20; ++y)
+        ASSERT_EQ(
+            0, std::memcmp(&linear[static_cast<std::size_t>(y) * 24], &file[32 + static_cast<std::size_t>(y) * 20], 20))
+            << "row " << y;
+    EXPECT_EQ(0, std::memcmp(texture->GetImpl()->GetPaletteBuffer(), &file[432], 32));
+    delete resource;
 }
 
 // Selection ------------------------------------------------------------------------------
