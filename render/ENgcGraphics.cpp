@@ -2,8 +2,11 @@
 
 #include "engine/core/EApp.h"
 #include "engine/core/EScheduler.h"
+#include "engine/formats/graphics/EShader.h"
 #include "render/console/context/ENgcRC.h"
 #include "render/console/exec/ENgcRenderer.h"
+#include "render/console/shader/ENgcShader.h"
+#include "render/console/texture/ENgcTexture.h"
 #include "render/context/EDL.h"
 
 #include <new>
@@ -80,6 +83,8 @@ void ENgcGraphics::DeselectTextures()
     // The texture command takes the texture out of its stage once the
     // executor runs it; until then the renderer is told directly.
     EGraphics::DeselectTextures();
+    // The shader selected last no longer has its textures in the stages.
+    EShader::DirtyShader();
 }
 
 ERC* ENgcGraphics::Open(RCMode mode)
@@ -162,4 +167,20 @@ void ENgcGraphics::MovieFrame(ERC* rc, EMovie* movie)
 {
     if (rc)
         rc->MovieFrame(movie);
+}
+
+ETexture* ENgcGraphics::AllocTexture()
+{
+    return new (std::nothrow) ENgcTexture;
+}
+
+EShader* ENgcGraphics::CreateShader(EShaderDef& def)
+{
+    ENgcShader* shader = new (std::nothrow) ENgcShader;
+    if (shader && !shader->Create(def))
+    {
+        delete shader;
+        return nullptr;
+    }
+    return shader;
 }

@@ -7,6 +7,7 @@
 
 class ENgcRC;
 class ENgcRenderer;
+struct GXTexObj;
 
 class ENgcGraphics : public EGraphics
 {
@@ -30,6 +31,8 @@ public:
     using EGraphics::Destroy;
     void Destroy(EDL* list) override;
     void MovieFrame(ERC* rc, EMovie* movie) override;
+    // The console shader for the definition, or null.
+    EShader* CreateShader(EShaderDef& def) override;
 
     // The one immediate context lives for the whole run.
     virtual EDL* AllocDL(RCMode mode);
@@ -38,9 +41,17 @@ public:
     virtual void FreeRC(ERC* rc, RCMode mode);
 
     ENgcRenderer& Renderer() const;
+    // The 32 x 32 light texture the stages read when the hardware lights
+    // are off; null while the device has none.
+    GXTexObj* GetLightTexture() { return mpLightTexture; }
+
+protected:
+    // The console texture; its format picks the implementation at Create.
+    ETexture* AllocTexture() override;
 
 private:
     ENgcRenderer* mpRenderer;
     ENgcRC* mpImmediate = nullptr;
     EGraphics* mpPrevious;
+    GXTexObj* mpLightTexture = nullptr;
 };

@@ -21,6 +21,8 @@
 #include "platform/vi/VI.h"
 #include "platform/wpad/WPAD.h"
 
+#include <cstring>
+
 std::atomic<ResetType> s_RequestedReset{kResetNone};
 std::atomic<bool> s_bShuttingDown{false};
 std::atomic<bool> g_backgroundSaveInProgress{false};
@@ -307,9 +309,34 @@ namespace
 std::atomic<ProtectedAllocPool*> gDLPool{nullptr};
 } // namespace
 
+void* ENgcEngine::mpTextureWorkBuffer = nullptr;
+void* ENgcEngine::mpSwizzledTextureWorkBuffer = nullptr;
+
+void* ENgcEngine::GetTextureWorkBuffer()
+{
+    if (mpTextureWorkBuffer)
+        std::memset(mpTextureWorkBuffer, 0, kTextureWorkBufferSize);
+    return mpTextureWorkBuffer;
+}
+
+void* ENgcEngine::GetSwizzledTextureWorkBuffer()
+{
+    if (mpSwizzledTextureWorkBuffer)
+        std::memset(mpSwizzledTextureWorkBuffer, 0, kTextureWorkBufferSize);
+    return mpSwizzledTextureWorkBuffer;
+}
+
 bool ENgcEngine::InitMemoryManager()
 {
     bool result = ::InitMemoryManager();
+    if (!mpTextureWorkBuffer)
+        mpTextureWorkBuffer = TextureHeap()->MallocAlignedWrapper(kTextureWorkBufferSize, 32, 0, 0);
+    if (!mpSwizzledTextureWorkBuffer)
+    {
+        mpSwizzledTextureWorkBuffer = TextureHeap()->MallocAlignedWrapper(kTextureWorkBufferSize, 32, 0, 0);
+        if (mpSwizzledTextureWorkBuffer)
+            std::memset(mpSwizzledTextureWorkBuffer, 0, kTextureWorkBufferSize);
+    }
     if (!gDLPool.load(std::memory_order_acquire))
     {
         // 64 spare bytes so that the blocks can start on a 64-byte boundary.

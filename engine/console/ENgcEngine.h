@@ -58,6 +58,14 @@ public:
     // At least the size of a display-list object, which the renderer checks:
     // the engine sits below it and cannot measure one.
     static constexpr unsigned int kDLPoolBlockSize = 192;
+    // The two texture work buffers the memory start-up makes: external
+    // textures keep their image and its linear copy in them. Each call
+    // clears its buffer and answers it (null before the start-up).
+    static constexpr unsigned int kTextureWorkBufferSize = 262144;
+    static void* GetTextureWorkBuffer();
+    static void* GetSwizzledTextureWorkBuffer();
+    static void* mpTextureWorkBuffer;
+    static void* mpSwizzledTextureWorkBuffer;
     // Starts the drive and the event thread, once, and opens the global
     // index for the event thread's forced reads. Returns 1, or 0 when the
     // disc has no index: a host folder will not grow one later, so the

@@ -219,7 +219,13 @@ void EGraphics::Destroy(ETexture* texture)
 
 EShader* EGraphics::CreateShader(EShaderDef& def)
 {
-    return new (std::nothrow) EShader(def);
+    EShader* shader = new (std::nothrow) EShader;
+    if (shader && !shader->Create(def))
+    {
+        delete shader;
+        return nullptr;
+    }
+    return shader;
 }
 
 void EGraphics::Destroy(EShader* shader)

@@ -188,6 +188,30 @@ EShader* ERShader::GetShader() const
     return mpCurrent ? mpCurrent->GetShader() : nullptr;
 }
 
+void ERShader::Select(ERC* rc, unsigned int pass)
+{
+    if (EShader* shader = GetShader())
+        shader->Select(rc, pass);
+}
+
+void ERShader::SelectForShadowMask(ERC* rc)
+{
+    if (EShader* shader = GetShader())
+        shader->SelectForShadowMask(rc);
+}
+
+bool ERShader::IsVertexBlendEnabled() const
+{
+    const EShader* shader = GetShader();
+    return shader && (shader->GetDef().word2 & 0x10000000u) != 0;
+}
+
+bool ERShader::ShouldNotIntersectWithRayCast() const
+{
+    const EShader* shader = GetShader();
+    return shader && (shader->GetDef().word2 & 0x20000000u) != 0;
+}
+
 bool ERShader::IsMultiTextureShader() const
 {
     return !IsMultiShader() && mpShader && (mpShader->GetDef().flags & EShaderDef::kFlagSequence);

@@ -14,6 +14,7 @@
 class ERShader;
 class ERTexture;
 class EShader;
+class ERC;
 class ETexture;
 class EMutex;
 
@@ -105,6 +106,13 @@ public:
 
     // The resource's own renderer shader, else its current state's.
     EShader* GetShader() const;
+    // The shader's selection into a context; nothing without a shader.
+    void Select(ERC* rc, unsigned int pass);
+    void SelectForShadowMask(ERC* rc);
+    // Bits of the shader's render flags: blended by vertex alpha, and left
+    // out of ray casts.
+    bool IsVertexBlendEnabled() const;
+    bool ShouldNotIntersectWithRayCast() const;
     bool IsMultiShader() const { return (mStateFlags & kStateMulti) != 0; }
     bool IsStateChangePending() const { return (mStateFlags & kStatePending) != 0; }
     bool IsDayNightShader() const { return (mStateFlags & kStateTimeOfDay) != 0; }

@@ -71,6 +71,8 @@ enum ETextureUpdateType
     kTextureUpdateTiled = 1,
     // Each level is written linearly into a staging copy and tiled at the end.
     kTextureUpdateLinear = 2,
+    // The palette only: the image is neither converted nor flushed.
+    kTextureUpdatePalette = 3,
 };
 
 // Pixel memory comes from the texture heap, whose out-of-memory handler
@@ -143,6 +145,12 @@ public:
     // The level's linear bytes, rows of LevelRowSize bytes, read back from
     // the tiles.
     bool ReadLinear(int level, std::vector<unsigned char>& bytes) const;
+
+protected:
+    // For a renderer texture that keeps its pixels itself: the definition
+    // alone, without this base's levels.
+    void SetDef(const ETextureDef& def) { mDef = def; }
+    ETextureDef& MutableDef() { return mDef; }
 
 private:
     std::uint32_t mValidity = kValidMarker;

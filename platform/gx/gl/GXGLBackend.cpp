@@ -51,11 +51,13 @@ struct TevStage
     std::uint32_t alphaIn[4] = {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA};
     TevOp colourOp, alphaOp;
     std::uint32_t kcsel = 0, kasel = 0;
+    std::uint32_t rasSwap = 0, texSwap = 0;
 };
 
 struct TexGen
 {
     std::uint32_t type = GX_TG_MTX2x4, src = GX_TG_TEX0, matrix = GX_IDENTITY;
+    std::uint32_t normalise = 0, post = GX_PTIDENTITY;
 };
 
 struct Light
@@ -111,6 +113,25 @@ GLenum BlendFactor(std::uint32_t factor, bool source)
     default:
         return GL_ONE_MINUS_DST_ALPHA;
     }
+}
+
+// The processor's logic operations in its numbering.
+GLenum LogicOp(std::uint32_t op)
+{
+    static constexpr GLenum kOps[] = {
+        GL_CLEAR, GL_AND,   GL_AND_REVERSE, GL_COPY,       GL_AND_INVERTED,  GL_NOOP,        GL_XOR,  GL_OR,
+        GL_NOR,   GL_EQUIV, GL_INVERT,      GL_OR_REVERSE, GL_COPY_INVERTED, GL_OR_INVERTED, GL_NAND, GL_SET};
+    return kOps[op & 15];
+}
+
+// A swap table as a GLSL swizzle: the channel each output reads.
+std::string Swizzle(const std::uint32_t (&table)[4])
+{
+    static constexpr char kChannels[] = {'r', 'g', 'b', 'a'};
+    std::string swizzle = ".";
+    for (std::uint32_t channel : table)
+        swizzle += kChannels[channel & 3];
+    return swizzle;
 }
 
 GLenum Compare(std::uint32_t compare)
@@ -210,7 +231,10 @@ struct GXGLBackend::Impl
     std::uint32_t cull = GX_CULL_BACK;
     bool zCompare = true, zUpdate = true;
     std::uint32_t zFunction = GX_LEQUAL;
-    std::uint32_t blendMode = GX_BM_NONE, blendSrc = GX_BL_ONE, blendDst = GX_BL_ZERO;
+    std::uint32_t blendMode = GX_BM_NONE, blendSrc = GX_BL_ONE, blendDst = GX_BL_ZERO, blendLogic = GX_LO_CLEAR;
+    // The processor's start-up swap tables: identity, then red, green and
+    // blue spread over the colour with alpha kept.
+    std::uint32_t swapTables[4][4] = {{0, 1, 2, 3}, {0, 0, 0, 3}, {1, 1, 1, 3}, {2, 2, 2, 3}};
     bool colourUpdate = true, alphaUpdate = false;
     std::uint32_t alphaComp[2] = {GX_ALWAYS, GX_ALWAYS};
     std::uint32_t alphaRef[2] = {0, 0};
@@ -299,6 +323,7 @@ uniform vec4 uPos[3];
 uniform vec3 uNrm[3];
 uniform mat4 uProj;
 uniform vec4 uTexMtx[24];
+uniform vec4 uPostMtx[24];
 uniform vec4 uAmb[2];
 uniform vec4 uMat[2];
 uniform vec4 uLightColour[8];
@@ -379,6 +404,18 @@ void main()
             else
                 s += "    vTex[" + gi + "] = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src +
                      "), dot(uTexMtx[" + std::to_string(3 * g + 1) + "], " + src + "), 1.0);\n";
+            // Normalised, then through the post-transform matrix, as the
+            // processor's second stage of coordinate generation does.
+            if (t.normalise)
+                s += "    vTex[" + gi + "] = length(vTex[" + gi + "]) > 0.0 ? normalize(vTex[" + gi + "]) : vTex[" +
+                     gi + "];\n";
+            if (t.post != GX_PTIDENTITY)
+            {
+                std::string p = "vec4(vTex[" + gi + "], 1.0)";
+                s += "    vTex[" + gi + "] = vec3(dot(uPostMtx[" + std::to_string(3 * g) + "], " + p +
+                     "), dot(uPostMtx[" + std::to_string(3 * g + 1) + "], " + p + "), dot(uPostMtx[" +
+                     std::to_string(3 * g + 2) + "], " + p + "));\n";
+            }
         }
         for (std::uint32_t g = texGenCount; g < kMaxTexGens; ++g)
             s += "    vTex[" + std::to_string(g) + "] = vec3(0.0, 0.0, 1.0);\n";
@@ -413,14 +450,14 @@ void main()
             if (t.map < 8 && t.coord < 8)
                 s += "    tex = texture(uMap[" + std::to_string(t.map) + "], vTex[" + std::to_string(t.coord) +
                      "].xy / (vTex[" + std::to_string(t.coord) + "].z != 0.0 ? vTex[" + std::to_string(t.coord) +
-                     "].z : 1.0));\n";
+                     "].z : 1.0))" + Swizzle(swapTables[t.texSwap & 3]) + ";\n";
             else
                 s += "    tex = vec4(1.0);\n";
             s += std::string("    ras = ") +
                  (t.channel == GX_COLOR0A0 || t.channel == GX_COLOR0 || t.channel == GX_ALPHA0   ? "vColour0"
                   : t.channel == GX_COLOR1A1 || t.channel == GX_COLOR1 || t.channel == GX_ALPHA1 ? "vColour1"
                                                                                                  : "vec4(0.0)") +
-                 ";\n";
+                 Swizzle(swapTables[t.rasSwap & 3]) + ";\n";
             s += "    konst = vec4(" + KonstColour(t.kcsel) + ", " + KonstAlpha(t.kasel) + ");\n";
             std::string colour = TevCombine(ColourArg(t.colourIn[0]), ColourArg(t.colourIn[1]),
                                             ColourArg(t.colourIn[2]), ColourArg(t.colourIn[3]), t.colourOp, true);
@@ -739,6 +776,13 @@ void main()
         }
         else
             glDisable(GL_BLEND);
+        if (blendMode == GX_BM_LOGIC)
+        {
+            glEnable(GL_COLOR_LOGIC_OP);
+            glLogicOp(LogicOp(blendLogic));
+        }
+        else
+            glDisable(GL_COLOR_LOGIC_OP);
         glColorMask(colourUpdate, colourUpdate, colourUpdate, alphaUpdate);
 
         float pos[12], nrm[9];
@@ -762,6 +806,18 @@ void main()
                                 texRows[m + static_cast<std::uint32_t>(r)], 16);
             }
         glUniform4fv(glGetUniformLocation(program, "uTexMtx"), 24, tex);
+        float post[24 * 4] = {};
+        for (std::uint32_t g = 0; g < kMaxTexGens; ++g)
+            for (int r = 0; r < 3; ++r)
+            {
+                std::uint32_t m = texGens[g].post;
+                if (m == GX_PTIDENTITY || m < GX_PTTEXMTX0 || m + 2 >= 128)
+                    post[(3 * g + static_cast<std::uint32_t>(r)) * 4 + static_cast<std::uint32_t>(r)] = 1.0f;
+                else
+                    std::memcpy(&post[(3 * g + static_cast<std::uint32_t>(r)) * 4],
+                                texRows[m + static_cast<std::uint32_t>(r)], 16);
+            }
+        glUniform4fv(glGetUniformLocation(program, "uPostMtx"), 24, post);
         glUniform4fv(glGetUniformLocation(program, "uAmb"), 2, &ambient[0][0]);
         glUniform4fv(glGetUniformLocation(program, "uMat"), 2, &material[0][0]);
         float lc[32], lp[24], ld[24], la[24], lk[24];
@@ -1037,7 +1093,8 @@ void main()
             std::uint64_t dst = c.U("dst");
             if (dst < kMaxTexGens)
                 texGens[dst] = {static_cast<std::uint32_t>(c.U("type")), static_cast<std::uint32_t>(c.U("src")),
-                                static_cast<std::uint32_t>(c.U("matrix"))};
+                                static_cast<std::uint32_t>(c.U("matrix")), static_cast<std::uint32_t>(c.U("normalise")),
+                                static_cast<std::uint32_t>(c.U("post"))};
             break;
         }
         case GXOp::LoadTexObj:
@@ -1112,6 +1169,19 @@ void main()
         case GXOp::SetTevKAlphaSel:
             stages[c.U("stage") & 15].kasel = static_cast<std::uint32_t>(c.U("select"));
             break;
+        case GXOp::SetTevSwapMode:
+            stages[c.U("stage") & 15].rasSwap = static_cast<std::uint32_t>(c.U("raster")) & 3;
+            stages[c.U("stage") & 15].texSwap = static_cast<std::uint32_t>(c.U("texture")) & 3;
+            break;
+        case GXOp::SetTevSwapModeTable:
+        {
+            std::uint32_t(&table)[4] = swapTables[c.U("table") & 3];
+            table[0] = static_cast<std::uint32_t>(c.U("r")) & 3;
+            table[1] = static_cast<std::uint32_t>(c.U("g")) & 3;
+            table[2] = static_cast<std::uint32_t>(c.U("b")) & 3;
+            table[3] = static_cast<std::uint32_t>(c.U("a")) & 3;
+            break;
+        }
         case GXOp::SetNumChans:
             channelCount = static_cast<std::uint32_t>(c.U("count"));
             break;
@@ -1169,6 +1239,7 @@ void main()
             blendMode = static_cast<std::uint32_t>(c.U("mode"));
             blendSrc = static_cast<std::uint32_t>(c.U("src"));
             blendDst = static_cast<std::uint32_t>(c.U("dst"));
+            blendLogic = static_cast<std::uint32_t>(c.U("logic"));
             break;
         case GXOp::SetZMode:
             zCompare = c.U("compare") != 0;
@@ -1274,7 +1345,7 @@ void main()
         }
         default:
             // Recorded and not yet drawn here: fog, copy filter, pokes,
-            // copies into textures, indirect stages, swap tables.
+            // copies into textures, indirect stages.
             break;
         }
     }

@@ -275,7 +275,8 @@ void ENgcRC::Texture(ETexture* texture, int stage)
 
 void ENgcRC::Shader(EShader* shader, unsigned int flags)
 {
-    if (shader)
+    // A destroyed shader is ignored, as a stale texture is.
+    if (shader && shader->IsValid())
         mRenderer.SetShader(shader, flags);
 }
 

@@ -153,18 +153,7 @@ void ENgcRenderer::UpdateLighting()
 
 void ENgcRenderer::UpdateTEVStages(int layers, float alpha, std::uint32_t materialColour, bool shadow, bool vertexBlend)
 {
-    (void)layers;
-    (void)alpha;
-    (void)materialColour;
-    (void)shadow;
-    (void)vertexBlend;
-    // One stage that passes the rasterised colour.
-    mCache.SetNumTevStages(1);
-    mCache.SetTevOrder(0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
-    mCache.SetTevColorIn(0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
-    mCache.SetTevAlphaIn(0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
-    mCache.SetTevColorOp(0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, true, GX_TEVPREV);
-    mCache.SetTevAlphaOp(0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, true, GX_TEVPREV);
+    mTev.UpdateTEVStages(layers, alpha, materialColour, shadow, vertexBlend);
 }
 
 // Empty and unsupported --------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/vi/VI.h"
 #include "render/console/exec/NGCRendererAAImpl.h"
 #include "render/console/exec/NGCRendererFogImpl.h"
+#include "render/console/exec/NGCRendererTevImpl.h"
 #include "render/console/state/ENgcRenderStateCache.h"
 #include "render/context/EDLEntry.h"
 
@@ -304,6 +305,8 @@ public:
 
     // Direct operations.
     ENgcRenderStateCache& GetRenderStateCache() { return mCache; }
+    NGCRendererTevImpl& GetTev() { return mTev; }
+    bool HasFirstTexCoord() const { return mFirstTexCoord; }
     void ApplyRenderStates() { mCache.Apply(false); }
     void SetAlpha(float alpha)
     {
@@ -312,6 +315,7 @@ public:
     }
     void UseShadowTexture(bool on) { mShadow = on; }
     void SetShadowAlpha(unsigned char alpha) { mShadowAlpha = alpha; }
+    unsigned char GetShadowAlpha() const { return mShadowAlpha; }
     void SetVertexMorphing(bool on) { mMorphing = on; }
 
     // The light-and-TEV set-up every geometry handler runs before drawing.
@@ -409,6 +413,8 @@ protected:
     float mMorphWeights[24] = {};
     bool mMorphing = true;
     ENgcRenderStateCache mCache;
+    // The stage program of the current shader, passes and textures.
+    NGCRendererTevImpl mTev{mCache, mPassDefs, mLayerTextures, mLayerTextureMatrices, mFirstTexCoord, mSecondTexCoord};
     // The light map's texture resource, taken when first needed.
     void* mpLightMapTexture = nullptr;
 

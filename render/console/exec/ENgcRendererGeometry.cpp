@@ -623,8 +623,7 @@ void ENgcRenderer::NgcGXDisplayListApplyAndCall(const unsigned char* list, unsig
 
 void ENgcRenderer::UpdateTEVStagesSimple(int layers, int layer, float alpha, bool shadow)
 {
-    (void)layer;
-    UpdateTEVStages(layers, alpha, mMaterialColour, shadow, false);
+    mTev.UpdateTEVStagesSimple(layers, layer, alpha, shadow);
 }
 
 // Triangle lists ---------------------------------------------------------------------

@@ -297,7 +297,7 @@ TEST_F(ShaderTest, MultiTextureShaderStepsThroughItsSequence)
     std::vector<ETexture*> shown;
     for (int frame = 0; frame < 8; ++frame)
     {
-        shown.push_back(renderer->GetCurrentTexture(0));
+        shown.push_back(renderer->GetTexture(0));
         renderer->Update(1.0f / 60);
     }
     EXPECT_EQ(shown, (std::vector<ETexture*>{a, a, b, b, b, b, nullptr, nullptr}));

@@ -227,7 +227,11 @@ class CountingTexture : public ENgcTexture
 public:
     explicit CountingTexture(int maps) : mMaps(maps) {}
     int GetTEXCount() const override { return mMaps; }
-    void Lock() override { ++locks; }
+    bool Lock() override
+    {
+        ++locks;
+        return true;
+    }
     void Unlock() override { --locks; }
     void Select(int stage, int base) override
     {
@@ -350,23 +354,29 @@ EShaderDef PassDef(std::uint8_t passFlags, float threshold)
     return def;
 }
 
+// A shader made from a definition, as the device makes one.
+struct MadeShader : EShader
+{
+    explicit MadeShader(EShaderDef def) { Create(def); }
+};
+
 TEST_F(StateCommands, ASmallAlphaThresholdStillRejectsClearPixels)
 {
-    EShader shader(PassDef(0x04 | 0x08, 0.001f));
+    MadeShader shader(PassDef(0x04 | 0x08, 0.001f));
     mRenderer->SetShader(&shader, 0);
     EXPECT_EQ(Cache().GetAlphaCompare().comp0, GX_GEQUAL);
     EXPECT_EQ(Cache().GetAlphaCompare().ref0, 1);
     EXPECT_EQ(Cache().GetZMode(), (ENgcRSZMode{1, GX_LEQUAL, 0}));
     EXPECT_EQ(Cache().rasterModes, 0x40u);
 
-    EShader half(PassDef(0x04, 0.5f));
+    MadeShader half(PassDef(0x04, 0.5f));
     mRenderer->SetShader(&half, 0);
     EXPECT_EQ(Cache().GetAlphaCompare().ref0, 127);
 }
 
 TEST_F(StateCommands, CoPlanarPassesCompareEqualUnlessTheMaskIsDrawn)
 {
-    EShader shader(PassDef(0x18, 0.5f));
+    MadeShader shader(PassDef(0x18, 0.5f));
     mRenderer->SetCoPlanarMode(true);
     mRenderer->SetShader(&shader, 0);
     EXPECT_EQ(Cache().GetZMode().function, GX_EQUAL);
@@ -382,7 +392,7 @@ TEST_F(StateCommands, ALayersTextureMatrixScalesThenOffsets)
     def.passes[0].vectorB[1] = 3;
     def.passes[0].vectorC[0] = 0.25f;
     def.passes[0].vectorC[1] = 0.5f;
-    EShader shader(def);
+    MadeShader shader(def);
     mRenderer->SetShader(&shader, 0);
     EXPECT_EQ(mRenderer->GetLayerCount(), 1);
     const EMat4& t = mRenderer->GetLayerTextureMatrix(0);

@@ -270,11 +270,19 @@ TEST_F(Executor, GeometrySetupRebuildsLightingAndStagesOnce)
     EXPECT_FALSE(mRenderer->IsTevDirty());
     EXPECT_FALSE(mRenderer->IsLightingDirty());
     cache.Apply(false);
-    // Both channels take the vertex colour; the one stage already passed the
-    // rasterised colour, so only the channel controls go out.
+    // Both channels take the vertex colour; without a texture the stages are
+    // the rasterised colour and a stage passing it on, drawn opaque.
     EXPECT_EQ(GXLines(), (std::vector<std::string>{
+                             "GXSetBlendMode mode=none src=zero dst=zero logic=0",
+                             "GXSetNumTevStages count=2",
+                             "GXSetTevOrder stage=1 coord=255 map=255 channel=255",
+                             "GXSetTevColorIn stage=1 a=15 b=15 c=15 d=0",
+                             "GXSetTevAlphaIn stage=1 a=7 b=7 c=7 d=0",
+                             "GXSetTevColorOp stage=1 op=0 bias=0 scale=0 clamp=1 out=0",
+                             "GXSetTevAlphaOp stage=1 op=0 bias=0 scale=0 clamp=1 out=0",
                              "GXSetChanCtrl channel=0 enable=0 ambient=0 material=1 lights=0 diffuse=0 attenuation=2",
                              "GXSetChanCtrl channel=2 enable=0 ambient=0 material=1 lights=0 diffuse=0 attenuation=2",
+                             "GXSetNumTexGens count=0",
                          }));
     // Nothing is dirty now, so the set-up before a draw does nothing.
     mRenderer->LightAndTevSetup();
