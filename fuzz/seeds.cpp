@@ -1038,9 +1038,10 @@ Bytes Model(unsigned int version)
     strip.palette = {{2, 0}};
     for (auto& deltas : strip.morphDeltas)
         deltas.assign(8, 3);
-    strip.indexCount = 2;
-    strip.indexData = {1, 2, 3, 4};
-    strip.order = {0, 1};
+    strip.listVertexCount = 2;
+    strip.indexStride = 1;
+    strip.commandList = {0, 0, 0, 1};
+    strip.vertexFlags = {0, 1};
     part.strips = {strip};
     sub.parts = {part};
     desc.subModels.push_back(sub);

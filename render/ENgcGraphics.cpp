@@ -5,6 +5,7 @@
 #include "render/console/context/ENgcRC.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/context/EDL.h"
+#include "render/model/ESubModelDraw.h"
 
 #include <new>
 
@@ -13,6 +14,8 @@ extern ENgcRenderer _ngcRenderer;
 ENgcGraphics::ENgcGraphics(ENgcRenderer* renderer) : mpRenderer(renderer), mpPrevious(_pGfx)
 {
     _pGfx = this;
+    // Models loaded from now on build their display lists and quad trees.
+    InstallSubModelDraw();
 }
 
 ENgcGraphics::~ENgcGraphics()
