@@ -223,8 +223,8 @@ unsigned int ESubModelDraw::CreateRCPrimitive(ESubModelShader& part, unsigned in
         {
             const bool perVertex = part.ShouldFullyAnimate() || _UseCPUSmoothSkins;
             const auto weightsPerVertex = static_cast<unsigned char>(perVertex ? strip->paletteCount : 1);
-            ngc->TriStripRefNumWeights(components, strip->positionCount, pos16, uv, colours, normals,
-                                       weightsPerVertex, weights, deltas, twoSets, blend);
+            ngc->TriStripRefNumWeights(components, strip->positionCount, pos16, uv, colours, normals, weightsPerVertex,
+                                       weights, deltas, twoSets, blend);
         }
         else
         {

@@ -218,8 +218,8 @@ bool RaycastIntersectionStrip(ESubModelShader& part, ESMSStrip* strip, const EVe
     return hit;
 }
 
-bool RaycastIntersectionStripLast(ESubModelShader& part, ESMSStrip* strip, const EVec3& origin,
-                                  const EVec3& direction, EVec3& hitPoint, float& distance, RaycastLastHit* lastHit)
+bool RaycastIntersectionStripLast(ESubModelShader& part, ESMSStrip* strip, const EVec3& origin, const EVec3& direction,
+                                  EVec3& hitPoint, float& distance, RaycastLastHit* lastHit)
 {
     if (!strip || !lastHit || !lastHit->m_valid || lastHit->m_triangle == 0 || !part.IsCompressed() ||
         ESubModelDraw::NoRayCast(part) || !TriangleInList(*strip, lastHit->m_triangle))
@@ -249,8 +249,7 @@ bool RaycastIntersection(ESubModelShader& part, const EVec3& origin, const EVec3
     {
         if (s == skip)
             continue;
-        if (RaycastIntersectionStrip(part, &part.GetStrip(s), origin, direction, hitPoint, distance, firstHit,
-                                     lastHit))
+        if (RaycastIntersectionStrip(part, &part.GetStrip(s), origin, direction, hitPoint, distance, firstHit, lastHit))
         {
             hit = true;
             if (lastHit)

@@ -29,8 +29,8 @@ public:
     // Their shared corners (at most three); 0 unless both records are valid.
     static int CoincidenceTest(RaycastLastHit a, RaycastLastHit b, EVec3* shared, ERLevel* level);
     // The same, the ground model given.
-    static void ExtractVertexData(const RaycastLastHit& a, const RaycastLastHit& b, EVec3* triangleA,
-                                  EVec3* triangleB, ERModel* model);
+    static void ExtractVertexData(const RaycastLastHit& a, const RaycastLastHit& b, EVec3* triangleA, EVec3* triangleB,
+                                  ERModel* model);
     static int CoincidenceTest(const RaycastLastHit& a, const RaycastLastHit& b, EVec3* shared, ERModel* model);
 
     // The level's ground model (the instance right after its skydomes); the
@@ -65,7 +65,7 @@ bool RaycastIntersection(ESubModelShader& part, const EVec3& origin, const EVec3
                          float& distance, bool firstHit, bool full, RaycastLastHit* lastHit);
 bool RaycastIntersectionStrip(ESubModelShader& part, ESMSStrip* strip, const EVec3& origin, const EVec3& direction,
                               EVec3& hitPoint, float& distance, bool firstHit, RaycastLastHit* lastHit);
-bool RaycastIntersectionStripLast(ESubModelShader& part, ESMSStrip* strip, const EVec3& origin,
-                                  const EVec3& direction, EVec3& hitPoint, float& distance, RaycastLastHit* lastHit);
+bool RaycastIntersectionStripLast(ESubModelShader& part, ESMSStrip* strip, const EVec3& origin, const EVec3& direction,
+                                  EVec3& hitPoint, float& distance, RaycastLastHit* lastHit);
 bool RaycastIntersection(ESubModel& sub, const EVec3& treeOrigin, const EVec3& origin, const EVec3& direction,
                          EVec3& hitPoint, float& distance, bool firstHit, bool full, RaycastLastHit* lastHit);
