@@ -8,6 +8,8 @@
 #include "render/model/RaycastLastHit.h"
 #include "tests/render/context/ListKeepingDevice.h"
 #include "tests/render/model/SubModelFixtures.h"
+#include "tests/support/ResourceDisc.h"
+#include "tools/disc/graphics/ShaderWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -203,8 +205,8 @@ TEST_F(SubModelTest, AVerticalRayTakesItsCandidatesFromThePointQueryAtTheTreeOri
     {
         EVec3 hit;
         float distance = 1000.0f;
-        EXPECT_EQ(sub.RaycastIntersection(row.treeOrigin, EVec3(1, 1, -10), EVec3(0, 0, 1), hit, distance, true,
-                                          true, nullptr),
+        EXPECT_EQ(sub.RaycastIntersection(row.treeOrigin, EVec3(1, 1, -10), EVec3(0, 0, 1), hit, distance, true, true,
+                                          nullptr),
                   row.hit)
             << row.name;
         if (row.hit)
@@ -216,8 +218,8 @@ TEST_F(SubModelTest, AVerticalRayTakesItsCandidatesFromThePointQueryAtTheTreeOri
     // lies behind the tree origin.
     EVec3 hit;
     float distance = 1000.0f;
-    EXPECT_FALSE(sub.RaycastIntersection(EVec3(1, 1, 100), EVec3(1, 1, -10), EVec3(0.0001f, 0, 1), hit, distance,
-                                         true, true, nullptr));
+    EXPECT_FALSE(sub.RaycastIntersection(EVec3(1, 1, 100), EVec3(1, 1, -10), EVec3(0.0001f, 0, 1), hit, distance, true,
+                                         true, nullptr));
 }
 
 // --- Part records --------------------------------------------------------------
@@ -391,20 +393,31 @@ TEST_P(RefusedParts, RefuseTheModelWithTheOffset)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedParts,
     testing::Values(
-        RefusedPart{"PaletteSlotOutsideTheFour", [](ModelPart& p) { p.strips[0].palette = {{1, 4}}; },
+        RefusedPart{"PaletteSlotOutsideTheFour",
+                    [](ModelPart& p) {
+                        p.strips[0].palette = {{1, 4}};
+                    },
                     EReadCode::kBadValue},
         RefusedPart{"AFifthPaletteEntry",
-                    [](ModelPart& p) { p.strips[0].palette = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 3}}; },
+                    [](ModelPart& p) {
+                        p.strips[0].palette = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 3}};
+                    },
                     EReadCode::kBadCount},
-        RefusedPart{"AStripRecordBeyondTheCount", [](ModelPart& p) { p.strips.push_back(p.strips[0]);
-                                                                     p.stripCountOverride = 1; },
+        RefusedPart{"AStripRecordBeyondTheCount",
+                    [](ModelPart& p) {
+                        p.strips.push_back(p.strips[0]);
+                        p.stripCountOverride = 1;
+                    },
                     EReadCode::kBadCount},
         RefusedPart{"ListLongerThanItsBlock", [](ModelPart& p) { p.strips[0].listVertexCount = 40; },
                     EReadCode::kBadCount},
         RefusedPart{"IndexOffsetBeyondTheBlock",
-                    [](ModelPart& p) { p.strips[0].indexOffset = static_cast<std::uint32_t>(p.strips[0].commandList.size() + 1); },
+                    [](ModelPart& p) {
+                        p.strips[0].indexOffset = static_cast<std::uint32_t>(p.strips[0].commandList.size() + 1);
+                    },
                     EReadCode::kBadOffset},
-        RefusedPart{"IndexPastThePositions", [](ModelPart& p) { p.strips[0].commandList[p.strips[0].indexOffset + 1] = 4; },
+        RefusedPart{"IndexPastThePositions",
+                    [](ModelPart& p) { p.strips[0].commandList[p.strips[0].indexOffset + 1] = 4; },
                     EReadCode::kBadValue},
         RefusedPart{"ListWithoutIndices", [](ModelPart& p) { p.strips[0].indexStride = 0; }, EReadCode::kBadValue},
         RefusedPart{"QuadrantFour", [](ModelPart& p) { p.quadrant = 4; }, EReadCode::kBadValue},
@@ -472,8 +485,8 @@ TEST_F(SubModelTest, RaysThroughTheListsOfTheTreesCandidates)
     RaycastLastHit last;
     EVec3 hit;
     float distance = 100.0f;
-    ASSERT_TRUE(sub.RaycastIntersection(EVec3(2, 2, 10), EVec3(2, 2, 10), EVec3(0, 0, -1), hit, distance, false, true,
-                                        &last));
+    ASSERT_TRUE(
+        sub.RaycastIntersection(EVec3(2, 2, 10), EVec3(2, 2, 10), EVec3(0, 0, -1), hit, distance, false, true, &last));
     EXPECT_FLOAT_EQ(distance, 10.0f);
     EXPECT_EQ(last.m_partIndex, 0);
     EXPECT_EQ(last.m_stripIndex, 0);
@@ -544,6 +557,95 @@ TEST_F(SubModelTest, FloatPartsWithoutAListAreNeverHit)
     EXPECT_FALSE(model->GetSubModel(0).RaycastIntersection(EVec3(2, 2, 5), EVec3(2, 2, 5), EVec3(0, 0, -1), hit,
                                                            distance, false, true, nullptr));
     EXPECT_EQ(distance, 100.0f);
+}
+
+} // namespace
+
+namespace
+{
+
+// Parts whose shaders come from a disc: one that rays pass through, one
+// that they hit.
+class ShadedSubModelTest : public ResourceDisc
+{
+protected:
+    void SetUp() override
+    {
+        ResourceDisc::SetUp();
+        tavsdisc::Folder shaders{"shaders", {}};
+        for (const auto& [name, word] : {std::pair<const char*, const char*>{"noray", "0x20000008"}, {"solid", "8"}})
+        {
+            tavsdisc::Bytes file;
+            std::string error;
+            ASSERT_TRUE(tavsdisc::CompileShaderText(std::string("shader\nword ") + word + "\npass\n", file, error))
+                << error;
+            shaders.resources.push_back(tavsdisc::Resource{tavsdisc::ResourceId(name), file});
+        }
+        StartOn(tavsdisc::Disc{{shaders}, {}});
+        Start(_shaderman, "shaders");
+        SetSubModelRenderer(&mDraw);
+    }
+    void TearDown() override
+    {
+        mModel.reset();
+        SetSubModelRenderer(nullptr);
+        ResourceDisc::TearDown();
+    }
+
+    ListKeepingDevice mDevice;
+    ESubModelDraw mDraw;
+    ResourcePtr<ERModel> mModel;
+};
+
+TEST_F(ShadedSubModelTest, ANoRayCastShaderIsNeverHitNotEvenThroughTheLastHitRecord)
+{
+    ModelDesc desc = Ground(0, 4.0f, true);
+    desc.subModels[0].parts[0].shaderId = tavsdisc::ResourceId("noray");
+    // The tree is keyed by the shader's id.
+    desc.subModels[0].trees[0].key = tavsdisc::ResourceId("noray");
+    mModel = LoadModelBytes(tavsdisc::WriteModel(desc));
+    ASSERT_NE(mModel, nullptr);
+    ESubModel& sub = mModel->GetSubModel(0);
+    ESubModelShader& part = sub.GetPart(0);
+    ASSERT_NE(part.GetShader(), nullptr);
+    EXPECT_TRUE(ESubModelDraw::NoRayCast(part));
+    EXPECT_EQ(sub.GetTree(0).tree->m_shader, &part);
+
+    EVec3 hit;
+    float distance = 100.0f;
+    EXPECT_FALSE(
+        sub.RaycastIntersection(EVec3(1, 1, 5), EVec3(1, 1, 5), EVec3(0, 0, -1), hit, distance, true, true, nullptr));
+    RaycastLastHit last;
+    last.m_partIndex = 0;
+    last.m_stripIndex = 0;
+    last.m_triangle = 3;
+    EXPECT_FALSE(
+        sub.RaycastIntersection(EVec3(1, 1, 5), EVec3(1, 1, 5), EVec3(0, 0, -1), hit, distance, true, false, &last));
+    EXPECT_EQ(distance, 100.0f);
+}
+
+TEST_F(ShadedSubModelTest, AHitCarriesItsShadersIdAndRenderFlags)
+{
+    ModelDesc desc = Ground(0, 4.0f, true);
+    desc.subModels[0].parts[0].shaderId = tavsdisc::ResourceId("solid");
+    desc.subModels[0].trees[0].key = tavsdisc::ResourceId("solid");
+    mModel = LoadModelBytes(tavsdisc::WriteModel(desc));
+    ASSERT_NE(mModel, nullptr);
+    RaycastLastHit last;
+    EVec3 hit;
+    float distance = 100.0f;
+    ASSERT_TRUE(mModel->GetSubModel(0).RaycastIntersection(EVec3(1, 1, 5), EVec3(1, 1, 5), EVec3(0, 0, -1), hit,
+                                                           distance, true, true, &last));
+    EXPECT_EQ(last.m_shaderId, tavsdisc::ResourceId("solid"));
+    EXPECT_EQ(last.m_shaderRenderFlags, 8u);
+    EXPECT_EQ(last.m_partIndex, 0);
+    // A part with a shader records its list and draws it.
+    ASSERT_NE(mModel->GetSubModel(0).GetPart(0).m_displayList, nullptr);
+    ERC rc;
+    rc.Init(RC_RETAINED);
+    mModel->Draw(&rc);
+    EXPECT_TRUE(rc.HasCommands());
+    rc.Terminate();
 }
 
 } // namespace
