@@ -52,8 +52,8 @@ void Raycasts(benchmark::State& state, bool tree)
         hits += found ? 1 : 0;
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["casts_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                            benchmark::Counter::kIsRate);
+    state.counters["casts_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
     model.reset();
     SetSubModelRenderer(nullptr);

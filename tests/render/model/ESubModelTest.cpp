@@ -649,3 +649,60 @@ TEST_F(ShadedSubModelTest, AHitCarriesItsShadersIdAndRenderFlags)
 }
 
 } // namespace
+
+#include "platform/gx/GXBackend.h"
+#include "render/ENgcGraphics.h"
+#include "render/console/exec/ENgcRenderer.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+// The demo box compiled from the content folder, loaded while the console
+// device is current: each part records its strips once into a retained list
+// of the strips' precompiled command lists, and every draw replays it.
+TEST(SubModelOnTheConsole, TheDemoBoxReplaysItsRetainedListThroughTheExecutor)
+{
+    GXHostReset();
+    ENgcRenderStateCache::ResetStacks();
+    GXRecordingBackend recording;
+    GXHostSetBackend(&recording);
+    {
+        auto renderer = std::make_unique<ENgcRenderer>();
+        ENgcGraphics device(renderer.get());
+        std::ifstream file(std::string(TAVS_SOURCE_DIR) + "/content/models/demobox.model");
+        std::stringstream text;
+        text << file.rdbuf();
+        tavsdisc::ModelDesc desc;
+        std::string error;
+        ASSERT_TRUE(tavsdisc::CompileModelText(text.str(), desc, error)) << error;
+        auto model = LoadModelBytes(tavsdisc::WriteModel(desc));
+        ASSERT_NE(model, nullptr);
+        ESubModelShader& part = model->GetSubModel(0).GetPart(0);
+        ASSERT_NE(part.m_displayList, nullptr);
+        recording.TakeLines();
+
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            ERC* rc = device.Open(RC_IMMEDIATE);
+            ASSERT_NE(rc, nullptr);
+            model->DrawGeometry(rc);
+            device.Close(rc);
+            GXDrawDone();
+            int calls = 0;
+            for (const std::string& line : recording.TakeLines())
+                calls += line.rfind("GXCallDisplayList", 0) == 0 ? 1 : 0;
+            // One precompiled list a face.
+            EXPECT_EQ(calls, part.GetStripCount()) << "frame " << frame;
+        }
+        model.reset();
+    }
+    GXHostSetBackend(nullptr);
+    GXHostReset();
+    ENgcRenderStateCache::ResetStacks();
+    SetSubModelRenderer(nullptr);
+}
+
+} // namespace
