@@ -1038,9 +1038,10 @@ Bytes Model(unsigned int version)
     strip.palette = {{2, 0}};
     for (auto& deltas : strip.morphDeltas)
         deltas.assign(8, 3);
-    strip.indexCount = 2;
-    strip.indexData = {1, 2, 3, 4};
-    strip.order = {0, 1};
+    strip.listVertexCount = 2;
+    strip.indexStride = 1;
+    strip.commandList = {0, 0, 0, 1};
+    strip.vertexFlags = {0, 1};
     part.strips = {strip};
     sub.parts = {part};
     desc.subModels.push_back(sub);
@@ -1052,6 +1053,47 @@ Bytes Model(unsigned int version)
     desc.volumes = {volume};
     tavsdisc::ComputeModelBounds(desc);
     return tavsdisc::WriteModel(desc);
+}
+
+// A ground of 16 parts in one quad tree, each part's square a strip with
+// its precompiled list, as large level meshes are.
+Bytes SubModelGround(bool compressed)
+{
+    tavsdisc::ModelDesc desc;
+    tavsdisc::ModelSubModel sub;
+    sub.trees.push_back({0, {0, 0, -10, 4, 4, 10}});
+    const unsigned int flags = 0x200 | 0x20 | (compressed ? 0x10u : 0u);
+    const float unit = compressed ? 4096.0f : 1.0f;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+        {
+            tavsdisc::ModelPart part;
+            part.flags = flags;
+            const float x0 = static_cast<float>(i), y0 = static_cast<float>(j);
+            tavsdisc::ModelStrip strip;
+            strip.positions = {x0 * unit, y0 * unit,       0, (x0 + 1) * unit, y0 * unit,       0,
+                               x0 * unit, (y0 + 1) * unit, 0, (x0 + 1) * unit, (y0 + 1) * unit, 0};
+            strip.commandList = EModelWriteList(flags, {0, 1, 2, 3}, strip.indexOffset);
+            strip.listVertexCount = 4;
+            strip.indexStride = static_cast<std::uint8_t>(EModelListStride(flags));
+            strip.vertexFlags = {1, 2, 3, 4};
+            part.strips = {strip};
+            part.bounds = {x0, y0, 0, x0 + 1, y0 + 1, 0};
+            part.quadTreeDepth = 2;
+            part.quadrant = (j % 2) ? ((i % 2) ? 1 : 0) : ((i % 2) ? 2 : 3);
+            part.quadScaleX = part.quadScaleY = 1.0f;
+            sub.parts.push_back(part);
+        }
+    desc.subModels.push_back(sub);
+    tavsdisc::ComputeModelBounds(desc);
+    return tavsdisc::WriteModel(desc);
+}
+
+// Rays down and slanted, a shared-corner test, a morph and a texture move.
+Bytes SubModelOps()
+{
+    return {0,    0,    0x01, 0x80, 0x01, 0x80, 0x10, 0x00, 0, 0, 0, 1, 0x01, 0x40, 0x02, 0x40,
+            0x10, 0x00, 1,    0x00, 0x20, 0x00, 0x20, 0,    0, 0, 2, 0, 3,    0,    4,    1};
 }
 
 tavsdisc::FontDesc Font()
@@ -1560,6 +1602,9 @@ int Run(int argc, char** argv)
     ok &= Save(root / "flash", "movie", Flash());
     ok &= Save(root / "model", "v74", Model(74));
     ok &= Save(root / "model", "v57", Model(57));
+    ok &= Save(root / "sub_model", "ground", fuzzops::Join(SubModelOps(), SubModelGround(false)));
+    ok &= Save(root / "sub_model", "packed_ground", fuzzops::Join(SubModelOps(), SubModelGround(true)));
+    ok &= Save(root / "sub_model", "rich", fuzzops::Join(SubModelOps(), Model(74)));
     ok &= Save(root / "font", "current", tavsdisc::WriteFont(Font()));
     ok &= Save(root / "font", "old_form", tavsdisc::WriteFontOldForm(Font(), "old"));
     ok &= Save(root / "character", "current", tavsdisc::WriteCharacter(Skeleton()));

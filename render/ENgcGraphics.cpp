@@ -8,6 +8,7 @@
 #include "render/console/shader/ENgcShader.h"
 #include "render/console/texture/ENgcTexture.h"
 #include "render/context/EDL.h"
+#include "render/model/ESubModelDraw.h"
 
 #include <new>
 
@@ -16,6 +17,8 @@ extern ENgcRenderer _ngcRenderer;
 ENgcGraphics::ENgcGraphics(ENgcRenderer* renderer) : mpRenderer(renderer), mpPrevious(_pGfx)
 {
     _pGfx = this;
+    // Models loaded from now on build their display lists and quad trees.
+    InstallSubModelDraw();
 }
 
 ENgcGraphics::~ENgcGraphics()

@@ -66,8 +66,8 @@ void PrintList(const ESubModelShader& part, const ESMSStrip& strip)
     const GXVertexLayout layout = EModelListLayout(part.GetFlags(), counts);
     std::vector<GXListDraw> draws;
     std::string error;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(strip.indexData.GetData());
-    if (!GXParseList(bytes, static_cast<std::uint32_t>(strip.indexData.GetSize()), layout, draws, error))
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(strip.commandList.GetData());
+    if (!GXParseList(bytes, static_cast<std::uint32_t>(strip.commandList.GetSize()), layout, draws, error))
     {
         std::printf("          list refused: %s\n", error.c_str());
         return;
@@ -81,6 +81,14 @@ void PrintPart(const char* label, const ESubModelShader& part)
 {
     std::printf("      %s: flags %04x, shader %08x, %d components, %d strips\n", label, part.GetFlags(),
                 part.GetShaderId(), part.GetComponents(), part.GetStripCount());
+    const EBound3& b = part.m_bounds;
+    std::printf("        mip map %g, bounds (%g, %g, %g) to (%g, %g, %g), quad-tree depth %u, quadrant %d, scale "
+                "(%g, %g), offset (%g, %g)\n",
+                static_cast<double>(part.m_mipMapValue), static_cast<double>(b.min.x), static_cast<double>(b.min.y),
+                static_cast<double>(b.min.z), static_cast<double>(b.max.x), static_cast<double>(b.max.y),
+                static_cast<double>(b.max.z), part.m_quadTreeDepth, part.m_quadrant,
+                static_cast<double>(part.m_quadScaleX), static_cast<double>(part.m_quadScaleY),
+                static_cast<double>(part.m_quadOffset.x), static_cast<double>(part.m_quadOffset.y));
     for (int t = 0; t < part.GetStripCount(); ++t)
     {
         const ESMSStrip& strip = part.GetStrip(t);
@@ -92,16 +100,18 @@ void PrintPart(const char* label, const ESubModelShader& part)
         if (strip.morphDeltas[0].GetSize())
             std::printf(", morph deltas");
         if (strip.hasIndexData)
-            std::printf(", index data of %d bytes from %u (%u indices)", strip.indexData.GetSize(), strip.indexStart,
-                        strip.indexCount);
+            std::printf(", list of %d bytes: %u vertices of %u indices from %u, %d vertex flags",
+                        strip.commandList.GetSize(), strip.listVertexCount, strip.indexStride, strip.indexOffset,
+                        strip.vertexFlags.GetSize());
         std::printf("\n");
         if (strip.hasIndexData)
             PrintList(part, strip);
-        if (strip.palette.GetSize())
+        if (strip.paletteCount)
         {
-            std::printf("          palette:");
-            for (int i = 0; i < strip.palette.GetSize(); ++i)
-                std::printf(" %u@%u", strip.palette[i].matrix, strip.palette[i].slot);
+            std::printf("          palette of %u%s:", strip.paletteCount,
+                        strip.explicitPalette ? "" : " (from weights)");
+            for (unsigned char bone : strip.palette)
+                std::printf(" %u", bone);
             std::printf("\n");
         }
     }
@@ -185,6 +195,14 @@ int DumpModel(const std::string& path, std::size_t offset, std::size_t length)
     {
         const ESubModel& sub = model->GetSubModel(s);
         std::printf("    submodel %d: node %d, %d spatial trees\n", s, sub.GetNodeIndex(), sub.GetTreeCount());
+        for (int t = 0; t < sub.GetTreeCount(); ++t)
+        {
+            const ESMTreeBound& tree = sub.GetTree(t);
+            std::printf("      quad tree %u: (%g, %g, %g) to (%g, %g, %g)\n", tree.key, static_cast<double>(tree.min.x),
+                        static_cast<double>(tree.min.y), static_cast<double>(tree.min.z),
+                        static_cast<double>(tree.max.x), static_cast<double>(tree.max.y),
+                        static_cast<double>(tree.max.z));
+        }
         if (sub.GetSharedPart())
             PrintPart("shared part", *sub.GetSharedPart());
         for (int p = 0; p < sub.GetShaderCount(); ++p)

@@ -245,6 +245,7 @@ bool ERModel::LoadFromFile(EStream& stream, int version)
     for (int i = 0; i < mSubModels.GetSize(); ++i)
     {
         mSubModels[i] = new ESubModel;
+        mSubModels[i]->SetParent(this);
         if (!mSubModels[i]->Read(stream, version))
             return false;
     }
@@ -288,6 +289,10 @@ void ERModel::FinishLoad()
     f[MdfData::kDontInterestFade] = (mFlagsByte & kFlagDontInterestFade) != 0;
     f[MdfData::kDontCull] = (mFlagsByte & kFlagDontCull) != 0;
     f[MdfData::kForcedOff] = false;
+    mMinX = 100000000.0f;
+    mMaxX = -100000000.0f;
+    for (int i = 0; i < mSubModels.GetSize(); ++i)
+        mSubModels[i]->GetMinMaxX(&mMinX, &mMaxX);
     for (int i = 0; i < mSubModels.GetSize(); ++i)
         mSubModels[i]->CreateQuadTrees();
     if (!(mFlagsByte & kFlagNoDisplayLists))
@@ -295,6 +300,8 @@ void ERModel::FinishLoad()
         ESMBuildDisplayListData data;
         data.name = GetResName();
         data.flags = &mMdf;
+        data.minX = mMinX;
+        data.maxX = mMaxX;
         for (int i = 0; i < mSubModels.GetSize(); ++i)
             mSubModels[i]->BuildDisplayList(&data);
         mDisplayListFlag = data.result;

@@ -150,6 +150,13 @@ public:
     bool DontCull() const { return mMdf.flags[MdfData::kDontCull]; }
     bool HasModifiableColor() const;
     bool WantsFourBones() const { return mFourBones; }
+    // Full skinning on the processor: the renderer's name for the models the
+    // class-wide table lists.
+    bool IsFullyAnimated() const { return mFourBones; }
+    // Quad trees keyed by part index instead of shader id.
+    bool KeysTreesByPartIndex() const { return mMdf.flags[13]; }
+    float GetMinX() const { return mMinX; }
+    float GetMaxX() const { return mMaxX; }
 
     void WeldSharedVerts(ERModel* other, float radius);
     static EVec3 GetWeldPos(const EWeldVert* vert);
@@ -252,6 +259,8 @@ private:
     bool mUVTransformed = false;
     bool mMorphDirty = true;
     bool mFourBones = false;
+    float mMinX = 100000000.0f;
+    float mMaxX = -100000000.0f;
 };
 
 extern ETypeInfo* gpTypeInfo_ERModel;

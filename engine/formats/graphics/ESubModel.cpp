@@ -1,5 +1,8 @@
 #include "engine/formats/graphics/ESubModel.h"
 
+#include "engine/formats/graphics/EModelList.h"
+#include "engine/formats/graphics/ERModel.h"
+
 #include "engine/resource/EResourceBytes.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/EStream.h"
@@ -58,6 +61,35 @@ bool ReadBytes(EStream& stream, TArray<T, ModelArrayAllocator>& array, unsigned 
     return count == 0 || stream.ReadExact(array.GetData(), array.GetSize());
 }
 
+template <typename T>
+bool CopyArray(TArray<T, ModelArrayAllocator>& to, const TArray<T, ModelArrayAllocator>& from)
+{
+    to.RemoveAll();
+    return from.GetSize() == 0 || to.Insert(from.GetData(), 0, from.GetSize());
+}
+
+bool Refuse(EStream& stream, EReadCode code, unsigned long long at, const char* format, unsigned int a,
+            unsigned int b = 0, unsigned int c = 0)
+{
+    stream.GetReason().Set(code, at, format, a, b, c);
+    stream.SetError();
+    return false;
+}
+
+// 16-bit coordinates carry 12 fraction bits.
+constexpr float kFixedOne = 4096.0f;
+
+short ToFixed(float value)
+{
+    // Truncated toward zero, held to the range a coordinate can take.
+    float scaled = value * kFixedOne;
+    if (!(scaled > -32768.0f))
+        return -32768;
+    if (scaled > 32767.0f)
+        return 32767;
+    return static_cast<short>(scaled);
+}
+
 } // namespace
 
 ESubModelRenderer& GetSubModelRenderer()
@@ -74,7 +106,9 @@ void SetSubModelRenderer(ESubModelRenderer* renderer)
 
 ESubModelShader::~ESubModelShader()
 {
+    GetSubModelRenderer().ReleasePart(*this);
     DelRefShader();
+    FreeMorphStripResource();
     for (int i = 0; i < mStrips.GetSize(); ++i)
         delete mStrips[i];
 }
@@ -97,6 +131,11 @@ bool ESubModelShader::TryIncrementShader()
     if (mpShader || mShaderId == 0)
         return true;
     return _shaderman.TryIncrementResource(mShaderId, &mpShader);
+}
+
+bool ESubModelShader::ShouldFullyAnimate() const
+{
+    return m_subModel && m_subModel->ShouldFullyAnimate();
 }
 
 bool ESubModelShader::ReadStrip(EStream& stream, int version, ESMSStrip& strip, bool weights)
@@ -134,7 +173,7 @@ bool ESubModelShader::ReadStrip(EStream& stream, int version, ESMSStrip& strip, 
     {
         if (!ReadBytes(stream, strip.weights, static_cast<unsigned long long>(positions) * 4))
             return false;
-        if (strip.palette.GetSize() == 0)
+        if (strip.paletteCount == 0)
         {
             // Without palette entries the strip draws with the columns that
             // carry any weight at all.
@@ -144,12 +183,7 @@ bool ESubModelShader::ReadStrip(EStream& stream, int version, ESMSStrip& strip, 
                 for (unsigned int v = 0; v < positions && !used; ++v)
                     used = strip.weights[static_cast<int>(4 * v) + column] != 0;
                 if (used)
-                {
-                    ESMSPaletteEntry entry;
-                    entry.matrix = static_cast<unsigned short>(column);
-                    entry.slot = static_cast<unsigned char>(column);
-                    strip.palette.Add(entry);
-                }
+                    strip.palette[strip.paletteCount++] = static_cast<unsigned char>(column);
             }
         }
     }
@@ -181,30 +215,87 @@ bool ESubModelShader::ReadStrip(EStream& stream, int version, ESMSStrip& strip, 
     if (mFlags & kIndexData)
     {
         unsigned int length = 0;
+        const unsigned long long at = static_cast<unsigned long long>(stream.GetPosition());
         strip.hasIndexData = true;
-        stream >> strip.indexCount >> strip.indexValue >> length >> strip.indexStart;
-        if (stream.HasError() || strip.indexStart > length)
-        {
-            // The strip would draw from outside its own data.
-            stream.GetReason().Set(EReadCode::kBadOffset, static_cast<unsigned long long>(stream.GetPosition()),
-                                   "a strip's indices start at %u of its %u bytes", strip.indexStart, length);
-            stream.SetError();
+        stream >> strip.listVertexCount >> strip.indexStride >> length >> strip.indexOffset;
+        if (stream.HasError())
             return false;
-        }
-        if (!ReadBytes(stream, strip.indexData, length))
+        // The list's indices are read by the draw and the ray casts: all of
+        // them must lie inside the block.
+        if (strip.indexOffset > length)
+            return Refuse(stream, EReadCode::kBadOffset, at, "a strip's indices start at %u of its %u bytes",
+                          strip.indexOffset, length);
+        const unsigned long long indexBytes =
+            2ull * strip.listVertexCount * (strip.indexStride != 0 ? strip.indexStride : 1u);
+        if (strip.listVertexCount > 0xFFFF || indexBytes > length - strip.indexOffset)
+            return Refuse(stream, EReadCode::kBadCount, at,
+                          "a strip's list of %u vertices of %u indices does not fit its %u bytes after %u",
+                          strip.listVertexCount, strip.indexStride, length - strip.indexOffset);
+        if (!ReadBytes(stream, strip.commandList, length))
             return false;
-        bool vertexOrder = true;
+        bool flagsFollow = true;
         if (version >= 74)
-            stream >> vertexOrder;
-        if (version >= 63 && vertexOrder)
+            stream >> flagsFollow;
+        if (version >= 63 && flagsFollow)
         {
-            if (!SizeFor(stream, strip.vertexOrder, strip.indexCount, 2, "vertex indices"))
+            if (!SizeFor(stream, strip.vertexFlags, strip.listVertexCount, 2, "vertex flags"))
                 return false;
-            for (int i = 0; i < strip.vertexOrder.GetSize(); ++i)
-                stream >> strip.vertexOrder[i];
+            for (int i = 0; i < strip.vertexFlags.GetSize(); ++i)
+                stream >> strip.vertexFlags[i];
         }
+        strip.primitiveVertexCount = static_cast<unsigned short>(strip.listVertexCount);
+    }
+    else
+    {
+        strip.primitiveVertexCount = static_cast<unsigned short>(strip.positionCount);
     }
     return !stream.HasError();
+}
+
+bool ESubModelShader::CheckListAgainstStreams(EStream& stream, const ESMSStrip& strip, unsigned int at)
+{
+    if (!strip.hasIndexData || strip.listVertexCount == 0)
+        return true;
+    if (strip.indexStride == 0)
+        return Refuse(stream, EReadCode::kBadValue, at, "a strip's list of %u vertices has no indices",
+                      strip.listVertexCount);
+    // The list's own layout names each attribute's array; a list of another
+    // stride is checked by its position indices, which the ray casts read.
+    const unsigned int counts[5] = {
+        static_cast<unsigned int>(strip.positionCount),
+        (mFlags & kNormals) ? static_cast<unsigned int>(strip.normalCount) : 0u,
+        (mFlags & kColours) ? static_cast<unsigned int>(strip.colourCount) : 0u,
+        static_cast<unsigned int>(strip.texCoordCount),
+        static_cast<unsigned int>(strip.texCoordCount),
+    };
+    unsigned int arrays[5] = {counts[0], 0, 0, 0, 0};
+    unsigned int checked = 1;
+    if (strip.indexStride == EModelListStride(mFlags))
+    {
+        checked = 0;
+        arrays[checked++] = counts[0];
+        if (mFlags & kNormals)
+            arrays[checked++] = counts[1];
+        if (mFlags & kColours)
+            arrays[checked++] = counts[2];
+        if (mFlags & kTexCoords)
+        {
+            arrays[checked++] = counts[3];
+            if (mFlags & kTwoTexCoordSets)
+                arrays[checked++] = counts[4];
+        }
+    }
+    for (unsigned int i = 0; i < strip.listVertexCount; ++i)
+    {
+        for (unsigned int a = 0; a < checked; ++a)
+        {
+            unsigned int index = strip.ListIndex(i, a);
+            if (index >= arrays[a])
+                return Refuse(stream, EReadCode::kBadValue, at, "list vertex %u names element %u of an array of %u", i,
+                              index, arrays[a]);
+        }
+    }
+    return true;
 }
 
 bool ESubModelShader::Read(EStream& stream, int version)
@@ -213,9 +304,8 @@ bool ESubModelShader::Read(EStream& stream, int version)
     stream >> mFlags >> mShaderId >> stripCount;
     mComponents = (mFlags & kSeparateCounts) ? 3 : 4;
     mFlags &= ~static_cast<unsigned int>(kSingleStrip);
-    // One byte a strip in the file, and at least a command byte and a
-    // position count for each strip's data.
-    if (stream.HasError() || !StreamHolds(stream, stripCount, 1 + 1 + 4, "strips") ||
+    // One byte a strip follows the count.
+    if (stream.HasError() || !StreamHolds(stream, stripCount, 1, "strips") ||
         !mStrips.SetSize(static_cast<int>(stripCount)))
     {
         stream.SetError();
@@ -223,28 +313,43 @@ bool ESubModelShader::Read(EStream& stream, int version)
     }
     for (int i = 0; i < mStrips.GetSize(); ++i)
         mStrips[i] = nullptr;
+    for (int i = 0; i < mStrips.GetSize(); ++i)
+    {
+        mStrips[i] = new ESMSStrip;
+        // Read strips start cleared, palette bytes included.
+        for (unsigned char& bone : mStrips[i]->palette)
+            bone = 0;
+    }
     for (unsigned int i = 0; i < stripCount; ++i)
     {
         unsigned char dropped = 0;
         stream >> dropped;
     }
-    stream >> mValue;
-    if (version >= 66)
+    stream >> m_mipMapValue;
+    if (version > 65)
     {
-        stream >> mVectors[0] >> mVectors[1];
-        for (unsigned int& word : mWords)
-            stream >> word;
+        const unsigned long long at = static_cast<unsigned long long>(stream.GetPosition());
+        stream >> m_bounds.min >> m_bounds.max >> m_quadTreeDepth >> m_quadrant >> m_quadScaleX >> m_quadScaleY;
+        if (stream.HasError())
+            return false;
+        // The quadrant picks one of a node's four children; -1 places the
+        // part in no tree.
+        if (m_quadrant < -1 || m_quadrant > 3)
+            return Refuse(stream, EReadCode::kBadValue, at + 32, "a part's quadrant %d is not one of 0 to 3",
+                          static_cast<unsigned int>(m_quadrant));
+        if (m_quadTreeDepth > kMaxQuadTreeDepth)
+            return Refuse(stream, EReadCode::kBadValue, at + 28, "a part's quad-tree depth %u is above %u",
+                          m_quadTreeDepth, kMaxQuadTreeDepth);
     }
-    if (version >= 68)
-        stream.ReadExact(mBytes, sizeof(mBytes));
+    if (version > 67)
+        stream >> m_quadOffset.x >> m_quadOffset.y;
     if (stream.HasError())
         return false;
 
-    int read = 0;
+    int current = mStrips.GetSize() > 0 ? 0 : -1;
     bool skin = false;
     bool weights = false;
     bool paletteOrSkin = false;
-    TArray<ESMSPaletteEntry, ModelArrayAllocator> pending;
     for (;;)
     {
         unsigned char command = kCmdEnd;
@@ -252,48 +357,58 @@ bool ESubModelShader::Read(EStream& stream, int version)
             return false;
         if (command == kCmdEnd)
             break;
+        const unsigned long long at = static_cast<unsigned long long>(stream.GetPosition() - 1);
+        ESMSStrip* strip = current >= 0 ? mStrips[current] : nullptr;
         switch (command)
         {
         case kCmdStrip:
-        {
-            if (read >= mStrips.GetSize())
-            {
-                // More strips than the part announced.
-                stream.GetReason().Set(EReadCode::kBadCount, static_cast<unsigned long long>(stream.GetPosition()),
-                                       "a part announces %d strips and holds more", mStrips.GetSize());
-                stream.SetError();
-                return false;
-            }
-            auto* strip = new ESMSStrip;
-            mStrips[read++] = strip;
-            strip->skinned = skin;
-            if (pending.GetSize() != 0 && !strip->palette.Insert(pending.GetData(), 0, pending.GetSize()))
-            {
-                stream.SetError();
-                return false;
-            }
-            pending.RemoveAll();
+            if (!strip)
+                // More strip records than the part announced.
+                return Refuse(stream, EReadCode::kBadCount, at, "a part announces %u strips and holds more",
+                              static_cast<unsigned int>(mStrips.GetSize()));
             if (!ReadStrip(stream, version, *strip, weights))
                 return false;
+            current = current + 1 < mStrips.GetSize() ? current + 1 : -1;
+            if (current >= 0)
+                mStrips[current]->skinned = skin ? 1 : 0;
             break;
-        }
         case kCmdPalette:
         {
-            ESMSPaletteEntry entry;
-            stream >> entry.matrix >> entry.slot;
-            pending.Add(entry);
+            unsigned short bone = 0;
+            unsigned char slot = 0;
+            stream >> bone >> slot;
             paletteOrSkin = true;
+            if (stream.HasError())
+                return false;
+            // The palette has four slots: a slot beyond them, or a fifth
+            // entry, would be written past it.
+            if (slot >= ESMSStrip::kPaletteSlots)
+                return Refuse(stream, EReadCode::kBadValue, at, "a palette entry names slot %u of %u", slot,
+                              static_cast<unsigned int>(ESMSStrip::kPaletteSlots));
+            if (strip)
+            {
+                if (strip->paletteCount >= ESMSStrip::kPaletteSlots)
+                    return Refuse(stream, EReadCode::kBadCount, at, "a strip's palette takes more than %u entries",
+                                  static_cast<unsigned int>(ESMSStrip::kPaletteSlots));
+                strip->palette[slot] = static_cast<unsigned char>(bone & 0xFF);
+                ++strip->paletteCount;
+                strip->explicitPalette = 1;
+            }
             break;
         }
         case kCmdSkinOn:
             skin = true;
             weights = true;
             paletteOrSkin = true;
+            if (strip)
+                strip->skinned = 1;
             break;
         case kCmdSkinOff:
             skin = false;
             weights = false;
             paletteOrSkin = true;
+            if (strip)
+                strip->skinned = 0;
             break;
         case kCmdWeightsOn:
             weights = true;
@@ -302,19 +417,266 @@ bool ESubModelShader::Read(EStream& stream, int version)
             weights = false;
             break;
         default:
-            stream.GetReason().Set(EReadCode::kBadValue, static_cast<unsigned long long>(stream.GetPosition() - 1),
-                                   "unknown part command %u", command);
-            stream.SetError();
-            return false;
+            // Tokens the reader does not know carry no data.
+            break;
         }
         if (stream.HasError())
             return false;
     }
-    mStrips.SetSize(read);
-    if (read == 1 && !paletteOrSkin)
+    if (mStrips.GetSize() == 1 && !paletteOrSkin)
         mFlags |= kSingleStrip;
     AddRefShader();
     return !stream.HasError();
+}
+
+void ESubModelShader::GetMinMaxX(float* minX, float* maxX) const
+{
+    for (int s = 0; s < mStrips.GetSize(); ++s)
+    {
+        const ESMSStrip& strip = *mStrips[s];
+        for (int v = 0; v < strip.positionCount; ++v)
+        {
+            const int at = v * mComponents;
+            // Positions stay in the units they are stored in.
+            float x = IsCompressed() ? (at < strip.positions16.GetSize() ? strip.positions16[at] : 0.0f)
+                                     : (at < strip.positionsF.GetSize() ? strip.positionsF[at] : 0.0f);
+            if (x <= *minX)
+                *minX = x;
+            if (x >= *maxX)
+                *maxX = x;
+        }
+    }
+}
+
+void ESubModelShader::TransformModelUV(const EVec2& scale, const EVec2& offset, unsigned int shaderId,
+                                       const EVec2& scale2, const EVec2& offset2, bool rebuild, bool addOffset)
+{
+    EVec2 s = scale;
+    EVec2 o = offset;
+    if (mShaderId == shaderId)
+    {
+        s = scale2;
+        o = offset2;
+    }
+    if (s.x == 1.0f && s.y == 1.0f && o.x == 0.0f && o.y == 0.0f)
+        return;
+    const bool twoSets = (mFlags & kTwoTexCoordSets) != 0;
+    const int each = twoSets ? 4 : 2;
+    for (int i = 0; i < mStrips.GetSize(); ++i)
+    {
+        ESMSStrip& strip = *mStrips[i];
+        if (!(mFlags & kTexCoords))
+            continue;
+        const int values = IsCompressed() ? strip.texCoords16.GetSize() : strip.texCoordsF.GetSize();
+        for (int v = 0; v + each <= values; v += each)
+        {
+            for (int k = 0; k < each; ++k)
+            {
+                const bool isU = (k % 2) == 0;
+                // The second set always takes the offset.
+                const bool offsetThis = addOffset || k >= 2;
+                float value = IsCompressed() ? strip.texCoords16[v + k] / kFixedOne : strip.texCoordsF[v + k];
+                value = value * (isU ? s.x : s.y) + (offsetThis ? (isU ? o.x : o.y) : 0.0f);
+                if (IsCompressed())
+                    strip.texCoords16[v + k] = ToFixed(value);
+                else
+                    strip.texCoordsF[v + k] = value;
+            }
+        }
+    }
+    const ERModel* model = m_subModel ? m_subModel->GetParent() : nullptr;
+    if (model && !(model->GetFlagsByte() & ERModel::kFlagNoDisplayLists))
+    {
+        (void)rebuild;
+        GetSubModelRenderer().BuildDisplayList(*this, nullptr);
+    }
+}
+
+void ESubModelShader::FreeMorphTargetArrays()
+{
+    if (m_userMorphTargets)
+        MainHeap()->Free(m_userMorphTargets);
+    if (m_browseMorphTargets)
+        MainHeap()->Free(m_browseMorphTargets);
+    m_userMorphTargets = nullptr;
+    m_browseMorphTargets = nullptr;
+    m_userMorphTargetCount = 0;
+    m_browseMorphTargetCount = 0;
+}
+
+void ESubModelShader::AllocateMorphTargetArray(unsigned int browseCount, unsigned int userCount)
+{
+    FreeMorphTargetArrays();
+    auto allocate = [](unsigned int count) -> ESubModelShader** {
+        if (count == 0)
+            return nullptr;
+        auto** array = static_cast<ESubModelShader**>(MainHeap()->Malloc(sizeof(ESubModelShader*) * count, 0));
+        if (array)
+            for (unsigned int i = 0; i < count; ++i)
+                array[i] = nullptr;
+        return array;
+    };
+    m_userMorphTargets = allocate(2 * userCount);
+    m_userMorphTargetCount = m_userMorphTargets ? 2 * userCount : 0;
+    m_browseMorphTargets = allocate(browseCount);
+    m_browseMorphTargetCount = m_browseMorphTargets ? browseCount : 0;
+}
+
+bool ESubModelShader::RegisterCurrentBrowseMorphTarget(ESubModelShader* target, int slot)
+{
+    if (!target || target->GetStripCount() != GetStripCount())
+        return false;
+    for (int i = 0; i < GetStripCount(); ++i)
+    {
+        if (target->GetStrip(i).positionCount != GetStrip(i).positionCount)
+            return false;
+    }
+    if (slot < 0 || static_cast<unsigned int>(slot) >= m_browseMorphTargetCount)
+        return false;
+    if (m_morphStrips.GetSize() == 0)
+    {
+        AllocateStripsMorph();
+        ResetStripsMorph();
+    }
+    m_browseMorphTargets[slot] = target;
+    return true;
+}
+
+void ESubModelShader::UnregisterCurrentBrowseMorphTarget(int slot)
+{
+    if (slot >= 0 && static_cast<unsigned int>(slot) < m_browseMorphTargetCount)
+        m_browseMorphTargets[slot] = nullptr;
+}
+
+void ESubModelShader::UnregisterUserSelectedMorphTarget(int index)
+{
+    if (index >= 0 && static_cast<unsigned int>(index) < m_userMorphTargetCount)
+        m_userMorphTargets[index] = nullptr;
+}
+
+void ESubModelShader::PromoteCurrentBrowseMorphTarget(const int* slots, int userIndex)
+{
+    for (int k = 0; k < 2; ++k)
+    {
+        const int from = slots[k];
+        const long long to = 2ll * userIndex + k;
+        if (from == -1 || from < 0 || static_cast<unsigned int>(from) >= m_browseMorphTargetCount || to < 0 ||
+            to >= static_cast<long long>(m_userMorphTargetCount))
+            continue;
+        if (m_browseMorphTargets[from] && !m_userMorphTargets[to])
+        {
+            m_userMorphTargets[to] = m_browseMorphTargets[from];
+            m_browseMorphTargets[from] = nullptr;
+        }
+    }
+}
+
+void ESubModelShader::AllocateStripsMorph()
+{
+    for (int i = 0; i < m_morphStrips.GetSize(); ++i)
+        delete m_morphStrips[i];
+    m_morphStrips.RemoveAll();
+    if (!m_morphStrips.SetSize(mStrips.GetSize()))
+        return;
+    for (int i = 0; i < mStrips.GetSize(); ++i)
+    {
+        // A morph strip shares the strip's other streams (the draw takes them
+        // from the strip of the same index) and has positions of its own.
+        auto* copy = new ESMSStrip;
+        const ESMSStrip& strip = *mStrips[i];
+        copy->positionCount = strip.positionCount;
+        if (IsCompressed())
+            copy->positions16.SetSize(strip.positions16.GetSize());
+        else
+            copy->positionsF.SetSize(strip.positionsF.GetSize());
+        m_morphStrips[i] = copy;
+    }
+}
+
+void ESubModelShader::ResetStripsMorph()
+{
+    for (int i = 0; i < m_morphStrips.GetSize(); ++i)
+    {
+        ESMSStrip& strip = *m_morphStrips[i];
+        for (int k = 0; k < strip.positions16.GetSize(); ++k)
+            strip.positions16[k] = 0;
+        for (int k = 0; k < strip.positionsF.GetSize(); ++k)
+            strip.positionsF[k] = 0.0f;
+    }
+}
+
+bool ESubModelShader::ApplyMorphTargetsToStripsMorph(const float* browseWeights, const float* userWeights)
+{
+    const bool shorts = IsCompressed();
+    auto position = [&](const ESMSStrip& strip, int at) {
+        if (shorts)
+            return at < strip.positions16.GetSize() ? strip.positions16[at] / kFixedOne : 0.0f;
+        return at < strip.positionsF.GetSize() ? strip.positionsF[at] : 0.0f;
+    };
+    for (int i = 0; i < m_morphStrips.GetSize(); ++i)
+    {
+        ESMSStrip& morph = *m_morphStrips[i];
+        for (int j = 0; j < morph.positionCount; ++j)
+        {
+            const int at = j * mComponents;
+            float acc[3];
+            for (int c = 0; c < 3; ++c)
+                acc[c] = position(morph, at + c);
+            auto add = [&](ESubModelShader* const* targets, unsigned int count, const float* w) {
+                for (unsigned int k = 0; w && k < count; ++k)
+                {
+                    if (w[k] == 0.0f || !targets[k] || i >= targets[k]->GetStripCount())
+                        continue;
+                    const ESMSStrip& target = targets[k]->GetStrip(i);
+                    for (int c = 0; c < 3; ++c)
+                        acc[c] += w[k] * position(target, at + c);
+                }
+            };
+            add(m_browseMorphTargets, m_browseMorphTargetCount, browseWeights);
+            add(m_userMorphTargets, m_userMorphTargetCount, userWeights);
+            for (int c = 0; c < 3; ++c)
+            {
+                if (shorts && at + c < morph.positions16.GetSize())
+                    morph.positions16[at + c] = ToFixed(acc[c]);
+                else if (!shorts && at + c < morph.positionsF.GetSize())
+                    morph.positionsF[at + c] = acc[c];
+            }
+        }
+    }
+    return true;
+}
+
+bool ESubModelShader::SumStripsMorph()
+{
+    const bool shorts = IsCompressed();
+    for (int i = 0; i < m_morphStrips.GetSize() && i < mStrips.GetSize(); ++i)
+    {
+        ESMSStrip& morph = *m_morphStrips[i];
+        const ESMSStrip& base = *mStrips[i];
+        for (int j = 0; j < morph.positionCount; ++j)
+        {
+            const int at = j * mComponents;
+            for (int c = 0; c < mComponents; ++c)
+            {
+                const int k = at + c;
+                if (shorts && k < morph.positions16.GetSize() && k < base.positions16.GetSize())
+                    morph.positions16[k] =
+                        c == 3 ? base.positions16[k]
+                               : ToFixed(base.positions16[k] / kFixedOne + morph.positions16[k] / kFixedOne);
+                else if (!shorts && k < morph.positionsF.GetSize() && k < base.positionsF.GetSize())
+                    morph.positionsF[k] = c == 3 ? base.positionsF[k] : base.positionsF[k] + morph.positionsF[k];
+            }
+        }
+    }
+    return m_morphStrips.GetSize() != 0;
+}
+
+void ESubModelShader::FreeMorphStripResource()
+{
+    for (int i = 0; i < m_morphStrips.GetSize(); ++i)
+        delete m_morphStrips[i];
+    m_morphStrips.RemoveAll();
+    FreeMorphTargetArrays();
 }
 
 // --- ESubModel ---------------------------------------------------------------
@@ -330,12 +692,18 @@ ESubModel::~ESubModel()
     delete mpSharedPart;
     for (int i = 0; i < mParts.GetSize(); ++i)
         delete mParts[i];
+    mpModel = nullptr;
+}
+
+bool ESubModel::ShouldFullyAnimate() const
+{
+    return mpModel && mpModel->IsFullyAnimated();
 }
 
 bool ESubModel::Read(EStream& stream, int version)
 {
     stream >> mNodeIndex;
-    if (version >= 67)
+    if (version > 66)
     {
         unsigned int trees = 0;
         stream >> trees;
@@ -351,6 +719,7 @@ bool ESubModel::Read(EStream& stream, int version)
         if (shared)
         {
             mpSharedPart = new ESubModelShader;
+            mpSharedPart->SetSubModel(this);
             if (!mpSharedPart->Read(stream, version))
                 return false;
         }
@@ -364,8 +733,38 @@ bool ESubModel::Read(EStream& stream, int version)
     for (int i = 0; i < mParts.GetSize(); ++i)
     {
         mParts[i] = new ESubModelShader;
+        mParts[i]->SetSubModel(this);
         if (!mParts[i]->Read(stream, version))
             return false;
+    }
+    const unsigned int end = static_cast<unsigned int>(stream.GetPosition());
+    // Every strip of every part draws from the vertex source's first strip.
+    const ESMSStrip* source = mpSharedPart && mpSharedPart->GetStripCount() > 0 ? &mpSharedPart->GetStrip(0) : nullptr;
+    for (int p = -1; p < mParts.GetSize(); ++p)
+    {
+        ESubModelShader* part = p < 0 ? mpSharedPart : mParts[p];
+        if (!part)
+            continue;
+        for (int s = 0; s < part->GetStripCount(); ++s)
+        {
+            ESMSStrip& strip = part->GetStrip(s);
+            if (source && p >= 0)
+            {
+                strip.positionCount = source->positionCount;
+                strip.normalCount = source->normalCount;
+                strip.colourCount = source->colourCount;
+                strip.texCoordCount = source->texCoordCount;
+                if (!CopyArray(strip.positions16, source->positions16) ||
+                    !CopyArray(strip.positionsF, source->positionsF) ||
+                    !CopyArray(strip.texCoords16, source->texCoords16) ||
+                    !CopyArray(strip.texCoordsF, source->texCoordsF) || !CopyArray(strip.colours, source->colours) ||
+                    !CopyArray(strip.normals, source->normals))
+                    return Refuse(stream, EReadCode::kNoMemory, end, "no memory for the shared streams of part %u",
+                                  static_cast<unsigned int>(p));
+            }
+            if (!part->CheckListAgainstStreams(stream, strip, end))
+                return false;
+        }
     }
     return !stream.HasError();
 }
@@ -377,8 +776,14 @@ void ESubModel::CreateQuadTrees()
 
 void ESubModel::BuildDisplayList(ESMBuildDisplayListData* data)
 {
-    if (data)
-        GetSubModelRenderer().BuildDisplayList(*this, *data);
+    for (int i = 0; i < mParts.GetSize(); ++i)
+        GetSubModelRenderer().BuildDisplayList(*mParts[i], data);
+}
+
+void ESubModel::GetMinMaxX(float* minX, float* maxX) const
+{
+    for (int i = 0; i < mParts.GetSize(); ++i)
+        mParts[i]->GetMinMaxX(minX, maxX);
 }
 
 void ESubModel::Draw(ERC* rc)
@@ -394,6 +799,13 @@ void ESubModel::DrawGeometry(ERC* rc)
 void ESubModel::DrawAsShadow(ERC* rc)
 {
     GetSubModelRenderer().DrawAsShadow(*this, rc);
+}
+
+bool ESubModel::RaycastIntersection(const EVec3& treeOrigin, const EVec3& origin, const EVec3& direction,
+                                    EVec3& hitPoint, float& distance, bool firstHit, bool full, RaycastLastHit* lastHit)
+{
+    return GetSubModelRenderer().RaycastIntersection(*this, treeOrigin, origin, direction, hitPoint, distance, firstHit,
+                                                     full, lastHit);
 }
 
 void ESubModel::DelRefSubResources()
@@ -424,23 +836,37 @@ bool ESubModel::TryIncrementSubResources()
 
 bool ESubModel::HasModifiableColor() const
 {
-    return GetSubModelRenderer().HasModifiableColor(*this);
+    return false;
 }
 
 void ESubModel::TransformModelUV(const EVec4& transform, bool weldable)
 {
-    GetSubModelRenderer().TransformModelUV(*this, transform, weldable);
+    // One rectangle for every part: whatever the id, the same scale and
+    // offset.
+    const EVec2 scale(transform.x, transform.y);
+    const EVec2 offset(transform.z, transform.w);
+    TransformModelUV(scale, offset, 0, scale, offset, weldable, true);
+}
+
+void ESubModel::TransformModelUV(const EVec2& scale, const EVec2& offset, unsigned int shaderId, const EVec2& scale2,
+                                 const EVec2& offset2, bool rebuild, bool addOffset)
+{
+    for (int i = 0; i < mParts.GetSize(); ++i)
+        mParts[i]->TransformModelUV(scale, offset, shaderId, scale2, offset2, rebuild, addOffset);
 }
 
 void ESubModel::FreeMorphTargetArrays()
 {
     mBrowse.RemoveAll();
     mUser.RemoveAll();
+    for (int i = 0; i < mParts.GetSize(); ++i)
+        mParts[i]->FreeMorphStripResource();
 }
 
 void ESubModel::AllocateMorphTargetArray(unsigned int browseCount, unsigned int regionCount)
 {
-    FreeMorphTargetArrays();
+    mBrowse.RemoveAll();
+    mUser.RemoveAll();
     if (mBrowse.SetSize(static_cast<int>(browseCount)))
     {
         for (int i = 0; i < mBrowse.GetSize(); ++i)
@@ -451,24 +877,32 @@ void ESubModel::AllocateMorphTargetArray(unsigned int browseCount, unsigned int 
         for (int i = 0; i < mUser.GetSize(); ++i)
             mUser[i] = nullptr;
     }
+    for (int i = 0; i < mParts.GetSize(); ++i)
+        mParts[i]->AllocateMorphTargetArray(browseCount, regionCount);
 }
 
 void ESubModel::RegisterCurrentBrowseMorphTarget(ESubModel* target, int index)
 {
     if (index >= 0 && index < mBrowse.GetSize())
         mBrowse[index] = target;
+    for (int i = 0; target && i < mParts.GetSize() && i < target->GetShaderCount(); ++i)
+        mParts[i]->RegisterCurrentBrowseMorphTarget(&target->GetPart(i), index);
 }
 
 void ESubModel::UnregisterCurrentBrowseMorphTarget(int index)
 {
     if (index >= 0 && index < mBrowse.GetSize())
         mBrowse[index] = nullptr;
+    for (int i = 0; i < mParts.GetSize(); ++i)
+        mParts[i]->UnregisterCurrentBrowseMorphTarget(index);
 }
 
 void ESubModel::UnregisterUserSelectedMorphTarget(int index)
 {
     if (index >= 0 && index < mUser.GetSize())
         mUser[index] = nullptr;
+    for (int i = 0; i < mParts.GetSize(); ++i)
+        mParts[i]->UnregisterUserSelectedMorphTarget(index);
 }
 
 void ESubModel::PromoteCurrentBrowseMorphTarget(const int* indices, int region)
@@ -482,19 +916,30 @@ void ESubModel::PromoteCurrentBrowseMorphTarget(const int* indices, int region)
         mUser[to] = mBrowse[from];
         mBrowse[from] = nullptr;
     }
+    for (int i = 0; i < mParts.GetSize(); ++i)
+        mParts[i]->PromoteCurrentBrowseMorphTarget(indices, region);
 }
 
 void ESubModel::ResetStripsMorph()
 {
-    GetSubModelRenderer().ResetStripsMorph(*this);
+    for (int i = 0; i < mParts.GetSize(); ++i)
+        mParts[i]->ResetStripsMorph();
 }
 
 bool ESubModel::ApplyMorphTargetsToStripsMorph(const float* browseWeights, const float* userWeights)
 {
-    return GetSubModelRenderer().ApplyMorphTargetsToStripsMorph(*this, browseWeights, userWeights);
+    bool all = true;
+    for (int i = 0; i < mParts.GetSize(); ++i)
+        all = mParts[i]->ApplyMorphTargetsToStripsMorph(browseWeights, userWeights) && all;
+    return all;
 }
 
-void ESubModel::BuildDisplayListStripsMorph()
+bool ESubModel::BuildDisplayListStripsMorph()
 {
-    GetSubModelRenderer().BuildDisplayListStripsMorph(*this);
+    for (int i = 0; i < mParts.GetSize(); ++i)
+    {
+        if (mParts[i]->SumStripsMorph())
+            GetSubModelRenderer().BuildDisplayListStripsMorph(*mParts[i]);
+    }
+    return true;
 }

@@ -46,18 +46,18 @@ TEST_F(DemoResources, LoadThroughTheirManagers)
     {
         const ESMSStrip& strip = part.GetStrip(i);
         ASSERT_TRUE(strip.hasIndexData);
-        EXPECT_EQ(strip.indexCount, 4u);
-        EXPECT_EQ(strip.indexValue, 3u);
+        EXPECT_EQ(strip.listVertexCount, 4u);
+        EXPECT_EQ(strip.indexStride, 3u);
         EModelListCounts counts{4, 4, 0, 4};
         std::vector<GXListDraw> draws;
         std::string error;
-        ASSERT_TRUE(GXParseList(strip.indexData.GetData(), static_cast<std::uint32_t>(strip.indexData.GetSize()),
+        ASSERT_TRUE(GXParseList(strip.commandList.GetData(), static_cast<std::uint32_t>(strip.commandList.GetSize()),
                                 EModelListLayout(part.GetFlags(), counts), draws, error))
             << error;
         ASSERT_EQ(draws.size(), 1u);
         EXPECT_EQ(draws[0].primitive, GX_TRIANGLESTRIP);
         EXPECT_EQ(draws[0].vertices, 4u);
-        EXPECT_EQ(strip.indexStart, draws[0].offset + kGXListDrawHeader);
+        EXPECT_EQ(strip.indexOffset, draws[0].offset + kGXListDrawHeader);
     }
 
     // The part's shader goes back with the model's sub-resources; the

@@ -84,7 +84,8 @@ protected:
             const ESMSStrip& strip = part.GetStrip(i);
             EXPECT_TRUE(strip.hasIndexData);
             mesh.draws.push_back({strip.positionsF.GetData(), strip.normals.GetData(), strip.texCoordsF.GetData(),
-                                  strip.indexData.GetData(), static_cast<std::uint32_t>(strip.indexData.GetSize())});
+                                  strip.commandList.GetData(),
+                                  static_cast<std::uint32_t>(strip.commandList.GetSize())});
         }
         return mesh;
     }

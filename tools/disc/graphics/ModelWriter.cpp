@@ -58,16 +58,16 @@ void WriteStrip(ByteWriter& w, const ModelPart& part, const ModelStrip& strip, s
     }
     if (part.flags & 0x20)
     {
-        w.U32(strip.indexCount);
-        w.U8(strip.indexValue);
-        w.U32(static_cast<std::uint32_t>(strip.indexData.size()));
-        w.U32(strip.indexStart);
-        w.Raw(strip.indexData);
+        w.U32(strip.listVertexCount);
+        w.U8(strip.indexStride);
+        w.U32(static_cast<std::uint32_t>(strip.commandList.size()));
+        w.U32(strip.indexOffset);
+        w.Raw(strip.commandList);
         if (version >= 74)
-            w.Bool(strip.vertexOrder);
-        if (version >= 63 && strip.vertexOrder)
+            w.Bool(strip.hasVertexFlags);
+        if (version >= 63 && strip.hasVertexFlags)
         {
-            for (std::uint16_t value : strip.order)
+            for (std::uint16_t value : strip.vertexFlags)
                 w.U16(value);
         }
     }
@@ -80,23 +80,21 @@ void WritePart(ByteWriter& w, const ModelPart& part, std::uint32_t version)
     auto strips = part.stripCountOverride >= 0 ? static_cast<std::uint32_t>(part.stripCountOverride)
                                                : static_cast<std::uint32_t>(part.strips.size());
     w.U32(strips);
-    // One byte a strip, as many as there are strips whatever count is
-    // claimed.
-    for (std::size_t i = 0; i < part.strips.size(); ++i)
+    // One byte a strip: as many as there are strips, or as the count claims
+    // when it claims fewer.
+    for (std::size_t i = 0; i < std::min<std::size_t>(part.strips.size(), strips); ++i)
         w.U8(0);
-    w.U32(part.value);
+    w.F32(part.mipMapValue);
     if (version >= 66)
     {
-        for (int i = 0; i < 6; ++i)
-            w.F32(0.0f);
-        for (int i = 0; i < 4; ++i)
-            w.U32(0);
+        w.Floats(part.bounds.data(), 6);
+        w.U32(part.quadTreeDepth);
+        w.U32(static_cast<std::uint32_t>(part.quadrant));
+        w.F32(part.quadScaleX);
+        w.F32(part.quadScaleY);
     }
     if (version >= 68)
-    {
-        for (int i = 0; i < 8; ++i)
-            w.U8(0);
-    }
+        w.Floats(part.quadOffset.data(), 2);
     bool skin = false;
     bool weights = false;
     for (const ModelStrip& strip : part.strips)
@@ -333,6 +331,8 @@ bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& err
                     desc.flags |= 0x40;
                 else if (flag == "dontcull")
                     desc.flags |= 0x80;
+                else if (flag == "indextrees")
+                    desc.displayListBools[2] = true;
                 else
                     return fail("unknown flag \"" + flag + "\"");
             }
@@ -365,6 +365,30 @@ bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& err
                 desc.shortPositions = true;
             }
             desc.subModels.back().parts.push_back(part);
+        }
+        else if (word == "tree")
+        {
+            if (desc.subModels.empty())
+                return fail("tree outside a submodel");
+            ModelTree tree;
+            if (!(in >> tree.key))
+                return fail("tree needs a key and its bounds");
+            for (float& value : tree.bounds)
+                if (!(in >> value))
+                    return fail("tree needs a key and its bounds");
+            desc.subModels.back().trees.push_back(tree);
+        }
+        else if (word == "place")
+        {
+            if (desc.subModels.empty() || desc.subModels.back().parts.empty())
+                return fail("place outside a part");
+            ModelPart& part = desc.subModels.back().parts.back();
+            if (!(in >> part.quadTreeDepth >> part.quadrant >> part.quadScaleX >> part.quadScaleY))
+                return fail("place needs a depth, a quadrant and two scales");
+            if (part.quadrant < -1 || part.quadrant > 3)
+                return fail("a quadrant is 0 to 3, or -1 for none");
+            if (in >> part.quadOffset[0] && !(in >> part.quadOffset[1]))
+                return fail("place's offset needs two numbers");
         }
         else if (word == "strip")
         {
@@ -451,10 +475,28 @@ bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& err
                 std::vector<std::uint16_t> order(vertices);
                 for (std::size_t i = 0; i < vertices; ++i)
                     order[i] = static_cast<std::uint16_t>(i);
-                strip.indexData = EModelWriteList(part.flags, order, strip.indexStart);
-                strip.indexCount = static_cast<std::uint32_t>(vertices);
-                strip.indexValue = static_cast<std::uint8_t>(EModelListStride(part.flags));
-                strip.vertexOrder = false;
+                strip.commandList = EModelWriteList(part.flags, order, strip.indexOffset);
+                strip.listVertexCount = static_cast<std::uint32_t>(vertices);
+                strip.indexStride = static_cast<std::uint8_t>(EModelListStride(part.flags));
+                strip.hasVertexFlags = false;
+            }
+            // A part placed in a quad tree is found by the centre of its
+            // bounds.
+            if (!sub.trees.empty())
+            {
+                bool any = false;
+                for (const ModelStrip& strip : part.strips)
+                    for (std::size_t i = 0; i + 2 < strip.positions.size(); i += 3)
+                        for (int c = 0; c < 3; ++c)
+                        {
+                            float v = strip.positions[i + static_cast<std::size_t>(c)];
+                            float& lo = part.bounds[static_cast<std::size_t>(c)];
+                            float& hi = part.bounds[static_cast<std::size_t>(c) + 3];
+                            lo = any ? std::min(lo, v) : v;
+                            hi = any ? std::max(hi, v) : v;
+                            if (c == 2)
+                                any = true;
+                        }
             }
         }
     ComputeModelBounds(desc);

@@ -35,13 +35,15 @@ struct ModelStrip
     bool skin = false;
     bool weightsOn = false;
     std::vector<ModelPalette> palette;
-    // Index data, written when the part has the index flag.
-    std::uint32_t indexCount = 0;
-    std::uint8_t indexValue = 0;
-    std::uint32_t indexStart = 0;
-    Bytes indexData;
-    bool vertexOrder = true;
-    std::vector<std::uint16_t> order;
+    // The precompiled list, written when the part has the list flag: its
+    // vertex count, u16 indices a vertex, the offset of the first vertex's
+    // indices in the block, the block, and one flag value a list vertex.
+    std::uint32_t listVertexCount = 0;
+    std::uint8_t indexStride = 0;
+    std::uint32_t indexOffset = 0;
+    Bytes commandList;
+    bool hasVertexFlags = true;
+    std::vector<std::uint16_t> vertexFlags;
     // Counts written beside the data; -1 takes the data's own count.
     std::int64_t positionCountOverride = -1;
 };
@@ -50,7 +52,15 @@ struct ModelPart
 {
     std::uint32_t flags = 0;
     std::uint32_t shaderId = 0;
-    std::uint32_t value = 0;
+    float mipMapValue = 0.0f;
+    // The part's bounds and its place in its sub-model's quad tree
+    // (versions 66 and later; the offset from 68).
+    std::array<float, 6> bounds{};
+    std::uint32_t quadTreeDepth = 0;
+    std::int32_t quadrant = 0;
+    float quadScaleX = 0.0f;
+    float quadScaleY = 0.0f;
+    std::array<float, 2> quadOffset{};
     std::vector<ModelStrip> strips;
     // Strip count written in the record; -1 takes the number of strips.
     std::int64_t stripCountOverride = -1;
@@ -144,6 +154,9 @@ void ComputeModelBounds(ModelDesc& desc);
 // starts a comment.
 //   version N | scale S | flags weldable nodisplaylists dontinterestfade dontcull
 //   submodel NODE | part SHADER [short] | strip
+//   tree KEY MINX MINY MINZ MAXX MAXY MAXZ       (a quad tree of the submodel)
+//   place DEPTH QUADRANT SCALEX SCALEY [OFFSETX OFFSETY]   (the part's leaf)
+//   flags ... indextrees   (trees keyed by part index instead of shader id)
 //   v X Y Z [NX NY NZ [U V]]
 //   light point|directional|spot|ambient R G B INTENSITY
 //   dummy NAME X Y Z | camera NAME X Y Z FOV

@@ -54,18 +54,21 @@ ModelDesc RichModel(unsigned int version)
     tavsdisc::ModelSubModel first;
     first.trees.resize(1);
     first.hasShared = true;
-    first.shared.flags = 0x200;
-    first.shared.strips = {FloatStrip({1, 2, 3})};
+    // The source every strip of the submodel's parts draws from.
+    first.shared.flags = 0x200 | 0x8;
+    first.shared.strips = {FloatStrip({0, 0, 0, 1, 1, 1})};
+    first.shared.strips[0].normals = {0, 0, 127, 0, 127, 0};
     ModelPart morphing;
     morphing.flags = 0x200 | 0x8 | 0x100 | 0x20;
     ModelStrip strip = FloatStrip({0, 0, 0, 1, 1, 1});
     strip.normals = {0, 0, 127, 0, 127, 0};
     for (auto& deltas : strip.morphDeltas)
         deltas.assign(8, 1);
-    strip.indexCount = 2;
-    strip.indexData = {9, 8, 7, 6};
-    strip.indexStart = 1;
-    strip.order = {1, 0};
+    strip.listVertexCount = 2;
+    strip.indexStride = 1;
+    strip.commandList = {9, 0, 1, 0, 0};
+    strip.indexOffset = 1;
+    strip.vertexFlags = {1, 0};
     morphing.strips = {strip};
     first.parts = {morphing};
 
@@ -147,9 +150,10 @@ TEST_P(ModelVersions, ParseToTheirItemsAndCounts)
     EXPECT_EQ(strip.positionCount, 2);
     EXPECT_EQ(strip.normals.GetSize(), 6);
     EXPECT_EQ(strip.morphDeltas[0].GetSize(), row.morphDeltas ? 8 : 0);
-    EXPECT_EQ(strip.indexData.GetSize(), 4);
-    EXPECT_EQ(strip.indexStart, 1u);
-    EXPECT_EQ(strip.vertexOrder.GetSize(), row.vertexOrder ? 2 : 0);
+    EXPECT_EQ(strip.commandList.GetSize(), 5);
+    EXPECT_EQ(strip.indexOffset, 1u);
+    EXPECT_EQ(strip.ListIndex(0), 1u);
+    EXPECT_EQ(strip.vertexFlags.GetSize(), row.vertexOrder ? 2 : 0);
     const ESubModel& second = model->GetSubModel(1);
     EXPECT_EQ(second.GetNodeIndex(), 2);
     ASSERT_EQ(second.GetPart(0).GetStripCount(), 2);
@@ -190,15 +194,18 @@ TEST(ModelStrips, CommandStreamGivesPalettesSkinningWeightsAndTransposedDeltas)
     ASSERT_EQ(part.GetStripCount(), 2);
     const ESMSStrip& first = part.GetStrip(0);
     EXPECT_TRUE(first.skinned);
-    ASSERT_EQ(first.palette.GetSize(), 2);
-    EXPECT_EQ(first.palette[1].matrix, 7);
-    EXPECT_EQ(first.palette[1].slot, 2);
+    // Each entry sets the bone of its slot.
+    EXPECT_EQ(first.paletteCount, 2);
+    EXPECT_TRUE(first.explicitPalette);
+    EXPECT_EQ(first.palette[1], 3);
+    EXPECT_EQ(first.palette[2], 7);
     EXPECT_EQ(first.weights.GetSize(), 8);
     const ESMSStrip& second = part.GetStrip(1);
     EXPECT_FALSE(second.skinned);
-    ASSERT_EQ(second.palette.GetSize(), 2);
-    EXPECT_EQ(second.palette[0].matrix, 1);
-    EXPECT_EQ(second.palette[1].matrix, 3);
+    EXPECT_EQ(second.paletteCount, 2);
+    EXPECT_FALSE(second.explicitPalette);
+    EXPECT_EQ(second.palette[0], 1);
+    EXPECT_EQ(second.palette[1], 3);
     // Value k of array a comes back as value a of array k.
     for (int a = 0; a < 4; ++a)
         for (int k = 0; k < 4; ++k)
@@ -522,9 +529,9 @@ std::vector<CorruptModel> CorruptModels()
     auto withStrip = [](auto change) {
         ModelStrip strip = FloatStrip({1, 2, 3, 4, 5, 6});
         ModelDesc desc = OnePartModel({strip}, 0x200 | 0x20);
-        desc.subModels[0].parts[0].strips[0].indexData = {1, 2, 3, 4};
-        desc.subModels[0].parts[0].strips[0].order = {};
-        desc.subModels[0].parts[0].strips[0].vertexOrder = false;
+        desc.subModels[0].parts[0].strips[0].commandList = {1, 2, 3, 4};
+        desc.subModels[0].parts[0].strips[0].vertexFlags = {};
+        desc.subModels[0].parts[0].strips[0].hasVertexFlags = false;
         change(desc.subModels[0].parts[0]);
         return tavsdisc::WriteModel(desc);
     };
@@ -534,20 +541,16 @@ std::vector<CorruptModel> CorruptModels()
                          p.strips.push_back(p.strips[0]);
                          p.stripCountOverride = 1;
                      }),
-                     EReadCode::kBadOffset});
+                     EReadCode::kBadCount});
     cases.push_back({"PositionCount", withStrip([](ModelPart& p) { p.strips[0].positionCountOverride = 0x20000000; }),
                      EReadCode::kBadCount});
     cases.push_back(
-        {"IndexStartPastItsData", withStrip([](ModelPart& p) { p.strips[0].indexStart = 5; }), EReadCode::kBadOffset});
+        {"IndexStartPastItsData", withStrip([](ModelPart& p) { p.strips[0].indexOffset = 5; }), EReadCode::kBadOffset});
     cases.push_back({"VertexOrderPastTheEnd", withStrip([](ModelPart& p) {
-                         p.strips[0].indexCount = 0x30000000;
-                         p.strips[0].vertexOrder = true;
+                         p.strips[0].listVertexCount = 0x30000000;
+                         p.strips[0].hasVertexFlags = true;
                      }),
                      EReadCode::kBadCount});
-    tavsdisc::Bytes command = withStrip([](ModelPart&) {});
-    // The part's end command stands before the bounds and the trailing flags.
-    command[command.size() - (16 + 24 + 24 + 1 + 3 + 3 + 4) - 1] = 9;
-    cases.push_back({"UnknownCommand", command, EReadCode::kBadValue});
     ModelDesc volume;
     tavsdisc::ModelVolume huge;
     huge.nx = huge.ny = huge.nz = 2000;
@@ -628,26 +631,30 @@ class DisplayListRenderer : public ESubModelRenderer
 public:
     DisplayListRenderer() { SetSubModelRenderer(this); }
     ~DisplayListRenderer() override { SetSubModelRenderer(nullptr); }
-    void BuildDisplayList(ESubModel&, ESMBuildDisplayListData& data) override
+    void BuildDisplayList(ESubModelShader&, ESMBuildDisplayListData* data) override
     {
-        names.push_back(data.name ? data.name : "(null)");
-        nearValue = data.nearValue;
-        farValue = data.farValue;
-        data.result = 5;
+        names.push_back(data && data->name ? data->name : "(null)");
+        minX = data->minX;
+        maxX = data->maxX;
+        data->result = 5;
     }
     std::vector<std::string> names;
-    float nearValue = 0;
-    float farValue = 0;
+    float minX = 0;
+    float maxX = 0;
 };
 
-TEST(ModelDisplayLists, EachSubModelIsBuiltWithTheResourceName)
+// Every part is built with the resource name and the model's x range.
+TEST(ModelDisplayLists, EachPartIsBuiltWithTheResourceNameAndTheXRange)
 {
     DisplayListRenderer renderer;
-    ResourcePtr<ERModel> model = LoadModelBytes(tavsdisc::WriteModel(NodeModel({-1, 2}, false)));
+    ModelDesc desc = OnePartModel({FloatStrip({1, 2, 3, -4, 5, 6})}, 0x200);
+    desc.subModels.push_back(desc.subModels[0]);
+    desc.subModels[1].parts[0].strips = {FloatStrip({7, 0, 0})};
+    ResourcePtr<ERModel> model = LoadModelBytes(tavsdisc::WriteModel(desc));
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(renderer.names, (std::vector<std::string>{"N/A", "N/A"}));
-    EXPECT_EQ(renderer.nearValue, 100000000.0f);
-    EXPECT_EQ(renderer.farValue, -100000000.0f);
+    EXPECT_EQ(renderer.minX, -4.0f);
+    EXPECT_EQ(renderer.maxX, 7.0f);
     EXPECT_EQ(model->GetDisplayListFlag(), 5);
 }
 

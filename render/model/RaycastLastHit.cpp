@@ -1,0 +1,301 @@
+#include "render/model/RaycastLastHit.h"
+
+#include "engine/formats/graphics/ERModel.h"
+#include "engine/formats/graphics/ERShader.h"
+#include "engine/formats/graphics/EShader.h"
+#include "engine/formats/graphics/ESubModel.h"
+#include "render/model/EQuadTree.h"
+#include "render/model/ESubModelDraw.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace
+{
+
+std::atomic<unsigned long long> gTriangleTests{0};
+RaycastLastHit::LevelGroundModel gLevelGroundModel = nullptr;
+
+constexpr float kParallel = 1e-05f;
+
+// Corner `i` of a strip's list: its position index, then the position in
+// the part's format.
+EVec3 ListCorner(const ESubModelShader& part, const ESMSStrip& strip, unsigned int i)
+{
+    const int at = static_cast<int>(strip.ListIndex(i)) * part.GetComponents();
+    if (part.IsCompressed())
+        return EVec3(strip.positions16[at] / 4096.0f, strip.positions16[at + 1] / 4096.0f,
+                     strip.positions16[at + 2] / 4096.0f);
+    return EVec3(strip.positionsF[at], strip.positionsF[at + 1], strip.positionsF[at + 2]);
+}
+
+bool HasList(const ESMSStrip& strip)
+{
+    return strip.hasIndexData && strip.listVertexCount >= 3 && strip.indexStride != 0;
+}
+
+// Whether the triangle ending at list position i can be read.
+bool TriangleInList(const ESMSStrip& strip, int i)
+{
+    return HasList(strip) && i >= 2 && static_cast<unsigned int>(i) < strip.listVertexCount;
+}
+
+void RecordTriangle(const ESMSStrip& strip, int i, RaycastLastHit* lastHit)
+{
+    if (!lastHit)
+        return;
+    lastHit->m_triangle = i;
+    lastHit->m_vertexFlags = i < strip.vertexFlags.GetSize() ? strip.vertexFlags[i] : 0u;
+}
+
+bool TestTriangle(const ESubModelShader& part, const ESMSStrip& strip, int i, const EVec3& origin,
+                  const EVec3& direction, EVec3& hitPoint, float& distance)
+{
+    const auto u = static_cast<unsigned int>(i);
+    return _RayTriIntersection(origin, direction, ListCorner(part, strip, u - 2), ListCorner(part, strip, u - 1),
+                               ListCorner(part, strip, u), distance, hitPoint, true);
+}
+
+void ReadTriangle(ERModel* model, const RaycastLastHit& hit, EVec3* triangle)
+{
+    if (!model || !triangle || hit.m_subModelIndex < 0 || hit.m_subModelIndex >= model->GetSubModelCount())
+        return;
+    const ESubModel& sub = model->GetSubModel(hit.m_subModelIndex);
+    if (hit.m_partIndex < 0 || hit.m_partIndex >= sub.GetShaderCount())
+        return;
+    const ESubModelShader& part = sub.GetPart(hit.m_partIndex);
+    if (hit.m_stripIndex < 0 || hit.m_stripIndex >= part.GetStripCount())
+        return;
+    const ESMSStrip& strip = part.GetStrip(hit.m_stripIndex);
+    if (!TriangleInList(strip, hit.m_triangle))
+        return;
+    const auto i = static_cast<unsigned int>(hit.m_triangle);
+    for (unsigned int k = 0; k < 3; ++k)
+        triangle[k] = ListCorner(part, strip, i - 2 + k);
+}
+
+} // namespace
+
+void RaycastLastHit::Reset()
+{
+    m_modelId = -1;
+    m_instanceSlot = -1;
+    m_subModelIndex = -1;
+    m_partIndex = -1;
+    m_stripIndex = -1;
+    m_triangle = 0;
+    m_shaderRenderFlags = 0;
+    m_shaderId = 0;
+    m_levelValue = 0;
+    m_vertexFlags = 0;
+    m_point = EVec3(0.0f, 0.0f, 3.402823e38f);
+    m_valid = true;
+}
+
+void RaycastLastHit::SetLevelGroundModel(LevelGroundModel find)
+{
+    gLevelGroundModel = find;
+}
+
+void RaycastLastHit::ExtractVertexData(RaycastLastHit a, RaycastLastHit b, EVec3* triangleA, EVec3* triangleB,
+                                       ERLevel* level)
+{
+    if (a.m_instanceSlot == -1 || b.m_instanceSlot == -1)
+        return;
+    ExtractVertexData(a, b, triangleA, triangleB, gLevelGroundModel && level ? gLevelGroundModel(level) : nullptr);
+}
+
+int RaycastLastHit::CoincidenceTest(RaycastLastHit a, RaycastLastHit b, EVec3* shared, ERLevel* level)
+{
+    return CoincidenceTest(a, b, shared, gLevelGroundModel && level ? gLevelGroundModel(level) : nullptr);
+}
+
+void RaycastLastHit::ExtractVertexData(const RaycastLastHit& a, const RaycastLastHit& b, EVec3* triangleA,
+                                       EVec3* triangleB, ERModel* model)
+{
+    if (a.m_instanceSlot == -1 || b.m_instanceSlot == -1 || !model)
+        return;
+    ReadTriangle(model, a, triangleA);
+    ReadTriangle(model, b, triangleB);
+}
+
+int RaycastLastHit::CoincidenceTest(const RaycastLastHit& a, const RaycastLastHit& b, EVec3* shared, ERModel* model)
+{
+    if (!a.m_valid || !b.m_valid)
+        return 0;
+    // Corners that cannot be read compare as two different far points.
+    EVec3 triangleA[3] = {EVec3(1e30f, 0, 0), EVec3(1e30f, 0, 0), EVec3(1e30f, 0, 0)};
+    EVec3 triangleB[3] = {EVec3(-1e30f, 0, 0), EVec3(-1e30f, 0, 0), EVec3(-1e30f, 0, 0)};
+    ExtractVertexData(a, b, triangleA, triangleB, model);
+    int count = 0;
+    for (const EVec3& p : triangleA)
+    {
+        for (const EVec3& q : triangleB)
+        {
+            if (count < 3 && p == q)
+            {
+                if (shared)
+                    shared[count] = p;
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+bool _RayTriIntersection(const EVec3& origin, const EVec3& direction, const EVec3& cornerA, const EVec3& cornerB,
+                         const EVec3& cornerC, float& distance, EVec3& hitPoint, bool twoSided)
+{
+    gTriangleTests.fetch_add(1, std::memory_order_relaxed);
+    const EVec3 ab = cornerB - cornerA;
+    const EVec3 ac = cornerC - cornerA;
+    const EVec3 n = ab / ac;
+    const float d = -(cornerA * n);
+    const float denom = n * direction;
+    if (std::fabs(denom) < kParallel)
+        return false;
+    if (!twoSided && denom > 0.0f)
+        return false;
+    const float t = -(d + n * origin) / denom;
+    if (!(t > 0.0f) || t > distance)
+        return false;
+    const EVec3 p = origin + direction * t;
+
+    // Project onto the plane of the two coordinates other than the normal's
+    // largest.
+    const float nx = std::fabs(n.x), ny = std::fabs(n.y), nz = std::fabs(n.z);
+    int first = 0, second = 1;
+    if (nx >= ny && nx >= nz)
+        first = 1, second = 2;
+    else if (ny >= nz)
+        first = 0, second = 2;
+    const EVec3 q = p - cornerA;
+    const float u0 = q[first], u1 = ab[first], u2 = ac[first];
+    const float w0 = q[second], w1 = ab[second], w2 = ac[second];
+    float alpha = 0.0f, beta = 0.0f;
+    if (std::fabs(u1) < kParallel)
+    {
+        beta = u0 / u2;
+        if (!(beta >= 0.0f && beta <= 1.0f))
+            return false;
+        alpha = (w0 - beta * w2) / w1;
+    }
+    else
+    {
+        beta = (w0 * u1 - u0 * w1) / (w2 * u1 - u2 * w1);
+        if (!(beta >= 0.0f && beta <= 1.0f))
+            return false;
+        alpha = (u0 - beta * u2) / u1;
+    }
+    if (!(alpha >= 0.0f && alpha + beta <= 1.0f))
+        return false;
+    distance = t;
+    hitPoint = p;
+    return true;
+}
+
+unsigned long long RaycastTriangleTests()
+{
+    return gTriangleTests.load(std::memory_order_relaxed);
+}
+
+bool RaycastIntersectionStrip(ESubModelShader& part, ESMSStrip* strip, const EVec3& origin, const EVec3& direction,
+                              EVec3& hitPoint, float& distance, bool firstHit, RaycastLastHit* lastHit)
+{
+    if (!strip || ESubModelDraw::NoRayCast(part) || !HasList(*strip))
+        return false;
+    bool hit = false;
+    for (int i = 2; static_cast<unsigned int>(i) < strip->listVertexCount; ++i)
+    {
+        if (TestTriangle(part, *strip, i, origin, direction, hitPoint, distance))
+        {
+            hit = true;
+            RecordTriangle(*strip, i, lastHit);
+            if (firstHit)
+                return true;
+        }
+    }
+    return hit;
+}
+
+bool RaycastIntersectionStripLast(ESubModelShader& part, ESMSStrip* strip, const EVec3& origin, const EVec3& direction,
+                                  EVec3& hitPoint, float& distance, RaycastLastHit* lastHit)
+{
+    if (!strip || !lastHit || !lastHit->m_valid || lastHit->m_triangle == 0 || !part.IsCompressed() ||
+        ESubModelDraw::NoRayCast(part) || !TriangleInList(*strip, lastHit->m_triangle))
+        return false;
+    if (!TestTriangle(part, *strip, lastHit->m_triangle, origin, direction, hitPoint, distance))
+        return false;
+    RecordTriangle(*strip, lastHit->m_triangle, lastHit);
+    return true;
+}
+
+bool RaycastIntersection(ESubModelShader& part, const EVec3& origin, const EVec3& direction, EVec3& hitPoint,
+                         float& distance, bool firstHit, bool full, RaycastLastHit* lastHit)
+{
+    if (ESubModelDraw::NoRayCast(part))
+        return false;
+    int skip = -1;
+    if (firstHit && lastHit && lastHit->m_stripIndex != -1 && !full && lastHit->m_stripIndex < part.GetStripCount())
+    {
+        ESMSStrip* strip = &part.GetStrip(lastHit->m_stripIndex);
+        if (RaycastIntersectionStripLast(part, strip, origin, direction, hitPoint, distance, lastHit) ||
+            RaycastIntersectionStrip(part, strip, origin, direction, hitPoint, distance, firstHit, lastHit))
+            return true;
+        skip = lastHit->m_stripIndex;
+    }
+    bool hit = false;
+    for (int s = 0; s < part.GetStripCount(); ++s)
+    {
+        if (s == skip)
+            continue;
+        if (RaycastIntersectionStrip(part, &part.GetStrip(s), origin, direction, hitPoint, distance, firstHit, lastHit))
+        {
+            hit = true;
+            if (lastHit)
+                lastHit->m_stripIndex = s;
+            if (firstHit)
+                return true;
+        }
+    }
+    return hit;
+}
+
+bool RaycastIntersection(ESubModel& sub, const EVec3& treeOrigin, const EVec3& origin, const EVec3& direction,
+                         EVec3& hitPoint, float& distance, bool firstHit, bool full, RaycastLastHit* lastHit)
+{
+    if (lastHit && lastHit->m_partIndex != -1 && !full && lastHit->m_partIndex >= 0 &&
+        lastHit->m_partIndex < sub.GetShaderCount())
+    {
+        if (RaycastIntersection(sub.GetPart(lastHit->m_partIndex), origin, direction, hitPoint, distance, firstHit,
+                                false, lastHit))
+            return true;
+    }
+    const bool vertical = direction.x == 0.0f && direction.y == 0.0f;
+    bool hit = false;
+    TArray<ESubModelShader*> candidates;
+    for (EQuadTree* tree : ESubModelDraw::TreesInKeyOrder(sub))
+    {
+        candidates.RemoveAll();
+        if (vertical)
+            tree->GetSMSListForRayIntersection2D(treeOrigin, candidates);
+        else
+            tree->GetSMSListForRayIntersection(treeOrigin, direction, candidates);
+        for (int c = 0; c < candidates.GetSize(); ++c)
+        {
+            ESubModelShader& part = *candidates[c];
+            if (!RaycastIntersection(part, origin, direction, hitPoint, distance, firstHit, true, lastHit))
+                continue;
+            hit = true;
+            if (lastHit)
+            {
+                lastHit->m_partIndex = part.m_index;
+                lastHit->m_shaderId = part.GetShaderId();
+                lastHit->m_shaderRenderFlags = ESubModelDraw::RenderFlags(part);
+            }
+            if (firstHit)
+                return true;
+        }
+    }
+    return hit;
+}
