@@ -13,7 +13,7 @@ NeighborManager* CareerNeighborServices::CreateManager(NeighborManager::Kind kin
 {
     if (kind == NeighborManager::kCareer)
         return new PersonCareerManager(record);
-    return PersonNeighborServices::CreateManager(kind, record);
+    return Socializing::SocialNeighborServices::CreateManager(kind, record);
 }
 
 void CareerNeighborServices::InitializeJobData(Neighbor* record, bool clearPension, bool main, bool partTime)
