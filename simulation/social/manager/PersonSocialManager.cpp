@@ -138,8 +138,7 @@ void PersonSocialManager::ResetStatics()
     smGuidOfTavAttemptedSocialWithPlayer = 0;
 }
 
-PersonSocialManager::PersonSocialManager(Neighbor* owner)
-    : NeighborManager(kSocial, &kExactClass), mpOwner(owner)
+PersonSocialManager::PersonSocialManager(Neighbor* owner) : NeighborManager(kSocial, &kExactClass), mpOwner(owner)
 {
     ClearCommodityActionMenuCount();
 }
@@ -156,7 +155,7 @@ PersonSocialManager* GetPersonSocialManager(const Neighbor* record)
 
 const SocialManagerData* PersonSocialManager::Data() const
 {
-    return ::GetSocialManagerData();
+    return GetSocialManagerHooks().GetData();
 }
 
 const SocialActionDataRow* PersonSocialManager::Row(int action) const
@@ -167,7 +166,7 @@ const SocialActionDataRow* PersonSocialManager::Row(int action) const
 
 Relationship* PersonSocialManager::RelationshipWith(Neighbor* target) const
 {
-    RelationshipManager* relationships = ::GetRelationshipManager();
+    RelationshipManager* relationships = GetSocialManagerHooks().GetRelationships();
     return relationships && target ? relationships->GetRelationship(mpOwner, target, false) : nullptr;
 }
 
@@ -318,8 +317,7 @@ bool PersonSocialManager::HasATrait(Neighbor* tav, const std::vector<unsigned in
     return false;
 }
 
-bool PersonSocialManager::AreTraitsKnownByActor(const std::vector<unsigned int>& traits, Neighbor* target,
-                                                bool) const
+bool PersonSocialManager::AreTraitsKnownByActor(const std::vector<unsigned int>& traits, Neighbor* target, bool) const
 {
     Relationship* relationship = RelationshipWith(target);
     for (unsigned int trait : traits)
@@ -492,8 +490,8 @@ void PersonSocialManager::GetActiveTopicActions(Neighbor* target, PreCandidateSe
                                 autonomous);
 }
 
-void PersonSocialManager::GetActionsFromSTCList(Neighbor* target, PreCandidateSet& set, STC::Names stc,
-                                                LTR::Names ltr, bool useFirstList, bool autonomous)
+void PersonSocialManager::GetActionsFromSTCList(Neighbor* target, PreCandidateSet& set, STC::Names stc, LTR::Names ltr,
+                                                bool useFirstList, bool autonomous)
 {
     const SocialManagerData* data = Data();
     const STCActionDataRow* row = data ? data->GetSTCActionQuickData().GetSTCAction(stc, ltr) : nullptr;
@@ -504,7 +502,7 @@ void PersonSocialManager::GetActionsFromSTCList(Neighbor* target, PreCandidateSe
 void PersonSocialManager::GetSTCActionsForNotAutonomous(Neighbor* target, STC::Names first, STC::Names current,
                                                         bool actorSide, LTR::Names ltr, PreCandidateSet& set)
 {
-    RelationshipManager* relationships = ::GetRelationshipManager();
+    RelationshipManager* relationships = GetSocialManagerHooks().GetRelationships();
     STC::Names stc = first;
     for (int step = 0; stc != STC::kNone && step < kMaxLadderSteps; ++step)
     {
@@ -520,7 +518,7 @@ void PersonSocialManager::GetSTCActionsForNotAutonomous(Neighbor* target, STC::N
 void PersonSocialManager::GetSTCActionsForAutonomous(Neighbor* target, STC::Names stc, LTR::Names ltr,
                                                      PreCandidateSet& set)
 {
-    RelationshipManager* relationships = ::GetRelationshipManager();
+    RelationshipManager* relationships = GetSocialManagerHooks().GetRelationships();
     for (int step = 0; stc != STC::kNone && step < kMaxLadderSteps; ++step)
     {
         GetActionsFromSTCList(target, set, stc, ltr, true, true);
@@ -531,7 +529,7 @@ void PersonSocialManager::GetSTCActionsForAutonomous(Neighbor* target, STC::Name
 void PersonSocialManager::GetSTCActions(Neighbor* target, PreCandidateSet& set, bool autonomous)
 {
     const SocialManagerData* data = Data();
-    RelationshipManager* relationships = ::GetRelationshipManager();
+    RelationshipManager* relationships = GetSocialManagerHooks().GetRelationships();
     if (!data || !relationships)
         return;
     const ShortTermContextQuickData& ladder = relationships->GetShortTermContextQuickData();
@@ -600,7 +598,8 @@ bool PersonSocialManager::InsertTraitEncouragingOrRequiringSocial(SocialActionPr
     unsigned int trait = 0;
     if (!IsTraitEncouragingOrRequiringSocial(pre.GetAction(), required, trait))
     {
-        const unsigned int topicTrait = pre.GetTopic() ? GetSocialManagerHooks().GetTopicTrait(pre.GetTopic().get()) : 0;
+        const unsigned int topicTrait =
+            pre.GetTopic() ? GetSocialManagerHooks().GetTopicTrait(pre.GetTopic().get()) : 0;
         if (!IsTrait(static_cast<CommodityKind>(topicTrait)))
             return false;
         trait = topicTrait;
@@ -671,14 +670,15 @@ void PersonSocialManager::AddCommodityActionsForPieMenu(Neighbor* target, const 
             heading = Commodity::kFriendly;
         else if (name == Commodity::kSteamed)
             heading = Commodity::kInsulting;
-        const CommodityDefDataRow* headingRow = commodities.GetSocialCommodityDef(static_cast<Commodity::Names>(heading));
+        const CommodityDefDataRow* headingRow =
+            commodities.GetSocialCommodityDef(static_cast<Commodity::Names>(heading));
         const BString2 label(GetLocStringOfKey(headingRow ? headingRow->NameKey() : nullptr, false));
         AddActionsForPieMenu(target, group->second, out, label, mCommodityMenuCount[heading - 1], 0);
     }
 }
 
-void PersonSocialManager::AddTraitActionsForPieMenu(Neighbor* target, const PreCandidateSet& set,
-                                                    CandidateList& out, const BString2& specialLabel)
+void PersonSocialManager::AddTraitActionsForPieMenu(Neighbor* target, const PreCandidateSet& set, CandidateList& out,
+                                                    const BString2& specialLabel)
 {
     std::map<unsigned int, PreCandidateSet> groups;
     BuildTraitActionMap(set, groups);
@@ -758,8 +758,8 @@ void PersonSocialManager::AddOpportunityActionsForPieMenu(Neighbor* target, Cand
     {
         if (made >= kEntriesPerHeading)
             break;
-        const auto action = static_cast<Action::Names>(social.completesWithSocial ? kOpportunityCompletion
-                                                                                   : kOpportunitySocial);
+        const auto action =
+            static_cast<Action::Names>(social.completesWithSocial ? kOpportunityCompletion : kOpportunitySocial);
         if (!TestActionData(action, target, nullptr, false) || !TestCandidateAction(action, target, false))
             continue;
         if (level > kEntriesPerLevel)
@@ -779,8 +779,8 @@ void PersonSocialManager::AddOpportunityActionsForPieMenu(Neighbor* target, Cand
 
 // ---------------------------------------------------------------- menus
 
-void PersonSocialManager::TryTopLevel(Neighbor* target, Action::Names action,
-                                      const std::shared_ptr<ActiveTopic>& topic, CandidateList& out)
+void PersonSocialManager::TryTopLevel(Neighbor* target, Action::Names action, const std::shared_ptr<ActiveTopic>& topic,
+                                      CandidateList& out)
 {
     if (TestCandidateAction(action, target, false))
         out.emplace_back(SocialActionPreCandidate(action, topic));
@@ -803,10 +803,10 @@ void PersonSocialManager::GetNewConversationActionsForPieMenu(Neighbor* target, 
     const SocialManagerData* data = Data();
     for (const auto& [action, pre] : set)
     {
-        const ActiveTopicDataRow* row =
-            data && pre.GetTopic()
-                ? data->GetActiveTopicQuickData().GetActiveTopicData(GetSocialManagerHooks().GetTopicName(pre.GetTopic().get()))
-                : nullptr;
+        const ActiveTopicDataRow* row = data && pre.GetTopic()
+                                            ? data->GetActiveTopicQuickData().GetActiveTopicData(
+                                                  GetSocialManagerHooks().GetTopicName(pre.GetTopic().get()))
+                                            : nullptr;
         if (row && row->OfferedToStrangers())
             TryTopLevel(target, pre.GetAction(), nullptr, out);
     }
@@ -998,7 +998,7 @@ float PersonSocialManager::GetShortTermDesireToSocializeWith(const Neighbor* tar
 
 Commodity::Names PersonSocialManager::GetDesiredSocialCommodity(Neighbor* target) const
 {
-    RelationshipManager* relationships = ::GetRelationshipManager();
+    RelationshipManager* relationships = GetSocialManagerHooks().GetRelationships();
     const STC::Names stc = relationships ? relationships->GetCurrentSTC(mpOwner, target) : STC::kNone;
     if (stc == STC::kSeductive || stc == STC::kHot)
         return Commodity::kAmorous;

@@ -76,8 +76,8 @@ public:
     void AddCommodityActionsForPieMenu(Neighbor* target, const PreCandidateSet& set, CandidateList& out);
     void AddTraitActionsForPieMenu(Neighbor* target, const PreCandidateSet& set, CandidateList& out,
                                    const BString2& specialLabel);
-    void AddActionsForPieMenu(Neighbor* target, const PreCandidateSet& set, CandidateList& out,
-                              const BString2& label, unsigned char& count, unsigned int icon);
+    void AddActionsForPieMenu(Neighbor* target, const PreCandidateSet& set, CandidateList& out, const BString2& label,
+                              unsigned char& count, unsigned int icon);
     void AddGoodbyeActionsForPieMenu(Neighbor* target, CandidateList& out);
     void AddVisitorActionsForPieMenu(Neighbor* target, CandidateList& out);
     void AddOpportunityActionsForPieMenu(Neighbor* target, CandidateList& out);

@@ -130,9 +130,8 @@ BString2 SocialActionCandidate::GetNameText(const Neighbor* target) const
     BString2 text = mName;
     if (text.length() == 0)
     {
-        const SocialManagerData* data = ::GetSocialManagerData();
-        const SocialActionDataRow* row =
-            data ? data->GetActionQuickData().GetSocialAction(GetAction()) : nullptr;
+        const SocialManagerData* data = GetSocialManagerHooks().GetData();
+        const SocialActionDataRow* row = data ? data->GetActionQuickData().GetSocialAction(GetAction()) : nullptr;
         if (!row)
             return BString2();
         text = BString2(GetLocStringOfKey(row->NameKey(), false));
@@ -160,7 +159,7 @@ BString2 SocialActionCandidate::GetNameText(const Neighbor* target) const
 
 void BuildCommodityActionMap(const PreCandidateSet& set, std::map<int, PreCandidateSet>& out)
 {
-    const SocialManagerData* data = ::GetSocialManagerData();
+    const SocialManagerData* data = GetSocialManagerHooks().GetData();
     for (const auto& [action, pre] : set)
         if (!pre.IsRequiredByTrait())
             out[data ? data->GetActionQuickData().GetActionCommodity(pre.GetAction()) : 0].emplace(action, pre);
@@ -168,11 +167,10 @@ void BuildCommodityActionMap(const PreCandidateSet& set, std::map<int, PreCandid
 
 void BuildTraitActionMap(const PreCandidateSet& set, std::map<unsigned int, PreCandidateSet>& out)
 {
-    const SocialManagerData* data = ::GetSocialManagerData();
+    const SocialManagerData* data = GetSocialManagerHooks().GetData();
     for (const auto& [action, pre] : set)
     {
-        const SocialActionDataRow* row =
-            data ? data->GetActionQuickData().GetSocialAction(pre.GetAction()) : nullptr;
+        const SocialActionDataRow* row = data ? data->GetActionQuickData().GetSocialAction(pre.GetAction()) : nullptr;
         if (!row)
             continue;
         const VECTOR<unsigned int> traits = row->RequiredTraits();

@@ -6,6 +6,7 @@
 #include "simulation/person/autonomy/FBA.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/household/Family.h"
+#include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/record/Neighbor.h"
 
 namespace Simulation::Socializing
@@ -23,6 +24,21 @@ Careers::CareerManager* CareersOf(Neighbor* tav)
 } // namespace
 
 SocialManagerHooks::~SocialManagerHooks() = default;
+
+const SocialManagerData* SocialManagerHooks::GetData()
+{
+    return ::GetSocialManagerData();
+}
+
+RelationshipManager* SocialManagerHooks::GetRelationships()
+{
+    return ::GetRelationshipManager();
+}
+
+const SocialTests* SocialManagerHooks::GetTests()
+{
+    return ::GetSocialTests();
+}
 
 Neighbor* SocialManagerHooks::GetSelectedTav()
 {

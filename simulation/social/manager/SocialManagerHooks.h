@@ -20,12 +20,20 @@ namespace Simulation::Socializing
 {
 
 class ActiveTopic;
+class RelationshipManager;
+class SocialManagerData;
+class SocialTests;
 using TopicList = std::vector<std::shared_ptr<ActiveTopic>>;
 
 class SocialManagerHooks
 {
 public:
     virtual ~SocialManagerHooks();
+
+    // The game's social tables, relationships and named tests by default.
+    virtual const SocialManagerData* GetData();
+    virtual RelationshipManager* GetRelationships();
+    virtual const SocialTests* GetTests();
 
     // Topics: the actor's topics usable with the target now; none by default.
     virtual void GetActiveTopics(Neighbor* /*actor*/, Neighbor* /*target*/, TopicList& /*out*/) {}

@@ -4,6 +4,7 @@
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/social/manager/PersonSocialManager.h"
 #include "simulation/social/manager/SocialManagerCalls.h"
+#include "simulation/social/manager/SocialManagerHooks.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/record/Neighbor.h"
@@ -65,7 +66,7 @@ void SocialAutonomyServices::UpdateSocialAttemptWithPlayer(cXPerson* person)
 
 bool SocialAutonomyServices::GetLiking(cXPerson* actor, cXPerson* target, float& liking)
 {
-    RelationshipManager* relationships = ::GetRelationshipManager();
+    RelationshipManager* relationships = GetSocialManagerHooks().GetRelationships();
     Neighbor* a = RecordOf(actor);
     Neighbor* b = RecordOf(target);
     const Relationship* relationship = relationships && a && b ? relationships->GetRelationship(a, b, false) : nullptr;

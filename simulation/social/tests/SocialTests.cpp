@@ -44,7 +44,7 @@ constexpr float kMinimumLikingForFamilyOrientedSocials = 60.0f;
 
 Relationship* Between(Neighbor* actor, Neighbor* target)
 {
-    RelationshipManager* relationships = ::GetRelationshipManager();
+    RelationshipManager* relationships = GetSocialManagerHooks().GetRelationships();
     return relationships && actor && target ? relationships->GetRelationship(actor, target, false) : nullptr;
 }
 
@@ -366,7 +366,7 @@ const NamedTest kTests[] = {
                  (hooks.IsBossOf(t, a, true) && hooks.IsRaiseAvailableWhenAskedFor(a, true)));
      }},
     {"TargetHasBFF", [](Neighbor*, Neighbor* t, Topic&, bool) {
-         RelationshipManager* relationships = ::GetRelationshipManager();
+         RelationshipManager* relationships = GetSocialManagerHooks().GetRelationships();
          const TavRelationships* set = relationships ? relationships->GetTavRelationships(t) : nullptr;
          if (set)
              for (const auto& [guid, r] : set->GetMap())
@@ -410,7 +410,7 @@ const NamedTest kTests[] = {
          const Relationship* r = Between(a, t);
          if (a->HasTrait(kTraitFlirt) || !r)
              return false;
-         const SocialManagerData* data = ::GetSocialManagerData();
+         const SocialManagerData* data = GetSocialManagerHooks().GetData();
          const CommodityDefDataRow* row =
              data ? data->GetCommodityDefQuickData().GetSocialCommodityDef(r->GetSTC().GetCurrentCommodity())
                   : nullptr;
@@ -490,7 +490,7 @@ const NamedTest kTests[] = {
     {"TestBoastAboutPool", [](Neighbor* a, Neighbor*, Topic&, bool) { return OnHomeLot(a) && LotHasPool(LotOf(a)); }},
     {"TestCampaignDonation", Never},
     {"TestCharmingIntro", [](Neighbor* a, Neighbor* t, Topic&, bool) {
-         RelationshipManager* relationships = ::GetRelationshipManager();
+         RelationshipManager* relationships = GetSocialManagerHooks().GetRelationships();
          return relationships && relationships->AreStrangers(a->GetGUID(), t->GetGUID()) &&
                 SkillLevel(a, kSkillCharisma) >= 1;
      }},
@@ -708,7 +708,7 @@ bool SocialTests::RunTest(const SocialTests* registry, const char* name, Neighbo
                           std::shared_ptr<ActiveTopic>& topic, bool autonomous)
 {
     if (!registry)
-        registry = ::GetSocialTests();
+        registry = GetSocialManagerHooks().GetTests();
     const TestFunction function = registry ? registry->Find(name) : nullptr;
     if (!function || !actor || !target)
         return true;
@@ -724,7 +724,7 @@ bool SocialTests::SpecificActionTest(const char* name, Neighbor* actor, Neighbor
 bool SocialTests::SpecificActionTest(Action::Names action, Neighbor* actor, Neighbor* target,
                                      std::shared_ptr<ActiveTopic>& topic, bool autonomous)
 {
-    const SocialManagerData* data = ::GetSocialManagerData();
+    const SocialManagerData* data = GetSocialManagerHooks().GetData();
     const SocialActionDataRow* row = data ? data->GetActionQuickData().GetSocialAction(action) : nullptr;
     if (!row)
         return false;
