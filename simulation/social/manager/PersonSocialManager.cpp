@@ -54,11 +54,6 @@ constexpr const char* kCannotTalkNowKey = "objectsdb/misc:Socialization.Cannot_T
 // A guard on the context ladders, which the tables could make circular.
 constexpr int kMaxLadderSteps = 64;
 
-cXPerson* PersonOf(const Neighbor* tav)
-{
-    return tav ? dynamic_cast<cXPerson*>(tav->GetPerson()) : nullptr;
-}
-
 int CurrentLotID(cXObject* person)
 {
     auto* live = dynamic_cast<cXPerson*>(person);
@@ -1068,12 +1063,13 @@ bool PersonSocialManager::GetHighestScoringInteractionForAutonomy(Neighbor* targ
 
 bool PersonSocialManager::AllowSocialAttemptWithPlayer() const
 {
-    Neighbor* selected = GetSocialManagerHooks().GetSelectedTav();
-    cXPerson* selectedPerson = PersonOf(selected);
-    cXPerson* own = PersonOf(mpOwner);
-    if (!selected || !selectedPerson || !own)
+    SocialManagerHooks& hooks = GetSocialManagerHooks();
+    Neighbor* selected = hooks.GetSelectedTav();
+    cXObject* selectedPerson = selected ? selected->GetPerson() : nullptr;
+    cXObject* own = Person();
+    if (!selectedPerson || !own)
         return false;
-    if (own->GetCurrentRoom() != selectedPerson->GetCurrentRoom())
+    if (hooks.GetRoom(own) != hooks.GetRoom(selectedPerson))
         return false;
     if (Now() - smWhenSomeoneAttemptedSocialWithPlayer.GetSeconds() < kApproachInterval)
         return false;

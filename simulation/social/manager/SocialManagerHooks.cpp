@@ -59,6 +59,12 @@ bool SocialManagerHooks::IsBodyVisible(cXObject* person)
     return person && person->IsInWorld() && !(record && record->IsInvisible());
 }
 
+int SocialManagerHooks::GetRoom(cXObject* person)
+{
+    auto* live = dynamic_cast<cXPerson*>(person);
+    return live ? live->GetCurrentRoom() : 0;
+}
+
 bool SocialManagerHooks::IsAutonomous(cXObject* person)
 {
     return person && person->IsAutonomous();

@@ -82,6 +82,8 @@ public:
     // whether the body shows.
     virtual int GetLocomotionState(cXObject*) { return 0; }
     virtual bool IsBodyVisible(cXObject* person);
+    // The room the person stands in; 0 outdoors.
+    virtual int GetRoom(cXObject* person);
     // A carried baby in the person's first hand.
     virtual bool IsCarryingBaby(cXObject*) { return false; }
     // Whether the person may act on its own now (the autonomy's answer).

@@ -59,9 +59,9 @@ inline constexpr int kFunnyAction = 31;
 
 inline std::string ActionRow(int id, int commodity, const std::string& extra = "")
 {
-    return R"({"id": )" + std::to_string(id) + R"(, "nameKey": "act)" + std::to_string(id) +
-           R"(", "commodity": )" + std::to_string(commodity) +
-           R"(, "lowestLiking": -100, "highestLiking": 100, "householdAutonomy": 1)" + extra + "}";
+    return R"({"id": )" + std::to_string(id) + R"(, "nameKey": "act)" + std::to_string(id) + R"(", "commodity": )" +
+           std::to_string(commodity) + R"(, "lowestLiking": -100, "highestLiking": 100, "householdAutonomy": 1)" +
+           extra + "}";
 }
 
 inline std::string Actions()
@@ -72,8 +72,7 @@ inline std::string Actions()
     for (int id = 1; id <= kFriendlyCount; ++id)
         rows += ActionRow(id, 5) + ", ";
     rows += ActionRow(kSpecialAction, 5, R"(, "requiredTraits": [)" + std::to_string(kRequiringTrait) + "]") + ", ";
-    rows += ActionRow(kFunnyAction, 6, R"(, "encouragingTraits": [)" + std::to_string(kEncouragingTrait) + "]") +
-            ", ";
+    rows += ActionRow(kFunnyAction, 6, R"(, "encouragingTraits": [)" + std::to_string(kEncouragingTrait) + "]") + ", ";
     rows += ActionRow(40, 5, R"(, "test": "TestFight")") + ", ";
     rows += ActionRow(41, 5, R"(, "test": "NoSuchTest")");
     return rows;
@@ -102,8 +101,8 @@ inline std::string Source()
     const std::string stcActions = R"({"key": 12, "first": )" + friendly + R"(, "second": )" + friendly +
                                    R"(}, {"key": 16, "first": [31], "second": [31]})";
     return socialtest::Source(socialtest::CommodityDefTable(commodities) + ", " + socialtest::ActionTable(Actions()) +
-                              ", " + socialtest::STCActionTable(stcActions) + ", " +
-                              socialtest::LTRTable(kStates) + ", " + socialtest::STCTable(kContexts));
+                              ", " + socialtest::STCActionTable(stcActions) + ", " + socialtest::LTRTable(kStates) +
+                              ", " + socialtest::STCTable(kContexts));
 }
 
 // One menu entry as the person object was given it.
@@ -119,8 +118,7 @@ struct Menu : ObjectWorldServices
     bool open = true;
     std::vector<Entry> entries;
     bool IsMenuInProgress() override { return open; }
-    void MakeNewMenuItem(const BString2& text, const short* values, StackElem*, short, unsigned int icon,
-                         bool) override
+    void MakeNewMenuItem(const BString2& text, const short* values, StackElem*, short, unsigned int icon, bool) override
     {
         Entry entry{{}, {values[0], values[1], values[2], values[3]}, icon};
         for (unsigned int i = 0; i < text.length(); ++i)

@@ -82,13 +82,12 @@ TEST_P(MenusApart, TimeApartPicksTheMenu)
     EXPECT_EQ(Path(out.front()), "C5");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, MenusApart,
-    testing::Values(Apart{"AcquaintancesAfter24Hours", 24, false, false, {}},
-                    Apart{"AcquaintancesAfter25HoursAreGreeted", 25, false, false, {191, 202}},
-                    Apart{"FriendsOfMenuKind1After25HoursOpenAgain", 25, true, false, {194, 198}},
-                    Apart{"HousematesAfterAWeek", 24 * 7, false, true, {}}),
-    [](const testing::TestParamInfo<Apart>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, MenusApart,
+                         testing::Values(Apart{"AcquaintancesAfter24Hours", 24, false, false, {}},
+                                         Apart{"AcquaintancesAfter25HoursAreGreeted", 25, false, false, {191, 202}},
+                                         Apart{"FriendsOfMenuKind1After25HoursOpenAgain", 25, true, false, {194, 198}},
+                                         Apart{"HousematesAfterAWeek", 24 * 7, false, true, {}}),
+                         [](const testing::TestParamInfo<Apart>& row) { return std::string(row.param.name); });
 
 TEST_F(Menus, TwentyFriendlyActionsShowSevenUnderTheHeadingAndSevenUnderMore)
 {

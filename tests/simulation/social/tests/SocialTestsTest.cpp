@@ -96,41 +96,56 @@ TEST_P(Fights, TheFightDecidesInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Fights,
-    testing::Values(
-        FightCase{"TwoTeens", [](Fights& g) { return std::pair{g.MakeTeen(), g.MakeTeen()}; }, true},
-        FightCase{"ATeenAndAnAdult", [](Fights& g) { return std::pair{g.MakeTeen(), g.MakeAdult()}; }, false},
-        FightCase{"TwoAdultsWhoNeverMet", [](Fights& g) { return std::pair{g.MakeAdult(), g.MakeAdult()}; }, true},
-        FightCase{"TwoChildren", [](Fights& g) { return std::pair{g.MakeChild(), g.MakeChild()}; }, false},
-        FightCase{"TheBurglarAndAnOwnerWhoIsNotBrave", [](Fights& g) { return Burglar(g, false); }, false},
-        FightCase{"TheBurglarAndABraveOwner", [](Fights& g) { return Burglar(g, true); }, true},
-        FightCase{"HotHeadedAgainstAFoe",
-                  [](Fights& g) {
-                      auto pair = AtLiking(g, -25.0f);
-                      g.GiveTrait(pair.first, 0x11000022);
-                      return pair;
-                  },
-                  true},
-        FightCase{"HotHeadedAgainstAChildOfItsOwn",
-                  [](Fights& g) {
-                      Neighbor* parent = g.MakeAdult();
-                      Neighbor* child = g.MakeAdult();
-                      child->GetFamilyRelationships().mFatherGUID = parent->GetGUID();
-                      g.GiveTrait(parent, 0x11000022);
-                      g.MakeRelationship(parent, child)->GetLTR().SetLiking(-30.0f);
-                      return std::pair{parent, child};
-                  },
-                  false},
-        FightCase{"LikingMinus20", [](Fights& g) { return AtLiking(g, -20.0f); }, false},
-        FightCase{"LikingMinus19Point9", [](Fights& g) { return AtLiking(g, -19.9f); }, false},
-        FightCase{"LikingMinus20Point1", [](Fights& g) { return AtLiking(g, -20.1f); }, true},
-        FightCase{"AParentAgainstItsChild",
-                  [](Fights& g) {
-                      Neighbor* parent = g.MakeAdult();
-                      Neighbor* child = g.MakeAdult();
-                      child->GetFamilyRelationships().mMotherGUID = parent->GetGUID();
-                      return std::pair{parent, child};
-                  },
-                  false}),
+    testing::Values(FightCase{"TwoTeens",
+                              [](Fights& g) {
+                                  return std::pair{g.MakeTeen(), g.MakeTeen()};
+                              },
+                              true},
+                    FightCase{"ATeenAndAnAdult",
+                              [](Fights& g) {
+                                  return std::pair{g.MakeTeen(), g.MakeAdult()};
+                              },
+                              false},
+                    FightCase{"TwoAdultsWhoNeverMet",
+                              [](Fights& g) {
+                                  return std::pair{g.MakeAdult(), g.MakeAdult()};
+                              },
+                              true},
+                    FightCase{"TwoChildren",
+                              [](Fights& g) {
+                                  return std::pair{g.MakeChild(), g.MakeChild()};
+                              },
+                              false},
+                    FightCase{"TheBurglarAndAnOwnerWhoIsNotBrave", [](Fights& g) { return Burglar(g, false); }, false},
+                    FightCase{"TheBurglarAndABraveOwner", [](Fights& g) { return Burglar(g, true); }, true},
+                    FightCase{"HotHeadedAgainstAFoe",
+                              [](Fights& g) {
+                                  auto pair = AtLiking(g, -25.0f);
+                                  g.GiveTrait(pair.first, 0x11000022);
+                                  return pair;
+                              },
+                              true},
+                    FightCase{"HotHeadedAgainstAChildOfItsOwn",
+                              [](Fights& g) {
+                                  Neighbor* parent = g.MakeAdult();
+                                  Neighbor* child = g.MakeAdult();
+                                  child->GetFamilyRelationships().mFatherGUID = parent->GetGUID();
+                                  g.GiveTrait(parent, 0x11000022);
+                                  g.MakeRelationship(parent, child)->GetLTR().SetLiking(-30.0f);
+                                  return std::pair{parent, child};
+                              },
+                              false},
+                    FightCase{"LikingMinus20", [](Fights& g) { return AtLiking(g, -20.0f); }, false},
+                    FightCase{"LikingMinus19Point9", [](Fights& g) { return AtLiking(g, -19.9f); }, false},
+                    FightCase{"LikingMinus20Point1", [](Fights& g) { return AtLiking(g, -20.1f); }, true},
+                    FightCase{"AParentAgainstItsChild",
+                              [](Fights& g) {
+                                  Neighbor* parent = g.MakeAdult();
+                                  Neighbor* child = g.MakeAdult();
+                                  child->GetFamilyRelationships().mMotherGUID = parent->GetGUID();
+                                  return std::pair{parent, child};
+                              },
+                              false}),
     [](const testing::TestParamInfo<FightCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Tests, WatchThisWaitsMoreThan24WholeHours)
