@@ -334,6 +334,12 @@ void EnterHouse(int house)
     LevelLots::StartLiveMode(*gLayout, GameTime::Now());
 }
 
+void SelectPerson(cXObject* person)
+{
+    if (person)
+        gObjectWorld.SetSelectedPerson(person);
+}
+
 LotsLayout* GetLevelLayout()
 {
     return gLayout.get();

@@ -25,6 +25,15 @@ PersonSocialManager* SocialOf(cXPerson* person)
     return GetPersonSocialManager(RecordOf(person));
 }
 
+std::vector<SocialChoice> sChoices;
+
+void NoteChoice(const Neighbor* actor, const Neighbor* target, int action)
+{
+    if (sChoices.size() >= SocialAutonomyServices::kKeptChoices)
+        sChoices.erase(sChoices.begin(), sChoices.begin() + SocialAutonomyServices::kKeptChoices / 2);
+    sChoices.push_back({actor ? actor->GetGUID() : 0, target ? target->GetGUID() : 0, action});
+}
+
 } // namespace
 
 NeighborManager* SocialNeighborServices::CreateManager(NeighborManager::Kind kind, Neighbor* record)
@@ -60,8 +69,18 @@ bool SocialAutonomyServices::AllowSocialAttemptWithPlayer(cXPerson* person)
 
 void SocialAutonomyServices::UpdateSocialAttemptWithPlayer(cXPerson* person)
 {
-    if (PersonSocialManager* social = SocialOf(person))
-        social->UpdateSocialAttemptWithPlayer();
+    PersonSocialManager* social = SocialOf(person);
+    if (!social)
+        return;
+    social->UpdateSocialAttemptWithPlayer();
+    NoteChoice(social->GetOwner(), GetSocialManagerHooks().GetSelectedTav(), 0);
+}
+
+std::vector<SocialChoice> SocialAutonomyServices::TakeChoices()
+{
+    std::vector<SocialChoice> taken;
+    taken.swap(sChoices);
+    return taken;
 }
 
 bool SocialAutonomyServices::GetLiking(cXPerson* actor, cXPerson* target, float& liking)
@@ -87,6 +106,7 @@ bool SocialAutonomyServices::GetHighestScoringInteractionForAutonomy(cXPerson* a
     chosen.SetupActionParam(params);
     out = Interaction(actor, target, kSocialEntry, 0);
     out.SetStackVars(params);
+    NoteChoice(RecordOf(actor), RecordOf(target), chosen.GetAction());
     return true;
 }
 
@@ -104,6 +124,7 @@ void HandlePassiveActiveTopics(Neighbor* record, const std::vector<unsigned int>
 void ResetSocialStatics()
 {
     PersonSocialManager::ResetStatics();
+    sChoices.clear();
 }
 
 } // namespace Simulation::Socializing

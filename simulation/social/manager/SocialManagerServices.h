@@ -6,6 +6,9 @@
 #include "simulation/person/person/PersonManagers.h"
 #include "simulation/person/services/AutonomyServices.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace Simulation::Socializing
 {
 
@@ -15,9 +18,23 @@ public:
     NeighborManager* CreateManager(NeighborManager::Kind kind, Neighbor* record) override;
 };
 
+// A social autonomy chose: the actor's and the target's GUIDs and the
+// action, 0 for an approach of the selected person.
+struct SocialChoice
+{
+    int actor = 0;
+    int target = 0;
+    int action = 0;
+};
+
 class SocialAutonomyServices : public AutonomyServices
 {
 public:
+    // The choices since the last call, oldest first; the list is emptied.
+    // Only the latest kKeptChoices are kept between two calls.
+    static std::vector<SocialChoice> TakeChoices();
+    static constexpr std::size_t kKeptChoices = 4096;
+
     // The tree table entry of a person that runs a social action.
     static constexpr int kSocialEntry = 25;
 

@@ -20,8 +20,7 @@ std::string AutonomySource(int count)
         commodities += std::string(id > 1 ? ", " : "") + R"({"id": )" + std::to_string(id) + R"(, "shown": 1})";
     const std::string list = ActionList(1, count);
     return socialtest::Source(socialtest::CommodityDefTable(commodities) + ", " + socialtest::ActionTable(Actions()) +
-                              ", " +
-                              socialtest::STCActionTable(R"({"key": 13, "first": [], "second": )" + list + "}") +
+                              ", " + socialtest::STCActionTable(R"({"key": 13, "first": [], "second": )" + list + "}") +
                               ", " + socialtest::LTRTable(kStates) + ", " + socialtest::STCTable(kContexts));
 }
 
@@ -61,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Offered, Choices, testing::Values(3, 8));
 struct Factor
 {
     const char* name;
-    int liking;      // 0: no relationship
+    int liking; // 0: no relationship
     bool met;
     bool loner;
     bool children;
@@ -96,15 +95,14 @@ TEST_P(Factors, TheRelationshipFactorOfTheDesire)
     EXPECT_FLOAT_EQ(Social(a).CalculateDesireToSocializeWith(b), missing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, Factors,
-    testing::Values(Factor{"Strangers", 0, false, false, false, 0.0f},
-                    Factor{"Acquaintances", 0, true, false, false, 1.0f},
-                    Factor{"LonerAndAcquaintance", 0, true, true, false, 0.0f},
-                    Factor{"LonerAndDisliked", -60, true, true, false, 0.0f},
-                    Factor{"LonerAndFriend", 45, true, true, false, 1.2f},
-                    Factor{"ChildrenWhoNeverMet", 0, false, false, true, 1.5f}),
-    [](const testing::TestParamInfo<Factor>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, Factors,
+                         testing::Values(Factor{"Strangers", 0, false, false, false, 0.0f},
+                                         Factor{"Acquaintances", 0, true, false, false, 1.0f},
+                                         Factor{"LonerAndAcquaintance", 0, true, true, false, 0.0f},
+                                         Factor{"LonerAndDisliked", -60, true, true, false, 0.0f},
+                                         Factor{"LonerAndFriend", 45, true, true, false, 1.2f},
+                                         Factor{"ChildrenWhoNeverMet", 0, false, false, true, 1.5f}),
+                         [](const testing::TestParamInfo<Factor>& row) { return std::string(row.param.name); });
 
 TEST_F(SocialGame, AHeatedContextDesiresAmorousWhateverTheState)
 {
