@@ -466,9 +466,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "31ED1DB9"},
-        {"2", "D3D27B47"},
-        {"3", "E446926B"},
+        {"1", "6DF4CE21"},
+        {"2", "FAB0E0BB"},
+        {"3", "F76BB6D6"},
     };
     for (const auto& day : kDays)
     {

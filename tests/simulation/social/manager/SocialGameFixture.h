@@ -15,6 +15,7 @@
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/social/rules/SocialRuleManager.h"
 #include "simulation/social/tests/SocialTests.h"
+#include "simulation/town/neighborhood/Globs.h"
 #include "tests/simulation/social/RelationshipTables.h"
 #include "tests/simulation/social/SocialTables.h"
 #include "tests/simulation/town/LifeFixture.h"
@@ -57,11 +58,12 @@ inline constexpr int kFriendlyCount = 20;
 inline constexpr int kSpecialAction = 30;
 inline constexpr int kFunnyAction = 31;
 
-inline std::string ActionRow(int id, int commodity, const std::string& extra = "")
+// Named "act<id>" unless a name is given.
+inline std::string ActionRow(int id, int commodity, const std::string& extra = "", const std::string& name = "")
 {
-    return R"({"id": )" + std::to_string(id) + R"(, "nameKey": "act)" + std::to_string(id) + R"(", "commodity": )" +
-           std::to_string(commodity) + R"(, "lowestLiking": -100, "highestLiking": 100, "householdAutonomy": 1)" +
-           extra + "}";
+    return R"({"id": )" + std::to_string(id) + R"(, "nameKey": ")" +
+           (name.empty() ? "act" + std::to_string(id) : name) + R"(", "commodity": )" + std::to_string(commodity) +
+           R"(, "lowestLiking": -100, "highestLiking": 100, "householdAutonomy": 1)" + extra + "}";
 }
 
 inline std::string Actions()
@@ -73,7 +75,9 @@ inline std::string Actions()
         rows += ActionRow(id, 5) + ", ";
     rows += ActionRow(kSpecialAction, 5, R"(, "requiredTraits": [)" + std::to_string(kRequiringTrait) + "]") + ", ";
     rows += ActionRow(kFunnyAction, 6, R"(, "encouragingTraits": [)" + std::to_string(kEncouragingTrait) + "]") + ", ";
-    rows += ActionRow(40, 5, R"(, "test": "TestFight")") + ", ";
+    rows += ActionRow(37, 5, "", "Chat with $TavFullName") + ", ";
+    rows += ActionRow(38, 5) + ", ";
+    rows += ActionRow(40, 5, R"(, "test": "TestFight")", "Ask about $TavFullName") + ", ";
     rows += ActionRow(41, 5, R"(, "test": "NoSuchTest")");
     return rows;
 }
@@ -150,7 +154,7 @@ struct Neighbors : SocialNeighborServices
 
 class SocialGame : public lifetest::Life
 {
-protected:
+public:
     struct Hooks : SocialManagerHooks
     {
         SocialGame* game = nullptr;
@@ -167,6 +171,7 @@ protected:
         int GetLocomotionState(cXObject*) override { return locomotion; }
     };
 
+protected:
     explicit SocialGame(const std::string& source = Source())
     {
         EXPECT_TRUE(compiled.Compile(source)) << compiled.Error();
