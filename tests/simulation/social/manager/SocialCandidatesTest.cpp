@@ -36,7 +36,10 @@ protected:
         SetSocialManagerHooks(&topicHooks);
     }
     // A topic object the hooks answer for; nothing of it is read.
-    std::shared_ptr<ActiveTopic> Topic() { return {std::shared_ptr<void>(), reinterpret_cast<ActiveTopic*>(&mStorage)}; }
+    std::shared_ptr<ActiveTopic> Topic()
+    {
+        return {std::shared_ptr<void>(), reinterpret_cast<ActiveTopic*>(&mStorage)};
+    }
 
     TopicHooks topicHooks;
 
@@ -102,12 +105,12 @@ TEST_F(Candidates, TheEntryThatWinsAPlace)
         bool oneWins;
     };
     const Row rows[] = {
-        {pre(3, 0, false, false), pre(4, 7, true, true), true},           // the lower action
-        {pre(3, 7, false, false), pre(3, 0, false, true), true},          // a trait over none
-        {pre(3, 7, true, false), pre(3, 8, true, false), false},          // two traits: the receiver loses
-        {pre(3, 7, true, false), pre(3, 7, false, true), true},           // required over encouraged
-        {pre(3, 7, false, true), pre(3, 7, false, false), true},          // a topic over none
-        {pre(3, 7, false, false), pre(3, 7, false, false), false},        // equal: the receiver loses
+        {pre(3, 0, false, false), pre(4, 7, true, true), true},    // the lower action
+        {pre(3, 7, false, false), pre(3, 0, false, true), true},   // a trait over none
+        {pre(3, 7, true, false), pre(3, 8, true, false), false},   // two traits: the receiver loses
+        {pre(3, 7, true, false), pre(3, 7, false, true), true},    // required over encouraged
+        {pre(3, 7, false, true), pre(3, 7, false, false), true},   // a topic over none
+        {pre(3, 7, false, false), pre(3, 7, false, false), false}, // equal: the receiver loses
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.one.HasHigherPriorityThan(row.other), row.oneWins)
@@ -119,8 +122,8 @@ TEST_F(Candidates, TheAwarenessChecksTopicsStayWithTheManager)
 {
     Neighbor* a = Adult();
     Simulation::Socializing::HandlePassiveActiveTopics(a, {5, 9});
-    EXPECT_EQ(Social(a).GetPassiveTopics(),
-              (std::vector<ActiveTopics::Names>{static_cast<ActiveTopics::Names>(5), static_cast<ActiveTopics::Names>(9)}));
+    EXPECT_EQ(Social(a).GetPassiveTopics(), (std::vector<ActiveTopics::Names>{static_cast<ActiveTopics::Names>(5),
+                                                                              static_cast<ActiveTopics::Names>(9)}));
     // A record without a social manager is left alone.
     Simulation::Socializing::HandlePassiveActiveTopics(nullptr, {1});
 }
