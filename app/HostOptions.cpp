@@ -176,6 +176,13 @@ bool TakeSimulateOptions(int& argc, char** argv, bool& simulate, HeadlessRunOpti
             options.newGame = true;
         else if (std::strcmp(arg, "--promise") == 0)
             options.promise = true;
+        else if (std::strcmp(arg, "--select") == 0)
+        {
+            const char* text = nullptr;
+            if (!tavscli::TakeValue(argc, argv, i, text, error))
+                return false;
+            options.select = text;
+        }
         else
             argv[kept++] = argv[i];
     }

@@ -50,7 +50,7 @@ const char* const kUsage =
     "  --screens-every N     with --screens, only every Nth frame (1 by default)\n"
     "  --help, -h   this text\n"
     "tavs simulate [--ticks N] [--seed S] [--house H] [--report-every HOURS] [--save] [--new-game]\n"
-    "              [--promise] [host options]\n"
+    "              [--promise] [--select NAME] [host options]\n"
     "  loads the neighbourhood (the flash's save, else the disc's default) and house H (1),\n"
     "  runs N ticks (43200, one game day) headless, reports every HOURS game hours (3),\n"
     "  prints the state checksum and, with --save, saves the game on the flash;\n"
@@ -58,7 +58,9 @@ const char* const kUsage =
     "  --new-game   start from the disc's default neighbourhood even when the flash holds a\n"
     "               save (with --save, the new game then replaces that save)\n"
     "  --promise    the player promises the selected person's first offered wish whenever a\n"
-    "               promise is free\n";
+    "               promise is free\n"
+    "  --select NAME the player selects the household's person NAME (its first by default);\n"
+    "               the selected person still chooses what to do by itself\n";
 
 HeadlessRun* sRun = nullptr;
 

@@ -52,6 +52,7 @@
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/person/services/PersonSimServices.h"
 #include "simulation/person/services/PersonSocialServices.h"
+#include "simulation/social/manager/SocialManagerCalls.h"
 #include "simulation/social/services/SocialGameHooks.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/House.h"
@@ -209,6 +210,8 @@ void StopServices()
     SetWishes(nullptr);
     gWishes.reset();
     Globs::Shutdown();
+    // The approach of the selected person is remembered for a run only.
+    Simulation::Socializing::ResetSocialStatics();
 }
 
 bool StartGame(int house, std::string* reason)
@@ -329,6 +332,12 @@ void EnterHouse(int house)
     // Live mode starts: the lots' object maps, then the venue modifiers of
     // the time of day.
     LevelLots::StartLiveMode(*gLayout, GameTime::Now());
+}
+
+void SelectPerson(cXObject* person)
+{
+    if (person)
+        gObjectWorld.SetSelectedPerson(person);
 }
 
 LotsLayout* GetLevelLayout()

@@ -12,6 +12,7 @@
 #include <vector>
 
 class LotsLayout;
+class cXObject;
 
 namespace GameStandIns
 {
@@ -43,6 +44,8 @@ LotsLayout* GetLevelLayout();
 // population manager spawns them, each learns the lot it stands on, and the
 // objects settle on their lots.
 void EnterHouse(int house);
+// The player's selection moves to the person, which must be in the house.
+void SelectPerson(cXObject* person);
 // The level's part after objects were placed or loaded: every object learns
 // the lot it stands on (its lot data field), then each lot's doors learn
 // each other.

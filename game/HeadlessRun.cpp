@@ -46,6 +46,7 @@
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/cXPerson.h"
+#include "simulation/social/manager/SocialManagerServices.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/InventoryItems.h"
@@ -567,6 +568,11 @@ void HeadlessRun::Run()
         mExitCode = 1;
         return;
     }
+    if (!mOptions.select.empty() && !SelectNamedPerson())
+    {
+        mExitCode = 1;
+        return;
+    }
     ReportLots();
     ReportStreet();
 
@@ -637,6 +643,7 @@ void HeadlessRun::Run()
         GatherPersonsInTheHouse(mPersons);
         NoteMoodlets(mPersons);
         NoteQueuedActions(mPersons);
+        NoteSocialChoices();
         if (mOptions.promise && registry)
             if (auto* selected = dynamic_cast<cXPerson*>(registry->GetSelectedPerson()))
                 GameStartup::GetWishesDisplay().PromiseOffered(selected->GetNeighbor());
@@ -1326,6 +1333,48 @@ void HeadlessRun::NoteQueuedActions(const std::vector<cXPerson*>& persons)
              PersonName(person).c_str(), current->GetEntryIndex(), target ? target->GetName() : "nothing",
              current->GetPriority());
     }
+}
+
+void HeadlessRun::NoteSocialChoices()
+{
+    cSimulator* simulator = GetSimulator();
+    if (!simulator)
+        return;
+    for (const Simulation::Socializing::SocialChoice& choice :
+         Simulation::Socializing::SocialAutonomyServices::TakeChoices())
+    {
+        const char* actor = NameOf(GUIDToNeighbor(choice.actor));
+        const char* target = NameOf(GUIDToNeighbor(choice.target));
+        const int month = simulator->GetGlobal(cSimulator::kGlobalMonth);
+        const int day = simulator->GetGlobal(cSimulator::kGlobalDay);
+        const int hour = simulator->GetGlobal(cSimulator::kGlobalHour);
+        const int minute = simulator->GetGlobal(cSimulator::kGlobalMinute);
+        if (choice.action == 0)
+            Emit("simulate: %02d-%02d %02d:%02d %s approaches the selected %s\n", month, day, hour, minute, actor,
+                 target);
+        else
+            Emit("simulate: %02d-%02d %02d:%02d %s chooses social %d with %s\n", month, day, hour, minute, actor,
+                 choice.action, target);
+    }
+}
+
+bool HeadlessRun::SelectNamedPerson()
+{
+    Neighborhood* town = GetNeighborhood();
+    const Family* household = town ? town->GetFamilyInHouse(mOptions.house) : nullptr;
+    for (cXPerson* person : PersonsInTheHouse())
+    {
+        const Neighbor* record = person->GetNeighbor();
+        if (record && household && record->GetFamily() == household && PersonName(person) == mOptions.select)
+        {
+            GameStartup::SelectPerson(person);
+            Emit("simulate: the player selects %s\n", mOptions.select.c_str());
+            return true;
+        }
+    }
+    EmitError("simulate: house %d's household has no person named \"%s\" to select\n", mOptions.house,
+              mOptions.select.c_str());
+    return false;
 }
 
 void HeadlessRun::Summary() const

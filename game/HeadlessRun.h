@@ -37,6 +37,8 @@ struct HeadlessRunOptions
     // The player promises the selected person's first offered wish whenever
     // one of its promises is free.
     bool promise = false;
+    // The played household's person the player selects; empty: its first.
+    std::string select;
 };
 
 class cXPerson;
@@ -99,6 +101,11 @@ private:
     // Reports each interaction a person starts that a tree queued on it
     // rather than autonomy.
     void NoteQueuedActions(const std::vector<cXPerson*>& persons);
+    // Reports each social autonomy chose: actor, target and action.
+    void NoteSocialChoices();
+    // The person the options name becomes the selected one; false, saying
+    // why, when the played household has no person of that name.
+    bool SelectNamedPerson();
     void Summary() const;
     // What the life rules told the household during the run: the wish
     // notifications and the recorded tutorials and notices.

@@ -12,6 +12,7 @@
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/social/manager/SocialManagerCalls.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/SocialStandIns.h"
@@ -86,7 +87,11 @@ public:
         if (auto* held = Simulation::Moodlets::GetMoodletManager(record))
             held->HandlePassiveMoodlets(moodlets);
     }
-    void HandlePassiveActiveTopics(Neighbor*, const std::vector<unsigned int>&) override {}
+    // The social manager keeps the latest list the awareness check gave.
+    void HandlePassiveActiveTopics(Neighbor* record, const std::vector<unsigned int>& topics) override
+    {
+        Simulation::Socializing::HandlePassiveActiveTopics(record, topics);
+    }
     void HandlePassiveSkillIncrements(Neighbor* record, const std::vector<Simulation::Skills::SkillIncrement>& gains,
                                       float hours) override
     {

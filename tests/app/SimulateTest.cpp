@@ -480,6 +480,51 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
     }
 }
 
+// Autonomy picks partners and actions for the household: the report names
+// each choice, never a person with itself, and one of the persons at least
+// approaches the selected one.
+TEST_F(HeadlessGame, AutonomyChoosesSocialsAndTheReportListsThem)
+{
+    const Outcome day = Play({"--ticks", "9000", "--report-every", "0"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    const std::regex chose(R"(simulate: \d\d-\d\d \d\d:\d\d (tav_\w+) chooses social (\d+) with (tav_\w+))");
+    const std::regex approached(R"(simulate: \d\d-\d\d \d\d:\d\d (tav_\w+) approaches the selected (tav_\w+))");
+    int choices = 0;
+    int approaches = 0;
+    std::istringstream in(day.out);
+    std::string text;
+    while (std::getline(in, text))
+    {
+        std::smatch match;
+        if (std::regex_match(text, match, chose))
+        {
+            ++choices;
+            EXPECT_NE(match[1], match[3]) << text;
+            EXPECT_GT(std::stoi(match[2]), 0) << text;
+        }
+        else if (std::regex_match(text, match, approached))
+        {
+            ++approaches;
+            EXPECT_NE(match[1], match[2]) << text;
+        }
+    }
+    EXPECT_GT(choices, 10);
+    EXPECT_GT(approaches, 0);
+}
+
+// The player may select another person of the household; a name it lacks
+// stops the run before it ticks.
+TEST_F(HeadlessGame, TheSelectOptionPicksTheSelectedPerson)
+{
+    const Outcome picked = Play({"--ticks", "3000", "--report-every", "0", "--select", "tav_ada"});
+    ASSERT_EQ(picked.status, 0) << picked.out << picked.err;
+    EXPECT_NE(picked.out.find("simulate: the player selects tav_ada\n"), std::string::npos) << picked.out;
+    EXPECT_NE(picked.out.find("approaches the selected tav_ada\n"), std::string::npos) << picked.out;
+    const Outcome unknown = Play({"--ticks", "30", "--select", "nobody"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("has no person named \"nobody\" to select"), std::string::npos) << unknown.err;
+}
+
 // The Okafors next door, grown-ups of another household, hold opportunity
 // requests for the Marlowes once a refresh has drawn them; the household's
 // own tavs offer none.

@@ -1,5 +1,6 @@
 #include "simulation/life/careers/CareerServices.h"
 
+#include "simulation/life/careers/CareerSocialHooks.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/neighborhood/Globs.h"
@@ -13,7 +14,7 @@ NeighborManager* CareerNeighborServices::CreateManager(NeighborManager::Kind kin
 {
     if (kind == NeighborManager::kCareer)
         return new PersonCareerManager(record);
-    return PersonNeighborServices::CreateManager(kind, record);
+    return Socializing::SocialNeighborServices::CreateManager(kind, record);
 }
 
 void CareerNeighborServices::InitializeJobData(Neighbor* record, bool clearPension, bool main, bool partTime)
@@ -148,7 +149,9 @@ void InstallCareerServices()
     static CareerNeighborServices neighbors;
     static CareerLifeServices life;
     static CareerAutonomyServices autonomy;
+    static CareerSocialHooks social;
     SetNeighborServices(&neighbors);
+    Socializing::SetSocialManagerHooks(&social);
     SetLifeServices(&life);
     SetAutonomyServices(&autonomy);
 }

@@ -7,13 +7,14 @@
 #include "simulation/person/person/PersonManagers.h"
 #include "simulation/person/services/AutonomyServices.h"
 #include "simulation/person/services/PersonLifeServices.h"
+#include "simulation/social/manager/SocialManagerServices.h"
 
 namespace Simulation
 {
 namespace Careers
 {
 
-class CareerNeighborServices : public PersonNeighborServices
+class CareerNeighborServices : public Socializing::SocialNeighborServices
 {
 public:
     NeighborManager* CreateManager(NeighborManager::Kind kind, Neighbor* record) override;
@@ -43,7 +44,7 @@ public:
 
 // The autonomy's career questions, answered from the person's record: its
 // jobs' hours and workplaces, and where its carpools stand.
-class CareerAutonomyServices : public AutonomyServices
+class CareerAutonomyServices : public Socializing::SocialAutonomyServices
 {
 public:
     bool GetJob(cXPerson* person, bool second, int& start, int& length) override;

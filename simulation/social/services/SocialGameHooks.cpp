@@ -6,6 +6,7 @@
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/social/relationships/TownRelationshipStore.h"
 #include "simulation/social/rules/SocialRuleManager.h"
+#include "simulation/social/tests/SocialTests.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 
 namespace Simulation::Socializing
@@ -18,6 +19,12 @@ void* SocialGameHooks::CreateManager(GameManager which)
     // Its state is the tables' index, built with the social rule tables.
     if (which == GameManager::kSocialRule)
         return new SocialRuleManager;
+    if (which == GameManager::kSocialTests)
+    {
+        auto* tests = new SocialTests;
+        tests->Initialize();
+        return tests;
+    }
     if (which == GameManager::kRelationship)
     {
         const ObjectFolder* folder = GetObjectFolder();
@@ -35,6 +42,8 @@ void SocialGameHooks::DestroyManager(GameManager which, void* manager)
         delete static_cast<RelationshipManager*>(manager);
     else if (which == GameManager::kSocialRule)
         delete static_cast<SocialRuleManager*>(manager);
+    else if (which == GameManager::kSocialTests)
+        delete static_cast<SocialTests*>(manager);
 }
 
 void SocialGameHooks::BuildTable(GameTable table)
@@ -84,12 +93,31 @@ bool SocialActionRows::GetSocialAction(int action, SocialActionView* out) const
     return true;
 }
 
+namespace
+{
+
+// The rules' named tests are the game's social tests.
+class SocialTestRuleHooks : public SocialRuleHooks
+{
+public:
+    bool SpecificActionTest(const char* name, Neighbor* actor, Neighbor* target,
+                            const std::shared_ptr<ActiveTopic>& topic) override
+    {
+        std::shared_ptr<ActiveTopic> given = topic;
+        return SocialTests::SpecificActionTest(name, actor, target, given, false);
+    }
+};
+
+} // namespace
+
 void InstallSocialServices()
 {
     static SocialGameHooks s_hooks;
     static SocialActionRows s_rows;
     static SocialSimServices s_sim;
     static TownRelationshipStore s_town;
+    static SocialTestRuleHooks s_rules;
+    SocialRuleManager::SetHooks(&s_rules);
     SetGameHooks(GameSubsystem::kSocial, &s_hooks);
     SetSocialActionSource(&s_rows);
     SetTownRelationships(&s_town);

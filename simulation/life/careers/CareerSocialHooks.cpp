@@ -1,0 +1,46 @@
+#include "simulation/life/careers/CareerSocialHooks.h"
+
+#include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/town/record/Neighbor.h"
+
+namespace Simulation::Careers
+{
+
+int CareerSocialHooks::GetCareerLevel(Neighbor* tav, int career)
+{
+    const PersonCareerManager* careers = GetPersonCareerManager(tav);
+    if (!careers || career == CareerDataManager::cUnemployedCareerID)
+        return 0;
+    for (bool partTime : {false, true})
+        if (careers->GetCareerID(partTime) == career)
+            return careers->GetJobLevel(partTime);
+    return 0;
+}
+
+bool CareerSocialHooks::IsBossOf(Neighbor* boss, Neighbor* worker, bool partTime)
+{
+    const PersonCareerManager* careers = GetPersonCareerManager(boss);
+    return careers && worker && careers->IsBossOf(worker->GetGUID(), partTime);
+}
+
+bool CareerSocialHooks::IsRaiseAvailableWhenAskedFor(Neighbor* tav, bool partTime)
+{
+    const PersonCareerManager* careers = GetPersonCareerManager(tav);
+    return careers && careers->IsRaiseAvailableWhenAskedFor(partTime);
+}
+
+bool CareerSocialHooks::IsInSchool(Neighbor* tav)
+{
+    const PersonCareerManager* careers = GetPersonCareerManager(tav);
+    return careers && careers->IsInSchoolCareer();
+}
+
+bool CareerSocialHooks::HasLostJobWithBoss(Neighbor* tav, Neighbor* boss, bool partTime)
+{
+    const PersonCareerManager* careers = GetPersonCareerManager(tav);
+    short career = 0;
+    return careers && boss && careers->IsUnemployed(partTime) &&
+           careers->IsAudienceTheBossOfLostJob(boss->GetGUID(), partTime, career);
+}
+
+} // namespace Simulation::Careers

@@ -1,0 +1,21 @@
+// The careers' answers to the social tests: who is whose boss, whether a
+// raise is there to ask for, the job a person lost and its boss, school.
+#pragma once
+
+#include "simulation/social/manager/SocialManagerHooks.h"
+
+namespace Simulation::Careers
+{
+
+class CareerSocialHooks : public Socializing::SocialManagerHooks
+{
+public:
+    // The level of the job in that career, main or part-time; 0 outside it.
+    int GetCareerLevel(Neighbor* tav, int career) override;
+    bool IsBossOf(Neighbor* boss, Neighbor* worker, bool partTime) override;
+    bool IsRaiseAvailableWhenAskedFor(Neighbor* tav, bool partTime) override;
+    bool IsInSchool(Neighbor* tav) override;
+    bool HasLostJobWithBoss(Neighbor* tav, Neighbor* boss, bool partTime) override;
+};
+
+} // namespace Simulation::Careers
