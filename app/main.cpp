@@ -17,7 +17,7 @@
 #include "platform/pad/PAD.h"
 #include "platform/vi/VI.h"
 #include "platform/wpad/WPAD.h"
-#include "render/EFrameOnlyRenderer.h"
+#include "render/ENgcRenderServices.h"
 #include "ui/core/Localization.h"
 
 #include <cerrno>
@@ -34,7 +34,7 @@
 namespace
 {
 
-EFrameOnlyRenderer sRenderer;
+ENgcRenderServices sRenderer;
 
 const char* const kUsage =
     "usage: tavs [game switches] [host options]\n"
@@ -82,8 +82,9 @@ void PrintRunStatistics(OSHostExitReason)
         std::fflush(nullptr);
         std::_Exit(code);
     }
-    std::printf("tavs: %d frames, mean frame %.2f ms, worst frame %.2f ms\n", _framecount,
-                sRenderer.GetMeanFrameSeconds() * 1000.0, sRenderer.GetWorstFrameSeconds() * 1000.0);
+    std::printf("tavs: %d frames, mean frame %.2f ms, worst frame %.2f ms, frame rate %d a second\n",
+                HostPresentedFrames(), sRenderer.GetMeanFrameSeconds() * 1000.0,
+                sRenderer.GetWorstFrameSeconds() * 1000.0, sRenderer.GetFramesPerSecond());
     bool rumbling = false;
     for (int channel = 0; channel < 4; ++channel)
         rumbling = rumbling || WPADHostIsMotorOn(channel) || PADHostIsMotorOn(channel);

@@ -540,16 +540,14 @@ void* HeapOperatorNew(QZHeap* heap, std::size_t size, unsigned int flags)
 {
     if (size == 0)
         size = 1;
-    if ((size & 15) == 0)
-        return heap->MallocAlignedWrapper(size, 16, 0, flags);
-    return heap->MallocWrapper(size, flags);
+    return heap->MallocAlignedWrapper(size, kDefaultNewAlignment, 0, flags);
 }
 
 void* HeapOperatorNewAligned(QZHeap* heap, std::size_t size, std::size_t alignment)
 {
     if (size == 0)
         size = 1;
-    if (alignment <= 16)
+    if (alignment <= kDefaultNewAlignment)
         return HeapOperatorNew(heap, size);
     return heap->MallocAlignedWrapper(size, alignment, 0, 0);
 }
