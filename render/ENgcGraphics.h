@@ -30,6 +30,9 @@ public:
     using EGraphics::Destroy;
     void Destroy(EDL* list) override;
     void MovieFrame(ERC* rc, EMovie* movie) override;
+    // The frames a second and the processor time over a retrace, in the
+    // system font, when the overlay is on and the font is held.
+    void DrawTiming() override;
 
     // The one immediate context lives for the whole run.
     virtual EDL* AllocDL(RCMode mode);
