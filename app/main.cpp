@@ -198,18 +198,17 @@ int main(int argc, char** argv)
         dropNand();
         return 2;
     }
-    // The graphics processor draws with OpenGL when there is a context to be
-    // had; without one the program runs on and says so once. The context is
-    // made when the processor first gets something to do, or at once when
-    // pictures are asked for; a headless run never starts it.
-    if (!simulate)
+    // The graphics processor draws with OpenGL when pictures are asked for
+    // and there is a context to be had; without one the program runs on and
+    // says so once. Every frame sends the processor its copy, so a run that
+    // shows its frames to nobody (headless, no screens) never starts it.
+    if (!simulate && (!options.screensFolder.empty() || options.window))
     {
         static GXGLLazyBackend sGraphics(640, 480, [](const std::string& reason) {
             std::printf("tavs: no OpenGL (%s); frames are not drawn\n", reason.c_str());
             std::fflush(stdout);
         });
-        if (!options.screensFolder.empty() || options.window)
-            sGraphics.Make();
+        sGraphics.Make();
         GXHostSetBackend(&sGraphics);
     }
     if (!options.inputFile.empty() && _pCtrlMan)
