@@ -17,7 +17,7 @@
 #include "platform/pad/PAD.h"
 #include "platform/vi/VI.h"
 #include "platform/wpad/WPAD.h"
-#include "render/EFrameOnlyRenderer.h"
+#include "render/ENgcRenderServices.h"
 #include "ui/core/Localization.h"
 
 #include <cerrno>
@@ -34,7 +34,7 @@
 namespace
 {
 
-EFrameOnlyRenderer sRenderer;
+ENgcRenderServices sRenderer;
 
 const char* const kUsage =
     "usage: tavs [game switches] [host options]\n"
@@ -84,8 +84,9 @@ void PrintRunStatistics(OSHostExitReason)
         std::fflush(nullptr);
         std::_Exit(code);
     }
-    std::printf("tavs: %d frames, mean frame %.2f ms, worst frame %.2f ms\n", _framecount,
-                sRenderer.GetMeanFrameSeconds() * 1000.0, sRenderer.GetWorstFrameSeconds() * 1000.0);
+    std::printf("tavs: %d frames, mean frame %.2f ms, worst frame %.2f ms, frame rate %d a second\n",
+                HostPresentedFrames(), sRenderer.GetMeanFrameSeconds() * 1000.0,
+                sRenderer.GetWorstFrameSeconds() * 1000.0, sRenderer.GetFramesPerSecond());
     bool rumbling = false;
     for (int channel = 0; channel < 4; ++channel)
         rumbling = rumbling || WPADHostIsMotorOn(channel) || PADHostIsMotorOn(channel);
@@ -199,18 +200,17 @@ int main(int argc, char** argv)
         dropNand();
         return 2;
     }
-    // The graphics processor draws with OpenGL when there is a context to be
-    // had; without one the program runs on and says so once. The context is
-    // made when the processor first gets something to do, or at once when
-    // pictures are asked for; a headless run never starts it.
-    if (!simulate)
+    // The graphics processor draws with OpenGL when pictures are asked for
+    // and there is a context to be had; without one the program runs on and
+    // says so once. Every frame sends the processor its copy, so a run that
+    // shows its frames to nobody (headless, no screens) never starts it.
+    if (!simulate && (!options.screensFolder.empty() || options.window))
     {
         static GXGLLazyBackend sGraphics(640, 480, [](const std::string& reason) {
             std::printf("tavs: no OpenGL (%s); frames are not drawn\n", reason.c_str());
             std::fflush(stdout);
         });
-        if (!options.screensFolder.empty() || options.window)
-            sGraphics.Make();
+        sGraphics.Make();
         GXHostSetBackend(&sGraphics);
     }
     if (!options.inputFile.empty() && _pCtrlMan)

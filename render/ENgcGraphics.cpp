@@ -1,8 +1,11 @@
 #include "render/ENgcGraphics.h"
 
 #include "engine/core/EApp.h"
+#include "engine/core/EEngine.h"
 #include "engine/core/EScheduler.h"
 #include "engine/formats/graphics/EShader.h"
+#include "engine/formats/graphics/ERFont.h"
+#include "foundation/text/Printf.h"
 #include "render/console/context/ENgcRC.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/console/shader/ENgcShader.h"
@@ -186,4 +189,26 @@ EShader* ENgcGraphics::CreateShader(EShaderDef& def)
         return nullptr;
     }
     return shader;
+}
+
+void ENgcGraphics::DrawTiming()
+{
+    ERFont* font = GetSystemFont();
+    if (!IsShowingTiming() || !font)
+        return;
+    ERC* rc = Open(RC_IMMEDIATE);
+    if (!rc)
+        return;
+    constexpr float kLineHeight = 0.0291667f;
+    const EVec2& pos = GetTimingPosition();
+    font->Select(rc);
+    const float column = font->DoGetStringSize("XXXX: ", false, false, nullptr).x;
+    char text[32];
+    font->Draw(rc, "FPS:", pos, kFontAlignLeft, kFontAlignTop, nullptr);
+    Snprintf(text, sizeof text, "%d", _fps);
+    font->Draw(rc, text, EVec2(pos.x + column, pos.y), kFontAlignLeft, kFontAlignTop, nullptr);
+    font->Draw(rc, "CPU:", EVec2(pos.x, pos.y + kLineHeight), kFontAlignLeft, kFontAlignTop, nullptr);
+    Snprintf(text, sizeof text, "%.2f", _retracetime != 0.0f ? static_cast<double>(_cputime / _retracetime) : 0.0);
+    font->Draw(rc, text, EVec2(pos.x + column, pos.y + kLineHeight), kFontAlignLeft, kFontAlignTop, nullptr);
+    Close(rc);
 }

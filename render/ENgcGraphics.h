@@ -33,6 +33,9 @@ public:
     void MovieFrame(ERC* rc, EMovie* movie) override;
     // The console shader for the definition, or null.
     EShader* CreateShader(EShaderDef& def) override;
+    // The frames a second and the processor time over a retrace, in the
+    // system font, when the overlay is on and the font is held.
+    void DrawTiming() override;
 
     // The one immediate context lives for the whole run.
     virtual EDL* AllocDL(RCMode mode);

@@ -251,9 +251,7 @@ bool ENgcMovie::PlayerPause()
 
 int ENgcMovie::PlayerDrawCurrentFrame(const GXRenderModeObj* mode, int x, int y, int width, int height)
 {
-    auto* frameBuffer =
-        static_cast<std::uint16_t*>(_pRenderServices ? _pRenderServices->GetExternalFrameBuffer() : nullptr);
-    return THPPlayerDrawCurrentFrame(frameBuffer, mode, x, y, width, height);
+    return THPPlayerDrawCurrentFrame(mode, x, y, width, height);
 }
 
 bool ENgcMovie::PlayerGetVideoInfo(THPVideoInfo* info)

@@ -28,7 +28,8 @@ public:
     void Stop() override;
     bool IsFinished() override;
 
-    // Draws the current picture into the renderer's frame buffer; false
+    // Draws the current picture through the processor, under the stages the
+    // renderer's movie-frame command set up; false
     // while the disc is in error, the console is resetting, or there is no
     // picture.
     bool GetNextFrame();

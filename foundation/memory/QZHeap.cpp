@@ -536,20 +536,30 @@ QZHeap* heap_detail::BuildMainHeap()
 // ---------------------------------------------------------------------------
 // Operator new on a heap
 
+namespace
+{
+// Plain operator new answers memory aligned to the host's default new
+// alignment (16) whatever the size: the compilers take every result of plain
+// operator new to be aligned so (they clear a fresh 136-byte object with
+// 16-byte aligned moves), and the replaced global operator new also serves
+// every C++ library in the process, the graphics driver's code generator
+// among them. Heap chunks and the odd-sized pools are only 8-aligned, so
+// every size is asked for at 16.
+constexpr std::size_t kDefaultNewAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+} // namespace
+
 void* HeapOperatorNew(QZHeap* heap, std::size_t size, unsigned int flags)
 {
     if (size == 0)
         size = 1;
-    if ((size & 15) == 0)
-        return heap->MallocAlignedWrapper(size, 16, 0, flags);
-    return heap->MallocWrapper(size, flags);
+    return heap->MallocAlignedWrapper(size, kDefaultNewAlignment, 0, flags);
 }
 
 void* HeapOperatorNewAligned(QZHeap* heap, std::size_t size, std::size_t alignment)
 {
     if (size == 0)
         size = 1;
-    if (alignment <= 16)
+    if (alignment <= kDefaultNewAlignment)
         return HeapOperatorNew(heap, size);
     return heap->MallocAlignedWrapper(size, alignment, 0, 0);
 }

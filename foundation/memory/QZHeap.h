@@ -137,11 +137,11 @@ FPHeap* VurHeap();
 // from a static initialiser before main. Returns true.
 bool InitMemoryManager();
 
-// Memory for operator new on a heap. The compiler takes an object of n bytes
-// to be aligned to the largest power of two dividing n, up to 16
-// (__STDCPP_DEFAULT_NEW_ALIGNMENT__), while heap chunks and the odd-sized
-// pools are 8-aligned; so multiples of 16 are asked for at 16. Never null: 0
-// bytes are served as 1, and an exhausted heap halts.
+// Memory for operator new on a heap, aligned to 16
+// (__STDCPP_DEFAULT_NEW_ALIGNMENT__) whatever the size: the compilers take
+// every result of plain operator new to be aligned so, while heap chunks and
+// the odd-sized pools are only 8-aligned. Never null: 0 bytes are served as
+// 1, and an exhausted heap halts.
 void* HeapOperatorNew(QZHeap* heap, std::size_t size, unsigned int flags = 0);
 void* HeapOperatorNewAligned(QZHeap* heap, std::size_t size, std::size_t alignment);
 

@@ -18,9 +18,9 @@ namespace
 std::atomic<int> sPresented{0};
 
 // Hands frames to the screens' sink and, after the configured number of
-// game frames, switches the console off. It runs on the application thread at
-// the end of the frame, so no further frame starts once the button is
-// pressed.
+// game frames, switches the console off. A frame comes from the retrace that
+// shows it, or from the thread that flushes the video itself; on such a
+// thread no further frame starts once the button is pressed.
 class RunSink : public VideoSink
 {
 public:
@@ -31,19 +31,30 @@ public:
 
     void Present(const void* frameBuffer, std::uint32_t width, std::uint32_t height, std::uint32_t frame) override
     {
-        mScreens->Present(frameBuffer, width, height, frame);
-        if (mWindow)
-            mWindow->Present(frameBuffer, width, height, frame);
         // The console's own screens (a disc error message) are drawn by its
         // event threads, of the two highest priorities: they are written
         // like any other, but are no game frames, and the thread that must
-        // carry out the power button is never stopped here.
-        if (OSGetThreadPriority(OSGetCurrentThread()) <= 1)
+        // carry out the power button is never stopped here. A frame shown by
+        // the retrace comes with interrupts disabled and is a game frame.
+        const bool retrace = OSInterruptsDisabled();
+        if (!retrace && OSGetThreadPriority(OSGetCurrentThread()) <= 1)
+        {
+            Show(frameBuffer, width, height, frame);
             return;
+        }
+        // Once the button is pressed the console is switching off: the
+        // frames the game still finishes are not shown.
+        if (mFrames > 0 && sPresented.load() >= mFrames)
+            return;
+        Show(frameBuffer, width, height, frame);
         int presented = sPresented.fetch_add(1) + 1;
         if (mFrames > 0 && presented >= mFrames)
         {
             OSHostPressPowerButton();
+            // The retrace must go on: switching off waits for it, and every
+            // thread would wait for the interrupts it holds.
+            if (retrace)
+                return;
             OSSemaphore never;
             OSInitSemaphore(&never, 0);
             for (;;)
@@ -52,6 +63,13 @@ public:
     }
 
 private:
+    void Show(const void* frameBuffer, std::uint32_t width, std::uint32_t height, std::uint32_t frame)
+    {
+        mScreens->Present(frameBuffer, width, height, frame);
+        if (mWindow)
+            mWindow->Present(frameBuffer, width, height, frame);
+    }
+
     int mFrames;
     std::unique_ptr<VideoSink> mScreens;
     VideoSink* mWindow;

@@ -29,5 +29,6 @@ struct HostConfig
 // the caller has to undo, since the program then ends.
 bool HostStart(const HostConfig& config, std::string& error);
 
-// Presented frames seen by the sink HostStart installed.
+// Presented game frames seen by the sink HostStart installed; with a frame
+// limit, at most that many.
 int HostPresentedFrames();

@@ -2,7 +2,10 @@
 
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
+#include "platform/gx/GX.h"
+#include "platform/gx/GXTexture.h"
 #include "platform/os/OS.h"
+#include "platform/os/OSCache.h"
 #include "platform/vi/VI.h"
 
 #include <algorithm>
@@ -141,6 +144,18 @@ struct AudioBuffer
 };
 
 constexpr std::uint32_t kThreadStackSize = 16 * 1024;
+
+// The pictures are kept as the processor's 8-bit intensity textures, one a
+// plane: the luma at the movie's size, each chroma plane at half of it.
+std::uint64_t LumaBytes(const THPVideoInfo& video)
+{
+    return GXTexture::LevelSize(GX_TF_I8, video.xSize, video.ySize);
+}
+
+std::uint64_t ChromaBytes(const THPVideoInfo& video)
+{
+    return GXTexture::LevelSize(GX_TF_I8, video.xSize / 2, video.ySize / 2);
+}
 
 struct Player
 {
@@ -308,6 +323,13 @@ void* VideoThreadMain(void*)
 {
     Player& p = ActivePlayer();
     void* decoder = THPCreateVideoDecoder();
+    // The decoder writes rows; the textures are tiled from them.
+    const std::uint32_t width = p.info.video.xSize;
+    const std::uint32_t height = p.info.video.ySize;
+    std::vector<std::uint8_t> linear(std::size_t{width} * height * 3 / 2);
+    std::uint8_t* linearY = linear.data();
+    std::uint8_t* linearU = linearY + std::size_t{width} * height;
+    std::uint8_t* linearV = linearU + std::size_t{width / 2} * (height / 2);
     for (;;)
     {
         ReadBuffer* buffer = p.readyRead.Pop();
@@ -323,12 +345,17 @@ void* VideoThreadMain(void*)
         if (!set)
             break;
         int v = p.videoComponent;
-        if (!THPVideoDecode(decoder, view.data[v], view.size[v], p.info.video.xSize, p.info.video.ySize, set->y, set->u,
-                            set->v))
+        if (!THPVideoDecode(decoder, view.data[v], view.size[v], width, height, linearY, linearU, linearV))
         {
             Fail(p, "a picture cannot be decoded");
             break;
         }
+        GXTexture::Tile(GX_TF_I8, linearY, width, height, set->y);
+        GXTexture::Tile(GX_TF_I8, linearU, width / 2, height / 2, set->u);
+        GXTexture::Tile(GX_TF_I8, linearV, width / 2, height / 2, set->v);
+        DCFlushRange(set->y, static_cast<std::uint32_t>(LumaBytes(p.info.video)));
+        DCFlushRange(set->u, static_cast<std::uint32_t>(ChromaBytes(p.info.video)));
+        DCFlushRange(set->v, static_cast<std::uint32_t>(ChromaBytes(p.info.video)));
         set->frameNumber = buffer->frameNumber;
         p.decodedFrames.fetch_add(1);
         p.decodedTextures.Push(set);
@@ -622,8 +649,7 @@ std::uint32_t THPPlayerCalcNeedMemory()
         total += Round64(Round32(m.header.movieDataSize));
     else
         total += THP_READ_BUFFERS * std::uint64_t{Round64(Round32(m.header.bufSize))};
-    std::uint64_t pixels = std::uint64_t{m.video.xSize} * m.video.ySize;
-    total += THP_TEXTURE_SETS * (Round64(Round32(pixels)) + 2ull * Round64(Round32(pixels / 4)));
+    total += THP_TEXTURE_SETS * (Round64(Round32(LumaBytes(m.video))) + 2ull * Round64(Round32(ChromaBytes(m.video))));
     if (m.hasAudio)
         total += THP_AUDIO_BUFFERS * std::uint64_t{Round64(Round32(4ull * m.header.audioMaxSamples))};
     total += THP_WORK_AREA;
@@ -657,12 +683,11 @@ bool THPPlayerSetBuffer(std::uint8_t* buffer)
         for (ReadBuffer& r : p.read)
             r = ReadBuffer{take(m.header.bufSize), 0, 0};
     }
-    std::uint64_t pixels = std::uint64_t{m.video.xSize} * m.video.ySize;
     for (TextureSet& t : p.textures)
     {
-        t.y = take(pixels);
-        t.u = take(pixels / 4);
-        t.v = take(pixels / 4);
+        t.y = take(LumaBytes(m.video));
+        t.u = take(ChromaBytes(m.video));
+        t.v = take(ChromaBytes(m.video));
         t.frameNumber = -1;
     }
     for (AudioBuffer& a : p.audio)
@@ -828,17 +853,48 @@ void THPPlayerStop()
     p.volume = p.targetVolume;
 }
 
-std::int32_t THPPlayerDrawCurrentFrame(std::uint16_t* frameBuffer, const GXRenderModeObj* mode, int x, int y, int w,
-                                       int h)
+std::int32_t THPPlayerDrawCurrentFrame(const GXRenderModeObj* mode, int x, int y, int w, int h)
 {
     Player& p = ActivePlayer();
-    if (!p.open || p.state.load() == THP_STATE_STOP || !frameBuffer || !mode)
+    if (!p.open || p.state.load() == THP_STATE_STOP || !mode)
         return -1;
     std::lock_guard<std::mutex> guard(p.displayLock);
     if (!p.current)
         return -1;
-    THPHostDrawYuv(p.current->y, p.current->u, p.current->v, p.info.video.xSize, p.info.video.ySize, frameBuffer,
-                   mode->fbWidth, mode->xfbHeight, x, y, w, h);
+    const THPVideoInfo& video = p.info.video;
+    GXTexObj luma;
+    GXTexObj chromaU;
+    GXTexObj chromaV;
+    GXInitTexObj(&luma, p.current->y, static_cast<std::uint16_t>(video.xSize), static_cast<std::uint16_t>(video.ySize),
+                 GX_TF_I8, GX_CLAMP, GX_CLAMP, false);
+    GXInitTexObj(&chromaU, p.current->u, static_cast<std::uint16_t>(video.xSize / 2),
+                 static_cast<std::uint16_t>(video.ySize / 2), GX_TF_I8, GX_CLAMP, GX_CLAMP, false);
+    GXInitTexObj(&chromaV, p.current->v, static_cast<std::uint16_t>(video.xSize / 2),
+                 static_cast<std::uint16_t>(video.ySize / 2), GX_TF_I8, GX_CLAMP, GX_CLAMP, false);
+    for (GXTexObj* plane : {&luma, &chromaU, &chromaV})
+        GXInitTexObjLOD(plane, GX_LINEAR, GX_LINEAR, 0.0f, 0.0f, 0.0f, false, false, GX_ANISO_1);
+    GXLoadTexObj(&luma, GX_TEXMAP0);
+    GXLoadTexObj(&chromaU, static_cast<GXTexMapID>(1));
+    GXLoadTexObj(&chromaV, static_cast<GXTexMapID>(2));
+
+    // Pixel positions and whole-texture coordinates.
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_S16, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_TEX0, GX_TEX_ST, GX_U16, 0);
+    auto clampToShort = [](long value) { return static_cast<std::int16_t>(std::clamp(value, -32768L, 32767L)); };
+    const std::int16_t x0 = clampToShort(x);
+    const std::int16_t y0 = clampToShort(y);
+    const std::int16_t x1 = clampToShort(static_cast<long>(x) + w);
+    const std::int16_t y1 = clampToShort(static_cast<long>(y) + h);
+    GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+    GXWritePosition3s16(x0, y0, 0);
+    GXWriteTexCoord2u16(0, 0);
+    GXWritePosition3s16(x1, y0, 0);
+    GXWriteTexCoord2u16(1, 0);
+    GXWritePosition3s16(x1, y1, 0);
+    GXWriteTexCoord2u16(1, 1);
+    GXWritePosition3s16(x0, y1, 0);
+    GXWriteTexCoord2u16(0, 1);
+    GXEnd();
     return p.current->frameNumber % static_cast<std::int32_t>(p.info.header.numFrames);
 }
 
@@ -847,10 +903,20 @@ void THPPlayerDrawDone()
     Player& p = ActivePlayer();
     if (!p.initialised)
         return;
+    std::vector<TextureSet*> done;
+    {
+        std::lock_guard<std::mutex> guard(p.displayLock);
+        done.swap(p.used);
+    }
+    if (done.empty())
+        return;
+    // The processor reads a picture when it runs the draw, which may be
+    // after this call: a picture goes back to the decoder only once the
+    // processor has finished what was sent before.
+    GXDrawDone();
     std::lock_guard<std::mutex> guard(p.displayLock);
-    for (TextureSet* set : p.used)
+    for (TextureSet* set : done)
         p.freeTextures.Push(set);
-    p.used.clear();
 }
 
 bool THPPlayerGetVideoInfo(THPVideoInfo* info)

@@ -64,10 +64,14 @@ bool THPPlayerPrepare(std::int32_t frame, std::int32_t playFlag, std::int32_t au
 bool THPPlayerPlay();
 void THPPlayerStop();
 bool THPPlayerPause();
-// Draws the current picture into the YUV frame buffer of the mode; answers
-// its frame number, or -1 when there is none to draw.
-std::int32_t THPPlayerDrawCurrentFrame(std::uint16_t* frameBuffer, const GXRenderModeObj* mode, int x, int y, int w,
-                                       int h);
+// Draws the current picture through the processor as one quad from (x, y) to
+// (x + w, y + h) in format 0 (16-bit pixel positions, whole-texture
+// coordinates), its luma on map 0 and its chroma planes on maps 1 and 2 as
+// 8-bit intensity textures, under the colour-conversion stages the caller
+// set up; answers its frame number, or -1 when there is none to draw.
+std::int32_t THPPlayerDrawCurrentFrame(const GXRenderModeObj* mode, int x, int y, int w, int h);
+// Gives the pictures shown since the last call back to the decoder, once the
+// processor has finished drawing them.
 void THPPlayerDrawDone();
 bool THPPlayerGetVideoInfo(THPVideoInfo* info);
 bool THPPlayerGetAudioInfo(THPAudioInfo* info);

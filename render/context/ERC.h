@@ -122,11 +122,17 @@ public:
     virtual void Reserved74() {}
     virtual void MovieFrame(EMovie* movie);
     virtual void SetAlpha(float alpha);
-    virtual void SetFogType(int type) { (void)type; }
-    virtual void SetFogValues(float a, float b, const EVec4& colour)
+    // The engine's fog type (1 linear, see the renderer's fog) with its
+    // start and end, and the fog's strength and colour.
+    virtual void SetFogType(int type, float start, float end)
     {
-        (void)a;
-        (void)b;
+        (void)type;
+        (void)start;
+        (void)end;
+    }
+    virtual void SetFogValues(float value, const EVec4& colour)
+    {
+        (void)value;
         (void)colour;
     }
     virtual void CopyScreenToTexture(ETexture* texture, const EVec4& rect, const EVec2& pos);

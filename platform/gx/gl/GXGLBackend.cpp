@@ -25,7 +25,10 @@ namespace
 
 // One vertex as the shaders take it: position, normal, two colours, eight
 // coordinate sets.
-constexpr int kFloatsPerVertex = 3 + 3 + 4 + 4 + 16;
+// Position, normal, two colours, eight coordinate pairs, and the position
+// matrix index (-1: the current matrix).
+constexpr int kFloatsPerVertex = 3 + 3 + 4 + 4 + 16 + 1;
+constexpr int kMatrixIndexSlot = 30;
 constexpr int kMaxTexGens = 8;
 constexpr int kMaxStages = 16;
 
@@ -237,6 +240,11 @@ struct GXGLBackend::Impl
     std::uint32_t swapTables[4][4] = {{0, 1, 2, 3}, {0, 0, 0, 3}, {1, 1, 1, 3}, {2, 2, 2, 3}};
     bool colourUpdate = true, alphaUpdate = false;
     std::uint32_t alphaComp[2] = {GX_ALWAYS, GX_ALWAYS};
+    // Fog: its type, the eye distances where it starts and is whole, and
+    // its colour.
+    std::uint32_t fogType = GX_FOG_NONE;
+    float fogRange[2] = {0.0f, 1.0f};
+    float fogColour[4] = {};
     std::uint32_t alphaRef[2] = {0, 0};
     std::uint32_t alphaOp = GX_AOP_AND;
     std::uint32_t stageCount = 1;
@@ -293,9 +301,9 @@ struct GXGLBackend::Impl
         glBindVertexArray(vao);
         glGenBuffers(1, &vbo);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        const int offsets[] = {0, 3, 6, 10, 14, 16, 18, 20, 22, 24, 26, 28};
-        const int sizes[] = {3, 3, 4, 4, 2, 2, 2, 2, 2, 2, 2, 2};
-        for (GLuint i = 0; i < 12; ++i)
+        const int offsets[] = {0, 3, 6, 10, 14, 16, 18, 20, 22, 24, 26, 28, kMatrixIndexSlot};
+        const int sizes[] = {3, 3, 4, 4, 2, 2, 2, 2, 2, 2, 2, 2, 1};
+        for (GLuint i = 0; i < 13; ++i)
         {
             glEnableVertexAttribArray(i);
             glVertexAttribPointer(
@@ -319,8 +327,10 @@ layout(location = 1) in vec3 aNrm;
 layout(location = 2) in vec4 aClr0;
 layout(location = 3) in vec4 aClr1;
 layout(location = 4) in vec2 aTex[8];
-uniform vec4 uPos[3];
-uniform vec3 uNrm[3];
+layout(location = 12) in float aMtx;
+uniform vec4 uPos[64];
+uniform vec3 uNrm[64];
+uniform int uCurrentMtx;
 uniform mat4 uProj;
 uniform vec4 uTexMtx[24];
 uniform vec4 uPostMtx[24];
@@ -333,14 +343,21 @@ uniform vec3 uLightA[8];
 uniform vec3 uLightK[8];
 out vec4 vColour0;
 out vec4 vColour1;
+out float vEyeZ;
 out vec3 vTex[8];
 void main()
 {
+    // A vertex that names its matrix uses that one, the others the current.
+    int m = aMtx >= 0.0 ? int(aMtx + 0.5) : uCurrentMtx;
+    int m1 = (m + 1) & 63;
+    int m2 = (m + 2) & 63;
+    m &= 63;
     vec4 p = vec4(aPos, 1.0);
-    vec3 vp = vec3(dot(uPos[0], p), dot(uPos[1], p), dot(uPos[2], p));
-    vec3 n = vec3(dot(uNrm[0], aNrm), dot(uNrm[1], aNrm), dot(uNrm[2], aNrm));
+    vec3 vp = vec3(dot(uPos[m], p), dot(uPos[m1], p), dot(uPos[m2], p));
+    vec3 n = vec3(dot(uNrm[m], aNrm), dot(uNrm[m1], aNrm), dot(uNrm[m2], aNrm));
     n = length(n) > 0.0 ? normalize(n) : n;
     gl_Position = uProj * vec4(vp, 1.0);
+    vEyeZ = -vp.z;
     // Near to -1 and far to 0 in the processor's clip depth; -1 to 1 here.
     gl_Position.z = 2.0 * gl_Position.z + gl_Position.w;
     vColour0 = vec4(0.0);
@@ -428,7 +445,10 @@ void main()
         std::string s = R"(#version 330 core
 in vec4 vColour0;
 in vec4 vColour1;
+in float vEyeZ;
 in vec3 vTex[8];
+uniform vec2 uFogRange;
+uniform vec3 uFogColour;
 uniform sampler2D uMap[8];
 uniform vec4 uReg[4];
 uniform vec4 uK[4];
@@ -474,7 +494,22 @@ void main()
             test1 = alphaComp[1] == GX_ALWAYS ? "true" : "false";
         static constexpr const char* kOps[] = {" && ", " || ", " != ", " == "};
         s += "    if (!(" + test0 + kOps[alphaOp & 3] + test1 + ")) discard;\n";
-        s += "    oColour = clamp(prev, 0.0, 1.0);\n}\n";
+        s += "    prev = clamp(prev, 0.0, 1.0);\n";
+        // The fog blends the colour towards its own by the eye distance:
+        // linearly from start to end, or by the exponential curves.
+        const char* fog = fogType == GX_FOG_LIN       ? "f"
+                          : fogType == GX_FOG_EXP     ? "1.0 - exp2(-8.0 * f)"
+                          : fogType == GX_FOG_EXP2    ? "1.0 - exp2(-8.0 * f * f)"
+                          : fogType == GX_FOG_REVEXP  ? "exp2(-8.0 * (1.0 - f))"
+                          : fogType == GX_FOG_REVEXP2 ? "exp2(-8.0 * (1.0 - f) * (1.0 - f))"
+                                                      : nullptr;
+        if (fog)
+        {
+            s += "    { float f = uFogRange.y != uFogRange.x ? clamp((vEyeZ - uFogRange.x) / (uFogRange.y - "
+                 "uFogRange.x), 0.0, 1.0) : 0.0;\n";
+            s += std::string("      prev.rgb = mix(prev.rgb, uFogColour, clamp(") + fog + ", 0.0, 1.0)); }\n";
+        }
+        s += "    oColour = prev;\n}\n";
         return s;
     }
 
@@ -628,6 +663,8 @@ void main()
     {
         switch (attr)
         {
+        case GX_VA_PNMTXIDX:
+            return kMatrixIndexSlot;
         case GX_VA_POS:
             return 0;
         case GX_VA_NRM:
@@ -647,6 +684,7 @@ void main()
         v[5] = 1.0f;
         for (int i = 6; i < 14; ++i)
             v[i] = 1.0f;
+        v[kMatrixIndexSlot] = -1.0f;
     }
 
     // Immediate vertices: the values in write order.
@@ -686,7 +724,9 @@ void main()
                 if (slot >= 0)
                 {
                     float scale = 1.0f;
-                    if (attr == GX_VA_CLR0 || attr == GX_VA_CLR1)
+                    if (attr < GX_VA_POS)
+                        scale = 1.0f;
+                    else if (attr == GX_VA_CLR0 || attr == GX_VA_CLR1)
                         scale = 1.0f / 255.0f;
                     else if (attr == GX_VA_NRM && f.type == GX_S8)
                         scale = 1.0f / 64.0f;
@@ -719,6 +759,8 @@ void main()
                         ReadArray(attr, f, field[0], vert + slot);
                     else if (vertex.layout.type[attr] == GX_INDEX16)
                         ReadArray(attr, f, static_cast<std::uint32_t>(field[0] << 8 | field[1]), vert + slot);
+                    else if (vertex.layout.type[attr] == GX_DIRECT && attr < GX_VA_POS)
+                        vert[slot] = field[0];
                     else if (vertex.layout.type[attr] == GX_DIRECT)
                         ReadDirect(attr, f, field, vert + slot); // list values in host order too
                 }
@@ -785,14 +827,10 @@ void main()
             glDisable(GL_COLOR_LOGIC_OP);
         glColorMask(colourUpdate, colourUpdate, colourUpdate, alphaUpdate);
 
-        float pos[12], nrm[9];
-        for (int r = 0; r < 3; ++r)
-        {
-            std::memcpy(pos + 4 * r, posRows[(currentMtx + static_cast<std::uint32_t>(r)) & 63], 16);
-            std::memcpy(nrm + 3 * r, nrmRows[(currentMtx + static_cast<std::uint32_t>(r)) & 63], 12);
-        }
-        glUniform4fv(glGetUniformLocation(program, "uPos"), 3, pos);
-        glUniform3fv(glGetUniformLocation(program, "uNrm"), 3, nrm);
+        // The whole matrix memory: a vertex may name any matrix.
+        glUniform4fv(glGetUniformLocation(program, "uPos"), 64, &posRows[0][0]);
+        glUniform3fv(glGetUniformLocation(program, "uNrm"), 64, &nrmRows[0][0]);
+        glUniform1i(glGetUniformLocation(program, "uCurrentMtx"), static_cast<GLint>(currentMtx));
         glUniformMatrix4fv(glGetUniformLocation(program, "uProj"), 1, GL_TRUE, projection);
         float tex[24 * 4] = {};
         for (std::uint32_t g = 0; g < kMaxTexGens; ++g)
@@ -838,6 +876,8 @@ void main()
         glUniform4fv(glGetUniformLocation(program, "uK"), 4, &konst[0][0]);
         float refs[2] = {static_cast<float>(alphaRef[0]), static_cast<float>(alphaRef[1])};
         glUniform1fv(glGetUniformLocation(program, "uAlphaRef"), 2, refs);
+        glUniform2fv(glGetUniformLocation(program, "uFogRange"), 1, fogRange);
+        glUniform3fv(glGetUniformLocation(program, "uFogColour"), 1, fogColour);
         GLint units[8];
         for (GLint m = 0; m < 8; ++m)
         {
@@ -1258,6 +1298,12 @@ void main()
             break;
         case GXOp::SetAlphaUpdate:
             alphaUpdate = c.U("update") != 0;
+            break;
+        case GXOp::SetFog:
+            fogType = static_cast<std::uint32_t>(c.U("type"));
+            fogRange[0] = static_cast<float>(c.F("start"));
+            fogRange[1] = static_cast<float>(c.F("end"));
+            Colour(c.U("color"), fogColour);
             break;
         case GXOp::SetCopyClear:
             Colour(c.U("color"), clearColour);

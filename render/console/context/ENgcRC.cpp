@@ -285,6 +285,21 @@ void ENgcRC::SetAlpha(float alpha)
     mRenderer.SetAlpha(alpha);
 }
 
+void ENgcRC::SetFogType(int type, float start, float end)
+{
+    mRenderer.SetFogType(static_cast<FogType>(type), start, end);
+}
+
+void ENgcRC::SetFogValues(float value, const EVec4& colour)
+{
+    mRenderer.SetFogValues(value, colour);
+}
+
+void ENgcRC::ScrambleRect(const EVec2& min, const EVec2& max, float d)
+{
+    mRenderer.ScrambleRect(min, max, d);
+}
+
 bool ENgcRC::ParticleListBegin(unsigned int n, unsigned int value)
 {
     return mRenderer.ParticleListBegin(n, value) != nullptr;

@@ -75,6 +75,8 @@ public:
     void SetBlendMode(int a, int b, int c, int d, float alpha, int e) override;
     void ZClear(float x0, float y0, float x1, float y1, float z) override;
     void SetAlpha(float alpha) override;
+    void SetFogType(int type, float start, float end) override;
+    void SetFogValues(float value, const EVec4& colour) override;
     bool ParticleListBegin(unsigned int n, unsigned int value) override;
     void ParticleListEnd(unsigned int n) override;
     void SetVertexMorphingOnOrOff(bool on) override;
@@ -97,6 +99,8 @@ public:
     void TextureCacheInvalidate();
     void ReadMetrics();
     void Shader(EShader* shader, unsigned int flags);
+    // Unit screen corners and the depth margin of the scrambled blocks.
+    virtual void ScrambleRect(const EVec2& min, const EVec2& max, float d);
     // Copies the base vertices into the fourth destination and records the
     // morph; nothing unless n is set and all four destinations are.
     void VertexMorphAndSyncCache(int n, const short* src, short** dst);

@@ -250,6 +250,9 @@ public:
     // The viewport and scissor of the render-state cache, marked.
     void SetViewport(int x, int y, int width, int height);
     NGCRendererFogImpl& GetFog() { return mFog; }
+    // The fog object's setters; the colour is taken as four bytes.
+    void SetFogType(FogType type, float start, float end) { mFog.SetFogType(type, start, end); }
+    void SetFogValues(float value, const EVec4& colour);
     NGCRendererAAImpl& GetAA() { return mAA; }
     // The external frame-buffer line stride for a frame-buffer width.
     static std::uint32_t XfbStride(std::uint32_t fbWidth) { return ((fbWidth + 15u) & ~15u) * 2u; }

@@ -9,6 +9,7 @@
 #include "platform/vi/VI.h"
 #include "render/console/exec/ENgcRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 GXLightObj gBaseDirLightObj;
@@ -23,6 +24,10 @@ constexpr std::uint16_t kOverscanLines = 16;
 constexpr std::uint32_t kFifoSize = 0xD8000;
 constexpr std::uint32_t kClearDepth = 0xFFFFFF;
 constexpr float kOrthoFar = -1.001f;
+// Signed 8-bit normals carry 6 fraction bits; short texture coordinates 12
+// (4096 units a repeat).
+constexpr int kNormalFrac = 6;
+constexpr int kCoordFrac = 12;
 
 void* HeapAlloc(unsigned long size, bool fifo)
 {
@@ -179,8 +184,46 @@ bool ENgcRenderer::InitGX(GXRenderModeObj* mode)
 
 void ENgcRenderer::InitGXVertexFormats()
 {
-    // The vertex formats belong to the geometry commands, which set them up
-    // as they join the executor.
+    auto set = [](int format, GXAttr attr, GXCompCnt count, GXCompType type, int frac) {
+        GXSetVtxAttrFmt(static_cast<GXVtxFmt>(format), attr, count, type, static_cast<std::uint8_t>(frac));
+    };
+    auto coords = [&](int format, int sets, GXCompType type, int frac) {
+        for (int i = 0; i < sets; ++i)
+            set(format, static_cast<GXAttr>(GX_VA_TEX0 + i), GX_TEX_ST, type, frac);
+    };
+    // 0: short pixel positions and whole-texture coordinates (the movie).
+    set(0, GX_VA_POS, GX_POS_XYZ, GX_S16, 0);
+    set(0, GX_VA_TEX0, GX_TEX_ST, GX_U16, 0);
+    // 1: float positions and up to five coordinate sets.
+    set(1, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    coords(1, 5, GX_F32, 0);
+    // 2: whole vertices.
+    set(2, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    set(2, GX_VA_NRM, GX_NRM_XYZ, GX_S8, kNormalFrac);
+    set(2, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    coords(2, 6, GX_F32, 0);
+    // 3: float positions with short coordinates.
+    set(3, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    set(3, GX_VA_NRM, GX_NRM_XYZ, GX_S8, kNormalFrac);
+    set(3, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    coords(3, 2, GX_S16, kCoordFrac);
+    // 4: positions and colours.
+    set(4, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    set(4, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    // 5: positions and one coordinate set.
+    set(5, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    set(5, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+    // 6: short positions and coordinates.
+    set(6, GX_VA_POS, GX_POS_XYZ, GX_S16, 0);
+    set(6, GX_VA_NRM, GX_NRM_XYZ, GX_S8, kNormalFrac);
+    set(6, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    coords(6, 2, GX_S16, kCoordFrac);
+    // 7: packed floats.
+    set(7, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    set(7, GX_VA_NRM, GX_NRM_XYZ, GX_S8, kNormalFrac);
+    set(7, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    set(7, GX_VA_TEX0, GX_TEX_ST, GX_F32, kCoordFrac);
+    set(7, GX_VA_TEX1, GX_TEX_ST, GX_F32, 0);
 }
 
 void ENgcRenderer::InitData()
@@ -235,4 +278,12 @@ void ENgcRenderer::SetViewport(int x, int y, int width, int height)
     mCache.scissor = ENgcRSScissor{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
                                    static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
     mCache.SetModified(ENgcRenderStateCache::kViewport | ENgcRenderStateCache::kScissor);
+}
+
+void ENgcRenderer::SetFogValues(float value, const EVec4& colour)
+{
+    unsigned char rgb[3] = {};
+    EVec3(colour.x, colour.y, colour.z).ToU8s(rgb);
+    const auto alpha = static_cast<std::uint8_t>(std::clamp(colour.w * 255.0f, 0.0f, 255.0f));
+    mFog.SetFogValues(value, GXColor{rgb[0], rgb[1], rgb[2], alpha});
 }

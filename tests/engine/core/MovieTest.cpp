@@ -8,6 +8,8 @@
 #include "engine/core/ERenderServices.h"
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
+#include "platform/gx/GX.h"
+#include "platform/gx/GXBackend.h"
 #include "platform/host/AudioSink.h"
 #include "platform/thp/THPPlayer.h"
 #include "tests/support/QuietRenderer.h"
@@ -182,6 +184,38 @@ TEST_F(MoviePlayback, ADiscErrorPausesTheMovieAndItResumesAtTheSameFrame)
     THPHostStepRetraces(2);
     EXPECT_TRUE(movie->GetNextFrame());
     EXPECT_EQ(movie->GetLastFrame(), before + 1);
+    resource->Stop();
+    resource->DelRef();
+}
+
+// A picture reaches the screen through the processor: its luma plane on map
+// 0 at the movie's size and its chroma planes on maps 1 and 2 at half of it,
+// as 8-bit intensity textures, under one quad of format 0 the movie's size.
+TEST_F(MoviePlayback, APictureIsDrawnAsThreeIntensityTexturesUnderOneQuad)
+{
+    StartOnMovies({{"intro.thp", MakeMovie(4)}});
+    auto* resource = static_cast<ERMovie*>(_movieman.AddRef("intro.thp"));
+    ASSERT_NE(resource, nullptr);
+    auto* movie = static_cast<ENgcMovie*>(resource->GetPlayer());
+    ASSERT_NE(movie, nullptr);
+    resource->Start(10, 20);
+    GXRecordingBackend recording;
+    GXBackend* previous = GXHostSetBackend(&recording);
+    THPHostStepRetraces(1);
+    ASSERT_TRUE(movie->GetNextFrame());
+    GXDrawDone();
+    const std::vector<std::string> lines = recording.TakeLines();
+    GXHostSetBackend(previous);
+    auto has = [&](std::initializer_list<const char*> parts) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return std::all_of(parts.begin(), parts.end(),
+                               [&](const char* part) { return line.find(part) != std::string::npos; });
+        });
+    };
+    EXPECT_TRUE(has({"GXLoadTexObj map=0 ", " width=32 height=16 format=I8"}));
+    EXPECT_TRUE(has({"GXLoadTexObj map=1 ", " width=16 height=8 format=I8"}));
+    EXPECT_TRUE(has({"GXLoadTexObj map=2 ", " width=16 height=8 format=I8"}));
+    EXPECT_TRUE(has({"GXBegin primitive=quads format=0 vertices=4"}));
     resource->Stop();
     resource->DelRef();
 }

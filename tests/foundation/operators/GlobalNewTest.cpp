@@ -37,17 +37,35 @@ TEST(GlobalNew, TheFirstAllocationsOfTheRunCarveTheHeapsBeforeMain)
     EXPECT_GT(ResourceHeap()->GetRuntimeFreeMem(), 0);
 }
 
+// The compilers store into a fresh object with 16-byte aligned moves whatever
+// its size (a 136-byte object is cleared with movaps), and every C++ library
+// in the process allocates through this operator new: each size, odd ones
+// too, plain, array, nothrow and on a named heap, gets the default new
+// alignment.
 TEST(GlobalNew, EveryRequestSizeGetsTheAlignmentTheCompilerAssumes)
 {
     std::vector<void*> blocks;
+    std::vector<void*> arrays;
+    std::vector<void*> onHeap;
     for (std::size_t size = 0; size <= 600; ++size)
     {
         void* block = ::operator new(size);
-        ASSERT_NE(block, nullptr);
-        std::size_t needed = size == 0 ? 1 : std::min<std::size_t>(size & (0 - size), __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-        EXPECT_EQ(Address(block) % needed, 0u) << size;
-        blocks.push_back(block);
+        void* array = ::operator new[](size);
+        void* nothrow = ::operator new(size, std::nothrow);
+        void* model = ::operator new(size, ModelHeap());
+        for (void* p : {block, array, nothrow, model})
+        {
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(Address(p) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u) << size;
+        }
+        blocks.insert(blocks.end(), {block, nothrow});
+        arrays.push_back(array);
+        onHeap.push_back(model);
     }
+    for (void* block : onHeap)
+        ::operator delete(block, ModelHeap());
+    for (void* array : arrays)
+        ::operator delete[](array);
     // Zero bytes still give distinct, deletable blocks.
     EXPECT_NE(blocks[0], ::operator new(0));
     for (void* block : blocks)

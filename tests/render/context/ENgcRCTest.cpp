@@ -237,4 +237,28 @@ TEST_F(ConsoleContext, AShortTriangleListIsCopiedAndReplaysFromItsCompiledList)
     EXPECT_TRUE(Has(lines, "GXCallDisplayList list=set size=32"));
 }
 
+// Fog and the scramble go straight to the renderer from either mode and
+// record nothing: the fog only when it changes, its colour as four bytes.
+TEST_F(ConsoleContext, FogAndScrambleReachTheRendererAtOnce)
+{
+    ENgcRC& rc = Open(RC_RETAINED);
+    Lines();
+    rc.SetFogType(1, 0.0f, 1250.0f);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"GXDrawDone"});
+    rc.SetFogType(2, 0.0f, 1250.0f);
+    std::vector<std::string> lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("GXSetFog type=4 ", 0), 0u) << lines[0];
+    rc.SetFogValues(0.5f, EVec4(1.0f, 0.5f, 0.0f, 1.0f));
+    lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("color=0xff7f00ff"), std::string::npos) << lines[0];
+    EXPECT_EQ(mRenderer->GetFog().GetType(), GX_FOG_EXP);
+
+    rc.ScrambleRect(EVec2(0.0f, 0.0f), EVec2(0.25f, 0.25f), 0.0f);
+    EXPECT_FALSE(rc.HasCommands());
+    EXPECT_TRUE(Has(Lines(), "GXPokeBlendMode"));
+    EXPECT_EQ(_ngcScrambleRectPixels, ENgcRenderer::ScrambleBlockSize(EVec2(0.0f, 0.0f), EVec2(0.25f, 0.25f)));
+}
+
 } // namespace

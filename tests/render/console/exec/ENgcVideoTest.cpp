@@ -96,6 +96,28 @@ protected:
     std::unique_ptr<ENgcGraphics> mDevice;
 };
 
+// The eight vertex formats are set once with the processor: each format's
+// attributes with their encodings, the movie's short positions and whole
+// coordinates in format 0.
+TEST_F(Video, StartUpSetsTheEightVertexFormats)
+{
+    Init();
+    const std::vector<std::string> formats = Starting(Lines(), "GXSetVtxAttrFmt");
+    EXPECT_EQ(formats.size(), 2u + 6u + 9u + 5u + 2u + 2u + 5u + 5u);
+    for (const char* line : {"GXSetVtxAttrFmt format=0 attr=pos count=1 type=3 frac=0",
+                             "GXSetVtxAttrFmt format=0 attr=tex0 count=1 type=2 frac=0",
+                             "GXSetVtxAttrFmt format=1 attr=tex4 count=1 type=4 frac=0",
+                             "GXSetVtxAttrFmt format=2 attr=nrm count=0 type=1 frac=6",
+                             "GXSetVtxAttrFmt format=2 attr=tex5 count=1 type=4 frac=0",
+                             "GXSetVtxAttrFmt format=3 attr=tex1 count=1 type=3 frac=12",
+                             "GXSetVtxAttrFmt format=4 attr=clr0 count=1 type=5 frac=0",
+                             "GXSetVtxAttrFmt format=5 attr=tex0 count=1 type=4 frac=0",
+                             "GXSetVtxAttrFmt format=6 attr=pos count=1 type=3 frac=0",
+                             "GXSetVtxAttrFmt format=7 attr=tex0 count=1 type=4 frac=12",
+                             "GXSetVtxAttrFmt format=7 attr=tex1 count=1 type=4 frac=0"})
+        EXPECT_NE(std::find(formats.begin(), formats.end(), line), formats.end()) << line;
+}
+
 TEST_F(Video, StridesRoundTheWidthUpToSixteenPixelsOfTwoBytes)
 {
     EXPECT_EQ(ENgcRenderer::XfbStride(640), 1280u);
