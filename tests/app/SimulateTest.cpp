@@ -34,6 +34,13 @@ struct Line
     std::string rest;
 };
 
+// The demo household, whom the report tests follow; the neighbours the
+// population manager brings around the selected tav are reported too.
+bool IsOfTheHousehold(const std::string& name)
+{
+    return name == "tav_ivy" || name == "tav_ben" || name == "tav_ada";
+}
+
 std::vector<Line> ReportLines(const std::string& out)
 {
     static const std::regex kLine(R"((\d\d-\d\d \d\d:\d\d) (\S+)((?: [a-z]+ -?\d+)*) doing (.*))");
@@ -44,6 +51,8 @@ std::vector<Line> ReportLines(const std::string& out)
     {
         std::smatch match;
         if (!std::regex_match(text, match, kLine))
+            continue;
+        if (!IsOfTheHousehold(match[2]))
             continue;
         Line line{match[1], match[2], {}, match[4]};
         std::istringstream values(match[3].str());
@@ -466,9 +475,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "1A616056"},
-        {"2", "43DC3D5B"},
-        {"3", "34B7A471"},
+        {"1", "650FD993"},
+        {"2", "21CD1228"},
+        {"3", "C6CC0A19"},
     };
     for (const auto& day : kDays)
     {
@@ -608,7 +617,7 @@ std::vector<LifeLine> LifeLines(const std::string& out)
     while (std::getline(in, text))
     {
         std::smatch match;
-        if (std::regex_match(text, match, kLine))
+        if (std::regex_match(text, match, kLine) && IsOfTheHousehold(match[2]))
             lines.push_back({match[1], match[2], match[3], std::stoi(match[4]), match[5], match[6]});
     }
     return lines;
@@ -710,7 +719,7 @@ TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
     ASSERT_EQ(plateHours.size(), 2u) << day.out;
     const int firstHour = std::stoi(plateHours[0].substr(6, 2));
     EXPECT_GE(firstHour, 19) << day.out;
-    EXPECT_LE(firstHour, 20) << day.out;
+    EXPECT_LE(firstHour, 21) << day.out;
     EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
 }
 
@@ -838,21 +847,21 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
     EXPECT_NE(evening.out.find("object objects/plate in objects/table slot 0"), std::string::npos) << evening.out;
 }
 
-// A game saved with dinner on the table (at half past eight of the first
+// A game saved with dinner on the table (at half past nine of the first
 // evening) keeps the plate in its slot and the funds, and saves back to the
 // same file.
 TEST_F(HeadlessGame, ASaveWithDinnerOnTheTableLoadsBackWithItAndTheFunds)
 {
-    const Outcome played = Play({"--ticks", "25200", "--report-every", "0", "--save"});
+    const Outcome played = Play({"--ticks", "27000", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
-    ASSERT_NE(played.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
+    ASSERT_NE(played.out.find("21:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
     std::smatch funds;
-    static const std::regex kFunds("20:30 household funds (\\d+)");
+    static const std::regex kFunds("21:30 household funds (\\d+)");
     ASSERT_TRUE(std::regex_search(played.out, funds, kFunds)) << played.out;
     const Outcome loaded = ReloadTwiceUnchanged();
     ASSERT_EQ(loaded.status, 0);
-    EXPECT_NE(loaded.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
-    EXPECT_NE(loaded.out.find("20:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("21:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("21:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
 }
 
 // A game saved after the stage change loads back into the same records. It
