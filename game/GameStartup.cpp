@@ -301,7 +301,8 @@ void EnterHouse(int house)
             person->Place(person->GetLocation(), 1, nullptr, -1);
         }
     // The household's members are assigned home, as a member returning home
-    // is: the population manager brings them into the world.
+    // is; those standing in the house are in the world from the start
+    // rather than coming in one by one over the first minutes.
     if (family)
         for (int i = 0; i < family->CountMembers(); ++i)
         {
@@ -312,9 +313,12 @@ void EnterHouse(int house)
             Simulation::SpawnerManager* spawner = Simulation::GetTownSpawner();
             if (spawner && !spawner->GetData(static_cast<unsigned short>(person->GetID())))
                 spawner->RegisterTav(person, false);
-            GetSpawnerManager().AssignTav(person->GetID(), Simulation::SpawnerManager::PositionOf(person), false,
+            const EVec3 home = Simulation::SpawnerManager::PositionOf(person);
+            GetSpawnerManager().AssignTav(person->GetID(), home, false,
                                           Simulation::SpawnerManager::kSpawnPriorityNormal,
                                           Simulation::SpawnerManager::kSpawnFlagKeep, 0, 0, 0);
+            if (spawner && person->IsInWorld() && spawner->IsReservedTav(static_cast<unsigned short>(person->GetID())))
+                spawner->SpawnTav(static_cast<unsigned short>(person->GetID()), home, true);
         }
     // Each person learns the lot it stands on.
     for (SimObject* object : registry->GetPersonList())

@@ -320,7 +320,11 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
             const Line& report = *reports[i];
             const int hour = std::stoi(report.time.substr(6, 2));
             const bool asleep = report.rest.starts_with("Sleep at ");
-            if (hour >= 8 && hour < 21 && asleep)
+            // A report may fall in the minutes between the sleeper's energy
+            // filling up and the bed letting it go; an hour later it is up.
+            const bool stillRested = i + 1 < reports.size() && reports[i + 1]->rest.starts_with("Sleep at ") &&
+                                     reports[i + 1]->values.at("energy") == 100;
+            if (hour >= 8 && hour < 21 && asleep && stillRested)
             {
                 EXPECT_LT(report.values.at("energy"), 100) << name << " at " << report.time << "\n" << day.out;
             }
@@ -475,9 +479,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "650FD993"},
-        {"2", "21CD1228"},
-        {"3", "C6CC0A19"},
+        {"1", "45D951DB"},
+        {"2", "B6E86157"},
+        {"3", "14634C40"},
     };
     for (const auto& day : kDays)
     {
@@ -719,7 +723,7 @@ TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
     ASSERT_EQ(plateHours.size(), 2u) << day.out;
     const int firstHour = std::stoi(plateHours[0].substr(6, 2));
     EXPECT_GE(firstHour, 19) << day.out;
-    EXPECT_LE(firstHour, 21) << day.out;
+    EXPECT_LE(firstHour, 20) << day.out;
     EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
 }
 
@@ -847,21 +851,21 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
     EXPECT_NE(evening.out.find("object objects/plate in objects/table slot 0"), std::string::npos) << evening.out;
 }
 
-// A game saved with dinner on the table (at half past nine of the first
+// A game saved with dinner on the table (at half past eight of the first
 // evening) keeps the plate in its slot and the funds, and saves back to the
 // same file.
 TEST_F(HeadlessGame, ASaveWithDinnerOnTheTableLoadsBackWithItAndTheFunds)
 {
-    const Outcome played = Play({"--ticks", "27000", "--report-every", "0", "--save"});
+    const Outcome played = Play({"--ticks", "25200", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
-    ASSERT_NE(played.out.find("21:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
+    ASSERT_NE(played.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
     std::smatch funds;
-    static const std::regex kFunds("21:30 household funds (\\d+)");
+    static const std::regex kFunds("20:30 household funds (\\d+)");
     ASSERT_TRUE(std::regex_search(played.out, funds, kFunds)) << played.out;
     const Outcome loaded = ReloadTwiceUnchanged();
     ASSERT_EQ(loaded.status, 0);
-    EXPECT_NE(loaded.out.find("21:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
-    EXPECT_NE(loaded.out.find("21:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("20:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
 }
 
 // A game saved after the stage change loads back into the same records. It
