@@ -12,6 +12,7 @@
 #include "tests/simulation/person/PersonFixture.h"
 #include "tests/support/RecordWriter.h"
 #include "tools/disc/gamedata/WaypointsWriter.h"
+#include "tools/lot/LotText.h"
 
 #include <gtest/gtest.h>
 
@@ -308,7 +309,8 @@ TEST(HeadlessTavInstance, ItsLookAtUpIsThePersonsFacing)
 }
 
 // A town of one public district over 512 tiles whose venue tuning wants up
-// to 30 tavs, with a sidewalk waypoint every 8 tiles.
+// to 30 tavs, a private walled house in its corner, and a sidewalk
+// waypoint every 16 tiles.
 class SmallTown : public Spawner
 {
 protected:
@@ -328,6 +330,20 @@ protected:
         house.originX = 480;
         house.originY = 480;
         EXPECT_TRUE(layout.InitializeLayout(nullptr, 512, 512, {district, house}, 1));
+        // The private house: walled, a door on its south side.
+        std::string lotError;
+        std::shared_ptr<TileDataSet> tiles = lottext::Build("lot 20 20\n"
+                                                            "origin 480 480\n"
+                                                            "floor 1 0 0 20 20 1\n"
+                                                            "wall 1 0 0 20 0\n"
+                                                            "wall 1 0 0 0 20\n"
+                                                            "wall 1 20 0 20 20\n"
+                                                            "wall 1 0 20 9 20\n"
+                                                            "wall 1 11 20 20 20\n",
+                                                            lotError);
+        EXPECT_NE(tiles, nullptr) << lotError;
+        if (LogicalLot* lot = layout.GetLogicalLotFromID(1))
+            lot->SetTileDataSet(tiles);
         const std::vector<AbstractLot::TuningRow> rows(8, AbstractLot::TuningRow{0, 30, 0, {}});
         layout.GetRoot()->BuildTreeModifiers(0, 1, &rows);
         SetLotsLayout(&layout);
@@ -352,6 +368,38 @@ protected:
 
     LotsLayout layout;
 };
+
+// A stranger is not spawned inside a private house, wherever the point
+// falls; the street beside it takes one within reach.
+TEST_F(SmallTown, APrivateHouseTakesNoStrangerTheStreetBesideItDoes)
+{
+    cXPerson* selected = At(1, 440, 480);
+    tavs.selected = selected;
+    cXPerson* stranger = At(2, 20, 420);
+    AbstractLot* house = layout.GetLogicalLotFromID(1)->GetOwner();
+    ASSERT_NE(house, nullptr);
+    ASSERT_FALSE(house->IsPublic());
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        EVec3 point;
+        EXPECT_FALSE(tavs.FindBestSpawnLocation(house, point, stranger)) << attempt;
+    }
+    int accepted = 0;
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        // On a sidewalk waypoint beside the house.
+        EVec3 point(496.0f, 464.0f, 0.0f);
+        if (tavs.AdjustPosition(point, stranger, false, false))
+        {
+            ++accepted;
+            const float d = TownSpawner::GetPositionDelta(point, TownSpawner::PositionOf(selected));
+            EXPECT_GE(d, 45.0f);
+            EXPECT_LE(d, 75.0f);
+            EXPECT_NE(layout.GetLotAt(EVec3(point.y, point.x, 0.0f)), house);
+        }
+    }
+    EXPECT_GT(accepted, 0);
+}
 
 TEST_F(SmallTown, TwentyThousandTicksAroundALoopKeepTheCapAndSpawnWithinReach)
 {
