@@ -67,6 +67,7 @@
 #include "tools/dump/records/RecordBytes.h"
 #include "tools/dump/records/RelationshipDump.h"
 #include "tools/dump/records/RewardDump.h"
+#include "tools/dump/records/SpawnerDump.h"
 #include "tools/dump/records/ThumbnailRecordDump.h"
 #include "tools/dump/records/TraitDump.h"
 #include "tools/movie/MovieWriter.h"
@@ -740,6 +741,23 @@ Bytes LifetimeRewardRecord(int choice, const std::vector<std::uint8_t>& operatio
     std::vector<std::uint8_t> ops{static_cast<std::uint8_t>(choice)};
     ops.insert(ops.end(), operations.begin(), operations.end());
     return fuzzops::Join(ops, WriteLifetimeRewardRecord(owned, kVersions[choice & 3]));
+}
+
+// The spawner_record target takes its operations first (the first picks
+// the version: 193, 194, 195 or 196 by its low two bits), then the record.
+Bytes SpawnerRecord(int choice, const std::vector<std::uint8_t>& operations)
+{
+    static constexpr int kVersions[] = {193, 194, 195, 196};
+    SpawnerRecordSample sample;
+    sample.tavs = {{5, -3, 600, 10.0f, 20.5f, 1.0f, 100, 1000, 6, 5},
+                   {9, 120, 0, 496.0f, 16.0f, 0.0f, 0, 0, 0, 0},
+                   {12, 40, 300, 60.0f, 70.0f, 3601.0f, 200, 1100, 2, 8}};
+    sample.spawned = {12};
+    sample.reserved = {5, 12};
+    sample.limbo = {5, 9};
+    std::vector<std::uint8_t> ops{static_cast<std::uint8_t>(choice)};
+    ops.insert(ops.end(), operations.begin(), operations.end());
+    return fuzzops::Join(ops, WriteSpawnerRecord(sample, kVersions[choice & 3]));
 }
 
 OpportunityManagerSpec OpportunitySeedSpec()
@@ -1566,6 +1584,10 @@ int Run(int argc, char** argv)
         Save(root / "lifetime_reward_record", "v226", LifetimeRewardRecord(3, {1, 0, 2, 2, 3, 0, 1, 4, 0, 0}, 0x8005));
     ok &= Save(root / "lifetime_reward_record", "v174_none", LifetimeRewardRecord(2, {1, 15}, 0));
     ok &= Save(root / "lifetime_reward_record", "v173", LifetimeRewardRecord(1, {1, 2}, 0));
+    ok &= Save(root / "spawner_record", "v196", SpawnerRecord(3, {1, 0, 9, 1, 2, 2, 3, 0, 4, 1, 0, 0, 5, 2}));
+    ok &= Save(root / "spawner_record", "v195", SpawnerRecord(2, {0, 0, 2, 1}));
+    ok &= Save(root / "spawner_record", "v194", SpawnerRecord(1, {}));
+    ok &= Save(root / "spawner_record", "v193", SpawnerRecord(0, {1, 2}));
     ok &= Save(root / "moodlet_record", "v149", MoodletRecord(0, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v164", MoodletRecord(2, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v166", MoodletRecord(4, MoodletSeedSpec()));

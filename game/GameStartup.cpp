@@ -8,6 +8,7 @@
 #include "game/standins/LevelStandIns.h"
 #include "game/standins/OpportunityStandIns.h"
 #include "game/standins/ShellStandIns.h"
+#include "game/standins/SpawnerStandIns.h"
 #include "game/standins/TownStandIns.h"
 #include "game/standins/WishesStandIns.h"
 
@@ -20,6 +21,7 @@
 #include "simulation/life/opportunities/OpportunityInstall.h"
 #include "simulation/life/rewards/RewardInstall.h"
 #include "simulation/life/services/LifeServices.h"
+#include "simulation/life/spawner/SpawnerManager.h"
 #include "simulation/life/wishes/TownWishQueries.h"
 #include "simulation/life/wishes/WishEventsView.h"
 #include "simulation/life/wishes/WishesDatabase.h"
@@ -109,6 +111,7 @@ GameMoodServices gMoodServices;
 GameOpportunityServices gOpportunities;
 CareerShellServices gCareerTexts;
 HeadlessWishesDisplay gWishesDisplay;
+GameSpawnerServices gSpawnerServices;
 
 } // namespace
 
@@ -172,6 +175,7 @@ void InstallSubsystems()
     SetPersonTownServices(&gTownPersons);
     Simulation::SetCommodityServices(&gCommodityServices);
     Simulation::SetMoodServices(&gMoodServices);
+    Simulation::SetSpawnerGameServices(&gSpawnerServices);
     SetGameHooks(GameSubsystem::kPerson, &gPersonHooks);
     Simulation::Socializing::InstallSocialServices();
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
@@ -299,14 +303,25 @@ void EnterHouse(int house)
             person->SetLocation(FTilePt{(originX + 1 + i) * 16 + 8, (originY + 1) * 16 + 8});
             person->Place(person->GetLocation(), 1, nullptr, -1);
         }
-    // The population manager's stand-in spawns the household: its persons
-    // are simulated in full.
+    // The household's members are assigned home, as a member returning home
+    // is; those standing in the house are in the world from the start
+    // rather than coming in one by one over the first minutes.
     if (family)
         for (int i = 0; i < family->CountMembers(); ++i)
         {
             Neighbor* record = GUIDToNeighbor(family->GetIndexedMember(i)->guid);
-            if (record && record->GetPerson() && !GetSpawnerManager().IsTavSpawned(record->GetPerson()))
-                GetSpawnerManager().RegisterTav(record->GetPerson(), false);
+            cXObject* person = record ? record->GetPerson() : nullptr;
+            if (!person || GetSpawnerManager().IsTavSpawned(person))
+                continue;
+            Simulation::SpawnerManager* spawner = Simulation::GetTownSpawner();
+            if (spawner && !spawner->GetData(static_cast<unsigned short>(person->GetID())))
+                spawner->RegisterTav(person, false);
+            const EVec3 home = Simulation::SpawnerManager::PositionOf(person);
+            GetSpawnerManager().AssignTav(person->GetID(), home, false,
+                                          Simulation::SpawnerManager::kSpawnPriorityNormal,
+                                          Simulation::SpawnerManager::kSpawnFlagKeep, 0, 0, 0);
+            if (spawner && person->IsInWorld() && spawner->IsReservedTav(static_cast<unsigned short>(person->GetID())))
+                spawner->SpawnTav(static_cast<unsigned short>(person->GetID()), home, true);
         }
     // Each person learns the lot it stands on.
     for (SimObject* object : registry->GetPersonList())

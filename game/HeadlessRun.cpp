@@ -6,6 +6,7 @@
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
 #include "simulation/life/rewards/PersonLifetimeRewardManager.h"
+#include "simulation/life/spawner/SpawnerManager.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/shells/cXShell.h"
 #include "simulation/world/traffic/TrafficManager.h"
@@ -658,6 +659,7 @@ void HeadlessRun::Run()
         EmitError("simulate: %d ticks with a tree error\n", mTreeErrors);
     ReportLife();
     ReportWishes();
+    ReportSpawner();
     ReportCars();
     LeaveLiveMode();
     // The street traffic is for show: the house is saved without it, as
@@ -779,6 +781,15 @@ void HeadlessRun::EnterLiveMode(unsigned int seed)
 void HeadlessRun::LeaveLiveMode()
 {
     LotPathSearch::SetClock(nullptr);
+}
+
+// How many tavs the population manager has in the world, waiting for a
+// place and parked out of the world.
+void HeadlessRun::ReportSpawner() const
+{
+    if (const Simulation::SpawnerManager* spawner = Simulation::GetTownSpawner())
+        Emit("simulate: tavs spawned %zu reserved %zu limbo %zu of %u\n", spawner->CountSpawned(),
+             spawner->CountReserved(), spawner->CountLimbo(), spawner->GetTotalNumTavs());
 }
 
 void HeadlessRun::ReportPossessions() const

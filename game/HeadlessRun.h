@@ -123,6 +123,7 @@ private:
     // holds, the recipes its persons know and how many of the lot's objects
     // it owns.
     void ReportPossessions() const;
+    void ReportSpawner() const;
     bool Checksum(std::uint32_t& crc) const;
     bool Save() const;
 

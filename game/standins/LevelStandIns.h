@@ -7,6 +7,7 @@
 #include "level/lots/WorldLayout.h"
 
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/spawner/SpawnerManager.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/services/PersonSceneServices.h"
@@ -151,6 +152,12 @@ public:
         selected = person;
         if (cSimulator* simulator = GetSimulator())
             simulator->SetGlobal(cSimulator::kGlobalSelectedPerson, person ? person->GetID() : short{0});
+        // A newly selected person the population manager keeps out of the
+        // world comes into it where it stands.
+        if (person && !GetSpawnerManager().IsTavSpawned(person))
+            GetSpawnerManager().AssignTav(person->GetID(), Simulation::SpawnerManager::PositionOf(person), false,
+                                          Simulation::SpawnerManager::kSpawnPriorityNormal,
+                                          Simulation::SpawnerManager::kSpawnFlagKeep, 0, 0, 0);
     }
 
     cXObject* selected = nullptr;

@@ -204,8 +204,9 @@ public:
     }
     void ResetSpawnedPersonsAwareness() override
     {
-        for (cXObject* object : GetSpawnerManager().GetSpawned())
-            if (auto* person = dynamic_cast<cXPerson*>(object); person && person->GetAnimator())
+        SpawnerManager& spawner = GetSpawnerManager();
+        for (short id = spawner.GetNextSpawnedTavID(0); id != 0; id = spawner.GetNextSpawnedTavID(id))
+            if (auto* person = dynamic_cast<cXPerson*>(cXObject::GetObjectFromID(id)); person && person->GetAnimator())
                 person->GetAnimator()->ResetAwarenessManager();
     }
     std::vector<GameStartup::WishNote> notes;

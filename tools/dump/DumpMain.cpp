@@ -38,6 +38,7 @@
 #include "tools/dump/records/RelationshipDump.h"
 #include "tools/dump/records/RewardDump.h"
 #include "tools/dump/records/SaveInspector.h"
+#include "tools/dump/records/SpawnerDump.h"
 #include "tools/dump/records/ThumbnailRecordDump.h"
 #include "tools/dump/records/TraitDump.h"
 #include "tools/dump/records/WishesManagerDump.h"
@@ -116,6 +117,9 @@ const char* const kUsage =
     "      the wishes let go, named by the wishes resource of the DISC the save was played on\n"
     "  lifetimerewards FILE VERSION   a person's lifetime-reward record at a save VERSION (226\n"
     "      today; none before 174): the rewards it owns and the motive multipliers they give\n"
+    "  spawner FILE VERSION   the population manager's record at a save VERSION (226 today;\n"
+    "      none before 194, no spawn flags before 196), as the simulator's record holds it:\n"
+    "      each tav's record, then the spawned, reserved and limbo tavs\n"
     "  career FILE VERSION [CAREER LEVEL [PARTCAREER PARTLEVEL]]   a person's career record at\n"
     "      a save VERSION (226 today), for a person of that main and part-time career and level\n"
     "      (0 when not given), which the person record holds and which say what carpools follow\n"
@@ -1039,6 +1043,13 @@ int DumpLifetimeRewardRecord(const std::string& path, int version)
     });
 }
 
+// `version`: the version of the simulator record that holds it.
+int DumpSpawnerRecord(const std::string& path, int version)
+{
+    return DumpDescribed(
+        path, [version](const Bytes& bytes, bool* passes) { return DescribeSpawnerRecord(bytes, version, passes); });
+}
+
 // `version`: the version of the person record that holds it; `manager`:
 // the whole manager's record rather than one status record.
 int DumpOpportunityRecord(const std::string& path, int version, bool manager)
@@ -1216,7 +1227,8 @@ int Run(int argc, char** argv)
                   {"wishes", 1, 1},        {"relationships", 2, 2}, {"opportunity", 2, 2},
                   {"opportunities", 2, 2}, {"career", 2, 6},        {"carpool", 2, 2},
                   {"jobhistory", 2, 2},    {"careerworkers", 2, 2}, {"traits", 2, 2},
-                  {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2}};
+                  {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
+                  {"spawner", 2, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1315,6 +1327,13 @@ int Run(int argc, char** argv)
         if (kind == "lifetimerewards")
             return DumpLifetimeRewardRecord(argv[2], static_cast<int>(version));
         return DumpWishesManagerRecord(argv[2], static_cast<int>(version), argv[4]);
+    }
+    if (kind == "spawner")
+    {
+        long long version = 0;
+        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
+            return 2;
+        return DumpSpawnerRecord(argv[2], static_cast<int>(version));
     }
     if (kind == "career" || kind == "carpool" || kind == "jobhistory" || kind == "careerworkers")
         return DumpCareerRecords(kind, argc, argv);

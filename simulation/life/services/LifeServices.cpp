@@ -3,6 +3,7 @@
 #include "simulation/life/careers/CareerDataManager.h"
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
 #include "simulation/life/rewards/RewardManager.h"
+#include "simulation/life/spawner/SpawnerManager.h"
 #include "simulation/life/traits/TraitServices.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/person/motives/SkillManager.h"
@@ -22,10 +23,9 @@ void* LifeGameHooks::CreateManager(GameManager which)
         return new RewardManager;
     if (which != GameManager::kSpawner)
         return nullptr;
-    // Until story progression comes, every person the registry registers
-    // is spawned.
     auto* spawner = new SpawnerManager;
     SetSpawnerManager(spawner);
+    SetTownSpawner(spawner);
     return spawner;
 }
 
@@ -38,6 +38,8 @@ void LifeGameHooks::DestroyManager(GameManager which, void* manager)
     if (which != GameManager::kSpawner)
         return;
     SetSpawnerManager(nullptr);
+    if (GetTownSpawner() == manager)
+        SetTownSpawner(nullptr);
     delete static_cast<SpawnerManager*>(manager);
 }
 
@@ -89,6 +91,23 @@ bool LifeSimCareerServices::GetSkillData(SimObject* person, int skill, int query
         return false;
     }
     return skills->GetSkillData(skill, static_cast<short>(query), out);
+}
+
+bool LifeSimCareerServices::HasSpawnerManager()
+{
+    return GetTownSpawner() != nullptr;
+}
+
+void LifeSimCareerServices::UpdateSpawnerManager()
+{
+    if (SpawnerManager* spawner = GetTownSpawner())
+        spawner->UpdateSpawnerManager();
+}
+
+void LifeSimCareerServices::StreamSpawnerManager(ReconBuffer* stream, int version)
+{
+    if (SpawnerManager* spawner = GetTownSpawner())
+        spawner->DoStream(stream, version);
 }
 
 bool LifeShellServices::GetTraitName(unsigned int trait, BString2* out)

@@ -1,6 +1,6 @@
 // The life subsystem's part of a game: its game hooks (the careers
-// database, the skill table, the trait catalogue and, until story
-// progression comes, the plain population manager) and its answers to the
+// database, the skill table, the trait catalogue and the population
+// manager) and its answers to the
 // libraries below it (the trait block of older person records, the trait
 // names of player texts, the skill data trees read).
 #pragma once
@@ -36,6 +36,10 @@ public:
     // The person's skill manager's data; false for a refused kind or a
     // person without one.
     bool GetSkillData(SimObject* person, int skill, int query, short* out) override;
+    // The town's population manager, ticked and saved with the simulator.
+    bool HasSpawnerManager() override;
+    void UpdateSpawnerManager() override;
+    void StreamSpawnerManager(ReconBuffer* stream, int version) override;
 };
 
 // The player texts' trait names.

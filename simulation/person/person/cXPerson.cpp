@@ -701,7 +701,10 @@ void cXPerson::ChangeCurrentLot(AbstractLot* from, AbstractLot* to)
 {
     if (from)
     {
-        SetData(kFieldLeftLotID, static_cast<short>(from->GetLogicalLotID()));
+        // Registering again on the lot it stands on, as a load does, leaves
+        // no lot: the one it last left is kept as saved.
+        if (from != to)
+            SetData(kFieldLeftLotID, static_cast<short>(from->GetLogicalLotID()));
         from->UnregisterTav(this);
     }
     if (!IsBeingKilled())
