@@ -466,9 +466,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "1A616056"},
-        {"2", "43DC3D5B"},
-        {"3", "34B7A471"},
+        {"1", "1E92122A"},
+        {"2", "C0DF7D31"},
+        {"3", "EB6284E0"},
     };
     for (const auto& day : kDays)
     {
@@ -478,6 +478,35 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         ASSERT_EQ(played.status, 0) << played.out << played.err;
         EXPECT_EQ(Checksum(played.out), day.checksum) << "seed " << day.seed;
     }
+}
+
+// Story progression measures the demo town once a game day: six house lots
+// (the Marlowes' house, the lot next door and four free ones), one household
+// in town and the Okafors out of town, five tavs. The tuning of the objects
+// tables asks for a fuller town than that.
+TEST_F(HeadlessGame, TheTownIsMeasuredOnceADay)
+{
+    const Outcome day = Play({"--report-every", "0"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    const std::regex measured(
+        R"(simulate: town day (\d+) (\d\d:\d\d): CareerLevel (.*) LotDensity 0\.167 \(1/6\) error ([0-9.]+), )"
+        R"(PopulationDensity 0\.833 \(5/6\) .* AdultEmployment [0-9.]+ \(\d/4\) .*ElderEmployment 0\.000 \(0/0\) .*)"
+        R"(FamilySize \d items .*GenderBalance [0-9.]+ \(\d/5\) .*RelationshipLiking 10 items .*; total error ([0-9.]+), )"
+        R"(room for more households)");
+    std::vector<std::string> times;
+    std::istringstream in(day.out);
+    std::string text;
+    while (std::getline(in, text))
+    {
+        std::smatch match;
+        if (text.compare(0, 19, "simulate: town day ") != 0)
+            continue;
+        ASSERT_TRUE(std::regex_match(text, match, measured)) << text;
+        times.push_back(match[1].str() + " " + match[2].str());
+        EXPECT_GT(std::stod(match[4].str()), 0.0) << text;
+        EXPECT_GT(std::stod(match[5].str()), 0.0) << text;
+    }
+    EXPECT_EQ(times, (std::vector<std::string>{"1 06:30", "2 06:30"})) << day.out;
 }
 
 // The Okafors next door, grown-ups of another household, hold opportunity

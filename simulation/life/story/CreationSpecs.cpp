@@ -5,8 +5,8 @@
 #include "simulation/base/tree/RandomUtil.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/life/careers/PersonCareerManager.h"
-#include "simulation/life/story/StoryServices.h"
 #include "simulation/life/story/DemographicTuningTable.h"
+#include "simulation/life/story/StoryServices.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/social/relationships/Relationship.h"
@@ -147,8 +147,8 @@ Neighbor* TavCreationSpec::Instantiate()
     if (!town || town->AddNewCharacter(&created, false) != 0 || !created)
         return nullptr;
     tav = created;
-    const unsigned int flags =
-        static_cast<unsigned int>(ageType) | (isMale ? MakTavDescription::kGenderMale : MakTavDescription::kGenderFemale);
+    const unsigned int flags = static_cast<unsigned int>(ageType) |
+                               (isMale ? MakTavDescription::kGenderMale : MakTavDescription::kGenderFemale);
     const MakTavDescription* motherLook = DescriptionOf(mother);
     const MakTavDescription* fatherLook = DescriptionOf(father);
     if (motherLook)

@@ -321,8 +321,7 @@ StoryAction* HistogramDemographic::GetRandomActionItem() const
 {
     if (!mpTuning)
         return nullptr;
-    return CreateRandomAction(RandomUtil::CoinFlip() ? mpTuning->GetDecreaseActions()
-                                                     : mpTuning->GetIncreaseActions());
+    return CreateRandomAction(RandomUtil::CoinFlip() ? mpTuning->GetDecreaseActions() : mpTuning->GetIncreaseActions());
 }
 
 void FamilySize::Add(FamilyImpl* household)

@@ -46,8 +46,7 @@ DemographicTuning::DemographicTuning(const std::string& key, const std::vector<E
 }
 
 DemographicTuning::DemographicTuning(const std::string& key, const std::vector<EVec2>& points, float weight,
-                                     const std::vector<EVec2>& buckets,
-                                     const std::vector<std::string>& increaseActions,
+                                     const std::vector<EVec2>& buckets, const std::vector<std::string>& increaseActions,
                                      const std::vector<std::string>& decreaseActions)
     : mBuckets(buckets), mIncreaseActions(increaseActions), mDecreaseActions(decreaseActions), mKey(key),
       mpCurve(std::make_unique<DesireCurve>(points)), mWeight(weight), mArea(mpCurve->RegionUnder())
@@ -92,13 +91,32 @@ float DemographicTuning::SampleHistogram() const
 // ---------------------------------------------------------------------------
 // The table
 
-const char* const DemographicTuningTable::kActionNames[kActionCount] = {
-    "Create Household",  "Get Job (Adult)",  "Quit Job (Adult)", "Get Fired (Adult)",       "Get Job (Teen)",
-    "Quit Job (Teen)",   "Get Fired (Teen)", "Get Job (Elder)",  "Quit Job (Elder)",        "Get Fired (Elder)",
-    "Retire (Elder)",    "Promote",          "Demote",           "Move In Household",       "Move In Household (new)",
-    "Create and Move In", "Emigrate Household", "Merge Households", "Split Household",     "Move Out Household",
-    "Add Tav",           "Have Baby",        "Kill Tav",         "Befriend",                "Antagonize",
-    "Romance"};
+const char* const DemographicTuningTable::kActionNames[kActionCount] = {"Create Household",
+                                                                        "Get Job (Adult)",
+                                                                        "Quit Job (Adult)",
+                                                                        "Get Fired (Adult)",
+                                                                        "Get Job (Teen)",
+                                                                        "Quit Job (Teen)",
+                                                                        "Get Fired (Teen)",
+                                                                        "Get Job (Elder)",
+                                                                        "Quit Job (Elder)",
+                                                                        "Get Fired (Elder)",
+                                                                        "Retire (Elder)",
+                                                                        "Promote",
+                                                                        "Demote",
+                                                                        "Move In Household",
+                                                                        "Move In Household (new)",
+                                                                        "Create and Move In",
+                                                                        "Emigrate Household",
+                                                                        "Merge Households",
+                                                                        "Split Household",
+                                                                        "Move Out Household",
+                                                                        "Add Tav",
+                                                                        "Have Baby",
+                                                                        "Kill Tav",
+                                                                        "Befriend",
+                                                                        "Antagonize",
+                                                                        "Romance"};
 
 DemographicTuningTable::DemographicTuningTable()
 {

@@ -75,8 +75,9 @@ bool DescribeDemographicTuning(const EQTableSet& tables, std::string& out)
         out += std::string("no table \"") + DemographicActionRow::kTableName + "\": no story action is known\n";
     else
     {
-        out += std::string("table \"") + DemographicActionRow::kTableName + "\": " +
-               std::to_string(actions.rowCount()) + " rows of " + std::to_string(actions.rowSize()) + " bytes\n";
+        out += std::string("table \"") + DemographicActionRow::kTableName +
+               "\": " + std::to_string(actions.rowCount()) + " rows of " + std::to_string(actions.rowSize()) +
+               " bytes\n";
         if (actions.rowSize() >= DemographicActionRow::kSize)
         {
             for (unsigned int i = 0; i < actions.rowCount(); ++i)

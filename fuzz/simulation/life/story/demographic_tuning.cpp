@@ -5,8 +5,8 @@
 // leaving a count below zero.
 #include "fuzz/FuzzOps.h"
 #include "fuzz/TableImage.h"
-#include "simulation/life/story/Demographics.h"
 #include "simulation/life/story/DemographicTuningTable.h"
+#include "simulation/life/story/Demographics.h"
 
 #include <cstdint>
 

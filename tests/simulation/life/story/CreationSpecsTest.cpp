@@ -127,7 +127,8 @@ TEST_F(Specs, ElderCouplesRomanceAsParentsDo)
                           Case{"an elder and an adult", a, young, nullptr, 35.0f, 50.0f},
                           Case{"with a child", a, young, young, 80.0f, 15.0f}})
     {
-        const std::vector<CandidateRomanceLevel> odds = HouseholdCreationSpec::GetRomanceCandidates(c.first, c.second, c.child);
+        const std::vector<CandidateRomanceLevel> odds =
+            HouseholdCreationSpec::GetRomanceCandidates(c.first, c.second, c.child);
         ASSERT_EQ(odds.size(), 3u) << c.name;
         EXPECT_EQ(odds[0].state, LTR::kSpouse);
         EXPECT_FLOAT_EQ(odds[0].weight, c.spouse) << c.name;

@@ -79,12 +79,12 @@ TEST(DemographicTuningTable, TheActionNamesAreExact)
 
 TEST(DemographicTuningTable, ADensityCurveDropsNegativeRowsAndPeaksAtOne)
 {
-    CheckedTables tables(tavsdisc::DemographicTuningSource(
-        {}, {{"DemographicLotDensity",
-              DemographicRowKind::kDensity,
-              {{0, 0, 0.5f, 3.0f, "Move In Household", "Emigrate Household"},
-               {1, 0, 2.0f, 9.0f, "Get Job", ""},
-               {2, 0, -1.0f, 9.0f, "Create Household", "", true}}}}));
+    CheckedTables tables(
+        tavsdisc::DemographicTuningSource({}, {{"DemographicLotDensity",
+                                                DemographicRowKind::kDensity,
+                                                {{0, 0, 0.5f, 3.0f, "Move In Household", "Emigrate Household"},
+                                                 {1, 0, 2.0f, 9.0f, "Get Job", ""},
+                                                 {2, 0, -1.0f, 9.0f, "Create Household", "", true}}}}));
     const DemographicTuningTable table(&tables.Tables());
     const DemographicTuning* density = table.GetTuning("LotDensity");
     ASSERT_NE(density, nullptr);

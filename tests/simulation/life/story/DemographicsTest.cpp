@@ -27,14 +27,17 @@ std::string TownTuning()
         return DemographicTableSource{table, DemographicRowKind::kDensity, {{0, 0, 0.0f, 1.0f}, {1, 0, 1.0f}}};
     };
     return tavsdisc::DemographicTuningSource(
-        {}, {{"DemographicCareerLevel", DemographicRowKind::kCareerLevel, {{0, 3, 1.0f, 1.0f}, {3, 10, 1.0f}}},
-             curve("DemographicLotDensity"), curve("DemographicPopulationDensity"),
-             curve("DemographicAdultEmployment"), curve("DemographicElderEmployment"),
-             {"DemographicFamilySize", DemographicRowKind::kCareerLevel, {{1, 2, 1.0f, 1.0f}, {2, 3, 1.0f}, {3, 7, 1.0f}}},
-             curve("DemographicGenderBalance"),
-             {"DemographicRelationshipLiking",
-              DemographicRowKind::kRelationship,
-              {{-100, 0, 1.0f, 1.0f}, {0, 101, 1.0f}}}});
+        {},
+        {{"DemographicCareerLevel", DemographicRowKind::kCareerLevel, {{0, 3, 1.0f, 1.0f}, {3, 10, 1.0f}}},
+         curve("DemographicLotDensity"),
+         curve("DemographicPopulationDensity"),
+         curve("DemographicAdultEmployment"),
+         curve("DemographicElderEmployment"),
+         {"DemographicFamilySize", DemographicRowKind::kCareerLevel, {{1, 2, 1.0f, 1.0f}, {2, 3, 1.0f}, {3, 7, 1.0f}}},
+         curve("DemographicGenderBalance"),
+         {"DemographicRelationshipLiking",
+          DemographicRowKind::kRelationship,
+          {{-100, 0, 1.0f, 1.0f}, {0, 101, 1.0f}}}});
 }
 
 // The persons the spawner knows are the test's.
