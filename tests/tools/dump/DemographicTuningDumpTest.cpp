@@ -29,12 +29,14 @@ TEST(DemographicTuningDump, TheRowsAndWhatTheReaderKeeps)
     EXPECT_TRUE(demographicsdump::DescribeDemographicTuning(compiled.Tables(), text)) << text;
     EXPECT_TRUE(Has(text, "\"Get Job\" (unknown): weight 1, group 3, delay 1 to 1 days (ignored)")) << text;
     EXPECT_TRUE(Has(text, "lowers \"Leave\" (unknown)")) << text;
-    EXPECT_TRUE(Has(text, "value 2, desirability -1, weight 0 (not read), raises none, lowers none (no point: negative)"))
+    EXPECT_TRUE(
+        Has(text, "value 2, desirability -1, weight 0 (not read), raises none, lowers none (no point: negative)"))
         << text;
     EXPECT_TRUE(Has(text, "no table \"DemographicFamilySize\": no tuning \"FamilySize\"")) << text;
     EXPECT_TRUE(Has(text, "  2: 1 to 3 days")) << text;
-    EXPECT_TRUE(Has(text, "\"LotDensity\": weight 2, area 0.625, curve (0, 0.25)(1, 1), raised by \"Move In Household\", "
-                          "lowered by none"))
+    EXPECT_TRUE(Has(text,
+                    "\"LotDensity\": weight 2, area 0.625, curve (0, 0.25)(1, 1), raised by \"Move In Household\", "
+                    "lowered by none"))
         << text;
     EXPECT_TRUE(Has(text, "\"CareerLevel\": weight 1, area 7.75, curve (0, 0.25)(3, 0.25)(3, 1)(10, 1), buckets [0, "
                           "3)[3, 10)"))
