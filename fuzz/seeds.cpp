@@ -42,6 +42,7 @@
 #include "tools/common/CommandLine.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/gamedata/CommodityTuningWriter.h"
+#include "tools/disc/gamedata/DemographicTuningWriter.h"
 #include "tools/disc/gamedata/LocStringsWriter.h"
 #include "tools/disc/gamedata/LotDataWriter.h"
 #include "tools/disc/gamedata/ObjectDbCompiler.h"
@@ -958,6 +959,31 @@ Bytes LotTableImage(bool tuning)
     return image;
 }
 
+// Story progression's tuning: actions sharing a delay group, a row that
+// names no action, a curve with a dropped point and the three bucket kinds;
+// then operations on the measurements it tunes.
+Bytes DemographicTuningSeed(const std::vector<std::uint8_t>& ops)
+{
+    using Simulation::StoryProgression::DemographicRowKind;
+    const std::vector<tavsdisc::DemographicActionSourceRow> actions = {
+        {"Promote", 1.0f, 2, 1.0f, 3.0f}, {"Demote", 1.0f, 2, 5.0f, 2.0f}, {"Get Job", 1.0f, 3, 1.0f, 1.0f}};
+    const std::vector<tavsdisc::DemographicTableSource> tables = {
+        {"DemographicLotDensity",
+         DemographicRowKind::kDensity,
+         {{0, 0, 0.5f, 2.0f, "Move In Household", "Emigrate Household"}, {1, 0, 2.0f}, {2, 0, -1.0f}}},
+        {"DemographicCareerLevel",
+         DemographicRowKind::kCareerLevel,
+         {{0, 3, 1.0f, 1.0f, "Promote", "Demote"}, {3, 10, 4.0f}}},
+        {"DemographicFamilySize", DemographicRowKind::kCareerLevel, {{1, 2, 1.0f, 1.0f}, {2, 3, 2.0f}, {3, 7, 1.0f}}},
+        {"DemographicRelationshipLiking",
+         DemographicRowKind::kRelationship,
+         {{-100, 0, 1.0f, 1.0f, "Befriend", "Antagonize"}, {0, 101, 3.0f}}}};
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(tavsdisc::DemographicTuningSource(actions, tables), image, error);
+    return fuzzops::Join(ops, image);
+}
+
 Bytes PassiveInfluenceImage()
 {
     tavsdisc::PassiveInfluenceSourceRow painting;
@@ -1562,6 +1588,11 @@ int Run(int argc, char** argv)
     ok &= Save(root / "commodity_record", "v142_standard", CommodityRecord(1, {}));
     ok &= Save(root / "commodity_record", "v141", CommodityRecord(0, {}));
     ok &= Save(root / "commodity_tuning", "rows", CommodityTuningImage());
+    ok &= Save(root / "demographic_tuning", "rows", DemographicTuningSeed({}));
+    // Into the bucket measurements: add, remove, add several, complete,
+    // remove from an empty bucket, typical households, clear.
+    ok &= Save(root / "demographic_tuning", "operations",
+               DemographicTuningSeed({1, 3, 0, 1, 3, 1, 2, 0, 2, 4, 1, 3, 4, 2, 0, 1, 3, 5, 5, 2, 3, 4, 3, 0, 6}));
     ok &= Save(root / "lot_table", "rows", LotTableImage(false));
     ok &= Save(root / "lot_table", "tuning", LotTableImage(true));
     ok &= Save(

@@ -9,6 +9,7 @@
 #include "game/standins/OpportunityStandIns.h"
 #include "game/standins/ShellStandIns.h"
 #include "game/standins/SpawnerStandIns.h"
+#include "game/standins/StoryStandIns.h"
 #include "game/standins/TownStandIns.h"
 #include "game/standins/WishesStandIns.h"
 
@@ -109,6 +110,7 @@ Simulation::LifeSimCareerServices gCareerSimServices;
 GameHouseServices gHouseServices;
 GameMoodServices gMoodServices;
 GameOpportunityServices gOpportunities;
+GameStoryServices gStory;
 CareerShellServices gCareerTexts;
 HeadlessWishesDisplay gWishesDisplay;
 GameSpawnerServices gSpawnerServices;
@@ -162,6 +164,8 @@ void InstallSubsystems()
     // Each record's opportunity manager comes from the opportunities.
     Simulation::Opportunities::InstallOpportunityServices();
     Simulation::Opportunities::SetOpportunityServices(&gOpportunities);
+    // Story progression counts every person the game loaded.
+    Simulation::StoryProgression::SetStoryServices(&gStory);
     // Each record's wishes manager comes from the wishes.
     Simulation::InstallWishesServices();
     // The lifetime rewards' record and life services over the wishes'.

@@ -7,6 +7,9 @@
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
 #include "simulation/life/rewards/PersonLifetimeRewardManager.h"
 #include "simulation/life/spawner/SpawnerManager.h"
+#include "simulation/life/story/DemographicTuningFormat.h"
+#include "simulation/life/story/DemographicTuningTable.h"
+#include "simulation/life/story/Demographics.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/shells/cXShell.h"
 #include "simulation/world/traffic/TrafficManager.h"
@@ -583,6 +586,7 @@ void HeadlessRun::Run()
     GatherPersonsInTheHouse(mPersons);
     NoteMoodlets(mPersons);
     Report();
+    ReportDemographics();
     int tick = 0;
     int emptyFrames = 0;
     while (tick < mOptions.ticks)
@@ -650,6 +654,8 @@ void HeadlessRun::Run()
                 GameStartup::GetWishesDisplay().PromiseOffered(selected->GetNeighbor());
         if (period > 0 && tick % period < ran)
             Report();
+        if (tick % (24 * cSimulator::TICKS_PER_HOUR) < ran)
+            ReportDemographics();
     }
     if (period <= 0 || mOptions.ticks % period != 0)
         Report();
@@ -698,6 +704,46 @@ void HeadlessRun::ReportLots() const
              node->IsPublic() ? " public" : "", lot == layout->GetPlayerLogicalLot() ? " player's" : "",
              parent && !parent->IsRoot() ? parent->GetName() : "the town");
     }
+}
+
+void HeadlessRun::ReportDemographics() const
+{
+    using namespace Simulation::StoryProgression;
+    const DemographicTuningTable tuning;
+    Demographics demographics(&tuning);
+    demographics.Collect();
+    const cSimulator* simulator = GetSimulator();
+    std::string line;
+    for (const DemographicTableInfo& info : kDemographicTables)
+    {
+        const Demographic* measured = demographics.Find(info.key);
+        line += std::string(" ") + info.key;
+        if (!measured)
+        {
+            line += " untuned";
+            continue;
+        }
+        char text[96];
+        if (const auto* single = dynamic_cast<const SingleValuedDemographic*>(measured))
+            Snprintf(text, sizeof text, " %.3f (%u/%u)", static_cast<double>(single->GetValue()),
+                     single->GetSecondCounter(), single->GetFirstCounter());
+        else if (const auto* histogram = dynamic_cast<const HistogramDemographic*>(measured))
+            Snprintf(text, sizeof text, " %d items", histogram->GetItemCount());
+        else
+            text[0] = 0;
+        line += text;
+        Snprintf(text, sizeof text, " error %.3f%s,", static_cast<double>(measured->GetError()),
+                 measured->IsValid() ? "" : " (not counted)");
+        line += text;
+    }
+    if (!line.empty() && line.back() == ',')
+        line.pop_back();
+    Emit("simulate: town day %d %02d:%02d:%s; total error %.3f, %s\n",
+         simulator ? simulator->GetGlobal(cSimulator::kGlobalDay) : 0,
+         simulator ? simulator->GetGlobal(cSimulator::kGlobalHour) : 0,
+         simulator ? simulator->GetGlobal(cSimulator::kGlobalMinute) : 0, line.c_str(),
+         static_cast<double>(demographics.GetTotalError()),
+         demographics.AllowMoreStoryProgressionMoveIns() ? "room for more households" : "no room for more households");
 }
 
 void HeadlessRun::ReportStreet() const

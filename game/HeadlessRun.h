@@ -92,6 +92,9 @@ private:
     void ReportLots() const;
     // Where the street's cars have driven to by the end of the run.
     void ReportCars() const;
+    // Story progression's measurements of the town and their total error,
+    // as the tuning of the objects tables judges them; nothing is changed.
+    void ReportDemographics() const;
     // Notes the moodlets each person holds now, for the summary.
     void NoteMoodlets(const std::vector<cXPerson*>& persons);
     // A line whenever the scripted camera's state changes, and whenever the

@@ -958,9 +958,9 @@ TEST_F(HeadlessGame, TheUnlocksOutliveARunInTheOptionsFile)
 TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
 {
     // A house the level has no lot for.
-    const Outcome noLot = Play({"--house", "9", "--ticks", "10"});
+    const Outcome noLot = Play({"--house", "12", "--ticks", "10"});
     EXPECT_EQ(noLot.status, 1);
-    EXPECT_NE(noLot.err.find("simulate: house 9 has no lot in the level"), std::string::npos) << noLot.err;
+    EXPECT_NE(noLot.err.find("simulate: house 12 has no lot in the level"), std::string::npos) << noLot.err;
     // A disc without a default neighbourhood and no save.
     fs::create_directories(mDir / "bare");
     fs::copy(sDir / "disc" / "DATA", mDir / "bare" / "DATA", fs::copy_options::recursive);

@@ -24,6 +24,7 @@
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/data/AnimDump.h"
+#include "tools/dump/data/DemographicTuningDump.h"
 #include "tools/dump/data/LotsDump.h"
 #include "tools/dump/data/ObjectDump.h"
 #include "tools/dump/data/PassiveInfluenceDump.h"
@@ -91,6 +92,8 @@ const char* const kUsage =
     "  tuning|influences DISC   the commodity or passive influence tuning of the objects tables\n"
     "  lots DISC   the lot layout the \"WORLD\" tables build: rows, chunks, rectangles, kinds,\n"
     "      skipped rows with their reason, lot ids and the tree's nesting\n"
+    "  demographics DISC   story progression's tuning in the objects tables: the action and\n"
+    "      measurement rows, what the reader keeps of them, the delay groups and the curves\n"
     "  save FILE [TYPE ID]   a save from the flash, NAND/title/00010000/74617673/data/SaveGame-0\n"
     "      (tavs simulate --save writes it), or a default neighbourhood file such as the disc's\n"
     "      DEFAULT.NGH; TYPE ID writes that entry's bytes to standard output\n"
@@ -1138,6 +1141,27 @@ int DumpLots(const std::string& disc)
     return ok ? 0 : 1;
 }
 
+// Story progression's tuning of the disc's objects tables, as the game
+// reads it.
+int DumpDemographics(const std::string& disc)
+{
+    const char* name = ObjectFolder::kObjectsDatabase;
+    Bytes bytes;
+    if (!FindResource(disc, "quickdatas", EResourceManager::CalcId(name), bytes))
+        return 1;
+    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    ERQuickdata quickdata;
+    if (!quickdata.Load(&file, 0, static_cast<unsigned int>(bytes.size())))
+    {
+        std::fprintf(stderr, "tavs-dump: %s is no valid table image\n", name);
+        return 1;
+    }
+    std::string out;
+    const bool ok = demographicsdump::DescribeDemographicTuning(quickdata.GetTables(), out);
+    std::fputs(out.c_str(), stdout);
+    return ok ? 0 : 1;
+}
+
 // A language's texts as the game reads them: its strings and keys resources
 // and the gender map, from the disc's binaries.
 int DumpStrings(const std::string& disc, int language)
@@ -1228,7 +1252,8 @@ int Run(int argc, char** argv)
                   {"opportunities", 2, 2}, {"career", 2, 6},        {"carpool", 2, 2},
                   {"jobhistory", 2, 2},    {"careerworkers", 2, 2}, {"traits", 2, 2},
                   {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
-                  {"spawner", 2, 2}};
+                  {"spawner", 2, 2},
+                  {"demographics", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1278,6 +1303,8 @@ int Run(int argc, char** argv)
         return DumpWaypoints(argv[2]);
     if (kind == "lots")
         return DumpLots(argv[2]);
+    if (kind == "demographics")
+        return DumpDemographics(argv[2]);
     if (kind == "strings")
     {
         long long language = 0;

@@ -121,6 +121,8 @@ bool Parse(const std::string& text, Town& town, std::string& error)
                     family.playable = true;
                 else if (words[i] == "house" && i + 2 < words.size() && Number(words[i + 1], 1, 75, family.house))
                     ++i;
+                else if (words[i] == "outoftown")
+                    family.house = kOutOfTownHouse;
                 else
                     return fail("unknown word '" + words[i] + "' in 'family'");
             }

@@ -6,8 +6,10 @@
 //   house N "NAME" LOTFILE            a house and its lot in the lot text
 //                                     language (tools/lot/LotText.h), the
 //                                     file beside the town file
-//   family N [playable] [house H] "NAME"
-//                                     a household; persons follow it
+//   family N [playable] [house H | outoftown] "NAME"
+//                                     a household; persons follow it; one
+//                                     living out of town has the level's
+//                                     first out-of-town lot for its house
 //   person KIND [X Y] [age DAYS]      a member of the last household, of an
 //                                     object database kind; with a lot-local
 //                                     tile it stands there when the house is
@@ -50,6 +52,10 @@ struct Person
     int y = 0;
     int age = -1; // the kind's own age
 };
+
+// The house number of a household living out of town: the first of the
+// level's two out-of-town lots.
+inline constexpr int kOutOfTownHouse = 54;
 
 struct Family
 {

@@ -91,6 +91,7 @@ public:
     // with one space when there is a last name.
     const std::u16string& GetUserName() const { return mUserName; }
     const std::u16string& GetUserLastName() const { return mUserLastName; }
+    void SetUserName(const std::u16string& name) { mUserName = name; }
     void SetUserLastName(const std::u16string& name) { mUserLastName = name; }
     std::u16string GetUserFullName() const;
     // The symbol that names the kind's skin: the GUID for a service person,

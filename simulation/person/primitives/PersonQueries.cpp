@@ -20,6 +20,7 @@
 #include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/TownServices.h"
+#include "simulation/world/grid/LotsLayout.h"
 
 #include <algorithm>
 
@@ -70,6 +71,11 @@ int PersonShellServices::GetHouseholdID(const Neighbor* record)
 int PersonShellServices::GetHouseholdLotID(const Neighbor* record)
 {
     return record && record->GetFamily() ? record->GetFamily()->GetHouseNumber() : 0;
+}
+
+bool PersonShellServices::IsLotOutOfTown(int lot)
+{
+    return LotsLayout::IsLotOutOfTown(lot);
 }
 
 PersonShellServices& GetPersonShellServices()

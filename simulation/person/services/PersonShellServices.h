@@ -42,7 +42,8 @@ public:
     virtual bool IsNative(const cXPerson*) { return false; }
     // The lot a person the population manager keeps off the world waits on.
     virtual int GetLimboTavLot(const cXPerson*) { return 0; }
-    virtual bool IsLotOutOfTown(int /*lot*/) { return false; }
+    // The lot layout's two out-of-town lots.
+    virtual bool IsLotOutOfTown(int lot);
 
     // The displayed person and its animation controller. Without a display
     // the headless default has no controller either.

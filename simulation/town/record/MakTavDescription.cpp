@@ -2,7 +2,9 @@
 
 #include "simulation/base/common/BString.h"
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/tree/SimRand.h"
 #include "simulation/town/life/LifeSpan.h"
+#include "simulation/town/record/NameBank.h"
 
 namespace
 {
@@ -48,6 +50,41 @@ MakTavDescription MakTavDescription::CreateFromParents(const MakTavDescription* 
     child.SetAgeInDays(static_cast<short>(LifeSpan::GetSingleton().GetStartingAge(ageFlag)));
     child.UpdateAgeRelatedData(flags);
     return child;
+}
+
+void MakTavDescription::ClearTav(unsigned int ageGenderFlags, bool, bool)
+{
+    const int species = mSpecies;
+    *this = MakTavDescription(species);
+    const int flags = static_cast<int>(ageGenderFlags);
+    if (const int gender = flags & (kGenderMale | kGenderFemale))
+        SetGender(gender);
+    const int ageFlag = flags & 0x3F;
+    const int stage = LifeSpan::StageOfAgeFlag(ageFlag);
+    if (stage >= 0)
+        SetTavType(stage);
+    SetAgeInDays(static_cast<short>(LifeSpan::GetSingleton().GetStartingAge(ageFlag)));
+    UpdateAgeRelatedData(flags);
+}
+
+void MakTavDescription::Randomize(bool)
+{
+    for (float& value : mMorphTargets)
+        value = static_cast<float>(Rand() % 1001) / 1000.0f;
+}
+
+void MakTavDescription::RandomizeName()
+{
+    // The bank's names are 8-bit texts; each byte is one character.
+    const auto widen = [](const EString& text, std::u16string& out) {
+        if (!text.c_str() || !*text.c_str())
+            return;
+        out.clear();
+        for (const char* at = text.c_str(); *at; ++at)
+            out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*at)));
+    };
+    widen(Simulation::NameBank::GetRandomFirstName(mGender == kGenderMale), mFirstName);
+    widen(Simulation::NameBank::GetRandomLastName(), mLastName);
 }
 
 float MorphTargetParam::ConvertMorphValToScale(float value, int, int)

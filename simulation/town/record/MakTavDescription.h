@@ -60,6 +60,17 @@ public:
     // flag. Either parent may be missing.
     static MakTavDescription CreateFromParents(const MakTavDescription* father, const MakTavDescription* mother,
                                                int flags);
+    // A fresh record of the age and gender `ageGenderFlags` give (an age
+    // flag plus a gender flag): names, look, traits and wish cleared. The
+    // two switches are the appearance subsystem's; they change nothing here.
+    void ClearTav(unsigned int ageGenderFlags, bool, bool);
+    // A random look: every morph target drawn from [0, 1] with the game's
+    // generator, so one seed gives one look. The appearance subsystem adds
+    // the rest of the body.
+    void Randomize(bool);
+    // A first name of the record's gender and a last name from the town's
+    // name bank; a list the bank does not have leaves that name as it was.
+    void RandomizeName();
     // Body parts 4 and 5 in a random pregnancy outfit of the current dress
     // set.
     void PickPregnancyOutfit(int dressSet) { mPregnancyOutfit = 128 | dressSet; }

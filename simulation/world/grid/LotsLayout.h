@@ -413,6 +413,8 @@ class LotsLayout : public AlarmListener
 {
 public:
     static constexpr int kOutOfTownLots[2] = {54, 55};
+    // Lot ids run from here to GetLastLotID().
+    static constexpr int kFirstLotID = 1;
     static constexpr int kTutorialEmptyLot = 14;
     static constexpr int kTutorialBuildWalls = 16;
     static constexpr int kTutorialLifeIsHard = 18;

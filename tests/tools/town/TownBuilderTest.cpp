@@ -387,10 +387,10 @@ TEST_F(BuiltTown, ACommunityLotsObjectsStandOnItAndComeBackWithTheHouse)
 
     // A lot the level does not have is refused.
     GameStartup::EndGame();
-    town.communityLots[0].number = 7;
+    town.communityLots[0].number = 12;
     NghResFile refused;
     EXPECT_FALSE(towntext::BuildTown(town, folder.Path().string(), refused, error));
-    EXPECT_EQ(error, "the level has no community lot 7");
+    EXPECT_EQ(error, "the level has no community lot 12");
 }
 
 } // namespace

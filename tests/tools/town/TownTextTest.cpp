@@ -66,6 +66,19 @@ TEST(TownText, ReadsHousesHouseholdsPersonsAndObjects)
     EXPECT_EQ(town.families[1].name, "Okafor");
 }
 
+TEST(TownText, AHouseholdMayLiveOutOfTown)
+{
+    towntext::Town town;
+    std::string error;
+    ASSERT_TRUE(towntext::Parse("family 2 outoftown \"Okafor\"\nfamily 3 playable outoftown Reyes\n", town, error))
+        << error;
+    ASSERT_EQ(town.families.size(), 2u);
+    EXPECT_EQ(town.families[0].house, towntext::kOutOfTownHouse);
+    EXPECT_EQ(town.families[0].name, "Okafor");
+    EXPECT_TRUE(town.families[1].playable);
+    EXPECT_EQ(town.families[1].house, 54);
+}
+
 TEST(TownText, RefusesWithTheLine)
 {
     struct Case

@@ -1,0 +1,39 @@
+// What story progression's measurements and specs ask of the game around
+// them: the tuning and the actions the story-progression manager holds,
+// and every person the spawner knows. The manager installs its own answers
+// when it exists; until then there is no tuning and no action, and the
+// persons are the spawned ones.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Neighbor;
+
+namespace Simulation
+{
+namespace StoryProgression
+{
+
+class DemographicTuning;
+class StoryAction;
+
+class StoryServices
+{
+public:
+    virtual ~StoryServices();
+    // The manager's tuning of a measurement; null when it has none.
+    virtual const DemographicTuning* GetTuning(const std::string& /*key*/) { return nullptr; }
+    // A new action of that name, the caller's; null for an unknown name.
+    virtual StoryAction* CreateAction(const std::string& /*name*/) { return nullptr; }
+    // The records of every person the spawner knows, spawned or waiting
+    // out of the world.
+    virtual void GetAllPeople(std::vector<Neighbor*>& out);
+};
+
+StoryServices& GetStoryServices();
+// Null restores the default.
+void SetStoryServices(StoryServices* services);
+
+} // namespace StoryProgression
+} // namespace Simulation
