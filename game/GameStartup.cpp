@@ -43,6 +43,7 @@
 #include "simulation/person/presentation/SAnimator2.h"
 #include "simulation/person/primitives/PersonGenericCalls.h"
 #include "simulation/person/primitives/PersonTreeWalk.h"
+#include "simulation/person/services/AutonomyServices.h"
 #include "simulation/person/services/CommodityServices.h"
 #include "simulation/person/services/MoodServices.h"
 #include "simulation/person/services/PersonCommodityServices.h"
@@ -108,6 +109,10 @@ GameMoodServices gMoodServices;
 GameOpportunityServices gOpportunities;
 CareerShellServices gCareerTexts;
 HeadlessWishesDisplay gWishesDisplay;
+// Nobody steers the selected person: its direct control is handed to the
+// autonomy, as under the autonomy stress-test option, so that it boards its
+// carpool and chooses its career actions as any other person does.
+InteractorModule::DirectInteractor gPlayerInteractor;
 
 } // namespace
 
@@ -115,6 +120,13 @@ HeadlessWishesDisplay gWishesDisplay;
 Neighbor* GameStandIns::GameHouseholdServices::GetSelectedRecord()
 {
     return gObjectWorld.selected ? gObjectWorld.selected->GetNeighbor() : nullptr;
+}
+
+int GameStandIns::GameHouseholdServices::GetSelectedFamilyNumber()
+{
+    const Neighbor* selected = GetSelectedRecord();
+    const Family* family = selected ? selected->GetFamily() : nullptr;
+    return family ? family->GetFamilyNumber() : -1;
 }
 
 namespace GameStartup
@@ -176,6 +188,8 @@ void InstallSubsystems()
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
     SetGameHooks(GameSubsystem::kLevel, &gLevelHooks);
     SetObjectSceneServices(&gScene);
+    gPlayerInteractor.SetAutonomous(true);
+    InteractorModule::InteractorManager::GetSingleton().SetDirectInteractor(&gPlayerInteractor);
     SimServices services = GetSimServices();
     services.house = &gHouseServices;
     services.person = &gPersonSimServices;

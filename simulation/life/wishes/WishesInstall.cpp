@@ -57,6 +57,13 @@ void WishesLifeServices::NotifyNewPartner(Neighbor* record, int partnerGuid)
         wishes->NotifyNewPartner(partnerGuid);
 }
 
+void WishesLifeServices::WorkOrSchoolDayOver(Neighbor* record)
+{
+    CareerLifeServices::WorkOrSchoolDayOver(record);
+    if (WishesManager* wishes = GetPersonWishesManager(record))
+        wishes->WorkOrSchoolDayOverCb();
+}
+
 void WishesLifeServices::NotifySpouseDead(Neighbor* record, const Neighbor* dead)
 {
     CareerLifeServices::NotifySpouseDead(record, dead);

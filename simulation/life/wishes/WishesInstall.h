@@ -41,6 +41,7 @@ public:
     void SetRandomLifetimeWish(Neighbor* record) override;
     void NotifyNewPartner(Neighbor* record, int partnerGuid) override;
     void NotifySpouseDead(Neighbor* record, const Neighbor* dead) override;
+    void WorkOrSchoolDayOver(Neighbor* record) override;
 };
 
 // Installs the record and life services above (after the opportunities' and

@@ -43,6 +43,8 @@ public:
     virtual void SetRandomLifetimeWish(Neighbor* record);
     virtual void NotifyNewPartner(Neighbor* record, int partnerGuid);
     virtual void NotifySpouseDead(Neighbor* record, const Neighbor* dead);
+    // A work or school day of the record's is over.
+    virtual void WorkOrSchoolDayOver(Neighbor* record);
     virtual void NotifyJustBorn(Neighbor* record);
     virtual void NotifyTownProgression(int event);
     // A simulation event about an object, for the listeners of the events
