@@ -46,6 +46,7 @@
 #include "simulation/person/presentation/SAnimator2.h"
 #include "simulation/person/primitives/PersonGenericCalls.h"
 #include "simulation/person/primitives/PersonTreeWalk.h"
+#include "simulation/person/services/AutonomyServices.h"
 #include "simulation/person/services/CommodityServices.h"
 #include "simulation/person/services/MoodServices.h"
 #include "simulation/person/services/PersonCommodityServices.h"
@@ -114,6 +115,10 @@ GameStoryServices gStory;
 CareerShellServices gCareerTexts;
 HeadlessWishesDisplay gWishesDisplay;
 GameSpawnerServices gSpawnerServices;
+// Nobody steers the selected person: its direct control is handed to the
+// autonomy, as under the autonomy stress-test option, so that it boards its
+// carpool and chooses its career actions as any other person does.
+InteractorModule::DirectInteractor gPlayerInteractor;
 
 } // namespace
 
@@ -121,6 +126,13 @@ GameSpawnerServices gSpawnerServices;
 Neighbor* GameStandIns::GameHouseholdServices::GetSelectedRecord()
 {
     return gObjectWorld.selected ? gObjectWorld.selected->GetNeighbor() : nullptr;
+}
+
+int GameStandIns::GameHouseholdServices::GetSelectedFamilyNumber()
+{
+    const Neighbor* selected = GetSelectedRecord();
+    const Family* family = selected ? selected->GetFamily() : nullptr;
+    return family ? family->GetFamilyNumber() : -1;
 }
 
 namespace GameStartup
@@ -185,6 +197,8 @@ void InstallSubsystems()
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
     SetGameHooks(GameSubsystem::kLevel, &gLevelHooks);
     SetObjectSceneServices(&gScene);
+    gPlayerInteractor.SetAutonomous(true);
+    InteractorModule::InteractorManager::GetSingleton().SetDirectInteractor(&gPlayerInteractor);
     SimServices services = GetSimServices();
     services.house = &gHouseServices;
     services.person = &gPersonSimServices;

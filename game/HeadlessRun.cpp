@@ -1180,15 +1180,25 @@ void HeadlessRun::ReportCareers(const Simulation::Careers::PersonCareerManager& 
              field(PersonCareerManager::kSkipNextShift, PersonCareerManager::kPartTimeSkipNextShift) == 1 ? " skipping"
                                                                                                           : "");
         // The work day: whether the person is inside, the action it does
-        // and, for a pupil, its grades (0 an A to 4 an F).
+        // and, for a pupil, its grades (0 an A to 4 an F); then its boss and
+        // coworkers of the slot by name.
         std::string grades;
         for (signed char grade : careers.GetSchoolGrades())
             grades += grade >= 0 && grade <= 4 ? static_cast<char>('0' + grade) : '?';
-        Emit("%02d-%02d %02d:%02d %s %s at work %d action %d grades %s\n",
+        Neighborhood* town = GetNeighborhood();
+        auto named = [town](int guid) {
+            const Neighbor* other = town && guid != 0 ? town->FindNeighborByGUID(guid) : nullptr;
+            return other ? std::string(other->GetName()) : guid != 0 ? std::to_string(guid) : std::string("none");
+        };
+        std::string coworkers;
+        for (int guid : careers.GetCoworkers(partTime))
+            coworkers += (coworkers.empty() ? "" : ",") + named(guid);
+        Emit("%02d-%02d %02d:%02d %s %s at work %d action %d grades %s boss %s coworkers %s\n",
              simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
              simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
              record->GetName(), partTime ? "part-time" : "career", careers.IsAtWork() ? 1 : 0,
-             careers.GetCurrentAction(), grades.empty() ? "-" : grades.c_str());
+             careers.GetCurrentAction(), grades.empty() ? "-" : grades.c_str(),
+             named(careers.GetBoss(partTime)).c_str(), coworkers.empty() ? "none" : coworkers.c_str());
     }
 }
 

@@ -219,6 +219,8 @@ class GameHouseholdServices : public TownHouseholdServices
 {
 public:
     Neighbor* GetSelectedRecord() override;
+    // The household the player plays is the selected person's.
+    int GetSelectedFamilyNumber() override;
     // Recipes and compositions follow the record's skill levels.
     int GetSkillLevel(Neighbor* record, int skill) override
     {

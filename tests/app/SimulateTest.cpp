@@ -563,30 +563,91 @@ TEST_F(HeadlessGame, TheOtherHouseholdHoldsOpportunityRequests)
 
 // Ben finds a job at the computer on the first morning; the second
 // morning the carpools announce the shifts two hours ahead and fetch the
-// workers an hour before, to the lot the workplaces stand on, and bring
-// them home after.
+// workers an hour before, to the lot the workplaces stand on. Inside, each
+// works its shift choosing career actions; the job controller pays the
+// shift into the household's funds and promotes a worker whose meter
+// reached the day's goal; the pupil gets the day's grade; the carpools
+// bring them all home, and the run's checks hold across the shift.
 TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
 {
     const Outcome played = Play({"--ticks", "86400", "--report-every", "3"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
+    EXPECT_EQ(played.err.find("error"), std::string::npos) << played.err;
     EXPECT_NE(played.out.find("01-01 09:30 tav_ben career 1 level 0"), std::string::npos) << played.out;
     EXPECT_NE(played.out.find("01-02 06:30 tav_ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes 90 "
                               "carpool notified notices 1 cars 0"),
               std::string::npos)
         << played.out;
-    EXPECT_NE(played.out.find("01-02 09:30 tav_ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes -90 "
-                              "carpool at work notices 1 cars 1"),
-              std::string::npos)
-        << played.out;
-    EXPECT_NE(played.out.find("01-02 18:30 tav_ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes 810 "
-                              "carpool idle notices 1 cars 2"),
-              std::string::npos)
-        << played.out;
-    EXPECT_NE(played.out.find("01-02 15:30 tav_ivy career 4 level 0 meter 0 boss 0 coworker 0 goal 72 minutes 990 "
-                              "carpool idle notices 1 cars 2"),
-              std::string::npos)
-        << played.out;
+
+    // Per person and report time: the career line's level, meter and
+    // carpool, the work day's line, and the lot the person stands on.
+    struct Day
+    {
+        int level = -1;
+        int meter = 0;
+        std::string carpool;
+        int atWork = -1;
+        int action = -2;
+        std::string grades;
+        std::string lot;
+    };
+    std::map<std::string, std::map<std::string, Day>> days;
+    std::map<std::string, int> funds;
+    const std::regex career(
+        R"((\d\d-\d\d \d\d:\d\d) (tav_\w+) career (\d+) level (\d+) meter (-?\d+) .* carpool (\w+( \w+)?) notices.*)");
+    const std::regex work(R"((\d\d-\d\d \d\d:\d\d) (tav_\w+) career at work (\d) action (-?\d+) grades (\S+) boss.*)");
+    const std::regex lot(R"((\d\d-\d\d \d\d:\d\d) (tav_\w+) on lot (-?\d+) .*)");
+    const std::regex money(R"((\d\d-\d\d \d\d:\d\d) household funds (-?\d+))");
+    std::istringstream in(played.out);
+    std::string text;
+    while (std::getline(in, text))
+    {
+        std::smatch m;
+        if (std::regex_match(text, m, career))
+        {
+            Day& day = days[m[2]][m[1]];
+            day.level = std::stoi(m[4]);
+            day.meter = std::stoi(m[5]);
+            day.carpool = m[6];
+        }
+        else if (std::regex_match(text, m, work))
+        {
+            Day& day = days[m[2]][m[1]];
+            day.atWork = std::stoi(m[3]);
+            day.action = std::stoi(m[4]);
+            day.grades = m[5];
+        }
+        else if (std::regex_match(text, m, lot))
+            days[m[2]][m[1]].lot = m[3];
+        else if (std::regex_match(text, m, money))
+            funds[m[1]] = std::stoi(m[2]);
+    }
+    // In the middle of the shift every worker and the pupil is inside,
+    // having boarded its carpool, and doing a career action or between two.
+    for (const char* name : {"tav_ada", "tav_ben", "tav_ivy"})
+    {
+        const Day& working = days[name]["01-02 09:30"];
+        EXPECT_EQ(working.atWork, 1) << name << played.out;
+        EXPECT_EQ(working.carpool, "at work") << name;
+        EXPECT_GE(working.action, -1) << name;
+        EXPECT_GT(working.meter, 0) << name << ": its first action is done";
+        // Home again in the evening, by the carpool that brought it back.
+        const Day& evening = days[name]["01-02 18:30"];
+        EXPECT_EQ(evening.atWork, 0) << name;
+        EXPECT_EQ(evening.carpool, "idle") << name;
+        EXPECT_EQ(evening.lot, "1") << name << played.out;
+    }
+    // Ada's meter reached the day's goal: promoted during the shift.
+    EXPECT_EQ(days["tav_ada"]["01-02 06:30"].level, 0);
+    EXPECT_EQ(days["tav_ada"]["01-02 18:30"].level, 1) << played.out;
+    // The pupil has the day's grade.
+    EXPECT_EQ(days["tav_ivy"]["01-02 09:30"].grades, "-");
+    EXPECT_NE(days["tav_ivy"]["01-02 18:30"].grades, "-") << played.out;
+    // The shifts that ended at four were paid: at least a shift of the
+    // promoted level's wage (20 an hour for 8 hours) came in, snacks aside.
+    ASSERT_TRUE(funds.count("01-02 15:30") && funds.count("01-02 18:30")) << played.out;
+    EXPECT_GE(funds["01-02 18:30"] - funds["01-02 15:30"], 160) << played.out;
 }
 
 // The television's weather clock brings rain of level 2 at six in the

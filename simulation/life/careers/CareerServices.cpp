@@ -124,10 +124,12 @@ unsigned int CareerAutonomyServices::GetWorkplaceGUID(cXPerson* person, bool sec
     return career ? static_cast<unsigned int>(career.GetWorkplaceGUID()) : 0;
 }
 
+// The car itself on its way to the pickup: once it waits at the door, the
+// person's wish to go to work counts again, so that it walks out to board.
 bool CareerAutonomyServices::IsCarpoolOnTheWay(cXPerson* person)
 {
-    const PersonCareerManager* careers = CareersOf(person);
-    return careers && careers->IsCarpoolSent();
+    PersonCareerManager* careers = CareersOf(person);
+    return careers && careers->GetTransport().IsVehicleOnTheWay();
 }
 
 bool CareerAutonomyServices::HasCarpoolBeenNotified(cXPerson* person)

@@ -124,10 +124,6 @@ public:
     void CheckMotivesAtWork();
     void ChooseAutonomousTavActions(const Job& job);
     void ResetWorkVariables();
-    // Who hears that a tav's work or school day is over: the wishes.
-    using DayOverHook = void (*)(Neighbor* tav);
-    static void SetDayOverHook(DayOverHook hook);
-    void NotifyDayOver();
     bool IsLeaveRequested() const { return mLeaveRequested; }
     bool IsActionScreenShown() const { return mActionScreenShown; }
     // The person the player directs.

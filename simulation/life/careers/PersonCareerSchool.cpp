@@ -31,6 +31,8 @@ constexpr int kFirstHonorRollNote = 0x1C28;
 constexpr int kGraduatedNote = 0x5453;
 constexpr int kNotHonorRollTopic = 80;
 constexpr int kDetentionTicks = 1800 * Data::cSchoolDetentionNumberOfHours;
+// The person's dialog type whose answer stays in school (0) or graduates.
+constexpr int kSchoolDialogType = 2;
 } // namespace
 
 void PersonCareerManager::NotifyHousehold(int note)
@@ -172,9 +174,13 @@ void PersonCareerManager::AskContinueInSchool()
         return;
     }
     // The pupil's own tree asks the player; the answer comes back through
-    // the person's dialog handling.
+    // the person's dialog handling, which the school dialog type sends to
+    // staying or graduating.
     if (cXObject* person = mpOwner ? mpOwner->GetPerson() : nullptr)
+    {
+        person->SetDialogType(kSchoolDialogType);
         person->RunTree(person->GetBehavior(), person->GetID(), Data::cAgeUpToYoungAdultContinueTreeName, nullptr);
+    }
 }
 
 void PersonCareerManager::ContinueInSchool()

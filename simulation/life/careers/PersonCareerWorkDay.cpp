@@ -6,6 +6,8 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerScreens.h"
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/services/DialogServices.h"
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/SkillManager.h"
@@ -118,27 +120,11 @@ bool PersonCareerManager::WorkedKind() const
 // ---------------------------------------------------------------------------
 // The at-work update
 
-namespace
-{
-PersonCareerManager::DayOverHook gDayOverHook = nullptr;
-} // namespace
-
-void PersonCareerManager::SetDayOverHook(DayOverHook hook)
-{
-    gDayOverHook = hook;
-}
-
-void PersonCareerManager::NotifyDayOver()
-{
-    if (gDayOverHook)
-        gDayOverHook(mpOwner);
-}
-
 int PersonCareerManager::AtWorkUpdate()
 {
     if (mLeaveRequested)
     {
-        NotifyDayOver();
+        GetLifeServices().WorkOrSchoolDayOver(mpOwner);
         ResetWorkVariables();
         return 0;
     }
@@ -177,9 +163,18 @@ int PersonCareerManager::AtWorkUpdate()
         if (!mActionScreenShown)
         {
             CareerScreens& screens = GetCareerScreens();
+            // The player cancelling the interaction that keeps the person
+            // inside sends it out before the screen opens.
+            cXObject* person = mpOwner->GetPerson();
+            const Interaction* current = person ? person->GetCurrentAction() : nullptr;
+            if (current && current->GetCancelled())
+            {
+                KickOutFromWork();
+                return 2;
+            }
             if (!screens.IsCareerTutorialPlayed())
                 screens.ShowCareerTutorial();
-            else
+            else if (!GetDialogServices().IsMessageWindowShowing())
             {
                 SpawnCareerActionUI(kind);
                 if (IsInDetention())
@@ -196,9 +191,9 @@ int PersonCareerManager::AtWorkUpdate()
         if (mDetentionTicks > 0 && --mDetentionTicks == 0)
         {
             ResetWorkVariables();
-            NotifyDayOver();
             if (selected)
                 LeaveTownView();
+            GetLifeServices().WorkOrSchoolDayOver(mpOwner);
             return 1;
         }
         if (mDetentionTicks > 0)
@@ -237,7 +232,7 @@ int PersonCareerManager::AtWorkUpdate()
         }
         ResetWorkVariables();
         SetData(kBusyInAction, 0);
-        NotifyDayOver();
+        GetLifeServices().WorkOrSchoolDayOver(mpOwner);
         return 1;
     }
 

@@ -58,6 +58,13 @@ void WishesLifeServices::NotifyNewPartner(Neighbor* record, int partnerGuid)
         wishes->NotifyNewPartner(partnerGuid);
 }
 
+void WishesLifeServices::WorkOrSchoolDayOver(Neighbor* record)
+{
+    CareerLifeServices::WorkOrSchoolDayOver(record);
+    if (WishesManager* wishes = GetPersonWishesManager(record))
+        wishes->WorkOrSchoolDayOverCb();
+}
+
 void WishesLifeServices::NotifySpouseDead(Neighbor* record, const Neighbor* dead)
 {
     CareerLifeServices::NotifySpouseDead(record, dead);
@@ -85,10 +92,6 @@ void InstallWishesServices()
     static WishesLifeServices life;
     SetNeighborServices(&neighbors);
     SetLifeServices(&life);
-    Careers::PersonCareerManager::SetDayOverHook([](Neighbor* tav) {
-        if (WishesManager* wishes = GetPersonWishesManager(tav))
-            wishes->WorkOrSchoolDayOverCb();
-    });
 }
 
 int NotifyPersonWishes(Neighbor* record, const Wishes::Notification& notification)

@@ -43,6 +43,7 @@ public:
     void NotifySpouseDead(Neighbor* record, const Neighbor* dead) override;
     void NotifyJustBorn(Neighbor* record) override;
     void NotifySpouseChange(Neighbor* record, const Neighbor* spouse, bool married) override;
+    void WorkOrSchoolDayOver(Neighbor* record) override;
 };
 
 // Installs the record and life services above (after the opportunities' and

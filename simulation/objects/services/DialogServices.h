@@ -97,6 +97,8 @@ public:
     // Answers every queued message window with its first button. The game
     // runs it once a tick.
     virtual void AnswerWindows();
+    // A message window is up or waiting for its turn.
+    virtual bool IsMessageWindowShowing() const { return !mWaiting.empty(); }
 
     std::vector<Shown> shown;
 

@@ -51,6 +51,11 @@ void LifeServices::AskContinueInSchool(Neighbor* record)
     Note("AskContinueInSchool " + Id(record));
 }
 
+void LifeServices::WorkOrSchoolDayOver(Neighbor* record)
+{
+    Note("WorkOrSchoolDayOver " + Id(record));
+}
+
 void LifeServices::PayPension(Neighbor* record)
 {
     Note("PayPension " + Id(record));

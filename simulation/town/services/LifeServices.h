@@ -43,6 +43,8 @@ public:
     virtual void SetRandomLifetimeWish(Neighbor* record);
     virtual void NotifyNewPartner(Neighbor* record, int partnerGuid);
     virtual void NotifySpouseDead(Neighbor* record, const Neighbor* dead);
+    // A work or school day of the record's is over.
+    virtual void WorkOrSchoolDayOver(Neighbor* record);
     virtual void NotifyJustBorn(Neighbor* record);
     // A record married (or its marriage ended); the wishes hear of it.
     virtual void NotifySpouseChange(Neighbor*, const Neighbor* /*spouse*/, bool /*married*/) {}

@@ -494,7 +494,10 @@ TEST_F(CareerAutonomy, JobsWorkplacesAndCarpoolsComeFromTheRecord)
     EXPECT_TRUE(autonomy.HasCarpoolBeenNotified(&person));
     EXPECT_FALSE(autonomy.IsCarpoolOnTheWay(&person));
     carPool.Update({23, 0, 0}, GameTime(0));
-    EXPECT_TRUE(autonomy.IsCarpoolOnTheWay(&person));
+    // The carpool is sent, but the record has no home lot, so no car set
+    // off: only the car itself on its way to the pickup counts.
+    EXPECT_TRUE(CareerGame::Careers(record).IsCarpoolSent());
+    EXPECT_FALSE(autonomy.IsCarpoolOnTheWay(&person));
     // No car waits at the door: there is nothing to get into.
     Interaction getIn;
     EXPECT_FALSE(autonomy.GetCarpoolInteraction(&person, getIn));

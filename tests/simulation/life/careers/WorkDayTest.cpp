@@ -43,12 +43,15 @@ public:
     std::vector<std::pair<int, int>> met;
 };
 
-// Every window answered by the test itself.
+// Every window answered by the test itself; another window may be said to
+// be up.
 class Windows : public DialogServices
 {
 public:
     void SpawnDialog(const UI::stTRCParams& params) override { waiting.push_back(params); }
+    bool IsMessageWindowShowing() const override { return showing; }
     std::vector<UI::stTRCParams> waiting;
+    bool showing = false;
 };
 
 JobSpec NineToFive(std::vector<ActionSpec> actions)
@@ -387,6 +390,52 @@ TEST_F(WorkDay, CancellingAndKickingOut)
     EXPECT_TRUE(careers.IsLeaveRequested());
     record.SetNeighborPersonData(P::kAtWork, 0);
     EXPECT_FALSE(careers.CareerActionCancel());
+}
+
+// The selected tav's action screen opens once the tutorial was played and
+// no message window is up or waiting.
+TEST_F(WorkDay, TheActionScreenWaitsForMessageWindows)
+{
+    Neighbor& record = Worker();
+    PersonCareerManager& careers = CareerGame::Careers(record);
+    households.selected = &record;
+    screens.careerTutorialPlayed = true;
+    windows.showing = true;
+    At(9, 0);
+    EXPECT_EQ(careers.AtWorkUpdate(), 2);
+    EXPECT_FALSE(careers.IsActionScreenShown());
+    EXPECT_EQ(screens.GetCareerAction(), nullptr);
+    windows.showing = false;
+    At(9, 1);
+    EXPECT_EQ(careers.AtWorkUpdate(), 2);
+    EXPECT_TRUE(careers.IsActionScreenShown());
+    EXPECT_EQ(screens.GetCareerAction(), &careers);
+}
+
+// Each end of a work day tells the wishes: by the clock, and on leaving when
+// asked to.
+TEST_F(WorkDay, TheWishesHearTheDayIsOver)
+{
+    LifeServices& life = GetLifeServices();
+    Neighbor& record = Worker();
+    PersonCareerManager& careers = CareerGame::Careers(record);
+    // The services' log outlives a test and ids come again: counted from here.
+    const std::string note = "WorkOrSchoolDayOver " + std::to_string(record.GetID());
+    const int before = life.Count(note);
+    At(10, 0);
+    ASSERT_EQ(careers.AtWorkUpdate(), 2);
+    EXPECT_EQ(life.Count(note), before);
+    At(17, 0);
+    EXPECT_EQ(careers.AtWorkUpdate(), 1);
+    EXPECT_EQ(life.Count(note), before + 1);
+    At(10, 0);
+    ASSERT_EQ(careers.AtWorkUpdate(), 2);
+    // The first cancel drops the action the worker chose, the next asks to
+    // leave.
+    while (!careers.IsLeaveRequested())
+        ASSERT_TRUE(careers.CareerActionCancel());
+    EXPECT_EQ(careers.AtWorkUpdate(), 0);
+    EXPECT_EQ(life.Count(note), before + 2);
 }
 
 } // namespace

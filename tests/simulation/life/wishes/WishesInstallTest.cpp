@@ -84,8 +84,7 @@ TEST_F(WishesServices, AMarriageEndedAndADayOverReachTheRecordsManager)
     wishes->GetLifeState().richSpouseGuid = 5;
     GetLifeServices().NotifySpouseChange(&record, &other, false);
     EXPECT_EQ(wishes->GetLifeState().richSpouseGuid, 0);
-    Simulation::Careers::PersonCareerManager careers(&record);
-    careers.NotifyDayOver();
+    GetLifeServices().WorkOrSchoolDayOver(&record);
     EXPECT_TRUE(wishes->GetLifeState().workDayOver);
     SetLifeServices(nullptr);
     SetNeighborServices(nullptr);

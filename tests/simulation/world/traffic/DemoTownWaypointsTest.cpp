@@ -30,11 +30,13 @@ TEST_F(DemoTownWaypoints, ThePlannerReadsTheGraphFromTheDisc)
 {
     layout.AddLogicalLot(std::make_unique<LogicalLot>(1, 10, 8, 30, 28));
     layout.AddLogicalLot(std::make_unique<LogicalLot>(2, 40, 8, 60, 28));
+    // The works lot behind the first, where the carpools stop.
+    layout.AddLogicalLot(std::make_unique<LogicalLot>(5, 8, 28, 32, 40));
     SetTownLayout(&layout);
     WorldPathPlanner* planner = WorldPathPlanner::GetInstance();
     const WorldSpacePartition* graph = planner->GetSpacePartition();
     EXPECT_EQ(graph->GetLoadError(), "");
-    EXPECT_EQ(graph->GetWayPoints().size(), 38u);
+    EXPECT_EQ(graph->GetWayPoints().size(), 40u);
     // The resource is let go once read.
     EResource* held = _binaryman.GetRef("WAYPOINTS_BIN");
     EXPECT_TRUE(!held || held->GetNumRefs() == 0);
@@ -43,6 +45,8 @@ TEST_F(DemoTownWaypoints, ThePlannerReadsTheGraphFromTheDisc)
     EXPECT_EQ(layout.GetLogicalLotFromID(1)->GetLotWaypointList().GetEntrances().size(), 2u);
     EXPECT_EQ(layout.GetLogicalLotFromID(1)->GetLotWaypointList().GetMainEntrancePoint()->GetName(), 500u);
     EXPECT_EQ(layout.GetLogicalLotFromID(2)->GetLotWaypointList().GetMainEntrancePoint()->GetName(), 501u);
+    EXPECT_EQ(layout.GetLogicalLotFromID(5)->GetLotWaypointList().GetEntrances().size(), 1u);
+    EXPECT_EQ(layout.GetLogicalLotFromID(5)->GetLotWaypointList().GetMainEntrancePoint()->GetName(), 503u);
 }
 
 } // namespace
