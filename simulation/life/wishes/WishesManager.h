@@ -165,9 +165,6 @@ public:
     };
     LifeState& GetLifeState() { return mLife; }
     const LifeState& GetLifeState() const { return mLife; }
-    // The careers' word that a work or school day is over: the work wishes
-    // look at it once the person is home.
-    void WorkOrSchoolDayOverCb() { mLife.workDayOver = true; }
 
     // The lifetime wish: one of the wishes resource's list, chosen once for
     // a young adult or older, measured and completed with its score.
