@@ -479,9 +479,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "408399D1"},
-        {"2", "11D69682"},
-        {"3", "E9D7C19F"},
+        {"1", "7DF61288"},
+        {"2", "D6D97300"},
+        {"3", "F6641187"},
     };
     for (const auto& day : kDays)
     {

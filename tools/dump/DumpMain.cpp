@@ -1252,8 +1252,7 @@ int Run(int argc, char** argv)
                   {"opportunities", 2, 2}, {"career", 2, 6},        {"carpool", 2, 2},
                   {"jobhistory", 2, 2},    {"careerworkers", 2, 2}, {"traits", 2, 2},
                   {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
-                  {"spawner", 2, 2},
-                  {"demographics", 1, 1}};
+                  {"spawner", 2, 2},       {"demographics", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {

@@ -15,6 +15,20 @@
 
 namespace
 {
+
+// One count over every registry: a registry made where an earlier one stood
+// never repeats the earlier one's count, so what was built from the earlier
+// one's objects is not taken for its own.
+unsigned int NextChange()
+{
+    static unsigned int sChanges = 0;
+    return ++sChanges;
+}
+
+} // namespace
+
+namespace
+{
 constexpr unsigned int kStatusIdleMask = 0xFFFF;
 constexpr int kFreshStatus = 0x0000FFFF; // idle -1, no person flags
 
@@ -143,7 +157,7 @@ void ObjectModule::InternalAddObject(cXObject* object, short& id, bool append)
         id = 0;
         return;
     }
-    ++mChanges;
+    mChanges = NextChange();
     if (id == 0)
         id = GetNewId();
     if (id < 1)
@@ -251,7 +265,7 @@ void ObjectModule::RemoveObject(cXObject* object)
 {
     if (!object)
         return;
-    ++mChanges;
+    mChanges = NextChange();
     object->CleanupForDelete();
     const short id = object->GetID();
     if (id < 1 || static_cast<std::size_t>(id) > mRegistry.size() ||
@@ -282,7 +296,7 @@ void ObjectModule::RemoveObject(cXObject* object)
 
 void ObjectModule::ObjectPositionChanged(cXObject* object)
 {
-    ++mChanges;
+    mChanges = NextChange();
     if (!object || object->IsPerson())
         return;
     const bool listed = std::find(mOutOfWorld.begin(), mOutOfWorld.end(), object) != mOutOfWorld.end();

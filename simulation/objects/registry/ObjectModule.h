@@ -105,8 +105,9 @@ public:
     void PostAddObject(cXObject* object);
     void RemoveObject(cXObject* object);
     void ObjectPositionChanged(cXObject* object);
-    // Counts every registration, removal and move, so that what is built
-    // from the objects' places knows when to build again.
+    // A new number at every registration, removal and move, never one that
+    // another registry had, so that what is built from the objects' places
+    // knows when to build again.
     unsigned int GetChangeCount() const { return mChanges; }
 
     // Lookups.

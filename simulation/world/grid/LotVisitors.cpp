@@ -5,9 +5,9 @@
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/lotpath/WorldSpacePartition.h"
 #include "simulation/world/traffic/WayPoint.h"
 #include "simulation/world/traffic/WorldPathPlanner.h"
-#include "simulation/world/lotpath/WorldSpacePartition.h"
 
 namespace
 {
@@ -49,8 +49,8 @@ void AbstractLot::FindWaypointsOutsideScreen(std::vector<EVec3>& out)
         const EVec3 sample{bounds.min.x + (bounds.max.x - bounds.min.x) * u,
                            bounds.min.y + (bounds.max.y - bounds.min.y) * v, 0.0f};
         const WayPoint* waypoint =
-            partition ? partition->GetClosestWayPoint(sample, false, WayPoint::kKind04, kOffScreenWaypointRange, nullptr,
-                                                      kWaypointSearchLimit)
+            partition ? partition->GetClosestWayPoint(sample, false, WayPoint::kKind04, kOffScreenWaypointRange,
+                                                      nullptr, kWaypointSearchLimit)
                       : nullptr;
         if (!waypoint && node->IsLogicalLot() && node->GetLogicalLot())
             waypoint = node->GetLogicalLot()->GetLotWaypointList().GetMainEntrancePoint();
@@ -74,8 +74,8 @@ cXObject* AbstractLot::CanSeeObject(const Neighbor* tav, ObjectPredicate predica
         {
             // Furniture counts only as the mess left on it; everything else
             // is judged by the predicate alone.
-            const bool admitted = !IsObjectValidFurniture(object) || object->IsPuddleOrAshPileObject() ||
-                                  object->IsTrashPile();
+            const bool admitted =
+                !IsObjectValidFurniture(object) || object->IsPuddleOrAshPileObject() || object->IsTrashPile();
             if (admitted && (object->*predicate)() && tav->CanSeeObject(object))
                 return object;
         }
@@ -87,8 +87,8 @@ EVec3 LogicalLot::GetEntrancePosition() const
     const EVec3 centre{(mMinX + mMaxX) / 2.0f, (mMinY + mMaxY) / 2.0f, 0.0f};
     if (const WorldSpacePartition* partition = Partition())
     {
-        const WayPoint* waypoint = partition->GetClosestWayPoint(centre, false, WayPoint::kMainEntrance,
-                                                                 kEntranceRange, this, kWaypointSearchLimit);
+        const WayPoint* waypoint = partition->GetClosestWayPoint(centre, false, WayPoint::kMainEntrance, kEntranceRange,
+                                                                 this, kWaypointSearchLimit);
         if (!waypoint)
             waypoint = partition->GetClosestWayPoint(centre, false, WayPoint::kEntrance, kEntranceRange, this,
                                                      kWaypointSearchLimit);

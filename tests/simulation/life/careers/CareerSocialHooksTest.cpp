@@ -31,7 +31,8 @@ JobSpec Daily()
 class SocialCareers : public lifetest::CareerGame
 {
 protected:
-    SocialCareers() : CareerGame({Levels(kOffice, 10, Daily()), Levels(kShop, 10, Daily()), Levels(kSchool, 10, Daily())})
+    SocialCareers()
+        : CareerGame({Levels(kOffice, 10, Daily()), Levels(kShop, 10, Daily()), Levels(kSchool, 10, Daily())})
     {
     }
     CareerSocialHooks hooks;

@@ -84,7 +84,8 @@ protected:
     {
         SetObjectModule(&registry);
         registry.Init();
-        EXPECT_TRUE(layout.InitializeLayout(nullptr, 512, 512, {Lot(0, 0, 16, 16), Lot(78, 0, 94, 16), Lot(300, 0, 316, 16)}));
+        EXPECT_TRUE(
+            layout.InitializeLayout(nullptr, 512, 512, {Lot(0, 0, 16, 16), Lot(78, 0, 94, 16), Lot(300, 0, 316, 16)}));
         SetTownLayout(&layout);
         SetLotsLayout(&layout);
         SetLotTreeServices(&screen);
