@@ -16,6 +16,7 @@
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/SocialStandIns.h"
+#include "simulation/world/grid/LotsLayout.h"
 
 #include <map>
 
@@ -197,6 +198,8 @@ public:
             return Simulation::ChangePersonWishesTree(record);
         return NeighborhoodServices::ChangeWishesTree(record);
     }
+    // A household moved out of town lives on one of the two out-of-town lots.
+    int GetRandomOutOfTownLot() override { return LotsLayout::GetRandomOutOfTownLot(); }
     void MoveToMiddleOfLot(cXObject* object) override
     {
         if (auto* person = dynamic_cast<cXPerson*>(object))

@@ -11,6 +11,7 @@
 #include "simulation/person/services/MoodServices.h"
 #include "simulation/town/household/House.h"
 #include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/services/NeighborhoodServices.h"
 #include "simulation/world/grid/FixedWorld.h"
 #include "simulation/world/services/WorldServices.h"
 
@@ -141,6 +142,14 @@ TEST_F(InstalledServices, TheSocialTablesComeWithTheGame)
     EXPECT_EQ(GetSocialManagerData(), nullptr);
     ASSERT_TRUE(GameStartup::StartGame(1, OneLot()));
     EXPECT_NE(GetSocialManagerData(), nullptr);
+}
+
+// A household moved out of town gets one of the two out-of-town lots, not
+// house 0.
+TEST_F(InstalledServices, AHouseholdMovedOutOfTownLivesOnAnOutOfTownLot)
+{
+    for (int draw = 0; draw < 20; ++draw)
+        EXPECT_TRUE(LotsLayout::IsLotOutOfTown(GetNeighborhoodServices().GetRandomOutOfTownLot())) << draw;
 }
 
 } // namespace
