@@ -167,12 +167,14 @@ void InstallSubsystems()
     Simulation::InstallPersonSocialServices();
     cXPerson::InstallPersonClass();
     cXPerson::InstallAutonomyHooks(true);
-    // The level's lots answer the world's lot tree, placement and autonomy.
+    // The level's lots answer the world's lot tree and placement.
     LevelLots::InstallLotServices();
     InstallPersonTreeWalk();
     InstallPersonLifeServices();
     // The careers' record and life services take over from the persons'.
     Simulation::Careers::InstallCareerServices();
+    // The level's lot answers to the autonomy, over the careers' own.
+    LevelLots::InstallLotAutonomyServices();
     // Each record's opportunity manager comes from the opportunities.
     Simulation::Opportunities::InstallOpportunityServices();
     Simulation::Opportunities::SetOpportunityServices(&gOpportunities);

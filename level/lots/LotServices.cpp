@@ -6,6 +6,7 @@
 #include "level/lots/WorldLayout.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
+#include "simulation/life/careers/CareerServices.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -132,21 +133,23 @@ private:
     }
 };
 
-class LotAutonomyServices : public AutonomyServices
+// Above the careers' answers, which it keeps: the level adds what its lot
+// tree knows.
+class LotAutonomyServices : public Simulation::Careers::CareerAutonomyServices
 {
 public:
     bool PoolLotInteractions(AbstractLot* lot, cXPerson* person, Simulation::CommodityKind need) override
     {
         // Without the level's tree the lot has no object map.
         if (!LotsLayout::Instance() || !lot)
-            return AutonomyServices::PoolLotInteractions(lot, person, need);
+            return CareerAutonomyServices::PoolLotInteractions(lot, person, need);
         return PoolFromMap(*lot, person, static_cast<unsigned>(need));
     }
     void GetLotObjects(AbstractLot* lot, std::vector<cXObject*>& out) override
     {
         if (!LotsLayout::Instance() || !lot)
         {
-            AutonomyServices::GetLotObjects(lot, out);
+            CareerAutonomyServices::GetLotObjects(lot, out);
             return;
         }
         std::vector<const std::vector<cXObject*>*> chunks;
@@ -291,6 +294,10 @@ void InstallLotServices()
     gInstalled = true;
     SetLotTreeServices(&gTree);
     SetPlacementServices(&gPlacement);
+}
+
+void InstallLotAutonomyServices()
+{
     SetAutonomyServices(&gAutonomy);
 }
 

@@ -42,9 +42,12 @@ void HouseRemoveObject(cXObject* object);
 // Empties the chunks (a game ends).
 void ClearChunks();
 
-// Installs the lot tree's services, the placement hooks and the autonomy's
-// lot answers once; later calls change nothing.
+// Installs the lot tree's services and the placement hooks once; later calls
+// change nothing.
 void InstallLotServices();
+// Installs the autonomy's lot answers over the careers' answers, which they
+// keep: after the careers' services.
+void InstallLotAutonomyServices();
 
 // The live-mode start: the object maps of the whole tree, then the venue
 // modifiers of the slice in force.

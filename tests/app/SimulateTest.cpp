@@ -479,9 +479,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "7DF61288"},
-        {"2", "D6D97300"},
-        {"3", "F6641187"},
+        {"1", "6187EB5F"},
+        {"2", "D9A38857"},
+        {"3", "1E9E5539"},
     };
     for (const auto& day : kDays)
     {

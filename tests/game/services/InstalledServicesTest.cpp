@@ -4,10 +4,12 @@
 #include "game/GameStartup.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/careers/CareerServices.h"
 #include "simulation/objects/services/GenericCallServices.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/motives/EventManager.h"
+#include "simulation/person/services/AutonomyServices.h"
 #include "simulation/person/services/MoodServices.h"
 #include "simulation/town/household/House.h"
 #include "simulation/town/neighborhood/Globs.h"
@@ -150,6 +152,19 @@ TEST_F(InstalledServices, AHouseholdMovedOutOfTownLivesOnAnOutOfTownLot)
 {
     for (int draw = 0; draw < 20; ++draw)
         EXPECT_TRUE(LotsLayout::IsLotOutOfTown(GetNeighborhoodServices().GetRandomOutOfTownLot())) << draw;
+}
+
+// The autonomy hears both the level's lot answers and the careers' own: the
+// careers' services, installed later, must not hide the level's.
+TEST_F(InstalledServices, TheAutonomyAsksTheLevelsLotsAndTheCareers)
+{
+    AutonomyServices& autonomy = GetAutonomyServices();
+    EXPECT_NE(dynamic_cast<Simulation::Careers::CareerAutonomyServices*>(&autonomy), nullptr);
+    AbstractLot park(nullptr, nullptr, 0, 0, 8, 8, 0);
+    park.SetPublic(true);
+    EXPECT_TRUE(autonomy.IsPublicLot(&park));
+    park.SetPublic(false);
+    EXPECT_FALSE(autonomy.IsPublicLot(&park));
 }
 
 } // namespace
