@@ -1234,7 +1234,6 @@ void SpawnerManager::DoStream(ReconBuffer* stream, int version)
         {
             unsigned int id = 0;
             stream->Recon32(&id);
-            TavSpawnerData read;
             int score = 0;
             unsigned int stamp = 0;
             float x = 0.0f;
