@@ -570,7 +570,7 @@ TEST_F(HeadlessGame, TheOtherHouseholdHoldsOpportunityRequests)
 // bring them all home, and the run's checks hold across the shift.
 TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
 {
-    const Outcome played = Play({"--ticks", "86400", "--report-every", "3"});
+    const Outcome played = Play({"--ticks", "86400", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
     EXPECT_EQ(played.err.find("error"), std::string::npos) << played.err;
@@ -631,7 +631,10 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
         EXPECT_EQ(working.atWork, 1) << name << played.out;
         EXPECT_EQ(working.carpool, "at work") << name;
         EXPECT_GE(working.action, -1) << name;
-        EXPECT_GT(working.meter, 0) << name << ": its first action is done";
+        // Inside from seven, an action chosen at random takes up to three
+        // hours: by half past ten the first one is done and its points are
+        // on the meter (a promotion, which empties it, comes later).
+        EXPECT_GT(days[name]["01-02 10:30"].meter, 0) << name << ": its first action is done";
         // Home again in the evening, by the carpool that brought it back.
         const Day& evening = days[name]["01-02 18:30"];
         EXPECT_EQ(evening.atWork, 0) << name;

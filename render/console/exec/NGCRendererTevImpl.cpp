@@ -19,7 +19,6 @@ namespace
 // The renderer keeps two layers of passes, textures and matrices.
 constexpr int kMaxLayers = 2;
 
-constexpr GXTevKColorSel kSelK0 = GX_TEV_KCSEL_K0;
 constexpr auto kSelK1 = static_cast<GXTevKColorSel>(13);
 constexpr auto kSelK2 = static_cast<GXTevKColorSel>(14);
 constexpr GXTevKColorSel kSelK3 = GX_TEV_KCSEL_K3;
