@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (EShader* renderer = shader->GetShader())
         {
             renderer->Update(1.0f / 60);
-            renderer->GetCurrentTexture(0);
+            renderer->GetTexture(0);
         }
     }
     shader->SafeDelete();
