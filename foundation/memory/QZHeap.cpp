@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstddef>
 #include <cstring>
 #include <thread>
 
@@ -545,7 +546,10 @@ namespace
 // every C++ library in the process, the graphics driver's code generator
 // among them. Heap chunks and the odd-sized pools are only 8-aligned, so
 // every size is asked for at 16.
-constexpr std::size_t kDefaultNewAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+// The host's malloc alignment, not __STDCPP_DEFAULT_NEW_ALIGNMENT__: a build
+// that tells its own compiler to assume less (-fnew-alignment) still serves
+// libraries compiled to assume this much.
+constexpr std::size_t kDefaultNewAlignment = alignof(std::max_align_t);
 } // namespace
 
 void* HeapOperatorNew(QZHeap* heap, std::size_t size, unsigned int flags)
