@@ -104,6 +104,7 @@ void cSimulator::Init()
     IncPause();
     mRandomSeed = GetSRandSeed();
     SetSpeed(kSpeedNormal);
+    mSpeedSetInPlay = false;
     SetGlobal(kGlobal20, 3);
     delete mpPassiveInfluences;
     mpPassiveInfluences = GetSimServices().person->CreatePassiveInfluenceSystem();
@@ -197,7 +198,10 @@ int cSimulator::SimulateOneTick()
     }
     else if (GetSpeed() != kSpeedPaused)
     {
+        // Only the pause's own speed: none the game chose to restore.
+        const bool setInPlay = mSpeedSetInPlay;
         SetSpeed(kSpeedNormal);
+        mSpeedSetInPlay = setInPlay;
     }
 
     if (mpPassiveInfluences)
@@ -413,6 +417,7 @@ void cSimulator::SetSpeed(int speed)
     SetGlobal(kGlobalSpeed, static_cast<short>(speed));
     UpdateSpeed();
     mAccumulator = 0.0f;
+    mSpeedSetInPlay = true;
 }
 
 void cSimulator::SetFastForwardEnable(bool enable)
@@ -875,7 +880,21 @@ void cSimulator::DoStream(ReconBuffer* buffer, int version)
     short old39 = mGlobals[kGlobalKept39];
     short old25 = mGlobals[kGlobalKept25];
 
-    buffer->Recon16(mGlobals, kNumGlobals);
+    if (reading)
+        buffer->Recon16(mGlobals, kNumGlobals);
+    else
+    {
+        // A load takes up the speed to restore, so once the game has set a
+        // speed of its own a save records it: otherwise a game loaded back
+        // would run at another speed than the one it was saved at (a paused
+        // game keeps the speed to restore it had). The running game's
+        // globals stay as they are.
+        short written[kNumGlobals];
+        std::memcpy(written, mGlobals, sizeof(mGlobals));
+        if (mSpeedSetInPlay && IsValidSpeed(written[kGlobalSpeed]))
+            written[kGlobalRestoreSpeed] = written[kGlobalSpeed];
+        buffer->Recon16(written, kNumGlobals);
+    }
     if (reading)
     {
         if (mGlobals[kGlobalYear] < GameTime::GameStartYear)
@@ -954,6 +973,7 @@ void cSimulator::DoStream(ReconBuffer* buffer, int version)
             mGlobals[kGlobalSpeed] = 0;
         }
         SetSpeed(mGlobals[kGlobalRestoreSpeed]);
+        mSpeedSetInPlay = false;
         mGlobals[kGlobalDaysInMonth] = GameTime::DaysInAMonth;
         mGlobals[kGlobalFreeWill] = Game().GetFreeWill();
     }

@@ -236,6 +236,9 @@ private:
     bool mInSimulate = false;
     bool mBuildModeSeen = false;
     bool mFastForwardEnabled = true;
+    // A speed set while the game runs, which a save then records as the
+    // speed to restore; a new or loaded house has only the restore speed.
+    bool mSpeedSetInPlay = false;
 };
 
 namespace Globs

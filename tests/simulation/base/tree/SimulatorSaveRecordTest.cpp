@@ -111,6 +111,49 @@ TEST_F(Simulator, SaveRecordBytes)
     EXPECT_EQ(hex(WriteRecord(saved, 207)), hex(expected));
 }
 
+// A load runs at the speed to restore, so a speed the game set while it ran
+// (a worker's career action at the fastest, normal again after it) is what
+// the save records there; the running game's own globals are not changed by
+// saving, and a game loaded and saved again at once keeps it.
+TEST_F(Simulator, SaveRecordKeepsTheSpeedSetWhileRunning)
+{
+    for (int speed : {cSimulator::kSpeedNormal, cSimulator::kSpeedFast, cSimulator::kSpeedFastest})
+    {
+        SCOPED_TRACE(speed);
+        cSimulator saved;
+        saved.Init();
+        ASSERT_EQ(saved.GetGlobal(cSimulator::kGlobalRestoreSpeed), cSimulator::kSpeedSlow);
+        saved.SetSpeed(speed);
+        std::vector<std::uint8_t> bytes = WriteRecord(saved, 207);
+        EXPECT_EQ(saved.GetGlobal(cSimulator::kGlobalRestoreSpeed), cSimulator::kSpeedSlow);
+
+        cSimulator loaded;
+        loaded.Init();
+        ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+        loaded.DoStream(&reader, 207);
+        ASSERT_FALSE(reader.Failed());
+        EXPECT_EQ(loaded.GetSpeed(), speed);
+        EXPECT_EQ(loaded.GetGlobal(cSimulator::kGlobalRestoreSpeed), speed);
+        std::vector<std::uint8_t> again = WriteRecord(loaded, 207);
+        cSimulator reloaded;
+        reloaded.Init();
+        ReconBuffer second(again.data(), static_cast<int>(again.size()), ReconBuffer::kRead);
+        reloaded.DoStream(&second, 207);
+        ASSERT_FALSE(second.Failed());
+        EXPECT_EQ(reloaded.GetSpeed(), speed) << "saved again at once";
+    }
+    // Paused, the speed to restore stays as it was.
+    cSimulator paused;
+    paused.Init();
+    paused.SetSpeed(cSimulator::kSpeedFast);
+    paused.SetSpeed(cSimulator::kSpeedPaused);
+    std::vector<std::uint8_t> bytes = WriteRecord(paused, 207);
+    ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    sim.DoStream(&reader, 207);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_EQ(sim.GetSpeed(), cSimulator::kSpeedSlow);
+}
+
 TEST_F(Simulator, SaveRecordFallsBackToTheGameStartAndNormalSpeed)
 {
     cSimulator saved;
