@@ -123,7 +123,7 @@ public:
     bool GetSpawnFlag(unsigned int id, unsigned int mask) const;
     unsigned int GetTotalNumTavs() const { return static_cast<unsigned int>(mKnownTavs.size()); }
     unsigned int GetMaxSpawnedCount() const;
-    AbstractLot* GetLimboTavLot(unsigned int id) const;
+    AbstractLot* GetLimboTavLot(unsigned int id) const override;
     void GetSpawnedPeople(std::vector<cXPerson*>& out) const { People(mSpawnedTavs, out); }
     void GetLimboPeople(std::vector<cXPerson*>& out) const { People(mLimboTavs, out); }
     void GetReservedPeople(std::vector<cXPerson*>& out) const { People(mReservedTavs, out); }

@@ -335,7 +335,7 @@ bool cXPerson::IsHome()
     PersonShellServices& shell = GetPersonShellServices();
     if (GetSpawnerManager().IsTavSpawned(this))
         return GetCurrentLot() == home && (mCurrentRoom != 0 || shell.IsLotOutOfTown(home->GetLogicalLotID()));
-    return shell.GetLimboTavLot(this) == home->GetLogicalLotID();
+    return GetSpawnerManager().GetLimboTavLot(static_cast<unsigned int>(GetID())) == home;
 }
 
 bool cXPerson::IsVisitor(cXObject* object)

@@ -16,6 +16,7 @@
 
 class cXObject;
 class Neighbor;
+class AbstractLot;
 
 // A log of the calls a headless default received, one line per call. Only
 // the latest calls are kept: a headless game notes some calls every tick,
@@ -64,6 +65,9 @@ public:
     virtual void DespawnTav(short id, bool);
     // Careers are never at work here.
     virtual bool IsAtWork(const cXObject*) { return false; }
+    // The lot a person out of the world is counted on; none here, where
+    // every registered person is spawned.
+    virtual AbstractLot* GetLimboTavLot(unsigned int) const { return nullptr; }
     // Spawns a person where it is expected; here it joins the spawned
     // persons wherever it stands.
     virtual void AssignTav(short id, const EVec3& position, bool, int priority, int, int, int, int);

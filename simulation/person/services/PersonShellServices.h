@@ -40,8 +40,6 @@ public:
     virtual int GetHouseholdLotID(const Neighbor* record);
     // Whether the current house counts the person as its own.
     virtual bool IsNative(const cXPerson*) { return false; }
-    // The lot a person the population manager keeps off the world waits on.
-    virtual int GetLimboTavLot(const cXPerson*) { return 0; }
     // The lot layout's two out-of-town lots.
     virtual bool IsLotOutOfTown(int lot);
 

@@ -2,6 +2,7 @@
 // within reach and are pushed out, its scores' time penalties, the limbo
 // position, and its save record at the three versions.
 #include "simulation/life/spawner/SpawnerManager.h"
+#include "simulation/person/services/PersonShellServices.h"
 
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/GameTime.h"
@@ -542,6 +543,35 @@ TEST(SpawnerRecord, CountsBeyondTheBytesLeftAndIdsNoObjectHasAreRefused)
         EXPECT_FALSE(Read(tavs, row.bytes, 196, &reason)) << row.name;
         EXPECT_FALSE(reason.empty()) << row.name;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// Every record's household lives on lot 1, the small town's house.
+class HouseholdOnLotOne : public PersonShellServices
+{
+public:
+    int GetHouseholdLotID(const Neighbor* record) override { return record ? 1 : 0; }
+};
+
+// A tav out of the world is at home when the spawner counts it on its home
+// lot in limbo, and away when it counts it elsewhere.
+TEST_F(SmallTown, ATavInLimboIsHomeWhenItsLimboLotIsItsHome)
+{
+    HouseholdOnLotOne shell;
+    SetPersonShellServices(&shell);
+    cXPerson* tav = At(1, 10, 10);
+    ASSERT_TRUE(tavs.IsLimboTav(Id(tav)));
+    AbstractLot* house = layout.GetLogicalLotFromID(1)->GetOwner();
+    tavs.SetSpawnData(Id(tav), house, EVec3(0.0f, 0.0f, 0.0f), 0, 0, 0, 0, 0);
+    EXPECT_EQ(GetSpawnerManager().GetLimboTavLot(Id(tav)), house);
+    EXPECT_TRUE(tav->IsHome());
+    tavs.SetSpawnData(Id(tav), layout.GetRoot(), EVec3(0.0f, 0.0f, 0.0f), 0, 0, 0, 0, 0);
+    EXPECT_FALSE(tav->IsHome());
+    SetPersonShellServices(nullptr);
 }
 
 } // namespace
