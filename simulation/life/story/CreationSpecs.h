@@ -1,8 +1,8 @@
 // What a story action will make or change, described before it does: one
-// tav, a household, one pair's relationship. A spec is made from what
-// exists (to predict a change) or drawn at random (to predict a creation);
-// the measurements take specs in place of the real thing, and a creation
-// spec can be instantiated into the town.
+// tav, a household, one pair's relationship. A description is made from
+// what exists (to predict a change) or drawn at random (to predict a
+// creation); the measurements take descriptions in place of the real thing,
+// and a tav's can be instantiated into the town.
 #pragma once
 
 #include "simulation/social/vocabulary/SocialNames.h"
@@ -45,7 +45,7 @@ public:
     // Picks parents among the candidates: one at random and its partner, or
     // else a free candidate of the other gender it may romance.
     void ChooseParents(std::vector<Neighbor*>& candidates);
-    // Creates the tav the spec describes once; null when it already did or
+    // Creates the tav this describes, once; null when it already did or
     // the town made no record. Careers and attributes are not applied.
     Neighbor* Instantiate();
     Neighbor* Instantiate(std::vector<Neighbor*>& parentCandidates);
@@ -75,11 +75,12 @@ public:
     // A household's shown name and a description's last name.
     static constexpr int kShortNameLength = 32;
 
-    // An empty spec on a random out-of-town lot.
+    // An empty household on a random out-of-town lot.
     HouseholdCreationSpec();
 
     // Resets, then takes an existing household's name, its lot (when it
-    // lives in town) and a spec of each member; null leaves the defaults.
+    // lives in town) and a description of each member; null leaves the
+    // defaults.
     void MakeFromHousehold(FamilyImpl* household);
     // A household of a size drawn from the desired household sizes (3
     // without that tuning).
@@ -115,7 +116,7 @@ public:
 class RelationshipSpec
 {
 public:
-    // The smallest normal float marks a spec made from no relationship.
+    // The smallest normal float marks one made from no relationship.
     static constexpr float kInvalidLiking = 1.17549435e-38f;
 
     RelationshipSpec() = default;

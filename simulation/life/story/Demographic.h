@@ -259,7 +259,8 @@ public:
     const char* GetTuningKey() const override { return "FamilySize"; }
     Demographic* Clone() const override { return new FamilySize(*this); }
     void Add(FamilyImpl* household) override;
-    // The spec's members, so that a Modify predicts the new size.
+    // The described household's members, so that a Modify predicts the new
+    // size.
     void Add(const HouseholdCreationSpec& spec) override;
     void Remove(FamilyImpl* household) override;
 };

@@ -1,4 +1,4 @@
-// What story progression's measurements and specs ask of the game around
+// What story progression's measurements and descriptions ask of the game around
 // them: the tuning and the actions the story-progression manager holds,
 // and every person the spawner knows. The manager installs its own answers
 // when it exists; until then there is no tuning and no action, and the

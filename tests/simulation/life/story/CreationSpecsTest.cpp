@@ -203,7 +203,7 @@ TEST_F(Specs, ChildrenAloneHaveNoParentsAndKeepTheHouseholdsName)
     household->GetName(&name);
     EXPECT_EQ(name.length(), 0);
 
-    // A spec instantiates once.
+    // A description instantiates once.
     TavCreationSpec once;
     ASSERT_NE(once.Instantiate(), nullptr);
     EXPECT_EQ(once.Instantiate(), nullptr);

@@ -200,7 +200,7 @@ TEST_F(TownDemographics, AHouseholdSpecPredictsItsSize)
     ASSERT_TRUE(sizes.AttachTuning(&tuning));
     FamilyImpl* household = Household(1);
     ASSERT_NE(household, nullptr);
-    // An empty household counts size 0, which no bucket holds; its spec of
+    // An empty household counts size 0, which no bucket holds; a description of
     // three members moves the prediction into [3, 7).
     HouseholdCreationSpec spec;
     spec.MakeTypicalFamily(3);
