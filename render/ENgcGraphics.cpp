@@ -8,6 +8,7 @@
 #include "foundation/text/Printf.h"
 #include "render/console/context/ENgcRC.h"
 #include "render/console/exec/ENgcRenderer.h"
+#include "render/console/light/DynamicLightmap.h"
 #include "render/console/shader/ENgcShader.h"
 #include "render/console/texture/ENgcTexture.h"
 #include "render/context/EDL.h"
@@ -45,6 +46,16 @@ bool ENgcGraphics::Init()
     if (!Renderer().Init(width, height))
         return false;
     SetScreenSize(width, height);
+    // The light map's two textures: the light texture the stages read,
+    // filtered, and the sphere of normals its rendering warps through.
+    GXInitTexObj(&mLightTexObj, mLightImage, kLightTextureSize, kLightTextureSize, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP,
+                 false);
+    GXInitTexObjLOD(&mLightTexObj, GX_LINEAR, GX_LINEAR, 0.0f, 0.0f, 0.0f, false, false, GX_ANISO_1);
+    GXInitTexObj(&mSphereMapTexObj, mSphereMapImage, kLightTextureSize, kLightTextureSize, GX_TF_RGBA8, GX_CLAMP,
+                 GX_CLAMP, false);
+    GenerateSphereBumpMap(mSphereMapImage, kLightTextureSize, kLightTextureSize);
+    DynamicLightmapInit();
+    mpLightTexture = &mLightTexObj;
     // The renderer's video set-up reads the widescreen setting before the
     // size is known here; the scaled offset follows the size.
     SetWiiWideScreen(GetWiiWideScreen());

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "engine/core/EGraphics.h"
+#include "platform/gx/GX.h"
 
 class ENgcRC;
 class ENgcRenderer;
-struct GXTexObj;
 
 class ENgcGraphics : public EGraphics
 {
@@ -47,6 +47,11 @@ public:
     // The 32 x 32 light texture the stages read when the hardware lights
     // are off; null while the device has none.
     GXTexObj* GetLightTexture() { return mpLightTexture; }
+    // The light texture's image (RGBA8 tiles) the light map renders into,
+    // and the sphere normal map that drives it; null before Init.
+    static constexpr int kLightTextureSize = 32;
+    unsigned char* GetLightTextureImage() { return mpLightTexture ? mLightImage : nullptr; }
+    GXTexObj* GetSphereMapTexture() { return mpLightTexture ? &mSphereMapTexObj : nullptr; }
 
 protected:
     // The console texture; its format picks the implementation at Create.
@@ -57,4 +62,8 @@ private:
     ENgcRC* mpImmediate = nullptr;
     EGraphics* mpPrevious;
     GXTexObj* mpLightTexture = nullptr;
+    GXTexObj mLightTexObj;
+    GXTexObj mSphereMapTexObj;
+    alignas(32) unsigned char mLightImage[kLightTextureSize * kLightTextureSize * 4] = {};
+    alignas(32) unsigned char mSphereMapImage[kLightTextureSize * kLightTextureSize * 4] = {};
 };

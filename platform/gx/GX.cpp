@@ -580,6 +580,11 @@ void GXWriteTexCoord2s16(std::int16_t s, std::int16_t t)
     AppendVertexData({static_cast<float>(s), static_cast<float>(t)});
 }
 
+void GXWriteTexCoord2s8(std::int8_t s, std::int8_t t)
+{
+    AppendVertexData({static_cast<float>(s), static_cast<float>(t)});
+}
+
 void GXWriteTexCoord2u16(std::uint16_t s, std::uint16_t t)
 {
     AppendVertexData({static_cast<float>(s), static_cast<float>(t)});
@@ -886,6 +891,33 @@ void GXSetNumIndStages(std::uint8_t count)
 void GXSetTevDirect(GXTevStageID stage)
 {
     Call(GXOp::SetTevDirect).U("stage", stage);
+}
+
+void GXSetIndTexOrder(GXIndTexStageID stage, GXTexCoordID coord, GXTexMapID map)
+{
+    Call(GXOp::SetIndTexOrder).U("stage", stage).U("coord", coord).U("map", map);
+}
+
+void GXSetIndTexCoordScale(GXIndTexStageID stage, GXIndTexScale scaleS, GXIndTexScale scaleT)
+{
+    Call(GXOp::SetIndTexCoordScale).U("stage", stage).U("s", scaleS).U("t", scaleT);
+}
+
+void GXSetIndTexMtx(GXIndTexMtxID matrix, const float offsets[2][3], std::int8_t scaleExp)
+{
+    const float data[6] = {offsets[0][0], offsets[0][1], offsets[0][2], offsets[1][0], offsets[1][1], offsets[1][2]};
+    Call(GXOp::SetIndTexMtx).U("matrix", matrix).S("exp", scaleExp).Data(data, 6);
+}
+
+void GXSetTevIndWarp(GXTevStageID stage, GXIndTexStageID indStage, bool signedOffsets, bool replaceMode,
+                     GXIndTexMtxID matrix)
+{
+    Call(GXOp::SetTevIndWarp)
+        .U("stage", stage)
+        .U("ind", indStage)
+        .U("signed", signedOffsets)
+        .U("replace", replaceMode)
+        .U("matrix", matrix);
 }
 
 // ---------------------------------------------------------------------------

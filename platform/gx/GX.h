@@ -33,6 +33,11 @@ struct GXColorS10
 // Rows of the processor's 3 x 4 matrices (and 4 x 4 projections).
 using Mtx = float[3][4];
 using Mtx44 = float[4][4];
+// The vector library's three floats.
+struct Vec
+{
+    float x, y, z;
+};
 
 enum GXAttr : std::uint32_t
 {
@@ -467,6 +472,22 @@ enum GXIndTexStageID : std::uint32_t
     GX_INDTEXSTAGE0 = 0,
 };
 
+// An indirect stage's coordinate divided by 2 to the value.
+enum GXIndTexScale : std::uint32_t
+{
+    GX_ITS_1 = 0,
+    GX_ITS_2 = 1,
+    GX_ITS_4 = 2,
+};
+
+enum GXIndTexMtxID : std::uint32_t
+{
+    GX_ITM_OFF = 0,
+    GX_ITM_0 = 1,
+    GX_ITM_1 = 2,
+    GX_ITM_2 = 3,
+};
+
 // A texture object: what GXInitTexObj* put in it; the processor reads the
 // image when it is loaded into a map.
 struct GXTexObj
@@ -565,6 +586,7 @@ void GXWriteColor4u8(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_
 void GXWriteColor1u32(std::uint32_t rgba);
 void GXWriteTexCoord2f(float s, float t);
 void GXWriteTexCoord2s16(std::int16_t s, std::int16_t t);
+void GXWriteTexCoord2s8(std::int8_t s, std::int8_t t);
 void GXWriteTexCoord2u16(std::uint16_t s, std::uint16_t t);
 void GXWriteIndex8(std::uint8_t index);
 void GXWriteIndex16(std::uint16_t index);
@@ -628,6 +650,17 @@ void GXSetTevSwapModeTable(GXTevSwapSel table, GXTevColorChan red, GXTevColorCha
                            GXTevColorChan alpha);
 void GXSetNumIndStages(std::uint8_t count);
 void GXSetTevDirect(GXTevStageID stage);
+// Indirect texturing: an indirect stage reads a texture map through a
+// coordinate; its alpha, blue and green bytes (s, t, u) go through a 2 x 3
+// matrix scaled by 2 to the exponent and offset a stage's coordinate, in
+// texels of the stage's map.
+void GXSetIndTexOrder(GXIndTexStageID stage, GXTexCoordID coord, GXTexMapID map);
+void GXSetIndTexCoordScale(GXIndTexStageID stage, GXIndTexScale scaleS, GXIndTexScale scaleT);
+void GXSetIndTexMtx(GXIndTexMtxID matrix, const float offsets[2][3], std::int8_t scaleExp);
+// The stage's coordinate warped by the indirect stage: signed offsets take
+// 128 off each byte; replace mode drops the stage's own coordinate.
+void GXSetTevIndWarp(GXTevStageID stage, GXIndTexStageID indStage, bool signedOffsets, bool replaceMode,
+                     GXIndTexMtxID matrix);
 
 // ---------------------------------------------------------------------------
 // Lighting

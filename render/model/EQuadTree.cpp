@@ -1,11 +1,10 @@
 #include "render/model/EQuadTree.h"
 
 #include "engine/formats/graphics/ESubModel.h"
+#include "render/window/E3DWindow.h"
 
 namespace
 {
-
-EQuadTreeWindowTest gWindowTest = nullptr;
 
 constexpr float kLargest = 3.402823e38f;
 
@@ -24,17 +23,13 @@ void Grow(EBound3& bounds, const EVec3& point)
     bounds.max.z = point.z > bounds.max.z ? point.z : bounds.max.z;
 }
 
+// Without a window nothing is culled.
 int WindowTest(E3DWindow* window, const EBound3& box)
 {
-    return gWindowTest ? gWindowTest(window, box) : 0;
+    return window ? window->Test(box) : 0;
 }
 
 } // namespace
-
-void SetQuadTreeWindowTest(EQuadTreeWindowTest test)
-{
-    gWindowTest = test;
-}
 
 EQuadTree::EQuadTree(const EVec3& min, const EVec3& max)
     : m_bounds(min, max), m_actualBounds(EVec3(kLargest, kLargest, kLargest), EVec3(-kLargest, -kLargest, -kLargest))

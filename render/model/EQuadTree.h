@@ -13,8 +13,6 @@ class ESubModelShader;
 
 // The window's test of a box against its frustum: 1 when the box lies
 // outside. The window code installs it; without one every box is inside.
-using EQuadTreeWindowTest = int (*)(E3DWindow* window, const EBound3& box);
-void SetQuadTreeWindowTest(EQuadTreeWindowTest test);
 
 class EQuadTree
 {

@@ -10,6 +10,7 @@
 #include "render/context/ERC.h"
 #include "render/model/EQuadTree.h"
 #include "render/model/RaycastLastHit.h"
+#include "render/window/E3DWindow.h"
 
 #include <algorithm>
 
@@ -139,6 +140,16 @@ void ESubModelDraw::CreateQuadTrees(ESubModel& sub)
     }
     for (EQuadTree* tree : TreesInKeyOrder(sub))
         tree->UpdateActualBoundingBox();
+}
+
+bool ESubModelDraw::GetCurrent3DView(EVec3& lookPos, EVec3& lookDir)
+{
+    const E3DWindow* window = EWindow::GetCurrent3DWindow();
+    if (!window)
+        return false;
+    lookPos = window->GetLookPos();
+    lookDir = window->GetLookDir();
+    return true;
 }
 
 void ESubModelDraw::ReleaseSubModel(ESubModel& sub)

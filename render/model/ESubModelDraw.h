@@ -27,6 +27,8 @@ public:
     void ReleaseSubModel(ESubModel& sub) override;
     void ModelMatrices(ERC* rc, const EMat4* m, int n) override;
     void ModelMatrixList(ERC* rc, const EMat4* m, int n) override;
+    // The eye and look direction of the last selected camera.
+    bool GetCurrent3DView(EVec3& lookPos, EVec3& lookDir) override;
 
     // One part's operations.
     static void Draw(ESubModelShader& part, ERC* rc);

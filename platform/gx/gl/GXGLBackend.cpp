@@ -55,6 +55,22 @@ struct TevStage
     TevOp colourOp, alphaOp;
     std::uint32_t kcsel = 0, kasel = 0;
     std::uint32_t rasSwap = 0, texSwap = 0;
+    // The indirect warp: its stage, its matrix (GX_ITM_OFF: none), signed
+    // offsets and whether the stage's own coordinate is dropped.
+    std::uint32_t indStage = 0, indMatrix = GX_ITM_OFF;
+    bool indSigned = false, indReplace = false;
+};
+
+struct IndStage
+{
+    std::uint32_t coord = GX_TEXCOORD_NULL, map = GX_TEXMAP_NULL;
+    std::uint32_t scaleS = GX_ITS_1, scaleT = GX_ITS_1;
+};
+
+struct IndMatrix
+{
+    float m[2][3] = {};
+    std::int64_t exp = 0;
 };
 
 struct TexGen
@@ -264,6 +280,12 @@ struct GXGLBackend::Impl
     float clearDepth = 1.0f;
     std::uint32_t copySrc[4] = {0, 0, 640, 480};
     std::uint32_t copyDst[2] = {640, 480};
+    std::uint32_t indCount = 0;
+    IndStage indStages[4];
+    IndMatrix indMatrices[3];
+    std::uint32_t texCopySrc[4] = {0, 0, 0, 0};
+    std::uint32_t texCopyDst[3] = {0, 0, GX_TF_RGBA8};
+    bool texCopyMipmap = false;
 
     std::unordered_map<std::string, GLuint> programs;
     std::vector<CachedTexture> textures;
@@ -453,6 +475,8 @@ uniform sampler2D uMap[8];
 uniform vec4 uReg[4];
 uniform vec4 uK[4];
 uniform float uAlphaRef[2];
+uniform vec2 uMapSize[8];
+uniform vec3 uIndMtx[6];
 out vec4 oColour;
 void main()
 {
@@ -467,7 +491,33 @@ void main()
         for (std::uint32_t i = 0; i < stageCount && i < kMaxStages; ++i)
         {
             const TevStage& t = stages[i];
-            if (t.map < 8 && t.coord < 8)
+            const bool warped = t.indMatrix >= GX_ITM_0 && t.indMatrix <= GX_ITM_2 && t.indStage < indCount &&
+                                t.indStage < 4 && indStages[t.indStage].map < 8 && indStages[t.indStage].coord < 8;
+            if (t.map < 8 && t.coord < 8 && warped)
+            {
+                // The indirect texel's alpha, blue and green through the
+                // matrix give an offset in texels of the stage's map.
+                const IndStage& ind = indStages[t.indStage];
+                std::string ic = "vTex[" + std::to_string(ind.coord) + "]";
+                std::string m = std::to_string(t.map);
+                std::string row = std::to_string(2 * (t.indMatrix - GX_ITM_0));
+                std::string row1 = std::to_string(2 * (t.indMatrix - GX_ITM_0) + 1);
+                s += "    { vec4 it = texture(uMap[" + std::to_string(ind.map) + "], " + ic + ".xy / (" + ic +
+                     ".z != 0.0 ? " + ic + ".z : 1.0) / vec2(" + std::to_string(1u << (ind.scaleS & 3)) + ".0, " +
+                     std::to_string(1u << (ind.scaleT & 3)) + ".0));\n";
+                s += std::string("      vec3 stu = vec3(it.a, it.b, it.g) * 255.0") + (t.indSigned ? " - 128.0" : "") +
+                     ";\n";
+                s += "      vec2 off = vec2(dot(uIndMtx[" + row + "], stu), dot(uIndMtx[" + row1 + "], stu));\n";
+                std::string tc = "vTex[" + std::to_string(t.coord) + "]";
+                if (t.indReplace)
+                    s += "      vec2 at = off;\n";
+                else
+                    s += "      vec2 at = " + tc + ".xy / (" + tc + ".z != 0.0 ? " + tc + ".z : 1.0) * uMapSize[" + m +
+                         "] + off;\n";
+                s += "      tex = texture(uMap[" + m + "], at / uMapSize[" + m + "])" +
+                     Swizzle(swapTables[t.texSwap & 3]) + "; }\n";
+            }
+            else if (t.map < 8 && t.coord < 8)
                 s += "    tex = texture(uMap[" + std::to_string(t.map) + "], vTex[" + std::to_string(t.coord) +
                      "].xy / (vTex[" + std::to_string(t.coord) + "].z != 0.0 ? vTex[" + std::to_string(t.coord) +
                      "].z : 1.0))" + Swizzle(swapTables[t.texSwap & 3]) + ";\n";
@@ -905,6 +955,20 @@ void main()
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter(map.magFilter));
         }
         glUniform1iv(glGetUniformLocation(program, "uMap"), 8, units);
+        float sizes[16];
+        for (int m = 0; m < 8; ++m)
+        {
+            sizes[2 * m] = static_cast<float>(std::max(1u, maps[m].width));
+            sizes[2 * m + 1] = static_cast<float>(std::max(1u, maps[m].height));
+        }
+        glUniform2fv(glGetUniformLocation(program, "uMapSize"), 8, sizes);
+        float ind[18];
+        for (int m = 0; m < 3; ++m)
+            for (int r = 0; r < 2; ++r)
+                for (int k = 0; k < 3; ++k)
+                    ind[(2 * m + r) * 3 + k] =
+                        indMatrices[m].m[r][k] * std::ldexp(1.0f, static_cast<int>(indMatrices[m].exp));
+        glUniform3fv(glGetUniformLocation(program, "uIndMtx"), 6, ind);
     }
 
     void Draw(GXPrimitive primitive, std::vector<float>& vertices)
@@ -1032,6 +1096,116 @@ void main()
         }
         if (clear)
             Clear();
+    }
+
+    // Clears one rectangle of the frame buffer to the copy-clear values.
+    void ClearRect(std::uint32_t left, std::uint32_t top, std::uint32_t w, std::uint32_t h)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(left), static_cast<GLint>(height) - static_cast<GLint>(top + h),
+                  static_cast<GLsizei>(w), static_cast<GLsizei>(h));
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+        glClearDepth(clearDepth);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // A copy into a texture: the source rectangle, halved by a box filter
+    // when the destination is a mipmap level, written in the destination
+    // format's tiles; the GL texture made from that memory is dropped so
+    // that the next draw reads the new texels.
+    void CopyTexture(void* destination, bool clear)
+    {
+        std::uint32_t w = texCopySrc[2];
+        std::uint32_t h = texCopySrc[3];
+        std::uint32_t format = texCopyDst[2];
+        if (destination != nullptr && w != 0 && h != 0)
+        {
+            std::vector<std::uint8_t> rgba;
+            ReadRGBA(texCopySrc[0], texCopySrc[1], w, h, rgba);
+            std::uint32_t readW = std::min(w, width > texCopySrc[0] ? width - texCopySrc[0] : 0);
+            std::uint32_t readH = readW == 0 ? 0 : static_cast<std::uint32_t>(rgba.size() / 4 / readW);
+            std::uint32_t dstW = texCopyDst[0];
+            std::uint32_t dstH = texCopyDst[1];
+            std::uint32_t step = texCopyMipmap ? 2 : 1;
+            std::vector<std::uint8_t> texels(static_cast<std::size_t>(dstW) * dstH * 4, 0);
+            for (std::uint32_t y = 0; y < dstH; ++y)
+                for (std::uint32_t x = 0; x < dstW; ++x)
+                {
+                    unsigned sum[4] = {};
+                    unsigned n = 0;
+                    for (std::uint32_t dy = 0; dy < step; ++dy)
+                        for (std::uint32_t dx = 0; dx < step; ++dx)
+                        {
+                            std::uint32_t sx = x * step + dx;
+                            std::uint32_t sy = y * step + dy;
+                            if (sx >= readW || sy >= readH)
+                                continue;
+                            for (int k = 0; k < 4; ++k)
+                                sum[k] +=
+                                    rgba[(static_cast<std::size_t>(sy) * readW + sx) * 4 + static_cast<std::size_t>(k)];
+                            ++n;
+                        }
+                    for (int k = 0; k < 4 && n != 0; ++k)
+                        texels[(static_cast<std::size_t>(y) * dstW + x) * 4 + static_cast<std::size_t>(k)] =
+                            static_cast<std::uint8_t>(sum[k] / n);
+                }
+            std::vector<std::uint8_t> linear;
+            if (ToLinear(format, texels, dstW, dstH, linear))
+            {
+                GXTexture::Tile(format, linear.data(), dstW, dstH, static_cast<std::uint8_t*>(destination));
+                DropTextures(destination, GXTexture::LevelSize(format, dstW, dstH));
+            }
+        }
+        if (clear)
+            ClearRect(texCopySrc[0], texCopySrc[1], w, h);
+    }
+
+    // Red, green, blue and alpha bytes into a format's linear form; the
+    // formats a copy can write.
+    static bool ToLinear(std::uint32_t format, const std::vector<std::uint8_t>& rgba, std::uint32_t w, std::uint32_t h,
+                         std::vector<std::uint8_t>& out)
+    {
+        std::size_t n = static_cast<std::size_t>(w) * h;
+        out.assign(GXTexture::LinearSize(format, w, h), 0);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const std::uint8_t* p = &rgba[i * 4];
+            unsigned grey = (p[0] * 77u + p[1] * 150u + p[2] * 29u) >> 8;
+            switch (format)
+            {
+            case GX_TF_RGBA8:
+                std::memcpy(&out[i * 4], p, 4);
+                break;
+            case GX_TF_RGB565:
+            {
+                unsigned v = (p[0] >> 3) << 11 | (p[1] >> 2) << 5 | (p[2] >> 3);
+                out[i * 2] = static_cast<std::uint8_t>(v >> 8);
+                out[i * 2 + 1] = static_cast<std::uint8_t>(v);
+                break;
+            }
+            case GX_TF_RGB5A3:
+            {
+                unsigned v = p[3] >= 0xE0 ? (0x8000u | (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3))
+                                          : ((p[3] >> 5) << 12 | (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+                out[i * 2] = static_cast<std::uint8_t>(v >> 8);
+                out[i * 2 + 1] = static_cast<std::uint8_t>(v);
+                break;
+            }
+            case GX_TF_IA8:
+                out[i * 2] = p[3];
+                out[i * 2 + 1] = static_cast<std::uint8_t>(grey);
+                break;
+            case GX_TF_I8:
+                out[i] = static_cast<std::uint8_t>(grey);
+                break;
+            default:
+                return false;
+            }
+        }
+        return true;
     }
 
     // --- Commands --------------------------------------------------------
@@ -1167,6 +1341,67 @@ void main()
             break;
         case GXOp::SetNumTevStages:
             stageCount = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(c.U("count")));
+            break;
+        case GXOp::SetNumIndStages:
+            indCount = static_cast<std::uint32_t>(c.U("count"));
+            break;
+        case GXOp::SetIndTexOrder:
+        {
+            IndStage& ind = indStages[c.U("stage") & 3];
+            ind.coord = static_cast<std::uint32_t>(c.U("coord"));
+            ind.map = static_cast<std::uint32_t>(c.U("map"));
+            break;
+        }
+        case GXOp::SetIndTexCoordScale:
+        {
+            IndStage& ind = indStages[c.U("stage") & 3];
+            ind.scaleS = static_cast<std::uint32_t>(c.U("s"));
+            ind.scaleT = static_cast<std::uint32_t>(c.U("t"));
+            break;
+        }
+        case GXOp::SetIndTexMtx:
+        {
+            std::uint64_t id = c.U("matrix");
+            if (id >= GX_ITM_0 && id <= GX_ITM_2 && c.data.size() == 6)
+            {
+                IndMatrix& m = indMatrices[id - GX_ITM_0];
+                for (int k = 0; k < 6; ++k)
+                    m.m[k / 3][k % 3] = c.data[static_cast<std::size_t>(k)];
+                const GXArg* e = c.Find("exp");
+                m.exp = e ? e->i : 0;
+            }
+            break;
+        }
+        case GXOp::SetTevIndWarp:
+        {
+            TevStage& s = stages[c.U("stage") & 15];
+            s.indStage = static_cast<std::uint32_t>(c.U("ind"));
+            s.indSigned = c.U("signed") != 0;
+            s.indReplace = c.U("replace") != 0;
+            s.indMatrix = static_cast<std::uint32_t>(c.U("matrix"));
+            break;
+        }
+        case GXOp::SetTevDirect:
+        {
+            TevStage& s = stages[c.U("stage") & 15];
+            s.indMatrix = GX_ITM_OFF;
+            s.indReplace = false;
+            break;
+        }
+        case GXOp::SetTexCopySrc:
+            texCopySrc[0] = static_cast<std::uint32_t>(c.U("left"));
+            texCopySrc[1] = static_cast<std::uint32_t>(c.U("top"));
+            texCopySrc[2] = static_cast<std::uint32_t>(c.U("width"));
+            texCopySrc[3] = static_cast<std::uint32_t>(c.U("height"));
+            break;
+        case GXOp::SetTexCopyDst:
+            texCopyDst[0] = static_cast<std::uint32_t>(c.U("width"));
+            texCopyDst[1] = static_cast<std::uint32_t>(c.U("height"));
+            texCopyDst[2] = static_cast<std::uint32_t>(c.U("format"));
+            texCopyMipmap = c.U("mipmap") != 0;
+            break;
+        case GXOp::CopyTex:
+            CopyTexture(c.out, c.U("clear") != 0);
             break;
         case GXOp::SetTevOrder:
         {

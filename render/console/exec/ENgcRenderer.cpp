@@ -123,7 +123,7 @@ void ENgcRenderer::RestoreState(EDLEntry*)
 
 void ENgcRenderer::GeometrySetup(EDLEntry*)
 {
-    UpdateLighting();
+    UpdateLightingEquation();
     UpdateTEVStages(mLayerCount, mAlpha, mMaterialColour, mShadow, mVertexBlend);
     mTevDirty = false;
     mLightingDirty = false;
@@ -133,7 +133,7 @@ void ENgcRenderer::LightAndTevSetup()
 {
     if (mLightingDirty || mForceUpdate)
     {
-        UpdateLighting();
+        UpdateLightingEquation();
         mLightingDirty = false;
     }
     if (mTevDirty || mForceUpdate)
@@ -142,13 +142,6 @@ void ENgcRenderer::LightAndTevSetup()
         mTevDirty = false;
     }
     mForceUpdate = false;
-}
-
-void ENgcRenderer::UpdateLighting()
-{
-    // Unlit: both channels take the vertex colour and alpha.
-    mCache.SetChanCtrl(GX_COLOR0, false, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
-    mCache.SetChanCtrl(GX_ALPHA0, false, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
 }
 
 void ENgcRenderer::UpdateTEVStages(int layers, float alpha, std::uint32_t materialColour, bool shadow, bool vertexBlend)
@@ -239,7 +232,7 @@ const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
     &ENgcRenderer::EnableRasterModes,   // 21
     &ENgcRenderer::DisableRasterModes,  // 22
     &ENgcRenderer::SetRasterModes,      // 23
-    &ENgcRenderer::Pending,             // 24 Lights
+    &ENgcRenderer::Lights,              // 24 Lights
     &ENgcRenderer::SendGSDisplayList,   // 25
     &ENgcRenderer::LineList,            // 26
     &ENgcRenderer::LineStrip,           // 27

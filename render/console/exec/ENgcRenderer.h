@@ -21,6 +21,7 @@
 
 class EDL;
 class EEvent;
+class ERC;
 struct EGEVert;
 class ETexture;
 
@@ -323,9 +324,32 @@ public:
 
     // The light-and-TEV set-up every geometry handler runs before drawing.
     void LightAndTevSetup();
-    // Rebuild of the lighting equation and of the texture environment. Until
-    // lighting and the stages arrive these pass the vertex colour through.
-    void UpdateLighting();
+    // Rebuild of the lighting equation (channel controls, their colours and
+    // the hardware lights) and of the texture environment.
+    void UpdateLightingEquation();
+
+    // Lighting. The Lights command takes at most four directional and four
+    // point lights.
+    static constexpr int kMaxNbPointLights = 4;
+    static constexpr int kMaxNbDirLights = 4;
+    void Lights(EDLEntry* e);
+    void Lights(int dirCount, int pointCount, const ELights* lights);
+    // The game's sun and moon: only without hardware lights, as two
+    // directional lights through the light map.
+    void SetupSunMoon(ELights* lights);
+    void UpdateSoftwareLight();
+    void SetLightingOn();
+    void SetLightingOff();
+    void EnableVertexBlend(bool on);
+    bool IsVertexBlendOn() const { return mVertexBlend; }
+    bool IsForceUpdate() const { return mForceUpdate; }
+    // Renders the software light map into the device's light texture once a
+    // frame; nothing with hardware lights.
+    void RenderLightMap(ERC* rc);
+    const ELights& GetLights() const { return mLights; }
+    int GetDirLightCount() const { return mDirLightCount; }
+    int GetPointLightCount() const { return mPointLightCount; }
+    void* GetLightMapTexture() const { return mpLightMapTexture; }
     void UpdateTEVStages(int layers, float alpha, std::uint32_t materialColour, bool shadow, bool vertexBlend);
 
     bool IsDone() const { return mDone; }
@@ -438,6 +462,16 @@ extern int _ngcScrambleRectPixels;
 // The light templates the lights are made from.
 extern GXLightObj gBaseDirLightObj;
 extern GXLightObj gBasePointLightObj;
+// Light-set colours are scaled by these as the Lights command takes them.
+extern float _gxDiffuseLightMultiplier;
+extern float _gxAmbientLightMultiplier;
+extern const GXColor _gxWhite;
+// The texture the light map's rendering reads its ramp from.
+inline constexpr const char* kLightRampTextureName = "LIGHT_RAMP_64X64_SPEC0";
+// The light-object helpers: three position floats, and the negated vector
+// as the direction.
+void QZ_GXInitLightPosvInternal(GXLightObj* light, unsigned long* position);
+void QZ_GXInitLightDirv(GXLightObj* light, Vec* direction);
 // The clear colour's alpha.
 inline constexpr std::uint8_t clear_alpha = 127;
 

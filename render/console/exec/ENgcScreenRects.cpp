@@ -25,10 +25,9 @@ std::uint8_t ToByte(float f)
 void ENgcRenderer::SetLighting(bool on)
 {
     if (on)
-        mCache.geometryModes |= kGeomLighting;
+        SetLightingOn();
     else
-        mCache.geometryModes &= ~kGeomLighting;
-    mLightingDirty = true;
+        SetLightingOff();
 }
 
 void ENgcRenderer::ClearRect(const EVec4& rect, const EVec4& colour)

@@ -251,7 +251,7 @@ void ENgcRenderer::InitData()
     mStagesWithTexture = 0;
     mLayerTextures[0] = mLayerTextures[1] = nullptr;
     mCache.InitToDefaults(mRenderMode.viWidth, mRenderMode.viHeight);
-    UpdateLighting();
+    UpdateLightingEquation();
     UpdateTEVStages(mLayerCount, mAlpha, mMaterialColour, mShadow, mVertexBlend);
     mpParticles = nullptr;
 }

@@ -6,12 +6,15 @@
 #include "engine/formats/graphics/ERModel.h"
 #include "render/model/EQuadTree.h"
 #include "render/model/RaycastLastHit.h"
+#include "render/window/E3DWindow.h"
 #include "tests/render/context/ListKeepingDevice.h"
 #include "tests/render/model/SubModelFixtures.h"
 #include "tests/support/ResourceDisc.h"
 #include "tools/disc/graphics/ShaderWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -142,14 +145,18 @@ TEST_F(SubModelTest, LeavesSitInTheirQuadrantsAndInnerNodesHoldThemAll)
     EXPECT_EQ(leaf->m_actualBounds.min, EVec3(4, 4, -50));
 }
 
-int OutsideLeftHalf(E3DWindow*, const EBound3& box)
+// A camera high above the ground looking straight down, seeing the world
+// rectangle (x0, y0) to (x1, y1) at every depth of the tree's boxes.
+void LookDownOn(E3DWindow& window, float x0, float y0, float x1, float y1)
 {
-    return box.max.x <= 4.0f ? 1 : 0;
-}
-
-int OnlyTheUpperRight(E3DWindow*, const EBound3& box)
-{
-    return box.min.x >= 4.0f && box.min.y >= 4.0f ? 0 : (box.max.x > 4.0f && box.max.y > 4.0f ? 0 : 1);
+    const float height = 1000.0f;
+    const float depth = height + 60.0f;
+    const float halfHeight = (y1 - y0) / 2.0f;
+    const float fov = 2.0f * std::atan(halfHeight / depth) * 180.0f / 3.14159265f;
+    window.SetProjection(fov, (x1 - x0) / (y1 - y0), 1.0f, 5000.0f);
+    const EVec3 centre((x0 + x1) / 2.0f, (y0 + y1) / 2.0f, 0.0f);
+    window.SetLookAt(centre + EVec3(0.0f, 0.0f, height), centre, EVec3(0.0f, 1.0f, 0.0f));
+    window.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
 }
 
 TEST_F(SubModelTest, FrustumQueriesReturnTheVisibleLeavesInDepthFirstOrder)
@@ -159,29 +166,29 @@ TEST_F(SubModelTest, FrustumQueriesReturnTheVisibleLeavesInDepthFirstOrder)
     ASSERT_NE(root, nullptr);
     // Parts in cell order: 0 lower left, 1 lower right, 2 upper left, 3
     // upper right; quadrants 0 to 3 visit 2, 3, 1, 0.
-    SetQuadTreeWindowTest(nullptr);
     TArray<unsigned int> all;
     root->GetSMSListForFrustumVisibility(nullptr, all, nullptr);
     ASSERT_EQ(all.GetSize(), 4);
     EXPECT_EQ(all[0], 2u);
     EXPECT_EQ(all[3], 0u);
 
-    SetQuadTreeWindowTest(OnlyTheUpperRight);
+    E3DWindow upperRight;
+    LookDownOn(upperRight, 4.1f, 4.1f, 7.9f, 7.9f);
     TArray<unsigned int> visible;
     TArray<EBound3> bounds;
-    root->GetSMSListForFrustumVisibility(nullptr, visible, &bounds);
+    root->GetSMSListForFrustumVisibility(&upperRight, visible, &bounds);
     ASSERT_EQ(visible.GetSize(), 1);
     EXPECT_EQ(visible[0], 3u);
     ASSERT_EQ(bounds.GetSize(), 1);
     EXPECT_EQ(bounds[0].min, EVec3(4, 4, -50));
 
-    SetQuadTreeWindowTest(OutsideLeftHalf);
+    E3DWindow rightHalf;
+    LookDownOn(rightHalf, 4.1f, 0.1f, 7.9f, 7.9f);
     TArray<unsigned int> filter;
     filter.Add(1);
     TArray<unsigned int> filtered;
     TArray<EVec3> centres;
-    root->GetSMSListForFrustumVisibility(nullptr, filtered, filter, centres);
-    SetQuadTreeWindowTest(nullptr);
+    root->GetSMSListForFrustumVisibility(&rightHalf, filtered, filter, centres);
     ASSERT_EQ(filtered.GetSize(), 1);
     EXPECT_EQ(filtered[0], 1u);
     ASSERT_EQ(centres.GetSize(), 1);

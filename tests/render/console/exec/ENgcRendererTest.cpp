@@ -280,8 +280,10 @@ TEST_F(Executor, GeometrySetupRebuildsLightingAndStagesOnce)
                              "GXSetTevAlphaIn stage=1 a=7 b=7 c=7 d=0",
                              "GXSetTevColorOp stage=1 op=0 bias=0 scale=0 clamp=1 out=0",
                              "GXSetTevAlphaOp stage=1 op=0 bias=0 scale=0 clamp=1 out=0",
-                             "GXSetChanCtrl channel=0 enable=0 ambient=0 material=1 lights=0 diffuse=0 attenuation=2",
-                             "GXSetChanCtrl channel=2 enable=0 ambient=0 material=1 lights=0 diffuse=0 attenuation=2",
+                             "GXSetChanAmbColor channel=4 color=0xffffffff",
+                             "GXSetChanMatColor channel=4 color=0xffffffff",
+                             "GXSetChanCtrl channel=0 enable=0 ambient=0 material=1 lights=0 diffuse=2 attenuation=2",
+                             "GXSetChanCtrl channel=2 enable=0 ambient=0 material=1 lights=0 diffuse=2 attenuation=2",
                              "GXSetNumTexGens count=0",
                          }));
     // Nothing is dirty now, so the set-up before a draw does nothing.
