@@ -256,8 +256,7 @@ void E3DWindow::CalcViewportStructures()
     {
         side(kLeft, 0, 3);
         m_planes[kBottom] = m_planes[kLeft];
-        std::copy(std::begin(m_planeNearCorner[kLeft]), std::end(m_planeNearCorner[kLeft]),
-                  m_planeNearCorner[kBottom]);
+        std::copy(std::begin(m_planeNearCorner[kLeft]), std::end(m_planeNearCorner[kLeft]), m_planeNearCorner[kBottom]);
         std::copy(std::begin(m_planeFarCorner[kLeft]), std::end(m_planeFarCorner[kLeft]), m_planeFarCorner[kBottom]);
     }
     else if (m_frustumType == 3)

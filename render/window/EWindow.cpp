@@ -1,8 +1,8 @@
 #include "render/window/EWindow.h"
 
 #include "engine/core/EGraphics.h"
-#include "engine/formats/graphics/EShader.h"
 #include "engine/formats/graphics/ERenderSurface.h"
+#include "engine/formats/graphics/EShader.h"
 #include "render/context/ERC.h"
 #include "render/window/E3DWindow.h"
 

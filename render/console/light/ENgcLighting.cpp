@@ -244,8 +244,8 @@ void ENgcRenderer::RenderLightMap(ERC* rc)
     if (_UseHardwareLight)
         return;
     if (!mpLightMapTexture)
-        mpLightMapTexture = dynamic_cast<ERTexture*>(
-            _textureman.AddRef(EResourceManager::CalcId(kLightRampTextureName, true)));
+        mpLightMapTexture =
+            dynamic_cast<ERTexture*>(_textureman.AddRef(EResourceManager::CalcId(kLightRampTextureName, true)));
     auto* ramp = static_cast<ERTexture*>(mpLightMapTexture);
     if (rc && ramp && ramp->GetTexture())
         rc->Texture(ramp->GetTexture(), 0);

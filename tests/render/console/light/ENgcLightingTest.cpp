@@ -142,8 +142,8 @@ TEST_F(Lighting, TwoDirectionalAndThreePointLightsUseIndicesZeroToFour)
     std::vector<std::string> loads = Starting(lines, "GXLoadLightObjImm");
     ASSERT_EQ(loads.size(), 5u);
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(loads[static_cast<std::size_t>(k)].rfind("GXLoadLightObjImm light=" + std::to_string(1 << k) + " ", 0),
-                  0u);
+        EXPECT_EQ(
+            loads[static_cast<std::size_t>(k)].rfind("GXLoadLightObjImm light=" + std::to_string(1 << k) + " ", 0), 0u);
     // A directional light: colour D x colour, far along its reverse, the
     // negated direction; spot and distance attenuation off.
     EXPECT_EQ(loads[0], "GXLoadLightObjImm light=1 [177 177 177 255 0 0 3.40282e+06 0 0 1 1 0 0 1 0 0]");
@@ -231,8 +231,10 @@ TEST_F(Lighting, ShadowGeometryIsFlatGreyWhateverTheLights)
     mRenderer->SetShadowAlpha(32);
     Cache().geometryModes = ENgcRenderer::kGeomShadow | ENgcRenderer::kGeomLighting | ENgcRenderer::kGeomHardwareLights;
     std::vector<std::string> lines = Equation();
-    EXPECT_EQ(Starting(lines, "GXSetChanAmbColor"), std::vector<std::string>{"GXSetChanAmbColor channel=4 color=0x202020ff"});
-    EXPECT_EQ(Starting(lines, "GXSetChanMatColor"), std::vector<std::string>{"GXSetChanMatColor channel=4 color=0x202020ff"});
+    EXPECT_EQ(Starting(lines, "GXSetChanAmbColor"),
+              std::vector<std::string>{"GXSetChanAmbColor channel=4 color=0x202020ff"});
+    EXPECT_EQ(Starting(lines, "GXSetChanMatColor"),
+              std::vector<std::string>{"GXSetChanMatColor channel=4 color=0x202020ff"});
     EXPECT_TRUE(Starting(lines, "GXLoadLightObjImm").empty());
     EXPECT_EQ(Starting(lines, "GXSetChanCtrl channel=0 ").at(0),
               "GXSetChanCtrl channel=0 enable=0 ambient=0 material=0 lights=0 diffuse=2 attenuation=2");
