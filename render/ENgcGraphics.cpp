@@ -46,6 +46,15 @@ bool ENgcGraphics::Init()
     if (!Renderer().Init(width, height))
         return false;
     SetScreenSize(width, height);
+    InitLightTextures();
+    // The renderer's video set-up reads the widescreen setting before the
+    // size is known here; the scaled offset follows the size.
+    SetWiiWideScreen(GetWiiWideScreen());
+    return true;
+}
+
+void ENgcGraphics::InitLightTextures()
+{
     // The light map's two textures: the light texture the stages read,
     // filtered, and the sphere of normals its rendering warps through.
     GXInitTexObj(&mLightTexObj, mLightImage, kLightTextureSize, kLightTextureSize, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP,
@@ -56,10 +65,6 @@ bool ENgcGraphics::Init()
     GenerateSphereBumpMap(mSphereMapImage, kLightTextureSize, kLightTextureSize);
     DynamicLightmapInit();
     mpLightTexture = &mLightTexObj;
-    // The renderer's video set-up reads the widescreen setting before the
-    // size is known here; the scaled offset follows the size.
-    SetWiiWideScreen(GetWiiWideScreen());
-    return true;
 }
 
 void ENgcGraphics::SetBackgroundColor(const EVec3& colour, int alpha, bool clear)

@@ -50,6 +50,8 @@ public:
     // The light texture's image (RGBA8 tiles) the light map renders into,
     // and the sphere normal map that drives it; null before Init.
     static constexpr int kLightTextureSize = 32;
+    // Makes both and the software lights' defaults; part of Init.
+    void InitLightTextures();
     unsigned char* GetLightTextureImage() { return mpLightTexture ? mLightImage : nullptr; }
     GXTexObj* GetSphereMapTexture() { return mpLightTexture ? &mSphereMapTexObj : nullptr; }
 

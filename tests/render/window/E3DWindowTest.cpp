@@ -184,8 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxCase{"LeftOfTheFrustum", EBound3(EVec3(-20, -1, -6), EVec3(-10, 1, -5)), E3DWindow::kOutside},
                     BoxCase{"AboveTheFrustum", EBound3(EVec3(-1, 10, -6), EVec3(1, 20, -5)), E3DWindow::kOutside},
                     BoxCase{"BehindTheCamera", EBound3(EVec3(-1, -1, 1), EVec3(1, 1, 5)), E3DWindow::kOutside},
-                    BoxCase{"BeyondTheFarPlane", EBound3(EVec3(-1, -1, -300), EVec3(1, 1, -200)),
-                            E3DWindow::kOutside}),
+                    BoxCase{"BeyondTheFarPlane", EBound3(EVec3(-1, -1, -300), EVec3(1, 1, -200)), E3DWindow::kOutside}),
     [](const testing::TestParamInfo<BoxCase>& row) { return std::string(row.param.name); });
 
 TEST(Camera, SpheresAreOutsideOnlyBeyondTheirRadius)

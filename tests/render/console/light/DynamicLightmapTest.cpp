@@ -159,8 +159,7 @@ TEST_P(LightDraws, OnePassALightAddedFromTheSecondOn)
 
 INSTANTIATE_TEST_SUITE_P(LightMap, LightDraws,
                          testing::Values(DrawCase{"OnlyLightZero", {0}, 1, false},
-                                         DrawCase{"ThreeLights", {0, 3, 15}, 3, true},
-                                         DrawCase{"None", {}, 0, false}),
+                                         DrawCase{"ThreeLights", {0, 3, 15}, 3, true}, DrawCase{"None", {}, 0, false}),
                          [](const testing::TestParamInfo<DrawCase>& row) { return std::string(row.param.name); });
 
 } // namespace
