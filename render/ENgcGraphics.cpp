@@ -27,6 +27,9 @@ ENgcGraphics::ENgcGraphics(ENgcRenderer* renderer) : mpRenderer(renderer), mpPre
 
 ENgcGraphics::~ENgcGraphics()
 {
+    Destroy(mpShadowMap);
+    if (mpDefaultShader)
+        Destroy(mpDefaultShader);
     delete mpImmediate;
     if (_pGfx == this)
         _pGfx = mpPrevious;
@@ -46,11 +49,33 @@ bool ENgcGraphics::Init()
     if (!Renderer().Init(width, height))
         return false;
     SetScreenSize(width, height);
+    EShaderDef def;
+    EShaderRenderPassDef& pass = def.passes[0];
+    pass.passFlags = EShaderRenderPassDef::kPassBlend;
+    pass.blendMode = 0x6A;
+    pass.alphaLevel = 0;
+    pass.option = 0x10;
+    pass.alphaThreshold = 0.0f;
+    def.word2 = 0;
+    mpDefaultShader = CreateShader(def);
+    InitShadowSurface();
     InitLightTextures();
     // The renderer's video set-up reads the widescreen setting before the
     // size is known here; the scaled offset follows the size.
     SetWiiWideScreen(GetWiiWideScreen());
     return true;
+}
+
+void ENgcGraphics::InitShadowSurface()
+{
+    ETextureDef def;
+    def.width = kShadowMapWidth;
+    def.height = kShadowMapHeight;
+    def.format = kTexFormatRGB565;
+    def.bitsPerPixel = 16;
+    def.flags = ETextureDef::kFlagTiled;
+    def.name = "*ShadowMap*";
+    mpShadowMap = CreateTexture(def, false);
 }
 
 void ENgcGraphics::InitLightTextures()

@@ -18,7 +18,16 @@ public:
 
     // The base's start-up, then the renderer's video set-up, which reports
     // the screen size; false when either fails.
+    // The base's start-up, then the renderer's video set-up, which reports
+    // the screen size, then the default shader, the shadow map and the
+    // light map's textures; false when either start-up fails.
     bool Init() override;
+    ETexture* GetShadowMapTexture() override { return mpShadowMap; }
+    // Keeps the frame buffer's colour and writes depth without testing it.
+    EShader* GetDefaultShader() const { return mpDefaultShader; }
+    static constexpr int kShadowMapWidth = 639;
+    static constexpr int kShadowMapHeight = 448;
+    void InitShadowSurface();
     void SetBackgroundColor(const EVec3& colour, int alpha, bool clear) override;
     void DrawCensorRects(ERC* rc) override;
     void Flush() override;
@@ -52,7 +61,7 @@ public:
     static constexpr int kLightTextureSize = 32;
     // Makes both and the software lights' defaults; part of Init.
     void InitLightTextures();
-    unsigned char* GetLightTextureImage() { return mpLightTexture ? mLightImage : nullptr; }
+    unsigned char* GetLightTextureData() { return mpLightTexture ? mLightImage : nullptr; }
     GXTexObj* GetSphereMapTexture() { return mpLightTexture ? &mSphereMapTexObj : nullptr; }
 
 protected:
@@ -64,6 +73,8 @@ private:
     ENgcRC* mpImmediate = nullptr;
     EGraphics* mpPrevious;
     GXTexObj* mpLightTexture = nullptr;
+    EShader* mpDefaultShader = nullptr;
+    ETexture* mpShadowMap = nullptr;
     GXTexObj mLightTexObj;
     GXTexObj mSphereMapTexObj;
     alignas(32) unsigned char mLightImage[kLightTextureSize * kLightTextureSize * 4] = {};

@@ -251,7 +251,7 @@ void ENgcRenderer::RenderLightMap(ERC* rc)
         rc->Texture(ramp->GetTexture(), 0);
 
     auto* device = dynamic_cast<ENgcGraphics*>(_pGfx);
-    unsigned char* image = device ? device->GetLightTextureImage() : nullptr;
+    unsigned char* image = device ? device->GetLightTextureData() : nullptr;
     if (!image)
         return;
     mCache.SaveViewportState();

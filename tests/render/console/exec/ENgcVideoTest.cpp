@@ -1,4 +1,5 @@
 #include "engine/core/EGraphics.h"
+#include "engine/formats/graphics/EShader.h"
 #include "engine/formats/graphics/ETexture.h"
 #include "foundation/memory/QZHeap.h"
 #include "platform/dvd/DVD.h"
@@ -7,6 +8,7 @@
 #include "platform/vi/VI.h"
 #include "render/ENgcGraphics.h"
 #include "render/console/exec/ENgcRenderer.h"
+#include "render/console/light/DynamicLightmap.h"
 #include "render/context/EDL.h"
 #include "render/context/ERC.h"
 
@@ -383,6 +385,37 @@ TEST_F(Video, NoMovieFrameWhileTheDiscIsInErrorAndAgainOnceTheDriveIsBusy)
     }
     DVDHostReset();
     EXPECT_EQ(ENgcRenderStateCache::GetStateStackPos(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// The device's start-up makes what the frame needs beside the video: the
+// default shader, the shadow map and the light map's two textures.
+TEST_F(Video, TheDeviceStartUpMakesTheShaderTheShadowMapAndTheLightTextures)
+{
+    EXPECT_EQ(mDevice->GetLightTexture(), nullptr);
+    EXPECT_EQ(mDevice->GetShadowMapTexture(), nullptr);
+    ASSERT_TRUE(mDevice->Init());
+    ASSERT_NE(mDevice->GetDefaultShader(), nullptr);
+    const EShaderRenderPassDef& pass = mDevice->GetDefaultShader()->GetDef().passes.at(0);
+    EXPECT_EQ(pass.passFlags, 0x40);
+    EXPECT_EQ(pass.blendMode, 0x6A);
+    ETexture* shadow = mDevice->GetShadowMapTexture();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->GetDef().width, 639);
+    EXPECT_EQ(shadow->GetDef().height, 448);
+    EXPECT_EQ(shadow->GetDef().format, kTexFormatRGB565);
+    GXTexObj* light = mDevice->GetLightTexture();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->width, 32);
+    EXPECT_EQ(light->format, GX_TF_RGBA8);
+    EXPECT_EQ(light->minFilter, GX_LINEAR);
+    EXPECT_EQ(light->image, mDevice->GetLightTextureData());
+    ASSERT_NE(mDevice->GetSphereMapTexture(), nullptr);
+    EXPECT_TRUE(s_lights[0].flags & LightmapLight::kEnabled);
 }
 
 } // namespace

@@ -178,7 +178,7 @@ TEST_F(LitModelPicture, ThroughTheLightMap)
     // reverse, (-0.5, -0.7, 0.6), at texel (8, 26) with the map's rows
     // running down) and dark for those that face away.
     std::vector<std::uint8_t> texels(32 * 32 * 4);
-    ASSERT_TRUE(GXTexture::Untile(GX_TF_RGBA8, mDevice->GetLightTextureImage(), 32, 32, texels.data()));
+    ASSERT_TRUE(GXTexture::Untile(GX_TF_RGBA8, mDevice->GetLightTextureData(), 32, 32, texels.data()));
     auto red = [&](int x, int y) { return texels[static_cast<std::size_t>(y * 32 + x) * 4]; };
     EXPECT_GT(red(8, 26), 150);
     EXPECT_LT(red(24, 6), 20);
