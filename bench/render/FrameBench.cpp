@@ -127,4 +127,10 @@ void BM_FrameModels(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FrameModels)->Name("BM_Frame/floor")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameModels)->Name("BM_Frame/models")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameModels)
+    ->Name("BM_Frame/models")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -108,15 +108,15 @@ protected:
         return lights;
     }
 
-    void DrawBox(ELights& lights)
+    void DrawBox(ELights& lights, RCMode mode = RC_IMMEDIATE)
     {
         E3DWindow camera;
         camera.SetProjection(40.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 50.0f);
         camera.SetLookAt(EVec3(4.0f, -5.0f, 3.5f), EVec3(0.0f, 0.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
         camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
-        ERC* rc = mDevice->Open(RC_IMMEDIATE);
+        ERC* rc = mDevice->Open(mode);
         ASSERT_NE(rc, nullptr);
-        if (!_UseHardwareLight)
+        if (!_UseHardwareLight && mode == RC_IMMEDIATE)
         {
             mRenderer->SetupSunMoon(&lights);
             mRenderer->RenderLightMap(rc);
@@ -133,7 +133,8 @@ protected:
         ASSERT_NE(shader->GetTexture(0), nullptr);
         rc->Texture(shader->GetTexture(0)->GetTexture(), 0);
         mModel->Draw(rc);
-        mDevice->Close(rc);
+        if (EDL* list = mDevice->Close(rc))
+            mDevice->Execute(list, true);
     }
 
     void Expect(const char* golden)
@@ -164,6 +165,16 @@ TEST_F(LitModelPicture, WithHardwareLights)
     StartFrame();
     ELights lights = Lights();
     DrawBox(lights);
+    Expect("lit-box-hardware.png");
+}
+
+// The same frame kept as a retained list and run afterwards.
+TEST_F(LitModelPicture, WithHardwareLightsFromARetainedList)
+{
+    _UseHardwareLight = 1;
+    StartFrame();
+    ELights lights = Lights();
+    DrawBox(lights, RC_RETAINED);
     Expect("lit-box-hardware.png");
 }
 
