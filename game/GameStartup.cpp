@@ -10,6 +10,7 @@
 #include "game/standins/ShellStandIns.h"
 #include "game/standins/SpawnerStandIns.h"
 #include "game/standins/StoryStandIns.h"
+#include "game/standins/TownProgressionStandIns.h"
 #include "game/standins/TownStandIns.h"
 #include "game/standins/WishesStandIns.h"
 
@@ -23,6 +24,8 @@
 #include "simulation/life/rewards/RewardInstall.h"
 #include "simulation/life/services/LifeServices.h"
 #include "simulation/life/spawner/SpawnerManager.h"
+#include "simulation/life/townlife/PartyManager.h"
+#include "simulation/life/townlife/TownLifeInstall.h"
 #include "simulation/life/wishes/TownWishQueries.h"
 #include "simulation/life/wishes/WishEventsView.h"
 #include "simulation/life/wishes/WishesDatabase.h"
@@ -115,6 +118,7 @@ GameStoryServices gStory;
 CareerShellServices gCareerTexts;
 HeadlessWishesDisplay gWishesDisplay;
 GameSpawnerServices gSpawnerServices;
+TownProgressionLevel gTownProgressionLevel(&gObjectWorld.playedHouse);
 // Nobody steers the selected person: its direct control is handed to the
 // autonomy, as under the autonomy stress-test option, so that it boards its
 // carpool and chooses its career actions as any other person does.
@@ -186,6 +190,10 @@ void InstallSubsystems()
     Simulation::InstallRewardServices();
     // The life subsystem's record services over all of these.
     Simulation::InstallLifeServices();
+    // The town's achievements and service persons over the rewards' life
+    // services; the stand-in level holds the buildings that grow.
+    Simulation::InstallTownLifeServices();
+    Simulation::SetTownProgressionServices(&gTownProgressionLevel);
     SetTransportationServices(&gTransportation);
     // The careers' text tokens and the traits' names.
     SetObjectShellServices(&gCareerTexts);
@@ -234,6 +242,8 @@ void StopServices()
     SetWishes(nullptr);
     gWishes.reset();
     Globs::Shutdown();
+    // The party list lives as long as the services.
+    Simulation::PartyManager::GetInstance().Clear();
     // The approach of the selected person is remembered for a run only.
     Simulation::Socializing::ResetSocialStatics();
 }
@@ -273,6 +283,7 @@ bool StartGame(int house, std::unique_ptr<LotsLayout> layout, std::string* reaso
     SetTownLayout(gLayout.get());
     SetLotsLayout(gLayout.get());
     Globs::InitGameSingletons();
+    gTownProgressionLevel.LoadDemoLevel();
     // The slices' alarms need the game's alarm manager.
     LevelLots::TuneLotsLayout(*gLayout, GameTime::Now());
     return true;
@@ -364,6 +375,9 @@ void EnterHouse(int house)
             registry->AdvanceSelectedPerson();
     }
     HouseFrame::BuildHouse();
+    // The buildings the town grew in the saved game grow again in the level.
+    if (Simulation::TownProgressionManager* progression = GetTownProgressionManager())
+        progression->PostLoad();
     // Live mode starts: the lots' object maps, then the venue modifiers of
     // the time of day.
     LevelLots::StartLiveMode(*gLayout, GameTime::Now());
@@ -394,6 +408,11 @@ long long CountWishNotes(short record)
 GameStandIns::HeadlessWishesDisplay& GetWishesDisplay()
 {
     return gWishesDisplay;
+}
+
+GameStandIns::TownProgressionLevel& GetTownProgressionLevel()
+{
+    return gTownProgressionLevel;
 }
 
 void SettleObjectsOnLots()

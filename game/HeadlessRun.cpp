@@ -25,6 +25,7 @@
 #include "foundation/text/Printf.h"
 #include "game/BackgroundCommands.h"
 #include "game/GameStartup.h"
+#include "game/standins/TownProgressionStandIns.h"
 #include "game/standins/WishesStandIns.h"
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/common/StackString.h"
@@ -37,6 +38,7 @@
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/townlife/TownProgressionManager.h"
 #include "simulation/objects/catalog/NamedTableViews.h"
 #include "simulation/objects/primitives/Fire.h"
 #include "simulation/objects/registry/ObjectFolder.h"
@@ -57,10 +59,12 @@
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/neighborhood/UnlockManager.h"
+#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/record/Relationships.h"
 #include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/SocialStandIns.h"
+#include "simulation/town/services/TownServices.h"
 #include "simulation/town/traits/TraitManager.h"
 #include "simulation/world/grid/FixedWorld.h"
 #include "simulation/world/grid/LotsLayout.h"
@@ -587,6 +591,7 @@ void HeadlessRun::Run()
     NoteMoodlets(mPersons);
     Report();
     ReportDemographics();
+    ReportTownProgression();
     int tick = 0;
     int emptyFrames = 0;
     while (tick < mOptions.ticks)
@@ -608,6 +613,7 @@ void HeadlessRun::Run()
         GetCameraDirector().Update();
         NoteCamera();
         NoteFires();
+        NoteServiceVisitors();
         const int ran = simulator->GetTicks() - before;
         if (ran <= 0)
         {
@@ -655,7 +661,10 @@ void HeadlessRun::Run()
         if (period > 0 && tick % period < ran)
             Report();
         if (tick % (24 * cSimulator::TICKS_PER_HOUR) < ran)
+        {
             ReportDemographics();
+            ReportTownProgression();
+        }
     }
     if (period <= 0 || mOptions.ticks % period != 0)
         Report();
@@ -1319,6 +1328,53 @@ void HeadlessRun::NoteCamera()
         return;
     mCameraState = state;
     Emit("simulate: %s camera %s\n", GameClock().c_str(), CameraStateName(state));
+}
+
+void HeadlessRun::ReportTownProgression() const
+{
+    static const char* const kBuildings[] = {"town hall", "supermarket",    "surf shop", "bookstore",
+                                             "hotel",     "police station", "hospital"};
+    const Simulation::TownProgressionManager* progression = GetTownProgressionManager();
+    if (!progression)
+        return;
+    std::string line;
+    char text[64];
+    for (int event = 0; event < Simulation::TownProgressionManager::kEventCount; ++event)
+    {
+        Snprintf(text, sizeof text, "%s %s %d", event == 0 ? "" : ",", kBuildings[event],
+                 progression->GetCounter(event));
+        line += text;
+    }
+    line += ";";
+    for (const auto& object : GameStartup::GetTownProgressionLevel().objects)
+    {
+        Snprintf(text, sizeof text, " %s at level %d,", object.name.c_str(), object.currentProgressionLevel);
+        line += text;
+    }
+    if (!line.empty() && line.back() == ',')
+        line.pop_back();
+    Emit("simulate: town progression%s\n", line.c_str());
+}
+
+void HeadlessRun::NoteServiceVisitors()
+{
+    static const char* const kServices[] = {"none",       "maid",    "firefighter", "grim reaper", "repairman",
+                                            "babysitter", "burglar", "policeman",   "repo man"};
+    SpawnerManager& spawner = GetSpawnerManager();
+    for (short id = spawner.GetNextTavID(0); id != 0; id = spawner.GetNextTavID(id))
+    {
+        cXObject* person = cXObject::GetObjectFromID(id);
+        const Neighbor* record = person ? person->GetNeighbor() : nullptr;
+        const int type = record ? record->GetServiceNPCType() : 0;
+        if (type <= 0 || type > 8 ||
+            std::find(mServiceVisitors.begin(), mServiceVisitors.end(), record->GetGUID()) != mServiceVisitors.end())
+            continue;
+        mServiceVisitors.push_back(record->GetGUID());
+        const MakTavDescription* look = GetSelectorTavDescription(record->GetSelector());
+        Emit("simulate: %s service visitor: %s %s %s called to lot %d\n", GameClock().c_str(), kServices[type],
+             look ? Narrow(look->mFirstName).c_str() : "", look ? Narrow(look->mLastName).c_str() : "",
+             record->GetServiceNPCAssignedLotID());
+    }
 }
 
 void HeadlessRun::NoteFires()

@@ -101,6 +101,10 @@ private:
     // number of fires burning changes (with their tiles).
     void NoteCamera();
     void NoteFires();
+    // A line for each service person a tree called, as it is made.
+    void NoteServiceVisitors();
+    // The town progression's counters and the stand-in level's buildings.
+    void ReportTownProgression() const;
     // Reports each interaction a person starts that a tree queued on it
     // rather than autonomy.
     void NoteQueuedActions(const std::vector<cXPerson*>& persons);
@@ -148,6 +152,7 @@ private:
     // order; a frame that finds the same ones says nothing.
     std::vector<std::pair<int, int>> mFireTiles;
     std::vector<std::pair<int, int>> mFireTilesNow;
+    std::vector<int> mServiceVisitors;
     // The persons in the house, gathered once a tick for the notes.
     std::vector<cXPerson*> mPersons;
     std::uint32_t mChecksum = 0;

@@ -3,6 +3,7 @@
 
 #include "engine/core/EEngine.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/townlife/PartyManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/routing/TransportationMgr.h"
@@ -47,6 +48,7 @@ void Update(float seconds)
             person->GetTransportationMgr().Update();
     }
     TrafficManager::GetInstance().Update();
+    Simulation::PartyManager::GetInstance().Update();
 }
 
 void Cleanup()

@@ -479,9 +479,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "6187EB5F"},
-        {"2", "D9A38857"},
-        {"3", "1E9E5539"},
+        {"1", "DE20D340"},
+        {"2", "89E6BC63"},
+        {"3", "CC2F259A"},
     };
     for (const auto& day : kDays)
     {
@@ -1132,8 +1132,10 @@ std::vector<std::pair<std::string, std::string>> FireLines(const std::string& ou
 // In the first half hour of two in the morning the old set smoulders: a
 // fire lights on the tile in front of it, the set's later tries light no
 // second one there while it burns, and half an hour later it has burnt out
-// and removed itself. The run goes on without a tree error.
-TEST_F(HeadlessGame, AFireLightsInFrontOfTheSetAtNightAndBurnsOut)
+// and removed itself. At three the set breaks and calls a repairman, who
+// comes once. The town's buildings are reported at the start and each day,
+// none upgraded. The run goes on without a tree error.
+TEST_F(HeadlessGame, AtNightTheSetSmouldersThenBreaksAndCallsARepairman)
 {
     const Outcome day = Play({});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -1144,6 +1146,20 @@ TEST_F(HeadlessGame, AFireLightsInFrontOfTheSetAtNightAndBurnsOut)
     EXPECT_EQ(fires[0].second, "1 at 12 19");
     EXPECT_EQ(fires[1].first.substr(0, 10), "01-02 02:3") << fires[1].first;
     EXPECT_EQ(fires[1].second, "0");
+
+    static const std::regex kVisitor(
+        R"(simulate: (\d\d-\d\d \d\d:\d\d) service visitor: (\w+) .* called to lot (\d+))");
+    std::vector<std::string> visitors;
+    std::istringstream in(day.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, kVisitor))
+            visitors.push_back(match[1].str().substr(0, 10) + " " + match[2].str() + " " + match[3].str());
+    EXPECT_EQ(visitors, std::vector<std::string>{"01-02 03:0 repairman 1"}) << day.out;
+    const std::string buildings = "simulate: town progression town hall 0, supermarket 0, surf shop 0, bookstore 0, "
+                                  "hotel 0, police station 0, hospital 0; town hall at level 0, hotel at level 0\n";
+    const size_t first = day.out.find(buildings);
+    ASSERT_NE(first, std::string::npos) << day.out;
+    EXPECT_NE(day.out.find(buildings, first + 1), std::string::npos) << "and again after the day";
 }
 
 // A game saved while the fire burns keeps it, and it burns out at the same

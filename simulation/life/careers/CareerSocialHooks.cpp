@@ -1,6 +1,7 @@
 #include "simulation/life/careers/CareerSocialHooks.h"
 
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/life/townlife/PartyManager.h"
 #include "simulation/town/record/Neighbor.h"
 
 namespace Simulation::Careers
@@ -41,6 +42,11 @@ bool CareerSocialHooks::HasLostJobWithBoss(Neighbor* tav, Neighbor* boss, bool p
     short career = 0;
     return careers && boss && careers->IsUnemployed(partTime) &&
            careers->IsAudienceTheBossOfLostJob(boss->GetGUID(), partTime, career);
+}
+
+bool CareerSocialHooks::IsHostOfAParty(Neighbor* tav, int type)
+{
+    return PartyManager::GetInstance().IsTavHostOfAParty(tav, static_cast<ePartyType>(type));
 }
 
 } // namespace Simulation::Careers

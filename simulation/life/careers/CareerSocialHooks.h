@@ -16,6 +16,8 @@ public:
     bool IsRaiseAvailableWhenAskedFor(Neighbor* tav, bool partTime) override;
     bool IsInSchool(Neighbor* tav) override;
     bool HasLostJobWithBoss(Neighbor* tav, Neighbor* boss, bool partTime) override;
+    // The town's parties, of which there are none yet.
+    bool IsHostOfAParty(Neighbor* tav, int type) override;
 };
 
 } // namespace Simulation::Careers

@@ -4,6 +4,7 @@
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
 #include "simulation/life/rewards/RewardManager.h"
 #include "simulation/life/spawner/SpawnerManager.h"
+#include "simulation/life/townlife/TownProgressionManager.h"
 #include "simulation/life/traits/TraitServices.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/person/motives/SkillManager.h"
@@ -21,6 +22,8 @@ void* LifeGameHooks::CreateManager(GameManager which)
         return new Careers::CareerDataManager;
     if (which == GameManager::kReward)
         return new RewardManager;
+    if (which == GameManager::kTownProgression)
+        return new TownProgressionManager;
     if (which != GameManager::kSpawner)
         return nullptr;
     auto* spawner = new SpawnerManager;
@@ -35,6 +38,8 @@ void LifeGameHooks::DestroyManager(GameManager which, void* manager)
         delete static_cast<Careers::CareerDataManager*>(manager);
     if (which == GameManager::kReward)
         delete static_cast<RewardManager*>(manager);
+    if (which == GameManager::kTownProgression)
+        delete static_cast<TownProgressionManager*>(manager);
     if (which != GameManager::kSpawner)
         return;
     SetSpawnerManager(nullptr);
@@ -73,6 +78,12 @@ void LifeGameHooks::StreamManager(GameManager which, void* manager, ReconBuffer*
 {
     if (which == GameManager::kCareerData && manager)
         static_cast<Careers::CareerDataManager*>(manager)->DoStream(stream, version);
+    // Read outside a game, the counters are passed over all the same.
+    if (which == GameManager::kTownProgression)
+    {
+        TownProgressionManager passed;
+        (manager ? static_cast<TownProgressionManager*>(manager) : &passed)->DoStream(stream, version);
+    }
 }
 
 void LifeNeighborServices::ReadLegacyTraits(Neighbor* record, ReconBuffer* stream, int version)

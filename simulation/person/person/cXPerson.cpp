@@ -493,7 +493,7 @@ void cXPerson::CleanupForDelete()
         mpRemovedRecord = record;
     }
     if (mpPartyEvent)
-        mpPartyEvent->RemoveFromParty(this);
+        mpPartyEvent->RemoveFromParty(record ? record : mpNeighbor);
     mpPartyEvent = nullptr;
     cXObject::CleanupForDelete();
 }

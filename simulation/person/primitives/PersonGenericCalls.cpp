@@ -6,7 +6,7 @@
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/EventManager.h"
 #include "simulation/person/motives/SkillManager.h"
-#include "simulation/person/person/ServiceNpcFactory.h"
+#include "simulation/person/person/ServiceNpcHook.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/routing/TransportationMgr.h"
 #include "simulation/person/services/PersonServices.h"
@@ -365,14 +365,14 @@ int PersonGenericCalls::CallServiceNPC(cXObject* target, Neighbor* caller, int t
     Neighborhood* town = GetNeighborhood();
     SpawnerManager& spawner = GetSpawnerManager();
     cXObject* service = nullptr;
-    for (cXObject* person : spawner.GetSpawned())
+    // Every person the population manager knows, by id: its own list, not
+    // the default's, which a game's manager leaves empty.
+    for (short id = spawner.GetNextTavID(0); id != 0 && !service; id = spawner.GetNextTavID(id))
     {
-        const Neighbor* record = person->GetNeighbor();
+        cXObject* person = cXObject::GetObjectFromID(id);
+        const Neighbor* record = person ? person->GetNeighbor() : nullptr;
         if (record && record->GetServiceNPCType() == type && record->GetServiceNPCAssignedLotID() == lot)
-        {
             service = person;
-            break;
-        }
     }
     if (service && service->IsInWorld())
         return TreeTav::kPrimTrue;
@@ -384,7 +384,8 @@ int PersonGenericCalls::CallServiceNPC(cXObject* target, Neighbor* caller, int t
     }
     if (!service)
     {
-        service = Simulation::ServiceNpcFactory::CreateInstance(type, caller);
+        const Simulation::ServiceNpcMaker maker = Simulation::GetServiceNpcMaker();
+        service = maker ? maker(type, caller) : nullptr;
         if (!service)
             return TreeTav::kPrimTrue;
         service->GetNeighbor()->SetServiceNPCAssignedLotID(static_cast<short>(lot));

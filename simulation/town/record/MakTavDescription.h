@@ -75,6 +75,10 @@ public:
     // set.
     void PickPregnancyOutfit(int dressSet) { mPregnancyOutfit = 128 | dressSet; }
     int GetPregnancyOutfit() const { return mPregnancyOutfit; }
+    // Dresses the record in a named costume ("maid", "repairman", ...); the
+    // appearance subsystem loads what the name stands for.
+    void ChangeToCostume(const char* costume) { mCostume = costume ? costume : ""; }
+    const std::string& GetCostume() const { return mCostume; }
 
     std::u16string mFirstName;
     std::u16string mLastName;
@@ -94,6 +98,7 @@ private:
     int mAgeRelatedFlags = 0;
     int mNPCRandomizations = 0;
     int mPregnancyOutfit = 0;
+    std::string mCostume;
 };
 
 namespace MorphTargetParam

@@ -3,6 +3,8 @@
 
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
+#include "simulation/life/careers/CareerDataManager.h"
+#include "simulation/life/townlife/TownProgressionManager.h"
 #include "simulation/person/person/PersonManagers.h"
 #include "simulation/town/household/House.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
@@ -18,6 +20,32 @@ namespace
 {
 using Bytes = std::vector<unsigned char>;
 
+// A game's life subsystem as the town record is saved: empty worker lists
+// and the town progression with its town hall upgraded once.
+class SavingLife : public GameHooks
+{
+public:
+    SavingLife() : mPrevious(GetGameHooks(GameSubsystem::kLife)) { SetGameHooks(GameSubsystem::kLife, this); }
+    ~SavingLife() override { SetGameHooks(GameSubsystem::kLife, mPrevious); }
+    SavingLife(const SavingLife&) = delete;
+    SavingLife& operator=(const SavingLife&) = delete;
+    void StreamManager(GameManager which, void*, ReconBuffer* stream, int version) override
+    {
+        if (which == GameManager::kCareerData)
+            mCareers.DoStream(stream, version);
+        if (which == GameManager::kTownProgression)
+        {
+            // The town hall's counter at 1, the others 0.
+            unsigned char counters[Simulation::TownProgressionManager::kEventCount] = {1};
+            stream->Recon8(counters, Simulation::TownProgressionManager::kEventCount);
+        }
+    }
+
+private:
+    GameHooks* mPrevious;
+    Simulation::Careers::CareerDataManager mCareers{nullptr};
+};
+
 using dumptest::BlockOf;
 
 TEST(TownDump, TheTownsRecordsAsTheGameWroteThem)
@@ -25,7 +53,10 @@ TEST(TownDump, TheTownsRecordsAsTheGameWroteThem)
     NghResFile file;
     Neighborhood town;
     town.SetNeighborhoodVar(3, 42);
-    ASSERT_EQ(ReconSaveObject(&town, &file, Neighborhood::kRecordType, Neighborhood::kRecordID, 226), 0);
+    {
+        SavingLife life;
+        ASSERT_EQ(ReconSaveObject(&town, &file, Neighborhood::kRecordType, Neighborhood::kRecordID, 226), 0);
+    }
     Simulation::LifeNeighborServices services;
     SetNeighborServices(&services);
     std::vector<Neighbor*> persons = {new Neighbor, nullptr};
@@ -43,6 +74,8 @@ TEST(TownDump, TheTownsRecordsAsTheGameWroteThem)
         DescribeTownRecords(Neighborhood::kRecordType, BlockOf(file, Neighborhood::kRecordType, 1), &passes);
     EXPECT_TRUE(passes) << townText;
     EXPECT_NE(townText.find("values: 0 0 0 42 "), std::string::npos) << townText;
+    EXPECT_NE(townText.find("town progression: 1 0 0 0 0 0 0\n"), std::string::npos) << townText;
+    EXPECT_EQ(townText.find("after the record"), std::string::npos) << townText;
 
     const std::string personText =
         DescribeTownRecords(Neighbor::kRecordType, BlockOf(file, Neighbor::kRecordType, 1), &passes);

@@ -6,6 +6,7 @@
 #include "simulation/life/careers/CareerServices.h"
 #include "simulation/life/rewards/PersonLifetimeRewardManager.h"
 #include "simulation/life/services/LifeServices.h"
+#include "simulation/life/townlife/TownProgressionManager.h"
 #include "simulation/town/household/House.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
@@ -19,9 +20,9 @@ namespace
 using dumptext::Append;
 using dumptext::Printable;
 
-// The town record holds the careers' worker lists, which only a game's
-// careers read; without them the bytes after the lists would be read as the
-// wrong fields.
+// The town record holds the careers' worker lists and the town
+// progression's counters, which only a game's life subsystem reads; without
+// them the bytes after the lists would be read as the wrong fields.
 class CareerHooksScope : public GameHooks
 {
 public:
@@ -34,16 +35,21 @@ public:
     {
         if (which == GameManager::kCareerData)
             mCareers.DoStream(stream, version);
+        if (which == GameManager::kTownProgression)
+            mProgression.DoStream(stream, version);
     }
     const Simulation::Careers::CareerDataManager& Careers() const { return mCareers; }
+    const Simulation::TownProgressionManager& Progression() const { return mProgression; }
 
 private:
     GameHooks* mPrevious;
     Simulation::Careers::CareerDataManager mCareers{nullptr};
+    Simulation::TownProgressionManager mProgression;
 };
 
 void DescribeTown(std::string& out, ReconBuffer& reader, int version)
 {
+    CareerHooksScope life;
     Neighborhood town;
     town.DoStream(&reader, version);
     if (reader.Failed())
@@ -54,6 +60,10 @@ void DescribeTown(std::string& out, ReconBuffer& reader, int version)
     out += "\n";
     Append(out, "  %zu dead, %zu of the player's dead\n", town.GetDeadNeighbors().size(),
            town.GetPlayerDeadTavVector().size());
+    Append(out, "  town progression:");
+    for (int event = 0; event < Simulation::TownProgressionManager::kEventCount; ++event)
+        Append(out, " %d", life.Progression().GetCounter(event));
+    out += "\n";
 }
 
 // A person record holds the records of the managers the game gives it; read

@@ -279,6 +279,8 @@ TEST_F(Persons, APersonGoneInPlayTakesItsRecordOutOfTheTown)
         person->SetPersonData(cXPerson::kRecordIdEntry, id++);
         person->Initialize();
         Simulation::PartyEvent party;
+        party.SetOrganizer(record.get());
+        party.AddGuest(record.get());
         person->SetPartyEvent(&party);
         town.log.Clear();
         if (c.inPlay)
@@ -288,7 +290,8 @@ TEST_F(Persons, APersonGoneInPlayTakesItsRecordOutOfTheTown)
         EXPECT_EQ(town.log.Count("RemoveNeighbor"), c.removals) << c.name;
         EXPECT_EQ(town.log.Count("DeleteNeighbor"), c.removals) << c.name;
         EXPECT_EQ(town.log.Count("RemoveFromFamily"), c.leaves) << c.name;
-        EXPECT_EQ(party.log.Count("RemoveFromParty"), 1) << c.name;
+        EXPECT_FALSE(party.HasOrganizer()) << c.name;
+        EXPECT_TRUE(party.GetGuests().empty()) << c.name;
         EXPECT_EQ(record->GetPerson(), nullptr) << c.name;
         if (c.userMade)
         {

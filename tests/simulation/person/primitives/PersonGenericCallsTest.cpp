@@ -3,6 +3,7 @@
 #include "simulation/objects/services/ObjectTownServices.h"
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/PersonManagers.h"
+#include "simulation/person/person/ServiceNpcHook.h"
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/town/household/Family.h"
@@ -16,6 +17,8 @@
 #include "tests/simulation/world/VehicleFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -82,6 +85,25 @@ struct RecordKinds : ObjectTownServices
     int GetRecordServiceType(Neighbor* record) override { return record ? record->GetServiceNPCType() : 0; }
 };
 
+// The life library's maker stands above these tests: a service person here
+// is a plain record of the caller's kind with its live person.
+cXPerson* MakeServicePerson(int type, Neighbor* caller)
+{
+    Neighborhood* town = GetNeighborhood();
+    ObjectModule* registry = ObjectModule::Get();
+    Neighbor* record = caller ? town->AddNewNeighbor(caller->GetSelector()) : nullptr;
+    if (!record)
+        return nullptr;
+    record->SetServiceNPCType(static_cast<short>(type));
+    auto* person = dynamic_cast<cXPerson*>(registry->CreateNeighbor(record));
+    if (!person)
+        return nullptr;
+    person->SetPersonData(cXPerson::kRecordIdEntry, record->GetID());
+    person->SetNeighbor(record);
+    record->SetPerson(person);
+    return person;
+}
+
 class ServicePersons : public persontest::Persons
 {
 protected:
@@ -89,10 +111,12 @@ protected:
     {
         SetNeighborhood(&hood);
         SetObjectTownServices(&kinds);
+        Simulation::SetServiceNpcMaker(&MakeServicePerson);
     }
     ~ServicePersons() override
     {
         registry.KillAllObjects();
+        Simulation::SetServiceNpcMaker(nullptr);
         SetObjectTownServices(nullptr);
         SetNeighborhood(nullptr);
     }
@@ -127,6 +151,46 @@ TEST_F(ServicePersons, AServicePersonIsMadeOnceAndReused)
     // Another type is another person.
     EXPECT_EQ(calls.CallServiceNPC(caller, callerRecord, 4, 0), TreeTav::kPrimTrue);
     EXPECT_EQ(static_cast<int>(spawner.GetSpawned().size()), before + 2);
+}
+
+// A game's population manager keeps its persons in a list of its own: the
+// service person it holds is found there and not made twice.
+TEST_F(ServicePersons, TheGamesSpawnerFindsTheServicePersonAgain)
+{
+    class OwnList : public SpawnerManager
+    {
+    public:
+        void RegisterTav(cXObject* person, bool) override
+        {
+            if (!IsTavSpawned(person))
+                ids.push_back(person->GetID());
+        }
+        bool IsTavSpawned(const cXObject* person) override
+        {
+            return std::find(ids.begin(), ids.end(), person->GetID()) != ids.end();
+        }
+        short GetNextSpawnedTavID(short previous) override
+        {
+            auto at = previous == 0 ? ids.begin() : std::find(ids.begin(), ids.end(), previous);
+            if (previous != 0 && at != ids.end())
+                ++at;
+            return at == ids.end() ? short{0} : *at;
+        }
+        std::vector<short> ids;
+    } own;
+    SetSpawnerManager(&own);
+    Neighbor* callerRecord = hood.AddNewNeighbor(Kind(regtest::kVisitor));
+    cXPerson* caller = AddPerson(90);
+    caller->SetLocation(FTilePt{5 * 16 + 8, 6 * 16 + 8});
+    EXPECT_EQ(calls.CallServiceNPC(caller, callerRecord, 2, 0), TreeTav::kPrimTrue);
+    EXPECT_EQ(calls.CallServiceNPC(caller, callerRecord, 2, 0), TreeTav::kPrimTrue);
+    EXPECT_EQ(own.ids.size(), 1u);
+    const auto services =
+        std::count_if(hood.GetNeighbors().begin(), hood.GetNeighbors().end(),
+                      [](const Neighbor* record) { return record && record->GetServiceNPCType() == 2; });
+    EXPECT_EQ(services, 1) << "made once";
+    EXPECT_TRUE(own.GetSpawned().empty()) << "the default's list is not the game's";
+    SetSpawnerManager(&spawner);
 }
 
 // Called to a lot with a main entrance, the service person comes in on the
