@@ -2,6 +2,7 @@
 
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/household/Family.h"
@@ -104,11 +105,6 @@ cXPerson* ServiceNpcFactory::CreateInstance(int type, Neighbor* family)
         record->CopyDataFromTavDescription(look);
     if (type == kServiceGrimReaper)
         record->SetIsGhost(true);
-    // The skill points need the record's managers before its person exists.
-    record->InitializeManagers();
-    if (type == kServiceRepairman)
-        if (Skills::SkillManager* skills = Skills::GetSkillManager(record))
-            skills->AddSkillPoints(kHandinessSkill, kRepairmanHandiness, false, true);
     auto* person = dynamic_cast<cXPerson*>(registry->CreateNeighbor(record));
     if (!person)
     {
@@ -120,6 +116,15 @@ cXPerson* ServiceNpcFactory::CreateInstance(int type, Neighbor* family)
     person->SetPersonData(cXPerson::kRecordIdEntry, record->GetID());
     person->SetNeighbor(record);
     record->SetPerson(person);
+    // The record's managers are made once it has its person, as a loaded
+    // record's are, so that a save and its reload hold the same managers;
+    // the skill points need them.
+    record->InitializeManagers();
+    if (CommodityManager* commodities = GetCommodityManager(record))
+        commodities->AddMissingTraits();
+    if (type == kServiceRepairman)
+        if (Skills::SkillManager* skills = Skills::GetSkillManager(record))
+            skills->AddSkillPoints(kHandinessSkill, kRepairmanHandiness, false, true);
     if (type == kServiceBabysitter)
         TakeBabiesIntoCare(record, family);
     return person;

@@ -648,7 +648,11 @@ void CommodityManager::DoStream(ReconBuffer* stream, int version)
             AddCommodity(kind);
         SetCommodity(kind, value);
     }
+    AddMissingTraits();
+}
 
+void CommodityManager::AddMissingTraits()
+{
     CommodityServices& services = GetCommodityServices();
     const int ageType = OwnerAgeType(mpOwner);
     int missing = services.GetMaxTraits(ageType) - GetTraitCount();

@@ -123,6 +123,10 @@ public:
     CommodityKind GetRandomTrait() const;
     bool IsConflictingTrait(CommodityKind kind) const;
     void RandomizeExistingTraits(unsigned int n);
+    // Draws traits the owner's age can have until it has as many as its age
+    // allows, as a load does; a record made in play takes them at once, so
+    // that its save loads back unchanged.
+    void AddMissingTraits();
 
     void UpdateCommodities(int now);
     void AutoSatisfyCommodities();
