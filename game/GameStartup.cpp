@@ -15,6 +15,7 @@
 
 #include "foundation/text/Printf.h"
 #include "level/lots/LotServices.h"
+#include "level/resource/ERLevel.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -213,6 +214,8 @@ void StartServices()
 {
     InstallSubsystems();
     Globs::Startup();
+    // The world outside the lots comes from the level resources.
+    _levelman.Init("levels");
     // The game-wide wishes live from here to the services' end; a missing or
     // refused resource leaves a game without wishes, and says why.
     gWishes = std::make_unique<WishesDatabase>();
@@ -234,6 +237,7 @@ void StopServices()
     SetWishes(nullptr);
     gWishes.reset();
     Globs::Shutdown();
+    _levelman.Shutdown();
     // The approach of the selected person is remembered for a run only.
     Simulation::Socializing::ResetSocialStatics();
 }
