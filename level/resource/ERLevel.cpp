@@ -686,6 +686,24 @@ void ERLevel::RemoveInstance(EInstance* instance)
         m_updateTree.Remove(key);
     instance->SetLevel(nullptr);
     m_owned.erase(std::remove(m_owned.begin(), m_owned.end(), instance), m_owned.end());
+    // What the level still holds must not point at an instance it lost.
+    for (EStorable* object : m_owned)
+    {
+        if (EStorable::IsDerivedFrom(object, &EILight::m_typeInfo))
+        {
+            auto* light = static_cast<EILight*>(object);
+            if (light->GetRelatedObject() == instance)
+                light->SetRelatedObject(nullptr);
+        }
+        else if (IsBoundTreeNode(object))
+        {
+            for (EStorable*& child : static_cast<EBoundTreeNode*>(object)->m_pChildren)
+            {
+                if (child == instance)
+                    child = nullptr;
+            }
+        }
+    }
 }
 
 // --- the manager -------------------------------------------------------------------
