@@ -78,8 +78,11 @@ ERLevel::~ERLevel()
 
 // --- reading -----------------------------------------------------------------
 
+namespace
+{
+
 template <typename Source>
-EInstance* ERLevel::ReadInstanceReference(Source& source)
+EInstance* ReadInstanceReference(Source& source)
 {
     EStorable* object = nullptr;
     source >> object;
@@ -93,27 +96,48 @@ EInstance* ERLevel::ReadInstanceReference(Source& source)
 }
 
 template <typename Source>
-void ERLevel::ReadUpdateTree(Source& source)
+Source& ReadUpdateTree(Source& source, ERLevel::UpdateTree& tree)
 {
     unsigned int count = 0;
     source >> count;
     if (LevelSource::Failed(source))
-        return;
+        return source;
     if (!LevelSource::CountFits(source, count, kUpdateEntrySize))
     {
         Refuse(source, EReadCode::kBadCount, "level: update tree of %u entries, %lld bytes left", count,
                LevelSource::BytesLeft(source));
-        return;
+        return source;
     }
-    m_updateTree.RemoveAll();
+    tree.RemoveAll();
     for (unsigned int i = 0; i < count && !LevelSource::Failed(source); ++i)
     {
         unsigned int key = 0;
         source >> key;
         EInstance* instance = ReadInstanceReference(source);
-        if (!LevelSource::Failed(source) && !m_updateTree.SetValue(key, instance))
+        if (!LevelSource::Failed(source) && !tree.SetValue(key, instance))
             Refuse(source, EReadCode::kNoMemory, "level: no memory for update tree entry %u", i);
     }
+    return source;
+}
+
+} // namespace
+
+EStream& operator>>(EStream& stream, ERLevel::UpdateTree& tree)
+{
+    return ReadUpdateTree(stream, tree);
+}
+
+EFile& operator>>(EFile& file, ERLevel::UpdateTree& tree)
+{
+    return ReadUpdateTree(file, tree);
+}
+
+EStream& operator<<(EStream& stream, const ERLevel::UpdateTree& tree)
+{
+    stream << static_cast<unsigned int>(tree.GetSize());
+    for (auto* it = tree.Head(); it; it = ERLevel::UpdateTree::Next(it))
+        stream << ERLevel::UpdateTree::GetKey(it) << static_cast<EStorable*>(ERLevel::UpdateTree::GetValue(it));
+    return stream;
 }
 
 template <typename Source>
@@ -229,7 +253,7 @@ void ERLevel::ReadLevelRecord(Source& source, bool fileForm)
         source >> m_pendingBoundTree;
         ReadNodeList(source, m_pendingL1, "node list 1");
         ReadNodeList(source, m_pendingL2, "node list 2");
-        ReadUpdateTree(source);
+        source >> m_updateTree;
         {
             EStorable* ignored = nullptr;
             source >> ignored;
@@ -239,7 +263,7 @@ void ERLevel::ReadLevelRecord(Source& source, bool fileForm)
     case 3:
     case 4:
     case 5:
-        ReadUpdateTree(source);
+        source >> m_updateTree;
         if (version == 5)
             ReadList(source, m_legacyInstancesD, m_numLegacyInstancesD, LevelLayout::kMaxLegacyInstancesD, "list D");
         if (version >= 4)
@@ -251,7 +275,7 @@ void ERLevel::ReadLevelRecord(Source& source, bool fileForm)
     case 6:
     case 7:
     case 8:
-        ReadUpdateTree(source);
+        source >> m_updateTree;
         source >> skydomes;
         ReadList(source, m_legacyInstancesB, m_numLegacyInstancesB, LevelLayout::kMaxLegacyInstancesB, "list B");
         source >> specials >> reserved;
@@ -320,9 +344,7 @@ void ERLevel::Write(EStream& stream)
     stream << LevelLayout::kWrittenFileVersion;
     for (int i = 0; i < LevelLayout::kReservedWords; ++i)
         stream << 0u;
-    stream << static_cast<unsigned int>(m_updateTree.GetSize());
-    for (auto* it = m_updateTree.Head(); it; it = UpdateTree::Next(it))
-        stream << UpdateTree::GetKey(it) << static_cast<EStorable*>(UpdateTree::GetValue(it));
+    stream << m_updateTree;
     stream << static_cast<unsigned int>(m_numSkydomes);
     WriteList(stream, m_legacyInstancesB, m_numLegacyInstancesB);
     stream << static_cast<unsigned int>(m_numSpecialInstances) << static_cast<unsigned int>(m_reserved);

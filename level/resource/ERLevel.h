@@ -93,8 +93,6 @@ private:
     template <typename Source>
     void ReadLevelRecord(Source& source, bool fileForm);
     template <typename Source>
-    void ReadUpdateTree(Source& source);
-    template <typename Source>
     void ReadList(Source& source, EInstance** slots, int& count, int capacity, const char* name);
     template <typename Source>
     void ReadNodeList(Source& source, std::vector<EStorable*>& list, const char* name);
@@ -102,8 +100,6 @@ private:
     void ReadMidLotObjects(Source& source);
     template <typename Source>
     void ReadMasks(Source& source);
-    template <typename Source>
-    EInstance* ReadInstanceReference(Source& source);
     template <typename Source>
     static ERLevel* Finish(Source& source, EStorable* root, std::vector<EStorable*>& made);
     // Takes charge of the structure's objects once it is read whole, and
@@ -146,6 +142,15 @@ private:
 };
 
 extern ETypeInfo* gpTypeInfo_ERLevel;
+
+// The update tree as the level record stores it: a count, then (key,
+// instance) pairs, written in ascending key order. Reading empties the tree
+// first; a repeated key keeps its last instance. A count the bytes left
+// cannot hold, or a reference to anything but an instance, refuses the
+// input.
+EStream& operator<<(EStream& stream, const ERLevel::UpdateTree& tree);
+EStream& operator>>(EStream& stream, ERLevel::UpdateTree& tree);
+EFile& operator>>(EFile& file, ERLevel::UpdateTree& tree);
 
 // The game's level resources (the folder "levels").
 class ELevelManager : public EResourceManager
