@@ -748,7 +748,7 @@ EResource* ELevelManager::AllocateAndLoadResource(EFile* file, unsigned int size
     if (!level)
     {
         if (body.GetReason().IsSet())
-            file->GetReason().SetFrom(body.GetReason(), start, "level");
+            file->GetReason().SetFrom(body.GetReason(), start, "resource body");
         else
             file->GetReason().Set(EReadCode::kBadValue, start, "level: the resource holds no level");
         LogLoadReason(*file, id);
