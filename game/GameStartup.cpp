@@ -236,8 +236,8 @@ void StopServices()
     SetWishQueries(nullptr);
     SetWishes(nullptr);
     gWishes.reset();
-    Globs::Shutdown();
     _levelman.Shutdown();
+    Globs::Shutdown();
     // The approach of the selected person is remembered for a run only.
     Simulation::Socializing::ResetSocialStatics();
 }
