@@ -38,6 +38,7 @@
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/social/RelationshipTables.h"
 #include "tests/simulation/social/SocialTables.h"
+#include "tests/support/LevelStructure.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/DiscWriter.h"
@@ -58,6 +59,7 @@
 #include "tools/disc/graphics/ModelWriter.h"
 #include "tools/disc/graphics/ShaderWriter.h"
 #include "tools/disc/graphics/TextureWriter.h"
+#include "tools/disc/level/LevelCompiler.h"
 #include "tools/disc/media/AmbientScoreWriter.h"
 #include "tools/disc/media/SoundResourceWriter.h"
 #include "tools/dump/records/CareerDump.h"
@@ -103,6 +105,55 @@ bool Save(const std::filesystem::path& folder, const std::string& name, const By
     if (gSaveError.empty())
         gSaveError = error;
     return false;
+}
+
+// A level of every kind of instance, light and list, three progression
+// levels and two masks, in both forms, with operations after the read:
+// writes in both forms, lights set up and moved, lights asked, an instance
+// destroyed, progression levels walked.
+const char* const kLevelSeedText = R"(
+skydome sky 0   0 0 0   500
+piece ground 2   32 32 0   48 raycast update 9 listb
+model rock 5 6 7 update 3
+light ambient 0.3 0.3 0.35 1.0
+light directional 1 1 1 0.5   0 0 -1
+light point 1 0.8 0.6 2.0   30 30 4   10 20 fade
+special 1
+midlot 80 40 0   0 0 1.5   1 1 1 radius 60 priority 3 type 2
+level low0 high0 lowset0 highset0
+level low1 - lowset1 -
+level low2 high2 - highset2
+mask 1 2 9 2
+row 110000001
+row 011111110
+mask 0 0 8 1
+row 10101010
+)";
+
+bool LevelSeeds(const std::filesystem::path& folder)
+{
+    tavsdisc::LevelImage image;
+    std::string error;
+    if (!tavsdisc::CompileLevelText(kLevelSeedText, image, error))
+    {
+        gSaveError = "the level seed: " + error;
+        return false;
+    }
+    const Bytes file(image.fileForm.begin(), image.fileForm.end());
+    const Bytes stream(image.streamForm.begin(), image.streamForm.end());
+    const std::vector<unsigned char> ops = {1, 5, 3, 5, 4, 40, 70, 5, 5, 1, 1, 0, 0, 1,
+                                            5, 6, 1, 2, 2, 0,  3,  2, 0, 0, 1, 6, 2};
+    bool ok = Save(folder, "file", fuzzops::Join({0}, file));
+    ok &= Save(folder, "stream", fuzzops::Join({1}, stream));
+    std::vector<unsigned char> streamOps = ops;
+    streamOps[0] = 1;
+    ok &= Save(folder, "stream_ops", fuzzops::Join(streamOps, stream));
+    std::vector<unsigned char> fileOps = ops;
+    fileOps[0] = 0;
+    ok &= Save(folder, "file_ops", fuzzops::Join(fileOps, file));
+    // The oldest version's bound tree, which only the stream form holds.
+    ok &= Save(folder, "bound_tree", fuzzops::Join({1, 0, 0, 1}, levelfixture::BoundTreeLevel()));
+    return ok;
 }
 
 Bytes Text(const std::string& text)
@@ -1700,6 +1751,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "note_tracks", "three_notes",
                tavsdisc::WriteNoteTracks({{0, 5, "footstep"}, {250, 1, ""}, {700, 2, "done"}}));
     ok &= Stateful(root / "note_tracks", {0, 20, 0, 0, 1, 0});
+    ok &= LevelSeeds(root / "level_file");
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s: %s\n", argv[1], gSaveError.c_str());

@@ -16,6 +16,7 @@
 
 #include "foundation/text/Printf.h"
 #include "level/lots/LotServices.h"
+#include "level/resource/ERLevel.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -221,6 +222,8 @@ void StartServices()
 {
     InstallSubsystems();
     Globs::Startup();
+    // The world outside the lots comes from the level resources.
+    _levelman.Init("levels");
     // The game-wide wishes live from here to the services' end; a missing or
     // refused resource leaves a game without wishes, and says why.
     gWishes = std::make_unique<WishesDatabase>();
@@ -241,6 +244,7 @@ void StopServices()
     SetWishQueries(nullptr);
     SetWishes(nullptr);
     gWishes.reset();
+    _levelman.Shutdown();
     Globs::Shutdown();
     // The party list lives as long as the services.
     Simulation::PartyManager::GetInstance().Clear();

@@ -6,9 +6,11 @@
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"
 #include "foundation/io/EMemoryStream.h"
+#include "foundation/io/EStructureCapture.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
 
+#include <cstdarg>
 #include <new>
 #include <utility>
 #include <vector>
@@ -123,6 +125,27 @@ EStorable* EStorable::CreateCopy() const
     in >> copy;
     MainHeap()->Free(block);
     return copy;
+}
+
+// --- listing a structure's objects ------------------------------------------
+
+namespace
+{
+
+// The list of the next structure read whole on this thread, if any.
+thread_local std::vector<EStorable*>* tCapture = nullptr;
+
+} // namespace
+
+EStructureCapture::EStructureCapture(std::vector<EStorable*>& made)
+{
+    made.clear();
+    tCapture = &made;
+}
+
+EStructureCapture::~EStructureCapture()
+{
+    tCapture = nullptr;
 }
 
 // --- writing structures ------------------------------------------------------
@@ -366,17 +389,23 @@ public:
     virtual void Begin(EStorable** table, unsigned int count, StructureGraph* graph) = 0;
     virtual void End() = 0;
     virtual void Fail() = 0;
+    // Why the structure is refused, with the numbers; the first stays.
+    virtual void Refuse(EReadCode code, const char* format, ...) = 0;
     virtual const ETypeInfo* ExpectedRoot() = 0;
 };
 
 EStorable* ReadStructureFrom(StructureSource& source, unsigned int count)
 {
+    // Only the structure read first after the capture began is listed.
+    std::vector<EStorable*>* madeOut = tCapture;
+    tCapture = nullptr;
     long long remaining = source.Remaining();
     bool plausible = count != 0 && (remaining >= 0 ? count <= remaining : count <= kMaxObjectsUnbounded);
     EStorable** table = plausible ? new (std::nothrow) EStorable* [count] {} : nullptr;
     if (!table)
     {
         Printf("ReadStructure: %u objects cannot be read from %lld bytes\n", count, remaining);
+        source.Refuse(EReadCode::kBadCount, "structure: %u objects cannot be read from %lld bytes", count, remaining);
         source.Fail();
         return nullptr;
     }
@@ -398,6 +427,11 @@ EStorable* ReadStructureFrom(StructureSource& source, unsigned int count)
         {
             Printf("ReadStructure: type key %08X with %u objects (%u of %u made) cannot be read\n", key, objects, made,
                    count);
+            if (!type)
+                source.Refuse(EReadCode::kBadValue, "structure: unknown type key %08X", key);
+            else
+                source.Refuse(EReadCode::kBadCount, "structure: type key %08X with %u objects, %u of %u made", key,
+                              objects, made, count);
             ok = false;
             break;
         }
@@ -415,20 +449,30 @@ EStorable* ReadStructureFrom(StructureSource& source, unsigned int count)
         ok = source.Body(*table[i]) && source.SkipByte();
     }
     unsigned int root = 0;
-    ok = ok && source.Word(root) && root < count;
+    ok = ok && source.Word(root);
+    if (ok && root >= count)
+    {
+        source.Refuse(EReadCode::kBadValue, "structure: root index %u outside its %u objects", root, count);
+        ok = false;
+    }
     const ETypeInfo* expected = source.ExpectedRoot();
     if (ok && expected && !table[root]->IsDerivedFrom(expected))
     {
         Printf("ReadStructure: the root is not of the type asked for\n");
+        source.Refuse(EReadCode::kBadValue, "structure: the root is a %s, not a %s", table[root]->GetTypeName(),
+                      expected->GetName());
         ok = false;
     }
     if (ok && !AllReachableFrom(graph, root, count))
     {
         Printf("ReadStructure: %u objects, not all reachable from the root\n", count);
+        source.Refuse(EReadCode::kBadValue, "structure: %u objects, not all reachable from the root", count);
         ok = false;
     }
 
     EStorable* result = ok ? table[root] : nullptr;
+    if (ok && madeOut)
+        madeOut->assign(table, table + count);
     source.End();
     if (!ok)
     {
@@ -467,6 +511,14 @@ long long BytesLeft(EStream& stream)
 long long BytesLeft(EFile& file)
 {
     return static_cast<long long>(file.GetLength()) - static_cast<long long>(file.Tell());
+}
+unsigned long long Offset(EStream& stream)
+{
+    return static_cast<unsigned long long>(stream.GetPosition());
+}
+unsigned long long Offset(EFile& file)
+{
+    return file.Tell();
 }
 void ReadBody(EStorable& object, EStream& stream)
 {
@@ -514,6 +566,13 @@ public:
         mGraph = nullptr;
     }
     void Fail() override { MarkFailed(mReader); }
+    void Refuse(EReadCode code, const char* format, ...) override
+    {
+        va_list arguments;
+        va_start(arguments, format);
+        mReader.GetReason().SetV(code, Offset(mReader), format, arguments);
+        va_end(arguments);
+    }
     const ETypeInfo* ExpectedRoot() override { return mExpected; }
 
 private:
@@ -556,6 +615,8 @@ EStorable* ReadObjectReference(Reader& reader, bool inStructure, EStorable** tab
         return reader.ReadStructure(value);
     if (value - 1 >= count)
     {
+        reader.GetReason().Set(EReadCode::kBadValue, Offset(reader) - 4,
+                               "structure: reference %u beyond its %u objects", value, count);
         MarkFailed(reader);
         return nullptr;
     }

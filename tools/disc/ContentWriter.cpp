@@ -14,6 +14,7 @@
 #include "tools/disc/graphics/ModelWriter.h"
 #include "tools/disc/graphics/ShaderWriter.h"
 #include "tools/disc/graphics/TextureWriter.h"
+#include "tools/disc/level/LevelCompiler.h"
 #include "ui/core/LocStringsFormat.h"
 
 #include <fstream>
@@ -237,6 +238,19 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
             return false;
         }
         data = MakeResourceData(*FindTypeFormat(folder), assembled);
+    }
+    else if (folder == "levels" && extension == ".level")
+    {
+        std::string text;
+        LevelImage image;
+        if (!ReadText(file, text, error))
+            return false;
+        if (!CompileLevelText(text, image, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        data = std::move(image.fileForm);
     }
     else if ((folder == "quickdatas" || folder == "binaries") && extension == ".json")
     {

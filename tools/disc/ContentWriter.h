@@ -7,7 +7,8 @@
 // object sources (".odf.json", ObjectDbCompiler.h) in "binaries" and tree
 // texts (".trees", TreeAssembler.h) in "orviktreesets". A compiled resource is named by its
 // file name without the source extension. A language's texts (".loc",
-// LocStringsWriter.h) in "binaries" compile to its two resources.
+// LocStringsWriter.h) in "binaries" compile to its two resources. Level
+// texts (".level", LevelCompiler.h) in "levels" compile to the level file.
 #pragma once
 
 #include "tools/disc/DiscWriter.h"

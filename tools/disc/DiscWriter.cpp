@@ -28,8 +28,7 @@ constexpr TypeFormat Newest(const EResourceFormat& format)
     return {format.folder, format.hasHeader, format.magic, format.maxVersion};
 }
 
-// Each type is written at the newest version its reader accepts. Levels are
-// no folder of the disc builder's.
+// Each type is written at the newest version its reader accepts.
 const TypeFormat kFormats[] = {
     Newest(EFormats::kShaders),
     Newest(EFormats::kTextures),
@@ -51,6 +50,7 @@ const TypeFormat kFormats[] = {
     Newest(EFormats::kBinaries),
     Newest(EFormats::kAmbientScores),
     Newest(EFormats::kSoundTrackDatas),
+    Newest(EFormats::kLevels),
     Newest(EFormats::kSocialAnimationSets),
     Newest(EFormats::kSoundEvents),
     Newest(EFormats::kNoteTracks),

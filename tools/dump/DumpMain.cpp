@@ -21,10 +21,12 @@
 #include "tools/disc/gamedata/QuickdataCompiler.h"
 #include "tools/disc/gamedata/WaypointsWriter.h"
 #include "tools/disc/gamedata/WishesWriter.h"
+#include "tools/disc/level/LevelCompiler.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/data/AnimDump.h"
 #include "tools/dump/data/DemographicTuningDump.h"
+#include "tools/dump/data/LevelDump.h"
 #include "tools/dump/data/LotsDump.h"
 #include "tools/dump/data/ObjectDump.h"
 #include "tools/dump/data/PassiveInfluenceDump.h"
@@ -101,6 +103,9 @@ const char* const kUsage =
     "      options.ini\n"
     "  world FILE   a world record (world_grid's seed 'record', below), or a lot text FILE.lot\n"
     "      (content/towns/demo.lot)\n"
+    "  level FILE|DISC [NAME]   a level resource in either form (a file, or the level NAME of\n"
+    "      DISC, Global by default) or its text FILE.level (content/levels/Global.level): the\n"
+    "      update tree, counts, instances, lists, mid-lot objects and masks\n"
     "  waypoints FILE   the waypoint graph: the bytes of WAYPOINTS_BIN cut from BINARIES.ARC at\n"
     "      the offset and length the archive listing gives, or its text FILE.waypoints\n"
     "      (content/binaries/WAYPOINTS_BIN.waypoints)\n"
@@ -682,6 +687,39 @@ int DumpWaypoints(const std::string& path)
     return 0;
 }
 
+// A level: its text compiled, a file of either form, or a disc's level.
+int DumpLevel(const std::string& path, const char* name)
+{
+    Bytes bytes;
+    std::error_code code;
+    if (std::filesystem::is_directory(path, code))
+    {
+        if (!FindResource(path, "levels", EResourceManager::CalcId(name), bytes))
+            return 1;
+    }
+    else if (!ReadWhole(path, bytes))
+        return 1;
+    std::string error;
+    if (path.size() > 6 && path.compare(path.size() - 6, 6, ".level") == 0)
+    {
+        tavsdisc::LevelImage image;
+        if (!tavsdisc::CompileLevelText(std::string(bytes.begin(), bytes.end()), image, error))
+        {
+            std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
+            return 1;
+        }
+        bytes.assign(image.fileForm.begin(), image.fileForm.end());
+    }
+    std::string out;
+    if (!leveldump::DescribeLevel(bytes, out, error))
+    {
+        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
 // The wishes resource's bytes, or the text (FILE.wishes) they compile from.
 int DumpWishes(const std::string& path)
 {
@@ -1252,7 +1290,7 @@ int Run(int argc, char** argv)
                   {"opportunities", 2, 2}, {"career", 2, 6},        {"carpool", 2, 2},
                   {"jobhistory", 2, 2},    {"careerworkers", 2, 2}, {"traits", 2, 2},
                   {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
-                  {"spawner", 2, 2},       {"demographics", 1, 1}};
+                  {"spawner", 2, 2},       {"demographics", 1, 1},  {"level", 1, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1300,6 +1338,8 @@ int Run(int argc, char** argv)
         return DumpWorld(argv[2]);
     if (kind == "waypoints")
         return DumpWaypoints(argv[2]);
+    if (kind == "level")
+        return DumpLevel(argv[2], argc >= 4 ? argv[3] : "Global");
     if (kind == "lots")
         return DumpLots(argv[2]);
     if (kind == "demographics")

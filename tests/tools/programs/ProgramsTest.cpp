@@ -470,3 +470,20 @@ TEST(ProgramsGame, RunsOnWithoutOpenGLAndRefusesAWindowWithoutADisplay)
 }
 
 } // namespace
+
+// The demo disc's level, as the level reads it.
+TEST(ProgramsDump, ListsTheInstancesAndMidLotObjectsOfTheDiscsLevel)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-programs-level-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
+    const Outcome level = RunProgram({"tavs-dump", "level", (dir / "disc").string()}, dir);
+    EXPECT_EQ(level.status, 0) << level.err;
+    for (const char* text :
+         {"level (file form): class version 8, file version 52", "instances: 5", "#0: EIStaticSubModel", "EIPointLight",
+          "mid-lot objects: 1", "progression levels: 3", "mask 0: offset 0, 0 size 9 x 2, 2 bytes a row, 4 bytes"})
+        EXPECT_NE(level.out.find(text), std::string::npos) << text << "\n" << level.out;
+    const Outcome missing = RunProgram({"tavs-dump", "level", (dir / "disc").string(), "Nowhere"}, dir);
+    EXPECT_NE(missing.status, 0);
+    fs::remove_all(dir);
+}
