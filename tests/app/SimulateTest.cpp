@@ -479,9 +479,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "DE20D340"},
-        {"2", "89E6BC63"},
-        {"3", "CC2F259A"},
+        {"1", "9DEFACF9"},
+        {"2", "AD769A1C"},
+        {"3", "A6EE7F02"},
     };
     for (const auto& day : kDays)
     {

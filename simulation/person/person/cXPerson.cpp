@@ -712,7 +712,10 @@ void cXPerson::ChangeCurrentLot(AbstractLot* from, AbstractLot* to)
         if (to)
         {
             to->RegisterTav(this);
-            if (!mpNeighbor || mpNeighbor->GetServiceNPCType() == 0)
+            // A load registers the person again before its record is linked,
+            // when a service person cannot yet be told from a resident: the
+            // saved entry stands then, or a visitor's mark would be lost.
+            if (from != to && (!mpNeighbor || mpNeighbor->GetServiceNPCType() == 0))
                 mPersonData[kAwayFromHomeEntry] = static_cast<short>(to != GetHomeLot() ? 1 : 0);
             // A lot just arrived on pulls the person to its objects until
             // the commodity's tuning lets it rise again. A load registers

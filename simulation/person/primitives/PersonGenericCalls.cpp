@@ -309,8 +309,13 @@ LotWaypointList* WaypointsOf(int lot)
 // person there at once.
 void PlaceAsSpawned(cXObject* person, const EVec3& position)
 {
+    const EVec3 before = person->GetLocationVec();
     person->SetLocation(FTilePt{static_cast<int>(position.y * 16.0f), static_cast<int>(position.x * 16.0f)});
     person->Place(person->GetLocation(), 1, nullptr, -1);
+    // The lot it arrives on takes it in now, as a load would find it there;
+    // otherwise it would stand on the lot without belonging to it until it
+    // first walked across a lot's edge.
+    person->UpdateAndRegisterLot(before, false);
 }
 
 EVec3 PresentationOrder(const EVec3& tiles)
