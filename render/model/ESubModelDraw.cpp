@@ -20,24 +20,6 @@ namespace
 constexpr unsigned int kVertexBlend = 0x10000000;
 constexpr unsigned int kNoRayCast = 0x20000000;
 
-// The shader's selection into the console context.
-void Select(ERShader* shader, ERC* rc, unsigned int pass)
-{
-    EShader* e = shader ? shader->GetShader() : nullptr;
-    if (auto* ngc = dynamic_cast<ENgcRC*>(rc); ngc && e)
-        ngc->Shader(e, pass);
-}
-
-void SelectForShadowMask(ERShader* shader, ERC* rc)
-{
-    EShader* e = shader ? shader->GetShader() : nullptr;
-    if (auto* ngc = dynamic_cast<ENgcRC*>(rc); ngc && e)
-    {
-        ngc->Texture(nullptr, 0);
-        ngc->Shader(e, 0);
-    }
-}
-
 bool AllMorphDeltas(const ESMSStrip& strip)
 {
     for (const auto& deltas : strip.morphDeltas)
@@ -306,7 +288,9 @@ void ESubModelDraw::Draw(ESubModelShader& part, ERC* rc)
     ERShader* shader = Shader(part);
     if (!shader)
         return;
-    Select(shader, rc, 0);
+    // The shader selects its passes' textures with itself, once while it
+    // stays the last shader selected.
+    shader->Select(rc, 0);
     rc->SetMipMap(part.m_mipMapValue, 0);
     rc->DisplayList(part.m_displayList);
 }
@@ -324,7 +308,7 @@ void ESubModelDraw::DrawAsShadow(ESubModelShader& part, ERC* rc)
     ERShader* shader = Shader(part);
     if (!part.m_displayList || !shader || !rc)
         return;
-    SelectForShadowMask(shader, rc);
+    shader->SelectForShadowMask(rc);
     rc->SetMipMap(part.m_mipMapValue, 0);
     rc->DisplayList(part.m_displayList);
 }

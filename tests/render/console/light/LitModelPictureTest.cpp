@@ -1,6 +1,8 @@
 // The demo box drawn through the console path, placed by a camera and lit by
 // a light set given with the Lights command: once with the hardware lights,
-// once through the software light map; each picture matches its golden.
+// once through the software light map; each picture matches its golden. The
+// box of the graphics layer's first picture, drawn by the engine the whole
+// way, at that picture's camera and lights, matches its golden.
 #include "engine/formats/graphics/ERModel.h"
 #include "engine/formats/graphics/ERShader.h"
 #include "engine/formats/graphics/ERTexture.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -32,12 +35,11 @@
 namespace
 {
 
-constexpr std::uint32_t kWidth = 160;
-constexpr std::uint32_t kHeight = 120;
-
 class LitModelPicture : public ResourceDisc
 {
 protected:
+    LitModelPicture(std::uint32_t width = 160, std::uint32_t height = 120) : kWidth(width), kHeight(height) {}
+
     void SetUp() override
     {
         if (picture::Skipped())
@@ -60,6 +62,8 @@ protected:
         mDevice->SetScreenSize(kWidth, kHeight);
         mDevice->InitLightTextures();
 
+        // The last shader selected belongs to an earlier device.
+        EShader::DirtyShader();
         mModel = dynamic_cast<ERModel*>(_modelman.AddRef("demobox"));
         ASSERT_NE(mModel, nullptr);
     }
@@ -79,14 +83,14 @@ protected:
 
     // The renderer's video start-up as far as drawing needs it, and a
     // cleared frame.
-    void StartFrame()
+    void StartFrame(GXColor clear = GXColor{30, 30, 60, 255})
     {
         ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
         cache.InitToDefaults(kWidth, kHeight);
         mRenderer->InitGXVertexFormats();
         cache.Invalidate();
         GXSetNumChans(1);
-        GXSetCopyClear(GXColor{30, 30, 60, 255}, 0xFFFFFF);
+        GXSetCopyClear(clear, 0xFFFFFF);
         GXSetDispCopySrc(0, 0, kWidth, kHeight);
         GXSetDispCopyDst(kWidth, kHeight);
         mXfb.assign(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
@@ -125,13 +129,6 @@ protected:
         rc->ZTest(true, 2, 0, 0);
         rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
         rc->Lights(&lights);
-        // The console shader does not select its passes' textures yet: the
-        // grass goes on stage 0 by hand.
-        const ESubModelShader& part = mModel->GetSubModel(0).GetPart(0);
-        auto* shader = static_cast<ERShader*>(part.GetShader());
-        ASSERT_NE(shader, nullptr);
-        ASSERT_NE(shader->GetTexture(0), nullptr);
-        rc->Texture(shader->GetTexture(0)->GetTexture(), 0);
         mModel->Draw(rc);
         if (EDL* list = mDevice->Close(rc))
             mDevice->Execute(list, true);
@@ -152,6 +149,8 @@ protected:
         EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report)) << report;
     }
 
+    const std::uint32_t kWidth;
+    const std::uint32_t kHeight;
     std::unique_ptr<GXGLBackend> mBackend;
     std::unique_ptr<ENgcRenderer> mRenderer;
     std::unique_ptr<ENgcGraphics> mDevice;
@@ -193,6 +192,53 @@ TEST_F(LitModelPicture, ThroughTheLightMap)
     auto red = [&](int x, int y) { return texels[static_cast<std::size_t>(y * 32 + x) * 4]; };
     EXPECT_GT(red(8, 26), 150);
     EXPECT_LT(red(24, 6), 20);
+}
+
+// The first picture's frame: 640 x 448, a 50-degree field of view from the
+// origin down -z, the box turned about y and x five units ahead, a grey
+// ambient and one white directional light from up, right and behind the eye.
+// That picture chose nearest texels by hand where the engine's textures
+// filter, so this frame has a golden of its own.
+class FirstPictureThroughTheEngine : public LitModelPicture
+{
+protected:
+    FirstPictureThroughTheEngine() : LitModelPicture(640, 448) {}
+};
+
+TEST_F(FirstPictureThroughTheEngine, MatchesItsGolden)
+{
+    _UseHardwareLight = 1;
+    StartFrame(GXColor{40, 40, 60, 255});
+    E3DWindow camera;
+    camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 100.0f);
+    camera.SetLookAt(EVec3(0.0f, 0.0f, 0.0f), EVec3(0.0f, 0.0f, -1.0f), EVec3(0.0f, 1.0f, 0.0f));
+    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+    ELights lights;
+    lights.ambient.colour = EVec3(60.0f / 255.0f, 60.0f / 255.0f, 60.0f / 255.0f);
+    lights.dirLights[0].colour = EVec3(230.0f / 255.0f, 230.0f / 255.0f, 220.0f / 255.0f);
+    lights.dirLights[0].direction = EVec3(-1.0f, -1.5f, -2.0f);
+    lights.dirLights[0].direction.Normalize();
+    lights.numDirLights = 1;
+    // Turned by 0.6 about y, then 0.45 about x, in the row-vector order.
+    const float cy = std::cos(0.6f), sy = std::sin(0.6f), cx = std::cos(0.45f), sx = std::sin(0.45f);
+    const float turn[3][3] = {{cy, 0, sy}, {sx * sy, cx, -sx * cy}, {-cx * sy, sx, cx * cy}};
+    EMat4 model;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            model.m[c][r] = turn[r][c];
+    model.m[3][2] = -5.0f;
+
+    ERC* rc = mDevice->Open(RC_IMMEDIATE);
+    ASSERT_NE(rc, nullptr);
+    camera.Select(rc);
+    rc->ZTest(true, 2, 0, 0);
+    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
+    rc->Lights(&lights);
+    rc->ModelMatrices(&model, 1);
+    mModel->Draw(rc);
+    if (EDL* list = mDevice->Close(rc))
+        mDevice->Execute(list, true);
+    Expect("first-picture-engine.png");
 }
 
 } // namespace

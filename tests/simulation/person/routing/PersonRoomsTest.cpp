@@ -223,7 +223,8 @@ TEST_F(PersonRooms, ArrivingOnALot)
         {"a park", false, 0, false, 2, 1, -100.0f, "AddMoodlet 15 10"},
         {"a beach", false, 0, false, 15, 1, -100.0f, "AddMoodlet 15 10"},
         {"a shop", false, 0, false, 3, 1, -100.0f, "RemoveMoodlet 15"},
-        {"registered again where it stands", false, 0, false, 0, 1, 50.0f, "RemoveMoodlet 15", true},
+        {"registered again where it stands keeps its saved flag", false, 0, false, 0, 7, 50.0f, "RemoveMoodlet 15",
+         true},
     };
     FamilyImpl family(4);
     family.SetHouseNumber(kLot);
