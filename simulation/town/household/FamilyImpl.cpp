@@ -10,6 +10,7 @@
 #include "simulation/town/household/HouseholdRecord.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/TownServices.h"
 
 #include <algorithm>
@@ -249,8 +250,9 @@ void FamilyImpl::SetFunds(int amount, Neighbor* person)
     if (mFamilyNumber != services.GetSelectedFamilyNumber())
         return;
     services.NotifyFamilyFundChanged();
+    // Through the life services, which the town progression listens to.
     if (amount >= kRichFunds)
-        services.NotifyTownProgression(kTownEventRich);
+        GetLifeServices().NotifyTownProgression(kTownEventRich);
     // Trees read what the household holds, never more than the cap.
     if (cSimulator* simulator = GetSimulator())
     {

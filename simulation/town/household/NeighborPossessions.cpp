@@ -212,8 +212,9 @@ void Neighbor::SetReadOnce(short id)
         if (IsReadSkillBook(book))
             ++read;
     // Compared after every call, so each later book read tells again.
+    // Through the life services, which the town progression listens to.
     if (read == GetNbSkillBookAvailable())
-        GetHouseholdServices().NotifyTownProgression(kTownProgressionAllSkillBooks);
+        GetLifeServices().NotifyTownProgression(kTownProgressionAllSkillBooks);
 }
 
 bool Neighbor::BuyBook(ERQRow book, int price)

@@ -129,6 +129,21 @@ TEST_F(TownProgression, TheThirdMarriageUpgradesTheTownHallOnce)
     home->RemoveAllMembers();
 }
 
+// The households tell their own events through the life services too, so
+// the game's progression hears them.
+TEST_F(TownProgression, APlayedHouseholdGrowingRichUpgradesTheHotel)
+{
+    Neighbor* player = Person(lifetest::kAdultStart);
+    Family* home = Household({player});
+    households.controlled = home->GetFamilyNumber();
+    home->SetFunds(499999, player);
+    EXPECT_EQ(manager.GetCounter(TownProgressionManager::kHotel), 0);
+    home->SetFunds(500000, player);
+    EXPECT_EQ(manager.GetCounter(TownProgressionManager::kHotel), 1);
+    EXPECT_EQ(level.objects[2].level, 1);
+    home->RemoveAllMembers();
+}
+
 // Without a building of its kind, or without a house, an event changes
 // nothing and may come again.
 TEST_F(TownProgression, AnEventWithNothingToUpgradeStaysOpen)
