@@ -46,8 +46,10 @@ void Raycasts(benchmark::State& state, bool tree)
         }
         else
         {
-            for (int p = 0; p < sub.GetShaderCount() && !found; ++p)
-                found = RaycastIntersection(sub.GetPart(p), from, down, hit, distance, true, true, nullptr);
+            // Every part, as a caller without the tree cannot know which
+            // part holds the nearest hit.
+            for (int p = 0; p < sub.GetShaderCount(); ++p)
+                found |= RaycastIntersection(sub.GetPart(p), from, down, hit, distance, true, true, nullptr);
         }
         hits += found ? 1 : 0;
         benchmark::DoNotOptimize(hit);
