@@ -34,6 +34,7 @@ struct Scene
     std::uint8_t textures[2] = {0x01, 0};
     std::uint32_t rasterModes = 8;
     std::uint32_t geometryModes = 0;
+    bool vertexBlend = false;
 };
 
 struct TevCase
@@ -45,6 +46,8 @@ struct TevCase
     // The factors the cache holds: with blending off they are not sent.
     GXBlendFactor source;
     GXBlendFactor destination;
+    // Geometry modes the program turns on.
+    std::uint32_t geometrySet = 0;
 };
 
 ETextureDef TextureDef(std::uint8_t format)
@@ -90,7 +93,10 @@ protected:
         }
         mCache.rasterModes = s.rasterModes;
         mCache.geometryModes = s.geometryModes;
-        mTev.UpdateTEVStages(s.layers, s.alpha, s.colour, s.shadow, false);
+        const std::uint8_t blending = _EnableVertexBlend;
+        _EnableVertexBlend = s.vertexBlend ? 1 : 0;
+        mTev.UpdateTEVStages(s.layers, s.alpha, s.colour, s.shadow, s.vertexBlend);
+        _EnableVertexBlend = blending;
         mCache.Apply(false);
         GXDrawDone();
         return mRecording.TakeLines();
@@ -120,11 +126,14 @@ TEST_P(TevStages, SendTheProgramOfTheTable)
     EXPECT_EQ(mCache.GetBlendMode().src, GetParam().source);
     EXPECT_EQ(mCache.GetBlendMode().dst, GetParam().destination);
     EXPECT_EQ(mCache.GetBlendMode().mode, GetParam().scene.shadow ? GX_BM_SUBTRACT : GX_BM_BLEND);
+    EXPECT_EQ(mCache.geometryModes & GetParam().geometrySet, GetParam().geometrySet);
 }
 
 Scene Opaque()
 {
-    return Scene{};
+    Scene s;
+    s.geometryModes = NGCRendererTevImpl::kGeomHardwareLights;
+    return s;
 }
 
 Scene HalfAlpha()
@@ -183,6 +192,16 @@ Scene Shadow()
 {
     Scene s;
     s.shadow = true;
+    return s;
+}
+
+Scene VertexBlend()
+{
+    Scene s;
+    s.layers = 2;
+    s.textures[1] = 0x01;
+    s.geometryModes = NGCRendererTevImpl::kGeomHardwareLights;
+    s.vertexBlend = true;
     return s;
 }
 
@@ -252,6 +271,22 @@ INSTANTIATE_TEST_SUITE_P(
         TevCase{"CoordinateModeSixReadsTheSecondSetThroughItsMatrix",
                 SecondSetThroughAMatrix(),
                 {"GXSetNumTexGens count=2", "GXSetTexCoordGen2 dst=1 type=1 src=5 matrix=60 normalise=0 post=67"},
+                {},
+                GX_BL_ONE,
+                GX_BL_ZERO,
+                NGCRendererTevImpl::kGeomTexMtx0 << 1},
+        TevCase{"VertexBlendMixesTheTwoTexturesByTheVertexAlpha",
+                VertexBlend(),
+                {"GXSetNumTevStages count=4", "GXSetTevOrder stage=0 coord=255 map=255 channel=4",
+                 "GXSetTevColorIn stage=0 a=15 b=15 c=15 d=11", "GXSetTevAlphaIn stage=0 a=7 b=7 c=7 d=5",
+                 "GXSetTevColorOp stage=0 op=0 bias=0 scale=2 clamp=1 out=1",
+                 "GXSetTevOrder stage=1 coord=0 map=0 channel=255", "GXSetTevColorIn stage=1 a=15 b=8 c=2 d=15",
+                 "GXSetTevColorOp stage=1 op=0 bias=0 scale=0 clamp=1 out=2",
+                 "GXSetTevOrder stage=2 coord=1 map=1 channel=255", "GXSetTevColorIn stage=2 a=8 b=15 c=2 d=15",
+                 "GXSetTevColorOp stage=2 op=0 bias=0 scale=0 clamp=1 out=3",
+                 "GXSetTevOrder stage=3 coord=255 map=255 channel=255", "GXSetTevColorIn stage=3 a=4 b=6 c=13 d=15",
+                 "GXSetTevAlphaIn stage=3 a=2 b=7 c=7 d=3", "GXSetTevColorOp stage=3 op=0 bias=0 scale=1 clamp=1 out=0",
+                 "GXSetNumTexGens count=2"},
                 {},
                 GX_BL_ONE,
                 GX_BL_ZERO},
