@@ -310,6 +310,7 @@ TEST_F(SubModelTest, EveryPartRecordsItsListAndOnlyAPartWithAShaderDraws)
     rc.Init(RC_RETAINED);
     model->Draw(&rc);
     EXPECT_FALSE(rc.HasCommands()) << "no shader, no draw";
+    EXPECT_FALSE(ESubModelDraw::VertexBlend(part)) << "no shader, no blend";
     model->DrawGeometry(&rc);
     EXPECT_TRUE(rc.HasCommands());
     rc.Terminate();
@@ -326,6 +327,13 @@ TEST_F(SubModelTest, TextureCoordinatesScaleIntoTheirRectangle)
     desc.subModels[0].parts[0].shaderId = 0;
     auto model = Load(desc);
     ESubModelShader& part = model->GetSubModel(0).GetPart(0);
+    // The identity changes nothing, offsets added or not.
+    for (bool addOffset : {true, false})
+    {
+        part.TransformModelUV(EVec2(1, 1), EVec2(0, 0), 0, EVec2(1, 1), EVec2(0, 0), addOffset, true);
+        for (std::size_t i = 0; i < strip.texCoords.size(); ++i)
+            EXPECT_EQ(part.GetStrip(0).texCoordsF[static_cast<int>(i)], strip.texCoords[i]) << i;
+    }
     // The part's id (0) picks the second rectangle.
     part.TransformModelUV(EVec2(9, 9), EVec2(9, 9), 0, EVec2(0.5f, 0.25f), EVec2(0.5f, 0.0f), false, true);
     EXPECT_FLOAT_EQ(part.GetStrip(0).texCoordsF[0], 0.75f);
@@ -395,6 +403,9 @@ TEST_P(RefusedParts, RefuseTheModelWithTheOffset)
     EXPECT_FALSE(model->LoadModel(&file, static_cast<unsigned int>(bytes.size())));
     EXPECT_EQ(model->GetSubModelCount(), 0);
     EXPECT_EQ(file.GetReason().GetCode(), GetParam().why) << file.GetReason().GetText();
+    // The offset lies in the part's record, past the model's own header.
+    EXPECT_GT(file.GetReason().GetOffset(), 20u) << file.GetReason().GetText();
+    EXPECT_LT(file.GetReason().GetOffset(), bytes.size()) << file.GetReason().GetText();
 }
 
 INSTANTIATE_TEST_SUITE_P(
