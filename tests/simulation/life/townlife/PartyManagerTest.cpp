@@ -1,6 +1,7 @@
 #include "simulation/life/townlife/PartyManager.h"
 
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/careers/CareerSocialHooks.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/record/Neighbor.h"
 
@@ -68,6 +69,9 @@ TEST_F(Parties, TheEmptyListOnlyStoresTheHour)
     EXPECT_TRUE(parties.GetParties().empty());
     EXPECT_FALSE(parties.IsTavHostOfAParty(host, Simulation::kPartyTypeAny));
     EXPECT_FALSE(parties.IsTavPreparingAParty(host, Simulation::kPartyTypeAny));
+    // The social tests ask the same list.
+    Simulation::Careers::CareerSocialHooks socialTests;
+    EXPECT_FALSE(socialTests.IsHostOfAParty(host, 2));
 }
 
 // A party starts when its hour has come and it has an organiser; it ends and
@@ -94,6 +98,8 @@ TEST_F(Parties, PartiesStartAndEndByTheirTimes)
     EXPECT_FALSE(parties.IsTavPreparingAParty(host, Simulation::kPartyTypeAny));
     EXPECT_TRUE(parties.IsTavHostOfAParty(host, Simulation::ePartyType{2}));
     EXPECT_FALSE(parties.IsTavHostOfAParty(host, Simulation::ePartyType{3}));
+    Simulation::Careers::CareerSocialHooks socialTests;
+    EXPECT_TRUE(socialTests.IsHostOfAParty(host, 2));
     EXPECT_EQ(parties.GetPartyHostedByTav(host, Simulation::kPartyTypeAny, Simulation::kPartyStarted), &party);
 
     parties.StartAndEndParties(GameTime(1000 + 2 * 3600 - 1));
