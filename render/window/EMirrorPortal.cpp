@@ -161,8 +161,8 @@ void EMirrorPortal::StartRendering(E3DWindow& window, ERC* rc)
     PushPortal(window);
     InitRC(rc);
     // Depth 0 over the whole window; the colours stay.
-    rc->Rect(EVec2(0.0f, 0.0f), EVec2(1.0f, 1.0f), EVec2(0.0f, 0.0f), EVec2(0.0f, 0.0f),
-             EVec4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f);
+    rc->Rect(EVec2(0.0f, 0.0f), EVec2(1.0f, 1.0f), EVec2(0.0f, 0.0f), EVec2(0.0f, 0.0f), EVec4(1.0f, 1.0f, 1.0f, 1.0f),
+             0.0f);
     EMat4 projection;
     projection.Projection(GetMaskFov(), _pGfx->GetScreenAspect(), m_nearDist, m_farDist);
     rc->ProjectionMatrix(&projection);

@@ -64,7 +64,8 @@ void TRTQuantize<Node, D>::operator delete(void* pointer)
 template <typename Node, int D>
 std::uint32_t TRTQuantize<Node, D>::Key(const unsigned char* pixel)
 {
-    std::uint32_t key = pixel[0] | static_cast<std::uint32_t>(pixel[1]) << 8 | static_cast<std::uint32_t>(pixel[2]) << 16;
+    std::uint32_t key =
+        pixel[0] | static_cast<std::uint32_t>(pixel[1]) << 8 | static_cast<std::uint32_t>(pixel[2]) << 16;
     if constexpr (D == 4)
         key |= static_cast<std::uint32_t>(pixel[3]) << 24;
     return key;
@@ -186,8 +187,8 @@ typename TRTQuantize<Node, D>::Vec TRTQuantize<Node, D>::ToSpace(const unsigned 
     if (mUseYuv)
     {
         for (int c = 0; c < 3; ++c)
-            v.c[c] = Clamp255(r * mTransform.m[0][c] + g * mTransform.m[1][c] + b * mTransform.m[2][c] +
-                              mTransform.m[3][c]);
+            v.c[c] =
+                Clamp255(r * mTransform.m[0][c] + g * mTransform.m[1][c] + b * mTransform.m[2][c] + mTransform.m[3][c]);
     }
     else
     {

@@ -339,8 +339,7 @@ bool TextureUtils::CopyTextureDxt1ToDxt1(ETexture* src, ETexture* dst)
     OpenLevel in(from, kOpenSource);
     OpenLevel out(to, kOpenDestination);
     std::size_t bytes = static_cast<std::size_t>(src->GetDef().width) * src->GetDef().height / 2;
-    if (!in.pixels || !out.pixels ||
-        static_cast<std::size_t>(in.pitch) * static_cast<std::size_t>(in.rows) < bytes ||
+    if (!in.pixels || !out.pixels || static_cast<std::size_t>(in.pitch) * static_cast<std::size_t>(in.rows) < bytes ||
         static_cast<std::size_t>(out.pitch) * static_cast<std::size_t>(out.rows) < bytes)
         return false;
     std::memcpy(out.pixels, in.pixels, bytes);
@@ -586,8 +585,8 @@ void TextureUtils::ColorToArray16A(unsigned short colour, unsigned char* bytes)
 
 void TextureUtils::ArrayToColor8(const unsigned char* bytes, unsigned char* colour)
 {
-    *colour = static_cast<unsigned char>((bytes[0] & 3) << 6 | (bytes[1] & 3) << 4 | (bytes[2] & 3) << 2 |
-                                         (bytes[3] & 3));
+    *colour =
+        static_cast<unsigned char>((bytes[0] & 3) << 6 | (bytes[1] & 3) << 4 | (bytes[2] & 3) << 2 | (bytes[3] & 3));
 }
 
 void TextureUtils::ColorToArray8(unsigned char colour, unsigned char* bytes)

@@ -84,8 +84,7 @@ TEST_P(MirrorMatrix, ReflectsThroughTheQuadsPlane)
         portal.SetCorner(i, c.corners[i]);
     ASSERT_TRUE(portal.CalcMirrorMatrix());
     EVec3 n = (c.corners[1] - c.corners[0]) / (c.corners[2] - c.corners[1]);
-    const EVec3 probes[] = {EVec3(0.0f, 0.0f, 0.0f), EVec3(3.0f, -2.0f, 5.0f), EVec3(-1.5f, 4.0f, 0.25f),
-                            c.corners[2]};
+    const EVec3 probes[] = {EVec3(0.0f, 0.0f, 0.0f), EVec3(3.0f, -2.0f, 5.0f), EVec3(-1.5f, 4.0f, 0.25f), c.corners[2]};
     for (const EVec3& p : probes)
     {
         EVec3 got = p * portal.GetMirrorMatrix();
@@ -96,17 +95,16 @@ TEST_P(MirrorMatrix, ReflectsThroughTheQuadsPlane)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Facings, MirrorMatrix,
-    testing::Values(
-        // Normal along +x: turned onto z by a quarter turn.
-        MirrorCase{"Vertical", {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}},
-        // Facing +z: no rotation at all, z negated about c0.
-        MirrorCase{"FacingUp", {{0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2}}},
-        // Facing almost straight down (beyond 175 degrees): y is the turned axis.
-        MirrorCase{"NearlyDown", {{0, 0, 1}, {0, 1, 1.05f}, {1, 1, 1.05f}, {1, 0, 1}}},
-        MirrorCase{"Tilted", {{0.5f, 0, 0}, {0, 1, 0.5f}, {-0.5f, 1, 1.5f}, {0, 0, 1}}}),
-    [](const testing::TestParamInfo<MirrorCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Facings, MirrorMatrix,
+                         testing::Values(
+                             // Normal along +x: turned onto z by a quarter turn.
+                             MirrorCase{"Vertical", {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}},
+                             // Facing +z: no rotation at all, z negated about c0.
+                             MirrorCase{"FacingUp", {{0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2}}},
+                             // Facing almost straight down (beyond 175 degrees): y is the turned axis.
+                             MirrorCase{"NearlyDown", {{0, 0, 1}, {0, 1, 1.05f}, {1, 1, 1.05f}, {1, 0, 1}}},
+                             MirrorCase{"Tilted", {{0.5f, 0, 0}, {0, 1, 0.5f}, {-0.5f, 1, 1.5f}, {0, 0, 1}}}),
+                         [](const testing::TestParamInfo<MirrorCase>& row) { return std::string(row.param.name); });
 
 TEST(MirrorPortal, TheNearlyDownCaseIsPastTheFlipAngle)
 {
@@ -165,10 +163,9 @@ TEST_F(Portal, StartMasksTheQuadUnderTheMaskProjectionThenSelectsTheReflectedVie
     mPortal.StartRendering(mWindow, &mRC);
     EXPECT_TRUE(mPortal.IsRendering());
     EXPECT_FLOAT_EQ(mPortal.GetMaskFov(), 31.5f);
-    const std::vector<std::string> mask = {"Texture",      "SetGeometryModes 0", "SetRasterModes 72",
-                                           "SetBlendMode 2221", "ZTest 110",     "AlphaTest",
-                                           "SetCombineMode",    "Rect 0.000000", "ProjectionMatrix",
-                                           "ModelMatrixId",     "TriStrip 4"};
+    const std::vector<std::string> mask = {
+        "Texture",        "SetGeometryModes 0", "SetRasterModes 72", "SetBlendMode 2221", "ZTest 110", "AlphaTest",
+        "SetCombineMode", "Rect 0.000000",      "ProjectionMatrix",  "ModelMatrixId",     "TriStrip 4"};
     ASSERT_GE(mRC.calls.size(), mask.size());
     EXPECT_EQ(std::vector<std::string>(mRC.calls.begin(), mRC.calls.begin() + 11), mask);
     EMat4 want;

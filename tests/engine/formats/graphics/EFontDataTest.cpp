@@ -43,8 +43,8 @@ class FontObjects : public testing::Test
 protected:
     void SetUp() override
     {
-        for (ETypeInfo* type : {&EFontData::m_typeInfo, &EFontSize::m_typeInfo, &EFontPage::m_typeInfo,
-                                &EFontCharacter::m_typeInfo})
+        for (ETypeInfo* type :
+             {&EFontData::m_typeInfo, &EFontSize::m_typeInfo, &EFontPage::m_typeInfo, &EFontCharacter::m_typeInfo})
             type->SetReadVersion(0);
     }
 };

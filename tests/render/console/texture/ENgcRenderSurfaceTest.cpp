@@ -150,7 +150,8 @@ TEST_F(Surfaces, DrawingIntoTheSameSurfaceTwiceCopiesItOutOnceAndLeavingCopiesAg
     Run(surface);
     std::vector<std::string> lines = Lines();
     EXPECT_EQ(Starting(lines, "GXCopyTex").size(), 1u);
-    EXPECT_EQ(Starting(lines, "GXSetTexCopySrc"), std::vector<std::string>{"GXSetTexCopySrc left=0 top=0 width=16 height=8"});
+    EXPECT_EQ(Starting(lines, "GXSetTexCopySrc"),
+              std::vector<std::string>{"GXSetTexCopySrc left=0 top=0 width=16 height=8"});
     EXPECT_EQ(ENgcRenderSurface::GetTarget(), surface);
     EXPECT_TRUE(surface->IsSelected());
     EXPECT_EQ(ENgcRenderStateCache::GetStateStackPos(), 1);
@@ -237,7 +238,8 @@ TEST_F(Surfaces, CopyToTextureByDepth)
         const char* name;
         std::unique_ptr<ENgcTexture> texture;
     };
-    Refused refused[] = {{"8-bit", Texture(kTexFormatIndex8b, 8)}, {"another size", Texture(kTexFormatRGBA32, 32, 8, 8)}};
+    Refused refused[] = {{"8-bit", Texture(kTexFormatIndex8b, 8)},
+                         {"another size", Texture(kTexFormatRGBA32, 32, 8, 8)}};
     for (Refused& r : refused)
     {
         int total = static_cast<int>(r.texture->GetImpl()->GetTotalSize());

@@ -36,8 +36,7 @@ struct BlendCase
 TEST(TextureColours, BlendTakesTheSourceAlphaAsWeight)
 {
     const BlendCase cases[] = {
-        {0x10203040, 0xFFFFFF80, false, 0x878F97FF},
-        {0x10203040, 0xFFFFFF80, true, 0x878F9780},
+        {0x10203040, 0xFFFFFF80, false, 0x878F97FF}, {0x10203040, 0xFFFFFF80, true, 0x878F9780},
         {0x10203040, 0xFFFFFF00, false, 0x10203040}, // alpha 0: the destination
         {0x10203040, 0x01020380, false, 0x081019FF}, // (128 s + 127 d) / 255, truncated
         {0x10203040, 0xABCDEFFF, true, 0xABCDEFFF},  // alpha 255: the source
@@ -288,9 +287,9 @@ TEST_F(TextureOps, HalfCopyAveragesFourPixelsAndReplacesTheNearlyClear)
         {
             unsigned int got = 0;
             TextureUtils::ArrayToColor32(&out[static_cast<std::size_t>((y * 4 + x) * 4)], &got);
-            unsigned int want = x < 2 ? 0x11223344u
-                                      : static_cast<unsigned int>((2 * x * 20 + 10) << 24 | (2 * y * 20 + 10) << 16 |
-                                                                  100 << 8 | 255);
+            unsigned int want =
+                x < 2 ? 0x11223344u
+                      : static_cast<unsigned int>((2 * x * 20 + 10) << 24 | (2 * y * 20 + 10) << 16 | 100 << 8 | 255);
             EXPECT_EQ(got, want) << x << "," << y;
         }
 }
@@ -298,8 +297,8 @@ TEST_F(TextureOps, HalfCopyAveragesFourPixelsAndReplacesTheNearlyClear)
 TEST_F(TextureOps, CompressedCopyWritesBlocksInTileOrderThatDecodeToThePicture)
 {
     // Two tiles across; each of the eight 4 x 4 blocks one flat colour.
-    const unsigned char flat[8][3] = {{255, 0, 0},   {0, 255, 0},     {0, 0, 255},   {255, 255, 255},
-                                      {0, 0, 0},     {255, 255, 0},   {0, 255, 255}, {255, 0, 255}};
+    const unsigned char flat[8][3] = {{255, 0, 0}, {0, 255, 0},   {0, 0, 255},   {255, 255, 255},
+                                      {0, 0, 0},   {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
     Bytes pixels(16 * 8 * 4);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x)
@@ -321,8 +320,8 @@ TEST_F(TextureOps, CompressedCopyWritesBlocksInTileOrderThatDecodeToThePicture)
         auto dst = Make(kTexFormatCompressed, 16, 8, 4, kHardware | TextureUtils::kFlagCompressTarget);
         ASSERT_TRUE(TextureUtils::CopyTexture32ToDxt1(src.get(), dst.get(), keepAlpha));
         std::vector<std::uint8_t> decoded;
-        ASSERT_TRUE(GXTexture::DecodeRGBA(GX_TF_CMPR, dst->GetImpl()->GetHardwareBuffer(), 16, 8, nullptr, 0, 0,
-                                          decoded));
+        ASSERT_TRUE(
+            GXTexture::DecodeRGBA(GX_TF_CMPR, dst->GetImpl()->GetHardwareBuffer(), 16, 8, nullptr, 0, 0, decoded));
         for (std::size_t i = 4; i < decoded.size(); ++i)
             EXPECT_EQ(decoded[i], pixels[i]) << i;
         EXPECT_EQ(decoded[3], keepAlpha ? 0 : 255);
@@ -348,8 +347,9 @@ TEST_F(TextureOps, CopiesRefuseMismatchesAndLeaveTheDestinationAlone)
         ENgcTexture* dst;
     };
     const Case cases[] = {
-        {"32 into a smaller 32", [](ETexture* s, ETexture* d) { return TextureUtils::CopyTexture32To32(s, d, nullptr); },
-         src32.get(), small32.get()},
+        {"32 into a smaller 32",
+         [](ETexture* s, ETexture* d) { return TextureUtils::CopyTexture32To32(s, d, nullptr); }, src32.get(),
+         small32.get()},
         {"8 into 16", [](ETexture* s, ETexture* d) { return TextureUtils::CopyTexture8To32(s, d, nullptr); },
          src8.get(), dst16.get()},
         {"32 into 8 of another size", &TextureUtils::CopyTexture32To8, src32.get(), src8.get()},
