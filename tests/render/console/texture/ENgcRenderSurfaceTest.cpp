@@ -7,16 +7,19 @@
 #include "engine/console/ENgcEngine.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/GXBackend.h"
+#include "platform/gx/gl/GXGLBackend.h"
 #include "platform/vi/VI.h"
 #include "render/ENgcGraphics.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/console/texture/ENgcTexture.h"
 #include "render/console/texture/ENgcTextureUtil.h"
 #include "render/context/EDLEntry.h"
+#include "tests/support/PictureMatch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -222,6 +225,15 @@ TEST_F(Surfaces, CopyToTextureByDepth)
     ENgcTextureUtil::SwizzleFromRGBA8(same->GetImpl()->GetHardwareBuffer(), 16, 8, copied.data());
     EXPECT_EQ(copied, rgba);
 
+    // A texture written linearly takes the pixels too.
+    auto linear = Texture(kTexFormatRGBA32, 32);
+    ETextureDef linearDef = linear->GetDef();
+    linearDef.flags = ETextureDef::kFlagKeepLinear;
+    ASSERT_TRUE(linear->Create(linearDef, false));
+    ASSERT_TRUE(surface->CopyToTexture(linear.get()));
+    ENgcTextureUtil::SwizzleFromRGBA8(linear->GetImpl()->GetHardwareBuffer(), 16, 8, copied.data());
+    EXPECT_EQ(copied, rgba);
+
     auto sixteen = Texture(kTexFormatRGB5A3, 16);
     ASSERT_TRUE(surface->CopyToTexture(sixteen.get()));
     std::vector<unsigned char> packed(16 * 8 * 2);
@@ -252,6 +264,61 @@ TEST_F(Surfaces, CopyToTextureByDepth)
             << r.name;
     }
     mDevice->Destroy(static_cast<ERenderSurface*>(surface));
+}
+
+// The copy out of the frame on the GL back end: a surface cleared to its
+// background on entry reads back that colour once it is left.
+TEST(SurfacePixels, AClearedSurfaceReadsBackItsBackgroundThroughTheBackEnd)
+{
+    if (picture::Skipped())
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    setenv("LP_NUM_THREADS", "2", 0);
+    ENgcEngine::InitMemoryManager();
+    std::string error;
+    std::unique_ptr<GXGLBackend> backend = GXGLBackend::Create(640, 448, error);
+    ASSERT_NE(backend, nullptr) << error << " (TAVS_NO_GL=1 skips picture tests)";
+    GXHostReset();
+    GXHostSetBackend(backend.get());
+    VIHostReset();
+    ENgcRenderStateCache::ResetStacks();
+    ENgcRenderer::ResetFrameCycle();
+    {
+        ENgcRenderer renderer;
+        ENgcGraphics device(&renderer);
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(renderer.Init(width, height));
+        ERenderSurfaceDef def;
+        def.width = 16;
+        def.height = 8;
+        def.format = 3;
+        def.background = EVec3(0.25f, 0.5f, 1.0f);
+        auto* surface = dynamic_cast<ENgcRenderSurface*>(device.CreateRenderSurface(def));
+        ASSERT_NE(surface, nullptr);
+        EDLEntry list[3] = {};
+        list[0].op = DL_RenderSurface;
+        list[0].SetWordPtr(surface);
+        list[EDLOpEntries(DL_RenderSurface)].op = DL_End;
+        renderer.Execute(list);
+        list[0].SetWordPtr(nullptr);
+        renderer.Execute(list);
+        GXDrawDone();
+        std::vector<unsigned char> pixels(16 * 8 * 4);
+        surface->GetImageData(pixels.data());
+        for (std::size_t i = 0; i < pixels.size(); i += 4)
+        {
+            EXPECT_NEAR(pixels[i], 64, 1) << i;
+            EXPECT_NEAR(pixels[i + 1], 128, 1) << i;
+            EXPECT_EQ(pixels[i + 2], 255) << i;
+            EXPECT_EQ(pixels[i + 3], 255) << i;
+        }
+        device.Destroy(static_cast<ERenderSurface*>(surface));
+        ENgcRenderSurface::SetTarget(nullptr);
+    }
+    ENgcRenderer::ResetFrameCycle();
+    GXHostReset();
+    VIHostReset();
+    ENgcRenderStateCache::ResetStacks();
 }
 
 } // namespace
