@@ -93,9 +93,12 @@ bool ENgcRenderSurface::CopyToTexture(ETexture* dst)
     int rows = 0;
     if (mine.bitsPerPixel == theirs.bitsPerPixel)
     {
+        // Level 1 starts where level 0 ends; level 0's padded size is what
+        // the tiles cover.
         int w = 0;
         int h = 0;
         std::uint32_t bytes = mpTexture->GetImpl()->ComputeMipLevelOffset(1, w, h);
+        mpTexture->GetImpl()->ComputeMipLevelOffset(0, w, h);
         to->UpdateBegin(kTextureUpdateLinear);
         unsigned char* p = to->UpdateMipLevel(0, pitch, rows);
         const unsigned char* image = mpTexture->GetImpl()->GetHardwareBuffer();

@@ -192,6 +192,41 @@ TEST_F(FontObjects, AGlyphNamedTwiceIsRefused)
     EXPECT_EQ(refused.GetSizeCount(), 0);
 }
 
+TEST_F(FontObjects, RawFileReadsGiveWhatTheStreamGives)
+{
+    // The size alone, then the whole font data as the stored object it is.
+    const std::vector<unsigned char> sizeBytes = BigEndian({12, 10, 1, 237, 0, 0});
+    MemoryFile sizeFile(sizeBytes);
+    EFontSize size;
+    size.Load(sizeFile);
+    ASSERT_FALSE(sizeFile.HasReadError());
+    EXPECT_EQ(size.mNominalSize, 12);
+    EXPECT_EQ(size.GetGlyphs().GetBucketCount(), 237);
+
+    tavsdisc::FontDesc desc;
+    tavsdisc::FontSizeDesc one;
+    one.nominal = 14;
+    one.cellHeight = 16;
+    one.glyphs = {{'A', 0, 9, 0, 0}, {'B', 9, 18, 0, 1}};
+    one.pages = {{7, 64, 64}, {8, 64, 32}};
+    desc.sizes.push_back(one);
+    desc.metrics = {10, -2, 12, 1, 2, 5};
+    tavsdisc::Bytes bytes = tavsdisc::WriteFontData(desc);
+    MemoryFile file(bytes);
+    EFontData data;
+    file >> data;
+    ASSERT_FALSE(file.HasReadError()) << file.GetReason().GetText();
+    ASSERT_EQ(data.GetSizeCount(), 1);
+    const EFontSize& read = data.GetSize(0);
+    EXPECT_EQ(read.GetPageCount(), 2);
+    EXPECT_EQ(read.GetPage(1).height, 32);
+    ASSERT_NE(read.FindGlyph('B'), nullptr);
+    EXPECT_EQ(read.FindGlyph('B')->page, 1);
+    EXPECT_EQ(data.mMetrics[EFontData::kMetricC], 12);
+    EXPECT_EQ(data.mMetrics[EFontData::kDefaultSpacing], 1);
+    EXPECT_EQ(tavsdisc::WriteStoredFontData(data), bytes);
+}
+
 TEST_F(FontObjects, TheDemoFontReadsBackByteForByte)
 {
     std::ifstream in(std::string(TAVS_SOURCE_DIR) + "/content/fonts/demofont.font");

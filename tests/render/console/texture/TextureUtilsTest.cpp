@@ -391,6 +391,24 @@ TEST_F(TextureOps, FlipAndSepiaKeepAHardwareTextureInItsLayout)
     EXPECT_EQ(Bytes(sepia.begin() + 48, sepia.begin() + 52), (Bytes{149, 86, 44, 7}));
 }
 
+TEST_F(TextureOps, SepiaOfSixteenBitPixelsWorksOnTheirFourBitFields)
+{
+    // Fields (7, 11, 13, 14): luminance 10, so (59, 0, 0, 14), packed to
+    // each field's low four bits.
+    Bytes pixels(4 * 4 * 2);
+    for (std::size_t i = 0; i < pixels.size(); i += 2)
+    {
+        pixels[i] = 0x7B;
+        pixels[i + 1] = 0xDE;
+    }
+    auto texture = Make(kTexFormatRGB5A3, 4, 4, 16, kHardware, pixels);
+    TextureUtils::MakeTextureSepiaTone(texture.get());
+    Bytes out = Read(*texture);
+    EXPECT_EQ(out[0], 0xB0);
+    EXPECT_EQ(out[1], 0x0E);
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + 2), Bytes(out.end() - 2, out.end()));
+}
+
 TEST_F(TextureOps, LoadTextureRefusesTheResourcesOwnTextureAndReleasesItsReference)
 {
     const unsigned int kId = 0x7E57u;
@@ -436,6 +454,11 @@ TEST_F(TextureOps, CreateTexture8MakesAHardwareTextureWithItsPalette)
     EXPECT_EQ(texture->GetDef().height, 4);
     EXPECT_EQ(ReadPalette(*console, 256), palette);
     device.Destroy(texture);
+    // Without a palette the texture is made and its palette left as it is.
+    ETexture* bare = TextureUtils::CreateTexture8("bare", 8, 8, nullptr);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->GetDef().paletteSize, 256);
+    device.Destroy(bare);
 }
 
 } // namespace
