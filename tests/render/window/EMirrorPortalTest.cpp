@@ -4,6 +4,7 @@
 #include "render/window/EMirrorPortal.h"
 
 #include "engine/core/EGraphics.h"
+#include "engine/formats/graphics/ERShader.h"
 #include "render/context/EGEVert.h"
 #include "render/context/ERC.h"
 #include "render/window/E3DWindow.h"
@@ -202,6 +203,35 @@ TEST_F(Portal, UnbalancedCallsDoNothingAndStopRestoresTheView)
     mRC.calls.clear();
     mPortal.StopRendering(mWindow, &mRC);
     EXPECT_TRUE(mRC.calls.empty());
+}
+
+TEST_F(Portal, WithAShaderStopDrawsTheSurfaceOverTheQuadAndTheReferenceIsGivenBack)
+{
+    const unsigned int kId = 0x3141u;
+    _shaderman.Init("shaders");
+    auto* shader = new ERShader;
+    ASSERT_EQ(_shaderman.AddResource(shader, kId, true), shader);
+    const int refs = shader->GetNumRefs();
+    {
+        EMirrorPortal portal;
+        const EVec3 corners[4] = {{1, -1, 0}, {1, 1, 0}, {1, 1, 2}, {1, -1, 2}};
+        for (int i = 0; i < 4; ++i)
+            portal.SetCorner(i, corners[i]);
+        portal.SetMirrorShader(kId);
+        ASSERT_EQ(portal.GetMirrorShader(), shader);
+        EXPECT_EQ(shader->GetNumRefs(), refs + 1);
+        portal.StartRendering(mWindow, &mRC);
+        mRC.calls.clear();
+        portal.StopRendering(mWindow, &mRC);
+        auto clear = std::find(mRC.calls.begin(), mRC.calls.end(), "ZClear");
+        ASSERT_NE(clear, mRC.calls.end());
+        EXPECT_EQ(std::vector<std::string>(clear + 1, mRC.calls.end()),
+                  (std::vector<std::string>{"ZTest 120", "ModelMatrixId", "TriStrip 4"}));
+    }
+    EXPECT_EQ(shader->GetNumRefs(), refs);
+    _shaderman.Detach(shader);
+    delete shader;
+    _shaderman.Shutdown();
 }
 
 TEST_F(Portal, CollinearCornersAreRefusedAndDrawNothing)
