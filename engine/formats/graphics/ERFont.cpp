@@ -7,8 +7,10 @@
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/text/Printf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 EVec2 ERFont::m_vScaler(1.0f, 1.0f);
 
@@ -298,14 +300,9 @@ void EFontSize::ReadBody(Source& source, bool inStructure)
     if (!ReadCount(source, 4 + kReferenceSize, glyphs, "glyphs") || !mGlyphs.SetTableSize(static_cast<int>(buckets)))
         return Fail(source);
     // One owner for each object: a glyph or page named twice would be freed
-    // twice.
-    TArray<EStorable*> seen;
-    auto once = [&](EStorable* object) {
-        for (int i = 0; i < seen.GetSize(); ++i)
-            if (seen[i] == object)
-                return false;
-        return seen.Add(object);
-    };
+    // twice. Only a structure can name one object twice; its objects are
+    // checked together once read.
+    std::vector<const EStorable*> seen;
     for (unsigned int i = 0; i < glyphs; ++i)
     {
         unsigned int code = 0;
@@ -313,14 +310,16 @@ void EFontSize::ReadBody(Source& source, bool inStructure)
         at = Position(source);
         source >> code;
         ReadReference(source, glyph);
-        if (Failed(source) || !glyph || !once(glyph))
+        if (Failed(source) || !glyph)
         {
             if (glyph && !inStructure)
                 glyph->SafeDelete();
             if (!Failed(source))
-                Refuse(source, at, "font size: glyph %u of %u is missing or named twice", i, glyphs);
+                Refuse(source, at, "font size: glyph %u of %u is missing", i, glyphs);
             return;
         }
+        if (inStructure)
+            seen.push_back(glyph);
         if (!AddGlyph(code, glyph))
         {
             if (!inStructure)
@@ -338,17 +337,22 @@ void EFontSize::ReadBody(Source& source, bool inStructure)
         at = Position(source);
         EFontPage* page = nullptr;
         ReadReference(source, page);
-        if (Failed(source) || !page || !once(page))
+        if (Failed(source) || !page)
         {
             if (page && !inStructure)
                 page->SafeDelete();
             if (!Failed(source))
-                Refuse(source, at, "font size: page %u of %u is missing or named twice", static_cast<unsigned int>(i),
-                       pages);
+                Refuse(source, at, "font size: page %u of %u is missing", static_cast<unsigned int>(i), pages);
             return;
         }
+        if (inStructure)
+            seen.push_back(page);
         mPages[i] = page;
     }
+    std::sort(seen.begin(), seen.end());
+    if (std::adjacent_find(seen.begin(), seen.end()) != seen.end())
+        return Refuse(source, Position(source), "font size: one of its %u glyphs and %u pages is named twice", glyphs,
+                      pages);
     // Every glyph must lie on a page of this size.
     for (EHashTableNode* node = mGlyphs.Head(); node; node = EHashTable::Next(node))
     {
