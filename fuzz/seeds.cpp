@@ -1709,8 +1709,9 @@ int Run(int argc, char** argv)
     ok &= Save(root / "sub_model", "ground", fuzzops::Join(SubModelOps(), SubModelGround(false)));
     ok &= Save(root / "sub_model", "packed_ground", fuzzops::Join(SubModelOps(), SubModelGround(true)));
     ok &= Save(root / "sub_model", "rich", fuzzops::Join(SubModelOps(), Model(74)));
-    ok &= Save(root / "font", "current", tavsdisc::WriteFont(Font()));
-    ok &= Save(root / "font", "old_form", tavsdisc::WriteFontOldForm(Font(), "old"));
+    // Saved and reloaded, loaded again into itself, then laid out.
+    ok &= Save(root / "font", "current", fuzzops::Join({1, 0, 2}, tavsdisc::WriteFont(Font())));
+    ok &= Save(root / "font", "old_form", fuzzops::Join({1, 0, 2}, tavsdisc::WriteFontOldForm(Font(), "old")));
     ok &= Save(root / "character", "current", tavsdisc::WriteCharacter(Skeleton()));
     ok &= Save(root / "character", "old_form", tavsdisc::WriteCharacterOldForm(Skeleton(), "old"));
     ok &= Save(root / "object_database", "objects", ObjectDatabaseImage());

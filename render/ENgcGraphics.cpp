@@ -1,4 +1,5 @@
 #include "render/ENgcGraphics.h"
+#include "render/console/texture/ENgcRenderSurface.h"
 
 #include "engine/core/EApp.h"
 #include "engine/core/EEngine.h"
@@ -219,6 +220,18 @@ void ENgcGraphics::MovieFrame(ERC* rc, EMovie* movie)
 ETexture* ENgcGraphics::AllocTexture()
 {
     return new (std::nothrow) ENgcTexture;
+}
+
+ERenderSurface* ENgcGraphics::AllocRenderSurface()
+{
+    return new (std::nothrow) ENgcRenderSurface;
+}
+
+void ENgcGraphics::Destroy(ERenderSurface* surface)
+{
+    if (auto* console = dynamic_cast<ENgcRenderSurface*>(surface))
+        console->DestroySubtextures();
+    EGraphics::Destroy(surface);
 }
 
 EShader* ENgcGraphics::CreateShader(EShaderDef& def)

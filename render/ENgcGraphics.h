@@ -39,6 +39,8 @@ public:
     void Execute(EDL* list, bool deleteAfter) override;
     using EGraphics::Destroy;
     void Destroy(EDL* list) override;
+    // The surface's texture goes first.
+    void Destroy(ERenderSurface* surface) override;
     void MovieFrame(ERC* rc, EMovie* movie) override;
     // The console shader for the definition, or null.
     EShader* CreateShader(EShaderDef& def) override;
@@ -67,6 +69,8 @@ public:
 protected:
     // The console texture; its format picks the implementation at Create.
     ETexture* AllocTexture() override;
+    // The console surface, which makes its texture at Create.
+    ERenderSurface* AllocRenderSurface() override;
 
 private:
     ENgcRenderer* mpRenderer;

@@ -1,4 +1,5 @@
 #include "engine/core/EGraphics.h"
+#include "engine/formats/graphics/ERenderSurface.h"
 
 #include "engine/core/EApp.h"
 #include "engine/core/EEngine.h"
@@ -185,6 +186,35 @@ int GetWidescreenOffset()
 ETexture* EGraphics::AllocTexture()
 {
     return new (std::nothrow) ETexture;
+}
+
+ERenderSurface* EGraphics::AllocRenderSurface()
+{
+    return new (std::nothrow) ERenderSurface;
+}
+
+ERenderSurface* EGraphics::CreateRenderSurface(const ERenderSurfaceDef& def)
+{
+    ERenderSurface* surface = AllocRenderSurface();
+    if (!surface)
+        return nullptr;
+    CountRenderSurface(1);
+    if (!surface->Create(def))
+    {
+        Destroy(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+void EGraphics::Destroy(ERenderSurface* surface)
+{
+    if (!surface)
+        return;
+    // Queued drawing may still copy into the surface's texture.
+    Flush();
+    CountRenderSurface(-1);
+    delete surface;
 }
 
 ETexture* EGraphics::CreateTexture(const ETextureDef& def, bool renderTarget)

@@ -13,6 +13,8 @@
 
 class ETexture;
 class EShader;
+class ERenderSurface;
+struct ERenderSurfaceDef;
 struct ETextureDef;
 struct EShaderDef;
 class ERC;
@@ -112,6 +114,10 @@ public:
     int GetTextureCount() const { return mTextureCount.load(); }
     int GetShaderCount() const { return mShaderCount; }
     int GetRenderSurfaceCount() const { return mRenderSurfaceCount; }
+    // A surface made for the definition, or null when it cannot be had.
+    ERenderSurface* CreateRenderSurface(const ERenderSurfaceDef& def);
+    // Finishes queued rendering first; null does nothing.
+    virtual void Destroy(ERenderSurface* surface);
 
     // Render contexts and their display lists. The renderer's device makes
     // them; this base device has none, so Open answers null and nothing
@@ -175,6 +181,7 @@ public:
 
 protected:
     virtual ETexture* AllocTexture();
+    virtual ERenderSurface* AllocRenderSurface();
     void CountShader(int by) { mShaderCount += by; }
     void CountRenderSurface(int by) { mRenderSurfaceCount += by; }
     void ClearCensorRects();

@@ -235,7 +235,9 @@ int DumpFont(const std::string& path, std::size_t offset, std::size_t length)
     const int* m = data.mMetrics;
     std::printf("font: %d sizes; height top %d, height bottom %d, metric C %d, default spacing %d, line spacing %d, "
                 "metric D %d; %d kerning pairs\n",
-                data.GetSizeCount(), m[0], m[1], m[2], m[3], m[4], m[5], data.GetKerning().GetSize());
+                data.GetSizeCount(), m[EFontData::kHeightTop], m[EFontData::kHeightBottom], m[EFontData::kMetricC],
+                m[EFontData::kDefaultSpacing], m[EFontData::kLineSpacing], m[EFontData::kMetricD],
+                data.GetKerning().GetSize());
     for (int i = 0; i < data.GetSizeCount(); ++i)
     {
         const EFontSize& fontSize = data.GetSize(i);

@@ -7,10 +7,10 @@
 #include "foundation/io/EMemoryStream.h"
 #include "foundation/text/Printf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-
-ESTORABLE_DEFINE(EFontData, EStorable, 0);
+#include <vector>
 
 EVec2 ERFont::m_vScaler(1.0f, 1.0f);
 
@@ -40,15 +40,6 @@ float RoundHalfAway(float value)
     return std::trunc(value < 0.0f ? value - 0.5f : value + 0.5f);
 }
 
-bool ReadCount(EStream& stream, unsigned int each, unsigned int& count, const char* what)
-{
-    stream >> count;
-    if (!stream.HasError() && count > 0x3FFFFFFFu)
-        stream.GetReason().Set(EReadCode::kBadCount, static_cast<unsigned long long>(stream.GetPosition() - 4),
-                               "%u %s announced, too many to hold", count, what);
-    return !stream.HasError() && count <= 0x3FFFFFFFu && StreamHolds(stream, count, each, what);
-}
-
 } // namespace
 
 EFontRenderer& GetFontRenderer()
@@ -63,20 +54,142 @@ void SetFontRenderer(EFontRenderer* renderer)
 
 // --- The stored font data ----------------------------------------------------
 
-bool EFontCharacter::Read(EStream& stream)
+namespace
 {
-    stream >> x0 >> x1 >> row >> page;
-    return !stream.HasError();
+
+// The two sources a stored font is read from, the typed stream and the raw
+// file, differ only in how they report; the layout is read by one routine.
+bool Failed(EStream& stream)
+{
+    return stream.HasError();
+}
+bool Failed(EFile& file)
+{
+    return file.HasReadError();
+}
+void Fail(EStream& stream)
+{
+    stream.SetError();
+}
+void Fail(EFile& file)
+{
+    file.SetReadError();
+}
+bool InStructure(EStream& stream)
+{
+    return stream.IsStreamingStructure();
+}
+bool InStructure(EFile& file)
+{
+    return file.IsReadingStructure();
+}
+unsigned long long Position(EStream& stream)
+{
+    return static_cast<unsigned long long>(stream.GetPosition());
+}
+unsigned long long Position(EFile& file)
+{
+    return file.Tell();
 }
 
-bool EFontPage::Read(EStream& stream)
+// Whether `count` records of at least `each` bytes remain; a count that
+// does not fit fails the source with the numbers.
+bool Holds(EStream& stream, unsigned int count, unsigned int each, const char* what)
 {
-    ReleaseShader();
+    return StreamHolds(stream, count, each, what);
+}
+bool Holds(EFile& file, unsigned int count, unsigned int each, const char* what)
+{
+    unsigned long long remaining = file.GetLength() > file.Tell() ? file.GetLength() - file.Tell() : 0;
+    if (static_cast<unsigned long long>(count) * each <= remaining)
+        return true;
+    file.GetReason().Set(EReadCode::kBadCount, Position(file) - 4, "%u %s announced, %llu bytes remain", count, what,
+                         remaining);
+    file.SetReadError();
+    return false;
+}
+
+template <typename Source>
+bool ReadCount(Source& source, unsigned int each, unsigned int& count, const char* what)
+{
+    source >> count;
+    return !Failed(source) && Holds(source, count, each, what);
+}
+
+template <typename Source>
+void Refuse(Source& source, unsigned long long at, const char* format, unsigned int a, unsigned int b)
+{
+    source.GetReason().Set(EReadCode::kBadValue, at, format, a, b);
+    Fail(source);
+}
+
+// A reference takes at least its word.
+constexpr unsigned int kReferenceSize = 4;
+
+void WriteTable(EStream& stream, const EHashTable& table, bool objects)
+{
+    stream << static_cast<unsigned int>(table.GetBucketCount()) << static_cast<unsigned int>(table.GetSize());
+    for (EHashTableNode* node = table.Head(); node; node = EHashTable::Next(node))
+    {
+        stream << static_cast<unsigned int>(EHashTable::GetKey(node));
+        if (objects)
+            stream << reinterpret_cast<EStorable*>(EHashTable::GetValue(node));
+        else
+            stream << static_cast<int>(static_cast<unsigned int>(EHashTable::GetValue(node)));
+    }
+}
+
+} // namespace
+
+ESTORABLE_DEFINE(EFontCharacter, EStorable, 0);
+ESTORABLE_DEFINE(EFontPage, EStorable, 0);
+ESTORABLE_DEFINE(EFontSize, EStorable, 0);
+ESTORABLE_DEFINE(EFontData, EStorable, 0);
+
+void EFontCharacter::Read(EStream& stream)
+{
+    if (m_typeInfo.GetReadVersion() == 0)
+        stream >> x0 >> x1 >> row >> page;
+}
+
+void EFontCharacter::Load(EFile& file)
+{
+    if (m_typeInfo.GetReadVersion() == 0)
+        file >> x0 >> x1 >> row >> page;
+}
+
+void EFontCharacter::Write(EStream& stream)
+{
+    stream << x0 << x1 << row << page;
+}
+
+void EFontPage::Read(EStream& stream)
+{
+    DeallocateShader();
+    if (m_typeInfo.GetReadVersion() != 0)
+        return;
+    unsigned long long at = Position(stream);
     stream >> shaderId >> width >> height;
-    // Texture coordinates divide by the page's extent.
     if (!stream.HasError() && (width <= 0 || height <= 0))
-        stream.SetError();
-    return !stream.HasError();
+        Refuse(stream, at, "font page: %u x %u pixels", static_cast<unsigned int>(width),
+               static_cast<unsigned int>(height));
+}
+
+void EFontPage::Load(EFile& file)
+{
+    DeallocateShader();
+    if (m_typeInfo.GetReadVersion() != 0)
+        return;
+    unsigned long long at = Position(file);
+    file >> shaderId >> width >> height;
+    if (!file.HasReadError() && (width <= 0 || height <= 0))
+        Refuse(file, at, "font page: %u x %u pixels", static_cast<unsigned int>(width),
+               static_cast<unsigned int>(height));
+}
+
+void EFontPage::Write(EStream& stream)
+{
+    stream << shaderId << width << height;
 }
 
 void EFontPage::LoadShader()
@@ -85,7 +198,7 @@ void EFontPage::LoadShader()
         shader = _shaderman.AddRef(shaderId);
 }
 
-void EFontPage::ReleaseShader()
+void EFontPage::DeallocateShader()
 {
     if (shader)
         shader->DelRef();
@@ -94,77 +207,200 @@ void EFontPage::ReleaseShader()
 
 EFontSize::~EFontSize()
 {
-    Clear();
+    Deallocate();
 }
 
-void EFontSize::Clear()
+void EFontSize::Deallocate()
 {
-    for (EHashTableNode* node = mGlyphs.Head(); node; node = EHashTable::Next(node))
-        delete reinterpret_cast<EFontCharacter*>(EHashTable::GetValue(node));
+    if (mOwnsChildren)
+    {
+        for (EHashTableNode* node = mGlyphs.Head(); node; node = EHashTable::Next(node))
+            reinterpret_cast<EFontCharacter*>(EHashTable::GetValue(node))->SafeDelete();
+        for (int i = 0; i < mDisplaced.GetSize(); ++i)
+            mDisplaced[i]->SafeDelete();
+    }
     mGlyphs.RemoveAll();
+    mDisplaced.RemoveAll();
+    DeallocatePages();
+    mOwnsChildren = true;
+}
+
+void EFontSize::DeallocatePages()
+{
     for (int i = 0; i < mPages.GetSize(); ++i)
-        delete mPages[i];
+    {
+        if (!mPages[i])
+            continue;
+        mPages[i]->DeallocateShader();
+        if (mOwnsChildren)
+            mPages[i]->SafeDelete();
+    }
     mPages.RemoveAll();
 }
 
-bool EFontSize::Read(EStream& stream)
+void EFontSize::DeallocateShaders()
 {
-    Clear();
-    stream >> mNominalSize >> mCellHeight >> mMode;
-    unsigned int glyphs = 0;
-    if (!ReadCount(stream, 4 + EFontCharacter::kFileSize, glyphs, "glyphs"))
+    for (int i = 0; i < mPages.GetSize(); ++i)
+        mPages[i]->DeallocateShader();
+}
+
+void EFontSize::Disown()
+{
+    // What a failed structure made is freed by its reader, once.
+    mOwnsChildren = false;
+    Deallocate();
+}
+
+void EFontSize::Adopt()
+{
+    if (mOwnsChildren)
+        return;
+    mOwnsChildren = true;
+    for (int i = 0; i < mDisplaced.GetSize(); ++i)
+        mDisplaced[i]->SafeDelete();
+    mDisplaced.RemoveAll();
+}
+
+bool EFontSize::AddGlyph(unsigned int code, EFontCharacter* glyph)
+{
+    EHashTable::Value old = 0;
+    if (EHashTableNode* node = mGlyphs.Find(code, &old))
     {
-        stream.SetError();
-        return false;
+        auto* displaced = reinterpret_cast<EFontCharacter*>(old);
+        mGlyphs.Remove(node);
+        if (mOwnsChildren)
+            displaced->SafeDelete();
+        else if (!mDisplaced.Add(displaced))
+            return false;
     }
+    return mGlyphs.Insert(code, reinterpret_cast<EHashTable::Value>(glyph), true) != nullptr;
+}
+
+bool EFontSize::AddPage(EFontPage* page)
+{
+    return mPages.Add(page);
+}
+
+template <typename Source>
+void EFontSize::ReadBody(Source& source, bool inStructure)
+{
+    Deallocate();
+    mOwnsChildren = !inStructure;
+    if (m_typeInfo.GetReadVersion() != 0)
+        return;
+    source >> mNominalSize >> mCellHeight >> mMode;
+    unsigned long long at = Position(source);
+    unsigned int buckets = 0;
+    unsigned int glyphs = 0;
+    source >> buckets;
+    if (Failed(source))
+        return;
+    if (buckets == 0 || buckets > kMaxBuckets)
+        return Refuse(source, at, "font size: a glyph table of %u buckets (at most %u)", buckets, kMaxBuckets);
+    if (!ReadCount(source, 4 + kReferenceSize, glyphs, "glyphs") || !mGlyphs.SetTableSize(static_cast<int>(buckets)))
+        return Fail(source);
+    // One owner for each object: a glyph or page named twice would be freed
+    // twice. Only a structure can name one object twice; its objects are
+    // checked together once read.
+    std::vector<const EStorable*> seen;
     for (unsigned int i = 0; i < glyphs; ++i)
     {
         unsigned int code = 0;
-        stream >> code;
-        auto* glyph = new EFontCharacter;
-        if (!glyph->Read(stream) || !mGlyphs.Insert(code, reinterpret_cast<EHashTable::Value>(glyph), true))
+        EFontCharacter* glyph = nullptr;
+        at = Position(source);
+        source >> code;
+        ReadReference(source, glyph);
+        if (Failed(source) || !glyph)
         {
-            delete glyph;
-            stream.SetError();
-            return false;
+            if (glyph && !inStructure)
+                glyph->SafeDelete();
+            if (!Failed(source))
+                Refuse(source, at, "font size: glyph %u of %u is missing", i, glyphs);
+            return;
+        }
+        if (inStructure)
+            seen.push_back(glyph);
+        if (!AddGlyph(code, glyph))
+        {
+            if (!inStructure)
+                glyph->SafeDelete();
+            return Fail(source);
         }
     }
     unsigned int pages = 0;
-    if (!ReadCount(stream, EFontPage::kFileSize, pages, "pages") || !mPages.SetSize(static_cast<int>(pages)))
-    {
-        stream.SetError();
-        return false;
-    }
+    if (!ReadCount(source, kReferenceSize, pages, "pages") || !mPages.SetSize(static_cast<int>(pages)))
+        return Fail(source);
     for (int i = 0; i < mPages.GetSize(); ++i)
         mPages[i] = nullptr;
     for (int i = 0; i < mPages.GetSize(); ++i)
     {
-        mPages[i] = new EFontPage;
-        if (!mPages[i]->Read(stream))
-            return false;
+        at = Position(source);
+        EFontPage* page = nullptr;
+        ReadReference(source, page);
+        if (Failed(source) || !page)
+        {
+            if (page && !inStructure)
+                page->SafeDelete();
+            if (!Failed(source))
+                Refuse(source, at, "font size: page %u of %u is missing", static_cast<unsigned int>(i), pages);
+            return;
+        }
+        if (inStructure)
+            seen.push_back(page);
+        mPages[i] = page;
     }
+    std::sort(seen.begin(), seen.end());
+    if (std::adjacent_find(seen.begin(), seen.end()) != seen.end())
+        return Refuse(source, Position(source), "font size: one of its %u glyphs and %u pages is named twice", glyphs,
+                      pages);
     // Every glyph must lie on a page of this size.
     for (EHashTableNode* node = mGlyphs.Head(); node; node = EHashTable::Next(node))
     {
-        if (reinterpret_cast<const EFontCharacter*>(EHashTable::GetValue(node))->page >= pages)
-        {
-            stream.SetError();
-            return false;
-        }
+        const auto* glyph = reinterpret_cast<const EFontCharacter*>(EHashTable::GetValue(node));
+        if (glyph->page >= pages)
+            return Refuse(source, Position(source), "font size: a glyph on page %u of %u", glyph->page, pages);
     }
-    return true;
+}
+
+void EFontSize::Read(EStream& stream)
+{
+    bool inStructure = stream.IsStreamingStructure();
+    ReadBody(stream, inStructure);
+    if (stream.HasError())
+    {
+        if (inStructure)
+            Disown();
+        else
+            Deallocate();
+    }
+}
+
+void EFontSize::Load(EFile& file)
+{
+    bool inStructure = file.IsReadingStructure();
+    ReadBody(file, inStructure);
+    if (file.HasReadError())
+    {
+        if (inStructure)
+            Disown();
+        else
+            Deallocate();
+    }
+}
+
+void EFontSize::Write(EStream& stream)
+{
+    stream << mNominalSize << mCellHeight << mMode;
+    WriteTable(stream, mGlyphs, true);
+    stream << static_cast<unsigned int>(mPages.GetSize());
+    for (int i = 0; i < mPages.GetSize(); ++i)
+        stream << static_cast<EStorable*>(mPages[i]);
 }
 
 void EFontSize::LoadShaders()
 {
     for (int i = 0; i < mPages.GetSize(); ++i)
         mPages[i]->LoadShader();
-}
-
-void EFontSize::DeallocateShaders()
-{
-    for (int i = 0; i < mPages.GetSize(); ++i)
-        mPages[i]->ReleaseShader();
 }
 
 const EFontCharacter* EFontSize::FindGlyph(unsigned int code) const
@@ -175,64 +411,115 @@ const EFontCharacter* EFontSize::FindGlyph(unsigned int code) const
     return reinterpret_cast<const EFontCharacter*>(value);
 }
 
-void EFontData::Clear()
+void EFontData::Deallocate()
 {
-    for (int i = 0; i < mSizes.GetSize(); ++i)
-        delete mSizes[i];
+    // Last to first, as the sizes were appended.
+    for (int i = mSizes.GetSize() - 1; i >= 0; --i)
+        if (mSizes[i])
+            mSizes[i]->SafeDelete();
     mSizes.RemoveAll();
     mKerning.RemoveAll();
     for (int& metric : mMetrics)
         metric = 0;
 }
 
-void EFontData::Read(EStream& stream)
+bool EFontData::AddSize(EFontSize* size)
 {
-    ReadData(stream);
+    return mSizes.Add(size);
 }
 
-bool EFontData::ReadData(EStream& stream)
+bool EFontData::SetKerning(unsigned int c1, unsigned int c2, int spacing)
 {
-    Clear();
+    unsigned int key = PairKey(c1, c2);
+    if (EHashTableNode* node = mKerning.Find(key))
+        mKerning.Remove(node);
+    return mKerning.Insert(key, static_cast<EHashTable::Value>(static_cast<unsigned int>(spacing)), true) != nullptr;
+}
+
+template <typename Source>
+void EFontData::ReadBody(Source& source)
+{
+    Deallocate();
+    if (m_typeInfo.GetReadVersion() != 0)
+        return;
     unsigned int sizes = 0;
-    if (!ReadCount(stream, 12 + 4 + 4, sizes, "sizes") || !mSizes.SetSize(static_cast<int>(sizes)))
-    {
-        stream.SetError();
-        return false;
-    }
+    if (!ReadCount(source, kReferenceSize, sizes, "sizes") || !mSizes.SetSize(static_cast<int>(sizes)))
+        return Fail(source);
     for (int i = 0; i < mSizes.GetSize(); ++i)
         mSizes[i] = nullptr;
+    bool inStructure = InStructure(source);
     for (int i = 0; i < mSizes.GetSize(); ++i)
     {
-        mSizes[i] = new EFontSize;
-        if (!mSizes[i]->Read(stream))
+        unsigned long long at = Position(source);
+        EFontSize* size = nullptr;
+        ReadReference(source, size);
+        if (Failed(source) || !size)
         {
-            Clear();
-            return false;
+            if (size && !inStructure)
+                size->SafeDelete();
+            if (!Failed(source))
+                Refuse(source, at, "font: size %u of %u is missing", static_cast<unsigned int>(i), sizes);
+            return;
         }
+        // Read as a structure of its own: its glyphs and pages are its now.
+        if (!inStructure)
+            size->Adopt();
+        mSizes[i] = size;
     }
-    for (int& metric : mMetrics)
-        stream >> metric;
+    for (int index : kStreamOrder)
+        source >> mMetrics[index];
+    unsigned long long at = Position(source);
+    unsigned int buckets = 0;
     unsigned int pairs = 0;
-    if (!ReadCount(stream, 8, pairs, "kerning pairs"))
-    {
-        stream.SetError();
-        Clear();
-        return false;
-    }
+    source >> buckets;
+    if (Failed(source))
+        return;
+    if (buckets == 0 || buckets > EFontSize::kMaxBuckets)
+        return Refuse(source, at, "font: a kerning table of %u buckets (at most %u)", buckets, EFontSize::kMaxBuckets);
+    if (!ReadCount(source, 8, pairs, "kerning pairs") || !mKerning.SetTableSize(static_cast<int>(buckets)))
+        return Fail(source);
     for (unsigned int i = 0; i < pairs; ++i)
     {
         unsigned int key = 0;
         int spacing = 0;
-        stream >> key >> spacing;
-        mKerning.Insert(key, static_cast<EHashTable::Value>(static_cast<unsigned int>(spacing)), true);
+        source >> key >> spacing;
+        if (Failed(source))
+            return;
+        if (EHashTableNode* node = mKerning.Find(key))
+            mKerning.Remove(node);
+        if (!mKerning.Insert(key, static_cast<EHashTable::Value>(static_cast<unsigned int>(spacing)), true))
+            return Fail(source);
     }
-    mKerning.AutoSizeTable();
+}
+
+void EFontData::Read(EStream& stream)
+{
+    ReadBody(stream);
     if (stream.HasError())
-    {
-        Clear();
-        return false;
-    }
-    return true;
+        Deallocate();
+}
+
+void EFontData::Load(EFile& file)
+{
+    ReadBody(file);
+    if (file.HasReadError())
+        Deallocate();
+}
+
+bool EFontData::ReadData(EStream& stream)
+{
+    Read(stream);
+    return !stream.HasError();
+}
+
+void EFontData::Write(EStream& stream)
+{
+    stream << static_cast<unsigned int>(mSizes.GetSize());
+    for (int i = 0; i < mSizes.GetSize(); ++i)
+        stream << static_cast<EStorable*>(mSizes[i]);
+    for (int index : kStreamOrder)
+        stream << mMetrics[index];
+    WriteTable(stream, mKerning, false);
 }
 
 bool EFontData::FindKerning(unsigned int c1, unsigned int c2, int& spacing) const

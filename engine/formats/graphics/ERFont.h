@@ -17,32 +17,48 @@
 class ERC;
 class EWindow;
 
-struct EFontCharacter
+// The stored font is a small tree of storable objects: the font data holds
+// its sizes (each written as a structure of its own), a size its glyphs and
+// pages (objects of that structure, referenced by index). Each type reads
+// only its version 0 data; any other registered read version leaves the
+// object empty.
+class EFontCharacter : public EStorable
 {
+    ESTORABLE_DECLARE(EFontCharacter)
+
+public:
     static constexpr unsigned int kFileSize = 12;
 
-    bool Read(EStream& stream);
+    void Read(EStream& stream) override;
+    void Write(EStream& stream) override;
+    void Load(EFile& file) override;
 
-    int x0 = 0;
-    int x1 = 0;
+    int x0 = 0; // first pixel column of the glyph in its page
+    int x1 = 0; // the column after it
     unsigned short row = 0;
     unsigned short page = 0;
 };
 
-class EFontPage
+class EFontPage : public EStorable
 {
+    ESTORABLE_DECLARE(EFontPage)
+
 public:
     static constexpr unsigned int kFileSize = 12;
 
     EFontPage() = default;
-    ~EFontPage() { ReleaseShader(); }
+    ~EFontPage() override { DeallocateShader(); }
     EFontPage(const EFontPage&) = delete;
     EFontPage& operator=(const EFontPage&) = delete;
 
-    // Releases the shader held first. False on a page of no extent.
-    bool Read(EStream& stream);
+    // Release the shader held first. A page of no extent marks the stream
+    // in error: texture coordinates divide by it.
+    void Read(EStream& stream) override;
+    void Write(EStream& stream) override;
+    void Load(EFile& file) override;
     void LoadShader();
-    void ReleaseShader();
+    void DeallocateShader();
+    void ReleaseShader() { DeallocateShader(); }
 
     unsigned int shaderId = 0;
     int width = 0;
@@ -50,26 +66,43 @@ public:
     EResource* shader = nullptr;
 };
 
-class EFontSize
+class EFontSize : public EStorable
 {
+    ESTORABLE_DECLARE(EFontSize)
+
 public:
     static constexpr int kGlyphBuckets = 237;
+    // More buckets than any table is written with is a damaged table.
+    static constexpr unsigned int kMaxBuckets = 0x10000;
     enum Mode : int
     {
         kPixelAligned = 1,
     };
 
     EFontSize() : mGlyphs(kGlyphBuckets) {}
-    ~EFontSize();
+    ~EFontSize() override;
     EFontSize(const EFontSize&) = delete;
     EFontSize& operator=(const EFontSize&) = delete;
 
-    // False, with the stream in error, on counts the data does not hold or
-    // a glyph on a page the size does not have.
-    bool Read(EStream& stream);
-    void LoadShaders();
+    // Deallocate first. Marks the stream in error on counts the data does
+    // not hold, a glyph or page named twice or missing, or a glyph on a page
+    // the size does not have.
+    void Read(EStream& stream) override;
+    void Write(EStream& stream) override;
+    void Load(EFile& file) override;
+    void Deallocate();
     void DeallocateShaders();
+    void DeallocatePages();
+    // Inside a structure the glyphs and pages read are the structure's
+    // objects until its reader has finished with them; whoever read the
+    // size as a whole then makes them the size's own.
+    void Adopt();
+    void LoadShaders();
     const EFontCharacter* FindGlyph(unsigned int code) const;
+    // Enters a glyph the size then owns, replacing one of the same code.
+    bool AddGlyph(unsigned int code, EFontCharacter* glyph);
+    // Appends a page the size then owns.
+    bool AddPage(EFontPage* page);
 
     int GetGlyphCount() const { return mGlyphs.GetSize(); }
     const EHashTable& GetGlyphs() const { return mGlyphs; }
@@ -80,13 +113,18 @@ public:
 
     int mNominalSize = 0;
     int mCellHeight = 0;
-    int mMode = 0;
+    int mMode = 1;
 
 private:
-    void Clear();
+    template <typename Source>
+    void ReadBody(Source& source, bool inStructure);
+    void Disown();
 
     EHashTable mGlyphs;
     TArray<EFontPage*> mPages;
+    // Glyphs replaced while a structure was read, freed on adoption.
+    TArray<EFontCharacter*> mDisplaced;
+    bool mOwnsChildren = true;
 };
 
 class EFontData : public EStorable
@@ -94,28 +132,39 @@ class EFontData : public EStorable
     ESTORABLE_DECLARE(EFontData)
 
 public:
+    // The six metrics in field order; the stream holds them first, second,
+    // fifth, third, fourth, sixth.
     enum Metric
     {
-        kHeightTop = 0,    // A
-        kHeightBottom = 1, // B
-        kMetricC = 2,
-        kDefaultSpacing = 3,
-        kLineSpacing = 4,
-        kMetricD = 5,
+        kHeightTop = 0,      // A: the top of a glyph cell above the pen
+        kHeightBottom = 1,   // B
+        kDefaultSpacing = 2, // the kerning of a pair absent from the table
+        kLineSpacing = 3,
+        kMetricC = 4, // the reference size the others are in units of
+        kMetricD = 5, // the advance of a character without a glyph
     };
+    static constexpr int kStreamOrder[6] = {kHeightTop,      kHeightBottom, kMetricC,
+                                            kDefaultSpacing, kLineSpacing,  kMetricD};
+    static constexpr int kKerningBuckets = 237;
 
-    EFontData() : mKerning(1) {}
-    ~EFontData() override { Clear(); }
+    EFontData() : mKerning(kKerningBuckets) {}
+    ~EFontData() override { Deallocate(); }
 
     void Read(EStream& stream) override;
-    // The same, answering whether the data held what its counts claim; on
-    // false the font data is empty.
+    void Write(EStream& stream) override;
+    void Load(EFile& file) override;
+    // The same as Read, answering whether the data held what its counts
+    // claim; on false the font data is empty.
     bool ReadData(EStream& stream);
-    void Clear();
+    void Deallocate();
+    void Clear() { Deallocate(); }
 
     static unsigned int PairKey(unsigned int c1, unsigned int c2) { return (c1 << 16) | (c2 & 0xFFFF); }
     // False when the pair is not in the table.
     bool FindKerning(unsigned int c1, unsigned int c2, int& spacing) const;
+    bool SetKerning(unsigned int c1, unsigned int c2, int spacing);
+    // Appends a size the font then owns.
+    bool AddSize(EFontSize* size);
 
     int GetSizeCount() const { return mSizes.GetSize(); }
     EFontSize& GetSize(int i) { return *mSizes[i]; }
@@ -125,6 +174,10 @@ public:
     int mMetrics[6] = {};
 
 private:
+    template <typename Source>
+    void ReadBody(Source& source);
+
+    // Owned, in the order of the stream; the first is where the font starts.
     TArray<EFontSize*> mSizes;
     EHashTable mKerning;
 };
@@ -263,6 +316,7 @@ public:
     void Deallocate();
 
     const EFontData& GetFontData() const { return mData; }
+    EFontData& GetFontData() { return mData; }
     const EFontSize* GetCurrentSize() const { return mpCurrentSize; }
     float GetRequestedHeight() const { return mRequestedHeight; }
     float GetWidthScale() const { return mWidthScale; }

@@ -253,7 +253,7 @@ const ENgcRenderer::Handler ENgcRenderer::m_jumpTable[kDLOpCount] = {
     &ENgcRenderer::TriStripPacked,      // 42
     &ENgcRenderer::ZTest,               // 43
     &ENgcRenderer::AlphaTest,           // 44
-    &ENgcRenderer::Pending,             // 45 RenderSurface
+    &ENgcRenderer::RenderSurface,       // 45 RenderSurface
     &ENgcRenderer::Vertex,              // 46
     &ENgcRenderer::TriIndexed,          // 47
     &ENgcRenderer::SaveImageData,       // 48

@@ -115,6 +115,9 @@ public:
 
     // Viewport, matrices, textures, mode words, tests, blends and the shader.
     void Viewport(EDLEntry* e);
+    // Leaves the surface being drawn into (its pixels are copied out) and
+    // starts drawing into the entry's surface, or the screen for none.
+    void RenderSurface(EDLEntry* e);
     void Scissor(EDLEntry* e);
     void ModelMatrices(EDLEntry* e);
     void ViewMatrix(EDLEntry* e);

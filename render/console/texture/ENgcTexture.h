@@ -67,6 +67,8 @@ public:
     static void ResetPaletteLocation();
 
     const unsigned char* GetHardwareBuffer() const { return mpImage; }
+    // Where the processor's copies write the image.
+    unsigned char* GetImageBuffer() { return mpImage; }
     const unsigned char* GetLinearBuffer() const { return mpLinear; }
     const unsigned char* GetPaletteBuffer() const { return mpPalette; }
     std::uint32_t GetPaletteBytes() const { return mPaletteBytes; }

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -69,8 +71,12 @@ Bytes OneGlyphFont()
     size.glyphs = {{'A', 0, 12, 0, 0}};
     size.pages = {{0, 64, 64}};
     desc.sizes.push_back(size);
-    // The first size's glyph count, after the size count and three words.
-    return Patched(tavsdisc::WriteFont(desc), 24 + 4 + 12, 0x10000000);
+    // The first size's glyph count, after its table's 237 buckets.
+    Bytes bytes = tavsdisc::WriteFont(desc);
+    const unsigned char table[8] = {0, 0, 0, 0xED, 0, 0, 0, 1};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(table), std::end(table));
+    EXPECT_NE(at, bytes.end());
+    return Patched(bytes, static_cast<std::size_t>(at - bytes.begin()) + 4, 0x10000000);
 }
 
 // An index of one folder whose second block offset points back into the

@@ -1,6 +1,8 @@
 #include "tools/disc/graphics/FontWriter.h"
 
+#include "engine/formats/graphics/ERFont.h"
 #include "engine/resource/EResourceFormats.h"
+#include "foundation/io/EMemoryStream.h"
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/LineReader.h"
@@ -124,44 +126,59 @@ int EmUnits(long fontUnits, int unitsPerEm)
 
 } // namespace
 
+void BuildFontData(const FontDesc& desc, EFontData& data)
+{
+    data.Deallocate();
+    for (const FontSizeDesc& sizeDesc : desc.sizes)
+    {
+        auto* size = new EFontSize;
+        size->mNominalSize = sizeDesc.nominal;
+        size->mCellHeight = sizeDesc.cellHeight;
+        size->mMode = sizeDesc.mode;
+        for (const FontGlyph& glyphDesc : sizeDesc.glyphs)
+        {
+            auto* glyph = new EFontCharacter;
+            glyph->x0 = glyphDesc.x0;
+            glyph->x1 = glyphDesc.x1;
+            glyph->row = glyphDesc.row;
+            glyph->page = glyphDesc.page;
+            size->AddGlyph(glyphDesc.code, glyph);
+        }
+        for (const FontPageDesc& pageDesc : sizeDesc.pages)
+        {
+            auto* page = new EFontPage;
+            page->shaderId = pageDesc.shaderId;
+            page->width = pageDesc.width;
+            page->height = pageDesc.height;
+            size->AddPage(page);
+        }
+        data.AddSize(size);
+    }
+    // The description keeps the metrics in the stream's order.
+    for (int i = 0; i < 6; ++i)
+        data.mMetrics[EFontData::kStreamOrder[i]] = desc.metrics[static_cast<std::size_t>(i)];
+    for (const auto& [key, spacing] : desc.kerning)
+        data.SetKerning(key >> 16, key & 0xFFFF, spacing);
+}
+
+Bytes WriteStoredFontData(EFontData& data)
+{
+    EMemoryWriteStream stream;
+    // The stored object's type chain: the font data, then its base.
+    for (const ETypeInfo* type = data.GetTypeInfo(); type; type = type->GetBase())
+        stream << type->GetVersion();
+    data.Write(stream);
+    Bytes bytes(static_cast<std::size_t>(stream.GetPosition()));
+    for (int i = 0; i < stream.GetPosition(); ++i)
+        bytes[static_cast<std::size_t>(i)] = stream[i];
+    return bytes;
+}
+
 Bytes WriteFontData(const FontDesc& desc)
 {
-    ByteWriter w;
-    // The stored object's type chain: the font data, then its base.
-    w.U16(0);
-    w.U16(0);
-    w.U32(static_cast<std::uint32_t>(desc.sizes.size()));
-    for (const FontSizeDesc& size : desc.sizes)
-    {
-        w.S32(size.nominal);
-        w.S32(size.cellHeight);
-        w.S32(size.mode);
-        w.U32(static_cast<std::uint32_t>(size.glyphs.size()));
-        for (const FontGlyph& glyph : size.glyphs)
-        {
-            w.U32(glyph.code);
-            w.S32(glyph.x0);
-            w.S32(glyph.x1);
-            w.U16(glyph.row);
-            w.U16(glyph.page);
-        }
-        w.U32(static_cast<std::uint32_t>(size.pages.size()));
-        for (const FontPageDesc& page : size.pages)
-        {
-            w.U32(page.shaderId);
-            w.S32(page.width);
-            w.S32(page.height);
-        }
-    }
-    for (std::int32_t metric : desc.metrics)
-        w.S32(metric);
-    w.U32(static_cast<std::uint32_t>(desc.kerning.size()));
-    for (const auto& [key, spacing] : desc.kerning)
-    {
-        w.U32(key);
-        w.S32(spacing);
-    }
-    return w.bytes;
+    EFontData data;
+    BuildFontData(desc, data);
+    return WriteStoredFontData(data);
 }
 
 Bytes WriteFont(const FontDesc& desc)

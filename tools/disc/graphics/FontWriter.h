@@ -56,7 +56,18 @@ struct FontPageImage
     std::vector<std::uint8_t> pixels;
 };
 
-// The stored font data object: its two type versions, then the data.
+} // namespace tavsdisc
+
+class EFontData;
+
+namespace tavsdisc
+{
+
+// The font objects of a description (the data emptied first).
+void BuildFontData(const FontDesc& desc, EFontData& data);
+// The stored font data object, written by its own Write: the versions of
+// its type chain, then the data.
+Bytes WriteStoredFontData(EFontData& data);
 Bytes WriteFontData(const FontDesc& desc);
 Bytes WriteFont(const FontDesc& desc);
 Bytes WriteFontOldForm(const FontDesc& desc, const std::string& prefix);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -444,7 +445,8 @@ TEST(FontDemo, RasterisedFontMeasuresItsGlyphAdvances)
     ASSERT_TRUE(tavsdisc::CompileFontText(text, "demofont", desc, pages, error)) << error;
     ASSERT_EQ(desc.sizes.size(), 3u);
     EXPECT_EQ(desc.sizes[1].glyphs.size(), 95u);
-    EXPECT_EQ(desc.metrics[EFontData::kMetricC], 1000);
+    // The description keeps the metrics in the stream's order: C third.
+    EXPECT_EQ(desc.metrics[2], 1000);
     auto font = Font(desc);
     font->SetSize(16.0f, 1.0f, true);
     ASSERT_EQ(font->GetCurrentSize()->mNominalSize, 16);
@@ -486,7 +488,13 @@ std::vector<CorruptFont> CorruptFonts()
         return bytes;
     };
     cases.push_back({"SizeCount", patched(24, 0x7FFFFFFF), EReadCode::kBadCount});
-    cases.push_back({"GlyphCount", patched(24 + 4 + 12, 0x10000000), EReadCode::kBadCount});
+    // The glyph table of the size's structure: 237 buckets, then its count.
+    const std::uint8_t table[8] = {0, 0, 0, 0xED, 0, 0, 0, 4};
+    auto found = std::search(plain.begin(), plain.end(), std::begin(table), std::end(table));
+    cases.push_back(
+        {"GlyphCount", patched(static_cast<std::size_t>(found - plain.begin()) + 4, 0x10000000), EReadCode::kBadCount});
+    cases.push_back(
+        {"GlyphBuckets", patched(static_cast<std::size_t>(found - plain.begin()), 0), EReadCode::kBadValue});
     cases.push_back(
         {"PayloadPastTheEnd", patched(16, static_cast<std::uint32_t>(plain.size())), EReadCode::kTruncated});
     cases.push_back({"OtherVersionReadAsOldForm", patched(0, 12), EReadCode::kBadCount});
