@@ -3,7 +3,9 @@
 #include "render/effects/EffectsManager.h"
 #include "engine/core/EEngine.h"
 #include "engine/formats/effects/REffects.h"
+#include "render/ENgcRenderServices.h"
 #include "render/effects/EffectsRandom.h"
+#include "render/effects/FastParticleEmitter.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +199,25 @@ TEST_F(Manager, AnEmitterWithoutBlocksIsNotCreated)
     EXPECT_EQ(manager.GetActiveCount(), 0);
     // The failed emitter gave its reference back.
     EXPECT_EQ(resource.GetNumRefs(), 1);
+}
+
+// What the engine asks of the renderer at start-up and shutdown.
+TEST(EffectsSystem, RendererServicesReachTheGeneratorAndTheSystem)
+{
+    ENgcRenderServices services;
+    services.EffectsSetSeed2(1);
+    EXPECT_EQ(gRandTable2[0], 16807);
+    Rand2();
+    services.EffectsPreComputeRand32Table();
+    EXPECT_EQ(gPrecomputedTableIndex, 0);
+    services.EffectsInitialize();
+    EXPECT_EQ(InitializeEffectsSystem(), 0);
+    EXPECT_TRUE(EffectsManager::GetSingleton().IsInitialized());
+    EXPECT_EQ(gFastParticlePacketsPool.GetBlockCount(), kFastParticlePackets);
+    services.EffectsShutdown();
+    EXPECT_EQ(ShutdownEffectsSystem(), 0);
+    // The manager stays, initialised, for a later start.
+    EXPECT_TRUE(EffectsManager::GetSingleton().IsInitialized());
 }
 
 } // namespace
