@@ -54,6 +54,7 @@
 #include "tools/disc/gamedata/WishesWriter.h"
 #include "tools/disc/graphics/AnimWriter.h"
 #include "tools/disc/graphics/CharacterWriter.h"
+#include "tools/disc/graphics/EffectsWriter.h"
 #include "tools/disc/graphics/FlashWriter.h"
 #include "tools/disc/graphics/FontWriter.h"
 #include "tools/disc/graphics/ModelWriter.h"
@@ -1205,6 +1206,41 @@ tavsdisc::FontDesc Font()
     return desc;
 }
 
+// The effect resources in each of their forms, with the operations their
+// targets run: load, load again, write back and reload, refresh.
+bool EffectSeeds(const std::filesystem::path& root)
+{
+    const std::vector<std::uint8_t> ops = {0, 2, 0, 1, 2};
+    bool ok = true;
+    tavsdisc::AttachmentDesc attachment;
+    attachment.nodes = {{0x81, 2, 5, 0x12345678}, {1, 0, -1, 0x9ABCDEF0}};
+    ok &= Save(root / "effects_attachment", "current", fuzzops::Join(ops, tavsdisc::WriteAttachment(attachment)));
+    attachment.version = 1;
+    ok &= Save(root / "effects_attachment", "old", fuzzops::Join(ops, tavsdisc::WriteAttachment(attachment)));
+    tavsdisc::EmitterDesc emitter;
+    std::string error;
+    tavsdisc::CompileEmitterText("lifetime 2\ninterval 0.5\nper_burst 3\nmax_live 20\ncamera_pull 0.5\n"
+                                 "texture seed\noffset 1 2 3\nparticle drift 0 0 1\n",
+                                 emitter, error);
+    for (std::uint32_t version = 1; version <= 4; ++version)
+    {
+        emitter.version = version;
+        ok &= Save(root / "effects_emitter", "v" + std::to_string(version),
+                   fuzzops::Join(ops, tavsdisc::WriteEmitter(emitter)));
+    }
+    ok &= Save(root / "effects_sequencer", "header", fuzzops::Join({0, 1}, tavsdisc::WriteSequencer({1, 2, 3, 4})));
+    tavsdisc::ParticleDescriptionDesc particle;
+    tavsdisc::SetParticleModels(particle, {11, 22, 33});
+    ok &=
+        Save(root / "particle_description", "models", fuzzops::Join(ops, tavsdisc::WriteParticleDescription(particle)));
+    particle = {};
+    tavsdisc::SetParticleId(particle, 44);
+    particle.legacy = true;
+    ok &= Save(root / "particle_description", "legacy_shader",
+               fuzzops::Join(ops, tavsdisc::WriteParticleDescription(particle)));
+    return ok;
+}
+
 tavsdisc::CharacterDesc Skeleton()
 {
     tavsdisc::CharacterDesc desc;
@@ -1753,6 +1789,7 @@ int Run(int argc, char** argv)
                tavsdisc::WriteNoteTracks({{0, 5, "footstep"}, {250, 1, ""}, {700, 2, "done"}}));
     ok &= Stateful(root / "note_tracks", {0, 20, 0, 0, 1, 0});
     ok &= LevelSeeds(root / "level_file");
+    ok &= EffectSeeds(root);
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s: %s\n", argv[1], gSaveError.c_str());

@@ -19,6 +19,7 @@
 #include "engine/core/Background.h"
 #include "engine/core/EEngine.h"
 #include "engine/core/EMemoryCard.h"
+#include "engine/core/ERenderServices.h"
 #include "engine/formats/data/EROrvikTreeSet.h"
 #include "foundation/io/EChecksum.h"
 #include "foundation/io/EMagic.h"
@@ -521,6 +522,13 @@ bool HeadlessRun::Step()
         // replaces that before anything draws.
         SeedRand(mOptions.seed);
         SetSRandSeed(mOptions.seed);
+        // The effects' generator too (weather, appearance and particles draw
+        // from it), with its first table of the frame ready.
+        if (_pRenderServices)
+        {
+            _pRenderServices->EffectsSetSeed2(static_cast<int>(mOptions.seed));
+            _pRenderServices->EffectsPreComputeRand32Table();
+        }
         if (std::string reason; !GameStartup::StartGame(mOptions.house, &reason))
         {
             EmitError("simulate: %s\n", reason.c_str());

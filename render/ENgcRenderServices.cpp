@@ -10,6 +10,8 @@
 #include "render/ENgcScheduler.h"
 #include "render/console/XFONT.h"
 #include "render/console/exec/ENgcRenderer.h"
+#include "render/effects/EffectsManager.h"
+#include "render/effects/EffectsRandom.h"
 
 ENgcRenderServices::ENgcRenderServices() = default;
 
@@ -165,4 +167,24 @@ double ENgcRenderServices::GetMeanFrameSeconds() const
 int ENgcRenderServices::GetFramesPerSecond() const
 {
     return _fps;
+}
+
+void ENgcRenderServices::EffectsSetSeed2(int seed)
+{
+    Effects::SetSeed2(seed);
+}
+
+void ENgcRenderServices::EffectsPreComputeRand32Table()
+{
+    Effects::PreComputeRand32Table();
+}
+
+void ENgcRenderServices::EffectsInitialize()
+{
+    Effects::InitializeEffectsSystem();
+}
+
+void ENgcRenderServices::EffectsShutdown()
+{
+    Effects::ShutdownEffectsSystem();
 }

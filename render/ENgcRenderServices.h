@@ -30,10 +30,11 @@ public:
     void DeleteSystemFont() override;
     void QueueCompletionEvent(EEvent& event) override;
     void CheckRenderFIFOError() override;
-    void EffectsSetSeed2(int) override {}
-    void EffectsPreComputeRand32Table() override {}
-    void EffectsInitialize() override {}
-    void EffectsShutdown() override {}
+    // The effects' random generator and their system (manager and pool).
+    void EffectsSetSeed2(int seed) override;
+    void EffectsPreComputeRand32Table() override;
+    void EffectsInitialize() override;
+    void EffectsShutdown() override;
     const GXRenderModeObj* GetRenderMode() override;
     void InitVideo() override;
     void* GetExternalFrameBuffer() override;

@@ -187,12 +187,6 @@ EResource* LoadRawResource(EResourceManager& manager, unsigned int number, EFile
         (manager).Free(pointer);                                                                                       \
     }
 
-#define ERAW_MANAGER_DEFINE(Manager, Resource, Number)                                                                 \
-    EResource* Manager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)                       \
-    {                                                                                                                  \
-        return LoadRawResource<Resource>(*this, Number, file, size, id);                                               \
-    }
-
 // The managers: static objects, started by the engine.
 EShaderManager _shaderman;
 ETextureManager _textureman;
@@ -242,7 +236,6 @@ ESTORABLE_DEFINE(ERRawNoteTracks, EResource, 1);
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERRawAnim, _animman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERModel, _modelman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERCharacter, _characterman)
-ERESOURCE_MANAGER_ALLOCATED_DEFINE(RParticle, _particleman)
 ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERRawNoteTracks, g_notetracksman)
 
 #define EFACTORY_MANAGER_DEFINE(Manager, Raw, Number)                                                                  \
@@ -255,10 +248,6 @@ ERESOURCE_MANAGER_ALLOCATED_DEFINE(ERRawNoteTracks, g_notetracksman)
     }
 
 EFACTORY_MANAGER_DEFINE(EAnimManager, ERRawAnim, kResTypeAnimations)
-ERAW_MANAGER_DEFINE(ParticleManager, RParticle, kResTypeEmitters)
-ERAW_MANAGER_DEFINE(EffectsAttachmentManager, REffectsAttachment, kResTypeEffectsAttachments)
-ERAW_MANAGER_DEFINE(EffectsEmitterManager, REffectsEmitter, kResTypeEffectsEmitters)
-ERAW_MANAGER_DEFINE(EffectsSequencerManager, REffectsSequencer, kResTypeEffectsSequencers)
 EFACTORY_MANAGER_DEFINE(ENoteTracksManager, ERRawNoteTracks, kResTypeNoteTracks)
 
 EResource* EAudioStreamManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)

@@ -114,7 +114,8 @@ public:                                                                         
     };                                                                                                                 \
     extern ETypeInfo* gpTypeInfo_##Class
 
-// A manager whose resources are ERRawResource classes.
+// A manager of a given page size, heap and caching answer; it makes its
+// resources where their class is defined.
 #define ERAW_MANAGER(Manager, Resource, Number, PageSize, HeapFunction, Cache)                                         \
     class Manager : public EResourceManager                                                                            \
     {                                                                                                                  \
@@ -162,10 +163,6 @@ extern EEnvironman _environman;
 // The animation and note-track formats are read by the animation library
 // above the engine; until it installs its factories, their bytes are kept.
 ERAW_RESOURCE_IN(ERRawAnim, _animman);
-ERAW_RESOURCE_IN(RParticle, _particleman);
-ERAW_RESOURCE(REffectsAttachment);
-ERAW_RESOURCE(REffectsEmitter);
-ERAW_RESOURCE(REffectsSequencer);
 ERAW_RESOURCE_IN(ERRawNoteTracks, g_notetracksman);
 
 // A music stream: only where its bytes lie in the archive, which stays open
@@ -286,6 +283,8 @@ void RegisterEngineResourceManager(const EResourceManagerStart& entry, const cha
 // The resource types whose formats have classes of their own; they build on
 // the declarations above.
 #include "engine/formats/data/ERFlash.h"
+#include "engine/formats/effects/REffects.h"
+#include "engine/formats/effects/RParticle.h"
 #include "engine/formats/graphics/ERCharacter.h"
 #include "engine/formats/graphics/ERFont.h"
 #include "engine/formats/graphics/ERModel.h"

@@ -9,6 +9,7 @@
 #include "tools/disc/gamedata/WishesWriter.h"
 #include "tools/disc/graphics/AnimWriter.h"
 #include "tools/disc/graphics/CharacterWriter.h"
+#include "tools/disc/graphics/EffectsWriter.h"
 #include "tools/disc/graphics/FlashWriter.h"
 #include "tools/disc/graphics/FontWriter.h"
 #include "tools/disc/graphics/ModelWriter.h"
@@ -89,6 +90,33 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
         if (!ReadText(file, text, error))
             return false;
         if (!CompileShaderText(text, data, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+    }
+    else if ((folder == "effectsEmitters" && extension == ".emitter") ||
+             (folder == "effectsAttachments" && extension == ".attachment"))
+    {
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        bool ok = false;
+        if (folder == "effectsEmitters")
+        {
+            EmitterDesc emitter;
+            ok = CompileEmitterText(text, emitter, error);
+            if (ok)
+                data = WriteEmitter(emitter);
+        }
+        else
+        {
+            AttachmentDesc attachment;
+            ok = CompileAttachmentText(text, attachment, error);
+            if (ok)
+                data = WriteAttachment(attachment);
+        }
+        if (!ok)
         {
             error = file.string() + ": " + error;
             return false;

@@ -78,6 +78,8 @@ const char* const kUsage =
     "      a resource of that kind: FILE its archive (TEXTURES.ARC, SHADERS.ARC, FLASHES.ARC,\n"
     "      MODELS.ARC, FONTS.ARC, CHARACTE.ARC, MOVIES.ARC, AUDIOSTR.ARC ...), OFFSET from the\n"
     "      archive listing (LENGTH for model, font and character only)\n"
+    "  effect FILE [OFFSET [LENGTH]]   an effect resource: attachment (EFFECTSA.ARC), emitter\n"
+    "      (EFFECTSE.ARC), sequencer or particle description, told apart by its header\n"
     "  big FILE [OFFSET]   a UI movie's packed archive: FILE FLASHES.ARC at the movie's OFFSET\n"
     "  anim|notetracks FILE [OFFSET [LENGTH]]   an animation (ANIMATIO.ARC) with its channels and\n"
     "      decoded keys, or a note track's notes (NOTETRAC.ARC), at the archive listing's OFFSET\n"
@@ -1290,7 +1292,8 @@ int Run(int argc, char** argv)
                   {"opportunities", 2, 2}, {"career", 2, 6},        {"carpool", 2, 2},
                   {"jobhistory", 2, 2},    {"careerworkers", 2, 2}, {"traits", 2, 2},
                   {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
-                  {"spawner", 2, 2},       {"demographics", 1, 1},  {"level", 1, 2}};
+                  {"spawner", 2, 2},       {"demographics", 1, 1},  {"level", 1, 2},
+                  {"effect", 1, 3}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1455,6 +1458,8 @@ int Run(int argc, char** argv)
         return DumpModel(argv[2], at, size);
     if (kind == "font")
         return DumpFont(argv[2], at, size);
+    if (kind == "effect")
+        return DumpEffect(argv[2], at, size);
     if (kind == "anim" || kind == "notetracks")
         return DumpAnimationFile(argv[2], at, size, kind == "notetracks");
     return DumpCharacter(argv[2], at, size);

@@ -295,3 +295,114 @@ int DumpCharacter(const std::string& path, std::size_t offset, std::size_t lengt
     character->SafeDelete();
     return 0;
 }
+
+namespace
+{
+
+void PrintFields(const char* label, const EffectsLayout::Field* fields, std::size_t count, const std::uint8_t* block)
+{
+    std::printf("  %s:\n", label);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const EffectsLayout::Field& field = fields[i];
+        const std::uint8_t* at = block + field.at;
+        std::printf("    %-22s", field.name);
+        switch (field.kind)
+        {
+        case EffectsLayout::FieldKind::kF32:
+            std::printf(" %g\n", static_cast<double>(ReadF32BE(at)));
+            break;
+        case EffectsLayout::FieldKind::kS16:
+            std::printf(" %d\n", ReadS16BE(at));
+            break;
+        case EffectsLayout::FieldKind::kU32:
+            std::printf(" 0x%08x\n", ReadU32BE(at));
+            break;
+        case EffectsLayout::FieldKind::kU8:
+            std::printf(" %u\n", *at);
+            break;
+        case EffectsLayout::FieldKind::kVec3:
+        case EffectsLayout::FieldKind::kVec4:
+            for (int k = 0; k < (field.kind == EffectsLayout::FieldKind::kVec3 ? 3 : 4); ++k)
+                std::printf(" %g", static_cast<double>(ReadF32BE(at + 4 * k)));
+            std::printf("\n");
+            break;
+        }
+    }
+}
+
+int RefuseEffect(const std::string& path, std::size_t offset, const EFile& file, const char* what)
+{
+    std::fprintf(stderr, "tavs-dump: %s at %zu is not %s this program reads%s%s\n", path.c_str(), offset, what,
+                 Because(file), file.GetReason().GetText());
+    return 1;
+}
+
+} // namespace
+
+int DumpEffect(const std::string& path, std::size_t offset, std::size_t length)
+{
+    std::vector<unsigned char> bytes;
+    if (!ReadPart(path, offset, length, bytes))
+        return 1;
+    const auto size = static_cast<unsigned int>(bytes.size());
+    const std::uint32_t magic = size >= EDataHeader::kHeaderSize ? ReadU32BE(bytes.data() + EDataHeader::kMagicAt) : 0;
+    const std::uint32_t version = size >= EDataHeader::kHeaderSize ? ReadU32BE(bytes.data()) : 0;
+    EOwnedMemoryFile file(std::move(bytes));
+    if (magic == EFormats::kEffectsAttachments.magic)
+    {
+        REffectsAttachment attachment;
+        if (!attachment.Load(&file, size))
+            return RefuseEffect(path, offset, file, "an effects attachment");
+        std::printf("effects attachment, version %u: %zu nodes\n", version, attachment.GetNodes().size());
+        int i = 0;
+        for (const AttachmentNode& node : attachment.GetNodes())
+            std::printf("  node %d: type %d%s%s, second byte %u, order value %d, emitter %08x\n", i++,
+                        node.GetAttachmentType(),
+                        node.GetFlag(AttachmentNode::kUseEmitterPosForAlphaSort) ? ", sorted by its own position" : "",
+                        node.GetFlag(AttachmentNode::kSendEmitterPosToForeground) ? ", foreground" : "", node.second,
+                        node.orderValue, node.emitterId);
+        return 0;
+    }
+    if (magic == EFormats::kEffectsEmitters.magic)
+    {
+        auto* emitter = new REffectsEmitter;
+        if (!emitter->Load(&file, size))
+        {
+            emitter->SafeDelete();
+            return RefuseEffect(path, offset, file, "an effects emitter");
+        }
+        std::printf("effects emitter, version %u: %u payload bytes%s\n", emitter->GetDataVersion(),
+                    emitter->GetResSize(), emitter->GetDataVersion() == 1 ? " (old emitter block converted)" : "");
+        PrintFields("emitter block", EffectsLayout::kEmitterFields, std::size(EffectsLayout::kEmitterFields),
+                    emitter->GetEmitterBlock());
+        PrintFields("particle block", EffectsLayout::kParticleFields, std::size(EffectsLayout::kParticleFields),
+                    emitter->GetParticleBlock());
+        emitter->SafeDelete();
+        return 0;
+    }
+    if (magic == EFormats::kEffectsSequencers.magic)
+    {
+        REffectsSequencer sequencer;
+        if (!sequencer.Load(&file, size))
+            return RefuseEffect(path, offset, file, "an effects sequencer");
+        std::printf("effects sequencer, version %u: %u payload bytes (not read)\n", version, sequencer.GetResSize());
+        return 0;
+    }
+    auto* particle = new RParticle;
+    if (!particle->Load(&file, 0, size))
+    {
+        particle->SafeDelete();
+        return RefuseEffect(path, offset, file, "a particle description");
+    }
+    const std::uint32_t flags = particle->GetFlags();
+    std::printf("particle description, %s form: %u bytes, flags 0x%08x, %s\n",
+                magic == EFormats::kEmitters.magic ? "current" : "legacy", particle->GetResSize(), flags,
+                (flags & EffectsLayout::kSeveralModels) ? "several models"
+                : (flags & EffectsLayout::kOneModel)    ? "one model"
+                                                        : "a shader");
+    for (int i = 0; i < particle->GetSubResourceCount(); ++i)
+        std::printf("  slot %d: id %u\n", i, particle->GetSlotId(i));
+    particle->SafeDelete();
+    return 0;
+}

@@ -19,3 +19,7 @@ bool HasHeaderOf(EFile& file, const EResourceFormat& format, const std::string& 
 int DumpModel(const std::string& path, std::size_t offset, std::size_t length);
 int DumpFont(const std::string& path, std::size_t offset, std::size_t length);
 int DumpCharacter(const std::string& path, std::size_t offset, std::size_t length);
+
+// An effect resource of any of the four kinds, told apart by its header (a
+// file without one is a legacy particle description).
+int DumpEffect(const std::string& path, std::size_t offset, std::size_t length);

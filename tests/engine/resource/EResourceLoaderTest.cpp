@@ -35,6 +35,9 @@ std::string PayloadText(EResource* resource)
 {
     if (auto* binary = dynamic_cast<ERBinary*>(resource))
         return std::string(reinterpret_cast<const char*>(binary->GetData()), binary->GetSize());
+    // An emitter keeps its payload in place from its particle block on.
+    if (auto* emitter = dynamic_cast<REffectsEmitter*>(resource))
+        return std::string(reinterpret_cast<const char*>(emitter->GetParticleBlock()), emitter->GetResSize());
     auto* raw = dynamic_cast<ERRawResource*>(resource);
     if (!raw)
         return "(not a raw resource)";
@@ -66,11 +69,11 @@ class RoundTrip : public ResourceDisc
 {
 protected:
     // 1,000 resources over four folders: one indexed with the header form,
-    // one listed in the second index file. The types whose formats are not
-    // read yet keep their bytes, which the test compares.
+    // one listed in the second index file. Each type keeps its payload's
+    // bytes, which the test compares.
     const FolderSpec mSpecs[4] = {{"binaries", &_binaryman, 400},
                                   {"effectsEmitters", &g_effectsEmitterMan, 300},
-                                  {"effectsAttachments", &g_effectsAttachmentMan, 200},
+                                  {"animations", &_animman, 200},
                                   {"notetracks", &g_notetracksman, 100}};
 
     void SetUp() override
@@ -89,7 +92,7 @@ protected:
         feet.sortOffset = 7; // marks this shader
         disc.folders.push_back(tavsdisc::Folder{
             "shaders", {tavsdisc::Resource{tavsdisc::ResourceId("FEETPORTAL1_WII"), tavsdisc::MakeShaderFile(feet)}}});
-        disc.secondIndexFolders.push_back("effectsAttachments");
+        disc.secondIndexFolders.push_back("animations");
         StartOn(disc);
         for (const FolderSpec& spec : mSpecs)
             Start(*spec.manager, spec.name);
@@ -491,10 +494,10 @@ class RefusedArchive : public ResourceDisc, public testing::WithParamInterface<C
 
 TEST_P(RefusedArchive, LoadAnswersNullAndTheRestStillLoads)
 {
-    tavsdisc::Resource bad = MakeResource("effectsEmitters", "bad", "0123456789");
+    tavsdisc::Resource bad = MakeResource("animations", "bad", "0123456789");
     unsigned int length = static_cast<unsigned int>(bad.data.size());
     GetParam().mangle(bad.data, length);
-    tavsdisc::Folder folder{"effectsEmitters", {bad, MakeResource("effectsEmitters", "good", "fine")}};
+    tavsdisc::Folder folder{"animations", {bad, MakeResource("animations", "good", "fine")}};
     tavsdisc::BuiltFolder built;
     std::string error;
     ASSERT_TRUE(tavsdisc::BuildFolder(folder, built, error));
@@ -502,15 +505,15 @@ TEST_P(RefusedArchive, LoadAnswersNullAndTheRestStillLoads)
     bool badFirst = tavsdisc::ResourceId("bad") < tavsdisc::ResourceId("good");
     SetU32(built.indexBlock, 4 + 8 + (badFirst ? 4 : 12), length);
     Bytes index;
-    ASSERT_TRUE(tavsdisc::BuildIndexFile({{"effectsEmitters", built.indexBlock}}, index, error));
+    ASSERT_TRUE(tavsdisc::BuildIndexFile({{"animations", built.indexBlock}}, index, error));
     DiscFolder::Write(mFolder.Disc() / "DATA" / "INDEX.IND", std::string(index.begin(), index.end()));
-    DiscFolder::Write(mFolder.Disc() / tavsdisc::ArchivePath("effectsEmitters"),
+    DiscFolder::Write(mFolder.Disc() / tavsdisc::ArchivePath("animations"),
                       std::string(built.archive.begin(), built.archive.end()));
     StartOnFolder();
-    Start(g_effectsEmitterMan, "effectsEmitters");
-    EXPECT_EQ(g_effectsEmitterMan.AddRef("bad"), nullptr);
-    EXPECT_FALSE(g_effectsEmitterMan.IsLoaded("bad"));
-    EResource* good = g_effectsEmitterMan.AddRef("good");
+    Start(_animman, "animations");
+    EXPECT_EQ(_animman.AddRef("bad"), nullptr);
+    EXPECT_FALSE(_animman.IsLoaded("bad"));
+    EResource* good = _animman.AddRef("good");
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(PayloadText(good), "fine");
     good->DelRef();
@@ -519,7 +522,7 @@ TEST_P(RefusedArchive, LoadAnswersNullAndTheRestStillLoads)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedArchive,
     testing::Values(CorruptArchive{"WrongMagic", [](Bytes& d, unsigned int&) { d[4] = 'X'; }},
-                    CorruptArchive{"VersionTooNew", [](Bytes& d, unsigned int&) { d[3] = 8; }},
+                    CorruptArchive{"VersionTooNew", [](Bytes& d, unsigned int&) { d[3] = 99; }},
                     CorruptArchive{"PayloadLongerThanTheResource", [](Bytes& d, unsigned int&) { SetU32(d, 16, 11); }},
                     CorruptArchive{"ExtraLongerThanTheResource",
                                    [](Bytes& d, unsigned int&) { SetU32(d, 12, 0x7FFFFFFFu); }},

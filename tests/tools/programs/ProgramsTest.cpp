@@ -384,6 +384,35 @@ TEST(ProgramsDump, ListsResourcesByTheNamesTheDiscAndItsContentGive)
     fs::remove_all(dir);
 }
 
+// The demo disc's effects, found through the archive listing and printed by
+// the effect kind field by field.
+TEST(ProgramsDump, PrintsTheDemoDiscsEffects)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-programs-effects-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
+    const struct
+    {
+        const char* folder;
+        const char* archive;
+        const char* expected;
+    } kinds[] = {{"effectsEmitters", "EFFECTSE.ARC", "    max_live               20\n"},
+                 {"effectsAttachments", "EFFECTSA.ARC", "  node 0: type 1, sorted by its own position"}};
+    for (const auto& kind : kinds)
+    {
+        const Outcome listing = RunProgram({"tavs-dump", "archive", (dir / "disc").string(), kind.folder}, dir);
+        ASSERT_EQ(listing.status, 0) << listing.err;
+        const std::size_t at = listing.out.find(" at ");
+        ASSERT_NE(at, std::string::npos) << listing.out;
+        const std::string offset = std::to_string(std::stoul(listing.out.substr(at + 4)));
+        const std::string archive = (dir / "disc" / "DATA" / kind.archive).string();
+        const Outcome effect = RunProgram({"tavs-dump", "effect", archive, offset}, dir);
+        EXPECT_EQ(effect.status, 0) << effect.err;
+        EXPECT_NE(effect.out.find(kind.expected), std::string::npos) << effect.out;
+    }
+    fs::remove_all(dir);
+}
+
 // The record seeds of tavs-fuzz-seeds, without the byte that picks their
 // version, are the files the dumper's record kinds read, as its help says.
 TEST(ProgramsDump, ReadsTheRecordSeedsWithoutTheirVersionByte)
