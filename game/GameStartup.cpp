@@ -1,6 +1,7 @@
 #include "game/GameStartup.h"
 
 #include "anim/data/ERAnim.h"
+#include "anim/person/core/TavAnimators.h"
 
 #include "game/CareerTexts.h"
 #include "game/HouseFrame.h"
@@ -47,7 +48,7 @@
 #include "simulation/person/person/PersonLots.h"
 #include "simulation/person/person/PersonManagers.h"
 #include "simulation/person/person/cXPerson.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/SAnimator.h"
 #include "simulation/person/primitives/PersonGenericCalls.h"
 #include "simulation/person/primitives/PersonTreeWalk.h"
 #include "simulation/person/services/AutonomyServices.h"
@@ -150,6 +151,8 @@ void InstallSubsystems()
     gInstalled = true;
     // The engine's managers make the animation layer's resources.
     InstallAnimResourceFactories();
+    // Every person gets the animator of its age and gender.
+    AnimatorFactory::Install();
     // The game runs for months: its stand-ins keep only their latest calls.
     CallLog::SetKeptCalls(4096);
     // From the bottom up: the object classes' data (behaviours among them),

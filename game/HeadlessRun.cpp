@@ -1,6 +1,7 @@
 #include "game/HeadlessRun.h"
 #include "simulation/base/common/KnownCast.h"
 
+#include "anim/person/core/TavAnimators.h"
 #include "game/HouseFrame.h"
 #include "simulation/life/careers/CareerScreens.h"
 #include "simulation/life/careers/PersonCareerManager.h"
@@ -600,6 +601,7 @@ void HeadlessRun::Run()
     Report();
     ReportDemographics();
     ReportTownProgression();
+    ReportAnimators();
     int tick = 0;
     int emptyFrames = 0;
     while (tick < mOptions.ticks)
@@ -761,6 +763,37 @@ void HeadlessRun::ReportDemographics() const
          simulator ? simulator->GetGlobal(cSimulator::kGlobalMinute) : 0, line.c_str(),
          static_cast<double>(demographics.GetTotalError()),
          demographics.AllowMoreStoryProgressionMoveIns() ? "room for more households" : "no room for more households");
+}
+
+void HeadlessRun::ReportAnimators() const
+{
+    ObjectModule* registry = ObjectModule::Get();
+    if (!registry)
+        return;
+    std::string line;
+    for (SimObject* object : registry->GetPersonList())
+    {
+        auto* person = dynamic_cast<cXPerson*>(object);
+        if (!person || !person->IsInWorld())
+            continue;
+        const SAnimator* animator = person->GetAnimator();
+        const char* kind = "none";
+        if (dynamic_cast<const AdultMaleTavAnimator*>(animator))
+            kind = "AdultMaleTavAnimator";
+        else if (dynamic_cast<const AdultFemaleTavAnimator*>(animator))
+            kind = "AdultFemaleTavAnimator";
+        else if (dynamic_cast<const ChildAnimator*>(animator))
+            kind = "ChildAnimator";
+        else if (dynamic_cast<const BabyAnimator*>(animator))
+            kind = "BabyAnimator";
+        else if (animator)
+            kind = "headless";
+        const Neighbor* record = person->GetNeighbor();
+        line += std::string(" ") + (record ? record->GetName() : person->GetName()) + " " + kind + ",";
+    }
+    if (!line.empty())
+        line.pop_back();
+    Emit("simulate: animators%s\n", line.c_str());
 }
 
 void HeadlessRun::ReportStreet() const

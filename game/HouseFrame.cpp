@@ -2,10 +2,12 @@
 #include "simulation/base/common/KnownCast.h"
 
 #include "engine/core/EEngine.h"
+#include "engine/resource/EResourceLoader.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/townlife/PartyManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/person/cXPerson.h"
+#include "simulation/person/presentation/SAnimator.h"
 #include "simulation/person/routing/TransportationMgr.h"
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/world/traffic/TrafficManager.h"
@@ -25,12 +27,46 @@ void BuildHouse()
     TrafficManager::GetInstance().CreateTraffic();
 }
 
+namespace
+{
+
+// Every spawned person's animator, once a frame after the tick, paused or
+// not: a paused simulator is what stops its tracks. The animator leaves an
+// unspawned person alone itself.
+void UpdateAnimators(ObjectModule& registry)
+{
+    static std::vector<SimObject*> persons;
+    persons.assign(registry.GetPersonList().begin(), registry.GetPersonList().end());
+    for (SimObject* object : persons)
+    {
+        auto* person = KnownCast<cXPerson>(object);
+        if (person && registry.IsValidObject(person) && person->GetAnimator())
+            person->GetAnimator()->Update();
+    }
+}
+
+// Animations load asynchronously: what a frame asked for is served by the
+// next frame, on a slow machine as on a fast one.
+void DrainLoader()
+{
+    if (_pResLoader)
+        _pResLoader->FlushCommandQueue();
+}
+
+} // namespace
+
 void Update(float seconds)
 {
     const cSimulator* simulator = GetSimulator();
     ObjectModule* registry = ObjectModule::Get();
-    if (!simulator || !registry || simulator->IsPausedAtAll())
+    if (!simulator || !registry)
         return;
+    if (simulator->IsPausedAtAll())
+    {
+        UpdateAnimators(*registry);
+        DrainLoader();
+        return;
+    }
     _dt = seconds;
     // A car's trip may end it: work on a copy of the list. The copies keep
     // their storage from frame to frame, so a frame allocates nothing.
@@ -49,6 +85,8 @@ void Update(float seconds)
     }
     TrafficManager::GetInstance().Update();
     Simulation::PartyManager::GetInstance().Update();
+    UpdateAnimators(*registry);
+    DrainLoader();
 }
 
 void Cleanup()

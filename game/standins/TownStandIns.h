@@ -11,7 +11,7 @@
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/cXPerson.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/SAnimator.h"
 #include "simulation/social/manager/SocialManagerCalls.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"

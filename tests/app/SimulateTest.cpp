@@ -469,6 +469,23 @@ TEST_F(HeadlessGame, TheSameSeedRepeatsARunAndAnotherChangesIt)
     EXPECT_NE(chosen(other.out), chosen(first.out)) << first.out << other.out;
 }
 
+// Every person in the world is animated by the animator of its age and
+// gender, none by the headless one.
+TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
+{
+    const Outcome played = Play({"--ticks", "30", "--report-every", "0"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    std::smatch match;
+    static const std::regex kAnimators("simulate: animators (.*)");
+    ASSERT_TRUE(std::regex_search(played.out, match, kAnimators)) << played.out;
+    const std::string line = match[1];
+    EXPECT_NE(line.find("tav_ivy ChildAnimator"), std::string::npos) << line;
+    EXPECT_NE(line.find("tav_ada Adult"), std::string::npos) << line;
+    EXPECT_NE(line.find("tav_ben Adult"), std::string::npos) << line;
+    EXPECT_EQ(line.find("headless"), std::string::npos) << line;
+    EXPECT_EQ(line.find("none"), std::string::npos) << line;
+}
+
 // The demo day's checksums for the first seeds, held so that a change meant
 // to alter only how fast the simulation runs shows when it alters what it
 // does. A change to the demo's behaviour updates them on purpose.

@@ -18,6 +18,7 @@
 
 #include <vector>
 
+class EAnimController;
 class FindGoodLocationParams;
 class FindFunctionalObjectParam;
 class LogicalLot;
@@ -970,6 +971,9 @@ public:
     TreeTav::ActionResult HandleBreakpoint(StackElem* frame, BehaviorNode* node) override;
     // What a person brings to snapping, dropping and the door test; a plain
     // object has no animator, never steps aside and stands on no surface.
+    // The object's own animation controller: a person's is its animator's;
+    // other objects have none yet.
+    virtual EAnimController* GetAnimController() { return nullptr; }
     virtual float GetAnimatorZRotation() { return 0.0f; }
     virtual void BlendAnimatorMove(float /*dx*/, float /*dy*/, float /*dfacing*/) {}
     // The animator is reset, or snapped to the grid, and then takes the

@@ -1,5 +1,7 @@
 #include "simulation/objects/services/SoundPlayer.h"
 
+#include "engine/resource/EResourceManager.h"
+
 namespace
 {
 cSoundPlayer gHeadlessPlayer;
@@ -10,9 +12,16 @@ SyncAudio* gpSync = &gHeadlessSync;
 
 cSoundPlayer::~cSoundPlayer() = default;
 
-void cSoundPlayer::PlayBySource(unsigned int sound, short source, int value, bool flag, const char*)
+void cSoundPlayer::PlayBySource(unsigned int sound, short source, int value, bool flag, const char* name)
 {
-    mPlays.push_back(Play{sound, source, value, flag});
+    mPlays.push_back(Play{sound, source, value, flag, name ? name : ""});
+}
+
+void cSoundPlayer::PlayBySource(const char* name, short source, int offset, bool flag)
+{
+    if (!name)
+        return;
+    mPlays.push_back(Play{EResourceManager::CalcId(name), source, offset, flag, name});
 }
 
 void cSoundPlayer::QuietBySourceID(int source)

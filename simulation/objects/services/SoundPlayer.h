@@ -6,6 +6,7 @@
 // service hands out channels in order.
 #pragma once
 
+#include <string>
 #include <vector>
 
 class cSoundPlayer
@@ -17,10 +18,15 @@ public:
         short source = 0;
         int value = 0;
         bool flag = false;
+        // The sound event's name, when it was asked for by name.
+        std::string name;
     };
 
     virtual ~cSoundPlayer();
     virtual void PlayBySource(unsigned int sound, short source, int value, bool flag, const char* name);
+    // A sound event by its name at the source object; the offset is in
+    // milliseconds, negative when the sound is already late.
+    virtual void PlayBySource(const char* name, short source, int offset, bool flag);
     // Silences every sound whose source is the object.
     virtual void QuietBySourceID(int source);
 

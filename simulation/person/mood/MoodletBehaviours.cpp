@@ -6,7 +6,7 @@
 #include "simulation/person/mood/MoodletManager.h"
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/person/cXPerson.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/SAnimator.h"
 #include "simulation/person/services/CommodityServices.h"
 #include "simulation/person/services/MoodServices.h"
 #include "simulation/town/record/Neighbor.h"
@@ -101,7 +101,7 @@ cXPerson* Person(const MoodletManager* manager)
     return owner ? dynamic_cast<cXPerson*>(owner->GetPerson()) : nullptr;
 }
 
-SAnimator2* Animator(const MoodletManager* manager)
+SAnimator* Animator(const MoodletManager* manager)
 {
     cXPerson* person = Person(manager);
     return person ? person->GetAnimator() : nullptr;
@@ -865,20 +865,20 @@ void MoodletOneWithNature::OnAddition(MoodletManager* manager, MoodletInstance*)
 
 void MoodletOnFire::OnAddition(MoodletManager* manager, MoodletInstance*)
 {
-    if (SAnimator2* animator = Animator(manager))
+    if (SAnimator* animator = Animator(manager))
         animator->SpawnParticleEffect(kFireEffect);
 }
 
 void MoodletOnFire::OnRemoval(MoodletManager* manager, MoodletInstance*)
 {
-    if (SAnimator2* animator = Animator(manager))
+    if (SAnimator* animator = Animator(manager))
         animator->EndParticleEffect(kFireEffect);
 }
 
 // The flames are the animator's, which no record keeps.
 void MoodletOnFire::OnResumed(MoodletManager* manager, MoodletInstance*)
 {
-    if (SAnimator2* animator = Animator(manager))
+    if (SAnimator* animator = Animator(manager))
         animator->SpawnParticleEffect(kFireEffect);
 }
 
@@ -897,7 +897,7 @@ void MoodletSqueakyClean::OnAddition(MoodletManager* manager, MoodletInstance*)
 void MoodletSmelly::OnAddition(MoodletManager* manager, MoodletInstance*)
 {
     RemoveAll(manager, {80, 169, 7});
-    if (SAnimator2* animator = Animator(manager))
+    if (SAnimator* animator = Animator(manager))
     {
         animator->SpawnParticleEffect(kSmellEffect);
         GetMoodServices().AddSmellToPassiveInfluenceMap(Person(manager));
@@ -907,7 +907,7 @@ void MoodletSmelly::OnAddition(MoodletManager* manager, MoodletInstance*)
 
 void MoodletSmelly::OnRemoval(MoodletManager* manager, MoodletInstance*)
 {
-    if (SAnimator2* animator = Animator(manager))
+    if (SAnimator* animator = Animator(manager))
     {
         animator->EndParticleEffect(kSmellEffect);
         GetMoodServices().RemoveSmellFromPassiveInfluenceMap(Person(manager));
@@ -918,7 +918,7 @@ void MoodletSmelly::OnRemoval(MoodletManager* manager, MoodletInstance*)
 // addition took away is already out of the record.
 void MoodletSmelly::OnResumed(MoodletManager* manager, MoodletInstance*)
 {
-    if (SAnimator2* animator = Animator(manager))
+    if (SAnimator* animator = Animator(manager))
     {
         animator->SpawnParticleEffect(kSmellEffect);
         GetMoodServices().AddSmellToPassiveInfluenceMap(Person(manager));

@@ -10,7 +10,7 @@
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/autonomy/FBA.h"
 #include "simulation/person/person/cXPerson.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/SAnimator.h"
 
 #include <cstring>
 

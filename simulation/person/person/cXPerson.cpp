@@ -16,7 +16,7 @@
 #include "simulation/person/person/PartyEvent.h"
 #include "simulation/person/person/PersonLots.h"
 #include "simulation/person/person/PersonScreens.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/HeadlessAnimator.h"
 #include "simulation/person/routing/TransportationMgr.h"
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/person/services/PersonShellServices.h"
@@ -119,6 +119,11 @@ void cXPerson::DeleteCollisionGrid()
 bool cXPerson::IsBaby() const
 {
     return mpNeighbor && mpNeighbor->IsBaby();
+}
+
+EAnimController* cXPerson::GetAnimController()
+{
+    return mpAnimator ? mpAnimator->GetAnimController() : nullptr;
 }
 
 float cXPerson::GetAnimatorZRotation()
@@ -242,20 +247,28 @@ void cXPerson::LinkRecord()
     }
 }
 
+int cXPerson::GetAnimatorType() const
+{
+    if (mpNeighbor && mpNeighbor->IsBaby())
+        return SAnimatorFactory::kBaby;
+    if (mpNeighbor && mpNeighbor->IsChild())
+        return SAnimatorFactory::kChild;
+    if (!mpNeighbor || mpNeighbor->IsMale())
+        return SAnimatorFactory::kAdultMale;
+    return SAnimatorFactory::kAdultFemale;
+}
+
 void cXPerson::CreateSAnimator()
 {
-    int kind = SAnimator2::kFemale;
-    if (mpNeighbor && mpNeighbor->IsChild())
-        kind = SAnimator2::kChild;
-    else if (!mpNeighbor || mpNeighbor->IsMale())
-        kind = SAnimator2::kMale;
-    std::unique_ptr<SAnimator2> animator(AnimatorFactory::GetSingleton()->CreateAnimator(kind));
+    const int type = GetAnimatorType();
+    std::unique_ptr<SAnimator> animator(SAnimatorFactory::Get()->CreateAnimator(type));
     if (!animator)
         return;
     animator->Initialize(this);
     if (mpAnimator)
         animator->CopyFrom(*mpAnimator);
     mpAnimator = std::move(animator);
+    mAnimatorType = type;
 }
 
 void cXPerson::PreSave()
@@ -297,6 +310,10 @@ void cXPerson::JustBorn()
 void cXPerson::PostLoad(int version, int transition)
 {
     LinkRecord();
+    // A loaded person meets its record only now: its animator becomes the
+    // one of the record's age and gender.
+    if (mpAnimator && GetAnimatorType() != mAnimatorType)
+        CreateSAnimator();
     cXObject::PostLoad(version, transition);
     mCurrentRoom = kNoRoomKnown;
     if (mpAnimator)

@@ -21,7 +21,7 @@ class cXMTObject;
 class FBA;
 class Neighbor;
 class ObjSelector;
-class SAnimator2;
+class SAnimator;
 class TransportationMgr;
 class RoomManager;
 class ReconBuffer;
@@ -153,7 +153,9 @@ public:
     // A new animator for the person's kind and sex, taking over the state
     // of the one it replaces.
     virtual void CreateSAnimator();
-    SAnimator2* GetAnimator() const { return mpAnimator.get(); }
+    // The animator type of the person's age and gender (the factory's).
+    int GetAnimatorType() const;
+    SAnimator* GetAnimator() const { return mpAnimator.get(); }
     // The path points the animator walks.
     std::vector<FTilePt>& GetDestList() { return mDestList; }
     void SetSuitChangePending(bool on) { mSuitChangePending = on; }
@@ -210,6 +212,7 @@ public:
     short GetIdleLoopCount() const { return mIdleLoopCount; }
     void SetIdleLoopCount(short count) override { mIdleLoopCount = count; }
     // Snapping and the door test through the person's animator.
+    EAnimController* GetAnimController() override;
     float GetAnimatorZRotation() override;
     void BlendAnimatorMove(float dx, float dy, float dfacing) override;
     void ResetAnimatorToDirection() override;
@@ -391,6 +394,7 @@ public:
     }
     // Whether the person is on its way.
     bool IsRouting() const { return !mRouteStack.empty(); }
+    int GetRouteStackSize() const { return static_cast<int>(mRouteStack.size()); }
     const PathNodeList* GetPathNodeList() const { return mRoutingManager.GetPathNodeList(); }
     bool IsRouteOnSameLot() const;
     void ClearRouteStack() override { mRouteStack.clear(); }
@@ -699,7 +703,8 @@ private:
     int mCurrentRoom = kNoRoomKnown;
     unsigned int mLastCommodityTime = 0;
     unsigned int mLastOutdoorTime = 0;
-    std::unique_ptr<SAnimator2> mpAnimator;
+    std::unique_ptr<SAnimator> mpAnimator;
+    int mAnimatorType = -1;
     short mIdleLoopCount = 0;
     int mAnimationRequest = kAnimationInitialise;
     bool mDeleting = false;

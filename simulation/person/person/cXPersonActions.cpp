@@ -9,7 +9,7 @@
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/person/PersonScreens.h"
 #include "simulation/person/person/cXPerson.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/SAnimator.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/world/rooms/cXPortal.h"
 

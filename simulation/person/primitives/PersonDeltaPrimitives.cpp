@@ -4,7 +4,7 @@
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/objects/placement/WorldGrid.h"
 #include "simulation/person/person/cXPerson.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/SAnimator.h"
 #include "simulation/person/services/PersonServices.h"
 
 #include <cmath>
@@ -98,7 +98,7 @@ int cXPerson::TryLookTowards(StackElem* frame, XPrimParam* operands)
         frame->primitiveState = 1;
     }
     const int step = mpAnimator->FollowOneStep();
-    if (step == SAnimator2::kStepMoved)
+    if (step == SAnimator::kStepMoved)
         return step;
     if (!mpAnimator->EndFollow())
         return kPrimWait;
@@ -181,7 +181,7 @@ int cXPerson::TryFollowTavs(StackElem* frame, XPrimParam* operands)
         return answer == kPrimTrue ? kPrimWait : answer;
     }
     const int node = mpAnimator ? std::max(mpAnimator->GetCurDestNode(), 0) : 0;
-    const bool middle = mpAnimator && mpAnimator->GetFollowMode() == SAnimator2::kFollowMiddle;
+    const bool middle = mpAnimator && mpAnimator->GetFollowMode() == SAnimator::kFollowMiddle;
     if (!mFollowState.stop)
     {
         const std::shared_ptr<XRoute> route = GetCurrentRoute();

@@ -6,7 +6,7 @@
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/person/cXPerson.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/SAnimator.h"
 #include "simulation/person/services/AutonomyServices.h"
 #include "simulation/person/services/CommodityServices.h"
 #include "simulation/person/services/PersonShellServices.h"

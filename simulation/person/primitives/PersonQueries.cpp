@@ -10,7 +10,7 @@
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/person/PersonLots.h"
 #include "simulation/person/person/cXPerson.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/SAnimator.h"
 #include "simulation/person/routing/TransportationMgr.h"
 #include "simulation/person/services/AutonomyServices.h"
 #include "simulation/person/services/CommodityServices.h"

@@ -11,7 +11,7 @@
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/person/cXPerson.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/SAnimator.h"
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/world/grid/FixedWorld.h"
 #include "simulation/world/grid/LotsLayout.h"
@@ -677,12 +677,12 @@ int cXPerson::Routing_Walking(bool& done, int& result)
         return kRouteWalkTerminated;
     const int step = mpAnimator->FollowOneStep();
     result = step;
-    if (step == SAnimator2::kStepMoved)
+    if (step == SAnimator::kStepMoved)
     {
         done = true;
         return kRouteWalking;
     }
-    return step == SAnimator2::kStepArrived ? kRouteWalkingSucceeded : kRouteWalkingFailed;
+    return step == SAnimator::kStepArrived ? kRouteWalkingSucceeded : kRouteWalkingFailed;
 }
 
 bool cXPerson::EndWalk(int state, int next, bool& done, int& result, int& out)

@@ -8,7 +8,7 @@
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/person/cXPerson.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/SAnimator.h"
 #include "simulation/person/services/PersonServices.h"
 
 #include <algorithm>

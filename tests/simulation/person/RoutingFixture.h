@@ -13,7 +13,7 @@
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/person/cXPerson.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/HeadlessAnimator.h"
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/person/services/PersonSimServices.h"
 #include "simulation/world/grid/FixedWorld.h"

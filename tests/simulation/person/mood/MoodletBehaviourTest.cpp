@@ -8,7 +8,7 @@
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/EventManager.h"
 #include "simulation/person/person/PersonManagers.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/HeadlessAnimator.h"
 #include "simulation/person/services/CommodityServices.h"
 #include "simulation/person/services/MoodServices.h"
 #include "simulation/person/services/PersonSimServices.h"
@@ -539,14 +539,14 @@ TEST_F(MoodletBehaviours, ASmellyTavGivesOffItsSmellUntilItWashes)
     EXPECT_FALSE(Manager().HasElement(169));
     EXPECT_FALSE(Manager().HasElement(80));
     EXPECT_FALSE(Manager().AddElement(80, 0u)) << "no garlic breath on top of the smell";
-    EXPECT_EQ(person->GetAnimator()->log.Count("SpawnParticleEffect tav_BO"), 1);
+    EXPECT_EQ(HeadlessOf(person)->log.Count("SpawnParticleEffect tav_BO"), 1);
     EXPECT_EQ(services.personsSmelling, 1);
     // The bad mood it spread goes at the next alarms; the smell stays.
     alarms.UpdateAlarmManager();
     EXPECT_EQ(services.personsInPassiveMap, 0);
     EXPECT_EQ(services.personsSmelling, 1);
     Manager().RemoveElement(165);
-    EXPECT_EQ(person->GetAnimator()->log.Count("EndParticleEffect tav_BO"), 1);
+    EXPECT_EQ(HeadlessOf(person)->log.Count("EndParticleEffect tav_BO"), 1);
     EXPECT_EQ(services.personsSmelling, 0);
 }
 
@@ -598,10 +598,10 @@ TEST_F(MoodletBehaviours, BurningShowsTheFire)
 {
     person->SetIsBurning(true);
     Manager().UpdateMoodlets(2);
-    EXPECT_EQ(person->GetAnimator()->log.Count("SpawnParticleEffect tav_fire"), 1);
+    EXPECT_EQ(HeadlessOf(person)->log.Count("SpawnParticleEffect tav_fire"), 1);
     person->SetIsBurning(false);
     Manager().UpdateMoodlets(2);
-    EXPECT_EQ(person->GetAnimator()->log.Count("EndParticleEffect tav_fire"), 1);
+    EXPECT_EQ(HeadlessOf(person)->log.Count("EndParticleEffect tav_fire"), 1);
 }
 
 TEST_F(MoodletBehaviours, EffectsOfTheTavsOwn)
@@ -801,8 +801,8 @@ TEST_P(MoodletsResumed, AfterARecordIsRead)
     ASSERT_TRUE(Manager().HasElement(row.moodlet));
     if (row.effect)
     {
-        EXPECT_EQ(person->GetAnimator()->log.Count(spawn) -
-                      person->GetAnimator()->log.Count(std::string("EndParticleEffect ") + row.effect),
+        EXPECT_EQ(HeadlessOf(person)->log.Count(spawn) -
+                      HeadlessOf(person)->log.Count(std::string("EndParticleEffect ") + row.effect),
                   1)
             << "shown once more after the read";
     }
@@ -841,7 +841,7 @@ TEST_F(MoodletBehaviours, ASmellReadBeforeThePersonComesIsGivenOffByIt)
     GetCommodityManager(fresh)->SetCommodity(kMotiveHygiene, -90);
     GetMoodletManager(fresh)->UpdateMoodlets(0);
     EXPECT_EQ(services.personsSmelling, 1);
-    EXPECT_EQ(comes->GetAnimator()->log.Count("SpawnParticleEffect tav_BO"), 1);
+    EXPECT_EQ(HeadlessOf(comes)->log.Count("SpawnParticleEffect tav_BO"), 1);
     GetMoodletManager(fresh)->RemoveElement(165);
     EXPECT_EQ(services.personsSmelling, 0);
 }

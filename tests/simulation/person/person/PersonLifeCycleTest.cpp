@@ -3,7 +3,7 @@
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/person/person/PartyEvent.h"
 #include "simulation/person/person/PersonScreens.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/HeadlessAnimator.h"
 #include "simulation/person/routing/TransportationMgr.h"
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/town/household/FamilyImpl.h"
@@ -65,13 +65,13 @@ TEST_F(Persons, LoadingRemovesPlaceholdersAndGhostsOnly)
         if (c.dying)
             person->GetNeighbor()->SetNeighborPersonData(cXPerson::kRecordDyingEntry, 1);
         shell.log.Clear();
-        person->GetAnimator()->log.Clear();
+        HeadlessOf(person)->log.Clear();
         person->PostLoad(0, 0);
         EXPECT_EQ(Queued(registry, person->GetID()), c.removed) << c.name;
         EXPECT_EQ(person->GetCurrentRoom(), cXPerson::kNoRoomKnown) << c.name;
         EXPECT_EQ(shell.log.Count(c.draw), 1) << c.name;
         // Only a person drawn again starts its idle afresh.
-        EXPECT_EQ(person->GetAnimator()->log.Count("SetIdleInitialized off"), std::string(c.draw) == "DrawTav on")
+        EXPECT_EQ(HeadlessOf(person)->log.Count("SetIdleInitialized off"), std::string(c.draw) == "DrawTav on")
             << c.name;
     }
     registry.KillQueueFlush();

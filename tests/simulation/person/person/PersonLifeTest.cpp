@@ -1,6 +1,6 @@
 // The live person's step drives its record's life: ageing, the day's rules,
 // and the person's own answers to them.
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/HeadlessAnimator.h"
 #include "simulation/person/services/AutonomyServices.h"
 #include "simulation/person/services/PersonLifeServices.h"
 #include "simulation/person/services/PersonShellServices.h"
@@ -200,7 +200,7 @@ TEST_F(Curfew, ACaughtChildIsTeleportedToItsHomeMailbox)
         const FTilePt at = child->GetLocation();
         EXPECT_LE(std::abs((at.x >> 4) - c.x), c.near) << (at.x >> 4) << " " << (at.y >> 4);
         EXPECT_LE(std::abs((at.y >> 4) - c.y), c.near) << (at.x >> 4) << " " << (at.y >> 4);
-        EXPECT_EQ(child->GetAnimator()->log.Count("Teleport"), 1);
+        EXPECT_EQ(HeadlessOf(child)->log.Count("Teleport"), 1);
         EXPECT_EQ(record->GetNeighborPersonData(Neighbor::kCurfewFirstBroken), 0);
         child->ChangeCurrentLot(child->GetCurrentLot(), nullptr);
         registry.KillAllObjects();

@@ -1,4 +1,4 @@
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/HeadlessAnimator.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/person/PersonFixture.h"
 
@@ -7,20 +7,20 @@ using persontest::Persons;
 TEST_F(Persons, TheAnimatorWalksThePathOnePointAStepAndFacesTheLastPoint)
 {
     cXPerson* person = AddPerson(80);
-    SAnimator2* animator = person->GetAnimator();
+    HeadlessAnimator* animator = HeadlessOf(person);
     ASSERT_NE(animator, nullptr);
     EXPECT_EQ(animator->GetPerson(), person);
     person->GetDestList() = {FTilePt{40, 40}, FTilePt{56, 40}, FTilePt{56, 24}};
     animator->BeginFollow(0.0f);
     EXPECT_TRUE(animator->IsFollowing());
-    EXPECT_EQ(animator->GetFollowMode(), SAnimator2::kFollowMiddle);
-    EXPECT_EQ(animator->FollowOneStep(), SAnimator2::kStepMoved);
+    EXPECT_EQ(animator->GetFollowMode(), SAnimator::kFollowMiddle);
+    EXPECT_EQ(animator->FollowOneStep(), SAnimator::kStepMoved);
     EXPECT_EQ(person->GetLocation(), (FTilePt{40, 40}));
     EXPECT_EQ(animator->GetCurDestNode(), 1);
-    EXPECT_EQ(animator->FollowOneStep(), SAnimator2::kStepMoved);
+    EXPECT_EQ(animator->FollowOneStep(), SAnimator::kStepMoved);
     EXPECT_EQ(person->GetLocation(), (FTilePt{56, 40}));
     // The last point is only looked at.
-    EXPECT_EQ(animator->FollowOneStep(), SAnimator2::kStepArrived);
+    EXPECT_EQ(animator->FollowOneStep(), SAnimator::kStepArrived);
     EXPECT_EQ(person->GetLocation(), (FTilePt{56, 40}));
     EXPECT_EQ(person->GetDirection(), 0);
     EXPECT_EQ(person->GetDestList().size(), 3u);
@@ -36,12 +36,12 @@ TEST_F(Persons, AStepOffThePlacedTileLeavesTheTileFree)
     ASSERT_TRUE(person->Place(FTilePt{40, 40}, 1, nullptr, 0));
     const CTilePt placed(FTilePt{40, 40}, 1);
     ASSERT_EQ(registry.GetTileObjectID(placed), person->GetID());
-    SAnimator2* animator = person->GetAnimator();
+    HeadlessAnimator* animator = HeadlessOf(person);
     person->GetDestList() = {FTilePt{44, 40}, FTilePt{56, 40}, FTilePt{72, 40}};
     animator->BeginFollow(0.0f);
-    EXPECT_EQ(animator->FollowOneStep(), SAnimator2::kStepMoved);
+    EXPECT_EQ(animator->FollowOneStep(), SAnimator::kStepMoved);
     EXPECT_EQ(registry.GetTileObjectID(placed), person->GetID());
-    EXPECT_EQ(animator->FollowOneStep(), SAnimator2::kStepMoved);
+    EXPECT_EQ(animator->FollowOneStep(), SAnimator::kStepMoved);
     EXPECT_EQ(registry.GetTileObjectID(placed), 0);
     EXPECT_TRUE(animator->EndFollow());
 }
@@ -54,9 +54,10 @@ TEST_F(Persons, TheAnimatorFollowsTheRecord)
         short gender;
         int kind;
     } cases[] = {
-        {Neighbor::kAdult, 0, SAnimator2::kMale},
-        {Neighbor::kAdult, 1, SAnimator2::kFemale},
-        {Neighbor::kChild, 1, SAnimator2::kChild},
+        {Neighbor::kAdult, 0, SAnimatorFactory::kAdultMale},
+        {Neighbor::kAdult, 1, SAnimatorFactory::kAdultFemale},
+        {Neighbor::kChild, 1, SAnimatorFactory::kChild},
+        {Neighbor::kBaby, 1, SAnimatorFactory::kBaby},
     };
     short id = 81;
     for (const auto& c : cases)
@@ -64,11 +65,11 @@ TEST_F(Persons, TheAnimatorFollowsTheRecord)
         cXPerson* person = AddPerson(id++);
         person->GetNeighbor()->SetNeighborPersonData(Neighbor::kTavTypeIndex, c.stage);
         person->GetNeighbor()->SetNeighborPersonData(Neighbor::kGender, c.gender);
-        SAnimator2* before = person->GetAnimator();
+        HeadlessAnimator* before = HeadlessOf(person);
         before->SetAwareOf(person);
         person->CreateSAnimator();
         EXPECT_NE(person->GetAnimator(), before);
-        EXPECT_EQ(person->GetAnimator()->GetKind(), c.kind) << c.stage << " " << c.gender;
+        EXPECT_EQ(HeadlessOf(person)->GetKind(), c.kind) << c.stage << " " << c.gender;
         // The new animator carries on the old one's state.
         EXPECT_TRUE(person->GetAnimator()->IsAwareOf(person));
     }
@@ -90,17 +91,17 @@ TEST_F(Persons, ADeletedPersonLeavesNoAwarenessBehind)
     cXPerson* leaving = AddPerson(87);
     watcher->PostInit();
     leaving->PostInit();
-    watcher->GetAnimator()->SetAwareOf(leaving);
+    HeadlessOf(watcher)->SetAwareOf(leaving);
     registry.KillObject(leaving->GetID());
     EXPECT_FALSE(watcher->GetAnimator()->IsAwareOf(leaving));
-    EXPECT_EQ(watcher->GetAnimator()->log.Count("ClearAwareOfObject"), 1);
+    EXPECT_EQ(HeadlessOf(watcher)->log.Count("ClearAwareOfObject"), 1);
 }
 
 TEST_F(Persons, ResetResetsTheAnimator)
 {
     cXPerson* person = AddPerson(88);
     person->Reset(false);
-    EXPECT_EQ(person->GetAnimator()->log.Count("Reset"), 1);
+    EXPECT_EQ(HeadlessOf(person)->log.Count("Reset"), 1);
 }
 
 // A person snaps its animator every tick: over a long run the headless
@@ -108,7 +109,7 @@ TEST_F(Persons, ResetResetsTheAnimator)
 TEST_F(Persons, TheAnimatorsLogKeepsOnlyTheLatestCalls)
 {
     cXPerson* person = AddPerson(91);
-    SAnimator2* animator = person->GetAnimator();
+    HeadlessAnimator* animator = HeadlessOf(person);
     ASSERT_NE(animator, nullptr);
     animator->log.Clear();
     cXObject* object = person;
@@ -131,7 +132,7 @@ TEST_F(Persons, TheAnimatorsLogKeepsOnlyTheLatestCalls)
 TEST_F(Persons, SnapsAndBlendsReachTheAnimator)
 {
     cXPerson* person = AddPerson(90);
-    SAnimator2* animator = person->GetAnimator();
+    HeadlessAnimator* animator = HeadlessOf(person);
     ASSERT_NE(animator, nullptr);
     animator->log.Clear();
     cXObject* object = person;
@@ -174,7 +175,7 @@ TEST_F(Persons, ASnapByTheTreeReachesTheAnimator)
     person->TreeTav::Initialize(4, person->GetTemps());
     StackElem* frame = person->GetStack().GetNewFrame();
     frame->stackObject = lamp->GetID();
-    SAnimator2* animator = person->GetAnimator();
+    HeadlessAnimator* animator = HeadlessOf(person);
     ASSERT_NE(animator, nullptr);
 
     XPrimParam inFront{};

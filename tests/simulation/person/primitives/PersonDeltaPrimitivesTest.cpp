@@ -5,7 +5,7 @@
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/EventManager.h"
 #include "simulation/person/person/PersonManagers.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/HeadlessAnimator.h"
 #include "simulation/person/services/CommodityServices.h"
 #include "simulation/town/services/NeighborServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"

@@ -3,7 +3,7 @@
 #include "simulation/person/motives/CommodityTuning.h"
 #include "simulation/person/motives/EventManager.h"
 #include "simulation/person/person/PersonManagers.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/HeadlessAnimator.h"
 #include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 #include "tests/simulation/person/PersonFixture.h"
 
@@ -143,9 +143,9 @@ TEST_F(PersonPrimitives, AnimateWithAnObjectBehaviourIsTheObjectsAnimation)
     // which no table here names.
     for (std::uint8_t extended : {4, 5})
         EXPECT_EQ(Run(person, 44, Operands({0, 0, 0, extended})), -1);
-    EXPECT_EQ(person->GetAnimator()->log.Count("TryAnimate"), 0);
+    EXPECT_EQ(HeadlessOf(person)->log.Count("TryAnimate"), 0);
     EXPECT_EQ(Run(person, 44, Operands({0, 0, 0, 3})), 1);
-    EXPECT_EQ(person->GetAnimator()->log.Count("TryAnimate"), 1);
+    EXPECT_EQ(HeadlessOf(person)->log.Count("TryAnimate"), 1);
 }
 
 TEST_F(PersonPrimitives, IdleForInputCountsDownThenEnds)
@@ -237,7 +237,7 @@ TEST_F(PersonPrimitives, ChangeSuitFromTheSuitTableDressesUndressesOrPreloads)
     const unsigned int savedGlobal = GlobalConstantsClient::fGlobalFileID;
     GlobalConstantsClient::fGlobalFileID = objtest::ObjectDb::Id("wardrobe");
     cXPerson* person = AddPerson(3);
-    SAnimator2* animator = person->GetAnimator();
+    HeadlessAnimator* animator = HeadlessOf(person);
     ASSERT_NE(animator, nullptr);
     const struct
     {
@@ -286,11 +286,11 @@ TEST_F(PersonPrimitives, IdleAnimateCountsItsCallsFromTheLiteral)
         EXPECT_EQ(Run(person, 64, operands), expected);
     EXPECT_EQ(person->GetIdleLoopCount(), cXPerson::kIdleLoopUnset);
     // The animator still playing or failing passes its answer on.
-    person->GetAnimator()->SetIdleAnswer(2);
+    HeadlessOf(person)->SetIdleAnswer(2);
     EXPECT_EQ(Run(person, 64, operands), 2);
     EXPECT_EQ(person->GetIdleLoopCount(), cXPerson::kIdleLoopUnset);
     // The loop count from a parameter the frame lacks.
-    person->GetAnimator()->SetIdleAnswer(1);
+    HeadlessOf(person)->SetIdleAnswer(1);
     EXPECT_EQ(Run(person, 64, Operands({0, 0, 0, 4, 0, 0, 1})), -1);
     EXPECT_EQ(person->GetError(), cXObject::kErrFrameIndex);
 }

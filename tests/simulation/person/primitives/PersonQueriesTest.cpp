@@ -3,7 +3,7 @@
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/services/CatalogServices.h"
 #include "simulation/person/person/PersonLots.h"
-#include "simulation/person/presentation/SAnimator2.h"
+#include "simulation/person/presentation/HeadlessAnimator.h"
 #include "simulation/person/primitives/PersonTreeWalk.h"
 #include "simulation/person/services/PersonLifeServices.h"
 #include "simulation/person/services/PersonShellServices.h"
@@ -145,7 +145,7 @@ TEST_F(PersonQueries, ATeleportGoesToAGoodTileNearTheTarget)
     EXPECT_EQ(person->GetLevel(), 1);
     EXPECT_TRUE(person->GetTeleportOnNextInteraction());
     EXPECT_FALSE(person->GetTeleportData().pending);
-    EXPECT_EQ(person->GetAnimator()->log.Count("Teleport"), 1);
+    EXPECT_EQ(HeadlessOf(person)->log.Count("Teleport"), 1);
     // With the axes swapped.
     ASSERT_TRUE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), true, false, false, false, nullptr, false));
     EXPECT_EQ(person->GetLocation().x >> 4, 6);
@@ -162,7 +162,7 @@ TEST_F(PersonQueries, ATeleportWhereNobodyCanStandFailsAndLeavesThePerson)
     EXPECT_FALSE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), false, false, false, false, nullptr, false));
     EXPECT_EQ(person->GetLocation(), before);
     EXPECT_FALSE(person->GetTeleportOnNextInteraction());
-    EXPECT_EQ(person->GetAnimator()->log.Count("Teleport"), 0);
+    EXPECT_EQ(HeadlessOf(person)->log.Count("Teleport"), 0);
 }
 
 TEST_F(PersonQueries, ASecondTeleportWhileOneWaitsIsRefused)
@@ -328,7 +328,7 @@ TEST_F(PersonQueries, TheAnimationControllerRunsTheRigOfTheAge)
         EXPECT_EQ(shell.log.Count("SetControllerSpeed"), 2) << c.rig;
         person->DoShutdownAnimations();
         EXPECT_EQ(shell.GetControllerRig(person), 0u);
-        EXPECT_EQ(person->GetAnimator()->log.Count("ClearPreloadedAnims"), 1);
+        EXPECT_EQ(HeadlessOf(person)->log.Count("ClearPreloadedAnims"), 1);
     }
 }
 
@@ -354,9 +354,9 @@ TEST_F(PersonQueries, AResetTeleportCleansThePersonUp)
     cXPerson* person = AddPerson(3);
     person->SetData(kFieldPlacementFlags, 0x3);
     person->SetData(4, 1);
-    const int resets = person->GetAnimator()->log.Count("Reset");
+    const int resets = HeadlessOf(person)->log.Count("Reset");
     ASSERT_TRUE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), false, true, false, false, nullptr, false));
-    EXPECT_GT(person->GetAnimator()->log.Count("Reset"), resets);
+    EXPECT_GT(HeadlessOf(person)->log.Count("Reset"), resets);
     EXPECT_FALSE(person->GetMiscFlag(cXObject::kMiscKilledWithoutKeep));
     EXPECT_EQ(person->GetLocation().x >> 4, 5);
 }

@@ -717,7 +717,7 @@ TEST_F(Walking, APersonPutDownByTheSearchDropsItsRoutesAndItsAnimatorTurns)
     if (!walker->GetAnimator())
         walker->CreateSAnimator();
     ASSERT_NE(walker->GetAnimator(), nullptr);
-    const int turned = walker->GetAnimator()->log.Count("setAnimationDirectionToPersonDirection");
+    const int turned = HeadlessOf(walker)->log.Count("setAnimationDirectionToPersonDirection");
 
     StackElem frame;
     frame.stackObject = walker->GetID();
@@ -732,5 +732,5 @@ TEST_F(Walking, APersonPutDownByTheSearchDropsItsRoutesAndItsAnimatorTurns)
     EXPECT_EQ(action, kTFGLPlainSearch);
     EXPECT_FALSE(walker->IsRouting());
     EXPECT_EQ(walker->GetDirection(), 3) << "a person keeps an odd facing";
-    EXPECT_EQ(walker->GetAnimator()->log.Count("setAnimationDirectionToPersonDirection"), turned + 1);
+    EXPECT_EQ(HeadlessOf(walker)->log.Count("setAnimationDirectionToPersonDirection"), turned + 1);
 }

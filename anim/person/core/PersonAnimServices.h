@@ -1,0 +1,115 @@
+// What the person animator asks of the layers above it: the person's
+// display object, the game shell's globals, and the effects of an effects
+// attachment on a bone. Until the presentation and the shell install their
+// own, the headless answers stand: no display, surface checks on, ground
+// rays not suppressed, rumble off, no window, and bone effects that are
+// only recorded.
+#pragma once
+
+#include "foundation/math/EMat4.h"
+
+#include <string>
+#include <vector>
+
+class cXPerson;
+class cXObject;
+
+// The person's display object.
+class ETav
+{
+public:
+    virtual ~ETav() = default;
+    virtual void SetDontDrawCurtainWhenChangingSkin(bool on) = 0;
+    virtual bool HasQueuedOperation() const = 0;
+    virtual void DrawTav(bool on) = 0;
+    virtual void SetOrient(const EMat4& orient) = 0;
+    virtual bool GetIsModelLoaded() const = 0;
+    virtual void UpdateTavModel() = 0;
+    virtual void SetIsChangingOutfit(bool on) = 0;
+    virtual bool GetIsChangingOutfit() const = 0;
+    virtual void SetTavIsHidden(bool on) = 0;
+    // The scale of the person's model.
+    virtual float GetCharacterScale() const = 0;
+};
+
+// One rumble entry of the object catalogue.
+struct RumbleDataElement
+{
+    short value = 0;       // strength 0 to 255
+    float duration = 0.0f; // seconds
+};
+
+// A bone effect's request: the bone (skeleton node), the effect (emitter)
+// id and the attachment node's flags.
+struct AnimParticleData
+{
+    int bone = 0;
+    unsigned int effect = 0;
+    unsigned int flags = 0;
+};
+
+// A particle effect on one bone of a person.
+class EBoneParticle
+{
+public:
+    virtual ~EBoneParticle() = default;
+    virtual void RestartEffect() = 0;
+    virtual void Update() = 0;
+    // Stopping at once, or letting the effect finish, when it is destroyed.
+    virtual void SetStopImmediate(bool on) = 0;
+    virtual void SetShouldContinueOnSkillStart(bool on) = 0;
+    virtual bool GetShouldContinueOnSkillStart() const = 0;
+    virtual void SetForeground(bool on) = 0;
+};
+
+// One node of an effects attachment.
+struct AttachmentNode
+{
+    static constexpr unsigned int kUseEmitterPosForAlphaSort = 0x80;
+    static constexpr unsigned int kSendEmitterPosToForeground = 0x40;
+    static constexpr unsigned int kTypeMask = 0x7F;
+    static constexpr unsigned int kParticleEmitter = 1;
+    static constexpr unsigned int kNoBone = 0x80;
+    unsigned char flags = 0;
+    signed char bone = 0;
+    unsigned char third = 0;
+    unsigned int effect = 0;
+
+    bool HasBone() const { return (static_cast<unsigned char>(bone) & kNoBone) == 0; }
+};
+
+class PersonAnimServices
+{
+public:
+    virtual ~PersonAnimServices() = default;
+    // The person's display object; null without a display.
+    virtual ETav* GetDisplayTav(const cXPerson*) { return nullptr; }
+    // The person the player controls.
+    virtual cXObject* GetSelectedPerson();
+    // The game-wide rumble switch and vibration object.
+    virtual bool IsRumbleOn() { return false; }
+    // The game's vibration object: both motors of the controller.
+    virtual void VibrateAll(unsigned int, float, float, float, float) {}
+    virtual unsigned int GetPlayerControllerIndex(int player) { return static_cast<unsigned int>(player); }
+    virtual bool GetRumbleByName(const char*, RumbleDataElement&) { return false; }
+    // Whether the person's feet wear the nude set of its species; until the
+    // appearance record can be asked every person counts as shod.
+    virtual bool IsBarefoot(const cXPerson*) { return false; }
+    // The ground under the person (its surface code).
+    virtual int GetSurfaceType(cXPerson* person);
+    virtual bool AreSurfaceChecksEnabled() { return true; }
+    virtual bool AreGroundRaysSuppressed() { return false; }
+    virtual void* GetWin() { return nullptr; }
+    // Seconds of real time.
+    virtual float RealTime();
+    // The nodes of a named or numbered effects attachment; false when it
+    // is not to be had.
+    virtual bool GetEffectsAttachment(unsigned int id, std::vector<AttachmentNode>& nodes);
+    virtual void PreloadEmitter(unsigned int) {}
+    // A new bone effect of the person.
+    virtual EBoneParticle* NewBoneParticle(cXPerson* person, const AnimParticleData& data, bool continueOnSkillStart);
+};
+
+PersonAnimServices& GetPersonAnimServices();
+// Null restores the headless services.
+void SetPersonAnimServices(PersonAnimServices* services);

@@ -1,0 +1,351 @@
+#include "anim/person/core/SAnimator2.h"
+
+#include "engine/core/EEngine.h"
+#include "engine/resource/EResourceLoader.h"
+#include "engine/resource/EResourceManager.h"
+#include "engine/resource/EResourceTypes.h"
+#include "foundation/memory/QZHeap.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/PersonServices.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// A person that is not spawned gets one update when this misc flag asks.
+constexpr unsigned int kMiscForceAnimatorUpdate = 0x2000;
+} // namespace
+
+void* SAnimator2::operator new(std::size_t size) noexcept
+{
+    void* block = MainHeap()->MallocAligned(static_cast<unsigned long>(size), 16, 0, 0);
+    if (!block)
+        return nullptr;
+    std::memset(block, 0, size);
+    return block;
+}
+
+void SAnimator2::operator delete(void* pointer)
+{
+    if (pointer)
+        MainHeap()->Free(pointer);
+}
+
+SAnimator2::SAnimator2()
+    : mController(std::make_unique<EAnimController>()), mCurSkillAnimId(EResourceManager::CalcId("UNDEFINED"))
+{
+    for (auto& row : mTurnDurations)
+        for (float& seconds : row)
+            seconds = 0.7f;
+    for (int& node : mBoneIndex)
+        node = -1;
+    mLastRaycastPos = EVec2(0.0f, 0.0f);
+}
+
+SAnimator2::~SAnimator2()
+{
+    // A model change still queued for the person's display would come back
+    // to an animator that is gone.
+    if (ETav* display = GetDisplayTav(); display && display->HasQueuedOperation())
+    {
+        if (_pResLoader)
+            _pResLoader->FlushCommandQueue();
+    }
+    mController->UnsetAllTrackCleanup(1);
+    mProps.clear();
+    cleanupParticlesImmediate(mBoneParticles);
+    cleanupParticlesImmediate(mSkillBoneParticles);
+    mFlags &= ~static_cast<unsigned int>(kImpatientPreload);
+    mPendingOptionalAnim = 0;
+    mFlags &= ~static_cast<unsigned int>(kPendingOptionalValid);
+    // The costume's description is the person's own appearance; no costume
+    // can be worn yet, so none is held here.
+    ClearPreloadedAnims();
+    mController->Shutdown(this);
+}
+
+const char* SAnimator2::GetRigName() const
+{
+    return "AURIG_CONSOLE";
+}
+
+bool SAnimator2::Initialize(cXPerson* person)
+{
+    mPerson = person;
+    mFlags &= ~static_cast<unsigned int>(kPlayerControl);
+    mCarryAnimState = 0;
+    mDestList = person ? &person->GetDestList() : nullptr;
+    // The route smoother and the look-at manager come with their own
+    // behaviours; until then the animator has neither.
+    mRequestedFacing = kNoFacing;
+    mFacing = 0.0f;
+    mTimeMultiplier = 1.0f;
+    mPauseMultiplier = 1.0f;
+    mWalkRunIntensity = 0.0f;
+    mUseSpeed = 0.0f;
+    mShuffleDir = 2;
+    mIdleCount = 0;
+    SetIdleInitialized(false);
+    mCarriedObjectId = 0;
+    mCurSkillAnimId = 0;
+    mRestoreSkillAnimId = 0;
+    mRestoreSkill = false;
+    mOptionalMotionAnimsLoaded = 0;
+    mOptionalIdleLoaded = 0;
+    mPosDirty = false;
+    ClearPreloadedAnims();
+    mController->Init(this, EResourceManager::CalcId(GetRigName()), kAnimatedPerson, 0);
+    return true;
+}
+
+void SAnimator2::SetRootBones(int translation, int rotation)
+{
+    mController->SetRootTransBone(translation);
+    mController->SetRootRotBone(rotation);
+}
+
+void SAnimator2::SetIdleInitialized(bool on)
+{
+    mIdleInitialized = on;
+    mFacing = getPersonDirection();
+}
+
+void SAnimator2::setAnimationDirectionToPersonDirection()
+{
+    mFacing = getPersonDirection();
+}
+
+float SAnimator2::GetZRotation() const
+{
+    // The body follows the person's stored facing until placement turns it
+    // itself.
+    return HeadlessWalk::ZRotation(mPerson);
+}
+
+void SAnimator2::SetPlayerControl(bool on)
+{
+    if (on)
+        mFlags |= kPlayerControl;
+    else
+        mFlags &= ~static_cast<unsigned int>(kPlayerControl);
+    mController->SetPlayerControl(on);
+}
+
+void SAnimator2::SetBoneIndex(int slot, int node)
+{
+    if (slot >= 0 && slot < kBoneSlots)
+        mBoneIndex[slot] = node;
+}
+
+int SAnimator2::GetBoneIndex(int slot) const
+{
+    return slot >= 0 && slot < kBoneSlots ? mBoneIndex[slot] : -1;
+}
+
+void SAnimator2::BeginFollow(float)
+{
+    mWalk.Begin();
+    mFollowStatus = 1;
+}
+
+bool SAnimator2::EndFollow()
+{
+    mWalk.End();
+    mFollowStatus = 0;
+    mFollowEndRequest = 0;
+    return true;
+}
+
+void SAnimator2::Teleport(const EVec3& position)
+{
+    mPos = position;
+    mElevation = kUnknownHeight;
+    mLastElevation = kUnknownHeight;
+    mLastRaycastPos = EVec2(-1.0f, -1.0f);
+}
+
+void SAnimator2::StopAllTracks()
+{
+    mController->StopAllTracks();
+}
+
+void SAnimator2::ClearAwareOfObject(const cXObject* object)
+{
+    if (object == mAwareOf)
+        mAwareOf = nullptr;
+}
+
+bool SAnimator2::DequeueAnimEvent(int* event)
+{
+    if (mAnimEventQueue.empty())
+        return false;
+    if (event)
+        *event = mAnimEventQueue.front();
+    mAnimEventQueue.erase(mAnimEventQueue.begin());
+    return true;
+}
+
+void SAnimator2::AddPreloadedAnim(AnimRefId id)
+{
+    if (id == 0 || mPreloadedAnims.count(id))
+        return;
+    TRPtr<ERAnim> held;
+    held = static_cast<ERAnim*>(_animman.AddRefAsync(id));
+    mPreloadedAnims[id] = held;
+}
+
+bool SAnimator2::AnyPreloadStillLoading() const
+{
+    for (const auto& [id, anim] : mPreloadedAnims)
+    {
+        if (!anim || !anim->IsLoadedFlagSet())
+            return true;
+    }
+    return false;
+}
+
+void SAnimator2::ClearPreloadedAnims()
+{
+    mPreloadedAnims.clear();
+}
+
+ETav* SAnimator2::GetDisplayTav() const
+{
+    return mPerson ? GetPersonAnimServices().GetDisplayTav(mPerson) : nullptr;
+}
+
+bool SAnimator2::IsSelectedPerson() const
+{
+    return mPerson && GetPersonAnimServices().GetSelectedPerson() == mPerson;
+}
+
+void SAnimator2::SetSkill(AnimRefId anim, bool onInstance)
+{
+    mSkillAnim = anim;
+    mSkillOnInstance = onInstance;
+    mEventCursor = 0;
+    mEventFraction = 0.0f;
+    mSkillPlaying = anim != 0;
+}
+
+void SAnimator2::SetOverlayTrack(AnimRefId anim, bool mirrored, int index)
+{
+    if (index < 0 || index >= kOverlayTracks)
+        return;
+    mOverlayTracks[{anim, mirrored}] = index;
+    mOverlayEventCursors[index] = 0;
+    mOverlayEventFractions[index] = 0.0f;
+}
+
+void SAnimator2::Update()
+{
+    if (!mPerson)
+        return;
+    // 1. An unspawned person is left alone, unless it asked for one update.
+    if (!GetSpawnerManager().IsTavSpawned(mPerson))
+    {
+        if (!mPerson->GetMiscFlag(kMiscForceAnimatorUpdate))
+            return;
+        mPerson->SetMiscFlag(kMiscForceAnimatorUpdate, false);
+    }
+    // 2. The preloads of the animate primitive are checked with it.
+    // 3. After a load the changing curtain is not shown for the outfit the
+    // person already wears.
+    if (mCheckDrawCurtain)
+    {
+        mCheckDrawCurtain = false;
+        ETav* display = GetDisplayTav();
+        if (display && mPerson->GetPersonData(2) != 0)
+            display->SetDontDrawCurtainWhenChangingSkin(true);
+    }
+    // 4. The animation's speed this frame.
+    const cSimulator* simulator = GetSimulator();
+    float multiplier = 0.0f;
+    if (simulator && !simulator->IsPausedAtAll() && !simulator->IsStopped() && !simulator->IsStalled() &&
+        !(AnyPreloadStillLoading() && mFollowStatus != 1))
+        multiplier = simulator->GetSpeedMultiplier();
+    mTimeMultiplier = multiplier;
+    // 5. The controller hears of a new speed only when it changes.
+    if (mTimeMultiplier != mAppliedTimeMultiplier)
+        mController->SetAllTrackSpeed(mTimeMultiplier);
+    mAppliedTimeMultiplier = mTimeMultiplier;
+    // 6. and 7. Awareness and the movement state come with their behaviours.
+    // 8. Bone effects of a finished skill or FX animation.
+    checkParticleCleanup();
+    // 9. The notes of what plays.
+    if (mSkillOnInstance)
+        UpdateProcessSkillEvents();
+    UpdateProcessOverlayEvents();
+    // 10.
+    if (mFollowStatus == 0)
+        mWalkRunIntensity = 0.0f;
+    // 11. to 14. Carrying, the state machine, the models and the censor
+    // come with their behaviours.
+    // 15.
+    UpdateAnimationValidity();
+}
+
+void SAnimator2::UpdateAnimationValidity()
+{
+    mController->SetUpdateMatrixesAtAll(mController->GetExecutingTrack() != nullptr &&
+                                        mController->GetExecutingTrack()->IsActive());
+}
+
+void SAnimator2::Reset()
+{
+    // The optional motion sets, the long idle and the props come with their
+    // behaviours.
+    mProps.clear();
+    mFlags &= ~static_cast<unsigned int>(kImpatientPreload);
+    if (mDestList)
+        mDestList->clear();
+    mFollowStatus = 0;
+    mFollowMode = 0;
+    mRouteNodeIndex = 0;
+    mSkillPlaying = false;
+    mAnimEventQueue.clear();
+    mFXEventCursor = 0;
+    // The skill's notes are completed from where its cursor stood, so that
+    // none fires twice.
+    if (mSkillAnim != 0)
+        MakeSureAllAnimEventsAreDone(mSkillAnim, mEventCursor, (mFlags & kSkillBackwards) != 0, false);
+    else
+        mEventCursor = 0;
+    mSkillAnim = 0;
+    mFXAnim = 0;
+    mFlags &= kPlayerControl;
+    mFacing = 0.0f;
+    mCameraZoomRatio = 0.0f;
+    ClearPreloadedAnims();
+    mAwareOf = nullptr;
+}
+
+void SAnimator2::CopyFrom(const SAnimator& other)
+{
+    if (const auto* animator = dynamic_cast<const SAnimator2*>(&other))
+        CopyFrom(*animator);
+    else
+        SetPlayerControl(other.GetPlayerControl());
+}
+
+void SAnimator2::CopyFrom(const SAnimator2& other)
+{
+    mWorldMatrix = other.mWorldMatrix;
+    mPos = other.mPos;
+    mPosDirty = other.mPosDirty;
+    mFacing = other.mFacing;
+    mTurnStartFacing = other.mTurnStartFacing;
+    mShuffleCorrectionRate = other.mShuffleCorrectionRate;
+    mElevation = other.mElevation;
+    mVelocity = other.mVelocity;
+    mCensor = other.mCensor;
+    std::memcpy(mRaycastElevations, other.mRaycastElevations, sizeof(mRaycastElevations));
+    mLastElevation = other.mLastElevation;
+    mLastRaycastPos = other.mLastRaycastPos;
+    mLastRaycastFacing = other.mLastRaycastFacing;
+    mLocomotionState = other.mLocomotionState;
+    mDrawPosition = other.mDrawPosition;
+    SetPlayerControl(other.GetPlayerControl());
+}

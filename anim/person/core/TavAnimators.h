@@ -1,0 +1,74 @@
+// The animator classes by age and gender: adults (male and female),
+// children and babies.
+#pragma once
+
+#include "anim/person/core/SAnimator2.h"
+
+class AdultTavAnimator : public SAnimator2
+{
+public:
+    bool Initialize(cXPerson* person) override;
+    float GetMovementVelocityFromStyle(int style) const override;
+    // Censor rectangles come with the person's models.
+    void DrawCensor() override {}
+
+    static constexpr int kNumRequiredAnimations = 1;
+    static unsigned int s_lRequiredAnimations[kNumRequiredAnimations];
+};
+
+class AdultMaleTavAnimator : public AdultTavAnimator
+{
+public:
+    // The small head offsets of the male rig: six nodes, each moved up.
+    static void CreateBoneTranslationTable();
+    static int s_BoneTranslationIds[6];
+    static EVec3 s_BoneTranslationData[6];
+};
+
+class AdultFemaleTavAnimator : public AdultTavAnimator
+{
+};
+
+class ChildAnimator : public SAnimator2
+{
+public:
+    const char* GetRigName() const override;
+    bool Initialize(cXPerson* person) override;
+    float GetMovementVelocityFromStyle(int style) const override;
+    void DrawCensor() override {}
+    float GetWalkToRunDistance() const { return 8.0f; }
+    float GetRunToWalkDistance() const { return 64.0f; }
+    bool IsSmoothRouteEnabled() const { return false; }
+    float GetZRotation() const override;
+    float ComputeZRotation() const;
+
+    static constexpr int kNumRequiredAnimations = 6;
+    static unsigned int s_lRequiredAnimations[kNumRequiredAnimations];
+};
+
+class BabyAnimator : public SAnimator2
+{
+public:
+    const char* GetRigName() const override;
+    bool Initialize(cXPerson* person) override;
+    float GetMovementVelocityFromStyle(int) const override { return 0.0f; }
+    void DrawCensor() override {}
+    float GetZRotation() const override { return mFacing; }
+    // Plays the baby's animation of its person data 0 on the executing
+    // track once it is loaded.
+    void handleAnimState();
+
+    static constexpr int kNumRequiredAnimations = 26;
+    static unsigned int s_lRequiredAnimations[kNumRequiredAnimations];
+};
+
+// Makes the animator of a person type: 0 adult male, 1 adult female, 2
+// child, 3 baby.
+class AnimatorFactory : public SAnimatorFactory
+{
+public:
+    static AnimatorFactory* GetSingleton();
+    SAnimator* CreateAnimator(int type) override;
+    // The person library makes its persons' animators here from now on.
+    static void Install();
+};

@@ -1,0 +1,224 @@
+#include "tests/anim/person/AnimatorFixture.h"
+
+#include "engine/resource/EResourceManager.h"
+
+#include <typeinfo>
+
+namespace
+{
+
+using animpersontest::Animators;
+using animpersontest::AnimSpec;
+using animpersontest::Id;
+
+constexpr eTrackFlags kSkillTrack = 0x10;
+
+TEST(AnimatorFactoryTypes, EachTypeGivesItsClassAndOthersNone)
+{
+    const struct
+    {
+        int type;
+        const std::type_info* klass;
+    } cases[] = {
+        {0, &typeid(AdultMaleTavAnimator)},
+        {1, &typeid(AdultFemaleTavAnimator)},
+        {2, &typeid(ChildAnimator)},
+        {3, &typeid(BabyAnimator)},
+        {4, nullptr},
+        {-1, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<SAnimator> animator(AnimatorFactory::GetSingleton()->CreateAnimator(c.type));
+        if (!c.klass)
+        {
+            EXPECT_EQ(animator, nullptr) << c.type;
+            continue;
+        }
+        ASSERT_NE(animator, nullptr) << c.type;
+        EXPECT_EQ(typeid(*animator), *c.klass) << c.type;
+    }
+}
+
+TEST(AnimatorFactoryTypes, AnAnimatorComesZeroFilledAndAlignedFromTheMainHeap)
+{
+    std::unique_ptr<SAnimator> animator(AnimatorFactory::GetSingleton()->CreateAnimator(0));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(animator.get()) % 16, 0u);
+    const auto* made = dynamic_cast<const SAnimator2*>(animator.get());
+    ASSERT_NE(made, nullptr);
+    // The constructor's values, before any initialisation.
+    EXPECT_EQ(made->GetTimeMultiplier(), 0.0f);
+    EXPECT_EQ(made->GetPauseMultiplier(), 0.0f);
+    EXPECT_EQ(made->GetFlags(), 0u);
+    for (int slot = 0; slot < SAnimator2::kBoneSlots; ++slot)
+        EXPECT_EQ(made->GetBoneIndex(slot), -1) << slot;
+}
+
+TEST(AnimatorTables, TheRequiredAnimationsAreTheCaseFoldedNameIds)
+{
+    EXPECT_EQ(BabyAnimator::s_lRequiredAnimations[19], EResourceManager::CalcId("b_idle_crib_y"));
+    EXPECT_EQ(BabyAnimator::s_lRequiredAnimations[19], EResourceManager::CalcId("B_IDLE_CRIB_Y"));
+    EXPECT_EQ(BabyAnimator::s_lRequiredAnimations[0], EResourceManager::CalcId("A2B_CRIB_PULLOUT_Y"));
+    EXPECT_EQ(BabyAnimator::s_lRequiredAnimations[25], EResourceManager::CalcId("a2b_soc_playwithbaby_y"));
+    EXPECT_EQ(AdultTavAnimator::s_lRequiredAnimations[0], EResourceManager::CalcId("a_male_run"));
+    EXPECT_EQ(ChildAnimator::s_lRequiredAnimations[5], EResourceManager::CalcId("c_walk"));
+    EXPECT_EQ(AdultMaleTavAnimator::s_BoneTranslationIds[3], 34);
+    EXPECT_EQ(AdultMaleTavAnimator::s_BoneTranslationData[5].z, 0.005f);
+}
+
+class AnimatorCore : public Animators
+{
+protected:
+    std::vector<AnimSpec> Animations() override { return {{"idle", 30, true, {}}, {"b_idle_crib_y", 30, true, {}}}; }
+};
+
+TEST_F(AnimatorCore, EveryPersonGetsTheAnimatorOfItsAgeAndGenderOnItsRig)
+{
+    const struct
+    {
+        short stage;
+        short gender;
+        const std::type_info* klass;
+        const char* rig;
+    } cases[] = {
+        {Neighbor::kAdult, 0, &typeid(AdultMaleTavAnimator), "AURIG_CONSOLE"},
+        {Neighbor::kAdult, 1, &typeid(AdultFemaleTavAnimator), "AURIG_CONSOLE"},
+        {Neighbor::kChild, 1, &typeid(ChildAnimator), "CURIG_CONSOLE"},
+        {Neighbor::kBaby, 0, &typeid(BabyAnimator), "BRIG_CONSOLE"},
+    };
+    short id = 10;
+    for (const auto& c : cases)
+    {
+        cXPerson* person = Spawned(id++, c.stage, c.gender);
+        SAnimator2* animator = Animator(person);
+        ASSERT_NE(animator, nullptr) << c.rig;
+        EXPECT_EQ(typeid(*animator), *c.klass) << c.stage << " " << c.gender;
+        EXPECT_EQ(person->GetAnimController(), animator->GetAnimController());
+        ASSERT_NE(animator->GetAnimController()->GetCharacter(), nullptr);
+        EXPECT_EQ(animator->GetAnimController()->GetCharacter()->GetResId(), Id(c.rig));
+        EXPECT_EQ(animator->GetTimeMultiplier(), 1.0f);
+        EXPECT_EQ(animator->GetPauseMultiplier(), 1.0f);
+    }
+}
+
+TEST_F(AnimatorCore, BoneSlotsOfAdultsChildrenAndBabies)
+{
+    const int adult[SAnimator2::kBoneSlots] = {56, 17, 27, 2, 12, -1, -1, -1, -1, -1, 5, 9};
+    const int baby[SAnimator2::kBoneSlots] = {2, 3, 8, 6, 7, -1, -1, -1, -1, -1, 5, 4};
+    const SAnimator2* man = Animator(Spawned(20, Neighbor::kAdult, 0));
+    const SAnimator2* child = Animator(Spawned(21, Neighbor::kChild, 0));
+    const SAnimator2* infant = Animator(Spawned(22, Neighbor::kBaby, 0));
+    for (int slot = 0; slot < SAnimator2::kBoneSlots; ++slot)
+    {
+        EXPECT_EQ(man->GetBoneIndex(slot), adult[slot]) << slot;
+        EXPECT_EQ(child->GetBoneIndex(slot), adult[slot]) << slot;
+        EXPECT_EQ(infant->GetBoneIndex(slot), baby[slot]) << slot;
+    }
+    EXPECT_EQ(man->GetBoneIndex(12), -1);
+}
+
+TEST_F(AnimatorCore, ResetKeepsThePlayerControlBitOnly)
+{
+    SAnimator2* animator = Animator(Spawned(30));
+    for (unsigned int flags : {0xFFFFFFFFu, 0xFFFFFFFEu, 0x1u, 0x0u})
+    {
+        animator->SetFlags(flags);
+        animator->QueueAnimEvent(3);
+        animator->Reset();
+        EXPECT_EQ(animator->GetFlags(), flags & 0x1u) << std::hex << flags;
+        EXPECT_FALSE(animator->DequeueAnimEvent(nullptr));
+    }
+}
+
+TEST_F(AnimatorCore, APausedSimulatorSetsTheTrackSpeedsWhenThePauseBeginsAndWhenItEnds)
+{
+    cXPerson* person = Spawned(31);
+    SAnimator2* animator = Animator(person);
+    EAnimController* controller = animator->GetAnimController();
+    Hold("idle");
+    ASSERT_NE(controller->SetTrackAnim(kSkillTrack, Id("idle"), -1, -1.0f, nullptr), nullptr);
+    animator->Update();
+    EXPECT_EQ(controller->GetTrackSpeed(kSkillTrack), 1.0f);
+
+    simulator.Pause();
+    animator->Update();
+    EXPECT_EQ(animator->GetTimeMultiplier(), 0.0f);
+    EXPECT_EQ(controller->GetTrackSpeed(kSkillTrack), 0.0f);
+    // While the pause lasts the speeds are left as they are.
+    controller->SetTrackSpeed(kSkillTrack, 0.25f);
+    animator->Update();
+    EXPECT_EQ(controller->GetTrackSpeed(kSkillTrack), 0.25f);
+
+    simulator.Resume();
+    simulator.SetSpeedForMAKandCAP();
+    animator->Update();
+    EXPECT_EQ(animator->GetTimeMultiplier(), 1.0f);
+    EXPECT_EQ(controller->GetTrackSpeed(kSkillTrack), 1.0f);
+    controller->SetTrackSpeed(kSkillTrack, 0.5f);
+    animator->Update();
+    EXPECT_EQ(controller->GetTrackSpeed(kSkillTrack), 0.5f);
+}
+
+TEST_F(AnimatorCore, OutstandingPreloadsFreezeAPersonUnlessItRoutes)
+{
+    SAnimator2* animator = Animator(Spawned(32));
+    // Not on the disc: it never finishes loading.
+    animator->AddPreloadedAnim(Id("nowhere"));
+    animator->Update();
+    EXPECT_EQ(animator->GetTimeMultiplier(), 0.0f);
+    animator->BeginFollow(0.0f);
+    animator->Update();
+    EXPECT_EQ(animator->GetTimeMultiplier(), 1.0f);
+    animator->EndFollow();
+    animator->Update();
+    EXPECT_EQ(animator->GetTimeMultiplier(), 0.0f);
+    animator->ClearPreloadedAnims();
+    animator->Update();
+    EXPECT_EQ(animator->GetTimeMultiplier(), 1.0f);
+}
+
+TEST_F(AnimatorCore, AnUnspawnedPersonUpdatesOnlyWhenItAsksForOneUpdate)
+{
+    cXPerson* person = Spawned(33);
+    SAnimator2* animator = Animator(person);
+    spawner.UnregisterTav(person);
+    simulator.Pause();
+    animator->Update();
+    EXPECT_EQ(animator->GetTimeMultiplier(), 1.0f) << "left alone";
+    person->SetMiscFlag(0x2000, true);
+    animator->Update();
+    EXPECT_EQ(animator->GetTimeMultiplier(), 0.0f);
+    EXPECT_FALSE(person->GetMiscFlag(0x2000));
+}
+
+TEST_F(AnimatorCore, ABabyPlaysTheAnimationOfItsPersonDataOnceItIsLoaded)
+{
+    services.display = &display;
+    cXPerson* baby = Spawned(34, Neighbor::kBaby, 0);
+    auto* animator = dynamic_cast<BabyAnimator*>(Animator(baby));
+    ASSERT_NE(animator, nullptr);
+    baby->SetPersonData(0, 19);
+    animator->handleAnimState();
+    EXPECT_TRUE(display.drawn);
+    EXPECT_EQ(animator->GetAnimController()->GetExecutingTrack(), nullptr) << "not loaded yet";
+    Hold("b_idle_crib_y");
+    animator->handleAnimState();
+    const EACTrack* track = animator->GetAnimController()->GetExecutingTrack();
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->m_animId, Id("b_idle_crib_y"));
+}
+
+TEST_F(AnimatorCore, CopyFromTakesThePlacementAndThePlayerControl)
+{
+    SAnimator2* from = Animator(Spawned(35));
+    from->SetPlayerControl(true);
+    from->Teleport(EVec3(16.0f, 32.0f, 0.0f));
+    std::unique_ptr<SAnimator> to(AnimatorFactory::GetSingleton()->CreateAnimator(1));
+    auto* copy = dynamic_cast<SAnimator2*>(to.get());
+    copy->Initialize(from->GetPerson());
+    copy->CopyFrom(*static_cast<SAnimator*>(from));
+    EXPECT_TRUE(copy->GetPlayerControl());
+    EXPECT_FALSE(copy->IsSimulatorControlled());
+}
+
+} // namespace
