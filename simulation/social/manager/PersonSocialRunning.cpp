@@ -190,10 +190,7 @@ int PersonSocialManager::StartSocializingWith(Neighbor* target, int action, int 
         ConversationManager* conversations = Conversations();
         Conversation* made = conversations ? conversations->CreateConversation(mpOwner, target) : nullptr;
         if (!made)
-        {
-            mCurrentOpportunity = static_cast<unsigned int>(opportunity);
             return 0;
-        }
         const int maximum = RandomUtil::GetInt(2, 4);
         mMaxSocialsInConversation = maximum;
         if (targets)
