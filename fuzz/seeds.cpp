@@ -30,6 +30,8 @@
 #include "simulation/life/wishes/WishesManager.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/interaction/Interaction.h"
+#include "simulation/social/conversation/Conversation.h"
+#include "simulation/social/manager/PersonSocialManager.h"
 #include "simulation/town/household/FamilyImpl.h"
 #include "simulation/town/household/HouseholdRecord.h"
 #include "simulation/town/neighborhood/SharedOptionsManager.h"
@@ -755,6 +757,52 @@ Bytes CommodityRecord(int choice, const std::vector<std::pair<unsigned int, floa
     const std::vector<unsigned char> record = WriteCommodityRecord(values, kVersions[choice]);
     bytes.insert(bytes.end(), record.begin(), record.end());
     return bytes;
+}
+
+// The social_manager_record target: its first operation picks the version
+// (161, 166, 167, 186, 187, 226, 160 or 200 by its low three bits); the
+// record is the manager's own, after topics, actions, chances and guests.
+Bytes SocialManagerRecord(int choice, const std::vector<std::uint8_t>& operations)
+{
+    using namespace Simulation::Socializing;
+    static constexpr int kVersions[] = {161, 166, 167, 186, 187, 226, 160, 200};
+    PersonSocialManager manager(nullptr);
+    manager.AddTopic(static_cast<ActiveTopics::Names>(12));
+    manager.AddTopic(static_cast<ActiveTopics::Names>(40));
+    manager.RegisterActionPerformed(static_cast<Action::Names>(5));
+    manager.RegisterActionPerformed(static_cast<Action::Names>(9));
+    manager.AddUsedTopicalSocial(static_cast<Action::Names>(9));
+    manager.SetWhenSocialDoneToMe(static_cast<Action::Names>(9), 4000);
+    manager.HandlePassiveActiveTopics({static_cast<ActiveTopics::Names>(40)});
+    manager.SetHasWonFight(true);
+    std::vector<std::uint8_t> ops{static_cast<std::uint8_t>(choice)};
+    ops.insert(ops.end(), operations.begin(), operations.end());
+    return fuzzops::Join(ops, records::CountAndWrite([&](ReconBuffer* buffer) {
+                                  manager.DoStream(buffer, kVersions[choice & 7]);
+                              }).bytes);
+}
+
+// The conversation_record target: the first operation picks the version
+// (187, 200, 226 or 160); the record is the manager's own, of an empty slot
+// and an idle conversation with two topics it was given.
+Bytes ConversationRecord(int choice, const std::vector<std::uint8_t>& operations)
+{
+    using namespace Simulation::Socializing;
+    static constexpr int kVersions[] = {187, 200, 226, 160};
+    const int version = kVersions[choice & 3];
+    std::vector<unsigned char> given = {
+        2,    0, 0, 0, 0,    0, 0, 0, 1,    0, 0, 0, 1,    0x21, 0, 0, 0,    0x22, 0, 0, 0, 9, 0,    1, 0x10, 0, 0, 0,
+        7,    0, 0, 0, 0x21, 0, 0, 0, 0x22, 0, 0, 0, 2,    0,    0, 0, 0x11, 0,    0, 0, 8, 0, 0,    0, 0x22, 0, 0, 0,
+        0x21, 0, 0, 0, 0x12, 0, 0, 0, 9,    0, 0, 0, 0x21, 0,    0, 0, 0x21, 0,    0, 0, 1, 3, 0x40, 0, 0,    0};
+    if (version < 161)
+        given = {1, 0, 0, 0, 0, 0, 0, 0};
+    ConversationManager manager;
+    ReconBuffer reader(given.data(), static_cast<int>(given.size()), ReconBuffer::kRead);
+    manager.DoStream(&reader, version);
+    std::vector<std::uint8_t> ops{static_cast<std::uint8_t>(choice)};
+    ops.insert(ops.end(), operations.begin(), operations.end());
+    return fuzzops::Join(ops,
+                         records::CountAndWrite([&](ReconBuffer* buffer) { manager.DoStream(buffer, version); }).bytes);
 }
 
 // The relationship_record target takes its operations first (the first
@@ -1691,6 +1739,13 @@ int Run(int argc, char** argv)
     // Adds 3 and 4, replaces 4 by 5, removes 3, writes and reads back.
     ok &= Save(root / "trait_record", "operations", TraitRecord({0, 5, 0, 6, 2, 1, 7, 1, 5, 3}, {0x11000007}));
     ok &= Save(root / "relationship_record", "v170", RelationshipRecord(2, {}, {{1, 2, 10.0f, 0}}));
+    // Actions performed and recharged, a topic added and removed, a topical
+    // social, the memory cleared.
+    ok &= Save(root / "social_manager_record", "v226", SocialManagerRecord(5, {0, 5, 1, 5, 2, 30, 3, 12, 4, 9, 5, 0}));
+    ok &= Save(root / "social_manager_record", "v186", SocialManagerRecord(3, {1, 9, 0, 9}));
+    ok &= Save(root / "social_manager_record", "v166", SocialManagerRecord(1, {}));
+    ok &= Save(root / "conversation_record", "v226", ConversationRecord(2, {0, 1, 50, 1, 1, 7, 2, 1, 3, 1}));
+    ok &= Save(root / "conversation_record", "v187", ConversationRecord(0, {}));
     ok &= Save(root / "relationship_record", "v159", RelationshipRecord(0, {4}, {{4, 5, 60.0f, 0x2000}}));
     ok &= Save(root / "opportunity_record", "v226",
                OpportunityRecord(7, {0, 1, 2, 1, 1, 1, 2, 4, 2, 1, 3, 6, 4}, OpportunitySeedSpec()));

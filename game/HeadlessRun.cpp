@@ -1520,6 +1520,15 @@ void HeadlessRun::NoteSocialChoices()
             Emit("simulate: %02d-%02d %02d:%02d %s chooses social %d with %s\n", month, day, hour, minute, actor,
                  choice.action, target);
     }
+    // Each exchange as it ended: who to whom, the action, the outcome
+    // commodity and the pair's liking after it.
+    for (const Simulation::Socializing::SocialAutonomyServices::Exchange& exchange :
+         Simulation::Socializing::SocialAutonomyServices::TakeExchanges())
+        Emit("simulate: %02d-%02d %02d:%02d %s socialises with %s: social %d, outcome %d, liking %d\n",
+             simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
+             simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
+             NameOf(GUIDToNeighbor(exchange.actor)), NameOf(GUIDToNeighbor(exchange.target)), exchange.action,
+             exchange.outcome, static_cast<int>(exchange.liking));
 }
 
 bool HeadlessRun::SelectNamedPerson()

@@ -142,6 +142,9 @@ public:
 class PersonNeighborhoodServices : public NeighborhoodServices
 {
 public:
+    // The conversations the simulator's record brought back find their
+    // persons again, or are dropped.
+    void FixUpConversationsAfterLoad() override { Simulation::Socializing::FixUpConversationsAfterLoad(); }
     void SetPersonNeighbor(cXObject* object, Neighbor* record) override
     {
         auto* person = dynamic_cast<cXPerson*>(object);

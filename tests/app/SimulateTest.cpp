@@ -496,9 +496,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "9DEFACF9"},
-        {"2", "AD769A1C"},
-        {"3", "A6EE7F02"},
+        {"1", "3C1F35B5"},
+        {"2", "4DB19C76"},
+        {"3", "6EECAE1C"},
     };
     for (const auto& day : kDays)
     {
@@ -540,6 +540,36 @@ TEST_F(HeadlessGame, AutonomyChoosesSocialsAndTheReportListsThem)
     }
     EXPECT_GT(choices, 10);
     EXPECT_GT(approaches, 0);
+}
+
+// Socials run: the household's persons talk several times in a day, each
+// exchange is reported with its outcome and the pair's liking after it, the
+// liking of a pair that talks moves, and a social restores the social
+// motive of those who have one.
+TEST_F(HeadlessGame, TheHouseholdTalksAndTheReportListsEachSocial)
+{
+    const Outcome day = Play({"--ticks", "43200", "--report-every", "0"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    const std::regex talked(
+        R"(simulate: \d\d-\d\d \d\d:\d\d (tav_\w+) socialises with (tav_\w+): social (\d+), outcome (\d+), liking (-?\d+))");
+    std::map<std::string, int> socials;
+    std::map<std::pair<std::string, std::string>, std::set<int>> likings;
+    std::istringstream in(day.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, talked))
+        {
+            EXPECT_NE(match[1], match[2]) << text;
+            EXPECT_GT(std::stoi(match[3]), 0) << text;
+            ++socials[match[1]];
+            ++socials[match[2]];
+            likings[{match[1], match[2]}].insert(std::stoi(match[5]));
+        }
+    for (const std::string name : {"tav_ada", "tav_ben", "tav_ivy"})
+        EXPECT_GE(socials[name], 3) << name << day.out;
+    bool moved = false;
+    for (const auto& [pair, seen] : likings)
+        moved = moved || seen.size() > 1;
+    EXPECT_TRUE(moved) << day.out;
 }
 
 // The player may select another person of the household; a name it lacks

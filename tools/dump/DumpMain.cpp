@@ -41,6 +41,7 @@
 #include "tools/dump/records/RelationshipDump.h"
 #include "tools/dump/records/RewardDump.h"
 #include "tools/dump/records/SaveInspector.h"
+#include "tools/dump/records/SocialDump.h"
 #include "tools/dump/records/SpawnerDump.h"
 #include "tools/dump/records/ThumbnailRecordDump.h"
 #include "tools/dump/records/TraitDump.h"
@@ -119,6 +120,10 @@ const char* const kUsage =
     "      a description record, or the trait block of person records 141 to 144\n"
     "  relationships FILE VERSION   the town's relationships in the simulator's record at a\n"
     "      save VERSION (226 today), as a save's simulator record holds it\n"
+    "  conversations FILE VERSION   the open conversations in the simulator's record at a\n"
+    "      save VERSION (226 today): each slot's persons, action, topics and loops\n"
+    "  socialmanager FILE VERSION   a person's social manager record at a save VERSION (226\n"
+    "      today), as the person's record holds it: topics, memories, party guests\n"
     "  opportunity|opportunities FILE VERSION   a person's opportunity records at a save\n"
     "      VERSION (226 today): one opportunity's status record, or the whole opportunity\n"
     "      manager's record (taken, completed and offered), as the person's record holds it\n"
@@ -1293,7 +1298,7 @@ int Run(int argc, char** argv)
                   {"jobhistory", 2, 2},    {"careerworkers", 2, 2}, {"traits", 2, 2},
                   {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
                   {"spawner", 2, 2},       {"demographics", 1, 1},  {"level", 1, 2},
-                  {"effect", 1, 3}};
+                  {"effect", 1, 3},        {"conversations", 2, 2}, {"socialmanager", 2, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1373,6 +1378,19 @@ int Run(int argc, char** argv)
         if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
             return 2;
         return DumpCommodityRecord(argv[2], static_cast<int>(version));
+    }
+    if (kind == "conversations" || kind == "socialmanager")
+    {
+        long long version = 0;
+        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
+            return 2;
+        const int v = static_cast<int>(version);
+        if (kind == "conversations")
+            return DumpDescribed(argv[2], [v](const Bytes& bytes, bool* passes) {
+                return DescribeConversationRecord(bytes, v, passes);
+            });
+        return DumpDescribed(
+            argv[2], [v](const Bytes& bytes, bool* passes) { return DescribeSocialManagerRecord(bytes, v, passes); });
     }
     if (kind == "relationships")
     {

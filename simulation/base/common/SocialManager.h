@@ -11,7 +11,7 @@ class Neighbor;
 namespace Simulation::Socializing
 {
 
-class Conversation;
+class ConversationView;
 
 class SocialManager
 {
@@ -26,9 +26,13 @@ public:
     virtual int PostActionUpdate(Neighbor*) { return 0; }
     virtual void SocialActionDone(Neighbor*, int /*outcome*/) {}
     virtual void LeaveConversation(bool) {}
+    // The effectiveness of the person's socials is computed again.
+    virtual void ResetSocialEffectivenessUpdate() {}
     virtual short GetSocialFeedback(Neighbor*) { return 0; }
-    virtual Conversation* GetConversation() { return nullptr; }
+    virtual ConversationView* GetConversation() { return nullptr; }
     virtual void AddTopic(int /*topic*/, Neighbor* /*about*/) {}
+    // A partner's jealousy at its level (1 to 3).
+    virtual void OnIWasCheatedOn(Neighbor* /*cheater*/, Neighbor* /*thirdParty*/, int /*level*/) {}
     virtual int IsActionAvailable(int /*action*/, Neighbor*) { return 0; }
     virtual int IsActionAccepted(int /*action*/, Neighbor*) { return 0; }
     virtual int SetRandomAnimLoopIndex(Neighbor*) { return 0; }

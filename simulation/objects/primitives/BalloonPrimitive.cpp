@@ -147,7 +147,7 @@ int cXObject::ShowBalloon(const SetBalloonParam& param, cXObject* shown)
         Neighbor* record = GetNeighbor();
         Simulation::Socializing::SocialManager* social =
             record ? GetObjectSocialServices().GetSocialManager(record) : nullptr;
-        const Simulation::Socializing::Conversation* conversation = social ? social->GetConversation() : nullptr;
+        const Simulation::Socializing::ConversationView* conversation = social ? social->GetConversation() : nullptr;
         if (!conversation)
             return RaiseTreeError(kErrNoConversation);
         const Simulation::Socializing::SocialActionRecord* action = conversation->GetCurrentSocialAction();

@@ -8,7 +8,7 @@
 namespace
 {
 
-using Simulation::Socializing::Conversation;
+using Simulation::Socializing::ConversationView;
 using Simulation::Socializing::SocialManager;
 
 constexpr int kLastOperation = 22;
@@ -21,9 +21,9 @@ short FrameParam(const StackElem* frame, int n)
 }
 
 // The conversation A holds with B, when it is in progress.
-const Conversation* ConversationWith(SocialManager* manager, const Neighbor* other)
+const ConversationView* ConversationWith(SocialManager* manager, const Neighbor* other)
 {
-    const Conversation* conversation = manager ? manager->GetConversation() : nullptr;
+    const ConversationView* conversation = manager ? manager->GetConversation() : nullptr;
     return conversation && conversation->IsInProgressWith(other) ? conversation : nullptr;
 }
 
@@ -122,7 +122,7 @@ int cXObject::TrySocialization(StackElem* frame, XPrimParam* params)
     {
         if (!temp(b[3], &value))
             return kPrimError;
-        const Conversation* conversation = ConversationWith(manager, b2);
+        const ConversationView* conversation = ConversationWith(manager, b2);
         if (!conversation)
             return kPrimFalse;
         SetTemp(b[3], conversation->GetCurrentTopic());
@@ -145,7 +145,7 @@ int cXObject::TrySocialization(StackElem* frame, XPrimParam* params)
     case 17:
     case 18:
     {
-        const Conversation* conversation = ConversationWith(manager, b2);
+        const ConversationView* conversation = ConversationWith(manager, b2);
         const auto* action = conversation ? conversation->GetCurrentSocialAction() : nullptr;
         if (!action)
             return kPrimFalse;
@@ -163,7 +163,7 @@ int cXObject::TrySocialization(StackElem* frame, XPrimParam* params)
         return ConversationWith(manager, b2) ? kPrimTrue : kPrimFalse;
     case 19:
     {
-        const Conversation* conversation = ConversationWith(manager, b2);
+        const ConversationView* conversation = ConversationWith(manager, b2);
         const auto* action = conversation ? conversation->GetCurrentSocialAction() : nullptr;
         Simulation::Socializing::SocialActionView data;
         return action && Simulation::Socializing::FindSocialAction(action->action, &data) && !data.leaveAfter

@@ -22,7 +22,7 @@ bool FindSocialAction(int action, SocialActionView* out)
     return gpActionSource && gpActionSource->GetSocialAction(action, out);
 }
 
-Conversation::~Conversation() = default;
+ConversationView::~ConversationView() = default;
 
 } // namespace Simulation::Socializing
 

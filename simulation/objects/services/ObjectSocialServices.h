@@ -50,10 +50,10 @@ struct SocialActionRecord
     std::string recipientNames[2];
 };
 
-class Conversation
+class ConversationView
 {
 public:
-    virtual ~Conversation();
+    virtual ~ConversationView();
     virtual bool IsInProgressWith(const Neighbor* other) const = 0;
     virtual bool IsActor(const Neighbor* record) const = 0;
     virtual unsigned char GetCurrentTopic() const = 0;

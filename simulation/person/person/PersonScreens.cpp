@@ -25,6 +25,11 @@ void UpperLeftTarget::ShowRelation(bool show, Neighbor*, bool)
     log.Note(show ? "ShowRelation on" : "ShowRelation off");
 }
 
+void UpperLeftTarget::NotifyRelationChanged()
+{
+    log.Note("NotifyRelationChanged");
+}
+
 void UpperLeftTarget::ShowActionProgressBar(bool show)
 {
     log.Note(show ? "ShowActionProgressBar on" : "ShowActionProgressBar off");

@@ -23,6 +23,8 @@ public:
     virtual void ActionStart(unsigned int icon, bool slidingBar, bool iconProgress);
     virtual void ActionEnd();
     virtual void ShowRelation(bool show, Neighbor* record, bool);
+    // The relationship shown changed.
+    virtual void NotifyRelationChanged();
     virtual void ShowActionProgressBar(bool show);
     // A person being deleted is no longer shown.
     virtual void NotifyTavDeletion(cXObject* person);

@@ -2,6 +2,7 @@
 // reaction to weather damage, and the start and end of its animation.
 #include "engine/resource/EResourceManager.h"
 #include "foundation/text/Printf.h"
+#include "simulation/base/common/SocialManager.h"
 #include "simulation/base/common/WeatherDamage.h"
 #include "simulation/objects/placement/FindGoodLocationParams.h"
 #include "simulation/objects/placement/WorldGrid.h"
@@ -55,6 +56,28 @@ constexpr int kKeptOldEntries = 37;
 } // namespace
 
 PersonShellServices::~PersonShellServices() = default;
+
+namespace
+{
+Simulation::Socializing::SocialManager* SocialManagerOf(Neighbor* record)
+{
+    return record ? dynamic_cast<Simulation::Socializing::SocialManager*>(record->GetSocialManager()) : nullptr;
+}
+} // namespace
+
+void PersonShellServices::LeaveConversation(Neighbor* record)
+{
+    log.Note("LeaveConversation");
+    if (Simulation::Socializing::SocialManager* social = SocialManagerOf(record))
+        social->LeaveConversation(true);
+}
+
+void PersonShellServices::ResetSocialEffectivenessUpdate(Neighbor* record)
+{
+    ++mSocialResets;
+    if (Simulation::Socializing::SocialManager* social = SocialManagerOf(record))
+        social->ResetSocialEffectivenessUpdate();
+}
 
 void PersonShellServices::AddInstanceFlags(ITavInstance*, unsigned int flags)
 {

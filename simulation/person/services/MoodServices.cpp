@@ -1,5 +1,6 @@
 #include "simulation/person/services/MoodServices.h"
 
+#include "simulation/base/common/SocialManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
@@ -180,9 +181,13 @@ void MoodServices::RemoveShortTermDesireToSocializeWith(Neighbor* owner, const N
     socialCalls.push_back("no desire " + Guid(owner) + " " + Guid(other));
 }
 
+// The record's social manager takes the topic, about its owner.
 void MoodServices::AddTopic(Neighbor* owner, int topic)
 {
     socialCalls.push_back("topic " + Guid(owner) + " " + std::to_string(topic));
+    auto* social = owner ? dynamic_cast<Simulation::Socializing::SocialManager*>(owner->GetSocialManager()) : nullptr;
+    if (social)
+        social->AddTopic(topic, owner);
 }
 
 namespace

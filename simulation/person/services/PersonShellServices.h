@@ -104,11 +104,12 @@ public:
 
     // The camera centres on the selected person unless it is switching.
     virtual void CenterCameraOnSelected() { log.Note("CenterCameraOnSelected"); }
-    // The record leaves the conversation it is in.
-    virtual void LeaveConversation(Neighbor*) { log.Note("LeaveConversation"); }
+    // The record leaves the conversation it is in, through its social
+    // manager when it has one.
+    virtual void LeaveConversation(Neighbor* record);
     // The social manager forgets whether this step's socials were
-    // effective. There are no conversations here; the steps are counted.
-    virtual void ResetSocialEffectivenessUpdate(Neighbor*) { ++mSocialResets; }
+    // effective; the steps are counted.
+    virtual void ResetSocialEffectivenessUpdate(Neighbor* record);
     int CountSocialResets() const { return mSocialResets; }
 
     // The person's display instance draws it or stops; without a display

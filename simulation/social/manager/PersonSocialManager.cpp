@@ -133,7 +133,8 @@ void PersonSocialManager::ResetStatics()
     smGuidOfTavAttemptedSocialWithPlayer = 0;
 }
 
-PersonSocialManager::PersonSocialManager(Neighbor* owner) : NeighborManager(kSocial, &kExactClass), mpOwner(owner)
+PersonSocialManager::PersonSocialManager(Neighbor* owner)
+    : NeighborManager(kSocial, &kExactClass), mpOwner(owner), mpTopics(std::make_unique<TavActiveTopics>(owner))
 {
     ClearCommodityActionMenuCount();
 }
@@ -180,11 +181,6 @@ int PersonSocialManager::GetWhenSocialDoneToMe(Action::Names action) const
 {
     const auto found = mWhenSocialDoneToMe.find(action);
     return found == mWhenSocialDoneToMe.end() ? 0 : found->second;
-}
-
-void PersonSocialManager::HandlePassiveActiveTopics(const std::vector<ActiveTopics::Names>& topics)
-{
-    mPassiveTopics = topics;
 }
 
 unsigned char PersonSocialManager::GetCommodityMenuCount(int commodity) const

@@ -7,10 +7,13 @@
 #pragma once
 
 #include "simulation/base/common/SocialManager.h"
+#include "simulation/social/conversation/Conversation.h"
 #include "simulation/social/manager/SocialCandidates.h"
+#include "simulation/social/topics/ActiveTopic.h"
 #include "simulation/town/services/NeighborServices.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -112,6 +115,105 @@ public:
     bool AllowSocialAttemptWithPlayer() const;
     void UpdateSocialAttemptWithPlayer();
 
+    // Running a social: the calls of the socialising primitive.
+    int StartSocializingWith(Neighbor* target, int action, int topic, unsigned int subject, int opportunity) override;
+    int PreActionUpdate(Neighbor* target) override;
+    int PostActionUpdate(Neighbor* target) override;
+    void SocialActionDone(Neighbor* target, int code) override;
+    void LeaveConversation(bool clearReservation) override;
+    short GetSocialFeedback(Neighbor* target) override;
+    Conversation* GetConversation() override { return mpConversation; }
+    const Conversation* GetConversation() const { return mpConversation; }
+    void SetConversation(Conversation* conversation) { mpConversation = conversation; }
+    bool IsHavingActiveConversation() const;
+    Neighbor* GetConversationPartner() const;
+    bool ShouldStayInCurrentConversation() const;
+    bool ReachedNbOfSocialActionsInConversation() const { return mSocialsPerformed >= mMaxSocialsInConversation; }
+    int GetMaxSocialsInConversation() const { return mMaxSocialsInConversation; }
+    void SetMaxSocialsInConversation(int count) { mMaxSocialsInConversation = count; }
+    int GetSocialsPerformed() const { return mSocialsPerformed; }
+    void SetLeaveConversationAfterSocialAction(bool leave) { mLeaveAfterSocial = leave; }
+    bool GetLeaveConversationAfterSocialAction() const { return mLeaveAfterSocial; }
+    unsigned int GetCurrentOpportunity() const { return mCurrentOpportunity; }
+    void SetHasWonFight(bool won) { mHasWonFight = won; }
+    bool GetHasWonFight() const { return mHasWonFight; }
+
+    // Reservations: contexts 0 none, 1 reserving the other, 2 reserved by
+    // the other, 3 the reserving other may start now.
+    enum ReservationContext : int
+    {
+        kNoReservation = 0,
+        kReserving = 1,
+        kReserved = 2,
+        kMayStart = 3,
+    };
+    void SetReservation(const Neighbor* tav, int context);
+    void ReserveConversationWith(const Neighbor* other);
+    void ClearConversationReservation();
+    bool HasConversationReservation() const { return mpReservedTav && mReservationContext != kNoReservation; }
+    const Neighbor* GetReservedTav() const { return mpReservedTav; }
+    int GetReservationContext() const { return mReservationContext; }
+    int IsReservingOtherTav(Neighbor* tav) override;
+    int IsReservedByATav() override;
+    int CanStartSocialWithReservedTav(Neighbor* tav) override;
+
+    void StartActionStacking(Neighbor* target);
+    void StopActionStacking();
+    void UpdateSocializingUI();
+    // Kinds: 0 the first animation, 1 the loop, 2 the last.
+    bool GetSocialAnimRef(short kind, unsigned int& out);
+    int SetRandomAnimLoopIndex(Neighbor* target) override;
+    void ResetSocialAnimRefID() override { mSocialAnimRefID = 0; }
+    unsigned int GetSocialAnimRefID() const { return mSocialAnimRefID; }
+
+    // Topics.
+    TavActiveTopics* GetTopics() const { return mpTopics.get(); }
+    void AddTopic(int topic, Neighbor* about) override;
+    void AddTopic(ActiveTopics::Names topic);
+    void AddTopic(ActiveTopics::Names topic, Neighbor* subject);
+    void AddTopic(ActiveTopics::Names topic, Neighbor* subject, Neighbor* holder);
+    void AddEventTopic(const ActiveTopicPtr& topic);
+    void RemoveEventTopic(ActiveTopics::Names topic);
+    void RemoveEventTopic(ActiveTopics::Names topic, Neighbor* subject);
+    void AddUsedTopicalSocial(Action::Names action);
+    bool HasTopicalSocialAlreadyBeenUsed(Action::Names action) const;
+    void ClearTopicalSocialsAlreadyUsed() { mTopicalSocialsUsed.clear(); }
+
+    // Action memory within a conversation.
+    void RegisterActionPerformed(Action::Names action);
+    int HowRecently(Action::Names action) const;
+    int GetNumChancesLeft(Action::Names action) const;
+    int GetNumRechargesLeft(Action::Names action) const;
+    void UpdateChancesLeft(Action::Names action);
+    void ClearActionMemory();
+    void SetWhenSocialDoneToMe(Action::Names action);
+
+    // Jealousy.
+    bool CheckCheating(Neighbor* other, Neighbor* thirdParty, int level);
+    void OnIWasCheatedOn(Neighbor* cheater, Neighbor* thirdParty, int level) override;
+    void OnSomeoneICareAboutWasCheatedOn(Neighbor* victim, Neighbor* cheater, Neighbor* thirdParty, int level);
+    void UpdateRelationshipOnJealousy(Neighbor* cheater, Neighbor* thirdParty, int level);
+    void DisplayCheatingFeedback(int level);
+    void DisplaySocialFeedback(short feedback);
+
+    // Effectiveness masks of the traits and moodlets, computed once until
+    // reset.
+    bool HasIncreasedEffectiveness(unsigned short bits);
+    bool HasDecreasedEffectiveness(unsigned short bits);
+    void UpdateSocialEffectiveness();
+    void ResetSocialEffectivenessUpdate() override { mEffectivenessComputed = false; }
+
+    short FindABedForWooHoo();
+    void DoWooHoo(const Neighbor* partner, bool flag);
+    void ForceSocialAction(Action::Names action, Neighbor* target, bool letSelectedTargetAct);
+    void AddPartyWoo(Neighbor* guest);
+    const std::set<int>& GetPartyGuests() const { return mPartyGuests; }
+    void SetPlayerIntendedSocialCommodity(Neighbor* tav, Commodity::Names commodity);
+    const std::map<int, int>& GetIntendedCommodities() const { return mIntendedCommodityByTav; }
+
+    // The record, inside the person's, from save version 161.
+    void DoStream(ReconBuffer* buffer, int version) override;
+
     // State the tests and the conversations read and set.
     GameTime GetDaredevilWatchThisTime() const { return mDaredevilWatchThisTime; }
     void SetDaredevilWatchThisTime(GameTime time) { mDaredevilWatchThisTime = time; }
@@ -135,6 +237,8 @@ private:
                      CandidateList& out);
 
     Neighbor* mpOwner;
+    std::unique_ptr<TavActiveTopics> mpTopics;
+    Conversation* mpConversation = nullptr;
     std::map<int, int> mIntendedCommodityByTav;
     GameTime mWhenLastSocialized;
     unsigned short mIncreasedEffectiveness = 0;

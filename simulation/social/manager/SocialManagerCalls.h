@@ -15,5 +15,8 @@ void HandlePassiveActiveTopics(Neighbor* record, const std::vector<unsigned int>
 // The autonomy's memory of the last approach of the selected person, back to
 // a new run's.
 void ResetSocialStatics();
+// The game's conversations find their persons again after a house load;
+// those that cannot are dropped.
+void FixUpConversationsAfterLoad();
 
 } // namespace Simulation::Socializing

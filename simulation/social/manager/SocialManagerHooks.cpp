@@ -1,5 +1,12 @@
 #include "simulation/social/manager/SocialManagerHooks.h"
 
+#include "simulation/person/services/PersonServices.h"
+#include "simulation/social/conversation/Conversation.h"
+#include "simulation/social/data/SocialDataRows.h"
+#include "simulation/social/manager/PersonSocialManager.h"
+#include "simulation/social/topics/ActiveTopic.h"
+#include "simulation/town/services/LifeServices.h"
+
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/objects/services/RecordManagers.h"
@@ -38,6 +45,16 @@ RelationshipManager* SocialManagerHooks::GetRelationships()
 const SocialTests* SocialManagerHooks::GetTests()
 {
     return ::GetSocialTests();
+}
+
+ConversationManager* SocialManagerHooks::GetConversations()
+{
+    return ::GetConversationManager();
+}
+
+const ActiveTopicTests* SocialManagerHooks::GetActiveTopicTests()
+{
+    return ::GetActiveTopicTests();
 }
 
 Neighbor* SocialManagerHooks::GetSelectedTav()
@@ -116,6 +133,120 @@ SocialManagerHooks& GetSocialManagerHooks()
 void SetSocialManagerHooks(SocialManagerHooks* hooks)
 {
     sHooks = hooks ? hooks : &sDefaultHooks;
+}
+
+} // namespace Simulation::Socializing
+
+namespace Simulation::Socializing
+{
+
+void SocialManagerHooks::GetActiveTopics(Neighbor* actor, Neighbor* target, TopicList& out)
+{
+    PersonSocialManager* manager = GetPersonSocialManager(actor);
+    if (!manager || !manager->GetTopics())
+        return;
+    Conversation* conversation = manager->GetConversation();
+    if (conversation && !conversation->ContainTav(target))
+        conversation = nullptr;
+    manager->GetTopics()->GetActiveTopics(target, conversation, out);
+}
+
+ActiveTopics::Names SocialManagerHooks::GetTopicName(const ActiveTopic* topic)
+{
+    return topic ? topic->topic : ActiveTopics::kNone;
+}
+
+int SocialManagerHooks::GetTopicHolder(const ActiveTopic* topic)
+{
+    return topic ? topic->holderGuid : 0;
+}
+
+int SocialManagerHooks::GetTopicSubject(const ActiveTopic* topic)
+{
+    return topic ? topic->subjectGuid : 0;
+}
+
+void SocialManagerHooks::SetTopicSubject(ActiveTopic* topic, int guid)
+{
+    if (topic)
+        topic->subjectGuid = guid;
+}
+
+unsigned int SocialManagerHooks::GetTopicTrait(const ActiveTopic* topic)
+{
+    return topic ? topic->traitKind : 0;
+}
+
+std::shared_ptr<ActiveTopic> SocialManagerHooks::MakeTopic(ActiveTopics::Names topic, Neighbor* holder)
+{
+    return std::make_shared<ActiveTopic>(topic, 0, holder ? holder->GetGUID() : 0);
+}
+
+bool SocialManagerHooks::TopicPassesTest(ActiveTopic* topic, Neighbor*)
+{
+    return topic && topic->PassesTestFunction();
+}
+
+bool SocialManagerHooks::IsTopicalSocialUsed(Neighbor* actor, const ActiveTopic* topic, Action::Names action)
+{
+    const ActiveTopicDataRow* row = topic ? FindActiveTopicRow(topic->topic) : nullptr;
+    const PersonSocialManager* manager = GetPersonSocialManager(actor);
+    return row && row->OncePerConversation() && manager && manager->HasTopicalSocialAlreadyBeenUsed(action);
+}
+
+bool SocialManagerHooks::IsInConversationWith(Neighbor* actor, Neighbor* target)
+{
+    const PersonSocialManager* manager = GetPersonSocialManager(actor);
+    const Conversation* conversation = manager ? manager->GetConversation() : nullptr;
+    return conversation && conversation->ContainTav(target);
+}
+
+Action::Names SocialManagerHooks::GetConversationAction(Neighbor* actor, Neighbor* target)
+{
+    const PersonSocialManager* manager = GetPersonSocialManager(actor);
+    const Conversation* conversation = manager ? manager->GetConversation() : nullptr;
+    return conversation && conversation->ContainTav(target) ? conversation->GetAction() : Action::kNone;
+}
+
+bool SocialManagerHooks::IsHavingActiveConversation(Neighbor* tav)
+{
+    const PersonSocialManager* manager = GetPersonSocialManager(tav);
+    return manager && manager->IsHavingActiveConversation();
+}
+
+bool SocialManagerHooks::ShouldStayInCurrentConversation(Neighbor* tav)
+{
+    const PersonSocialManager* manager = GetPersonSocialManager(tav);
+    return manager && manager->ShouldStayInCurrentConversation();
+}
+
+bool SocialManagerHooks::CanStartSocialWithReservedTav(Neighbor* actor, Neighbor* target)
+{
+    PersonSocialManager* manager = GetPersonSocialManager(actor);
+    return manager && manager->CanStartSocialWithReservedTav(target) != 0;
+}
+
+void SocialManagerHooks::GetSpawnedTavs(Neighbor* actor, std::vector<std::pair<Neighbor*, float>>& out)
+{
+    const cXObject* actorPerson = actor ? actor->GetPerson() : nullptr;
+    if (!actorPerson)
+        return;
+    ::SpawnerManager& spawner = ::GetSpawnerManager();
+    const EVec3 from = spawner.GetTavExpectedPos(actorPerson->GetID());
+    // Bounded by the object ids, should a spawner hand out a loop.
+    short id = spawner.GetNextTavID(0);
+    for (int guard = 0; id != 0 && guard < 0x8000; ++guard, id = spawner.GetNextTavID(id))
+    {
+        cXObject* person = cXObject::GetObjectFromID(id);
+        Neighbor* record = person ? person->GetNeighbor() : nullptr;
+        if (record)
+            out.emplace_back(record, ::SpawnerManager::GetPositionDelta(from, spawner.GetTavExpectedPos(id)));
+    }
+}
+
+void SocialManagerHooks::PostEvent(int event, cXObject* person)
+{
+    GetLifeServices().NotifyEvent(event, person);
 }
 
 } // namespace Simulation::Socializing

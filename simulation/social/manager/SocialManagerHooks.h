@@ -11,6 +11,7 @@
 #include "simulation/social/vocabulary/SocialNames.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Neighbor;
@@ -20,7 +21,11 @@ namespace Simulation::Socializing
 {
 
 class ActiveTopic;
+class ActiveTopicTests;
+class ConversationManager;
+class Relationship;
 class RelationshipManager;
+class SocialRule;
 class SocialManagerData;
 class SocialTests;
 using TopicList = std::vector<std::shared_ptr<ActiveTopic>>;
@@ -34,31 +39,35 @@ public:
     virtual const SocialManagerData* GetData();
     virtual RelationshipManager* GetRelationships();
     virtual const SocialTests* GetTests();
+    // The game's open conversations and named topic tests by default.
+    virtual ConversationManager* GetConversations();
+    virtual const ActiveTopicTests* GetActiveTopicTests();
 
-    // Topics: the actor's topics usable with the target now; none by default.
-    virtual void GetActiveTopics(Neighbor* /*actor*/, Neighbor* /*target*/, TopicList& /*out*/) {}
-    virtual ActiveTopics::Names GetTopicName(const ActiveTopic*) { return ActiveTopics::kNone; }
+    // Topics: the actor's topics usable with the target now, from the
+    // actor's social manager and the pair's conversation.
+    virtual void GetActiveTopics(Neighbor* actor, Neighbor* target, TopicList& out);
+    virtual ActiveTopics::Names GetTopicName(const ActiveTopic*);
     // The GUID of the person who holds the topic, and of the one it is about.
-    virtual int GetTopicHolder(const ActiveTopic*) { return 0; }
-    virtual int GetTopicSubject(const ActiveTopic*) { return 0; }
-    virtual void SetTopicSubject(ActiveTopic*, int /*guid*/) {}
+    virtual int GetTopicHolder(const ActiveTopic*);
+    virtual int GetTopicSubject(const ActiveTopic*);
+    virtual void SetTopicSubject(ActiveTopic*, int guid);
     // The trait the topic is about; 0 when none.
-    virtual unsigned int GetTopicTrait(const ActiveTopic*) { return 0; }
+    virtual unsigned int GetTopicTrait(const ActiveTopic*);
     // A topic about nobody held by the person, made for the moment; null
     // when topics cannot be made.
-    virtual std::shared_ptr<ActiveTopic> MakeTopic(ActiveTopics::Names, Neighbor* /*holder*/) { return nullptr; }
-    virtual bool TopicPassesTest(ActiveTopic*, Neighbor* /*holder*/) { return false; }
+    virtual std::shared_ptr<ActiveTopic> MakeTopic(ActiveTopics::Names, Neighbor* holder);
+    virtual bool TopicPassesTest(ActiveTopic*, Neighbor* holder);
     // Whether the topic's row allows the action once per conversation only,
     // and whether this conversation used it.
-    virtual bool IsTopicalSocialUsed(Neighbor* /*actor*/, const ActiveTopic*, Action::Names) { return false; }
+    virtual bool IsTopicalSocialUsed(Neighbor* actor, const ActiveTopic*, Action::Names);
 
-    // Conversations: none by default.
-    virtual bool IsInConversationWith(Neighbor* /*actor*/, Neighbor* /*target*/) { return false; }
+    // Conversations: those the persons' social managers hold.
+    virtual bool IsInConversationWith(Neighbor* actor, Neighbor* target);
     // The action the conversation of the actor with the target plays now.
-    virtual Action::Names GetConversationAction(Neighbor* /*actor*/, Neighbor* /*target*/) { return Action::kNone; }
-    virtual bool IsHavingActiveConversation(Neighbor*) { return false; }
-    virtual bool ShouldStayInCurrentConversation(Neighbor*) { return false; }
-    virtual bool CanStartSocialWithReservedTav(Neighbor* /*actor*/, Neighbor* /*target*/) { return false; }
+    virtual Action::Names GetConversationAction(Neighbor* actor, Neighbor* target);
+    virtual bool IsHavingActiveConversation(Neighbor*);
+    virtual bool ShouldStayInCurrentConversation(Neighbor*);
+    virtual bool CanStartSocialWithReservedTav(Neighbor* actor, Neighbor* target);
 
     // Opportunities: none asks for a social by default.
     virtual unsigned int GetOpportunityRequest(Neighbor* /*owner*/, Neighbor* /*asker*/) { return 0; }
@@ -107,7 +116,35 @@ public:
 
     // Parties and beds.
     virtual bool IsHostOfAParty(Neighbor*, int /*type*/) { return false; }
+    virtual bool IsPreparingAParty(Neighbor*, int /*type*/) { return false; }
     virtual short FindABedForWooHoo(Neighbor*) { return 0; }
+
+    // What a running social reaches beyond the social subsystem. The live
+    // persons the spawner knows, each with its distance to the actor.
+    virtual void GetSpawnedTavs(Neighbor* actor, std::vector<std::pair<Neighbor*, float>>& out);
+    // The callbacks a rule's right-hand side names; none by default.
+    virtual void ActionCallback(const char* /*name*/, Neighbor* /*actor*/, Neighbor* /*target*/,
+                                const std::shared_ptr<ActiveTopic>& /*topic*/)
+    {
+    }
+    // What the actor learns of the target from the exchange; nothing by
+    // default.
+    virtual void ConsiderLearningAboutTargetTav(Relationship*, Neighbor* /*actor*/, Neighbor* /*target*/,
+                                                const SocialRule&)
+    {
+    }
+    // Whether the animations hold the resource; none by default, so every
+    // social plays the neutral greeting.
+    virtual bool IsAnimationValid(unsigned int /*id*/) { return false; }
+    // A moodlet's social tunable (its effect on a social's liking); false
+    // when the moodlet has none.
+    virtual bool GetMoodletSocialTunable(unsigned int /*moodlet*/, float& /*value*/) { return false; }
+    // The player's interactor stacks actions on the target while the
+    // selected person socialises; headless there is none.
+    virtual void StackActionsOn(cXObject* /*target*/) {}
+    virtual void StopActionStacking() {}
+    // A simulation event about a person object.
+    virtual void PostEvent(int event, cXObject* person);
 };
 
 SocialManagerHooks& GetSocialManagerHooks();

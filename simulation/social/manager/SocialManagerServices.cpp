@@ -76,6 +76,65 @@ void SocialAutonomyServices::UpdateSocialAttemptWithPlayer(cXPerson* person)
     NoteChoice(social->GetOwner(), GetSocialManagerHooks().GetSelectedTav(), 0);
 }
 
+namespace
+{
+std::vector<SocialAutonomyServices::Exchange> sExchanges;
+} // namespace
+
+void SocialAutonomyServices::NoteExchange(const Exchange& exchange)
+{
+    if (sExchanges.size() >= kKeptChoices)
+        sExchanges.erase(sExchanges.begin(), sExchanges.begin() + kKeptChoices / 2);
+    sExchanges.push_back(exchange);
+}
+
+std::vector<SocialAutonomyServices::Exchange> SocialAutonomyServices::TakeExchanges()
+{
+    std::vector<Exchange> taken;
+    taken.swap(sExchanges);
+    return taken;
+}
+
+bool SocialAutonomyServices::ShouldStayInCurrentConversation(cXPerson* person)
+{
+    const PersonSocialManager* social = SocialOf(person);
+    return social && social->ShouldStayInCurrentConversation();
+}
+
+bool SocialAutonomyServices::IsConversationWithSelectedOrAnimating(cXPerson* person)
+{
+    const PersonSocialManager* social = SocialOf(person);
+    const Conversation* conversation = social ? social->GetConversation() : nullptr;
+    if (!conversation)
+        return false;
+    return conversation->IsAnimating() || conversation->ContainTav(GetSocialManagerHooks().GetSelectedTav());
+}
+
+bool SocialAutonomyServices::IsHavingActiveConversation(cXPerson* person)
+{
+    const PersonSocialManager* social = SocialOf(person);
+    return social && social->IsHavingActiveConversation();
+}
+
+cXPerson* SocialAutonomyServices::GetConversationPartner(cXPerson* person)
+{
+    const PersonSocialManager* social = SocialOf(person);
+    const Neighbor* partner = social ? social->GetConversationPartner() : nullptr;
+    return partner ? dynamic_cast<cXPerson*>(partner->GetPerson()) : nullptr;
+}
+
+void SocialAutonomyServices::LeaveConversation(cXPerson* person)
+{
+    if (PersonSocialManager* social = SocialOf(person))
+        social->LeaveConversation(true);
+}
+
+void FixUpConversationsAfterLoad()
+{
+    if (ConversationManager* conversations = GetSocialManagerHooks().GetConversations())
+        conversations->OnLoadFixUp();
+}
+
 std::vector<SocialChoice> SocialAutonomyServices::TakeChoices()
 {
     std::vector<SocialChoice> taken;
@@ -125,6 +184,7 @@ void ResetSocialStatics()
 {
     PersonSocialManager::ResetStatics();
     sChoices.clear();
+    sExchanges.clear();
 }
 
 } // namespace Simulation::Socializing

@@ -45,6 +45,25 @@ public:
     void UpdateSocialAttemptWithPlayer(cXPerson* person) override;
     bool GetLiking(cXPerson* actor, cXPerson* target, float& liking) override;
     bool GetHighestScoringInteractionForAutonomy(cXPerson* actor, cXPerson* target, Interaction& out) override;
+    // The person's conversation, from its social manager.
+    bool ShouldStayInCurrentConversation(cXPerson* person) override;
+    bool IsConversationWithSelectedOrAnimating(cXPerson* person) override;
+    bool IsHavingActiveConversation(cXPerson* person) override;
+    cXPerson* GetConversationPartner(cXPerson* person) override;
+    void LeaveConversation(cXPerson* person) override;
+
+    // The exchanges completed since the last call, oldest first: actor,
+    // target, action, the outcome commodity and the liking after.
+    struct Exchange
+    {
+        int actor = 0;
+        int target = 0;
+        int action = 0;
+        int outcome = 0;
+        float liking = 0.0f;
+    };
+    static std::vector<Exchange> TakeExchanges();
+    static void NoteExchange(const Exchange& exchange);
 };
 
 } // namespace Simulation::Socializing

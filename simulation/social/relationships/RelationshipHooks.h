@@ -22,7 +22,8 @@ public:
     // Whether a's current conversation is in progress with b, and whether
     // a is its actor.
     virtual bool IsInConversationWith(Neighbor* /*a*/, Neighbor* /*b*/) { return false; }
-    virtual bool IsConversationActor(Neighbor* /*a*/) { return false; }
+    // The person's social manager's conversation names it its actor.
+    virtual bool IsConversationActor(Neighbor* a);
     // The record's own lifetime rewards by default.
     virtual bool HasLifetimeReward(Neighbor* tav, int reward);
     // The custom value of a lifetime reward's row; 0 outside the table.
@@ -33,8 +34,9 @@ public:
     // Removes a source of a moodlet; the moodlet goes with its last source.
     virtual void RemoveMoodletSource(Neighbor* /*tav*/, int /*moodlet*/, int /*sourceGuid*/) {}
     virtual void RemoveMoodlet(Neighbor* /*tav*/, int /*moodlet*/) {}
-    virtual void AddTopic(Neighbor* /*tav*/, int /*topic*/, Neighbor* /*about*/) {}
-    virtual void RemoveTopic(Neighbor* /*tav*/, int /*topic*/, Neighbor* /*about*/) {}
+    // The person's social manager's topics.
+    virtual void AddTopic(Neighbor* tav, int topic, Neighbor* about);
+    virtual void RemoveTopic(Neighbor* tav, int topic, Neighbor* about);
     // The town's wish seam by default: the tav's wishes hear it, naming the
     // other tav.
     virtual void NotifyWish(Neighbor* tav, int wish, Neighbor* naming);

@@ -1,5 +1,7 @@
 #include "simulation/social/relationships/RelationshipManager.h"
 
+#include "simulation/social/manager/PersonSocialManager.h"
+
 #include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/GameTime.h"
@@ -35,6 +37,25 @@ bool RelationshipHooks::HasLifetimeReward(Neighbor* tav, int reward)
 float RelationshipHooks::GetLifetimeRewardValue(int reward)
 {
     return reward >= 0 && reward < kLifetimeRewardCount ? kLayoutLifetimeRewards[reward].customValue : 0.0f;
+}
+
+bool RelationshipHooks::IsConversationActor(Neighbor* a)
+{
+    const PersonSocialManager* manager = GetPersonSocialManager(a);
+    const Conversation* conversation = manager ? manager->GetConversation() : nullptr;
+    return conversation && conversation->IsActor(a);
+}
+
+void RelationshipHooks::AddTopic(Neighbor* tav, int topic, Neighbor* about)
+{
+    if (PersonSocialManager* manager = GetPersonSocialManager(tav))
+        manager->AddTopic(static_cast<ActiveTopics::Names>(topic), about);
+}
+
+void RelationshipHooks::RemoveTopic(Neighbor* tav, int topic, Neighbor* about)
+{
+    if (PersonSocialManager* manager = GetPersonSocialManager(tav))
+        manager->RemoveEventTopic(static_cast<ActiveTopics::Names>(topic), about);
 }
 
 void RelationshipHooks::NotifyWish(Neighbor* tav, int wish, Neighbor* naming)

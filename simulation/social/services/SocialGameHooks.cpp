@@ -2,11 +2,14 @@
 
 #include "simulation/base/common/SimServices.h"
 #include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/social/conversation/Conversation.h"
 #include "simulation/social/data/SocialManagerData.h"
+#include "simulation/social/manager/PersonSocialManager.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/social/relationships/TownRelationshipStore.h"
 #include "simulation/social/rules/SocialRuleManager.h"
 #include "simulation/social/tests/SocialTests.h"
+#include "simulation/social/topics/ActiveTopic.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 
 namespace Simulation::Socializing
@@ -22,6 +25,14 @@ void* SocialGameHooks::CreateManager(GameManager which)
     if (which == GameManager::kSocialTests)
     {
         auto* tests = new SocialTests;
+        tests->Initialize();
+        return tests;
+    }
+    if (which == GameManager::kConversation)
+        return new ConversationManager;
+    if (which == GameManager::kActiveTopicTests)
+    {
+        auto* tests = new ActiveTopicTests;
         tests->Initialize();
         return tests;
     }
@@ -44,6 +55,10 @@ void SocialGameHooks::DestroyManager(GameManager which, void* manager)
         delete static_cast<SocialRuleManager*>(manager);
     else if (which == GameManager::kSocialTests)
         delete static_cast<SocialTests*>(manager);
+    else if (which == GameManager::kConversation)
+        delete static_cast<ConversationManager*>(manager);
+    else if (which == GameManager::kActiveTopicTests)
+        delete static_cast<ActiveTopicTests*>(manager);
 }
 
 void SocialGameHooks::BuildTable(GameTable table)
@@ -66,6 +81,23 @@ bool SocialSimServices::HasRelationshipManager()
 void SocialSimServices::StreamRelationships(ReconBuffer* buffer, int version)
 {
     if (RelationshipManager* manager = ::GetRelationshipManager())
+        manager->DoStream(buffer, version);
+}
+
+bool SocialSimServices::HasConversationManager()
+{
+    return ::GetConversationManager() != nullptr;
+}
+
+void SocialSimServices::UpdateConversations()
+{
+    if (ConversationManager* manager = ::GetConversationManager())
+        manager->UpdateConversations();
+}
+
+void SocialSimServices::StreamConversations(ReconBuffer* buffer, int version)
+{
+    if (ConversationManager* manager = ::GetConversationManager())
         manager->DoStream(buffer, version);
 }
 
@@ -105,6 +137,25 @@ public:
     {
         std::shared_ptr<ActiveTopic> given = topic;
         return SocialTests::SpecificActionTest(name, actor, target, given, false);
+    }
+    // The persons' own chance budgets and effectiveness, where they have a
+    // social manager.
+    int GetNumChancesLeft(Neighbor* actor, Action::Names action) override
+    {
+        const PersonSocialManager* manager = GetPersonSocialManager(actor);
+        return manager ? manager->GetNumChancesLeft(action) : SocialRuleHooks::GetNumChancesLeft(actor, action);
+    }
+    bool HasIncreasedEffectiveness(Neighbor* tav, unsigned short bits) override
+    {
+        PersonSocialManager* manager = GetPersonSocialManager(tav);
+        return manager ? manager->HasIncreasedEffectiveness(bits)
+                       : SocialRuleHooks::HasIncreasedEffectiveness(tav, bits);
+    }
+    bool HasDecreasedEffectiveness(Neighbor* tav, unsigned short bits) override
+    {
+        PersonSocialManager* manager = GetPersonSocialManager(tav);
+        return manager ? manager->HasDecreasedEffectiveness(bits)
+                       : SocialRuleHooks::HasDecreasedEffectiveness(tav, bits);
     }
 };
 

@@ -1,6 +1,6 @@
 // The social subsystem's part of a game: the town's game layer asks it for
-// its singletons (today the social tables, the relationships and the rules; the other social managers as
-// they come), and the object primitives read the social action rows through
+// its singletons (the social tables, the relationships, the rules, the conversations and
+// the topic tests), and the object primitives read the social action rows through
 // it.
 #pragma once
 
@@ -22,11 +22,14 @@ public:
 
 class SocialManagerData;
 
-// The simulator's record carries the game's relationships; after a load
-// the families' relationships are repaired.
+// The simulator's record carries the game's relationships and its open
+// conversations; after a load the families' relationships are repaired.
 class SocialSimServices : public SimSocialServices
 {
 public:
+    bool HasConversationManager() override;
+    void UpdateConversations() override;
+    void StreamConversations(ReconBuffer* buffer, int version) override;
     bool HasRelationshipManager() override;
     void StreamRelationships(ReconBuffer* buffer, int version) override;
     void CheckRelationships() override;

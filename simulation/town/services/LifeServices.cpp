@@ -1,5 +1,7 @@
 #include "simulation/town/services/LifeServices.h"
 
+#include "simulation/base/common/SocialManager.h"
+
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/town/record/Neighbor.h"
@@ -93,14 +95,27 @@ void LifeServices::NotifyTownProgression(int event)
     GetHouseholdServices().NotifyTownProgression(event);
 }
 
+namespace
+{
+Simulation::Socializing::SocialManager* SocialManagerOf(const Neighbor* record)
+{
+    return record ? dynamic_cast<Simulation::Socializing::SocialManager*>(record->GetSocialManager()) : nullptr;
+}
+} // namespace
+
+// Both reach the record's social manager, when it has one.
 void LifeServices::AddTopic(Neighbor* record, int topic, const Neighbor* about)
 {
     Note("AddTopic " + Id(record) + " " + std::to_string(topic) + (about ? " about " + Id(about) : ""));
+    if (Simulation::Socializing::SocialManager* social = SocialManagerOf(record))
+        social->AddTopic(topic, const_cast<Neighbor*>(about));
 }
 
 void LifeServices::OnIWasCheatedOn(Neighbor* record, const Neighbor* cheater, int jealousy)
 {
     Note("CheatedOn " + Id(record) + " " + Id(cheater) + " " + std::to_string(jealousy));
+    if (Simulation::Socializing::SocialManager* social = SocialManagerOf(record))
+        social->OnIWasCheatedOn(const_cast<Neighbor*>(cheater), nullptr, jealousy);
 }
 
 void LifeServices::AddMoodlet(Neighbor* record, int moodlet, int origin)

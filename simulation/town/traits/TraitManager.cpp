@@ -97,7 +97,11 @@ void TraitManager::InitData(const EQTableSet* tables)
     for (unsigned int i = 0; i < table.rowCount(); ++i)
     {
         const TraitDataRow row = table[i];
-        dictionary.emplace(row.Kind(), Trait(row));
+        // The first row of a kind wins; an entry that a look-up made before
+        // the table came holds no row and takes this one.
+        const auto [entry, inserted] = dictionary.emplace(row.Kind(), Trait(row));
+        if (!inserted && !entry->second.HasRow())
+            entry->second = Trait(row);
     }
 }
 

@@ -35,7 +35,7 @@ public:
 };
 
 // A conversation a test sets up.
-class TestConversation : public Simulation::Socializing::Conversation
+class TestConversation : public Simulation::Socializing::ConversationView
 {
 public:
     bool IsInProgressWith(const Neighbor* other) const override { return other == with; }
@@ -68,7 +68,7 @@ public:
         Hear("done", other);
     }
     short GetSocialFeedback(Neighbor*) override { return feedback; }
-    Simulation::Socializing::Conversation* GetConversation() override { return conversation; }
+    Simulation::Socializing::ConversationView* GetConversation() override { return conversation; }
     void AddTopic(int topic, Neighbor* about) override { topics.emplace_back(topic, about); }
     int IsReservedByATav() override { return reserved; }
 
@@ -81,7 +81,7 @@ public:
     int answer = 0;
     short feedback = 0;
     int reserved = 0;
-    Simulation::Socializing::Conversation* conversation = nullptr;
+    Simulation::Socializing::ConversationView* conversation = nullptr;
     std::vector<std::string> calls;
     std::vector<std::vector<int>> starts;
     std::vector<int> outcomes;

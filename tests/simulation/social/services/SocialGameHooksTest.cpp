@@ -52,7 +52,14 @@ std::vector<int> Actions(const VECTOR<SocialWord>& list)
 TEST_F(DemoSocials, TheHookIndexesTheDemosTablesAndTheObjectsReadItsActions)
 {
     SocialGameHooks hooks;
-    EXPECT_EQ(hooks.CreateManager(GameManager::kConversation), nullptr);
+    // The conversations and the topic tests are the subsystem's too.
+    for (GameManager which : {GameManager::kConversation, GameManager::kActiveTopicTests})
+    {
+        void* made = hooks.CreateManager(which);
+        EXPECT_NE(made, nullptr);
+        hooks.DestroyManager(which, made);
+    }
+    EXPECT_EQ(hooks.CreateManager(GameManager::kSocialCallbacks), nullptr);
     auto* relationships = static_cast<RelationshipManager*>(hooks.CreateManager(GameManager::kRelationship));
     ASSERT_NE(relationships, nullptr);
     EXPECT_NE(relationships->GetLongTermRelationshipQuickData().GetLTRData(LTR::kSpouse), nullptr);

@@ -225,6 +225,18 @@ TEST_F(Traits, ARecordWithABadCountIsRefusedAndTheListKept)
     }
 }
 
+// A look-up before the table is read leaves an empty entry; the table then
+// fills it rather than keeping it empty.
+TEST(TraitCatalogue, AKindLookedUpBeforeTheTableTakesItsRow)
+{
+    towntest::TraitTable table(towntest::TraitTable::Row(kA, "[]", R"(, "icon": 1234)"));
+    TraitManager::ClearDictionary();
+    EXPECT_FALSE(TraitManager::GetTrait(kA).HasRow());
+    TraitManager::InitData(&table.compiled.Tables());
+    EXPECT_TRUE(TraitManager::GetTrait(kA).HasRow());
+    EXPECT_EQ(TraitManager::GetTraitIcon(kA), 1234u);
+}
+
 TEST(TraitCatalogue, AShortOrMissingTableLeavesTheCatalogueEmpty)
 {
     {
