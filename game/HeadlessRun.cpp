@@ -10,6 +10,7 @@
 #include "simulation/life/story/DemographicTuningFormat.h"
 #include "simulation/life/story/DemographicTuningTable.h"
 #include "simulation/life/story/Demographics.h"
+#include "simulation/life/story/StoryProgressionManager.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/shells/cXShell.h"
 #include "simulation/world/traffic/TrafficManager.h"
@@ -651,6 +652,7 @@ void HeadlessRun::Run()
             }
         }
         ReportWindows();
+        ReportStory();
         GatherPersonsInTheHouse(mPersons);
         NoteMoodlets(mPersons);
         NoteQueuedActions(mPersons);
@@ -753,6 +755,16 @@ void HeadlessRun::ReportDemographics() const
          simulator ? simulator->GetGlobal(cSimulator::kGlobalMinute) : 0, line.c_str(),
          static_cast<double>(demographics.GetTotalError()),
          demographics.AllowMoreStoryProgressionMoveIns() ? "room for more households" : "no room for more households");
+}
+
+void HeadlessRun::ReportStory()
+{
+    using Simulation::StoryProgression::StoryProgressionManager;
+    StoryProgressionManager* manager = StoryProgressionManager::Get();
+    if (!manager)
+        return;
+    for (const StoryProgressionManager::LogEntry& entry : manager->TakeLog())
+        Emit("simulate: %s\n", entry.text.c_str());
 }
 
 void HeadlessRun::ReportStreet() const

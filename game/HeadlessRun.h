@@ -95,6 +95,8 @@ private:
     // Story progression's measurements of the town and their total error,
     // as the tuning of the objects tables judges them; nothing is changed.
     void ReportDemographics() const;
+    // The story actions carried out on the town since the last tick.
+    void ReportStory();
     // Notes the moodlets each person holds now, for the summary.
     void NoteMoodlets(const std::vector<cXPerson*>& persons);
     // A line whenever the scripted camera's state changes, and whenever the
