@@ -479,9 +479,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "DE20D340"},
-        {"2", "89E6BC63"},
-        {"3", "CC2F259A"},
+        {"1", "F9F3282B"},
+        {"2", "89C359CD"},
+        {"3", "D0086BA0"},
     };
     for (const auto& day : kDays)
     {

@@ -35,7 +35,9 @@ bool Is(const char* key, const char* name)
 
 bool JobAction::MatchesAge(int ageType, int wanted)
 {
-    const auto grown = [](int age) { return age == TavCreationSpec::kAgeYoungAdult || age == TavCreationSpec::kAgeAdult; };
+    const auto grown = [](int age) {
+        return age == TavCreationSpec::kAgeYoungAdult || age == TavCreationSpec::kAgeAdult;
+    };
     return ageType == wanted || (grown(ageType) && grown(wanted));
 }
 
@@ -217,8 +219,8 @@ StoryAction* LeaveJob::Factory::CreateAction(const char* key, const ActionTuning
         int age;
         LeaveType type;
     } kKeys[] = {
-        {kQuitJobTeen, TavCreationSpec::kAgeTeen, kQuit},    {kQuitJobAdult, TavCreationSpec::kAgeAdult, kQuit},
-        {kQuitJobElder, TavCreationSpec::kAgeElder, kQuit},  {kGetFiredTeen, TavCreationSpec::kAgeTeen, kFired},
+        {kQuitJobTeen, TavCreationSpec::kAgeTeen, kQuit},     {kQuitJobAdult, TavCreationSpec::kAgeAdult, kQuit},
+        {kQuitJobElder, TavCreationSpec::kAgeElder, kQuit},   {kGetFiredTeen, TavCreationSpec::kAgeTeen, kFired},
         {kGetFiredElder, TavCreationSpec::kAgeElder, kFired}, {kGetFiredAdult, TavCreationSpec::kAgeAdult, kFired},
         {kRetireElder, TavCreationSpec::kAgeElder, kRetire},
     };

@@ -1,5 +1,9 @@
 // One story-progression update on a town of 30 households and 120 tavs,
 // with the demo's tuning and careers, beside one recount of the same town.
+// Nobody works at the start, so the measurement of employment asks for
+// jobs and the update scores real candidates; each update may give one tav
+// a job, so the run is held to a number of updates that leaves the town
+// mostly out of work.
 // The update runs inside one simulation tick; at the fastest speed a tick
 // has 1.4 ms of real time, which the update should stay well under.
 #include "simulation/base/tree/SimRand.h"
@@ -12,6 +16,7 @@
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/HouseholdServices.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "tools/disc/gamedata/CompiledTableSet.h"
 #include "tools/disc/gamedata/ObjectDbCompiler.h"
@@ -64,6 +69,17 @@ public:
     }
 };
 
+// Households find their members' records in the town.
+class TownHouseholds : public HouseholdServices
+{
+public:
+    Neighbor* FindNeighborByGUID(int guid) override
+    {
+        Neighborhood* town = GetNeighborhood();
+        return town ? town->FindNeighborByGUID(guid) : nullptr;
+    }
+};
+
 // The demo's careers as the game's career data.
 class CareerHooks : public GameHooks
 {
@@ -102,6 +118,7 @@ public:
         mCareerData = std::make_unique<Simulation::Careers::CareerDataManager>(&mCareers.Tables());
         mHooks = std::make_unique<CareerHooks>(mCareerData.get());
         SetNeighborServices(&mNeighbors);
+        SetHouseholdServices(&mHouseholds);
         SetGameHooks(GameSubsystem::kLife, mHooks.get());
         SetStoryServices(&mPeople);
         Globs::InitGameSingletons();
@@ -137,16 +154,10 @@ public:
                 tav->SetNeighborPersonData(Neighbor::kAgeInDays, static_cast<short>(kAges[m]));
                 tav->SetNeighborPersonData(Neighbor::kGender, static_cast<short>((h + m) % 2));
                 town->AddToFamily(tav, household);
-                // Every other grown-up works, at a level by its household.
-                if (m > 0 && (h + m) % 2 == 0)
-                {
-                    auto* careers = Simulation::Careers::GetPersonCareerManager(tav);
-                    careers->SetCareerID(false, 1 + h % 2);
-                    careers->SetJobLevel(false, h % 10);
-                }
             }
         }
-        mManager = StoryProgressionManager::CreateForTuning(std::make_unique<DemographicTuningTable>(&mObjects.Tables()));
+        mManager =
+            StoryProgressionManager::CreateForTuning(std::make_unique<DemographicTuningTable>(&mObjects.Tables()));
         mManager->SetMode(kModeOff);
     }
     ~Town()
@@ -158,6 +169,7 @@ public:
         SetStoryServices(nullptr);
         SetGameHooks(GameSubsystem::kLife, nullptr);
         SetNeighborServices(nullptr);
+        SetHouseholdServices(nullptr);
         SetObjectFolder(nullptr);
     }
 
@@ -172,6 +184,7 @@ private:
     std::unique_ptr<Simulation::Careers::CareerDataManager> mCareerData;
     std::unique_ptr<CareerHooks> mHooks;
     Simulation::Careers::CareerNeighborServices mNeighbors;
+    TownHouseholds mHouseholds;
     TownPeople mPeople;
     std::unique_ptr<LotsLayout> mLayout;
     StoryProgressionManager* mManager = nullptr;
@@ -198,6 +211,9 @@ void BM_StoryUpdate(benchmark::State& state)
     }
     state.counters["clones_per_update"] = updates > 0 ? static_cast<double>(clones) / static_cast<double>(updates) : 0;
     state.counters["tavs"] = kHouseholds * kTavsPerHousehold;
+    state.counters["measurements"] = static_cast<double>(manager.GetDemographics().GetDemographics().size());
+    state.counters["total_error"] = manager.GetDemographics().GetTotalError();
+    state.counters["actions_run"] = static_cast<double>(manager.GetLog().size());
 }
 
 void BM_StoryCollect(benchmark::State& state)
@@ -211,7 +227,7 @@ void BM_StoryCollect(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_StoryUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoryUpdate)->Unit(benchmark::kMicrosecond)->Iterations(40);
 BENCHMARK(BM_StoryCollect)->Unit(benchmark::kMicrosecond);
 
 } // namespace

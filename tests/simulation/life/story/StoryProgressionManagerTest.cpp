@@ -85,8 +85,8 @@ protected:
     StoryProgressionManager& Arriving(float weight, int group = 3, float maximumDelay = 2.0f,
                                       std::vector<DemographicTableSource> tables = {GenderTable()})
     {
-        StoryProgressionManager& manager = Manager(
-            {{"Add Tav", weight, group, 0.0f, maximumDelay}, {"Kill Tav", 1.0f, 1, 0.0f, -1.0f}}, tables);
+        StoryProgressionManager& manager =
+            Manager({{"Add Tav", weight, group, 0.0f, maximumDelay}, {"Kill Tav", 1.0f, 1, 0.0f, -1.0f}}, tables);
         manager.RegisterFactory(new Arrivals(&executed));
         return manager;
     }
