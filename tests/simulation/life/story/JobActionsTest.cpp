@@ -218,7 +218,7 @@ TEST_F(JobStories, CrowdedCareersAndCareersToReturnToWeighLess)
     EXPECT_EQ(Of(tav).GetJobLevel(false), drawn.GetSpec().jobLevel);
 }
 
-TEST_F(JobStories, TeensGetOnlyPartTimeShifts)
+TEST_F(JobStories, TeensAndSingleParentsGetOnlyJobsWithAPartTimeShift)
 {
     Neighbor& teen = Tav(Household(2), kTeenDays);
     GetJob job(&tuning, 4);
@@ -235,6 +235,23 @@ TEST_F(JobStories, TeensGetOnlyPartTimeShifts)
     EXPECT_EQ(job.GetSpec().career, 0);
     job.Execute();
     EXPECT_EQ(Of(teen).GetCareerID(true), job.GetSpec().partTimeCareer);
+
+    // A parent alone with a child takes a full-time job, but only one that
+    // has a part-time shift too.
+    GetNeighborhood()->Unload();
+    FamilyImpl* household = Household(2);
+    Neighbor& parent = Tav(household, kAdultDays);
+    Tav(household, 5).SetMotherGUID(parent.GetGUID());
+    ASSERT_TRUE(parent.IsSingleParent());
+    GetJob parentsJob(&tuning, 16);
+    ASSERT_EQ(parentsJob.GetTav(), &parent);
+    parentsJob.GetCandidateJobs(candidates);
+    ASSERT_EQ(candidates.size(), 2u);
+    for (const GetJob::CandidateJob& candidate : candidates)
+    {
+        EXPECT_NE(candidate.careerId, kShop);
+        EXPECT_FALSE(candidate.partTime);
+    }
 }
 
 TEST_F(JobStories, LeavingEndsBothSlotsAndRetiringOnlyTheMainOne)
