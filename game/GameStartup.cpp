@@ -26,6 +26,7 @@
 #include "simulation/life/rewards/RewardInstall.h"
 #include "simulation/life/services/LifeServices.h"
 #include "simulation/life/spawner/SpawnerManager.h"
+#include "simulation/life/story/StoryServices.h"
 #include "simulation/life/townlife/PartyManager.h"
 #include "simulation/life/townlife/TownLifeInstall.h"
 #include "simulation/life/wishes/TownWishQueries.h"
@@ -242,6 +243,8 @@ void StartServices()
 void StopServices()
 {
     EndGame();
+    // Story progression lives as long as the services, across games.
+    Simulation::StoryProgression::DestroyStoryProgression();
     Simulation::SetWishesDisplay(nullptr);
     SetObjectWishEvents(nullptr);
     SetWishQueries(nullptr);

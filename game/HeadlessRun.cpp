@@ -11,6 +11,7 @@
 #include "simulation/life/story/DemographicTuningFormat.h"
 #include "simulation/life/story/DemographicTuningTable.h"
 #include "simulation/life/story/Demographics.h"
+#include "simulation/life/story/StoryProgressionManager.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/shells/cXShell.h"
 #include "simulation/world/traffic/TrafficManager.h"
@@ -661,6 +662,7 @@ void HeadlessRun::Run()
             }
         }
         ReportWindows();
+        ReportStory();
         GatherPersonsInTheHouse(mPersons);
         NoteMoodlets(mPersons);
         NoteQueuedActions(mPersons);
@@ -794,6 +796,16 @@ void HeadlessRun::ReportAnimators() const
     if (!line.empty())
         line.pop_back();
     Emit("simulate: animators%s\n", line.c_str());
+}
+
+void HeadlessRun::ReportStory()
+{
+    using Simulation::StoryProgression::StoryProgressionManager;
+    StoryProgressionManager* manager = StoryProgressionManager::Get();
+    if (!manager)
+        return;
+    for (const StoryProgressionManager::LogEntry& entry : manager->TakeLog())
+        Emit("simulate: %s\n", entry.text.c_str());
 }
 
 void HeadlessRun::ReportStreet() const

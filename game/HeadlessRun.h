@@ -97,6 +97,8 @@ private:
     void ReportDemographics() const;
     // The animator class of every person in the world.
     void ReportAnimators() const;
+    // The story actions carried out on the town since the last tick.
+    void ReportStory();
     // Notes the moodlets each person holds now, for the summary.
     void NoteMoodlets(const std::vector<cXPerson*>& persons);
     // A line whenever the scripted camera's state changes, and whenever the

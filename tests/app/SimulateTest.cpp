@@ -496,9 +496,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "3C1F35B5"},
-        {"2", "4DB19C76"},
-        {"3", "6EECAE1C"},
+        {"1", "F9F3282B"},
+        {"2", "89C359CD"},
+        {"3", "D0086BA0"},
     };
     for (const auto& day : kDays)
     {

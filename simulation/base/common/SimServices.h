@@ -176,6 +176,8 @@ public:
     virtual void StreamSpawnerManager(ReconBuffer*, int) {}
     virtual void UpdateCommunityEvents() {}
     virtual void CreateStoryProgression() {}
+    // The simulator's record was read: owners of alarms set them again.
+    virtual void OnSimulatorLoaded() {}
     // What trees read of careers and skills: whether a career id exists,
     // its data for a level and query, the career constants, and a person's
     // data for a skill; false when the query is refused.

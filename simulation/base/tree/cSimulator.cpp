@@ -992,6 +992,8 @@ void cSimulator::DoStream(ReconBuffer* buffer, int version)
     SimCareerServices& career = *GetSimServices().career;
     if (version >= kVersionSpawner && career.HasSpawnerManager())
         career.StreamSpawnerManager(buffer, version);
+    if (reading)
+        career.OnSimulatorLoaded();
 
     mHeldForStreaming = false;
     UpdateSpeed();

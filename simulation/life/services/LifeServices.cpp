@@ -4,6 +4,7 @@
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
 #include "simulation/life/rewards/RewardManager.h"
 #include "simulation/life/spawner/SpawnerManager.h"
+#include "simulation/life/story/StoryProgressionManager.h"
 #include "simulation/life/townlife/TownProgressionManager.h"
 #include "simulation/life/traits/TraitServices.h"
 #include "simulation/objects/object/cXObject.h"
@@ -119,6 +120,19 @@ void LifeSimCareerServices::StreamSpawnerManager(ReconBuffer* stream, int versio
 {
     if (SpawnerManager* spawner = GetTownSpawner())
         spawner->DoStream(stream, version);
+}
+
+void LifeSimCareerServices::CreateStoryProgression()
+{
+    StoryProgression::StoryProgressionManager::Instance()->EnsureScheduled();
+}
+
+void LifeSimCareerServices::OnSimulatorLoaded()
+{
+    // Alarms are not saved: the pending update is set again from the
+    // loaded clock.
+    if (StoryProgression::StoryProgressionManager* manager = StoryProgression::StoryProgressionManager::Get())
+        manager->Schedule();
 }
 
 bool LifeShellServices::GetTraitName(unsigned int trait, BString2* out)

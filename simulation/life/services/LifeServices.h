@@ -40,6 +40,10 @@ public:
     bool HasSpawnerManager() override;
     void UpdateSpawnerManager() override;
     void StreamSpawnerManager(ReconBuffer* stream, int version) override;
+    // The run's story-progression manager, made with the first game; each
+    // later game (a new alarm manager) and each load schedules it again.
+    void CreateStoryProgression() override;
+    void OnSimulatorLoaded() override;
 };
 
 // The player texts' trait names.

@@ -1,11 +1,15 @@
 #include "simulation/life/story/Demographics.h"
 
+#include "simulation/base/tree/RandomUtil.h"
+#include "simulation/life/story/DemographicTuningTable.h"
+#include "simulation/life/story/StoryAction.h"
 #include "simulation/life/story/StoryServices.h"
 #include "simulation/town/household/FamilyImpl.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/world/grid/LotsLayout.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace Simulation
@@ -117,6 +121,73 @@ std::vector<std::unique_ptr<Demographic>> Demographics::CloneAll() const
     for (const Demographic* demographic : mAll)
         copies.emplace_back(demographic->Clone());
     return copies;
+}
+
+void Demographics::GenerateActions(std::vector<StoryAction*>& out)
+{
+    std::vector<float> factors(mAll.size(), 1.0f);
+    for (int round = 0; round < 10; ++round)
+    {
+        const Demographic* bad = GetBadDemographic(factors);
+        if (!bad)
+            continue;
+        for (int i = 0; i < 5; ++i)
+        {
+            StoryAction* action = bad->GetRandomActionItem();
+            if (!action)
+                continue;
+            if (action->IsValid())
+                out.push_back(action);
+            else
+                delete action;
+        }
+    }
+}
+
+Demographic* Demographics::GetBadDemographic(std::vector<float>& factors)
+{
+    if (mAll.empty())
+        return nullptr;
+    factors.resize(mAll.size(), 1.0f);
+    std::vector<float> weights;
+    weights.reserve(mAll.size());
+    for (std::size_t i = 0; i < mAll.size(); ++i)
+        weights.push_back(mAll[i]->GetError() * factors[i]);
+    RandomUtil::ExponentiateWeights(weights, 10.0f, 60.0f);
+    const std::size_t i = static_cast<std::size_t>(RandomUtil::GetWeightedIndex(weights));
+    if (i >= mAll.size())
+        return nullptr;
+    factors[i] *= 0.5f;
+    return mAll[i];
+}
+
+float Demographics::ScoreAction(StoryAction* action, float attenuation)
+{
+    if (!action)
+        return 0.0f;
+    const float m = action->GetMultiplier() * attenuation;
+    if (!(m > 0.0f))
+        return 0.0f;
+    std::vector<Demographic*> clones;
+    for (const Demographic* demographic : mAll)
+        if (demographic->IsValid())
+            if (Demographic* clone = demographic->Clone())
+            {
+                clones.push_back(clone);
+                ++mCloneCount;
+            }
+    action->UpdateDemographics(clones);
+    float predicted = 0.0f;
+    for (Demographic* clone : clones)
+    {
+        clone->Complete();
+        predicted += clone->GetError();
+        delete clone;
+    }
+    const ActionTuning* tuning = action->GetTuning();
+    float gain = m * (mTotalError - predicted) * (tuning ? tuning->GetWeight() : 0.0f);
+    gain -= RandomUtil::RandomFloatGaussianDistribution(0.005f, 0.005f);
+    return gain > 0.0f ? std::exp(60.0f * gain / 10.0f) - 1.0f : 0.0f;
 }
 
 } // namespace StoryProgression

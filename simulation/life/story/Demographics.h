@@ -13,6 +13,8 @@ namespace Simulation
 namespace StoryProgression
 {
 
+class StoryAction;
+
 class Demographics
 {
 public:
@@ -47,8 +49,22 @@ public:
     // apply its predicted effect to.
     std::vector<std::unique_ptr<Demographic>> CloneAll() const;
 
+    // The candidates of one update: ten rounds, each asking a badly fitting
+    // measurement for five actions; the invalid ones are dropped at once.
+    void GenerateActions(std::vector<StoryAction*>& out);
+    // A measurement drawn by its error (times its factor, exponentiated);
+    // the drawn one's factor halves. Null without measurements.
+    Demographic* GetBadDemographic(std::vector<float>& factors);
+    // How much the action would lower the total error, tried on copies of
+    // the valid measurements: 0 for no gain.
+    float ScoreAction(StoryAction* action, float attenuation);
+    // The measurement copies ScoreAction made since the last reset.
+    long long GetCloneCount() const { return mCloneCount; }
+    void ResetCloneCount() { mCloneCount = 0; }
+
 private:
     float mTotalError = 0.0f;
+    long long mCloneCount = 0;
     std::vector<Demographic*> mAll;
     std::vector<Demographic*> mTavs;
     std::vector<Demographic*> mHouseholds;

@@ -1,5 +1,6 @@
 #include "simulation/life/story/StoryServices.h"
 
+#include "simulation/life/story/StoryProgressionManager.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/person/services/PersonServices.h"
 
@@ -16,6 +17,18 @@ StoryServices* s_services = &s_defaultServices;
 
 StoryServices::~StoryServices() = default;
 
+const DemographicTuning* StoryServices::GetTuning(const std::string& key)
+{
+    StoryProgressionManager* manager = StoryProgressionManager::Get();
+    return manager ? manager->GetTuning(key.c_str()) : nullptr;
+}
+
+StoryAction* StoryServices::CreateAction(const std::string& name)
+{
+    StoryProgressionManager* manager = StoryProgressionManager::Get();
+    return manager ? manager->CreateAction(name) : nullptr;
+}
+
 void StoryServices::GetAllPeople(std::vector<Neighbor*>& out)
 {
     out.clear();
@@ -27,6 +40,11 @@ void StoryServices::GetAllPeople(std::vector<Neighbor*>& out)
 StoryServices& GetStoryServices()
 {
     return *s_services;
+}
+
+void DestroyStoryProgression()
+{
+    StoryProgressionManager::Destroy();
 }
 
 void SetStoryServices(StoryServices* services)

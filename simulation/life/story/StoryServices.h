@@ -1,8 +1,7 @@
 // What story progression's measurements and descriptions ask of the game around
 // them: the tuning and the actions the story-progression manager holds,
-// and every person the spawner knows. The manager installs its own answers
-// when it exists; until then there is no tuning and no action, and the
-// persons are the spawned ones.
+// and every person the spawner knows. Without a manager there is no tuning
+// and no action; the persons are the spawned ones.
 #pragma once
 
 #include <string>
@@ -23,9 +22,9 @@ class StoryServices
 public:
     virtual ~StoryServices();
     // The manager's tuning of a measurement; null when it has none.
-    virtual const DemographicTuning* GetTuning(const std::string& /*key*/) { return nullptr; }
+    virtual const DemographicTuning* GetTuning(const std::string& key);
     // A new action of that name, the caller's; null for an unknown name.
-    virtual StoryAction* CreateAction(const std::string& /*name*/) { return nullptr; }
+    virtual StoryAction* CreateAction(const std::string& name);
     // The records of every person the spawner knows, spawned or waiting
     // out of the world.
     virtual void GetAllPeople(std::vector<Neighbor*>& out);
@@ -34,6 +33,8 @@ public:
 StoryServices& GetStoryServices();
 // Null restores the default.
 void SetStoryServices(StoryServices* services);
+// Ends the run's story-progression manager, when there is one.
+void DestroyStoryProgression();
 
 } // namespace StoryProgression
 } // namespace Simulation

@@ -1,0 +1,145 @@
+#include "simulation/life/story/StoryAction.h"
+
+#include "simulation/life/story/StoryProgressionManager.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/social/relationships/Relationship.h"
+#include "simulation/social/relationships/RelationshipDataRows.h"
+#include "simulation/social/relationships/RelationshipManager.h"
+#include "simulation/social/services/SocialVisitors.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/services/HouseholdServices.h"
+
+namespace Simulation
+{
+namespace StoryProgression
+{
+
+StoryAction::~StoryAction() = default;
+
+StoryActionFactory::~StoryActionFactory() = default;
+
+FamilyImpl* StoryAction::GetActiveHousehold()
+{
+    Neighbor* record = GetHouseholdServices().GetSelectedRecord();
+    return record ? dynamic_cast<FamilyImpl*>(record->GetFamily()) : nullptr;
+}
+
+void StoryAction::SendTavHome(Neighbor* tav)
+{
+    if (!tav)
+        return;
+    auto* household = dynamic_cast<FamilyImpl*>(tav->GetFamily());
+    if (household && !LotsLayout::IsLotOutOfTown(household->GetHouseNumber()))
+    {
+        if (!tav->GetPerson())
+            if (ObjectModule* registry = ObjectModule::Get())
+                registry->CreateNeighbor(tav);
+        Socializing::MakeVisitorGoHome(tav);
+    }
+    if (!household)
+        return;
+    auto* person = dynamic_cast<cXPerson*>(tav->GetPerson());
+    LotsLayout* layout = LotsLayout::Instance();
+    if (person && layout)
+        person->ChangeCurrentLot(nullptr, layout->GetLot(household->GetHouseNumber()));
+}
+
+bool StoryAction::HasSignificantRelationship(FamilyImpl* household, Neighbor* tav)
+{
+    if (!household || !tav || tav->GetFamily() == household)
+        return false;
+    Neighborhood* town = GetNeighborhood();
+    Socializing::RelationshipManager* relationships = GetRelationshipManager();
+    if (!town || !relationships)
+        return false;
+    for (const FamilyMember& member : household->GetMembers())
+    {
+        const Neighbor* other = town->FindNeighborByGUID(member.guid);
+        if (!other)
+            continue;
+        const Socializing::Relationship* relationship =
+            relationships->GetRelationship(other->GetGUID(), tav->GetGUID(), false);
+        if (!relationship)
+            continue;
+        const Socializing::SocialLTRData* state = relationship->GetCurrentLTRData();
+        if ((state && (state->IsFriends() || state->IsRomantic() || state->IsExes())) ||
+            relationship->GetLTR().AreEnemies())
+            return true;
+    }
+    return false;
+}
+
+bool StoryAction::HasSignificantRelationship(FamilyImpl* first, FamilyImpl* second)
+{
+    if (!first || !second || first == second)
+        return false;
+    Neighborhood* town = GetNeighborhood();
+    if (!town)
+        return false;
+    for (const FamilyMember& member : second->GetMembers())
+        if (Neighbor* tav = town->FindNeighborByGUID(member.guid))
+            if (HasSignificantRelationship(first, tav))
+                return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Two actions as one
+
+CombinationAction::CombinationAction(const char* nameA, const char* nameB, const ActionTuning* tuning)
+    : StoryAction(tuning)
+{
+    if (StoryProgressionManager* manager = StoryProgressionManager::Get())
+    {
+        mpActionA = manager->CreateAction(nameA);
+        mpActionB = manager->CreateAction(nameB);
+    }
+}
+
+CombinationAction::~CombinationAction()
+{
+    delete mpActionA;
+    delete mpActionB;
+}
+
+bool CombinationAction::IsValid() const
+{
+    return mpActionA && mpActionB && mpActionA->IsValid() && mpActionB->IsValid();
+}
+
+float CombinationAction::GetMultiplier()
+{
+    if (!mpActionA || !mpActionB)
+        return 0.0f;
+    return mpActionB->GetMultiplier() * mpActionA->GetMultiplier();
+}
+
+void CombinationAction::UpdateDemographics(std::vector<Demographic*>& demographics)
+{
+    if (mpActionA)
+        mpActionA->UpdateDemographics(demographics);
+    if (mpActionB)
+        mpActionB->UpdateDemographics(demographics);
+}
+
+void CombinationAction::Execute()
+{
+    if (!mpActionA || !mpActionB)
+        return;
+    mpActionA->Execute();
+    OnActionACompleted();
+    mpActionB->Execute();
+    OnActionBCompleted();
+}
+
+void CombinationAction::DescribeSubjects(std::vector<Neighbor*>& out) const
+{
+    if (mpActionA)
+        mpActionA->DescribeSubjects(out);
+    if (mpActionB)
+        mpActionB->DescribeSubjects(out);
+}
+
+} // namespace StoryProgression
+} // namespace Simulation
