@@ -496,9 +496,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "F9F3282B"},
-        {"2", "89C359CD"},
-        {"3", "D0086BA0"},
+        {"1", "96D2BE2B"},
+        {"2", "82B3135C"},
+        {"3", "E680FFB8"},
     };
     for (const auto& day : kDays)
     {

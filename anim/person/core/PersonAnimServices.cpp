@@ -44,7 +44,7 @@ float PersonAnimServices::RealTime()
     return QTimer::RealTime();
 }
 
-bool PersonAnimServices::GetEffectsAttachment(unsigned int, std::vector<AttachmentNode>& nodes)
+bool PersonAnimServices::GetEffectsAttachment(unsigned int, std::vector<PersonAttachmentNode>& nodes)
 {
     nodes.clear();
     return false;

@@ -62,8 +62,9 @@ public:
     virtual void SetForeground(bool on) = 0;
 };
 
-// One node of an effects attachment.
-struct AttachmentNode
+// One node of an effects attachment as the animator reads it: the resource's
+// node with its second byte taken as the bone (0x80: none).
+struct PersonAttachmentNode
 {
     static constexpr unsigned int kUseEmitterPosForAlphaSort = 0x80;
     static constexpr unsigned int kSendEmitterPosToForeground = 0x40;
@@ -104,7 +105,7 @@ public:
     virtual float RealTime();
     // The nodes of a named or numbered effects attachment; false when it
     // is not to be had.
-    virtual bool GetEffectsAttachment(unsigned int id, std::vector<AttachmentNode>& nodes);
+    virtual bool GetEffectsAttachment(unsigned int id, std::vector<PersonAttachmentNode>& nodes);
     virtual void PreloadEmitter(unsigned int) {}
     // A new bone effect of the person.
     virtual EBoneParticle* NewBoneParticle(cXPerson* person, const AnimParticleData& data, bool continueOnSkillStart);

@@ -198,7 +198,7 @@ protected:
     virtual void DrawCensor() = 0;
     // Frame-update steps.
     void procBoneParticleEvt(const AnimParticleData& data, int kind);
-    void _handleParticleEvent(const std::vector<AttachmentNode>& nodes, int kind);
+    void _handleParticleEvent(const std::vector<PersonAttachmentNode>& nodes, int kind);
     void handleParticleNote(const char* name, int kind);
     bool IsSelectedPerson() const;
     ETav* GetDisplayTav() const;

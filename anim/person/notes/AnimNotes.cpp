@@ -233,10 +233,10 @@ void SAnimator2::PreloadEvents(AnimRefId anim)
         const EAnimNote& note = *(*notes)[i];
         if (note.kind != kNoteParticles && note.kind != kNoteParticlesKept && note.kind != kNoteAttach)
             continue;
-        std::vector<AttachmentNode> nodes;
+        std::vector<PersonAttachmentNode> nodes;
         if (!services.GetEffectsAttachment(EResourceManager::CalcId(note.text.c_str()), nodes))
             continue;
-        for (const AttachmentNode& node : nodes)
+        for (const PersonAttachmentNode& node : nodes)
         {
             if (node.effect != 0)
                 services.PreloadEmitter(node.effect);
@@ -333,16 +333,16 @@ void SAnimator2::playRumble(const RumbleDataElement* entry)
 
 void SAnimator2::handleParticleNote(const char* name, int kind)
 {
-    std::vector<AttachmentNode> nodes;
+    std::vector<PersonAttachmentNode> nodes;
     if (!GetPersonAnimServices().GetEffectsAttachment(EResourceManager::CalcId(name), nodes) || nodes.empty())
         return;
     _handleParticleEvent(nodes, kind);
 }
 
-void SAnimator2::_handleParticleEvent(const std::vector<AttachmentNode>& nodes, int kind)
+void SAnimator2::_handleParticleEvent(const std::vector<PersonAttachmentNode>& nodes, int kind)
 {
-    const unsigned int foreground = IsSelectedPerson() ? AttachmentNode::kSendEmitterPosToForeground : 0;
-    for (const AttachmentNode& node : nodes)
+    const unsigned int foreground = IsSelectedPerson() ? PersonAttachmentNode::kSendEmitterPosToForeground : 0;
+    for (const PersonAttachmentNode& node : nodes)
     {
         if (node.effect == 0 || !node.HasBone())
             continue;
@@ -386,7 +386,7 @@ void SAnimator2::AttachParticleEffect(unsigned int bone, unsigned int effect, in
 {
     if (effect == 0)
         return;
-    const unsigned int foreground = IsSelectedPerson() ? AttachmentNode::kSendEmitterPosToForeground : 0;
+    const unsigned int foreground = IsSelectedPerson() ? PersonAttachmentNode::kSendEmitterPosToForeground : 0;
     procBoneParticleEvt({static_cast<int>(bone), effect, static_cast<unsigned int>(flags) | foreground}, kNoteAttach);
 }
 
@@ -394,25 +394,25 @@ void SAnimator2::DetachParticleEffect(unsigned int bone, unsigned int effect, in
 {
     if (effect == 0)
         return;
-    const unsigned int foreground = IsSelectedPerson() ? AttachmentNode::kSendEmitterPosToForeground : 0;
+    const unsigned int foreground = IsSelectedPerson() ? PersonAttachmentNode::kSendEmitterPosToForeground : 0;
     procBoneParticleEvt({static_cast<int>(bone), effect, static_cast<unsigned int>(flags) | foreground}, kNoteDetach);
 }
 
 void SAnimator2::SpawnParticleEffect(const char* name)
 {
-    std::vector<AttachmentNode> nodes;
+    std::vector<PersonAttachmentNode> nodes;
     if (!name || !GetPersonAnimServices().GetEffectsAttachment(EResourceManager::CalcId(name), nodes))
         return;
-    for (const AttachmentNode& node : nodes)
+    for (const PersonAttachmentNode& node : nodes)
         AttachParticleEffect(node.HasBone() ? static_cast<unsigned int>(node.bone) : 0u, node.effect, node.flags);
 }
 
 void SAnimator2::EndParticleEffect(const char* name)
 {
-    std::vector<AttachmentNode> nodes;
+    std::vector<PersonAttachmentNode> nodes;
     if (!name || !GetPersonAnimServices().GetEffectsAttachment(EResourceManager::CalcId(name), nodes))
         return;
-    for (const AttachmentNode& node : nodes)
+    for (const PersonAttachmentNode& node : nodes)
         DetachParticleEffect(node.HasBone() ? static_cast<unsigned int>(node.bone) : 0u, node.effect, node.flags);
 }
 

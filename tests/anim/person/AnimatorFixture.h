@@ -165,7 +165,7 @@ public:
     float RealTime() override { return now; }
     bool IsBarefoot(const cXPerson*) override { return barefoot; }
     int GetSurfaceType(cXPerson*) override { return surface; }
-    bool GetEffectsAttachment(unsigned int id, std::vector<AttachmentNode>& nodes) override
+    bool GetEffectsAttachment(unsigned int id, std::vector<PersonAttachmentNode>& nodes) override
     {
         const auto found = attachments.find(id);
         if (found == attachments.end())
@@ -187,7 +187,7 @@ public:
     float now = 0.0f;
     std::map<std::string, RumbleDataElement> rumbles;
     std::vector<std::pair<float, float>> vibrations;
-    std::map<unsigned int, std::vector<AttachmentNode>> attachments;
+    std::map<unsigned int, std::vector<PersonAttachmentNode>> attachments;
     std::vector<AnimParticleData> made;
     ParticleEvents particles;
 };

@@ -44,8 +44,8 @@ protected:
         animator = Animator(person);
         for (const char* name : {"sounds", "effects", "looper", "overlay", "steps", "shake"})
             Hold(name);
-        services.attachments[Id("sparks")] = {AttachmentNode{0x01, 3, 0, 0x5000}};
-        services.attachments[Id("glow")] = {AttachmentNode{0x01, 4, 0, 0}};
+        services.attachments[Id("sparks")] = {PersonAttachmentNode{0x01, 3, 0, 0x5000}};
+        services.attachments[Id("glow")] = {PersonAttachmentNode{0x01, 4, 0, 0}};
     }
     std::vector<std::string> Sounds() const
     {
@@ -149,7 +149,7 @@ TEST_F(Notes, AKeptEffectNoteTwiceOnOneBoneTogglesAndAttachStartsWhatDetachStops
     // Attach: a node without an effect is skipped.
     animator->processEvents(Id("effects"), 200, 1, false, false);
     EXPECT_EQ(animator->GetBoneParticles().count(4), 0u);
-    services.attachments[Id("glow")] = {AttachmentNode{0x81, 4, 0, 0x7000}};
+    services.attachments[Id("glow")] = {PersonAttachmentNode{0x81, 4, 0, 0x7000}};
     animator->processEvents(Id("effects"), 200, 1, false, false);
     animator->processEvents(Id("effects"), 200, 1, false, false);
     EXPECT_EQ(animator->GetBoneParticles().at(4).size(), 1u);
@@ -180,7 +180,7 @@ TEST_F(Notes, ANewSkillsCleanUpKeepsOnlyBonesWithAContinuingEffect)
 
 TEST_F(Notes, NamedEffectsAttachToTheirBonesAndEndWithTheirName)
 {
-    services.attachments[Id("tav_fire")] = {AttachmentNode{0x01, 2, 0, 0x900}, AttachmentNode{0x81, -128, 0, 0x901}};
+    services.attachments[Id("tav_fire")] = {PersonAttachmentNode{0x01, 2, 0, 0x900}, PersonAttachmentNode{0x81, -128, 0, 0x901}};
     animator->SpawnParticleEffect("tav_fire");
     ASSERT_EQ(services.made.size(), 2u);
     EXPECT_EQ(services.made[0].bone, 2);
@@ -198,7 +198,7 @@ TEST_F(Notes, TheSelectedPersonsEffectsAreSentToTheForeground)
     services.selected = person;
     animator->processEvents(Id("effects"), 0, 1, false, false);
     ASSERT_EQ(services.made.size(), 1u);
-    EXPECT_EQ(services.made[0].flags, 0x01u | AttachmentNode::kSendEmitterPosToForeground);
+    EXPECT_EQ(services.made[0].flags, 0x01u | PersonAttachmentNode::kSendEmitterPosToForeground);
 }
 
 TEST_F(Notes, ARumbleWindowOpensForTwoSecondsAndTheNextNotBeforeFive)
