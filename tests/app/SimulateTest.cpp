@@ -215,13 +215,17 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
         for (const std::string& moodlet : came)
             EXPECT_TRUE(std::regex_match(moodlet, std::regex(R"([A-Z][A-Za-z ]*[a-z]\(\d+\))"))) << moodlet;
         EXPECT_FALSE(came.empty()) << name << day.out;
-        EXPECT_TRUE(went) << name << day.out;
         const std::string summary = "simulate: " + name + " had ";
         const std::size_t at = day.out.find(summary);
         ASSERT_NE(at, std::string::npos) << day.out;
         const std::string had = day.out.substr(at + summary.size(), day.out.find('\n', at) - at - summary.size());
         for (const std::string& moodlet : came)
             EXPECT_NE(had.find(moodlet), std::string::npos) << moodlet << " missing from " << had;
+        // A moodlet the summary names but the person no longer holds came
+        // and went, perhaps between two reports.
+        for (const std::string& moodlet : parts(had))
+            went = went || !parts(held.back()).contains(moodlet);
+        EXPECT_TRUE(went) << name << day.out;
         EXPECT_NE(day.out.find("simulate: " + name + " holds "), std::string::npos) << day.out;
     }
     EXPECT_EQ(day.out.find("moodlet("), std::string::npos) << "a moodlet without a title: " << day.out;
