@@ -180,7 +180,8 @@ TEST_F(Notes, ANewSkillsCleanUpKeepsOnlyBonesWithAContinuingEffect)
 
 TEST_F(Notes, NamedEffectsAttachToTheirBonesAndEndWithTheirName)
 {
-    services.attachments[Id("tav_fire")] = {PersonAttachmentNode{0x01, 2, 0, 0x900}, PersonAttachmentNode{0x81, -128, 0, 0x901}};
+    services.attachments[Id("tav_fire")] = {PersonAttachmentNode{0x01, 2, 0, 0x900},
+                                            PersonAttachmentNode{0x81, -128, 0, 0x901}};
     animator->SpawnParticleEffect("tav_fire");
     ASSERT_EQ(services.made.size(), 2u);
     EXPECT_EQ(services.made[0].bone, 2);
