@@ -8,6 +8,7 @@
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/person/person/cXPerson.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/InventoryItems.h"
 #include "simulation/town/record/Neighbor.h"
@@ -27,14 +28,13 @@ namespace
 // Objects a recipe never places: the placement tool's own parts and kinds
 // that only the game makes.
 constexpr std::array<unsigned, 61> kExcludedGuids = {
-    1079u,       1081u,       0x0019A5F7u, 0x0BC25FAFu, 0x0D4BA4C8u, 0x152C7A14u, 0x165C4227u, 0x1CD89442u,
-    0x270181F2u, 0x30F0E1E1u, 0x37EDD197u, 0x38063D8Du, 0x38D059BFu, 0x3A6A0428u, 0x3E7470F6u, 0x3FD182D0u,
-    0x40E65EA3u, 0x43E957F2u, 0x4A0C562Fu, 0x4DE114EEu, 0x50323DB5u, 0x50907E06u, 0x51424EBDu, 0x51696045u,
-    0x5314C3B0u, 0x60571058u, 0x61B89983u, 0x63416BA1u, 0x63E93FBAu, 0x6660026Fu, 0x6ACAF6ADu, 0x6CB11C3Cu,
-    0x6E3EC49Du, 0x70F69082u, 0x711CB03Cu, 0x750CC3C9u, 0x7C8B8C2Du, 0x7F907075u, 0x7FD96B54u, 0x81E6BEF9u,
-    0x829242E3u, 0x82EA227Bu, 0x898EA437u, 0x8D9D1F20u, 0x95D17248u, 0x98301C41u, 0x9E12BF3Cu, 0xA0E59F03u,
-    0xAAB6C6A0u, 0xB1A41588u, 0xB3593868u, 0xB54AF253u, 0xB6FB9EBCu, 0xB906B10Cu, 0xBF1C5EFCu, 0xC4BE2870u,
-    0xCD4ABF55u, 0xD688B524u, 0xD7A2D2C4u, 0xE25246D2u, 0xEDA366C9u,
+    1079u,       1081u,       0x0019A5F7u, 0x0BC25FAFu, 0x0D4BA4C8u, 0x152C7A14u, 0x165C4227u, 0x1CD89442u, 0x270181F2u,
+    0x30F0E1E1u, 0x37EDD197u, 0x38063D8Du, 0x38D059BFu, 0x3A6A0428u, 0x3E7470F6u, 0x3FD182D0u, 0x40E65EA3u, 0x43E957F2u,
+    0x4A0C562Fu, 0x4DE114EEu, 0x50323DB5u, 0x50907E06u, 0x51424EBDu, 0x51696045u, 0x5314C3B0u, 0x60571058u, 0x61B89983u,
+    0x63416BA1u, 0x63E93FBAu, 0x6660026Fu, 0x6ACAF6ADu, 0x6CB11C3Cu, 0x6E3EC49Du, 0x70F69082u, 0x711CB03Cu, 0x750CC3C9u,
+    0x7C8B8C2Du, 0x7F907075u, 0x7FD96B54u, 0x81E6BEF9u, 0x829242E3u, 0x82EA227Bu, 0x898EA437u, 0x8D9D1F20u, 0x95D17248u,
+    0x98301C41u, 0x9E12BF3Cu, 0xA0E59F03u, 0xAAB6C6A0u, 0xB1A41588u, 0xB3593868u, 0xB54AF253u, 0xB6FB9EBCu, 0xB906B10Cu,
+    0xBF1C5EFCu, 0xC4BE2870u, 0xCD4ABF55u, 0xD688B524u, 0xD7A2D2C4u, 0xE25246D2u, 0xEDA366C9u,
 };
 
 constexpr unsigned kSegments[] = {1, 2, 4, 8, 16, 32};
@@ -55,8 +55,8 @@ ObjSelector* SelectorOf(int guid)
 
 void MarkHutObject(cXObject* object)
 {
-    object->SetData(kFieldUserFlags, static_cast<short>((object->GetData(kFieldUserFlags) & kUserFlagsCleared) |
-                                                        kUserFlagsHut));
+    object->SetData(kFieldUserFlags,
+                    static_cast<short>((object->GetData(kFieldUserFlags) & kUserFlagsCleared) | kUserFlagsHut));
 }
 
 // Recipe tile to world: turned about the recipe's origin, moved by the
@@ -68,7 +68,10 @@ CTilePt ToWorld(const CTilePt& recipeTile, const CTilePt& tile, int direction)
     return CTilePt(turned.GetX() + tile.GetX(), turned.GetY() + tile.GetY(), recipeTile.GetLevel());
 }
 
-LotsLayout* Layout() { return LotsLayout::Instance() ? LotsLayout::Instance() : GetTownLayout(); }
+LotsLayout* Layout()
+{
+    return LotsLayout::Instance() ? LotsLayout::Instance() : GetTownLayout();
+}
 
 LogicalLot* LotUnder(const CTilePt& tile)
 {
@@ -132,9 +135,15 @@ bool HutServices::IsLegalToPlaceAtLocation(cXObject* object, const FTilePt& at, 
     return object && object->CanPlace(at, level, nullptr, 0);
 }
 
-HutServices& GetHutServices() { return gpServices ? *gpServices : gDefaultServices; }
+HutServices& GetHutServices()
+{
+    return gpServices ? *gpServices : gDefaultServices;
+}
 
-void SetHutServices(HutServices* services) { gpServices = services; }
+void SetHutServices(HutServices* services)
+{
+    gpServices = services;
+}
 
 bool HUTIO::RotatePoint(const CTilePt& in, CTilePt& out, int width, int height, unsigned direction)
 {
@@ -171,8 +180,7 @@ bool HUTIO::RotatePoint(const CTilePt& in, CTilePt& out, int width, int height, 
 
 bool HUTIO::ValidateGuidForRecipeObject(int guid)
 {
-    return std::find(kExcludedGuids.begin(), kExcludedGuids.end(), static_cast<unsigned>(guid)) ==
-           kExcludedGuids.end();
+    return std::find(kExcludedGuids.begin(), kExcludedGuids.end(), static_cast<unsigned>(guid)) == kExcludedGuids.end();
 }
 
 bool HUTIO::IsUnwantedStairObject(int guid)
@@ -229,8 +237,8 @@ void HUTIO::AddWallToTile(const CTilePt& tile, unsigned segment, unsigned style,
     world->SetWall(across, neighbour);
 }
 
-void HUTIO::AddFloorToDiagonalWall(const CTilePt& tile, unsigned, unsigned side1, unsigned side2,
-                                   unsigned char floor1, unsigned char floor2)
+void HUTIO::AddFloorToDiagonalWall(const CTilePt& tile, unsigned, unsigned side1, unsigned side2, unsigned char floor1,
+                                   unsigned char floor2)
 {
     cFixedWorld* world = GetFixedWorld();
     if (!world || side1 == 0 || side2 == 0)
@@ -292,7 +300,10 @@ cXObject* HUTIO::AddObject(const CTilePt& pos, int direction, int guid, int, int
             if (!module->IsValidObject(standing) || standing->GetLevel() != tile.GetLevel())
                 continue;
             if (standing->IsPerson())
-                GetObjectWorldServices().TeleportPerson(standing, pos.GetEVec3());
+            {
+                if (auto* person = dynamic_cast<cXPerson*>(standing))
+                    person->Teleport(pos.GetEVec3(), false, false, true, false, nullptr, false);
+            }
             else
                 AddObjectToInventoryOrSell(standing);
         }
@@ -332,8 +343,10 @@ bool HUTIO::PlaceHut(HutRecipe* recipe, const CTilePt& tile, int direction, int 
     {
         const CTilePt pos = ToWorld(wall->tile, tile, direction);
         const unsigned mask = TileWalls::RotateSegment(static_cast<unsigned>(wall->mask), q);
-        const unsigned s1 = wall->side1 ? TileWalls::RotateDiagonal(static_cast<unsigned>(wall->side1), (4 - q) & 3) : 0;
-        const unsigned s2 = wall->side2 ? TileWalls::RotateDiagonal(static_cast<unsigned>(wall->side2), (4 - q) & 3) : 0;
+        const unsigned s1 =
+            wall->side1 ? TileWalls::RotateDiagonal(static_cast<unsigned>(wall->side1), (4 - q) & 3) : 0;
+        const unsigned s2 =
+            wall->side2 ? TileWalls::RotateDiagonal(static_cast<unsigned>(wall->side2), (4 - q) & 3) : 0;
         for (unsigned segment : kSegments)
         {
             if ((mask & segment) == 0)
@@ -341,17 +354,17 @@ bool HUTIO::PlaceHut(HutRecipe* recipe, const CTilePt& tile, int direction, int 
             cXObject* conflict = services.ConflictingArchitecture(pos, segment);
             if (conflict && !conflict->IsPerson())
                 AddObjectToInventoryOrSell(conflict);
-            AddWallToTile(pos, segment, static_cast<unsigned>(wall->style), static_cast<unsigned>(wall->patternThisSide),
-                          static_cast<unsigned>(wall->patternOtherSide), s1, s2);
+            AddWallToTile(pos, segment, static_cast<unsigned>(wall->style),
+                          static_cast<unsigned>(wall->patternThisSide), static_cast<unsigned>(wall->patternOtherSide),
+                          s1, s2);
         }
     }
     for (const auto& wall : recipe->walls)
         if ((wall->mask == 16 || wall->mask == 32) && wall->side1 != 0 && wall->side2 != 0)
-            AddFloorToDiagonalWall(ToWorld(wall->tile, tile, direction),
-                                   TileWalls::RotateSegment(static_cast<unsigned>(wall->mask), q),
-                                   TileWalls::RotateDiagonal(static_cast<unsigned>(wall->side1), q),
-                                   TileWalls::RotateDiagonal(static_cast<unsigned>(wall->side2), q), wall->floor1,
-                                   wall->floor2);
+            AddFloorToDiagonalWall(
+                ToWorld(wall->tile, tile, direction), TileWalls::RotateSegment(static_cast<unsigned>(wall->mask), q),
+                TileWalls::RotateDiagonal(static_cast<unsigned>(wall->side1), q),
+                TileWalls::RotateDiagonal(static_cast<unsigned>(wall->side2), q), wall->floor1, wall->floor2);
     lot->GetRoomManager()->ComputeRooms();
 
     const EBound3 bounds = lot->GetBounds();
@@ -426,12 +439,14 @@ void TeleportTavsToMailbox(LogicalLot* lot)
     cXObject* mailbox = lot ? lot->GetMailBoxOnLot() : nullptr;
     if (!mailbox || !lot->GetOwner())
         return;
-    const EVec3 at = mailbox->GetLocationVec();
+    // In the order a teleport that swaps its axes takes.
+    const EVec3 at = lot->GetMailBoxPosition();
     const std::vector<cXObject*> persons = lot->GetOwner()->GetTavList();
     for (cXObject* person : persons)
     {
         person->SetData(kFieldRoom, 0);
-        GetObjectWorldServices().TeleportPerson(person, at);
+        if (auto* live = dynamic_cast<cXPerson*>(person))
+            live->Teleport(at, true, true, true, true, lot->GetOwner(), false);
     }
 }
 
@@ -596,9 +611,9 @@ void HUTIO::ClearInvalidFloors(int levels)
             if (level >= levels)
             {
                 object->SetLevel(1);
-                GetObjectWorldServices().TeleportPerson(object, CTilePt(object->GetCTilePt().GetX(),
-                                                                        object->GetCTilePt().GetY(), 1)
-                                                                    .GetEVec3M());
+                if (auto* person = dynamic_cast<cXPerson*>(object))
+                    person->Teleport(CTilePt(object->GetCTilePt().GetX(), object->GetCTilePt().GetY(), 1).GetEVec3M(),
+                                     true, true, true, false, nullptr, false);
             }
         }
         else if (level >= levels)

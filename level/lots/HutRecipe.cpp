@@ -17,7 +17,10 @@ namespace
 HutRecipeStore gDefaultStore;
 HutRecipeStore* gpStore = nullptr;
 
-int Signed(std::uint32_t word) { return static_cast<int>(word); }
+int Signed(std::uint32_t word)
+{
+    return static_cast<int>(word);
+}
 
 } // namespace
 
@@ -44,9 +47,15 @@ bool HutRecipeStore::Read(unsigned id, std::vector<unsigned char>& out)
     return true;
 }
 
-HutRecipeStore& GetHutRecipeStore() { return gpStore ? *gpStore : gDefaultStore; }
+HutRecipeStore& GetHutRecipeStore()
+{
+    return gpStore ? *gpStore : gDefaultStore;
+}
 
-void SetHutRecipeStore(HutRecipeStore* store) { gpStore = store; }
+void SetHutRecipeStore(HutRecipeStore* store)
+{
+    gpStore = store;
+}
 
 void HutRecipe::ReleaseResources()
 {
@@ -143,8 +152,8 @@ bool HUTIO::ReadHutRecipeData(HutRecipe* recipe, const unsigned char* data, std:
             needed = kObjectWords;
         if (type == kHeader)
             lastHeaderVersion = HeaderSubVersion(head);
-        if (type == kHeader && (HeaderSubVersion(head) < kFirstReadHeaderVersion ||
-                                HeaderSubVersion(head) > kLastReadHeaderVersion))
+        if (type == kHeader &&
+            (HeaderSubVersion(head) < kFirstReadHeaderVersion || HeaderSubVersion(head) > kLastReadHeaderVersion))
             needed = 0;
         if (needed > have)
         {

@@ -80,9 +80,18 @@ constexpr std::uint32_t MakeHeaderWord(char type, unsigned subVersion, unsigned 
 {
     return (std::uint32_t{static_cast<unsigned char>(type)} << 24) | ((subVersion & 0xFF) << 8) | (count & 0xFF);
 }
-constexpr char HeaderType(std::uint32_t word) { return static_cast<char>(word >> 24); }
-constexpr unsigned HeaderSubVersion(std::uint32_t word) { return (word >> 8) & 0xFF; }
-constexpr unsigned HeaderCount(std::uint32_t word) { return word & 0xFF; }
+constexpr char HeaderType(std::uint32_t word)
+{
+    return static_cast<char>(word >> 24);
+}
+constexpr unsigned HeaderSubVersion(std::uint32_t word)
+{
+    return (word >> 8) & 0xFF;
+}
+constexpr unsigned HeaderCount(std::uint32_t word)
+{
+    return word & 0xFF;
+}
 
 inline std::uint32_t ReadWord(const unsigned char* at)
 {

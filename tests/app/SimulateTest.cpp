@@ -479,9 +479,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "DE20D340"},
-        {"2", "89E6BC63"},
-        {"3", "CC2F259A"},
+        {"1", "522BC5CD"},
+        {"2", "DF21DA65"},
+        {"3", "B8D28A22"},
     };
     for (const auto& day : kDays)
     {

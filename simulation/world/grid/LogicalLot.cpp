@@ -198,8 +198,8 @@ void LogicalLot::InitPortals()
             continue;
         const FTilePt average = portal->GetAverageLocation();
         const EVec2 at(static_cast<float>(average.x) / 16.0f, static_cast<float>(average.y) / 16.0f);
-        const bool here = layout ? layout->GetLogicalLotPtrFromPosition(at) == this
-                                 : portal->GetData(cXPortal::kFieldLot) == mId;
+        const bool here =
+            layout ? layout->GetLogicalLotPtrFromPosition(at) == this : portal->GetData(cXPortal::kFieldLot) == mId;
         if (!here || portal->GetTreeID(15) == 0 || !portal->GetOtherSide())
             continue;
         if (portal->GetPortalRoom() != 0 || portal->GetLevel() == 1)

@@ -1,9 +1,12 @@
 // Building a prefab shell on a 16 x 16 lot: recipe tiles turned to the
 // building's direction, the three object passes, protected objects re-keyed,
 // resets that fall back to lower levels, and the placement tool's test.
-#include "level/lots/HUTIO.h"
 #include "engine/resource/EResourceManager.h"
+#include "level/lots/HUTIO.h"
 #include "simulation/objects/placement/cXMTObject.h"
+#include "simulation/town/household/FamilyImpl.h"
+#include "simulation/town/household/InventoryItems.h"
+#include "simulation/town/record/Neighbor.h"
 #include "simulation/world/grid/FixedWorld.h"
 #include "simulation/world/services/WorldServices.h"
 #include "simulation/world/shells/cXShell.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,7 +142,8 @@ protected:
         SetObjectModule(&registry);
         registry.Init();
         SetWorldServices(&services);
-        lottest::InstallLot(layout, kLotId, "lot 16 16\norigin 4 4\nlevels 2\nflags 1 0 0 16 16 1\n", 4.0f, 4.0f, 20.0f, 20.0f);
+        lottest::InstallLot(layout, kLotId, "lot 16 16\norigin 4 4\nlevels 2\nflags 1 0 0 16 16 1\n", 4.0f, 4.0f, 20.0f,
+                            20.0f);
         lot = layout.GetLogicalLotFromID(kLotId);
         lot->SetOwner(&owner);
     }
@@ -332,6 +337,42 @@ TEST_F(Hut, WithoutRestrictionEveryLocationIsValidAndEachPartStillShaded)
     for (const auto& [part, valid] : interactors.shaded)
         invalid += !valid;
     EXPECT_EQ(invalid, 1) << "the walled tile's part";
+}
+
+// The selected person as the household code sees it: a record and its
+// household.
+class Member : public cXObject
+{
+public:
+    explicit Member(Neighbor* record) : cXObject(nullptr), mRecord(record) {}
+    bool IsPerson() const override { return true; }
+    Neighbor* GetNeighbor() override { return mRecord; }
+
+private:
+    Neighbor* mRecord;
+};
+
+TEST_F(Hut, WhatStandsInTheWayGoesToTheHouseholdOrIsSold)
+{
+    MemoryRecipes recipes;
+    recipes.Add("shell shell_up01 plain\nobject 1 1 1 0 chair\n");
+    FamilyImpl family(7);
+    Neighbor record(1, catalog.Guid(2144955220));
+    record.SetFamily(&family);
+    std::unique_ptr<Member, void (*)(Member*)> member(new Member(&record), [](Member* m) { m->DestroyObject(); });
+    world.selected = member.get();
+    cXObject* lamp = lottest::Add(registry, catalog.Guid(kLamp), 9, 9);
+    lamp->SetData(kFieldCurrentValue, 40);
+    const int funds = family.GetFunds();
+    interactors.refuse[kChair] = 7;
+    HutRecipe recipe;
+    ProtectedObjectMap none;
+    ASSERT_TRUE(Place(recipes, "shell_up01", CTilePt(8, 8, 1), 0, kShell1, none, recipe));
+    world.selected = nullptr;
+    record.SetFamily(nullptr);
+    EXPECT_FALSE(registry.IsValidObject(lamp) && lamp->IsInWorld()) << "off the chair's tile";
+    const int stored = family.GetFamilyInventory()->CountItems();
+    EXPECT_EQ(stored + (family.GetFunds() == funds + 40 ? 1 : 0), 1) << "stored or sold, once";
 }
 
 TEST_F(Hut, WhatStandsInTheWayIsTakenOffTheLot)

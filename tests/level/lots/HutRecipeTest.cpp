@@ -1,9 +1,9 @@
 // Prefab house recipes: the word records as the reader takes them, the
 // footprint and extent, both price rules, the resource names a shell's
 // recipes are found by, and the compiler that writes them from text.
+#include "engine/resource/EResourceManager.h"
 #include "level/lots/HUTIO.h"
 #include "level/lots/HutRecipeFormat.h"
-#include "engine/resource/EResourceManager.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/level/HutRecipeWriter.h"
@@ -31,7 +31,10 @@ Bytes Words(std::initializer_list<std::uint32_t> words)
     return Bytes(out.begin(), out.end());
 }
 
-std::uint32_t Head(char type, unsigned n, unsigned sub = 0) { return hutformat::MakeHeaderWord(type, sub, n); }
+std::uint32_t Head(char type, unsigned n, unsigned sub = 0)
+{
+    return hutformat::MakeHeaderWord(type, sub, n);
+}
 
 void Read(HutRecipe& recipe, const Bytes& bytes)
 {
@@ -124,8 +127,30 @@ TEST(HutRecipeRecords, TwoFloorsOnOneTileAtTwoLevelsMakeOneFootprintTileAndTwoLe
 TEST(HutRecipeRecords, FootprintTakesFloorsThenWallsThenExtraTilesButNotObjects)
 {
     HutRecipe recipe;
-    Read(recipe, Words({Head('f', 3), 0, 9, 1, Head('s', 8), 2, 4, 1, 1, 2, 0, 1, 1, Head('F', 4), 0, 0, 1, 1,
-                        Head('o', 5), 7, 7, 1, 0, 5}));
+    Read(recipe, Words({Head('f', 3),
+                        0,
+                        9,
+                        1,
+                        Head('s', 8),
+                        2,
+                        4,
+                        1,
+                        1,
+                        2,
+                        0,
+                        1,
+                        1,
+                        Head('F', 4),
+                        0,
+                        0,
+                        1,
+                        1,
+                        Head('o', 5),
+                        7,
+                        7,
+                        1,
+                        0,
+                        5}));
     ASSERT_EQ(recipe.footprint.size(), 3u);
     EXPECT_EQ(recipe.footprint[0], CTilePt(0, 0, 1));
     EXPECT_EQ(recipe.footprint[1], CTilePt(4, 2, 1));
@@ -186,8 +211,8 @@ TEST_P(HutRecipePrice, HeaderVersionDecidesWhetherObjectsArePriced)
     if (c.objects)
     {
         // Two chairs, a lamp and a kind the catalogue does not know.
-        const Bytes objects = Words({Head('o', 5), 0, 0, 1, 0, 501, Head('o', 5), 0, 1, 1, 0, 501, Head('o', 5), 0, 2,
-                                     1, 0, 502, Head('o', 5), 0, 3, 1, 0, 4444});
+        const Bytes objects = Words({Head('o', 5), 0, 0, 1, 0, 501, Head('o', 5), 0, 1, 1, 0, 501,
+                                     Head('o', 5), 0, 2, 1, 0, 502, Head('o', 5), 0, 3, 1, 0, 4444});
         bytes.insert(bytes.end(), objects.begin(), objects.end());
     }
     HutRecipe recipe;
@@ -239,19 +264,18 @@ const Bytes kFloor = Words({Head('F', 4), 0, 0, 1, 1});
 
 INSTANTIATE_TEST_SUITE_P(
     Records, HutRecipeMalformed,
-    testing::Values(
-        MalformedCase{"floor_short", Cat(kFloor, Words({Head('F', 4), 0, 0, 1})), 1,
-                      "record 'F' at byte 20 needs 4 payload words, the data holds 3"},
-        // n says one word but the type reads five.
-        MalformedCase{"object_n_too_small", Cat(kFloor, Words({Head('o', 1), 0, 0})), 1,
-                      "record 'o' at byte 20 needs 5 payload words, the data holds 2"},
-        MalformedCase{"long_wall_short", Words({Head('t', 11), 0, 0, 1, 1, 2, 3, 4, 5, 6, 7}), 0,
-                      "record 't' at byte 0 needs 11 payload words, the data holds 10"},
-        MalformedCase{"header_short", Words({Head('e', 2, 3), 16}), 0,
-                      "record 'e' at byte 0 needs 2 payload words, the data holds 1"},
-        // The trailing three bytes are not a word and are not read.
-        MalformedCase{"ragged_tail", Cat(Cat(kFloor, Words({Head('F', 4), 0, 0, 1})), Bytes{1, 2, 3}), 1,
-                      "at byte 20 needs 4 payload words, the data holds 3"}),
+    testing::Values(MalformedCase{"floor_short", Cat(kFloor, Words({Head('F', 4), 0, 0, 1})), 1,
+                                  "record 'F' at byte 20 needs 4 payload words, the data holds 3"},
+                    // n says one word but the type reads five.
+                    MalformedCase{"object_n_too_small", Cat(kFloor, Words({Head('o', 1), 0, 0})), 1,
+                                  "record 'o' at byte 20 needs 5 payload words, the data holds 2"},
+                    MalformedCase{"long_wall_short", Words({Head('t', 11), 0, 0, 1, 1, 2, 3, 4, 5, 6, 7}), 0,
+                                  "record 't' at byte 0 needs 11 payload words, the data holds 10"},
+                    MalformedCase{"header_short", Words({Head('e', 2, 3), 16}), 0,
+                                  "record 'e' at byte 0 needs 2 payload words, the data holds 1"},
+                    // The trailing three bytes are not a word and are not read.
+                    MalformedCase{"ragged_tail", Cat(Cat(kFloor, Words({Head('F', 4), 0, 0, 1})), Bytes{1, 2, 3}), 1,
+                                  "at byte 20 needs 4 payload words, the data holds 3"}),
     [](const testing::TestParamInfo<MalformedCase>& row) { return std::string(row.param.name); });
 
 TEST(HutRecipeHeader, HeaderOnlyReadTakesAVersionThreeHeaderWithBothWords)
@@ -338,8 +362,8 @@ TEST(HutRecipeNames, PricesAndSizeOfACatalogueShell)
     cattest::Catalog catalog(cattest::Database(kPriced));
     MemoryRecipes store;
     // Furnished: header version 2, so the objects are priced (80 + 40).
-    store.Add("objects/shell_test_fur_bin", Words({Head('e', 2, 2), 12, 5, Head('o', 5), 0, 0, 1, 0, 501, Head('o', 5),
-                                                   0, 1, 1, 0, 502}));
+    store.Add("objects/shell_test_fur_bin",
+              Words({Head('e', 2, 2), 12, 5, Head('o', 5), 0, 0, 1, 0, 501, Head('o', 5), 0, 1, 1, 0, 502}));
     store.Add("objects/shell_test_unfur_bin", Words({Head('e', 2, 3), 20, 3000}));
     ObjSelector& shell = *catalog.Guid(503);
     EXPECT_EQ(HUTIO::GetSizeFromHutRecipe(shell), 20);
@@ -435,8 +459,8 @@ TEST(HutRecipeContent, TheDemoHouseShellHasAllItsRecipes)
                           Case{"cottage_up02", "objects/shell_cottage_up02_unfur_bin", 2, false}})
     {
         tavsdisc::HutRecipeDesc desc;
-        ASSERT_TRUE(tavsdisc::CompileHutRecipeText(ReadText(content + "/huts/" + c.file + ".recipe"), guids, desc,
-                                                   error))
+        ASSERT_TRUE(
+            tavsdisc::CompileHutRecipeText(ReadText(content + "/huts/" + c.file + ".recipe"), guids, desc, error))
             << c.file << ": " << error;
         EXPECT_EQ(desc.resourceName, c.resource);
         const Bytes bytes = tavsdisc::WriteHutRecipe(desc);

@@ -52,7 +52,10 @@ bool NoMore(LineReader& lines, std::string& error)
 }
 
 // y, x, level as the records store them, from x, y, level as written.
-void SwapToStored(std::vector<std::uint32_t>& payload) { std::swap(payload[0], payload[1]); }
+void SwapToStored(std::vector<std::uint32_t>& payload)
+{
+    std::swap(payload[0], payload[1]);
+}
 
 } // namespace
 

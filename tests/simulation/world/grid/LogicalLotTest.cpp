@@ -55,7 +55,8 @@ TEST(LogicalLotTiles, ASaveOfAnotherStoryCountStreamsIntoTheExistingData)
     LogicalLot saved(1, 0.0f, 0.0f, 3.0f, 2.0f);
     saved.InitTileDataSet(1);
     saved.GetTileDataSet()->GetFloorLayer().At(1, 1, 0) = 6;
-    std::vector<std::uint8_t> bytes = recordtest::WriteRecord([&](ReconBuffer* buffer) { saved.DoStream(buffer, 226); });
+    std::vector<std::uint8_t> bytes =
+        recordtest::WriteRecord([&](ReconBuffer* buffer) { saved.DoStream(buffer, 226); });
 
     LogicalLot loaded(1, 0.0f, 0.0f, 3.0f, 2.0f);
     loaded.InitTileDataSet(3);
@@ -218,10 +219,25 @@ TEST_F(Lot, AProtectedObjectWhoseTileIsTakenGoesToTheNearestFreePlace)
     EXPECT_NE(mailbox->GetLocation(), lottest::Centre(8, 9));
 }
 
+TEST_F(Lot, ASecondProtectedObjectOfOneKindOnOneTileStaysWhereItIs)
+{
+    cXObject* first = lottest::Add(registry, catalog.Guid(kMailbox), 8, 9);
+    cXObject* second = lottest::Add(registry, catalog.Guid(kMailbox), 8, 9);
+    ProtectedObjectMap kept;
+    lot->PickupProtectedObjects(kept);
+    ASSERT_EQ(kept.size(), 1u);
+    cXObject* lifted = kept.begin()->second;
+    ASSERT_TRUE(lifted == first || lifted == second);
+    cXObject* left = lifted == first ? second : first;
+    EXPECT_FALSE(lifted->IsInWorld());
+    EXPECT_EQ(left->GetLocation(), lottest::Centre(8, 9)) << "not lifted, so not lost";
+}
+
 TEST_F(Lot, ValueIsTheTerrainAndEachObjectOnce)
 {
     lot->SetTerrainPrice(3000);
-    for (cXObject* lamp : {lottest::Add(registry, catalog.Guid(kLamp), 7, 9), lottest::Add(registry, catalog.Guid(kLamp), 8, 8)})
+    for (cXObject* lamp :
+         {lottest::Add(registry, catalog.Guid(kLamp), 7, 9), lottest::Add(registry, catalog.Guid(kLamp), 8, 8)})
         lamp->SetData(kFieldCurrentValue, 40);
     cXPortal* gate = Gate(4, 9, 1, 0, 0);
     gate->SetData(kFieldCurrentValue, 100);
