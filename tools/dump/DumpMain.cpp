@@ -301,6 +301,18 @@ void AddContentNames(const std::filesystem::path& content, ResourceNames& names)
         std::error_code ignored;
         if (!entry.is_regular_file(ignored))
             continue;
+        // A recipe is named by its shell statement.
+        if (entry.path().extension() == ".recipe")
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::map<std::string, std::uint32_t> guids;
+            std::string why;
+            tavsdisc::ListContentObjectGuids(content, guids, why);
+            tavsdisc::HutRecipeDesc desc;
+            if (tavsdisc::CompileHutRecipeText(text, guids, desc, why))
+                names.emplace(tavsdisc::ResourceId(desc.resourceName), desc.resourceName);
+        }
         // A language source compiles to its texts and their keys.
         if (entry.path().extension() == ".loc")
         {
