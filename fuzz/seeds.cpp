@@ -62,6 +62,7 @@
 #include "tools/disc/graphics/ModelWriter.h"
 #include "tools/disc/graphics/ShaderWriter.h"
 #include "tools/disc/graphics/TextureWriter.h"
+#include "tools/disc/level/HutRecipeWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
 #include "tools/disc/media/AmbientScoreWriter.h"
 #include "tools/disc/media/SoundResourceWriter.h"
@@ -1588,6 +1589,33 @@ bool WaypointSeeds(const std::filesystem::path& folder)
     return ok;
 }
 
+// Prefab house recipes through their compiler: a small furnished shell with
+// both wall forms, and one whose last record is cut short.
+bool HutRecipeSeeds(const std::filesystem::path& folder)
+{
+    tavsdisc::HutRecipeDesc desc;
+    std::string error;
+    const bool ok = tavsdisc::CompileHutRecipeText("shell objects/shell_test furnished\n"
+                                                   "header 16 0 2\n"
+                                                   "floor 0 0 1 3\nfloor 1 0 1 3\nfloor 0 0 2 4\n"
+                                                   "wall 0 0 1 1 2 5 6\n"
+                                                   "wall 1 0 1 16 3 5 6 1 2 7 8\n"
+                                                   "footprint 2 0 1\n"
+                                                   "object 1 0 1 2 281321473\n"
+                                                   "object 0 0 1 0 67300629\n",
+                                                   {}, desc, error);
+    if (!ok)
+    {
+        std::fprintf(stderr, "recipe seeds: %s\n", error.c_str());
+        return false;
+    }
+    const Bytes bytes = tavsdisc::WriteHutRecipe(desc);
+    Bytes cut(bytes.begin(), bytes.end() - 8);
+    // Read again, the header alone, a prefix, then a quarter turn.
+    return Save(folder, "shell", fuzzops::Join({0, 1, 2, 0, 40, 3, 2}, bytes)) &&
+           Save(folder, "cut", fuzzops::Join({0, 2, 0, 12}, cut));
+}
+
 // A script that holds buttons, moves the sticks and the pointer and
 // switches a pad off, on both kinds of controller.
 const char* const kInputScript = "# remote and pad\n"
@@ -1706,6 +1734,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
     ok &= WorldGridSeeds(root / "world_grid");
     ok &= WaypointSeeds(root / "waypoints");
+    ok &= HutRecipeSeeds(root / "hut_recipe");
     {
         tavsdisc::LocStringsDesc texts;
         std::string locError;

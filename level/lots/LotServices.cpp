@@ -2,6 +2,7 @@
 
 #include "engine/formats/data/ERQuickdata.h"
 #include "foundation/text/Printf.h"
+#include "level/lots/HUTIO.h"
 #include "level/lots/LotTables.h"
 #include "level/lots/WorldLayout.h"
 #include "simulation/base/tree/IsoHelpers.h"
@@ -70,6 +71,7 @@ public:
         for (Simulation::CommodityKind trait : traits)
             out.push_back(static_cast<unsigned>(trait));
     }
+    void ResetShellToRecipe(LogicalLot& lot, bool furnished) override { HUTIO::ResetShellToRecipe(&lot, furnished); }
     // The options record's shown tutorials, kept for the run.
     bool GetTutorialPlayed(int tutorial) override
     {

@@ -1,4 +1,6 @@
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/gamedata/ObjectDbCompiler.h"
+#include "tools/disc/level/HutRecipeWriter.h"
 
 #include "engine/formats/data/EChunkFileLayout.h"
 #include "engine/resource/EFolder.h"
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace tavsdisc
@@ -270,6 +273,68 @@ bool WriteDisc(const Disc& disc, const std::filesystem::path& root, std::string&
     return true;
 }
 
+bool ListContentObjectGuids(const std::filesystem::path& content, std::map<std::string, std::uint32_t>& guids,
+                            std::string& error)
+{
+    std::error_code code;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(content / "binaries", code))
+        if (entry.is_regular_file() && entry.path().filename().string().ends_with(".odf.json"))
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files)
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!ListObjectGuids(text, guids, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace
+{
+
+// Recipes name their objects as the object sources do.
+bool CompileHutFolder(const std::filesystem::path& content, const std::filesystem::path& folder,
+                      std::vector<CompanionResource>& companions, std::string& error)
+{
+    std::error_code code;
+    std::map<std::string, std::uint32_t> guids;
+    if (!ListContentObjectGuids(content, guids, error))
+        return false;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, code))
+        if (entry.is_regular_file() && entry.path().extension() == ".recipe")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    const TypeFormat* binaries = FindTypeFormat("binaries");
+    for (const std::filesystem::path& file : files)
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        HutRecipeDesc desc;
+        if (!in.good() && !in.eof())
+        {
+            error = "cannot read " + file.string();
+            return false;
+        }
+        if (!CompileHutRecipeText(text, guids, desc, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        companions.push_back(
+            {"binaries", Resource{ResourceId(desc.resourceName), MakeResourceData(*binaries, WriteHutRecipe(desc))}});
+    }
+    return true;
+}
+
+} // namespace
+
 bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& error)
 {
     std::error_code code;
@@ -292,6 +357,12 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
         // The neighbourhood is built from the finished disc, not stored in it.
         if (name == kTownFolder)
             continue;
+        if (name == kHutFolder)
+        {
+            if (!CompileHutFolder(content, path, companions, error))
+                return false;
+            continue;
+        }
         const TypeFormat* format = FindTypeFormat(name);
         if (!format)
         {

@@ -8,6 +8,7 @@
 #include "foundation/io/EMagic.h"
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,13 @@ struct Disc
 // The content folder of the neighbourhood sources, which the disc builder
 // builds with the game once the rest of the disc is written.
 constexpr const char* kTownFolder = "towns";
+// The content folder of the prefab house recipes ("NAME.recipe"), which go
+// to the binaries under the names their shell statements give.
+constexpr const char* kHutFolder = "huts";
+// The objects of a content folder's object sources, by name: the names
+// recipes place objects by.
+bool ListContentObjectGuids(const std::filesystem::path& content, std::map<std::string, std::uint32_t>& guids,
+                            std::string& error);
 
 // Writes DATA/INDEX.IND, DATA/INDEX1.IND when any folder goes there, and one
 // archive per folder under `root`.

@@ -21,11 +21,13 @@
 #include "tools/disc/gamedata/QuickdataCompiler.h"
 #include "tools/disc/gamedata/WaypointsWriter.h"
 #include "tools/disc/gamedata/WishesWriter.h"
+#include "tools/disc/level/HutRecipeWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/data/AnimDump.h"
 #include "tools/dump/data/DemographicTuningDump.h"
+#include "tools/dump/data/HutRecipeDump.h"
 #include "tools/dump/data/LevelDump.h"
 #include "tools/dump/data/LotsDump.h"
 #include "tools/dump/data/ObjectDump.h"
@@ -109,6 +111,8 @@ const char* const kUsage =
     "  level FILE|DISC [NAME]   a level resource in either form (a file, or the level NAME of\n"
     "      DISC, Global by default) or its text FILE.level (content/levels/Global.level): the\n"
     "      update tree, counts, instances, lists, mid-lot objects and masks\n"
+    "  recipe FILE   a prefab house recipe: its bytes cut from BINARIES.ARC, or its text FILE.recipe\n"
+    "      (content/huts/*.recipe)\n"
     "  waypoints FILE   the waypoint graph: the bytes of WAYPOINTS_BIN cut from BINARIES.ARC at\n"
     "      the offset and length the archive listing gives, or its text FILE.waypoints\n"
     "      (content/binaries/WAYPOINTS_BIN.waypoints)\n"
@@ -304,6 +308,18 @@ void AddContentNames(const std::filesystem::path& content, ResourceNames& names)
         std::error_code ignored;
         if (!entry.is_regular_file(ignored))
             continue;
+        // A recipe is named by its shell statement.
+        if (entry.path().extension() == ".recipe")
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::map<std::string, std::uint32_t> guids;
+            std::string why;
+            tavsdisc::ListContentObjectGuids(content, guids, why);
+            tavsdisc::HutRecipeDesc desc;
+            if (tavsdisc::CompileHutRecipeText(text, guids, desc, why))
+                names.emplace(tavsdisc::ResourceId(desc.resourceName), desc.resourceName);
+        }
         // A language source compiles to its texts and their keys.
         if (entry.path().extension() == ".loc")
         {
@@ -666,6 +682,42 @@ int DumpHeader(const std::string& path, std::size_t offset)
     bool ok = DescribeHeader(bytes, offset, bytes.size() - offset, text);
     std::printf("%s at %zu: %s\n", path.c_str(), offset, text.c_str());
     return ok ? 0 : 1;
+}
+
+// A prefab house recipe's bytes, or the text (FILE.recipe) they compile
+// from, its objects named by the object sources of the content folder
+// around it (../binaries).
+int DumpRecipe(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    std::string out;
+    std::string error;
+    if (path.size() > 7 && path.compare(path.size() - 7, 7, ".recipe") == 0)
+    {
+        std::map<std::string, std::uint32_t> guids;
+        tavsdisc::HutRecipeDesc desc;
+        const std::filesystem::path content = std::filesystem::absolute(path).parent_path().parent_path();
+        if (!tavsdisc::ListContentObjectGuids(content, guids, error) ||
+            !tavsdisc::CompileHutRecipeText(std::string(bytes.begin(), bytes.end()), guids, desc, error))
+        {
+            std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
+            return 1;
+        }
+        const std::vector<std::uint8_t> compiled = tavsdisc::WriteHutRecipe(desc);
+        bytes.assign(compiled.begin(), compiled.end());
+        std::printf("resource %s\n", desc.resourceName.c_str());
+    }
+    const bool ok =
+        hutrecipedump::DescribeHutRecipe(std::vector<unsigned char>(bytes.begin(), bytes.end()), out, error);
+    std::fputs(out.c_str(), stdout);
+    if (!ok)
+    {
+        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 // The waypoint graph's bytes, or the text (FILE.waypoints) they compile from.
@@ -1284,21 +1336,18 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},       {"table", 3, 5},
-                  {"objects", 1, 2},       {"header", 1, 2},        {"save", 1, 3},
-                  {"big", 1, 2},           {"texture", 1, 2},       {"shader", 1, 2},
-                  {"flash", 1, 2},         {"model", 1, 3},         {"font", 1, 3},
-                  {"character", 1, 3},     {"movie", 1, 2},         {"ambientscore", 1, 2},
-                  {"world", 1, 1},         {"thmb", 2, 2},          {"commodities", 2, 2},
-                  {"moodlets", 2, 2},      {"person", 2, 2},        {"tuning", 1, 1},
-                  {"waypoints", 1, 1},     {"options", 1, 1},       {"influences", 1, 1},
-                  {"strings", 1, 2},       {"anim", 1, 3},          {"notetracks", 1, 3},
-                  {"wishes", 1, 1},        {"relationships", 2, 2}, {"opportunity", 2, 2},
-                  {"opportunities", 2, 2}, {"career", 2, 6},        {"carpool", 2, 2},
-                  {"jobhistory", 2, 2},    {"careerworkers", 2, 2}, {"traits", 2, 2},
-                  {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
-                  {"spawner", 2, 2},       {"demographics", 1, 1},  {"level", 1, 2},
-                  {"effect", 1, 3},        {"conversations", 2, 2}, {"socialmanager", 2, 2}};
+    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},       {"table", 3, 5},         {"objects", 1, 2},
+                  {"header", 1, 2},        {"save", 1, 3},          {"big", 1, 2},           {"texture", 1, 2},
+                  {"shader", 1, 2},        {"flash", 1, 2},         {"model", 1, 3},         {"font", 1, 3},
+                  {"character", 1, 3},     {"movie", 1, 2},         {"ambientscore", 1, 2},  {"world", 1, 1},
+                  {"thmb", 2, 2},          {"commodities", 2, 2},   {"moodlets", 2, 2},      {"person", 2, 2},
+                  {"tuning", 1, 1},        {"waypoints", 1, 1},     {"recipe", 1, 1},        {"options", 1, 1},
+                  {"influences", 1, 1},    {"strings", 1, 2},       {"anim", 1, 3},          {"notetracks", 1, 3},
+                  {"wishes", 1, 1},        {"relationships", 2, 2}, {"opportunity", 2, 2},   {"opportunities", 2, 2},
+                  {"career", 2, 6},        {"carpool", 2, 2},       {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
+                  {"traits", 2, 2},        {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
+                  {"spawner", 2, 2},       {"demographics", 1, 1},  {"level", 1, 2},         {"effect", 1, 3},
+                  {"conversations", 2, 2}, {"socialmanager", 2, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1346,6 +1395,8 @@ int Run(int argc, char** argv)
         return DumpWorld(argv[2]);
     if (kind == "waypoints")
         return DumpWaypoints(argv[2]);
+    if (kind == "recipe")
+        return DumpRecipe(argv[2]);
     if (kind == "level")
         return DumpLevel(argv[2], argc >= 4 ? argv[3] : "Global");
     if (kind == "lots")

@@ -80,6 +80,8 @@ public:
     bool OwnsDefinition() const { return mOwnedDefinition != nullptr; }
 
     unsigned int GetGUID() const { return mDefinition.GetGUID(); }
+    // The kind's name in the object database.
+    const std::string& GetName() const { return mName; }
     bool GetIsPerson() const { return mDefinition.GetType() == 2; }
     bool GetIsMultiTileSubObject() const { return !mDefinition.IsSingleTile() && !mDefinition.IsMasterObject(); }
     // Same namespace id.

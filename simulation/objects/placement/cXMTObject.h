@@ -62,6 +62,14 @@ public:
     int GetRotX() const { return mRotX; }
     int GetRotY() const { return mRotY; }
 
+    // A part made at run time, not read from a group's definitions, takes
+    // its offset here.
+    void SetMultiTileOffset(int x, int y, int level)
+    {
+        mOffsetX = x;
+        mOffsetY = y;
+        mOffsetLevel = level;
+    }
     int GetOffsetX() const { return mOffsetX; }
     int GetOffsetY() const { return mOffsetY; }
     int GetOffsetLevel() const { return mOffsetLevel; }

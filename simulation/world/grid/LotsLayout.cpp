@@ -729,29 +729,6 @@ EVec3 LogicalLot::GetMailBoxPosition() const
     return {(mMinY + mMaxY) / 2.0f, (mMinX + mMaxX) / 2.0f, 1.0f};
 }
 
-void LogicalLot::InitPortals()
-{
-    ObjectModule* module = ObjectModule::Get();
-    if (!module)
-        return;
-    std::vector<cXPortal*> portals;
-    for (cXObject* object : module->GetPortalList())
-        // A portal being killed is still listed while its kill asks the lot
-        // for new lists; listing it would leave the others pointing at it.
-        if (auto* portal = dynamic_cast<cXPortal*>(object);
-            portal && portal->GetData(cXPortal::kFieldLot) == mId && !portal->IsBeingKilled())
-            portals.push_back(portal);
-    for (cXPortal* portal : portals)
-    {
-        portal->ClearKnownPortals();
-        for (cXPortal* other : portals)
-            if (other != portal)
-                portal->AddKnownPortal(other);
-        if (Room* room = mRoomManager.GetRoom(portal->GetPortalRoom()))
-            room->SetIsConnectedWithPortal(true);
-    }
-}
-
 namespace
 {
 

@@ -42,6 +42,14 @@ class AbstractLot;
 
 using LotKindId = int;
 
+// The wall manager of the active lot: the presentation's walls of the lot.
+// Nothing draws walls headless, so there is none there.
+class LotWallManager
+{
+public:
+    virtual ~LotWallManager();
+};
+
 // What the lot tree asks of the layers above the world. The level installs
 // its own; the defaults stand for a game without a world layout: one list
 // of every object in the rectangle, every person spawned, no traits, no
@@ -71,6 +79,17 @@ public:
     // The screen position of a world-order position; false when it is off
     // screen. Nothing is drawn headless, so nothing is on screen.
     virtual bool TransformToScreen(const EVec3&, EVec2&) { return false; }
+
+    // The presentation's walls of a lot made active; none headless.
+    virtual std::unique_ptr<LotWallManager> CreateWallManager(LogicalLot&) { return nullptr; }
+    // A lot's floors and walls were emptied: the presentation drops their
+    // floor and wall instances and the animators their wall data.
+    virtual void OnLotLayersReset(LogicalLot&) {}
+    // The player holds an object in a buy tool; nobody does headless.
+    virtual bool IsPlayerUsingObject(int) { return false; }
+    // Builds the lot's shell again from its furnished or unfurnished recipe;
+    // the level, which reads recipes, does it.
+    virtual void ResetShellToRecipe(LogicalLot&, bool) {}
 
 private:
     struct ChunkCache
@@ -293,17 +312,42 @@ private:
     bool mRoot = false;
 };
 
+// Orders the protected objects of a lot by tile (x, then y) and GUID.
+struct ProtectedObjectKeyLess
+{
+    bool operator()(const std::pair<CTilePt, int>& a, const std::pair<CTilePt, int>& b) const
+    {
+        if (a.first < b.first)
+            return true;
+        if (b.first < a.first)
+            return false;
+        return a.second < b.second;
+    }
+};
+using ProtectedObjectMap = std::map<std::pair<CTilePt, int>, cXObject*, ProtectedObjectKeyLess>;
+
 class LogicalLot
 {
 public:
+    // The objects a reset of the lot keeps, up to the terminating 0: the
+    // mailbox and the lot's second fixture.
+    static constexpr unsigned int PROTECTED_OBJS_ARRAY[] = {0x0402ED15, 0x01D60D23, 0};
+
     // An empty lot: no rectangle and no tile data.
     LogicalLot() = default;
     LogicalLot(int id, float minX, float minY, float maxX, float maxY, CTilePt elevationTile = CTilePt(0, 0, 1))
         : mId(id), mMinX(minX), mMinY(minY), mMaxX(maxX), mMaxY(maxY), mElevationTile(elevationTile)
     {
     }
+    virtual ~LogicalLot();
     LogicalLot(const LogicalLot&) = delete;
     LogicalLot& operator=(const LogicalLot&) = delete;
+
+    // Checks the lot's shape (nothing it finds changes anything), then
+    // introduces the lot's portals to each other.
+    void Init();
+    // Has nothing to refuse: any rectangle, even an empty one, is a lot.
+    void ValidateLot() const;
 
     int GetLogicalLotID() const { return mId; }
     void SetLogicalLotID(int id) { mId = id; }
@@ -317,14 +361,20 @@ public:
     AbstractLot* GetOwner() const { return mpOwner; }
     void SetOwner(AbstractLot* owner) { mpOwner = owner; }
     const std::string& GetName() const { return mName; }
+    const char* GetLotName() const { return mName.c_str(); }
     void SetName(std::string name) { mName = std::move(name); }
     // Ten times the table's terrain price.
     int GetTerrainPrice() const { return mTerrainPrice; }
     void SetTerrainPrice(int price) { mTerrainPrice = price; }
-    // The active lot is the one whose rooms and walls are live.
-    void ActivateLot() { mActive = true; }
-    void DeactivateLot() { mActive = false; }
+    // Bit 0: the lot gets a wall manager when it is activated.
+    unsigned char GetDisplayFlag() const { return mDisplayFlag; }
+    void SetDisplayFlag(unsigned char flag) { mDisplayFlag = flag; }
+    // The active lot is the one whose rooms and walls are live: its room
+    // manager is the player lot's, and it holds the presentation's walls.
+    void ActivateLot();
+    void DeactivateLot();
     bool IsActive() const { return mActive; }
+    LotWallManager* GetWallManager() const { return mpWallManager.get(); }
 
     const std::shared_ptr<TileDataSet>& GetTileDataSet() const { return mTileData; }
     void SetTileDataSet(std::shared_ptr<TileDataSet> data) { mTileData = std::move(data); }
@@ -338,14 +388,21 @@ public:
     const LotWaypointList& GetLotWaypointList() const { return mWaypoints; }
     RoomManager* GetRoomManager() { return &mRoomManager; }
     const RoomManager* GetRoomManager() const { return &mRoomManager; }
-    // Every portal of the registry on this lot learns the others of the lot,
-    // and every room beside a door learns it touches one.
+    // The lot's usable portals: those on the lot with an entry tree and an
+    // other side, in a room or on the ground floor. A door standing outside
+    // on an upper floor leads nowhere and is deleted with all its parts.
+    // Portals that know each other mark both their rooms connected.
     void InitPortals();
+    const std::vector<cXPortal*>& GetPortals() const { return mPortals; }
     // The objects standing on the lot, from the world's chunks that the lot's
     // rectangle overlaps, each list in the order objects entered it.
     void GetObjects(std::vector<const std::vector<cXObject*>*>& out) const;
-    // Routes are not checked here: every object counts as reachable.
-    bool IsObjectReachable(const cXObject*, const cXObject*) const { return true; }
+    void GetObjects(std::vector<cXObject*>& out) const;
+    // Whether the person can get to the object: in the same room of the same
+    // lot; else not when the object's room has no door; else on a public lot,
+    // the person's home lot, from a room of the same lot, or through an
+    // outside door of the lot that is not locked against the person.
+    bool IsObjectReachable(const cXObject* person, const cXObject* object) const;
     // The portal of the room through which the mover best leaves towards
     // the target, by the portals' chains; null when none leads there.
     cXPortal* FindBestPortal(cXObject* mover, const FTilePt& target, unsigned char room);
@@ -373,12 +430,41 @@ public:
     int GetStoryFromHeight(float z) const;
     int GetInsideStoryFromHeight(const EVec3& position) const;
     float GetElevation() const { return mTileData ? mTileData->GetElevation() : 0.0f; }
+    float GetHeightFromGroundOfStory(const CTilePt& local) const;
+    float GetInsideHeightFromGroundOfStory(const CTilePt& local) const;
+    float GetElevatedHeightOfStory(const CTilePt& local) const;
+    float GetInsideElevatedHeightOfStory(const CTilePt& local) const;
+    // The tile data's story count; 0 without tile data.
+    int GetNbStory() const { return mTileData ? mTileData->GetLevels() : 0; }
+
+    // The terrain price and the current value of every object standing on
+    // the lot, a multi-tile object counted once, by its lead.
+    virtual int ComputeCurrentValue() const;
+
+    // Empties the lot: every object on its tiles goes (persons are moved
+    // off), floors and walls are cleared and the rooms found again. With
+    // keepProtected the protected objects are lifted first and put back.
+    // False, changing nothing, while the player holds an object.
+    bool ResetToEmpty(bool keepProtected);
+    // The same, and the walls' changes are committed.
+    bool RemoveShell(bool keepProtected);
+    // Builds the shell again from its recipe, or without a shell empties the
+    // lot keeping the protected objects.
+    void ResetToDefault(bool furnished);
+    // Lifts every protected object of the lot out of the world, keyed by its
+    // tile and GUID. A second one of a GUID on one tile stays where it is.
+    void PickupProtectedObjects(ProtectedObjectMap& map);
+    // Puts each lifted object back at its tile's centre and level; one that
+    // cannot stand there goes to the nearest free place.
+    void RepositionProtectedObjects(const ProtectedObjectMap& map);
 
 private:
     int mId = 0;
     std::string mName;
     int mTerrainPrice = 0;
     bool mActive = false;
+    unsigned char mDisplayFlag = 1;
+    std::unique_ptr<LotWallManager> mpWallManager;
     AbstractLot* mpOwner = nullptr;
     cXObject* mpShell = nullptr;
     cXObject* mpSwimmingPool = nullptr;
@@ -390,6 +476,7 @@ private:
     std::shared_ptr<TileDataSet> mTileData;
     LotWaypointList mWaypoints;
     RoomManager mRoomManager{this};
+    std::vector<cXPortal*> mPortals;
 };
 
 // The position index of the lot list: a 10 x 10 grid over the union of the

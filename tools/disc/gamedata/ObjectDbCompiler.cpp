@@ -539,4 +539,27 @@ bool CompileObjectDatabase(const std::string& source, Bytes& image, std::string&
     }
 }
 
+bool ListObjectGuids(const std::string& source, std::map<std::string, std::uint32_t>& guids, std::string& error)
+{
+    try
+    {
+        const Json json = Json::parse(source);
+        if (!json.contains("objects"))
+            return true;
+        for (const Json& object : json.at("objects"))
+        {
+            if (!object.contains("name") || !object.contains("definitions") || object.at("definitions").empty())
+                continue;
+            guids[object.at("name").get<std::string>()] =
+                object.at("definitions").at(0).value("guid", std::uint32_t{0});
+        }
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        error = e.what();
+        return false;
+    }
+}
+
 } // namespace tavsdisc

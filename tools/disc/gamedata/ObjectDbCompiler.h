@@ -44,6 +44,8 @@
 
 #include "tools/disc/DiscWriter.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 namespace tavsdisc
@@ -52,5 +54,7 @@ namespace tavsdisc
 // The table compiler's source for an object source.
 bool ObjectSourceToTables(const std::string& source, std::string& tables, std::string& error);
 bool CompileObjectDatabase(const std::string& source, Bytes& image, std::string& error);
+// The GUID of each object's first definition, by the object's name.
+bool ListObjectGuids(const std::string& source, std::map<std::string, std::uint32_t>& guids, std::string& error);
 
 } // namespace tavsdisc

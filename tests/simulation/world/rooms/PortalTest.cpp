@@ -117,6 +117,18 @@ protected:
         lead->AssignOffsets();
         return lead;
     }
+    // The same two parts as a passage that is no door: each part is the
+    // other's other side, the lead opening into room 1 and the part into 2.
+    cXPortal* Passage(int x, int y)
+    {
+        cXPortal* lead = Door(x, y);
+        cXObject* part = lead->GetNextMultiTileObject();
+        lead->SetData(cXPortal::kFieldKind, 0);
+        part->SetData(cXPortal::kFieldKind, 0);
+        lead->SetData(kFieldRoom, 1);
+        part->SetData(kFieldRoom, 2);
+        return lead;
+    }
 
     Services services;
     regtest::World world;
@@ -396,15 +408,22 @@ TEST_F(Portals, LightsLightTheirRoom)
 TEST_F(Portals, TheLotIntroducesItsPortals)
 {
     BuildLot(1);
-    cXPortal* first = Door(4, 5);
-    cXPortal* second = Door(7, 5);
+    // Each part knows its other side and the other passage's part in its
+    // own room.
+    cXPortal* first = Passage(4, 5);
+    cXPortal* second = Passage(7, 5);
     LogicalLot& lot = *GetTownLayout()->GetLogicalLotFromID(kLotId);
     lot.GetRoomManager()->ComputeRooms();
     lot.InitPortals();
-    EXPECT_EQ(first->GetKnownPortals().size(), 3u);
-    EXPECT_EQ(second->GetKnownPortals().size(), 3u);
+    EXPECT_EQ(lot.GetPortals().size(), 4u);
+    EXPECT_EQ(first->GetKnownPortals().size(), 2u);
+    EXPECT_EQ(second->GetKnownPortals().size(), 2u);
     lot.InitPortals();
-    EXPECT_EQ(first->GetKnownPortals().size(), 3u) << "the lists are made anew";
+    EXPECT_EQ(first->GetKnownPortals().size(), 2u) << "the lists are made anew";
+    // A door with nothing across its wall leads nowhere: not the lot's.
+    Door(4, 8);
+    lot.InitPortals();
+    EXPECT_EQ(lot.GetPortals().size(), 4u);
 }
 
 // As the game does: a portal's kill asks the lot for new lists.
@@ -423,12 +442,12 @@ TEST_F(Portals, AKilledDoorLeavesTheOtherPortalsLists)
     LotWorld lotWorld;
     SetObjectWorldServices(&lotWorld);
     BuildLot(1);
-    cXPortal* kept = Door(4, 5);
-    cXPortal* killed = Door(7, 5);
+    cXPortal* kept = Passage(4, 5);
+    cXPortal* killed = Passage(7, 5);
     LogicalLot& lot = *GetTownLayout()->GetLogicalLotFromID(kLotId);
     lot.GetRoomManager()->ComputeRooms();
     lot.InitPortals();
-    ASSERT_EQ(kept->GetKnownPortals().size(), 3u);
+    EXPECT_EQ(kept->GetKnownPortals().size(), 2u);
     registry.KillObject(killed->GetID());
     EXPECT_EQ(kept->GetKnownPortals().size(), 1u) << "only the door's own other part";
     // A search for a target in no portal's room reads every portal the kept
