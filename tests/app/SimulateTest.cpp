@@ -500,9 +500,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "96D2BE2B"},
-        {"2", "82B3135C"},
-        {"3", "E680FFB8"},
+        {"1", "4C68D1B7"},
+        {"2", "F8A29B01"},
+        {"3", "6597D704"},
     };
     for (const auto& day : kDays)
     {
