@@ -49,7 +49,6 @@ constexpr int kTraitGoodComforter = 0x1100000F;
 constexpr int kTraitHotHeaded = 0x11000009;
 constexpr int kCharismaSkill = 1;
 constexpr int kTopicFunny = 63;
-constexpr int kFight = 172;
 
 // State, two GUIDs, action, topic flag, two lists' counts, loop bytes, time.
 constexpr int kMinConversationBytes = 1 + 4 + 4 + 2 + 1 + 4 + 1 + 1 + 4;
