@@ -36,7 +36,8 @@ TEST(AnimatorFactoryTypes, EachTypeGivesItsClassAndOthersNone)
             continue;
         }
         ASSERT_NE(animator, nullptr) << c.type;
-        EXPECT_EQ(typeid(*animator), *c.klass) << c.type;
+        const SAnimator& made = *animator;
+        EXPECT_EQ(typeid(made), *c.klass) << c.type;
     }
 }
 
