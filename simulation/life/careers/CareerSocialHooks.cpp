@@ -49,4 +49,9 @@ bool CareerSocialHooks::IsHostOfAParty(Neighbor* tav, int type)
     return PartyManager::GetInstance().IsTavHostOfAParty(tav, static_cast<ePartyType>(type));
 }
 
+bool CareerSocialHooks::IsPreparingAParty(Neighbor* tav, int type)
+{
+    return PartyManager::GetInstance().IsTavPreparingAParty(tav, static_cast<ePartyType>(type));
+}
+
 } // namespace Simulation::Careers

@@ -18,6 +18,7 @@ public:
     bool HasLostJobWithBoss(Neighbor* tav, Neighbor* boss, bool partTime) override;
     // The town's parties, of which there are none yet.
     bool IsHostOfAParty(Neighbor* tav, int type) override;
+    bool IsPreparingAParty(Neighbor* tav, int type) override;
 };
 
 } // namespace Simulation::Careers

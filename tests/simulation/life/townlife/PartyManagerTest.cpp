@@ -72,6 +72,7 @@ TEST_F(Parties, TheEmptyListOnlyStoresTheHour)
     // The social tests ask the same list.
     Simulation::Careers::CareerSocialHooks socialTests;
     EXPECT_FALSE(socialTests.IsHostOfAParty(host, 2));
+    EXPECT_FALSE(socialTests.IsPreparingAParty(host, Simulation::kPartyTypeAny));
 }
 
 // A party starts when its hour has come and it has an organiser; it ends and
@@ -92,13 +93,14 @@ TEST_F(Parties, PartiesStartAndEndByTheirTimes)
     EXPECT_EQ(orphan.ends, 1) << "a party without an organiser ends at once";
     ASSERT_EQ(parties.GetParties().size(), 1u);
     EXPECT_TRUE(parties.IsTavPreparingAParty(host, Simulation::kPartyTypeAny));
+    Simulation::Careers::CareerSocialHooks socialTests;
+    EXPECT_TRUE(socialTests.IsPreparingAParty(host, Simulation::kPartyTypeAny)) << "the topic test asks this";
 
     parties.StartAndEndParties(GameTime(1000));
     EXPECT_EQ(party.starts, 1);
     EXPECT_FALSE(parties.IsTavPreparingAParty(host, Simulation::kPartyTypeAny));
     EXPECT_TRUE(parties.IsTavHostOfAParty(host, Simulation::ePartyType{2}));
     EXPECT_FALSE(parties.IsTavHostOfAParty(host, Simulation::ePartyType{3}));
-    Simulation::Careers::CareerSocialHooks socialTests;
     EXPECT_TRUE(socialTests.IsHostOfAParty(host, 2));
     EXPECT_EQ(parties.GetPartyHostedByTav(host, Simulation::kPartyTypeAny, Simulation::kPartyStarted), &party);
 
