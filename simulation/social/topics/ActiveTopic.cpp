@@ -113,6 +113,9 @@ void ActiveTopic::DoStream(ReconBuffer* buffer, int version)
         topic = static_cast<ActiveTopics::Names>(name);
 }
 
+// Far more topics than any list of a holder keeps.
+constexpr int kMaxFieldlessTopics = 4096;
+
 int MinActiveTopicBytes(int version)
 {
     return version < kVersionTopics ? 0 : 16;
@@ -515,7 +518,21 @@ void TavActiveTopics::ReconActiveTopicPtrList(ReconBuffer* buffer, int version, 
         return;
     }
     list.clear();
-    if (buffer->Failed() || !buffer->CheckCount(count, std::max(1, MinActiveTopicBytes(version))))
+    if (buffer->Failed())
+        return;
+    // A record older than the topics' fields stores a count of topics with
+    // nothing of them, so the bytes left bound nothing: such a count is held
+    // to what a list could ever hold instead.
+    if (MinActiveTopicBytes(version) == 0)
+    {
+        if (count < 0 || count > kMaxFieldlessTopics)
+        {
+            buffer->Refuse(EReadCode::kBadCount, "topic list: %d topics stored, at most %d", count,
+                           kMaxFieldlessTopics);
+            return;
+        }
+    }
+    else if (!buffer->CheckCount(count, MinActiveTopicBytes(version)))
         return;
     for (int i = 0; i < count && !buffer->Failed(); ++i)
     {

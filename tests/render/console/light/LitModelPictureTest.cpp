@@ -72,6 +72,10 @@ protected:
         _UseHardwareLight = 1;
         if (mModel != nullptr)
             _modelman.DelRef(mModel, kDelRefDefault);
+        // The renderer keeps the light map's ramp for the program's life; a
+        // test's renderer gives it back before the managers stop.
+        if (auto* ramp = static_cast<ERTexture*>(mRenderer->GetLightMapTexture()))
+            _textureman.DelRef(ramp, kDelRefDefault);
         mRenderer.reset();
         ResourceDisc::TearDown();
         mDevice.reset();
