@@ -1,7 +1,7 @@
 #include "tools/dump/data/PassiveInfluenceDump.h"
 
 #include "simulation/person/influence/PassiveInfluenceTuning.h"
-#include "tools/dump/records/CommodityDump.h"
+#include "tools/dump/records/life/CommodityDump.h"
 
 using namespace Simulation;
 

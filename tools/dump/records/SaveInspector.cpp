@@ -2,9 +2,9 @@
 #include "foundation/io/EMagic.h"
 
 #include "simulation/town/household/HouseholdRecord.h"
-#include "tools/dump/records/HouseholdDump.h"
-#include "tools/dump/records/RegistryDump.h"
-#include "tools/dump/records/TownDump.h"
+#include "tools/dump/records/people/HouseholdDump.h"
+#include "tools/dump/records/town/RegistryDump.h"
+#include "tools/dump/records/town/TownDump.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/NghArea.h"

@@ -9,7 +9,7 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/life/careers/CareerDataManager.h"
 #include "tools/dump/records/RecordBytes.h"
-#include "tools/dump/records/RelationshipDump.h"
+#include "tools/dump/records/people/RelationshipDump.h"
 
 #include <algorithm>
 #include <cstdint>

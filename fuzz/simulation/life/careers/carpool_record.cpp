@@ -7,8 +7,8 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/town/record/Neighbor.h"
-#include "tools/dump/records/CareerDump.h"
 #include "tools/dump/records/RecordBytes.h"
+#include "tools/dump/records/life/CareerDump.h"
 
 #include <cstdint>
 #include <vector>

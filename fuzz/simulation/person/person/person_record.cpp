@@ -2,7 +2,7 @@
 // the reader must stay inside the block and refuse counts beyond the queue,
 // the increments or the bytes left; a record it accepts must write back to
 // bytes that read and write again the same.
-#include "tools/dump/records/PersonRecordDump.h"
+#include "tools/dump/records/people/PersonRecordDump.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/record/Neighbor.h"
 #include "tools/dump/records/RecordBytes.h"
-#include "tools/dump/records/RelationshipDump.h"
+#include "tools/dump/records/people/RelationshipDump.h"
 
 #include <cstdint>
 #include <vector>

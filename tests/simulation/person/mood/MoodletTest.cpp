@@ -10,7 +10,7 @@
 #include "tests/simulation/person/MoodletTable.h"
 #include "tests/simulation/person/PersonFixture.h"
 #include "tests/support/RecordWriter.h"
-#include "tools/dump/records/MoodletDump.h"
+#include "tools/dump/records/life/MoodletDump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,157 @@
+#include "tools/dump/records/town/TownDump.h"
+
+#include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/save/ReconBuilder.h"
+#include "simulation/life/careers/CareerDataManager.h"
+#include "simulation/life/careers/CareerServices.h"
+#include "simulation/life/rewards/PersonLifetimeRewardManager.h"
+#include "simulation/life/services/LifeServices.h"
+#include "simulation/life/townlife/TownProgressionManager.h"
+#include "simulation/town/household/House.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
+#include "tools/dump/DumpText.h"
+
+#include <cstdio>
+
+namespace
+{
+using dumptext::Append;
+using dumptext::Printable;
+
+// The town record holds the careers' worker lists and the town
+// progression's counters, which only a game's life subsystem reads; without
+// them the bytes after the lists would be read as the wrong fields.
+class CareerHooksScope : public GameHooks
+{
+public:
+    CareerHooksScope() : mPrevious(GetGameHooks(GameSubsystem::kLife)) { SetGameHooks(GameSubsystem::kLife, this); }
+    ~CareerHooksScope() override { SetGameHooks(GameSubsystem::kLife, mPrevious); }
+    CareerHooksScope(const CareerHooksScope&) = delete;
+    CareerHooksScope& operator=(const CareerHooksScope&) = delete;
+    // No game is running: the lists are read into the scope's own.
+    void StreamManager(GameManager which, void*, ReconBuffer* stream, int version) override
+    {
+        if (which == GameManager::kCareerData)
+            mCareers.DoStream(stream, version);
+        if (which == GameManager::kTownProgression)
+            mProgression.DoStream(stream, version);
+    }
+    const Simulation::Careers::CareerDataManager& Careers() const { return mCareers; }
+    const Simulation::TownProgressionManager& Progression() const { return mProgression; }
+
+private:
+    GameHooks* mPrevious;
+    Simulation::Careers::CareerDataManager mCareers{nullptr};
+    Simulation::TownProgressionManager mProgression;
+};
+
+void DescribeTown(std::string& out, ReconBuffer& reader, int version)
+{
+    CareerHooksScope life;
+    Neighborhood town;
+    town.DoStream(&reader, version);
+    if (reader.Failed())
+        return;
+    Append(out, "  town \"%s\", values:", Printable(town.GetName().c_str()).c_str());
+    for (int i = 0; i < Neighborhood::kVarCount; ++i)
+        Append(out, " %d", town.GetNeighborhoodVar(i));
+    out += "\n";
+    Append(out, "  %zu dead, %zu of the player's dead\n", town.GetDeadNeighbors().size(),
+           town.GetPlayerDeadTavVector().size());
+    Append(out, "  town progression:");
+    for (int event = 0; event < Simulation::TownProgressionManager::kEventCount; ++event)
+        Append(out, " %d", life.Progression().GetCounter(event));
+    out += "\n";
+}
+
+// A person record holds the records of the managers the game gives it; read
+// with the town's bare stand-ins, which store nothing, the bytes after the
+// relationship matrix would be read as the wrong fields.
+class PersonServicesScope
+{
+public:
+    PersonServicesScope() : mPrevious(&GetNeighborServices()) { SetNeighborServices(&mServices); }
+    ~PersonServicesScope() { SetNeighborServices(mPrevious); }
+    PersonServicesScope(const PersonServicesScope&) = delete;
+    PersonServicesScope& operator=(const PersonServicesScope&) = delete;
+
+private:
+    NeighborServices* mPrevious;
+    Simulation::LifeNeighborServices mServices;
+};
+
+void DescribePersons(std::string& out, ReconBuffer& reader, int version)
+{
+    PersonServicesScope services;
+    std::vector<Neighbor*> records;
+    DoPtrVectorStream(records, &reader, version);
+    if (!reader.Failed())
+    {
+        Append(out, "  %zu slots\n", records.size());
+        for (Neighbor* record : records)
+        {
+            if (!record)
+                continue;
+            Append(out, "  person %d \"%s\", GUID %08x, stage %d, age %d, partner %08x, %d children\n", record->GetID(),
+                   record->GetName(), static_cast<unsigned int>(record->GetGUID()), record->GetTavType(),
+                   record->GetNeighborPersonData(Neighbor::kAgeInDays),
+                   static_cast<unsigned int>(record->GetPartnerGUID()), record->GetNumberOfChildren());
+            const Simulation::PersonLifetimeRewardManager* rewards = Simulation::GetPersonLifetimeRewardManager(record);
+            std::string owned;
+            for (unsigned short reward = 0; rewards && reward < Simulation::LifetimeReward::kCount; ++reward)
+                if (rewards->HasLifetimeReward(reward))
+                    owned += std::string(" ") + Simulation::LifetimeReward::GetName(reward);
+            Append(out, "    lifetime points %.1f, rewards:%s\n",
+                   static_cast<double>(record->GetLifetimeHappinessScore()), owned.empty() ? " none" : owned.c_str());
+        }
+    }
+    for (Neighbor* record : records)
+        delete record;
+}
+
+void DescribeHouse(std::string& out, ReconBuffer& reader, int version)
+{
+    House house;
+    house.DoStream(&reader, version);
+    if (!reader.Failed())
+        Append(out, "  house \"%s\"\n", house.GetName().c_str());
+}
+} // namespace
+
+bool IsTownRecordType(std::uint32_t type)
+{
+    return type == static_cast<std::uint32_t>(Neighborhood::kRecordType) ||
+           type == static_cast<std::uint32_t>(Neighbor::kRecordType) ||
+           type == static_cast<std::uint32_t>(House::kRecordType);
+}
+
+std::string DescribeTownRecords(std::uint32_t type, const std::vector<unsigned char>& block, bool* passes)
+{
+    std::string out;
+    if (passes)
+        *passes = false;
+    int version = 0;
+    if (!dumptext::ReadRecordVersion(block, out, version))
+        return out;
+    std::vector<unsigned char> body(block.begin() + kReconBlockHeaderSize, block.end());
+    ReconBuffer reader(body.data(), static_cast<int>(body.size()), ReconBuffer::kRead);
+    Append(out, "  version %d, %zu bytes\n", version, body.size());
+    if (type == static_cast<std::uint32_t>(Neighborhood::kRecordType))
+        DescribeTown(out, reader, version);
+    else if (type == static_cast<std::uint32_t>(Neighbor::kRecordType))
+        DescribePersons(out, reader, version);
+    else
+        DescribeHouse(out, reader, version);
+    if (reader.Failed())
+    {
+        Append(out, "  REFUSED: %s\n", reader.GetReason().GetText());
+        return out;
+    }
+    if (reader.GetPosition() != static_cast<int>(body.size()))
+        Append(out, "  %d bytes after the record\n", static_cast<int>(body.size()) - reader.GetPosition());
+    if (passes)
+        *passes = true;
+    return out;
+}
