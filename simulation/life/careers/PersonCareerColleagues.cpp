@@ -3,6 +3,8 @@
 // or hired from the unemployed grown-ups of other households; a pupil's
 // classmates and teacher.
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/life/story/HouseholdActions.h"
+#include "simulation/life/story/StoryServices.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace Simulation
 {
@@ -59,6 +62,31 @@ std::vector<int> HiringSet(const Neighbor* tav, bool partTime)
                 careers->GetCareerID(partTime) == Data::cUnemployedCareerID)
                 set.push_back(member->guid);
         }
+    }
+    return set;
+}
+
+// The last resort: story progression makes a household for the purpose,
+// and its grown-ups without a job of the kind may be hired.
+std::vector<int> HiringSetFromNewHousehold(bool partTime)
+{
+    std::vector<int> set;
+    std::unique_ptr<StoryProgression::StoryAction> action(
+        StoryProgression::GetStoryServices().CreateAction(StoryProgression::CreateHousehold::kKey));
+    if (!action || !action->IsValid())
+        return set;
+    action->Execute();
+    const auto* create = dynamic_cast<const StoryProgression::CreateHousehold*>(action.get());
+    const FamilyImpl* created = create ? create->GetCreated() : nullptr;
+    if (!created)
+        return set;
+    for (const FamilyMember& member : created->GetMembers())
+    {
+        const Neighbor* other = Find(member.guid);
+        const PersonCareerManager* careers = GetPersonCareerManager(other);
+        if (other && careers && other->IsYoungAdultOrAbove() &&
+            careers->GetCareerID(partTime) == Data::cUnemployedCareerID)
+            set.push_back(member.guid);
     }
     return set;
 }
@@ -195,8 +223,9 @@ void PersonCareerManager::ChooseCoworker(short careerId, bool partTime)
         return;
     }
     std::vector<int> set = HiringSet(mpOwner, partTime);
-    // The last resort, a household made for the purpose, is story
-    // progression's; until it exists the slot stays short.
+    if (ChooseCoworkerFromSet(set, careerId, partTime))
+        return;
+    set = HiringSetFromNewHousehold(partTime);
     ChooseCoworkerFromSet(set, careerId, partTime);
 }
 
@@ -337,6 +366,9 @@ void PersonCareerManager::ChooseBoss(short careerId, bool partTime)
         }
     }
     std::vector<int> set = HiringSet(mpOwner, partTime);
+    if (ChooseBossFromSet(set, careerId, partTime))
+        return;
+    set = HiringSetFromNewHousehold(partTime);
     ChooseBossFromSet(set, careerId, partTime);
 }
 

@@ -24,6 +24,12 @@ class Demographic;
 class StoryAction
 {
 public:
+    // Takes every tav.
+    struct TavSearchAllContext
+    {
+        bool IsValid(Neighbor* /*tav*/) const { return true; }
+    };
+
     explicit StoryAction(const ActionTuning* tuning) : mpTuning(tuning) {}
     StoryAction(const StoryAction&) = delete;
     StoryAction& operator=(const StoryAction&) = delete;

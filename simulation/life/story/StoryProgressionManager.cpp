@@ -4,7 +4,9 @@
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/base/tree/RandomUtil.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/story/HouseholdActions.h"
 #include "simulation/life/story/JobActions.h"
+#include "simulation/life/story/TavActions.h"
 #include "simulation/life/traits/TraitServices.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/services/HouseholdServices.h"
@@ -25,20 +27,6 @@ bool IsAuthorMode()
 {
     return GetHouseholdServices().IsAuthorMode();
 }
-
-// The actions whose makers are not built yet: their names are known and
-// tuned, but their factories make nothing, so the measurements that ask
-// for them get no candidate.
-class PendingFactory : public StoryActionFactory
-{
-public:
-    explicit PendingFactory(std::vector<const char*> keys) : mKeys(std::move(keys)) {}
-    void GetActionKeys(std::vector<const char*>& keys) override { keys.insert(keys.end(), mKeys.begin(), mKeys.end()); }
-    StoryAction* CreateAction(const char*, const ActionTuning*) override { return nullptr; }
-
-private:
-    std::vector<const char*> mKeys;
-};
 
 } // namespace
 
@@ -98,21 +86,19 @@ void StoryProgressionManager::RegisterFactories()
 {
     if (!mFactories.empty())
         return;
-    // In the order the names are registered; the household, tav and
-    // relationship actions come with their own makers.
-    RegisterFactory(new PendingFactory({"Create Household"}));
-    RegisterFactory(new PendingFactory({"Create and Move In"}));
-    RegisterFactory(new PendingFactory({"Emigrate Household"}));
-    RegisterFactory(new PendingFactory({"Add Tav", "Have Baby"}));
-    RegisterFactory(new PendingFactory({"Kill Tav"}));
-    RegisterFactory(new PendingFactory({"Merge Households"}));
-    RegisterFactory(new PendingFactory({"Split Household"}));
-    RegisterFactory(new PendingFactory({"Move In Household", "Move In Household (new)"}));
-    RegisterFactory(new PendingFactory({"Move Out Household"}));
+    RegisterFactory(new CreateHousehold::Factory);
+    RegisterFactory(new CreateAndMoveIn::Factory);
+    RegisterFactory(new EmigrateHousehold::Factory);
+    RegisterFactory(new AddTav::Factory);
+    RegisterFactory(new KillTav::Factory);
+    RegisterFactory(new MergeHouseholds::Factory);
+    RegisterFactory(new SplitHousehold::Factory);
+    RegisterFactory(new MoveInHousehold::Factory);
+    RegisterFactory(new MoveOutHousehold::Factory);
     RegisterFactory(new GetJob::Factory);
     RegisterFactory(new LeaveJob::Factory);
     RegisterFactory(new PromoteDemote::Factory);
-    RegisterFactory(new PendingFactory({"Befriend", "Antagonize", "Romance"}));
+    RegisterFactory(new ChangeRelationship::Factory);
 }
 
 void StoryProgressionManager::RegisterFactory(StoryActionFactory* factory)

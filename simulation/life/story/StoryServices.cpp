@@ -1,5 +1,6 @@
 #include "simulation/life/story/StoryServices.h"
 
+#include "simulation/life/spawner/SpawnerManager.h"
 #include "simulation/life/story/StoryProgressionManager.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/person/services/PersonServices.h"
@@ -35,6 +36,15 @@ void StoryServices::GetAllPeople(std::vector<Neighbor*>& out)
     for (cXObject* person : GetSpawnerManager().GetSpawned())
         if (person && person->GetNeighbor())
             out.push_back(person->GetNeighbor());
+}
+
+unsigned int StoryServices::GetTotalNumTavs()
+{
+    if (const auto* spawner = dynamic_cast<const SpawnerManager*>(&::GetSpawnerManager()))
+        return spawner->GetTotalNumTavs();
+    std::vector<Neighbor*> people;
+    GetAllPeople(people);
+    return static_cast<unsigned int>(people.size());
 }
 
 StoryServices& GetStoryServices()

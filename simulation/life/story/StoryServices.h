@@ -28,6 +28,8 @@ public:
     // The records of every person the spawner knows, spawned or waiting
     // out of the world.
     virtual void GetAllPeople(std::vector<Neighbor*>& out);
+    // How many tavs the spawner knows.
+    virtual unsigned int GetTotalNumTavs();
 };
 
 StoryServices& GetStoryServices();

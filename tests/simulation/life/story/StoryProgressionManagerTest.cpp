@@ -5,6 +5,7 @@
 #include "simulation/life/services/LifeServices.h"
 #include "simulation/life/story/Demographic.h"
 #include "simulation/life/story/JobActions.h"
+#include "simulation/life/story/TavActions.h"
 #include "tests/simulation/life/story/StoryTown.h"
 
 #include <gtest/gtest.h>
@@ -297,7 +298,8 @@ TEST_F(StoryManager, ActionsAreMadeByNameWhenBothFactoryAndTuningExist)
     for (const auto& [key, factory] : manager.GetFactories())
         EXPECT_TRUE(DemographicTuningTable::IsValidAction(key.c_str())) << key;
     EXPECT_EQ(manager.CreateAction("Quit Job (Adult)"), nullptr) << "no tuning";
-    EXPECT_EQ(manager.CreateAction("Befriend"), nullptr) << "its maker does not make it yet";
+    std::unique_ptr<StoryAction> befriend(manager.CreateAction("Befriend"));
+    EXPECT_NE(dynamic_cast<ChangeRelationship*>(befriend.get()), nullptr);
     EXPECT_EQ(manager.CreateAction("Nothing"), nullptr);
     std::unique_ptr<StoryAction> job(manager.CreateAction("Get Job (Adult)"));
     ASSERT_NE(job, nullptr);

@@ -51,6 +51,9 @@ protected:
     {
     public:
         bool IsAuthorMode() override { return author; }
+        // A destroyed household leaves the town, as the game's services
+        // have it.
+        void RemoveFamily(Family* household) override { GetNeighborhood()->RemoveFamily(household); }
         bool author = false;
     };
 
