@@ -233,7 +233,17 @@ const char* const kStageNames[] = {"baby", "child", "teen", "young-adult", "adul
 
 const char* NameOf(const Neighbor* record)
 {
-    return record ? record->GetName() : "none";
+    if (!record)
+        return "none";
+    // Every person made in play is of a user-made kind of one name: its
+    // GUID tells them apart. A few names may be in use in one line.
+    if (std::strcmp(record->GetName(), ObjectFolder::kUserDefinedName) != 0)
+        return record->GetName();
+    static char names[8][48];
+    static unsigned int next = 0;
+    char* name = names[next++ % 8];
+    Snprintf(name, sizeof names[0], "%s-%08X", record->GetName(), static_cast<unsigned int>(record->GetGUID()));
+    return name;
 }
 
 const char* const kSkillNames[] = {"Athletic", "Charisma", "Cooking",  "Fishing", "Gardening",   "Guitar",  "Handiness",

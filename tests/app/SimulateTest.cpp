@@ -427,11 +427,23 @@ TEST_F(HeadlessGame, MealsAndTheSetLeaveMoodletsWishesAndLiking)
     int mostMoodlets = 0;
     int likedAtTheEnd = 0;
     int wishesHeard = 0;
+    // The report times at which a member relates to someone outside the
+    // household (a colleague the careers found): that liking is counted at
+    // one end only.
+    std::set<std::string> outside;
+    {
+        static const std::regex kPair(R"((\d\d-\d\d \d\d:\d\d) relationship (\S+) (\S+) state .*)");
+        std::istringstream in(days.out);
+        for (std::string text; std::getline(in, text);)
+            if (std::smatch pair;
+                std::regex_match(text, pair, kPair) && IsOfTheHousehold(pair[2]) != IsOfTheHousehold(pair[3]))
+                outside.insert(pair[1]);
+    }
     const std::size_t reports = byPerson.begin()->second.size();
     for (std::size_t i = 0; i < reports; ++i)
     {
-        // Every relationship counts its liking at both its ends, and meals
-        // only ever raise it.
+        // Every relationship within the household counts its liking at both
+        // its ends, and meals only ever raise it.
         int total = 0;
         for (const auto& [name, own] : byPerson)
         {
@@ -446,7 +458,10 @@ TEST_F(HeadlessGame, MealsAndTheSetLeaveMoodletsWishesAndLiking)
                 wishesHeard += own[i]->values.at("wishes");
             }
         }
-        EXPECT_EQ(total % 2, 0);
+        if (!outside.count(byPerson.begin()->second[i]->time))
+        {
+            EXPECT_EQ(total % 2, 0) << byPerson.begin()->second[i]->time;
+        }
     }
     EXPECT_GE(likedAtTheEnd, 2) << days.out;
     EXPECT_GT(wishesHeard, 0) << days.out;
@@ -490,6 +505,34 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
     EXPECT_EQ(line.find("none"), std::string::npos) << line;
 }
 
+// A week of the demo town: story progression moves the Okafors from out of
+// town onto a free house lot and brings non-player tavs closer, each action
+// on a line of the log; the town saved after the week loads and saves again
+// byte for byte.
+TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
+{
+    const Outcome week = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
+    ASSERT_EQ(week.status, 0) << week.out << week.err;
+    static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
+    std::map<std::string, std::vector<std::string>> actions;
+    std::istringstream in(week.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch story; std::regex_match(text, story, kStory))
+            actions[story[1]].push_back(story[2]);
+    ASSERT_FALSE(actions["Move In Household"].empty()) << week.out;
+    bool okafors = false;
+    for (const std::string& subjects : actions["Move In Household"])
+        okafors = okafors ||
+                  (subjects.find("tav_cleo") != std::string::npos && subjects.find("tav_dev") != std::string::npos);
+    EXPECT_TRUE(okafors) << week.out;
+    EXPECT_FALSE(actions["Befriend"].empty() && actions["Romance"].empty()) << week.out;
+    for (const char* name : {"Befriend", "Romance"})
+        for (const std::string& subjects : actions[name])
+            for (const char* resident : {"tav_ada", "tav_ben", "tav_ivy"})
+                EXPECT_EQ(subjects.find(resident), std::string::npos) << name << ": " << subjects;
+    ReloadTwiceUnchanged();
+}
+
 // The demo day's checksums for the first seeds, held so that a change meant
 // to alter only how fast the simulation runs shows when it alters what it
 // does. A change to the demo's behaviour updates them on purpose.
@@ -500,9 +543,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "4C68D1B7"},
-        {"2", "F8A29B01"},
-        {"3", "6597D704"},
+        {"1", "539EC418"},
+        {"2", "F47CF9A2"},
+        {"3", "659E1751"},
     };
     for (const auto& day : kDays)
     {

@@ -6,6 +6,7 @@
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/story/DemographicTuningTable.h"
+#include "simulation/life/story/StoryAction.h"
 #include "simulation/life/story/StoryServices.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -186,8 +187,7 @@ Neighbor* TavCreationSpec::Instantiate()
     created->SetNeighborPersonData(Neighbor::kMaximumAge, static_cast<short>(LifeSpan::GetSingleton().GetMaximumAge()));
     if (MakTavDescription* look = DescriptionOf(created))
         created->CopyDataFromTavDescription(look);
-    if (ObjectModule* registry = ObjectModule::Get())
-        registry->CreateNeighbor(created);
+    StoryAction::GivePerson(created);
     return created;
 }
 

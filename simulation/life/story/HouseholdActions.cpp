@@ -167,7 +167,8 @@ float MergeHouseholds::GetMultiplier()
     const std::vector<Neighbor*> members = HouseholdTerms::Members(mpPrimary);
     // A couple living on its own merges readily.
     if (members.size() == 2 && members[0]->IsTeenOrAbove() && members[1]->IsTeenOrAbove() &&
-        (members[0]->GetPartnerGUID() == members[1]->GetGUID() || members[1]->GetPartnerGUID() == members[0]->GetGUID()))
+        (members[0]->GetPartnerGUID() == members[1]->GetGUID() ||
+         members[1]->GetPartnerGUID() == members[0]->GetGUID()))
         multiplier = 2.0f;
     if (HouseholdTerms::SelectedTavExists())
     {
@@ -405,8 +406,14 @@ MoveInHousehold::MoveInHousehold(const ActionTuning* tuning, bool searchHousehol
     if (!searchHousehold)
         return;
     mpHousehold = SelectRandomHousehold(HouseholdSearchContext());
-    if (mpHousehold)
-        mTargetLot = SelectRandomLot(LotSearchContext(mpHousehold->CountMembers()));
+    if (!mpHousehold)
+        return;
+    mTargetLot = SelectRandomLot(LotSearchContext(mpHousehold->CountMembers()));
+    // The household as it will be: on its new lot. Predicted as it lives
+    // now, out of town, it would change no measurement of the town and the
+    // move could never score.
+    mSpec.MakeFromHousehold(mpHousehold);
+    mSpec.lot = mTargetLot;
 }
 
 void MoveInHousehold::PickLotForHousehold(const HouseholdCreationSpec& spec)
@@ -433,7 +440,8 @@ bool MoveInHousehold::IsValid() const
 
 float MoveInHousehold::GetMultiplier()
 {
-    if (HouseholdTerms::SelectedTavExists() && mpHousehold && HasSignificantRelationship(GetActiveHousehold(), mpHousehold))
+    if (HouseholdTerms::SelectedTavExists() && mpHousehold &&
+        HasSignificantRelationship(GetActiveHousehold(), mpHousehold))
         return 0.33f;
     return 1.0f;
 }
@@ -442,7 +450,11 @@ void MoveInHousehold::UpdateDemographics(std::vector<Demographic*>& demographics
 {
     for (Demographic* demographic : demographics)
     {
-        if (!LotsLayout::IsLotOutOfTown(mSpec.lot))
+        // A household already counted where it lives moves; a new one is
+        // added.
+        if (mpHousehold && !LotsLayout::IsLotOutOfTown(mSpec.lot))
+            demographic->Modify(mpHousehold, mSpec);
+        else if (!LotsLayout::IsLotOutOfTown(mSpec.lot))
             demographic->Add(mSpec);
         else if (mpHousehold)
             demographic->Add(mpHousehold);
@@ -502,7 +514,8 @@ bool MoveOutHousehold::IsValid() const
 
 float MoveOutHousehold::GetMultiplier()
 {
-    if (HouseholdTerms::SelectedTavExists() && mpHousehold && HasSignificantRelationship(GetActiveHousehold(), mpHousehold))
+    if (HouseholdTerms::SelectedTavExists() && mpHousehold &&
+        HasSignificantRelationship(GetActiveHousehold(), mpHousehold))
         return 0.33f;
     return 1.0f;
 }
@@ -573,7 +586,8 @@ bool EmigrateHousehold::IsValid() const
 
 float EmigrateHousehold::GetMultiplier()
 {
-    if (HouseholdTerms::SelectedTavExists() && mpHousehold && HasSignificantRelationship(GetActiveHousehold(), mpHousehold))
+    if (HouseholdTerms::SelectedTavExists() && mpHousehold &&
+        HasSignificantRelationship(GetActiveHousehold(), mpHousehold))
         return 0.1f;
     return 1.0f;
 }

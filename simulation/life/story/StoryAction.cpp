@@ -25,6 +25,28 @@ FamilyImpl* StoryAction::GetActiveHousehold()
     return record ? dynamic_cast<FamilyImpl*>(record->GetFamily()) : nullptr;
 }
 
+cXObject* StoryAction::GivePerson(Neighbor* tav)
+{
+    if (!tav || tav->GetPerson())
+        return tav ? tav->GetPerson() : nullptr;
+    ObjectModule* registry = ObjectModule::Get();
+    auto* person = registry ? dynamic_cast<cXPerson*>(registry->CreateNeighbor(tav)) : nullptr;
+    if (!person)
+        return nullptr;
+    // The object module makes the person of the record's kind; tying the
+    // two together (and the record's managers to them) is the maker's, as
+    // it is for a loaded record.
+    // Placed where it waits out of the world, as a load places it: its
+    // footprint and room follow from where it stands, so that a save and
+    // its reload hold the same person.
+    person->SetLocation(person->GetLocation(), person->GetLevel());
+    person->SetPersonData(cXPerson::kRecordIdEntry, tav->GetID());
+    person->SetNeighbor(tav);
+    tav->SetPerson(person);
+    tav->InitializeManagers();
+    return person;
+}
+
 void StoryAction::SendTavHome(Neighbor* tav)
 {
     if (!tav)
@@ -32,9 +54,7 @@ void StoryAction::SendTavHome(Neighbor* tav)
     auto* household = dynamic_cast<FamilyImpl*>(tav->GetFamily());
     if (household && !LotsLayout::IsLotOutOfTown(household->GetHouseNumber()))
     {
-        if (!tav->GetPerson())
-            if (ObjectModule* registry = ObjectModule::Get())
-                registry->CreateNeighbor(tav);
+        GivePerson(tav);
         Socializing::MakeVisitorGoHome(tav);
     }
     if (!household)

@@ -50,6 +50,9 @@ public:
     static FamilyImpl* GetActiveHousehold();
     // Sends a tav of a household living in town back to its house lot.
     static void SendTavHome(Neighbor* tav);
+    // The tav's live person, made for it when it has none; null when the
+    // kind makes no person.
+    static cXObject* GivePerson(Neighbor* tav);
     // A member of the household is a friend, a lover, an ex or an enemy of
     // the tav (who is not a member).
     static bool HasSignificantRelationship(FamilyImpl* household, Neighbor* tav);

@@ -229,7 +229,9 @@ Family* Neighborhood::BaseMakeNewFamily(bool playable, int number)
 {
     if (number < 0)
     {
-        number = 1;
+        // A plain household never takes a number a load reads as a
+        // playable one: it would come back as the player's.
+        number = playable ? 1 : static_cast<int>(NghResFile::s_nNumModifiableFamilies) + 1;
         while (number <= kMaxFamilyNumber && GetFamily(number))
             ++number;
         if (number > kMaxFamilyNumber)

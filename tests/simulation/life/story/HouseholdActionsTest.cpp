@@ -1,5 +1,7 @@
 #include "simulation/life/story/HouseholdActions.h"
 
+#include "simulation/life/story/Demographic.h"
+
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/life/careers/PersonCareerManager.h"
@@ -114,11 +116,11 @@ TEST_F(HouseholdStories, ATeenOrAnExMayLeaveButNoPregnantTav)
              Member(h, 3);
          },
          false, 0},
-        {"two exes",
-         [this](FamilyImpl* h) { Relate(Member(h, kAdultDays), Member(h, kAdultDays, true), LTR::kEx); }, true, 2},
-        {"two ex-spouses",
-         [this](FamilyImpl* h) { Relate(Member(h, kElderDays), Member(h, kElderDays, true), LTR::kExSpouse); },
+        {"two exes", [this](FamilyImpl* h) { Relate(Member(h, kAdultDays), Member(h, kAdultDays, true), LTR::kEx); },
          true, 2},
+        {"two ex-spouses",
+         [this](FamilyImpl* h) { Relate(Member(h, kElderDays), Member(h, kElderDays, true), LTR::kExSpouse); }, true,
+         2},
         {"a mother and her teen",
          [this](FamilyImpl* h) {
              Member(h, kAdultDays, true);
@@ -206,12 +208,9 @@ TEST_F(HouseholdStories, OnlyAFreeHouseLotBecomesAHome)
         const char* name;
         int lot;
         bool home;
-    } kCases[] = {{"a free house lot", 2, true},
-                  {"a taken house lot", 1, false},
-                  {"the park", kPark, false},
-                  {"lot 0", 0, false},
-                  {"out of town", kOutOfTown, false},
-                  {"past the last lot", kPark + 1, false}};
+    } kCases[] = {{"a free house lot", 2, true},      {"a taken house lot", 1, false},
+                  {"the park", kPark, false},         {"lot 0", 0, false},
+                  {"out of town", kOutOfTown, false}, {"past the last lot", kPark + 1, false}};
     for (const auto& c : kCases)
         EXPECT_EQ(MoveInHousehold::LotSearchContext(0).IsValid(c.lot), c.home) << c.name;
 }
@@ -236,6 +235,12 @@ TEST_F(HouseholdStories, AHouseholdFromOutOfTownMovesOntoAFreeHouseLotWithNothin
 
     MoveInHousehold moveIn(Tuning(MoveInHousehold::kMoveInHousehold), true);
     const int target = moveIn.GetTargetLot();
+    // Predicted on its new lot, the household fills one more house lot.
+    std::unique_ptr<Demographic> density(manager->GetDemographics().GetLotDensity()->Clone());
+    std::vector<Demographic*> measured = {density.get()};
+    moveIn.UpdateDemographics(measured);
+    EXPECT_EQ(dynamic_cast<LotDensity&>(*density).GetSecondCounter(), 6u);
+    EXPECT_EQ(moveIn.GetSpec().lot, target);
     moveIn.Execute();
     EXPECT_EQ(arriving->GetHouseNumber(), target);
     EXPECT_EQ(arriving->GetFunds(), 0);
@@ -337,8 +342,7 @@ TEST_F(HouseholdStories, BossesCoworkersAndSpawnedTavsKeepTheirHouseholdInTown)
         {"nobody holds it", [](Neighbor&) {}, true},
         {"a boss", [](Neighbor& t) { Careers(t).SetBossOf(0x7777, true, false); }, false},
         {"a coworker", [](Neighbor& t) { Careers(t).SetCoworkerOf(0x7777, true, true); }, false},
-        {"a spawned tav",
-         [this](Neighbor& t) { GetSpawnerManager().RegisterTav(Live(t), false); }, false},
+        {"a spawned tav", [this](Neighbor& t) { GetSpawnerManager().RegisterTav(Live(t), false); }, false},
         {"a tav with a person the spawner does not hold", [this](Neighbor& t) { Live(t); }, true},
     };
     for (const auto& c : kCases)

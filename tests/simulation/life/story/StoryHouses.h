@@ -108,8 +108,7 @@ protected:
             actions.push_back({name, 1.0f, 1, 0.0f, 1.0f});
         manager = &Manager(actions, {{"DemographicLotDensity",
                                       DemographicRowKind::kDensity,
-                                      {{0, 0, 0.0f, 1.0f, "Move In Household", "Emigrate Household"},
-                                       {1, 0, 1.0f}}}});
+                                      {{0, 0, 0.0f, 1.0f, "Move In Household", "Emigrate Household"}, {1, 0, 1.0f}}}});
     }
     ~StoryHouses() override
     {
@@ -177,7 +176,10 @@ protected:
     // Counts the town so that the measurements (and the lots free for a
     // move-in) are current.
     void Count() { manager->GetDemographics().Collect(); }
-    std::unique_ptr<StoryAction> Make(const char* name) { return std::unique_ptr<StoryAction>(manager->CreateAction(name)); }
+    std::unique_ptr<StoryAction> Make(const char* name)
+    {
+        return std::unique_ptr<StoryAction>(manager->CreateAction(name));
+    }
     const ActionTuning* Tuning(const char* name) { return manager->GetTuningTable().GetActionTuning(name); }
 
     TownCatalogServices catalogServices;

@@ -18,10 +18,13 @@ namespace
 
 using namespace storytest;
 
-const char* const kStoryNames[] = {
-    "Create Household", "Create and Move In", "Emigrate Household", "Add Tav",    "Have Baby",
-    "Kill Tav",         "Merge Households",   "Split Household",    "Move In Household",
-    "Move In Household (new)", "Move Out Household", "Befriend", "Antagonize", "Romance"};
+const char* const kStoryNames[] = {"Create Household",   "Create and Move In",
+                                   "Emigrate Household", "Add Tav",
+                                   "Have Baby",          "Kill Tav",
+                                   "Merge Households",   "Split Household",
+                                   "Move In Household",  "Move In Household (new)",
+                                   "Move Out Household", "Befriend",
+                                   "Antagonize",         "Romance"};
 
 class StoryRun : public StoryHouses
 {

@@ -65,19 +65,16 @@ TEST_F(TavStories, WhoMayBecomeAParent)
         {"an elder woman", kElderDays, true, [](Neighbor&) {}, false},
         {"an elder man", kElderDays, false, [](Neighbor&) {}, true},
         {"a teen boy", kTeenDays, false, [](Neighbor&) {}, false},
-        {"a woman partnered to an elder man",
-         kAdultDays, true,
+        {"a woman partnered to an elder man", kAdultDays, true,
          [this](Neighbor& t) { Partners(t, Member(Household(2), kElderDays)); }, true},
-        {"a woman partnered to a pregnant woman",
-         kAdultDays, true,
+        {"a woman partnered to a pregnant woman", kAdultDays, true,
          [this](Neighbor& t) {
              Neighbor& partner = Member(Household(2), kAdultDays, true);
              Pregnant(partner);
              Partners(t, partner);
          },
          false},
-        {"a woman whose partner's household is full",
-         kAdultDays, true,
+        {"a woman whose partner's household is full", kAdultDays, true,
          [this](Neighbor& t) {
              FamilyImpl* full = Household(2);
              Partners(t, Member(full, kAdultDays));
@@ -85,8 +82,7 @@ TEST_F(TavStories, WhoMayBecomeAParent)
                  Member(full, 3);
          },
          false},
-        {"a woman of the player's household",
-         kAdultDays, true, [this](Neighbor& t) { Select(&t); }, false},
+        {"a woman of the player's household", kAdultDays, true, [this](Neighbor& t) { Select(&t); }, false},
     };
     for (const auto& c : kCases)
     {
