@@ -214,6 +214,7 @@ void MergeHouseholds::Execute()
     }
     DestroyHousehold(mpSecondary);
     mpSecondary = nullptr;
+    KeepTiesConsistent();
 }
 
 void MergeHouseholds::DescribeSubjects(std::vector<Neighbor*>& out) const
@@ -361,6 +362,7 @@ void SplitHousehold::Execute()
         }
     }
     SendTavHome(mpLeaving);
+    KeepTiesConsistent();
 }
 
 void SplitHousehold::DescribeSubjects(std::vector<Neighbor*>& out) const
@@ -653,6 +655,7 @@ void CreateHousehold::Execute()
     if (mpCreated && mpCreated->GetHouseNumber() == 0)
         mpCreated->SetHouseNumber(LotsLayout::IsLotOutOfTown(mSpec.lot) ? mSpec.lot
                                                                         : LotsLayout::GetRandomOutOfTownLot());
+    KeepTiesConsistent();
 }
 
 void CreateHousehold::DescribeSubjects(std::vector<Neighbor*>& out) const

@@ -1,5 +1,6 @@
 #include "simulation/life/story/StoryAction.h"
 
+#include "simulation/base/common/SimServices.h"
 #include "simulation/life/story/StoryProgressionManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/person/cXPerson.h"
@@ -45,6 +46,12 @@ cXObject* StoryAction::GivePerson(Neighbor* tav)
     tav->SetPerson(person);
     tav->InitializeManagers();
     return person;
+}
+
+void StoryAction::KeepTiesConsistent()
+{
+    if (SimSocialServices* social = GetSimServices().social)
+        social->CheckRelationships();
 }
 
 void StoryAction::SendTavHome(Neighbor* tav)

@@ -53,6 +53,10 @@ public:
     // The tav's live person, made for it when it has none; null when the
     // kind makes no person.
     static cXObject* GivePerson(Neighbor* tav);
+    // After tavs were made or moved between households: the relationships
+    // their ties imply, as a load makes them, so that the town saved now is
+    // the town a load gives back.
+    static void KeepTiesConsistent();
     // A member of the household is a friend, a lover, an ex or an enemy of
     // the tav (who is not a member).
     static bool HasSignificantRelationship(FamilyImpl* household, Neighbor* tav);

@@ -225,6 +225,7 @@ void AddTav::Execute()
         name.push_back(0);
         HouseholdCreationSpec::InitializeRomance(mother, father, created, name.data());
     }
+    KeepTiesConsistent();
 }
 
 void AddTav::DescribeSubjects(std::vector<Neighbor*>& out) const

@@ -1,5 +1,6 @@
 #include "simulation/town/neighborhood/Neighborhood.h"
 
+#include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/town/household/FamilyImpl.h"
 #include "simulation/town/neighborhood/NeighborhoodConstants.h"
@@ -58,6 +59,9 @@ TEST_F(Town, FreeIdsAreReusedLastFirst)
 
 TEST_F(Town, NewHouseholdsTakeTheLowestFreeNumberAndSortNewestFirst)
 {
+    // A save whose layout holds no playable households.
+    const unsigned savedModifiable = NghResFile::s_nNumModifiableFamilies;
+    NghResFile::s_nNumModifiableFamilies = 0;
     for (int number : {1, 2, 4})
         ASSERT_NE(town.BaseMakeNewFamily(false, number), nullptr);
     Family* made = town.MakeNewFamily();
@@ -70,6 +74,14 @@ TEST_F(Town, NewHouseholdsTakeTheLowestFreeNumberAndSortNewestFirst)
     town.MakeNewFreePlayFamily(9);
     EXPECT_EQ(Numbers(), (std::vector<int>{9, 3, 1, 4, 2})) << "equal orders: the higher number first";
     EXPECT_EQ(town.MakeNewFreePlayFamily(9), nullptr);
+
+    // Where the layout keeps numbers 1 to 6 for playable households, a
+    // plain one takes the lowest number above them, which a load reads back
+    // as plain.
+    NghResFile::s_nNumModifiableFamilies = 6;
+    EXPECT_EQ(town.MakeNewFamily()->GetFamilyNumber(), 7);
+    EXPECT_EQ(town.MakeNewFamily()->GetFamilyNumber(), 8);
+    NghResFile::s_nNumModifiableFamilies = savedModifiable;
 }
 
 TEST_F(Town, HouseholdsInAHouseStayAndMovesStayInTown)
