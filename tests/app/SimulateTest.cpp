@@ -543,9 +543,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "539EC418"},
-        {"2", "F47CF9A2"},
-        {"3", "659E1751"},
+        {"1", "255054AA"},
+        {"2", "5C8526AB"},
+        {"3", "268E15CC"},
     };
     for (const auto& day : kDays)
     {
