@@ -313,6 +313,11 @@ class MoodletFeelingUnlucky : public Moodlet
     TAVS_MOODLET_TUNABLES                                                                                              \
     TAVS_MOODLET_ON_ADDITION                                                                                           \
     void UpdateSTC(MoodletManager* manager);                                                                           \
+    bool GetSocialTunable(float& value) const override                                                                 \
+    {                                                                                                                  \
+        value = mTunable;                                                                                              \
+        return true;                                                                                                   \
+    }                                                                                                                  \
     int mRomanceAmount = 0;                                                                                            \
     int mMinutesBetweenUpdates = 0;                                                                                    \
     float mTunable = 0;
@@ -518,6 +523,11 @@ class MoodletOffended : public Moodlet
 {
     TAVS_MOODLET_BASICS(134, MoodletOffended)
     TAVS_MOODLET_TUNABLES
+    bool GetSocialTunable(float& value) const override
+    {
+        value = mTunable;
+        return true;
+    }
     float mTunable = 0;
 };
 

@@ -1,4 +1,6 @@
 #include "simulation/social/manager/SocialManagerHooks.h"
+#include "engine/resource/EResourceManager.h"
+#include "engine/resource/EResourceTypes.h"
 
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/social/conversation/Conversation.h"
@@ -11,6 +13,7 @@
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/objects/services/RecordManagers.h"
 #include "simulation/person/autonomy/FBA.h"
+#include "simulation/person/mood/MoodletManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Globs.h"
@@ -123,6 +126,18 @@ int SocialManagerHooks::GetCareerLevel(Neighbor* tav, int career)
     if (GetCareer(tav, false) == career)
         return tav->GetNeighborPersonData(Neighbor::kMainJobLevel);
     return 0;
+}
+
+bool SocialManagerHooks::GetMoodletSocialTunable(const Neighbor* tav, unsigned int moodlet, float& value)
+{
+    const Moodlets::MoodletManager* moodlets = tav ? Moodlets::GetMoodletManager(tav) : nullptr;
+    const Moodlets::MoodletInstance* held = moodlets ? moodlets->GetElement(moodlet) : nullptr;
+    return held && held->mpDefinition && held->mpDefinition->GetSocialTunable(value);
+}
+
+bool SocialManagerHooks::IsAnimationValid(unsigned int id)
+{
+    return _animman.IsValid(id);
 }
 
 SocialManagerHooks& GetSocialManagerHooks()

@@ -133,12 +133,11 @@ public:
                                                 const SocialRule&)
     {
     }
-    // Whether the animations hold the resource; none by default, so every
-    // social plays the neutral greeting.
-    virtual bool IsAnimationValid(unsigned int /*id*/) { return false; }
-    // A moodlet's social tunable (its effect on a social's liking); false
-    // when the moodlet has none.
-    virtual bool GetMoodletSocialTunable(unsigned int /*moodlet*/, float& /*value*/) { return false; }
+    // Whether the animation archive holds the resource.
+    virtual bool IsAnimationValid(unsigned int id);
+    // The social tunable of a moodlet the tav holds (its effect on a
+    // social's liking); false when the tav lacks it or it carries none.
+    virtual bool GetMoodletSocialTunable(const Neighbor* tav, unsigned int moodlet, float& value);
     // The player's interactor stacks actions on the target while the
     // selected person socialises; headless there is none.
     virtual void StackActionsOn(cXObject* /*target*/) {}
