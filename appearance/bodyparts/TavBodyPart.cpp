@@ -32,32 +32,83 @@ TavBodyPart* TavBodyPart::CreateInstance(int bodyPart, int species)
     TavBodyPart* part = nullptr;
     switch (bodyPart)
     {
-    case Character::kHead: part = new TavBodyPartHead; break;
-    case Character::kScalp: part = new TavBodyPartScalp; break;
-    case Character::kFacialFeature: part = new TavBodyPartFacialFeature; break;
-    case Character::kHair: part = new TavBodyPartHair; break;
-    case Character::kTorso: part = new TavBodyPartTorso; break;
-    case Character::kLowerBody: part = new TavBodyPartLowerBody; break;
-    case Character::kShoes: part = new TavBodyPartShoes; break;
-    case Character::kGlasses: part = new TavBodyPartGlasses; break;
-    case Character::kEarring: part = new TavBodyPartEarring; break;
-    case Character::kRing: part = new TavBodyPartRing; break;
-    case Character::kBracelet: part = new TavBodyPartBracelet; break;
-    case Character::kEyes: part = new TavBodyPartEyes; break;
-    case Character::kEyebrows: part = new TavBodyPartEyebrows; break;
-    case Character::kTattooBack: part = new TavBodyPartTattooBack; break;
-    case Character::kTattooTorso: part = new TavBodyPartTattooTorso; break;
-    case Character::kTattooLeftArm: part = new TavBodyPartTattooLeftArm; break;
-    case Character::kTattooRightArm: part = new TavBodyPartTattooRightArm; break;
-    case Character::kTattooLeftLeg: part = new TavBodyPartTattooLeftLeg; break;
-    case Character::kTattooRightLeg: part = new TavBodyPartTattooRightLeg; break;
-    case Character::kMakeUpEyes: part = new TavBodyPartMakeUpEyes; break;
-    case Character::kMakeUpCheeks: part = new TavBodyPartMakeUpCheeks; break;
-    case Character::kMakeUpMouth: part = new TavBodyPartMakeUpMouth; break;
-    case Character::kMakeUpFace: part = new TavBodyPartMakeUpFace; break;
-    case Character::kGloves: part = new TavBodyPartGloves; break;
-    case Character::kStockings: part = new TavBodyPartStockings; break;
-    default: return nullptr;
+    case Character::kHead:
+        part = new TavBodyPartHead;
+        break;
+    case Character::kScalp:
+        part = new TavBodyPartScalp;
+        break;
+    case Character::kFacialFeature:
+        part = new TavBodyPartFacialFeature;
+        break;
+    case Character::kHair:
+        part = new TavBodyPartHair;
+        break;
+    case Character::kTorso:
+        part = new TavBodyPartTorso;
+        break;
+    case Character::kLowerBody:
+        part = new TavBodyPartLowerBody;
+        break;
+    case Character::kShoes:
+        part = new TavBodyPartShoes;
+        break;
+    case Character::kGlasses:
+        part = new TavBodyPartGlasses;
+        break;
+    case Character::kEarring:
+        part = new TavBodyPartEarring;
+        break;
+    case Character::kRing:
+        part = new TavBodyPartRing;
+        break;
+    case Character::kBracelet:
+        part = new TavBodyPartBracelet;
+        break;
+    case Character::kEyes:
+        part = new TavBodyPartEyes;
+        break;
+    case Character::kEyebrows:
+        part = new TavBodyPartEyebrows;
+        break;
+    case Character::kTattooBack:
+        part = new TavBodyPartTattooBack;
+        break;
+    case Character::kTattooTorso:
+        part = new TavBodyPartTattooTorso;
+        break;
+    case Character::kTattooLeftArm:
+        part = new TavBodyPartTattooLeftArm;
+        break;
+    case Character::kTattooRightArm:
+        part = new TavBodyPartTattooRightArm;
+        break;
+    case Character::kTattooLeftLeg:
+        part = new TavBodyPartTattooLeftLeg;
+        break;
+    case Character::kTattooRightLeg:
+        part = new TavBodyPartTattooRightLeg;
+        break;
+    case Character::kMakeUpEyes:
+        part = new TavBodyPartMakeUpEyes;
+        break;
+    case Character::kMakeUpCheeks:
+        part = new TavBodyPartMakeUpCheeks;
+        break;
+    case Character::kMakeUpMouth:
+        part = new TavBodyPartMakeUpMouth;
+        break;
+    case Character::kMakeUpFace:
+        part = new TavBodyPartMakeUpFace;
+        break;
+    case Character::kGloves:
+        part = new TavBodyPartGloves;
+        break;
+    case Character::kStockings:
+        part = new TavBodyPartStockings;
+        break;
+    default:
+        return nullptr;
     }
     part->Init(species);
     return part;
@@ -325,8 +376,8 @@ void TavBodyPart::SetToRandom(int probability, int flag)
 void TavBodyPart::SetRandomClothingSetWithFlag(int dressSet, unsigned int flagMask, bool wanted)
 {
     const Tav::TavPartsQLM6 body = MakUtils::GetBodyData(m_species);
-    const VECTOR<Tav::BodyPartGeometryQLM6> sets = body ? body.clothingSets(GetBodyPartIndex())
-                                                         : VECTOR<Tav::BodyPartGeometryQLM6>();
+    const VECTOR<Tav::BodyPartGeometryQLM6> sets =
+        body ? body.clothingSets(GetBodyPartIndex()) : VECTOR<Tav::BodyPartGeometryQLM6>();
     std::vector<unsigned char> candidates;
     for (unsigned int i = 0; i < sets.size() && i < 256; ++i)
     {

@@ -160,8 +160,7 @@ public:
                                  unsigned int backgroundTextureId, unsigned int, int width, int height, int depth,
                                  bool useShadowMap);
     virtual unsigned int GetTextureVariationsIconID(std::vector<unsigned int>& ids, unsigned char set) const = 0;
-    virtual int GetValidClothingSetIndexes(std::vector<Tav::ClothingSetIndexInfo>& list, int flag,
-                                           bool onePiece) = 0;
+    virtual int GetValidClothingSetIndexes(std::vector<Tav::ClothingSetIndexInfo>& list, int flag, bool onePiece) = 0;
     virtual int GetValidClothingSetIndexes(std::vector<Tav::ClothingSetIndexInfo>& list, int flag) = 0;
     virtual int GetClothingSetUIIndex() const = 0;
     virtual unsigned char GetModelCodeIndex() const { return m_modelCodeIndex; }

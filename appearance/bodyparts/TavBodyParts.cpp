@@ -68,11 +68,16 @@ int TavBodyPartHead::ConvertModelCodeToMorphRegion(unsigned char code) const
 {
     switch (code)
     {
-    case 1: return 6;
-    case 2: return 3;
-    case 3: return 5;
-    case 4: return 4;
-    default: return 7;
+    case 1:
+        return 6;
+    case 2:
+        return 3;
+    case 3:
+        return 5;
+    case 4:
+        return 4;
+    default:
+        return 7;
     }
 }
 
@@ -80,11 +85,16 @@ unsigned char TavBodyPartHead::ConvertMorphRegionToModelCode(int region) const
 {
     switch (region)
     {
-    case 6: return 1;
-    case 3: return 2;
-    case 5: return 3;
-    case 4: return 4;
-    default: return 0;
+    case 6:
+        return 1;
+    case 3:
+        return 2;
+    case 5:
+        return 3;
+    case 4:
+        return 4;
+    default:
+        return 0;
     }
 }
 

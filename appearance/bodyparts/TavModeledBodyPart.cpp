@@ -284,15 +284,32 @@ void TavModeledBodyPart::GetRequiredDyesForTextureVariation(unsigned char variat
     {
         switch (*c)
         {
-        case 'b': dyes[1] = 1; break;
-        case 'g': dyes[2] = 1; break;
-        case 'l': dyes[3] = 1; break;
-        case 'o': dyes[4] = 1; break;
-        case 'p': dyes[5] = 1; break;
-        case 'r': dyes[6] = 1; break;
-        case 'w': dyes[7] = 1; break;
-        case 'y': dyes[8] = 1; break;
-        default: break;
+        case 'b':
+            dyes[1] = 1;
+            break;
+        case 'g':
+            dyes[2] = 1;
+            break;
+        case 'l':
+            dyes[3] = 1;
+            break;
+        case 'o':
+            dyes[4] = 1;
+            break;
+        case 'p':
+            dyes[5] = 1;
+            break;
+        case 'r':
+            dyes[6] = 1;
+            break;
+        case 'w':
+            dyes[7] = 1;
+            break;
+        case 'y':
+            dyes[8] = 1;
+            break;
+        default:
+            break;
         }
     }
 }

@@ -41,9 +41,9 @@ const char* BodyPartToBodyPartString(int bodyPart)
     return nullptr;
 }
 
-const char s_ageGroupNames[Character::kNumSpecies][20] = {"adult male",   "child male",   "teen male",
-                                                         "elder male",   "adult female", "child female",
-                                                         "teen female",  "elder female"};
+const char s_ageGroupNames[Character::kNumSpecies][20] = {"adult male",  "child male",   "teen male",
+                                                          "elder male",  "adult female", "child female",
+                                                          "teen female", "elder female"};
 const char s_TavPartsMapNames[Tav::kNumMapLocations][6] = {"head", "body", "scalp"};
 
 } // namespace MakTavDescriptionNS

@@ -141,8 +141,7 @@ unsigned char MakUtils::GetRandomClothingSetIndexByFlag(int species, int bodyPar
     return candidates[static_cast<std::size_t>(std::rand()) % candidates.size()];
 }
 
-unsigned char MakUtils::GetCorrespondingClothingSetIndexByName(int species, int bodyPart, const char* name,
-                                                               int flagBit)
+unsigned char MakUtils::GetCorrespondingClothingSetIndexByName(int species, int bodyPart, const char* name, int flagBit)
 {
     if (bodyPart < 0 || bodyPart > 24 || !GetBodyData(species))
         return 0;

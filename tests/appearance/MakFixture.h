@@ -129,8 +129,14 @@ inline std::string Source()
                {"beard", 0x01 | (3 << 8), {61, 62}, {"black", "brown"}, {}, {71, 72}, 8, {5, 5, 4}},
                {"goatee", 0x01, {63, 64}, {"black"}, {}, {73}, 8}};
     male[3] = {{"bald", 0x1F, {0, 0, 0, 0, 0, 0}, {"none"}, {}, {}, 10},
-               {"short", 0x01 | 0x100, {51, 52, 53, 54, 55, 56}, {"brown", "black", "blond"},
-                {11, 12, 13, 21, 22, 23}, {81, 82, 83}, 10, {0, 0, 3}},
+               {"short",
+                0x01 | 0x100,
+                {51, 52, 53, 54, 55, 56},
+                {"brown", "black", "blond"},
+                {11, 12, 13, 21, 22, 23},
+                {81, 82, 83},
+                10,
+                {0, 0, 3}},
                {"curly", 0x01 | 0x04 | 0x20, {57, 0, 0, 58, 0, 0}, {"brown"}, {14}, {84}, 10},
                {"generic", 0x01, {59, 0, 0, 0, 0, 0}, {"brown"}, {15}, {85}, 10}};
     male[4] = {{"nude", 0x1F, {31, 32, 33}, {"skin"}, {}, {90}, 10},
@@ -150,8 +156,8 @@ inline std::string Source()
         male[tattoo] = {{"none", 0x1F, {}, {"plain"}}, {"dragon", 0x1F, {}, {"plain"}}, {"rose", 0x1F, {}, {"red"}}};
 
     std::map<int, std::vector<Set>> female;
-    female[3] = {{"bald", 0x1E, {0}, {"none"}}, {"long", 0x01, {1, 2, 3}, {"brown"}},
-                 {"SHORT", 0x01, {4, 5, 6}, {"brown"}}};
+    female[3] = {
+        {"bald", 0x1E, {0}, {"none"}}, {"long", 0x01, {1, 2, 3}, {"brown"}}, {"SHORT", 0x01, {4, 5, 6}, {"brown"}}};
 
     auto parts = [](const std::map<int, std::vector<Set>>& sets) {
         std::string row;
@@ -180,8 +186,8 @@ inline std::string Source()
 
     std::string fields;
     for (int part = 0; part < 25; ++part)
-        fields += ", {\"name\": \"p" + std::to_string(part) + "\", \"type\": \"vector:record:Set\", \"offset\": " +
-                  std::to_string(4 * part) + "}";
+        fields += ", {\"name\": \"p" + std::to_string(part) +
+                  "\", \"type\": \"vector:record:Set\", \"offset\": " + std::to_string(4 * part) + "}";
     std::string infos;
     for (int part = 0; part < 25; ++part)
         infos += (part ? ", " : "") + info[part];

@@ -91,10 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StreamCase{"ModelledTwo", Character::kTorso, 2, {}},
                     StreamCase{"ModelledThree", Character::kTorso, 3, {0x03, 0, 0, 0, 1, 0, 1, 1, 1, 2}},
                     StreamCase{"HairSix", Character::kHair, 6, {0x01, 0x01, 0, 0, 1, 0, 1, 1, 1, 2}},
-                    StreamCase{"HairSeven",
-                               Character::kHair,
-                               7,
-                               {0x01, 0x01, 0, 0, 1, 0, 1, 1, 1, 2, 0x02, 0x01, 0, 0, 1}},
+                    StreamCase{
+                        "HairSeven", Character::kHair, 7, {0x01, 0x01, 0, 0, 1, 0, 1, 1, 1, 2, 0x02, 0x01, 0, 0, 1}},
                     StreamCase{"TexturedSeven", Character::kEyebrows, 7, {}},
                     StreamCase{"TexturedEight", Character::kEyebrows, 8, {0x01, 0, 0, 0, 1, 1, 2}}),
     [](const testing::TestParamInfo<StreamCase>& param) { return param.param.name; });

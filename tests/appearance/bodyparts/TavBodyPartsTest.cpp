@@ -40,8 +40,7 @@ TEST_P(HeadModels, AreNumberedAcrossItsCodes)
 
 INSTANTIATE_TEST_SUITE_P(Models, HeadModels,
                          testing::Values(HeadModelCase{0, 0, 0}, HeadModelCase{1, 0, 1}, HeadModelCase{1, 3, 4},
-                                         HeadModelCase{2, 1, 6}, HeadModelCase{4, 1, 11},
-                                         HeadModelCase{0, 0, 12}));
+                                         HeadModelCase{2, 1, 6}, HeadModelCase{4, 1, 11}, HeadModelCase{0, 0, 12}));
 
 TEST_F(MakTables, HeadIconsOfAFaceRegion)
 {
