@@ -74,15 +74,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::uint8_t value = ops.Byte();
             switch (ops.Byte() % 16)
             {
-            case 0: part.reset(TavBodyPart::CreateInstance(value % 25, species)); break;
-            case 1: part->SetClothingSetIndex(value); break;
-            case 2: part->StyleIndex() = value % 8; break;
-            case 3: part->TextureIndex() = value % 8; break;
-            case 4: part->DegradationState() = value % 8; break;
-            case 5: part->ModelCodeIndex() = value % 8; part->ModelIndex() = value / 8 % 16; break;
-            case 6: part->Validate(); break;
-            case 7: sink = sink + part->IsValid(value & 1, true); break;
-            case 8: part->SetToRandom(value % 101, value % 6); break;
+            case 0:
+                part.reset(TavBodyPart::CreateInstance(value % 25, species));
+                break;
+            case 1:
+                part->SetClothingSetIndex(value);
+                break;
+            case 2:
+                part->StyleIndex() = value % 8;
+                break;
+            case 3:
+                part->TextureIndex() = value % 8;
+                break;
+            case 4:
+                part->DegradationState() = value % 8;
+                break;
+            case 5:
+                part->ModelCodeIndex() = value % 8;
+                part->ModelIndex() = value / 8 % 16;
+                break;
+            case 6:
+                part->Validate();
+                break;
+            case 7:
+                sink = sink + part->IsValid(value & 1, true);
+                break;
+            case 8:
+                part->SetToRandom(value % 101, value % 6);
+                break;
             case 9:
             {
                 std::vector<Tav::ClothingSetIndexInfo> list;
@@ -108,10 +127,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 sink = sink + part->ApplyDamage(event, static_cast<short>(value % 4)).Value();
                 break;
             }
-            case 12: sink = sink + part->Degrade().Value() + part->Repair().Value(); break;
-            case 13: part->SetRandomClothingSetWithFlag(value % 6, value, value & 1); break;
-            case 14: part->SetToDefault(); part->SetToNone(); part->SetToNude(); break;
-            default: RoundTrip(*part, species, value % 12); break;
+            case 12:
+                sink = sink + part->Degrade().Value() + part->Repair().Value();
+                break;
+            case 13:
+                part->SetRandomClothingSetWithFlag(value % 6, value, value & 1);
+                break;
+            case 14:
+                part->SetToDefault();
+                part->SetToNone();
+                part->SetToNude();
+                break;
+            default:
+                RoundTrip(*part, species, value % 12);
+                break;
             }
         }
         SetMakGameServices(nullptr);
