@@ -1106,6 +1106,58 @@ Bytes PassiveInfluenceImage()
     return image;
 }
 
+// A create-a-person database of one species with a worn torso and hair,
+// a textured layer, the body-part types and the three costumes the parts
+// read; the operations walk every kind of step over it.
+Bytes BodyPartsImage()
+{
+    std::string types;
+    std::string costume;
+    for (int part = 0; part < 25; ++part)
+    {
+        const bool wears = part == 3 || part == 4;
+        types += std::string(part ? ", " : "") + R"({"name": "part)" + std::to_string(part) + R"(", "flags": )" +
+                 (wears ? "2" : "0") + R"(, "modelInfos": [{"code": "C", "styles": [{"code": "s0", "states": 3},
+                 {"code": "s1", "states": 3, "repaired": 0}]}, {"code": "B", "styles": [{"code": "b0", "states": 1}]}]})";
+        costume += std::string(part ? ", " : "") + (part == 3 || part == 4 || part == 12 ? "\"nude\"" : "\"\"");
+    }
+    const std::string sets = R"([{"name": "nude", "flags": 31, "modelIds": ["m0", "m1", "m2"], "textureNames": ["a"],
+        "compositedTextureIds": ["t0"], "iconTextureIds": ["i0"], "hitPoints": 5, "armor": [0, 0, 0]},
+        {"name": "worn", "flags": 289, "modelIds": ["m3", "", "m4"], "textureNames": ["bw", "r"],
+        "compositedTextureIds": ["t1", "t2", "t3", "t4"], "iconTextureIds": ["i1"], "hitPoints": 10, "armor": [2, 255, 1]}])";
+    const std::string source = R"({"records": [
+      {"name": "Style", "size": 8, "fields": [{"name": "code", "type": "string"},
+          {"name": "states", "type": "u8", "offset": 4}, {"name": "repaired", "type": "u8", "offset": 6}]},
+      {"name": "Model", "size": 8, "fields": [{"name": "code", "type": "string"},
+          {"name": "styles", "type": "vector:record:Style"}]},
+      {"name": "Info", "size": 24, "fields": [{"name": "name", "type": "string"},
+          {"name": "modelInfos", "type": "vector:record:Model", "offset": 8}, {"name": "flags", "type": "u32", "offset": 12}]},
+      {"name": "Set", "size": 32, "fields": [{"name": "name", "type": "string"},
+          {"name": "modelIds", "type": "vector:symbol"}, {"name": "textureNames", "type": "vector:string"},
+          {"name": "compositedTextureIds", "type": "vector:symbol"}, {"name": "iconTextureIds", "type": "vector:symbol"},
+          {"name": "flags", "type": "u32"}, {"name": "hitPoints", "type": "i32"}, {"name": "armor", "type": "vector:u8"}]}],
+    "tables": [
+      {"name": "Tav::BodyPartTypeInfoTableQLM6", "rowSize": 28, "fields": [
+          {"name": "bodyParts", "type": "vector:record:Info"}, {"name": "typeCodes", "type": "vector:string"}],
+       "rows": [{"name": "main", "bodyParts": [)" +
+                               types + R"(], "typeCodes": ["am"]}]},
+      {"name": "Tav::TavPartsQLM6", "rowSize": 104, "fields": [{"name": "hair", "type": "vector:record:Set", "offset": 12},
+          {"name": "torso", "type": "vector:record:Set", "offset": 16}, {"name": "brows", "type": "vector:record:Set", "offset": 48}],
+       "rows": [{"name": "adult male", "hair": )" +
+                               sets + R"(, "torso": )" + sets + R"(, "brows": )" + sets + R"(}]},
+      {"name": "Tav::CostumesQLM6", "rowSize": 36, "fields": [{"name": "am", "type": "vector:string", "offset": 4}],
+       "rows": [{"name": "default", "am": [)" +
+                               costume + R"(]}, {"name": "naked", "am": [)" + costume + R"(]}]}]})";
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(source, image, error);
+    // Species 0, the torso; then (value, step) pairs through every step.
+    std::vector<std::uint8_t> ops = {0, 4};
+    for (std::uint8_t step = 0; step < 16; ++step)
+        ops.insert(ops.end(), {static_cast<std::uint8_t>(step == 0 ? 3 : step == 1 ? 1 : 10 + step), step});
+    return fuzzops::Join(ops, image);
+}
+
 Bytes TwoDArray(bool packed)
 {
     _c2DArray array(2, 4, 24, "seed");
@@ -1796,6 +1848,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "moodlet_record", "v200", MoodletRecord(6, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v200_empty", MoodletRecord(6, {}));
     ok &= Save(root / "passive_influence_tuning", "rows", PassiveInfluenceImage());
+    ok &= Save(root / "body_parts", "one_species", BodyPartsImage());
     ok &= Save(root / "person_record", "v226", PersonRecord(7, PersonSeedSpec()));
     ok &= Save(root / "person_record", "v138", PersonRecord(1, PersonSeedSpec()));
     ok &= Save(root / "person_record", "v226_empty", PersonRecord(7, {}));
