@@ -4,8 +4,11 @@
 #include "simulation/social/conversation/Conversation.h"
 #include "simulation/social/data/SocialDataRows.h"
 #include "simulation/social/manager/PersonSocialManager.h"
+#include "simulation/social/relationships/Relationship.h"
+#include "simulation/social/services/SocialCallbacks.h"
 #include "simulation/social/topics/ActiveTopic.h"
 #include "simulation/town/services/LifeServices.h"
+#include "simulation/town/services/Player.h"
 
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
@@ -59,8 +62,7 @@ const ActiveTopicTests* SocialManagerHooks::GetActiveTopicTests()
 
 Neighbor* SocialManagerHooks::GetSelectedTav()
 {
-    cXObject* selected = GetObjectWorldServices().GetSelectedPerson();
-    return selected ? selected->GetNeighbor() : nullptr;
+    return Player::GetSelectedNeighbor();
 }
 
 int SocialManagerHooks::GetSelectedFamilyHouse()
@@ -242,6 +244,20 @@ void SocialManagerHooks::GetSpawnedTavs(Neighbor* actor, std::vector<std::pair<N
         if (record)
             out.emplace_back(record, ::SpawnerManager::GetPositionDelta(from, spawner.GetTavExpectedPos(id)));
     }
+}
+
+void SocialManagerHooks::ActionCallback(const char* name, Neighbor* actor, Neighbor* target,
+                                        const std::shared_ptr<ActiveTopic>& topic)
+{
+    if (const SocialCallbacks* callbacks = ::GetSocialCallbacks())
+        callbacks->ActionCallback(name, actor, target, topic);
+}
+
+void SocialManagerHooks::ConsiderLearningAboutTargetTav(Relationship* relationship, Neighbor* actor, Neighbor* target,
+                                                        const SocialRule& rule)
+{
+    if (relationship)
+        relationship->ConsiderLearningAboutTargetTav(actor, target, rule);
 }
 
 void SocialManagerHooks::PostEvent(int event, cXObject* person)
