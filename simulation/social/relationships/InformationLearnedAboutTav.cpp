@@ -31,7 +31,10 @@ int GuidOf(const Neighbor* tav)
 class SuppressNotices
 {
 public:
-    SuppressNotices() : mWas(InformationLearnedAboutTav::sSuppressTNS) { InformationLearnedAboutTav::sSuppressTNS = true; }
+    SuppressNotices() : mWas(InformationLearnedAboutTav::sSuppressTNS)
+    {
+        InformationLearnedAboutTav::sSuppressTNS = true;
+    }
     ~SuppressNotices() { InformationLearnedAboutTav::sSuppressTNS = mWas; }
     SuppressNotices(const SuppressNotices&) = delete;
     SuppressNotices& operator=(const SuppressNotices&) = delete;

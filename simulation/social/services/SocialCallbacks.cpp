@@ -328,7 +328,8 @@ void DecideWinnerOfFight(Neighbor* actor, Neighbor* target, Topic)
         win = true;
     else
     {
-        float p = 0.5f + 0.08f * static_cast<float>(SkillLevel(actor, kSkillFighting) - SkillLevel(target, kSkillFighting));
+        float p =
+            0.5f + 0.08f * static_cast<float>(SkillLevel(actor, kSkillFighting) - SkillLevel(target, kSkillFighting));
         if (HoldsAny(actor))
             p += 0.4f;
         if (HoldsAny(target))
@@ -610,7 +611,8 @@ void AfterConsoled(Neighbor*, Neighbor* target, Topic)
         return;
     for (unsigned int moodlet : {kMoodletHeartBroken, kMoodletMourning})
     {
-        auto* grief = dynamic_cast<Moodlets::MoodletInstanceGrief*>(moodlets->GetElement(static_cast<MoodletNames>(moodlet)));
+        auto* grief =
+            dynamic_cast<Moodlets::MoodletInstanceGrief*>(moodlets->GetElement(static_cast<MoodletNames>(moodlet)));
         if (!grief || grief->HasBeenConsoled())
             continue;
         grief->SetHasBeenConsoled(true);
@@ -954,19 +956,44 @@ void OrganizeWeddingParty(Neighbor* actor, Neighbor*, Topic)
 }
 
 constexpr const char* kNoEffectNames[] = {
-    "BeforeBoreToDeath",       "BeginMarriage",         "AddMassageDestress",
-    "BeforePlayTag",           "BeforeSignAutograph",   "BeforeTutoredTavInSkill",
-    "OnGettingMarriedAccepted", "OnGossip",             "JobPromotion",
-    "CampaignDonation",        "AllowedIn",             "AfterBoreToDeath",
-    "Chatted",                 "OnFire",                "BeInspirational",
-    "PregnancyMedicalAdvice",  "OnInterviewAccepted",   "AfterMoochFood",
-    "AfterMoochLargeMoney",    "AfterMoochSmallMoney",  "AfterPlayCatch",
-    "AfterPlayTag",            "OnQuestionAccepted",    "OnAskForFoodAccepted",
-    "OnCleanUpAccepted",       "OnDoYourHomeworkAccepted", "OnGoToBedAccepted",
-    "OnGoToSchoolAccepted",    "OnPracticeYourSkillsAccepted", "OnTakeOutTheTrashAccepted",
-    "RemoveStolenObjects",     "Shoo",                  "AfterSignAutograph",
-    "OnTalkAboutCelestialObject", "OnTrainingAccepted", "OnTutorTav",
-    "OnTutoredTavInSkill",     "DaredevilWatchThis",
+    "BeforeBoreToDeath",
+    "BeginMarriage",
+    "AddMassageDestress",
+    "BeforePlayTag",
+    "BeforeSignAutograph",
+    "BeforeTutoredTavInSkill",
+    "OnGettingMarriedAccepted",
+    "OnGossip",
+    "JobPromotion",
+    "CampaignDonation",
+    "AllowedIn",
+    "AfterBoreToDeath",
+    "Chatted",
+    "OnFire",
+    "BeInspirational",
+    "PregnancyMedicalAdvice",
+    "OnInterviewAccepted",
+    "AfterMoochFood",
+    "AfterMoochLargeMoney",
+    "AfterMoochSmallMoney",
+    "AfterPlayCatch",
+    "AfterPlayTag",
+    "OnQuestionAccepted",
+    "OnAskForFoodAccepted",
+    "OnCleanUpAccepted",
+    "OnDoYourHomeworkAccepted",
+    "OnGoToBedAccepted",
+    "OnGoToSchoolAccepted",
+    "OnPracticeYourSkillsAccepted",
+    "OnTakeOutTheTrashAccepted",
+    "RemoveStolenObjects",
+    "Shoo",
+    "AfterSignAutograph",
+    "OnTalkAboutCelestialObject",
+    "OnTrainingAccepted",
+    "OnTutorTav",
+    "OnTutoredTavInSkill",
+    "DaredevilWatchThis",
 };
 
 struct Named

@@ -27,9 +27,9 @@ inline std::string TraitRows()
         rows += towntest::TraitTable::Row(static_cast<unsigned int>(kTrait + n), "[]",
                                           R"(, "learnable": 1, "intimacy": 0)") +
                 ", ";
-    rows += towntest::TraitTable::Row(static_cast<unsigned int>(kTrait + 7), "[]",
-                                      R"(, "learnable": 1, "intimacy": 5)") +
-            ", ";
+    rows +=
+        towntest::TraitTable::Row(static_cast<unsigned int>(kTrait + 7), "[]", R"(, "learnable": 1, "intimacy": 5)") +
+        ", ";
     rows += towntest::TraitTable::Row(static_cast<unsigned int>(kTrait + 8), "[]", R"(, "learnable": 0)");
     return rows;
 }
@@ -65,8 +65,8 @@ class Learning : public socialgame::SocialGame
 protected:
     Learning() : traitTable(TraitRows())
     {
-        relationships = std::make_unique<RelationshipManager>(&compiled.Tables(), &data->GetCommodityDefQuickData(),
-                                                              &told);
+        relationships =
+            std::make_unique<RelationshipManager>(&compiled.Tables(), &data->GetCommodityDefQuickData(), &told);
     }
     void TearDown() override
     {

@@ -148,8 +148,8 @@ protected:
     RuleLearning()
     {
         const std::string source = socialtest::Source(
-            socialtest::LHSTable(socialtest::LHSRow(5, 5, 1.0, 5, 0, R"(, "targetTraits": [)" +
-                                                                         std::to_string(kTrait + 2) + "]")) +
+            socialtest::LHSTable(
+                socialtest::LHSRow(5, 5, 1.0, 5, 0, R"(, "targetTraits": [)" + std::to_string(kTrait + 2) + "]")) +
             ", " +
             socialtest::RHSTable(socialtest::RHSRow(5, 5,
                                                     R"(, "targetLearns": [)" + std::to_string(kTrait + 5) +

@@ -209,7 +209,9 @@ TEST_P(BreakUp, ASuccessfulRequestEndsTheCoupleAndLeavesThePartnerBetrayed)
 INSTANTIATE_TEST_SUITE_P(Couples, BreakUp,
                          testing::Values(BreakUpCase{"Married", 8 | 256 | 16, 64}, BreakUpCase{"Dating", 8, 32},
                                          BreakUpCase{"Engaged", 8 | 256, 32}),
-                         [](const testing::TestParamInfo<BreakUpCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<BreakUpCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Gossip passes on the first trait the actor knows of the other that the
 // target does not.
