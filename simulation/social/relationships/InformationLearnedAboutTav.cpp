@@ -262,8 +262,8 @@ void InformationLearnedAboutTav::SetPartnerKnown(bool known)
         return;
     Neighbor* subject = GetSubject();
     const int partnerGuid = subject ? subject->GetPartnerGUID() : 0;
-    if (!sSuppressTNS && subject && (!mpLearner || partnerGuid != mpLearner->GetGUID()) && IsLearnerSelected() &&
-        subject->IsTeenOrAbove())
+    if (!sSuppressTNS && subject && mpLearner && mpLearner->GetPartnerGUID() != subject->GetGUID() &&
+        IsLearnerSelected() && subject->IsTeenOrAbove())
     {
         if (partnerGuid == 0)
             ShowNotice(kNoticeNoPartner, 0);
