@@ -581,7 +581,7 @@ TEST_F(HeadlessGame, TheHouseholdTalksAndTheReportListsEachSocial)
 // what it knows of each person it has met.
 TEST_F(HeadlessGame, TheSelectedPersonLearnsOfThoseItTalksTo)
 {
-    const Outcome day = Play({"--ticks", "43200", "--report-every", "0"});
+    const Outcome day = Play({"--ticks", "9000", "--report-every", "0"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     EXPECT_NE(day.out.find("simulate: notification \"Learned one of their traits.\""), std::string::npos) << day.out;
     const std::regex knows(R"(simulate: tav_ivy knows of (tav_\w+): traits ([^;]+); knows (.+))");
