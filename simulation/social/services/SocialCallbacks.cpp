@@ -275,6 +275,16 @@ void RunOwnTree(Neighbor* tav, const char* tree, const Neighbor* forTav, short* 
         person->RunTree(person->GetBehavior(), caller->GetID(), tree, params);
 }
 
+// The name on the person's kind and on its live person's description.
+void SetLastName(Neighbor* tav, const std::u16string& name)
+{
+    if (ObjSelector* selector = tav->GetSelector())
+        selector->SetUserLastName(name);
+    auto* person = dynamic_cast<cXPerson*>(tav->GetPerson());
+    if (MakTavDescription* appearance = person ? person->GetNonCostumedTavDescription() : nullptr)
+        appearance->mLastName = name;
+}
+
 void InviteIn(Neighbor* host, Neighbor* guest)
 {
     const int lot = HomeLotOf(host);
@@ -1157,21 +1167,19 @@ void ChangeLastName(Neighbor* tav, const std::u16string& name)
     if (!tav)
         return;
     const std::u16string kept = name.substr(0, kLastNameLength);
-    if (ObjSelector* selector = tav->GetSelector())
-        selector->SetUserLastName(kept);
-    auto* person = dynamic_cast<cXPerson*>(tav->GetPerson());
-    if (MakTavDescription* appearance = person ? person->GetNonCostumedTavDescription() : nullptr)
-        appearance->mLastName = kept;
+    SetLastName(tav, kept);
+    // The children only, not theirs: a family's ties may loop in a damaged
+    // save, and a name goes down one generation.
     for (int guid : std::vector<int>(tav->ChildrenGUIDs().begin(), tav->ChildrenGUIDs().end()))
     {
         Neighbor* child = FindTav(guid);
         if (!child || child == tav || !child->GetFamily() || child->GetFamily() != tav->GetFamily())
             continue;
-        const Neighbor* spouse = PartnerOf(child);
-        const Relationship* marriage = spouse ? RelationshipOf(child, const_cast<Neighbor*>(spouse), false) : nullptr;
+        Neighbor* spouse = PartnerOf(child);
+        const Relationship* marriage = spouse ? RelationshipOf(child, spouse, false) : nullptr;
         if (marriage && marriage->GetLTR().GetState() == LTR::kSpouse)
             continue;
-        ChangeLastName(child, kept);
+        SetLastName(child, kept);
     }
 }
 

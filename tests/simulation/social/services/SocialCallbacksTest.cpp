@@ -166,6 +166,20 @@ TEST_F(Callbacks, MarryingTheSelectedPersonGivesItsNameToTheSpousesChildrenAtHom
     EXPECT_TRUE(Relate(ada, ben)->GetLTR().HasInteractionFlag(16));
 }
 
+// A damaged save whose parent and child list each other: the name goes one
+// generation down and stops.
+TEST_F(Callbacks, ALastNameStopsOnAFamilyWhoseTiesLoop)
+{
+    Neighbor* ben = Named("Ben");
+    Neighbor* dot = Named("Dot");
+    Household({ben, dot});
+    ben->AddChildGUID(dot->GetGUID());
+    dot->AddChildGUID(ben->GetGUID());
+    ChangeLastName(ben, u"Marlowe");
+    EXPECT_EQ(ben->GetSelector()->GetUserLastName(), u"Marlowe");
+    EXPECT_EQ(dot->GetSelector()->GetUserLastName(), u"Marlowe");
+}
+
 struct BreakUpCase
 {
     const char* name;
