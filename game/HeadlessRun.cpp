@@ -56,6 +56,7 @@
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/social/manager/SocialManagerServices.h"
+#include "simulation/social/relationships/Relationship.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/InventoryItems.h"
@@ -685,6 +686,7 @@ void HeadlessRun::Run()
     if (mTreeErrors > 0)
         EmitError("simulate: %d ticks with a tree error\n", mTreeErrors);
     ReportLife();
+    ReportKnowledge();
     ReportWishes();
     ReportSpawner();
     ReportCars();
@@ -1111,6 +1113,40 @@ void HeadlessRun::ReportOpportunities() const
 
 // The person's traits, by name where the trait table names them, and each
 // skill it has points in, with its level and points.
+void HeadlessRun::ReportKnowledge() const
+{
+    ObjectModule* registry = ObjectModule::Get();
+    cXObject* person = registry ? registry->GetSelectedPerson() : nullptr;
+    const Neighbor* selected = person ? person->GetNeighbor() : nullptr;
+    const Simulation::Socializing::RelationshipManager* manager = ::GetRelationshipManager();
+    const Simulation::Socializing::TavRelationships* set =
+        manager && selected ? manager->GetTavRelationships(selected) : nullptr;
+    if (!set)
+        return;
+    for (const auto& [guid, relationship] : set->GetMap())
+    {
+        const Neighbor* other = relationship->GetOtherTav(selected);
+        const Simulation::Socializing::InformationLearnedAboutTav* info = relationship->GetInformationAbout(other);
+        if (!other || !info)
+            continue;
+        std::string traits;
+        for (int kind : info->GetLearnedTraits())
+        {
+            const unsigned short* name = Simulation::TraitManager::GetTraitName(static_cast<unsigned int>(kind));
+            traits += traits.empty() ? " " : ", ";
+            traits += name ? Narrow(name) : "trait " + std::to_string(kind - Simulation::kFirstTrait);
+        }
+        std::string facts;
+        for (const auto& [known, fact] :
+             {std::pair{info->IsCareerKnown(), "career"}, std::pair{info->IsPartnerKnown(), "partner"},
+              std::pair{info->IsRichKnown(), "wealth"}, std::pair{info->IsHomeKnown(), "home"}})
+            if (known)
+                facts += std::string(" ") + fact;
+        Emit("simulate: %s knows of %s: traits%s; knows%s\n", selected->GetName(), other->GetName(),
+             traits.empty() ? " none" : traits.c_str(), facts.empty() ? " nothing more" : facts.c_str());
+    }
+}
+
 void HeadlessRun::ReportTraitsAndSkills(const Neighbor& record) const
 {
     const cSimulator* simulator = GetSimulator();

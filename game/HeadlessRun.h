@@ -121,6 +121,8 @@ private:
     // What the life rules told the household during the run: the wish
     // notifications and the recorded tutorials and notices.
     void ReportLife() const;
+    // What the selected person has learned of each person it knows.
+    void ReportKnowledge() const;
     // The household's funds and what stands in another object's slot.
     void ReportCareers(const Simulation::Careers::PersonCareerManager& careers) const;
     void ReportTraitsAndSkills(const Neighbor& record) const;

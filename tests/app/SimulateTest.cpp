@@ -500,9 +500,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "4C68D1B7"},
-        {"2", "F8A29B01"},
-        {"3", "6597D704"},
+        {"1", "FF8524EA"},
+        {"2", "D541D4A2"},
+        {"3", "4B2A1CB8"},
     };
     for (const auto& day : kDays)
     {
@@ -574,6 +574,25 @@ TEST_F(HeadlessGame, TheHouseholdTalksAndTheReportListsEachSocial)
     for (const auto& [pair, seen] : likings)
         moved = moved || seen.size() > 1;
     EXPECT_TRUE(moved) << day.out;
+}
+
+// Talking, the selected person learns the traits of those it talks to: each
+// trait is a notice of the social notice tree, and the report ends with
+// what it knows of each person it has met.
+TEST_F(HeadlessGame, TheSelectedPersonLearnsOfThoseItTalksTo)
+{
+    const Outcome day = Play({"--ticks", "9000", "--report-every", "0"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_NE(day.out.find("simulate: notification \"Learned one of their traits.\""), std::string::npos) << day.out;
+    const std::regex knows(R"(simulate: tav_ivy knows of (tav_\w+): traits ([^;]+); knows (.+))");
+    std::map<std::string, std::string> known;
+    std::istringstream in(day.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, knows))
+            known[match[1]] = match[2];
+    ASSERT_EQ(known.count("tav_ada"), 1u) << day.out;
+    // More than the one trait the household's repair teaches each way.
+    EXPECT_NE(known["tav_ada"].find(", "), std::string::npos) << known["tav_ada"];
 }
 
 // The player may select another person of the household; a name it lacks

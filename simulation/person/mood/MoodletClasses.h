@@ -391,6 +391,13 @@ class MoodletHeartBroken : public Moodlet
         using MoodletInstanceOf<MoodletInstanceHeartBroken, MoodletInstanceGrief>::MoodletInstanceOf;
     };
     MoodletInstance* CreateMoodletInstance() override;
+    // The first is how long the heartbreak lasts; consoling scales by the
+    // second.
+    bool GetConsolingFactor(float& factor) const override
+    {
+        factor = mTunables[1];
+        return true;
+    }
     float mTunables[4] = {};
 };
 
@@ -461,6 +468,11 @@ class MoodletMourning : public Moodlet
         using MoodletInstanceOf<MoodletInstanceMourning, MoodletInstanceGrief>::MoodletInstanceOf;
     };
     MoodletInstance* CreateMoodletInstance() override;
+    bool GetConsolingFactor(float& factor) const override
+    {
+        factor = mTunables[0];
+        return true;
+    }
     float mTunables[3] = {};
 };
 

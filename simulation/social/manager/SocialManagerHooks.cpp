@@ -6,8 +6,11 @@
 #include "simulation/social/conversation/Conversation.h"
 #include "simulation/social/data/SocialDataRows.h"
 #include "simulation/social/manager/PersonSocialManager.h"
+#include "simulation/social/relationships/Relationship.h"
+#include "simulation/social/services/SocialCallbacks.h"
 #include "simulation/social/topics/ActiveTopic.h"
 #include "simulation/town/services/LifeServices.h"
+#include "simulation/town/services/Player.h"
 
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
@@ -62,8 +65,7 @@ const ActiveTopicTests* SocialManagerHooks::GetActiveTopicTests()
 
 Neighbor* SocialManagerHooks::GetSelectedTav()
 {
-    cXObject* selected = GetObjectWorldServices().GetSelectedPerson();
-    return selected ? selected->GetNeighbor() : nullptr;
+    return Player::GetSelectedNeighbor();
 }
 
 int SocialManagerHooks::GetSelectedFamilyHouse()
@@ -133,6 +135,12 @@ bool SocialManagerHooks::GetMoodletSocialTunable(const Neighbor* tav, unsigned i
     const Moodlets::MoodletManager* moodlets = tav ? Moodlets::GetMoodletManager(tav) : nullptr;
     const Moodlets::MoodletInstance* held = moodlets ? moodlets->GetElement(moodlet) : nullptr;
     return held && held->mpDefinition && held->mpDefinition->GetSocialTunable(value);
+}
+
+bool SocialManagerHooks::GetMoodletConsolingFactor(unsigned int moodlet, float& factor)
+{
+    const Moodlets::MoodletInstance* prototype = Moodlets::MoodletManager::FindPrototype(moodlet);
+    return prototype && prototype->mpDefinition && prototype->mpDefinition->GetConsolingFactor(factor);
 }
 
 bool SocialManagerHooks::IsAnimationValid(unsigned int id)
@@ -257,6 +265,20 @@ void SocialManagerHooks::GetSpawnedTavs(Neighbor* actor, std::vector<std::pair<N
         if (record)
             out.emplace_back(record, ::SpawnerManager::GetPositionDelta(from, spawner.GetTavExpectedPos(id)));
     }
+}
+
+void SocialManagerHooks::ActionCallback(const char* name, Neighbor* actor, Neighbor* target,
+                                        const std::shared_ptr<ActiveTopic>& topic)
+{
+    if (const SocialCallbacks* callbacks = ::GetSocialCallbacks())
+        callbacks->ActionCallback(name, actor, target, topic);
+}
+
+void SocialManagerHooks::ConsiderLearningAboutTargetTav(Relationship* relationship, Neighbor* actor, Neighbor* target,
+                                                        const SocialRule& rule)
+{
+    if (relationship)
+        relationship->ConsiderLearningAboutTargetTav(actor, target, rule);
 }
 
 void SocialManagerHooks::PostEvent(int event, cXObject* person)

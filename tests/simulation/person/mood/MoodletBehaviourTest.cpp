@@ -953,3 +953,18 @@ TEST(MoodletSocialTunables, OffendedAndTheRomanticOnes)
         EXPECT_FLOAT_EQ(value, row.carries ? row.value : -1.0f) << row.name;
     }
 }
+
+// Consoling halves a heartbreak's or a mourning's mood; no other moodlet is
+// consoled, the heartbreak's length least of all.
+TEST(MoodletSocialTunables, OnlyGriefIsConsoled)
+{
+    for (MoodletNames name : {88u, 122u, 134u, 1u})
+    {
+        std::unique_ptr<Moodlet> definition(MoodletManager::MoodletFactory(name));
+        definition->SetTunables();
+        float factor = -1.0f;
+        const bool grief = name == 88 || name == 122;
+        EXPECT_EQ(definition->GetConsolingFactor(factor), grief) << name;
+        EXPECT_FLOAT_EQ(factor, grief ? 0.5f : -1.0f) << name;
+    }
+}
