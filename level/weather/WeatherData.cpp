@@ -57,8 +57,8 @@ bool ReadWeatherEffects(const unsigned char* data, std::size_t size, std::vector
             TimeOfDayEffectEntry e;
             e.time = ReadU32LE(entry + 4 * kTime);
             e.fogIntensity = FloatAt(entry, kFogIntensity);
-            e.fogColour = EVec4(FloatAt(entry, kFogColour), FloatAt(entry, kFogColour + 1),
-                                FloatAt(entry, kFogColour + 2), 1.0f);
+            e.fogColour =
+                EVec4(FloatAt(entry, kFogColour), FloatAt(entry, kFogColour + 1), FloatAt(entry, kFogColour + 2), 1.0f);
             e.fogStart = FloatAt(entry, kFogStart);
             e.fogEnd = FloatAt(entry, kFogEnd);
             e.bloomAmp = FloatAt(entry, kBloomAmp);

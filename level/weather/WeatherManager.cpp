@@ -539,8 +539,7 @@ void WeatherManager::TriggerLightningEffect()
     unsigned int sound = 0;
     if (mpTables && mSoundsTable)
     {
-        const ERQRow found =
-            mpTables->getRow(ERQTable<>(mSoundsTable), delay < 1000 ? "thunder-near" : "thunder-far");
+        const ERQRow found = mpTables->getRow(ERQTable<>(mSoundsTable), delay < 1000 ? "thunder-near" : "thunder-far");
         const VECTOR<unsigned int> sounds = Weather::WeatherSounds(found.Image(), found.Offset()).Sounds();
         if (sounds.size() > 0)
             sound = sounds[static_cast<unsigned>(Rand()) % sounds.size()];

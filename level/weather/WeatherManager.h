@@ -146,10 +146,7 @@ public:
     const EVec4& GetFogColour() const { return mFogColour; }
     int GetFogLevel() const { return mFogLevel; }
     bool GetWeatherCanChange() const override { return (mFlags & kWeatherLocked) == 0; }
-    void SetWeatherCanChange(bool can) override
-    {
-        mFlags = can ? mFlags & ~kWeatherLocked : mFlags | kWeatherLocked;
-    }
+    void SetWeatherCanChange(bool can) override { mFlags = can ? mFlags & ~kWeatherLocked : mFlags | kWeatherLocked; }
     GameTime GetCurrentTime() const { return mCurrentTime; }
     short GetCurrentHour() const { return mHour; }
     short GetCurrentMinute() const { return mMinute; }

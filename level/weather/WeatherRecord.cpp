@@ -32,8 +32,9 @@ void WeatherRecord::DoStream(ReconBuffer* stream, int version)
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value))
         {
-            stream->Refuse(EReadCode::kBadValue, "weather: damage accumulator %d holds the word %08X, not a finite number",
-                           t, static_cast<unsigned>(bits));
+            stream->Refuse(EReadCode::kBadValue,
+                           "weather: damage accumulator %d holds the word %08X, not a finite number", t,
+                           static_cast<unsigned>(bits));
             return;
         }
         accumulators[t] = value;

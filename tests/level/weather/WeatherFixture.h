@@ -39,7 +39,9 @@ inline tavsdisc::WeatherTablesSource BlankTables()
     tavsdisc::WeatherTablesSource source;
     source.wind.resize(5, tavsdisc::WeatherTablesSource::Wind{0, 0.0f, 0.0f, 0.0f, 0.0f, {0, 0, 0, 0}, 0});
     source.rain.resize(5, tavsdisc::WeatherTablesSource::Rain{{0, 0, 0, 0}, 0});
-    source.fog = {{0.0f, {0.6f, 0.74f, 0.83f}}, {0.25f, {0.7f, 0.7f, 0.7f}}, {0.5f, {0.5f, 0.5f, 0.5f}},
+    source.fog = {{0.0f, {0.6f, 0.74f, 0.83f}},
+                  {0.25f, {0.7f, 0.7f, 0.7f}},
+                  {0.5f, {0.5f, 0.5f, 0.5f}},
                   {0.8f, {0.4f, 0.4f, 0.4f}}};
     source.levels.push_back(tavsdisc::WeatherLevelSource{0, 86400, 0.0f, {1, 1, 1, 1}, 0.0f, 0.0f, {0, 0, 0}});
     source.states.push_back({"clear", 0, {{3600, 0, 0, 0}}, std::vector<int>(12, 1)});

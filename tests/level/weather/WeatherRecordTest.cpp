@@ -135,7 +135,8 @@ TEST_P(RefusedRecord, LeavesTheWeatherAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedRecord,
                          testing::Values(RefusedCase{"Truncated", 1, -1, ""},
-                                         RefusedCase{"InfiniteAccumulator", 0, 812, "accumulator 1 holds the word 7F800000"}),
+                                         RefusedCase{"InfiniteAccumulator", 0, 812,
+                                                     "accumulator 1 holds the word 7F800000"}),
                          [](const testing::TestParamInfo<RefusedCase>& row) { return std::string(row.param.name); });
 
 } // namespace

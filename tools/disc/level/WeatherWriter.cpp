@@ -215,17 +215,14 @@ std::string WeatherTablesJson(const WeatherTablesSource& source)
 {
     using S = WeatherSequenceLayout;
     Json records = Json::array();
-    records.push_back(Json{{"name", S::kRecord},
-                           {"size", S::kSize},
-                           {"fields", Json::array({Field("duration", "i32", S::kDuration),
-                                                   Field("transition", "i32", S::kTransition),
-                                                   Field("wind", "i32", S::kWindLevel),
-                                                   Field("rain", "i32", S::kRainLevel),
-                                                   Field("lightningInterval", "i32", S::kLightningInterval),
-                                                   Field("lightningChance", "f32", S::kLightningChance),
-                                                   Field("gloom", "f32", S::kGloom),
-                                                   Field("cloud", "i32", S::kCloudLevel),
-                                                   Field("fog", "i32", S::kFogLevel)})}});
+    records.push_back(Json{
+        {"name", S::kRecord},
+        {"size", S::kSize},
+        {"fields", Json::array({Field("duration", "i32", S::kDuration), Field("transition", "i32", S::kTransition),
+                                Field("wind", "i32", S::kWindLevel), Field("rain", "i32", S::kRainLevel),
+                                Field("lightningInterval", "i32", S::kLightningInterval),
+                                Field("lightningChance", "f32", S::kLightningChance), Field("gloom", "f32", S::kGloom),
+                                Field("cloud", "i32", S::kCloudLevel), Field("fog", "i32", S::kFogLevel)})}});
     using LD = LevelDataLayout;
     records.push_back(Json{{"name", LD::kRecord},
                            {"size", LD::kSize},
@@ -237,19 +234,18 @@ std::string WeatherTablesJson(const WeatherTablesSource& source)
                                                    Field("fogOffset", "f32", LD::kFogOffset),
                                                    Field("fogColourOffset", "vector:f32", LD::kFogColourOffset)})}});
     using MD = MonthDataLayout;
-    records.push_back(Json{{"name", MD::kRecord},
-                           {"size", MD::kSize},
-                           {"fields", Json::array({Field("sunrise", "f32", MD::kSunrise),
-                                                   Field("sunset", "f32", MD::kSunset),
-                                                   Field("sunAngle", "f32", MD::kSunAngle)})}});
+    records.push_back(
+        Json{{"name", MD::kRecord},
+             {"size", MD::kSize},
+             {"fields", Json::array({Field("sunrise", "f32", MD::kSunrise), Field("sunset", "f32", MD::kSunset),
+                                     Field("sunAngle", "f32", MD::kSunAngle)})}});
     using DD = DayDataLayout;
-    records.push_back(Json{{"name", DD::kRecord},
-                           {"size", DD::kSize},
-                           {"fields", Json::array({Field("moonriseOffset", "f32", DD::kMoonriseOffset),
-                                                   Field("moonAngle", "f32", DD::kMoonAngle),
-                                                   Field("other1", "f32", DD::kOther1),
-                                                   Field("other2", "f32", DD::kOther2),
-                                                   Field("moonPhase", "i32", DD::kMoonPhase)})}});
+    records.push_back(Json{
+        {"name", DD::kRecord},
+        {"size", DD::kSize},
+        {"fields", Json::array({Field("moonriseOffset", "f32", DD::kMoonriseOffset),
+                                Field("moonAngle", "f32", DD::kMoonAngle), Field("other1", "f32", DD::kOther1),
+                                Field("other2", "f32", DD::kOther2), Field("moonPhase", "i32", DD::kMoonPhase)})}});
     Json tables = Json::array();
     Json stateRows = Json::array();
     for (const WeatherStateSource& state : source.states)
@@ -269,12 +265,12 @@ std::string WeatherTablesJson(const WeatherTablesSource& source)
             Json{{"name", state.name}, {"steps", steps}, {"weights", state.weights}, {"type", state.type}});
     }
     using WS = WeatherStateLayout;
-    tables.push_back(Json{{"name", WS::kTable},
-                          {"rowSize", WS::kSize},
-                          {"fields", Json::array({Field("steps", "vector:record:WeatherSequence", WS::kSteps),
-                                                  Field("weights", "vector:i32", WS::kMonthlyWeights),
-                                                  Field("type", "i32", WS::kType)})},
-                          {"rows", stateRows}});
+    tables.push_back(Json{
+        {"name", WS::kTable},
+        {"rowSize", WS::kSize},
+        {"fields", Json::array({Field("steps", "vector:record:WeatherSequence", WS::kSteps),
+                                Field("weights", "vector:i32", WS::kMonthlyWeights), Field("type", "i32", WS::kType)})},
+        {"rows", stateRows}});
     const char* const windNames[5] = {"Calm", "Light", "Moderate", "Heavy", "VeryHeavy"};
     Json windRows = Json::array();
     for (std::size_t i = 0; i < source.wind.size() && i < 5; ++i)
@@ -290,16 +286,15 @@ std::string WeatherTablesJson(const WeatherTablesSource& source)
                                 {"plantAnimation", w.plantAnimation}});
     }
     using W = WindLevelLayout;
-    tables.push_back(Json{{"name", W::kTable},
-                          {"rowSize", W::kSize},
-                          {"fields", Json::array({Field("changeInterval", "i32", W::kChangeInterval),
-                                                  Field("minSpeed", "f32", W::kMinSpeed),
-                                                  Field("maxSpeed", "f32", W::kMaxSpeed),
-                                                  Field("speedVariation", "f32", W::kSpeedVariation),
-                                                  Field("directionVariation", "f32", W::kDirectionVariation),
-                                                  Field("damage", "vector:f32", W::kDamage),
-                                                  Field("plantAnimation", "u32", W::kPlantAnimation)})},
-                          {"rows", windRows}});
+    tables.push_back(Json{
+        {"name", W::kTable},
+        {"rowSize", W::kSize},
+        {"fields",
+         Json::array({Field("changeInterval", "i32", W::kChangeInterval), Field("minSpeed", "f32", W::kMinSpeed),
+                      Field("maxSpeed", "f32", W::kMaxSpeed), Field("speedVariation", "f32", W::kSpeedVariation),
+                      Field("directionVariation", "f32", W::kDirectionVariation),
+                      Field("damage", "vector:f32", W::kDamage), Field("plantAnimation", "u32", W::kPlantAnimation)})},
+        {"rows", windRows}});
     const char* const rainNames[5] = {"None", "Light", "Moderate", "Heavy", "VeryHeavy"};
     Json rainRows = Json::array();
     for (std::size_t i = 0; i < source.rain.size() && i < 5; ++i)
@@ -307,23 +302,22 @@ std::string WeatherTablesJson(const WeatherTablesSource& source)
                                 {"damage", Floats(source.rain[i].damage)},
                                 {"animation", source.rain[i].animation}});
     using R = RainLevelLayout;
-    tables.push_back(Json{{"name", R::kTable},
-                          {"rowSize", R::kSize},
-                          {"fields", Json::array({Field("damage", "vector:f32", R::kDamage),
-                                                  Field("animation", "u32", R::kAnimation)})},
-                          {"rows", rainRows}});
+    tables.push_back(Json{
+        {"name", R::kTable},
+        {"rowSize", R::kSize},
+        {"fields", Json::array({Field("damage", "vector:f32", R::kDamage), Field("animation", "u32", R::kAnimation)})},
+        {"rows", rainRows}});
     const char* const fogNames[4] = {"None", "Light", "Moderate", "Heavy"};
     Json fogRows = Json::array();
     for (std::size_t i = 0; i < source.fog.size() && i < 4; ++i)
-        fogRows.push_back(Json{{"name", fogNames[i]},
-                               {"intensity", source.fog[i].intensity},
-                               {"colour", Floats(source.fog[i].colour)}});
+        fogRows.push_back(Json{
+            {"name", fogNames[i]}, {"intensity", source.fog[i].intensity}, {"colour", Floats(source.fog[i].colour)}});
     using F = FogLevelLayout;
-    tables.push_back(Json{{"name", F::kTable},
-                          {"rowSize", F::kSize},
-                          {"fields", Json::array({Field("intensity", "f32", F::kIntensity),
-                                                  Field("colour", "vector:f32", F::kColour)})},
-                          {"rows", fogRows}});
+    tables.push_back(Json{
+        {"name", F::kTable},
+        {"rowSize", F::kSize},
+        {"fields", Json::array({Field("intensity", "f32", F::kIntensity), Field("colour", "vector:f32", F::kColour)})},
+        {"rows", fogRows}});
     using WSo = WeatherSoundsLayout;
     tables.push_back(Json{{"name", WSo::kTable},
                           {"rowSize", WSo::kSize},
