@@ -3,6 +3,9 @@
 
 #include "level/weather/RainEffect.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace
 {
 
@@ -209,6 +212,39 @@ TEST_F(WeatherTest, ALevelsFlagsComeWithResume)
     host.level = -1;
     weather->Resume(GameTime(100000));
     EXPECT_TRUE(weather->IsRaining());
+}
+
+} // namespace
+
+namespace
+{
+
+// The demo's own tables: every row reads in its layout, the four states
+// have their steps and every month can draw one.
+TEST_F(WeatherTest, TheDemoTablesReadWhole)
+{
+    std::ifstream in(std::string(TAVS_SOURCE_DIR) + "/content/quickdatas/WORLD.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(tables.Compile(text)) << tables.Error();
+    weather = std::make_unique<WeatherManager>();
+    weather->Init(&tables.Tables(), nullptr, 0, nullptr, 0);
+    EXPECT_TRUE(weather->GetDataFaults().empty()) << weather->GetDataFaults()[0];
+    for (int type = 0; type < 4; ++type)
+    {
+        const char* name = weather->GetWeatherStateName(type);
+        ASSERT_NE(name, nullptr) << type;
+        EXPECT_EQ(std::string(name), WeatherControl::ms_szWeatherStateNames[type]);
+        EXPECT_GT(weather->GetNumWeatherSequences(name), 0) << name;
+    }
+    for (int month = 0; month < 12; ++month)
+        EXPECT_GT(weather->GetMonthlyTotal(month), 0) << month;
+    weather->SetWeatherState("stormy", 0, false);
+    EXPECT_GT(weather->GetCurrentStep().LightningInterval(), 0);
+    EXPECT_TRUE(weather->HasRainEffect());
+    EXPECT_FLOAT_EQ(weather->GetTargetFogIntensity(), 0.5f);
+    weather->Resume(GameTime(100000));
+    EXPECT_TRUE(weather->GetLevelData().IsValid());
+    EXPECT_EQ(weather->GetLevelData().DamageFactors().size(), 4u);
 }
 
 } // namespace
