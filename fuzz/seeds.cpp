@@ -14,6 +14,7 @@
 #include "foundation/io/LZSSCompressor.h"
 #include "foundation/math/EBoundTreeNode.h"
 #include "foundation/memory/QZHeap.h"
+#include "level/weather/WeatherManager.h"
 #include "simulation/base/chunk/IFFResFile2.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/base/common/StringBuffer2.h"
@@ -64,6 +65,7 @@
 #include "tools/disc/graphics/TextureWriter.h"
 #include "tools/disc/level/HutRecipeWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
+#include "tools/disc/level/WeatherWriter.h"
 #include "tools/disc/media/AmbientScoreWriter.h"
 #include "tools/disc/media/SoundResourceWriter.h"
 #include "tools/dump/records/RecordBytes.h"
@@ -1668,6 +1670,44 @@ bool HutRecipeSeeds(const std::filesystem::path& folder)
            Save(folder, "cut", fuzzops::Join({0, 2, 0, 12}, cut));
 }
 
+// The weather's time-of-day file, its mid-lot text and its saved record,
+// each as the program's writers make them.
+bool WeatherSeeds(const std::filesystem::path& root)
+{
+    tavsdisc::WeatherEffectsDesc desc;
+    std::string error;
+    if (!tavsdisc::CompileWeatherEffectsText("state clear\nat 06:30\nfogIntensity 0.2\nfogColour 0.6 0.7 0.8\n"
+                                             "fogEnd 1250\nat 18:00\nbloomAmp 0.7\nstate hurricane\n"
+                                             "state rainy\nat 00:00\nfogStart 5\nstate stormy\nat 12:00\n",
+                                             desc, error))
+    {
+        std::fprintf(stderr, "weather seeds: %s\n", error.c_str());
+        return false;
+    }
+    const tavsdisc::Bytes effects = tavsdisc::WriteWeatherEffects(desc);
+    const tavsdisc::Bytes midLot =
+        tavsdisc::WriteMidLotWeather("mill;a0;a1;a2;a3\r\nshed;s0\n\nmill;b0\nlonely\nbarn;;r1;r2\n");
+    WeatherManager weather;
+    weather.AddWeatherEvent({23400, 0, 1, 0});
+    weather.AddWeatherEvent({30000, 2, 0, 0});
+    weather.AddWeatherEvent({30000, 0, 1, 2});
+    weather.SetDamageAccumulation(1, 0.75f);
+    auto record = [&weather](int version) {
+        Bytes bytes(static_cast<std::size_t>(Weather::WeatherRecord::Size(version)));
+        ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+        weather.DoStream(&writer, version);
+        return bytes;
+    };
+    // Read again, a prefix, a raised count; again, a prefix; save and
+    // read back.
+    return Save(root / "weather_effects", "four",
+                fuzzops::Join({0, 1, 0, 90, 2, 3}, Bytes(effects.begin(), effects.end()))) &&
+           Save(root / "midlot_weather", "lines",
+                fuzzops::Join({0, 1, 0, 12, 2}, Bytes(midLot.begin(), midLot.end()))) &&
+           Save(root / "weather_record", "v126", fuzzops::Join({0, 0, 1}, record(126))) &&
+           Save(root / "weather_record", "v130", fuzzops::Join({1, 1, 0}, record(130)));
+}
+
 // A script that holds buttons, moves the sticks and the pointer and
 // switches a pad off, on both kinds of controller.
 const char* const kInputScript = "# remote and pad\n"
@@ -1787,6 +1827,7 @@ int Run(int argc, char** argv)
     ok &= WorldGridSeeds(root / "world_grid");
     ok &= WaypointSeeds(root / "waypoints");
     ok &= HutRecipeSeeds(root / "hut_recipe");
+    ok &= WeatherSeeds(root);
     {
         tavsdisc::LocStringsDesc texts;
         std::string locError;

@@ -4,6 +4,7 @@
 #include "anim/person/core/TavAnimators.h"
 
 #include "game/CareerTexts.h"
+#include "game/GameWeather.h"
 #include "game/HouseFrame.h"
 #include "game/standins/GameHooksStandIns.h"
 #include "game/standins/LevelStandIns.h"
@@ -19,7 +20,6 @@
 #include "level/lots/LotServices.h"
 #include "level/resource/ERLevel.h"
 #include "simulation/base/common/SimServices.h"
-#include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
 #include "simulation/life/opportunities/OpportunityInstall.h"
@@ -93,7 +93,7 @@ namespace
 using namespace GameStandIns;
 
 bool gInstalled = false;
-LevelGameHooks gLevelHooks;
+GameWeather::LevelGameHooks gLevelHooks;
 GameSceneServices gScene;
 PersonGameHooks gPersonHooks;
 Simulation::LifeGameHooks gLifeHooks;
@@ -211,6 +211,7 @@ void InstallSubsystems()
     Simulation::Socializing::InstallSocialServices();
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
     SetGameHooks(GameSubsystem::kLevel, &gLevelHooks);
+    SetWeatherHost(&GameWeather::GetGameWeatherHost());
     SetObjectSceneServices(&gScene);
     gPlayerInteractor.SetAutonomous(true);
     InteractorModule::InteractorManager::GetSingleton().SetDirectInteractor(&gPlayerInteractor);
@@ -304,6 +305,7 @@ void EndGame()
     HouseFrame::Cleanup();
     gObjectWorld.selected = nullptr;
     gObjectWorld.playedHouse = 0;
+    GameWeather::GetGameWeatherHost().SetPlayedHouse(0);
     gNeighborhoodServices.notes.clear();
     gNeighborhoodServices.heard.clear();
     gWishesDisplay.Clear();
@@ -325,6 +327,7 @@ void EnterHouse(int house)
     const int originY = static_cast<int>(lot->GetMinY());
     Family* family = town->GetFamilyInHouse(house);
     gObjectWorld.playedHouse = house;
+    GameWeather::GetGameWeatherHost().SetPlayedHouse(house);
     // Every person the house brought back finds its record by its kind.
     for (SimObject* object : registry->GetPersonList())
         if (auto* person = dynamic_cast<cXPerson*>(object); person && !person->GetNeighbor())

@@ -2,7 +2,9 @@
 #include "simulation/base/common/KnownCast.h"
 
 #include "anim/person/core/TavAnimators.h"
+#include "game/GameWeather.h"
 #include "game/HouseFrame.h"
+#include "level/weather/WeatherManager.h"
 #include "simulation/life/careers/CareerScreens.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
@@ -32,7 +34,6 @@
 #include "game/standins/WishesStandIns.h"
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/common/StackString.h"
-#include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
@@ -468,6 +469,9 @@ void HeadlessRun::LoadOnBackground()
         gLoadState = -1;
         return;
     }
+    // A new game's weather starts clear at the game's first morning.
+    if (WeatherManager* weather = WeatherManager::Get(); weather && !gLoadedSave)
+        weather->Reset();
     const auto house = static_cast<unsigned>(gLoadHouse);
     if (!file->AreHouseContentsLoaded(house) && file->LoadHouseContents(house, nullptr, true) != 1)
     {
@@ -596,6 +600,7 @@ void HeadlessRun::Run()
     ReportStreet();
 
     EnterLiveMode(mOptions.seed);
+    NoteWeather();
 
     const int period = mOptions.reportEveryHours * cSimulator::TICKS_PER_HOUR;
     GatherPersonsInTheHouse(mPersons);
@@ -626,6 +631,7 @@ void HeadlessRun::Run()
         NoteCamera();
         NoteFires();
         NoteServiceVisitors();
+        NoteWeather();
         const int ran = simulator->GetTicks() - before;
         if (ran <= 0)
         {
@@ -886,6 +892,8 @@ void HeadlessRun::EnterLiveMode(unsigned int seed)
         simulator->ReleasePause();
     if (simulator->IsPausedAtAll())
         simulator->Resume();
+    if (WeatherManager* weather = WeatherManager::Get())
+        weather->Resume(GameTime::Now());
 }
 
 void HeadlessRun::LeaveLiveMode()
@@ -1069,11 +1077,11 @@ void HeadlessRun::Report() const
                  simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
                  NameOf(pair->GetTav1()), NameOf(pair->GetTav2()), static_cast<int>(pair->GetLTR().GetState()),
                  static_cast<int>(pair->GetLTR().GetLiking()), static_cast<int>(pair->GetSTC().GetCurrent()));
-    if (const WeatherManager* weather = GetWeatherManager())
+    if (const WeatherControl* weather = GetWeatherManager())
         Emit("simulate: %02d-%02d %02d:%02d weather %s rain %d\n", simulator->GetGlobal(cSimulator::kGlobalMonth),
              simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
              simulator->GetGlobal(cSimulator::kGlobalMinute),
-             WeatherManager::ms_szWeatherStateNames[weather->GetWeatherState()],
+             WeatherControl::ms_szWeatherStateNames[weather->GetWeatherState()],
              weather->IsRaining() ? weather->GetRainLevel() : 0);
 }
 
@@ -1464,6 +1472,43 @@ void HeadlessRun::NoteServiceVisitors()
              look ? Narrow(look->mFirstName).c_str() : "", look ? Narrow(look->mLastName).c_str() : "",
              record->GetServiceNPCAssignedLotID());
     }
+}
+
+// The weather's state and step when they change, its lightning,
+// earthquakes and damage ticks as they come.
+void HeadlessRun::NoteWeather()
+{
+    const WeatherManager* weather = WeatherManager::Get();
+    if (!weather)
+        return;
+    const int state = weather->GetWeatherState();
+    const int step = weather->GetWeatherSequence();
+    if (state != mWeatherState || step != mWeatherStep)
+    {
+        Emit("simulate: %s weather %s step %d: wind %d rain %d fog %d\n", GameClock().c_str(),
+             WeatherControl::ms_szWeatherStateNames[state], step, weather->GetWindLevel(), weather->GetRainLevel(),
+             weather->GetFogLevel());
+        mWeatherState = state;
+        mWeatherStep = step;
+    }
+    for (const GameWeather::WeatherNote& note : GameWeather::GetGameWeatherHost().TakeNotes())
+        switch (note.kind)
+        {
+        case GameWeather::WeatherNote::kLightning:
+            if (note.sound != 0)
+                Emit("simulate: %s lightning, thunder %08X after %d ms\n", GameClock().c_str(), note.sound,
+                     note.delay + 400);
+            else
+                Emit("simulate: %s lightning, no thunder\n", GameClock().c_str());
+            break;
+        case GameWeather::WeatherNote::kEarthquake:
+            Emit("simulate: %s earthquake\n", GameClock().c_str());
+            break;
+        case GameWeather::WeatherNote::kDamage:
+            Emit("simulate: %s weather damage %d %d %d %d to %d objects, %d of them tavs\n", GameClock().c_str(),
+                 note.amounts[0], note.amounts[1], note.amounts[2], note.amounts[3], note.objects, note.tavs);
+            break;
+        }
 }
 
 void HeadlessRun::NoteFires()

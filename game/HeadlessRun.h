@@ -105,6 +105,7 @@ private:
     // number of fires burning changes (with their tiles).
     void NoteCamera();
     void NoteFires();
+    void NoteWeather();
     // A line for each service person a tree called, as it is made.
     void NoteServiceVisitors();
     // The town progression's counters and the stand-in level's buildings.
@@ -152,6 +153,9 @@ private:
     mutable std::atomic<bool> mSaved{false};
     std::atomic<int> mTicksRun{0};
     int mTreeErrors = 0;
+    // The weather state and step last reported; -1 before the first.
+    int mWeatherState = -1;
+    int mWeatherStep = -1;
     std::size_t mWindowsReported = 0;
     int mCameraState = 0;
     // Tiles of the fires burning at the last frame, in the object list's

@@ -3,6 +3,7 @@
 
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceLoader.h"
+#include "level/weather/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/townlife/PartyManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -61,6 +62,10 @@ void Update(float seconds)
     ObjectModule* registry = ObjectModule::Get();
     if (!simulator || !registry)
         return;
+    // The weather follows the game's clock, or the time the town view
+    // holds it at.
+    if (WeatherManager* weather = WeatherManager::Get())
+        weather->Update(weather->IsOverrideTime() ? weather->GetOverrideTime() : GameTime::Now());
     if (simulator->IsPausedAtAll())
     {
         UpdateAnimators(*registry);

@@ -1,5 +1,6 @@
 // The display house's per-frame work that the simulation needs before the
-// display house exists: every registered car drives, every spawned person's
+// display house exists: the weather follows the clock, every registered car
+// drives, every spawned person's
 // trip advances and the street traffic picks new way-points, once a frame
 // while the simulator is not paused; then every person's animator updates,
 // paused or not, and the resource loader's queue is drained. Building the

@@ -734,6 +734,48 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
     EXPECT_NE(played.out.find("simulate: 01-01 18:30 weather clear rain 2"), std::string::npos) << played.out;
 }
 
+// A week of the demo's weather: the states walk their steps and change,
+// rain comes and a storm with lightning, the damage ticks reach the
+// house's objects and tavs; the week saved loads back into the same
+// records. (A seed's run is pinned by the demo day's checksums: a second
+// week here would cost the shard its time.)
+TEST_F(HeadlessGame, AWeekOfWeather)
+{
+    const Outcome played = Play({"--ticks", "302400", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    std::set<std::string> states;
+    int steps = 0;
+    int strikes = 0;
+    int damage = 0;
+    bool tavs = false;
+    static const std::regex kStep("simulate: \\d\\d-\\d\\d \\d\\d:\\d\\d weather (\\w+) step \\d+:");
+    static const std::regex kDamage("weather damage [-\\d ]+ to (\\d+) objects, (\\d+) of them tavs");
+    std::istringstream lines(played.out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::smatch match;
+        if (std::regex_search(line, match, kStep))
+        {
+            states.insert(match[1].str());
+            ++steps;
+        }
+        strikes += line.find(" lightning") != std::string::npos ? 1 : 0;
+        if (std::regex_search(line, match, kDamage))
+        {
+            ++damage;
+            EXPECT_GT(std::stoi(match[1].str()), 0) << line;
+            tavs = tavs || std::stoi(match[2].str()) > 0;
+        }
+    }
+    EXPECT_TRUE(states.count("clear") && states.count("rainy") && states.count("stormy")) << played.out;
+    EXPECT_GT(steps, 7) << played.out;
+    EXPECT_GT(strikes, 0) << played.out;
+    EXPECT_GT(damage, 0) << played.out;
+    EXPECT_TRUE(tavs) << played.out;
+    const Outcome loaded = ReloadTwiceUnchanged();
+    EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
+}
+
 TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
 {
     const Outcome played = Play({"--ticks", "1800", "--report-every", "0", "--save"});

@@ -16,6 +16,7 @@
 #include "tools/disc/graphics/ShaderWriter.h"
 #include "tools/disc/graphics/TextureWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
+#include "tools/disc/level/WeatherWriter.h"
 #include "ui/core/LocStringsFormat.h"
 
 #include <fstream>
@@ -200,6 +201,29 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
             return false;
         }
         data = MakeResourceData(*FindTypeFormat(folder), compiled);
+    }
+    else if (folder == "binaries" && extension == ".weather")
+    {
+        // The weather's time-of-day effects ("WEATHER_BIN.weather" compiles
+        // to the binary "WEATHER_BIN").
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        WeatherEffectsDesc desc;
+        if (!CompileWeatherEffectsText(text, desc, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        data = MakeResourceData(*FindTypeFormat(folder), WriteWeatherEffects(desc));
+    }
+    else if (folder == "binaries" && extension == ".midlot")
+    {
+        // The mid-lot weather animations, a text the game reads as it is.
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        data = MakeResourceData(*FindTypeFormat(folder), WriteMidLotWeather(text));
     }
     else if (folder == "binaries" && extension == ".loc")
     {
