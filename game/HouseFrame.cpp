@@ -1,4 +1,5 @@
 #include "game/HouseFrame.h"
+#include "game/HouseLevel.h"
 #include "simulation/base/common/KnownCast.h"
 
 #include "engine/core/EEngine.h"
@@ -25,6 +26,8 @@ void BuildHouse()
     // before anything routes to them.
     WorldPathPlanner::GetInstance()->Init();
     TrafficManager::GetInstance().CreateTraffic();
+    // No world lighting yet: the level lights nothing until it has one.
+    HouseLevel::Enter(nullptr);
 }
 
 namespace
@@ -92,6 +95,7 @@ void Update(float seconds)
 void Cleanup()
 {
     TrafficManager::GetInstance().DestroyTraffic();
+    HouseLevel::Leave();
 }
 
 } // namespace HouseFrame

@@ -1,8 +1,8 @@
 #include "level/draw/ELevelDrawData.h"
 
 #include "engine/core/ERenderServices.h"
-#include "engine/formats/graphics/EShader.h"
 #include "engine/formats/graphics/ERShader.h"
+#include "engine/formats/graphics/EShader.h"
 #include "render/context/ERC.h"
 #include "render/window/E3DWindow.h"
 

@@ -179,8 +179,7 @@ bool EIStaticSubModel::IsLevel() const
     return model->GetSubModel(m_subModelIndex).GetTreeCount() > 0;
 }
 
-void EIStaticSubModel::GetSubModelShaderIndexList(TArray<unsigned int>& out, E3DWindow* window,
-                                                  TArray<EBound3>* bounds)
+void EIStaticSubModel::GetSubModelShaderIndexList(TArray<unsigned int>& out, E3DWindow* window, TArray<EBound3>* bounds)
 {
     out.RemoveAll();
     if (bounds)
@@ -468,11 +467,11 @@ void DrawPoolMask(ERC* rc, const EBound3& lot, const EBound3& pool)
     if (!rc)
         return;
     const float z = lot.max.z;
-    const EGEVert verts[10] = {MaskVert(lot.min.x, lot.min.y, z),   MaskVert(pool.min.x, pool.min.y, z),
-                               MaskVert(lot.min.x, lot.max.y, z),   MaskVert(pool.min.x, pool.max.y, z),
-                               MaskVert(lot.max.x, lot.max.y, z),   MaskVert(pool.max.x, pool.max.y, z),
-                               MaskVert(lot.max.x, lot.min.y, z),   MaskVert(pool.max.x, pool.min.y, z),
-                               MaskVert(lot.min.x, lot.min.y, z),   MaskVert(pool.min.x, pool.min.y, z)};
+    const EGEVert verts[10] = {MaskVert(lot.min.x, lot.min.y, z), MaskVert(pool.min.x, pool.min.y, z),
+                               MaskVert(lot.min.x, lot.max.y, z), MaskVert(pool.min.x, pool.max.y, z),
+                               MaskVert(lot.max.x, lot.max.y, z), MaskVert(pool.max.x, pool.max.y, z),
+                               MaskVert(lot.max.x, lot.min.y, z), MaskVert(pool.max.x, pool.min.y, z),
+                               MaskVert(lot.min.x, lot.min.y, z), MaskVert(pool.min.x, pool.min.y, z)};
     rc->TriStrip(verts, 10);
 }
 

@@ -1,8 +1,8 @@
 #include "level/instances/InstanceData.h"
 
-#include "engine/formats/graphics/EShader.h"
 #include "engine/formats/graphics/ERModel.h"
 #include "engine/formats/graphics/ERShader.h"
+#include "engine/formats/graphics/EShader.h"
 #include "engine/resource/EResourceTypes.h"
 
 #include <new>

@@ -23,8 +23,8 @@ namespace
 
 MidLotInstanceAllocFn s_midLotAlloc = nullptr;
 
-const char* const kCloudSkydomeNames[ERLevel::kCloudSkydomes] = {"SKYDOMECLEARA", "SKYDOMEHURRICANEA",
-                                                                "SKYDOMERAINYA", "SKYDOMESTORMYA"};
+const char* const kCloudSkydomeNames[ERLevel::kCloudSkydomes] = {"SKYDOMECLEARA", "SKYDOMEHURRICANEA", "SKYDOMERAINYA",
+                                                                 "SKYDOMESTORMYA"};
 
 bool Has(unsigned int flags, unsigned int bit)
 {
@@ -611,8 +611,8 @@ void ERLevel::Update()
         if (!instance || Has(instance->GetFlags(), EInstance::kInstNoUpdate) || instance->HasDelayedUpdate())
             continue;
         const bool visible = (instance->GetVisibility() & EBaseInstance::kNotVisible) == 0;
-        const bool person = Has(instance->GetFlags(), EInstance::kInstDisplayOwned) && s_ownerIsPerson &&
-                            s_ownerIsPerson(instance);
+        const bool person =
+            Has(instance->GetFlags(), EInstance::kInstDisplayOwned) && s_ownerIsPerson && s_ownerIsPerson(instance);
         if (visible || person)
             instance->Update();
     }
@@ -816,8 +816,7 @@ void ERLevel::Refresh(EFile* file)
         instance->SetLevel(nullptr);
         if (!AddInstanceToLevelHead(instance))
             continue;
-        fresh->m_owned.erase(std::remove(fresh->m_owned.begin(), fresh->m_owned.end(), instance),
-                             fresh->m_owned.end());
+        fresh->m_owned.erase(std::remove(fresh->m_owned.begin(), fresh->m_owned.end(), instance), fresh->m_owned.end());
         fresh->m_instances[i] = nullptr;
         Take(instance);
         PrepareInstance(instance);
@@ -846,13 +845,12 @@ void ERLevel::Refresh(EFile* file)
         int* toCount;
         int capacity;
     };
-    const Move moves[] = {
-        {fresh->m_fadeInstances, &fresh->m_numFadeInstances, m_fadeInstances, &m_numFadeInstances,
-         LevelLayout::kMaxFadeInstances},
-        {fresh->m_legacyInstancesB, &fresh->m_numLegacyInstancesB, m_legacyInstancesB, &m_numLegacyInstancesB,
-         LevelLayout::kMaxLegacyInstancesB},
-        {fresh->m_legacyInstancesD, &fresh->m_numLegacyInstancesD, m_legacyInstancesD, &m_numLegacyInstancesD,
-         LevelLayout::kMaxLegacyInstancesD}};
+    const Move moves[] = {{fresh->m_fadeInstances, &fresh->m_numFadeInstances, m_fadeInstances, &m_numFadeInstances,
+                           LevelLayout::kMaxFadeInstances},
+                          {fresh->m_legacyInstancesB, &fresh->m_numLegacyInstancesB, m_legacyInstancesB,
+                           &m_numLegacyInstancesB, LevelLayout::kMaxLegacyInstancesB},
+                          {fresh->m_legacyInstancesD, &fresh->m_numLegacyInstancesD, m_legacyInstancesD,
+                           &m_numLegacyInstancesD, LevelLayout::kMaxLegacyInstancesD}};
     for (const Move& move : moves)
     {
         for (int i = 0; i < *move.fromCount && *move.toCount < move.capacity; ++i)

@@ -9,6 +9,7 @@
 #include "engine/formats/graphics/ERTexture.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/EMemoryFile.h"
+#include "level/instances/ELightQueries.h"
 #include "render/context/EGEVert.h"
 #include "render/context/ERC.h"
 #include "tests/engine/formats/graphics/ModelFixtures.h"
@@ -66,6 +67,21 @@ public:
     std::vector<ELights*> lightsSent;
     std::vector<EMat4> matrices;
     std::vector<EGEVert> strip;
+};
+
+// The world lighting's light sets, and no grid.
+class WorldLights : public ELightQueries
+{
+public:
+    const ELightRoomData* GetRoomData(int) override { return nullptr; }
+    int GetLightsAtLocation(const EVec3&, int, int*, int) override { return 0; }
+    void GetLightWeightsAtLocation(const EVec3&, int, ELightWeight (&)[kMaxWeights]) override {}
+    bool GetLightSlot(int, ELightSlot&) override { return false; }
+    void GetPointLightsAtLocation(const EVec3&, float, int, ELights&) override {}
+    ELights* GetOuterLotLights() override { return &outer; }
+    ELights* GetSkyLights() override { return &sky; }
+    ELights* GetCloudLights() override { return &cloud; }
+    ELights outer, sky, cloud;
 };
 
 // Notes the fog switches into a call log.
@@ -146,8 +162,7 @@ protected:
     }
 
     // A one-pass shader with the flag word and, optionally, a texture.
-    ERShader* AddShader(const std::string& name, unsigned int flags, const std::string& texture = "none",
-                        int sort = 0)
+    ERShader* AddShader(const std::string& name, unsigned int flags, const std::string& texture = "none", int sort = 0)
     {
         const std::string text = "shader\nsort " + std::to_string(sort) + "\nflags " + std::to_string(flags) +
                                  "\npass\ntexture " + texture + "\n";
