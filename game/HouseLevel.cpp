@@ -3,7 +3,9 @@
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/text/Printf.h"
+#include "level/instances/ELevelHooks.h"
 #include "level/resource/ERLevel.h"
+#include "simulation/world/grid/LotsLayout.h"
 
 namespace HouseLevel
 {
@@ -17,6 +19,25 @@ constexpr const char* kLevelName = "Global";
 constexpr int kPolls = 64;
 
 ERLevel* gLevel = nullptr;
+
+// The town's lots under the terrain's flat lot pieces. Pools are not shown
+// until the world presentation shows objects, so no lot has a pool's mask.
+class TownLots : public ELevelLotQueries
+{
+public:
+    bool GetLogicalLotFromPosition(const EVec2& point, ELotUnder& out) override
+    {
+        const LotsLayout* layout = GetTownLayout();
+        const LogicalLot* lot = layout ? layout->GetLogicalLotPtrFromPosition(point) : nullptr;
+        if (!lot)
+            return false;
+        out.elevation = lot->GetElevation();
+        out.pool = nullptr;
+        return true;
+    }
+};
+
+TownLots gTownLots;
 
 } // namespace
 
@@ -39,6 +60,7 @@ ERLevel* Enter(WorldLighting* lighting)
         return nullptr;
     }
     gLevel = level;
+    SetLevelLotQueries(&gTownLots);
     if (_pEngine)
         _pEngine->SetCurrentLevel(level);
     level->SetWorldLighting(lighting);
@@ -52,6 +74,7 @@ void Leave()
         return;
     ERLevel* level = gLevel;
     gLevel = nullptr;
+    SetLevelLotQueries(nullptr);
     if (_pEngine)
         _pEngine->ClearCurrentLevel(level);
     _levelman.DelRef(level, kDelRefDefault);

@@ -133,8 +133,9 @@ TEST_F(IslandPicture, TheSkyTerrainAndSeaOverTheDemoLotMatchTheirGolden)
     std::vector<EOrderTableData*> entries;
     for (const EOrderTableData* e = mLevel->GetOrderTableHead(); e; e = e->next)
         entries.push_back(const_cast<EOrderTableData*>(e));
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const EOrderTableData* a, const EOrderTableData* b) { return a->cameraDistance > b->cameraDistance; });
+    std::stable_sort(entries.begin(), entries.end(), [](const EOrderTableData* a, const EOrderTableData* b) {
+        return a->cameraDistance > b->cameraDistance;
+    });
     for (EOrderTableData* entry : entries)
     {
         data.ModelMatrix(entry->modelMatrix);

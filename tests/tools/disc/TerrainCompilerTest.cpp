@@ -126,20 +126,30 @@ TEST_P(TerrainRefusal, SaysWhy)
 INSTANTIATE_TEST_SUITE_P(
     Malformed, TerrainRefusal,
     testing::Values(
-        BadTerrain{"shared_cell", Island(), {{0, 0, 8, 8}, {10, 2, 4, 4}},
+        BadTerrain{"shared_cell",
+                   Island(),
+                   {{0, 0, 8, 8}, {10, 2, 4, 4}},
                    "lots 0 and 1 share the lot cell (0, 0) of 16.000000 tiles; a deeper lotdepth parts them"},
-        BadTerrain{"off_the_island", Island(), {{60, 0, 8, 8}},
+        BadTerrain{"off_the_island",
+                   Island(),
+                   {{60, 0, 8, 8}},
                    "lot 0 at 60.000000, 0.000000 of 8.000000 x 8.000000 tiles does not lie on the island of "
                    "64.000000"},
         BadTerrain{"short_row", "heights 3\nh 1 2\n", {}, "line 2: a row of 2 heights, 3 expected"},
         BadTerrain{"extra_kind_row", Island("k gx\n"), {}, "the kinds have 3 rows, 2 expected"},
-        BadTerrain{"kind_letter", "size 64\ndepth 0\nstep 32\nsea 0 S\nflatlot L\nheights 2\nh 0 0\nh 0 0\nkinds\nk q\n",
-                   {}, "kind row 0 names the unknown kind 'q'"},
-        BadTerrain{"step", "size 64\ndepth 0\nstep 48\nsea 0 S\nflatlot L\nkind g G\nheights 2\nh 0 0\nh 0 0\n"
-                           "kinds\nk g\n",
-                   {}, "step 48.000000 must divide the cells of 64.000000 tiles at most 128 times"},
+        BadTerrain{"kind_letter",
+                   "size 64\ndepth 0\nstep 32\nsea 0 S\nflatlot L\nheights 2\nh 0 0\nh 0 0\nkinds\nk q\n",
+                   {},
+                   "kind row 0 names the unknown kind 'q'"},
+        BadTerrain{"step",
+                   "size 64\ndepth 0\nstep 48\nsea 0 S\nflatlot L\nkind g G\nheights 2\nh 0 0\nh 0 0\n"
+                   "kinds\nk g\n",
+                   {},
+                   "step 48.000000 must divide the cells of 64.000000 tiles at most 128 times"},
         BadTerrain{"no_sea", "size 64\ndepth 0\nstep 32\n", {}, "the terrain has no sea"},
-        BadTerrain{"lot_depth", "size 64\ndepth 2\nlotdepth 1\nstep 8\nsea 0 S\nflatlot L\n", {},
+        BadTerrain{"lot_depth",
+                   "size 64\ndepth 2\nlotdepth 1\nstep 8\nsea 0 S\nflatlot L\n",
+                   {},
                    "lotdepth 1 is above depth 2"}),
     [](const testing::TestParamInfo<BadTerrain>& row) { return std::string(row.param.name); });
 
@@ -153,8 +163,12 @@ TEST(TerrainCompiler, TakesTheLogicalLotsAndRabbitHolesOfTheLotTable)
     std::string error;
     ASSERT_TRUE(tavsdisc::ReadTerrainLots(source, lots, error)) << error;
     ASSERT_EQ(lots.size(), 2u);
-    EXPECT_EQ(lots[0].y, 72.0f);
-    EXPECT_EQ(lots[1].width, 16.0f);
+    // World order: x along the tiles' y.
+    EXPECT_EQ(lots[0].x, 72.0f);
+    EXPECT_EQ(lots[0].y, 8.0f);
+    EXPECT_EQ(lots[0].width, 16.0f);
+    EXPECT_EQ(lots[0].height, 24.0f);
+    EXPECT_EQ(lots[1].x, 8.0f);
     EXPECT_FALSE(tavsdisc::ReadTerrainLots(R"({"tables": []})", lots, error));
     EXPECT_EQ(error, "the table source has no \"LotData\" table");
     EXPECT_FALSE(tavsdisc::ReadTerrainLots("not json", lots, error));

@@ -79,7 +79,8 @@ public:
         const float fx = gx - static_cast<float>(i);
         const float fy = gy - static_cast<float>(j);
         auto h = [&](int a, int b) { return mTerrain.heights[static_cast<std::size_t>(b * n + a)]; };
-        return (h(i, j) * (1 - fx) + h(i + 1, j) * fx) * (1 - fy) + (h(i, j + 1) * (1 - fx) + h(i + 1, j + 1) * fx) * fy;
+        return (h(i, j) * (1 - fx) + h(i + 1, j) * fx) * (1 - fy) +
+               (h(i, j + 1) * (1 - fx) + h(i + 1, j + 1) * fx) * fy;
     }
 
     // The ground, sunk below any lot the point lies on.
@@ -174,8 +175,8 @@ bool ParseTerrain(const std::string& text, Terrain& terrain, std::string& error)
                 ++count;
             }
             if (count != terrain.gridPoints)
-                return fail("a row of " + std::to_string(count) + " heights, " +
-                            std::to_string(terrain.gridPoints) + " expected");
+                return fail("a row of " + std::to_string(count) + " heights, " + std::to_string(terrain.gridPoints) +
+                            " expected");
         }
         else if (word == "kinds")
         {
@@ -295,11 +296,12 @@ bool ReadTerrainLots(const std::string& tableSource, std::vector<TerrainLot>& lo
             const std::string kind = row.value("kind", "");
             if (kind != "LogicalLot" && kind != "RabbitHole")
                 continue;
+            // The table is in tile order; the island in world order.
             TerrainLot lot;
-            lot.x = row.value("originX", 0.0f);
-            lot.y = row.value("originY", 0.0f);
-            lot.width = row.value("width", 0.0f);
-            lot.height = row.value("height", 0.0f);
+            lot.x = row.value("originY", 0.0f);
+            lot.y = row.value("originX", 0.0f);
+            lot.width = row.value("height", 0.0f);
+            lot.height = row.value("width", 0.0f);
             lots.push_back(lot);
         }
         return true;
@@ -319,8 +321,8 @@ bool CompileTerrainText(const std::string& text, const std::vector<TerrainLot>& 
     for (std::size_t k = 0; k < lots.size(); ++k)
     {
         const TerrainLot& lot = lots[k];
-        if (!(lot.width > 0.0f) || !(lot.height > 0.0f) || lot.x < 0.0f || lot.y < 0.0f ||
-            lot.x + lot.width > size || lot.y + lot.height > size)
+        if (!(lot.width > 0.0f) || !(lot.height > 0.0f) || lot.x < 0.0f || lot.y < 0.0f || lot.x + lot.width > size ||
+            lot.y + lot.height > size)
         {
             error = "lot " + std::to_string(k) + " at " + std::to_string(lot.x) + ", " + std::to_string(lot.y) +
                     " of " + std::to_string(lot.width) + " x " + std::to_string(lot.height) +
@@ -354,7 +356,8 @@ bool CompileTerrainText(const std::string& text, const std::vector<TerrainLot>& 
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i)
         {
-            const std::string& shader = terrain.kinds[terrain.kindRows[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)]];
+            const std::string& shader =
+                terrain.kinds[terrain.kindRows[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)]];
             addTree(shader);
             ModelPart part = PartAt(shader, terrain.depth, i, j);
             const float x0 = cell * static_cast<float>(i);

@@ -30,7 +30,9 @@
 namespace tavsdisc
 {
 
-// A lot in tiles: x and y of its corner, its width (x) and height (y).
+// A lot in world order (x along the tiles' y, y along their x, as the
+// simulation's world vectors and the level's models lie): x and y of its
+// corner, its extents in x and in y, in tiles.
 struct TerrainLot
 {
     float x = 0.0f;
@@ -40,7 +42,8 @@ struct TerrainLot
 };
 
 // The lots of the "LotData" table of a table source (JSON): its logical lots
-// and rabbit holes, at their origins.
+// and rabbit holes, at their origins, turned from the table's tile order
+// into world order.
 bool ReadTerrainLots(const std::string& tableSource, std::vector<TerrainLot>& lots, std::string& error);
 
 // Sub-model 0: the terrain and the flat lot pieces, quad trees keyed by
