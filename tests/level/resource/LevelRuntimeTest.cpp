@@ -36,9 +36,11 @@ public:
         });
     }
     void RegisterFloor() override { ++floorRegistrations; }
+    void Update() override { ++updates; }
     void OnInsertedInLevel(ERLevel*) override { ++inserted; }
     int floorRegistrations = 0;
     int inserted = 0;
+    int updates = 0;
 };
 
 // Instances made for a test, owned as display objects own theirs: a level
@@ -336,6 +338,61 @@ TEST_F(LevelRuntime, AnUnregisteredMidLotInstanceLeavesTheReceivers)
     EXPECT_TRUE(level->GetShadowReceivers().empty());
     EXPECT_TRUE(level->GetMidLotInstances().empty());
     EXPECT_EQ(distant.GetInstAlpha(), 0.0f);
+}
+
+int g_distantGone = 0;
+
+class Made : public Distant
+{
+public:
+    ~Made() override { ++g_distantGone; }
+};
+
+EMidLotInstance* MakeDistant(MidLotObject&, int lod)
+{
+    return lod == 0 ? new Made : nullptr;
+}
+
+TEST_F(LevelRuntime, TheDistantLotsGetTheirLowDetailInstancesAndLoseThemWithTheLevel)
+{
+    g_distantGone = 0;
+    SetMidLotInstanceAllocator(MakeDistant);
+    {
+        LevelPtr level = LoadedLevel(0);
+        auto* grown = new MidLotObject;
+        grown->SetNbProgressionLevel(1);
+        grown->SetIds(11, 12, 0, 0);
+        auto* flat = new MidLotObject;
+        flat->SetNbProgressionLevel(1);
+        flat->SetIds(21, 0, 0, 0);
+        level->AddMidLotObject(grown);
+        level->AddMidLotObject(flat);
+        level->CreateLowLODMidLotInstances();
+        ASSERT_EQ(level->GetMidLotInstances().size(), 1u);
+        EXPECT_EQ(level->GetShadowReceivers().size(), 1u);
+    }
+    EXPECT_EQ(g_distantGone, 1);
+    SetMidLotInstanceAllocator(nullptr);
+}
+
+TEST_F(LevelRuntime, UpdateRunsTheVisibleInstancesThatAskForIt)
+{
+    LevelPtr level = LoadedLevel(0);
+    Probe* shown = mPool.Make();
+    Probe* hidden = mPool.Make();
+    hidden->SetVisibility(EBaseInstance::kNotVisible);
+    Probe* still = mPool.Make(-1, EInstance::kInstNoUpdate);
+    for (Probe* probe : {shown, hidden, still})
+        ASSERT_TRUE(level->InsertInstance(probe));
+    level->Update();
+    EXPECT_EQ(shown->updates, 1);
+    EXPECT_EQ(hidden->updates, 0);
+    EXPECT_EQ(still->updates, 0);
+    // A hidden person's display still moves.
+    ERLevel::SetOwnerIsPersonFn([](EInstance*) { return true; });
+    level->Update();
+    ERLevel::SetOwnerIsPersonFn(nullptr);
+    EXPECT_EQ(hidden->updates, 1);
 }
 
 } // namespace
