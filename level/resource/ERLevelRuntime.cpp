@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <type_traits>
 
 ERLevel::WallpaperIdFn ERLevel::s_wallpaperId = nullptr;
 ERLevel::OwnerIsPersonFn ERLevel::s_ownerIsPerson = nullptr;
@@ -37,8 +38,10 @@ unsigned int ModelIdOf(EInstance* instance)
     return model ? model->GetModelId() : 0u;
 }
 
+// The item converted to the list's type: a level instance's base part does
+// not lie at its own address.
 template <typename T>
-void EraseAll(std::vector<T*>& list, const void* item)
+void EraseAll(std::vector<T*>& list, std::type_identity_t<T>* item)
 {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }

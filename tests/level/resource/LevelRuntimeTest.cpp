@@ -266,6 +266,19 @@ TEST_F(LevelRuntime, AFullInstanceArrayRefusesTheInsertion)
     delete fade;
 }
 
+TEST_F(LevelRuntime, AnInstanceThatLeavesIsInNoShadowListAnyMore)
+{
+    LevelPtr level = LoadedLevel(0);
+    Probe* probe = mPool.Make();
+    ASSERT_TRUE(level->InsertInstance(probe));
+    // Listed by hand, as the shadow pass lists what it draws.
+    level->AddShadowCaster(probe);
+    level->AddShadowReceiver(probe);
+    level->RemoveInstance(probe);
+    EXPECT_TRUE(level->GetShadowCasters().empty());
+    EXPECT_TRUE(level->GetShadowReceivers().empty());
+}
+
 TEST_F(LevelRuntime, TheIdHashFindsEveryInstanceOfAnIdUntilItLeaves)
 {
     LevelPtr level = LoadedLevel(0);
