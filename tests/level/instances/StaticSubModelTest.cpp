@@ -157,7 +157,7 @@ TEST_F(StaticSubModel, AFlatLotPartOverALotWithoutAPoolDrawsWithoutMasks)
     ASSERT_TRUE(ground->IsLevel());
     Lots lots;
     ground->Draw(mLevel.GetDrawData());
-    // Part 1 covers x 8..16 and y 0..8: the lot is asked for by (y, x).
+    // The lot piece covers x 8..16 and y 0..8: the lot is asked for by (y, x).
     ASSERT_EQ(lots.asked.size(), 1u);
     EXPECT_EQ(lots.asked[0], EVec2(4.0f, 12.0f));
     EXPECT_EQ(Count(mRC.calls, "TriStrip 4"), 0);
