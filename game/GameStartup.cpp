@@ -16,7 +16,9 @@
 #include "game/standins/TownStandIns.h"
 #include "game/standins/WishesStandIns.h"
 
+#include "anim/controller/EAnimController.h"
 #include "foundation/text/Printf.h"
+#include "level/draw/ELevelDrawData.h"
 #include "level/lots/LotServices.h"
 #include "level/resource/ERLevel.h"
 #include "simulation/base/common/SimServices.h"
@@ -227,8 +229,16 @@ void StartServices()
 {
     InstallSubsystems();
     Globs::Startup();
-    // The world outside the lots comes from the level resources.
+    // The world outside the lots comes from the level resources; its
+    // animated models draw with their controllers' evaluated palettes.
     _levelman.Init("levels");
+    ELevelDrawData::SetPaletteFn([](EAnimController* controller, const EMat4*& matrices, int& count) {
+        if (!controller->IsEnabled() || !controller->GetMatrices())
+            return false;
+        matrices = controller->GetMatrices();
+        count = controller->GetNodeCount();
+        return true;
+    });
     // The game-wide wishes live from here to the services' end; a missing or
     // refused resource leaves a game without wishes, and says why.
     gWishes = std::make_unique<WishesDatabase>();

@@ -30,8 +30,10 @@
 #include "foundation/text/Printf.h"
 #include "game/BackgroundCommands.h"
 #include "game/GameStartup.h"
+#include "game/HouseLevel.h"
 #include "game/standins/TownProgressionStandIns.h"
 #include "game/standins/WishesStandIns.h"
+#include "level/resource/ERLevel.h"
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
@@ -583,6 +585,10 @@ void HeadlessRun::Run()
     Emit("simulate: unlocked%s\n", unlocked.empty() ? " nothing" : unlocked.c_str());
 
     GameStartup::EnterHouse(mOptions.house);
+    if (const ERLevel* level = HouseLevel::Get())
+        Emit("simulate: level of %d instances, %d skydomes, %d outside the lots, %d mid-lot instances\n",
+             level->GetNumInstances(), level->GetNumSkydomes(), level->GetNumOuterLotInstances(),
+             static_cast<int>(level->GetMidLotInstances().size()));
     if (PersonsInTheHouse().empty())
     {
         EmitError("simulate: house %d was loaded without any of its persons (their definitions are missing from the "

@@ -1,4 +1,5 @@
 #include "game/HouseFrame.h"
+#include "game/HouseLevel.h"
 #include "simulation/base/common/KnownCast.h"
 
 #include "engine/core/EEngine.h"
@@ -26,6 +27,8 @@ void BuildHouse()
     // before anything routes to them.
     WorldPathPlanner::GetInstance()->Init();
     TrafficManager::GetInstance().CreateTraffic();
+    // No world lighting yet: the level lights nothing until it has one.
+    HouseLevel::Enter(nullptr);
 }
 
 namespace
@@ -97,6 +100,7 @@ void Update(float seconds)
 void Cleanup()
 {
     TrafficManager::GetInstance().DestroyTraffic();
+    HouseLevel::Leave();
 }
 
 } // namespace HouseFrame

@@ -4,7 +4,8 @@
 // trip advances and the street traffic picks new way-points, once a frame
 // while the simulator is not paused; then every person's animator updates,
 // paused or not, and the resource loader's queue is drained. Building the
-// house starts the street traffic; cleaning it up ends it.
+// house starts the street traffic and shows the level; cleaning it up ends
+// both.
 #pragma once
 
 namespace HouseFrame

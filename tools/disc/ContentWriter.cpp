@@ -16,6 +16,7 @@
 #include "tools/disc/graphics/ShaderWriter.h"
 #include "tools/disc/graphics/TextureWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
+#include "tools/disc/level/TerrainCompiler.h"
 #include "tools/disc/level/WeatherWriter.h"
 #include "ui/core/LocStringsFormat.h"
 
@@ -170,6 +171,32 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
             error = file.string() + ": " + error;
             return false;
         }
+    }
+    else if (folder == "models" && (extension == ".terrain" || extension == ".sky"))
+    {
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        ModelDesc model;
+        bool ok = false;
+        if (extension == ".sky")
+            ok = CompileSkyText(text, model, error);
+        else
+        {
+            // The lots lie flat where the town's lot table puts them.
+            std::vector<TerrainLot> lots;
+            const std::filesystem::path tables = file.parent_path().parent_path() / "quickdatas" / "WORLD.json";
+            std::string source;
+            ok = !std::filesystem::exists(tables) ||
+                 (ReadText(tables, source, error) && ReadTerrainLots(source, lots, error));
+            ok = ok && CompileTerrainText(text, lots, model, error);
+        }
+        if (!ok)
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        data = WriteModel(model);
     }
     else if (folder == "binaries" && extension == ".json" && file.stem().extension() == ".odf")
     {
