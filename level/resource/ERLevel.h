@@ -13,6 +13,7 @@
 #include "level/resource/BitArray2D.h"
 #include "level/resource/LevelLayout.h"
 #include "level/resource/MidLotObject.h"
+#include "level/weather/WeatherState.h"
 
 #include <vector>
 
@@ -25,11 +26,6 @@ class WorldLighting;
 // The walls' state as the camera sees them; 2 is walls down.
 using EWallUpDownStateType = int;
 
-namespace Weather
-{
-// 0 clear, 1 hurricane, 2 rainy, 3 stormy.
-using WeatherStateType = int;
-} // namespace Weather
 
 class ERLevel : public EResource
 {

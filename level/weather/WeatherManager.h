@@ -22,6 +22,7 @@
 #include "level/weather/WeatherRecord.h"
 #include "level/weather/WeatherTables.h"
 #include "simulation/base/common/WeatherControl.h"
+#include "level/weather/WeatherState.h"
 #include "simulation/base/tree/GameTime.h"
 
 #include <map>
@@ -32,17 +33,6 @@
 class ERC;
 class ReconBuffer;
 class RainEffect;
-
-namespace Weather
-{
-enum WeatherStateType
-{
-    kClear = 0,
-    kHurricane = 1,
-    kRainy = 2,
-    kStormy = 3,
-};
-} // namespace Weather
 
 class WeatherManager : public WeatherControl
 {

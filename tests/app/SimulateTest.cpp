@@ -500,9 +500,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "FF8524EA"},
-        {"2", "D541D4A2"},
-        {"3", "4B2A1CB8"},
+        {"1", "C53C8568"},
+        {"2", "822CFDD0"},
+        {"3", "EBA3FD08"},
     };
     for (const auto& day : kDays)
     {

@@ -240,9 +240,9 @@ TEST_F(StaticModel, ACloudSkydomeOfTheLevelDrawsItsSortedPiecesWithoutFog)
     ASSERT_NE(_modelman.AddRef(Id("SKYDOMECLEARA")), nullptr);
     ERLevel level;
     level.Init();
-    EInstance* dome = level.GetCloudSkydome(0);
+    EInstance* dome = level.GetCloudSkydome(Weather::kClear);
     ASSERT_NE(dome, nullptr);
-    EXPECT_EQ(level.GetCloudSkydome(0), dome);
+    EXPECT_EQ(level.GetCloudSkydome(Weather::kClear), dome);
     EXPECT_TRUE(dome->GetInstanceData()->digests[0].shaderFlags & DigestFlags::kCloudLit);
     CallLog rc;
     FogLog fog(rc.calls);
@@ -254,8 +254,8 @@ TEST_F(StaticModel, ACloudSkydomeOfTheLevelDrawsItsSortedPiecesWithoutFog)
     entry.callback(level.GetDrawData(), &entry);
     EXPECT_EQ(rc.calls, (std::vector<std::string>{"FogOff", "List 0", "FogOn"}));
     level.FreeOrderTable();
-    level.UnLoadCloudSkydome(0);
-    EXPECT_EQ(level.PeekCloudSkydome(0), nullptr);
+    level.UnLoadCloudSkydome(Weather::kClear);
+    EXPECT_EQ(level.PeekCloudSkydome(Weather::kClear), nullptr);
     EXPECT_EQ(level.GetNumInstances(), 0);
 }
 

@@ -118,10 +118,10 @@ TEST_F(LevelRuntime, AfterInitThereAreNoRoomsAndBothRoomArraysHoldTheOutside)
     EXPECT_EQ(level->GetRoomFloorArraySize(), 1);
     EXPECT_EQ(level->GetRoomEntriesArraySize(), 1);
     EXPECT_EQ(level->GetNumOuterLotInstances(), 2);
-    EXPECT_EQ(level->GetCloudSkydomeId(2), EResourceManager::CalcId("SKYDOMERAINYA", true));
-    EXPECT_EQ(level->GetCloudSkydomeId(4), 0u);
+    EXPECT_EQ(level->GetCloudSkydomeId(Weather::kRainy), EResourceManager::CalcId("SKYDOMERAINYA", true));
+    EXPECT_EQ(level->GetCloudSkydomeId(static_cast<Weather::WeatherStateType>(4)), 0u);
     // No model of the state is loaded: no skydome.
-    EXPECT_EQ(level->GetCloudSkydome(0), nullptr);
+    EXPECT_EQ(level->GetCloudSkydome(Weather::kClear), nullptr);
 }
 
 TEST_F(LevelRuntime, ASkydomeShiftsEveryOtherInstanceUpAndRaisesBothCounts)
