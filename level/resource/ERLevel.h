@@ -26,7 +26,6 @@ class WorldLighting;
 // The walls' state as the camera sees them; 2 is walls down.
 using EWallUpDownStateType = int;
 
-
 class ERLevel : public EResource
 {
     ESTORABLE_DECLARE(ERLevel)

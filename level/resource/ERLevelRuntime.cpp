@@ -623,19 +623,29 @@ void ERLevel::Update()
         mid->Update();
 }
 
+namespace
+{
+// A state read from outside may lie beyond the enumeration's names.
+bool CloudStateValid(Weather::WeatherStateType state)
+{
+    const int index = static_cast<int>(state);
+    return index >= 0 && index < ERLevel::kCloudSkydomes;
+}
+} // namespace
+
 unsigned int ERLevel::GetCloudSkydomeId(Weather::WeatherStateType state) const
 {
-    return state >= 0 && state < kCloudSkydomes ? m_cloudSkydomeIds[state] : 0u;
+    return CloudStateValid(state) ? m_cloudSkydomeIds[state] : 0u;
 }
 
 EInstance* ERLevel::PeekCloudSkydome(Weather::WeatherStateType state) const
 {
-    return state >= 0 && state < kCloudSkydomes ? m_cloudSkydomes[state] : nullptr;
+    return CloudStateValid(state) ? m_cloudSkydomes[state] : nullptr;
 }
 
 EInstance* ERLevel::GetCloudSkydome(Weather::WeatherStateType state)
 {
-    if (state < 0 || state >= kCloudSkydomes)
+    if (!CloudStateValid(state))
         return nullptr;
     const unsigned int id = m_cloudSkydomeIds[state];
     if (!_modelman.GetRef(id))
@@ -664,7 +674,7 @@ EInstance* ERLevel::GetCloudSkydome(Weather::WeatherStateType state)
 
 void ERLevel::UnLoadCloudSkydome(Weather::WeatherStateType state)
 {
-    if (state < 0 || state >= kCloudSkydomes)
+    if (!CloudStateValid(state))
         return;
     _modelman.DelRefAsync(m_cloudSkydomeIds[state], kDelRefDefault);
     EInstance* dome = m_cloudSkydomes[state];

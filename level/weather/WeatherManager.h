@@ -20,9 +20,9 @@
 #include "foundation/math/EVector.h"
 #include "level/weather/WeatherData.h"
 #include "level/weather/WeatherRecord.h"
+#include "level/weather/WeatherState.h"
 #include "level/weather/WeatherTables.h"
 #include "simulation/base/common/WeatherControl.h"
-#include "level/weather/WeatherState.h"
 #include "simulation/base/tree/GameTime.h"
 
 #include <map>
