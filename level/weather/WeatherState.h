@@ -3,7 +3,7 @@
 namespace Weather
 {
 // The weather's states; the level keeps a cloud sky for each.
-enum WeatherStateType
+enum WeatherStateType : int
 {
     kClear = 0,
     kHurricane = 1,
