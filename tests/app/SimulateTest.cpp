@@ -507,8 +507,8 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
 
 // A week of the demo town: story progression moves the Okafors from out of
 // town onto a free house lot and brings non-player tavs closer, each action
-// on a line of the log; the town saved after the week loads and saves again
-// byte for byte.
+// on a line of the log; the town saved after the week is the town its
+// reload saves, and it loads and saves again byte for byte.
 TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     const Outcome week = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
@@ -530,7 +530,8 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
         for (const std::string& subjects : actions[name])
             for (const char* resident : {"tav_ada", "tav_ben", "tav_ivy"})
                 EXPECT_EQ(subjects.find(resident), std::string::npos) << name << ": " << subjects;
-    ReloadTwiceUnchanged();
+    const Outcome loaded = ReloadTwiceUnchanged();
+    EXPECT_EQ(Checksum(loaded.out), Checksum(week.out));
 }
 
 // The demo day's checksums for the first seeds, held so that a change meant
@@ -543,9 +544,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "255054AA"},
-        {"2", "5C8526AB"},
-        {"3", "268E15CC"},
+        {"1", "7EAA2BA0"},
+        {"2", "B64C3244"},
+        {"3", "6D67C745"},
     };
     for (const auto& day : kDays)
     {

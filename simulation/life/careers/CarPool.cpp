@@ -152,7 +152,9 @@ void CarPool::DoStream(ReconBuffer* stream, int version)
 {
     if (version < 216)
         return;
-    unsigned char state = static_cast<unsigned char>(mState);
+    // A car on its way is not saved, so a fetching car is written as the
+    // notice a reload turns it into: the saved town is the one it gives back.
+    unsigned char state = static_cast<unsigned char>(mState == kSent ? kNotified : mState);
     unsigned char model = static_cast<unsigned char>(mCarModel);
     stream->Recon8(&state);
     stream->Recon8(&model);

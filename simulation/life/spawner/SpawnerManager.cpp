@@ -513,8 +513,11 @@ void SpawnerManager::ParkInLimbo(cXPerson* person)
     person->CancelAllActions();
     if (person->IsInWorld())
         person->Pickup();
-    // The limbo position in tile order, in sixteenths of a tile.
-    person->SetLocation(FTilePt{static_cast<int>(kLimboPosition.y) * 16, static_cast<int>(kLimboPosition.x) * 16});
+    // The limbo position in tile order, in sixteenths of a tile. Placed as a
+    // load places a person standing there, footprint and room with it, so
+    // that a save and its reload hold the same person.
+    person->SetLocation(FTilePt{static_cast<int>(kLimboPosition.y) * 16, static_cast<int>(kLimboPosition.x) * 16},
+                        person->GetLevel());
     person->SetElevation(kLimboPosition.z);
     person->UpdateAndRegisterLot(before, false);
 }

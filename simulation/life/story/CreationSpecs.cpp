@@ -186,7 +186,20 @@ Neighbor* TavCreationSpec::Instantiate()
                                    static_cast<short>(LifeSpan::GetSingleton().GetStartingAge(ageFlag)));
     created->SetNeighborPersonData(Neighbor::kMaximumAge, static_cast<short>(LifeSpan::GetSingleton().GetMaximumAge()));
     if (MakTavDescription* look = DescriptionOf(created))
+    {
         created->CopyDataFromTavDescription(look);
+        // The record was made before its look had a gender; it takes the
+        // look's, with the default preference that goes with it, as a load
+        // would make it agree.
+        const int gender = look->GetGender();
+        if (gender == MakTavDescription::kGenderMale || gender == MakTavDescription::kGenderFemale)
+        {
+            const bool female = gender == MakTavDescription::kGenderFemale;
+            created->SetNeighborPersonData(Neighbor::kGender, female ? 1 : 0);
+            created->SetNeighborPersonData(Neighbor::kPrefersMales, female ? 1 : 0);
+            created->SetNeighborPersonData(Neighbor::kPrefersFemales, female ? 0 : 1);
+        }
+    }
     StoryAction::GivePerson(created);
     return created;
 }
@@ -297,6 +310,7 @@ FamilyImpl* HouseholdCreationSpec::Instantiate()
         {
             if (Neighbor* adult = member.Instantiate())
             {
+                StoryAction::FillMissingTraits(adult);
                 adults.push_back(adult);
                 town->AddToFamily(adult, household);
             }
@@ -324,6 +338,7 @@ FamilyImpl* HouseholdCreationSpec::Instantiate()
         Neighbor* created = child.Instantiate(adults);
         if (!created)
             continue;
+        StoryAction::FillMissingTraits(created);
         town->AddToFamily(created, household);
         if (child.mother && child.father)
             InitializeRomance(child.mother, child.father, created, householdName.c_str());

@@ -3,6 +3,7 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/life/story/StoryProgressionManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/social/relationships/Relationship.h"
 #include "simulation/social/relationships/RelationshipDataRows.h"
@@ -45,7 +46,19 @@ cXObject* StoryAction::GivePerson(Neighbor* tav)
     person->SetNeighbor(tav);
     tav->SetPerson(person);
     tav->InitializeManagers();
+    // On the lot it stands on, as a load registers every person.
+    person->UpdateAndRegisterLot(person->GetLocationVec(), true);
     return person;
+}
+
+void StoryAction::FillMissingTraits(Neighbor* tav)
+{
+    if (!tav)
+        return;
+    // A load makes every record's managers, with a person or without.
+    tav->InitializeManagers();
+    if (CommodityManager* commodities = GetCommodityManager(tav))
+        commodities->AddMissingTraits();
 }
 
 void StoryAction::KeepTiesConsistent()
@@ -61,15 +74,17 @@ void StoryAction::SendTavHome(Neighbor* tav)
     auto* household = dynamic_cast<FamilyImpl*>(tav->GetFamily());
     if (household && !LotsLayout::IsLotOutOfTown(household->GetHouseNumber()))
     {
-        GivePerson(tav);
+        const bool hadPerson = tav->GetPerson() != nullptr;
+        if (GivePerson(tav) && !hadPerson)
+            FillMissingTraits(tav);
         Socializing::MakeVisitorGoHome(tav);
     }
-    if (!household)
-        return;
-    auto* person = dynamic_cast<cXPerson*>(tav->GetPerson());
-    LotsLayout* layout = LotsLayout::Instance();
-    if (person && layout)
-        person->ChangeCurrentLot(nullptr, layout->GetLot(household->GetHouseNumber()));
+    // The person is not registered on its home lot from afar: it stays on
+    // the lot it stands on (out of the world, the root) until it walks or is
+    // spawned there, which is the lot a load gives it. Registered at home
+    // while standing elsewhere, it would count among the home lot's people
+    // in play and not after a reload, and would stay listed on the lot it
+    // left.
 }
 
 bool StoryAction::HasSignificantRelationship(FamilyImpl* household, Neighbor* tav)

@@ -53,6 +53,10 @@ public:
     // The tav's live person, made for it when it has none; null when the
     // kind makes no person.
     static cXObject* GivePerson(Neighbor* tav);
+    // Tops the tav's traits up to its age's number, as reading its record
+    // does: a tav made in play with fewer would gain them on the next load,
+    // and the town saved now would not be the town the load gives back.
+    static void FillMissingTraits(Neighbor* tav);
     // After tavs were made or moved between households: the relationships
     // their ties imply, as a load makes them, so that the town saved now is
     // the town a load gives back.

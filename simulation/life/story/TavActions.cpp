@@ -210,6 +210,8 @@ void AddTav::Execute()
     if (!created || !created->GetPerson())
         return;
     AddRandomTraits(created, mSpec.ageType);
+    // Refused draws may leave slots that a load would fill.
+    FillMissingTraits(created);
     if (Neighborhood* town = GetNeighborhood())
         town->AddToFamily(created, mpHousehold);
     SendTavHome(created);

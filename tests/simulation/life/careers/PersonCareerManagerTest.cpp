@@ -338,6 +338,12 @@ TEST_F(Careers, AFetchingCarIsSavedAsNotified)
         careers.GetCarPool(false)->Update({hour, 0, 0}, GameTime(0));
     ASSERT_TRUE(careers.IsCarpoolSent());
     const std::vector<unsigned char> saved = Write(careers, 226);
+    // The record ends with the carpool's state and car model: the state is
+    // the notice a reload turns a fetching car into, so that the record
+    // saved again after the reload is the same.
+    ASSERT_GE(saved.size(), 2u);
+    EXPECT_EQ(saved[saved.size() - 2], CarPool::kNotified);
+    EXPECT_TRUE(careers.IsCarpoolSent()) << "saving does not change the game";
 
     Neighbor& loaded = NewRecord();
     loaded.SetNeighborPersonData(PersonCareerManager::kCareerID, kShop);

@@ -229,6 +229,11 @@ TEST_F(Spawner, DespawnedTavsStandExactlyAtTheLimboPositionTheOnlyOneItAccepts)
     EXPECT_EQ(at.z, 0.0f);
     EXPECT_TRUE(TownSpawner::IsLimboPos(at));
     EXPECT_TRUE(LotsLayout::IsLimboPos(at));
+    // Its footprint stands there too, as a load rebuilds it; not the one
+    // of the nowhere it was picked up to.
+    const FTileRect& footprint = visitor->GetRect();
+    EXPECT_TRUE(footprint.ContainsPt(visitor->GetLocation()))
+        << footprint.left << "," << footprint.top << " to " << footprint.right << "," << footprint.bottom;
     for (const EVec3& p : {EVec3(16.0f, 496.0f, 0.0f), EVec3(496.0f, 16.0f, 0.5f), EVec3(495.9f, 16.0f, 0.0f)})
         EXPECT_FALSE(TownSpawner::IsLimboPos(p)) << p.x << " " << p.y << " " << p.z;
 }

@@ -2,6 +2,7 @@
 
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/tree/SimRand.h"
+#include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/services/CommodityServices.h"
 #include "tests/simulation/life/story/StoryHouses.h"
 
@@ -160,6 +161,45 @@ TEST_F(TavStories, ANewTavTakesAsManyTraitsAsItsAgeAllowsWithinABoundedDraw)
     EXPECT_EQ(AddTav::AddRandomTraits(&other, TavCreationSpec::kAgeAdult), 1);
     EXPECT_EQ(one.draws, AddTav::kMaxTraitDraws) << "the draw gives up";
     Simulation::SetCommodityServices(&saved);
+}
+
+// A tav made in play is what a load of it gives back: its record is of its
+// look's gender, with the preference that goes with it, and a household's
+// members hold as many traits as their age allows, which a load would top
+// up.
+TEST_F(TavStories, AMadeTavAgreesWithItsLookAndHoldsItsTraits)
+{
+    for (bool male : {true, false})
+    {
+        TavCreationSpec spec;
+        spec.ageType = TavCreationSpec::kAgeAdult;
+        spec.isMale = male;
+        Neighbor* tav = spec.Instantiate();
+        ASSERT_NE(tav, nullptr);
+        EXPECT_EQ(tav->IsMale(), male);
+        EXPECT_EQ(tav->GetNeighborPersonData(Neighbor::kPrefersFemales), male ? 1 : 0);
+        EXPECT_EQ(tav->GetNeighborPersonData(Neighbor::kPrefersMales), male ? 0 : 1);
+    }
+    ClearTown();
+
+    HouseholdCreationSpec spec;
+    spec.members.resize(3);
+    SeedRand(4);
+    FamilyImpl* household = spec.Instantiate();
+    ASSERT_NE(household, nullptr);
+    ASSERT_EQ(household->CountMembers(), 3);
+    for (const FamilyMember& member : household->GetMembers())
+    {
+        Neighbor* tav = GetNeighborhood()->FindNeighborByGUID(member.guid);
+        ASSERT_NE(tav, nullptr);
+        const MakTavDescription* look = GetSelectorTavDescription(tav->GetSelector());
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(tav->IsMale(), look->GetGender() == MakTavDescription::kGenderMale);
+        const Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(tav);
+        ASSERT_NE(commodities, nullptr);
+        EXPECT_EQ(commodities->GetTraitCount(), Simulation::GetCommodityServices().GetMaxTraits(tav->GetAgeType()));
+    }
+    ClearTown();
 }
 
 // ---------------------------------------------------------------------------
