@@ -1388,10 +1388,8 @@ void HeadlessRun::ReportLife() const
         Emit("simulate: wish %04X to %s%s%s\n", static_cast<unsigned>(wish.id),
              NameOf(town ? town->FindNeighborByID(wish.record) : nullptr), about.c_str(), times);
     }
-    for (const std::string& call : GetLifeServices().calls)
-        if (call.rfind("TutorialWindow ", 0) == 0 || call.rfind("Tutorial ", 0) == 0 ||
-            call.rfind("Notification ", 0) == 0)
-            Emit("simulate: life %s\n", call.c_str());
+    for (const std::string& call : GetLifeServices().notices)
+        Emit("simulate: life %s\n", call.c_str());
 }
 
 namespace

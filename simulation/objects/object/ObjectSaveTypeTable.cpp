@@ -4,6 +4,9 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 
@@ -35,11 +38,17 @@ void ObjectSaveTypeTable::DoStream(ReconBuffer* buffer, int version)
     }
     if (!buffer->IsReading())
     {
+        // In the order of their numbers, which the folder gave them in an
+        // order that does not change with look-ups.
+        std::vector<ObjSelector*> numbered;
         for (ObjSelector* selector = mpFolder->GetNextSelector(nullptr); selector;
              selector = mpFolder->GetNextSelector(selector))
+            if (selector->mSaveIndex != 0)
+                numbered.push_back(selector);
+        std::stable_sort(numbered.begin(), numbered.end(),
+                         [](const ObjSelector* a, const ObjSelector* b) { return a->mSaveIndex < b->mSaveIndex; });
+        for (ObjSelector* selector : numbered)
         {
-            if (selector->mSaveIndex == 0)
-                continue;
             unsigned int guid = selector->GetGUID();
             unsigned int initVersion = selector->GetInitTreeVersion();
             unsigned int mainVersion = selector->GetMainTreeVersion();

@@ -27,15 +27,29 @@ void UserDataSaveLoad::DoStream(ReconBuffer* buffer, int version)
 int ObjectFolder::PrepareForModuleSave(iResFile* file)
 {
     mSaveTypeTable.assign(1, 0u);
+    // Numbered bucket by bucket as the hash list walks, but within a bucket
+    // by GUID: a look-up moves a kind to the front of its chain, and the
+    // numbering must not depend on which kind was looked up last, or a game
+    // saved after play and the same game saved after its reload would
+    // differ.
+    std::vector<ObjSelector*> numbered;
     ForEachSelector([&](ObjSelector* selector) {
+        selector->mSaveIndex = 0;
         if (selector->mInstanceCount > 0)
-        {
-            selector->mSaveIndex = static_cast<short>(mSaveTypeTable.size());
-            mSaveTypeTable.push_back(selector->GetGUID());
-        }
-        else
-            selector->mSaveIndex = 0;
+            numbered.push_back(selector);
     });
+    std::stable_sort(numbered.begin(), numbered.end(), [](const ObjSelector* a, const ObjSelector* b) {
+        const auto guidA = static_cast<unsigned int>(a->GetGUID());
+        const auto guidB = static_cast<unsigned int>(b->GetGUID());
+        const int bucketA = decltype(mSelectors)::BucketOf(a->hash());
+        const int bucketB = decltype(mSelectors)::BucketOf(b->hash());
+        return bucketA != bucketB ? bucketA < bucketB : guidA < guidB;
+    });
+    for (ObjSelector* selector : numbered)
+    {
+        selector->mSaveIndex = static_cast<short>(mSaveTypeTable.size());
+        mSaveTypeTable.push_back(selector->GetGUID());
+    }
     ObjectSaveTypeTable table(this);
     return ReconSaveObject(&table, file, ObjectSaveTypeTable::kRecordType, ObjectSaveTypeTable::kRecordID,
                            ObjectSaveTypeTable::kRecordVersion);

@@ -211,19 +211,19 @@ void LifeServices::WearRandomPregnancyClothes(cXObject* person)
 
 void LifeServices::ShowTutorialWindow(const char* key, TutorialCallback callback)
 {
-    Note(std::string("TutorialWindow ") + (key ? key : "") + " " + std::to_string(callback));
+    NoteNotice(std::string("TutorialWindow ") + (key ? key : "") + " " + std::to_string(callback));
 }
 
 void LifeServices::ShowTutorial(int tutorial, const char* key, bool force)
 {
     if (!tutorialsShown.insert(tutorial).second && !force)
         return;
-    Note("Tutorial " + std::to_string(tutorial) + " " + (key ? key : "") + (force ? " forced" : ""));
+    NoteNotice("Tutorial " + std::to_string(tutorial) + " " + (key ? key : "") + (force ? " forced" : ""));
 }
 
 void LifeServices::AddNotification(int type, const char* key)
 {
-    Note("Notification " + std::to_string(type) + " " + (key ? key : ""));
+    NoteNotice("Notification " + std::to_string(type) + " " + (key ? key : ""));
 }
 
 void LifeServices::SetUIString(const char* key, const std::u16string& text)

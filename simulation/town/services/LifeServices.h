@@ -138,6 +138,17 @@ public:
             calls.erase(calls.begin(), calls.begin() + kKeptCalls / 2);
         calls.push_back(call);
     }
+    // What the player is shown (tutorials and notifications), also kept
+    // apart: they are few, and a busy town's other calls must not push an
+    // early one out of the report. The latest kKeptCalls of them.
+    std::vector<std::string> notices;
+    void NoteNotice(const std::string& call)
+    {
+        Note(call);
+        if (notices.size() >= kKeptCalls)
+            notices.erase(notices.begin(), notices.begin() + kKeptCalls / 2);
+        notices.push_back(call);
+    }
 };
 
 LifeServices& GetLifeServices();

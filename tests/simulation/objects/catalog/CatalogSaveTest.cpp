@@ -79,15 +79,23 @@ protected:
     cattest::Catalog catalog{cattest::Database(kKinds)};
 };
 
-TEST_F(CatalogSave, KindsInUseAreNumberedInIterationOrderAndOnlyTheyAreSaved)
+// The kinds share one bucket of the folder's hash list, whose chain a
+// look-up reorders: they are numbered by GUID, whichever was looked up
+// last, so that a game saved after play and after its reload agree.
+TEST_F(CatalogSave, KindsInUseAreNumberedInAnOrderLookUpsDoNotChangeAndOnlyTheyAreSaved)
 {
     InUse({kSofa, kChair, kTable});
+    const std::vector<unsigned int> expected{0, kChair, kTable, kSofa};
+    for (unsigned int lookedUp : {kSofa, kChair, kTable})
+    {
+        SCOPED_TRACE(lookedUp);
+        Kind(lookedUp);
+        NghResFile again;
+        ASSERT_EQ(folder().PrepareForModuleSave(&again), 0);
+        EXPECT_EQ(folder().GetSaveTypeTable(), expected);
+    }
     NghResFile file;
     ASSERT_EQ(folder().PrepareForModuleSave(&file), 0);
-    std::vector<unsigned int> expected{0};
-    for (unsigned int guid : catalog.Order())
-        if (guid == kChair || guid == kTable || guid == kSofa)
-            expected.push_back(guid);
     EXPECT_EQ(folder().GetSaveTypeTable(), expected);
     for (std::size_t i = 1; i < expected.size(); ++i)
         EXPECT_EQ(Kind(expected[i])->mSaveIndex, static_cast<short>(i));
