@@ -530,6 +530,18 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
         for (const std::string& subjects : actions[name])
             for (const char* resident : {"tav_ada", "tav_ben", "tav_ivy"})
                 EXPECT_EQ(subjects.find(resident), std::string::npos) << name << ": " << subjects;
+    // Once in town, the neighbours' jobs move too.
+    bool jobs = false;
+    for (const auto& [key, lines] : actions)
+        if (key.find("Job") != std::string::npos || key.find("Fired") != std::string::npos ||
+            key.find("Retire") != std::string::npos || key.find("mote") != std::string::npos)
+            for (const std::string& subjects : lines)
+            {
+                jobs = true;
+                for (const char* resident : {"tav_ada", "tav_ben", "tav_ivy"})
+                    EXPECT_EQ(subjects.find(resident), std::string::npos) << key << ": " << subjects;
+            }
+    EXPECT_TRUE(jobs) << week.out;
     const Outcome loaded = ReloadTwiceUnchanged();
     EXPECT_EQ(Checksum(loaded.out), Checksum(week.out));
 }
@@ -544,9 +556,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "7EAA2BA0"},
-        {"2", "B64C3244"},
-        {"3", "6D67C745"},
+        {"1", "5EBE6116"},
+        {"2", "AEBB9EBF"},
+        {"3", "DB825D11"},
     };
     for (const auto& day : kDays)
     {
