@@ -180,6 +180,7 @@ public:
     int GetWallEnd() const { return m_wallEnd; }
     const std::vector<EInstance*>& GetWallList() const { return m_wallList; }
     void SetRainBlend(float blend) { m_rainBlend = blend; }
+    float GetRainBlend() const { return m_rainBlend; }
     WorldLighting* GetWorldLighting() const { return m_worldLighting; }
     void SetWorldLighting(WorldLighting* lighting) { m_worldLighting = lighting; }
     EInstance* GetVisInstance(unsigned int i) const
@@ -217,6 +218,7 @@ public:
     BitArray2D* GetMask(int index) const { return m_masks[index]; }
 
 private:
+    void ForgetBorrowedLists();
     template <typename Source>
     void ReadLevelRecord(Source& source, bool fileForm);
     template <typename Source>
@@ -267,6 +269,10 @@ private:
     ELightQueries* m_lightQueries = nullptr;
     // Every object in the level's charge but itself.
     std::vector<EStorable*> m_owned;
+    // From the start of a structure read until the level takes charge of its
+    // objects, the lists point at objects the structure owns and may already
+    // have freed: tearing down must not look at them.
+    bool m_listsBorrowed = false;
     // The oldest versions' bound tree and node lists, collected after reading.
     EStorable* m_pendingBoundTree = nullptr;
     std::vector<EStorable*> m_pendingL1;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 ERLevel::WallpaperIdFn ERLevel::s_wallpaperId = nullptr;
 ERLevel::OwnerIsPersonFn ERLevel::s_ownerIsPerson = nullptr;
@@ -752,6 +753,7 @@ void ERLevel::DestroyInstancesOriginallyReadByLevel()
 
 void ERLevel::DeallocateSub()
 {
+    ForgetBorrowedLists();
     m_shadowCasters.clear();
     m_shadowReceivers.clear();
     struct List
@@ -778,8 +780,26 @@ void ERLevel::DeallocateSub()
     }
 }
 
+void ERLevel::ForgetBorrowedLists()
+{
+    if (!m_listsBorrowed)
+        return;
+    const std::pair<EInstance**, int*> lists[] = {{m_instances, &m_numInstances},
+                                                  {m_raycastInstances, &m_numRaycastInstances},
+                                                  {m_fadeInstances, &m_numFadeInstances},
+                                                  {m_legacyInstancesB, &m_numLegacyInstancesB},
+                                                  {m_legacyInstancesD, &m_numLegacyInstancesD}};
+    for (const auto& [slots, count] : lists)
+    {
+        std::fill(slots, slots + *count, nullptr);
+        *count = 0;
+    }
+    m_listsBorrowed = false;
+}
+
 void ERLevel::Deallocate()
 {
+    ForgetBorrowedLists();
     for (int i = m_numInstances - 1; i >= 0; --i)
     {
         if (i >= m_numInstances)

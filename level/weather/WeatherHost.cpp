@@ -1,5 +1,7 @@
 #include "level/weather/WeatherHost.h"
 
+#include "engine/core/EEngine.h"
+
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/town/neighborhood/Globs.h"
@@ -14,6 +16,11 @@ WeatherHost* gHost = nullptr;
 } // namespace
 
 WeatherHost::~WeatherHost() = default;
+
+ERLevel* WeatherHost::GetLevel()
+{
+    return _pEngine ? _pEngine->GetCurrentLevel() : nullptr;
+}
 
 bool WeatherHost::HasSimulator()
 {

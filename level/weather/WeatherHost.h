@@ -8,6 +8,8 @@
 
 #include "simulation/base/common/WeatherDamage.h"
 
+class ERLevel;
+
 class WeatherHost
 {
 public:
@@ -18,6 +20,9 @@ public:
     // current house.
     virtual int GetCurrentLevelIndex() { return -1; }
     bool HasCurrentHouse() { return GetCurrentLevelIndex() >= 0; }
+    // The loaded level whose cloud skies and rain the weather drives; the
+    // default is the engine's current one.
+    virtual ERLevel* GetLevel();
 
     // A non-empty damage event for every simulated object and tav.
     virtual void ApplyGlobalDamage(const Weather::DamageEvent& event);

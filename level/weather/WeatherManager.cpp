@@ -1,7 +1,10 @@
 #include "level/weather/WeatherManager.h"
 
 #include "engine/formats/data/ERBinary.h"
+#include "engine/resource/EResourceTypes.h"
 #include "foundation/text/Printf.h"
+#include "level/instances/EInstance.h"
+#include "level/resource/ERLevel.h"
 #include "level/weather/RainEffect.h"
 #include "level/weather/WeatherHost.h"
 #include "render/context/ERC.h"
@@ -32,6 +35,12 @@ ERQTable<T> Checked(const EQTableSet* tables, std::vector<std::string>& faults)
     if (table.Refused())
         faults.push_back(reason.GetMessage());
     return ERQTable<T>(table);
+}
+
+// Rows are entered only with a type the states name (IsUsableState).
+Weather::WeatherStateType StateType(const Weather::WeatherState& row)
+{
+    return static_cast<Weather::WeatherStateType>(row.Type());
 }
 
 } // namespace
@@ -141,7 +150,11 @@ void WeatherManager::Suspend()
 {
     mFlags |= kSuspended;
     if (mRain)
+    {
         mRainBlend = 0.0f;
+        if (ERLevel* level = GetWeatherHost().GetLevel())
+            level->SetRainBlend(0.0f);
+    }
     mFlags &= ~(kSunCurrent | kMoonCurrent);
 }
 
@@ -206,6 +219,10 @@ void WeatherManager::SetWeatherState(const char* name, int index, bool finish)
     const Weather::WeatherState row = FindState(name);
     if (IsUsableState(row))
     {
+        ERLevel* level = GetWeatherHost().GetLevel();
+        // A cross-fade cut short lets the sky it was leaving go.
+        if (level && mPrevRow && mCurRow && mPrevRow.Type() != mCurRow.Type() && (mFlags & kTransitionFinished) == 0)
+            level->UnLoadCloudSkydome(StateType(mPrevRow));
         mPrevStep = mCurStep;
         const bool typeChanged = !mCurRow || mCurRow.Type() != row.Type();
         if (mCurRow)
@@ -227,6 +244,12 @@ void WeatherManager::SetWeatherState(const char* name, int index, bool finish)
         SetTargetGloomLevel(mCurStep.Gloom());
         SetCloudLevel(mCurStep.CloudLevel());
         SetFogLevel(mCurStep.FogLevel());
+        if (level)
+        {
+            // The level makes its instance once the model is in.
+            if (const unsigned int dome = level->GetCloudSkydomeId(StateType(mCurRow)); dome != 0)
+                _modelman.AddRefAsync(dome);
+        }
         mFlags = finish ? mFlags | kTransitionFinished : mFlags & ~kTransitionFinished;
         if (finish)
             SetTransitionVariables(1.0f);
@@ -364,6 +387,16 @@ void WeatherManager::SetTransitionVariables(float t)
     mFogIntensity = previousFog + (mTargetFogIntensity - previousFog) * t;
     if (mLevelData)
         mFogIntensity = Clamp01(mFogIntensity + mLevelData.FogOffset());
+    ERLevel* level = GetWeatherHost().GetLevel();
+    if (level && mPrevRow && mCurRow && mPrevRow.Type() != mCurRow.Type())
+    {
+        if (EInstance* leaving = level->GetCloudSkydome(StateType(mPrevRow)))
+            leaving->SetInstAlpha(1.0f - t);
+        if (t == 1.0f)
+            level->UnLoadCloudSkydome(StateType(mPrevRow));
+        if (EInstance* coming = level->GetCloudSkydome(StateType(mCurRow)))
+            coming->SetInstAlpha(t);
+    }
     if (!mRain)
         mRainBlend = 0.0f;
     else if ((mLevelFlags & kLevelNoRain) != 0)
@@ -385,6 +418,8 @@ void WeatherManager::SetTransitionVariables(float t)
         mRainBlend = 1.0f;
     else
         mRainBlend = t;
+    if (level)
+        level->SetRainBlend(mRainBlend);
 }
 
 void WeatherManager::MoveStartsBack(int seconds)
