@@ -10,6 +10,7 @@ namespace
 {
 constexpr int kEarthquakeGlobal = 44;
 constexpr short kEarthquakeBit = 0x2;
+constexpr int kRainingGlobal = 2;
 
 WeatherHost gDefaultHost;
 WeatherHost* gHost = nullptr;
@@ -38,6 +39,12 @@ void WeatherHost::SetEarthquakeFlag()
     if (cSimulator* simulator = GetSimulator())
         simulator->SetGlobal(kEarthquakeGlobal,
                              static_cast<short>(simulator->GetGlobal(kEarthquakeGlobal) | kEarthquakeBit));
+}
+
+void WeatherHost::SetIsRaining(bool raining)
+{
+    if (cSimulator* simulator = GetSimulator())
+        simulator->SetGlobal(kRainingGlobal, raining ? 1 : 0);
 }
 
 void WeatherHost::Lightning(unsigned int thunderSound, int delayMs)

@@ -32,8 +32,9 @@ public:
     // A strike: its thunder (0 when the data has none: a silent strike)
     // starts `delayMs` + 400 milliseconds later.
     virtual void Lightning(unsigned int thunderSound, int delayMs);
-    // Whether the persons' animations play as in the rain.
-    virtual void SetIsRaining(bool) {}
+    // Whether the persons' animations play as in the rain: the flag lives
+    // in simulation global 2, where the trees read it too.
+    virtual void SetIsRaining(bool raining);
 };
 
 // Null restores the default host.

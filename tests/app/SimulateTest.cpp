@@ -501,7 +501,7 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* checksum;
     } kDays[] = {
         {"1", "C53C8568"},
-        {"2", "822CFDD0"},
+        {"2", "F2DD53EB"},
         {"3", "EBA3FD08"},
     };
     for (const auto& day : kDays)
