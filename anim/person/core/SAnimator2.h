@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -380,6 +381,10 @@ protected:
     // counts as loaded once its notes have arrived too, so that its events
     // reach the tree. An entry without a pointer is still on its way.
     std::map<AnimRefId, TRPtr<ERNoteTracks>> mPreloadedNotes;
+    // Preloads asked for since the last frame update: the loader serves
+    // them when the frame drains it, so they are not looked at before, and
+    // a fast loader thread changes nothing the simulation sees.
+    std::set<AnimRefId> mFreshPreloads;
     unsigned int mPendingOptionalAnim = 0;
     int mAnimState = 0;
     float mFacing = 0.0f;

@@ -282,8 +282,7 @@ void SAnimator2::handleIdleAnimation()
         if (monitor)
         {
             if (mMonitoredTrack)
-                mController->SetTrackBlendSmooth(mMonitoredTrack, 0.0f, BlendingTweakTool::kFastRemoveBlendTime,
-                                                 0.01f);
+                mController->SetTrackBlendSmooth(mMonitoredTrack, 0.0f, BlendingTweakTool::kFastRemoveBlendTime, 0.01f);
             DetachMonitoredTrack();
             track = mController->SetTrackAnim(kIdleTrack, anim, -1, blend, nullptr);
             mMonitoredTrack = track;
@@ -508,7 +507,8 @@ void SAnimator2::LoadSMOptionalMotionAnims()
         return;
     mOptionalMotionAnimsLoaded = static_cast<int>(motive);
     mFlags |= kSMOptionalMotion;
-    PreloadAnim(StdAnim(mPerson, GetLocomotionAnimIndex(motive == kThirdMotive ? kMotionOfThirdMotive : kMotionOfFirstMotive)));
+    PreloadAnim(
+        StdAnim(mPerson, GetLocomotionAnimIndex(motive == kThirdMotive ? kMotionOfThirdMotive : kMotionOfFirstMotive)));
 }
 
 void SAnimator2::LoadDCOptionalMotionAnims()
@@ -519,7 +519,8 @@ void SAnimator2::LoadDCOptionalMotionAnims()
         return;
     mOptionalMotionAnimsLoaded = static_cast<int>(motive);
     mFlags |= kDCOptionalMotion;
-    PreloadAnim(StdAnim(mPerson, GetLocomotionAnimIndex(motive == kThirdMotive ? kMotionOfThirdMotive : kMotionOfFirstMotive)));
+    PreloadAnim(
+        StdAnim(mPerson, GetLocomotionAnimIndex(motive == kThirdMotive ? kMotionOfThirdMotive : kMotionOfFirstMotive)));
 }
 
 void SAnimator2::UnloadSMOptionalMotionAnims()

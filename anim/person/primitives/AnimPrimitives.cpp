@@ -173,13 +173,19 @@ bool SAnimator2::PreloadAnim(unsigned int id)
 {
     if (!IsKnownAnim(id))
         return false;
+    // A new request is seen only after the frame that drains the loader,
+    // even when the animation happened to be in memory already: when it is
+    // there depends on the loader thread's speed.
     auto entry = mPreloadedAnims.find(id);
     if (entry == mPreloadedAnims.end())
     {
         TRPtr<ERAnim> held;
         held = static_cast<ERAnim*>(_animman.AddRefAsync(id));
         entry = mPreloadedAnims.emplace(id, held).first;
+        mFreshPreloads.insert(id);
     }
+    if (mFreshPreloads.count(id))
+        return false;
     Arrive(_animman, id, entry->second);
     if (!entry->second)
         return false;
@@ -192,6 +198,8 @@ bool SAnimator2::PreloadAnim(unsigned int id)
         TRPtr<ERNoteTracks> held;
         held = static_cast<ERNoteTracks*>(g_notetracksman.AddRefAsync(notesId));
         notes = mPreloadedNotes.emplace(id, held).first;
+        mFreshPreloads.insert(id);
+        return false;
     }
     Arrive(g_notetracksman, notesId, notes->second);
     return static_cast<bool>(notes->second);
@@ -201,22 +209,28 @@ void SAnimator2::CheckAnimPreload()
 {
     for (auto& [id, anim] : mPreloadedAnims)
     {
-        const bool arrived = static_cast<bool>(anim);
+        if (mFreshPreloads.count(id))
+            continue;
         Arrive(_animman, id, anim);
         // The notes are asked for once the animation names them.
-        if (!arrived && anim)
+        if (anim && anim->m_noteTrackId != 0 && !mPreloadedNotes.count(id))
             PreloadAnim(id);
     }
     for (auto& [id, notes] : mPreloadedNotes)
     {
         const auto anim = mPreloadedAnims.find(id);
-        if (anim != mPreloadedAnims.end() && anim->second)
+        if (!mFreshPreloads.count(id) && anim != mPreloadedAnims.end() && anim->second)
             Arrive(g_notetracksman, anim->second->m_noteTrackId, notes);
     }
+    // What was asked for up to here is served when this frame drains the
+    // loader.
+    mFreshPreloads.clear();
 }
 
 bool SAnimator2::IsAnyAnimPreloading() const
 {
+    if (!mFreshPreloads.empty())
+        return true;
     for (const auto& [id, anim] : mPreloadedAnims)
     {
         if (!anim)
@@ -232,6 +246,8 @@ bool SAnimator2::IsAnyAnimPreloading() const
 
 bool SAnimator2::IsPreloaded(unsigned int id) const
 {
+    if (mFreshPreloads.count(id))
+        return false;
     const auto entry = mPreloadedAnims.find(id);
     if (entry == mPreloadedAnims.end() || !entry->second)
         return false;
@@ -266,6 +282,7 @@ void SAnimator2::ClearPreloadedAnims()
             g_notetracksman.DelRefAsync(anim->second->m_noteTrackId, kDelRefDefault);
     }
     mPreloadedNotes.clear();
+    mFreshPreloads.clear();
     for (auto& [id, anim] : mPreloadedAnims)
     {
         if (!anim)
@@ -325,9 +342,9 @@ bool SAnimator2::startSkill(AnimRef anim, bool backwards, eTrackFlags trackFlags
     float startPosition = 0.0f;
     if (resuming)
     {
-        startPosition =
-            duration > 0 ? std::clamp(static_cast<float>(mEventCursor) / static_cast<float>(duration), 0.0f, 1.0f)
-                         : 0.0f;
+        startPosition = duration > 0
+                            ? std::clamp(static_cast<float>(mEventCursor) / static_cast<float>(duration), 0.0f, 1.0f)
+                            : 0.0f;
         forced.Release();
     }
     else
@@ -356,9 +373,8 @@ bool SAnimator2::startSkill(AnimRef anim, bool backwards, eTrackFlags trackFlags
         }
     }
     const bool fromIdle = (mController->ExecutingFlags() & (kIdleTrack | kIdleSkillTrack)) != 0;
-    EACTrack* track =
-        mController->SetTrackAnim(trackFlags, anim.id, 3, fromIdle ? BlendingTweakTool::kIdleToSkillBlendTime : -1.0f,
-                                  nullptr);
+    EACTrack* track = mController->SetTrackAnim(trackFlags, anim.id, 3,
+                                                fromIdle ? BlendingTweakTool::kIdleToSkillBlendTime : -1.0f, nullptr);
     if (track && mirrored)
         track->m_flags |= kTrackMirrored;
     const float rate = mController->GetGlobalSpeed();

@@ -113,6 +113,14 @@ protected:
         controller->Update(nullptr, nullptr, EVec3(1.0f, 1.0f, 1.0f));
         animator->Update();
     }
+    // The animator holds the animation (and its notes) loaded: a request is
+    // served by the frame after it.
+    void Preload(const char* name)
+    {
+        for (int i = 0; i < 4 && !animator->PreloadAnim(Id(name)); ++i)
+            Frame();
+        ASSERT_TRUE(animator->PreloadAnim(Id(name))) << name;
+    }
     // One tick of the primitive and one frame.
     int Tick(const Animate& record)
     {

@@ -21,8 +21,12 @@ protected:
         // The default idle ends after 300 ms; the others are long enough
         // not to end while a test watches.
         return {
-            {"idle", 9, false, {}},         {"long_a", 90, false, {}}, {"long_b", 90, false, {}},
-            {"long_c", 90, false, {}},      {"impatient", 90, true, {}}, {"swim", 90, true, {}},
+            {"idle", 9, false, {}},
+            {"long_a", 90, false, {}},
+            {"long_b", 90, false, {}},
+            {"long_c", 90, false, {}},
+            {"impatient", 90, true, {}},
+            {"swim", 90, true, {}},
             {"impatient_start", 90, true, {}},
         };
     }
@@ -110,6 +114,7 @@ TEST_F(Idles, ASwimmingPersonGetsTheSwimmingIdleAndNoOptionalIdle)
     EXPECT_EQ(animator->GetOptionalIdleLoaded(), 0);
     int optional = 0;
     EXPECT_FALSE(animator->SelectOptionalIdle(optional));
+    Preload("swim");
     AnimRef anim;
     EXPECT_EQ(animator->SelectAlgorithmicIdle(anim), 1);
     EXPECT_EQ(anim.id, Id("swim"));

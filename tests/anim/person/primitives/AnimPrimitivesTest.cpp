@@ -150,6 +150,7 @@ TEST_F(AnimatePrimitive, AResumedSkillStartsAtItsCursorAndFiresNoEarlierNote)
 {
     Show();
     Hold("eat");
+    Preload("eat");
     animator->SetRestoreSkill(Id("eat"), 500);
     const XPrimParam bytes = Eat().Bytes();
     const AnimateNewParam param(bytes);
@@ -165,6 +166,7 @@ TEST_F(AnimatePrimitive, TheSkillStartsBackwardsFromItsEnd)
 {
     Show();
     Hold("eat");
+    Preload("eat");
     Animate record = Eat();
     record.flags |= Animate::kBackwards;
     const XPrimParam bytes = record.Bytes();
@@ -194,6 +196,7 @@ TEST_F(AnimatePrimitive, AnIdleAnimateWithoutAnAnimationRetagsWhatPlays)
 TEST_F(AnimatePrimitive, AnIdleAnimatePlaysItsAnimationLoopingOnTheIdleSkillTrack)
 {
     Hold("wave");
+    Preload("wave");
     XPrimParam bytes{};
     bytes.bytes[1] = 2;
     bytes.bytes[4] = 1;

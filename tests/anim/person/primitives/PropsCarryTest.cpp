@@ -118,6 +118,7 @@ TEST_F(PropsAndCarry, AnOverridingAnimationHoldsTheCarryTrackAndTurningItOffBlen
     ASSERT_FLOAT_EQ(CarryIntensity(), 1.0f);
     EXPECT_EQ(animator->GetCarriedObjectId(), plate->GetID());
 
+    Preload("sit");
     Animate sit;
     sit.index = 1;
     sit.byte3 = 0; // behaviour 3: bits 0 and 4 of byte 5
@@ -173,7 +174,15 @@ TEST_F(PropsAndCarry, AChildPlaysCarryAnimationsButNeverStartsTheCarryTrackItsel
     hold.flags = 0x10; // behaviour 2
     const XPrimParam bytes = hold.Bytes();
     const AnimateNewParam param(bytes);
-    EXPECT_EQ(childAnimator->TryAnimate(&frame, &param), 1);
+    // The animation is served by the frame after the child asks for it.
+    int code = 2;
+    for (int i = 0; i < 4 && code == 2; ++i)
+    {
+        code = childAnimator->TryAnimate(&frame, &param);
+        _pResLoader->FlushCommandQueue();
+        childAnimator->Update();
+    }
+    EXPECT_EQ(code, 1);
     EACTrack* track = childAnimator->GetAnimController()->GetTrackFromFlag(SAnimator2::kCarryTrack);
     ASSERT_NE(track, nullptr);
     EXPECT_EQ(track->m_animId, Id("hold_plate"));
