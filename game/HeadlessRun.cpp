@@ -993,6 +993,15 @@ void HeadlessRun::Report() const
                      static_cast<int>(GameStartup::CountWishNotes(record->GetID())));
             line += text;
         }
+        // The animation the person's trees play (its id, 0 for none), the
+        // animation events they have received and the props worn.
+        if (const auto* animator = dynamic_cast<const SAnimator2*>(person->GetAnimator()))
+        {
+            Snprintf(text, sizeof text, " skill %u events %d props %d", animator->GetSkillAnim(),
+                     static_cast<int>(animator->GetDeliveredEvents().size()),
+                     static_cast<int>(animator->GetProps().size()));
+            line += text;
+        }
         // What the person runs; an interaction that only waits in its queue
         // is not done yet (and its name may still hold tokens).
         line += " doing ";

@@ -500,9 +500,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "4C68D1B7"},
-        {"2", "F8A29B01"},
-        {"3", "6597D704"},
+        {"1", "B76C7F5E"},
+        {"2", "3CA9A20B"},
+        {"3", "C0E6E1E2"},
     };
     for (const auto& day : kDays)
     {
