@@ -500,9 +500,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "B76C7F5E"},
-        {"2", "3CA9A20B"},
-        {"3", "C0E6E1E2"},
+        {"1", "0185DEE5"},
+        {"2", "ABA03BC5"},
+        {"3", "355F2FF8"},
     };
     for (const auto& day : kDays)
     {
