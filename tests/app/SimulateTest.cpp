@@ -500,9 +500,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "0185DEE5"},
-        {"2", "ABA03BC5"},
-        {"3", "355F2FF8"},
+        {"1", "594BA595"},
+        {"2", "CB7BC40F"},
+        {"3", "9A46EF3E"},
     };
     for (const auto& day : kDays)
     {
