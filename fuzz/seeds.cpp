@@ -14,6 +14,7 @@
 #include "foundation/io/LZSSCompressor.h"
 #include "foundation/math/EBoundTreeNode.h"
 #include "foundation/memory/QZHeap.h"
+#include "level/weather/WeatherManager.h"
 #include "simulation/base/chunk/IFFResFile2.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/base/common/StringBuffer2.h"
@@ -64,6 +65,7 @@
 #include "tools/disc/graphics/TextureWriter.h"
 #include "tools/disc/level/HutRecipeWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
+#include "tools/disc/level/WeatherWriter.h"
 #include "tools/disc/media/AmbientScoreWriter.h"
 #include "tools/disc/media/SoundResourceWriter.h"
 #include "tools/dump/records/RecordBytes.h"
@@ -1106,6 +1108,58 @@ Bytes PassiveInfluenceImage()
     return image;
 }
 
+// A create-a-person database of one species with a worn torso and hair,
+// a textured layer, the body-part types and the three costumes the parts
+// read; the operations walk every kind of step over it.
+Bytes BodyPartsImage()
+{
+    std::string types;
+    std::string costume;
+    for (int part = 0; part < 25; ++part)
+    {
+        const bool wears = part == 3 || part == 4;
+        types += std::string(part ? ", " : "") + R"({"name": "part)" + std::to_string(part) + R"(", "flags": )" +
+                 (wears ? "2" : "0") + R"(, "modelInfos": [{"code": "C", "styles": [{"code": "s0", "states": 3},
+                 {"code": "s1", "states": 3, "repaired": 0}]}, {"code": "B", "styles": [{"code": "b0", "states": 1}]}]})";
+        costume += std::string(part ? ", " : "") + (part == 3 || part == 4 || part == 12 ? "\"nude\"" : "\"\"");
+    }
+    const std::string sets = R"([{"name": "nude", "flags": 31, "modelIds": ["m0", "m1", "m2"], "textureNames": ["a"],
+        "compositedTextureIds": ["t0"], "iconTextureIds": ["i0"], "hitPoints": 5, "armor": [0, 0, 0]},
+        {"name": "worn", "flags": 289, "modelIds": ["m3", "", "m4"], "textureNames": ["bw", "r"],
+        "compositedTextureIds": ["t1", "t2", "t3", "t4"], "iconTextureIds": ["i1"], "hitPoints": 10, "armor": [2, 255, 1]}])";
+    const std::string source = R"({"records": [
+      {"name": "Style", "size": 8, "fields": [{"name": "code", "type": "string"},
+          {"name": "states", "type": "u8", "offset": 4}, {"name": "repaired", "type": "u8", "offset": 6}]},
+      {"name": "Model", "size": 8, "fields": [{"name": "code", "type": "string"},
+          {"name": "styles", "type": "vector:record:Style"}]},
+      {"name": "Info", "size": 24, "fields": [{"name": "name", "type": "string"},
+          {"name": "modelInfos", "type": "vector:record:Model", "offset": 8}, {"name": "flags", "type": "u32", "offset": 12}]},
+      {"name": "Set", "size": 32, "fields": [{"name": "name", "type": "string"},
+          {"name": "modelIds", "type": "vector:symbol"}, {"name": "textureNames", "type": "vector:string"},
+          {"name": "compositedTextureIds", "type": "vector:symbol"}, {"name": "iconTextureIds", "type": "vector:symbol"},
+          {"name": "flags", "type": "u32"}, {"name": "hitPoints", "type": "i32"}, {"name": "armor", "type": "vector:u8"}]}],
+    "tables": [
+      {"name": "Tav::BodyPartTypeInfoTableQLM6", "rowSize": 28, "fields": [
+          {"name": "bodyParts", "type": "vector:record:Info"}, {"name": "typeCodes", "type": "vector:string"}],
+       "rows": [{"name": "main", "bodyParts": [)" +
+                               types + R"(], "typeCodes": ["am"]}]},
+      {"name": "Tav::TavPartsQLM6", "rowSize": 104, "fields": [{"name": "hair", "type": "vector:record:Set", "offset": 12},
+          {"name": "torso", "type": "vector:record:Set", "offset": 16}, {"name": "brows", "type": "vector:record:Set", "offset": 48}],
+       "rows": [{"name": "adult male", "hair": )" +
+                               sets + R"(, "torso": )" + sets + R"(, "brows": )" + sets + R"(}]},
+      {"name": "Tav::CostumesQLM6", "rowSize": 36, "fields": [{"name": "am", "type": "vector:string", "offset": 4}],
+       "rows": [{"name": "default", "am": [)" +
+                               costume + R"(]}, {"name": "naked", "am": [)" + costume + R"(]}]}]})";
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(source, image, error);
+    // Species 0, the torso; then (value, step) pairs through every step.
+    std::vector<std::uint8_t> ops = {0, 4};
+    for (std::uint8_t step = 0; step < 16; ++step)
+        ops.insert(ops.end(), {static_cast<std::uint8_t>(step == 0 ? 3 : step == 1 ? 1 : 10 + step), step});
+    return fuzzops::Join(ops, image);
+}
+
 Bytes TwoDArray(bool packed)
 {
     _c2DArray array(2, 4, 24, "seed");
@@ -1616,6 +1670,44 @@ bool HutRecipeSeeds(const std::filesystem::path& folder)
            Save(folder, "cut", fuzzops::Join({0, 2, 0, 12}, cut));
 }
 
+// The weather's time-of-day file, its mid-lot text and its saved record,
+// each as the program's writers make them.
+bool WeatherSeeds(const std::filesystem::path& root)
+{
+    tavsdisc::WeatherEffectsDesc desc;
+    std::string error;
+    if (!tavsdisc::CompileWeatherEffectsText("state clear\nat 06:30\nfogIntensity 0.2\nfogColour 0.6 0.7 0.8\n"
+                                             "fogEnd 1250\nat 18:00\nbloomAmp 0.7\nstate hurricane\n"
+                                             "state rainy\nat 00:00\nfogStart 5\nstate stormy\nat 12:00\n",
+                                             desc, error))
+    {
+        std::fprintf(stderr, "weather seeds: %s\n", error.c_str());
+        return false;
+    }
+    const tavsdisc::Bytes effects = tavsdisc::WriteWeatherEffects(desc);
+    const tavsdisc::Bytes midLot =
+        tavsdisc::WriteMidLotWeather("mill;a0;a1;a2;a3\r\nshed;s0\n\nmill;b0\nlonely\nbarn;;r1;r2\n");
+    WeatherManager weather;
+    weather.AddWeatherEvent({23400, 0, 1, 0});
+    weather.AddWeatherEvent({30000, 2, 0, 0});
+    weather.AddWeatherEvent({30000, 0, 1, 2});
+    weather.SetDamageAccumulation(1, 0.75f);
+    auto record = [&weather](int version) {
+        Bytes bytes(static_cast<std::size_t>(Weather::WeatherRecord::Size(version)));
+        ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+        weather.DoStream(&writer, version);
+        return bytes;
+    };
+    // Read again, a prefix, a raised count; again, a prefix; save and
+    // read back.
+    return Save(root / "weather_effects", "four",
+                fuzzops::Join({0, 1, 0, 90, 2, 3}, Bytes(effects.begin(), effects.end()))) &&
+           Save(root / "midlot_weather", "lines",
+                fuzzops::Join({0, 1, 0, 12, 2}, Bytes(midLot.begin(), midLot.end()))) &&
+           Save(root / "weather_record", "v126", fuzzops::Join({0, 0, 1}, record(126))) &&
+           Save(root / "weather_record", "v130", fuzzops::Join({1, 1, 0}, record(130)));
+}
+
 // A script that holds buttons, moves the sticks and the pointer and
 // switches a pad off, on both kinds of controller.
 const char* const kInputScript = "# remote and pad\n"
@@ -1735,6 +1827,7 @@ int Run(int argc, char** argv)
     ok &= WorldGridSeeds(root / "world_grid");
     ok &= WaypointSeeds(root / "waypoints");
     ok &= HutRecipeSeeds(root / "hut_recipe");
+    ok &= WeatherSeeds(root);
     {
         tavsdisc::LocStringsDesc texts;
         std::string locError;
@@ -1796,6 +1889,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "moodlet_record", "v200", MoodletRecord(6, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v200_empty", MoodletRecord(6, {}));
     ok &= Save(root / "passive_influence_tuning", "rows", PassiveInfluenceImage());
+    ok &= Save(root / "body_parts", "one_species", BodyPartsImage());
     ok &= Save(root / "person_record", "v226", PersonRecord(7, PersonSeedSpec()));
     ok &= Save(root / "person_record", "v138", PersonRecord(1, PersonSeedSpec()));
     ok &= Save(root / "person_record", "v226_empty", PersonRecord(7, {}));

@@ -4,6 +4,7 @@
 #include "anim/person/core/TavAnimators.h"
 
 #include "game/CareerTexts.h"
+#include "game/GameWeather.h"
 #include "game/HouseFrame.h"
 #include "game/standins/GameHooksStandIns.h"
 #include "game/standins/LevelStandIns.h"
@@ -15,11 +16,12 @@
 #include "game/standins/TownStandIns.h"
 #include "game/standins/WishesStandIns.h"
 
+#include "anim/controller/EAnimController.h"
 #include "foundation/text/Printf.h"
+#include "level/draw/ELevelDrawData.h"
 #include "level/lots/LotServices.h"
 #include "level/resource/ERLevel.h"
 #include "simulation/base/common/SimServices.h"
-#include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
 #include "simulation/life/opportunities/OpportunityInstall.h"
@@ -93,7 +95,7 @@ namespace
 using namespace GameStandIns;
 
 bool gInstalled = false;
-LevelGameHooks gLevelHooks;
+GameWeather::LevelGameHooks gLevelHooks;
 GameSceneServices gScene;
 PersonGameHooks gPersonHooks;
 Simulation::LifeGameHooks gLifeHooks;
@@ -211,6 +213,7 @@ void InstallSubsystems()
     Simulation::Socializing::InstallSocialServices();
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
     SetGameHooks(GameSubsystem::kLevel, &gLevelHooks);
+    SetWeatherHost(&GameWeather::GetGameWeatherHost());
     SetObjectSceneServices(&gScene);
     gPlayerInteractor.SetAutonomous(true);
     InteractorModule::InteractorManager::GetSingleton().SetDirectInteractor(&gPlayerInteractor);
@@ -226,8 +229,16 @@ void StartServices()
 {
     InstallSubsystems();
     Globs::Startup();
-    // The world outside the lots comes from the level resources.
+    // The world outside the lots comes from the level resources; its
+    // animated models draw with their controllers' evaluated palettes.
     _levelman.Init("levels");
+    ELevelDrawData::SetPaletteFn([](EAnimController* controller, const EMat4*& matrices, int& count) {
+        if (!controller->IsEnabled() || !controller->GetMatrices())
+            return false;
+        matrices = controller->GetMatrices();
+        count = controller->GetNodeCount();
+        return true;
+    });
     // The game-wide wishes live from here to the services' end; a missing or
     // refused resource leaves a game without wishes, and says why.
     gWishes = std::make_unique<WishesDatabase>();
@@ -304,6 +315,7 @@ void EndGame()
     HouseFrame::Cleanup();
     gObjectWorld.selected = nullptr;
     gObjectWorld.playedHouse = 0;
+    GameWeather::GetGameWeatherHost().SetPlayedHouse(0);
     gNeighborhoodServices.notes.clear();
     gNeighborhoodServices.heard.clear();
     gWishesDisplay.Clear();
@@ -325,6 +337,7 @@ void EnterHouse(int house)
     const int originY = static_cast<int>(lot->GetMinY());
     Family* family = town->GetFamilyInHouse(house);
     gObjectWorld.playedHouse = house;
+    GameWeather::GetGameWeatherHost().SetPlayedHouse(house);
     // Every person the house brought back finds its record by its kind.
     for (SimObject* object : registry->GetPersonList())
         if (auto* person = dynamic_cast<cXPerson*>(object); person && !person->GetNeighbor())

@@ -2,7 +2,9 @@
 #include "simulation/base/common/KnownCast.h"
 
 #include "anim/person/core/TavAnimators.h"
+#include "game/GameWeather.h"
 #include "game/HouseFrame.h"
+#include "level/weather/WeatherManager.h"
 #include "simulation/life/careers/CareerScreens.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
@@ -28,11 +30,12 @@
 #include "foundation/text/Printf.h"
 #include "game/BackgroundCommands.h"
 #include "game/GameStartup.h"
+#include "game/HouseLevel.h"
 #include "game/standins/TownProgressionStandIns.h"
 #include "game/standins/WishesStandIns.h"
+#include "level/resource/ERLevel.h"
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/common/StackString.h"
-#include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
@@ -56,6 +59,7 @@
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/social/manager/SocialManagerServices.h"
+#include "simulation/social/relationships/Relationship.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/InventoryItems.h"
@@ -467,6 +471,9 @@ void HeadlessRun::LoadOnBackground()
         gLoadState = -1;
         return;
     }
+    // A new game's weather starts clear at the game's first morning.
+    if (WeatherManager* weather = WeatherManager::Get(); weather && !gLoadedSave)
+        weather->Reset();
     const auto house = static_cast<unsigned>(gLoadHouse);
     if (!file->AreHouseContentsLoaded(house) && file->LoadHouseContents(house, nullptr, true) != 1)
     {
@@ -578,6 +585,10 @@ void HeadlessRun::Run()
     Emit("simulate: unlocked%s\n", unlocked.empty() ? " nothing" : unlocked.c_str());
 
     GameStartup::EnterHouse(mOptions.house);
+    if (const ERLevel* level = HouseLevel::Get())
+        Emit("simulate: level of %d instances, %d skydomes, %d outside the lots, %d mid-lot instances\n",
+             level->GetNumInstances(), level->GetNumSkydomes(), level->GetNumOuterLotInstances(),
+             static_cast<int>(level->GetMidLotInstances().size()));
     if (PersonsInTheHouse().empty())
     {
         EmitError("simulate: house %d was loaded without any of its persons (their definitions are missing from the "
@@ -595,6 +606,7 @@ void HeadlessRun::Run()
     ReportStreet();
 
     EnterLiveMode(mOptions.seed);
+    NoteWeather();
 
     const int period = mOptions.reportEveryHours * cSimulator::TICKS_PER_HOUR;
     GatherPersonsInTheHouse(mPersons);
@@ -625,6 +637,7 @@ void HeadlessRun::Run()
         NoteCamera();
         NoteFires();
         NoteServiceVisitors();
+        NoteWeather();
         const int ran = simulator->GetTicks() - before;
         if (ran <= 0)
         {
@@ -685,6 +698,7 @@ void HeadlessRun::Run()
     if (mTreeErrors > 0)
         EmitError("simulate: %d ticks with a tree error\n", mTreeErrors);
     ReportLife();
+    ReportKnowledge();
     ReportWishes();
     ReportSpawner();
     ReportCars();
@@ -884,6 +898,8 @@ void HeadlessRun::EnterLiveMode(unsigned int seed)
         simulator->ReleasePause();
     if (simulator->IsPausedAtAll())
         simulator->Resume();
+    if (WeatherManager* weather = WeatherManager::Get())
+        weather->Resume(GameTime::Now());
 }
 
 void HeadlessRun::LeaveLiveMode()
@@ -1076,11 +1092,11 @@ void HeadlessRun::Report() const
                  simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
                  NameOf(pair->GetTav1()), NameOf(pair->GetTav2()), static_cast<int>(pair->GetLTR().GetState()),
                  static_cast<int>(pair->GetLTR().GetLiking()), static_cast<int>(pair->GetSTC().GetCurrent()));
-    if (const WeatherManager* weather = GetWeatherManager())
+    if (const WeatherControl* weather = GetWeatherManager())
         Emit("simulate: %02d-%02d %02d:%02d weather %s rain %d\n", simulator->GetGlobal(cSimulator::kGlobalMonth),
              simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
              simulator->GetGlobal(cSimulator::kGlobalMinute),
-             WeatherManager::ms_szWeatherStateNames[weather->GetWeatherState()],
+             WeatherControl::ms_szWeatherStateNames[weather->GetWeatherState()],
              weather->IsRaining() ? weather->GetRainLevel() : 0);
 }
 
@@ -1120,6 +1136,40 @@ void HeadlessRun::ReportOpportunities() const
 
 // The person's traits, by name where the trait table names them, and each
 // skill it has points in, with its level and points.
+void HeadlessRun::ReportKnowledge() const
+{
+    ObjectModule* registry = ObjectModule::Get();
+    cXObject* person = registry ? registry->GetSelectedPerson() : nullptr;
+    const Neighbor* selected = person ? person->GetNeighbor() : nullptr;
+    const Simulation::Socializing::RelationshipManager* manager = ::GetRelationshipManager();
+    const Simulation::Socializing::TavRelationships* set =
+        manager && selected ? manager->GetTavRelationships(selected) : nullptr;
+    if (!set)
+        return;
+    for (const auto& [guid, relationship] : set->GetMap())
+    {
+        const Neighbor* other = relationship->GetOtherTav(selected);
+        const Simulation::Socializing::InformationLearnedAboutTav* info = relationship->GetInformationAbout(other);
+        if (!other || !info)
+            continue;
+        std::string traits;
+        for (int kind : info->GetLearnedTraits())
+        {
+            const unsigned short* name = Simulation::TraitManager::GetTraitName(static_cast<unsigned int>(kind));
+            traits += traits.empty() ? " " : ", ";
+            traits += name ? Narrow(name) : "trait " + std::to_string(kind - Simulation::kFirstTrait);
+        }
+        std::string facts;
+        for (const auto& [known, fact] :
+             {std::pair{info->IsCareerKnown(), "career"}, std::pair{info->IsPartnerKnown(), "partner"},
+              std::pair{info->IsRichKnown(), "wealth"}, std::pair{info->IsHomeKnown(), "home"}})
+            if (known)
+                facts += std::string(" ") + fact;
+        Emit("simulate: %s knows of %s: traits%s; knows%s\n", selected->GetName(), other->GetName(),
+             traits.empty() ? " none" : traits.c_str(), facts.empty() ? " nothing more" : facts.c_str());
+    }
+}
+
 void HeadlessRun::ReportTraitsAndSkills(const Neighbor& record) const
 {
     const cSimulator* simulator = GetSimulator();
@@ -1437,6 +1487,43 @@ void HeadlessRun::NoteServiceVisitors()
              look ? Narrow(look->mFirstName).c_str() : "", look ? Narrow(look->mLastName).c_str() : "",
              record->GetServiceNPCAssignedLotID());
     }
+}
+
+// The weather's state and step when they change, its lightning,
+// earthquakes and damage ticks as they come.
+void HeadlessRun::NoteWeather()
+{
+    const WeatherManager* weather = WeatherManager::Get();
+    if (!weather)
+        return;
+    const int state = weather->GetWeatherState();
+    const int step = weather->GetWeatherSequence();
+    if (state != mWeatherState || step != mWeatherStep)
+    {
+        Emit("simulate: %s weather %s step %d: wind %d rain %d fog %d\n", GameClock().c_str(),
+             WeatherControl::ms_szWeatherStateNames[state], step, weather->GetWindLevel(), weather->GetRainLevel(),
+             weather->GetFogLevel());
+        mWeatherState = state;
+        mWeatherStep = step;
+    }
+    for (const GameWeather::WeatherNote& note : GameWeather::GetGameWeatherHost().TakeNotes())
+        switch (note.kind)
+        {
+        case GameWeather::WeatherNote::kLightning:
+            if (note.sound != 0)
+                Emit("simulate: %s lightning, thunder %08X after %d ms\n", GameClock().c_str(), note.sound,
+                     note.delay + 400);
+            else
+                Emit("simulate: %s lightning, no thunder\n", GameClock().c_str());
+            break;
+        case GameWeather::WeatherNote::kEarthquake:
+            Emit("simulate: %s earthquake\n", GameClock().c_str());
+            break;
+        case GameWeather::WeatherNote::kDamage:
+            Emit("simulate: %s weather damage %d %d %d %d to %d objects, %d of them tavs\n", GameClock().c_str(),
+                 note.amounts[0], note.amounts[1], note.amounts[2], note.amounts[3], note.objects, note.tavs);
+            break;
+        }
 }
 
 void HeadlessRun::NoteFires()

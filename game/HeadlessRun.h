@@ -105,6 +105,7 @@ private:
     // number of fires burning changes (with their tiles).
     void NoteCamera();
     void NoteFires();
+    void NoteWeather();
     // A line for each service person a tree called, as it is made.
     void NoteServiceVisitors();
     // The town progression's counters and the stand-in level's buildings.
@@ -121,6 +122,8 @@ private:
     // What the life rules told the household during the run: the wish
     // notifications and the recorded tutorials and notices.
     void ReportLife() const;
+    // What the selected person has learned of each person it knows.
+    void ReportKnowledge() const;
     // The household's funds and what stands in another object's slot.
     void ReportCareers(const Simulation::Careers::PersonCareerManager& careers) const;
     void ReportTraitsAndSkills(const Neighbor& record) const;
@@ -150,6 +153,9 @@ private:
     mutable std::atomic<bool> mSaved{false};
     std::atomic<int> mTicksRun{0};
     int mTreeErrors = 0;
+    // The weather state and step last reported; -1 before the first.
+    int mWeatherState = -1;
+    int mWeatherStep = -1;
     std::size_t mWindowsReported = 0;
     int mCameraState = 0;
     // Tiles of the fires burning at the last frame, in the object list's

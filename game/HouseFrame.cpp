@@ -1,8 +1,10 @@
 #include "game/HouseFrame.h"
+#include "game/HouseLevel.h"
 #include "simulation/base/common/KnownCast.h"
 
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceLoader.h"
+#include "level/weather/WeatherManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/townlife/PartyManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -25,6 +27,8 @@ void BuildHouse()
     // before anything routes to them.
     WorldPathPlanner::GetInstance()->Init();
     TrafficManager::GetInstance().CreateTraffic();
+    // No world lighting yet: the level lights nothing until it has one.
+    HouseLevel::Enter(nullptr);
 }
 
 namespace
@@ -61,6 +65,10 @@ void Update(float seconds)
     ObjectModule* registry = ObjectModule::Get();
     if (!simulator || !registry)
         return;
+    // The weather follows the game's clock, or the time the town view
+    // holds it at.
+    if (WeatherManager* weather = WeatherManager::Get())
+        weather->Update(weather->IsOverrideTime() ? weather->GetOverrideTime() : GameTime::Now());
     if (simulator->IsPausedAtAll())
     {
         UpdateAnimators(*registry);
@@ -92,6 +100,7 @@ void Update(float seconds)
 void Cleanup()
 {
     TrafficManager::GetInstance().DestroyTraffic();
+    HouseLevel::Leave();
 }
 
 } // namespace HouseFrame

@@ -1,9 +1,11 @@
 // The display house's per-frame work that the simulation needs before the
-// display house exists: every registered car drives, every spawned person's
+// display house exists: the weather follows the clock, every registered car
+// drives, every spawned person's
 // trip advances and the street traffic picks new way-points, once a frame
 // while the simulator is not paused; then every person's animator updates,
 // paused or not, and the resource loader's queue is drained. Building the
-// house starts the street traffic; cleaning it up ends it.
+// house starts the street traffic and shows the level; cleaning it up ends
+// both.
 #pragma once
 
 namespace HouseFrame

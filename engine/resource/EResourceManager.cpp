@@ -425,6 +425,13 @@ bool EResourceManager::IsLoaded(unsigned int id)
     return mMap.Find(Substitute(id), nullptr);
 }
 
+bool EResourceManager::IsValid(unsigned int id) const
+{
+    unsigned int position = 0;
+    unsigned int length = 0;
+    return LookupId(id, position, length) && length != 0;
+}
+
 unsigned int EResourceManager::GetPos(unsigned int id)
 {
     unsigned int position = 0;

@@ -139,6 +139,9 @@ public:
     virtual void DelRef(EResource* resource, DelRefMode mode);
     void DelRefAsync(unsigned int id, DelRefMode mode);
     bool IsLoaded(unsigned int id);
+    // Whether the index lists the id with a size: the resource exists,
+    // loaded or not.
+    bool IsValid(unsigned int id) const;
     bool IsLoaded(const char* name) { return IsLoaded(CalcId(name)); }
     unsigned int GetPos(unsigned int id);
     unsigned int GetSize(unsigned int id);

@@ -1,8 +1,7 @@
 // The layers' game hooks of the subsystems not built yet: the person's
-// managers and tuning and the level's weather.
+// managers and tuning.
 #pragma once
 
-#include "simulation/base/common/WeatherManager.h"
 #include "simulation/life/careers/CareerDataManager.h"
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
 #include "simulation/life/rewards/RewardManager.h"
@@ -49,26 +48,6 @@ public:
             // Worlds made from here on carry the passive influence grid.
             Simulation::PassiveInfluenceMap::InstallFactory();
         }
-    }
-};
-
-// The level's part of each game: its weather, which holds what the trees
-// set until the level subsystem drives it.
-class LevelGameHooks : public GameHooks
-{
-public:
-    void* CreateManager(GameManager which) override
-    {
-        if (which != GameManager::kWeather)
-            return nullptr;
-        auto* weather = new WeatherManager;
-        weather->Init();
-        return weather;
-    }
-    void DestroyManager(GameManager which, void* manager) override
-    {
-        if (which == GameManager::kWeather)
-            delete static_cast<WeatherManager*>(manager);
     }
 };
 

@@ -191,7 +191,7 @@ public:
     {
         RoomManager::SetRoomIntensityColorScale(room, allOthers, channel, scale);
     }
-    WeatherManager* GetWeatherManager() override { return ::GetWeatherManager(); }
+    WeatherControl* GetWeatherManager() override { return ::GetWeatherManager(); }
 };
 
 } // namespace GameStandIns

@@ -107,6 +107,12 @@ void EInstance::RemoveFromLevel()
         m_level->RemoveInstance(this);
 }
 
+void EInstance::InsertInOrderTable(EOrderTableData& entry)
+{
+    if (m_level)
+        m_level->InsertInOrderTable(entry);
+}
+
 ELightQueries* EInstance::GetLightQueries() const
 {
     return m_level ? m_level->GetLightQueries() : nullptr;

@@ -12,6 +12,7 @@ class ERC;
 class EBoundTreeNode;
 class EIStaticSubModel;
 class ELightQueries;
+struct EOrderTableData;
 
 class EInstance : public EStorable, public EBaseInstance
 {
@@ -156,6 +157,15 @@ public:
     EStorable* GetStoredLevel() const { return m_storedLevel; }
     // Stores the box without asking the level (the level's own filing).
     void StoreBounds(const EBound3& box) { m_bounds = box; }
+    // The level's bookkeeping: the node of its update tree and of the one
+    // list the instance sits in.
+    void* GetUpdateTreeNode() const { return m_updateTreeNode; }
+    void SetUpdateTreeNode(void* node) { m_updateTreeNode = node; }
+    void* GetListNode() const { return m_listNode; }
+    void SetListNode(void* node) { m_listNode = node; }
+    EInstance* GetOwner() const { return m_owner; }
+    // Into the level's order table; nothing outside a level.
+    void InsertInOrderTable(EOrderTableData& entry);
 
 protected:
     // The light queries of the instance's level, null outside one or before

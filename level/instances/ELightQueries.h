@@ -51,6 +51,11 @@ public:
     virtual bool GetLightSlot(int index, ELightSlot& slot) = 0;
     // The world lighting's point lights within radius of pos for the room.
     virtual void GetPointLightsAtLocation(const EVec3& pos, float radius, int room, ELights& out) = 0;
+    // The world lighting's light sets for the world outside the lots, the
+    // sky and the clouds; null before there is a world lighting.
+    virtual ELights* GetOuterLotLights() { return nullptr; }
+    virtual ELights* GetSkyLights() { return nullptr; }
+    virtual ELights* GetCloudLights() { return nullptr; }
 };
 
 // 0.3 r + 0.59 g + 0.11 b.

@@ -34,28 +34,22 @@ bool IsInstance(const EStorable* object)
     return EStorable::IsDerivedFrom(object, &EInstance::m_typeInfo);
 }
 
-// Takes every occurrence of the instance out of a list, keeping its order.
-void RemoveFrom(EInstance** slots, int& count, EInstance* instance)
-{
-    int kept = 0;
-    for (int i = 0; i < count; ++i)
-    {
-        if (slots[i] != instance)
-            slots[kept++] = slots[i];
-    }
-    for (int i = kept; i < count; ++i)
-        slots[i] = nullptr;
-    count = kept;
-}
-
 } // namespace
 
 ERLevel::ERLevel() = default;
 
 ERLevel::~ERLevel()
 {
+    Deallocate();
     if (_pEngine)
         _pEngine->ClearCurrentLevel(this);
+    FreeRoomArrays();
+    FreeOrderTable();
+    if (s_levelGone)
+        s_levelGone();
+    if (m_levelModel)
+        m_levelModel->DelRef();
+    m_levelModel = nullptr;
     // Objects of a structure own nothing they reference: each goes on its
     // own, after none of them belongs to the level any more.
     for (EStorable* object : m_owned)
@@ -67,8 +61,6 @@ ERLevel::~ERLevel()
     owned.swap(m_owned);
     for (EStorable* object : owned)
         object->SafeDelete();
-    for (MidLotObject* object : m_midLotObjects)
-        delete object;
     for (BitArray2D*& mask : m_masks)
     {
         delete mask;
@@ -675,40 +667,13 @@ void ERLevel::SetMask(int index, BitArray2D* mask)
 
 void ERLevel::SetBounds(EInstance* instance, const EBound3& box)
 {
-    // Filing the instance into its rooms again comes with the level's
-    // runtime; the box itself is the instance's.
-    instance->StoreBounds(box);
+    const EBound3& now = instance->GetBounds();
+    if (now.min != box.min || now.max != box.max)
+        instance->StoreBounds(box);
 }
 
-void ERLevel::RemoveInstance(EInstance* instance)
+void ERLevel::ForgetInOwned(EInstance* instance)
 {
-    if (!instance || instance->GetLevel() != this)
-        return;
-    for (int i = 0; i < m_numInstances; ++i)
-    {
-        if (m_instances[i] != instance)
-            continue;
-        if (i < m_numSkydomes)
-            --m_numSkydomes;
-        else if (i < m_numSkydomes + m_numSpecialInstances)
-            --m_numSpecialInstances;
-    }
-    RemoveFrom(m_instances, m_numInstances, instance);
-    RemoveFrom(m_fadeInstances, m_numFadeInstances, instance);
-    RemoveFrom(m_legacyInstancesB, m_numLegacyInstancesB, instance);
-    RemoveFrom(m_legacyInstancesD, m_numLegacyInstancesD, instance);
-    RemoveFrom(m_raycastInstances, m_numRaycastInstances, instance);
-    std::vector<unsigned int> keys;
-    for (auto* it = m_updateTree.Head(); it; it = UpdateTree::Next(it))
-    {
-        if (UpdateTree::GetValue(it) == instance)
-            keys.push_back(UpdateTree::GetKey(it));
-    }
-    for (unsigned int key : keys)
-        m_updateTree.Remove(key);
-    instance->SetLevel(nullptr);
-    m_owned.erase(std::remove(m_owned.begin(), m_owned.end(), instance), m_owned.end());
-    // What the level still holds must not point at an instance it lost.
     for (EStorable* object : m_owned)
     {
         if (EStorable::IsDerivedFrom(object, &EILight::m_typeInfo))

@@ -7,15 +7,24 @@
 
 #include "engine/resource/EResource.h"
 #include "engine/resource/EResourceManager.h"
+#include "foundation/containers/EHashTable.h"
 #include "foundation/containers/ERedBlackTree.h"
+#include "level/draw/ELevelDrawData.h"
 #include "level/resource/BitArray2D.h"
 #include "level/resource/LevelLayout.h"
 #include "level/resource/MidLotObject.h"
+#include "level/weather/WeatherState.h"
 
 #include <vector>
 
 class EInstance;
+class EBaseInstance;
 class ELightQueries;
+class EMidLotInstance;
+class WorldLighting;
+
+// The walls' state as the camera sees them; 2 is walls down.
+using EWallUpDownStateType = int;
 
 class ERLevel : public EResource
 {
@@ -55,6 +64,9 @@ public:
     void SetUpdateEntry(unsigned int key, EInstance* instance);
     void SetNumSkydomes(int count) { m_numSkydomes = count; }
     void SetNumSpecialInstances(int count) { m_numSpecialInstances = count; }
+    // The instances so far are the level's own (the file form's reader
+    // counts them so).
+    void SetNumOuterLotInstances(int count) { m_numOuterLotInstances = count; }
     void SetReserved(int count) { m_reserved = count; }
     void AddMidLotObject(MidLotObject* object) { m_midLotObjects.push_back(object); }
     // Takes the mask; null leaves the slot empty.
@@ -62,8 +74,123 @@ public:
 
     // What instances ask of their level.
     void SetBounds(EInstance* instance, const EBound3& box);
-    // Takes the instance out of every list; it is no longer the level's.
+    void NotifyInstanceMoved(EInstance* instance);
+
+    // --- the level at run time ---
+    // What the level asks of the display classes above it: a wall's
+    // wallpaper shader id (0 without one), whether a display-owned
+    // instance's object is a person, and the animators' wall data going
+    // stale when a level goes. Unset, no wall has wallpaper, no owner is a
+    // person and nothing is told.
+    using WallpaperIdFn = unsigned int (*)(EInstance* wall);
+    using OwnerIsPersonFn = bool (*)(EInstance* instance);
+    using LevelGoneFn = void (*)();
+    static void SetWallpaperIdFn(WallpaperIdFn fn) { s_wallpaperId = fn; }
+    static void SetOwnerIsPersonFn(OwnerIsPersonFn fn) { s_ownerIsPerson = fn; }
+    static void SetLevelGoneFn(LevelGoneFn fn) { s_levelGone = fn; }
+
+    static constexpr int kIdHashBuckets = 237;
+    static constexpr int kCloudSkydomes = 4;
+
+    // After loading: the level model, the weather's skydome ids, no rooms,
+    // and every instance of the file prepared and initialised.
+    void Init() override;
+    void Update();
+    void Refresh(EFile* file) override;
+
+    // False, with the reason printed, when an array the instance belongs in
+    // is full; nothing for an instance already in a level or a list.
+    bool InsertInstance(EInstance* instance, EInstance* unused = nullptr);
+    bool InsertSkydomeInstance(EInstance* instance);
+    bool InsertWall(EInstance* instance, bool listed);
+    void RemoveWall(EInstance* instance);
+    // Takes the instance out of the level and every list of it; the
+    // instance is no longer the level's.
     void RemoveInstance(EInstance* instance);
+    bool AddInstanceToLevel(EInstance* instance);
+    bool AddInstanceToLevelHead(EInstance* instance);
+    bool AddWallInstanceToLevel(EInstance* instance);
+    void PrepareInstance(EInstance* instance);
+    static bool ValidateInstanceInLevel(EInstance* instance);
+
+    // Rooms: room count + 1 entries, the last the outside.
+    void SetRoomCount(int n);
+    void UpdateRooms(int n);
+    int GetRoomCount() const { return m_roomCount; }
+    int GetRoomIndex(EInstance* instance);
+    void AddInstanceToRoom(EInstance* instance);
+    void RemoveInstanceFromRoom(EInstance* instance);
+    void RefreshRoomAssignment(EInstance* instance);
+    void UpdateFloorLighting();
+    void RegisterFloor(EOrderTableData& entry);
+    void UnregisterFloorOTDs(EInstance* instance);
+    // Null before the first SetRoomCount or for a room outside 0..count.
+    EInstance* GetRoomFloor(int room) const;
+    const EOrderTableData* GetRoomFloorEntries(int room) const;
+    // The entries of each room array (room count + 1 once set).
+    int GetRoomFloorArraySize() const { return static_cast<int>(m_roomFloors.size()); }
+    int GetRoomEntriesArraySize() const { return static_cast<int>(m_roomFloorEntries.size()); }
+
+    void AddShadowCaster(EBaseInstance* instance);
+    void RemoveShadowCaster(EBaseInstance* instance);
+    void AddShadowReceiver(EBaseInstance* instance);
+    void RemoveShadowReceiver(EBaseInstance* instance);
+    const std::vector<EBaseInstance*>& GetShadowCasters() const { return m_shadowCasters; }
+    const std::vector<EBaseInstance*>& GetShadowReceivers() const { return m_shadowReceivers; }
+
+    void AddInstanceToIdMap(EInstance* instance);
+    void RemoveInstanceFromIdMap(EInstance* instance);
+    // The instances filed under the id, in insertion order.
+    std::vector<EInstance*> FindInstancesById(unsigned int id) const;
+
+    // The weather's skydomes, one a state.
+    unsigned int GetCloudSkydomeId(Weather::WeatherStateType state) const;
+    EInstance* GetCloudSkydome(Weather::WeatherStateType state);
+    // The instance the state's skydome has, null before the first ask.
+    EInstance* PeekCloudSkydome(Weather::WeatherStateType state) const;
+    void UnLoadCloudSkydome(Weather::WeatherStateType state);
+
+    void RegisterMidLotInstance(EMidLotInstance* instance);
+    void UnRegisterMidLotInstance(EMidLotInstance* instance);
+    void CreateLowLODMidLotInstances();
+    void DeallocateMidlotInstances();
+    const std::vector<EMidLotInstance*>& GetMidLotInstances() const { return m_midLotInstances; }
+    std::vector<EMidLotInstance*>& GetDrawnMidLotInstances() { return m_drawnMidLotInstances; }
+
+    // Everything the level holds goes; the level stays, empty.
+    void Deallocate();
+    void DeallocateSub();
+    void DestroyInstancesOriginallyReadByLevel();
+
+    // The frame's order table: a copy of the entry, its draw layer kept.
+    void InsertInOrderTable(EOrderTableData& entry);
+    void FreeOrderTable();
+    int GetOrderTableCount() const { return m_orderCount; }
+    const EOrderTableData* GetOrderTableHead() const { return m_orderList; }
+    ELevelDrawData& GetDrawData() { return m_drawData; }
+
+    EWallUpDownStateType WallFadeState() const { return m_wallFadeState; }
+    void SetWallFadeState(EWallUpDownStateType state) { m_wallFadeState = state; }
+    void ClearWallIndexSaves()
+    {
+        m_wallStart = -1;
+        m_wallEnd = -1;
+    }
+    int GetWallStart() const { return m_wallStart; }
+    int GetWallEnd() const { return m_wallEnd; }
+    const std::vector<EInstance*>& GetWallList() const { return m_wallList; }
+    void SetRainBlend(float blend) { m_rainBlend = blend; }
+    WorldLighting* GetWorldLighting() const { return m_worldLighting; }
+    void SetWorldLighting(WorldLighting* lighting) { m_worldLighting = lighting; }
+    EInstance* GetVisInstance(unsigned int i) const
+    {
+        return i < m_visibleInstances.size() ? m_visibleInstances[i] : nullptr;
+    }
+    unsigned int GetNumVisibleInstances() const { return static_cast<unsigned int>(m_visibleInstances.size()); }
+    std::vector<EInstance*>& GetVisibleInstances() { return m_visibleInstances; }
+    std::vector<MidLotObject*>::const_iterator GetMidLotObjectListBegin() const { return m_midLotObjects.begin(); }
+    std::vector<MidLotObject*>::const_iterator GetMidLotObjectListEnd() const { return m_midLotObjects.end(); }
+    EResource* GetLevelModel() const { return m_levelModel; }
     ELightQueries* GetLightQueries() const { return m_lightQueries; }
     void SetLightQueries(ELightQueries* queries) { m_lightQueries = queries; }
 
@@ -111,6 +238,11 @@ private:
     bool CollectBoundTree(Source& source, std::vector<EStorable*>& nodes);
     bool IncrementNumInstances(EInstance* instance);
     void Take(EInstance* instance);
+    // Opens a slot at `at`, moving the later ones up; false when full.
+    bool InsertSlot(int at, EInstance* instance, const char* what);
+    void FreeRoomArrays();
+    void ForgetInstance(EInstance* instance);
+    void ForgetInOwned(EInstance* instance);
 
     unsigned short m_classVersion = LevelLayout::kClassVersion;
     unsigned int m_fileVersion = LevelLayout::kWrittenFileVersion;
@@ -139,6 +271,32 @@ private:
     EStorable* m_pendingBoundTree = nullptr;
     std::vector<EStorable*> m_pendingL1;
     std::vector<EStorable*> m_pendingL2;
+
+    EInstance* m_cloudSkydomes[kCloudSkydomes] = {};
+    unsigned int m_cloudSkydomeIds[kCloudSkydomes] = {};
+    EResource* m_levelModel = nullptr;
+    WorldLighting* m_worldLighting = nullptr;
+    EOrderTableData* m_orderList = nullptr;
+    int m_orderCount = 0;
+    ELevelDrawData m_drawData;
+    EHashTable m_idHash{kIdHashBuckets};
+    std::vector<EInstance*> m_roomFloors;
+    std::vector<EOrderTableData*> m_roomFloorEntries;
+    std::vector<EInstance*> m_wallList;
+    std::vector<EBaseInstance*> m_shadowCasters;
+    std::vector<EBaseInstance*> m_shadowReceivers;
+    int m_roomCount = 0;
+    int m_wallStart = 0;
+    int m_wallEnd = 0;
+    std::vector<EInstance*> m_visibleInstances;
+    EWallUpDownStateType m_wallFadeState = -1;
+    float m_rainBlend = -1.0f;
+    std::vector<EMidLotInstance*> m_midLotInstances;
+    std::vector<EMidLotInstance*> m_drawnMidLotInstances;
+
+    static WallpaperIdFn s_wallpaperId;
+    static OwnerIsPersonFn s_ownerIsPerson;
+    static LevelGoneFn s_levelGone;
 };
 
 extern ETypeInfo* gpTypeInfo_ERLevel;

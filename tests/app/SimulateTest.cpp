@@ -500,9 +500,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "594BA595"},
-        {"2", "CB7BC40F"},
-        {"3", "9A46EF3E"},
+        {"1", "C53C8568"},
+        {"2", "822CFDD0"},
+        {"3", "EBA3FD08"},
     };
     for (const auto& day : kDays)
     {
@@ -574,6 +574,25 @@ TEST_F(HeadlessGame, TheHouseholdTalksAndTheReportListsEachSocial)
     for (const auto& [pair, seen] : likings)
         moved = moved || seen.size() > 1;
     EXPECT_TRUE(moved) << day.out;
+}
+
+// Talking, the selected person learns the traits of those it talks to: each
+// trait is a notice of the social notice tree, and the report ends with
+// what it knows of each person it has met.
+TEST_F(HeadlessGame, TheSelectedPersonLearnsOfThoseItTalksTo)
+{
+    const Outcome day = Play({"--ticks", "9000", "--report-every", "0"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_NE(day.out.find("simulate: notification \"Learned one of their traits.\""), std::string::npos) << day.out;
+    const std::regex knows(R"(simulate: tav_ivy knows of (tav_\w+): traits ([^;]+); knows (.+))");
+    std::map<std::string, std::string> known;
+    std::istringstream in(day.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, knows))
+            known[match[1]] = match[2];
+    ASSERT_EQ(known.count("tav_ada"), 1u) << day.out;
+    // More than the one trait the household's repair teaches each way.
+    EXPECT_NE(known["tav_ada"].find(", "), std::string::npos) << known["tav_ada"];
 }
 
 // The player may select another person of the household; a name it lacks
@@ -713,6 +732,48 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
     EXPECT_NE(played.out.find("simulate: 01-01 06:30 weather clear rain 0"), std::string::npos) << played.out;
     EXPECT_NE(played.out.find("simulate: 01-01 12:30 weather clear rain 0"), std::string::npos) << played.out;
     EXPECT_NE(played.out.find("simulate: 01-01 18:30 weather clear rain 2"), std::string::npos) << played.out;
+}
+
+// A week of the demo's weather: the states walk their steps and change,
+// rain comes and a storm with lightning, the damage ticks reach the
+// house's objects and tavs; the week saved loads back into the same
+// records. (A seed's run is pinned by the demo day's checksums: a second
+// week here would cost the shard its time.)
+TEST_F(HeadlessGame, AWeekOfWeather)
+{
+    const Outcome played = Play({"--ticks", "302400", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    std::set<std::string> states;
+    int steps = 0;
+    int strikes = 0;
+    int damage = 0;
+    bool tavs = false;
+    static const std::regex kStep("simulate: \\d\\d-\\d\\d \\d\\d:\\d\\d weather (\\w+) step \\d+:");
+    static const std::regex kDamage("weather damage [-\\d ]+ to (\\d+) objects, (\\d+) of them tavs");
+    std::istringstream lines(played.out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::smatch match;
+        if (std::regex_search(line, match, kStep))
+        {
+            states.insert(match[1].str());
+            ++steps;
+        }
+        strikes += line.find(" lightning") != std::string::npos ? 1 : 0;
+        if (std::regex_search(line, match, kDamage))
+        {
+            ++damage;
+            EXPECT_GT(std::stoi(match[1].str()), 0) << line;
+            tavs = tavs || std::stoi(match[2].str()) > 0;
+        }
+    }
+    EXPECT_TRUE(states.count("clear") && states.count("rainy") && states.count("stormy")) << played.out;
+    EXPECT_GT(steps, 7) << played.out;
+    EXPECT_GT(strikes, 0) << played.out;
+    EXPECT_GT(damage, 0) << played.out;
+    EXPECT_TRUE(tavs) << played.out;
+    const Outcome loaded = ReloadTwiceUnchanged();
+    EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
 }
 
 TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)

@@ -16,6 +16,8 @@
 #include "tools/disc/graphics/ShaderWriter.h"
 #include "tools/disc/graphics/TextureWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
+#include "tools/disc/level/TerrainCompiler.h"
+#include "tools/disc/level/WeatherWriter.h"
 #include "ui/core/LocStringsFormat.h"
 
 #include <fstream>
@@ -170,6 +172,32 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
             return false;
         }
     }
+    else if (folder == "models" && (extension == ".terrain" || extension == ".sky"))
+    {
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        ModelDesc model;
+        bool ok = false;
+        if (extension == ".sky")
+            ok = CompileSkyText(text, model, error);
+        else
+        {
+            // The lots lie flat where the town's lot table puts them.
+            std::vector<TerrainLot> lots;
+            const std::filesystem::path tables = file.parent_path().parent_path() / "quickdatas" / "WORLD.json";
+            std::string source;
+            ok = !std::filesystem::exists(tables) ||
+                 (ReadText(tables, source, error) && ReadTerrainLots(source, lots, error));
+            ok = ok && CompileTerrainText(text, lots, model, error);
+        }
+        if (!ok)
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        data = WriteModel(model);
+    }
     else if (folder == "binaries" && extension == ".json" && file.stem().extension() == ".odf")
     {
         // Object sources ("NAME.odf.json") compile to the object database,
@@ -200,6 +228,29 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
             return false;
         }
         data = MakeResourceData(*FindTypeFormat(folder), compiled);
+    }
+    else if (folder == "binaries" && extension == ".weather")
+    {
+        // The weather's time-of-day effects ("WEATHER_BIN.weather" compiles
+        // to the binary "WEATHER_BIN").
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        WeatherEffectsDesc desc;
+        if (!CompileWeatherEffectsText(text, desc, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        data = MakeResourceData(*FindTypeFormat(folder), WriteWeatherEffects(desc));
+    }
+    else if (folder == "binaries" && extension == ".midlot")
+    {
+        // The mid-lot weather animations, a text the game reads as it is.
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        data = MakeResourceData(*FindTypeFormat(folder), WriteMidLotWeather(text));
     }
     else if (folder == "binaries" && extension == ".loc")
     {

@@ -23,6 +23,7 @@
 #include "tools/disc/gamedata/WishesWriter.h"
 #include "tools/disc/level/HutRecipeWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
+#include "tools/disc/level/WeatherWriter.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/data/AnimDump.h"
@@ -33,6 +34,7 @@
 #include "tools/dump/data/ObjectDump.h"
 #include "tools/dump/data/PassiveInfluenceDump.h"
 #include "tools/dump/data/WaypointsDump.h"
+#include "tools/dump/data/WeatherDump.h"
 #include "tools/dump/data/WishesDump.h"
 #include "tools/dump/records/SaveInspector.h"
 #include "tools/dump/records/life/CareerDump.h"
@@ -116,6 +118,8 @@ const char* const kUsage =
     "  waypoints FILE   the waypoint graph: the bytes of WAYPOINTS_BIN cut from BINARIES.ARC at\n"
     "      the offset and length the archive listing gives, or its text FILE.waypoints\n"
     "      (content/binaries/WAYPOINTS_BIN.waypoints)\n"
+    "  weather FILE     the weather's time-of-day file: the bytes of WEATHER_BIN cut from BINARIES.ARC,\n"
+    "      or its text FILE.weather (content/binaries/WEATHER_BIN.weather); every entry's values by name\n"
     "  thmb|commodities|moodlets|person FILE VERSION   a person's record of that kind at a\n"
     "      save VERSION (226 today): an object type's thumbnail record, a commodity record, a\n"
     "      moodlet record, a person's save record ('PERS'); the save keeps them inside its\n"
@@ -746,6 +750,32 @@ int DumpWaypoints(const std::string& path)
     return 0;
 }
 
+// The weather's time-of-day bytes, or the text (FILE.weather) they compile
+// from.
+int DumpWeather(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    std::string out;
+    std::string error;
+    bool ok = true;
+    if (path.size() > 8 && path.compare(path.size() - 8, 8, ".weather") == 0)
+    {
+        tavsdisc::WeatherEffectsDesc desc;
+        ok = tavsdisc::CompileWeatherEffectsText(std::string(bytes.begin(), bytes.end()), desc, error);
+        const tavsdisc::Bytes compiled = tavsdisc::WriteWeatherEffects(desc);
+        bytes.assign(compiled.begin(), compiled.end());
+    }
+    if (!ok || !weatherdump::DescribeWeatherEffects(bytes, out, error))
+    {
+        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
 // A level: its text compiled, a file of either form, or a disc's level.
 int DumpLevel(const std::string& path, const char* name)
 {
@@ -1347,7 +1377,7 @@ int Run(int argc, char** argv)
                   {"career", 2, 6},        {"carpool", 2, 2},       {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
                   {"traits", 2, 2},        {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
                   {"spawner", 2, 2},       {"demographics", 1, 1},  {"level", 1, 2},         {"effect", 1, 3},
-                  {"conversations", 2, 2}, {"socialmanager", 2, 2}};
+                  {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1395,6 +1425,8 @@ int Run(int argc, char** argv)
         return DumpWorld(argv[2]);
     if (kind == "waypoints")
         return DumpWaypoints(argv[2]);
+    if (kind == "weather")
+        return DumpWeather(argv[2]);
     if (kind == "recipe")
         return DumpRecipe(argv[2]);
     if (kind == "level")

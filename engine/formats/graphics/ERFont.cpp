@@ -227,14 +227,12 @@ void EFontSize::Deallocate()
 
 void EFontSize::DeallocatePages()
 {
-    for (int i = 0; i < mPages.GetSize(); ++i)
-    {
-        if (!mPages[i])
-            continue;
-        mPages[i]->DeallocateShader();
-        if (mOwnsChildren)
-            mPages[i]->SafeDelete();
-    }
+    // Pages a structure made are its own: the structure may have freed them
+    // already, and each releases its shader as it goes.
+    if (mOwnsChildren)
+        for (int i = 0; i < mPages.GetSize(); ++i)
+            if (mPages[i])
+                mPages[i]->SafeDelete();
     mPages.RemoveAll();
 }
 

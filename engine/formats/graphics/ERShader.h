@@ -118,6 +118,13 @@ public:
     bool IsDayNightShader() const { return (mStateFlags & kStateTimeOfDay) != 0; }
     bool IsBlending() const { return (mStateFlags & kStateBlending) != 0; }
     bool IsMultiTextureShader() const;
+    // Bit 0x40000000 of the shader's flag word: a flat lot part of the
+    // terrain.
+    bool IsFlatLogicalLot() const
+    {
+        const EShader* shader = GetShader();
+        return shader && (shader->GetDef().flags & 0x40000000u) != 0;
+    }
     static bool HasCommonTexture(const ERShader* a, const ERShader* b);
 
     std::uint32_t GetStateFlags() const { return mStateFlags; }

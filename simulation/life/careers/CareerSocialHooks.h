@@ -16,6 +16,12 @@ public:
     bool IsRaiseAvailableWhenAskedFor(Neighbor* tav, bool partTime) override;
     bool IsInSchool(Neighbor* tav) override;
     bool HasLostJobWithBoss(Neighbor* tav, Neighbor* boss, bool partTime) override;
+    int GetLostJobCareerWithBoss(Neighbor* tav, Neighbor* boss, bool partTime) override;
+    int GetCareerTopic(Neighbor* tav, bool partTime) override;
+    int GetTotalHourlySalary(Neighbor* tav, bool flag) override;
+    int GetJobControllerGUID() override;
+    // The opportunities' offer dialog.
+    void ShowOpportunityUI(Neighbor* actor, Neighbor* giver, unsigned int opportunity) override;
     // The town's parties, of which there are none yet.
     bool IsHostOfAParty(Neighbor* tav, int type) override;
     bool IsPreparingAParty(Neighbor* tav, int type) override;

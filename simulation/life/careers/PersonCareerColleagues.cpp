@@ -260,6 +260,7 @@ void PersonCareerManager::SetBoss(int guid, short careerId, bool partTime)
         if (mPreviousBoss[slot] == guid)
             mPreviousBoss[slot] = 0;
     }
+    GetTownRelationships().UpdateLearnedInfoForBoss(mpOwner, boss);
 }
 
 void PersonCareerManager::CheckBoss(short careerId, short level, bool partTime)

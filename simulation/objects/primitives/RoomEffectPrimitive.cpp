@@ -1,6 +1,6 @@
 // The room effect primitive: dims and colours a room's lighting, and reads
 // and sets the weather.
-#include "simulation/base/common/WeatherManager.h"
+#include "simulation/base/common/WeatherControl.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/services/ObjectSceneServices.h"
@@ -117,7 +117,7 @@ int cXObject::TryRoomEffect(StackElem*, XPrimParam* params)
         break;
     }
 
-    WeatherManager* weather = scene.GetWeatherManager();
+    WeatherControl* weather = scene.GetWeatherManager();
     if (!weather)
         return kPrimFalse;
     switch (op)
@@ -133,7 +133,7 @@ int cXObject::TryRoomEffect(StackElem*, XPrimParam* params)
     {
         if (!within(p0, 4.0f))
             return RaiseTreeError(kErrFlagNumber);
-        const char* name = WeatherManager::ms_szWeatherStateNames[static_cast<int>(p0)];
+        const char* name = WeatherControl::ms_szWeatherStateNames[static_cast<int>(p0)];
         if (!within(p1, static_cast<float>(weather->GetNumWeatherSequences(name))))
             return RaiseTreeError(kErrFlagNumber);
         weather->SetWeatherState(name, static_cast<int>(p1), false);
@@ -159,7 +159,7 @@ int cXObject::TryRoomEffect(StackElem*, XPrimParam* params)
         SetTemp(0, static_cast<short>(weather->GetWindSpeed()));
         break;
     case kSetWindSpeed:
-        if (p0 >= 100.0f)
+        if (p0 >= WeatherControl::MAX_WIND_SPEED)
             return RaiseTreeError(kErrFlagNumber);
         weather->SetWindSpeed(p0);
         break;

@@ -11,7 +11,7 @@
 
 class cXObject;
 class StackElem;
-class WeatherManager;
+class WeatherControl;
 struct XPrimParam;
 
 // The display model of an object, as the animate-object primitive drives
@@ -53,7 +53,7 @@ public:
     virtual bool HasRoom(cXObject*, int /*room*/) { return false; }
     virtual void SetRoomIntensityScale(cXObject*, int /*room*/, bool /*allOthers*/, float) {}
     virtual void SetRoomIntensityColorScale(cXObject*, int /*room*/, bool /*allOthers*/, int /*channel*/, float) {}
-    virtual WeatherManager* GetWeatherManager() { return nullptr; }
+    virtual WeatherControl* GetWeatherManager() { return nullptr; }
 
     // Camera shots: the game may block them; an animation is string `index`
     // of the camera-animation string set (the object's own or the global

@@ -82,6 +82,13 @@ public:
     virtual ~Moodlet();
 
     virtual void SetTunables() {}
+    // The float a social reads of the moodlet: how much a refusal still
+    // counts while offended, the least liking a romantic exchange gives.
+    // False for a moodlet that carries none.
+    virtual bool GetSocialTunable(float& /*value*/) const { return false; }
+    // How much of a grief's mood consoling keeps; false for a moodlet that
+    // is no grief.
+    virtual bool GetConsolingFactor(float& /*factor*/) const { return false; }
     virtual MoodletInstance* CreateMoodletInstance();
     virtual Polarity MoodletPolarity() const { return mpData->polarityOverride; }
     virtual bool ShouldAdd(MoodletManager* manager, Mood::MoodAxis axis);

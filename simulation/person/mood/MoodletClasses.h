@@ -313,6 +313,11 @@ class MoodletFeelingUnlucky : public Moodlet
     TAVS_MOODLET_TUNABLES                                                                                              \
     TAVS_MOODLET_ON_ADDITION                                                                                           \
     void UpdateSTC(MoodletManager* manager);                                                                           \
+    bool GetSocialTunable(float& value) const override                                                                 \
+    {                                                                                                                  \
+        value = mTunable;                                                                                              \
+        return true;                                                                                                   \
+    }                                                                                                                  \
     int mRomanceAmount = 0;                                                                                            \
     int mMinutesBetweenUpdates = 0;                                                                                    \
     float mTunable = 0;
@@ -386,6 +391,13 @@ class MoodletHeartBroken : public Moodlet
         using MoodletInstanceOf<MoodletInstanceHeartBroken, MoodletInstanceGrief>::MoodletInstanceOf;
     };
     MoodletInstance* CreateMoodletInstance() override;
+    // The first is how long the heartbreak lasts; consoling scales by the
+    // second.
+    bool GetConsolingFactor(float& factor) const override
+    {
+        factor = mTunables[1];
+        return true;
+    }
     float mTunables[4] = {};
 };
 
@@ -456,6 +468,11 @@ class MoodletMourning : public Moodlet
         using MoodletInstanceOf<MoodletInstanceMourning, MoodletInstanceGrief>::MoodletInstanceOf;
     };
     MoodletInstance* CreateMoodletInstance() override;
+    bool GetConsolingFactor(float& factor) const override
+    {
+        factor = mTunables[0];
+        return true;
+    }
     float mTunables[3] = {};
 };
 
@@ -518,6 +535,11 @@ class MoodletOffended : public Moodlet
 {
     TAVS_MOODLET_BASICS(134, MoodletOffended)
     TAVS_MOODLET_TUNABLES
+    bool GetSocialTunable(float& value) const override
+    {
+        value = mTunable;
+        return true;
+    }
     float mTunable = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "simulation/person/services/CommodityServices.h"
 
+#include "simulation/town/record/Relationships.h"
+
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/catalog/IconGroup.h"
 #include "simulation/person/person/PersonLots.h"
@@ -95,6 +97,11 @@ int CommodityServices::GetMotiveIconSprite(int icon)
 int CommodityServices::GetBalloonSprite(int balloonType)
 {
     return IconGroup::GetBalloonSpriteID(static_cast<IconGroup::BalloonType>(balloonType));
+}
+
+void CommodityServices::ForgetTrait(Neighbor* owner, CommodityKind trait)
+{
+    GetTownRelationships().ForgetTrait(owner, static_cast<int>(trait));
 }
 
 void SetCommodityServices(CommodityServices* services)

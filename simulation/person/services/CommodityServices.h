@@ -59,7 +59,7 @@ public:
     // A trait drawn from the trait table; the default draws any of the 53.
     virtual CommodityKind GetRandomTraitFromDictionary();
     // Everyone with a relationship to the owner forgets that it has the trait.
-    virtual void ForgetTrait(Neighbor* /*owner*/, CommodityKind) {}
+    virtual void ForgetTrait(Neighbor* owner, CommodityKind trait);
 
     // Autonomy.
     virtual bool NeedToReturnHome(const Neighbor*) { return false; }

@@ -321,7 +321,7 @@ float Conversation::EffectModifier() const
     for (const Neighbor* tav : {mpActor, mpTarget})
         if (HasMoodlet(tav, kMoodletOffended))
         {
-            GetSocialManagerHooks().GetMoodletSocialTunable(kMoodletOffended, tunable);
+            GetSocialManagerHooks().GetMoodletSocialTunable(tav, kMoodletOffended, tunable);
             return tunable;
         }
     return 1.0f;
@@ -416,8 +416,9 @@ void Conversation::UpdateLTRBeforeInteraction(float x)
         for (unsigned int moodlet : {kMoodletFirstRomance, kMoodletNewlyEngaged, kMoodletJustMarried})
             if (HasMoodlet(mpActor, moodlet) || HasMoodlet(mpTarget, moodlet))
             {
+                const Neighbor* holder = HasMoodlet(mpActor, moodlet) ? mpActor : mpTarget;
                 float v = x;
-                if (GetSocialManagerHooks().GetMoodletSocialTunable(moodlet, v))
+                if (GetSocialManagerHooks().GetMoodletSocialTunable(holder, moodlet, v))
                     x = std::max(x, v);
             }
     if (mpActor->HasTrait(kTraitMeanSpirited) || mpTarget->HasTrait(kTraitMeanSpirited))

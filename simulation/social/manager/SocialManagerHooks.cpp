@@ -1,16 +1,22 @@
 #include "simulation/social/manager/SocialManagerHooks.h"
+#include "engine/resource/EResourceManager.h"
+#include "engine/resource/EResourceTypes.h"
 
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/social/conversation/Conversation.h"
 #include "simulation/social/data/SocialDataRows.h"
 #include "simulation/social/manager/PersonSocialManager.h"
+#include "simulation/social/relationships/Relationship.h"
+#include "simulation/social/services/SocialCallbacks.h"
 #include "simulation/social/topics/ActiveTopic.h"
 #include "simulation/town/services/LifeServices.h"
+#include "simulation/town/services/Player.h"
 
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/objects/services/RecordManagers.h"
 #include "simulation/person/autonomy/FBA.h"
+#include "simulation/person/mood/MoodletManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Globs.h"
@@ -59,8 +65,7 @@ const ActiveTopicTests* SocialManagerHooks::GetActiveTopicTests()
 
 Neighbor* SocialManagerHooks::GetSelectedTav()
 {
-    cXObject* selected = GetObjectWorldServices().GetSelectedPerson();
-    return selected ? selected->GetNeighbor() : nullptr;
+    return Player::GetSelectedNeighbor();
 }
 
 int SocialManagerHooks::GetSelectedFamilyHouse()
@@ -123,6 +128,24 @@ int SocialManagerHooks::GetCareerLevel(Neighbor* tav, int career)
     if (GetCareer(tav, false) == career)
         return tav->GetNeighborPersonData(Neighbor::kMainJobLevel);
     return 0;
+}
+
+bool SocialManagerHooks::GetMoodletSocialTunable(const Neighbor* tav, unsigned int moodlet, float& value)
+{
+    const Moodlets::MoodletManager* moodlets = tav ? Moodlets::GetMoodletManager(tav) : nullptr;
+    const Moodlets::MoodletInstance* held = moodlets ? moodlets->GetElement(moodlet) : nullptr;
+    return held && held->mpDefinition && held->mpDefinition->GetSocialTunable(value);
+}
+
+bool SocialManagerHooks::GetMoodletConsolingFactor(unsigned int moodlet, float& factor)
+{
+    const Moodlets::MoodletInstance* prototype = Moodlets::MoodletManager::FindPrototype(moodlet);
+    return prototype && prototype->mpDefinition && prototype->mpDefinition->GetConsolingFactor(factor);
+}
+
+bool SocialManagerHooks::IsAnimationValid(unsigned int id)
+{
+    return _animman.IsValid(id);
 }
 
 SocialManagerHooks& GetSocialManagerHooks()
@@ -242,6 +265,20 @@ void SocialManagerHooks::GetSpawnedTavs(Neighbor* actor, std::vector<std::pair<N
         if (record)
             out.emplace_back(record, ::SpawnerManager::GetPositionDelta(from, spawner.GetTavExpectedPos(id)));
     }
+}
+
+void SocialManagerHooks::ActionCallback(const char* name, Neighbor* actor, Neighbor* target,
+                                        const std::shared_ptr<ActiveTopic>& topic)
+{
+    if (const SocialCallbacks* callbacks = ::GetSocialCallbacks())
+        callbacks->ActionCallback(name, actor, target, topic);
+}
+
+void SocialManagerHooks::ConsiderLearningAboutTargetTav(Relationship* relationship, Neighbor* actor, Neighbor* target,
+                                                        const SocialRule& rule)
+{
+    if (relationship)
+        relationship->ConsiderLearningAboutTargetTav(actor, target, rule);
 }
 
 void SocialManagerHooks::PostEvent(int event, cXObject* person)

@@ -113,6 +113,18 @@ public:
     // boss was the other.
     virtual bool IsInSchool(Neighbor*) { return false; }
     virtual bool HasLostJobWithBoss(Neighbor* /*tav*/, Neighbor* /*boss*/, bool /*partTime*/) { return false; }
+    // The career of the lost job whose boss the other was; 0 for none.
+    virtual int GetLostJobCareerWithBoss(Neighbor* /*tav*/, Neighbor* /*boss*/, bool /*partTime*/) { return 0; }
+    // The conversation topic of the career's data row for that job; 0 for
+    // none.
+    virtual int GetCareerTopic(Neighbor* /*tav*/, bool /*partTime*/) { return 0; }
+    // The hourly salary of all the person's jobs, as its boss sees it.
+    virtual int GetTotalHourlySalary(Neighbor* /*tav*/, bool /*boss*/) { return 0; }
+    // The definition GUID of the object that runs the career trees.
+    virtual int GetJobControllerGUID() { return 0; }
+    // The opportunity's offer, shown by the actor's opportunities for the
+    // giver.
+    virtual void ShowOpportunityUI(Neighbor* /*actor*/, Neighbor* /*giver*/, unsigned int /*opportunity*/) {}
 
     // Parties and beds.
     virtual bool IsHostOfAParty(Neighbor*, int /*type*/) { return false; }
@@ -122,23 +134,22 @@ public:
     // What a running social reaches beyond the social subsystem. The live
     // persons the spawner knows, each with its distance to the actor.
     virtual void GetSpawnedTavs(Neighbor* actor, std::vector<std::pair<Neighbor*, float>>& out);
-    // The callbacks a rule's right-hand side names; none by default.
-    virtual void ActionCallback(const char* /*name*/, Neighbor* /*actor*/, Neighbor* /*target*/,
-                                const std::shared_ptr<ActiveTopic>& /*topic*/)
-    {
-    }
-    // What the actor learns of the target from the exchange; nothing by
-    // default.
-    virtual void ConsiderLearningAboutTargetTav(Relationship*, Neighbor* /*actor*/, Neighbor* /*target*/,
-                                                const SocialRule&)
-    {
-    }
-    // Whether the animations hold the resource; none by default, so every
-    // social plays the neutral greeting.
-    virtual bool IsAnimationValid(unsigned int /*id*/) { return false; }
-    // A moodlet's social tunable (its effect on a social's liking); false
-    // when the moodlet has none.
-    virtual bool GetMoodletSocialTunable(unsigned int /*moodlet*/, float& /*value*/) { return false; }
+    // The callbacks a rule's right-hand side names: the game's registry
+    // by default.
+    virtual void ActionCallback(const char* name, Neighbor* actor, Neighbor* target,
+                                const std::shared_ptr<ActiveTopic>& topic);
+    // What the actor learns of the target from the exchange: the
+    // relationship's learning by default.
+    virtual void ConsiderLearningAboutTargetTav(Relationship* relationship, Neighbor* actor, Neighbor* target,
+                                                const SocialRule& rule);
+    // Whether the animation archive holds the resource.
+    virtual bool IsAnimationValid(unsigned int id);
+    // The social tunable of a moodlet the tav holds (its effect on a
+    // social's liking); false when the tav lacks it or it carries none.
+    virtual bool GetMoodletSocialTunable(const Neighbor* tav, unsigned int moodlet, float& value);
+    // The factor by which consoling scales a grief moodlet; false when the
+    // moodlet has none.
+    virtual bool GetMoodletConsolingFactor(unsigned int moodlet, float& factor);
     // The player's interactor stacks actions on the target while the
     // selected person socialises; headless there is none.
     virtual void StackActionsOn(cXObject* /*target*/) {}

@@ -1,7 +1,10 @@
 #include "simulation/social/relationships/Relationship.h"
 
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/social/manager/SocialManagerHooks.h"
 #include "simulation/social/relationships/RelationshipManager.h"
+#include "simulation/social/rules/SocialRuleManager.h"
+#include "simulation/social/rules/SocialRuleRows.h"
 #include "simulation/town/record/Neighbor.h"
 
 #include <algorithm>
@@ -22,48 +25,6 @@ int GuidOf(const Neighbor* tav)
 constexpr int kAttractionReward = 8;
 
 } // namespace
-
-bool InformationLearnedAboutTav::KnowsTrait(int trait) const
-{
-    return std::find(mLearnedTraits.begin(), mLearnedTraits.end(), trait) != mLearnedTraits.end();
-}
-
-void InformationLearnedAboutTav::LearnFamilyInformation()
-{
-    mCareerKnown = true;
-    mPartnerKnown = true;
-    mIsRichKnown = true;
-    mHomeKnown = true;
-}
-
-void InformationLearnedAboutTav::DoStream(ReconBuffer* buffer, int version, Relationship* owner)
-{
-    if (version < RelationshipManager::kVersionLearnedInfo)
-    {
-        mpRelationship = owner;
-        return;
-    }
-    int learner = GuidOf(mpLearner);
-    buffer->Recon32(&learner);
-    buffer->ReconBool(&mCareerKnown);
-    buffer->ReconBool(&mPartnerKnown);
-    buffer->ReconBool(&mHasBeenObserved);
-    buffer->ReconBool(&mPregnancyKnown);
-    buffer->ReconBool(&mIsRichKnown);
-    buffer->ReconBool(&mHomeKnown);
-    int count = static_cast<int>(mLearnedTraits.size());
-    buffer->Recon32(&count);
-    if (!buffer->CheckCount(count, 4))
-        return;
-    if (buffer->IsReading())
-    {
-        mLearnedTraits.assign(static_cast<size_t>(count), 0);
-        mpRelationship = owner;
-        mpLearner = owner ? owner->GetManager()->GetHooks().FindTav(learner) : nullptr;
-    }
-    if (count > 0)
-        buffer->Recon32(mLearnedTraits.data(), count);
-}
 
 Relationship::Relationship(RelationshipManager* manager) : mpManager(manager) {}
 
@@ -135,6 +96,90 @@ void Relationship::LearnFamilyInformation()
 {
     mpInfoAboutTav1->LearnFamilyInformation();
     mpInfoAboutTav2->LearnFamilyInformation();
+}
+
+bool Relationship::IsTraitKnown(const Neighbor* tav, int trait)
+{
+    const InformationLearnedAboutTav* info = GetInformationAbout(tav);
+    return info && info->KnowsTrait(trait);
+}
+
+void Relationship::UpdateLearnedInfoForBoss()
+{
+    SocialManagerHooks& hooks = GetSocialManagerHooks();
+    auto employed = [&hooks](Neighbor* tav) {
+        return tav && (hooks.GetCareer(tav, false) != 0 || hooks.GetCareer(tav, true) != 0);
+    };
+    auto bossOf = [&hooks](Neighbor* boss, Neighbor* worker) {
+        return hooks.IsBossOf(boss, worker, false) || hooks.IsBossOf(boss, worker, true);
+    };
+    if ((employed(mpTav1) && bossOf(mpTav2, mpTav1)) || (employed(mpTav2) && bossOf(mpTav1, mpTav2)))
+    {
+        mpInfoAboutTav1->SetCareerKnown(true);
+        mpInfoAboutTav2->SetCareerKnown(true);
+    }
+}
+
+void Relationship::ConsiderLearningAboutTargetTav(Neighbor* actor, Neighbor* target, const SocialRule& rule)
+{
+    RelationshipHooks& hooks = mpManager->GetHooks();
+    if (!actor || !target || hooks.GetSelectedTav() != actor)
+        return;
+    InformationLearnedAboutTav* info = GetInformationAbout(target);
+    InformationLearnedAboutTav* otherInfo = GetInformationAbout(actor);
+    if (!info || !otherInfo)
+        return;
+    constexpr int kRewardObserver = 9;
+    if (hooks.HasLifetimeReward(actor, kRewardObserver))
+        info->LearnXTraits(5);
+
+    const SocialLHSDataRow& lhs = rule.GetLHS();
+    const SocialRHSDataRow& rhs = rule.GetRHS();
+    SocialRuleHooks& ruleHooks = SocialRuleManager::GetHooks();
+    auto learnEveryTrait = [target, info]() {
+        std::vector<int> traits;
+        target->GetTraits(traits);
+        for (int trait : traits)
+            info->LearnTrait(trait, true, true);
+    };
+    const VECTOR<int> targetTraits = lhs.IsValid() ? lhs.TargetTraits() : VECTOR<int>();
+    if (lhs.IsValid() && lhs.Committed() == 1)
+        info->SetPartnerKnown(true);
+    else if (targetTraits.size() > 0)
+    {
+        for (unsigned int i = 0; i < targetTraits.size(); ++i)
+        {
+            const int trait = targetTraits[i];
+            if (trait > 0 && target->HasTrait(trait) && !info->KnowsTrait(trait))
+            {
+                info->LearnTrait(trait, true, true);
+                break;
+            }
+        }
+    }
+    else if (lhs.IsValid() && lhs.TargetIncreased() &&
+             ruleHooks.HasIncreasedEffectiveness(target, lhs.TargetIncreased()))
+        learnEveryTrait();
+    else if (lhs.IsValid() && lhs.TargetDecreased() &&
+             ruleHooks.HasDecreasedEffectiveness(target, lhs.TargetDecreased()))
+        learnEveryTrait();
+    else if (rhs.IsValid() && rhs.Learn())
+    {
+        const auto chance = static_cast<unsigned int>(rhs.LearnChance());
+        if (!info->ConsiderLearningWhetherTavIsRich(chance))
+            info->ConsiderLearningRandomTrait(chance);
+    }
+
+    if (!rhs.IsValid())
+        return;
+    const VECTOR<unsigned int> actorRevealed = rhs.TraitsTargetLearns();
+    for (unsigned int i = 0; i < actorRevealed.size(); ++i)
+        if (actor->HasTrait(static_cast<int>(actorRevealed[i])))
+            otherInfo->LearnTrait(static_cast<int>(actorRevealed[i]), true, true);
+    const VECTOR<unsigned int> targetRevealed = rhs.TraitsActorLearns();
+    for (unsigned int i = 0; i < targetRevealed.size(); ++i)
+        if (target->HasTrait(static_cast<int>(targetRevealed[i])))
+            info->LearnTrait(static_cast<int>(targetRevealed[i]), true, true);
 }
 
 bool Relationship::EitherTavIsPlayerTav() const

@@ -4,6 +4,7 @@
 // sides and owns it.
 #pragma once
 
+#include "simulation/social/relationships/InformationLearnedAboutTav.h"
 #include "simulation/social/relationships/LongTermRelationship.h"
 #include "simulation/social/relationships/ShortTermContext.h"
 
@@ -17,50 +18,7 @@ namespace Simulation::Socializing
 {
 
 class RelationshipManager;
-class Relationship;
-
-// What the learner knows of the relationship's other person. The learning
-// itself comes with the social actions; here are the fields and the record.
-class InformationLearnedAboutTav
-{
-public:
-    InformationLearnedAboutTav(Relationship* relationship, Neighbor* learner)
-        : mpRelationship(relationship), mpLearner(learner)
-    {
-    }
-    InformationLearnedAboutTav() = default;
-
-    Neighbor* GetLearner() const { return mpLearner; }
-    bool IsCareerKnown() const { return mCareerKnown; }
-    bool IsPartnerKnown() const { return mPartnerKnown; }
-    bool HasBeenObserved() const { return mHasBeenObserved; }
-    bool IsPregnancyKnown() const { return mPregnancyKnown; }
-    bool IsRichKnown() const { return mIsRichKnown; }
-    bool IsHomeKnown() const { return mHomeKnown; }
-    const std::vector<int>& GetLearnedTraits() const { return mLearnedTraits; }
-    bool KnowsTrait(int trait) const;
-    void SetCareerKnown(bool known) { mCareerKnown = known; }
-    void SetPartnerKnown(bool known) { mPartnerKnown = mPartnerKnown || known; }
-    void SetIsRichKnown(bool known) { mIsRichKnown = known; }
-    void SetHomeKnown(bool known) { mHomeKnown = known; }
-    void SetHasBeenObserved(bool observed) { mHasBeenObserved = observed; }
-    // The family's facts: career, partner, wealth and home.
-    void LearnFamilyInformation();
-
-    // Written from save version 160 on; the learner is found again by GUID.
-    void DoStream(ReconBuffer* buffer, int version, Relationship* owner);
-
-private:
-    Relationship* mpRelationship = nullptr;
-    Neighbor* mpLearner = nullptr;
-    bool mCareerKnown = false;
-    bool mPartnerKnown = false;
-    bool mHasBeenObserved = false;
-    bool mPregnancyKnown = false;
-    bool mIsRichKnown = false;
-    bool mHomeKnown = false;
-    std::vector<int> mLearnedTraits;
-};
+class SocialRule;
 
 struct PreviousRelationship
 {
@@ -96,9 +54,16 @@ public:
     // What the other person knows about this one; null for neither.
     InformationLearnedAboutTav* GetInformationAbout(const Neighbor* tav);
     InformationLearnedAboutTav* GetInformationAbout(int guid);
+    // Whether the other person knows that trait of the person.
+    bool IsTraitKnown(const Neighbor* tav, int trait);
     void SetPartnerKnown(bool known);
     void SetPartnerKnown(Neighbor* learner, bool known);
     void LearnFamilyInformation();
+    // A worker and its boss know each other's career.
+    void UpdateLearnedInfoForBoss();
+    // What the selected actor learns of the target from an exchange under
+    // the rule; any other actor learns nothing.
+    void ConsiderLearningAboutTargetTav(Neighbor* actor, Neighbor* target, const SocialRule& rule);
     bool EitherTavIsPlayerTav() const;
     void MakeAcquaintances();
     bool TryForceChangeState(LTR::Names state);

@@ -17,8 +17,9 @@ public:
     virtual Neighbor* FindTav(int guid);
     // Game seconds.
     virtual int Now();
-    // The person record of the selected person; null for none.
-    virtual Neighbor* GetSelectedTav() { return nullptr; }
+    // The person record of the selected person (the player's); null for
+    // none.
+    virtual Neighbor* GetSelectedTav();
     // Whether a's current conversation is in progress with b, and whether
     // a is its actor.
     virtual bool IsInConversationWith(Neighbor* /*a*/, Neighbor* /*b*/) { return false; }
@@ -46,6 +47,16 @@ public:
     virtual void PostEvent(int /*event*/, int /*value*/, Neighbor* /*tav*/) {}
     // The played household's notice of a new state.
     virtual void RunStateChangeTree(Neighbor* /*tav1*/, int /*state*/, Neighbor* /*tav2*/) {}
+
+    // What learning about each other reaches: the social notice tree of the
+    // person with that GUID, the career notice tree, the event bus (about
+    // the person of `about`), a career's conversation topic (0 for none;
+    // the flag picks the part-time job) and the person's social panel.
+    virtual void DisplayTNS(int guid, int index, short a, short b, short c);
+    virtual void DisplayCareerOfTav(Neighbor* viewer, Neighbor* subject, bool slot);
+    virtual void NotifyEvent(int event, int value, Neighbor* about);
+    virtual int GetCareerTopic(Neighbor* tav, bool partTime);
+    virtual void UpdateSocializingUI(Neighbor* tav);
 };
 
 } // namespace Simulation::Socializing

@@ -1,6 +1,11 @@
 #include "simulation/social/relationships/RelationshipManager.h"
 
 #include "simulation/social/manager/PersonSocialManager.h"
+#include "simulation/social/manager/SocialManagerHooks.h"
+#include "simulation/social/services/SocialCallbacks.h"
+
+#include "simulation/person/motives/EventManager.h"
+#include "simulation/town/services/Player.h"
 
 #include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/save/ReconBuffer.h"
@@ -76,6 +81,39 @@ void RelationshipHooks::NotifySpouseChange(Neighbor* tav, Neighbor* other, bool 
 int RelationshipHooks::Now()
 {
     return GameTime::Now().GetSeconds();
+}
+
+Neighbor* RelationshipHooks::GetSelectedTav()
+{
+    return Player::GetSelectedNeighbor();
+}
+
+void RelationshipHooks::DisplayTNS(int guid, int index, short a, short b, short c)
+{
+    Socializing::DisplayTNS(guid, static_cast<SocialTNSIndices>(index), a, b, c);
+}
+
+void RelationshipHooks::DisplayCareerOfTav(Neighbor* viewer, Neighbor* subject, bool slot)
+{
+    Socializing::DisplayCareerOfTav(viewer, subject, slot);
+}
+
+void RelationshipHooks::NotifyEvent(int event, int value, Neighbor* about)
+{
+    if (Events::EventManager* events = Events::GetEventManager())
+        events->Notify(static_cast<Events::EventID>(event), static_cast<unsigned int>(value),
+                       about ? about->GetPerson() : nullptr);
+}
+
+int RelationshipHooks::GetCareerTopic(Neighbor* tav, bool partTime)
+{
+    return GetSocialManagerHooks().GetCareerTopic(tav, partTime);
+}
+
+void RelationshipHooks::UpdateSocializingUI(Neighbor* tav)
+{
+    if (PersonSocialManager* manager = GetPersonSocialManager(tav))
+        manager->UpdateSocializingUI();
 }
 
 namespace
@@ -325,7 +363,7 @@ void RelationshipManager::CheckConsistency(const std::vector<Neighbor*>& tavs, c
     mConsistencyPass = false;
 }
 
-void RelationshipManager::ForceFamilyConsistency(Family* family, bool)
+void RelationshipManager::ForceFamilyConsistency(Family* family, bool learnTraits)
 {
     if (!family)
         return;
@@ -348,7 +386,12 @@ void RelationshipManager::ForceFamilyConsistency(Family* family, bool)
             Relationship* relationship = GetRelationship(a, b, false);
             if (relationship && relationship->GetLTR().GetState() != LTR::kStranger)
                 continue;
-            GetRelationship(a, b, true)->GetLTR().UpdateLiking(liking);
+            relationship = GetRelationship(a, b, true);
+            relationship->GetLTR().UpdateLiking(liking);
+            if (learnTraits)
+                for (Neighbor* subject : {b, a})
+                    if (InformationLearnedAboutTav* info = relationship->GetInformationAbout(subject))
+                        info->LearnOneTrait();
         }
     mConsistencyPass = was;
 }

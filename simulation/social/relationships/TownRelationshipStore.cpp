@@ -95,6 +95,22 @@ void TownRelationshipStore::SetPartnerKnown(const Neighbor* a, const Neighbor* b
         relationship->SetPartnerKnown(true);
 }
 
+void TownRelationshipStore::UpdateLearnedInfoForBoss(const Neighbor* a, const Neighbor* b)
+{
+    if (Relationship* relationship = Find(a, b, true))
+        relationship->UpdateLearnedInfoForBoss();
+}
+
+void TownRelationshipStore::ForgetTrait(const Neighbor* tav, int trait)
+{
+    RelationshipManager* manager = Manager();
+    const TavRelationships* set = manager && tav ? manager->GetTavRelationships(tav) : nullptr;
+    if (set)
+        for (const auto& [guid, relationship] : set->GetMap())
+            if (InformationLearnedAboutTav* info = relationship->GetInformationAbout(tav))
+                info->ForgetTrait(trait);
+}
+
 void TownRelationshipStore::MakeAcquaintances(const Neighbor* a, const Neighbor* b)
 {
     if (Relationship* relationship = Find(a, b, true))

@@ -23,6 +23,8 @@ public:
     bool HasInteractionFlag(const Neighbor* a, const Neighbor* b, unsigned int bits) override;
     void TieFamily(const Neighbor* a, const Neighbor* b, bool quiet) override;
     void SetPartnerKnown(const Neighbor* a, const Neighbor* b) override;
+    void UpdateLearnedInfoForBoss(const Neighbor* a, const Neighbor* b) override;
+    void ForgetTrait(const Neighbor* tav, int trait) override;
     void MakeAcquaintances(const Neighbor* a, const Neighbor* b) override;
     void MoveTowardContext(const Neighbor* actor, const Neighbor* other, int context) override;
     std::vector<Neighbor*> GetOthers(const Neighbor* tav) override;

@@ -217,6 +217,11 @@ void SocialRuleManager::SetHooks(SocialRuleHooks* hooks)
     gHooks = hooks ? hooks : &gDefaultHooks;
 }
 
+SocialRuleHooks& SocialRuleManager::GetHooks()
+{
+    return *gHooks;
+}
+
 void SocialRuleManager::ParseLHSData(const EQTableSet* tables)
 {
     const ERQCheckedTable<SocialLHSDataRow> table(tables);

@@ -111,6 +111,7 @@ public:
     static bool IsCreated() { return mDataStructureCreated; }
     // Null restores the defaults.
     static void SetHooks(SocialRuleHooks* hooks);
+    static SocialRuleHooks& GetHooks();
 
     static void ParseLHSData(const EQTableSet* tables);
     static void ParseRHSData(const EQTableSet* tables);

@@ -8,6 +8,7 @@
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/social/relationships/TownRelationshipStore.h"
 #include "simulation/social/rules/SocialRuleManager.h"
+#include "simulation/social/services/SocialCallbacks.h"
 #include "simulation/social/tests/SocialTests.h"
 #include "simulation/social/topics/ActiveTopic.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
@@ -30,6 +31,8 @@ void* SocialGameHooks::CreateManager(GameManager which)
     }
     if (which == GameManager::kConversation)
         return new ConversationManager;
+    if (which == GameManager::kSocialCallbacks)
+        return new SocialCallbacks;
     if (which == GameManager::kActiveTopicTests)
     {
         auto* tests = new ActiveTopicTests;
@@ -57,6 +60,8 @@ void SocialGameHooks::DestroyManager(GameManager which, void* manager)
         delete static_cast<SocialTests*>(manager);
     else if (which == GameManager::kConversation)
         delete static_cast<ConversationManager*>(manager);
+    else if (which == GameManager::kSocialCallbacks)
+        delete static_cast<SocialCallbacks*>(manager);
     else if (which == GameManager::kActiveTopicTests)
         delete static_cast<ActiveTopicTests*>(manager);
 }

@@ -347,6 +347,12 @@ public:
     int GetStyleIndex() const { return mStyleIndex; }
     int GetTextureIndex() const { return mTextureIndex; }
     int GetWearState() const { return mWearState; }
+    // The worn piece's remaining hit points are the value its clothing set
+    // gives a new item, worn down by weather; the flag tells it was damaged.
+    int GetCurrentHitPoints() const { return static_cast<int>(mValue); }
+    void SetCurrentHitPoints(int points) { mValue = static_cast<unsigned int>(points); }
+    bool GetIsDamaged() const { return mFlag; }
+    void SetIsDamaged(bool damaged) { mFlag = damaged; }
     // The clothing id of the first row with both names; 0 when none.
     static short FindClothingItemID(const char* partName, const char* setName);
 

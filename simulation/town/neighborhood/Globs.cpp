@@ -244,9 +244,10 @@ cSoundPlayer* GetSoundPlayer()
     return Manager<cSoundPlayer>(GameManager::kSoundPlayer);
 }
 
-WeatherManager* GetWeatherManager()
+WeatherControl* GetWeatherManager()
 {
-    return Manager<WeatherManager>(GameManager::kWeather);
+    // The level hands its manager over as the interface it derives from.
+    return Manager<WeatherControl>(GameManager::kWeather);
 }
 
 EGlobal* GetEORGlobals()

@@ -15,7 +15,7 @@ class Neighborhood;
 class Family;
 class Neighbor;
 class cSoundPlayer;
-class WeatherManager;
+class WeatherControl;
 class SpawnerManager;
 class EGlobal;
 class ReconBuffer;
@@ -166,7 +166,9 @@ void* GetManager(GameManager which);
 
 House* GetHouse();
 cSoundPlayer* GetSoundPlayer();
-WeatherManager* GetWeatherManager();
+// The game's weather as the layers below the level see it; the level
+// makes it (a WeatherManager) and reaches its own through the level.
+WeatherControl* GetWeatherManager();
 EGlobal* GetEORGlobals();
 void* GetEORCheats();
 Simulation::RewardManager* GetRewardManager();

@@ -1,5 +1,6 @@
 #include "simulation/town/record/MakTavDescription.h"
 
+#include "foundation/text/Printf.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/SimRand.h"
@@ -23,6 +24,53 @@ void StreamName(ReconBuffer* buffer, std::u16string& name)
 } // namespace
 
 MakTavDescription::~MakTavDescription() = default;
+
+bool MakTavDescription::GetFlag(int bit) const
+{
+    const unsigned int b = static_cast<unsigned int>(bit) & 63u;
+    return b < 32 && (mFlags & (1u << b)) != 0;
+}
+
+void MakTavDescription::SetFlag(int bit, bool on)
+{
+    const unsigned int b = static_cast<unsigned int>(bit) & 63u;
+    if (b >= 32)
+        return;
+    if (on)
+        mFlags |= 1u << b;
+    else
+        mFlags &= ~(1u << b);
+}
+
+void MakTavDescription::AssertWithInfo(const char* message) const
+{
+    // Names are shown as 8-bit text, at most 32 units each.
+    auto narrow = [](const std::u16string& name, char(&out)[33]) {
+        std::size_t n = 0;
+        for (; n < name.size() && n < 32 && name[n] != 0; ++n)
+            out[n] = static_cast<char>(name[n]);
+        out[n] = 0;
+    };
+    char first[33];
+    char last[33];
+    narrow(mFirstName, first);
+    narrow(mLastName, last);
+    // The message gives way so that the names and the line end always fit.
+    char text[1024];
+    const int names = Snprintf(text, sizeof text, " %s %s\n", first, last);
+    std::size_t room = sizeof text - 1 - static_cast<std::size_t>(names);
+    char cut[1024];
+    const char* body = message ? message : "";
+    std::size_t length = 0;
+    while (length < room && body[length] != 0)
+    {
+        cut[length] = body[length];
+        ++length;
+    }
+    cut[length] = 0;
+    Snprintf(text, sizeof text, "%s %s %s\n", cut, first, last);
+    Printf("%s", text);
+}
 
 float MakTavDescription::GetMorphTargetValue(int region) const
 {

@@ -46,6 +46,15 @@ public:
     // rest of the record after them.
     virtual void DoStream(ReconBuffer* buffer, int version, bool withIdentifier);
 
+    // The record's flag bits, by bit number (taken modulo 64; 32 to 63
+    // address no bit). Bit 1 shows the hair's bottom model.
+    static constexpr int kHairBottomDisplayed = 1;
+    bool GetFlag(int bit) const;
+    void SetFlag(int bit, bool on);
+    // A debug report about this record: the message followed by the
+    // person's first and last name.
+    void AssertWithInfo(const char* message) const;
+
     // 0 outside the regions.
     float GetMorphTargetValue(int region) const;
     virtual void SetMorphTargetValue(int region, float value);
@@ -90,6 +99,7 @@ public:
 
 private:
     int mSpecies = 0;
+    unsigned int mFlags = 0;
     int mGender = kGenderMale;
     int mTavType = 4;
     short mAgeInDays = 0;

@@ -39,6 +39,10 @@ public:
     // back the notices of a state change meanwhile.
     virtual void TieFamily(const Neighbor* /*a*/, const Neighbor* /*b*/, bool /*quiet*/) {}
     virtual void SetPartnerKnown(const Neighbor* /*a*/, const Neighbor* /*b*/) {}
+    // A worker and its boss learn each other's career.
+    virtual void UpdateLearnedInfoForBoss(const Neighbor* /*a*/, const Neighbor* /*b*/) {}
+    // Everyone who knows the person's trait forgets it.
+    virtual void ForgetTrait(const Neighbor* /*tav*/, int /*trait*/) {}
     // Made if needed; strangers become acquaintances.
     virtual void MakeAcquaintances(const Neighbor* /*a*/, const Neighbor* /*b*/) {}
     // The pair's short-term context moves toward `context` as an exchange

@@ -178,6 +178,16 @@ TEST_F(RoundTrip, ReadsThroughTheLoaderAnswerTheBytesRead)
     EXPECT_EQ(result.count, 8u);
 }
 
+TEST_F(RoundTrip, AnIdIsValidWhenTheIndexListsItLoadedOrNot)
+{
+    const unsigned int id = EResourceManager::CalcId(NameOf("binaries", 3).c_str());
+    EXPECT_FALSE(_binaryman.IsLoaded(id));
+    EXPECT_TRUE(_binaryman.IsValid(id));
+    EXPECT_FALSE(_binaryman.IsValid(EResourceManager::CalcId("no such binary")));
+    // Another manager's index does not list it.
+    EXPECT_FALSE(g_notetracksman.IsValid(id));
+}
+
 TEST_F(RoundTrip, QueuedLoadsTurnSynchronousFromTheThreshold)
 {
     _resLoader.PauseLoads();

@@ -21,7 +21,7 @@ TEST_F(LevelManager, LoadsTheDemoDiscsGlobalLevel)
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->GetResId(), EResourceManager::CalcId("Global"));
     EXPECT_EQ(level->GetNumSkydomes(), 1);
-    EXPECT_EQ(level->GetNumInstances(), 5);
+    EXPECT_EQ(level->GetNumInstances(), 6);
     ASSERT_EQ(level->GetMidLotObjects().size(), 1u);
     EXPECT_EQ(level->GetMidLotObjects()[0]->GetNbProgressionLevel(), 3u);
     EXPECT_EQ(level->GetMask(0)->GetByteCount(), 4u);

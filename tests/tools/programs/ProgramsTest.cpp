@@ -260,6 +260,11 @@ const Row kNumberRows[] = {
      0,
      kOut,
      "tuning (language 2)"},
+    {"dump_create_a_tav",
+     {"tavs-dump", "table", "{disc}", "quickdatas", "CREATEATAV"},
+     0,
+     kOut,
+     "table \"Tav::TavPartsQLM6\": 4 rows of 104 bytes"},
     {"dump_language_unknown_name",
      {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "klingon", "{content}"},
      2,
@@ -509,7 +514,7 @@ TEST(ProgramsDump, ListsTheInstancesAndMidLotObjectsOfTheDiscsLevel)
     const Outcome level = RunProgram({"tavs-dump", "level", (dir / "disc").string()}, dir);
     EXPECT_EQ(level.status, 0) << level.err;
     for (const char* text :
-         {"level (file form): class version 8, file version 52", "instances: 5", "#0: EIStaticSubModel", "EIPointLight",
+         {"level (file form): class version 8, file version 52", "instances: 6", "#0: EIStaticSubModel", "EIPointLight",
           "mid-lot objects: 1", "progression levels: 3", "mask 0: offset 0, 0 size 9 x 2, 2 bytes a row, 4 bytes"})
         EXPECT_NE(level.out.find(text), std::string::npos) << text << "\n" << level.out;
     const Outcome missing = RunProgram({"tavs-dump", "level", (dir / "disc").string(), "Nowhere"}, dir);

@@ -1,6 +1,7 @@
 #include "tools/disc/gamedata/QuickdataCompiler.h"
 
 #include "engine/formats/data/ERQuickdata.h"
+#include "foundation/io/EChecksum.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +47,7 @@ enum class Kind
     kI8,
     kU8,
     kString,
+    kSymbol,
     kText,
     kRow,
     kVector,
@@ -106,8 +108,9 @@ struct Table
 bool ParseKind(const std::string& text, Kind& kind, std::string& table)
 {
     static const std::map<std::string, Kind> kKinds = {
-        {"i32", Kind::kI32}, {"u32", Kind::kU32}, {"f32", Kind::kF32}, {"string", Kind::kString}, {"text", Kind::kText},
-        {"i16", Kind::kI16}, {"u16", Kind::kU16}, {"i8", Kind::kI8},   {"u8", Kind::kU8}};
+        {"i32", Kind::kI32},   {"u32", Kind::kU32},       {"f32", Kind::kF32}, {"string", Kind::kString},
+        {"text", Kind::kText}, {"symbol", Kind::kSymbol}, {"i16", Kind::kI16}, {"u16", Kind::kU16},
+        {"i8", Kind::kI8},     {"u8", Kind::kU8}};
     auto found = kKinds.find(text);
     if (found != kKinds.end())
     {
@@ -366,6 +369,16 @@ private:
             return Number(at, kind, *value, error);
         case Kind::kRecord:
             return RecordValue(at, type.record, *value, error);
+        case Kind::kSymbol:
+            // A resource id written as its name: the name hash the game
+            // computes for it.
+            if (!value->is_string())
+            {
+                error = "a name is wanted";
+                return false;
+            }
+            PutU32BE(mImage, at, EChecksum::ComputeSymbol(value->get<std::string>().c_str(), 0));
+            return true;
         case Kind::kString:
             if (!value->is_string())
             {

@@ -15,6 +15,7 @@
 //         "rows": [ {"name": "Brave", "id": 1, ...}, ... ] } ] }
 //
 // Field types: "i32", "u32", "f32", "string" (a text of the main image),
+// "symbol" (a name stored as its resource id, the name hash),
 // "text" (an object of one text per language, laid out in every language part
 // at the same offset), "row:TABLE" (the name of a row of TABLE, or null),
 // "vector:ELEMENT" (an array; ELEMENT is one of the above but "text", or

@@ -299,6 +299,52 @@ void ComputeModelBounds(ModelDesc& desc)
     desc.sphere = {centre[0], centre[1], centre[2], radius};
 }
 
+bool AddPrecompiledLists(ModelDesc& desc, std::string& error)
+{
+    // Every strip carries its precompiled list, as the renderer's fast path
+    // draws it.
+    for (ModelSubModel& sub : desc.subModels)
+        for (ModelPart& part : sub.parts)
+        {
+            part.flags |= 0x20;
+            for (ModelStrip& strip : part.strips)
+            {
+                std::size_t vertices = strip.positions.size() / 3;
+                if (vertices > 0xFFFF)
+                {
+                    error = "a strip of " + std::to_string(vertices) + " vertices is longer than a list draws (65535)";
+                    return false;
+                }
+                std::vector<std::uint16_t> order(vertices);
+                for (std::size_t i = 0; i < vertices; ++i)
+                    order[i] = static_cast<std::uint16_t>(i);
+                strip.commandList = EModelWriteList(part.flags, order, strip.indexOffset);
+                strip.listVertexCount = static_cast<std::uint32_t>(vertices);
+                strip.indexStride = static_cast<std::uint8_t>(EModelListStride(part.flags));
+                strip.hasVertexFlags = false;
+            }
+            // A part placed in a quad tree is found by the centre of its
+            // bounds.
+            if (!sub.trees.empty())
+            {
+                bool any = false;
+                for (const ModelStrip& strip : part.strips)
+                    for (std::size_t i = 0; i + 2 < strip.positions.size(); i += 3)
+                        for (int c = 0; c < 3; ++c)
+                        {
+                            float v = strip.positions[i + static_cast<std::size_t>(c)];
+                            float& lo = part.bounds[static_cast<std::size_t>(c)];
+                            float& hi = part.bounds[static_cast<std::size_t>(c) + 3];
+                            lo = any ? std::min(lo, v) : v;
+                            hi = any ? std::max(hi, v) : v;
+                            if (c == 2)
+                                any = true;
+                        }
+            }
+        }
+    return true;
+}
+
 bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& error)
 {
     desc = ModelDesc{};
@@ -458,47 +504,8 @@ bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& err
         error = "a model needs a submodel";
         return false;
     }
-    // Every strip carries its precompiled list, as the renderer's fast path
-    // draws it.
-    for (ModelSubModel& sub : desc.subModels)
-        for (ModelPart& part : sub.parts)
-        {
-            part.flags |= 0x20;
-            for (ModelStrip& strip : part.strips)
-            {
-                std::size_t vertices = strip.positions.size() / 3;
-                if (vertices > 0xFFFF)
-                {
-                    error = "a strip of " + std::to_string(vertices) + " vertices is longer than a list draws (65535)";
-                    return false;
-                }
-                std::vector<std::uint16_t> order(vertices);
-                for (std::size_t i = 0; i < vertices; ++i)
-                    order[i] = static_cast<std::uint16_t>(i);
-                strip.commandList = EModelWriteList(part.flags, order, strip.indexOffset);
-                strip.listVertexCount = static_cast<std::uint32_t>(vertices);
-                strip.indexStride = static_cast<std::uint8_t>(EModelListStride(part.flags));
-                strip.hasVertexFlags = false;
-            }
-            // A part placed in a quad tree is found by the centre of its
-            // bounds.
-            if (!sub.trees.empty())
-            {
-                bool any = false;
-                for (const ModelStrip& strip : part.strips)
-                    for (std::size_t i = 0; i + 2 < strip.positions.size(); i += 3)
-                        for (int c = 0; c < 3; ++c)
-                        {
-                            float v = strip.positions[i + static_cast<std::size_t>(c)];
-                            float& lo = part.bounds[static_cast<std::size_t>(c)];
-                            float& hi = part.bounds[static_cast<std::size_t>(c) + 3];
-                            lo = any ? std::min(lo, v) : v;
-                            hi = any ? std::max(hi, v) : v;
-                            if (c == 2)
-                                any = true;
-                        }
-            }
-        }
+    if (!AddPrecompiledLists(desc, error))
+        return false;
     ComputeModelBounds(desc);
     return true;
 }

@@ -150,6 +150,11 @@ Bytes WriteModel(const ModelDesc& desc);
 // Fills the bounding sphere and both boxes from every vertex.
 void ComputeModelBounds(ModelDesc& desc);
 
+// Gives every strip its precompiled list (drawing its vertices in order)
+// and every part of a sub-model with quad trees the bounds it is placed by;
+// false when a strip is longer than a list draws.
+bool AddPrecompiledLists(ModelDesc& desc, std::string& error);
+
 // The mesh description of the content folder: one statement a line, '#'
 // starts a comment.
 //   version N | scale S | flags weldable nodisplaylists dontinterestfade dontcull

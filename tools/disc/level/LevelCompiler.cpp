@@ -106,9 +106,9 @@ EInstance* MakeInstance(LineReader& lines, bool& skydome, std::string& error)
         EMat4 matrix;
         matrix.Translate(EVec3(values[0], values[1], values[2]));
         placed->SetDrawMatrix(matrix);
-        EBound3 box;
-        box.Compute(EVec3(values[0], values[1], values[2]), 2.0f);
-        placed->SetBounds(box);
+        // The bounds the game gives the model before it has it, as reading
+        // the stream form sets them again.
+        placed->SetupBounds();
         return placed;
     }
     // A light.

@@ -1,7 +1,8 @@
 // A person's social manager record, read into a manager that already holds
 // a record, then a run of the manager's memories and topics: the reader must
 // stay inside the block and refuse counts it cannot hold; an action uses
-// one chance; and what is saved reads back and saves again byte for byte.
+// one chance; and what is saved reads back, and once read saves again byte
+// for byte.
 #include "fuzz/FuzzOps.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/social/manager/PersonSocialManager.h"
@@ -83,6 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     fuzzops::Check(!reread.Failed(), "a saved record reads back");
     fuzzops::Check(reread.GetPosition() == static_cast<int>(saved.size()), "and reads whole", reread.GetPosition(),
                    static_cast<long long>(saved.size()));
-    fuzzops::Check(Save(again, version) == saved, "and saves again byte for byte");
+    // Reading hands the passive topics to the topic list again, so a record
+    // saved after one of them left the list comes back with it: what a
+    // reader saves is what every later reader saves.
+    const std::vector<unsigned char> resaved = Save(again, version);
+    PersonSocialManager third(nullptr);
+    std::vector<unsigned char> copy2(resaved);
+    ReconBuffer reread2(copy2.data(), static_cast<int>(copy2.size()), ReconBuffer::kRead);
+    third.DoStream(&reread2, version);
+    fuzzops::Check(!reread2.Failed(), "a record saved after reading reads back");
+    fuzzops::Check(Save(third, version) == resaved, "and saves again byte for byte");
     return 0;
 }

@@ -495,6 +495,27 @@ TEST(CompactTables, NarrowFieldsAndInlineRecords)
     EXPECT_TRUE(VECTOR<Leaf>(branches[1], 0).empty());
 }
 
+// A symbol is stored as the name hash the game computes for the name.
+TEST(CompactTables, SymbolsAreTheirNamesHashes)
+{
+    const char* const source = R"({"tables": [{"name": "Ids", "rowSize": 8,
+        "fields": [{"name": "one", "type": "symbol"}, {"name": "many", "type": "vector:symbol"}],
+        "rows": [{"name": "a", "one": "Hair_Short", "many": ["x", ""]}]}]})";
+    Bytes blob;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileCompactTables(source, blob, error)) << error;
+    blob.push_back(0);
+    EQImage image(blob.data(), static_cast<unsigned int>(blob.size() - 1));
+    ASSERT_TRUE(ERQuickdata::FixupExQuickdata(image, blob.data()));
+    EQTableSet tables(&image, 16);
+    const ERQRow row = tables.getRow(tables.getTable("Ids"), "a");
+    EXPECT_EQ(row.U32(0), EResourceManager::CalcId("hair_short", true));
+    const VECTOR<unsigned int> many(row, 4);
+    ASSERT_EQ(many.size(), 2u);
+    EXPECT_EQ(many[0], EResourceManager::CalcId("X", true));
+    EXPECT_EQ(many[1], 0u) << "no name, no resource";
+}
+
 // A table record at 4 of a 64-byte image, its name "T" at 24: the row area,
 // count and size are the case's.
 struct RowsCase
@@ -626,6 +647,8 @@ INSTANTIATE_TEST_SUITE_P(
                                            "fields": [{"name": "f", "type": "i32", "offset": 8}]}]})"},
         CompileError{"VectorOfNarrowNumbers", R"({"tables": [{"name": "A", "fields": [{"name": "f",
                                                  "type": "vector:i16"}]}]})"},
+        CompileError{"SymbolNotAName", R"({"tables": [{"name": "A", "fields": [{"name": "f", "type": "symbol"}],
+                                          "rows": [{"name": "x", "f": 7}]}]})"},
         CompileError{"MissingRecord", R"({"tables": [{"name": "A", "fields": [{"name": "f", "type": "vector:record:R"}],
                                          "rows": [{"name": "x", "f": [{}]}]}]})"},
         CompileError{"RecordTooSmall", R"({"records": [{"name": "R", "size": 2, "fields": [{"name": "v",

@@ -1,6 +1,7 @@
 // The stored font objects: their layouts byte by byte, the metrics' stream
 // order, the tables' bucket counts, reading over what an object holds, the
-// refusal of other read versions and of objects named twice, and the demo
+// refusal of other read versions and of objects named twice, a failed
+// structure freeing what it made once, and the demo
 // font coming back byte for byte from its own writer.
 #include "engine/formats/graphics/ERFont.h"
 #include "foundation/io/EMemoryStream.h"
@@ -190,6 +191,32 @@ TEST_F(FontObjects, AGlyphNamedTwiceIsRefused)
     EFontData refused;
     EXPECT_FALSE(refused.ReadData(bad));
     EXPECT_EQ(refused.GetSizeCount(), 0);
+}
+
+TEST_F(FontObjects, AFailedStructureFreesASizesPagesOnce)
+{
+    // The size, its page and its glyph read whole; a root index outside the
+    // structure then fails it, and the structure frees each object itself,
+    // the page possibly before the size that lists it.
+    EFontSize size;
+    auto* page = new EFontPage;
+    page->width = 64;
+    page->height = 64;
+    ASSERT_TRUE(size.AddPage(page));
+    ASSERT_TRUE(size.AddGlyph('a', new EFontCharacter));
+    EMemoryWriteStream out;
+    out << static_cast<EStorable*>(&size);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(out.GetPosition()));
+    for (int i = 0; i < out.GetPosition(); ++i)
+        bytes[static_cast<std::size_t>(i)] = out[i];
+    ASSERT_GE(bytes.size(), 4u);
+    bytes[bytes.size() - 1] = 9;
+
+    EMemoryReadStream in(bytes.data(), static_cast<int>(bytes.size()));
+    EStorable* back = nullptr;
+    in >> back;
+    EXPECT_EQ(back, nullptr);
+    EXPECT_TRUE(in.HasError());
 }
 
 TEST_F(FontObjects, RawFileReadsGiveWhatTheStreamGives)

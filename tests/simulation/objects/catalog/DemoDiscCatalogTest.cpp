@@ -3,7 +3,6 @@
 #include "engine/formats/data/ERBinary.h"
 #include "engine/formats/data/EROrvikTreeSet.h"
 #include "engine/formats/data/ERQuickdata.h"
-#include "simulation/base/common/WeatherManager.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/catalog/CatalogTables.h"
@@ -17,6 +16,7 @@
 #include "simulation/objects/services/ObjectSceneServices.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/objects/RegistryFixture.h"
+#include "tests/support/HeldWeather.h"
 #include "tests/support/ResourceDisc.h"
 
 namespace
@@ -325,8 +325,8 @@ class OneWeather : public ObjectSceneServices
 {
 public:
     bool HasRoom(cXObject*, int) override { return true; }
-    WeatherManager* GetWeatherManager() override { return &weather; }
-    WeatherManager weather;
+    WeatherControl* GetWeatherManager() override { return &weather; }
+    HeldWeather weather;
 };
 
 // The television's evening news reads the weather, and its camera shot

@@ -1,10 +1,10 @@
 // The room effect and weather, camera and object animation primitives, with
 // a fake scene: rooms, a weather manager, display models and camera
 // animations as the tests set them, and the headless camera director.
-#include "simulation/base/common/WeatherManager.h"
 #include "simulation/objects/services/CameraDirector.h"
 #include "simulation/objects/services/ObjectSceneServices.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
+#include "tests/support/HeldWeather.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ public:
         channel = colour;
         light = scale;
     }
-    WeatherManager* GetWeatherManager() override { return &weather; }
+    WeatherControl* GetWeatherManager() override { return &weather; }
     bool IsCameraControlBlocked() override { return blocked; }
     unsigned int LookupCameraAnim(cXObject*, int index, bool) override
     {
@@ -102,7 +102,7 @@ public:
     int lit = -1;
     int channel = -1;
     float light = 0.0f;
-    WeatherManager weather;
+    HeldWeather weather;
     bool blocked = false;
     std::set<unsigned int> loaded;
     std::vector<unsigned int> requests;

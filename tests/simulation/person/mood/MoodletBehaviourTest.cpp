@@ -932,3 +932,39 @@ TEST(MoodletInstanceRecord, AGrievingInstancesBytes)
 }
 
 } // namespace
+
+// Only the offended and the three romantic moodlets carry a float a social
+// reads; others with floats of their own keep them to themselves.
+TEST(MoodletSocialTunables, OffendedAndTheRomanticOnes)
+{
+    struct Row
+    {
+        MoodletNames name;
+        bool carries;
+        float value;
+    };
+    for (const Row& row : {Row{134, true, 1.5f}, Row{73, true, 2.0f}, Row{129, true, 2.0f}, Row{107, true, 2.0f},
+                           Row{1, false, 0.0f}, Row{5, false, 0.0f}, Row{0, false, 0.0f}})
+    {
+        std::unique_ptr<Moodlet> definition(MoodletManager::MoodletFactory(row.name));
+        definition->SetTunables();
+        float value = -1.0f;
+        EXPECT_EQ(definition->GetSocialTunable(value), row.carries) << row.name;
+        EXPECT_FLOAT_EQ(value, row.carries ? row.value : -1.0f) << row.name;
+    }
+}
+
+// Consoling halves a heartbreak's or a mourning's mood; no other moodlet is
+// consoled, the heartbreak's length least of all.
+TEST(MoodletSocialTunables, OnlyGriefIsConsoled)
+{
+    for (MoodletNames name : {88u, 122u, 134u, 1u})
+    {
+        std::unique_ptr<Moodlet> definition(MoodletManager::MoodletFactory(name));
+        definition->SetTunables();
+        float factor = -1.0f;
+        const bool grief = name == 88 || name == 122;
+        EXPECT_EQ(definition->GetConsolingFactor(factor), grief) << name;
+        EXPECT_FLOAT_EQ(factor, grief ? 0.5f : -1.0f) << name;
+    }
+}

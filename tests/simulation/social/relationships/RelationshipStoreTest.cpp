@@ -68,7 +68,12 @@ TEST_F(StoreBasics, ConsistencyMakesCouplesAndKin)
 
     const LongTermRelationship& kin = manager->GetRelationship(husband, child, false)->GetLTR();
     EXPECT_FLOAT_EQ(kin.GetLiking(), 30.0f) << "the friend row's forced minimum";
-    EXPECT_EQ(manager->GetRelationship(wife, child, false), nullptr) << "only the tie the records name";
+    // Learning the father's family, the child learns that his wife has a
+    // partner, which makes them meet; no kin liking comes with it.
+    Relationship* met = manager->GetRelationship(wife, child, false);
+    ASSERT_NE(met, nullptr);
+    EXPECT_FLOAT_EQ(met->GetLTR().GetLiking(), 0.0f) << "only the tie the records name";
+    EXPECT_TRUE(met->GetInformationAbout(wife)->IsPartnerKnown());
     EXPECT_FALSE(manager->IsConsistencyPass());
     EXPECT_EQ(hooks.wishes.size(), 0u) << "no wishes during the repairs";
 }

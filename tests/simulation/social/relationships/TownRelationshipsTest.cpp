@@ -1,6 +1,7 @@
 // The town's rules over the relationship store: the relationship
 // primitive's answers, partners and family ties, mourners, and socialising
 // while drinking alone, with the store installed as the game installs it.
+#include "simulation/person/services/CommodityServices.h"
 #include "simulation/social/relationships/TownRelationshipStore.h"
 #include "simulation/town/neighborhood/UnlockManager.h"
 #include "simulation/town/services/NeighborServices.h"
@@ -384,6 +385,33 @@ TEST_F(TownStore, DrinkingAloneWithTraitsThatMakeEveryRollSucceed)
     }
     SetLifeServices(&life);
     SetNeighborServices(nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+// A trait re-rolled away is forgotten by everyone who knew it of the owner;
+// what the owner knows of others stays.
+TEST_F(TownStore, ARerolledTraitIsForgottenByEveryoneWhoKnewIt)
+{
+    constexpr int kTrait = 0x11000004;
+    Neighbor* owner = Person(kAdultStart);
+    Neighbor* b = Person(kAdultStart, true);
+    Neighbor* c = Person(kAdultStart);
+    for (Neighbor* other : {b, c})
+    {
+        Relationship* pair = manager->GetRelationship(owner, other, true);
+        pair->GetInformationAbout(owner)->LearnTrait(kTrait, true, false);
+        pair->GetInformationAbout(other)->LearnTrait(kTrait, true, false);
+    }
+    Simulation::GetCommodityServices().ForgetTrait(owner, static_cast<Simulation::CommodityKind>(kTrait));
+    for (Neighbor* other : {b, c})
+    {
+        EXPECT_FALSE(Between(owner, other)->IsTraitKnown(owner, kTrait));
+        EXPECT_TRUE(Between(owner, other)->IsTraitKnown(other, kTrait));
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "simulation/social/data/SocialManagerData.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/social/rules/SocialRuleManager.h"
+#include "simulation/social/services/SocialCallbacks.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/traits/TraitManager.h"
 #include "tests/support/ResourceDisc.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -80,6 +83,30 @@ TEST_F(DemoRuleTables, SkillsAndTraitsHaveTheirRows)
     // Cheerful and Grumpy exclude each other.
     EXPECT_TRUE(
         Simulation::TraitManager::GetTrait(0x11000002u).IsConflicting(Simulation::TraitManager::GetTrait(0x11000003u)));
+}
+
+// Every callback a right-hand row names is registered, the demo names the
+// fight and some of the gentler ones, and its talks reveal traits.
+TEST_F(DemoRuleTables, TheRightHandRowsNameRegisteredCallbacksAndRevealTraits)
+{
+    const SocialCallbacks callbacks;
+    std::set<std::string> named;
+    bool reveals = false;
+    const ERQCheckedTable<SocialRHSDataRow> table(folder->GetObjectsDatabase());
+    for (unsigned int i = 0; i < table.rowCount(); ++i)
+    {
+        const SocialRHSDataRow row = table[i];
+        for (const char* name : {row.CallbackBefore(), row.CallbackAfter()})
+            if (name && *name)
+            {
+                EXPECT_NE(callbacks.Find(name), nullptr) << name;
+                named.insert(name);
+            }
+        reveals = reveals || row.TraitsActorLearns().size() > 0 || row.TraitsTargetLearns().size() > 0;
+    }
+    for (const char* name : {"OnApologize", "GetToKnow", "OnKiss", "Goodbye", "DecideWinnerOfFight", "AfterFight"})
+        EXPECT_EQ(named.count(name), 1u) << name;
+    EXPECT_TRUE(reveals);
 }
 
 } // namespace

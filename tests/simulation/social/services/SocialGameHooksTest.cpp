@@ -52,14 +52,15 @@ std::vector<int> Actions(const VECTOR<SocialWord>& list)
 TEST_F(DemoSocials, TheHookIndexesTheDemosTablesAndTheObjectsReadItsActions)
 {
     SocialGameHooks hooks;
-    // The conversations and the topic tests are the subsystem's too.
-    for (GameManager which : {GameManager::kConversation, GameManager::kActiveTopicTests})
+    // The conversations, the topic tests and the callbacks are the
+    // subsystem's too.
+    for (GameManager which :
+         {GameManager::kConversation, GameManager::kActiveTopicTests, GameManager::kSocialCallbacks})
     {
         void* made = hooks.CreateManager(which);
         EXPECT_NE(made, nullptr);
         hooks.DestroyManager(which, made);
     }
-    EXPECT_EQ(hooks.CreateManager(GameManager::kSocialCallbacks), nullptr);
     auto* relationships = static_cast<RelationshipManager*>(hooks.CreateManager(GameManager::kRelationship));
     ASSERT_NE(relationships, nullptr);
     EXPECT_NE(relationships->GetLongTermRelationshipQuickData().GetLTRData(LTR::kSpouse), nullptr);

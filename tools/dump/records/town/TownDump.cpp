@@ -12,6 +12,7 @@
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "tools/dump/DumpText.h"
+#include "tools/dump/data/WeatherDump.h"
 
 #include <cstdio>
 
@@ -47,9 +48,34 @@ private:
     Simulation::TownProgressionManager mProgression;
 };
 
+// The weather's record, read as the game's level reads it.
+class WeatherHooksScope : public GameHooks
+{
+public:
+    WeatherHooksScope() : mPrevious(GetGameHooks(GameSubsystem::kLevel)) { SetGameHooks(GameSubsystem::kLevel, this); }
+    ~WeatherHooksScope() override { SetGameHooks(GameSubsystem::kLevel, mPrevious); }
+    WeatherHooksScope(const WeatherHooksScope&) = delete;
+    WeatherHooksScope& operator=(const WeatherHooksScope&) = delete;
+    void StreamManager(GameManager which, void*, ReconBuffer* stream, int version) override
+    {
+        if (which != GameManager::kWeather)
+            return;
+        mRecord.DoStream(stream, version);
+        mRead = !stream->Failed();
+    }
+    const Weather::WeatherRecord& Record() const { return mRecord; }
+    bool Read() const { return mRead; }
+
+private:
+    GameHooks* mPrevious;
+    Weather::WeatherRecord mRecord;
+    bool mRead = false;
+};
+
 void DescribeTown(std::string& out, ReconBuffer& reader, int version)
 {
     CareerHooksScope life;
+    WeatherHooksScope weather;
     Neighborhood town;
     town.DoStream(&reader, version);
     if (reader.Failed())
@@ -64,6 +90,8 @@ void DescribeTown(std::string& out, ReconBuffer& reader, int version)
     for (int event = 0; event < Simulation::TownProgressionManager::kEventCount; ++event)
         Append(out, " %d", life.Progression().GetCounter(event));
     out += "\n";
+    if (weather.Read())
+        out += weatherdump::DescribeWeatherRecord(weather.Record(), version);
 }
 
 // A person record holds the records of the managers the game gives it; read

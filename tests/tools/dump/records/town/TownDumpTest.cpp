@@ -1,6 +1,8 @@
 #include "tools/dump/records/town/TownDump.h"
 #include "simulation/life/services/LifeServices.h"
 
+#include "level/weather/WeatherRecord.h"
+
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/life/careers/CareerDataManager.h"
@@ -46,6 +48,31 @@ private:
     Simulation::Careers::CareerDataManager mCareers{nullptr};
 };
 
+// The level's weather as the town record is saved: one event, a rainy
+// second step and some damage held.
+class SavingLevel : public GameHooks
+{
+public:
+    SavingLevel() : mPrevious(GetGameHooks(GameSubsystem::kLevel)) { SetGameHooks(GameSubsystem::kLevel, this); }
+    ~SavingLevel() override { SetGameHooks(GameSubsystem::kLevel, mPrevious); }
+    SavingLevel(const SavingLevel&) = delete;
+    SavingLevel& operator=(const SavingLevel&) = delete;
+    void StreamManager(GameManager which, void*, ReconBuffer* stream, int version) override
+    {
+        if (which != GameManager::kWeather)
+            return;
+        Weather::WeatherRecord record;
+        record.events[99] = {23400, 2, 0, 0};
+        record.stateType = 2;
+        record.stepIndex = 1;
+        record.accumulators[1] = 0.5f;
+        record.DoStream(stream, version);
+    }
+
+private:
+    GameHooks* mPrevious;
+};
+
 using dumptest::BlockOf;
 
 TEST(TownDump, TheTownsRecordsAsTheGameWroteThem)
@@ -55,6 +82,7 @@ TEST(TownDump, TheTownsRecordsAsTheGameWroteThem)
     town.SetNeighborhoodVar(3, 42);
     {
         SavingLife life;
+        SavingLevel level;
         ASSERT_EQ(ReconSaveObject(&town, &file, Neighborhood::kRecordType, Neighborhood::kRecordID, 226), 0);
     }
     Simulation::LifeNeighborServices services;
@@ -75,6 +103,10 @@ TEST(TownDump, TheTownsRecordsAsTheGameWroteThem)
     EXPECT_TRUE(passes) << townText;
     EXPECT_NE(townText.find("values: 0 0 0 42 "), std::string::npos) << townText;
     EXPECT_NE(townText.find("town progression: 1 0 0 0 0 0 0\n"), std::string::npos) << townText;
+    EXPECT_NE(townText.find("weather: 1 events besides zero records\n    at 23400: earthquake, wind 0, rain 0\n"
+                            "    state type 2 step 1, damage held 0 0.5 0 0\n"),
+              std::string::npos)
+        << townText;
     EXPECT_EQ(townText.find("after the record"), std::string::npos) << townText;
 
     const std::string personText =

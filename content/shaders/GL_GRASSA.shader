@@ -1,0 +1,5 @@
+# The island's grass.
+shader
+sort 0
+pass
+texture demo_grass

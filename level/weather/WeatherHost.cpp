@@ -1,0 +1,50 @@
+#include "level/weather/WeatherHost.h"
+
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/services/SoundPlayer.h"
+#include "simulation/town/neighborhood/Globs.h"
+
+namespace
+{
+constexpr int kEarthquakeGlobal = 44;
+constexpr short kEarthquakeBit = 0x2;
+
+WeatherHost gDefaultHost;
+WeatherHost* gHost = nullptr;
+} // namespace
+
+WeatherHost::~WeatherHost() = default;
+
+bool WeatherHost::HasSimulator()
+{
+    return GetSimulator() != nullptr;
+}
+
+void WeatherHost::ApplyGlobalDamage(const Weather::DamageEvent& event)
+{
+    if (cSimulator* simulator = GetSimulator())
+        simulator->ApplyGlobalDamage(event);
+}
+
+void WeatherHost::SetEarthquakeFlag()
+{
+    if (cSimulator* simulator = GetSimulator())
+        simulator->SetGlobal(kEarthquakeGlobal,
+                             static_cast<short>(simulator->GetGlobal(kEarthquakeGlobal) | kEarthquakeBit));
+}
+
+void WeatherHost::Lightning(unsigned int thunderSound, int delayMs)
+{
+    if (cSoundPlayer* player = GetSoundPlayer(); player && thunderSound != 0)
+        player->PlayBySource(thunderSound, 0, delayMs, false, nullptr);
+}
+
+void SetWeatherHost(WeatherHost* host)
+{
+    gHost = host;
+}
+
+WeatherHost& GetWeatherHost()
+{
+    return gHost ? *gHost : gDefaultHost;
+}

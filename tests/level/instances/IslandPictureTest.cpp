@@ -1,0 +1,163 @@
+// The demo disc's island from a camera over the demo lot: the level
+// "Global" loaded through its manager, its sky, terrain and sea drawn
+// instance by instance through the console path, then the pieces they left
+// to the order table, farthest first; the picture matches its golden.
+#include "engine/formats/graphics/ERTexture.h"
+#include "level/instances/EIStaticModel.h"
+#include "level/resource/ERLevel.h"
+#include "platform/gx/GX.h"
+#include "platform/gx/GXBackend.h"
+#include "platform/gx/gl/GXGLBackend.h"
+#include "platform/vi/VI.h"
+#include "render/ENgcGraphics.h"
+#include "render/console/exec/ENgcRenderSwitches.h"
+#include "render/console/exec/ENgcRenderer.h"
+#include "render/model/ESubModelDraw.h"
+#include "render/window/E3DWindow.h"
+#include "tests/level/instances/ModelWorld.h"
+#include "tests/support/PictureMatch.h"
+#include "tests/support/ResourceDisc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr std::uint32_t kWidth = 320;
+constexpr std::uint32_t kHeight = 240;
+
+class IslandPicture : public ResourceDisc
+{
+protected:
+    void SetUp() override
+    {
+        if (picture::Skipped())
+            GTEST_SKIP() << "TAVS_NO_GL=1";
+        setenv("LP_NUM_THREADS", "2", 0);
+        ResourceDisc::SetUp();
+        StartOnContent(std::string(TAVS_SOURCE_DIR) + "/content");
+        Start(_textureman, "textures");
+        Start(_shaderman, "shaders");
+        Start(_modelman, "models");
+        Start(_levelman, "levels");
+        std::string error;
+        mBackend = GXGLBackend::Create(kWidth, kHeight, error);
+        ASSERT_NE(mBackend, nullptr) << error << " (TAVS_NO_GL=1 skips picture tests)";
+        GXHostReset();
+        GXHostSetBackend(mBackend.get());
+        ENgcRenderStateCache::ResetStacks();
+        mRenderer = std::make_unique<ENgcRenderer>();
+        mDevice = std::make_unique<ENgcGraphics>(mRenderer.get());
+        mDevice->SetScreenSize(kWidth, kHeight);
+        mDevice->InitLightTextures();
+        EShader::DirtyShader();
+        // The level's pieces take their models as it loads: after the device.
+        mLevel = static_cast<ERLevel*>(_levelman.AddRef("Global"));
+        ASSERT_NE(mLevel, nullptr);
+    }
+    void TearDown() override
+    {
+        _UseHardwareLight = 1;
+        if (mLevel)
+            _levelman.DelRef(mLevel, kDelRefDefault);
+        if (mRenderer)
+            if (auto* ramp = static_cast<ERTexture*>(mRenderer->GetLightMapTexture()))
+                _textureman.DelRef(ramp, kDelRefDefault);
+        mRenderer.reset();
+        ResourceDisc::TearDown();
+        mDevice.reset();
+        GXHostReset();
+        mBackend.reset();
+        ENgcRenderStateCache::ResetStacks();
+        SetSubModelRenderer(nullptr);
+    }
+
+    std::unique_ptr<GXGLBackend> mBackend;
+    std::unique_ptr<ENgcRenderer> mRenderer;
+    std::unique_ptr<ENgcGraphics> mDevice;
+    ERLevel* mLevel = nullptr;
+};
+
+TEST_F(IslandPicture, TheSkyTerrainAndSeaOverTheDemoLotMatchTheirGolden)
+{
+    _UseHardwareLight = 1;
+    ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
+    cache.InitToDefaults(kWidth, kHeight);
+    mRenderer->InitGXVertexFormats();
+    cache.Invalidate();
+    GXSetNumChans(1);
+    GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
+    GXSetDispCopySrc(0, 0, kWidth, kHeight);
+    GXSetDispCopyDst(kWidth, kHeight);
+    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
+    GXCopyDisp(xfb.data(), true);
+
+    // A morning sun; the sky lit by its own colour.
+    modelworld::WorldLights lights;
+    lights.outer.ambient.colour = EVec3(0.35f, 0.35f, 0.4f);
+    lights.outer.dirLights[0].colour = EVec3(0.7f, 0.65f, 0.55f);
+    lights.outer.dirLights[0].direction = EVec3(0.4f, 0.5f, -0.75f);
+    lights.outer.numDirLights = 1;
+    lights.sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f);
+    mLevel->SetLightQueries(&lights);
+
+    // Above and behind the demo lot (x 8..32, y 8..24), looking over the
+    // island towards its far shore.
+    E3DWindow camera;
+    camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 4000.0f);
+    camera.SetLookAt(EVec3(-30.0f, -50.0f, 60.0f), EVec3(200.0f, 200.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
+    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+    ERC* rc = mDevice->Open(RC_IMMEDIATE);
+    ASSERT_NE(rc, nullptr);
+    camera.Select(rc);
+    rc->ZTest(true, 2, 0, 0);
+    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
+    ELevelDrawData& data = mLevel->GetDrawData();
+    data.Setup(rc, &camera, EVec3(0.0f, 0.0f, -1.0f));
+    int drawn = 0;
+    for (int i = 0; i < mLevel->GetNumOuterLotInstances(); ++i)
+    {
+        EInstance* instance = mLevel->GetInstance(i);
+        if (instance && instance->AsStaticSubModel())
+        {
+            instance->Draw(data);
+            ++drawn;
+        }
+    }
+    EXPECT_EQ(drawn, 3);
+    std::vector<EOrderTableData*> entries;
+    for (const EOrderTableData* e = mLevel->GetOrderTableHead(); e; e = e->next)
+        entries.push_back(const_cast<EOrderTableData*>(e));
+    std::stable_sort(entries.begin(), entries.end(), [](const EOrderTableData* a, const EOrderTableData* b) {
+        return a->cameraDistance > b->cameraDistance;
+    });
+    for (EOrderTableData* entry : entries)
+    {
+        data.ModelMatrix(entry->modelMatrix);
+        data.Lights(entry->lights);
+        entry->callback(data, entry);
+    }
+    mLevel->FreeOrderTable();
+    if (EDL* list = mDevice->Close(rc))
+        mDevice->Execute(list, true);
+    mLevel->SetLightQueries(nullptr);
+
+    GXCopyDisp(xfb.data(), true);
+    GXDrawDone();
+    std::filesystem::path png =
+        std::filesystem::temp_directory_path() / ("tavs-level-island-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
+    picture::Image image;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
+    std::filesystem::remove(png);
+    std::string report;
+    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/island.png", report)) << report;
+}
+
+} // namespace
