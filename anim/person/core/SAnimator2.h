@@ -207,6 +207,7 @@ public:
     int GetIdleCount() const { return mIdleCount; }
     int GetLongIdlePending() const { return mLongIdlePending; }
     int GetIdleState() const { return mIdleState; }
+    bool GetIdleInitialized() const { return mIdleInitialized; }
     float GetIdleTimer() const { return mIdleTimer; }
     float GetOptionalIdleTimer() const { return mOptionalIdleTimer; }
     void SetOptionalIdleTimer(float seconds) { mOptionalIdleTimer = seconds; }
@@ -308,6 +309,14 @@ public:
     static const EAnimNoteList* NotesOfAnim(AnimRefId id);
     // Whether the animation manager lists the id at all.
     static bool IsKnownAnim(AnimRefId id);
+    // A track played backwards keeps its direction itself: started while the
+    // animator's time stands still (the tick its animation arrived), its
+    // speed is 0, and the next change of speed would turn it forwards.
+    static void MarkBackwards(EACTrack* track)
+    {
+        if (track)
+            track->m_flags |= kTrackNegativeSpeed;
+    }
 
     // Notes.
     void processEvents(AnimRefId anim, int start, int range, bool backwards, bool fxNotes);

@@ -167,6 +167,14 @@ void Arrive(EResourceManager& manager, unsigned int id, TRPtr<T>& slot)
         slot = static_cast<T*>(manager.GetRef(id));
 }
 
+// An animation whose note track the disc does not hold plays without notes:
+// waiting for the track would hold every timed skill of the person still.
+bool HasNoteTrack(const ERAnim& anim)
+{
+    const unsigned int id = anim.m_noteTrackId;
+    return id != 0 && (g_notetracksman.IsLoaded(id) || g_notetracksman.GetSize(id) != 0);
+}
+
 } // namespace
 
 bool SAnimator2::PreloadAnim(unsigned int id)
@@ -190,7 +198,7 @@ bool SAnimator2::PreloadAnim(unsigned int id)
     if (!entry->second)
         return false;
     const unsigned int notesId = entry->second->m_noteTrackId;
-    if (notesId == 0)
+    if (!HasNoteTrack(*entry->second))
         return true;
     auto notes = mPreloadedNotes.find(id);
     if (notes == mPreloadedNotes.end())
@@ -213,7 +221,7 @@ void SAnimator2::CheckAnimPreload()
             continue;
         Arrive(_animman, id, anim);
         // The notes are asked for once the animation names them.
-        if (anim && anim->m_noteTrackId != 0 && !mPreloadedNotes.count(id))
+        if (anim && HasNoteTrack(*anim) && !mPreloadedNotes.count(id))
             PreloadAnim(id);
     }
     for (auto& [id, notes] : mPreloadedNotes)
@@ -251,7 +259,7 @@ bool SAnimator2::IsPreloaded(unsigned int id) const
     const auto entry = mPreloadedAnims.find(id);
     if (entry == mPreloadedAnims.end() || !entry->second)
         return false;
-    if (entry->second->m_noteTrackId == 0)
+    if (!HasNoteTrack(*entry->second))
         return true;
     const auto notes = mPreloadedNotes.find(id);
     return notes != mPreloadedNotes.end() && notes->second;
@@ -388,6 +396,7 @@ bool SAnimator2::startSkill(AnimRef anim, bool backwards, eTrackFlags trackFlags
         if (backwards)
         {
             mController->SetTrackSpeed(track, -mTimeMultiplier);
+            MarkBackwards(track);
             mController->SetTrackPos(track, 1.0f, false);
             if (EACTrack* executing = mController->GetExecutingTrack())
                 executing->m_flags |= kTrackNegativeSpeed;
@@ -831,6 +840,7 @@ int SAnimator2::FXAnimationBehavior(const AnimateNewParam* param, short value, A
         {
             mFlags |= kFxBackwards;
             mController->SetTrackSpeed(track, -mTimeMultiplier);
+            MarkBackwards(track);
             mController->SetTrackPos(track, 1.0f, false);
             if (EACTrack* executing = mController->GetExecutingTrack())
                 executing->m_flags |= kTrackNegativeSpeed;

@@ -348,6 +348,7 @@ int SAnimator2::PlayCarryBehaviour(const AnimateNewParam* param, short value, An
             if (param->GetBackwards())
             {
                 mController->SetTrackSpeed(track, -mTimeMultiplier);
+                MarkBackwards(track);
                 mController->SetTrackPos(track, 1.0f, false);
             }
             else

@@ -27,12 +27,14 @@ protected:
             {"eat", 30, false, {{100, kEvent, "7"}, {1000, kSound, "snd_bite"}}},
             {"wave", 30, false, {}},
             {"sit", 30, false, {}},
+            {"mute", 30, false, {}, true},
         };
     }
     void SetUp() override
     {
         Primitives::SetUp();
-        Table(GlobalSkillTables::kGlobal, {{1, Id("eat")}, {2, Id("wave")}, {3, Id("sit")}, {9, Id("not_on_disc")}});
+        Table(GlobalSkillTables::kGlobal,
+              {{1, Id("eat")}, {2, Id("wave")}, {3, Id("sit")}, {4, Id("mute")}, {9, Id("not_on_disc")}});
         g_bTreeAssert = false;
     }
     static Animate Eat()
@@ -77,6 +79,18 @@ TEST_F(AnimatePrimitive, WithoutADisplayTheSkillEndsOnItsTimerAtItsLastNote)
     // It ends in the tick after its elapsed time passed 1.0 s.
     EXPECT_GT(elapsedAtEnd, 1.0f);
     EXPECT_LT(elapsedAtEnd, 1.0f + 0.1f + 1e-4f);
+}
+
+// Its notes would never arrive: it plays without them rather than holding
+// the person's timed skills still for ever.
+TEST_F(AnimatePrimitive, AnAnimationWhoseNoteTrackIsMissingPlaysWithoutNotes)
+{
+    Animate mute;
+    mute.index = 4;
+    EXPECT_EQ(RunToEnd(mute), (std::vector<int>{2, 1}));
+    EXPECT_FALSE(animator->IsAnyAnimPreloading());
+    EXPECT_TRUE(animator->GetDeliveredEvents().empty());
+    EXPECT_EQ(person->GetError(), 0);
 }
 
 TEST_F(AnimatePrimitive, ValueZeroWithoutSocialisationEndsAtOnce)
@@ -260,6 +274,40 @@ TEST_F(AnimatePrimitive, WithEveryOverlayTrackBusyAnOverlayStartsNothing)
     EXPECT_EQ(animator->GetOverlayTrackindex(Id("eat"), true), -1);
     EXPECT_EQ(controller->GetOverlayTrack(eatTrack)->m_animId, Id("eat")) << "what played keeps its track";
     EXPECT_FALSE(controller->GetOverlayTrack(eatTrack)->m_flags & kTrackMirrored);
+}
+
+} // namespace
+
+namespace
+{
+
+// A disc holding one required animation of the adults and one of the
+// children, and none of the babies'.
+class RequiredAnimations : public animpersontest::Primitives
+{
+protected:
+    std::vector<AnimSpec> Animations() override { return {{"A_MALE_RUN", 30, true, {}}, {"C_RUN", 30, true, {}}}; }
+};
+
+TEST_F(RequiredAnimations, PreloadingThemHoldsEveryOneTheDiscHas)
+{
+    animator->PreloadAnimations();
+    if (_pResLoader)
+        _pResLoader->FlushCommandQueue();
+    for (const char* name : {"A_MALE_RUN", "C_RUN"})
+    {
+        EXPECT_TRUE(_animman.IsLoaded(Id(name))) << name;
+        EResource* loaded = _animman.GetRef(Id(name));
+        ASSERT_NE(loaded, nullptr) << name;
+        EXPECT_EQ(loaded->GetNumRefs(), 1) << name;
+    }
+    EXPECT_FALSE(_animman.IsLoaded(Id("b2o_cry_loop1_y")));
+    // The animator itself waits for none of them.
+    EXPECT_FALSE(animator->IsAnyAnimPreloading());
+    // The references are the program's for good; the test gives them back
+    // before its disc goes.
+    for (const char* name : {"A_MALE_RUN", "C_RUN"})
+        _animman.DelRef(Id(name), kDelRefDefault);
 }
 
 } // namespace

@@ -196,3 +196,120 @@ TEST_F(PropsAndCarry, AChildPlaysCarryAnimationsButNeverStartsTheCarryTrackItsel
 }
 
 } // namespace
+
+namespace
+{
+
+// A display whose model is being rebuilt: props are not drawn meanwhile.
+class RebuildingTav : public animpersontest::FakeTav
+{
+public:
+    bool HasQueuedOperation() const override { return queued; }
+    bool queued = true;
+};
+
+TEST_F(PropsAndCarry, PropsGoToTheRendererByTheirDrawFlagOnceTheirModelsAreThere)
+{
+    animator->AddProp(Id("sleep_mask"), true);
+    animator->AddProp(Id("chef_hat"), false);
+    // The test disc holds no models: a prop's model stays unknown and the
+    // prop is not drawn.
+    animator->DrawProps(nullptr, false, nullptr);
+    EXPECT_TRUE(services.drawn.empty());
+    EXPECT_FALSE(animator->PropsHaveAlpha());
+
+    // Stand-ins for the models once they have arrived; the renderer is the
+    // only one that looks at them.
+    alignas(8) static unsigned char mask[8];
+    alignas(8) static unsigned char hat[8];
+    ERModel* maskModel = reinterpret_cast<ERModel*>(mask);
+    ERModel* hatModel = reinterpret_cast<ERModel*>(hat);
+    animator->GetProps()[0]->model = maskModel;
+    animator->GetProps()[1]->model = hatModel;
+    using Drawn = animpersontest::RecordedServices::DrawnProp;
+    const struct
+    {
+        const char* name;
+        void (*draw)(SAnimator2*);
+        std::vector<Drawn> drawn;
+    } cases[] = {
+        {"every prop",
+         [](SAnimator2* a) { a->DrawProps(nullptr, false, nullptr); },
+         {{maskModel, 1, false}, {hatModel, 0, false}}},
+        {"only the flagged ones", [](SAnimator2* a) { a->DrawProps(nullptr, true, nullptr); }, {{maskModel, 1, false}}},
+        {"the shadows of the flagged ones", [](SAnimator2* a) { a->DrawPropsShadow(nullptr); }, {{maskModel, 1, true}}},
+    };
+    for (const auto& c : cases)
+    {
+        services.drawn.clear();
+        c.draw(animator);
+        EXPECT_EQ(services.drawn, c.drawn) << c.name;
+    }
+
+    services.alpha.insert(hatModel);
+    EXPECT_TRUE(animator->PropsHaveAlpha());
+
+    // While the display rebuilds the person's model, nothing is drawn.
+    RebuildingTav rebuilding;
+    services.display = &rebuilding;
+    services.drawn.clear();
+    animator->DrawProps(nullptr, false, nullptr);
+    animator->DrawPropsShadow(nullptr);
+    EXPECT_TRUE(services.drawn.empty());
+    services.display = nullptr;
+    // The stand-ins are no models to give back.
+    for (EPropItem* item : animator->GetProps())
+        item->model = nullptr;
+}
+
+TEST_F(PropsAndCarry, SlotsAndBonesReadTheNodesOfTheirBoneSlots)
+{
+    const int rightArm = 3;
+    animator->SetBoneIndex(0, rightArm);
+    animator->SetBoneIndex(1, 99);
+    Frame();
+    EMat4 expected;
+    controller->CalcNodeOrient(rightArm, expected);
+    EMat4 orient;
+    ASSERT_TRUE(animator->GetSlotOrient(orient, 0));
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_FLOAT_EQ(orient.m[r][c], expected.m[r][c]) << r << c;
+    EVec3 position;
+    ASSERT_TRUE(animator->GetBonePos(0, position));
+    const EVec3 arm = controller->CalcNodePos(rightArm);
+    EXPECT_FLOAT_EQ(position.x, arm.x);
+    EXPECT_FLOAT_EQ(position.y, arm.y);
+    EXPECT_FLOAT_EQ(position.z, arm.z);
+
+    // Slot 2 is the root's orientation turned a quarter back about X.
+    controller->CalcNodeOrient(0, expected);
+    expected.PostRotateX(-1.5707964f);
+    ASSERT_TRUE(animator->GetSlotOrient(orient, 2));
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(orient.m[r][c], expected.m[r][c], 1e-6f) << r << c;
+
+    // A bone slot beyond the skeleton, or a slot or bone with no meaning,
+    // leaves the answer as it was.
+    const struct
+    {
+        const char* name;
+        unsigned int slot;
+    } slots[] = {{"a node beyond the skeleton", 1}, {"slot 3", 3}, {"slot 255", 255}};
+    for (const auto& s : slots)
+    {
+        EMat4 untouched;
+        untouched.m[0][0] = 42.0f;
+        EXPECT_FALSE(animator->GetSlotOrient(untouched, s.slot)) << s.name;
+        EXPECT_EQ(untouched.m[0][0], 42.0f) << s.name;
+    }
+    for (int bone : {1, 4, -1})
+    {
+        EVec3 untouched(7.0f, 7.0f, 7.0f);
+        EXPECT_FALSE(animator->GetBonePos(bone, untouched)) << bone;
+        EXPECT_EQ(untouched.x, 7.0f) << bone;
+    }
+}
+
+} // namespace
