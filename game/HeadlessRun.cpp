@@ -999,14 +999,26 @@ void HeadlessRun::Report() const
         {
             // What the trees gave the person: moodlets held, the liking of
             // all its relationships together, and the wish events heard.
+            // Each liking counts as the relationship lines print it (whole
+            // points), so a pair weighs the same at both its ends even
+            // when socials left fractions.
             const Simulation::Moodlets::MoodletManager* moodlets = Simulation::Moodlets::GetMoodletManager(record);
-            float liking = 0.0f;
+            int liking = 0;
             TownRelationships& relationships = GetTownRelationships();
             for (const Neighbor* other : relationships.GetOthers(record))
-                liking += relationships.GetLiking(record, other);
+                liking += static_cast<int>(relationships.GetLiking(record, other));
             Snprintf(text, sizeof text, " moodlets %d liking %d wishes %d",
-                     moodlets ? static_cast<int>(moodlets->GetInstances().size()) : 0, static_cast<int>(liking),
+                     moodlets ? static_cast<int>(moodlets->GetInstances().size()) : 0, liking,
                      static_cast<int>(GameStartup::CountWishNotes(record->GetID())));
+            line += text;
+        }
+        // The animation the person's trees play (its id, 0 for none), the
+        // animation events they have received and the props worn.
+        if (const auto* animator = dynamic_cast<const SAnimator2*>(person->GetAnimator()))
+        {
+            Snprintf(text, sizeof text, " skill %u events %d props %d", animator->GetSkillAnim(),
+                     static_cast<int>(animator->GetDeliveredEvents().size()),
+                     static_cast<int>(animator->GetProps().size()));
             line += text;
         }
         // What the person runs; an interaction that only waits in its queue

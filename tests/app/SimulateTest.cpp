@@ -500,9 +500,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "C53C8568"},
-        {"2", "F2DD53EB"},
-        {"3", "EBA3FD08"},
+        {"1", "99C24174"},
+        {"2", "E654A708"},
+        {"3", "033522DC"},
     };
     for (const auto& day : kDays)
     {

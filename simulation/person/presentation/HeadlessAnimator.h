@@ -88,7 +88,11 @@ public:
 
     // Suits and animations: each finishes at once; the idle animation
     // answers with the answer set for it.
-    void Dress(const PropRef*) override { log.Note("Dress"); }
+    bool Dress(const PropRef*) override
+    {
+        log.Note("Dress");
+        return true;
+    }
     bool PreloadDress(const PropRef*) override { return mPreloads; }
     void Undress(const PropRef*) override { log.Note("Undress"); }
     int TryAnimate(StackElem*, const AnimateNewParam*) override

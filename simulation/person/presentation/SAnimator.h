@@ -49,7 +49,8 @@ public:
     // The oldest animation event waiting for the person's tree.
     virtual bool DequeueAnimEvent(int* event) = 0;
     virtual void ReconStream(ReconBuffer* buffer, int version) = 0;
-    virtual void Dress(const PropRef* prop) = 0;
+    // False when the suit names no model for the person.
+    virtual bool Dress(const PropRef* prop) = 0;
     // True when the suit is loaded.
     virtual bool PreloadDress(const PropRef* prop) = 0;
     virtual void Undress(const PropRef* prop) = 0;
