@@ -284,8 +284,7 @@ void ELightGrid::EvaluateAmbientAndDirectional(RoomData& room)
 {
     EVec3 unused;
     if (room.ambient.light)
-        room.ambient.light->LightingParameters(room.ambient.position, room.ambient.radius, unused,
-                                               room.ambient.colour);
+        room.ambient.light->LightingParameters(room.ambient.position, room.ambient.radius, unused, room.ambient.colour);
     for (int i = 0; i < room.dirCount && i < kMaxDirLights; ++i)
     {
         LightData& slot = room.directional[i];

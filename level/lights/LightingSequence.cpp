@@ -79,17 +79,20 @@ bool ReadLightingSequence(const EQTableSet* tables, const char* rowName, Lightin
             EVec3* colour;
             const char* name;
         } colours[] = {
-            {E::kAmbientColour, &e.ambientColour, "ambient"}, {E::kAmbient2Colour, &e.ambient2Colour, "ambient2"},
-            {E::kSunColour, &e.sunColour, "sun"},             {E::kMoonColour, &e.moonColour, "moon"},
-            {E::kSkyColour, &e.sky.directionalColour, "sky"}, {E::kSkyAmbientColour, &e.sky.ambientColour, "skyAmbient"},
+            {E::kAmbientColour, &e.ambientColour, "ambient"},
+            {E::kAmbient2Colour, &e.ambient2Colour, "ambient2"},
+            {E::kSunColour, &e.sunColour, "sun"},
+            {E::kMoonColour, &e.moonColour, "moon"},
+            {E::kSkyColour, &e.sky.directionalColour, "sky"},
+            {E::kSkyAmbientColour, &e.sky.ambientColour, "skyAmbient"},
         };
         for (const auto& c : colours)
         {
             if (!Colour(row, c.field, *c.colour))
             {
                 reason.Set(EReadCode::kBadCount, row.Offset() + c.field,
-                           "lighting: entry %u of \"%s\" has a %s colour of %u values, not 3", i, rowName,
-                           c.name, VECTOR<float>(row, c.field).size());
+                           "lighting: entry %u of \"%s\" has a %s colour of %u values, not 3", i, rowName, c.name,
+                           VECTOR<float>(row, c.field).size());
                 return false;
             }
         }

@@ -283,8 +283,8 @@ float LightingSequence::GetSunsetEntryOffset() const
 
 WorldLighting::WorldLighting()
 {
-    for (EILight* light : {static_cast<EILight*>(&m_sun), static_cast<EILight*>(&m_ambient),
-                           static_cast<EILight*>(&m_moon)})
+    for (EILight* light :
+         {static_cast<EILight*>(&m_sun), static_cast<EILight*>(&m_ambient), static_cast<EILight*>(&m_moon)})
     {
         light->RegisterThisSideFn(0, &Outside);
         InsertLight(light);
