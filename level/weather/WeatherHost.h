@@ -8,6 +8,11 @@
 
 #include "simulation/base/common/WeatherDamage.h"
 
+namespace Level
+{
+struct LightingSequence;
+}
+
 class WeatherHost
 {
 public:
@@ -29,6 +34,15 @@ public:
     virtual void Lightning(unsigned int thunderSound, int delayMs);
     // Whether the persons' animations play as in the rain.
     virtual void SetIsRaining(bool) {}
+    // The current house's day/night lighting table; null without a house.
+    virtual const Level::LightingSequence* GetCurrentHouseLightingSequence() { return nullptr; }
+    // The world grid's width and height in tiles, over whose centre the sun
+    // and moon move; 0 by 0 without a world.
+    virtual void GetWorldGridSize(int& width, int& height)
+    {
+        width = 0;
+        height = 0;
+    }
 };
 
 // Null restores the default host.

@@ -1,6 +1,6 @@
+#include "level/lights/WorldLighting.h"
 #include "engine/core/EEngine.h"
 #include "level/instances/EIStaticModel.h"
-#include "level/lights/WorldLighting.h"
 #include "level/resource/ERLevel.h"
 #include "tools/disc/level/WeatherWriter.h"
 
@@ -250,9 +250,9 @@ state stormy
         float hours;
         float sun;
     } const cases[] = {
-        {12.0f, 28800.0f / 68400.0f}, // the 01:00 key weighs (72,000 - 43,200) / 68,400
-        {23.0f, 0.6f},                // between 20:00 and the next 01:00
-        {24.5f, 0.9f},                // 00:30 of the next day
+        {12.0f, 28800.0f / 68400.0f},              // the 01:00 key weighs (72,000 - 43,200) / 68,400
+        {23.0f, 0.6f},                             // between 20:00 and the next 01:00
+        {24.5f, 0.9f},                             // 00:30 of the next day
         {29.0f, (72000.0f - 18000.0f) / 68400.0f}, // 05:00 of the game day interpolates
     };
     for (const Case& c : cases)
@@ -314,13 +314,13 @@ TEST_F(WorldLightingTest, APointAsksForTheFirstFourEligibleLightsInTheGridsOrder
     mLighting->UpdateLightingEtc(1);
     const EVec3 here(10, 10, 0);
     std::vector<EIPointLight*> lamps = {
-        Lamp(0, EVec3(10, 11, 0), 2.0f),  // switched off
-        Lamp(0, EVec3(40, 40, 0), 2.0f),  // out of reach
-        Lamp(0, EVec3(13, 10, 0), 2.0f),  // 3 away, reach 2 + 1.5
-        Lamp(0, EVec3(10, 12, 0), 2.0f),  //
-        Lamp(0, EVec3(11, 10, 0), 2.0f),  //
-        Lamp(0, EVec3(10, 13, 0), 2.0f),  //
-        Lamp(0, EVec3(10, 10, 0), 2.0f),  // the nearest, but fifth
+        Lamp(0, EVec3(10, 11, 0), 2.0f), // switched off
+        Lamp(0, EVec3(40, 40, 0), 2.0f), // out of reach
+        Lamp(0, EVec3(13, 10, 0), 2.0f), // 3 away, reach 2 + 1.5
+        Lamp(0, EVec3(10, 12, 0), 2.0f), //
+        Lamp(0, EVec3(11, 10, 0), 2.0f), //
+        Lamp(0, EVec3(10, 13, 0), 2.0f), //
+        Lamp(0, EVec3(10, 10, 0), 2.0f), // the nearest, but fifth
     };
     for (EIPointLight* lamp : lamps)
         mLighting->InsertLight(lamp);
