@@ -66,6 +66,24 @@ EVec3 WordVec3(const unsigned char* entry, unsigned word)
     return EVec3(WordFloat(entry, word), WordFloat(entry, word + 1), WordFloat(entry, word + 2));
 }
 
+// The light plane: the lighting's own, but a level that is destroyed with
+// the plane inside frees it, so the plane tells the lighting when it goes.
+class LightPlane : public EIStaticModel
+{
+public:
+    explicit LightPlane(EIStaticModel** holder) : mHolder(holder) {}
+    ~LightPlane() override
+    {
+        if (mHolder && *mHolder == this)
+            *mHolder = nullptr;
+    }
+    LightPlane(const LightPlane&) = delete;
+    LightPlane& operator=(const LightPlane&) = delete;
+
+private:
+    EIStaticModel** mHolder;
+};
+
 } // namespace
 
 float wrapTimeAndCalcInterp(float& t0, float& t1, float& t, float period)
@@ -289,7 +307,7 @@ WorldLighting::WorldLighting()
         light->RegisterThisSideFn(0, &Outside);
         InsertLight(light);
     }
-    m_lightPlane = new EIStaticModel;
+    m_lightPlane = new LightPlane(&m_lightPlane);
     m_lightPlane->SetModel(EResourceManager::CalcId(kLightPlaneName, true), false, nullptr, nullptr);
     m_lightPlane->Init();
     m_lightPlane->ShouldFrontPlaneFade(false);
@@ -304,8 +322,9 @@ WorldLighting::~WorldLighting()
     {
         if (ERLevel* level = m_lightPlane->GetLevel())
             level->RemoveInstance(m_lightPlane);
-        delete m_lightPlane;
+        EIStaticModel* plane = m_lightPlane;
         m_lightPlane = nullptr;
+        delete plane;
     }
     RemoveLight(&m_sun);
     RemoveLight(&m_ambient);

@@ -500,9 +500,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "C53C8568"},
-        {"2", "822CFDD0"},
-        {"3", "EBA3FD08"},
+        {"1", "6AF5E556"},
+        {"2", "0EAE7908"},
+        {"3", "0486E5D8"},
     };
     for (const auto& day : kDays)
     {

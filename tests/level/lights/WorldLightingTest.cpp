@@ -391,3 +391,18 @@ TEST_F(WorldLightingTest, ARefusedCurveFileLeavesOneDefaultKeyAState)
         }
     }
 }
+
+TEST_F(WorldLightingTest, ALevelThatGoesWithTheLightPlaneInsideLeavesNoPlaneBehind)
+{
+    mWeather.hour = 23;
+    mLighting->UpdateLightingEtc(1);
+    ASSERT_NE(mLighting->GetLightPlane(), nullptr);
+    ASSERT_EQ(mLighting->GetLightPlane()->GetLevel(), mLevel.get());
+    mEngine.SetCurrentLevel(nullptr);
+    mLevel.reset();
+    EXPECT_EQ(mLighting->GetLightPlane(), nullptr);
+    // Day comes without a level: nothing is switched.
+    mWeather.hour = 12;
+    mLighting->UpdateLightingEtc(1);
+    EXPECT_TRUE(mLighting->AreOutdoorLightsOn());
+}

@@ -15,8 +15,8 @@ tavsdisc::WeatherTablesSource Calendar(int months = 12, int days = 28)
 {
     auto source = BlankTables();
     for (int m = 0; m < months; ++m)
-        source.months.push_back({2.0f + static_cast<float>(m), 12.0f + static_cast<float>(m),
-                                 10.0f * static_cast<float>(m + 1)});
+        source.months.push_back(
+            {2.0f + static_cast<float>(m), 12.0f + static_cast<float>(m), 10.0f * static_cast<float>(m + 1)});
     for (int d = 0; d < days; ++d)
         source.days.push_back({0.5f + static_cast<float>(d) / 10.0f, 5.0f, d});
     return source;
@@ -66,8 +66,8 @@ TEST_F(SunMoon, TheMonthsValuesBlendIntoTheNextMonthsByTheDay)
         short month, day;
         float sunrise, sunset, angle;
     } const cases[] = {
-        {1, 1, 2.0f, 12.0f, 10.0f},   // day index 0: the month whole
-        {1, 15, 2.5f, 12.5f, 15.0f},  // day index 14: half from the next
+        {1, 1, 2.0f, 12.0f, 10.0f},  // day index 0: the month whole
+        {1, 15, 2.5f, 12.5f, 15.0f}, // day index 14: half from the next
         {12, 1, 13.0f, 23.0f, 120.0f},
         {12, 15, 7.5f, 17.5f, 65.0f}, // the month after the twelfth is the first
     };
