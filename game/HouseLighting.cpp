@@ -43,9 +43,9 @@ const Level::LightingSequence* GetDefaultLightingSequence()
         gDefaultRead = true;
         auto* world = static_cast<ERQuickdata*>(_quickdataman.AddRef(kDatabase));
         EReadReason reason;
-        gHaveDefault = world && world->IsLoaded() &&
-                       Level::ReadLightingSequence(&world->GetTables(), lightingformat::kDefaultSequence, gDefault,
-                                                   reason);
+        gHaveDefault =
+            world && world->IsLoaded() &&
+            Level::ReadLightingSequence(&world->GetTables(), lightingformat::kDefaultSequence, gDefault, reason);
         if (!gHaveDefault)
             FaultPrintf("house: no day/night lighting table (%s); the lighting stays as it is\n",
                         world ? reason.GetText() : "no \"WORLD\" tables");
