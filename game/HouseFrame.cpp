@@ -106,6 +106,7 @@ void Cleanup()
     TrafficManager::GetInstance().DestroyTraffic();
     HouseLighting::Leave(HouseLevel::Get());
     HouseLevel::Leave();
+    HouseLighting::Destroy();
 }
 
 } // namespace HouseFrame

@@ -59,6 +59,8 @@ WorldLighting* Create()
 {
     if (!gLighting)
     {
+        // A new house reads the table of the disc it is on.
+        gDefaultRead = false;
         gLighting = std::make_unique<WorldLighting>();
         gLighting->SetDayNightLightTable(GetDefaultLightingSequence());
         gLighting->SetSunYawOffset(0.0f);
@@ -70,6 +72,10 @@ WorldLighting* Create()
 void Destroy()
 {
     gLighting.reset();
+    // The next game reads its disc's table again.
+    gDefaultRead = false;
+    gHaveDefault = false;
+    gDefault = Level::LightingSequence{};
     gRooms.clear();
     gRoomDimmer = 0.0f;
 }

@@ -222,10 +222,9 @@ TEST_F(DayPicture, TheIslandAtMorningNoonDuskAndNightMatchesItsGoldens)
         mClock.minute = at.minute;
         Draw(lighting, at.hours, xfb);
         EXPECT_EQ(lighting.AreOutdoorLightsOn(), at.lampsLit) << at.golden;
-        EXPECT_EQ(lighting.GetLightPlane() && lighting.GetLightPlane()->GetLevel() == mLevel, at.lampsLit)
-            << at.golden;
-        std::filesystem::path png = std::filesystem::temp_directory_path() /
-                                    ("tavs-level-" + std::to_string(getpid()) + "-" + at.golden);
+        EXPECT_EQ(lighting.GetLightPlane() && lighting.GetLightPlane()->GetLevel() == mLevel, at.lampsLit) << at.golden;
+        std::filesystem::path png =
+            std::filesystem::temp_directory_path() / ("tavs-level-" + std::to_string(getpid()) + "-" + at.golden);
         ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
         picture::Image image;
         ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
