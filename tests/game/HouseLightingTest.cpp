@@ -1,8 +1,8 @@
 // The house's world lighting: made once a game with the disc's default
 // day/night table, it lights the house's level, takes the level's lamps into
 // its list and switches them by the clock; leaving takes them out again.
-#include "game/HouseLevel.h"
 #include "game/HouseLighting.h"
+#include "game/HouseLevel.h"
 
 #include "engine/core/EEngine.h"
 #include "level/instances/EIStaticModel.h"
