@@ -5,6 +5,7 @@
 #include "level/resource/ERLevel.h"
 #include "level/weather/WeatherManager.h"
 #include "simulation/base/tree/GameTime.h"
+#include "simulation/world/rooms/RoomManager.h"
 
 #include <memory>
 
@@ -27,6 +28,16 @@ Level::CreatedLightingEntry gEntry;
 // The rooms' own lights; the demo's house keeps none yet.
 std::vector<RoomLights> gRooms;
 float gRoomDimmer = 0.0f;
+
+bool RoomZeroGroup(short& group)
+{
+    const RoomManager* rooms = RoomManager::GetRoomManager();
+    const Room* room = rooms ? rooms->GetRoom(static_cast<unsigned char>(0)) : nullptr;
+    if (!room)
+        return false;
+    group = room->GetLightingGroup();
+    return true;
+}
 
 GameTime ShownTime()
 {
@@ -61,6 +72,7 @@ WorldLighting* Create()
     {
         // A new house reads the table of the disc it is on.
         gDefaultRead = false;
+        WorldLighting::SetOutsideGroupFn(RoomZeroGroup);
         gLighting = std::make_unique<WorldLighting>();
         gLighting->SetDayNightLightTable(GetDefaultLightingSequence());
         gLighting->SetSunYawOffset(0.0f);
@@ -72,6 +84,7 @@ WorldLighting* Create()
 void Destroy()
 {
     gLighting.reset();
+    WorldLighting::SetOutsideGroupFn(nullptr);
     // The next game reads its disc's table again.
     gDefaultRead = false;
     gHaveDefault = false;

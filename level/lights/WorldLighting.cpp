@@ -20,6 +20,7 @@ namespace
 constexpr float kPi = 3.14159265358979f;
 WorldLightingWeather* gWeather = nullptr;
 WorldLighting::GridPositionFn gGridPosition = nullptr;
+WorldLighting::OutsideGroupFn gOutsideGroup = nullptr;
 
 float Radians(float degrees)
 {
@@ -103,6 +104,9 @@ void Outside(unsigned int, bool, short& location, short& group)
 {
     location = 0;
     group = 0;
+    short roomZero = 0;
+    if (gOutsideGroup && gOutsideGroup(roomZero))
+        group = roomZero;
 }
 
 // --- the day curves ----------------------------------------------------------
@@ -349,6 +353,11 @@ WorldLightingWeather* WorldLighting::GetWeather()
 void WorldLighting::SetGridPositionFn(GridPositionFn fn)
 {
     gGridPosition = fn;
+}
+
+void WorldLighting::SetOutsideGroupFn(OutsideGroupFn fn)
+{
+    gOutsideGroup = fn;
 }
 
 EVec3 WorldLighting::Direction(float elevation, float azimuth)

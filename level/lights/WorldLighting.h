@@ -191,6 +191,10 @@ public:
     // position is the grid position.
     using GridPositionFn = EVec3 (*)(const EVec3& world);
     static void SetGridPositionFn(GridPositionFn fn);
+    // The lighting group of the house's room 0, which the outdoors' lights
+    // report; the game installs it. False while there is no room 0.
+    using OutsideGroupFn = bool (*)(short& group);
+    static void SetOutsideGroupFn(OutsideGroupFn fn);
 
     // The level's light queries.
     const ELightRoomData* GetRoomData(int room) override;

@@ -406,3 +406,22 @@ TEST_F(WorldLightingTest, ALevelThatGoesWithTheLightPlaneInsideLeavesNoPlaneBehi
     mLighting->UpdateLightingEtc(1);
     EXPECT_TRUE(mLighting->AreOutdoorLightsOn());
 }
+
+bool RoomZeroInGroupThree(short& group)
+{
+    group = 3;
+    return true;
+}
+
+TEST_F(WorldLightingTest, TheOutdoorsLightsStandInTheGroupOfRoomZero)
+{
+    short location = -1;
+    short group = -1;
+    mLighting->GetSun()->GetLocationId(location, group);
+    EXPECT_EQ(group, 0);
+    WorldLighting::SetOutsideGroupFn(RoomZeroInGroupThree);
+    mLighting->GetMoon()->GetLocationId(location, group);
+    EXPECT_EQ(location, 0);
+    EXPECT_EQ(group, 3);
+    WorldLighting::SetOutsideGroupFn(nullptr);
+}
