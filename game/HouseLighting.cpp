@@ -5,6 +5,8 @@
 #include "level/resource/ERLevel.h"
 #include "level/weather/WeatherManager.h"
 #include "simulation/base/tree/GameTime.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/grid/TileDataSet.h"
 #include "simulation/world/rooms/RoomManager.h"
 
 #include <memory>
@@ -37,6 +39,18 @@ bool RoomZeroGroup(short& group)
         return false;
     group = room->GetLightingGroup();
     return true;
+}
+
+// A world position (tile y first) as the active lot's local tile point,
+// tile x first: where it lies on the house's light grid.
+EVec3 LotGridPosition(const EVec3& world)
+{
+    const cFixedWorld* grid = GetFixedWorld();
+    const std::shared_ptr<TileDataSet> tiles = grid ? grid->GetTileDataSetFromActiveLot() : nullptr;
+    if (!tiles)
+        return world;
+    return EVec3(world.y - static_cast<float>(tiles->GetOriginX()), world.x - static_cast<float>(tiles->GetOriginY()),
+                 0.0f);
 }
 
 GameTime ShownTime()
@@ -73,6 +87,7 @@ WorldLighting* Create()
         // A new house reads the table of the disc it is on.
         gDefaultRead = false;
         WorldLighting::SetOutsideGroupFn(RoomZeroGroup);
+        WorldLighting::SetGridPositionFn(LotGridPosition);
         gLighting = std::make_unique<WorldLighting>();
         gLighting->SetDayNightLightTable(GetDefaultLightingSequence());
         gLighting->SetSunYawOffset(0.0f);
@@ -85,6 +100,7 @@ void Destroy()
 {
     gLighting.reset();
     WorldLighting::SetOutsideGroupFn(nullptr);
+    WorldLighting::SetGridPositionFn(nullptr);
     // The next game reads its disc's table again.
     gDefaultRead = false;
     gHaveDefault = false;

@@ -425,3 +425,33 @@ TEST_F(WorldLightingTest, TheOutdoorsLightsStandInTheGroupOfRoomZero)
     EXPECT_EQ(group, 3);
     WorldLighting::SetOutsideGroupFn(nullptr);
 }
+
+// A house 100 tiles along x and 200 along y, world positions tile y first.
+EVec3 HouseGrid(const EVec3& world)
+{
+    return EVec3(world.y - 100.0f, world.x - 200.0f, 0.0f);
+}
+
+TEST_F(WorldLightingTest, APositionIsLookedUpWhereItLiesOnTheHousesGrid)
+{
+    // A lamp of room 1 at the house's tile corner (10, 20).
+    EIPointLight* lamp = Lamp(1, EVec3(10, 20, 0), 3.0f);
+    mLighting->InsertLight(lamp);
+    mLighting->GetLightGrid().AddRoomToVertex(10, 20, 1);
+    mLighting->UpdateLightingEtc(2);
+    ELights out;
+    // Without the house's conversion the world position is the grid's.
+    mLighting->GetLightsAtLocation(EVec3(10, 20, 0), 1.0f, 1, out);
+    EXPECT_EQ(out.numPointLights, 1);
+    WorldLighting::SetGridPositionFn(HouseGrid);
+    mLighting->GetLightsAtLocation(EVec3(10, 20, 0), 1.0f, 1, out);
+    EXPECT_EQ(out.numPointLights, 0);
+    // World (220, 110): tile y 220, tile x 110, the house's corner (10, 20);
+    // the lamp itself is 210 away and out of reach of that point.
+    mLighting->GetLightsAtLocation(EVec3(220, 110, 0), 1.0f, 1, out);
+    EXPECT_EQ(out.numPointLights, 0);
+    mLighting->GetLightsAtLocation(EVec3(10, 20, 0), EVec3(10, 20, 0), 1.0f, 1, out);
+    EXPECT_EQ(out.numPointLights, 1);
+    WorldLighting::SetGridPositionFn(nullptr);
+    mLighting->RemoveLight(lamp);
+}
