@@ -65,6 +65,7 @@
 #include "tools/disc/graphics/TextureWriter.h"
 #include "tools/disc/level/HutRecipeWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
+#include "tools/disc/level/LightingWriter.h"
 #include "tools/disc/level/WeatherWriter.h"
 #include "tools/disc/media/AmbientScoreWriter.h"
 #include "tools/disc/media/SoundResourceWriter.h"
@@ -1026,6 +1027,23 @@ Bytes CommodityTuningImage()
 
 // The demo town's lot rows, with a row naming no chunk, and apart from them
 // the slices and venue tuning the tree is tuned by.
+// A day/night table of three entries, one keyed to sunset, the way the
+// disc builder compiles the "WORLD" tables.
+Bytes LightingTableImage()
+{
+    tavsdisc::LightingRowSource row;
+    row.entries.resize(3);
+    row.entries[0].time = 6.0f;
+    row.entries[1].time = 12.0f;
+    row.entries[1].flags = Level::LightingEntry::kSunLit;
+    row.entries[2].time = 1.5f;
+    row.entries[2].flags = Level::LightingEntry::kSunsetRelative;
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(tavsdisc::LightingTablesJson({row}), image, error);
+    return image;
+}
+
 Bytes LotTableImage(bool tuning)
 {
     Bytes image;
@@ -1704,6 +1722,8 @@ bool WeatherSeeds(const std::filesystem::path& root)
                 fuzzops::Join({0, 1, 0, 90, 2, 3}, Bytes(effects.begin(), effects.end()))) &&
            Save(root / "midlot_weather", "lines",
                 fuzzops::Join({0, 1, 0, 12, 2}, Bytes(midLot.begin(), midLot.end()))) &&
+           Save(root / "weather_lighting", "four",
+                fuzzops::Join({0, 1, 0, 90, 2, 3, 3, 2, 40, 0, 3, 7, 120, 0}, Bytes(effects.begin(), effects.end()))) &&
            Save(root / "weather_record", "v126", fuzzops::Join({0, 0, 1}, record(126))) &&
            Save(root / "weather_record", "v130", fuzzops::Join({1, 1, 0}, record(130)));
 }
@@ -1852,6 +1872,7 @@ int Run(int argc, char** argv)
                DemographicTuningSeed({1, 3, 0, 1, 3, 1, 2, 0, 2, 4, 1, 3, 4, 2, 0, 1, 3, 5, 5, 2, 3, 4, 3, 0, 6}));
     ok &= Save(root / "lot_table", "rows", LotTableImage(false));
     ok &= Save(root / "lot_table", "tuning", LotTableImage(true));
+    ok &= Save(root / "lighting_table", "default", LightingTableImage());
     ok &= Save(
         root / "relationship_record", "v230",
         RelationshipRecord(3, {0, 1, 2, 1, 1, 2, 90, 2, 1, 2, 4, 3, 2, 5}, {{1, 2, 25.0f, 0x1}, {3, 1, -40.0f, 0}}));

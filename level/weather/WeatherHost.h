@@ -9,6 +9,10 @@
 #include "simulation/base/common/WeatherDamage.h"
 
 class ERLevel;
+namespace Level
+{
+struct LightingSequence;
+}
 
 class WeatherHost
 {
@@ -35,6 +39,15 @@ public:
     // Whether the persons' animations play as in the rain: the flag lives
     // in simulation global 2, where the trees read it too.
     virtual void SetIsRaining(bool raining);
+    // The current house's day/night lighting table; null without a house.
+    virtual const Level::LightingSequence* GetCurrentHouseLightingSequence() { return nullptr; }
+    // The world grid's width and height in tiles, over whose centre the sun
+    // and moon move; 0 by 0 without a world.
+    virtual void GetWorldGridSize(int& width, int& height)
+    {
+        width = 0;
+        height = 0;
+    }
 };
 
 // Null restores the default host.

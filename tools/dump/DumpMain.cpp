@@ -10,6 +10,7 @@
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EMemoryFile.h"
 #include "foundation/io/EReadReason.h"
+#include "level/lights/LightingSequence.h"
 #include "level/lots/LotTables.h"
 #include "platform/thp/THP.h"
 #include "simulation/base/objectdata/ObjectDatabase.h"
@@ -30,6 +31,7 @@
 #include "tools/dump/data/DemographicTuningDump.h"
 #include "tools/dump/data/HutRecipeDump.h"
 #include "tools/dump/data/LevelDump.h"
+#include "tools/dump/data/LightingDump.h"
 #include "tools/dump/data/LotsDump.h"
 #include "tools/dump/data/ObjectDump.h"
 #include "tools/dump/data/PassiveInfluenceDump.h"
@@ -101,6 +103,9 @@ const char* const kUsage =
     "  tuning|influences DISC   the commodity or passive influence tuning of the objects tables\n"
     "  lots DISC   the lot layout the \"WORLD\" tables build: rows, chunks, rectangles, kinds,\n"
     "      skipped rows with their reason, lot ids and the tree's nesting\n"
+    "  lighting DISC [ROW]   a house's day/night lighting table of the \"WORLD\" tables (ROW,\n"
+    "      \"Default\" when not given) as the world lighting reads it: every entry's time, flags\n"
+    "      and values\n"
     "  demographics DISC   story progression's tuning in the objects tables: the action and\n"
     "      measurement rows, what the reader keeps of them, the delay groups and the curves\n"
     "  save FILE [TYPE ID]   a save from the flash, NAND/title/00010000/74617673/data/SaveGame-0\n"
@@ -1268,6 +1273,26 @@ int DumpLots(const std::string& disc)
     return ok ? 0 : 1;
 }
 
+// A day/night lighting table of the disc's "WORLD" tables, as the world
+// lighting reads it.
+int DumpLighting(const std::string& disc, const char* sequence)
+{
+    Bytes bytes;
+    if (!FindResource(disc, "quickdatas", EResourceManager::CalcId(LotDataLayout::kDatabase), bytes))
+        return 1;
+    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    ERQuickdata quickdata;
+    if (!quickdata.Load(&file, 0, static_cast<unsigned int>(bytes.size())))
+    {
+        std::fprintf(stderr, "tavs-dump: %s is no valid table image\n", LotDataLayout::kDatabase);
+        return 1;
+    }
+    std::string out;
+    const bool ok = lightingdump::DescribeLighting(quickdata.GetTables(), sequence, out);
+    std::fputs(out.c_str(), ok ? stdout : stderr);
+    return ok ? 0 : 1;
+}
+
 // Story progression's tuning of the disc's objects tables, as the game
 // reads it.
 int DumpDemographics(const std::string& disc)
@@ -1377,7 +1402,7 @@ int Run(int argc, char** argv)
                   {"career", 2, 6},        {"carpool", 2, 2},       {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
                   {"traits", 2, 2},        {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
                   {"spawner", 2, 2},       {"demographics", 1, 1},  {"level", 1, 2},         {"effect", 1, 3},
-                  {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1}};
+                  {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1},       {"lighting", 1, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1433,6 +1458,8 @@ int Run(int argc, char** argv)
         return DumpLevel(argv[2], argc >= 4 ? argv[3] : "Global");
     if (kind == "lots")
         return DumpLots(argv[2]);
+    if (kind == "lighting")
+        return DumpLighting(argv[2], argc >= 4 ? argv[3] : lightingformat::kDefaultSequence);
     if (kind == "demographics")
         return DumpDemographics(argv[2]);
     if (kind == "strings")
