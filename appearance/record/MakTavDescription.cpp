@@ -259,11 +259,11 @@ void MakTavDescription::Init()
     m_speciesPartsRow = Tav::TavPartsQLM6();
     m_bodyPartTypeInfo = Tav::BodyPartTypeInfoTableQLM6();
     TavBodyPart* const members[Character::kNumBodyParts] = {
-        &m_head,          &m_scalp,         &m_facialFeature,  &m_hair,          &m_torso,
-        &m_lowerBody,     &m_shoes,         &m_glasses,        &m_earring,       &m_ring,
-        &m_bracelet,      &m_eyes,          &m_eyebrows,       &m_tattooBack,    &m_tattooTorso,
+        &m_head,          &m_scalp,          &m_facialFeature, &m_hair,           &m_torso,
+        &m_lowerBody,     &m_shoes,          &m_glasses,       &m_earring,        &m_ring,
+        &m_bracelet,      &m_eyes,           &m_eyebrows,      &m_tattooBack,     &m_tattooTorso,
         &m_tattooLeftArm, &m_tattooRightArm, &m_tattooLeftLeg, &m_tattooRightLeg, &m_makeUpEyes,
-        &m_makeUpCheeks,  &m_makeUpMouth,   &m_makeUpFace,     &m_gloves,        &m_stockings};
+        &m_makeUpCheeks,  &m_makeUpMouth,    &m_makeUpFace,    &m_gloves,         &m_stockings};
     for (TavBodyPart* part : members)
         m_bodyParts[part->GetBodyPartIndex()] = part;
     for (TavBodyPart* part : m_bodyParts)
@@ -416,7 +416,7 @@ short MakTavDescription::GetAgeFromDescription(bool random) const
 
 void MakTavDescription::AssertWithInfo(const char* message) const
 {
-    auto narrow = [](const unsigned short* name, char (&out)[33]) {
+    auto narrow = [](const unsigned short* name, char(&out)[33]) {
         int n = 0;
         for (; n < kNameLength && name[n] != 0; ++n)
             out[n] = static_cast<char>(name[n]);
@@ -471,8 +471,7 @@ void MakTavDescription::DoStream(ReconBuffer* buffer, int, bool withMarker)
     // fields for others.
     if (reading && version > kVersion)
     {
-        buffer->Refuse(EReadCode::kBadVersion, "appearance record: version %d, at most %d is known", version,
-                       kVersion);
+        buffer->Refuse(EReadCode::kBadVersion, "appearance record: version %d, at most %d is known", version, kVersion);
         return;
     }
     m_version = version;
@@ -709,8 +708,8 @@ int MakTavDescription::GetClothingSetUIIndex(int bodyPart) const
     return part ? part->GetClothingSetUIIndex() : 0;
 }
 
-void MakTavDescription::GetValidClothingSetIndexes(int bodyPart, std::vector<Tav::ClothingSetIndexInfo>& list,
-                                                   int flag, int dressSet)
+void MakTavDescription::GetValidClothingSetIndexes(int bodyPart, std::vector<Tav::ClothingSetIndexInfo>& list, int flag,
+                                                   int dressSet)
 {
     list.clear();
     if (TavBodyPart* part = GetBodyPart(bodyPart))
@@ -861,8 +860,7 @@ bool MakTavDescription::GetIndicesFromTexture(const char* name, const VECTOR<Tav
     return false;
 }
 
-bool MakTavDescription::SetBodyPartIndicesFromTexture(TavBodyPart* part,
-                                                      const VECTOR<Tav::BodyPartGeometryQLM6>& rows,
+bool MakTavDescription::SetBodyPartIndicesFromTexture(TavBodyPart* part, const VECTOR<Tav::BodyPartGeometryQLM6>& rows,
                                                       const char* name)
 {
     if (!part)
@@ -950,7 +948,7 @@ void MakTavDescription::SetMakeupFromTexture(const char* name)
 
 void MakTavDescription::SetTattooFromTexture(const char* name)
 {
-    TavTexturedBodyPart* parts[] = {&m_tattooBack,    &m_tattooTorso,    &m_tattooLeftArm,
+    TavTexturedBodyPart* parts[] = {&m_tattooBack,     &m_tattooTorso,   &m_tattooLeftArm,
                                     &m_tattooRightArm, &m_tattooLeftLeg, &m_tattooRightLeg};
     for (TavTexturedBodyPart* part : parts)
         part->SetToDefault();
@@ -967,8 +965,7 @@ bool MakTavDescription::IsNonPlayerLook() const
 {
     MakRecordServices& services = GetMakRecordServices();
     const int state = services.GetFlowState();
-    return services.IsDebugOptionOn("enable_mak") || services.InNPCEditorBasedToolMode() ||
-           (state != 6 && state != 8);
+    return services.IsDebugOptionOn("enable_mak") || services.InNPCEditorBasedToolMode() || (state != 6 && state != 8);
 }
 
 void MakTavDescription::Randomize(bool withClothes)
@@ -1026,8 +1023,8 @@ void MakTavDescription::Randomize(bool withClothes)
         const unsigned int bits = 0x3F800000u | (services.EffectsRand2() & 0x7FFFFFu);
         float unit;
         std::memcpy(&unit, &bits, 4);
-        m_morphTargetValues[r] =
-            MorphTargetParam::GetMorphValStart(species, r) + (unit - 1.0f) * MorphTargetParam::GetMorphValRange(species, r);
+        m_morphTargetValues[r] = MorphTargetParam::GetMorphValStart(species, r) +
+                                 (unit - 1.0f) * MorphTargetParam::GetMorphValRange(species, r);
     }
     if (!services.IsDebugOptionOn("enable_tav_npc_editing"))
         RandomizeTraits();
@@ -1165,9 +1162,8 @@ void MakTavDescription::VerifyESRB()
         LoadCurrentDressSet();
         for (int k = 0; k < Character::kNumBodyParts; ++k)
         {
-            const bool checked =
-                (k == Character::kTorso && GetGender() == Character::kFemale) ||
-                (k == Character::kLowerBody && (m_torso.GetClothingFlags() & Tav::kOnePiece) == 0);
+            const bool checked = (k == Character::kTorso && GetGender() == Character::kFemale) ||
+                                 (k == Character::kLowerBody && (m_torso.GetClothingFlags() & Tav::kOnePiece) == 0);
             if (!checked)
                 continue;
             if (m_dressSets[d].clothingSet[k] == m_bodyParts[k]->GetNudeClothingSetIndex(species))
@@ -1242,8 +1238,8 @@ BitFlags<unsigned int> MakTavDescription::ApplyDamage(short neighborId, const We
             int remaining = styles * states - (states * part->GetStyleIndex() + part->GetDegradationState()) - 1;
             if (remaining < 0)
                 remaining = 0;
-            total += static_cast<float>(part->GetCurrentHitPoints() +
-                                        part->GetHitPointsPerDegradationState() * remaining);
+            total +=
+                static_cast<float>(part->GetCurrentHitPoints() + part->GetHitPointsPerDegradationState() * remaining);
         }
         result.setMask(part->ApplyDamage(damage, protection).Value());
     }
@@ -1281,8 +1277,7 @@ BitFlags<unsigned int> MakTavDescription::ApplyDamage(short neighborId, const We
 
 // Clothing items -------------------------------------------------------------------------------------
 
-void MakTavDescription::CreateWornClothingItemsInInventory(InventoryItems* inventory, short neighborId,
-                                                           int wearSteps)
+void MakTavDescription::CreateWornClothingItemsInInventory(InventoryItems* inventory, short neighborId, int wearSteps)
 {
     if (!inventory)
         return;
@@ -1378,8 +1373,8 @@ unsigned int MakTavDescription::GetSkinTextureID(int quadrant, bool game) const
     if (!m_speciesPartsRow.IsValid() || m_skinColor >= m_speciesPartsRow.skins().size())
         return 0;
     const unsigned int states = m_bodyPartTypeInfo.IsValid() ? m_bodyPartTypeInfo.skinWearStates() : 0;
-    const unsigned char index =
-        static_cast<unsigned char>(m_skinDegradationState + states * static_cast<unsigned int>(quadrant) + 3u * m_skinTone);
+    const unsigned char index = static_cast<unsigned char>(
+        m_skinDegradationState + states * static_cast<unsigned int>(quadrant) + 3u * m_skinTone);
     const Tav::BodyPartSkinQLM6 row = m_speciesPartsRow.skins()[m_skinColor];
     const VECTOR<unsigned int> ids = row.textureIds();
     if (!row.IsValid() || index >= ids.size() || ids[index] == 0)
@@ -1423,10 +1418,10 @@ void MakTavDescription::FillInTextureBlendInfo(const TavBodyPart* part, bool gam
 
 int MakTavDescription::GetBodyPartTextureInfo(int quadrant, TextureBlendInfo* infos, bool game) const
 {
-    static constexpr int kHead[] = {Character::kEyes,        Character::kEyebrows,    Character::kMakeUpEyes,
+    static constexpr int kHead[] = {Character::kEyes,         Character::kEyebrows,    Character::kMakeUpEyes,
                                     Character::kMakeUpCheeks, Character::kMakeUpMouth, Character::kMakeUpFace,
                                     Character::kFacialFeature};
-    static constexpr int kBody[] = {Character::kTattooBack,     Character::kTattooTorso,    Character::kTattooLeftArm,
+    static constexpr int kBody[] = {Character::kTattooBack,     Character::kTattooTorso,   Character::kTattooLeftArm,
                                     Character::kTattooRightArm, Character::kTattooLeftLeg, Character::kTattooRightLeg,
                                     Character::kGloves,         Character::kStockings,     Character::kShoes,
                                     Character::kLowerBody,      Character::kTorso};

@@ -228,8 +228,7 @@ public:
     virtual bool ChangeToCostume(const char* name);
     virtual void InitializeToDefaultCostume(int species);
     BitFlags<unsigned int> DegradeSkin();
-    virtual BitFlags<unsigned int> ApplyDamage(short neighborId, const Weather::DamageEvent& damage,
-                                               short protection);
+    virtual BitFlags<unsigned int> ApplyDamage(short neighborId, const Weather::DamageEvent& damage, short protection);
     virtual void CreateWornClothingItemsInInventory(InventoryItems* inventory, short neighborId, int wearSteps);
     virtual void SetAllClothingItemsFromInventory(short neighborId);
     bool WearClothingItem(int bodyPartIndex, short neighborId, int instanceId);

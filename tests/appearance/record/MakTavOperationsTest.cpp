@@ -6,10 +6,12 @@
 #include "appearance/record/MakUtils.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/io/EChecksum.h"
+#include "simulation/life/wishes/WishesManager.h"
 #include "simulation/town/household/FamilyImpl.h"
-#include "simulation/town/record/Neighbor.h"
 #include "simulation/town/record/NameBank.h"
+#include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/HouseholdServices.h"
+#include "tests/simulation/life/WishesFixture.h"
 
 using namespace recordtest;
 
@@ -184,6 +186,30 @@ TEST_F(Record, NamesKeepTheFamilyName)
     Simulation::NameBank::sFemaleFirstNames.clear();
 }
 
+TEST_F(Record, ChildrenAndTeensDrawNoLifetimeWish)
+{
+    wishtest::InstalledWishes wishes(wishtest::Bytes());
+    struct Case
+    {
+        int species;
+        bool wish;
+    };
+    const Case cases[] = {{Character::kAdultFemale, true},
+                          {Character::kChildFemale, false},
+                          {Character::kTeenFemale, false},
+                          {Character::kElderMale, true}};
+    for (const Case& c : cases)
+    {
+        MakTavDescription looked(c.species);
+        EXPECT_FALSE(looked.GetWishesManager().IsLifetimeWishChosen());
+        looked.Randomize(false);
+        EXPECT_EQ(looked.GetWishesManager().IsLifetimeWishChosen(), c.wish) << c.species;
+        MakTavDescription aged(c.species);
+        aged.RandomizeNPCDescForNewAgeType();
+        EXPECT_EQ(aged.GetWishesManager().IsLifetimeWishChosen(), c.wish) << c.species;
+    }
+}
+
 TEST_F(Record, CostumesByName)
 {
     MakTavDescription record(Character::kAdultFemale);
@@ -253,7 +279,8 @@ TEST_F(Record, LayersAndPrebakedNames)
             ++zero;
             continue;
         }
-        const bool tattoo = infos[i].bodyPart >= Character::kTattooBack && infos[i].bodyPart <= Character::kTattooRightLeg;
+        const bool tattoo =
+            infos[i].bodyPart >= Character::kTattooBack && infos[i].bodyPart <= Character::kTattooRightLeg;
         std::string& name = tattoo ? skin : overlay;
         name += (name.empty() ? "" : "_") + std::to_string(infos[i].textureId);
     }
