@@ -1168,7 +1168,7 @@ Bytes AppearanceRecord(int version)
         u8(0);
         u16(100);
     }
-    for (int d = 0; d < Tav::kNumDressSets; ++d)
+    for (int d = 0; d < static_cast<int>(Tav::kNumDressSets); ++d)
         for (int i = 0; i < 5 * (version >= 11 ? 25 : 24); ++i)
             u8(0);
     if (version >= 9 && version <= 11)

@@ -74,7 +74,7 @@ std::string DescribeAppearanceRecord(const std::vector<unsigned char>& bytes, bo
     }
     text += "\n";
     const bool named = MakUtils::GetDatabase() != nullptr;
-    for (int d = 0; d < Tav::kNumDressSets; ++d)
+    for (int d = 0; d < static_cast<int>(Tav::kNumDressSets); ++d)
     {
         const Tav::DressSetInfo& set = record.GetDressSet(d);
         text += std::string("  ") + kDressSetNames[d] + ":";
