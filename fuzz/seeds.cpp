@@ -1,5 +1,6 @@
 // Writes valid inputs for every fuzz target, made by the program's own
 // writers, into <folder>/<target>/.
+#include "appearance/record/MakTavDescription.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EMagic.h"
 #include "fuzz/FuzzOps.h"
@@ -1129,6 +1130,70 @@ Bytes PassiveInfluenceImage()
 // A create-a-person database of one species with a worn torso and hair,
 // a textured layer, the body-part types and the three costumes the parts
 // read; the operations walk every kind of step over it.
+// An appearance record: version 12 as the record writes it, the older ones
+// laid out by hand around the body parts' own records of that version.
+Bytes AppearanceRecord(int version)
+{
+    MakTavDescription record(Character::kAdultFemale);
+    if (version == MakTavDescription::kVersion)
+    {
+        ReconBuffer counter;
+        record.DoStream(&counter, 0, true);
+        Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
+        ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+        record.DoStream(&writer, 0, true);
+        return bytes;
+    }
+    Bytes out;
+    auto u8 = [&](unsigned int v) { out.push_back(static_cast<unsigned char>(v)); };
+    auto u16 = [&](unsigned int v) {
+        u8(v & 0xFF);
+        u8(v >> 8);
+    };
+    auto u32 = [&](unsigned int v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    u16(0xFEED);
+    u8(static_cast<unsigned int>(version));
+    for (int i = 0; i < 64; ++i)
+        u16(i % 32 < 3 ? 'a' + static_cast<unsigned int>(i % 32) : 0);
+    u32(0);
+    u32(0xFFFFFFFF);
+    if (version <= 10)
+    {
+        for (int part = 0; part < Character::kNumBodyParts; ++part)
+        {
+            if (part == Character::kScalp)
+                continue;
+            TavBodyPart* made = record.GetBodyPartByIndex(part);
+            ReconBuffer counter;
+            made->DoStream(&counter, version);
+            Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
+            ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+            made->DoStream(&writer, version);
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        }
+        for (int i = 0; i < 4; ++i)
+            u32(0);
+    }
+    for (int r = 0; r < (version <= 9 ? 6 : 7); ++r)
+        u32(r == 4 ? 0x3F800000 : 0);
+    u8(1);
+    u8(2);
+    if (version <= 10)
+    {
+        u8(0);
+        u16(100);
+    }
+    for (int d = 0; d < static_cast<int>(Tav::kNumDressSets); ++d)
+        for (int i = 0; i < 5 * (version >= 11 ? 25 : 24); ++i)
+            u8(0);
+    if (version >= 9 && version <= 11)
+        u32(0x2008);
+    return out;
+}
+
 Bytes BodyPartsImage()
 {
     std::string types;
@@ -1911,6 +1976,11 @@ int Run(int argc, char** argv)
     ok &= Save(root / "moodlet_record", "v200_empty", MoodletRecord(6, {}));
     ok &= Save(root / "passive_influence_tuning", "rows", PassiveInfluenceImage());
     ok &= Save(root / "body_parts", "one_species", BodyPartsImage());
+    for (int version : {12, 11, 10, 9, 8})
+        ok &= Save(root / "appearance_record", "v" + std::to_string(version), AppearanceRecord(version));
+    // Read twice into a record that changed between, verified, re-dressed
+    // and copied.
+    ok &= Stateful(root / "appearance_record", {4, 0, 0, 2, 2, 3, 4, 4, 0, 1, 1, 7, 7, 8, 8});
     ok &= Save(root / "person_record", "v226", PersonRecord(7, PersonSeedSpec()));
     ok &= Save(root / "person_record", "v138", PersonRecord(1, PersonSeedSpec()));
     ok &= Save(root / "person_record", "v226_empty", PersonRecord(7, {}));

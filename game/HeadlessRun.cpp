@@ -66,9 +66,9 @@
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/neighborhood/UnlockManager.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/record/Relationships.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/SocialStandIns.h"
 #include "simulation/town/services/TownServices.h"
@@ -1485,7 +1485,7 @@ void HeadlessRun::NoteServiceVisitors()
             std::find(mServiceVisitors.begin(), mServiceVisitors.end(), record->GetGUID()) != mServiceVisitors.end())
             continue;
         mServiceVisitors.push_back(record->GetGUID());
-        const MakTavDescription* look = GetSelectorTavDescription(record->GetSelector());
+        const TownTavDescription* look = GetSelectorTavDescription(record->GetSelector());
         Emit("simulate: %s service visitor: %s %s %s called to lot %d\n", GameClock().c_str(), kServices[type],
              look ? Narrow(look->mFirstName).c_str() : "", look ? Narrow(look->mLastName).c_str() : "",
              record->GetServiceNPCAssignedLotID());

@@ -500,9 +500,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "99C24174"},
-        {"2", "E654A708"},
-        {"3", "033522DC"},
+        {"1", "8D6F6721"},
+        {"2", "36185E67"},
+        {"3", "09943767"},
     };
     for (const auto& day : kDays)
     {

@@ -39,6 +39,7 @@
 #include "tools/dump/data/WeatherDump.h"
 #include "tools/dump/data/WishesDump.h"
 #include "tools/dump/records/SaveInspector.h"
+#include "tools/dump/records/appearance/AppearanceDump.h"
 #include "tools/dump/records/life/CareerDump.h"
 #include "tools/dump/records/life/CommodityDump.h"
 #include "tools/dump/records/life/MoodletDump.h"
@@ -129,6 +130,9 @@ const char* const kUsage =
     "      save VERSION (226 today): an object type's thumbnail record, a commodity record, a\n"
     "      moodlet record, a person's save record ('PERS'); the save keeps them inside its\n"
     "      house's object records, so the files come from the fuzz seeds (below)\n"
+    "  appearance FILE       an appearance record as a user-made person's entry writes it:\n"
+    "                        names, species, colours, morphs and the five outfits (the seeds\n"
+    "                        of appearance_record hold one from their second byte)\n"
     "  traits FILE VERSION   a trait list's record at a save VERSION (226 today): the traits of\n"
     "      a description record, or the trait block of person records 141 to 144\n"
     "  relationships FILE VERSION   the town's relationships in the simulator's record at a\n"
@@ -1200,6 +1204,12 @@ int DumpOpportunityRecord(const std::string& path, int version, bool manager)
 }
 
 // `version`: the version of the record that holds it.
+int DumpAppearanceRecord(const std::string& path)
+{
+    return DumpDescribed(path,
+                         [](const Bytes& bytes, bool* passes) { return DescribeAppearanceRecord(bytes, passes); });
+}
+
 int DumpTraitRecord(const std::string& path, int version)
 {
     return DumpDescribed(
@@ -1401,7 +1411,7 @@ int Run(int argc, char** argv)
                   {"wishes", 1, 1},        {"relationships", 2, 2}, {"opportunity", 2, 2},   {"opportunities", 2, 2},
                   {"career", 2, 6},        {"carpool", 2, 2},       {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
                   {"traits", 2, 2},        {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
-                  {"spawner", 2, 2},       {"demographics", 1, 1},  {"level", 1, 2},         {"effect", 1, 3},
+                  {"spawner", 2, 2},       {"appearance", 1, 1}, {"demographics", 1, 1},  {"level", 1, 2},         {"effect", 1, 3},
                   {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1},       {"lighting", 1, 2}};
     bool known = false;
     for (const auto& k : kKinds)
@@ -1541,6 +1551,8 @@ int Run(int argc, char** argv)
             return 2;
         return DumpMoodletRecord(argv[2], static_cast<int>(version));
     }
+    if (kind == "appearance")
+        return DumpAppearanceRecord(argv[2]);
     if (kind == "traits")
     {
         long long version = 0;

@@ -284,7 +284,7 @@ public:
     void StopAllTracks() override;
     void setAnimationDirectionToPersonDirection() override;
     void DetachMonitoredTrack() override { mMonitoredTrack = nullptr; }
-    MakTavDescription* GetNonCostumedTavDescription() const override { return mNonCostumedDescription; }
+    TownTavDescription* GetNonCostumedTavDescription() const override { return mNonCostumedDescription; }
     float GetZRotation() const override;
     void BlendPositionChange(float, float, float) override {}
     bool IsAwareOf(const cXObject* object) const override { return object && object == mAwareOf; }
@@ -456,7 +456,7 @@ protected:
     bool mPortalChecked = false;
     signed char mAutoRun = 0;
     int mKiteSurfState = 0;
-    MakTavDescription* mNonCostumedDescription = nullptr;
+    TownTavDescription* mNonCostumedDescription = nullptr;
     float mRequestedFacing = kNoFacing;
     int mBoneIndex[kBoneSlots];
     unsigned int mFlags = 0;
