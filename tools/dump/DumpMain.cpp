@@ -1401,18 +1401,19 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},       {"table", 3, 5},         {"objects", 1, 2},
-                  {"header", 1, 2},        {"save", 1, 3},          {"big", 1, 2},           {"texture", 1, 2},
-                  {"shader", 1, 2},        {"flash", 1, 2},         {"model", 1, 3},         {"font", 1, 3},
-                  {"character", 1, 3},     {"movie", 1, 2},         {"ambientscore", 1, 2},  {"world", 1, 1},
-                  {"thmb", 2, 2},          {"commodities", 2, 2},   {"moodlets", 2, 2},      {"person", 2, 2},
-                  {"tuning", 1, 1},        {"waypoints", 1, 1},     {"recipe", 1, 1},        {"options", 1, 1},
-                  {"influences", 1, 1},    {"strings", 1, 2},       {"anim", 1, 3},          {"notetracks", 1, 3},
-                  {"wishes", 1, 1},        {"relationships", 2, 2}, {"opportunity", 2, 2},   {"opportunities", 2, 2},
-                  {"career", 2, 6},        {"carpool", 2, 2},       {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
-                  {"traits", 2, 2},        {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
-                  {"spawner", 2, 2},       {"appearance", 1, 1}, {"demographics", 1, 1},  {"level", 1, 2},         {"effect", 1, 3},
-                  {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1},       {"lighting", 1, 2}};
+    } kKinds[] = {{"index", 1, 2},      {"archive", 2, 3},       {"table", 3, 5},         {"objects", 1, 2},
+                  {"header", 1, 2},     {"save", 1, 3},          {"big", 1, 2},           {"texture", 1, 2},
+                  {"shader", 1, 2},     {"flash", 1, 2},         {"model", 1, 3},         {"font", 1, 3},
+                  {"character", 1, 3},  {"movie", 1, 2},         {"ambientscore", 1, 2},  {"world", 1, 1},
+                  {"thmb", 2, 2},       {"commodities", 2, 2},   {"moodlets", 2, 2},      {"person", 2, 2},
+                  {"tuning", 1, 1},     {"waypoints", 1, 1},     {"recipe", 1, 1},        {"options", 1, 1},
+                  {"influences", 1, 1}, {"strings", 1, 2},       {"anim", 1, 3},          {"notetracks", 1, 3},
+                  {"wishes", 1, 1},     {"relationships", 2, 2}, {"opportunity", 2, 2},   {"opportunities", 2, 2},
+                  {"career", 2, 6},     {"carpool", 2, 2},       {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
+                  {"traits", 2, 2},     {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
+                  {"spawner", 2, 2},    {"appearance", 1, 1},    {"demographics", 1, 1},  {"level", 1, 2},
+                  {"effect", 1, 3},     {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1},
+                  {"lighting", 1, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
