@@ -128,6 +128,7 @@ void Draw(ERC* rc)
     if (ELights* sky = lights ? lights->GetSkyLights() : nullptr)
         _ngcRenderer.SetupSunMoon(sky);
     _ngcRenderer.RenderLightMap(rc);
+    GetLevelSceneHooks().SetupInterestFade();
     gLevel->DrawToShadowMap(rc);
     gLevel->Draw(rc);
 }

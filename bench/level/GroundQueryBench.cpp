@@ -96,8 +96,7 @@ void GroundQueries(benchmark::State& state, Way way)
             EVec3 hit;
             float distance = 3.402823e38f;
             for (int p = 0; p < sub.GetShaderCount(); ++p)
-                found |= RaycastIntersection(sub.GetPart(p), from, EVec3(0, 0, -1), hit, distance, true, true,
-                                             nullptr);
+                found |= RaycastIntersection(sub.GetPart(p), from, EVec3(0, 0, -1), hit, distance, true, true, nullptr);
             height = hit.z;
             break;
         }

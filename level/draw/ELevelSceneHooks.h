@@ -86,8 +86,9 @@ public:
     // The simulator's global 43 is 1.
     virtual bool DrawFacingVectors() { return false; }
     // Once a frame, before the level draws: fills the fade volumes from
-    // the camera, or switches them off.
-    virtual void SetupInterestFade() {}
+    // the camera, or switches them off. Without a camera following a
+    // person, they are off.
+    virtual void SetupInterestFade();
     // The weather over the house.
     virtual void DrawWeather(ERC*) {}
     virtual bool IsRaining() { return false; }

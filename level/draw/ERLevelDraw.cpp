@@ -4,14 +4,14 @@
 // table.
 #include "engine/core/EEngine.h"
 #include "engine/core/EGraphics.h"
-#include "render/ENgcGraphics.h"
-#include "render/console/exec/ENgcRenderer.h"
 #include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/EInstance.h"
 #include "level/instances/ELightQueries.h"
 #include "level/instances/InstanceData.h"
 #include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
+#include "render/ENgcGraphics.h"
+#include "render/console/exec/ENgcRenderer.h"
 #include "render/context/ERC.h"
 #include "render/window/E3DWindow.h"
 #include "render/window/EFadeVolumes.h"
@@ -44,6 +44,13 @@ float ExtentZ(const EBound3& box)
 }
 
 } // namespace
+
+void ELevelSceneHooks::SetupInterestFade()
+{
+    g_pyramidFade.SetEnabled(false);
+    g_lineFade.SetEnabled(false);
+    g_pyramidFade.SetInstantFade(false);
+}
 
 void ELevelSceneHooks::PrepareFrameBufferToRenderShadow()
 {

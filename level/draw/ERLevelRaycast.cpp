@@ -219,8 +219,8 @@ bool ERLevel::FindOuterLotIntersectionDown(const EVec3& position, float raise, f
     {
         const EVec3& p = cache->m_point;
         const bool same = p.x == position.x && p.y == position.y && p.z != kNoHeight;
-        const bool missedAtOrigin = p.x == 0.0f && p.y == 0.0f && !cache->m_valid && position.x == 0.0f &&
-                                    position.y == 0.0f;
+        const bool missedAtOrigin =
+            p.x == 0.0f && p.y == 0.0f && !cache->m_valid && position.x == 0.0f && position.y == 0.0f;
         if (same || missedAtOrigin)
         {
             if (cache->m_valid)

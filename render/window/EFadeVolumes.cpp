@@ -100,8 +100,7 @@ bool PyramidFade::IsOutsideFadeVolume(EInstance* instance, const EBound3& box, b
         const EVec3 toPerson = m_interestPos - m_eye;
         return std::sqrt(toBox * toBox) > 1.1f * std::sqrt(toPerson * toPerson);
     }
-    return m_planes[2].IsBoxOutside(box) || m_planes[3].IsBoxOutside(box) || m_planes[4].IsBoxOutside(box) ||
-           excluded;
+    return m_planes[2].IsBoxOutside(box) || m_planes[3].IsBoxOutside(box) || m_planes[4].IsBoxOutside(box) || excluded;
 }
 
 void LineFade::Setup(const EVec3& start, const EVec3& end)
@@ -147,8 +146,7 @@ bool LineFade::IsLineIntersected(const EBound3& box) const
 
 bool LineFade::IsInterestPointInside2D(const EBound3& box) const
 {
-    return m_interest.x > box.min.x && m_interest.x < box.max.x && m_interest.y > box.min.y &&
-           m_interest.y < box.max.y;
+    return m_interest.x > box.min.x && m_interest.x < box.max.x && m_interest.y > box.min.y && m_interest.y < box.max.y;
 }
 
 void HeightFade::Setup(const EVec3& pos, int level)

@@ -7,7 +7,6 @@
 #include "tests/level/instances/ModelWorld.h"
 #include "tests/render/model/SubModelFixtures.h"
 
-
 using namespace modelworld;
 
 namespace
@@ -71,8 +70,8 @@ protected:
 TEST_F(LevelRaycast, WithoutARaycastListTheOuterLotSubModelsAreSearched)
 {
     std::vector<std::string> log;
-    ASSERT_TRUE(mLevel->AppendInstance(Ground(5)));                        // skydome
-    ASSERT_TRUE(mLevel->AppendInstance(Ground(4)));                        // special
+    ASSERT_TRUE(mLevel->AppendInstance(Ground(5)));                                     // skydome
+    ASSERT_TRUE(mLevel->AppendInstance(Ground(4)));                                     // special
     ASSERT_TRUE(mLevel->AppendInstance(new leveldraw::Piece("prop", log, kGroundBox))); // no sub-model
     ASSERT_TRUE(mLevel->AppendInstance(Ground(1)));
     mLevel->SetNumSkydomes(1);
@@ -97,8 +96,8 @@ TEST_F(LevelRaycast, WithoutARaycastListTheOuterLotSubModelsAreSearched)
     EXPECT_FLOAT_EQ(hit.z, 3.0f);
     EXPECT_EQ(last.m_instanceSlot, 1);
     // Off the ground's box: no triangle is even tried.
-    EXPECT_FALSE(mLevel->RaycastLevelIntersection(EVec3(20.0f, 3.0f, 10.0f), EVec3(0.0f, 0.0f, -1.0f), hit,
-                                                  distance, false, &last));
+    EXPECT_FALSE(mLevel->RaycastLevelIntersection(EVec3(20.0f, 3.0f, 10.0f), EVec3(0.0f, 0.0f, -1.0f), hit, distance,
+                                                  false, &last));
 }
 
 TEST_F(LevelRaycast, ShellsBeforeTheLevel)

@@ -92,9 +92,8 @@ TEST_F(OrderTable, EqualFlagsAndKeyDrawFarFirstThenByList)
     std::vector<OrderTableSortReference> index;
     for (const EOrderTableData* e = mLevel->GetOrderTableHead(); e; e = e->next)
         index.push_back({const_cast<EOrderTableData*>(e), e->floatKey, e->cameraDistance});
-    std::sort(index.begin(), index.end(), [](const auto& a, const auto& b) {
-        return OrderTableSortReferenceCompare(&a, &b) < 0;
-    });
+    std::sort(index.begin(), index.end(),
+              [](const auto& a, const auto& b) { return OrderTableSortReferenceCompare(&a, &b) < 0; });
     ASSERT_EQ(index.size(), 3u);
     EXPECT_FLOAT_EQ(index[0].distance, 9.0f);
     EXPECT_EQ(index[1].entry->displayList, reinterpret_cast<void*>(0x10));
