@@ -53,7 +53,7 @@ void GroundQueries(benchmark::State& state, Way way)
     ESubModelDraw draw;
     SetSubModelRenderer(&draw);
     _modelman.Init("models");
-    auto loaded = LoadModelBytes(tavsdisc::WriteModel(submodels::Ground(3, 8.0f, true)));
+    auto loaded = LoadModelBytes(tavsdisc::WriteModel(submodels::Ground(3, 8.0f)));
     if (!loaded)
     {
         state.SkipWithError("the ground model was refused");
