@@ -115,7 +115,22 @@ TEST_F(LevelShadow, CastersIntoTheMapAndReceiversBeyondTheEyesRange)
     EXPECT_FALSE(Logged("shadow no texture"));
     EXPECT_NEAR(mLevel->GetShadowEye().z, kPersonAt.z + 1000.0f, 1e-3f);
 
+    // The caster pass draws without depth test into the frame buffer and
+    // gives the geometry modes back.
+    auto at = [&](const std::string& call) {
+        return std::find(mRC.calls.begin(), mRC.calls.end(), call) - mRC.calls.begin();
+    };
+    EXPECT_LT(at("ZTest 020"), at("GeomOff 8"));
+    EXPECT_LT(at("GeomOff 8"), at("GeomOn 16388"));
+    EXPECT_LT(at("GeomOn 16388"), at("GeomOff 16388"));
+    EXPECT_LT(at("GeomOff 16388"), at("GeomOn 8"));
+
+    mRC.calls.clear();
     mLevel->Draw(&mRC);
+    // The receivers' pass: depth tested, not written, then written again.
+    EXPECT_LT(at("Raster 80"), at("ZTest 120"));
+    EXPECT_EQ(mRC.Count("ZTest 121"), 2) << "the outer-lot and the receivers' passes";
+    EXPECT_EQ(mRC.Count("ZTest 120"), 2);
     EXPECT_TRUE(Logged("receives below"));
     EXPECT_FALSE(Logged("receives above"));
     mLevel->RemoveShadowCaster(&hidden);
