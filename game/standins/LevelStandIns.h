@@ -45,15 +45,13 @@ public:
     // A point resting on the ground still finds it.
     static constexpr float kGroundRaise = 0.5f;
 
+    // The cars' and the lots' elevation query stays on flat ground for now:
+    // answered from the level, the demo world's roads take the cars over
+    // the island's hill and beach, which changes the day's course in ways
+    // the traffic has not been checked for.
     bool FindOuterLotIntersectionDown(const EVec3& from, float distance, float& height) const override
     {
-        if (!HouseLevel::Get())
-            return FlatGround(from, distance, height);
-        float ground = 0.0f;
-        if (!HouseLevel::FindGroundDown(from, kGroundRaise, ground) || from.z - ground > distance)
-            return false;
-        height = ground;
-        return true;
+        return FlatGround(from, distance, height);
     }
     bool FindLotGroundDown(const EVec3& from, float maxDistance, float& distance, unsigned int& surfaceFlags,
                            bool shellMode) const override

@@ -500,9 +500,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "572E642B"},
-        {"2", "2CB8B8C5"},
-        {"3", "FBFE0EF9"},
+        {"1", "C53C8568"},
+        {"2", "822CFDD0"},
+        {"3", "EBA3FD08"},
     };
     for (const auto& day : kDays)
     {
