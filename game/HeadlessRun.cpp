@@ -79,6 +79,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <map>
@@ -572,6 +573,30 @@ bool HeadlessRun::Step()
     }
 }
 
+// Where the house's persons stand against the level's ground below them.
+void HeadlessRun::ReportGround()
+{
+    if (!HouseLevel::Get())
+        return;
+    int standing = 0;
+    int total = 0;
+    float low = 0.0f;
+    float high = 0.0f;
+    for (cXPerson* person : PersonsInTheHouse())
+    {
+        ++total;
+        const EVec3 at = person->GetLocationVec();
+        float ground = 0.0f;
+        if (!HouseLevel::FindGroundDown(at, 0.5f, ground) || std::fabs(at.z - ground) > 0.01f)
+            continue;
+        low = standing == 0 ? ground : std::min(low, ground);
+        high = standing == 0 ? ground : std::max(high, ground);
+        ++standing;
+    }
+    Emit("simulate: %d of %d persons stand on the level's ground, at heights %.2f to %.2f\n", standing, total, low,
+         high);
+}
+
 void HeadlessRun::Run()
 {
     cSimulator* simulator = GetSimulator();
@@ -589,6 +614,7 @@ void HeadlessRun::Run()
         Emit("simulate: level of %d instances, %d skydomes, %d outside the lots, %d mid-lot instances\n",
              level->GetNumInstances(), level->GetNumSkydomes(), level->GetNumOuterLotInstances(),
              static_cast<int>(level->GetMidLotInstances().size()));
+    ReportGround();
     if (PersonsInTheHouse().empty())
     {
         EmitError("simulate: house %d was loaded without any of its persons (their definitions are missing from the "

@@ -359,9 +359,28 @@ void ERLevel::ForgetInstance(EInstance* instance)
         {
             EOrderTableData* gone = *at;
             *at = gone->next;
-            delete gone;
+            FreeOTD(gone);
             --m_orderCount;
         }
+        else
+            at = &(*at)->next;
+    }
+    for (EOrderTableData** at = &m_dofForeground; *at;)
+    {
+        if ((*at)->instance == instance)
+        {
+            EOrderTableData* gone = *at;
+            *at = gone->next;
+            FreeOTD(gone);
+        }
+        else
+            at = &(*at)->next;
+    }
+    // House objects are their owners' own entries: only unlinked.
+    for (EOrderTableData** at = &m_houseObjects; *at;)
+    {
+        if ((*at)->instance == instance)
+            *at = (*at)->next;
         else
             at = &(*at)->next;
     }
@@ -903,27 +922,4 @@ void ERLevel::Refresh(EFile* file)
     fresh->m_numSpecialInstances = 0;
     fresh->m_numOuterLotInstances = 0;
     fresh->DelRef();
-}
-
-// --- the order table -------------------------------------------------------------------
-
-void ERLevel::InsertInOrderTable(EOrderTableData& entry)
-{
-    auto* copy = new (std::nothrow) EOrderTableData(entry);
-    if (!copy)
-        return;
-    copy->flags &= EOrderTableData::kLayerMask;
-    copy->floatKey = static_cast<float>(entry.sortKey);
-    const EVec3 eye = m_drawData.GetEye();
-    const EVec3 at = entry.position ? *entry.position : EVec3();
-    copy->cameraDistance = std::sqrt((at.x - eye.x) * (at.x - eye.x) + (at.y - eye.y) * (at.y - eye.y));
-    copy->next = m_orderList;
-    m_orderList = copy;
-    ++m_orderCount;
-}
-
-void ERLevel::FreeOrderTable()
-{
-    FreeEntryList(m_orderList);
-    m_orderCount = 0;
 }
