@@ -1252,6 +1252,9 @@ void HeadlessRun::ReportWishes() const
     }
     for (const std::string& sting : display.stings)
         Emit("simulate: wishes sting %s\n", sting.c_str());
+    for (short id : display.lifetimeShown)
+        if (const Neighbor* shown = town ? town->FindNeighborByID(id) : nullptr)
+            Emit("simulate: wishes display shows the lifetime wish of %s\n", NameOf(shown));
 }
 
 // Each career slot a person holds: the career and level, the three meters,

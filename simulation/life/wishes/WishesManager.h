@@ -37,6 +37,8 @@ public:
     virtual void OnWishCompletion(Neighbor* tav) = 0;
     // The lifetime wish of the tav came true.
     virtual void OnLifetimeWishCompletion(Neighbor*) {}
+    // The selected tav has a lifetime wish now, chosen by its first update.
+    virtual void OnLifetimeWishChanged(const Neighbor*) {}
     // The game's tutorials: whether one was played, marking it played, and
     // its window with the text of the key, when the game allows windows now.
     virtual bool IsTutorialPlayed(int /*tutorial*/) { return false; }

@@ -126,6 +126,64 @@ TEST_F(Lifetime, TheChoiceIsOneOfTheList)
     EXPECT_TRUE(id == 27701 || id == 48943 || id == 27429 || id == 11111 || id == 2049) << id;
 }
 
+struct Shown : Simulation::WishesDisplay
+{
+    bool AddPendingWish(const Neighbor*, const Wishes::Bookmark&) override { return true; }
+    void RemovePendingWish(const Neighbor*, const Wishes::NodeIdentifier&) override {}
+    bool AddCurrentWish(const Neighbor*, const Wishes::Bookmark&) override { return true; }
+    void RemoveCurrentWish(const Neighbor*, const Wishes::NodeIdentifier&, int) override {}
+    void ResetCurrentWishes(const Neighbor*) override {}
+    void OnWishCompletion(Neighbor*) override {}
+    void OnLifetimeWishChanged(const Neighbor* tav) override { told.push_back(tav); }
+    std::vector<const Neighbor*> told;
+};
+
+struct Selecting : NeighborServices
+{
+    bool IsSelectedPerson(const Neighbor* tav) override { return tav == selected; }
+    const Neighbor* selected = nullptr;
+};
+
+// The first update chooses the lifetime wish of a grown-up and tells the
+// display when the tav is the selected one; later updates, an unselected
+// tav and a tav that has one already tell nothing.
+TEST_F(Lifetime, TheFirstUpdateTellsTheDisplayOfTheChosenWish)
+{
+    Shown display;
+    Selecting selection;
+    Simulation::SetWishesDisplay(&display);
+    SetNeighborServices(&selection);
+    struct Row
+    {
+        bool selected;
+        bool chosenBefore;
+        std::size_t told;
+    } rows[] = {{true, false, 1}, {false, false, 0}, {true, true, 0}};
+    for (const Row& row : rows)
+    {
+        WishesManager fresh;
+        Neighbor* grown = Person(kAdultStart);
+        fresh.SetNeighbor(grown);
+        if (row.chosenBefore)
+            fresh.SetLifetimeWish(Wishes::LifetimeWish(GetWishes()->GetLifetimeWish(2049)));
+        selection.selected = row.selected ? grown : nullptr;
+        display.told.clear();
+        fresh.Update();
+        fresh.Update();
+        EXPECT_TRUE(fresh.IsLifetimeWishChosen());
+        EXPECT_EQ(display.told.size(), row.told) << row.selected << row.chosenBefore;
+        if (row.told != 0)
+        {
+            EXPECT_EQ(display.told[0], grown);
+        }
+        fresh.Update();
+        fresh.Update();
+        EXPECT_EQ(display.told.size(), row.told) << "only the first update";
+    }
+    SetNeighborServices(nullptr);
+    Simulation::SetWishesDisplay(nullptr);
+}
+
 // A child grown to a teen counts as raised and leaves its place to the next;
 // a 0 entry ends the walk, and a walk over no babies ends at once.
 TEST_F(Lifetime, RaisedChildrenAreCountedOnceAndEmptyEntriesEndTheWalk)
