@@ -603,6 +603,12 @@ TEST_F(HeadlessGame, TheSelectOptionPicksTheSelectedPerson)
     ASSERT_EQ(picked.status, 0) << picked.out << picked.err;
     EXPECT_NE(picked.out.find("simulate: the player selects tav_ada\n"), std::string::npos) << picked.out;
     EXPECT_NE(picked.out.find("approaches the selected tav_ada\n"), std::string::npos) << picked.out;
+    // A grown-up selected gets a lifetime wish at its first update, and the
+    // display is told of it.
+    EXPECT_NE(picked.out.find("simulate: wishes display shows the lifetime wish of tav_ada\n"), std::string::npos)
+        << picked.out;
+    EXPECT_TRUE(std::regex_search(picked.out, std::regex(R"(wishes of tav_ada hold .* lifetime wish [1-9]\d* at)")))
+        << picked.out;
     const Outcome unknown = Play({"--ticks", "30", "--select", "nobody"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("has no person named \"nobody\" to select"), std::string::npos) << unknown.err;
