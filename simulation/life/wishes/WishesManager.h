@@ -185,6 +185,9 @@ public:
     // exactly when it took the list's last entry.
     static bool NotifyNewGeneric(int value, int* list, unsigned count);
     int GetRaisedChildrenCount();
+    // The items of the best quality the tav holds, up to the thirteen the
+    // perfect aquarium wants.
+    int GetNumberOfPerfectFish() const;
 
 private:
     // The progress of the lifetime wish `id` before clamping, and whether

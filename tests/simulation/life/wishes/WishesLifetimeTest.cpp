@@ -24,6 +24,7 @@ lifetime 48943 score=2000
 lifetime 27429 score=3000
 lifetime 11111 score=10
 lifetime 2049 score=4000
+lifetime 65417 score=500
 tree 1
 node 1 happiness=10 timeout=1
 )";
@@ -31,7 +32,9 @@ node 1 happiness=10 timeout=1
 struct Friends : WishQueries
 {
     int CountFriends(const Neighbor*) override { return friends; }
+    int CountItemsOfQuality(const Neighbor*, int quality) override { return quality == 6 ? perfect : 0; }
     int friends = 0;
+    int perfect = 0;
 };
 
 class Lifetime : public lifetest::Life
@@ -123,7 +126,7 @@ TEST_F(Lifetime, TheChoiceIsOneOfTheList)
     manager.SetRandomLifetimeWish();
     ASSERT_TRUE(manager.IsLifetimeWishChosen());
     const unsigned short id = manager.GetLifeState().lifetimeWish.GetEventId();
-    EXPECT_TRUE(id == 27701 || id == 48943 || id == 27429 || id == 11111 || id == 2049) << id;
+    EXPECT_TRUE(id == 27701 || id == 48943 || id == 27429 || id == 11111 || id == 2049 || id == 65417) << id;
 }
 
 struct Shown : Simulation::WishesDisplay
@@ -182,6 +185,27 @@ TEST_F(Lifetime, TheFirstUpdateTellsTheDisplayOfTheChosenWish)
     }
     SetNeighborServices(nullptr);
     Simulation::SetWishesDisplay(nullptr);
+}
+
+// The perfect aquarium counts the tav's items of the best quality, up to
+// thirteen, which complete it.
+TEST_F(Lifetime, ThirteenPerfectItemsCompleteThePerfectAquarium)
+{
+    const struct
+    {
+        int held;
+        int counted;
+        int percent;
+    } rows[] = {{0, 0, 0}, {12, 12, 92}, {13, 13, 100}, {20, 13, 100}};
+    for (const auto& row : rows)
+    {
+        Choose(65417);
+        queries.perfect = row.held;
+        EXPECT_EQ(manager.GetNumberOfPerfectFish(), row.counted) << row.held;
+        manager.CheckLifetimeWishCompletion();
+        EXPECT_EQ(manager.IsLifetimeWishCompleted(), row.counted == 13) << row.held;
+        EXPECT_EQ(static_cast<int>(manager.CalculateLifetimeWishPercentage()), row.percent) << row.held;
+    }
 }
 
 // A child grown to a teen counts as raised and leaves its place to the next;
