@@ -1549,11 +1549,12 @@ TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
     EXPECT_EQ(wishes[1].str(), "tav_ivy");
     EXPECT_NE(wishes[2].str(), "none");
     EXPECT_NE(wishes[3].str(), "none");
-    // A snack and the first level of logic, which the bookshelf's book
-    // teaches, come true.
+    // A snack, the first level of logic, which the bookshelf's book
+    // teaches, and the further level the skills tell of come true.
     const std::string fulfilled = wishes[4].str();
     EXPECT_NE(fulfilled.find("0001"), std::string::npos) << fulfilled;
     EXPECT_NE(fulfilled.find("5D27"), std::string::npos) << fulfilled;
+    EXPECT_NE(fulfilled.find("B04F"), std::string::npos) << fulfilled;
     std::smatch held;
     ASSERT_TRUE(std::regex_search(promised.out, held, kHeld)) << promised.out;
     const std::string promises = held[3].str();
