@@ -1137,13 +1137,18 @@ void HeadlessRun::ReportOpportunities() const
     if (!simulator || !registry)
         return;
     static const char* const kStatusNames[] = {"offered", "cancelled", "failed", "pending", "active", "completed"};
-    auto list = [](const PersonOpportunityManager::StatusMap& map) {
+    // A taken opportunity aimed at a tav names it: "17(active:tav_ben)".
+    auto list = [](const PersonOpportunityManager::StatusMap& map, bool targets) {
         std::string text;
         for (const auto& [name, status] : map)
         {
             const int state = status ? status->GetStatus() : -1;
+            std::string target;
+            if (targets && status && status->HasTarget() && status->GetTargetId() != 0)
+                if (const Neighbor* aimed = GUIDToNeighbor(status->GetTargetId()))
+                    target = std::string(":") + aimed->GetName();
             text += (text.empty() ? "" : ",") + std::to_string(name) + "(" +
-                    (state >= 0 && state <= 5 ? kStatusNames[state] : "none") + ")";
+                    (state >= 0 && state <= 5 ? kStatusNames[state] : "none") + target + ")";
         }
         return text.empty() ? std::string("none") : text;
     };
@@ -1158,8 +1163,8 @@ void HeadlessRun::ReportOpportunities() const
         Emit("%02d-%02d %02d:%02d %s opportunities taken %s completed %s offers %s\n",
              simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
              simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
-             record->GetName(), list(manager->GetActive()).c_str(), list(manager->GetCompleted()).c_str(),
-             list(manager->GetRequests()).c_str());
+             record->GetName(), list(manager->GetActive(), true).c_str(), list(manager->GetCompleted(), false).c_str(),
+             list(manager->GetRequests(), false).c_str());
     }
 }
 
@@ -1285,6 +1290,9 @@ void HeadlessRun::ReportWishes() const
     }
     for (const std::string& sting : display.stings)
         Emit("simulate: wishes sting %s\n", sting.c_str());
+    for (short id : display.lifetimeShown)
+        if (const Neighbor* shown = town ? town->FindNeighborByID(id) : nullptr)
+            Emit("simulate: wishes display shows the lifetime wish of %s\n", NameOf(shown));
 }
 
 // Each career slot a person holds: the career and level, the three meters,
