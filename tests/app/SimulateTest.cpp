@@ -1111,6 +1111,16 @@ TEST_F(HeadlessGame, ASaveAfterTheStageChangeLoadsBackIntoTheSameRecords)
     EXPECT_TRUE(teen) << played.out << loaded.out;
 }
 
+// Saved while the workers stand on the works lot: each person's lot comes
+// back as it was, so the reloaded town is the town that was saved.
+TEST_F(HeadlessGame, ASaveDuringTheWorkDayLoadsBackAsItWasPlayed)
+{
+    const Outcome played = Play({"--ticks", "56500", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    const Outcome loaded = ReloadTwiceUnchanged();
+    EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
+}
+
 TEST_F(HeadlessGame, TheUnlocksOutliveARunInTheOptionsFile)
 {
     const Outcome first = Play({"--ticks", "10", "--report-every", "0", "--save"});
