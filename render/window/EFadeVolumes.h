@@ -137,7 +137,6 @@ public:
 private:
     EVec3 m_a;
     EVec3 m_b;
-    float m_unused = 0.0f;
     float m_first = 0.0f;
     float m_second = 0.0f;
     bool m_flag = false;
