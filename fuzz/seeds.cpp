@@ -1,5 +1,6 @@
 // Writes valid inputs for every fuzz target, made by the program's own
 // writers, into <folder>/<target>/.
+#include "appearance/record/MakTavDescription.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EMagic.h"
 #include "fuzz/FuzzOps.h"
@@ -65,6 +66,7 @@
 #include "tools/disc/graphics/TextureWriter.h"
 #include "tools/disc/level/HutRecipeWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
+#include "tools/disc/level/LightingWriter.h"
 #include "tools/disc/level/WeatherWriter.h"
 #include "tools/disc/media/AmbientScoreWriter.h"
 #include "tools/disc/media/SoundResourceWriter.h"
@@ -1026,6 +1028,23 @@ Bytes CommodityTuningImage()
 
 // The demo town's lot rows, with a row naming no chunk, and apart from them
 // the slices and venue tuning the tree is tuned by.
+// A day/night table of three entries, one keyed to sunset, the way the
+// disc builder compiles the "WORLD" tables.
+Bytes LightingTableImage()
+{
+    tavsdisc::LightingRowSource row;
+    row.entries.resize(3);
+    row.entries[0].time = 6.0f;
+    row.entries[1].time = 12.0f;
+    row.entries[1].flags = Level::LightingEntry::kSunLit;
+    row.entries[2].time = 1.5f;
+    row.entries[2].flags = Level::LightingEntry::kSunsetRelative;
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(tavsdisc::LightingTablesJson({row}), image, error);
+    return image;
+}
+
 Bytes LotTableImage(bool tuning)
 {
     Bytes image;
@@ -1111,6 +1130,70 @@ Bytes PassiveInfluenceImage()
 // A create-a-person database of one species with a worn torso and hair,
 // a textured layer, the body-part types and the three costumes the parts
 // read; the operations walk every kind of step over it.
+// An appearance record: version 12 as the record writes it, the older ones
+// laid out by hand around the body parts' own records of that version.
+Bytes AppearanceRecord(int version)
+{
+    MakTavDescription record(Character::kAdultFemale);
+    if (version == MakTavDescription::kVersion)
+    {
+        ReconBuffer counter;
+        record.DoStream(&counter, 0, true);
+        Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
+        ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+        record.DoStream(&writer, 0, true);
+        return bytes;
+    }
+    Bytes out;
+    auto u8 = [&](unsigned int v) { out.push_back(static_cast<unsigned char>(v)); };
+    auto u16 = [&](unsigned int v) {
+        u8(v & 0xFF);
+        u8(v >> 8);
+    };
+    auto u32 = [&](unsigned int v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    u16(0xFEED);
+    u8(static_cast<unsigned int>(version));
+    for (int i = 0; i < 64; ++i)
+        u16(i % 32 < 3 ? 'a' + static_cast<unsigned int>(i % 32) : 0);
+    u32(0);
+    u32(0xFFFFFFFF);
+    if (version <= 10)
+    {
+        for (int part = 0; part < Character::kNumBodyParts; ++part)
+        {
+            if (part == Character::kScalp)
+                continue;
+            TavBodyPart* made = record.GetBodyPartByIndex(part);
+            ReconBuffer counter;
+            made->DoStream(&counter, version);
+            Bytes bytes(static_cast<std::size_t>(counter.GetPosition()));
+            ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+            made->DoStream(&writer, version);
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        }
+        for (int i = 0; i < 4; ++i)
+            u32(0);
+    }
+    for (int r = 0; r < (version <= 9 ? 6 : 7); ++r)
+        u32(r == 4 ? 0x3F800000 : 0);
+    u8(1);
+    u8(2);
+    if (version <= 10)
+    {
+        u8(0);
+        u16(100);
+    }
+    for (int d = 0; d < static_cast<int>(Tav::kNumDressSets); ++d)
+        for (int i = 0; i < 5 * (version >= 11 ? 25 : 24); ++i)
+            u8(0);
+    if (version >= 9 && version <= 11)
+        u32(0x2008);
+    return out;
+}
+
 Bytes BodyPartsImage()
 {
     std::string types;
@@ -1704,6 +1787,8 @@ bool WeatherSeeds(const std::filesystem::path& root)
                 fuzzops::Join({0, 1, 0, 90, 2, 3}, Bytes(effects.begin(), effects.end()))) &&
            Save(root / "midlot_weather", "lines",
                 fuzzops::Join({0, 1, 0, 12, 2}, Bytes(midLot.begin(), midLot.end()))) &&
+           Save(root / "weather_lighting", "four",
+                fuzzops::Join({0, 1, 0, 90, 2, 3, 3, 2, 40, 0, 3, 7, 120, 0}, Bytes(effects.begin(), effects.end()))) &&
            Save(root / "weather_record", "v126", fuzzops::Join({0, 0, 1}, record(126))) &&
            Save(root / "weather_record", "v130", fuzzops::Join({1, 1, 0}, record(130)));
 }
@@ -1852,6 +1937,7 @@ int Run(int argc, char** argv)
                DemographicTuningSeed({1, 3, 0, 1, 3, 1, 2, 0, 2, 4, 1, 3, 4, 2, 0, 1, 3, 5, 5, 2, 3, 4, 3, 0, 6}));
     ok &= Save(root / "lot_table", "rows", LotTableImage(false));
     ok &= Save(root / "lot_table", "tuning", LotTableImage(true));
+    ok &= Save(root / "lighting_table", "default", LightingTableImage());
     ok &= Save(
         root / "relationship_record", "v230",
         RelationshipRecord(3, {0, 1, 2, 1, 1, 2, 90, 2, 1, 2, 4, 3, 2, 5}, {{1, 2, 25.0f, 0x1}, {3, 1, -40.0f, 0}}));
@@ -1890,6 +1976,11 @@ int Run(int argc, char** argv)
     ok &= Save(root / "moodlet_record", "v200_empty", MoodletRecord(6, {}));
     ok &= Save(root / "passive_influence_tuning", "rows", PassiveInfluenceImage());
     ok &= Save(root / "body_parts", "one_species", BodyPartsImage());
+    for (int version : {12, 11, 10, 9, 8})
+        ok &= Save(root / "appearance_record", "v" + std::to_string(version), AppearanceRecord(version));
+    // Read twice into a record that changed between, verified, re-dressed
+    // and copied.
+    ok &= Stateful(root / "appearance_record", {4, 0, 0, 2, 2, 3, 4, 4, 0, 1, 1, 7, 7, 8, 8});
     ok &= Save(root / "person_record", "v226", PersonRecord(7, PersonSeedSpec()));
     ok &= Save(root / "person_record", "v138", PersonRecord(1, PersonSeedSpec()));
     ok &= Save(root / "person_record", "v226_empty", PersonRecord(7, {}));

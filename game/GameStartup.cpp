@@ -6,6 +6,7 @@
 #include "game/CareerTexts.h"
 #include "game/GameWeather.h"
 #include "game/HouseFrame.h"
+#include "game/HouseLighting.h"
 #include "game/standins/GameHooksStandIns.h"
 #include "game/standins/LevelStandIns.h"
 #include "game/standins/OpportunityStandIns.h"
@@ -274,9 +275,11 @@ bool StartGame(int house, std::string* reason)
     // The chunks list the objects of the game before; none are left.
     LevelLots::ClearChunks();
     LevelLots::BuildReport report;
-    std::unique_ptr<LotsLayout> layout = LevelLots::BuildLotsLayout(house, report);
+    // One world lighting for the game's house, which its lots take.
+    std::unique_ptr<LotsLayout> layout = LevelLots::BuildLotsLayout(house, report, HouseLighting::Create());
     if (!layout)
     {
+        HouseLighting::Destroy();
         FaultPrintf("Tavs: the lot layout cannot be built (%s); the game does not start\n", report.reason.c_str());
         if (reason)
             *reason = report.reason;
@@ -323,6 +326,7 @@ void EndGame()
     SetLotsLayout(nullptr);
     SetTownLayout(nullptr);
     gLayout.reset();
+    HouseLighting::Destroy();
     LevelLots::ClearChunks();
 }
 

@@ -1,4 +1,6 @@
 #include "game/GameWeather.h"
+#include "game/HouseLighting.h"
+#include "simulation/world/grid/FixedWorld.h"
 
 #include "level/weather/WeatherManager.h"
 #include "level/weather/WeatherRecord.h"
@@ -71,6 +73,18 @@ void GameWeatherHost::SetEarthquakeFlag()
 {
     mNotes.push_back(WeatherNote{WeatherNote::kEarthquake, GameTime::Now().GetSeconds()});
     WeatherHost::SetEarthquakeFlag();
+}
+
+const Level::LightingSequence* GameWeatherHost::GetCurrentHouseLightingSequence()
+{
+    return mHouse != 0 ? HouseLighting::GetDefaultLightingSequence() : nullptr;
+}
+
+void GameWeatherHost::GetWorldGridSize(int& width, int& height)
+{
+    const cFixedWorld* world = GetFixedWorld();
+    width = world ? world->GetXSize() : 0;
+    height = world ? world->GetYSize() : 0;
 }
 
 std::vector<WeatherNote> GameWeatherHost::TakeNotes()

@@ -52,6 +52,9 @@ public:
     void ApplyGlobalDamage(const Weather::DamageEvent& event) override;
     void Lightning(unsigned int thunderSound, int delayMs) override;
     void SetEarthquakeFlag() override;
+    // The played house's day/night table and the world grid under it.
+    const Level::LightingSequence* GetCurrentHouseLightingSequence() override;
+    void GetWorldGridSize(int& width, int& height) override;
 
     // Hands over the notes taken since the last call.
     std::vector<WeatherNote> TakeNotes();

@@ -66,9 +66,9 @@
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/neighborhood/UnlockManager.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/record/Relationships.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/SocialStandIns.h"
 #include "simulation/town/services/TownServices.h"
@@ -79,6 +79,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <map>
@@ -582,6 +583,30 @@ bool HeadlessRun::Step()
     }
 }
 
+// Where the house's persons stand against the level's ground below them.
+void HeadlessRun::ReportGround()
+{
+    if (!HouseLevel::Get())
+        return;
+    int standing = 0;
+    int total = 0;
+    float low = 0.0f;
+    float high = 0.0f;
+    for (cXPerson* person : PersonsInTheHouse())
+    {
+        ++total;
+        const EVec3 at = person->GetLocationVec();
+        float ground = 0.0f;
+        if (!HouseLevel::FindGroundDown(at, 0.5f, ground) || std::fabs(at.z - ground) > 0.01f)
+            continue;
+        low = standing == 0 ? ground : std::min(low, ground);
+        high = standing == 0 ? ground : std::max(high, ground);
+        ++standing;
+    }
+    Emit("simulate: %d of %d persons stand on the level's ground, at heights %.2f to %.2f\n", standing, total, low,
+         high);
+}
+
 void HeadlessRun::Run()
 {
     cSimulator* simulator = GetSimulator();
@@ -599,6 +624,7 @@ void HeadlessRun::Run()
         Emit("simulate: level of %d instances, %d skydomes, %d outside the lots, %d mid-lot instances\n",
              level->GetNumInstances(), level->GetNumSkydomes(), level->GetNumOuterLotInstances(),
              static_cast<int>(level->GetMidLotInstances().size()));
+    ReportGround();
     if (PersonsInTheHouse().empty())
     {
         EmitError("simulate: house %d was loaded without any of its persons (their definitions are missing from the "
@@ -1009,14 +1035,26 @@ void HeadlessRun::Report() const
         {
             // What the trees gave the person: moodlets held, the liking of
             // all its relationships together, and the wish events heard.
+            // Each liking counts as the relationship lines print it (whole
+            // points), so a pair weighs the same at both its ends even
+            // when socials left fractions.
             const Simulation::Moodlets::MoodletManager* moodlets = Simulation::Moodlets::GetMoodletManager(record);
-            float liking = 0.0f;
+            int liking = 0;
             TownRelationships& relationships = GetTownRelationships();
             for (const Neighbor* other : relationships.GetOthers(record))
-                liking += relationships.GetLiking(record, other);
+                liking += static_cast<int>(relationships.GetLiking(record, other));
             Snprintf(text, sizeof text, " moodlets %d liking %d wishes %d",
-                     moodlets ? static_cast<int>(moodlets->GetInstances().size()) : 0, static_cast<int>(liking),
+                     moodlets ? static_cast<int>(moodlets->GetInstances().size()) : 0, liking,
                      static_cast<int>(GameStartup::CountWishNotes(record->GetID())));
+            line += text;
+        }
+        // The animation the person's trees play (its id, 0 for none), the
+        // animation events they have received and the props worn.
+        if (const auto* animator = dynamic_cast<const SAnimator2*>(person->GetAnimator()))
+        {
+            Snprintf(text, sizeof text, " skill %u events %d props %d", animator->GetSkillAnim(),
+                     static_cast<int>(animator->GetDeliveredEvents().size()),
+                     static_cast<int>(animator->GetProps().size()));
             line += text;
         }
         // What the person runs; an interaction that only waits in its queue
@@ -1109,13 +1147,18 @@ void HeadlessRun::ReportOpportunities() const
     if (!simulator || !registry)
         return;
     static const char* const kStatusNames[] = {"offered", "cancelled", "failed", "pending", "active", "completed"};
-    auto list = [](const PersonOpportunityManager::StatusMap& map) {
+    // A taken opportunity aimed at a tav names it: "17(active:tav_ben)".
+    auto list = [](const PersonOpportunityManager::StatusMap& map, bool targets) {
         std::string text;
         for (const auto& [name, status] : map)
         {
             const int state = status ? status->GetStatus() : -1;
+            std::string target;
+            if (targets && status && status->HasTarget() && status->GetTargetId() != 0)
+                if (const Neighbor* aimed = GUIDToNeighbor(status->GetTargetId()))
+                    target = std::string(":") + aimed->GetName();
             text += (text.empty() ? "" : ",") + std::to_string(name) + "(" +
-                    (state >= 0 && state <= 5 ? kStatusNames[state] : "none") + ")";
+                    (state >= 0 && state <= 5 ? kStatusNames[state] : "none") + target + ")";
         }
         return text.empty() ? std::string("none") : text;
     };
@@ -1130,8 +1173,8 @@ void HeadlessRun::ReportOpportunities() const
         Emit("%02d-%02d %02d:%02d %s opportunities taken %s completed %s offers %s\n",
              simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
              simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
-             record->GetName(), list(manager->GetActive()).c_str(), list(manager->GetCompleted()).c_str(),
-             list(manager->GetRequests()).c_str());
+             record->GetName(), list(manager->GetActive(), true).c_str(), list(manager->GetCompleted(), false).c_str(),
+             list(manager->GetRequests(), false).c_str());
     }
 }
 
@@ -1257,6 +1300,9 @@ void HeadlessRun::ReportWishes() const
     }
     for (const std::string& sting : display.stings)
         Emit("simulate: wishes sting %s\n", sting.c_str());
+    for (short id : display.lifetimeShown)
+        if (const Neighbor* shown = town ? town->FindNeighborByID(id) : nullptr)
+            Emit("simulate: wishes display shows the lifetime wish of %s\n", NameOf(shown));
 }
 
 // Each career slot a person holds: the career and level, the three meters,
@@ -1481,7 +1527,7 @@ void HeadlessRun::NoteServiceVisitors()
             std::find(mServiceVisitors.begin(), mServiceVisitors.end(), record->GetGUID()) != mServiceVisitors.end())
             continue;
         mServiceVisitors.push_back(record->GetGUID());
-        const MakTavDescription* look = GetSelectorTavDescription(record->GetSelector());
+        const TownTavDescription* look = GetSelectorTavDescription(record->GetSelector());
         Emit("simulate: %s service visitor: %s %s %s called to lot %d\n", GameClock().c_str(), kServices[type],
              look ? Narrow(look->mFirstName).c_str() : "", look ? Narrow(look->mLastName).c_str() : "",
              record->GetServiceNPCAssignedLotID());

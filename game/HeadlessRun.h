@@ -85,6 +85,7 @@ private:
     // Each window, heads-up text and notification trees put up, once.
     void ReportWindows();
     void Run();
+    void ReportGround();
     void Report() const;
     // The cars of the street traffic and the lots' building shells.
     void ReportStreet() const;

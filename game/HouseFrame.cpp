@@ -1,5 +1,6 @@
 #include "game/HouseFrame.h"
 #include "game/HouseLevel.h"
+#include "game/HouseLighting.h"
 #include "simulation/base/common/KnownCast.h"
 
 #include "engine/core/EEngine.h"
@@ -27,8 +28,9 @@ void BuildHouse()
     // before anything routes to them.
     WorldPathPlanner::GetInstance()->Init();
     TrafficManager::GetInstance().CreateTraffic();
-    // No world lighting yet: the level lights nothing until it has one.
-    HouseLevel::Enter(nullptr);
+    // The house's world lighting lights its level.
+    WorldLighting* lighting = HouseLighting::Create();
+    HouseLighting::Enter(HouseLevel::Enter(lighting));
 }
 
 namespace
@@ -69,6 +71,8 @@ void Update(float seconds)
     // holds it at.
     if (WeatherManager* weather = WeatherManager::Get())
         weather->Update(weather->IsOverrideTime() ? weather->GetOverrideTime() : GameTime::Now());
+    // The outdoor lights follow the clock the weather just took.
+    HouseLighting::Update();
     if (simulator->IsPausedAtAll())
     {
         UpdateAnimators(*registry);
@@ -100,7 +104,9 @@ void Update(float seconds)
 void Cleanup()
 {
     TrafficManager::GetInstance().DestroyTraffic();
+    HouseLighting::Leave(HouseLevel::Get());
     HouseLevel::Leave();
+    HouseLighting::Destroy();
 }
 
 } // namespace HouseFrame

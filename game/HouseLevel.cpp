@@ -3,8 +3,12 @@
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/text/Printf.h"
+#include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/ELevelHooks.h"
+#include "level/instances/ELightQueries.h"
 #include "level/resource/ERLevel.h"
+#include "render/console/exec/ENgcRenderer.h"
+#include "render/model/RaycastLastHit.h"
 #include "simulation/world/grid/LotsLayout.h"
 
 namespace HouseLevel
@@ -39,6 +43,19 @@ public:
 
 TownLots gTownLots;
 
+// The house presentation as the level sees it until the display exists:
+// the house shows this level; there is no camera, nobody is selected, no
+// interactor runs, and the lots' shells have no display instance to cast
+// at, so a ray meets the level's own geometry.
+class HouseScene : public ELevelSceneHooks
+{
+public:
+    bool HasHousePresentation() override { return gLevel != nullptr; }
+    ERLevel* GetHouseLevel() override { return gLevel; }
+};
+
+HouseScene gHouseScene;
+
 } // namespace
 
 ERLevel* Enter(WorldLighting* lighting)
@@ -61,6 +78,7 @@ ERLevel* Enter(WorldLighting* lighting)
     }
     gLevel = level;
     SetLevelLotQueries(&gTownLots);
+    SetLevelSceneHooks(&gHouseScene);
     if (_pEngine)
         _pEngine->SetCurrentLevel(level);
     level->SetWorldLighting(lighting);
@@ -75,6 +93,7 @@ void Leave()
     ERLevel* level = gLevel;
     gLevel = nullptr;
     SetLevelLotQueries(nullptr);
+    SetLevelSceneHooks(nullptr);
     if (_pEngine)
         _pEngine->ClearCurrentLevel(level);
     _levelman.DelRef(level, kDelRefDefault);
@@ -83,6 +102,35 @@ void Leave()
 ERLevel* Get()
 {
     return gLevel;
+}
+
+bool FindGroundDown(const EVec3& from, float raise, float& height)
+{
+    return gLevel && gLevel->FindOuterLotIntersectionDown(from, raise, height, nullptr, false);
+}
+
+int GetGroundSurfaceType(const EVec3& from, float raise)
+{
+    if (!gLevel)
+        return 0;
+    RaycastLastHit hit;
+    float height = 0.0f;
+    return gLevel->FindOuterLotIntersectionDown(from, raise, height, &hit, false) ? GetRaycastSurfaceType(hit) : 0;
+}
+
+void Draw(ERC* rc)
+{
+    if (!gLevel)
+        return;
+    // The sun and moon come from the world lighting; without one the
+    // renderer keeps the lights it has.
+    ELightQueries* lights = gLevel->GetLightQueries();
+    if (ELights* sky = lights ? lights->GetSkyLights() : nullptr)
+        _ngcRenderer.SetupSunMoon(sky);
+    _ngcRenderer.RenderLightMap(rc);
+    GetLevelSceneHooks().SetupInterestFade();
+    gLevel->DrawToShadowMap(rc);
+    gLevel->Draw(rc);
 }
 
 } // namespace HouseLevel

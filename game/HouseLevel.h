@@ -4,6 +4,9 @@
 // distant lots' instances; leaving the house clears and releases it.
 #pragma once
 
+#include "foundation/math/EVector.h"
+
+class ERC;
 class ERLevel;
 class WorldLighting;
 
@@ -14,5 +17,13 @@ namespace HouseLevel
 ERLevel* Enter(WorldLighting* lighting);
 void Leave();
 ERLevel* Get();
+// The ground under a point from the shown level's geometry, cast from
+// `raise` above it; false without a level or a hit.
+bool FindGroundDown(const EVec3& from, float raise, float& height);
+// 0 other, 1 sand, 2 wet sand, 3 water.
+int GetGroundSurfaceType(const EVec3& from, float raise);
+// The game's draw step of a frame: the sun and moon, the light map, the
+// shadow map, then the level.
+void Draw(ERC* rc);
 
 } // namespace HouseLevel

@@ -16,6 +16,7 @@
 #include "render/model/ESubModelDraw.h"
 
 #include <new>
+#include <vector>
 
 extern ENgcRenderer _ngcRenderer;
 
@@ -77,6 +78,25 @@ void ENgcGraphics::InitShadowSurface()
     def.flags = ETextureDef::kFlagTiled;
     def.name = "*ShadowMap*";
     mpShadowMap = CreateTexture(def, false);
+}
+
+void ENgcGraphics::PrepareFrameBufferToRenderShadow()
+{
+    // The corner the map covers starts white (light wherever no caster
+    // draws): a copy that clears leaves it so.
+    static std::vector<std::uint16_t> scratch(static_cast<std::size_t>(kShadowMapWidth) * kShadowMapHeight);
+    GXSetCopyClear(GXColor{255, 255, 255, 255}, 0xFFFFFF);
+    GXSetTexCopySrc(0, 0, kShadowMapWidth, kShadowMapHeight);
+    GXSetTexCopyDst(kShadowMapWidth, kShadowMapHeight, GX_TF_RGB565, false);
+    GXCopyTex(scratch.data(), true);
+    GXPixModeSync();
+}
+
+void ENgcGraphics::CopyFrameBufferToShadowTexture()
+{
+    if (auto* map = static_cast<ENgcTexture*>(mpShadowMap))
+        map->CopyFrameBufferIntoTexture();
+    GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
 }
 
 void ENgcGraphics::InitLightTextures()

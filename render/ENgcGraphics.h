@@ -28,6 +28,10 @@ public:
     static constexpr int kShadowMapWidth = 639;
     static constexpr int kShadowMapHeight = 448;
     void InitShadowSurface();
+    // The shadow pass draws into the frame buffer's corner the shadow map
+    // covers, cleared to white (no shadow), and copies it into the map.
+    void PrepareFrameBufferToRenderShadow();
+    void CopyFrameBufferToShadowTexture();
     void SetBackgroundColor(const EVec3& colour, int alpha, bool clear) override;
     void DrawCensorRects(ERC* rc) override;
     void Flush() override;

@@ -295,6 +295,13 @@ public:
     }
     void ClearLastComputeFrame() { m_lastComputeFrame = -1; }
     bool AnyNodesHidden() const { return (m_nodeFlagsSeen & EACNodeState::kHidden) != 0; }
+    // Whether the last pose hides the node (what draws outside the level
+    // pass skips); a node beyond the skeleton is not hidden.
+    bool IsNodeHidden(int node) const
+    {
+        return node >= 0 && node < GetNodeCount() && m_states.nodes &&
+               (m_states.nodes[node].flags & EACNodeState::kHidden) != 0;
+    }
 
     // Run-time bone translations: a node's entries of both maps move it after
     // its animation.

@@ -1,10 +1,10 @@
 #include "appearance/bodyparts/TavBodyPart.h"
 
 #include "appearance/bodyparts/TavBodyParts.h"
+#include "appearance/record/MakTavDescription.h"
 #include "appearance/record/MakUtils.h"
 #include "foundation/text/Printf.h"
 #include "simulation/town/household/InventoryItem.h"
-#include "simulation/town/record/MakTavDescription.h"
 
 #include <cstdarg>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 #include "appearance/bodyparts/TavBodyParts.h"
 
 #include "appearance/record/MakGameServices.h"
+#include "appearance/record/MakTavDescription.h"
 #include "appearance/record/MakUtils.h"
 #include "foundation/text/QZStdCString.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
 
 #include <cstdlib>

@@ -1,12 +1,12 @@
 #include "appearance/bodyparts/TavTexturedBodyPart.h"
 
 #include "appearance/record/MakGameServices.h"
+#include "appearance/record/MakTavDescription.h"
 #include "appearance/record/MakUtils.h"
 #include "foundation/text/QZStdCString.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/town/household/InventoryItem.h"
 #include "simulation/town/household/InventoryItems.h"
-#include "simulation/town/record/MakTavDescription.h"
 
 #include <cstdlib>
 #include <memory>

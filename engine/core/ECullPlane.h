@@ -25,6 +25,14 @@ public:
     }
 
     const EVec4& GetPlane() const { return mPlane; }
+    void GetPlane(EVec4& out) const { out = mPlane; }
+    // The whole box lies on the outer side: even its corner nearest against
+    // the normal is beyond the plane.
+    bool IsBoxOutside(const EBound3& box) const
+    {
+        const EVec3 p = NearestCorner(box);
+        return mPlane.x * p.x + mPlane.y * p.y + mPlane.z * p.z + mPlane.w > 0.0f;
+    }
     int GetNearestIndex(int axis) const { return mNearest[axis]; }
     int GetFarthestIndex(int axis) const { return mFarthest[axis]; }
     // The chosen corners of a box.

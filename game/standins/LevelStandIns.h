@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/GameStartup.h"
+#include "game/HouseLevel.h"
 #include "level/lots/LotServices.h"
 #include "level/lots/WorldLayout.h"
 
@@ -35,30 +36,57 @@ void AllObjects(std::vector<Object*>& out)
         out.push_back(object);
 }
 
-// The stand-in level: flat ground at height 0 everywhere on the world.
+// The world as the level answers it: the ground under a point is the shown
+// level's terrain (flat at 0 under the town's lots); before a house shows a
+// level, the ground is flat at 0.
 class LevelWorldServices : public WorldServices
 {
 public:
+    // A point resting on the ground still finds it.
+    static constexpr float kGroundRaise = 0.5f;
+
+    // The cars' and the lots' elevation query stays on flat ground for now:
+    // answered from the level, the demo world's roads take the cars over
+    // the island's hill and beach, which changes the day's course in ways
+    // the traffic has not been checked for.
     bool FindOuterLotIntersectionDown(const EVec3& from, float distance, float& height) const override
+    {
+        return FlatGround(from, distance, height);
+    }
+    bool FindLotGroundDown(const EVec3& from, float maxDistance, float& distance, unsigned int& surfaceFlags,
+                           bool shellMode) const override
+    {
+        if (!HouseLevel::Get())
+            return WorldServices::FindLotGroundDown(from, maxDistance, distance, surfaceFlags, shellMode);
+        float ground = 0.0f;
+        if (!HouseLevel::FindGroundDown(from, kGroundRaise, ground) || from.z - ground > maxDistance)
+            return false;
+        distance = from.z > ground ? from.z - ground : 0.0f;
+        surfaceFlags = 0;
+        return true;
+    }
+    int GetLotGroundSurfaceType(const EVec3& from, float maxDistance) const override
+    {
+        if (!HouseLevel::Get())
+            return 0;
+        float ground = 0.0f;
+        if (!HouseLevel::FindGroundDown(from, kGroundRaise, ground) || from.z - ground > maxDistance)
+            return 0;
+        return HouseLevel::GetGroundSurfaceType(from, kGroundRaise);
+    }
+    int GetWorldLayoutWidth() const override { return static_cast<int>(WorldLayout::GetInstance().GetRowExtent()); }
+    int GetWorldLayoutHeight() const override { return static_cast<int>(WorldLayout::GetInstance().GetColExtent()); }
+    // The player's lot's rooms were rebuilt.
+    void ComputeAndStoreLotData() override { ComputeLoadedHouseLotData(); }
+
+private:
+    static bool FlatGround(const EVec3& from, float distance, float& height)
     {
         if (from.z < 0.0f || from.z > distance)
             return false;
         height = 0.0f;
         return true;
     }
-    bool FindLotGroundDown(const EVec3& from, float maxDistance, float& distance, unsigned int& surfaceFlags,
-                           bool) const override
-    {
-        if (from.z < 0.0f || from.z > maxDistance)
-            return false;
-        distance = from.z;
-        surfaceFlags = 0;
-        return true;
-    }
-    int GetWorldLayoutWidth() const override { return static_cast<int>(WorldLayout::GetInstance().GetRowExtent()); }
-    int GetWorldLayoutHeight() const override { return static_cast<int>(WorldLayout::GetInstance().GetColExtent()); }
-    // The player's lot's rooms were rebuilt.
-    void ComputeAndStoreLotData() override { ComputeLoadedHouseLotData(); }
 };
 
 // The world as the objects see it: the stand-in level's size, the house,

@@ -100,6 +100,12 @@ public:
         stings.emplace_back("mu_sting_dream_fullfill01");
     }
     void OnLifetimeWishCompletion(Neighbor*) override { stings.emplace_back("mu_sting_lifetime_achievement01"); }
+    // The lifetime wish panel shows the new wish: noted for the report.
+    void OnLifetimeWishChanged(const Neighbor* tav) override
+    {
+        if (tav)
+            lifetimeShown.push_back(tav->GetID());
+    }
     // The game's tutorials are the life rules' record of them: a tutorial
     // shown there is noted for the report.
     bool IsTutorialPlayed(int tutorial) override { return GetLifeServices().tutorialsShown.count(tutorial) != 0; }
@@ -152,6 +158,8 @@ public:
     std::vector<Shown> current;
     std::vector<Note> notes;
     std::vector<std::string> stings;
+    // The records whose lifetime wish the display was told of, in order.
+    std::vector<short> lifetimeShown;
 
 private:
     static bool Take(std::vector<Shown>& list, const Neighbor* tav, const Wishes::NodeIdentifier& wish)

@@ -29,7 +29,28 @@ void ELevelDrawData::Setup(ERC* rc, E3DWindow* window, const EVec3& lightDirecti
     m_rc = rc;
     m_window = window;
     m_eye = window ? window->GetLookPos() : EVec3();
-    m_lightDirection = lightDirection;
+    // The sun is lowered so that shadows fall longer than the light.
+    m_lightDirection = EVec3(lightDirection.x, lightDirection.y, lightDirection.z - 0.4f);
+    m_lightDirection.Normalize();
+    // The planar projection flattens a point along the light onto z = 0; a
+    // light along the ground (z of 0) leaves the projection's shear at 0
+    // rather than dividing by it.
+    const float z = m_lightDirection.z;
+    EMat4 flatten;
+    if (z != 0.0f)
+    {
+        const float s = -1.0f / z;
+        flatten.m[2][0] = m_lightDirection.x / s;
+        flatten.m[2][1] = m_lightDirection.y / s;
+    }
+    else
+    {
+        flatten.m[2][0] = 0.0f;
+        flatten.m[2][1] = 0.0f;
+    }
+    flatten.m[2][2] = 0.0f;
+    flatten.m[2][3] = 0.0f;
+    m_shadowProjection = window ? flatten * window->GetLookAt() : flatten;
     m_lastModelMatrix = nullptr;
     m_lastViewMatrix = nullptr;
     m_lastController = nullptr;

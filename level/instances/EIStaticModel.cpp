@@ -1,5 +1,6 @@
 #include "level/instances/EIStaticModel.h"
 
+#include "anim/controller/EAnimController.h"
 #include "engine/formats/graphics/ERModel.h"
 #include "engine/formats/graphics/ERShader.h"
 #include "engine/formats/graphics/ERTexture.h"
@@ -494,11 +495,7 @@ namespace
 
 bool NodeHidden(EAnimController* controller, int node)
 {
-    // Hidden nodes come from the controller's node flags; without access to
-    // them every node is shown.
-    (void)controller;
-    (void)node;
-    return false;
+    return controller->IsNodeHidden(node);
 }
 
 } // namespace

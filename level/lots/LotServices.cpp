@@ -221,7 +221,7 @@ bool gInstalled = false;
 
 } // namespace
 
-std::unique_ptr<LotsLayout> BuildLotsLayout(int currentLotId, BuildReport& report)
+std::unique_ptr<LotsLayout> BuildLotsLayout(int currentLotId, BuildReport& report, WorldLighting* lighting)
 {
     auto* world = static_cast<ERQuickdata*>(_quickdataman.AddRef(LotDataLayout::kDatabase));
     if (!world || !world->IsLoaded())
@@ -241,7 +241,7 @@ std::unique_ptr<LotsLayout> BuildLotsLayout(int currentLotId, BuildReport& repor
         Printf("lots: %s; the row is skipped\n", line.c_str());
     const WorldLayout& chunks = WorldLayout::GetInstance();
     auto layout = std::make_unique<LotsLayout>();
-    if (!layout->InitializeLayout(nullptr, chunks.GetRowExtent(), chunks.GetColExtent(), rows, currentLotId))
+    if (!layout->InitializeLayout(lighting, chunks.GetRowExtent(), chunks.GetColExtent(), rows, currentLotId))
     {
         report.reason = LotsLayout::Instance()
                             ? "a lot layout exists already"

@@ -13,6 +13,8 @@
 
 class cXObject;
 
+class WorldLighting;
+
 namespace LevelLots
 {
 
@@ -30,7 +32,8 @@ struct BuildReport
 // The lot table of the disc's "WORLD" tables with the player's lot at
 // `currentLotId`; null, with the reason, when the tables are missing or
 // make no lot. Rows skipped are reported once each.
-std::unique_ptr<LotsLayout> BuildLotsLayout(int currentLotId, BuildReport& report);
+// The world lighting is handed to every lot of the layout; null for none.
+std::unique_ptr<LotsLayout> BuildLotsLayout(int currentLotId, BuildReport& report, WorldLighting* lighting = nullptr);
 // The venue tuning of the objects' tables and the alarms of its time slices
 // from now on; the report says which tables were there.
 void TuneLotsLayout(LotsLayout& layout, GameTime now, BuildReport* report = nullptr);

@@ -7,6 +7,7 @@
 #include "level/instances/EBaseInstance.h"
 
 class MidLotObject;
+class ERC;
 
 class EMidLotInstance : public EBaseInstance
 {
@@ -19,6 +20,7 @@ public:
     unsigned int GetInstanceFlags() override { return m_flags; }
 
     virtual void Update() {}
+    virtual void Draw(ERC*) {}
     // The model data's shadow-receiving flag.
     virtual bool ReceivesShadows() const { return false; }
     virtual void SafeDelete() { delete this; }

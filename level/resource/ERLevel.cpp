@@ -221,6 +221,7 @@ void ERLevel::ReadMasks(Source& source)
 template <typename Source>
 void ERLevel::ReadLevelRecord(Source& source, bool fileForm)
 {
+    m_listsBorrowed = true;
     source >> m_fileVersion;
     for (int i = 0; i < LevelLayout::kReservedWords; ++i)
     {
@@ -460,6 +461,7 @@ bool ERLevel::Adopt(Source& source, std::vector<EStorable*>& made)
         if (object != this)
             m_owned.push_back(object);
     }
+    m_listsBorrowed = false;
 
     // The oldest versions: the bound tree's leaves, then the two lists.
     std::vector<EStorable*> nodes;
@@ -531,6 +533,9 @@ bool ERLevel::Adopt(Source& source, std::vector<EStorable*>& made)
             auto* instance = static_cast<EInstance*>(object);
             instance->SetLevel(this);
             instance->AddFlags(EInstance::kInstFromLevelFile);
+            // Whatever the stored flags say, no display object stands behind
+            // an instance read from a file: the level is the one to free it.
+            instance->ClearFlags(EInstance::kInstDisplayOwned);
         }
     }
     return true;

@@ -14,11 +14,16 @@
 #include "level/resource/LevelLayout.h"
 #include "level/resource/MidLotObject.h"
 #include "level/weather/WeatherState.h"
+#include "render/window/E3DWindow.h"
 
+#include <memory>
 #include <vector>
 
 class EInstance;
 class EBaseInstance;
+class E3DWindow;
+class ERC;
+class RaycastLastHit;
 class ELightQueries;
 class EMidLotInstance;
 class WorldLighting;
@@ -164,10 +169,73 @@ public:
 
     // The frame's order table: a copy of the entry, its draw layer kept.
     void InsertInOrderTable(EOrderTableData& entry);
+    // A pool copy, or one from the main heap once the pool is spent; null
+    // when neither can be had.
+    static EOrderTableData* AllocAndCopyOTD(EOrderTableData& entry);
+    // A copy in the depth-of-field foreground list, kept in ascending order
+    // of flags.
+    void InsertInDOFForegroundObjectList(EOrderTableData& entry);
+    // The caller's own entry; copied into the frame list once a frame.
+    void InsertHouseObject(EOrderTableData* entry);
+    // Sorted, drawn and freed; ends with the context's alpha back at 1.
+    void DrawOrderTable();
+    // Every entry of a list in list order, nothing freed.
+    void DrawOrderTableSlot(EOrderTableData* head);
+    void DrawOrderTableEntry(EOrderTableData* entry, ERC* rc);
     void FreeOrderTable();
     int GetOrderTableCount() const { return m_orderCount; }
     const EOrderTableData* GetOrderTableHead() const { return m_orderList; }
+    const EOrderTableData* GetDOFForeground() const { return m_dofForeground; }
+    const EOrderTableData* GetHouseObjects() const { return m_houseObjects; }
     ELevelDrawData& GetDrawData() { return m_drawData; }
+    // The mid-lot instances' order-table callback that, like the static
+    // models' animated one, brings its controller's matrices.
+    static void SetMidLotAnimCallback(EOrderTableCallback callback) { s_midLotAnimCallback = callback; }
+
+    // The frame draw: floors, fades and cut-aways, the world outside the
+    // lots, mid-lot instances, the shadow passes, then the order table.
+    void Draw(ERC* rc);
+    void DrawFloorTiles(ERC* rc);
+    // True from the start of Draw until the order table draws; true while
+    // an entry's callback runs.
+    static bool m_fillingOrderTable;
+    static bool m_drawingOrderTable;
+
+    // --- shadows ---
+    // The shadow casters around the selected person into the shadow map;
+    // leaves the map inactive without a camera, a selected person or its
+    // shadow among the casters.
+    void DrawToShadowMap(ERC* rc);
+    void PreDrawShadows(const EBoundSphere& sphere);
+    void PostDrawShadows();
+    // False, with the map left inactive, for a sphere the projection cannot
+    // be built around (no radius, or the eye inside it).
+    bool ShadowSetup(EVec3 eye, EBoundSphere target, ERC* rc);
+    bool DrawInstanceToShadowTexture(EBaseInstance* caster, bool useShadowCentre, E3DWindow* window);
+    void DrawOuterLotInstancesWithShadow(int first, bool all);
+    void DrawInstancesWithShadow(const std::vector<EBaseInstance*>& list);
+    bool IsShadowMapActive() const { return m_shadowMapActive; }
+    void SetShadowMapActive(bool active) { m_shadowMapActive = active; }
+    const EVec3& GetShadowEye() const { return m_shadowEye; }
+    // The sphere this frame's shadow map was drawn around.
+    const EBoundSphere& GetShadowTarget() const { return m_shadowTarget; }
+    float GetShadowRange() const { return m_shadowRange; }
+    const EMat4& GetShadowTextureMatrix() const { return m_shadowTextureMatrix; }
+    E3DWindow& GetShadowWindow() { return *m_shadowWindow; }
+
+    // --- ray casts ---
+    bool RaycastIntersection(EInstance* inst, const EVec3& origin, const EVec3& direction, EVec3& hit, float& distance,
+                             bool full, RaycastLastHit* last);
+    bool RaycastLevelIntersection(const EVec3& origin, const EVec3& direction, EVec3& hit, float& distance, bool,
+                                  RaycastLastHit* last);
+    bool RaycastShellIntersection(const EVec3& origin, const EVec3& direction, EVec3& hit, float& distance, bool,
+                                  RaycastLastHit* last);
+    bool FindOuterLotInteresection(const EVec3& origin, const EVec3& direction, EVec3& hit, float& distance,
+                                   RaycastLastHit* last, bool skipShells);
+    // The ground height below a point; a cache answers a caller standing
+    // still without a ray.
+    bool FindOuterLotIntersectionDown(const EVec3& position, float raise, float& height, RaycastLastHit* cache,
+                                      bool skipShells);
 
     EWallUpDownStateType WallFadeState() const { return m_wallFadeState; }
     void SetWallFadeState(EWallUpDownStateType state) { m_wallFadeState = state; }
@@ -180,6 +248,7 @@ public:
     int GetWallEnd() const { return m_wallEnd; }
     const std::vector<EInstance*>& GetWallList() const { return m_wallList; }
     void SetRainBlend(float blend) { m_rainBlend = blend; }
+    float GetRainBlend() const { return m_rainBlend; }
     WorldLighting* GetWorldLighting() const { return m_worldLighting; }
     void SetWorldLighting(WorldLighting* lighting) { m_worldLighting = lighting; }
     EInstance* GetVisInstance(unsigned int i) const
@@ -217,6 +286,7 @@ public:
     BitArray2D* GetMask(int index) const { return m_masks[index]; }
 
 private:
+    void ForgetBorrowedLists();
     template <typename Source>
     void ReadLevelRecord(Source& source, bool fileForm);
     template <typename Source>
@@ -267,6 +337,10 @@ private:
     ELightQueries* m_lightQueries = nullptr;
     // Every object in the level's charge but itself.
     std::vector<EStorable*> m_owned;
+    // From the start of a structure read until the level takes charge of its
+    // objects, the lists point at objects the structure owns and may already
+    // have freed: tearing down must not look at them.
+    bool m_listsBorrowed = false;
     // The oldest versions' bound tree and node lists, collected after reading.
     EStorable* m_pendingBoundTree = nullptr;
     std::vector<EStorable*> m_pendingL1;
@@ -278,6 +352,14 @@ private:
     WorldLighting* m_worldLighting = nullptr;
     EOrderTableData* m_orderList = nullptr;
     int m_orderCount = 0;
+    EOrderTableData* m_houseObjects = nullptr;
+    EOrderTableData* m_dofForeground = nullptr;
+    bool m_shadowMapActive = false;
+    EVec3 m_shadowEye;
+    float m_shadowRange = 0.0f;
+    EBoundSphere m_shadowTarget;
+    EMat4 m_shadowTextureMatrix;
+    std::unique_ptr<E3DWindow> m_shadowWindow;
     ELevelDrawData m_drawData;
     EHashTable m_idHash{kIdHashBuckets};
     std::vector<EInstance*> m_roomFloors;
@@ -297,7 +379,31 @@ private:
     static WallpaperIdFn s_wallpaperId;
     static OwnerIsPersonFn s_ownerIsPerson;
     static LevelGoneFn s_levelGone;
+    static EOrderTableCallback s_midLotAnimCallback;
 };
+
+// The frame list's entries: from a pool of 256, then the main heap.
+EOrderTableData* AllocOTD();
+void FreeOTD(EOrderTableData* entry);
+void FreeOTDList(EOrderTableData*& head);
+// Whether the entry lies in the pool's buffer.
+bool IsPoolOTD(const EOrderTableData* entry);
+// The sort of the frame list: kind 4 last, then ascending flags, descending
+// key, far first, then the display list.
+int OrderTableSortReferenceCompare(const void* a, const void* b);
+struct OrderTableSortReference
+{
+    EOrderTableData* entry;
+    float key;
+    float distance;
+};
+
+// The surface kinds of the ground shaders.
+bool IsWaterShader(unsigned int id);
+bool IsSandShader(unsigned int id);
+bool IsWetSandShader(unsigned int id);
+// 3 water, 1 sand, 2 wet sand, 0 anything else or a model not loaded.
+int GetRaycastSurfaceType(const RaycastLastHit& hit);
 
 extern ETypeInfo* gpTypeInfo_ERLevel;
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 ERLevel::WallpaperIdFn ERLevel::s_wallpaperId = nullptr;
 ERLevel::OwnerIsPersonFn ERLevel::s_ownerIsPerson = nullptr;
@@ -358,9 +359,28 @@ void ERLevel::ForgetInstance(EInstance* instance)
         {
             EOrderTableData* gone = *at;
             *at = gone->next;
-            delete gone;
+            FreeOTD(gone);
             --m_orderCount;
         }
+        else
+            at = &(*at)->next;
+    }
+    for (EOrderTableData** at = &m_dofForeground; *at;)
+    {
+        if ((*at)->instance == instance)
+        {
+            EOrderTableData* gone = *at;
+            *at = gone->next;
+            FreeOTD(gone);
+        }
+        else
+            at = &(*at)->next;
+    }
+    // House objects are their owners' own entries: only unlinked.
+    for (EOrderTableData** at = &m_houseObjects; *at;)
+    {
+        if ((*at)->instance == instance)
+            *at = (*at)->next;
         else
             at = &(*at)->next;
     }
@@ -752,6 +772,7 @@ void ERLevel::DestroyInstancesOriginallyReadByLevel()
 
 void ERLevel::DeallocateSub()
 {
+    ForgetBorrowedLists();
     m_shadowCasters.clear();
     m_shadowReceivers.clear();
     struct List
@@ -778,8 +799,26 @@ void ERLevel::DeallocateSub()
     }
 }
 
+void ERLevel::ForgetBorrowedLists()
+{
+    if (!m_listsBorrowed)
+        return;
+    const std::pair<EInstance**, int*> lists[] = {{m_instances, &m_numInstances},
+                                                  {m_raycastInstances, &m_numRaycastInstances},
+                                                  {m_fadeInstances, &m_numFadeInstances},
+                                                  {m_legacyInstancesB, &m_numLegacyInstancesB},
+                                                  {m_legacyInstancesD, &m_numLegacyInstancesD}};
+    for (const auto& [slots, count] : lists)
+    {
+        std::fill(slots, slots + *count, nullptr);
+        *count = 0;
+    }
+    m_listsBorrowed = false;
+}
+
 void ERLevel::Deallocate()
 {
+    ForgetBorrowedLists();
     for (int i = m_numInstances - 1; i >= 0; --i)
     {
         if (i >= m_numInstances)
@@ -883,27 +922,4 @@ void ERLevel::Refresh(EFile* file)
     fresh->m_numSpecialInstances = 0;
     fresh->m_numOuterLotInstances = 0;
     fresh->DelRef();
-}
-
-// --- the order table -------------------------------------------------------------------
-
-void ERLevel::InsertInOrderTable(EOrderTableData& entry)
-{
-    auto* copy = new (std::nothrow) EOrderTableData(entry);
-    if (!copy)
-        return;
-    copy->flags &= EOrderTableData::kLayerMask;
-    copy->floatKey = static_cast<float>(entry.sortKey);
-    const EVec3 eye = m_drawData.GetEye();
-    const EVec3 at = entry.position ? *entry.position : EVec3();
-    copy->cameraDistance = std::sqrt((at.x - eye.x) * (at.x - eye.x) + (at.y - eye.y) * (at.y - eye.y));
-    copy->next = m_orderList;
-    m_orderList = copy;
-    ++m_orderCount;
-}
-
-void ERLevel::FreeOrderTable()
-{
-    FreeEntryList(m_orderList);
-    m_orderCount = 0;
 }

@@ -8,6 +8,12 @@
 
 #include "simulation/base/common/WeatherDamage.h"
 
+class ERLevel;
+namespace Level
+{
+struct LightingSequence;
+}
+
 class WeatherHost
 {
 public:
@@ -18,6 +24,9 @@ public:
     // current house.
     virtual int GetCurrentLevelIndex() { return -1; }
     bool HasCurrentHouse() { return GetCurrentLevelIndex() >= 0; }
+    // The loaded level whose cloud skies and rain the weather drives; the
+    // default is the engine's current one.
+    virtual ERLevel* GetLevel();
 
     // A non-empty damage event for every simulated object and tav.
     virtual void ApplyGlobalDamage(const Weather::DamageEvent& event);
@@ -27,8 +36,18 @@ public:
     // A strike: its thunder (0 when the data has none: a silent strike)
     // starts `delayMs` + 400 milliseconds later.
     virtual void Lightning(unsigned int thunderSound, int delayMs);
-    // Whether the persons' animations play as in the rain.
-    virtual void SetIsRaining(bool) {}
+    // Whether the persons' animations play as in the rain: the flag lives
+    // in simulation global 2, where the trees read it too.
+    virtual void SetIsRaining(bool raining);
+    // The current house's day/night lighting table; null without a house.
+    virtual const Level::LightingSequence* GetCurrentHouseLightingSequence() { return nullptr; }
+    // The world grid's width and height in tiles, over whose centre the sun
+    // and moon move; 0 by 0 without a world.
+    virtual void GetWorldGridSize(int& width, int& height)
+    {
+        width = 0;
+        height = 0;
+    }
 };
 
 // Null restores the default host.

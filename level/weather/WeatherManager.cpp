@@ -1,7 +1,10 @@
 #include "level/weather/WeatherManager.h"
 
 #include "engine/formats/data/ERBinary.h"
+#include "engine/resource/EResourceTypes.h"
 #include "foundation/text/Printf.h"
+#include "level/instances/EInstance.h"
+#include "level/resource/ERLevel.h"
 #include "level/weather/RainEffect.h"
 #include "level/weather/WeatherHost.h"
 #include "render/context/ERC.h"
@@ -34,12 +37,23 @@ ERQTable<T> Checked(const EQTableSet* tables, std::vector<std::string>& faults)
     return ERQTable<T>(table);
 }
 
+// Rows are entered only with a type the states name (IsUsableState).
+Weather::WeatherStateType StateType(const Weather::WeatherState& row)
+{
+    return static_cast<Weather::WeatherStateType>(row.Type());
+}
+
 } // namespace
 
-WeatherManager::WeatherManager() = default;
+WeatherManager::WeatherManager()
+{
+    WorldLighting::SetWeather(this);
+}
 
 WeatherManager::~WeatherManager()
 {
+    if (WorldLighting::GetWeather() == this)
+        WorldLighting::SetWeather(nullptr);
     mRain.reset();
     GetWeatherHost().SetIsRaining(false);
     if (mpWorld)
@@ -141,7 +155,11 @@ void WeatherManager::Suspend()
 {
     mFlags |= kSuspended;
     if (mRain)
+    {
         mRainBlend = 0.0f;
+        if (ERLevel* level = GetWeatherHost().GetLevel())
+            level->SetRainBlend(0.0f);
+    }
     mFlags &= ~(kSunCurrent | kMoonCurrent);
 }
 
@@ -206,6 +224,10 @@ void WeatherManager::SetWeatherState(const char* name, int index, bool finish)
     const Weather::WeatherState row = FindState(name);
     if (IsUsableState(row))
     {
+        ERLevel* level = GetWeatherHost().GetLevel();
+        // A cross-fade cut short lets the sky it was leaving go.
+        if (level && mPrevRow && mCurRow && mPrevRow.Type() != mCurRow.Type() && (mFlags & kTransitionFinished) == 0)
+            level->UnLoadCloudSkydome(StateType(mPrevRow));
         mPrevStep = mCurStep;
         const bool typeChanged = !mCurRow || mCurRow.Type() != row.Type();
         if (mCurRow)
@@ -227,6 +249,12 @@ void WeatherManager::SetWeatherState(const char* name, int index, bool finish)
         SetTargetGloomLevel(mCurStep.Gloom());
         SetCloudLevel(mCurStep.CloudLevel());
         SetFogLevel(mCurStep.FogLevel());
+        if (level)
+        {
+            // The level makes its instance once the model is in.
+            if (const unsigned int dome = level->GetCloudSkydomeId(StateType(mCurRow)); dome != 0)
+                _modelman.AddRefAsync(dome);
+        }
         mFlags = finish ? mFlags | kTransitionFinished : mFlags & ~kTransitionFinished;
         if (finish)
             SetTransitionVariables(1.0f);
@@ -364,6 +392,16 @@ void WeatherManager::SetTransitionVariables(float t)
     mFogIntensity = previousFog + (mTargetFogIntensity - previousFog) * t;
     if (mLevelData)
         mFogIntensity = Clamp01(mFogIntensity + mLevelData.FogOffset());
+    ERLevel* level = GetWeatherHost().GetLevel();
+    if (level && mPrevRow && mCurRow && mPrevRow.Type() != mCurRow.Type())
+    {
+        if (EInstance* leaving = level->GetCloudSkydome(StateType(mPrevRow)))
+            leaving->SetInstAlpha(1.0f - t);
+        if (t == 1.0f)
+            level->UnLoadCloudSkydome(StateType(mPrevRow));
+        if (EInstance* coming = level->GetCloudSkydome(StateType(mCurRow)))
+            coming->SetInstAlpha(t);
+    }
     if (!mRain)
         mRainBlend = 0.0f;
     else if ((mLevelFlags & kLevelNoRain) != 0)
@@ -385,6 +423,8 @@ void WeatherManager::SetTransitionVariables(float t)
         mRainBlend = 1.0f;
     else
         mRainBlend = t;
+    if (level)
+        level->SetRainBlend(mRainBlend);
 }
 
 void WeatherManager::MoveStartsBack(int seconds)
@@ -520,7 +560,175 @@ void WeatherManager::Update(const GameTime& now)
                 ApplyGlobalDamage();
     }
     if (now >= mNextSunMoon)
+    {
         mNextSunMoon = now + kSunMoonInterval;
+        UpdateSunMoon();
+    }
+}
+
+// --- the sun and moon --------------------------------------------------------
+
+namespace
+{
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kMonths = 12;
+constexpr int kDays = 28;
+
+WorldLighting* CurrentWorldLighting()
+{
+    ERLevel* level = GetWeatherHost().GetLevel();
+    return level ? level->GetWorldLighting() : nullptr;
+}
+
+int HoursToSeconds(float hours)
+{
+    const double seconds = static_cast<double>(hours) * 3600.0;
+    if (!(seconds > -2.0e9 && seconds < 2.0e9))
+        return 0;
+    return static_cast<int>(std::lround(seconds));
+}
+
+// The body's angles over the lot at the fraction f of its way from rise to
+// set: straight up at the middle, on the horizon at both ends, turning half
+// round at the middle.
+void Arc(float f, float angleDegrees, float& zenith, float& azimuth)
+{
+    f = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
+    zenith = kPi / 2.0f - kPi / 2.0f * std::sin(kPi * f);
+    azimuth = angleDegrees * kPi / 180.0f + (f >= 0.5f ? kPi : 0.0f);
+}
+
+} // namespace
+
+void WeatherManager::GetClock(short& hour, short& minute)
+{
+    short year, month, day, second;
+    mCurrentTime.GetTimeParts(year, month, day, hour, minute, second);
+}
+
+void WeatherManager::UpdateSunMoon()
+{
+    WeatherHost& host = GetWeatherHost();
+    const Level::LightingSequence* sequence = host.GetCurrentHouseLightingSequence();
+    if ((mLevelFlags & kLevelNoSunMoon) != 0 || !sequence || sequence->entries.empty())
+        return;
+    short year, month, day, hour, minute, second;
+    mCurrentTime.GetTimeParts(year, month, day, hour, minute, second);
+    const VECTOR<Level::MonthData> months = mWorldData ? mWorldData.Months() : VECTOR<Level::MonthData>();
+    const VECTOR<Level::DayData> days = mWorldData ? mWorldData.Days() : VECTOR<Level::DayData>();
+    // The calendar is read by month and by day of the month, and the month
+    // after the last: shorter lists leave the sun and moon where they are.
+    if (months.size() < kMonths || days.size() < kDays)
+    {
+        if (!mShortCalendarReported)
+        {
+            mShortCalendarReported = true;
+            FaultPrintf("Weather: the world data has %u months and %u days, %d and %d are needed; the sun and moon "
+                        "stay where they are\n",
+                        months.size(), days.size(), kMonths, kDays);
+        }
+        return;
+    }
+    mMonth = static_cast<short>(month - 1);
+    mDay = static_cast<short>(day - 1);
+    mHour = static_cast<short>(hour - GameTime::GameStartHour);
+    mMinute = static_cast<short>(minute - GameTime::GameStartMinute);
+    mMonthRow = months.VectorGetByIndex(mMonth);
+    mDayRow = days.VectorGetByIndex(mDay);
+
+    // The table's rows hold one day; the game day's clock runs to 30.5.
+    float clockHours =
+        static_cast<float>(hour) + static_cast<float>(minute) / 60.0f + static_cast<float>(second) / 3600.0f;
+    clockHours = std::fmod(clockHours, 24.0f);
+    int prev = 0;
+    int next = 0;
+    sequence->GetIndices(clockHours, mSunriseHours, mSunsetHours, prev, next);
+    const Level::LightingEntry& entry = sequence->entries[static_cast<std::size_t>(next)];
+
+    if (mCurrentTime >= mNextMoonPhase)
+    {
+        mNextMoonPhase = mCurrentTime + SECONDS_BETWEEN_MOON_PHASE_UPDATE;
+        mMoonDayRow = mDayRow;
+        // The moon rises after today's sunset: the sun's data come first,
+        // or the first moonrise after a load would follow a sunset of 0.
+        CalculateSunData(year, month, day);
+        CalculateMoonData(year, month, day);
+    }
+    if ((entry.flags & Level::LightingEntry::kSunLit) != 0)
+    {
+        if ((mFlags & kSunCurrent) == 0)
+        {
+            CalculateSunData(year, month, day);
+            mFlags = (mFlags | kSunCurrent) & ~kMoonCurrent;
+        }
+    }
+    else if ((mFlags & kMoonCurrent) == 0)
+    {
+        CalculateMoonData(year, month, day);
+        mFlags = (mFlags & ~kSunCurrent) | kMoonCurrent;
+    }
+
+    const double now = mCurrentTime.GetSeconds();
+    if (mSunset > mSunrise)
+        Arc(static_cast<float>((now - mSunrise.GetSeconds()) / (mSunset.GetSeconds() - mSunrise.GetSeconds())),
+            mSunAngle, mSunZenith, mSunAzimuth);
+    if (mMoonset > mMoonrise)
+        Arc(static_cast<float>((now - mMoonrise.GetSeconds()) / (mMoonset.GetSeconds() - mMoonrise.GetSeconds())),
+            mMoonAngle, mMoonZenith, mMoonAzimuth);
+
+    int width = 0;
+    int height = 0;
+    host.GetWorldGridSize(width, height);
+    const float cx = static_cast<float>(width + 1) / 2.0f;
+    const float cy = static_cast<float>(height + 1) / 2.0f;
+    const float heightOffset = mLevelData ? mLevelData.SunHeightOffset() : 0.0f;
+    auto place = [&](float zenith, float azimuth, EVec3& position, EVec3& direction) {
+        position = EVec3(cx + 100.0f * std::sin(zenith) * std::cos(azimuth),
+                         cy + 100.0f * std::sin(zenith) * std::sin(azimuth), 50.0f * std::cos(zenith) + heightOffset) +
+                   mSunMoonOffset;
+        direction = -position;
+        direction.Normalize();
+    };
+    place(mSunZenith, mSunAzimuth, mSunPosition, mSunDirection);
+    place(mMoonZenith, mMoonAzimuth, mMoonPosition, mMoonDirection);
+
+    if (WorldLighting* lighting = CurrentWorldLighting())
+        lighting->GetLightGrid().SetOutdated(true);
+}
+
+void WeatherManager::CalculateSunData(short year, short month, short day)
+{
+    const VECTOR<Level::MonthData> months = mWorldData ? mWorldData.Months() : VECTOR<Level::MonthData>();
+    if (months.size() < kMonths || mMonth < 0 || mMonth >= kMonths)
+        return;
+    const Level::MonthData thisMonth = months.VectorGetByIndex(mMonth);
+    const Level::MonthData nextMonth = months.VectorGetByIndex((mMonth + 1) % kMonths);
+    const float w = static_cast<float>(kDays - mDay) / static_cast<float>(kDays);
+    mSunriseHours = w * thisMonth.Sunrise() + (1.0f - w) * nextMonth.Sunrise();
+    mSunsetHours = w * thisMonth.Sunset() + (1.0f - w) * nextMonth.Sunset();
+    mSunAngle = w * thisMonth.SunAngle() + (1.0f - w) * nextMonth.SunAngle();
+    const Level::LightingSequence* sequence = GetWeatherHost().GetCurrentHouseLightingSequence();
+    if (!sequence)
+        return;
+    const GameTime dayStart(year, month, day, GameTime::GameStartHour, GameTime::GameStartMinute, 0);
+    mSunrise = dayStart + HoursToSeconds(mSunriseHours + sequence->GetSunriseEntryOffset());
+    mSunset = dayStart + HoursToSeconds(mSunsetHours + sequence->GetSunsetEntryOffset());
+    if (WorldLighting* lighting = CurrentWorldLighting())
+        lighting->SetSunTimes(mSunriseHours, mSunsetHours);
+}
+
+void WeatherManager::CalculateMoonData(short year, short month, short day)
+{
+    if (!mMoonDayRow)
+    {
+        mMoonDayRow = mDayRow;
+        mNextMoonPhase = mCurrentTime + SECONDS_BETWEEN_MOON_PHASE_UPDATE;
+    }
+    const GameTime dayStart(year, month, day, GameTime::GameStartHour, GameTime::GameStartMinute, 0);
+    mMoonrise = dayStart + HoursToSeconds(mMoonDayRow.MoonriseOffset() + mSunsetHours);
+    mMoonset = mMoonrise + 12 * 3600;
+    mMoonAngle = mMoonDayRow.MoonAngle();
 }
 
 void WeatherManager::Draw(ERC* rc)

@@ -11,13 +11,18 @@
 // without the tables there are no states, without a world-data row no
 // rain, without a level-data row no earthquakes and no level flags.
 //
+// The sun and moon rise and set by the month and day of the world data and
+// move over the lot; the level's world lighting takes the sunrise and
+// sunset hours and the weather's state and clock.
+//
 // Not built yet, so left out of Update and Draw: the rain's model and its
 // drawing, the time-of-day fog and bloom, the mid-lot weather animations,
-// the sun and moon, and the level's cloud skydomes and rain blend.
+// and the level's cloud skydomes and rain blend.
 #pragma once
 
 #include "engine/formats/data/ERQuickdata.h"
 #include "foundation/math/EVector.h"
+#include "level/lights/WorldLighting.h"
 #include "level/weather/WeatherData.h"
 #include "level/weather/WeatherRecord.h"
 #include "level/weather/WeatherState.h"
@@ -34,7 +39,7 @@ class ERC;
 class ReconBuffer;
 class RainEffect;
 
-class WeatherManager : public WeatherControl
+class WeatherManager : public WeatherControl, public WorldLightingWeather
 {
 public:
     using WeatherEvent = Weather::WeatherEvent;
@@ -138,8 +143,12 @@ public:
     bool GetWeatherCanChange() const override { return (mFlags & kWeatherLocked) == 0; }
     void SetWeatherCanChange(bool can) override { mFlags = can ? mFlags & ~kWeatherLocked : mFlags | kWeatherLocked; }
     GameTime GetCurrentTime() const { return mCurrentTime; }
+    // The game day's clock as the sun and moon last took it: the month and
+    // day from 0, the hour from 06:00 and the minute from :30.
     short GetCurrentHour() const { return mHour; }
     short GetCurrentMinute() const { return mMinute; }
+    short GetCurrentMonthIndex() const { return mMonth; }
+    short GetCurrentDayIndex() const { return mDay; }
     float GetShaderDT() const { return mShaderDT; }
     void SetSunMoonAdditionalOffset(const EVec3& offset) { mSunMoonOffset = offset; }
     // The sun-and-moon update keeps today's sunrise and sunset here; until
@@ -149,6 +158,28 @@ public:
         mSunrise = sunrise;
         mSunset = sunset;
     }
+
+    // The sun and moon (every kSunMoonInterval game seconds from Update).
+    void UpdateSunMoon();
+    void CalculateSunData(short year, short month, short day);
+    void CalculateMoonData(short year, short month, short day);
+    GameTime GetSunrise() const { return mSunrise; }
+    GameTime GetSunset() const { return mSunset; }
+    GameTime GetMoonrise() const { return mMoonrise; }
+    GameTime GetMoonset() const { return mMoonset; }
+    float GetSunriseHours() const { return mSunriseHours; }
+    float GetSunsetHours() const { return mSunsetHours; }
+    float GetSunAngle() const { return mSunAngle; }
+    float GetMoonAngle() const { return mMoonAngle; }
+    const EVec3& GetSunPosition() const { return mSunPosition; }
+    const EVec3& GetSunDirection() const { return mSunDirection; }
+    const EVec3& GetMoonPosition() const { return mMoonPosition; }
+    const EVec3& GetMoonDirection() const { return mMoonDirection; }
+    GameTime GetNextMoonPhaseTime() const { return mNextMoonPhase; }
+
+    // What the world lighting asks.
+    int GetWeatherStateType() override { return GetWeatherState(); }
+    void GetClock(short& hour, short& minute) override;
 
     bool IsRaining() const override;
     int GetWindLevelForAmbientSound() const override;
@@ -290,8 +321,27 @@ private:
     GameTime mNextSunMoon;
     GameTime mSunrise;
     GameTime mSunset;
+    GameTime mMoonrise;
+    GameTime mMoonset;
     EVec3 mSunMoonOffset;
     GameTime mNextMoonPhase;
+    Level::MonthData mMonthRow;
+    Level::DayData mDayRow;
+    Level::DayData mMoonDayRow;
+    float mSunriseHours = 0.0f;
+    float mSunsetHours = 0.0f;
+    float mSunAngle = 0.0f;
+    float mMoonAngle = 0.0f;
+    float mSunZenith = 0.0f;
+    float mSunAzimuth = 0.0f;
+    float mMoonZenith = 0.0f;
+    float mMoonAzimuth = 0.0f;
+    EVec3 mSunPosition;
+    EVec3 mSunDirection;
+    EVec3 mMoonPosition;
+    EVec3 mMoonDirection;
+    // A short month or day list is reported once.
+    bool mShortCalendarReported = false;
 
     // Time-of-day effects: the entry the fog is drawn with.
     TimeOfDayEffectEntry mTimeOfDayEntry;

@@ -38,6 +38,8 @@ public:
                                    float sx, float sy, float sz, float ox, float oy);
     // Plain stores, with nothing recomputed.
     void SetProjection(EMat4& projection) { m_projection = projection; }
+    // After SetProjection: the derived matrices and planes follow it.
+    void MarkProjectionChanged() { ProjectionMatrixChanged(); }
     void SetNearPlaneDistance(float d) { m_nearPlane = d; }
     void SetFadePlane(float d) { m_fadePlane = d; }
     void SetFarPlane(float d) { m_farPlane = d; }

@@ -556,9 +556,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "5EBE6116"},
-        {"2", "AEBB9EBF"},
-        {"3", "DB825D11"},
+        {"1", "8D6F6721"},
+        {"2", "36185E67"},
+        {"3", "09943767"},
     };
     for (const auto& day : kDays)
     {
@@ -659,6 +659,12 @@ TEST_F(HeadlessGame, TheSelectOptionPicksTheSelectedPerson)
     ASSERT_EQ(picked.status, 0) << picked.out << picked.err;
     EXPECT_NE(picked.out.find("simulate: the player selects tav_ada\n"), std::string::npos) << picked.out;
     EXPECT_NE(picked.out.find("approaches the selected tav_ada\n"), std::string::npos) << picked.out;
+    // A grown-up selected gets a lifetime wish at its first update, and the
+    // display is told of it.
+    EXPECT_NE(picked.out.find("simulate: wishes display shows the lifetime wish of tav_ada\n"), std::string::npos)
+        << picked.out;
+    EXPECT_TRUE(std::regex_search(picked.out, std::regex(R"(wishes of tav_ada hold .* lifetime wish [1-9]\d* at)")))
+        << picked.out;
     const Outcome unknown = Play({"--ticks", "30", "--select", "nobody"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("has no person named \"nobody\" to select"), std::string::npos) << unknown.err;
@@ -1161,6 +1167,16 @@ TEST_F(HeadlessGame, ASaveAfterTheStageChangeLoadsBackIntoTheSameRecords)
     EXPECT_TRUE(teen) << played.out << loaded.out;
 }
 
+// Saved while the workers stand on the works lot: each person's lot comes
+// back as it was, so the reloaded town is the town that was saved.
+TEST_F(HeadlessGame, ASaveDuringTheWorkDayLoadsBackAsItWasPlayed)
+{
+    const Outcome played = Play({"--ticks", "56500", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    const Outcome loaded = ReloadTwiceUnchanged();
+    EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
+}
+
 TEST_F(HeadlessGame, TheUnlocksOutliveARunInTheOptionsFile)
 {
     const Outcome first = Play({"--ticks", "10", "--report-every", "0", "--save"});
@@ -1599,11 +1615,12 @@ TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
     EXPECT_EQ(wishes[1].str(), "tav_ivy");
     EXPECT_NE(wishes[2].str(), "none");
     EXPECT_NE(wishes[3].str(), "none");
-    // A snack and the first level of logic, which the bookshelf's book
-    // teaches, come true.
+    // A snack, the first level of logic, which the bookshelf's book
+    // teaches, and the further level the skills tell of come true.
     const std::string fulfilled = wishes[4].str();
     EXPECT_NE(fulfilled.find("0001"), std::string::npos) << fulfilled;
     EXPECT_NE(fulfilled.find("5D27"), std::string::npos) << fulfilled;
+    EXPECT_NE(fulfilled.find("B04F"), std::string::npos) << fulfilled;
     std::smatch held;
     ASSERT_TRUE(std::regex_search(promised.out, held, kHeld)) << promised.out;
     const std::string promises = held[3].str();
@@ -1629,4 +1646,89 @@ TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
     ASSERT_TRUE(std::regex_search(left.out, wishes, kWishes)) << left.out;
     EXPECT_NE(wishes[2].str(), "none");
     EXPECT_EQ(wishes[3].str(), "none");
+}
+
+namespace
+{
+
+// The text of `path` with each first occurrence of a pair's `from` replaced
+// by its `to`; every `from` must be there.
+void Rewrite(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& edits, bool all = false)
+{
+    std::string text = ReadFile(path);
+    for (const auto& [from, to] : edits)
+    {
+        std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << path << ": " << from;
+        do
+        {
+            text.replace(at, from.size(), to);
+            at = all ? text.find(from, at + to.size()) : std::string::npos;
+        } while (at != std::string::npos);
+    }
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+// The demo's request and delivery interactions through the game itself.
+// The two households never meet in a demo day (the neighbours keep to the
+// park), so this disc lets every social first run them towards its partner
+// (the delivery, then the asking) and aims the deliveries at a tav the taker
+// knows. The neighbours then ask each other for their requests through the
+// request social, the headless offer is accepted, the delivery social
+// finishes a delivery, and its giver's request is free again.
+TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
+{
+    const fs::path content = mDir / "content";
+    fs::copy(TAVS_CONTENT_DIR, content, fs::copy_options::recursive);
+    // Social 360 and 133 carry their opportunity already; the asking and
+    // the delivery run the social tree again for them.
+    ASSERT_NO_FATAL_FAILURE(Rewrite(content / "orviktreesets" / "person.trees",
+                                    {{"tree 4101 Social params 4\n  0: expr temp:0 = param:0 1 1\n",
+                                      "tree 4101 Social params 4\n  0: expr param:0 == literal:360 12 10\n"},
+                                     {"  9: 79 7 7 b=4 b=0 b=1\n", "  9: 79 7 7 b=4 b=0 b=1\n"
+                                                                   "  10: expr param:0 == literal:133 12 13\n"
+                                                                   "  11: 4105 12 12\n"
+                                                                   "  12: expr temp:0 = param:0 1 1\n"
+                                                                   "  13: 4106 11 11\n"}}));
+    ASSERT_NO_FATAL_FAILURE(Rewrite(content / "quickdatas" / "TAVSOBJECTS.json",
+                                    {{R"("targetType": 1, "targetData": 6)", R"("targetType": 1, "targetData": 2)"}},
+                                    true));
+    const fs::path disc = mDir / "disc";
+    const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
+    ASSERT_EQ(built.status, 0) << built.err;
+    const Outcome played = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
+                                  (mDir / "nand").string(), "--ticks", "7200", "--report-every", "1"},
+                                 mDir);
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
+    const std::regex asked(R"(tav_(cleo|dev) socialises with tav_(cleo|dev): social 360,)");
+    const std::regex delivered(R"(tav_(cleo|dev) socialises with tav_(cleo|dev): social 133,)");
+    EXPECT_TRUE(std::regex_search(played.out, asked)) << played.out;
+    EXPECT_TRUE(std::regex_search(played.out, delivered)) << played.out;
+
+    // The last report: a delivery (17 and every third name from 21 on) the
+    // taker completed, and the same name free again among its giver's
+    // requests.
+    const std::regex line(R"(\d\d-\d\d \d\d:\d\d (tav_\w+) opportunities taken \S+ completed (\S+) offers (\S+))");
+    std::map<std::string, std::pair<std::string, std::string>> last;
+    std::istringstream in(played.out);
+    std::string text;
+    while (std::getline(in, text))
+        if (std::smatch match; std::regex_match(text, match, line))
+            last[match[1]] = {match[2], match[3]};
+    ASSERT_EQ(last.size(), 2u) << played.out;
+    bool handedOver = false;
+    for (const auto& [taker, lists] : last)
+        for (const auto& [giver, theirs] : last)
+        {
+            if (giver == taker)
+                continue;
+            for (int name = 21; name < 60; name += 3)
+                if (lists.first.find(std::to_string(name) + "(completed)") != std::string::npos &&
+                    theirs.second.find(std::to_string(name) + "(cancelled)") != std::string::npos)
+                    handedOver = true;
+        }
+    EXPECT_TRUE(handedOver) << played.out;
 }

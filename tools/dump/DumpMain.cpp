@@ -10,6 +10,7 @@
 #include "foundation/io/EDataHeader.h"
 #include "foundation/io/EMemoryFile.h"
 #include "foundation/io/EReadReason.h"
+#include "level/lights/LightingSequence.h"
 #include "level/lots/LotTables.h"
 #include "platform/thp/THP.h"
 #include "simulation/base/objectdata/ObjectDatabase.h"
@@ -30,6 +31,7 @@
 #include "tools/dump/data/DemographicTuningDump.h"
 #include "tools/dump/data/HutRecipeDump.h"
 #include "tools/dump/data/LevelDump.h"
+#include "tools/dump/data/LightingDump.h"
 #include "tools/dump/data/LotsDump.h"
 #include "tools/dump/data/ObjectDump.h"
 #include "tools/dump/data/PassiveInfluenceDump.h"
@@ -37,6 +39,7 @@
 #include "tools/dump/data/WeatherDump.h"
 #include "tools/dump/data/WishesDump.h"
 #include "tools/dump/records/SaveInspector.h"
+#include "tools/dump/records/appearance/AppearanceDump.h"
 #include "tools/dump/records/life/CareerDump.h"
 #include "tools/dump/records/life/CommodityDump.h"
 #include "tools/dump/records/life/MoodletDump.h"
@@ -101,6 +104,9 @@ const char* const kUsage =
     "  tuning|influences DISC   the commodity or passive influence tuning of the objects tables\n"
     "  lots DISC   the lot layout the \"WORLD\" tables build: rows, chunks, rectangles, kinds,\n"
     "      skipped rows with their reason, lot ids and the tree's nesting\n"
+    "  lighting DISC [ROW]   a house's day/night lighting table of the \"WORLD\" tables (ROW,\n"
+    "      \"Default\" when not given) as the world lighting reads it: every entry's time, flags\n"
+    "      and values\n"
     "  demographics DISC   story progression's tuning in the objects tables: the action and\n"
     "      measurement rows, what the reader keeps of them, the delay groups and the curves\n"
     "  save FILE [TYPE ID]   a save from the flash, NAND/title/00010000/74617673/data/SaveGame-0\n"
@@ -124,6 +130,9 @@ const char* const kUsage =
     "      save VERSION (226 today): an object type's thumbnail record, a commodity record, a\n"
     "      moodlet record, a person's save record ('PERS'); the save keeps them inside its\n"
     "      house's object records, so the files come from the fuzz seeds (below)\n"
+    "  appearance FILE       an appearance record as a user-made person's entry writes it:\n"
+    "                        names, species, colours, morphs and the five outfits (the seeds\n"
+    "                        of appearance_record hold one from their second byte)\n"
     "  traits FILE VERSION   a trait list's record at a save VERSION (226 today): the traits of\n"
     "      a description record, or the trait block of person records 141 to 144\n"
     "  relationships FILE VERSION   the town's relationships in the simulator's record at a\n"
@@ -1195,6 +1204,12 @@ int DumpOpportunityRecord(const std::string& path, int version, bool manager)
 }
 
 // `version`: the version of the record that holds it.
+int DumpAppearanceRecord(const std::string& path)
+{
+    return DumpDescribed(path,
+                         [](const Bytes& bytes, bool* passes) { return DescribeAppearanceRecord(bytes, passes); });
+}
+
 int DumpTraitRecord(const std::string& path, int version)
 {
     return DumpDescribed(
@@ -1265,6 +1280,26 @@ int DumpLots(const std::string& disc)
     std::string out;
     const bool ok = lotsdump::DescribeLots(quickdata.GetTables(), out);
     std::fputs(out.c_str(), stdout);
+    return ok ? 0 : 1;
+}
+
+// A day/night lighting table of the disc's "WORLD" tables, as the world
+// lighting reads it.
+int DumpLighting(const std::string& disc, const char* sequence)
+{
+    Bytes bytes;
+    if (!FindResource(disc, "quickdatas", EResourceManager::CalcId(LotDataLayout::kDatabase), bytes))
+        return 1;
+    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    ERQuickdata quickdata;
+    if (!quickdata.Load(&file, 0, static_cast<unsigned int>(bytes.size())))
+    {
+        std::fprintf(stderr, "tavs-dump: %s is no valid table image\n", LotDataLayout::kDatabase);
+        return 1;
+    }
+    std::string out;
+    const bool ok = lightingdump::DescribeLighting(quickdata.GetTables(), sequence, out);
+    std::fputs(out.c_str(), ok ? stdout : stderr);
     return ok ? 0 : 1;
 }
 
@@ -1366,18 +1401,19 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},       {"table", 3, 5},         {"objects", 1, 2},
-                  {"header", 1, 2},        {"save", 1, 3},          {"big", 1, 2},           {"texture", 1, 2},
-                  {"shader", 1, 2},        {"flash", 1, 2},         {"model", 1, 3},         {"font", 1, 3},
-                  {"character", 1, 3},     {"movie", 1, 2},         {"ambientscore", 1, 2},  {"world", 1, 1},
-                  {"thmb", 2, 2},          {"commodities", 2, 2},   {"moodlets", 2, 2},      {"person", 2, 2},
-                  {"tuning", 1, 1},        {"waypoints", 1, 1},     {"recipe", 1, 1},        {"options", 1, 1},
-                  {"influences", 1, 1},    {"strings", 1, 2},       {"anim", 1, 3},          {"notetracks", 1, 3},
-                  {"wishes", 1, 1},        {"relationships", 2, 2}, {"opportunity", 2, 2},   {"opportunities", 2, 2},
-                  {"career", 2, 6},        {"carpool", 2, 2},       {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
-                  {"traits", 2, 2},        {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
-                  {"spawner", 2, 2},       {"demographics", 1, 1},  {"level", 1, 2},         {"effect", 1, 3},
-                  {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1}};
+    } kKinds[] = {{"index", 1, 2},      {"archive", 2, 3},       {"table", 3, 5},         {"objects", 1, 2},
+                  {"header", 1, 2},     {"save", 1, 3},          {"big", 1, 2},           {"texture", 1, 2},
+                  {"shader", 1, 2},     {"flash", 1, 2},         {"model", 1, 3},         {"font", 1, 3},
+                  {"character", 1, 3},  {"movie", 1, 2},         {"ambientscore", 1, 2},  {"world", 1, 1},
+                  {"thmb", 2, 2},       {"commodities", 2, 2},   {"moodlets", 2, 2},      {"person", 2, 2},
+                  {"tuning", 1, 1},     {"waypoints", 1, 1},     {"recipe", 1, 1},        {"options", 1, 1},
+                  {"influences", 1, 1}, {"strings", 1, 2},       {"anim", 1, 3},          {"notetracks", 1, 3},
+                  {"wishes", 1, 1},     {"relationships", 2, 2}, {"opportunity", 2, 2},   {"opportunities", 2, 2},
+                  {"career", 2, 6},     {"carpool", 2, 2},       {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
+                  {"traits", 2, 2},     {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
+                  {"spawner", 2, 2},    {"appearance", 1, 1},    {"demographics", 1, 1},  {"level", 1, 2},
+                  {"effect", 1, 3},     {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1},
+                  {"lighting", 1, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1433,6 +1469,8 @@ int Run(int argc, char** argv)
         return DumpLevel(argv[2], argc >= 4 ? argv[3] : "Global");
     if (kind == "lots")
         return DumpLots(argv[2]);
+    if (kind == "lighting")
+        return DumpLighting(argv[2], argc >= 4 ? argv[3] : lightingformat::kDefaultSequence);
     if (kind == "demographics")
         return DumpDemographics(argv[2]);
     if (kind == "strings")
@@ -1514,6 +1552,8 @@ int Run(int argc, char** argv)
             return 2;
         return DumpMoodletRecord(argv[2], static_cast<int>(version));
     }
+    if (kind == "appearance")
+        return DumpAppearanceRecord(argv[2]);
     if (kind == "traits")
     {
         long long version = 0;

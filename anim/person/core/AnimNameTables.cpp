@@ -40,6 +40,7 @@ struct RequiredAnimationsRegistrar
     RequiredAnimationsRegistrar()
     {
         AdultMaleTavAnimator::CreateBoneTranslationTable();
+        AdultTavAnimator::InitStaticAnimationElements();
         FillIds(AdultTavAnimator::s_lRequiredAnimations, kAdultRequired);
         FillIds(ChildAnimator::s_lRequiredAnimations, kChildRequired);
         FillIds(BabyAnimator::s_lRequiredAnimations, kBabyRequired);

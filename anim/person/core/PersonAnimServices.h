@@ -13,6 +13,8 @@
 
 class cXPerson;
 class cXObject;
+class ERC;
+class ERModel;
 
 // The person's display object.
 class ETav
@@ -109,6 +111,14 @@ public:
     virtual void PreloadEmitter(unsigned int) {}
     // A new bone effect of the person.
     virtual EBoneParticle* NewBoneParticle(cXPerson* person, const AnimParticleData& data, bool continueOnSkillStart);
+    // A prop's model handed to the renderer with its draw flag, as itself or
+    // as its shadow; the headless renderer draws nothing.
+    virtual void DrawProp(ERC*, ERModel*, unsigned char /*drawFlag*/, bool /*asShadow*/) {}
+    // Whether a model's shaders blend with alpha.
+    virtual bool ModelHasAlpha(const ERModel*) { return false; }
+    // The carried object's display fades when the camera looks through it,
+    // unless this is switched off while it is carried.
+    virtual void SetInterestFade(cXObject*, bool) {}
 };
 
 PersonAnimServices& GetPersonAnimServices();

@@ -54,10 +54,13 @@ SAnimator2::~SAnimator2()
             _pResLoader->FlushCommandQueue();
     }
     mController->UnsetAllTrackCleanup(1);
-    mProps.clear();
+    removeAllProps();
     cleanupParticlesImmediate(mBoneParticles);
     cleanupParticlesImmediate(mSkillBoneParticles);
     mFlags &= ~static_cast<unsigned int>(kImpatientPreload);
+    UnloadPendingLongIdleAnim();
+    UnloadSMOptionalMotionAnims();
+    UnloadDCOptionalMotionAnims();
     mPendingOptionalAnim = 0;
     mFlags &= ~static_cast<unsigned int>(kPendingOptionalValid);
     // The costume's description is the person's own appearance; no costume
@@ -198,17 +201,7 @@ void SAnimator2::AddPreloadedAnim(AnimRefId id)
 
 bool SAnimator2::AnyPreloadStillLoading() const
 {
-    for (const auto& [id, anim] : mPreloadedAnims)
-    {
-        if (!anim || !anim->IsLoadedFlagSet())
-            return true;
-    }
-    return false;
-}
-
-void SAnimator2::ClearPreloadedAnims()
-{
-    mPreloadedAnims.clear();
+    return IsAnyAnimPreloading();
 }
 
 ETav* SAnimator2::GetDisplayTav() const
@@ -250,7 +243,8 @@ void SAnimator2::Update()
             return;
         mPerson->SetMiscFlag(kMiscForceAnimatorUpdate, false);
     }
-    // 2. The preloads of the animate primitive are checked with it.
+    // 2. Preloads that have arrived.
+    CheckAnimPreload();
     // 3. After a load the changing curtain is not shown for the outfit the
     // person already wears.
     if (mCheckDrawCurtain)
@@ -264,7 +258,7 @@ void SAnimator2::Update()
     const cSimulator* simulator = GetSimulator();
     float multiplier = 0.0f;
     if (simulator && !simulator->IsPausedAtAll() && !simulator->IsStopped() && !simulator->IsStalled() &&
-        !(AnyPreloadStillLoading() && mFollowStatus != 1))
+        !(IsAnyAnimPreloading() && mFollowStatus != 1))
         multiplier = simulator->GetSpeedMultiplier();
     mTimeMultiplier = multiplier;
     // 5. The controller hears of a new speed only when it changes.
@@ -281,8 +275,10 @@ void SAnimator2::Update()
     // 10.
     if (mFollowStatus == 0)
         mWalkRunIntensity = 0.0f;
-    // 11. to 14. Carrying, the state machine, the models and the censor
-    // come with their behaviours.
+    // 11. Carrying.
+    updateCarryAnimation();
+    // 12. to 14. The state machine, the models and the censor come with
+    // their behaviours.
     // 15.
     UpdateAnimationValidity();
 }
@@ -295,9 +291,11 @@ void SAnimator2::UpdateAnimationValidity()
 
 void SAnimator2::Reset()
 {
-    // The optional motion sets, the long idle and the props come with their
-    // behaviours.
-    mProps.clear();
+    UnloadSMOptionalMotionAnims();
+    UnloadDCOptionalMotionAnims();
+    UnloadOptionalIdleAnim();
+    UnloadPendingLongIdleAnim();
+    removeAllProps();
     mFlags &= ~static_cast<unsigned int>(kImpatientPreload);
     if (mDestList)
         mDestList->clear();

@@ -8,6 +8,7 @@
 
 #include "anim/controller/EAnimController.h"
 #include "anim/data/ERAnim.h"
+#include "anim/data/ERNoteTracks.h"
 #include "anim/data/TRPtr.h"
 #include "anim/person/core/PersonAnimServices.h"
 #include "foundation/math/EMat4.h"
@@ -17,12 +18,24 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
 class EAnimNote;
+class ERC;
+class ERModel;
+class EShader;
 struct FTilePt;
-class EPropItem;
+
+// A prop the person wears: a model attached to the skeleton, drawn with the
+// person. The model stays null until it has loaded.
+struct EPropItem
+{
+    unsigned int modelId = 0;
+    unsigned char drawFlag = 0;
+    ERModel* model = nullptr;
+};
 
 using AnimRefId = unsigned int;
 
@@ -46,14 +59,28 @@ public:
         kFxNotes = 0x80,
         kSkillBackwards = 0x100,
         kFxBackwards = 0x200,
+        kCarrySuspended = 0x400,
+        kCarryPlaying = 0x800,
+        kCarryBehaviourOn = 0x4000,
+        kCarryBehaviourEnded = 0x8000,
         kNoIdleOverlays = 0x2000,
         kCleanBoneParticles = 0x10000,
         kCleanSkillBoneParticles = 0x20000,
         kImpatientPreload = 0x40000,
+        kLongIdlePreload = 0x80000,
         kPendingOptionalValid = 0x100000,
+        kNoNewIdleAnim = 0x200000,
+        kDCOptionalMotion = 0x400000,
+        kImpatientPlaying = 0x1000000,
+        kSMOptionalMotion = 0x2000000,
+        kLongIdlePlaying = 0x4000000,
         kOptionalIdlePlaying = 0x8000000,
     };
+    // mCarryAnimState: a carry animation load is pending.
+    static constexpr unsigned int kCarryLoadPending = 0x2;
     static constexpr int kOverlayTracks = 9;
+    // The carry masks: a blend factor per skeleton node.
+    static constexpr int kCarryMaskNodes = 65;
     static constexpr float kNoFacing = -10000.0f;
     static constexpr float kUnknownHeight = 1600.0f;
     // Note kinds acted on.
@@ -104,13 +131,136 @@ public:
     void SetFlags(unsigned int flags) { mFlags = flags; }
     float GetFacing() const { return mFacing; }
 
-    // Behaviours of later stages: answers as the headless animator gives.
-    int TryAnimate(StackElem*, const AnimateNewParam*) override { return 1; }
-    int TryIdleAnimate(StackElem*, IdleAnimateParam*) override { return 1; }
+    // The tracks the animator plays on.
+    static constexpr eTrackFlags kIdleTrack = 0x1;
+    static constexpr eTrackFlags kTurnTracks = 0x4 | 0x8;
+    static constexpr eTrackFlags kSkillTrack = 0x10;
+    static constexpr eTrackFlags kIdleSkillTrack = 0x20;
+    static constexpr eTrackFlags kCarryTrack = 0x800;
+    static constexpr eTrackFlags kFXTrack = 0x8000;
+
+    // The animate and idle-animate primitives, one tick each: 1 true, 0 an
+    // event for the tree, 2 run again next tick, -1 a tree error.
+    int TryAnimate(StackElem* frame, const AnimateNewParam* param) override;
+    int TryIdleAnimate(StackElem* frame, IdleAnimateParam* param) override;
+    virtual int TryAnimateOverlay(StackElem* frame, const AnimateNewParam* param);
+    // 1 found, 0 no social animation, -1 a tree error.
+    int resolveSkillForPrimitive(StackElem* frame, const AnimateNewParam* param, AnimRef& anim);
+    int resolveSkillForPrimitive(StackElem* frame, const IdleAnimateParam* param, AnimRef& anim);
+    // 1 loaded, 2 still loading, -1 an animation nobody can load.
+    int loadSkillAnim(AnimRef anim);
+    // The preload-only tick: `handled` says whether the record asked for it.
+    int PreloadOnly(bool& handled, const AnimateNewParam* param, AnimRef& anim, StackElem* frame);
+    bool startSkill(AnimRef anim, bool backwards, eTrackFlags trackFlags, float startTime, bool mirrored);
+    void stopCurAnim(bool resetCursor);
+    bool isAnimationDone();
+    bool ShouldEndSkillTrack();
+    void CheckForInstanceLoss(bool backwards);
+    int TurnOffAnim();
+    void SetSkillName(AnimRef anim);
+    int ProcessDequeueEvent(const AnimateNewParam* param, int value, StackElem* frame);
+    int ProcessNoDequeueEvent(const AnimateNewParam* param, StackElem* frame);
+    int BackgroundBehavior(const AnimateNewParam* param, short value, AnimRef& anim);
+    int FXAnimationBehavior(const AnimateNewParam* param, short value, AnimRef& anim, StackElem* frame);
+    // Called while the person idles and asks for idle overlays; no overlay
+    // is played over idles.
+    virtual void IdleOverlayHook() {}
+
+    // Preloads: an id maps to its animation once it has arrived.
+    bool PreloadAnim(unsigned int id);
+    void CheckAnimPreload();
+    bool IsAnyAnimPreloading() const;
+    void PreloadAnimations();
+    bool IsPreloaded(unsigned int id) const;
+
+    // Overlays, by (animation, mirrored).
+    bool StartOverlay(unsigned int id, const AnimateNewParam* param);
+    bool StopOverlay(unsigned int id, bool mirrored);
+    bool OverlayAnimPlaying(unsigned int id, bool mirrored) const;
+    int GetOverlayTrackindex(unsigned int id, bool mirrored) const;
+    void AddOverlayAnim(unsigned int id, bool mirrored, int index);
+    void RemoveOveralyAnim(unsigned int id, bool mirrored);
+
+    // Idles.
+    virtual void StartDefaultIdle();
+    virtual int selectRandomIdle();
+    bool SelectOptionalIdle(int& index);
+    int SelectAlgorithmicIdle(AnimRef& anim);
+    void handleIdleAnimation();
+    void handleSkillIdleAnimation();
+    void handleImpatientIdleAnimation();
+    void clearImpatientIdleAnimation();
+    void SetIdleAnimPlaybackParameters(EACTrack* track);
+    void SetPendingOptionalAnim(AnimRef& anim);
+    void ClearOptionalPendingAnim();
+    AnimRef LoadOptionalIdleAnim();
+    void UnloadOptionalIdleAnim();
+    void UnloadPendingLongIdleAnim();
+    void LoadSMOptionalMotionAnims();
+    void LoadDCOptionalMotionAnims();
+    void UnloadSMOptionalMotionAnims();
+    void UnloadDCOptionalMotionAnims();
+    void CheckOptionalMotionAnimStatusOnStateChange(int newState);
+    // The standard animation index an animation state plays; the female
+    // adult's pregnant walk maps its own.
+    virtual int GetLocomotionAnimIndex(int index) const { return index; }
+    int GetIdleCount() const { return mIdleCount; }
+    int GetLongIdlePending() const { return mLongIdlePending; }
+    int GetIdleState() const { return mIdleState; }
+    bool GetIdleInitialized() const { return mIdleInitialized; }
+    float GetIdleTimer() const { return mIdleTimer; }
+    float GetOptionalIdleTimer() const { return mOptionalIdleTimer; }
+    void SetOptionalIdleTimer(float seconds) { mOptionalIdleTimer = seconds; }
+    bool GetTraitIdlePending() const { return mTraitIdlePending; }
+    void SetLocomotionState(int state) { mLocomotionState = state; }
+    int GetOptionalIdleLoaded() const { return mOptionalIdleLoaded; }
+
+    // Props.
+    void AddProp(unsigned int modelId, bool drawFlag);
+    void RemoveProp(unsigned int index);
+    int getIndexOfPropID(unsigned int modelId) const;
+    void removeAllProps();
+    bool Dress(const PropRef* prop) override;
+    bool PreloadDress(const PropRef* prop) override;
+    void Undress(const PropRef* prop) override;
+    void DrawProps(ERC* rc, bool onlyFlagged, EShader* shader);
+    void DrawPropsShadow(ERC* rc);
+    bool PropsHaveAlpha() const;
+    const std::vector<EPropItem*>& GetProps() const { return mProps; }
+    bool GetSlotOrient(EMat4& orient, unsigned int slot) const;
+    bool GetBonePos(int bone, EVec3& position) const;
+
+    // Carrying.
+    virtual void startCarry() {}
+    void stopCarry();
+    void clearSuspendedCarry();
+    void updateCarryAnimation();
+    void ProcessOverrideCarry(bool override);
+    void LoadCarryAsync();
+    bool CheckPendingCarryAnimation(AnimRef& anim);
+    virtual int CarryBehavior(const AnimateNewParam* param, short value, AnimRef& anim, StackElem* frame);
+    virtual void lockHandsUpCarryNodes() {}
+    virtual void lockCarryArmNodes(const float* mask, EACTrack* track);
+    virtual void lockCarryArmNodes(const float* mask, int trackFlags);
+    virtual void SetFXNodeArrayBlendFactor(EACTrack*) {}
+    unsigned int GetCarryAnimState() const { return mCarryAnimState; }
+    short GetCarriedObjectId() const { return mCarriedObjectId; }
+
+    // The skill's state, as the primitives leave it.
+    bool GetSkillPlaying() const { return mSkillPlaying; }
+    bool GetSkillOnInstance() const { return mSkillOnInstance; }
+    AnimRefId GetSkillAnim() const { return mSkillAnim; }
+    AnimRefId GetFXAnim() const { return mFXAnim; }
+    unsigned int GetCurSkillAnimId() const { return mCurSkillAnimId; }
+    float GetSkillElapsed() const { return mSkillElapsed; }
+    float GetSkillEndTime() const { return mSkillEndTime; }
+    // A load asks the primitive to resume this animation from the cursor.
+    void SetRestoreSkill(AnimRefId anim, int cursor);
+    // Every animation event the trees received, in order (the report's).
+    const std::vector<int>& GetDeliveredEvents() const { return mDeliveredEvents; }
+    void ClearDeliveredEvents() { mDeliveredEvents.clear(); }
+
     int TryChangeSuit() override { return 1; }
-    void Dress(const PropRef*) override {}
-    bool PreloadDress(const PropRef*) override { return true; }
-    void Undress(const PropRef*) override {}
     void ReconStream(ReconBuffer*, int) override {}
     void EnableSmoothRoute() override {}
     void BeginFollow(float distance) override;
@@ -134,7 +284,7 @@ public:
     void StopAllTracks() override;
     void setAnimationDirectionToPersonDirection() override;
     void DetachMonitoredTrack() override { mMonitoredTrack = nullptr; }
-    MakTavDescription* GetNonCostumedTavDescription() const override { return mNonCostumedDescription; }
+    TownTavDescription* GetNonCostumedTavDescription() const override { return mNonCostumedDescription; }
     float GetZRotation() const override;
     void BlendPositionChange(float, float, float) override {}
     bool IsAwareOf(const cXObject* object) const override { return object && object == mAwareOf; }
@@ -153,6 +303,20 @@ public:
     // freezes the person unless it routes.
     void AddPreloadedAnim(AnimRefId id);
     bool AnyPreloadStillLoading() const;
+
+    // The animation when it is loaded, and its notes when it has any.
+    static const ERAnim* LoadedAnim(AnimRefId id);
+    static const EAnimNoteList* NotesOfAnim(AnimRefId id);
+    // Whether the animation manager lists the id at all.
+    static bool IsKnownAnim(AnimRefId id);
+    // A track played backwards keeps its direction itself: started while the
+    // animator's time stands still (the tick its animation arrived), its
+    // speed is 0, and the next change of speed would turn it forwards.
+    static void MarkBackwards(EACTrack* track)
+    {
+        if (track)
+            track->m_flags |= kTrackNegativeSpeed;
+    }
 
     // Notes.
     void processEvents(AnimRefId anim, int start, int range, bool backwards, bool fxNotes);
@@ -195,6 +359,9 @@ public:
 
 protected:
     virtual float GetMovementVelocityFromStyle(int style) const = 0;
+    // The carry behaviour of the classes that carry, with their arm mask.
+    int PlayCarryBehaviour(const AnimateNewParam* param, short value, AnimRef& anim, StackElem* frame,
+                           const float* mask, bool handsUpMask);
     virtual void DrawCensor() = 0;
     // Frame-update steps.
     void procBoneParticleEvt(const AnimParticleData& data, int kind);
@@ -219,6 +386,14 @@ protected:
     EVec3 mPos;
     bool mPosDirty = false;
     std::map<AnimRefId, TRPtr<ERAnim>> mPreloadedAnims;
+    // The note tracks of preloaded animations, by animation: an animation
+    // counts as loaded once its notes have arrived too, so that its events
+    // reach the tree. An entry without a pointer is still on its way.
+    std::map<AnimRefId, TRPtr<ERNoteTracks>> mPreloadedNotes;
+    // Preloads asked for since the last frame update: the loader serves
+    // them when the frame drains it, so they are not looked at before, and
+    // a fast loader thread changes nothing the simulation sees.
+    std::set<AnimRefId> mFreshPreloads;
     unsigned int mPendingOptionalAnim = 0;
     int mAnimState = 0;
     float mFacing = 0.0f;
@@ -239,6 +414,7 @@ protected:
     AnimRefId mSkillAnim = 0;
     AnimRefId mFXAnim = 0;
     std::vector<int> mAnimEventQueue;
+    std::vector<int> mDeliveredEvents;
     bool mSkillPlaying = false;
     int mSkillEventCount = 0;
     int mEventsHandled = 0;
@@ -280,7 +456,7 @@ protected:
     bool mPortalChecked = false;
     signed char mAutoRun = 0;
     int mKiteSurfState = 0;
-    MakTavDescription* mNonCostumedDescription = nullptr;
+    TownTavDescription* mNonCostumedDescription = nullptr;
     float mRequestedFacing = kNoFacing;
     int mBoneIndex[kBoneSlots];
     unsigned int mFlags = 0;

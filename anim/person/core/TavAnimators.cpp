@@ -35,8 +35,7 @@ struct DirectControlTweakTool
 constexpr int kAdultBones[SAnimator2::kBoneSlots] = {56, 17, 27, 2, 12, -1, -1, -1, -1, -1, 5, 9};
 constexpr int kBabyBones[SAnimator2::kBoneSlots] = {2, 3, 8, 6, 7, -1, -1, -1, -1, -1, 5, 4};
 
-// Turn tracks and the turn flags of the body rotation.
-constexpr eTrackFlags kTurnTracks = 0x4 | 0x8;
+// The turn flags of the body rotation (the turn tracks are the animator's).
 constexpr unsigned int kFlagWalkTurn = 0x4;
 constexpr unsigned int kFlagTurnTrack = 0x10;
 constexpr unsigned int kFlagShuffle = 0x10000000;

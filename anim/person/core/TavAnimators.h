@@ -11,9 +11,21 @@ public:
     float GetMovementVelocityFromStyle(int style) const override;
     // Censor rectangles come with the person's models.
     void DrawCensor() override {}
+    void startCarry() override;
+    int CarryBehavior(const AnimateNewParam* param, short value, AnimRef& anim, StackElem* frame) override;
+    void lockHandsUpCarryNodes() override;
+    void SetFXNodeArrayBlendFactor(EACTrack* track) override;
+    // Fills the carry masks once, before the first animator.
+    static void InitStaticAnimationElements();
 
     static constexpr int kNumRequiredAnimations = 1;
     static unsigned int s_lRequiredAnimations[kNumRequiredAnimations];
+    static float s_RightArmCarryIndexArray[kCarryMaskNodes];
+    static float s_LeftArmCarryIndexArray[kCarryMaskNodes];
+    static float s_DualArmCarryIndexArray[kCarryMaskNodes];
+    static float s_HeadIndexArray[kCarryMaskNodes];
+    static float s_FXNodeIndexArray[kCarryMaskNodes];
+    static float s_UpperBodyIndexArray[kCarryMaskNodes];
 };
 
 class AdultMaleTavAnimator : public AdultTavAnimator
@@ -42,8 +54,13 @@ public:
     float GetZRotation() const override;
     float ComputeZRotation() const;
 
+    // A child never starts the carry track itself, but plays carry
+    // animations through its carry behaviour.
+    int CarryBehavior(const AnimateNewParam* param, short value, AnimRef& anim, StackElem* frame) override;
+
     static constexpr int kNumRequiredAnimations = 6;
     static unsigned int s_lRequiredAnimations[kNumRequiredAnimations];
+    static float s_RightArmCarryIndexArray[kCarryMaskNodes];
 };
 
 class BabyAnimator : public SAnimator2

@@ -45,6 +45,21 @@ const EAnimNoteList* NotesOf(AnimRefId id)
 
 } // namespace
 
+const ERAnim* SAnimator2::LoadedAnim(AnimRefId id)
+{
+    return AnimOf(id);
+}
+
+const EAnimNoteList* SAnimator2::NotesOfAnim(AnimRefId id)
+{
+    return NotesOf(id);
+}
+
+bool SAnimator2::IsKnownAnim(AnimRefId id)
+{
+    return id != 0 && (_animman.IsLoaded(id) || _animman.GetSize(id) != 0);
+}
+
 void SAnimator2::processEvents(AnimRefId anim, int start, int range, bool backwards, bool fxNotes)
 {
     if (fxNotes)

@@ -88,8 +88,11 @@ Neighbor* OpportunityServices::GetSelectedRecord()
 void OpportunityServices::GetSpawnedPeople(std::vector<Neighbor*>& out)
 {
     out.clear();
-    for (cXObject* person : GetSpawnerManager().GetSpawned())
-        if (Neighbor* record = RecordOf(person))
+    // Walked by id: the game's spawner keeps its persons in its own sets, and
+    // only the walk reaches them (the base's list is its stand-in's).
+    SpawnerManager& spawner = GetSpawnerManager();
+    for (short id = spawner.GetNextSpawnedTavID(0); id != 0; id = spawner.GetNextSpawnedTavID(id))
+        if (Neighbor* record = RecordOf(cXObject::GetObjectFromID(id)))
             out.push_back(record);
 }
 

@@ -16,8 +16,8 @@
 #include "simulation/town/life/LifeSpan.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 #include "simulation/world/grid/LotsLayout.h"
 
@@ -35,15 +35,15 @@ constexpr int kDefaultHouseholdSize = 6;
 constexpr unsigned int kFlagCouple = Socializing::LongTermRelationship::kFlagCouple;
 constexpr unsigned int kFlagParents = Socializing::LongTermRelationship::kFlagParents;
 
-MakTavDescription* DescriptionOf(const Neighbor* tav)
+TownTavDescription* DescriptionOf(const Neighbor* tav)
 {
     return tav ? GetSelectorTavDescription(tav->GetSelector()) : nullptr;
 }
 
 bool IsDescribedMale(const Neighbor* tav)
 {
-    if (const MakTavDescription* description = DescriptionOf(tav))
-        return description->GetGender() == MakTavDescription::kGenderMale;
+    if (const TownTavDescription* description = DescriptionOf(tav))
+        return description->GetGender() == TownTavDescription::kGenderMale;
     return tav && tav->IsMale();
 }
 
@@ -149,20 +149,20 @@ Neighbor* TavCreationSpec::Instantiate()
         return nullptr;
     tav = created;
     const unsigned int flags = static_cast<unsigned int>(ageType) |
-                               (isMale ? MakTavDescription::kGenderMale : MakTavDescription::kGenderFemale);
-    const MakTavDescription* motherLook = DescriptionOf(mother);
-    const MakTavDescription* fatherLook = DescriptionOf(father);
+                               (isMale ? TownTavDescription::kGenderMale : TownTavDescription::kGenderFemale);
+    const TownTavDescription* motherLook = DescriptionOf(mother);
+    const TownTavDescription* fatherLook = DescriptionOf(father);
     if (motherLook)
-        created->SetMotherDescription(new MakTavDescription(*motherLook));
+        created->SetMotherDescription(new TownTavDescription(*motherLook));
     if (fatherLook)
-        created->SetFatherDescription(new MakTavDescription(*fatherLook));
-    if (MakTavDescription* look = DescriptionOf(created))
+        created->SetFatherDescription(new TownTavDescription(*fatherLook));
+    if (TownTavDescription* look = DescriptionOf(created))
     {
         if (mother && father)
         {
-            *look = MakTavDescription::CreateFromParents(fatherLook, motherLook, static_cast<int>(flags));
+            *look = TownTavDescription::CreateFromParents(fatherLook, motherLook, static_cast<int>(flags));
             look->RandomizeName();
-            const MakTavDescription* from = RandomUtil::CoinFlip() ? motherLook : fatherLook;
+            const TownTavDescription* from = RandomUtil::CoinFlip() ? motherLook : fatherLook;
             if (from)
                 look->mLastName = ShortName(from->mLastName);
         }
@@ -171,7 +171,7 @@ Neighbor* TavCreationSpec::Instantiate()
             look->ClearTav(flags, false, true);
             look->Randomize(true);
             look->RandomizeName();
-            if (const MakTavDescription* from = motherLook ? motherLook : fatherLook)
+            if (const TownTavDescription* from = motherLook ? motherLook : fatherLook)
                 look->mLastName = ShortName(from->mLastName);
         }
         if (ObjSelector* selector = created->GetSelector())
@@ -185,16 +185,16 @@ Neighbor* TavCreationSpec::Instantiate()
     created->SetNeighborPersonData(Neighbor::kAgeInDays,
                                    static_cast<short>(LifeSpan::GetSingleton().GetStartingAge(ageFlag)));
     created->SetNeighborPersonData(Neighbor::kMaximumAge, static_cast<short>(LifeSpan::GetSingleton().GetMaximumAge()));
-    if (MakTavDescription* look = DescriptionOf(created))
+    if (TownTavDescription* look = DescriptionOf(created))
     {
         created->CopyDataFromTavDescription(look);
         // The record was made before its look had a gender; it takes the
         // look's, with the default preference that goes with it, as a load
         // would make it agree.
         const int gender = look->GetGender();
-        if (gender == MakTavDescription::kGenderMale || gender == MakTavDescription::kGenderFemale)
+        if (gender == TownTavDescription::kGenderMale || gender == TownTavDescription::kGenderFemale)
         {
-            const bool female = gender == MakTavDescription::kGenderFemale;
+            const bool female = gender == TownTavDescription::kGenderFemale;
             created->SetNeighborPersonData(Neighbor::kGender, female ? 1 : 0);
             created->SetNeighborPersonData(Neighbor::kPrefersMales, female ? 1 : 0);
             created->SetNeighborPersonData(Neighbor::kPrefersFemales, female ? 0 : 1);
@@ -321,7 +321,7 @@ FamilyImpl* HouseholdCreationSpec::Instantiate()
     StackString2<kShortNameLength> householdName;
     if (!adults.empty())
     {
-        if (const MakTavDescription* look = DescriptionOf(adults.front()))
+        if (const TownTavDescription* look = DescriptionOf(adults.front()))
         {
             const std::u16string last = ShortName(look->mLastName);
             for (char16_t c : last)
@@ -397,9 +397,9 @@ void HouseholdCreationSpec::InitializeRomance(Neighbor* a, Neighbor* b, Neighbor
     }
     if (state != LTR::kSpouse)
         return;
-    MakTavDescription* da = DescriptionOf(a);
-    MakTavDescription* db = DescriptionOf(b);
-    MakTavDescription* dc = DescriptionOf(child);
+    TownTavDescription* da = DescriptionOf(a);
+    TownTavDescription* db = DescriptionOf(b);
+    TownTavDescription* dc = DescriptionOf(child);
     if (!da || !db)
         return;
     std::u16string given;

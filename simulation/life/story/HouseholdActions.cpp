@@ -9,7 +9,7 @@
 #include "simulation/social/relationships/Relationship.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/neighborhood/Globs.h"
-#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/HouseholdServices.h"
 #include "simulation/town/services/TownServices.h"
 
@@ -337,7 +337,7 @@ void SplitHousehold::Execute()
         return;
     mpCreated = created;
     StackString2<HouseholdCreationSpec::kShortNameLength> name;
-    if (const MakTavDescription* look = GetSelectorTavDescription(mpLeaving->GetSelector()))
+    if (const TownTavDescription* look = GetSelectorTavDescription(mpLeaving->GetSelector()))
         for (std::size_t i = 0; i < look->mLastName.size() && i + 1 < HouseholdCreationSpec::kShortNameLength; ++i)
             name.appendChar(static_cast<unsigned short>(look->mLastName[i]));
     created->SetName(&name);

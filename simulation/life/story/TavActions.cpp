@@ -16,7 +16,7 @@
 #include "simulation/social/relationships/RelationshipDataRows.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/neighborhood/Globs.h"
-#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 
 #include <algorithm>
@@ -36,15 +36,15 @@ bool Is(const char* key, const char* name)
     return key && std::strcmp(key, name) == 0;
 }
 
-MakTavDescription* LookOf(const Neighbor* tav)
+TownTavDescription* LookOf(const Neighbor* tav)
 {
     return tav ? GetSelectorTavDescription(tav->GetSelector()) : nullptr;
 }
 
 bool IsDescribedMale(const Neighbor* tav)
 {
-    if (const MakTavDescription* look = LookOf(tav))
-        return look->GetGender() == MakTavDescription::kGenderMale;
+    if (const TownTavDescription* look = LookOf(tav))
+        return look->GetGender() == TownTavDescription::kGenderMale;
     return tav && tav->IsMale();
 }
 
@@ -56,7 +56,7 @@ std::u16string LastNameOf(const std::u16string& name)
 
 void SetLastName(Neighbor* tav, const std::u16string& name)
 {
-    MakTavDescription* look = LookOf(tav);
+    TownTavDescription* look = LookOf(tav);
     if (!look)
         return;
     look->mLastName = LastNameOf(name);
@@ -221,7 +221,7 @@ void AddTav::Execute()
     if (mother && father && mother->GetPartnerGUID() != father->GetGUID())
     {
         std::u16string last;
-        if (const MakTavDescription* look = LookOf(created))
+        if (const TownTavDescription* look = LookOf(created))
             last = LastNameOf(look->mLastName);
         std::vector<unsigned short> name(last.begin(), last.end());
         name.push_back(0);
@@ -509,8 +509,8 @@ void ChangeRelationship::HandleMarriage(Neighbor* first, Neighbor* second)
 {
     if (!first || !second || !first->GetPerson() || !second->GetPerson())
         return;
-    MakTavDescription* a = LookOf(first);
-    MakTavDescription* b = LookOf(second);
+    TownTavDescription* a = LookOf(first);
+    TownTavDescription* b = LookOf(second);
     if (!a || !b)
         return;
     auto* household = dynamic_cast<FamilyImpl*>(first->GetFamily());
@@ -530,7 +530,7 @@ void ChangeRelationship::HandleMarriage(Neighbor* first, Neighbor* second)
         chosen = householdName;
         SetLastName(first, chosen);
     }
-    else if (a->GetGender() == MakTavDescription::kGenderMale)
+    else if (a->GetGender() == TownTavDescription::kGenderMale)
     {
         chosen = LastNameOf(a->mLastName);
         SetLastName(second, chosen);

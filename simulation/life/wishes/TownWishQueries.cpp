@@ -196,6 +196,18 @@ bool TownWishQueries::PossessesCategory(const Neighbor* tav, short category)
     return tav && tav->PossessObjectCategory(category);
 }
 
+int TownWishQueries::CountItemsOfQuality(const Neighbor* tav, int quality)
+{
+    if (!tav)
+        return 0;
+    const InventoryItems& items = const_cast<Neighbor*>(tav)->GetInventory();
+    int count = 0;
+    for (int i = 0; i < items.CountItems(); ++i)
+        if (const InventoryItem* item = items.GetItem(i); item && item->GetQuality() == quality)
+            count += item->GetCount();
+    return count;
+}
+
 bool TownWishQueries::AlreadyOwnsDesiredObject(const Neighbor* tav, short group)
 {
     if (!tav)

@@ -55,6 +55,7 @@ public:
     int GetSkillLevel(const Neighbor* tav, int skill) override;
     int GetSkillMaxLevel(const Neighbor* tav, int skill) override;
     bool KnowsAllRecipes(const Neighbor* tav) override;
+    int CountItemsOfQuality(const Neighbor* tav, int quality) override;
     bool KnowsRecipe(const Neighbor* tav, int recipe) override;
 
     unsigned short GetLifetimeWishId(const Neighbor* tav) override;

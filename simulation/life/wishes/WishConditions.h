@@ -78,6 +78,9 @@ public:
     virtual int GetSkillLevel(const Neighbor*, int /*skill*/) { return 0; }
     virtual int GetSkillMaxLevel(const Neighbor*, int /*skill*/) { return 0; }
     virtual bool KnowsAllRecipes(const Neighbor*) { return false; }
+    // The items of that quality in the tav's own inventory, a stack counting
+    // each item it holds.
+    virtual int CountItemsOfQuality(const Neighbor*, int /*quality*/) { return 0; }
     virtual bool KnowsRecipe(const Neighbor*, int /*recipe*/) { return false; }
 
     // The lifetime wish: its id (0 for none) and whether it is complete.

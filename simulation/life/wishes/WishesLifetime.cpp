@@ -20,6 +20,9 @@ namespace
 constexpr Moodlets::MoodletNames kCompletionMoodlet = 79;
 constexpr Moodlets::Origin kLifetimeOrigin = 91;
 constexpr int kTopSkill = 10;
+// The perfect aquarium: thirteen items of the best quality.
+constexpr int kPerfectQuality = 6;
+constexpr int kPerfectFishWanted = 13;
 
 struct CareerWish
 {
@@ -105,6 +108,11 @@ int WishesManager::GetRaisedChildrenCount()
     return mLife.raisedChildren;
 }
 
+int WishesManager::GetNumberOfPerfectFish() const
+{
+    return std::min(GetWishQueries().CountItemsOfQuality(mpTav, kPerfectQuality), kPerfectFishWanted);
+}
+
 bool WishesManager::LifetimeWishProgress(unsigned short id, float& progress, bool& completed) const
 {
     WishQueries& q = GetWishQueries();
@@ -185,7 +193,9 @@ bool WishesManager::LifetimeWishProgress(unsigned short id, float& progress, boo
         progress = static_cast<float>(value) / 3.0f;
         return true;
     case 65417:
-        // The inventory's perfect fish are not counted yet.
+        value = GetNumberOfPerfectFish();
+        completed = value >= kPerfectFishWanted;
+        progress = static_cast<float>(value) / static_cast<float>(kPerfectFishWanted);
         return true;
     default:
         return false;

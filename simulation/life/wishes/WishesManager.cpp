@@ -577,7 +577,11 @@ void WishesManager::Update()
 void WishesManager::FirstUpdate()
 {
     if (!IsLifetimeWishChosen() && mpTav->IsYoungAdultOrAbove())
+    {
         SetRandomLifetimeWish();
+        if (IsLifetimeWishChosen() && IsShownTo())
+            gDisplay->OnLifetimeWishChanged(mpTav);
+    }
     if (mLoadedFromSave)
         ShowAllWishes();
     else

@@ -37,6 +37,8 @@ public:
     virtual void OnWishCompletion(Neighbor* tav) = 0;
     // The lifetime wish of the tav came true.
     virtual void OnLifetimeWishCompletion(Neighbor*) {}
+    // The selected tav has a lifetime wish now, chosen by its first update.
+    virtual void OnLifetimeWishChanged(const Neighbor*) {}
     // The game's tutorials: whether one was played, marking it played, and
     // its window with the text of the key, when the game allows windows now.
     virtual bool IsTutorialPlayed(int /*tutorial*/) { return false; }
@@ -183,6 +185,9 @@ public:
     // exactly when it took the list's last entry.
     static bool NotifyNewGeneric(int value, int* list, unsigned count);
     int GetRaisedChildrenCount();
+    // The items of the best quality the tav holds, up to the thirteen the
+    // perfect aquarium wants.
+    int GetNumberOfPerfectFish() const;
 
 private:
     // The progress of the lifetime wish `id` before clamping, and whether

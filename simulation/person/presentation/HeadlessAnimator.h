@@ -88,7 +88,11 @@ public:
 
     // Suits and animations: each finishes at once; the idle animation
     // answers with the answer set for it.
-    void Dress(const PropRef*) override { log.Note("Dress"); }
+    bool Dress(const PropRef*) override
+    {
+        log.Note("Dress");
+        return true;
+    }
     bool PreloadDress(const PropRef*) override { return mPreloads; }
     void Undress(const PropRef*) override { log.Note("Undress"); }
     int TryAnimate(StackElem*, const AnimateNewParam*) override
@@ -108,7 +112,7 @@ public:
     void SetAwareOfObjectKilled(cXObject* object) override { ClearAwareOfObject(object); }
     void setAnimationDirectionToPersonDirection() override { log.Note("setAnimationDirectionToPersonDirection"); }
     void DetachMonitoredTrack() override { log.Note("DetachMonitoredTrack"); }
-    MakTavDescription* GetNonCostumedTavDescription() const override { return nullptr; }
+    TownTavDescription* GetNonCostumedTavDescription() const override { return nullptr; }
     // The headless animator keeps nothing of its own in a save.
     void ReconStream(ReconBuffer*, int) override {}
 

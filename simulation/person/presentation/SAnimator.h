@@ -9,7 +9,7 @@
 #include "simulation/person/presentation/AnimationRecords.h"
 
 class EAnimController;
-class MakTavDescription;
+class TownTavDescription;
 class ReconBuffer;
 class StackElem;
 class cXObject;
@@ -49,7 +49,8 @@ public:
     // The oldest animation event waiting for the person's tree.
     virtual bool DequeueAnimEvent(int* event) = 0;
     virtual void ReconStream(ReconBuffer* buffer, int version) = 0;
-    virtual void Dress(const PropRef* prop) = 0;
+    // False when the suit names no model for the person.
+    virtual bool Dress(const PropRef* prop) = 0;
     // True when the suit is loaded.
     virtual bool PreloadDress(const PropRef* prop) = 0;
     virtual void Undress(const PropRef* prop) = 0;
@@ -85,7 +86,7 @@ public:
     virtual void DetachMonitoredTrack() = 0;
     // Null when the person wears no costume; the description is the
     // person's, the animator only holds it while the costume is on.
-    virtual MakTavDescription* GetNonCostumedTavDescription() const = 0;
+    virtual TownTavDescription* GetNonCostumedTavDescription() const = 0;
     // The heading of the person's model about the vertical axis, radians.
     virtual float GetZRotation() const = 0;
     // Blends a sudden jump of the person (sixteenths of a tile and facing

@@ -18,8 +18,8 @@
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 #include "simulation/world/grid/LotsLayout.h"
 
@@ -165,14 +165,14 @@ bool cXPerson::IsTavBuddy() const
 
 int cXPerson::GetSpecies() const
 {
-    const MakTavDescription* description = GetSelectorTavDescription(GetSelector());
+    const TownTavDescription* description = GetSelectorTavDescription(GetSelector());
     return description ? description->GetSpecies() : kSpeciesWithoutDescription;
 }
 
 bool cXPerson::IsMale()
 {
-    if (const MakTavDescription* description = GetSelectorTavDescription(GetSelector()))
-        return description->GetGender() == MakTavDescription::kGenderMale;
+    if (const TownTavDescription* description = GetSelectorTavDescription(GetSelector()))
+        return description->GetGender() == TownTavDescription::kGenderMale;
     return !mpNeighbor || mpNeighbor->IsMale();
 }
 
@@ -279,7 +279,7 @@ short cXPerson::OutfitForDressSet(int dressSet)
 
 void cXPerson::UpdateOutfitPersonData()
 {
-    if (const MakTavDescription* description = GetSelectorTavDescription(GetSelector()))
+    if (const TownTavDescription* description = GetSelectorTavDescription(GetSelector()))
         mPersonData[kOutfitEntry] = OutfitForDressSet(description->GetCurrentDressSet());
 }
 
@@ -290,16 +290,16 @@ void cXPerson::ForceLocation()
     mPersonData[kWaterStateEntry] = 0;
 }
 
-const MakTavDescription* cXPerson::GetNonCostumedTavDescription() const
+const TownTavDescription* cXPerson::GetNonCostumedTavDescription() const
 {
-    if (const MakTavDescription* plain = mpAnimator ? mpAnimator->GetNonCostumedTavDescription() : nullptr)
+    if (const TownTavDescription* plain = mpAnimator ? mpAnimator->GetNonCostumedTavDescription() : nullptr)
         return plain;
     return GetSelectorTavDescription(GetSelector());
 }
 
-MakTavDescription* cXPerson::GetNonCostumedTavDescription()
+TownTavDescription* cXPerson::GetNonCostumedTavDescription()
 {
-    if (MakTavDescription* plain = mpAnimator ? mpAnimator->GetNonCostumedTavDescription() : nullptr)
+    if (TownTavDescription* plain = mpAnimator ? mpAnimator->GetNonCostumedTavDescription() : nullptr)
         return plain;
     return GetSelectorTavDescription(GetSelector());
 }

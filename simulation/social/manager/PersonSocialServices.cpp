@@ -17,6 +17,7 @@
 #include "simulation/town/traits/TraitManager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Simulation::Socializing
 {
@@ -143,7 +144,10 @@ bool PersonSocialManager::HasTopicalSocialAlreadyBeenUsed(Action::Names action) 
 
 void PersonSocialManager::RegisterActionPerformed(Action::Names action)
 {
-    ++mSocialsPerformed;
+    // A count read from a save may already sit at the top; it stays there
+    // rather than wrapping to a count older than every action remembered.
+    if (mSocialsPerformed < std::numeric_limits<int>::max())
+        ++mSocialsPerformed;
     mWhenPerformed[action] = mSocialsPerformed;
     const int chances = GetNumChancesLeft(action);
     if (chances > 0)
@@ -155,7 +159,11 @@ int PersonSocialManager::HowRecently(Action::Names action) const
     const auto found = mWhenPerformed.find(action);
     if (found == mWhenPerformed.end())
         return 0x7FFFFFFF;
-    return mSocialsPerformed - found->second - 1;
+    // Both numbers may come from a save, so the difference is taken wide and
+    // kept within what an int answers.
+    const long long since = static_cast<long long>(mSocialsPerformed) - found->second - 1;
+    return static_cast<int>(
+        std::clamp<long long>(since, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int PersonSocialManager::GetNumChancesLeft(Action::Names action) const

@@ -7,6 +7,7 @@
 #include "simulation/social/relationships/RelationshipHooks.h"
 #include "simulation/social/relationships/RelationshipQuickData.h"
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -72,7 +73,12 @@ public:
     int GetNumberOfFriends(const TavRelationships* set) const;
     bool AllowSameSexGenderPreferences() const { return mSameSexPreferenceLevel >= 3; }
     int GetSameSexPreferenceLevel() const { return mSameSexPreferenceLevel; }
-    void IncreaseSameSexPreferenceLevel() { ++mSameSexPreferenceLevel; }
+    // The level only has to reach 3; a saved level already at the top stays there.
+    void IncreaseSameSexPreferenceLevel()
+    {
+        if (mSameSexPreferenceLevel < std::numeric_limits<int>::max())
+            ++mSameSexPreferenceLevel;
+    }
 
     const LongTermRelationshipQuickData& GetLongTermRelationshipQuickData() const { return mLTRData; }
     const ShortTermContextQuickData& GetShortTermContextQuickData() const { return mSTCData; }

@@ -23,8 +23,8 @@
 #include "simulation/social/topics/ActiveTopic.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/neighborhood/SharedOptionsManager.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/NeighborhoodServices.h"
 
@@ -281,7 +281,7 @@ void SetLastName(Neighbor* tav, const std::u16string& name)
     if (ObjSelector* selector = tav->GetSelector())
         selector->SetUserLastName(name);
     auto* person = dynamic_cast<cXPerson*>(tav->GetPerson());
-    if (MakTavDescription* appearance = person ? person->GetNonCostumedTavDescription() : nullptr)
+    if (TownTavDescription* appearance = person ? person->GetNonCostumedTavDescription() : nullptr)
         appearance->mLastName = name;
 }
 

@@ -2,18 +2,18 @@
 
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/town/life/LifeSpan.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 
-ENeighborhoodCustomChar::ENeighborhoodCustomChar() : mpDescription(new MakTavDescription(0)) {}
+ENeighborhoodCustomChar::ENeighborhoodCustomChar() : mpDescription(new TownTavDescription(0)) {}
 
 ENeighborhoodCustomChar::~ENeighborhoodCustomChar()
 {
     delete mpDescription;
 }
 
-void ENeighborhoodCustomChar::SetCustomTavDescription(MakTavDescription* description)
+void ENeighborhoodCustomChar::SetCustomTavDescription(TownTavDescription* description)
 {
     if (description != mpDescription)
         delete mpDescription;
@@ -51,12 +51,12 @@ void Neighbor::SaveToCharacter(ENeighborhoodCustomChar& character) const
     static constexpr int kSaved[][2] = {{0, 2}, {4, 6}, {8, 17}, {32, 35}, {37, 37}, {48, 48}};
     for (const auto& range : kSaved)
         character.CopyFromNeighborData(this, range[0], range[1]);
-    MakTavDescription* target = character.GetCustomTavDescription();
+    TownTavDescription* target = character.GetCustomTavDescription();
     if (mpSelector)
     {
         // The appearance first: its copy would otherwise replace the names
         // the character takes from the selector.
-        if (const MakTavDescription* source = GetSelectorTavDescription(mpSelector))
+        if (const TownTavDescription* source = GetSelectorTavDescription(mpSelector))
             *target = *source;
         target->mFirstName = mpSelector->mUserName;
         target->mLastName = mpSelector->mUserLastName;
@@ -64,7 +64,7 @@ void Neighbor::SaveToCharacter(ENeighborhoodCustomChar& character) const
     }
 }
 
-void Neighbor::CopyDataFromTavDescription(MakTavDescription* description)
+void Neighbor::CopyDataFromTavDescription(TownTavDescription* description)
 {
     if (!description)
         return;
@@ -76,13 +76,13 @@ void Neighbor::CopyDataFromTavDescription(MakTavDescription* description)
     CopyWeightMorphData(description);
 }
 
-void Neighbor::CopyWeightMorphData(MakTavDescription* description)
+void Neighbor::CopyWeightMorphData(TownTavDescription* description)
 {
     if (!description)
         return;
     const float scale =
-        MorphTargetParam::ConvertMorphValToScale(description->GetMorphTargetValue(MakTavDescription::kWeightRegion),
-                                                 description->GetSpecies(), MakTavDescription::kWeightRegion);
+        TownTavDescription::ConvertMorphValToScale(description->GetMorphTargetValue(TownTavDescription::kWeightRegion),
+                                                   description->GetSpecies(), TownTavDescription::kWeightRegion);
     // Clamped before the conversion, so a scale far out of range (or not a
     // number) converts to a bound instead of an undefined integer.
     float scaled = 200.0f * scale;

@@ -6,7 +6,7 @@
 #include "simulation/town/life/LifeSpan.h"
 #include "simulation/town/neighborhood/ENeighborhoodCustomChar.h"
 #include "simulation/town/record/Interests.h"
-#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 
 #include <cstring>
@@ -67,7 +67,7 @@ Neighbor::Neighbor(short id, ObjSelector* selector)
             if (stage >= kBaby && stage <= kTavBuddy)
                 mPersonData[kTavTypeIndex] = static_cast<short>(stage);
         }
-        else if (const MakTavDescription* description = GetSelectorTavDescription(selector))
+        else if (const TownTavDescription* description = GetSelectorTavDescription(selector))
         {
             mPersonData[kTavTypeIndex] = static_cast<short>(description->GetTavType());
         }
@@ -162,14 +162,14 @@ void Neighbor::InitDefaultValues()
     SetJustCreated(true);
 }
 
-void Neighbor::SetMotherDescription(MakTavDescription* description)
+void Neighbor::SetMotherDescription(TownTavDescription* description)
 {
     if (description != mpMotherDescription)
         delete mpMotherDescription;
     mpMotherDescription = description;
 }
 
-void Neighbor::SetFatherDescription(MakTavDescription* description)
+void Neighbor::SetFatherDescription(TownTavDescription* description)
 {
     if (description != mpFatherDescription)
         delete mpFatherDescription;

@@ -16,7 +16,7 @@
 #include <vector>
 
 class Neighbor;
-class MakTavDescription;
+class TownTavDescription;
 class cXObject;
 
 class LifeServices

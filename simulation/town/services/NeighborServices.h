@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-class MakTavDescription;
+class TownTavDescription;
 class Neighbor;
 class ObjSelector;
 class ETexture;

@@ -6,8 +6,8 @@
 #include "simulation/town/household/FamilyImpl.h"
 #include "simulation/town/household/InventoryItems.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/NeighborServices.h"
 
 TavNPC GetServiceNPC(const ObjSelector* selector)
@@ -17,28 +17,28 @@ TavNPC GetServiceNPC(const ObjSelector* selector)
 
 void* TownCatalogServices::CreateTavDescription(int species)
 {
-    return new MakTavDescription(species);
+    return new TownTavDescription(species);
 }
 
 void TownCatalogServices::DestroyTavDescription(void* description)
 {
-    delete static_cast<MakTavDescription*>(description);
+    delete static_cast<TownTavDescription*>(description);
 }
 
 void* TownCatalogServices::CopyTavDescription(const void* description)
 {
-    return description ? new MakTavDescription(*static_cast<const MakTavDescription*>(description)) : nullptr;
+    return description ? new TownTavDescription(*static_cast<const TownTavDescription*>(description)) : nullptr;
 }
 
 bool TownCatalogServices::StreamTavDescription(void* description, ReconBuffer* buffer, int version)
 {
-    auto* record = static_cast<MakTavDescription*>(description);
+    auto* record = static_cast<TownTavDescription*>(description);
     if (!buffer->IsReading())
     {
         record->DoStream(buffer, version, true);
         return true;
     }
-    if (MakTavDescription::StreamReadUniqueIdentifier(buffer, version) != MakTavDescription::kUniqueIdentifier ||
+    if (TownTavDescription::StreamReadUniqueIdentifier(buffer, version) != TownTavDescription::kUniqueIdentifier ||
         buffer->Failed())
         return false;
     record->DoStream(buffer, version, false);
@@ -47,23 +47,23 @@ bool TownCatalogServices::StreamTavDescription(void* description, ReconBuffer* b
 
 int TownCatalogServices::GetTavDescriptionThumbnailId(const void* description)
 {
-    return description ? static_cast<const MakTavDescription*>(description)->mThumbnailId : -1;
+    return description ? static_cast<const TownTavDescription*>(description)->mThumbnailId : -1;
 }
 
 void TownCatalogServices::GetTavDescriptionNames(const void* description, std::u16string* first, std::u16string* last)
 {
-    const auto* record = static_cast<const MakTavDescription*>(description);
+    const auto* record = static_cast<const TownTavDescription*>(description);
     *first = record ? record->mFirstName : std::u16string();
     *last = record ? record->mLastName : std::u16string();
 }
 
-MakTavDescription* GetSelectorTavDescription(const ObjSelector* selector)
+TownTavDescription* GetSelectorTavDescription(const ObjSelector* selector)
 {
     // A description made by other catalogue services is no appearance
     // record: reading it as one would read foreign memory.
     if (!selector || !dynamic_cast<TownCatalogServices*>(&GetCatalogServices()))
         return nullptr;
-    return static_cast<MakTavDescription*>(selector->mpTavDescription);
+    return static_cast<TownTavDescription*>(selector->mpTavDescription);
 }
 
 short* TownObjectServices::GetRecordPersonData(Neighbor* record)

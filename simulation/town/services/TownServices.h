@@ -8,7 +8,7 @@
 #include "simulation/objects/services/ObjectTownServices.h"
 #include "simulation/objects/services/PlacementServices.h"
 
-class MakTavDescription;
+class TownTavDescription;
 class ObjSelector;
 
 // A service person's record of the "Tav::NPC" table: the key of its
@@ -38,7 +38,7 @@ public:
 
 // The appearance record of a kind; null when it has none, or while the
 // catalogue's descriptions are not the town's.
-MakTavDescription* GetSelectorTavDescription(const ObjSelector* selector);
+TownTavDescription* GetSelectorTavDescription(const ObjSelector* selector);
 
 class TownObjectServices : public ObjectTownServices
 {

@@ -17,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct AnimSpec
     std::uint32_t frames;
     bool loops;
     std::vector<AnimNote> notes;
+    // The animation names a note track the disc does not hold.
+    bool notesMissing = false;
 };
 
 // The disc and its managers, booted and stopped by the fixture.
@@ -75,6 +78,8 @@ public:
             desc.nodes.resize(1);
             tavsdisc::AnimImage image;
             ASSERT_TRUE(tavsdisc::BuildAnimImage(desc, image, error)) << error;
+            if (spec.notesMissing)
+                image.noteTrackId = Id((std::string(spec.name) + "_notes").c_str());
             if (!spec.notes.empty())
             {
                 const std::string trackName = std::string(spec.name) + "_notes";
@@ -178,6 +183,11 @@ public:
         made.push_back(data);
         return new RecordedParticle(particles, continues);
     }
+    void DrawProp(ERC*, ERModel* model, unsigned char drawFlag, bool asShadow) override
+    {
+        drawn.push_back({model, drawFlag, asShadow});
+    }
+    bool ModelHasAlpha(const ERModel* model) override { return alpha.count(model) != 0; }
 
     ETav* display = nullptr;
     cXObject* selected = nullptr;
@@ -190,6 +200,16 @@ public:
     std::map<unsigned int, std::vector<PersonAttachmentNode>> attachments;
     std::vector<AnimParticleData> made;
     ParticleEvents particles;
+    // The props handed to the renderer, in order.
+    struct DrawnProp
+    {
+        ERModel* model;
+        unsigned char drawFlag;
+        bool asShadow;
+        bool operator==(const DrawnProp&) const = default;
+    };
+    std::vector<DrawnProp> drawn;
+    std::set<const ERModel*> alpha;
 };
 
 class Animators : public persontest::Persons

@@ -2,10 +2,10 @@
 // and the default, none, nude and random choices.
 #include "tests/appearance/MakFixture.h"
 
+#include "appearance/record/MakTavDescription.h"
 #include "foundation/text/Printf.h"
 #include "platform/os/OS.h"
 #include "simulation/town/household/InventoryItem.h"
-#include "simulation/town/record/MakTavDescription.h"
 
 #include <set>
 #include <string>
@@ -78,8 +78,8 @@ TEST_F(MakTables, CreateInstanceMakesEachClassWithoutOwner)
 TEST_F(MakTables, ValidationReportsOnceAndRepairsOnlyWhenAsked)
 {
     MakTavDescription record(Character::kAdultMale);
-    record.mFirstName = u"Ada";
-    record.mLastName = u"Stone";
+    record.SetFirstName(reinterpret_cast<const unsigned short*>(u"Ada"));
+    record.SetLastName(reinterpret_cast<const unsigned short*>(u"Stone"));
     auto part = Make<TavModeledBodyPart>(Character::kLowerBody);
     part->Init(&record);
     part->SetClothingSetIndex(1);

@@ -1,9 +1,9 @@
 // The head, hair, facial feature and torso rules.
 #include "tests/appearance/MakFixture.h"
 
+#include "appearance/record/MakTavDescription.h"
 #include "platform/os/OS.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
 
 #include <string>
@@ -64,8 +64,8 @@ TEST_F(MakTables, HeadIconsOfAFaceRegion)
 TEST_F(MakTables, AHeadWithATextureIsResetWithItsMessage)
 {
     MakTavDescription record(Character::kAdultMale);
-    record.mFirstName = u"Bo";
-    record.mLastName = u"Reed";
+    record.SetFirstName(reinterpret_cast<const unsigned short*>(u"Bo"));
+    record.SetLastName(reinterpret_cast<const unsigned short*>(u"Reed"));
     auto head = Make(Character::kHead);
     head->Init(&record);
     head->TextureIndex() = 1;
@@ -153,7 +153,8 @@ TEST_F(MakTables, TheTorsoChecksItsModelAndNamesOnePieceBody)
     torso->Validate();
     const std::string text = testing::internal::GetCapturedStderr();
     OSHostSetReportEnabled(wasOn);
-    EXPECT_EQ(text, "Torso Model Index 3 is invalid.  Must be in the range [0,2]  \n");
+    EXPECT_EQ(text, "Torso Model Index 3 is invalid.  Must be in the range [0,2] default_player1_first_name "
+                    "default_player1_last_name\n");
     EXPECT_EQ(torso->GetModelIndex(), 0);
 }
 

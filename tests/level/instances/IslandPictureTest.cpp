@@ -1,8 +1,9 @@
 // The demo disc's island from a camera over the demo lot: the level
-// "Global" loaded through its manager, its sky, terrain and sea drawn
-// instance by instance through the console path, then the pieces they left
-// to the order table, farthest first; the picture matches its golden.
+// "Global" loaded through its manager draws itself through the console
+// path, its sky, terrain and sea, then the pieces left to its order table,
+// sorted; the picture matches its golden.
 #include "engine/formats/graphics/ERTexture.h"
+#include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/EIStaticModel.h"
 #include "level/resource/ERLevel.h"
 #include "platform/gx/GX.h"
@@ -20,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -117,32 +117,35 @@ TEST_F(IslandPicture, TheSkyTerrainAndSeaOverTheDemoLotMatchTheirGolden)
     camera.Select(rc);
     rc->ZTest(true, 2, 0, 0);
     rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
-    ELevelDrawData& data = mLevel->GetDrawData();
-    data.Setup(rc, &camera, EVec3(0.0f, 0.0f, -1.0f));
-    int drawn = 0;
-    for (int i = 0; i < mLevel->GetNumOuterLotInstances(); ++i)
+    // A half-transparent box on the demo lot, a game instance that keeps its
+    // alpha: it draws late, through the order table.
+    EIStaticModel box;
+    box.SetModel(modelworld::Id("demobox"), false, nullptr, nullptr);
+    ASSERT_NE(box.GetModel(), nullptr);
+    EMat4 place;
+    place.Scale(EVec3(4.0f, 4.0f, 4.0f));
+    place.SetRow(3, EVec3(24.0f, 20.0f, 4.0f), 1.0f);
+    box.SetOrient(place);
+    box.ShouldFrontPlaneFade(false);
+    box.SetInstAlpha(0.5f);
+    ASSERT_TRUE(mLevel->InsertInstance(&box));
+
+    // The level draws itself: the sky, then the world outside the lots,
+    // then the box, then what went to the order table, sorted.
+    struct Pending : ELevelSceneHooks
     {
-        EInstance* instance = mLevel->GetInstance(i);
-        if (instance && instance->AsStaticSubModel())
-        {
-            instance->Draw(data);
-            ++drawn;
-        }
-    }
-    EXPECT_EQ(drawn, 3);
-    std::vector<EOrderTableData*> entries;
-    for (const EOrderTableData* e = mLevel->GetOrderTableHead(); e; e = e->next)
-        entries.push_back(const_cast<EOrderTableData*>(e));
-    std::stable_sort(entries.begin(), entries.end(), [](const EOrderTableData* a, const EOrderTableData* b) {
-        return a->cameraDistance > b->cameraDistance;
-    });
-    for (EOrderTableData* entry : entries)
-    {
-        data.ModelMatrix(entry->modelMatrix);
-        data.Lights(entry->lights);
-        entry->callback(data, entry);
-    }
-    mLevel->FreeOrderTable();
+        Pending() { SetLevelSceneHooks(this); }
+        ~Pending() override { SetLevelSceneHooks(nullptr); }
+        Pending(const Pending&) = delete;
+        Pending& operator=(const Pending&) = delete;
+        // Called just before the order table draws.
+        void UpdateEffects(const EVec3&, float, ERLevel& level) override { entries = level.GetOrderTableCount(); }
+        int entries = 0;
+    } pending;
+    mLevel->Draw(rc);
+    EXPECT_GT(pending.entries, 0) << "the translucent box sorts in the order table";
+    EXPECT_EQ(mLevel->GetOrderTableCount(), 0);
+    mLevel->RemoveInstance(&box);
     if (EDL* list = mDevice->Close(rc))
         mDevice->Execute(list, true);
     mLevel->SetLightQueries(nullptr);

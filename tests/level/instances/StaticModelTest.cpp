@@ -6,6 +6,7 @@
 #include "level/instances/EIStaticModel.h"
 #include "level/resource/ERLevel.h"
 #include "tests/level/instances/ModelWorld.h"
+#include "tests/level/weather/WeatherFixture.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -257,6 +258,62 @@ TEST_F(StaticModel, ACloudSkydomeOfTheLevelDrawsItsSortedPiecesWithoutFog)
     level.UnLoadCloudSkydome(Weather::kClear);
     EXPECT_EQ(level.PeekCloudSkydome(Weather::kClear), nullptr);
     EXPECT_EQ(level.GetNumInstances(), 0);
+}
+
+// The weather hands its cloud skies to the level it is shown in.
+class LevelHost : public weathertest::RecordingHost
+{
+public:
+    explicit LevelHost(ERLevel* shown) : mLevel(shown) {}
+    ERLevel* GetLevel() override { return mLevel; }
+
+private:
+    ERLevel* mLevel;
+};
+
+TEST_F(StaticModel, TheWeatherCrossFadesTheCloudSkiesAndTheRainOfItsLevel)
+{
+    AddShader("cloud", 0x10000);
+    AddModel("SKYDOMECLEARA", Parts({"cloud"}));
+    AddModel("SKYDOMERAINYA", Parts({"cloud"}));
+    // Loaded already: the asynchronous requests the weather makes find them in.
+    ASSERT_NE(_modelman.AddRef(Id("SKYDOMECLEARA")), nullptr);
+    ASSERT_NE(_modelman.AddRef(Id("SKYDOMERAINYA")), nullptr);
+    ERLevel level;
+    level.Init();
+    LevelHost host(&level);
+    SetWeatherHost(&host);
+    auto source = weathertest::BlankTables();
+    tavsdisc::WeatherStepSource step;
+    step.duration = 86400;
+    step.transition = 1000;
+    step.rain = 2;
+    source.states.push_back({"rainy", Weather::kRainy, {step}, std::vector<int>(12, 1)});
+    tavsdisc::CompiledTableSet tables;
+    ASSERT_TRUE(tables.Compile(tavsdisc::WeatherTablesJson(source))) << tables.Error();
+    {
+        WeatherManager weather;
+        weather.Init(&tables.Tables(), nullptr, 0, nullptr, 0);
+        weather.SetCurrentTime(GameTime(0));
+        weather.SetWeatherState("clear", 0, true);
+        weather.SetWeatherState("rainy", 0, false);
+        weather.Update(GameTime(500));
+        EInstance* clear = level.PeekCloudSkydome(Weather::kClear);
+        EInstance* rainy = level.PeekCloudSkydome(Weather::kRainy);
+        ASSERT_NE(clear, nullptr);
+        ASSERT_NE(rainy, nullptr);
+        EXPECT_FLOAT_EQ(clear->GetInstAlpha(), 0.5f);
+        EXPECT_FLOAT_EQ(rainy->GetInstAlpha(), 0.5f);
+        EXPECT_FLOAT_EQ(level.GetRainBlend(), 0.5f);
+        weather.Update(GameTime(1000));
+        EXPECT_EQ(level.PeekCloudSkydome(Weather::kClear), nullptr) << "the sky left behind goes at the end";
+        EXPECT_FLOAT_EQ(rainy->GetInstAlpha(), 1.0f);
+        EXPECT_FLOAT_EQ(level.GetRainBlend(), 1.0f);
+        weather.Suspend();
+        EXPECT_EQ(level.GetRainBlend(), 0.0f);
+    }
+    SetWeatherHost(nullptr);
+    level.UnLoadCloudSkydome(Weather::kRainy);
 }
 
 } // namespace

@@ -423,7 +423,8 @@ struct Malformed
 // A class 8 level with one instance, file version 38 (no mid-lot objects),
 // whose counts the case chooses; the instance list holds `instanceRef`.
 Bytes Level8(std::uint32_t fade, std::uint32_t listB, std::uint32_t raycast, std::uint32_t instances,
-             std::uint32_t skydomes = 0, std::uint32_t instanceRef = 2, std::uint32_t root = 0)
+             std::uint32_t skydomes = 0, std::uint32_t instanceRef = 2, std::uint32_t root = 0,
+             std::uint32_t instanceFlags = 0x0F)
 {
     Body body = LevelHead(38);
     body.U32(0).U32(skydomes).U32(listB).U32(0).U32(0).U32(fade).U32(raycast).U32(instances);
@@ -432,7 +433,7 @@ Bytes Level8(std::uint32_t fade, std::uint32_t listB, std::uint32_t raycast, std
     std::vector<Group> groups = BaseGroups();
     groups.push_back({"ERLevel", 8, 1});
     groups.push_back({"EInstance", 1, 1});
-    return Structure(groups, {body.Get(), InstanceRecord(1, 1, 0x0F)}, root);
+    return Structure(groups, {body.Get(), InstanceRecord(1, 1, instanceFlags)}, root);
 }
 
 Bytes ListDLevel()
@@ -494,6 +495,34 @@ INSTANTIATE_TEST_SUITE_P(
                     Malformed{"skydomes", Level8(0, 0, 0, 1, 2), "2 skydomes and 0 special instances in 1"},
                     Malformed{"mid_lots", HugeMidLotLevel(), "268435456 mid-lot objects"}),
     [](const testing::TestParamInfo<Malformed>& row) { return std::string(row.param.name); });
+
+// A display object's flag saved with an instance means nothing once read:
+// the level frees it with the rest (the leak check sees it otherwise).
+TEST(LevelFile, AnInstanceReadFromAFileBelongsToTheLevelWhateverItsFlagsSay)
+{
+    const Bytes bytes = Level8(0, 0, 0, 1, 0, 2, 0, 0x0F | EInstance::kInstDisplayOwned);
+    for (bool fileForm : {true, false})
+    {
+        LevelPtr level = fileForm ? LoadFile(LevelFile(bytes)) : ReadStream(bytes);
+        ASSERT_TRUE(level);
+        ASSERT_EQ(level->GetNumInstances(), 1);
+        EXPECT_EQ(level->GetInstance(0)->GetFlags() & EInstance::kInstDisplayOwned, 0u);
+        EXPECT_NE(level->GetInstance(0)->GetFlags() & EInstance::kInstFromLevelFile, 0u);
+    }
+}
+
+// Cut anywhere, and the structure fails after, before or while the level read
+// references to its instances; whichever frees them, nothing is touched twice.
+TEST(LevelFile, AStructureCutAnywhereIsRefusedWithoutTouchingFreedInstances)
+{
+    const Bytes whole = Level8(0, 0, 0, 1);
+    for (std::size_t length = 4; length < whole.size(); ++length)
+    {
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        EXPECT_FALSE(LoadFile(LevelFile(cut))) << length;
+        EXPECT_FALSE(ReadStream(cut)) << length;
+    }
+}
 
 namespace
 {

@@ -24,6 +24,12 @@ public:
     void SetEarthquakeFlag() override { ++earthquakes; }
     void Lightning(unsigned int sound, int delay) override { strikes.push_back({sound, delay}); }
     void SetIsRaining(bool on) override { raining = on; }
+    const Level::LightingSequence* GetCurrentHouseLightingSequence() override { return lighting; }
+    void GetWorldGridSize(int& w, int& h) override
+    {
+        w = gridWidth;
+        h = gridHeight;
+    }
 
     bool simulator = true;
     int level = 0;
@@ -31,6 +37,9 @@ public:
     int earthquakes = 0;
     std::vector<std::pair<unsigned, int>> strikes;
     bool raining = false;
+    const Level::LightingSequence* lighting = nullptr;
+    int gridWidth = 0;
+    int gridHeight = 0;
 };
 
 // Five rows a level table, nothing in them unless a test says.

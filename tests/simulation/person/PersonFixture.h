@@ -8,8 +8,8 @@
 #include "simulation/objects/services/CatalogServices.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/services/PersonServices.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 
@@ -73,7 +73,7 @@ public:
     Described(const Described&) = delete;
     Described& operator=(const Described&) = delete;
 
-    MakTavDescription description{3};
+    TownTavDescription description{3};
 
 private:
     ObjSelector* mKind;

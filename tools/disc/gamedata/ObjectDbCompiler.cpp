@@ -3,6 +3,7 @@
 #include "tools/disc/gamedata/QuickdataCompiler.h"
 
 #include "simulation/base/chunk/ObjectDbLayout.h"
+#include "simulation/base/chunk/PropRefRow.h"
 
 #include <nlohmann/json.hpp>
 
@@ -506,10 +507,16 @@ bool ObjectSourceToTables(const std::string& source, std::string& tables, std::s
     }
     Json props = Json::object();
     props["name"] = "PropRef";
-    props["fields"] = Fields(PropRefLayout::kFields);
+    props["fields"] = Fields(PropRefRowLayout::kFields);
     props["rows"] = Json::array();
-    for (const Json& prop : document.value("props", Json::array()))
-        props["rows"].push_back(prop);
+    for (Json prop : document.value("props", Json::array()))
+    {
+        // A model may be named: the prop keeps its resource id.
+        for (const char* key : {"id", "adultId"})
+            if (prop.contains(key) && prop[key].is_string())
+                prop[key] = ResourceId(prop[key].get<std::string>());
+        props["rows"].push_back(std::move(prop));
+    }
     Json extensions = Json::object();
     extensions["name"] = "ObjExtension";
     extensions["rowSize"] = ObjDefinitionExtensionLayout::kSize;

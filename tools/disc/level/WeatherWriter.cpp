@@ -335,6 +335,16 @@ std::string WeatherTablesJson(const WeatherTablesSource& source)
                                   {"sunHeightOffset", l.sunHeightOffset},
                                   {"fogOffset", l.fogOffset},
                                   {"fogColourOffset", Floats(l.fogColourOffset)}});
+        Json months = Json::array();
+        for (const WeatherTablesSource::Month& m : source.months)
+            months.push_back(Json{{"sunrise", m.sunrise}, {"sunset", m.sunset}, {"sunAngle", m.sunAngle}});
+        Json days = Json::array();
+        for (const WeatherTablesSource::Day& d : source.days)
+            days.push_back(Json{{"moonriseOffset", d.moonriseOffset},
+                                {"moonAngle", d.moonAngle},
+                                {"other1", 0.0f},
+                                {"other2", 0.0f},
+                                {"moonPhase", d.moonPhase}});
         using WD = WorldDataLayout;
         tables.push_back(Json{{"name", WD::kTable},
                               {"rowSize", WD::kSize},
@@ -351,8 +361,8 @@ std::string WeatherTablesJson(const WeatherTablesSource& source)
                                                          {"damageDelay", source.damageDelay},
                                                          {"rainModel", source.rainModel},
                                                          {"rainSkeleton", source.rainSkeleton},
-                                                         {"months", Json::array()},
-                                                         {"days", Json::array()}}})}});
+                                                         {"months", months},
+                                                         {"days", days}}})}});
     }
     return Json{{"records", records}, {"tables", tables}}.dump();
 }

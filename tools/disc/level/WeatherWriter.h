@@ -118,6 +118,21 @@ struct WeatherTablesSource
     int damageDelay = 0;
     unsigned rainModel = 0;
     unsigned rainSkeleton = 0;
+    // The calendar of the sun and moon, hours from the game day's 06:30.
+    struct Month
+    {
+        float sunrise = 0.0f;
+        float sunset = 0.0f;
+        float sunAngle = 0.0f;
+    };
+    std::vector<Month> months;
+    struct Day
+    {
+        float moonriseOffset = 0.0f;
+        float moonAngle = 0.0f;
+        int moonPhase = 0;
+    };
+    std::vector<Day> days;
 };
 
 // A whole compiler source holding the weather tables.

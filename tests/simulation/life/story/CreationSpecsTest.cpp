@@ -224,12 +224,12 @@ TEST_F(Specs, ANewTavDiffersBySeed)
     Neighbor* second = make(2);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->GetAgeType(), TavCreationSpec::kAgeYoungAdult);
-    const MakTavDescription* a = GetSelectorTavDescription(first->GetSelector());
-    const MakTavDescription* b = GetSelectorTavDescription(second->GetSelector());
+    const TownTavDescription* a = GetSelectorTavDescription(first->GetSelector());
+    const TownTavDescription* b = GetSelectorTavDescription(second->GetSelector());
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->GetGender(), MakTavDescription::kGenderMale);
+    EXPECT_EQ(a->GetGender(), TownTavDescription::kGenderMale);
     bool differs = false;
-    for (int region = 0; region < MakTavDescription::kMorphRegionCount; ++region)
+    for (int region = 0; region < TownTavDescription::kMorphRegionCount; ++region)
         differs = differs || a->GetMorphTargetValue(region) != b->GetMorphTargetValue(region);
     EXPECT_TRUE(differs);
 }

@@ -11,7 +11,7 @@
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/social/relationships/Relationship.h"
 #include "simulation/social/relationships/RelationshipManager.h"
-#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "tests/simulation/life/story/StoryTown.h"
@@ -130,8 +130,8 @@ protected:
         tav.SetNeighborPersonData(Neighbor::kGender, female ? 1 : 0);
         tav.SetNeighborPersonData(Neighbor::kPrefersMales, female ? 1 : 0);
         tav.SetNeighborPersonData(Neighbor::kPrefersFemales, female ? 0 : 1);
-        if (MakTavDescription* look = GetSelectorTavDescription(tav.GetSelector()))
-            look->SetGender(female ? MakTavDescription::kGenderFemale : MakTavDescription::kGenderMale);
+        if (TownTavDescription* look = GetSelectorTavDescription(tav.GetSelector()))
+            look->SetGender(female ? TownTavDescription::kGenderFemale : TownTavDescription::kGenderMale);
         return tav;
     }
     static void Pregnant(Neighbor& tav) { tav.SetNeighborPersonData(Neighbor::kPregnant, 1); }

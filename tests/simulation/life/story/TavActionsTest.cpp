@@ -192,9 +192,9 @@ TEST_F(TavStories, AMadeTavAgreesWithItsLookAndHoldsItsTraits)
     {
         Neighbor* tav = GetNeighborhood()->FindNeighborByGUID(member.guid);
         ASSERT_NE(tav, nullptr);
-        const MakTavDescription* look = GetSelectorTavDescription(tav->GetSelector());
+        const TownTavDescription* look = GetSelectorTavDescription(tav->GetSelector());
         ASSERT_NE(look, nullptr);
-        EXPECT_EQ(tav->IsMale(), look->GetGender() == MakTavDescription::kGenderMale);
+        EXPECT_EQ(tav->IsMale(), look->GetGender() == TownTavDescription::kGenderMale);
         const Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(tav);
         ASSERT_NE(commodities, nullptr);
         EXPECT_EQ(commodities->GetTraitCount(), Simulation::GetCommodityServices().GetMaxTraits(tav->GetAgeType()));

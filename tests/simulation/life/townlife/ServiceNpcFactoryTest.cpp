@@ -4,9 +4,9 @@
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/PersonManagers.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/NameBank.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 #include "tests/simulation/person/PersonFixture.h"
 #include "tests/simulation/person/SkillTable.h"
@@ -52,7 +52,7 @@ protected:
         InstallTownServices(nullptr, nullptr);
     }
 
-    static const MakTavDescription* LookOf(const cXPerson* person)
+    static const TownTavDescription* LookOf(const cXPerson* person)
     {
         return GetSelectorTavDescription(person->GetSelector());
     }
@@ -78,14 +78,14 @@ TEST_F(ServiceVisitors, EachTypeMakesItsVisitor)
     };
     const Case cases[] = {
         {0, false, 0, "", "", false},
-        {1, true, MakTavDescription::kGenderFemale, "maid", "Mae", false},
-        {2, true, MakTavDescription::kGenderMale, "firefighter", "Rex", false},
-        {3, true, MakTavDescription::kGenderMale, "grimreaper", "", true},
-        {4, true, MakTavDescription::kGenderMale, "repairman", "Rex", false},
-        {5, true, MakTavDescription::kGenderFemale, "", "Mae", false},
-        {6, true, MakTavDescription::kGenderMale, "burglar", "Rex", false},
-        {7, true, MakTavDescription::kGenderMale, "career_cop", "Rex", false},
-        {8, true, MakTavDescription::kGenderMale, "repoman", "Rex", false},
+        {1, true, TownTavDescription::kGenderFemale, "maid", "Mae", false},
+        {2, true, TownTavDescription::kGenderMale, "firefighter", "Rex", false},
+        {3, true, TownTavDescription::kGenderMale, "grimreaper", "", true},
+        {4, true, TownTavDescription::kGenderMale, "repairman", "Rex", false},
+        {5, true, TownTavDescription::kGenderFemale, "", "Mae", false},
+        {6, true, TownTavDescription::kGenderMale, "burglar", "Rex", false},
+        {7, true, TownTavDescription::kGenderMale, "career_cop", "Rex", false},
+        {8, true, TownTavDescription::kGenderMale, "repoman", "Rex", false},
         {9, false, 0, "", "", false},
     };
     for (const Case& c : cases)
@@ -103,7 +103,7 @@ TEST_F(ServiceVisitors, EachTypeMakesItsVisitor)
         EXPECT_EQ(record->GetPerson(), person);
         EXPECT_EQ(record->GetServiceNPCType(), c.type);
         EXPECT_EQ(record->IsGhost(), c.ghost) << "type " << c.type;
-        const MakTavDescription* look = LookOf(person);
+        const TownTavDescription* look = LookOf(person);
         ASSERT_NE(look, nullptr) << "type " << c.type;
         EXPECT_EQ(look->GetGender(), c.gender) << "type " << c.type;
         EXPECT_EQ(look->GetCostume(), c.costume) << "type " << c.type;
@@ -119,7 +119,7 @@ TEST_F(ServiceVisitors, TheGrimReaperKeepsAClearedLook)
     const cXPerson* maid = ServiceNpcFactory::CreateInstance(Simulation::kServiceMaid, nullptr);
     ASSERT_TRUE(reaper && maid);
     bool maidDrawn = false;
-    for (int region = 0; region < MakTavDescription::kMorphRegionCount; ++region)
+    for (int region = 0; region < TownTavDescription::kMorphRegionCount; ++region)
     {
         EXPECT_EQ(LookOf(reaper)->GetMorphTargetValue(region), 0.0f) << region;
         maidDrawn = maidDrawn || LookOf(maid)->GetMorphTargetValue(region) != 0.0f;

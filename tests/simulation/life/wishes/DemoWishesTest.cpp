@@ -40,14 +40,17 @@ TEST(DemoWishes, HoldTheEventsTheDemosTreesSendAndItsTrees)
     EXPECT_EQ(db.GetEvent(1)->GetTargetType(), 0);
     EXPECT_EQ(db.GetEvent(1)->GetNumberType(), 0);
 
-    // Meet someone, then befriend that tav; a career, then a promotion; a
-    // first skill level, then another; hungry, then a snack.
+    // Meet someone, then become best friends with that tav (the events the
+    // relationships send when two meet in a conversation and when they
+    // become best friends); a career, then a promotion; a
+    // first skill level, then a further one (the events the skills send);
+    // hungry, then a snack.
     const struct
     {
         unsigned short tree;
         unsigned short root;
         unsigned short next;
-    } trees[] = {{1, 41000, 41001}, {2, 50318, 63116}, {3, 23847, 11235}, {4, 2095, 1}};
+    } trees[] = {{1, 36495, 53691}, {2, 50318, 63116}, {3, 23847, 45135}, {4, 2095, 1}};
     for (const auto& t : trees)
     {
         const Wishes::Tree* tree = db.GetTree(t.tree);

@@ -24,6 +24,7 @@ lifetime 48943 score=2000
 lifetime 27429 score=3000
 lifetime 11111 score=10
 lifetime 2049 score=4000
+lifetime 65417 score=500
 tree 1
 node 1 happiness=10 timeout=1
 )";
@@ -31,7 +32,9 @@ node 1 happiness=10 timeout=1
 struct Friends : WishQueries
 {
     int CountFriends(const Neighbor*) override { return friends; }
+    int CountItemsOfQuality(const Neighbor*, int quality) override { return quality == 6 ? perfect : 0; }
     int friends = 0;
+    int perfect = 0;
 };
 
 class Lifetime : public lifetest::Life
@@ -123,7 +126,86 @@ TEST_F(Lifetime, TheChoiceIsOneOfTheList)
     manager.SetRandomLifetimeWish();
     ASSERT_TRUE(manager.IsLifetimeWishChosen());
     const unsigned short id = manager.GetLifeState().lifetimeWish.GetEventId();
-    EXPECT_TRUE(id == 27701 || id == 48943 || id == 27429 || id == 11111 || id == 2049) << id;
+    EXPECT_TRUE(id == 27701 || id == 48943 || id == 27429 || id == 11111 || id == 2049 || id == 65417) << id;
+}
+
+struct Shown : Simulation::WishesDisplay
+{
+    bool AddPendingWish(const Neighbor*, const Wishes::Bookmark&) override { return true; }
+    void RemovePendingWish(const Neighbor*, const Wishes::NodeIdentifier&) override {}
+    bool AddCurrentWish(const Neighbor*, const Wishes::Bookmark&) override { return true; }
+    void RemoveCurrentWish(const Neighbor*, const Wishes::NodeIdentifier&, int) override {}
+    void ResetCurrentWishes(const Neighbor*) override {}
+    void OnWishCompletion(Neighbor*) override {}
+    void OnLifetimeWishChanged(const Neighbor* tav) override { told.push_back(tav); }
+    std::vector<const Neighbor*> told;
+};
+
+struct Selecting : NeighborServices
+{
+    bool IsSelectedPerson(const Neighbor* tav) override { return tav == selected; }
+    const Neighbor* selected = nullptr;
+};
+
+// The first update chooses the lifetime wish of a grown-up and tells the
+// display when the tav is the selected one; later updates, an unselected
+// tav and a tav that has one already tell nothing.
+TEST_F(Lifetime, TheFirstUpdateTellsTheDisplayOfTheChosenWish)
+{
+    Shown display;
+    Selecting selection;
+    Simulation::SetWishesDisplay(&display);
+    SetNeighborServices(&selection);
+    struct Row
+    {
+        bool selected;
+        bool chosenBefore;
+        std::size_t told;
+    } rows[] = {{true, false, 1}, {false, false, 0}, {true, true, 0}};
+    for (const Row& row : rows)
+    {
+        WishesManager fresh;
+        Neighbor* grown = Person(kAdultStart);
+        fresh.SetNeighbor(grown);
+        if (row.chosenBefore)
+            fresh.SetLifetimeWish(Wishes::LifetimeWish(GetWishes()->GetLifetimeWish(2049)));
+        selection.selected = row.selected ? grown : nullptr;
+        display.told.clear();
+        fresh.Update();
+        fresh.Update();
+        EXPECT_TRUE(fresh.IsLifetimeWishChosen());
+        EXPECT_EQ(display.told.size(), row.told) << row.selected << row.chosenBefore;
+        if (row.told != 0)
+        {
+            EXPECT_EQ(display.told[0], grown);
+        }
+        fresh.Update();
+        fresh.Update();
+        EXPECT_EQ(display.told.size(), row.told) << "only the first update";
+    }
+    SetNeighborServices(nullptr);
+    Simulation::SetWishesDisplay(nullptr);
+}
+
+// The perfect aquarium counts the tav's items of the best quality, up to
+// thirteen, which complete it.
+TEST_F(Lifetime, ThirteenPerfectItemsCompleteThePerfectAquarium)
+{
+    const struct
+    {
+        int held;
+        int counted;
+        int percent;
+    } rows[] = {{0, 0, 0}, {12, 12, 92}, {13, 13, 100}, {20, 13, 100}};
+    for (const auto& row : rows)
+    {
+        Choose(65417);
+        queries.perfect = row.held;
+        EXPECT_EQ(manager.GetNumberOfPerfectFish(), row.counted) << row.held;
+        manager.CheckLifetimeWishCompletion();
+        EXPECT_EQ(manager.IsLifetimeWishCompleted(), row.counted == 13) << row.held;
+        EXPECT_EQ(static_cast<int>(manager.CalculateLifetimeWishPercentage()), row.percent) << row.held;
+    }
 }
 
 // A child grown to a teen counts as raised and leaves its place to the next;

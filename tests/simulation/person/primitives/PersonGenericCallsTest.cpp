@@ -342,9 +342,9 @@ TEST_F(Appearances, TheLastNameGoesToTheKindAndTheAppearance)
         std::unique_ptr<persontest::Described> described;
         if (c.appearance)
             described = std::make_unique<persontest::Described>(person);
-        MakTavDescription untouched;
+        TownTavDescription untouched;
         untouched.mLastName = u"Old";
-        MakTavDescription& appearance = described ? described->description : untouched;
+        TownTavDescription& appearance = described ? described->description : untouched;
         appearance.mLastName = u"Old";
         giverKind->SetUserLastName(c.name);
         calls.CopyUserLastName(&giver, joining, person);

@@ -8,7 +8,7 @@
 #include "simulation/person/services/PersonLifeServices.h"
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
-#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/person/PersonFixture.h"
@@ -404,7 +404,7 @@ TEST_F(PersonQueries, TheDescriptionGivesSpeciesSexOutfitAndTakesDamage)
     cXPerson* person = AddPerson(3);
     EXPECT_EQ(person->GetSpecies(), 11);
     Described described(person);
-    described.description.SetGender(MakTavDescription::kGenderFemale);
+    described.description.SetGender(TownTavDescription::kGenderFemale);
     described.description.SetCurrentDressSet(4);
     EXPECT_EQ(person->GetSpecies(), 3);
     EXPECT_FALSE(person->IsMale());

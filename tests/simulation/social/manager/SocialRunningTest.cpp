@@ -264,6 +264,30 @@ TEST_F(SocialRunning, TheRecordReadsEveryFieldInOrderAndWritesThemBack)
     EXPECT_EQ(written.bytes, Record187());
 }
 
+// A save may hold counts no play reaches; remembering one more social must
+// neither wrap the count nor the distance back to an action.
+TEST_F(SocialRunning, CountsReadAtTheirLimitsStayThere)
+{
+    std::vector<unsigned char> bytes = Record187();
+    const std::size_t performedAt = 110;
+    const std::size_t whenPerformedAt = 122; // action 13's entry
+    ASSERT_EQ(bytes[performedAt], 2);
+    ASSERT_EQ(bytes[whenPerformedAt - 4], 13);
+    const unsigned char top[] = {0xFF, 0xFF, 0xFF, 0x7F};
+    const unsigned char bottom[] = {0x00, 0x00, 0x00, 0x80};
+    std::copy(std::begin(top), std::end(top), bytes.begin() + performedAt);
+    std::copy(std::begin(bottom), std::end(bottom), bytes.begin() + whenPerformedAt);
+    PersonSocialManager& social = Social(actor);
+    ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    social.DoStream(&reader, 187);
+    ASSERT_FALSE(reader.Failed()) << reader.GetReason().GetText();
+    const auto thirteen = static_cast<Action::Names>(13);
+    EXPECT_EQ(social.HowRecently(thirteen), 0x7FFFFFFF) << "as long ago as never";
+    social.RegisterActionPerformed(thirteen);
+    EXPECT_EQ(social.GetSocialsPerformed(), 0x7FFFFFFF);
+    EXPECT_EQ(social.HowRecently(thirteen), -1) << "just done";
+}
+
 struct VersionCase
 {
     int version;

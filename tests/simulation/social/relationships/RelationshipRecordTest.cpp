@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -150,6 +151,19 @@ TEST_F(Records, OlderVersionsLackTheSettingAndTheKnowledge)
     EXPECT_EQ(Save(*manager, 159).size() + 4 * 14 - 0, Save(*manager, 160).size());
     ASSERT_TRUE(Load(*loaded, Save(*manager, 159), 159));
     EXPECT_FALSE(loaded->GetRelationship(a, b, false)->GetInformationAbout(a)->IsCareerKnown());
+}
+
+TEST_F(Records, ASavedPreferenceLevelAtItsTopStaysThere)
+{
+    std::vector<unsigned char> bytes = Save(*manager, 171);
+    ASSERT_GE(bytes.size(), 4u);
+    const unsigned char top[] = {0xFF, 0xFF, 0xFF, 0x7F}; // the level is the record's last field
+    std::copy(std::begin(top), std::end(top), bytes.end() - 4);
+    auto loaded = NewManager();
+    ASSERT_TRUE(Load(*loaded, bytes, 171));
+    loaded->IncreaseSameSexPreferenceLevel();
+    EXPECT_EQ(loaded->GetSameSexPreferenceLevel(), 0x7FFFFFFF);
+    EXPECT_TRUE(loaded->AllowSameSexGenderPreferences());
 }
 
 TEST_F(Records, ARelationshipOfAVanishedPersonIsGoneFromBothSides)

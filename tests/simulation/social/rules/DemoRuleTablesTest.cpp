@@ -55,7 +55,7 @@ TEST_F(DemoRuleTables, EverySocialHasARuleForStrangers)
     SocialRuleManager::CreateDataStructures(tables, &data, &relationships);
     Neighbor actor(1, nullptr);
     Neighbor target(2, nullptr);
-    for (int action : {191, 194, 198, 202, 10, 11, 12, 20, 21, 30, 31, 40})
+    for (int action : {191, 194, 198, 202, 10, 11, 12, 20, 21, 30, 31, 40, 360, 133})
     {
         const SocialRule rule =
             SocialRuleManager::FindMostSuitableRule(&actor, &target, static_cast<Action::Names>(action), nullptr);
@@ -67,6 +67,36 @@ TEST_F(DemoRuleTables, EverySocialHasARuleForStrangers)
         SocialRuleManager::FindMostSuitableRule(&actor, &target, static_cast<Action::Names>(30), nullptr);
     EXPECT_EQ(flirt.GetLHS().Outcome(), Commodity::kAwkward);
     EXPECT_FALSE(flirt.IsSocialAccepted());
+}
+
+// The opportunity socials: asking a giver ends by offering its request, a
+// delivery by marking it done; both go well between strangers, whom a
+// giver may not know yet, and autonomy never picks them on its own.
+TEST_F(DemoRuleTables, TheOpportunitySocialsEndInTheirCallbacks)
+{
+    const EQTableSet* tables = folder->GetObjectsDatabase();
+    const SocialManagerData data(tables);
+    RelationshipHooks hooks;
+    RelationshipManager relationships(tables, &data.GetCommodityDefQuickData(), &hooks);
+    SocialRuleManager::CreateDataStructures(tables, &data, &relationships);
+    Neighbor actor(1, nullptr);
+    Neighbor target(2, nullptr);
+    const struct
+    {
+        int action;
+        const char* callback;
+    } kSocials[] = {{360, "FinishRequestOpportunity"}, {133, "FinishDeliverOpportunity"}};
+    for (const auto& social : kSocials)
+    {
+        const auto action = static_cast<Action::Names>(social.action);
+        const SocialActionDataRow* row = data.GetActionQuickData().GetSocialAction(action);
+        ASSERT_NE(row, nullptr) << social.action;
+        const SocialRule rule = SocialRuleManager::FindMostSuitableRule(&actor, &target, action, nullptr);
+        ASSERT_TRUE(rule.IsValid()) << social.action;
+        EXPECT_TRUE(rule.IsSocialAccepted()) << social.action;
+        EXPECT_STREQ(rule.GetRHS().CallbackAfter(), social.callback);
+        EXPECT_TRUE(row->NeverAutonomous()) << social.action;
+    }
 }
 
 TEST_F(DemoRuleTables, SkillsAndTraitsHaveTheirRows)

@@ -173,10 +173,10 @@ TEST_F(AgeingTest, AStageChangeRerollsANonPlayersLookAndRebuildsTheLivePerson)
     cXObject* person = Live(player);
     for (Neighbor* record : {outsider, player})
         record->SetNeighborPersonData(Neighbor::kAgeInDays, kTeenStart);
-    const MakTavDescription* outsiderLook = GetSelectorTavDescription(outsider->GetSelector());
-    const MakTavDescription* playerLook = GetSelectorTavDescription(player->GetSelector());
+    const TownTavDescription* outsiderLook = GetSelectorTavDescription(outsider->GetSelector());
+    const TownTavDescription* playerLook = GetSelectorTavDescription(player->GetSelector());
     ASSERT_NE(outsiderLook, nullptr);
-    EXPECT_EQ(outsiderLook->GetAgeRelatedFlags(), Neighbor::kAgeTeen | MakTavDescription::kGenderMale);
+    EXPECT_EQ(outsiderLook->GetAgeRelatedFlags(), Neighbor::kAgeTeen | TownTavDescription::kGenderMale);
     EXPECT_EQ(outsiderLook->GetNPCRandomizations(), playerLook->GetNPCRandomizations() + 1);
     const std::string id = std::to_string(person->GetID());
     EXPECT_EQ(life.Calls("CreateAnimator"), std::vector<std::string>{"CreateAnimator " + id});

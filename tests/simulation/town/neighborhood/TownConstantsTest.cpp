@@ -1,8 +1,8 @@
 #include "simulation/town/life/LifeSpan.h"
 #include "simulation/town/neighborhood/ENeighborhoodCustomChar.h"
 #include "simulation/town/neighborhood/NeighborhoodConstants.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 #include "tests/simulation/town/TownFixtures.h"
 
@@ -77,8 +77,8 @@ TEST(NeighborWeight, TheWeightMorphScalesToMinusOneHundredToOneHundred)
                           {1.5f, 100}, {-0.5f, -100}, {40000.0f, 100}, {-1e30f, -100}};
     for (const Case& c : cases)
     {
-        MakTavDescription description;
-        description.SetMorphTargetValue(MakTavDescription::kWeightRegion, c.scale);
+        TownTavDescription description;
+        description.SetMorphTargetValue(TownTavDescription::kWeightRegion, c.scale);
         Neighbor record;
         record.CopyWeightMorphData(&description);
         EXPECT_EQ(record.GetNeighborPersonData(Neighbor::kWeight), c.weight) << c.scale;
@@ -88,9 +88,9 @@ TEST(NeighborWeight, TheWeightMorphScalesToMinusOneHundredToOneHundred)
 TEST(NeighborDescription, CopyingADescriptionSetsAgeMaximumAgeTraitsAndWeight)
 {
     LifeSpan::DestroySingleton();
-    MakTavDescription description;
+    TownTavDescription description;
     description.SetAgeInDays(30);
-    description.SetMorphTargetValue(MakTavDescription::kWeightRegion, 0.8f);
+    description.SetMorphTargetValue(TownTavDescription::kWeightRegion, 0.8f);
     ASSERT_TRUE(description.mTraits.AddTrait(0x11000002));
     Neighbor record;
     record.CopyDataFromTavDescription(&description);
@@ -144,7 +144,7 @@ TEST(CustomCharacter, StartsEmptyAndHoldsOneDescription)
     character.AddRelation(7, static_cast<eConstructRelationType>(2));
     character.AddRelation(7, static_cast<eConstructRelationType>(3));
     EXPECT_EQ(character.GetRelations().at(7), 3);
-    character.SetCustomTavDescription(new MakTavDescription(1));
+    character.SetCustomTavDescription(new TownTavDescription(1));
     EXPECT_EQ(character.GetCustomTavDescription()->GetSpecies(), 1);
 }
 
@@ -155,7 +155,7 @@ TEST(CustomCharacter, SavingARecordTakesItsDataNamesAndAppearance)
     InstallTownServices(&catalog, &objects);
     {
         ObjSelector selector;
-        auto* appearance = static_cast<MakTavDescription*>(catalog.CreateTavDescription(0));
+        auto* appearance = static_cast<TownTavDescription*>(catalog.CreateTavDescription(0));
         appearance->SetMorphTargetValue(2, 0.25f);
         appearance->SetTavType(Neighbor::kTeen);
         selector.mpTavDescription = appearance;

@@ -10,8 +10,8 @@
 #include "simulation/town/household/FamilyImpl.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/neighborhood/NeighborhoodConstants.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/NeighborhoodServices.h"
 #include "simulation/town/services/TownServices.h"
 #include "tests/simulation/town/GlobsFixture.h"
@@ -495,10 +495,10 @@ TEST_F(HouseEntry, ALoadedPersonsGenderFollowsItsLook)
         short stored;
         short loaded;
     };
-    const Case cases[] = {{MakTavDescription::kGenderMale, 1, 0},
-                          {MakTavDescription::kGenderFemale, 0, 1},
-                          {MakTavDescription::kGenderMale, 0, 0},
-                          {MakTavDescription::kGenderFemale, 1, 1}};
+    const Case cases[] = {{TownTavDescription::kGenderMale, 1, 0},
+                          {TownTavDescription::kGenderFemale, 0, 1},
+                          {TownTavDescription::kGenderMale, 0, 0},
+                          {TownTavDescription::kGenderFemale, 1, 1}};
     std::vector<short> ids;
     for (const Case& c : cases)
     {

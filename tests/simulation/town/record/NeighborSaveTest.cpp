@@ -3,8 +3,8 @@
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/town/life/LifeSpan.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "tests/support/RecordWriter.h"
 
 #include <gtest/gtest.h>
@@ -330,9 +330,9 @@ namespace
 
 TEST(AppearanceRecord, ItsExactBytesKeepTheLooksSexAndStage)
 {
-    MakTavDescription look;
+    TownTavDescription look;
     look.mThumbnailId = 0x0102;
-    look.SetGender(MakTavDescription::kGenderFemale);
+    look.SetGender(TownTavDescription::kGenderFemale);
     look.SetTavType(3);
     look.UpdateAgeRelatedData(0x2008);
     Bytes bytes = recordtest::WriteRecord([&](ReconBuffer* buffer) { look.DoStream(buffer, 226, true); });
@@ -345,12 +345,12 @@ TEST(AppearanceRecord, ItsExactBytesKeepTheLooksSexAndStage)
                             0x08, 0x20, 0x00, 0x00}; // age flags
     EXPECT_EQ(bytes, expected);
 
-    MakTavDescription read;
+    TownTavDescription read;
     ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
-    ASSERT_EQ(read.StreamReadUniqueIdentifier(&reader, 226), MakTavDescription::kUniqueIdentifier);
+    ASSERT_EQ(read.StreamReadUniqueIdentifier(&reader, 226), TownTavDescription::kUniqueIdentifier);
     read.DoStream(&reader, 226, false);
     EXPECT_FALSE(reader.Failed());
-    EXPECT_EQ(read.GetGender(), MakTavDescription::kGenderFemale);
+    EXPECT_EQ(read.GetGender(), TownTavDescription::kGenderFemale);
     EXPECT_EQ(read.GetTavType(), 3);
     EXPECT_EQ(read.GetAgeRelatedFlags(), 0x2008);
 }

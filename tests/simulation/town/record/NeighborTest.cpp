@@ -5,7 +5,7 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/town/life/LifeSpan.h"
-#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/NeighborServices.h"
 #include "simulation/town/services/TownServices.h"
 
@@ -300,7 +300,7 @@ TEST_F(NeighborTest, AKindsStageComesFromItsAppearanceElseAdult)
     TownObjectServices objects;
     InstallTownServices(&catalog, &objects);
     ObjSelector selector;
-    auto* description = static_cast<MakTavDescription*>(catalog.CreateTavDescription(0));
+    auto* description = static_cast<TownTavDescription*>(catalog.CreateTavDescription(0));
     description->SetTavType(Neighbor::kChild);
     selector.mpTavDescription = description;
     Neighbor fromAppearance(1, &selector);
@@ -401,11 +401,11 @@ TEST_F(NeighborTest, TraitsAndDescriptions)
     EXPECT_TRUE(record.HasTrait(0x11000034));
     EXPECT_FALSE(record.HasTrait(0x11000035));
 
-    auto* first = new MakTavDescription;
+    auto* first = new TownTavDescription;
     record.SetMotherDescription(first);
     record.SetMotherDescription(first);
     EXPECT_EQ(record.GetMotherDescription(), first) << "setting the held record again keeps it";
-    record.SetMotherDescription(new MakTavDescription);
+    record.SetMotherDescription(new TownTavDescription);
     EXPECT_NE(record.GetMotherDescription(), nullptr);
 }
 

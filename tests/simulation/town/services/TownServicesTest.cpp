@@ -5,8 +5,8 @@
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/town/life/LifeSpan.h"
-#include "simulation/town/record/MakTavDescription.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "tests/simulation/town/TownFixtures.h"
 #include "tests/support/RecordWriter.h"
 
@@ -126,7 +126,7 @@ TEST_F(TownServicesTest, DescriptionsAreAppearanceRecordsOnlyWhileTheTownMakesTh
 TEST(TownCatalogDescriptions, StreamTheIdentifierThumbnailAndNames)
 {
     TownCatalogServices services;
-    MakTavDescription written;
+    TownTavDescription written;
     written.mThumbnailId = 0x00020003;
     written.mFirstName = u"Al";
     written.mLastName = u"";
@@ -137,7 +137,7 @@ TEST(TownCatalogDescriptions, StreamTheIdentifierThumbnailAndNames)
     EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 6),
               (std::vector<unsigned char>{0xED, 0xFE, 0x03, 0x00, 0x02, 0x00}));
 
-    MakTavDescription read;
+    TownTavDescription read;
     ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
     ASSERT_TRUE(services.StreamTavDescription(&read, &reader, 226));
     EXPECT_EQ(reader.GetPosition(), static_cast<int>(bytes.size()));
@@ -149,7 +149,7 @@ TEST(TownCatalogDescriptions, StreamTheIdentifierThumbnailAndNames)
     EXPECT_EQ(last, u"");
 
     bytes[0] = 0xEF;
-    MakTavDescription refused;
+    TownTavDescription refused;
     ReconBuffer other(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
     EXPECT_FALSE(services.StreamTavDescription(&refused, &other, 226));
     EXPECT_EQ(other.GetPosition(), 2) << "nothing past the identifier is read";

@@ -8,7 +8,7 @@
 #include "simulation/objects/object/UserDataSaveLoad.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
-#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 #include "tools/dump/DumpText.h"
 
@@ -74,7 +74,7 @@ void DescribeUser(std::string& out, ReconBuffer& reader, int version)
     TownCatalogServices town;
     CatalogServices* previous = &GetCatalogServices();
     SetCatalogServices(&town);
-    MakTavDescription description;
+    TownTavDescription description;
     UserDataSaveLoad record(0, false, &description);
     record.DoStream(&reader, version);
     SetCatalogServices(previous);

@@ -4,7 +4,7 @@
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/objects/object/ObjectSaveTypeTable.h"
 #include "simulation/objects/object/UserDataSaveLoad.h"
-#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 #include "tests/tools/dump/records/town/NghBlock.h"
@@ -68,7 +68,7 @@ TEST(RegistryDumpRecords, AUserKindAndTheDemolishedList)
 {
     TownCatalogServices town;
     SetCatalogServices(&town);
-    MakTavDescription description;
+    TownTavDescription description;
     description.mThumbnailId = 3;
     description.mFirstName = u"Ada";
     UserDataSaveLoad record(0x12345678u, true, &description);

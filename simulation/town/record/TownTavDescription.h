@@ -11,7 +11,7 @@
 
 class ReconBuffer;
 
-class MakTavDescription
+class TownTavDescription
 {
 public:
     // Every stored record starts with it.
@@ -21,10 +21,10 @@ public:
     static constexpr int kMorphRegionCount = 8;
     static constexpr int kWeightRegion = 4;
 
-    explicit MakTavDescription(int species = 0) : mSpecies(species) {}
-    MakTavDescription(const MakTavDescription&) = default;
-    MakTavDescription& operator=(const MakTavDescription&) = default;
-    virtual ~MakTavDescription();
+    explicit TownTavDescription(int species = 0) : mSpecies(species) {}
+    TownTavDescription(const TownTavDescription&) = default;
+    TownTavDescription& operator=(const TownTavDescription&) = default;
+    virtual ~TownTavDescription();
 
     int GetSpecies() const { return mSpecies; }
     int GetGender() const { return mGender; }
@@ -59,6 +59,10 @@ public:
     float GetMorphTargetValue(int region) const;
     virtual void SetMorphTargetValue(int region, float value);
 
+    // The 0..1 scale of a morph value in a region: the town's records keep
+    // scales as they are.
+    static float ConvertMorphValToScale(float value, int species, int region);
+
     // What the appearance subsystem will derive from a new age: here the
     // age and gender flags are kept, and the non-player re-rolls counted.
     void UpdateAgeRelatedData(int flags) { mAgeRelatedFlags = flags; }
@@ -67,8 +71,8 @@ public:
     int GetNPCRandomizations() const { return mNPCRandomizations; }
     // A child's look from its parents; `flags` is a gender flag plus an age
     // flag. Either parent may be missing.
-    static MakTavDescription CreateFromParents(const MakTavDescription* father, const MakTavDescription* mother,
-                                               int flags);
+    static TownTavDescription CreateFromParents(const TownTavDescription* father, const TownTavDescription* mother,
+                                                int flags);
     // A fresh record of the age and gender `ageGenderFlags` give (an age
     // flag plus a gender flag): names, look, traits and wish cleared. The
     // two switches are the appearance subsystem's; they change nothing here.
@@ -110,11 +114,3 @@ private:
     int mPregnancyOutfit = 0;
     std::string mCostume;
 };
-
-namespace MorphTargetParam
-{
-// The 0..1 scale of a morph value in a region of a species. Until the
-// appearance subsystem brings each species' morph ranges, a value is its own
-// scale.
-float ConvertMorphValToScale(float value, int species, int region);
-} // namespace MorphTargetParam

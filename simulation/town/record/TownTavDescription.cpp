@@ -1,4 +1,4 @@
-#include "simulation/town/record/MakTavDescription.h"
+#include "simulation/town/record/TownTavDescription.h"
 
 #include "foundation/text/Printf.h"
 #include "simulation/base/common/BString.h"
@@ -23,15 +23,15 @@ void StreamName(ReconBuffer* buffer, std::u16string& name)
 
 } // namespace
 
-MakTavDescription::~MakTavDescription() = default;
+TownTavDescription::~TownTavDescription() = default;
 
-bool MakTavDescription::GetFlag(int bit) const
+bool TownTavDescription::GetFlag(int bit) const
 {
     const unsigned int b = static_cast<unsigned int>(bit) & 63u;
     return b < 32 && (mFlags & (1u << b)) != 0;
 }
 
-void MakTavDescription::SetFlag(int bit, bool on)
+void TownTavDescription::SetFlag(int bit, bool on)
 {
     const unsigned int b = static_cast<unsigned int>(bit) & 63u;
     if (b >= 32)
@@ -42,7 +42,7 @@ void MakTavDescription::SetFlag(int bit, bool on)
         mFlags &= ~(1u << b);
 }
 
-void MakTavDescription::AssertWithInfo(const char* message) const
+void TownTavDescription::AssertWithInfo(const char* message) const
 {
     // Names are shown as 8-bit text, at most 32 units each.
     auto narrow = [](const std::u16string& name, char(&out)[33]) {
@@ -72,22 +72,22 @@ void MakTavDescription::AssertWithInfo(const char* message) const
     Printf("%s", text);
 }
 
-float MakTavDescription::GetMorphTargetValue(int region) const
+float TownTavDescription::GetMorphTargetValue(int region) const
 {
     return region >= 0 && region < kMorphRegionCount ? mMorphTargets[region] : 0.0f;
 }
 
-void MakTavDescription::SetMorphTargetValue(int region, float value)
+void TownTavDescription::SetMorphTargetValue(int region, float value)
 {
     if (region >= 0 && region < kMorphRegionCount)
         mMorphTargets[region] = value;
 }
 
-MakTavDescription MakTavDescription::CreateFromParents(const MakTavDescription* father, const MakTavDescription* mother,
-                                                       int flags)
+TownTavDescription TownTavDescription::CreateFromParents(const TownTavDescription* father,
+                                                         const TownTavDescription* mother, int flags)
 {
-    const MakTavDescription* base = mother ? mother : father;
-    MakTavDescription child(base ? base->GetSpecies() : 0);
+    const TownTavDescription* base = mother ? mother : father;
+    TownTavDescription child(base ? base->GetSpecies() : 0);
     if (base)
         child.mLastName = base->mLastName;
     child.SetGender(flags & (kGenderMale | kGenderFemale));
@@ -100,10 +100,10 @@ MakTavDescription MakTavDescription::CreateFromParents(const MakTavDescription* 
     return child;
 }
 
-void MakTavDescription::ClearTav(unsigned int ageGenderFlags, bool, bool)
+void TownTavDescription::ClearTav(unsigned int ageGenderFlags, bool, bool)
 {
     const int species = mSpecies;
-    *this = MakTavDescription(species);
+    *this = TownTavDescription(species);
     const int flags = static_cast<int>(ageGenderFlags);
     if (const int gender = flags & (kGenderMale | kGenderFemale))
         SetGender(gender);
@@ -115,13 +115,13 @@ void MakTavDescription::ClearTav(unsigned int ageGenderFlags, bool, bool)
     UpdateAgeRelatedData(flags);
 }
 
-void MakTavDescription::Randomize(bool)
+void TownTavDescription::Randomize(bool)
 {
     for (float& value : mMorphTargets)
         value = static_cast<float>(Rand() % 1001) / 1000.0f;
 }
 
-void MakTavDescription::RandomizeName()
+void TownTavDescription::RandomizeName()
 {
     // The bank's names are 8-bit texts; each byte is one character.
     const auto widen = [](const EString& text, std::u16string& out) {
@@ -135,19 +135,19 @@ void MakTavDescription::RandomizeName()
     widen(Simulation::NameBank::GetRandomLastName(), mLastName);
 }
 
-float MorphTargetParam::ConvertMorphValToScale(float value, int, int)
+float TownTavDescription::ConvertMorphValToScale(float value, int, int)
 {
     return value;
 }
 
-unsigned short MakTavDescription::StreamReadUniqueIdentifier(ReconBuffer* buffer, int)
+unsigned short TownTavDescription::StreamReadUniqueIdentifier(ReconBuffer* buffer, int)
 {
     unsigned short identifier = 0;
     buffer->Recon16(&identifier);
     return identifier;
 }
 
-void MakTavDescription::DoStream(ReconBuffer* buffer, int, bool withIdentifier)
+void TownTavDescription::DoStream(ReconBuffer* buffer, int, bool withIdentifier)
 {
     if (withIdentifier)
     {

@@ -1,0 +1,239 @@
+// The demo disc's island from the fixed camera over the demo lot at four
+// hours of a clear day, lit by the world lighting from the disc's day/night
+// table and the clear state's day curve: the morning, noon, dusk and night
+// (the lamps' light plane in the level) each match their golden.
+#include "engine/core/EEngine.h"
+#include "engine/formats/graphics/ERTexture.h"
+#include "level/instances/EIStaticModel.h"
+#include "level/lights/WorldLighting.h"
+#include "level/resource/ERLevel.h"
+#include "platform/gx/GX.h"
+#include "platform/gx/GXBackend.h"
+#include "platform/gx/gl/GXGLBackend.h"
+#include "platform/vi/VI.h"
+#include "render/ENgcGraphics.h"
+#include "render/console/exec/ENgcRenderSwitches.h"
+#include "render/console/exec/ENgcRenderer.h"
+#include "render/context/ERC.h"
+#include "render/model/ESubModelDraw.h"
+#include "render/window/E3DWindow.h"
+#include "tests/support/PictureMatch.h"
+#include "tests/support/ResourceDisc.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
+#include "tools/disc/level/WeatherWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr std::uint32_t kWidth = 320;
+constexpr std::uint32_t kHeight = 240;
+
+std::string ContentFile(const std::string& path)
+{
+    std::ifstream in(std::string(TAVS_SOURCE_DIR) + "/content/" + path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ClearDay : public WorldLightingWeather
+{
+public:
+    int GetWeatherStateType() override { return 0; }
+    void GetClock(short& h, short& m) override
+    {
+        h = hour;
+        m = minute;
+    }
+    short hour = 9;
+    short minute = 0;
+};
+
+class DayPicture : public ResourceDisc
+{
+protected:
+    void SetUp() override
+    {
+        if (picture::Skipped())
+            GTEST_SKIP() << "TAVS_NO_GL=1";
+        setenv("LP_NUM_THREADS", "2", 0);
+        ResourceDisc::SetUp();
+        StartOnContent(std::string(TAVS_SOURCE_DIR) + "/content");
+        Start(_textureman, "textures");
+        Start(_shaderman, "shaders");
+        Start(_modelman, "models");
+        Start(_levelman, "levels");
+        std::string error;
+        mBackend = GXGLBackend::Create(kWidth, kHeight, error);
+        ASSERT_NE(mBackend, nullptr) << error << " (TAVS_NO_GL=1 skips picture tests)";
+        GXHostReset();
+        GXHostSetBackend(mBackend.get());
+        ENgcRenderStateCache::ResetStacks();
+        mRenderer = std::make_unique<ENgcRenderer>();
+        mDevice = std::make_unique<ENgcGraphics>(mRenderer.get());
+        mDevice->SetScreenSize(kWidth, kHeight);
+        mDevice->InitLightTextures();
+        EShader::DirtyShader();
+        mLevel = static_cast<ERLevel*>(_levelman.AddRef("Global"));
+        ASSERT_NE(mLevel, nullptr);
+        _pEngine = &mEngine;
+        mEngine.SetCurrentLevel(mLevel);
+        WorldLighting::SetWeather(&mClock);
+    }
+    void TearDown() override
+    {
+        WorldLighting::SetWeather(nullptr);
+        mEngine.SetCurrentLevel(nullptr);
+        if (_pEngine == &mEngine)
+            _pEngine = nullptr;
+        _UseHardwareLight = 1;
+        if (mLevel)
+            _levelman.DelRef(mLevel, kDelRefDefault);
+        if (mRenderer)
+            if (auto* ramp = static_cast<ERTexture*>(mRenderer->GetLightMapTexture()))
+                _textureman.DelRef(ramp, kDelRefDefault);
+        mRenderer.reset();
+        ResourceDisc::TearDown();
+        mDevice.reset();
+        GXHostReset();
+        mBackend.reset();
+        ENgcRenderStateCache::ResetStacks();
+        SetSubModelRenderer(nullptr);
+    }
+
+    // The level at the hour under the lighting, as the island picture draws
+    // it, with the light plane when it is in the level.
+    void Draw(WorldLighting& lighting, float hours, std::vector<std::uint16_t>& xfb)
+    {
+        Level::LightingEntry entry;
+        lighting.OutsideLightsUpdate(hours, entry, true);
+        lighting.UpdateLightingEtc(1);
+        mLevel->SetLightQueries(&lighting);
+
+        _UseHardwareLight = 1;
+        ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
+        cache.InitToDefaults(kWidth, kHeight);
+        mRenderer->InitGXVertexFormats();
+        cache.Invalidate();
+        GXSetNumChans(1);
+        GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
+        GXSetDispCopySrc(0, 0, kWidth, kHeight);
+        GXSetDispCopyDst(kWidth, kHeight);
+        GXCopyDisp(xfb.data(), true);
+
+        E3DWindow camera;
+        camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 4000.0f);
+        camera.SetLookAt(EVec3(-30.0f, -50.0f, 60.0f), EVec3(200.0f, 200.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
+        camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+        ERC* rc = mDevice->Open(RC_IMMEDIATE);
+        ASSERT_NE(rc, nullptr);
+        camera.Select(rc);
+        rc->ZTest(true, 2, 0, 0);
+        rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
+        ELevelDrawData& data = mLevel->GetDrawData();
+        data.Setup(rc, &camera, EVec3(0.0f, 0.0f, -1.0f));
+        for (int i = 0; i < mLevel->GetNumInstances(); ++i)
+        {
+            EInstance* instance = mLevel->GetInstance(i);
+            if (instance && (instance->AsStaticSubModel() || instance == lighting.GetLightPlane()))
+                instance->Draw(data);
+        }
+        std::vector<EOrderTableData*> entries;
+        for (const EOrderTableData* e = mLevel->GetOrderTableHead(); e; e = e->next)
+            entries.push_back(const_cast<EOrderTableData*>(e));
+        std::stable_sort(entries.begin(), entries.end(), [](const EOrderTableData* a, const EOrderTableData* b) {
+            return a->cameraDistance > b->cameraDistance;
+        });
+        for (EOrderTableData* e : entries)
+        {
+            data.ModelMatrix(e->modelMatrix);
+            data.Lights(e->lights);
+            e->callback(data, e);
+        }
+        mLevel->FreeOrderTable();
+        if (EDL* list = mDevice->Close(rc))
+            mDevice->Execute(list, true);
+        mLevel->SetLightQueries(nullptr);
+        GXCopyDisp(xfb.data(), true);
+        GXDrawDone();
+    }
+
+    EEngine mEngine;
+    ClearDay mClock;
+    std::unique_ptr<GXGLBackend> mBackend;
+    std::unique_ptr<ENgcRenderer> mRenderer;
+    std::unique_ptr<ENgcGraphics> mDevice;
+    ERLevel* mLevel = nullptr;
+};
+
+} // namespace
+
+TEST_F(DayPicture, TheIslandAtMorningNoonDuskAndNightMatchesItsGoldens)
+{
+    tavsdisc::CompiledTableSet world(ContentFile("quickdatas/WORLD.json"));
+    ASSERT_TRUE(world.Error().empty()) << world.Error();
+    Level::LightingSequence table;
+    EReadReason reason;
+    ASSERT_TRUE(Level::ReadLightingSequence(&world.Tables(), "Default", table, reason)) << reason.GetText();
+    tavsdisc::WeatherEffectsDesc curves;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileWeatherEffectsText(ContentFile("binaries/WEATHER_BIN.weather"), curves, error))
+        << error;
+    const auto bytes = tavsdisc::WriteWeatherEffects(curves);
+
+    WorldLighting lighting;
+    ASSERT_TRUE(lighting.ReadSunMoonLightingData(bytes.data(), bytes.size(), reason)) << reason.GetText();
+    lighting.SetDayNightLightTable(&table);
+    int lamps = 0;
+    for (int i = 0; i < mLevel->GetNumInstances(); ++i)
+        if (auto* light = dynamic_cast<EILight*>(mLevel->GetInstance(i)))
+        {
+            lighting.InsertLight(light);
+            ++lamps;
+        }
+    EXPECT_EQ(lamps, 3);
+    lighting.InitializeLightingGrid();
+
+    const struct
+    {
+        short hour, minute;
+        float hours;
+        bool lampsLit;
+        const char* golden;
+    } kHours[] = {
+        {9, 0, 9.0f, false, "day-0900.png"},
+        {13, 0, 13.0f, false, "day-1300.png"},
+        {19, 0, 19.0f, false, "day-1900.png"},
+        {25, 0, 25.0f, true, "day-0100.png"},
+    };
+    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
+    for (const auto& at : kHours)
+    {
+        mClock.hour = at.hour;
+        mClock.minute = at.minute;
+        Draw(lighting, at.hours, xfb);
+        EXPECT_EQ(lighting.AreOutdoorLightsOn(), at.lampsLit) << at.golden;
+        EXPECT_EQ(lighting.GetLightPlane() && lighting.GetLightPlane()->GetLevel() == mLevel, at.lampsLit) << at.golden;
+        std::filesystem::path png =
+            std::filesystem::temp_directory_path() / ("tavs-level-" + std::to_string(getpid()) + "-" + at.golden);
+        ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
+        picture::Image image;
+        ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
+        std::filesystem::remove(png);
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + at.golden, report))
+            << at.golden << ": " << report;
+    }
+    for (int i = 0; i < mLevel->GetNumInstances(); ++i)
+        if (auto* light = dynamic_cast<EILight*>(mLevel->GetInstance(i)))
+            lighting.RemoveLight(light);
+}

@@ -1,0 +1,14 @@
+// An appearance record as a user-made person's entry of the save writes it
+// (marker first), described readably: names, species, colours, morph values
+// and the five outfits, each body part's clothing set by name when the
+// create-a-person database is at hand.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A new record of a species as the game writes it.
+std::vector<unsigned char> WriteAppearanceRecord(int species);
+
+// `passes`, when given, says whether the record reads whole.
+std::string DescribeAppearanceRecord(const std::vector<unsigned char>& record, bool* passes = nullptr);
