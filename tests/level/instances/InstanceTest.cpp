@@ -1,6 +1,7 @@
 #include "level/instances/EIStaticModel.h"
 #include "level/instances/ELightQueries.h"
 #include "level/resource/ERLevel.h"
+#include "render/window/E3DWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +82,8 @@ TEST(Instance, APlainInstanceIsNeverVisibleAndOutsideALevelOnlyStoresItsBox)
 {
     EInstance instance;
     // The plain test looks at no window.
-    alignas(16) unsigned char storage[64] = {};
-    EXPECT_EQ(instance.VisibilityTest(*reinterpret_cast<E3DWindow*>(storage)), 1);
+    E3DWindow window;
+    EXPECT_EQ(instance.VisibilityTest(window), 1);
     EXPECT_FLOAT_EQ(instance.GetInstAlpha(), 1.0f);
     EBound3 box;
     box.min = EVec3(-1, -2, -3);
