@@ -308,6 +308,11 @@ void cXObject::Initialize()
     mSyncWait = 0.0f;
     mWaitingForSync = false;
     TreeTav::Initialize(GetDefField(ObjDefinition::kStackSizeOffset), mTemps);
+    // Known from the kind, before a reset or a load fills the stack: an
+    // object read back from a save is never reset, and one whose kind has no
+    // main tree would otherwise count its empty stack as a lost main tree on
+    // every tick, where the same object made in play waits.
+    SetNoMainTreeTav(GetTreeID(kEntryMain) == 0);
     mObjectSlots.clear();
     mObjectSlots.emplace_back();
     LoadSlots();

@@ -139,6 +139,33 @@ TEST_F(RegistrySave, AHouseComesBackWhole)
     });
 }
 
+// An object read back is never reset: whether its kind runs a main tree
+// must still be known, or one without (the lamp) would fail every tick on
+// its empty stack where the object it was saved from waited.
+TEST_F(RegistrySave, AnObjectReadBackKnowsWhetherItsKindHasAMainTree)
+{
+    cXObject* still = Add(kLamp);
+    cXObject* ticking = Add(kTicker);
+    // Started as the game starts an object it makes.
+    still->Reset(false);
+    ticking->Reset(false);
+    ASSERT_FALSE(still->HasMainTreeTav());
+    ASSERT_TRUE(ticking->HasMainTreeTav());
+    EXPECT_EQ(still->Simulate(0), 1);
+    NghResFile file;
+    ASSERT_EQ(registry.Save(&file), 0);
+    LoadFresh(file, 0, [&](ObjectModule& fresh) {
+        cXObject* stillCopy = fresh.GetXObjectFromID(still->GetID());
+        cXObject* ticker = fresh.GetXObjectFromID(ticking->GetID());
+        ASSERT_NE(stillCopy, nullptr);
+        ASSERT_NE(ticker, nullptr);
+        EXPECT_FALSE(stillCopy->HasMainTreeTav());
+        EXPECT_TRUE(ticker->HasMainTreeTav());
+        EXPECT_EQ(stillCopy->Simulate(0), 1) << "waits, as before the save";
+        EXPECT_EQ(stillCopy->GetError(), 0);
+    });
+}
+
 // A save file that refuses the table of kinds: the objects' kind numbers
 // would name nothing, so the save fails.
 class NoKindTable : public NghResFile
