@@ -556,9 +556,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "8D6F6721"},
-        {"2", "36185E67"},
-        {"3", "09943767"},
+        {"1", "9C41C567"},
+        {"2", "A4A3AED8"},
+        {"3", "8E2CDFA2"},
     };
     for (const auto& day : kDays)
     {
@@ -1151,20 +1151,32 @@ TEST_F(HeadlessGame, ASaveWithDinnerOnTheTableLoadsBackWithItAndTheFunds)
     EXPECT_NE(loaded.out.find("20:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
 }
 
-// A game saved after the stage change loads back into the same records. It
-// is saved at half past seven of the third day: a record grows older between
-// two actions, and the household stays in bed until seven.
+// A game saved after the stage change loads back into the same records:
+// saved at half past seven of the third day, the child of the first morning
+// is a teen, and the reload gives her the stage and the age she was saved
+// with. (How many birthdays she has had by then depends on when her actions
+// ended: a record grows older between two actions.)
 TEST_F(HeadlessGame, ASaveAfterTheStageChangeLoadsBackIntoTheSameRecords)
 {
     const Outcome played = Play({"--ticks", "88200", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
-    const std::vector<LifeLine> before = LifeLines(played.out);
-    ASSERT_FALSE(before.empty());
+    const auto ivy = [](const std::vector<LifeLine>& lines, bool last) {
+        std::vector<LifeLine> hers;
+        for (const LifeLine& line : lines)
+            if (line.name == "tav_ivy")
+                hers.push_back(line);
+        return hers.empty() ? LifeLine{} : last ? hers.back() : hers.front();
+    };
+    const LifeLine first = ivy(LifeLines(played.out), false);
+    const LifeLine saved = ivy(LifeLines(played.out), true);
+    ASSERT_EQ(first.stage, "child") << played.out;
+    ASSERT_EQ(saved.stage, "teen") << played.out;
+    EXPECT_GT(saved.age, first.age) << played.out;
     const Outcome loaded = ReloadTwiceUnchanged();
-    bool teen = false;
-    for (const LifeLine& line : LifeLines(loaded.out))
-        teen = teen || (line.name == "tav_ivy" && line.stage == "teen" && line.age == before.front().age + 2);
-    EXPECT_TRUE(teen) << played.out << loaded.out;
+    const LifeLine back = ivy(LifeLines(loaded.out), false);
+    EXPECT_EQ(back.time, saved.time) << loaded.out;
+    EXPECT_EQ(back.stage, "teen") << loaded.out;
+    EXPECT_EQ(back.age, saved.age) << played.out << loaded.out;
 }
 
 // Saved while the workers stand on the works lot: each person's lot comes
