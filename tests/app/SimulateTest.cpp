@@ -506,9 +506,10 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
 }
 
 // A week of the demo town: story progression moves the Okafors from out of
-// town onto a free house lot and brings non-player tavs closer, each action
-// on a line of the log; the town saved after the week is the town its
-// reload saves, and it loads and saves again byte for byte.
+// town onto a free house lot, brings non-player tavs closer and moves them
+// into jobs and up their levels, each action on a line of the log; the town
+// saved after the week is the town its reload saves, and it loads and saves
+// again byte for byte.
 TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     const Outcome week = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
@@ -530,18 +531,22 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
         for (const std::string& subjects : actions[name])
             for (const char* resident : {"tav_ada", "tav_ben", "tav_ivy"})
                 EXPECT_EQ(subjects.find(resident), std::string::npos) << name << ": " << subjects;
-    // Once in town, the neighbours' jobs move too.
-    bool jobs = false;
+    // Once in town, the neighbours' jobs move too: into the careers and up
+    // their levels, never the played household's.
+    bool hired = false;
+    bool promoted = false;
     for (const auto& [key, lines] : actions)
         if (key.find("Job") != std::string::npos || key.find("Fired") != std::string::npos ||
             key.find("Retire") != std::string::npos || key.find("mote") != std::string::npos)
             for (const std::string& subjects : lines)
             {
-                jobs = true;
+                hired = hired || key.starts_with("Get Job");
+                promoted = promoted || key == "Promote";
                 for (const char* resident : {"tav_ada", "tav_ben", "tav_ivy"})
                     EXPECT_EQ(subjects.find(resident), std::string::npos) << key << ": " << subjects;
             }
-    EXPECT_TRUE(jobs) << week.out;
+    EXPECT_TRUE(hired) << week.out;
+    EXPECT_TRUE(promoted) << week.out;
     const Outcome loaded = ReloadTwiceUnchanged();
     EXPECT_EQ(Checksum(loaded.out), Checksum(week.out));
 }
@@ -556,9 +561,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "9C41C567"},
-        {"2", "A4A3AED8"},
-        {"3", "8E2CDFA2"},
+        {"1", "56BA0650"},
+        {"2", "C3C6F3D7"},
+        {"3", "6BEE8A83"},
     };
     for (const auto& day : kDays)
     {
