@@ -303,3 +303,47 @@ TEST_F(NpcLooks, ANonPlayerRecordsRandomLookComesFromTheLists)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(NpcLooks, AResidentGrowingUpGetsTheClothesOfItsNewAge)
+{
+    MakTavDescription record(Character::kTeenFemale);
+    NpcTextureRandomizer::GetInstance()->Randomize(&record);
+    record.UpdateAgeRelatedData(Character::kFemale | Character::kYoungAdult);
+    ASSERT_EQ(record.GetSpecies(), Character::kAdultFemale);
+    record.RandomizeNPCDescForNewAgeType();
+    for (int d = 0; d < kDressSets; ++d)
+    {
+        const std::string torso = MakUtils::GetClothingSetData(Character::kAdultFemale, Character::kTorso,
+                                                               record.GetDressSet(d).clothingSet[Character::kTorso])
+                                      .name();
+        EXPECT_EQ(torso.rfind("npc_", 0), 0u) << d << " " << torso;
+    }
+}
+
+TEST_F(NpcLooks, PregnancyClothesOfTheCurrentDressSet)
+{
+    struct Case
+    {
+        unsigned int dressSet;
+        bool maternity;
+    };
+    // The demo has maternity clothes for every day only.
+    for (const Case& c : {Case{Tav::kCasual, true}, Case{Tav::kFormal, false}})
+    {
+        MakTavDescription record(Character::kAdultFemale);
+        record.SetCurrentDressSet(c.dressSet);
+        const unsigned char torso = record.GetClothingSetIndex(Character::kTorso);
+        record.WearRandomPregnancyClothes();
+        for (int part : {Character::kTorso, Character::kLowerBody})
+            EXPECT_EQ((record.GetBodyPart(part)->GetClothingFlags() & Tav::kMaternity) != 0, c.maternity) << part;
+        if (!c.maternity)
+        {
+            EXPECT_EQ(record.GetClothingSetIndex(Character::kTorso), torso);
+        }
+    }
+}
+
+} // namespace
