@@ -2,6 +2,7 @@
 
 #include "appearance/bodyparts/TavBodyPart.h"
 #include "appearance/record/MakTavDescription.h"
+#include "simulation/base/common/CommodityKind.h"
 
 #include <cstdlib>
 #include <utility>
@@ -187,6 +188,10 @@ bool Genetics::PickOneTraitFromParent(const Genetics& parent, Simulation::TraitM
         const std::size_t p = static_cast<unsigned int>(std::rand()) % kinds.size();
         const unsigned int kind = kinds[p];
         kinds.erase(kinds.begin() + static_cast<std::ptrdiff_t>(p));
+        // A kind that is no trait (from an old or damaged save) is passed
+        // over before the dictionary is asked about it.
+        if (!Simulation::IsTrait(static_cast<Simulation::CommodityKind>(kind)))
+            continue;
         const Simulation::Trait& trait = Simulation::TraitManager::GetTrait(kind);
         if (trait.GetAgeGroupVisible() <= kChildAgeGroupVisible && traits.AddTrait(kind))
             return true;
