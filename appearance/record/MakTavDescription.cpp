@@ -1,5 +1,7 @@
 #include "appearance/record/MakTavDescription.h"
 
+#include "appearance/npc/NpcTextureRandomizer.h"
+#include "appearance/record/Genetics.h"
 #include "appearance/record/MakGameServices.h"
 #include "appearance/record/MakUtils.h"
 #include "engine/resource/EResourceManager.h"
@@ -177,6 +179,16 @@ unsigned int MakRecordServices::EffectsRand2()
     return (high << 17) ^ (low << 2) ^ (high >> 13);
 }
 
+void MakRecordServices::NpcRandomize(MakTavDescription& desc)
+{
+    NpcTextureRandomizer::GetInstance()->Randomize(&desc);
+}
+
+void MakRecordServices::NpcRandomizeClothes(MakTavDescription& desc)
+{
+    NpcTextureRandomizer::GetInstance()->RandomizeClothes(&desc);
+}
+
 MakRecordServices& GetMakRecordServices()
 {
     return *gRecordServices;
@@ -336,6 +348,16 @@ void MakTavDescription::ClearTav(unsigned int flags, bool keepLook, bool resetId
     m_skinHitPoints = m_bodyPartTypeInfo.IsValid() ? m_bodyPartTypeInfo.skinHitPoints() : 0;
     for (int r = 0; r < Tav::kNumMorphTargetRegions; ++r)
         m_morphTargetValues[r] = MorphTargetParam::GetMorphValNormal(GetSpecies(), r);
+}
+
+void MakTavDescription::CreateFromParents(const MakTavDescription* parentA, const MakTavDescription* parentB,
+                                          unsigned int flags)
+{
+    if (!parentA || !parentB)
+        return;
+    ClearTav(flags, false, true);
+    Randomize(true);
+    m_genetics->SelectGenesFromParents(*parentA->GetGenetics(), *parentB->GetGenetics());
 }
 
 void MakTavDescription::CopyFrom(const MakTavDescription& other)
@@ -1083,6 +1105,13 @@ void MakTavDescription::RandomizeNPCDescForNewAgeType()
     if (GetAge() & ~static_cast<unsigned int>(Character::kChild | Character::kTeen))
         RandomizeWishes();
     Verify();
+}
+
+void MakTavDescription::WearRandomPregnancyClothes()
+{
+    const int dress = static_cast<int>(m_currentDressSet);
+    m_torso.SetRandomClothingSetWithFlag(dress, Tav::kMaternity, true);
+    m_lowerBody.SetRandomClothingSetWithFlag(dress, Tav::kMaternity, true);
 }
 
 void MakTavDescription::UpdateAgeRelatedData(unsigned int flags)

@@ -146,6 +146,11 @@ public:
     virtual void RandomizeName();
     virtual void ClearTav(unsigned int flags, bool keepLook, bool resetIdentity);
     virtual void CopyFrom(const MakTavDescription& other);
+    // A child's record from its parents' (`flags`: the child's age and
+    // gender): reset, a random look, then hair, skin, eyes, face, body and
+    // traits drawn from the parents. Either parent null changes nothing.
+    virtual void CreateFromParents(const MakTavDescription* parentA, const MakTavDescription* parentB,
+                                   unsigned int flags);
     void Init();
     void InitQuickdataPointers();
     void InitBodyPartData();
@@ -224,6 +229,8 @@ public:
     void RandomizeTraits();
     void RandomizeWishes();
     virtual void RandomizeNPCDescForNewAgeType();
+    // A random maternity torso and lower body of the current dress set.
+    virtual void WearRandomPregnancyClothes();
     virtual void UpdateAgeRelatedData(unsigned int flags);
     virtual bool ChangeToCostume(const char* name);
     virtual void InitializeToDefaultCostume(int species);
@@ -304,22 +311,10 @@ private:
     TavBodyPartStockings m_stockings;
 };
 
-// Children's looks from their parents come later; until then the record
-// only keeps a way back to its owner.
-class Genetics
-{
-public:
-    explicit Genetics(MakTavDescription* owner) : mOwner(owner) {}
-    MakTavDescription* GetOwner() const { return mOwner; }
-
-private:
-    MakTavDescription* mOwner;
-};
-
 // What the record asks of the layers above it: the debug options and game
 // flow state of the game-wide globals, the effects' random numbers and the
 // non-player look randomizer. Headless answers: options off, flow state 0,
-// the C library's generator, and a randomizer that leaves the clothes.
+// the C library's generator, and the non-player texture randomizer itself.
 class MakRecordServices
 {
 public:
@@ -331,8 +326,8 @@ public:
     }
     virtual int GetFlowState() { return 0; }
     virtual unsigned int EffectsRand2();
-    virtual void NpcRandomize(MakTavDescription&) {}
-    virtual void NpcRandomizeClothes(MakTavDescription&) {}
+    virtual void NpcRandomize(MakTavDescription& desc);
+    virtual void NpcRandomizeClothes(MakTavDescription& desc);
 };
 
 MakRecordServices& GetMakRecordServices();

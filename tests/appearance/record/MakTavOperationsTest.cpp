@@ -264,6 +264,9 @@ TEST_F(Record, LayersAndPrebakedNames)
 
     // The names list only the layers that show a texture, in layer order:
     // tattoos with the skin, the rest as the overlay.
+    // A skin colour without a body texture, so that the names hold the
+    // layers alone.
+    record.SkinColor() = 3;
     record.SetClothingSetIndex(Character::kTorso, 1);
     record.SetClothingSetIndex(Character::kLowerBody, 1);
     // A texture variation past the set's list shows nothing.

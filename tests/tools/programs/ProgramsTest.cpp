@@ -264,7 +264,7 @@ const Row kNumberRows[] = {
      {"tavs-dump", "table", "{disc}", "quickdatas", "CREATEATAV"},
      0,
      kOut,
-     "table \"Tav::TavPartsQLM6\": 4 rows of 104 bytes"},
+     "table \"Tav::TavPartsQLM6\": 8 rows of 104 bytes"},
     {"dump_language_unknown_name",
      {"tavs-dump", "table", "{disc}", "quickdatas", "tuning", "klingon", "{content}"},
      2,
