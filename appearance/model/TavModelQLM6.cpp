@@ -36,7 +36,7 @@ bool IsNude(const TavBodyPart* part)
 TavModelQLM6::TavModelQLM6()
 {
     gTavPartsMapSizeMultiplier_MAK = 1;
-    TavModelPart* order[] = {&m_head,  &m_scalp,     &m_facialFeature, &m_hair,    &m_glasses, &m_torso,
+    TavModelPart* order[] = {&m_head,      &m_scalp, &m_facialFeature, &m_hair,    &m_glasses, &m_torso,
                              &m_lowerBody, &m_shoes, &m_ring,          &m_earring, &m_bracelet};
     for (TavModelPart* part : order)
         part->Init(this, true);
@@ -445,8 +445,7 @@ void TavModelQLM6::UpdateReweld(bool finalize, TavModelPart** set)
     {
         TavModelPart* part = set[i];
         ERModel* model = part ? part->GetLoadedModel() : nullptr;
-        if (model && part->GetFlag(TavModelPart::kFlagMorphable) &&
-            !part->GetFlag(TavModelPart::kFlagMorphDataFreed))
+        if (model && part->GetFlag(TavModelPart::kFlagMorphable) && !part->GetFlag(TavModelPart::kFlagMorphDataFreed))
         {
             model->BuildDisplayListStripsMorph();
             part->SetFlag(TavModelPart::kFlagModified, true);

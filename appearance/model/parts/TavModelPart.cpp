@@ -199,8 +199,8 @@ void TavModelPart::GetWeldableBodyPartConnections(int* list, unsigned int& count
 void TavModelPart::WeldSharedVertices(int other, bool immediate)
 {
     TavModelPart* neighbour = GetTavModelPart(other);
-    if (!neighbour || !GetLoadedModel() || !neighbour->GetLoadedModel() ||
-        m_flags.testFlag(kFlagMorphDataFreed) || neighbour->m_flags.testFlag(kFlagMorphDataFreed))
+    if (!neighbour || !GetLoadedModel() || !neighbour->GetLoadedModel() || m_flags.testFlag(kFlagMorphDataFreed) ||
+        neighbour->m_flags.testFlag(kFlagMorphDataFreed))
         return;
     m_instance->WeldWith(*neighbour->m_instance, kWeldTolerance);
     if (!immediate)
@@ -216,9 +216,8 @@ void TavModelPart::PutSkinOnInstance()
     ERTexture* alt = nullptr;
     if (altShader != 0)
     {
-        TavBodyPart* altPart = m_bodyPart && m_bodyPart->GetOwner()
-                                   ? m_bodyPart->GetOwner()->GetBodyPart(GetAltBodyPart())
-                                   : nullptr;
+        TavBodyPart* altPart =
+            m_bodyPart && m_bodyPart->GetOwner() ? m_bodyPart->GetOwner()->GetBodyPart(GetAltBodyPart()) : nullptr;
         if (altPart)
             alt = GetQuadrantBaseTexture(altPart->GetLayoutMapNumber());
     }
@@ -261,8 +260,8 @@ void TavModelPart::RectToUVTransform(const TRect<unsigned short>& rect, EVec2& s
     offset = EVec2(static_cast<float>(rect.x0) * kUnit, static_cast<float>(rect.y0) * kUnit);
 }
 
-void TavModelPart::GetModelUVTransformParameters(EVec2& scale, EVec2& offset, unsigned int& altShader,
-                                                 EVec2& altScale, EVec2& altOffset) const
+void TavModelPart::GetModelUVTransformParameters(EVec2& scale, EVec2& offset, unsigned int& altShader, EVec2& altScale,
+                                                 EVec2& altOffset) const
 {
     RectToUVTransform(GetLayoutMapRect(), scale, offset);
     altShader = GetAltShaderID();
@@ -714,8 +713,7 @@ void TavModelPartTorso::GetWeldableBodyPartConnections(int* list, unsigned int& 
     Connect(list, count, capacity, 2, {Character::kLowerBody, Character::kHead});
 }
 
-void TavModelPartLowerBody::GetWeldableBodyPartConnections(int* list, unsigned int& count,
-                                                           unsigned int capacity) const
+void TavModelPartLowerBody::GetWeldableBodyPartConnections(int* list, unsigned int& count, unsigned int capacity) const
 {
     Connect(list, count, capacity, 1, {Character::kTorso, Character::kShoes});
 }

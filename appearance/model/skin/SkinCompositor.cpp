@@ -238,8 +238,8 @@ bool SkinCompositor::CreateSkinQuadrantPrecomposited(ERTexture* target, unsigned
     bool copied = false;
     if (source && source->GetTexture())
     {
-        const unsigned short edge =
-            static_cast<unsigned short>(256 * (highRes ? gTavPartsMapSizeMultiplier_MAK : gTavPartsMapSizeMultiplier_Game));
+        const unsigned short edge = static_cast<unsigned short>(
+            256 * (highRes ? gTavPartsMapSizeMultiplier_MAK : gTavPartsMapSizeMultiplier_Game));
         if (SkinCompositorNS::ValidateTexture(source, edge))
             copied = TextureUtils::LoadTexture(textureId, target->GetTexture(), nullptr);
     }
@@ -333,8 +333,8 @@ void SkinCompositor::BlendTexture(const TextureBlendInfo& info)
         if (bits == 8 && source.Texture())
             palette = def.format == kTexFormatIndex8b ? source.Texture()->UpdatePaletteDeswizzled()
                                                       : source.Texture()->UpdatePalette();
-        const bool readable = source.pixels && (bits == 32 || (bits == 8 && palette)) && source.rows >= h &&
-                              source.pitch * 8 >= w * bits;
+        const bool readable =
+            source.pixels && (bits == 32 || (bits == 8 && palette)) && source.rows >= h && source.pitch * 8 >= w * bits;
         for (int y = 0; readable && y < h; ++y)
         {
             const unsigned char* row = source.pixels + static_cast<std::size_t>(y) * source.pitch;
@@ -345,8 +345,9 @@ void SkinCompositor::BlendTexture(const TextureBlendInfo& info)
                 unsigned char* target = m_pixels + static_cast<std::size_t>(top + y) * m_pitch + 4 * (left + x);
                 const unsigned char alpha = TextureUtils::GetAlpha(texel);
                 if (alpha != 0)
-                    WriteWord(target, m_skinTextureId == 0 ? texel
-                                                           : TextureUtils::BlendPixels32(ReadWord(target), texel, false));
+                    WriteWord(target, m_skinTextureId == 0
+                                          ? texel
+                                          : TextureUtils::BlendPixels32(ReadWord(target), texel, false));
                 m_reflectionMap[t] = info.fullReflection ? 0xFF : alpha;
             }
         }
@@ -362,7 +363,8 @@ void SkinCompositor::GetFinalReflectionMask()
     {
         unsigned char* row = m_pixels + static_cast<std::size_t>(y) * m_pitch;
         for (int x = 0; x < m_size; ++x)
-            row[4 * x + 3] = static_cast<unsigned char>(m_reflectionMap[static_cast<std::size_t>(y) * m_size + x] & 0xE0);
+            row[4 * x + 3] =
+                static_cast<unsigned char>(m_reflectionMap[static_cast<std::size_t>(y) * m_size + x] & 0xE0);
     }
 }
 

@@ -11,7 +11,6 @@ class ERTexture;
 class TavModelQLM6;
 struct ETextureDef;
 
-
 class TavTexturePart
 {
 public:

@@ -13,6 +13,8 @@
 #include "engine/core/EGraphics.h"
 #include "engine/formats/graphics/ERModel.h"
 #include "engine/formats/graphics/ERTexture.h"
+#include "platform/gx/GX.h"
+#include "platform/gx/GXTexture.h"
 #include "render/console/exec/ENgcRenderSwitches.h"
 #include "render/console/texture/ENgcTexture.h"
 #include "tests/support/CheckedTables.h"
@@ -48,6 +50,7 @@ constexpr unsigned int kBodySkin = 300;
 constexpr unsigned int kShirtLayer = 201;
 constexpr unsigned int kNudeTorsoLayer = 203;
 constexpr unsigned int kJeansLayer = 202;
+constexpr unsigned int kHairTexture = 210;
 
 inline std::string Numbers(const std::vector<unsigned int>& values)
 {
@@ -67,8 +70,9 @@ struct Set
     std::string Json() const
     {
         return "{\"name\": \"" + name + "\", \"flags\": " + std::to_string(flags) +
-               ", \"modelIds\": " + Numbers(models) + ", \"textureNames\": [\"plain\"], \"compositedTextureIds\": " +
-               Numbers(composited) + ", \"hitPoints\": 10}";
+               ", \"modelIds\": " + Numbers(models) +
+               ", \"textureNames\": [\"plain\"], \"compositedTextureIds\": " + Numbers(composited) +
+               ", \"hitPoints\": 10}";
     }
 };
 
@@ -76,13 +80,15 @@ inline std::string Source()
 {
     std::string infos;
     for (int part = 0; part < 25; ++part)
-        infos += std::string(part ? ", " : "") + "{\"name\": \"" + MakTavDescriptionNS::BODY_PART_INFO_TABLE[part].name +
+        infos += std::string(part ? ", " : "") + "{\"name\": \"" +
+                 MakTavDescriptionNS::BODY_PART_INFO_TABLE[part].name +
                  "\", \"modelInfos\": [{\"code\": \"XX\", \"styles\": [{\"code\": \"XXs0\", \"states\": 1}]}]}";
     std::map<int, std::vector<Set>> sets;
     sets[0] = {{"face", 0x1F, {kHeadModel}, {}}};
     sets[1] = {{"scalp", 0x1F, {kScalpModel}, {}}};
     sets[2] = {{"none", 0x1F, {0}, {}}};
-    sets[3] = {{"short", 0x1F, {kHairModel}, {}}};
+    // The hair keeps a texture of its own.
+    sets[3] = {{"short", 0x1F, {kHairModel}, {kHairTexture}}};
     // Torso and legs: the model, then the body-shape targets.
     sets[4] = {{"nude", 0x1F, {kNudeTorso, 142, 143}, {kNudeTorsoLayer}},
                {"shirt", 0x1F, {kShirtTorso, 145, 146}, {kShirtLayer}},
@@ -101,7 +107,8 @@ inline std::string Source()
     }
     // The skin tone 2 of colour 0 takes entry 6 of the skin's list in
     // every quadrant (no wear states).
-    row += ", \"skins\": [{\"name\": \"light\", \"textureIds\": [0, 0, 0, 0, 0, 0, " + std::to_string(kBodySkin) + "]}]";
+    row +=
+        ", \"skins\": [{\"name\": \"light\", \"textureIds\": [0, 0, 0, 0, 0, 0, " + std::to_string(kBodySkin) + "]}]";
     std::string fields;
     for (int part = 0; part < 25; ++part)
         fields += ", {\"name\": \"p" + std::to_string(part) +
@@ -164,7 +171,10 @@ tavsdisc::TextureImage Image32(int width, int height, F texel)
             for (int shift = 24; shift >= 0; shift -= 8)
                 level.push_back(static_cast<unsigned char>(word >> shift));
         }
-    image.levels.push_back(level);
+    // Texture files hold the processor's tiles.
+    tavsdisc::Bytes tiled(GXTexture::LevelSize(GX_TF_RGBA8, image.width, image.height));
+    GXTexture::Tile(GX_TF_RGBA8, level.data(), image.width, image.height, tiled.data());
+    image.levels.push_back(tiled);
     return image;
 }
 
@@ -220,7 +230,8 @@ inline std::map<unsigned int, tavsdisc::TextureImage> DefaultTextures()
     return {{kBodySkin, Image32(256, 256, [](int x, int) { return static_cast<unsigned int>(x) << 24 | 0x4060FFu; })},
             {kShirtLayer, Image32(256, 128, [](int x, int) { return x < 128 ? 0x0000FF80u : 0x00FF00FFu; })},
             {kNudeTorsoLayer, Solid(4, 4, 0x00000000)},
-            {kJeansLayer, Solid(256, 64, 0x102030FF)}};
+            {kJeansLayer, Solid(256, 64, 0x102030FF)},
+            {kHairTexture, Solid(4, 4, 0x302010FF)}};
 }
 
 // The fixture's models and the given textures.
@@ -233,8 +244,8 @@ inline tavsdisc::Disc PersonDiscContents(const std::map<unsigned int, tavsdisc::
             {id, tavsdisc::MakeResourceData(*tavsdisc::FindTypeFormat("models"), WeldableModel())});
     tavsdisc::Folder textures{"textures", {}};
     for (const auto& [id, image] : images)
-        textures.resources.push_back(
-            {id, tavsdisc::MakeResourceData(*tavsdisc::FindTypeFormat("textures"), tavsdisc::MakeTexturePayload(image))});
+        textures.resources.push_back({id, tavsdisc::MakeResourceData(*tavsdisc::FindTypeFormat("textures"),
+                                                                     tavsdisc::MakeTexturePayload(image))});
     return tavsdisc::Disc{{models, textures}, {}};
 }
 

@@ -62,10 +62,10 @@ TEST_F(PersonModel, ConstructorFlagsFollowEachPartsImageSets)
         bool head, portrait, morphable;
     };
     const Case cases[] = {
-        {kHead, true, true, true},           {kScalp, true, true, false},      {kFacialFeature, true, true, false},
-        {kHair, true, true, false},          {kTorso, false, true, true},      {kLowerBody, false, false, true},
-        {kShoes, false, false, true},        {kGlasses, false, true, false},   {kEarring, true, true, false},
-        {kRing, false, false, false},        {kBracelet, false, false, false},
+        {kHead, true, true, true},    {kScalp, true, true, false},      {kFacialFeature, true, true, false},
+        {kHair, true, true, false},   {kTorso, false, true, true},      {kLowerBody, false, false, true},
+        {kShoes, false, false, true}, {kGlasses, false, true, false},   {kEarring, true, true, false},
+        {kRing, false, false, false}, {kBracelet, false, false, false},
     };
     for (const Case& c : cases)
     {
@@ -147,8 +147,9 @@ TEST_F(PersonModel, ChangingTheTorsoRebuildsItsWeldNeighbourhood)
     for (auto [a, b] : WeldLog())
         pairs.insert({std::min(a, b), std::max(a, b)});
     EXPECT_EQ(WeldLog().size(), 4u);
-    EXPECT_EQ(pairs, (std::set<std::pair<unsigned int, unsigned int>>{
-                         {kHeadModel, kShirtTorso}, {kScalpModel, kHeadModel}, {kShirtTorso, kJeans}, {kBarefoot, kJeans}}));
+    EXPECT_EQ(pairs,
+              (std::set<std::pair<unsigned int, unsigned int>>{
+                  {kHeadModel, kScalpModel}, {kHeadModel, kShirtTorso}, {kShirtTorso, kJeans}, {kJeans, kBarefoot}}));
     // The current set is untouched until the swap.
     EXPECT_EQ(ModelId(kTorso), kNudeTorso);
     ERTexture* oldBody = model->GetQuadrantBaseTexture(Tav::kMapBody);
@@ -157,7 +158,8 @@ TEST_F(PersonModel, ChangingTheTorsoRebuildsItsWeldNeighbourhood)
     EXPECT_EQ(ModelId(kTorso), kShirtTorso);
     EXPECT_FALSE(model->GetTavModelPart(kTorso)->GetFlag(TavModelPart::kFlagChanging));
     EXPECT_NE(model->GetQuadrantBaseTexture(Tav::kMapBody), oldBody);
-    // A part that was not rebuilt shows the new skin.
+    // A part that was not rebuilt shows the new skin (the hair's face
+    // pieces draw with the head's).
     auto* hair = dynamic_cast<PlainTavPartInstance*>(model->GetModelPart(kHair));
     ASSERT_NE(hair, nullptr);
     EXPECT_EQ(hair->GetAltTexture(), model->GetQuadrantBaseTexture(Tav::kMapHead));

@@ -116,11 +116,16 @@ TEST(WeldConnections, EachPartListsItsSeamsWhenThereIsRoom)
 {
     using namespace Character;
     const WeldCase cases[] = {
-        {kHead, 3, {kScalp, kTorso}},  {kHead, 1, {}},          {kScalp, 3, {kHead}},
+        {kHead, 3, {kScalp, kTorso}},
+        {kHead, 1, {}},
+        {kScalp, 3, {kHead}},
         {kTorso, 3, {kLowerBody, kHead}},
         // The torso wants room for three, though it lists two.
-        {kTorso, 2, {}},               {kLowerBody, 2, {kTorso, kShoes}},
-        {kShoes, 1, {kLowerBody}},     {kHair, 3, {}},          {kGlasses, 3, {}},
+        {kTorso, 2, {}},
+        {kLowerBody, 2, {kTorso, kShoes}},
+        {kShoes, 1, {kLowerBody}},
+        {kHair, 3, {}},
+        {kGlasses, 3, {}},
         {kBracelet, 3, {}},
     };
     for (const WeldCase& c : cases)

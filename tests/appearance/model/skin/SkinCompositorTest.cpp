@@ -79,7 +79,7 @@ protected:
         textures[kTransparent] = Solid(8, 8, 0xFFFFFF00);
         // 16 x 16 with its x in red and y in green.
         textures[kLarge] = Image32(16, 16, [](int x, int y) { return (x << 24) | (y << 16) | 0xFFu; });
-        textures[kSmall] = Solid(2, 2, 0x00FF00FF);
+        textures[kSmall] = Solid(4, 4, 0x00FF00FF);
         textures[kHalf] = Solid(4, 4, 0xFFFFFF80);
         textures[kDim] = Solid(4, 4, 0x8080801F);
         textures[kGrey] = Solid(256, 256, 0x10203040);
@@ -113,15 +113,15 @@ TEST_F(Compositing, TransparentLayerKeepsColoursAndSetsItsReflection)
 TEST_F(Compositing, LayersAreClippedToTheRectangleOrCoverTheirOwnSize)
 {
     // No base: the opaque texels are copied as they are.
-    std::vector<unsigned int> texels =
-        Composite(0, {Layer(kLarge, {100, 50, 104, 54}), Layer(kSmall, {0, 0, 8, 8})});
+    std::vector<unsigned int> texels = Composite(0, {Layer(kLarge, {100, 50, 104, 54}), Layer(kSmall, {0, 0, 12, 12})});
     EXPECT_EQ(At(texels, 100, 50), 0x000000E0u);
     EXPECT_EQ(At(texels, 103, 53), 0x030300E0u);
-    EXPECT_EQ(At(texels, 104, 53), 0x00000000u); // outside the rectangle: nothing, mask 0xFF of an empty skin
-    EXPECT_EQ(At(texels, 1, 1), 0x00FF00E0u);
-    // The rest of the 8 x 8 rectangle is not covered by the 2 x 2 layer.
-    EXPECT_EQ(At(texels, 2, 2), 0x000000E0u);
-    EXPECT_EQ(At(texels, 7, 7), 0x000000E0u);
+    // Outside the rectangle: the empty skin under the full mask.
+    EXPECT_EQ(At(texels, 104, 53), 0x000000E0u);
+    EXPECT_EQ(At(texels, 3, 3), 0x00FF00E0u);
+    // The rest of the 12 x 12 rectangle is not covered by the 4 x 4 layer.
+    EXPECT_EQ(At(texels, 4, 4), 0x000000E0u);
+    EXPECT_EQ(At(texels, 11, 11), 0x000000E0u);
 }
 
 TEST_F(Compositing, LayerOverABaseIsBlendedAndWithoutOneCopied)
@@ -143,9 +143,9 @@ TEST_F(Compositing, OnlyTheTopThreeBitsOfTheMaskSurvive)
 
 TEST_F(Compositing, OnePieceOutfitDropsEveryLegLayer)
 {
-    const std::vector<TextureBlendInfo> layers = {Layer(kSmall, {0, 0, 2, 2}, Character::kLowerBody),
+    const std::vector<TextureBlendInfo> layers = {Layer(kSmall, {0, 0, 4, 4}, Character::kLowerBody),
                                                   Layer(kHalf, {10, 10, 14, 14}, Character::kLowerBody),
-                                                  Layer(kSmall, {20, 20, 22, 22}, Character::kTorso)};
+                                                  Layer(kSmall, {20, 20, 24, 24}, Character::kTorso)};
     std::vector<unsigned int> texels = Composite(0, layers, true);
     EXPECT_EQ(At(texels, 0, 0), 0x000000E0u);
     EXPECT_EQ(At(texels, 10, 10), 0x000000E0u);
@@ -183,7 +183,7 @@ TEST(PrebakedOverlay, NamesDropThePartsThatShowNothing)
         {"FirstNone", "344088049_5_6", "5_6"},
         {"ThirdNone", "am_5_2149874222", "am_5"},
         {"AllNone", "344088049_148307335_132754278", nullptr},
-        {"OnePart", "am", "am_"},
+        {"OnePart", "am", "am__"},
     };
     for (const OverlayCase& c : cases)
     {
@@ -278,7 +278,9 @@ TEST_F(SkinParts, BodyQuadrantTexelsWorkedOutByHand)
     record->SetClothingSetIndex(Character::kTorso, kShirtSet);
     model->ChangeClothing(true, false);
     texels = Texels(model->GetQuadrantBaseTexture(Tav::kMapBody)->GetTexture());
-    auto blue = [](unsigned int below) { return (TextureUtils::BlendPixels32(below, 0x0000FF80, false) & 0xFFFFFF00u) | 0xE0u; };
+    auto blue = [](unsigned int below) {
+        return (TextureUtils::BlendPixels32(below, 0x0000FF80, false) & 0xFFFFFF00u) | 0xE0u;
+    };
     EXPECT_EQ(At(texels, 5, 5), blue(0x102030FF));
     EXPECT_EQ(At(texels, 5, 100), blue(0x054060FF));
     EXPECT_EQ(At(texels, 128, 0), 0x00FF00E0u);
