@@ -116,10 +116,12 @@ BENCHMARK(BM_Quadrant_ours)->Name("BM_Quadrant/ours")->Unit(benchmark::kMillisec
 
 void BM_Quadrant_squishOnly(benchmark::State& state)
 {
+    // Opaque, as a composited skin is compressed.
     std::vector<unsigned char> rgba(256 * 256 * 4);
     for (std::size_t i = 0; i < rgba.size(); ++i)
-        rgba[i] = static_cast<unsigned char>((i * 7) ^ (i >> 10));
-    std::vector<unsigned char> blocks(static_cast<std::size_t>(squish::GetStorageRequirements(256, 256, squish::kDxt1)));
+        rgba[i] = (i % 4) == 3 ? 255 : static_cast<unsigned char>((i * 7) ^ (i >> 10));
+    std::vector<unsigned char> blocks(
+        static_cast<std::size_t>(squish::GetStorageRequirements(256, 256, squish::kDxt1)));
     for (auto _ : state)
     {
         squish::CompressImage(rgba.data(), 256, 256, blocks.data(), squish::kDxt1 | squish::kColourRangeFit);

@@ -295,3 +295,49 @@ TEST_F(PrebakedPerson, NewOverlayIsShownAfterTheSwap)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace persontest;
+
+class MorphedPerson : public PersonModel
+{
+};
+
+TEST_F(MorphedPerson, BodyValueBelowNormalSelectsTheFirstTargetByItsWeight)
+{
+    // Region 4 at 0.5 (normal 1): target 0 of the torso's list (model 142
+    // after the nude model) by 0.5, kept as the region's user target.
+    record->SetMorphTargetValue(4, 0.5f);
+    model->ChangeClothing(true, false);
+    ERModel* torso = model->GetTavModelPart(Character::kTorso)->GetLoadedModel();
+    ASSERT_NE(torso, nullptr);
+    ASSERT_NE(torso->GetUserTarget(0), nullptr);
+    EXPECT_EQ(torso->GetUserTarget(0)->GetResId(), 142u);
+    EXPECT_FLOAT_EQ(torso->GetUserWeight(0), 0.5f);
+    EXPECT_EQ(torso->GetUserTarget(1), nullptr);
+    // The legs' set has no targets: nothing is registered on them.
+    ERModel* legs = model->GetTavModelPart(Character::kLowerBody)->GetLoadedModel();
+    ASSERT_NE(legs, nullptr);
+    EXPECT_EQ(legs->GetUserCount(), 0);
+    EXPECT_TRUE(model->BodyPartContainsMorphTargets(Character::kTorso));
+    EXPECT_FALSE(model->BodyPartContainsMorphTargets(Character::kLowerBody));
+}
+
+TEST_F(MorphedPerson, FinalMorphFreesTheMorphDataOfEveryWeldedPart)
+{
+    record->SetMorphTargetValue(4, 1.5f);
+    model->ChangeClothing(true, true);
+    EXPECT_TRUE(model->AllMorphDataDeallocated());
+    EXPECT_TRUE(model->GetModelFlag(Character::kTorso, TavModelPart::kFlagMorphDataFreed));
+    ERModel* torso = model->GetTavModelPart(Character::kTorso)->GetLoadedModel();
+    ASSERT_NE(torso, nullptr);
+    EXPECT_EQ(torso->GetBrowseCount(), 0);
+    // Once freed, a part is neither welded nor morphed again.
+    WeldLog().clear();
+    model->WeldChangedBodyParts();
+    EXPECT_TRUE(WeldLog().empty());
+}
+
+} // namespace
