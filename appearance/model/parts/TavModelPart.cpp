@@ -7,6 +7,7 @@
 #include "appearance/record/MakTavDescription.h"
 #include "engine/formats/graphics/ERModel.h"
 #include "engine/formats/graphics/ERTexture.h"
+#include "engine/formats/graphics/ESubModel.h"
 #include "engine/resource/EResourceManager.h"
 
 #include <initializer_list>
@@ -293,7 +294,10 @@ void TavModelPart::TransformModelUV()
         altScale = scale;
         altOffset = offset;
     }
-    model->TransformModelUV(scale, offset, altShader, altScale, altOffset, true);
+    // Once per loaded model: the part's skin mark guards it, and a model is
+    // the part's own copy from its load to its release.
+    for (int i = 0; i < model->GetSubModelCount(); ++i)
+        model->GetSubModel(i).TransformModelUV(scale, offset, altShader, altScale, altOffset, true, true);
 }
 
 void TavModelPart::GetMorphTargetResID(int, unsigned int* ids, int count) const

@@ -898,16 +898,6 @@ void ERModel::TransformModelUV(const EVec4& transform)
     mUVTransformed = true;
 }
 
-void ERModel::TransformModelUV(const EVec2& scale, const EVec2& offset, unsigned int altShader, const EVec2& altScale,
-                               const EVec2& altOffset, bool rebuild)
-{
-    if (mUVTransformed)
-        return;
-    for (int i = 0; i < mSubModels.GetSize(); ++i)
-        mSubModels[i]->TransformModelUV(scale, offset, altShader, altScale, altOffset, rebuild, true);
-    mUVTransformed = true;
-}
-
 EResource* EModelManager::AllocateAndLoadResource(EFile* file, unsigned int size, unsigned int id)
 {
     return NewCheckedResource<ERModel>(file, id, [&](ERModel& model) { return model.LoadModel(file, size); });

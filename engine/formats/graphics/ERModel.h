@@ -189,10 +189,6 @@ public:
     int GetUserCount() const { return mUserCount; }
 
     void TransformModelUV(const EVec4& transform);
-    // The same with a second scale and offset for the pieces drawn with
-    // `altShader`.
-    void TransformModelUV(const EVec2& scale, const EVec2& offset, unsigned int altShader, const EVec2& altScale,
-                          const EVec2& altOffset, bool rebuild);
 
     // Made once at start-up: the models that want four bones a vertex.
     static void InitializeWhatShouldBeMetaData();
