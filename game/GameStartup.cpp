@@ -7,6 +7,7 @@
 #include "game/GameWeather.h"
 #include "game/HouseFrame.h"
 #include "game/HouseLighting.h"
+#include "game/TavPartStaticModel.h"
 #include "game/standins/GameHooksStandIns.h"
 #include "game/standins/LevelStandIns.h"
 #include "game/standins/OpportunityStandIns.h"
@@ -157,6 +158,7 @@ void InstallSubsystems()
     InstallAnimResourceFactories();
     // Every person gets the animator of its age and gender.
     AnimatorFactory::Install();
+    InstallTavPartStaticModels();
     // The game runs for months: its stand-ins keep only their latest calls.
     CallLog::SetKeptCalls(4096);
     // From the bottom up: the object classes' data (behaviours among them),

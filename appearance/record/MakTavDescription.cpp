@@ -112,11 +112,8 @@ float GetMorphValNormal(int species, int region)
 {
     if (species < 0 || species >= Character::kNumSpecies)
         return 0.0f;
-    if (region == 4)
-        return 1.0f;
-    if (region >= 0 && region < Tav::kNumMorphTargetRegions)
-        return 0.0f;
-    return Generic(MakUtils::GetBodyPartTypeInfoTable(), 1);
+    // A region outside the seven has no unmorphed point of its own.
+    return region == 4 ? 1.0f : 0.0f;
 }
 
 float GetMorphValEnd(int species, int region)
@@ -1386,13 +1383,7 @@ unsigned int GameStateTextureID(unsigned int id, bool game)
 
 unsigned int GameStateTextureID(const char* name, bool game)
 {
-    if (GetMakRecordServices().IsDebugOptionOn("display_game_assets_in_mak") || game)
-    {
-        char text[256];
-        Snprintf(text, sizeof text, "%s%s", name, "_GAME");
-        return EResourceManager::CalcId(text, true);
-    }
-    return EResourceManager::CalcId(name, true);
+    return MakUtils::GetGameStateTextureID(name, game);
 }
 
 } // namespace

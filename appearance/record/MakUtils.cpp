@@ -1,6 +1,7 @@
 #include "appearance/record/MakUtils.h"
 
 #include "appearance/record/MakGameServices.h"
+#include "appearance/record/MakTavDescription.h"
 #include "foundation/text/Printf.h"
 #include "foundation/text/QZStdCString.h"
 #include "simulation/town/household/InventoryItems.h"
@@ -216,4 +217,15 @@ InventoryItems* MakUtils::GetMAKInventory()
         return nullptr;
     InventoryItems* inventory = InventoryItems::GetInventoryByNeighborID(id);
     return inventory ? inventory : InventoryItems::GetInitialFamilyInventory();
+}
+
+unsigned int MakUtils::GetGameStateTextureID(const char* name, bool game)
+{
+    if (GetMakRecordServices().IsDebugOptionOn("display_game_assets_in_mak") || game)
+    {
+        char text[256];
+        Snprintf(text, sizeof text, "%s%s", name ? name : "", "_GAME");
+        return EResourceManager::CalcId(text, true);
+    }
+    return EResourceManager::CalcId(name, true);
 }

@@ -42,6 +42,9 @@ public:
     static bool PassesProbabilityTest(int percent);
 
     static unsigned int GetNoneIconTextureID();
+    // The id of a texture name, of its "_GAME" variant for the game (or
+    // when create-a-person shows the game's assets).
+    static unsigned int GetGameStateTextureID(const char* name, bool game);
 
     static bool UseArchetype();
     static short GetMAKNeighborID();

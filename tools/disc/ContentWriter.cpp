@@ -86,6 +86,19 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
             return false;
         data = MakeDataHeader(EFormats::kTextures.maxVersion, EFormats::kTextures.magic, MakeTexturePayload(image));
     }
+    else if (folder == "textures" && extension == ".texture")
+    {
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        TextureImage image;
+        if (!CompileTextureText(text, image, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        data = MakeDataHeader(EFormats::kTextures.maxVersion, EFormats::kTextures.magic, MakeTexturePayload(image));
+    }
     else if (folder == "shaders" && extension == ".shader")
     {
         std::string text;

@@ -1,11 +1,17 @@
 #include "tools/disc/graphics/TextureWriter.h"
 
+#include "platform/gx/GX.h"
+#include "platform/gx/GXTexture.h"
+#include "tools/disc/LineReader.h"
+
 #include <png.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace tavsdisc
 {
@@ -227,6 +233,142 @@ bool TextureFromPng(const std::filesystem::path& path, bool mips, TextureImage& 
         w /= 2;
         h /= 2;
     }
+    return true;
+}
+
+namespace
+{
+
+bool ParseColour(const std::string& word, std::uint32_t& colour)
+{
+    if (word.size() != 8 || word.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    colour = static_cast<std::uint32_t>(std::stoul(word, nullptr, 16));
+    return true;
+}
+
+unsigned char Channel(std::uint32_t colour, int shift)
+{
+    return static_cast<unsigned char>(colour >> shift);
+}
+
+} // namespace
+
+bool CompileTextureText(const std::string& text, TextureImage& out, std::string& error)
+{
+    LineReader lines(text, LineReader::Comments::kFromHash);
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> texels;
+    auto paint = [&](int x, int y, std::uint32_t colour) { texels[static_cast<std::size_t>(y) * width + x] = colour; };
+    while (lines.Next())
+    {
+        const std::string& what = lines.First();
+        std::istringstream& words = lines.Words();
+        if (what == "size")
+        {
+            if (width != 0)
+                return lines.Fail(error, "a second size");
+            if (!(words >> width >> height) || width < 4 || height < 4 || width > 1024 || height > 1024 ||
+                width % 4 != 0 || height % 4 != 0)
+                return lines.Fail(error, "size wants a width and a height, multiples of 4 from 4 to 1024, got " +
+                                             std::to_string(width) + " x " + std::to_string(height));
+            texels.assign(static_cast<std::size_t>(width) * height, 0);
+            continue;
+        }
+        if (width == 0)
+            return lines.Fail(error, "\"" + what + "\" before the size");
+        std::string a;
+        std::string b;
+        std::uint32_t first = 0;
+        std::uint32_t second = 0;
+        if (what == "fill")
+        {
+            if (!(words >> a) || !ParseColour(a, first))
+                return lines.Fail(error, "fill wants a colour RRGGBBAA");
+            std::fill(texels.begin(), texels.end(), first);
+        }
+        else if (what == "rect")
+        {
+            int x0 = 0;
+            int y0 = 0;
+            int x1 = 0;
+            int y1 = 0;
+            if (!(words >> x0 >> y0 >> x1 >> y1 >> a) || !ParseColour(a, first))
+                return lines.Fail(error, "rect wants X0 Y0 X1 Y1 and a colour");
+            if (x0 < 0 || y0 < 0 || x1 > width || y1 > height || x0 > x1 || y0 > y1)
+                return lines.Fail(error, "rect " + std::to_string(x0) + " " + std::to_string(y0) + " " +
+                                             std::to_string(x1) + " " + std::to_string(y1) + " lies outside the " +
+                                             std::to_string(width) + " x " + std::to_string(height) + " image");
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    paint(x, y, first);
+        }
+        else if (what == "checker")
+        {
+            int cell = 0;
+            if (!(words >> cell >> a >> b) || cell < 1 || !ParseColour(a, first) || !ParseColour(b, second))
+                return lines.Fail(error, "checker wants a cell size of at least 1 and two colours");
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    paint(x, y, ((x / cell + y / cell) % 2) ? second : first);
+        }
+        else if (what == "ramp")
+        {
+            std::string axis;
+            if (!(words >> axis >> a >> b) || (axis != "x" && axis != "y") || !ParseColour(a, first) ||
+                !ParseColour(b, second))
+                return lines.Fail(error, "ramp wants x or y and two colours");
+            const int steps = (axis == "x" ? width : height) - 1;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    const int at = axis == "x" ? x : y;
+                    std::uint32_t colour = 0;
+                    for (int shift = 24; shift >= 0; shift -= 8)
+                    {
+                        const int from = Channel(first, shift);
+                        const int to = Channel(second, shift);
+                        colour |= static_cast<std::uint32_t>(from + (to - from) * at / steps) << shift;
+                    }
+                    paint(x, y, colour);
+                }
+        }
+        else if (what == "alpha")
+        {
+            int alpha = -1;
+            if (!(words >> alpha) || alpha < 0 || alpha > 255)
+                return lines.Fail(error, "alpha wants a value from 0 to 255, got " + std::to_string(alpha));
+            for (std::uint32_t& texel : texels)
+                texel = (texel & 0xFFFFFF00u) | static_cast<std::uint32_t>(alpha);
+        }
+        else
+            return lines.Fail(error, "unknown statement \"" + what + "\"");
+        std::string extra;
+        if (words >> extra)
+            return lines.Fail(error, "unexpected \"" + extra + "\" after " + what);
+    }
+    if (width == 0)
+    {
+        error = "no size";
+        return false;
+    }
+    Bytes linear;
+    linear.reserve(texels.size() * 4);
+    for (std::uint32_t texel : texels)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            linear.push_back(Channel(texel, shift));
+    Bytes tiled(
+        GXTexture::LevelSize(GX_TF_RGBA8, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)));
+    GXTexture::Tile(GX_TF_RGBA8, linear.data(), static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                    tiled.data());
+    out = TextureImage();
+    out.flags = 0x80;
+    out.width = static_cast<std::uint16_t>(width);
+    out.height = static_cast<std::uint16_t>(height);
+    out.format = 1;
+    out.bitsPerPixel = 32;
+    out.levels.push_back(std::move(tiled));
     return true;
 }
 

@@ -52,4 +52,16 @@ Bytes MakeTgq(const TextureImage& image, std::uint32_t extraA, std::uint32_t ext
 // levels are added down to one pixel on the shorter side.
 bool TextureFromPng(const std::filesystem::path& path, bool mips, TextureImage& out, std::string& error);
 
+// The texture text of the content folder, for the many small layers of the
+// person skins: one statement a line, '#' starts a comment, colours are
+// RRGGBBAA in hex. The image is 32-bit (format 1), stored in the
+// processor's tiles; statements paint in order.
+//   size W H                          (first; multiples of 4, 4 to 1024)
+//   fill COLOUR
+//   rect X0 Y0 X1 Y1 COLOUR           (x0 <= x < x1, y0 <= y < y1)
+//   checker CELL COLOUR COLOUR        (the first at the top left)
+//   ramp x|y FROM TO                  (each channel from FROM to TO)
+//   alpha A                           (every texel's alpha, 0 to 255)
+bool CompileTextureText(const std::string& text, TextureImage& out, std::string& error);
+
 } // namespace tavsdisc
