@@ -23,7 +23,7 @@ constexpr float kMaxEyeStep = 0.04f;
 constexpr float kMaxLookAtHeight = 5000.0f;
 
 const char* const kNoiseAnimNames[ETavsCam::kNoiseAnims] = {
-    "CAM_NOISE_PRIM0", "CAM_NOISE_PRIM1",     "CAM_NOISE_PRIM2",   "CAM_NOISE_PRIM3",
+    "CAM_NOISE_PRIM0",   "CAM_NOISE_PRIM1",     "CAM_NOISE_PRIM2",   "CAM_NOISE_PRIM3",
     "CAM_NOISE_RUNNING", "CAM_NOISE_NOCONTROL", "CAM_NOISE_CONTROL",
 };
 
@@ -63,8 +63,7 @@ EVec3 RotateAbout(const EVec3& v, const EVec3& axis, float angle)
 
 } // namespace
 
-ETavsCam::ETavsCam()
-    : m_pParams(&s_params), m_lastTavPos(-1.0f, -1.0f, 0.0f), m_up(0.0f, 0.0f, 1.0f)
+ETavsCam::ETavsCam() : m_pParams(&s_params), m_lastTavPos(-1.0f, -1.0f, 0.0f), m_up(0.0f, 0.0f, 1.0f)
 {
     for (int i = 0; i < kNoiseAnims; ++i)
         m_noiseAnimIds[i] = EResourceManager::CalcId(kNoiseAnimNames[i]);
@@ -617,8 +616,7 @@ float ETavsCam::CalcZoomStiffness() const
 float ETavsCam::CalcRotationStiffness() const
 {
     const TavsCameraParameters& p = *m_pParams;
-    return InterpolateLinear(p.m_rotStiffMinZoom, p.m_rotStiffMaxZoom, p.GetMinZoom(), p.GetMaxZoom(),
-                             m_target.m_zoom);
+    return InterpolateLinear(p.m_rotStiffMinZoom, p.m_rotStiffMaxZoom, p.GetMinZoom(), p.GetMaxZoom(), m_target.m_zoom);
 }
 
 void ETavsCam::InterpolateActualCameraParamsToTarget(float dt)
@@ -638,8 +636,8 @@ void ETavsCam::InterpolateActualCameraParamsToTarget(float dt)
     InterpolateSmooth(m_actual.m_zoom, m_target.m_zoom, CalcZoomStiffness(), dt);
     // Angles ease the short way round.
     const float rotationRate = CalcRotationStiffness();
-    for (auto [actual, target] : {std::pair{&m_actual.m_rotation, m_target.m_rotation},
-                                  std::pair{&m_actual.m_tilt, m_target.m_tilt}})
+    for (auto [actual, target] :
+         {std::pair{&m_actual.m_rotation, m_target.m_rotation}, std::pair{&m_actual.m_tilt, m_target.m_tilt}})
     {
         if (*actual - target > 180.0f)
             *actual -= 360.0f;

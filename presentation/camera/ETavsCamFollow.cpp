@@ -104,11 +104,13 @@ void ETavsCam::ApplyZoom(float delta)
     m_target.m_zoom -= delta;
     m_pushElapsed += std::max(FrameTime(), 0.0f);
     const float minZoom = p.GetMinZoom();
-    if (m_target.m_zoom < minZoom && std::fabs(ReadControllerRotation()) < p.m_pushRotationLimit &&
-        (m_pushElapsed > p.m_pushDelay || m_zoomAtMinHeld))
+    if (m_target.m_zoom < minZoom && std::fabs(ReadControllerRotation()) < p.m_pushRotationLimit)
     {
-        m_lookUpAngle = p.m_pushLookUpAngle;
-        m_eyeDrop = p.m_pushEyeDrop;
+        if (m_pushElapsed > p.m_pushDelay || m_zoomAtMinHeld)
+        {
+            m_lookUpAngle = p.m_pushLookUpAngle;
+            m_eyeDrop = p.m_pushEyeDrop;
+        }
     }
     else
     {

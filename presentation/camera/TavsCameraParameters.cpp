@@ -19,14 +19,14 @@ TavsCameraParameters::TavsCameraParameters()
       m_petMaxZoom(TerrainCameraTweakTool::kPetPlazaLotPetCamMaxZoom), m_petMinTilt(24.5f), m_petMaxTilt(40.0f),
       m_socialLookAtOffset(0.0f, 0.2f, 1.4f), m_cursorSpeedMinZoom(4.0f), m_cursorSpeedMaxZoom(10.0f),
       m_fovMinZoom(55.0f), m_fovMaxZoom(65.0f), m_farPlane(1024.0f), m_nearPlaneMinZoom(1.0f), m_nearPlaneMaxZoom(1.5f),
-      m_rotSpeed(70.0f), m_rotSpeedFast(100.0f), m_rotFastThreshold(0.8f), m_sideOffset(0.5f), m_sideFlipThreshold(0.8f),
-      m_sideBlend(0.1f), m_lookAtHeight(1.52f), m_petLookAtHeight(0.3f), m_screenRectMinX(0.15f),
-      m_screenRectMinY(0.6f), m_screenRectMaxX(0.85f), m_screenRectMaxY(0.8f), m_rotationOffset(90.0f),
-      m_defaultTilt(m_minTilt), m_defaultZoom(m_minZoom), m_refEye(0.0f, 0.0f, 0.0f), m_refLookAt(1.0f, 0.0f, 0.0f),
-      m_refUp(0.0f, 0.0f, 1.0f), m_velocityBlend(1.0f), m_predictTime(2.0f), m_predictZoomFactor(2.25f),
-      m_predictBlend(0.05f), m_backOff(4.05f), m_lookAtSpringMass(1.0f), m_lookAtSpringStiffness(535.0f),
-      m_lookAtSpringDamping(1.0f), m_eyeSpringMass(1.0f), m_eyeSpringStiffness(500.0f), m_eyeSpringDamping(1.0f),
-      m_showDebugInfo(0), m_cameraType(kTavCamera)
+      m_rotSpeed(70.0f), m_rotSpeedFast(100.0f), m_rotFastThreshold(0.8f), m_sideOffset(0.5f),
+      m_sideFlipThreshold(0.8f), m_sideBlend(0.1f), m_lookAtHeight(1.52f), m_petLookAtHeight(0.3f),
+      m_screenRectMinX(0.15f), m_screenRectMinY(0.6f), m_screenRectMaxX(0.85f), m_screenRectMaxY(0.8f),
+      m_rotationOffset(90.0f), m_defaultTilt(m_minTilt), m_defaultZoom(m_minZoom), m_refEye(0.0f, 0.0f, 0.0f),
+      m_refLookAt(1.0f, 0.0f, 0.0f), m_refUp(0.0f, 0.0f, 1.0f), m_velocityBlend(1.0f), m_predictTime(2.0f),
+      m_predictZoomFactor(2.25f), m_predictBlend(0.05f), m_backOff(4.05f), m_lookAtSpringMass(1.0f),
+      m_lookAtSpringStiffness(535.0f), m_lookAtSpringDamping(1.0f), m_eyeSpringMass(1.0f), m_eyeSpringStiffness(500.0f),
+      m_eyeSpringDamping(1.0f), m_showDebugInfo(0), m_cameraType(kTavCamera)
 {
 }
 
