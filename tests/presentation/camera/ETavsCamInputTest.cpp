@@ -159,8 +159,7 @@ TEST_F(CameraTest, PointOutsideScreenRectSetsABitASide)
     EXPECT_EQ(camera.PointOutsideScreenRect(centre, 0.6f, 0.6f, 0.9f, 0.9f), 5) << "left of and above";
     EXPECT_EQ(camera.PointOutsideScreenRect(centre, 0.1f, 0.1f, 0.4f, 0.4f), 10) << "right of and below";
     EXPECT_EQ(camera.PointOutsideScreenRect(centre, 0.1f, 0.1f, 0.9f, 0.9f), 0);
-    EXPECT_EQ(camera.PointOutsideScreenRect(EVec3(-10.0f, 0.0f, 5.0f), 0.1f, 0.1f, 0.9f, 0.9f), 15)
-        << "behind the eye";
+    EXPECT_EQ(camera.PointOutsideScreenRect(EVec3(-10.0f, 0.0f, 5.0f), 0.1f, 0.1f, 0.9f, 0.9f), 15) << "behind the eye";
 }
 
 TEST_F(CameraTest, ZoomBasedHeightOffset)

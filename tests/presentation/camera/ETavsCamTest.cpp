@@ -190,14 +190,12 @@ TEST_P(NearPlaneTest, NearPlane)
     EXPECT_NEAR(camera.GetNearPlane(), row.nearPlane, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Camera, NearPlaneTest,
-                         testing::Values(NearRow{"Plain", 0, -1, 0.0f, 1.0f},
-                                         NearRow{"BodyCloseUnderDirectControl", 1, 3, 1.5f, 0.15f},
-                                         NearRow{"HeadClose", 1, 2, 1.9f, 0.15f},
-                                         NearRow{"BodyFarther", 1, 3, 2.5f, 1.0f},
-                                         NearRow{"BodyBehind", 1, 3, -1.0f, 1.0f},
-                                         NearRow{"DataWordClear", 0, 3, 1.5f, 1.0f}),
-                         [](const testing::TestParamInfo<NearRow>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Camera, NearPlaneTest,
+    testing::Values(NearRow{"Plain", 0, -1, 0.0f, 1.0f}, NearRow{"BodyCloseUnderDirectControl", 1, 3, 1.5f, 0.15f},
+                    NearRow{"HeadClose", 1, 2, 1.9f, 0.15f}, NearRow{"BodyFarther", 1, 3, 2.5f, 1.0f},
+                    NearRow{"BodyBehind", 1, 3, -1.0f, 1.0f}, NearRow{"DataWordClear", 0, 3, 1.5f, 1.0f}),
+    [](const testing::TestParamInfo<NearRow>& row) { return row.param.name; });
 
 TEST_F(CameraTest, NearPlaneAtTheMaximumZoomAndDuringTransitions)
 {
