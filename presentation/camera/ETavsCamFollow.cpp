@@ -22,7 +22,6 @@ constexpr std::uint32_t kCmdTurnLeft = 0x43;
 constexpr std::uint32_t kCmdTurnRight = 0x44;
 // Sixteenths of a tile a second to tiles a second.
 constexpr float kVelocityUnit = 0.0625f;
-constexpr int kWalkStyle = 8;
 constexpr int kRunStyle = 9;
 
 EController* PlayerController()
