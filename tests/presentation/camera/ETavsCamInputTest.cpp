@@ -200,3 +200,71 @@ TEST_F(CameraTest, CenterOnSelectedTavBeforeLiveModeTakesTheTav)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(CameraTest, FollowTrapezoidLiesAcrossTheViewAtTheLookAt)
+{
+    camera.SetMode(ETavsCam::TownView);
+    camera.SetTarget(EVec3(10.0f, 10.0f, 0.0f));
+    camera.SetRotAng(0.0f);
+    camera.SetTilt(30.0f);
+    camera.SetZoom(5.0f);
+    camera.UpdateWin();
+    // The eye lies toward -x of the look-at: the near edge is on its side.
+    const EVec3 expected[4] = {EVec3(9.5f, 10.625f, 0.01f), EVec3(9.5f, 9.375f, 0.01f), EVec3(10.5f, 9.375f, 0.01f),
+                               EVec3(10.5f, 10.625f, 0.01f)};
+    for (int corner = 0; corner < 4; ++corner)
+        EXPECT_TRUE(Near(camera.GetFollowQuad().corners[corner], expected[corner])) << "corner " << corner;
+}
+
+TEST_F(CameraTest, PointerCursorBeyondTheCursorQuadPushesTheView)
+{
+    camera.SetMode(ETavsCam::TownView);
+    camera.SetPos(EVec3(0.0f, 10.0f, 8.0f), EVec3(10.0f, 10.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
+    camera.UpdateWin();
+    camera.ValidateCursorPosition(nullptr);
+    const Quad quad = camera.GetCursorQuad();
+    // The screen's lower edge on the ground, and a reach beyond it toward
+    // the view: the quad lies ahead of the eye, across the view.
+    EXPECT_LT(quad.corners[2].x, quad.corners[1].x);
+    EXPECT_GT(quad.corners[1].y, quad.corners[0].y);
+    EXPECT_TRUE(quad.corners[0].z == 0.0f && quad.corners[1].z == 0.0f);
+    const EVec3 inside = (quad.corners[0] + quad.corners[1] + quad.corners[2] + quad.corners[3]) * 0.25f;
+    EXPECT_TRUE(quad.IsInQuad(inside));
+
+    camera.SetMode(ETavsCam::TavPointer);
+    services.hasInteractor = true;
+    services.interactor.type = 5;
+    services.interactor.cursor = EVec3(60.0f, 10.0f, 0.0f);
+    EVec3 pinned = services.interactor.cursor;
+    quad.PinToQuad(pinned);
+    ASSERT_GT(services.interactor.cursor.x - pinned.x, 0.0f);
+    camera.FollowPlayerInteractor();
+    const EVec3 pushed = EVec3(10.0f, 10.0f, 0.0f) + (services.interactor.cursor - pinned) * 0.6f;
+    EXPECT_TRUE(Near(camera.GetTarget(), pushed, 1e-3f));
+    EXPECT_TRUE(Near(camera.GetActualLookAt(), camera.GetTarget())) << "the view jumps with it";
+
+    services.interactor.cursor = inside;
+    camera.FollowPlayerInteractor();
+    EXPECT_TRUE(Near(camera.GetTarget(), pushed, 1e-3f)) << "a cursor within the quad moves nothing";
+}
+
+TEST_F(CameraTest, RayModeLooksAtTheGroundUnderTheCursor)
+{
+    camera.SetMode(ETavsCam::Ray);
+    services.hasInteractor = true;
+    services.interactor.type = InteractorModule::kRayInteractor;
+    services.interactor.cursor = EVec3(12.3f, 7.8f, 0.0f);
+    services.ground = 0.75f;
+    camera.FollowPlayerInteractor();
+    EXPECT_FLOAT_EQ(camera.GetFloorHeight(), 0.75f);
+    EXPECT_FLOAT_EQ(camera.GetTarget().z, 0.75f);
+    services.ground.reset();
+    services.hasInteractor = false;
+    camera.FollowPlayerInteractor();
+    EXPECT_FLOAT_EQ(camera.GetTarget().z, 0.75f) << "without an interactor nothing moves";
+}
+
+} // namespace

@@ -1,8 +1,8 @@
 // The player record: which neighbour stands for the household, and what its
 // reset makes and initialises.
+#include "presentation/camera/Player.h"
 #include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
-#include "presentation/camera/Player.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
