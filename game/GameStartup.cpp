@@ -4,6 +4,7 @@
 #include "anim/person/core/TavAnimators.h"
 
 #include "game/CareerTexts.h"
+#include "game/GamePlayer.h"
 #include "game/GameWeather.h"
 #include "game/HouseFrame.h"
 #include "game/HouseLighting.h"
@@ -404,6 +405,8 @@ void EnterHouse(int house)
             registry->AdvanceSelectedPerson();
     }
     HouseFrame::BuildHouse();
+    // The player's camera looks at the selected person from the first frame.
+    GamePlayer::Enter(family ? family->GetFamilyNumber() : 0);
     // The buildings the town grew in the saved game grow again in the level.
     if (Simulation::TownProgressionManager* progression = GetTownProgressionManager())
         progression->PostLoad();

@@ -2,9 +2,11 @@
 #include "simulation/base/common/KnownCast.h"
 
 #include "anim/person/core/TavAnimators.h"
+#include "game/GamePlayer.h"
 #include "game/GameWeather.h"
 #include "game/HouseFrame.h"
 #include "level/weather/WeatherManager.h"
+#include "presentation/camera/ETavsCam.h"
 #include "simulation/life/careers/CareerScreens.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
@@ -1002,6 +1004,7 @@ void HeadlessRun::ReportPossessions() const
 void HeadlessRun::Report() const
 {
     ReportHousehold();
+    ReportCamera();
     cSimulator* simulator = GetSimulator();
     ObjectModule* registry = ObjectModule::Get();
     if (!simulator || !registry)
@@ -1485,6 +1488,20 @@ void HeadlessRun::NoteCamera()
         return;
     mCameraState = state;
     Emit("simulate: %s camera %s\n", GameClock().c_str(), CameraStateName(state));
+}
+
+void HeadlessRun::ReportCamera() const
+{
+    static const char* const kModes[] = {"TavPointer", "DirectControl", "Ray",    "Blueprint", "Previous",
+                                         "Static",     "TownView",      "Social", "Transport", "TavSwitch"};
+    const ETavsCam* camera = GamePlayer::GetCamera();
+    if (!camera)
+        return;
+    const int mode = camera->GetMode();
+    const EVec3& target = camera->GetTarget();
+    Emit("simulate: %s player camera %s zoom %.2f target %.2f %.2f %.2f\n", GameClock().c_str(),
+         mode >= 0 && mode <= ETavsCam::TavSwitch ? kModes[mode] : "unknown", static_cast<double>(camera->GetZoom()),
+         static_cast<double>(target.x), static_cast<double>(target.y), static_cast<double>(target.z));
 }
 
 void HeadlessRun::ReportTownProgression() const

@@ -105,6 +105,8 @@ private:
     // A line whenever the scripted camera's state changes, and whenever the
     // number of fires burning changes (with their tiles).
     void NoteCamera();
+    // Where the player's camera looks: its mode, zoom and target.
+    void ReportCamera() const;
     void NoteFires();
     void NoteWeather();
     // A line for each service person a tree called, as it is made.

@@ -1,4 +1,5 @@
 #include "game/HouseFrame.h"
+#include "game/GamePlayer.h"
 #include "game/HouseLevel.h"
 #include "game/HouseLighting.h"
 #include "simulation/base/common/KnownCast.h"
@@ -77,6 +78,7 @@ void Update(float seconds)
     {
         UpdateAnimators(*registry);
         DrainLoader();
+        GamePlayer::Frame(seconds);
         return;
     }
     _dt = seconds;
@@ -99,10 +101,13 @@ void Update(float seconds)
     Simulation::PartyManager::GetInstance().Update();
     UpdateAnimators(*registry);
     DrainLoader();
+    // The camera follows where the frame has put the persons.
+    GamePlayer::Frame(seconds);
 }
 
 void Cleanup()
 {
+    GamePlayer::Leave();
     TrafficManager::GetInstance().DestroyTraffic();
     HouseLighting::Leave(HouseLevel::Get());
     HouseLevel::Leave();

@@ -3,9 +3,9 @@
 // drives, every spawned person's
 // trip advances and the street traffic picks new way-points, once a frame
 // while the simulator is not paused; then every person's animator updates,
-// paused or not, and the resource loader's queue is drained. Building the
-// house starts the street traffic and shows the level; cleaning it up ends
-// both.
+// paused or not, the resource loader's queue is drained and the player's
+// camera follows. Building the house starts the street traffic and shows the
+// level; cleaning it up ends both and puts the camera away.
 #pragma once
 
 namespace HouseFrame

@@ -3,10 +3,12 @@
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/text/Printf.h"
+#include "game/GamePlayer.h"
 #include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/ELevelHooks.h"
 #include "level/instances/ELightQueries.h"
 #include "level/resource/ERLevel.h"
+#include "presentation/camera/ETavsCam.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/model/RaycastLastHit.h"
 #include "simulation/world/grid/LotsLayout.h"
@@ -44,14 +46,25 @@ public:
 TownLots gTownLots;
 
 // The house presentation as the level sees it until the display exists:
-// the house shows this level; there is no camera, nobody is selected, no
-// interactor runs, and the lots' shells have no display instance to cast
-// at, so a ray meets the level's own geometry.
+// the house shows this level through the player's camera; nobody is
+// selected as the level sees it, no interactor runs, and the lots' shells
+// have no display instance to cast at, so a ray meets the level's own
+// geometry.
 class HouseScene : public ELevelSceneHooks
 {
 public:
     bool HasHousePresentation() override { return gLevel != nullptr; }
     ERLevel* GetHouseLevel() override { return gLevel; }
+    E3DWindow* GetPlayerCameraWindow() override
+    {
+        ETavsCam* camera = GamePlayer::GetCamera();
+        return camera ? &camera->GetWin() : nullptr;
+    }
+    float GetActualZoomRatio() override
+    {
+        ETavsCam* camera = GamePlayer::GetCamera();
+        return camera ? camera->GetActualZoomRatio() : 0.0f;
+    }
 };
 
 HouseScene gHouseScene;
@@ -122,6 +135,9 @@ void Draw(ERC* rc)
 {
     if (!gLevel)
         return;
+    // The main view is the player camera's.
+    if (ETavsCam* camera = GamePlayer::GetCamera())
+        camera->GetWin().Select(rc);
     // The sun and moon come from the world lighting; without one the
     // renderer keeps the lights it has.
     ELightQueries* lights = gLevel->GetLightQueries();

@@ -22,8 +22,9 @@ ERLevel* Get();
 bool FindGroundDown(const EVec3& from, float raise, float& height);
 // 0 other, 1 sand, 2 wet sand, 3 water.
 int GetGroundSurfaceType(const EVec3& from, float raise);
-// The game's draw step of a frame: the sun and moon, the light map, the
-// shadow map, then the level.
+// The game's draw step of a frame, through the player camera's window when
+// a house is shown: the sun and moon, the light map, the shadow map, then
+// the level.
 void Draw(ERC* rc);
 
 } // namespace HouseLevel

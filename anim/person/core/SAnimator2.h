@@ -271,6 +271,9 @@ public:
     int GetFollowMode() const override { return mWalk.followMode; }
     void setFollowMiddle() override { mWalk.followMode = kFollowMiddle; }
     void SetWalkRunStyle(int style) override { mWalkRunStyle = style; }
+    int GetWalkRunStyle() const { return mWalkRunStyle; }
+    // The speed of a walk-run style, for those outside the animator.
+    float MovementVelocityOfStyle(int style) const { return GetMovementVelocityFromStyle(style); }
     bool UpdatePos() override { return true; }
     bool IsSimulatorControlled() const override { return !GetPlayerControl(); }
     bool IsRouting() const override { return false; }

@@ -1,0 +1,39 @@
+// The game's player camera while a house is shown: the camera calls of the
+// simulation reach it, and leaving the house puts it away.
+#include "game/GamePlayer.h"
+#include "presentation/camera/CameraServices.h"
+#include "presentation/camera/ETavsCam.h"
+#include "simulation/person/services/PersonShellServices.h"
+#include "simulation/world/services/VehicleServices.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(GamePlayer, TheHousesCameraAnswersTheSimulationUntilTheHouseIsLeft)
+{
+    EXPECT_EQ(GamePlayer::GetCamera(), nullptr);
+    GamePlayer::Enter(1);
+    ETavsCam* camera = GamePlayer::GetCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(GetCameraServices().GetPlayerCamera(), camera);
+    EXPECT_EQ(camera->GetMode(), ETavsCam::DirectControl);
+    EXPECT_TRUE(GetCameraServices().IsLiveModeStarted());
+
+    GetVehicleServices().SetCameraTarget(EVec3(12.0f, 7.0f, 0.5f));
+    EXPECT_EQ(camera->GetTarget(), EVec3(12.0f, 7.0f, 0.5f)) << "a car's camera target is the camera's";
+    GetPersonShellServices().CenterCameraOnSelected();
+    EXPECT_EQ(camera->GetTarget(), EVec3(12.0f, 7.0f, 0.5f)) << "nobody selected: nothing to centre on";
+
+    GamePlayer::Frame(0.033f);
+    EXPECT_TRUE(camera->GetEasingStarted()) << "the frame updates the camera";
+
+    GamePlayer::Leave();
+    EXPECT_EQ(GamePlayer::GetCamera(), nullptr);
+    EXPECT_EQ(GetCameraServices().GetPlayerCamera(), nullptr);
+    EXPECT_FALSE(GetCameraServices().IsLiveModeStarted());
+    GamePlayer::Frame(0.033f);
+}
+
+} // namespace
