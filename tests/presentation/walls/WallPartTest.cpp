@@ -262,7 +262,7 @@ TEST_F(WallParts, UpAndDownDrawTheirShaders)
     EXPECT_FALSE(part->IsOpaque());
 }
 
-TEST_F(WallParts, TheWallSetsPaperIsAppliedOnLoadAndKeysTheLevelsWallBlock)
+TEST_F(WallParts, TheWallSetsPaperIsAppliedOnLoadAndAnUnknownPaperIsRefused)
 {
     services.hasWallSet = true;
     services.wallSet = {Id(-1, 0) /* no such shader */};
