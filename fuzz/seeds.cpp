@@ -1045,6 +1045,20 @@ Bytes LightingTableImage()
     return image;
 }
 
+// The demo disc's tiles database, whose wall set gives two wallpapers.
+Bytes WallSetImage()
+{
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(R"({"tables": [{"name": "WallSet", "named": false, "rowSize": 16,
+        "fields": [{"name": "id", "type": "u32", "offset": 0}, {"name": "icon", "type": "symbol", "offset": 4},
+                   {"name": "wallpaper", "type": "symbol", "offset": 8}, {"name": "price", "type": "i32", "offset": 12}],
+        "rows": [{"id": 1, "icon": "wall_stripes", "wallpaper": "WALLPAPER_STRIPES", "price": 14},
+                 {"id": 2, "icon": "wall_rose", "wallpaper": "WALLPAPER_ROSE", "price": 10}]}]})",
+                                   image, error);
+    return image;
+}
+
 Bytes LotTableImage(bool tuning)
 {
     Bytes image;
@@ -1938,6 +1952,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "lot_table", "rows", LotTableImage(false));
     ok &= Save(root / "lot_table", "tuning", LotTableImage(true));
     ok &= Save(root / "lighting_table", "default", LightingTableImage());
+    ok &= Save(root / "wall_set", "demo", WallSetImage());
     ok &= Save(
         root / "relationship_record", "v230",
         RelationshipRecord(3, {0, 1, 2, 1, 1, 2, 90, 2, 1, 2, 4, 3, 2, 5}, {{1, 2, 25.0f, 0x1}, {3, 1, -40.0f, 0}}));

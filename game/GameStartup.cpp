@@ -5,6 +5,7 @@
 
 #include "game/CareerTexts.h"
 #include "game/GamePlayer.h"
+#include "game/GameWallServices.h"
 #include "game/GameWeather.h"
 #include "game/HouseFrame.h"
 #include "game/HouseLighting.h"
@@ -24,6 +25,7 @@
 #include "level/draw/ELevelDrawData.h"
 #include "level/lots/LotServices.h"
 #include "level/resource/ERLevel.h"
+#include "presentation/walls/EIWallPart.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
@@ -236,6 +238,10 @@ void StartServices()
     // The world outside the lots comes from the level resources; its
     // animated models draw with their controllers' evaluated palettes.
     _levelman.Init("levels");
+    // The lot's walls: their model tables, and the level asks the wall
+    // parts for their wallpaper.
+    InitWallPresentation();
+    GameWalls::Install();
     ELevelDrawData::SetPaletteFn([](EAnimController* controller, const EMat4*& matrices, int& count) {
         if (!controller->IsEnabled() || !controller->GetMatrices())
             return false;

@@ -29,36 +29,6 @@ void SetWorldGrid(WorldGrid* world)
 
 bool gHandlingPlacementObject = false;
 
-bool IsFenceStyle(WallStyle style)
-{
-    return style == 2 || style == 12 || style == 13 || style == 14 || style == 16;
-}
-
-bool IsDoorStyle(WallStyle style)
-{
-    return (style >= 3 && style <= 6) || style == 15 || style == 23;
-}
-
-bool IsGateStyle(WallStyle style)
-{
-    return style >= 17 && style <= 21;
-}
-
-bool IsWindowStyle(WallStyle style)
-{
-    return style == 22;
-}
-
-bool IsDoorlikeStyle(WallStyle style)
-{
-    return IsDoorStyle(style) || IsGateStyle(style);
-}
-
-bool IsDoorLocked(WallStyle style)
-{
-    return style == 4;
-}
-
 unsigned int TileWalls::sSegmentTable[4][64];
 unsigned int TileWalls::sSideTable[4][5];
 

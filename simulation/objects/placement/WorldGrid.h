@@ -9,6 +9,7 @@
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/objects/object/CTilePt.h"
 #include "simulation/objects/object/FTileRect.h"
+#include "simulation/objects/placement/WallStyle.h"
 
 // The walls of one tile, a bit a segment: the four edges and two diagonals.
 // West is the -x edge, north -y, east +x, south +y; diagonal A runs from
@@ -35,15 +36,7 @@ enum DiagonalSideSelector : unsigned int
     kSideMinusXMinusY = 4,
 };
 
-using WallStyle = unsigned int;
 using WallPattern = unsigned int;
-
-bool IsFenceStyle(WallStyle style);
-bool IsDoorStyle(WallStyle style);
-bool IsGateStyle(WallStyle style);
-bool IsWindowStyle(WallStyle style);
-bool IsDoorlikeStyle(WallStyle style);
-bool IsDoorLocked(WallStyle style);
 
 // Set by the placement tool while it moves a placement object; wall writes
 // wait until it lets go.

@@ -1,50 +1,5 @@
 #include "simulation/person/presentation/PresentationRules.h"
 
-#include <initializer_list>
-
-namespace
-{
-
-bool OneOf(WallStyle style, std::initializer_list<WallStyle> styles)
-{
-    for (WallStyle s : styles)
-        if (s == style)
-            return true;
-    return false;
-}
-
-} // namespace
-
-bool IsFenceStyle(WallStyle style)
-{
-    return OneOf(style, {2, 12, 13, 14, 16});
-}
-
-bool IsDoorStyle(WallStyle style)
-{
-    return OneOf(style, {3, 4, 5, 6, 15, 23});
-}
-
-bool IsGateStyle(WallStyle style)
-{
-    return style >= 17 && style <= 21;
-}
-
-bool IsWindowStyle(WallStyle style)
-{
-    return style == 22;
-}
-
-bool IsDoorlikeStyle(WallStyle style)
-{
-    return IsDoorStyle(style) || IsGateStyle(style);
-}
-
-bool IsDoorLocked(WallStyle style)
-{
-    return style == 4;
-}
-
 unsigned int GetNeedsCommodityKind(unsigned int slot)
 {
     // Hunger, Energy, Social, Bladder, Hygiene, Fun.

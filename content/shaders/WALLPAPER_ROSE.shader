@@ -1,0 +1,5 @@
+# Wallpaper: plain rose.
+shader
+sort 0
+pass
+texture wall_rose

@@ -1,0 +1,5 @@
+# Wallpaper: green and cream stripes.
+shader
+sort 0
+pass
+texture wall_stripes
