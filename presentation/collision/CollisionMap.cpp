@@ -147,11 +147,11 @@ bool CollisionMap::DoesCollideEnvironment(const EVec2& from, const EVec2& to, cX
             Intersection scratch;
             bool touched = false;
             if (walls.HasWall(kWallDiagonalA))
-                touched = GetCircleSegmentClosedIX(from, radius, d, EVec2(fx, fy + 1.0f), EVec2(fx + 1.0f, fy),
-                                                   scratch, true);
+                touched = GetCircleSegmentClosedIX(from, radius, d, EVec2(fx, fy + 1.0f), EVec2(fx + 1.0f, fy), scratch,
+                                                   true);
             else if (walls.HasWall(kWallDiagonalB))
-                touched = GetCircleSegmentClosedIX(from, radius, d, EVec2(fx, fy), EVec2(fx + 1.0f, fy + 1.0f),
-                                                   scratch, true);
+                touched = GetCircleSegmentClosedIX(from, radius, d, EVec2(fx, fy), EVec2(fx + 1.0f, fy + 1.0f), scratch,
+                                                   true);
             if (touched)
             {
                 hit = true;

@@ -27,10 +27,9 @@ public:
     static bool DoesCollideEnvironment(const EVec2& from, const EVec2& to, cXPerson* person, float radius, bool slide,
                                        bool ignoreWalls, bool checkMesh, EVec2& out, RaycastLastHit* lastHit);
     // Solid objects on the level.
-    static bool DoesCollideObject(const EVec2& from, const EVec2& to, int level, float radius, bool slide,
-                                  EVec2& out);
-    static bool IsMoveBlocked(const EVec3& position, int tileX, int tileY, int level, bool ignoreWalls,
-                              bool checkMesh, bool& meshBlocked, TileWallsSegment segment, cXPerson* person);
+    static bool DoesCollideObject(const EVec2& from, const EVec2& to, int level, float radius, bool slide, EVec2& out);
+    static bool IsMoveBlocked(const EVec3& position, int tileX, int tileY, int level, bool ignoreWalls, bool checkMesh,
+                              bool& meshBlocked, TileWallsSegment segment, cXPerson* person);
     static bool IsLocationGood(const CTilePt& tile, bool ignoreFlags, bool checkMesh);
     static bool IsMeshUnroutable(const EVec3& position);
     // Keeps a circle clear of its tile's edges and middle lines after it met
@@ -43,9 +42,7 @@ public:
     // A world was loaded: the last ground hit no longer describes it.
     static void ResetCollisionMap();
 
-    static const RaycastLastHit& GetLastHit() { return m_lastHit; }
-
-private:
+    // The last downward ray onto the outer-lot ground, shared by every caller.
     static RaycastLastHit m_lastHit;
 };
 

@@ -29,8 +29,7 @@ void EPrimitiveDebugDraw::Vector(ERC* rc, const EVec3& from, const EVec3& to, fl
         EPrimitive::Vector(rc, from, to, width, colour);
 }
 
-void EPrimitiveDebugDraw::WireSphere(ERC* rc, const EBoundSphere& sphere, const EVec4& colour, int segments,
-                                     int rings)
+void EPrimitiveDebugDraw::WireSphere(ERC* rc, const EBoundSphere& sphere, const EVec4& colour, int segments, int rings)
 {
     if (rc)
         EPrimitive::WireSphere(rc, sphere, colour, segments, rings);

@@ -139,7 +139,6 @@ InfluenceMap* InfluenceMap::GetWorldMap()
 
 void InfluenceMap::InstallFactory()
 {
-    SetInfluenceMapFactory([](int w, int h) -> std::unique_ptr<WorldInfluenceMap> {
-        return std::make_unique<InfluenceMap>(w, h);
-    });
+    SetInfluenceMapFactory(
+        [](int w, int h) -> std::unique_ptr<WorldInfluenceMap> { return std::make_unique<InfluenceMap>(w, h); });
 }

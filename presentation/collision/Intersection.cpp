@@ -114,8 +114,7 @@ bool GetCircleSegmentClosedIX(const EVec2& c, float r, const EVec2& v, const EVe
     return taken;
 }
 
-bool GetCircleRectangleIX(const EVec2& c, float r, const EVec2& v, const EVec2& lo, const EVec2& hi,
-                          Intersection& out)
+bool GetCircleRectangleIX(const EVec2& c, float r, const EVec2& v, const EVec2& lo, const EVec2& hi, Intersection& out)
 {
     const EVec2 corners[4] = {lo, EVec2(hi.x, lo.y), hi, EVec2(lo.x, hi.y)};
     bool taken = false;

@@ -41,5 +41,4 @@ bool GetCircleSegmentClosedIX(const EVec2& c, float r, const EVec2& v, const EVe
                               Intersection& out, bool twoSided);
 // The box from corner lo to corner hi, its edges facing outward. A corner
 // only counts when no edge is touched.
-bool GetCircleRectangleIX(const EVec2& c, float r, const EVec2& v, const EVec2& lo, const EVec2& hi,
-                          Intersection& out);
+bool GetCircleRectangleIX(const EVec2& c, float r, const EVec2& v, const EVec2& lo, const EVec2& hi, Intersection& out);

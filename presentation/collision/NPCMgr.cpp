@@ -161,10 +161,10 @@ void NPCMgr::DrawRoute(ERC* rc, cXPerson* person, int)
         if (kDrawRoutingStack)
             for (const std::shared_ptr<XRoute>& route : person->GetRouteStack())
                 if (route)
-                    draw.Sphere(rc,
-                                EBoundSphere(FTileToWorldSpace3WithZRayCast(route->GetDestLocation(), 1.0f),
-                                             kNodeSphereRadius),
-                                colour, 16, 1, 1);
+                    draw.Sphere(
+                        rc,
+                        EBoundSphere(FTileToWorldSpace3WithZRayCast(route->GetDestLocation(), 1.0f), kNodeSphereRadius),
+                        colour, 16, 1, 1);
     }
 
     const CollisionServices& services = GetCollisionServices();
@@ -204,7 +204,8 @@ void NPCMgr::DrawPartitionAroundTav(ERC* rc, cXPerson* person)
     const cFixedWorld* world = GetFixedWorld();
     if (!world || !person)
         return;
-    Room* room = world->GetRoomFromPosition(person->GetLocation(), static_cast<unsigned char>(person->GetData(kFieldRoom) & 0xFF));
+    Room* room = world->GetRoomFromPosition(person->GetLocation(),
+                                            static_cast<unsigned char>(person->GetData(kFieldRoom) & 0xFF));
     if (room)
         DrawPartition(rc, room->GetPartition(), ElevationHeight(person));
 }
@@ -230,8 +231,7 @@ void DrawPartition(ERC* rc, const std::vector<PenaltyRect>& rectangles, float he
         EVec3 b = high.ToWorldSpace3();
         a.z = height;
         b.z = height + kPartitionBoxHeight;
-        const float grey =
-            0.5f + 0.5f * static_cast<float>(static_cast<double>(rectangle.penalty) / 2147483648.0);
+        const float grey = 0.5f + 0.5f * static_cast<float>(static_cast<double>(rectangle.penalty) / 2147483648.0);
         draw.Cube(rc, EBound3(a, b), EVec4(grey, grey, grey, kPartitionAlpha));
     }
 }

@@ -73,8 +73,7 @@ public:
 class ColumnGround : public CollisionServices
 {
 public:
-    bool FindOuterLotIntersectionDown(const EVec3& position, float, float& height,
-                                      RaycastLastHit* hit) const override
+    bool FindOuterLotIntersectionDown(const EVec3& position, float, float& height, RaycastLastHit* hit) const override
     {
         ++rays;
         height = 0.0f;

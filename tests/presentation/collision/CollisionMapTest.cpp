@@ -3,8 +3,8 @@
 // stop responses, the routing boundary of unroutable ground, diagonal walls,
 // and the objects that stop a step.
 #include "presentation/collision/CollisionMap.h"
-#include "tests/presentation/collision/CollisionFixture.h"
 #include "simulation/world/rooms/cXPortal.h"
+#include "tests/presentation/collision/CollisionFixture.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 
 #include <gtest/gtest.h>
@@ -223,8 +223,8 @@ TEST_F(World, ADiagonalWallStopsTheStepOffItsTileLines)
     BuildLot("diagonal 1 4 5 up\n");
     ASSERT_FALSE(HasFatalFailure());
     EVec2 out;
-    ASSERT_TRUE(CollisionMap::DoesCollideEnvironment(EVec2(4.5f, 5.2f), EVec2(7.5f, 5.2f), nullptr, 0.1f, false,
-                                                     false, false, out, nullptr));
+    ASSERT_TRUE(CollisionMap::DoesCollideEnvironment(EVec2(4.5f, 5.2f), EVec2(7.5f, 5.2f), nullptr, 0.1f, false, false,
+                                                     false, out, nullptr));
     for (float v : {out.x, out.y})
     {
         const float inTile = v - std::floor(v);
@@ -269,8 +269,7 @@ TEST_P(CollisionMesh, UnroutableGroundStopsTheStepAtItsEdge)
 INSTANTIATE_TEST_SUITE_P(Collision, CollisionMesh,
                          testing::Values(
                              // 0.9 of the way from 4.5 to the shared edge at x = 5.
-                             MeshRow{"OnTheBoundary", 1, 4.5f, 4.95f},
-                             MeshRow{"WithoutALastHit", 0, 4.5f, 4.5f},
+                             MeshRow{"OnTheBoundary", 1, 4.5f, 4.95f}, MeshRow{"WithoutALastHit", 0, 4.5f, 4.5f},
                              // Beyond the layout there is nothing to search from.
                              MeshRow{"LastHitBeyondTheLayout", 2, 4.5f, 4.5f},
                              // The last good ground shares no edge with the bad:
@@ -307,9 +306,9 @@ TEST_F(World, LocationsAreGoodByTheirFlagsOrTheMesh)
     ground.unroutableFromX = 4.5f;
     EXPECT_FALSE(CollisionMap::IsLocationGood(CTilePt(5, 1, 1), false, true));
     // A world load forgets the last ground hit.
-    EXPECT_TRUE(CollisionMap::GetLastHit().m_valid);
+    EXPECT_TRUE(CollisionMap::m_lastHit.m_valid);
     CollisionMap::ResetCollisionMap();
-    EXPECT_FALSE(CollisionMap::GetLastHit().m_valid);
+    EXPECT_FALSE(CollisionMap::m_lastHit.m_valid);
 }
 
 struct ObjectRow

@@ -192,15 +192,13 @@ TEST_P(Quadratic, RootsComeSmallestFirst)
         EXPECT_NEAR(roots[i], expected[i], kRootError) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Swept, Quadratic,
-                         testing::Values(QuadraticRow{"PositiveRoots", 1, -3, 2, 2, 1, 2},
-                                         QuadraticRow{"NegativeRoots", 1, 3, 2, 2, -2, -1},
-                                         QuadraticRow{"OpensDownward", -1, 3, -2, 2, 1, 2},
-                                         QuadraticRow{"StraddlesZero", 2, 0, -8, 2, -2, 2},
-                                         QuadraticRow{"DoubleRoot", 1, -2, 1, 2, 1, 1},
-                                         QuadraticRow{"NoRealRoot", 1, 0, 1, 0, 0, 0},
-                                         QuadraticRow{"Linear", 0, 2, -4, 1, 2, 0}),
-                         [](const testing::TestParamInfo<QuadraticRow>& tested) { return tested.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Swept, Quadratic,
+    testing::Values(QuadraticRow{"PositiveRoots", 1, -3, 2, 2, 1, 2}, QuadraticRow{"NegativeRoots", 1, 3, 2, 2, -2, -1},
+                    QuadraticRow{"OpensDownward", -1, 3, -2, 2, 1, 2},
+                    QuadraticRow{"StraddlesZero", 2, 0, -8, 2, -2, 2}, QuadraticRow{"DoubleRoot", 1, -2, 1, 2, 1, 1},
+                    QuadraticRow{"NoRealRoot", 1, 0, 1, 0, 0, 0}, QuadraticRow{"Linear", 0, 2, -4, 1, 2, 0}),
+    [](const testing::TestParamInfo<QuadraticRow>& tested) { return tested.param.name; });
 
 TEST(Swept, CirclesMeetWhereTheirRadiiTouch)
 {

@@ -84,8 +84,8 @@ protected:
     DebugPrimitives recorder;
 };
 
-const FTilePt kA{2 * 16, 2 * 16};   // world (2, 2)
-const FTilePt kB{2 * 16, 6 * 16};   // world (6, 2)
+const FTilePt kA{2 * 16, 2 * 16};    // world (2, 2)
+const FTilePt kB{2 * 16, 6 * 16};    // world (6, 2)
 const FTilePt kFar{2 * 16, 14 * 16}; // world (14, 2)
 
 } // namespace
@@ -197,8 +197,7 @@ TEST_P(SelectedPartition, TheSelectedPersonsPartitionHasItsOwnOption)
 INSTANTIATE_TEST_SUITE_P(RoutingDraw, SelectedPartition,
                          testing::Values(PartitionRow{"EveryPersonOnly", true, false, 0},
                                          PartitionRow{"SelectedOnly", false, true, 1},
-                                         PartitionRow{"Both", true, true, 1},
-                                         PartitionRow{"Neither", false, false, 0}),
+                                         PartitionRow{"Both", true, true, 1}, PartitionRow{"Neither", false, false, 0}),
                          [](const testing::TestParamInfo<PartitionRow>& tested) { return tested.param.name; });
 
 TEST_F(RoutingDraw, ATownRouteEndsInAUnitStepTowardItsDestination)
