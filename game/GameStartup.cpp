@@ -25,6 +25,8 @@
 #include "level/draw/ELevelDrawData.h"
 #include "level/lots/LotServices.h"
 #include "level/resource/ERLevel.h"
+#include "presentation/collision/EPrimitiveDebugDraw.h"
+#include "presentation/collision/InfluenceMap.h"
 #include "presentation/walls/EIWallPart.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -109,6 +111,8 @@ WishEventsView gWishEventsView;
 TownWishQueries gWishQueries;
 TownPersonServices gTownPersons;
 LevelWorldServices gLevel;
+GameCollisionServices gCollision;
+EPrimitiveDebugDraw gDebugDraw;
 HeadlessGameServices gGameServices;
 PersonSimServices gPersonSimServices;
 PersonNeighborhoodServices gNeighborhoodServices;
@@ -175,6 +179,11 @@ void InstallSubsystems()
     SharedOptionsManager::InstallSaveCacheHooks();
     InstallWorldHouseHooks();
     SetWorldServices(&gLevel);
+    // The world's influence map is the presentation's, its debug shapes are
+    // drawn, and walking under direct control asks the game's level.
+    InfluenceMap::InstallFactory();
+    SetDebugPrimitives(&gDebugDraw);
+    SetCollisionServices(&gCollision);
     InstallWorldObjectPrimitives();
     cXPortal::InstallPortalClass();
     cXVehicle::InstallVehicleClass();

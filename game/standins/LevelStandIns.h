@@ -6,6 +6,8 @@
 #include "game/HouseLevel.h"
 #include "level/lots/LotServices.h"
 #include "level/lots/WorldLayout.h"
+#include "presentation/collision/CollisionMap.h"
+#include "presentation/collision/CollisionServices.h"
 
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/spawner/SpawnerManager.h"
@@ -78,6 +80,7 @@ public:
     int GetWorldLayoutHeight() const override { return static_cast<int>(WorldLayout::GetInstance().GetColExtent()); }
     // The player's lot's rooms were rebuilt.
     void ComputeAndStoreLotData() override { ComputeLoadedHouseLotData(); }
+    void ResetCollisionMap() override { CollisionMap::ResetCollisionMap(); }
 
 private:
     static bool FlatGround(const EVec3& from, float distance, float& height)
@@ -190,6 +193,31 @@ public:
 
     cXObject* selected = nullptr;
     int playedHouse = 0;
+};
+
+// What walking under direct control and the routing views see of the game:
+// the shown house's level, the town's population manager and the lots'
+// story heights. The debug options stay the services' own until the game
+// has its option table.
+class GameCollisionServices : public CollisionServices
+{
+public:
+    ERLevel* GetCurrentLevel() const override { return HouseLevel::Get(); }
+    void GetSpawnedPeople(std::vector<cXPerson*>& out) const override
+    {
+        if (const Simulation::SpawnerManager* spawner = Simulation::GetTownSpawner())
+            spawner->GetSpawnedPeople(out);
+    }
+    void GetReservedPeople(std::vector<cXPerson*>& out) const override
+    {
+        if (const Simulation::SpawnerManager* spawner = Simulation::GetTownSpawner())
+            spawner->GetReservedPeople(out);
+    }
+    float GetInsideHeightFromGroundOfStory(const CTilePt& tile) const override
+    {
+        const LotsLayout* layout = GameStartup::GetLevelLayout();
+        return layout ? layout->GetInsideHeightFromGroundOfStory(tile) : 0.0f;
+    }
 };
 
 // The simulator's daily recomputation of the lot data.

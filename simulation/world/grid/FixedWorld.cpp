@@ -10,7 +10,13 @@ namespace
 {
 cFixedWorld* gFixedWorld = nullptr;
 PassiveInfluenceMapFactory gPassiveFactory;
+InfluenceMapFactory gInfluenceFactory;
 } // namespace
+
+void SetInfluenceMapFactory(InfluenceMapFactory factory)
+{
+    gInfluenceFactory = std::move(factory);
+}
 
 void SetPassiveInfluenceMapFactory(PassiveInfluenceMapFactory factory)
 {
@@ -53,7 +59,7 @@ void cFixedWorld::DestroyTheWorld()
 void cFixedWorld::MakeMaps(int w, int h)
 {
     DeleteArrays();
-    mInfluenceMap = std::make_unique<InfluenceMap>(w, h);
+    mInfluenceMap = gInfluenceFactory ? gInfluenceFactory(w, h) : std::make_unique<WorldInfluenceMap>(w, h);
     if (gPassiveFactory)
         mPassiveMap = gPassiveFactory(w, h);
 }

@@ -20,20 +20,24 @@
 class iResFile;
 class ReconBuffer;
 
-// The town-wide grid of object influences; the world keeps one of its own
-// size.
-class InfluenceMap
+// The town-wide map of the objects that act around a tile; the world keeps
+// one of its own size. The presentation installs the maker of its own kind;
+// without one the world keeps a bare map that only knows its size.
+class WorldInfluenceMap
 {
 public:
-    InfluenceMap(int w, int h) : mWidth(w), mHeight(h) {}
-    virtual ~InfluenceMap() = default;
+    WorldInfluenceMap(int w, int h) : mWidth(w), mHeight(h) {}
+    virtual ~WorldInfluenceMap() = default;
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
 
-private:
+protected:
     int mWidth;
     int mHeight;
 };
+using InfluenceMapFactory = std::function<std::unique_ptr<WorldInfluenceMap>(int w, int h)>;
+// An empty factory restores the bare map.
+void SetInfluenceMapFactory(InfluenceMapFactory factory);
 
 // The persons' passive influence grid, made by a factory the person code
 // installs; without one the world has none.
@@ -71,7 +75,7 @@ public:
     void DeleteArrays();
     int GetXSize() const { return mXSize; }
     int GetYSize() const { return mYSize; }
-    const InfluenceMap* GetInfluenceMap() const { return mInfluenceMap.get(); }
+    WorldInfluenceMap* GetInfluenceMap() const { return mInfluenceMap.get(); }
     const PassiveInfluenceMap* GetPassiveInfluenceMap() const { return mPassiveMap.get(); }
 
     bool OutOfBounds(const CTilePt& tile) const override;
@@ -170,7 +174,7 @@ private:
 
     int mXSize = 0;
     int mYSize = 0;
-    std::unique_ptr<InfluenceMap> mInfluenceMap;
+    std::unique_ptr<WorldInfluenceMap> mInfluenceMap;
     std::unique_ptr<PassiveInfluenceMap> mPassiveMap;
     std::unique_ptr<CWallArray> mWallUndo;
     std::unique_ptr<CFloorArray> mFloorUndo;

@@ -182,6 +182,11 @@ bool XRoute::IsPersonSittingOnChairGoal(cXObject* person) const
     return false;
 }
 
+const std::vector<PenaltyRect>* XRoute::GetPartitionRects() const
+{
+    return mSearch ? &mSearch->GetPenaltyRects() : nullptr;
+}
+
 FTilePt XRoute::GetDestLocation() const
 {
     return mTargetObject ? mTargetObject->GetLocation() : mDestPt;

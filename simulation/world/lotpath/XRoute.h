@@ -196,6 +196,9 @@ public:
     bool IgnoreRooms() const { return mIgnoreRooms; }
     void SetIgnoreRooms(bool ignore) { mIgnoreRooms = ignore; }
     bool IsLotRoute() const { return mIsLotRoute; }
+    // The penalty rectangles the route's lot search worked over; null
+    // without a search.
+    const std::vector<PenaltyRect>* GetPartitionRects() const;
     bool ShallContinueFindingPath() const { return mShallContinue; }
     int GetRouteResult() const { return mRouteResult; }
     void SetRouteResult(int result) { mRouteResult = result; }

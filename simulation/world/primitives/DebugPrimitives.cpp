@@ -36,6 +36,27 @@ void DebugPrimitives::LineStrips(ERC*, const std::vector<EVec3>& points, const E
     mRecorded.push_back(shape);
 }
 
+void DebugPrimitives::Vector(ERC*, const EVec3& from, const EVec3& to, float width, const EVec4& colour)
+{
+    Recorded shape;
+    shape.shape = Shape::kVector;
+    shape.points = {from, to};
+    shape.width = width;
+    shape.colour = colour;
+    mRecorded.push_back(shape);
+}
+
+void DebugPrimitives::WireSphere(ERC*, const EBoundSphere& sphere, const EVec4& colour, int segments, int rings)
+{
+    Recorded shape;
+    shape.shape = Shape::kWireSphere;
+    shape.sphere = sphere;
+    shape.colour = colour;
+    shape.segments = segments;
+    shape.rings = rings;
+    mRecorded.push_back(shape);
+}
+
 DebugPrimitives& GetDebugPrimitives()
 {
     return gInstalled ? *gInstalled : gDefault;

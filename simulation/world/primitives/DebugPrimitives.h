@@ -1,4 +1,5 @@
-// The debug shapes the world grid draws through a render context. The
+// The debug shapes the world grid and the routing views draw through a
+// render context. The
 // renderer installs its own drawing; the headless default only records each
 // shape, so that a run can be checked.
 #pragma once
@@ -18,6 +19,8 @@ public:
         kSphere,
         kCube,
         kLineStrips,
+        kVector,
+        kWireSphere,
     };
 
     struct Recorded
@@ -28,12 +31,17 @@ public:
         std::vector<EVec3> points;
         EVec4 colour;
         int segments = 0;
+        int rings = 0;
+        float width = 0.0f;
     };
 
     virtual ~DebugPrimitives();
     virtual void Sphere(ERC* rc, const EBoundSphere& sphere, const EVec4& colour, int segments, int, int);
     virtual void Cube(ERC* rc, const EBound3& box, const EVec4& colour);
     virtual void LineStrips(ERC* rc, const std::vector<EVec3>& points, const EVec4& colour);
+    // Recorded with its two ends as the points.
+    virtual void Vector(ERC* rc, const EVec3& from, const EVec3& to, float width, const EVec4& colour);
+    virtual void WireSphere(ERC* rc, const EBoundSphere& sphere, const EVec4& colour, int segments, int rings);
 
     const std::vector<Recorded>& GetRecorded() const { return mRecorded; }
     void Clear() { mRecorded.clear(); }

@@ -2,6 +2,9 @@
 // generic calls reach the event bus, the moodlets read the simulator's clock
 // and every recomputation of the lot's value reaches the loaded house.
 #include "game/GameStartup.h"
+#include "presentation/collision/CollisionMap.h"
+#include "presentation/collision/EPrimitiveDebugDraw.h"
+#include "presentation/collision/InfluenceMap.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
@@ -165,6 +168,19 @@ TEST_F(InstalledServices, TheAutonomyAsksTheLevelsLotsAndTheCareers)
     EXPECT_TRUE(autonomy.IsPublicLot(&park));
     park.SetPublic(false);
     EXPECT_FALSE(autonomy.IsPublicLot(&park));
+}
+
+// The world of a game keeps the presentation's influence map, a world load
+// clears the collision map's last ground hit, and the debug shapes are
+// drawn rather than recorded.
+TEST_F(InstalledServices, TheWorldServesWalkingUnderDirectControl)
+{
+    ASSERT_NE(GetFixedWorld(), nullptr);
+    EXPECT_NE(InfluenceMap::GetWorldMap(), nullptr);
+    CollisionMap::m_lastHit.m_valid = true;
+    GetWorldServices().ResetCollisionMap();
+    EXPECT_FALSE(CollisionMap::m_lastHit.m_valid);
+    EXPECT_NE(dynamic_cast<EPrimitiveDebugDraw*>(&GetDebugPrimitives()), nullptr);
 }
 
 } // namespace

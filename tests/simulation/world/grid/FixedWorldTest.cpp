@@ -59,7 +59,7 @@ TEST_F(World, TakesTheLayoutsSizeAndServesAsTheGrid)
     EXPECT_FALSE(world().SetSize(7, 50, false));
     EXPECT_FALSE(world().SetSize(50, 121, false));
     EXPECT_EQ(world().GetXSize(), 100);
-    const InfluenceMap* before = world().GetInfluenceMap();
+    const WorldInfluenceMap* before = world().GetInfluenceMap();
     EXPECT_TRUE(world().SetSize(100, 120, false));
     EXPECT_EQ(world().GetInfluenceMap(), before);
     EXPECT_TRUE(world().SetSize(8, 9, false));
