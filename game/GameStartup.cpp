@@ -22,6 +22,7 @@
 #include "level/draw/ELevelDrawData.h"
 #include "level/lots/LotServices.h"
 #include "level/resource/ERLevel.h"
+#include "render/effects/FrameEffects.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
@@ -39,6 +40,7 @@
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/CameraDirector.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/influence/PassiveInfluenceMap.h"
@@ -230,6 +232,17 @@ void StartServices()
 {
     InstallSubsystems();
     Globs::Startup();
+    // The camera director owns the renderer's frame effects.
+    CameraDirector::SetFrameEffectsHooks(
+        [] {
+            auto* effects = new FrameEffectsManager;
+            effects->Init();
+            return effects;
+        },
+        [](FrameEffectsManager* effects) {
+            effects->Shutdown();
+            delete effects;
+        });
     // The world outside the lots comes from the level resources; its
     // animated models draw with their controllers' evaluated palettes.
     _levelman.Init("levels");
@@ -263,6 +276,7 @@ void StopServices()
     SetWishes(nullptr);
     gWishes.reset();
     _levelman.Shutdown();
+    CameraDirector::SetFrameEffectsHooks(nullptr, nullptr);
     Globs::Shutdown();
     // The party list lives as long as the services.
     Simulation::PartyManager::GetInstance().Clear();

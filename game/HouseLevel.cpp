@@ -3,11 +3,13 @@
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/text/Printf.h"
+#include "game/GameEffectsManager.h"
 #include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/ELevelHooks.h"
 #include "level/instances/ELightQueries.h"
 #include "level/resource/ERLevel.h"
 #include "render/console/exec/ENgcRenderer.h"
+#include "render/effects/EffectsManager.h"
 #include "render/model/RaycastLastHit.h"
 #include "simulation/world/grid/LotsLayout.h"
 
@@ -52,6 +54,15 @@ class HouseScene : public ELevelSceneHooks
 public:
     bool HasHousePresentation() override { return gLevel != nullptr; }
     ERLevel* GetHouseLevel() override { return gLevel; }
+    // The effects move with the frame, tinted by the room's ambient, and
+    // those that draw late enter the order table.
+    void UpdateEffects(const EVec3& colour, float frameTime, ERLevel&) override
+    {
+        Effects::EffectsManager& effects = Effects::EffectsManager::GetSingleton();
+        effects.SetLightColour(colour);
+        effects.Update(frameTime);
+        GameEffectsManager::GetSingleton().PreRender();
+    }
 };
 
 HouseScene gHouseScene;
