@@ -145,7 +145,54 @@ void BM_ParticleFrame(benchmark::State& state)
     Frames(state, state.range(0) != 0);
 }
 
+// The emitter's own share of such a frame: the update and the quads written
+// into the arrays, with a context that takes the batches and draws nothing.
+class NoDrawContext : public ERC
+{
+public:
+    void QuadList(int, const float*, const float*, const unsigned char*, const signed char*, const short* const*,
+                  bool) override
+    {
+        ++batches;
+    }
+    int batches = 0;
+};
+
+void BM_ParticleEmitterOnly(benchmark::State& state)
+{
+    FastParticleEmitter::InitModule();
+    SetSeed2(5);
+    PreComputeRand32Table();
+    auto* resource = new REffectsEmitter;
+    MemoryFile file(tavsdisc::WriteEmitter(WholePool()));
+    {
+        auto emitter = std::make_unique<FastParticleEmitter>();
+        if (!resource->Load(&file) || !emitter->Init(*resource))
+            state.SkipWithError("the emitter did not start");
+        else
+        {
+            EVec3 light(1.0f, 1.0f, 1.0f);
+            emitter->Update(1.0f / 30.0f, light);
+            E3DWindow camera;
+            camera.SetProjection(60.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 500.0f);
+            camera.SetLookAt(EVec3(0.0f, -45.0f, 10.0f), EVec3(0.0f, 0.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
+            camera.Select(nullptr);
+            NoDrawContext rc;
+            for (auto _ : state)
+            {
+                PreComputeRand32Table();
+                emitter->Update(1.0f / 30.0f, light);
+                emitter->Render(&rc);
+            }
+            state.counters["particles"] = emitter->GetLiveCount();
+            state.counters["batches"] = benchmark::Counter(rc.batches, benchmark::Counter::kAvgIterations);
+        }
+    }
+    resource->SafeDelete();
+}
+
 } // namespace
 
 BENCHMARK(BM_ParticleFrame)->Name("BM_ParticleFrame/floor")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParticleFrame)->Name("BM_ParticleFrame/pool")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParticleEmitterOnly)->Name("BM_ParticleFrame/emitter_only")->Unit(benchmark::kMillisecond);
