@@ -3,6 +3,8 @@
 // across a burst and the pre-roll of a new emitter.
 #include "tests/render/effects/EmitterFixture.h"
 
+#include "render/window/E3DWindow.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -215,6 +217,49 @@ TEST_F(Births, PreRollOfParticlesThatNeverDieMakesTheLimitsBursts)
     EXPECT_EQ(emitter->GetEmitted(), 9);
     SetF32(Field::kStartDelay, 1.0f);
     EXPECT_EQ(Make()->GetLiveCount(), 0);
+}
+
+TEST_F(Births, ParticlesFacingTheirMotionTurnWithTheDriftSeenByTheCamera)
+{
+    SetU32(Field::kFlags, FastParticleEmitter::kFaceMotion);
+    SetF32(Field::kBaseAngle, 0.25f);
+    SetF32(Field::kSpin, 2.0f);
+    SetS16(Field::kMaxLive, 16);
+    // A camera on the -y axis looking along +y: drifting up (+z) the
+    // particle faces the screen's up, across (+x) a quarter turn off it.
+    E3DWindow camera;
+    camera.SetProjection(50.0f, 4.0f / 3.0f, 1.0f, 100.0f);
+    camera.SetLookAt(EVec3(0.0f, -10.0f, 0.0f), EVec3(0.0f, 0.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
+    camera.Select(nullptr);
+    struct Row
+    {
+        EVec3 drift;
+        float angle;
+        float spin;
+    };
+    const EVec3 x = camera.GetLookAt().GetRow(0);
+    const Row rows[] = {
+        // The drift's side component a = row 0 of the view · direction.
+        {EVec3(0.0f, 0.0f, 1.0f),
+         0.25f - std::atan2(EVec3(0.0f, 0.0f, 1.0f) * x, camera.GetLookAt().GetRow(2) * EVec3(0.0f, 0.0f, 1.0f)),
+         -2.0f * (EVec3(0.0f, 0.0f, 1.0f) * x)},
+        {EVec3(1.0f, 0.0f, 0.0f),
+         0.25f - std::atan2(EVec3(1.0f, 0.0f, 0.0f) * x, camera.GetLookAt().GetRow(2) * EVec3(1.0f, 0.0f, 0.0f)),
+         -2.0f * (EVec3(1.0f, 0.0f, 0.0f) * x)},
+        // Too slow to have a direction: no angle, no spin.
+        {EVec3(0.0f, 0.0f, 0.005f), 0.0f, 0.0f},
+    };
+    for (const Row& row : rows)
+    {
+        SetParticleVec3(PField::kDrift, row.drift);
+        auto emitter = Make();
+        ASSERT_EQ(emitter->AddBurst(1, 0.0f, light), 1);
+        const FastParticleState& state = emitter->GetPacket(0)->states[0];
+        EXPECT_NEAR(state.angle, row.angle, 1e-5f) << row.drift.x;
+        EXPECT_NEAR(state.spin, row.spin, 1e-5f) << row.drift.x;
+    }
+    // The two directions differ by a quarter turn on the screen.
+    EXPECT_NEAR(std::fabs(rows[0].angle - rows[1].angle), kTwoPi / 4.0f, 1e-4f);
 }
 
 TEST_F(Births, WorldSpaceParticlesSpreadAlongThePathOfTheFrame)
