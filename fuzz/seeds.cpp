@@ -1428,6 +1428,22 @@ bool EffectSeeds(const std::filesystem::path& root)
         ok &= Save(root / "effects_emitter", "v" + std::to_string(version),
                    fuzzops::Join(ops, tavsdisc::WriteEmitter(emitter)));
     }
+    // Frames of a running emitter: updates, a burst, a fade, draws with and
+    // without the camera; the ring, a box and the gradient.
+    const std::vector<std::uint8_t> frames = {0, 2, 3, 0, 8, 1, 12, 4, 4, 2, 100, 3, 0, 64, 3};
+    const char* shapes[] = {"flags2 0x2\n", "flags 0x200\nvolume 1 2 3\n", "flags 0x20200\nvolume 1 1 1\n"};
+    for (int shape = 0; shape < 3; ++shape)
+    {
+        tavsdisc::EmitterDesc running;
+        tavsdisc::CompileEmitterText(std::string("lifetime 2\ninterval 0.1\nper_burst 5\nmax_live 40\n"
+                                                 "flags2 0x80000\nparticle alpha_ramp_base 255\n"
+                                                 "particle start_colour 100 100 100 200\n"
+                                                 "particle colour_max 255 255 255 255\nparticle max_size 1\n") +
+                                         shapes[shape],
+                                     running, error);
+        ok &= Save(root / "particle_emitter", "shape" + std::to_string(shape),
+                   fuzzops::Join(frames, tavsdisc::WriteEmitter(running)));
+    }
     ok &= Save(root / "effects_sequencer", "header", fuzzops::Join({0, 1}, tavsdisc::WriteSequencer({1, 2, 3, 4})));
     tavsdisc::ParticleDescriptionDesc particle;
     tavsdisc::SetParticleModels(particle, {11, 22, 33});

@@ -28,6 +28,7 @@
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
 #include "presentation/walls/EIWallPart.h"
+#include "render/effects/FrameEffects.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
@@ -45,6 +46,7 @@
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/CameraDirector.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/influence/PassiveInfluenceMap.h"
@@ -244,6 +246,17 @@ void StartServices()
 {
     InstallSubsystems();
     Globs::Startup();
+    // The camera director owns the renderer's frame effects.
+    CameraDirector::SetFrameEffectsHooks(
+        [] {
+            auto* effects = new FrameEffectsManager;
+            effects->Init();
+            return effects;
+        },
+        [](FrameEffectsManager* effects) {
+            effects->Shutdown();
+            delete effects;
+        });
     // The world outside the lots comes from the level resources; its
     // animated models draw with their controllers' evaluated palettes.
     _levelman.Init("levels");
@@ -281,6 +294,7 @@ void StopServices()
     SetWishes(nullptr);
     gWishes.reset();
     _levelman.Shutdown();
+    CameraDirector::SetFrameEffectsHooks(nullptr, nullptr);
     Globs::Shutdown();
     // The party list lives as long as the services.
     Simulation::PartyManager::GetInstance().Clear();

@@ -7,9 +7,12 @@
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceLoader.h"
 #include "level/weather/WeatherManager.h"
+#include "render/effects/FrameEffects.h"
+#include "render/effects/ParticleSystem.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/townlife/PartyManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/CameraDirector.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/presentation/SAnimator.h"
 #include "simulation/person/routing/TransportationMgr.h"
@@ -52,6 +55,21 @@ void UpdateAnimators(ObjectModule& registry)
     }
 }
 
+// The in-level state's once-a-frame step of the camera's frame effects. They
+// draw nothing here, so no context is needed.
+void UpdateFrameEffects(float seconds)
+{
+    FrameEffectsManager* effects = GetCameraDirector().GetFrameEffectsManager();
+    if (!effects)
+        return;
+    if (FrameEffect* blur = effects->GetMotionBlur())
+        blur->Update(seconds, nullptr);
+    if (FrameEffect* bloom = effects->GetBloom())
+        bloom->Update(seconds, nullptr);
+    if (FrameEffect* depth = effects->GetDepthOfField())
+        depth->Update(seconds, nullptr);
+}
+
 // Animations load asynchronously: what a frame asked for is served by the
 // next frame, on a slow machine as on a fast one.
 void DrainLoader()
@@ -74,6 +92,7 @@ void Update(float seconds)
         weather->Update(weather->IsOverrideTime() ? weather->GetOverrideTime() : GameTime::Now());
     // The outdoor lights follow the clock the weather just took.
     HouseLighting::Update();
+    UpdateFrameEffects(seconds);
     if (simulator->IsPausedAtAll())
     {
         UpdateAnimators(*registry);
@@ -108,6 +127,12 @@ void Update(float seconds)
 void Cleanup()
 {
     GamePlayer::Leave();
+    // Unloading a house empties the game-wide particle systems.
+    for (PSystem* system : {g_pParticleSystem, g_pParticleWeatherSystem, g_pParticleModelSystem})
+    {
+        PSystemIsEmpty(system);
+        PSystemClean(system);
+    }
     TrafficManager::GetInstance().DestroyTraffic();
     HouseLighting::Leave(HouseLevel::Get());
     HouseLevel::Leave();

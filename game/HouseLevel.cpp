@@ -3,6 +3,7 @@
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/text/Printf.h"
+#include "game/GameEffectsManager.h"
 #include "game/GamePlayer.h"
 #include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/ELevelHooks.h"
@@ -10,6 +11,7 @@
 #include "level/resource/ERLevel.h"
 #include "presentation/camera/ETavsCam.h"
 #include "render/console/exec/ENgcRenderer.h"
+#include "render/effects/EffectsManager.h"
 #include "render/model/RaycastLastHit.h"
 #include "simulation/world/grid/LotsLayout.h"
 
@@ -64,6 +66,15 @@ public:
     {
         ETavsCam* camera = GamePlayer::GetCamera();
         return camera ? camera->GetActualZoomRatio() : 0.0f;
+    }
+    // The effects move with the frame, tinted by the room's ambient, and
+    // those that draw late enter the order table.
+    void UpdateEffects(const EVec3& colour, float frameTime, ERLevel&) override
+    {
+        Effects::EffectsManager& effects = Effects::EffectsManager::GetSingleton();
+        effects.SetLightColour(colour);
+        effects.Update(frameTime);
+        GameEffectsManager::GetSingleton().PreRender();
     }
 };
 

@@ -85,6 +85,13 @@ public:
     const EVec4& GetTint() const { return mTint; }
     const EVec4& GetTintPosition() const { return mTintPosition; }
     const EVec4& GetPreviousPosition() const { return mPreviousPosition; }
+    // The combined matrix's translation, kept where a sorting entry can
+    // point at it until the next call.
+    const EVec3& GetWorldPos()
+    {
+        mWorldPos = mCombined.GetRow(3);
+        return mWorldPos;
+    }
 
 protected:
     ClientParams mClientParams;
@@ -95,6 +102,7 @@ protected:
     EVec4 mPreviousPosition{0.0f, 0.0f, 0.0f, 0.0f};
     EMat4 mParent;
     std::uint32_t mFlags = kDefaultFlags;
+    EVec3 mWorldPos;
 };
 
 } // namespace Effects

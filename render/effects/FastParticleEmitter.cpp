@@ -20,6 +20,9 @@ namespace Effects
 
 FastAllocPool gFastParticlePacketsPool;
 EVec4 s_vertArray[kVertArraySize];
+float s_texCoordArray[kVertArraySize][2];
+std::uint32_t s_colorArray[kVertArraySize];
+int s_renderBufferIndex = 0;
 
 namespace
 {
@@ -161,8 +164,8 @@ bool FastParticleEmitter::SharedInitPart2()
     if (!mpPackets || !AllocateParticlePackets(packets))
         return false;
 
-    // Pre-roll belongs with the births; until they are made an emitter
-    // starts empty.
+    if (flags & kPreRoll)
+        PreRollParticles();
     MakeShader();
     return true;
 }
@@ -378,48 +381,6 @@ float FastParticleEmitter::UpdateBurst(int live, float birthAge, int* added, EVe
         *added = AddBurst(n, birthAge, lightColour);
     return interval;
 }
-
-int FastParticleEmitter::AddBurst(int count, float birthAge, EVec3&)
-{
-    if (count < 1 || mCapacity <= 0)
-        return 0;
-    const FastParticleEmitterInitData e = Emitter();
-    const FastParticleParticleInitData particle(mpParticleBlock);
-    if (e.Flags2() & kBirthAgeZero)
-        birthAge = 0.0f;
-    const std::uint16_t mirror = e.Mirror() == 1 ? 0x8000 : 0;
-    mState |= kStateEmitted;
-    int index = (mOldest + mLive) % mCapacity;
-    if (count > mCapacity - mLive)
-        count = mCapacity - mLive;
-    const bool keepFirst = (e.Flags() & kKeepFirstParticle) != 0;
-    for (int i = 0; i < count; ++i)
-    {
-        FastParticlePacket* packet = mpPackets[index / kParticlesPerPacket];
-        const int slot = index % kParticlesPerPacket;
-        packet->age[slot] = birthAge;
-        FastParticleState& state = packet->states[slot];
-        if (!keepFirst || state.angle == kUnusedSlotAngle)
-        {
-            // The birth's shape, angle, size and tint variations are not
-            // made yet: every particle starts still at the emitter with the
-            // block's plain values.
-            state.position = {0.0f, 0.0f, 0.0f};
-            state.velocity = {0.0f, 0.0f, 0.0f};
-            state.angle = ReadF32BE(e.GetBytes() + EffectsLayout::Emitter::kBaseAngle);
-            state.spin = ReadF32BE(e.GetBytes() + EffectsLayout::Emitter::kSpin);
-            packet->startSize[slot] = ReadF32BE(e.GetBytes() + EffectsLayout::Emitter::kStartSize);
-            packet->alphaRate[slot] = particle.BaseAlphaRate();
-            packet->tint[slot] = static_cast<std::uint16_t>(0x4210 | mirror);
-        }
-        index = (index + 1) % mCapacity;
-    }
-    mLive = static_cast<std::uint16_t>(mLive + count);
-    mEmitted += count;
-    return count;
-}
-
-void FastParticleEmitter::Render(ERC*) {}
 
 void FastParticleEmitter::Stop()
 {

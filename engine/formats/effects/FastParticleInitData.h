@@ -51,6 +51,22 @@ public:
     std::uint32_t TextureId() const { return ReadU32BE(mpBytes + EffectsLayout::Emitter::kTextureId); }
     float StartDelay() const { return Float(EffectsLayout::Emitter::kStartDelay); }
     float CameraPull() const { return Float(EffectsLayout::Emitter::kCameraPull); }
+    float Spin() const { return Float(EffectsLayout::Emitter::kSpin); }
+    float StartSize() const { return Float(EffectsLayout::Emitter::kStartSize); }
+    float StartSizeVariation() const { return Float(EffectsLayout::Emitter::kStartSizeVariation); }
+    float Speed() const { return Float(EffectsLayout::Emitter::kSpeed); }
+    float SpeedVariation() const { return Float(EffectsLayout::Emitter::kSpeedVariation); }
+    float RadiusVariation() const { return Float(EffectsLayout::Emitter::kRadiusVariation); }
+    float ElevationBase() const { return Float(EffectsLayout::Emitter::kElevationBase); }
+    float ElevationRange() const { return Float(EffectsLayout::Emitter::kElevationRange); }
+    EVec3 Volume() const { return Vec3(EffectsLayout::Emitter::kVolume); }
+    float AlphaRateVariation() const { return Float(EffectsLayout::Emitter::kAlphaRateVariation); }
+    float BaseAngle() const { return Float(EffectsLayout::Emitter::kBaseAngle); }
+    float AzimuthRange() const { return Float(EffectsLayout::Emitter::kAzimuthRange); }
+    float AngleVariation() const { return Float(EffectsLayout::Emitter::kAngleVariation); }
+    EVec3 TintA() const { return Vec3(EffectsLayout::Emitter::kTintA); }
+    EVec3 TintB() const { return Vec3(EffectsLayout::Emitter::kTintB); }
+    float Inheritance() const { return Float(EffectsLayout::Emitter::kInheritance); }
 
 private:
     std::uint8_t* mpBytes;
@@ -66,9 +82,35 @@ public:
 
     float Float(unsigned int at) const { return ReadF32BE(mpBytes + at); }
     EVec3 Vec3(unsigned int at) const { return EffectsLayout::ReadVec3BE(mpBytes + at); }
+    EVec4 Vec4(unsigned int at) const
+    {
+        return {ReadF32BE(mpBytes + at), ReadF32BE(mpBytes + at + 4), ReadF32BE(mpBytes + at + 8),
+                ReadF32BE(mpBytes + at + 12)};
+    }
     EVec3 Drift() const { return Vec3(EffectsLayout::Particle::kDrift); }
     // The w of the colour rate.
     float BaseAlphaRate() const { return Float(EffectsLayout::Particle::kColourRate + 12); }
+    float PhaseScale() const { return Float(EffectsLayout::Particle::kPhaseScale); }
+    EVec4 ColourRate() const { return Vec4(EffectsLayout::Particle::kColourRate); }
+    EVec4 ColourMin() const { return Vec4(EffectsLayout::Particle::kColourMin); }
+    EVec4 ColourMax() const { return Vec4(EffectsLayout::Particle::kColourMax); }
+    EVec4 StartColour() const { return Vec4(EffectsLayout::Particle::kStartColour); }
+    float PivotX() const { return Float(EffectsLayout::Particle::kPivotX); }
+    float PivotY() const { return Float(EffectsLayout::Particle::kPivotY); }
+    float SpinTimeLimit() const { return Float(EffectsLayout::Particle::kSpinTimeLimit); }
+    float SpinDamping() const { return Float(EffectsLayout::Particle::kSpinDamping); }
+    float Drag() const { return Float(EffectsLayout::Particle::kDrag); }
+    float MaxSize() const { return Float(EffectsLayout::Particle::kMaxSize); }
+    float Growth() const { return Float(EffectsLayout::Particle::kGrowth); }
+    float DragDistance() const { return Float(EffectsLayout::Particle::kDragDistance); }
+    float FlipRateU() const { return Float(EffectsLayout::Particle::kFlipRateU); }
+    float FlipRateV() const { return Float(EffectsLayout::Particle::kFlipRateV); }
+    float AlphaRampRate() const { return Float(EffectsLayout::Particle::kAlphaRampRate); }
+    float AlphaRampBase() const { return Float(EffectsLayout::Particle::kAlphaRampBase); }
+    float FrameCountU() const { return Float(EffectsLayout::Particle::kFrameCountU); }
+    float FrameCountV() const { return Float(EffectsLayout::Particle::kFrameCountV); }
+    float FrameWidthU() const { return Float(EffectsLayout::Particle::kFrameWidthU); }
+    float FrameHeightV() const { return Float(EffectsLayout::Particle::kFrameHeightV); }
 
 private:
     std::uint8_t* mpBytes;

@@ -2,11 +2,48 @@
 
 namespace
 {
+CameraDirector::FrameEffectsMaker s_makeEffects = nullptr;
+CameraDirector::FrameEffectsFreer s_freeEffects = nullptr;
 CameraDirector s_headless;
 CameraDirector* s_director = nullptr;
 } // namespace
 
-CameraDirector::~CameraDirector() = default;
+CameraDirector::CameraDirector()
+{
+    MakeFrameEffects();
+}
+
+CameraDirector::~CameraDirector()
+{
+    FreeFrameEffects();
+}
+
+void CameraDirector::MakeFrameEffects()
+{
+    if (!mpFrameEffects && s_makeEffects)
+        mpFrameEffects = s_makeEffects();
+}
+
+void CameraDirector::FreeFrameEffects()
+{
+    if (mpFrameEffects && s_freeEffects)
+        s_freeEffects(mpFrameEffects);
+    mpFrameEffects = nullptr;
+}
+
+void CameraDirector::SetFrameEffectsHooks(FrameEffectsMaker make, FrameEffectsFreer free)
+{
+    CameraDirector& current = GetCameraDirector();
+    if (!make)
+    {
+        current.FreeFrameEffects();
+        s_headless.FreeFrameEffects();
+    }
+    s_makeEffects = make;
+    s_freeEffects = free;
+    s_headless.MakeFrameEffects();
+    current.MakeFrameEffects();
+}
 
 CameraDirector& GetCameraDirector()
 {

@@ -8,9 +8,20 @@
 
 #include "foundation/math/EMat4.h"
 
+class FrameEffectsManager;
+
 class CameraDirector
 {
 public:
+    // The director owns the frame effects from its construction to its
+    // destruction. They belong to the renderer, which this library does not
+    // link: the game hands in how to make and free them.
+    using FrameEffectsMaker = FrameEffectsManager* (*)();
+    using FrameEffectsFreer = void (*)(FrameEffectsManager*);
+    // Also gives the headless director and the current one their effects
+    // (or frees them, when the hooks are taken away).
+    static void SetFrameEffectsHooks(FrameEffectsMaker make, FrameEffectsFreer free);
+
     enum State : int
     {
         kIdle = 0,
@@ -29,7 +40,13 @@ public:
         kCancelTriggered = 2,
     };
 
+    CameraDirector();
     virtual ~CameraDirector();
+    CameraDirector(const CameraDirector&) = delete;
+    CameraDirector& operator=(const CameraDirector&) = delete;
+
+    // Null while the game has not handed in its hooks.
+    FrameEffectsManager* GetFrameEffectsManager() const { return mpFrameEffects; }
 
     bool IsInControl() const { return mState != kIdle && mState != kGameCamera; }
     bool IsHoldState() const { return mState == kHold; }
@@ -68,6 +85,10 @@ public:
 
 private:
     void TakeControl();
+    void MakeFrameEffects();
+    void FreeFrameEffects();
+
+    FrameEffectsManager* mpFrameEffects = nullptr;
 
     int mState = kIdle;
     int mCancel = kCancelDisabled;
