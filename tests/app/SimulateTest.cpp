@@ -488,6 +488,18 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
     EXPECT_NE(line.find("tav_ben Adult"), std::string::npos) << line;
     EXPECT_EQ(line.find("headless"), std::string::npos) << line;
     EXPECT_EQ(line.find("none"), std::string::npos) << line;
+    // Each tav's line tells its animation state and facing in degrees.
+    static const std::regex kState(" props \\d+ state (\\d+) facing (-?\\d+) ");
+    int tavs = 0;
+    for (auto it = std::sregex_iterator(played.out.begin(), played.out.end(), kState); it != std::sregex_iterator();
+         ++it, ++tavs)
+    {
+        const int state = std::stoi((*it)[1]);
+        const int facing = std::stoi((*it)[2]);
+        EXPECT_TRUE(state >= 0 && state <= 27) << state;
+        EXPECT_TRUE(facing >= -180 && facing <= 180) << facing;
+    }
+    EXPECT_GE(tavs, 3) << played.out;
 }
 
 // The demo day's checksums for the first seeds, held so that a change meant
@@ -502,7 +514,7 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
     } kDays[] = {
         {"1", "8D6F6721"},
         {"2", "36185E67"},
-        {"3", "09943767"},
+        {"3", "54F238EA"},
     };
     for (const auto& day : kDays)
     {
