@@ -4,12 +4,12 @@
 #include "anim/person/core/TavAnimators.h"
 
 #include "engine/core/EEngine.h"
+#include "simulation/base/common/SocialManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/presentation/AnimationLookup.h"
 #include "simulation/person/services/PersonServices.h"
-#include "simulation/base/common/SocialManager.h"
 #include "simulation/town/record/Neighbor.h"
 
 namespace
@@ -135,7 +135,8 @@ int SAnimator2::GetCurrentLocomotionState()
             LeaveKiteSurfingMode();
         if (previous == kLocomotionSwim)
         {
-            auto* social = record ? dynamic_cast<Simulation::Socializing::SocialManager*>(record->GetSocialManager()) : nullptr;
+            auto* social =
+                record ? dynamic_cast<Simulation::Socializing::SocialManager*>(record->GetSocialManager()) : nullptr;
             if (social)
                 social->AddTopic(kTopicLeftWater, nullptr);
         }

@@ -122,8 +122,7 @@ float SAnimator2::setRotationRateFromShuffleDir(int direction, float delta)
             if (const auto* loaded = static_cast<const ERAnim*>(_animman.AddRef(anim.id)))
             {
                 const float fps = loaded->m_def.fps;
-                const float seconds =
-                    fps > 0.0f ? static_cast<float>(loaded->GetFrameCount() - 1) / fps : 0.0f;
+                const float seconds = fps > 0.0f ? static_cast<float>(loaded->GetFrameCount() - 1) / fps : 0.0f;
                 // An empty or one-frame animation leaves the default in place.
                 if (seconds > 0.0f)
                 {
@@ -175,23 +174,22 @@ void SAnimator2::handleTurnAnimation()
     }
     else if (mAnimState != kAnimStateStartTurn)
         trackFlag = (executing & kWalkTrack) ? kTrackEndTurn : kTrackStartTurn;
-    const float blend = (executing & trackFlag) ? BlendingTweakTool::kTurnToTurnBlendTime
-                                                : BlendingTweakTool::kOtherToTurnBlendTime;
+    const float blend =
+        (executing & trackFlag) ? BlendingTweakTool::kTurnToTurnBlendTime : BlendingTweakTool::kOtherToTurnBlendTime;
     SetSkillName(anim);
     EACTrack* track = mController->SetTrackAnim(trackFlag, anim.id, -1, blend, nullptr);
     if (track)
     {
         if (mFlags & kEndTurnTrack)
-            mController->SetTrackCleanup(track, &SAnimator2::TrackCleanup, reinterpret_cast<std::uintptr_t>(this),
-                                         0);
+            mController->SetTrackCleanup(track, &SAnimator2::TrackCleanup, reinterpret_cast<std::uintptr_t>(this), 0);
         mController->SetTrackPos(track, 0.0f, false);
         if (mirrored)
             track->SetTrackFlag(kMirrorFlag, true);
         track->m_def.endMode = EAnimDef::kHold;
     }
     mFlags |= kTurnStarted;
-    const float rate = mAnimState == kAnimStateShuffleTurn ? DirectControlTweakTool::kFreeMoveStandingTurnRate
-                                                           : kDefaultTurnRate;
+    const float rate =
+        mAnimState == kAnimStateShuffleTurn ? DirectControlTweakTool::kFreeMoveStandingTurnRate : kDefaultTurnRate;
     if (track && mRotationRate > 0.0f)
         mController->SetTrackSpeed(track, rate / mRotationRate * mTimeMultiplier * mPauseMultiplier);
 }

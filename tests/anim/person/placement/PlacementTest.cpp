@@ -2,8 +2,8 @@
 
 #include "render/window/E3DWindow.h"
 #include "simulation/world/grid/FixedWorld.h"
-#include "simulation/world/grid/TileDataSet.h"
 #include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/grid/TileDataSet.h"
 #include "simulation/world/services/WorldServices.h"
 #include "tools/lot/LotText.h"
 
@@ -162,9 +162,9 @@ TEST_F(Placement, DirectionsAndFacingsConvertByEighthsOfATurn)
         float facing;
         short stored;
     } cases[] = {
-        {0.0f, 2},         {kPi / 2.0f, 0},   {kPi, 6},        {-kPi, 6},          {-kPi / 2.0f, 4},
-        {kPi / 4.0f, 1},   {-kPi / 4.0f, 3},  {3 * kPi / 4, 7}, {-3 * kPi / 4, 5}, {0.3f, 2},
-        {kPi / 8.0f, 2},   {-1.4f * kPi, 7},  {3.0f * kPi, 0},
+        {0.0f, 2},       {kPi / 2.0f, 0},  {kPi, 6},         {-kPi, 6},         {-kPi / 2.0f, 4},
+        {kPi / 4.0f, 1}, {-kPi / 4.0f, 3}, {3 * kPi / 4, 7}, {-3 * kPi / 4, 5}, {0.3f, 2},
+        {kPi / 8.0f, 2}, {-1.4f * kPi, 7}, {3.0f * kPi, 0},
     };
     for (const auto& c : cases)
     {

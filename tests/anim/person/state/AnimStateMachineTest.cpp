@@ -1,8 +1,9 @@
 #include "tests/anim/person/PrimitiveFixture.h"
 
+#include "simulation/base/objectdata/ObjectDataObjDefinition.h"
 #include "simulation/person/services/AutonomyServices.h"
-#include "simulation/town/services/SocialStandIns.h"
 #include "simulation/town/services/LifeServices.h"
+#include "simulation/town/services/SocialStandIns.h"
 
 namespace
 {
@@ -27,7 +28,7 @@ class StateMachine : public Primitives
 protected:
     std::vector<AnimSpec> Animations() override
     {
-        return {{"idle", 30, true, {}}, {"skill", 30, true, {}}, {"skill_idle", 30, true, {}},
+        return {{"idle", 30, true, {}},        {"skill", 30, true, {}},      {"skill_idle", 30, true, {}},
                 {"swirl_start", 6, false, {}}, {"swirl_loop", 30, true, {}}, {"swirl_end", 6, false, {}}};
     }
     void SetUp() override
@@ -55,8 +56,8 @@ protected:
     }
     int Topics(int topic) const
     {
-        const auto* social =
-            dynamic_cast<const Simulation::Socializing::SocialManagerStandIn*>(person->GetNeighbor()->GetSocialManager());
+        const auto* social = dynamic_cast<const Simulation::Socializing::SocialManagerStandIn*>(
+            person->GetNeighbor()->GetSocialManager());
         int n = 0;
         if (social)
             for (const auto& t : social->GetTopics())
@@ -304,6 +305,43 @@ TEST_F(StateMachine, AFacingAskedFromStandingStartsAShuffleTurnThatEndsInTheNext
     EXPECT_EQ(animator->GetTurnStartFacing(), 1.0f);
     // Facing 1.0 rounds to direction 1 (45 degrees counter-clockwise of 2).
     EXPECT_EQ(person->GetDirection(), 1);
+}
+
+TEST_F(StateMachine, APersonCarryingADirectControlObjectWalksWhenAskedToRun)
+{
+    // The vase becomes an object the player carries under direct control.
+    auto block = std::make_unique<ObjDefinitionBlock>(Kind(regtest::kVase)->GetDefinition());
+    block->Bytes()[10] = 0;
+    block->Bytes()[11] = 108;
+    Kind(regtest::kVase)->SetOwnedDefinition(std::move(block));
+    cXObject* vase = Add(regtest::kVase);
+    ASSERT_NE(person->GetObjectSlot(0), nullptr);
+    person->GetObjectSlot(0)->occupant = vase->GetID();
+    ASSERT_TRUE(person->IsCarryingDCObject());
+    Steer();
+    const struct
+    {
+        const char* name;
+        int state;
+        float facing;
+    } cases[] = {
+        {"from standing", 9, SAnimator2::kNoFacing},
+        {"at the end of a turn", 12, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        animator->SetFacing(0.0f);
+        animator->SetAnimState(c.state);
+        animator->SetDesiredAnimState(14);
+        animator->SetDesiredFacing(c.facing);
+        animator->updateFreeMoveState();
+        EXPECT_EQ(animator->GetAnimState(), 13);
+    }
+    person->GetObjectSlot(0)->occupant = 0;
+    animator->SetAnimState(9);
+    animator->updateFreeMoveState();
+    EXPECT_EQ(animator->GetAnimState(), 14) << "empty-handed it runs";
 }
 
 TEST_F(StateMachine, TheClothesChangeSpinsThroughItsThreeAnimations)

@@ -58,8 +58,10 @@ protected:
     void SetUp() override
     {
         Primitives::SetUp();
-        Table(GlobalSkillTables::kStandardShared,
-              {{29, Id("stand_turn_small")}, {31, Id("stand_turn_90")}, {14, Id("arrive_turn_small")}, {6, Id("stand_turn_90")}});
+        Table(GlobalSkillTables::kStandardShared, {{29, Id("stand_turn_small")},
+                                                   {31, Id("stand_turn_90")},
+                                                   {14, Id("arrive_turn_small")},
+                                                   {6, Id("stand_turn_90")}});
     }
 };
 
@@ -220,8 +222,7 @@ TEST_F(Turning, AChildTurnsByItsAnimationOnLandToo)
     animatorOfChild->SetAnimState(2);
     animatorOfChild->SetFacing(0.0f);
     animatorOfChild->SetRotationDone(false);
-    ASSERT_NE(animatorOfChild->GetAnimController()->SetTrackAnim(0x4, Id("stand_turn_90"), -1, 0.0f, nullptr),
-              nullptr);
+    ASSERT_NE(animatorOfChild->GetAnimController()->SetTrackAnim(0x4, Id("stand_turn_90"), -1, 0.0f, nullptr), nullptr);
     EXPECT_FALSE(animatorOfChild->rotateAnimation(0.1f, 1.0f, 1.0f));
     EXPECT_EQ(animatorOfChild->GetFacing(), 0.0f) << "the animation turns the body, not the rate";
     EXPECT_FLOAT_EQ(animatorOfChild->GetMinWalkTurnRadius(), 0.12125f);
@@ -237,9 +238,8 @@ TEST_F(Turning, TurnRatesByWhatThePersonDoes)
         int locomotion;
         float rate;
     } cases[] = {
-        {0, 0, 0, 2, 3.9269909f},     {3, 0, 1, 0, 2.0f * kPi},     {0, 2, 3, 0, 2.0f * kPi},
-        {0, 0, 12, 0, 7.853982f},     {0, 0, 13, 0, 7.853982f},     {0, 0, 20, 0, 7.853982f},
-        {0, 0, 2, 0, 6.9115043f},     {1, 0, 2, 0, 6.9115043f},
+        {0, 0, 0, 2, 3.9269909f}, {3, 0, 1, 0, 2.0f * kPi}, {0, 2, 3, 0, 2.0f * kPi}, {0, 0, 12, 0, 7.853982f},
+        {0, 0, 13, 0, 7.853982f}, {0, 0, 20, 0, 7.853982f}, {0, 0, 2, 0, 6.9115043f}, {1, 0, 2, 0, 6.9115043f},
     };
     for (const auto& c : cases)
     {
