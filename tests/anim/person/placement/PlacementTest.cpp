@@ -234,7 +234,7 @@ TEST_F(Placement, APersonCarryingABabyFindsNoGroundInWater)
     person->GetObjectSlot(0)->occupant = 0;
 }
 
-TEST_F(Placement, AnUnspawnedPersonOrSuppressedRaysLeaveTheGroundAlone)
+TEST_F(Placement, AnUnspawnedPersonLeavesTheGroundAlone)
 {
     PlaceOutdoors();
     spawner.UnregisterTav(person);
