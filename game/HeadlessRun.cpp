@@ -1052,12 +1052,15 @@ void HeadlessRun::Report() const
             line += text;
         }
         // The animation the person's trees play (its id, 0 for none), the
-        // animation events they have received and the props worn.
+        // animation events they have received, the props worn, and the
+        // animator's state and facing (whole degrees, counter-clockwise from
+        // +x, as the report's other fields are integers).
         if (const auto* animator = dynamic_cast<const SAnimator2*>(person->GetAnimator()))
         {
-            Snprintf(text, sizeof text, " skill %u events %d props %d", animator->GetSkillAnim(),
+            Snprintf(text, sizeof text, " skill %u events %d props %d state %d facing %d", animator->GetSkillAnim(),
                      static_cast<int>(animator->GetDeliveredEvents().size()),
-                     static_cast<int>(animator->GetProps().size()));
+                     static_cast<int>(animator->GetProps().size()), animator->GetAnimState(),
+                     static_cast<int>(std::lround(animator->GetFacing() * 57.29578f)));
             line += text;
         }
         // What the person runs; an interaction that only waits in its queue

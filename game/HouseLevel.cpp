@@ -1,5 +1,6 @@
 #include "game/HouseLevel.h"
 
+#include "anim/person/core/SAnimator2.h"
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/text/Printf.h"
@@ -107,6 +108,8 @@ ERLevel* Enter(WorldLighting* lighting)
         _pEngine->SetCurrentLevel(level);
     level->SetWorldLighting(lighting);
     level->CreateLowLODMidLotInstances();
+    // The walls that can hide a person are gathered again from this level.
+    SAnimator2::InitStaticAnimationElements();
     return level;
 }
 
@@ -115,6 +118,7 @@ void Leave()
     if (!gLevel)
         return;
     ERLevel* level = gLevel;
+    SAnimator2::DeallocateStaticAnimationElements();
     gLevel = nullptr;
     SetLevelLotQueries(nullptr);
     SetLevelSceneHooks(nullptr);

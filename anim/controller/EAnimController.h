@@ -286,6 +286,7 @@ public:
     void SetModelScaler(float scale) { m_modelScale = scale; }
     void SetRootTransBone(int node) { m_rootTransBone = node; }
     void SetRootRotBone(int node) { m_rootRotBone = node; }
+    int GetRootRotBone() const { return m_rootRotBone; }
     void SetUpdateMatrixesAtAll(bool on) { m_updateMatrices = on ? 1 : 0; }
     void SetDrawOverrideFlag(bool on) { m_drawOverride = on ? 1 : 0; }
     void SetPostComputeCallback(PostComputeFn fn, std::uintptr_t data)

@@ -503,6 +503,18 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
     EXPECT_NE(line.find("tav_ben Adult"), std::string::npos) << line;
     EXPECT_EQ(line.find("headless"), std::string::npos) << line;
     EXPECT_EQ(line.find("none"), std::string::npos) << line;
+    // Each tav's line tells its animation state and facing in degrees.
+    static const std::regex kState(" props \\d+ state (\\d+) facing (-?\\d+) ");
+    int tavs = 0;
+    for (auto it = std::sregex_iterator(played.out.begin(), played.out.end(), kState); it != std::sregex_iterator();
+         ++it, ++tavs)
+    {
+        const int state = std::stoi((*it)[1]);
+        const int facing = std::stoi((*it)[2]);
+        EXPECT_TRUE(state >= 0 && state <= 27) << state;
+        EXPECT_TRUE(facing >= -180 && facing <= 180) << facing;
+    }
+    EXPECT_GE(tavs, 3) << played.out;
 }
 
 // A week of the demo town: story progression moves the Okafors from out of

@@ -6,13 +6,16 @@
 // only recorded.
 #pragma once
 
+#include "foundation/math/EBound.h"
 #include "foundation/math/EMat4.h"
+#include "foundation/math/EVector.h"
 
 #include <string>
 #include <vector>
 
 class cXPerson;
 class cXObject;
+class E3DWindow;
 class ERC;
 class ERModel;
 
@@ -32,6 +35,38 @@ public:
     virtual void SetTavIsHidden(bool on) = 0;
     // The scale of the person's model.
     virtual float GetCharacterScale() const = 0;
+    // What placement hands the display each frame it is drawn: whether a
+    // person model is built (its scale counts only then), the visibility
+    // sphere and the box around it, and the shadow's box when it has one.
+    virtual bool HasPersonModel() const { return false; }
+    virtual void SetVisibilitySphere(const EBoundSphere&) {}
+    virtual void SetBounds(const EBound3&) {}
+    virtual bool HasShadowInstance() const { return false; }
+    virtual void SetShadowBounds(const EBound3&) {}
+};
+
+// One visible instance of the shown level as the animator's occlusion test
+// sees it: the level's walls hide a person behind them from the camera.
+class AnimVisInstance
+{
+public:
+    virtual ~AnimVisInstance() = default;
+    virtual bool IsWall() const = 0;
+    virtual bool IsShadow() const = 0;
+    virtual bool IsWindow() const = 0;
+    virtual bool IsDiagonal() const = 0;
+    virtual bool IsHidden() const = 0;
+    virtual bool IsOpaque() const = 0;
+    virtual EBound3 GetBounds() const = 0;
+};
+
+// The ground under a person as the last accepted ray found it.
+struct PersonGroundHit
+{
+    static constexpr unsigned int kRejected = 0x10;
+    float height = 0.0f;
+    int surface = 0;
+    unsigned int flags = 0;
 };
 
 // One rumble entry of the object catalogue.
@@ -102,7 +137,26 @@ public:
     virtual int GetSurfaceType(cXPerson* person);
     virtual bool AreSurfaceChecksEnabled() { return true; }
     virtual bool AreGroundRaysSuppressed() { return false; }
-    virtual void* GetWin() { return nullptr; }
+    // The main window and the picture-in-picture window when one shows.
+    virtual E3DWindow* GetWin() { return nullptr; }
+    virtual E3DWindow* GetPipWin() { return nullptr; }
+    // The shown level's visible instances; none without a level, so nothing
+    // hides a person.
+    virtual int GetNumVisibleInstances() { return 0; }
+    virtual AnimVisInstance* GetVisInstance(int) { return nullptr; }
+    // The presentation's collision map, in tiles with the axes exchanged: a
+    // move from a to b that meets the environment or an object ends at out
+    // (sliding along it when asked). Without a display nothing collides.
+    virtual bool DoesCollideEnvironment(const EVec2& /*a*/, const EVec2& /*b*/, cXPerson*, float /*radius*/,
+                                        bool /*slide*/, bool /*ghost*/, EVec2& /*out*/)
+    {
+        return false;
+    }
+    virtual bool DoesCollideObject(const EVec2& /*a*/, const EVec2& /*b*/, int /*level*/, float /*radius*/,
+                                   bool /*slide*/, EVec2& /*out*/)
+    {
+        return false;
+    }
     // Seconds of real time.
     virtual float RealTime();
     // The nodes of a named or numbered effects attachment; false when it

@@ -115,18 +115,6 @@ void SAnimator2::SetIdleInitialized(bool on)
     mFacing = getPersonDirection();
 }
 
-void SAnimator2::setAnimationDirectionToPersonDirection()
-{
-    mFacing = getPersonDirection();
-}
-
-float SAnimator2::GetZRotation() const
-{
-    // The body follows the person's stored facing until placement turns it
-    // itself.
-    return HeadlessWalk::ZRotation(mPerson);
-}
-
 void SAnimator2::SetPlayerControl(bool on)
 {
     if (on)
@@ -151,22 +139,16 @@ void SAnimator2::BeginFollow(float)
 {
     mWalk.Begin();
     mFollowStatus = 1;
+    mFollowMode = mWalk.followMode;
 }
 
 bool SAnimator2::EndFollow()
 {
     mWalk.End();
     mFollowStatus = 0;
+    mFollowMode = 0;
     mFollowEndRequest = 0;
     return true;
-}
-
-void SAnimator2::Teleport(const EVec3& position)
-{
-    mPos = position;
-    mElevation = kUnknownHeight;
-    mLastElevation = kUnknownHeight;
-    mLastRaycastPos = EVec2(-1.0f, -1.0f);
 }
 
 void SAnimator2::StopAllTracks()
@@ -265,7 +247,9 @@ void SAnimator2::Update()
     if (mTimeMultiplier != mAppliedTimeMultiplier)
         mController->SetAllTrackSpeed(mTimeMultiplier);
     mAppliedTimeMultiplier = mTimeMultiplier;
-    // 6. and 7. Awareness and the movement state come with their behaviours.
+    // 6. The look-at's awareness comes with its own behaviour.
+    // 7.
+    updateMovementState();
     // 8. Bone effects of a finished skill or FX animation.
     checkParticleCleanup();
     // 9. The notes of what plays.
@@ -277,8 +261,10 @@ void SAnimator2::Update()
         mWalkRunIntensity = 0.0f;
     // 11. Carrying.
     updateCarryAnimation();
-    // 12. to 14. The state machine, the models and the censor come with
-    // their behaviours.
+    // 12.
+    setAnimationState();
+    updateRenderAnimation();
+    // 13. and 14. The models and the censor come with their behaviours.
     // 15.
     UpdateAnimationValidity();
 }

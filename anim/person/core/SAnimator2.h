@@ -11,11 +11,14 @@
 #include "anim/data/ERNoteTracks.h"
 #include "anim/data/TRPtr.h"
 #include "anim/person/core/PersonAnimServices.h"
+#include "foundation/math/EBound.h"
 #include "foundation/math/EMat4.h"
 #include "foundation/math/EVector.h"
 #include "simulation/person/presentation/HeadlessAnimator.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +26,7 @@
 #include <vector>
 
 class EAnimNote;
+class E3DWindow;
 class ERC;
 class ERModel;
 class EShader;
@@ -56,6 +60,10 @@ public:
     enum Flags : unsigned int
     {
         kPlayerControl = 0x1,
+        kLocomotionFresh = 0x2,
+        kWalkTurn = 0x4,
+        kTurnStarted = 0x10,
+        kShuffleInit = 0x40,
         kFxNotes = 0x80,
         kSkillBackwards = 0x100,
         kFxBackwards = 0x200,
@@ -71,10 +79,52 @@ public:
         kPendingOptionalValid = 0x100000,
         kNoNewIdleAnim = 0x200000,
         kDCOptionalMotion = 0x400000,
+        kRunStopChosen = 0x800000,
         kImpatientPlaying = 0x1000000,
         kSMOptionalMotion = 0x2000000,
         kLongIdlePlaying = 0x4000000,
         kOptionalIdlePlaying = 0x8000000,
+        kEndTurnTrack = 0x10000000,
+    };
+    // The animation states; the handler of each is in the state machine.
+    enum eAnimState : int
+    {
+        kAnimStateTreeIdle = 0,
+        kAnimStateWalkRun = 1,
+        kAnimStateStartTurn = 2,
+        kAnimStateEndTurn = 3,
+        kAnimStateTreeSkill = 5,
+        kAnimStateTreeSkillIdle = 7,
+        kAnimStatePlayerBusyIdle = 8,
+        kAnimStatePlayerIdle = 9,
+        kAnimStateImpatientIdle = 10,
+        kAnimStateRunStop = 11,
+        kAnimStateShuffleTurn = 12,
+        kAnimStateFreeWalk = 13,
+        kAnimStateFreeRun = 14,
+        kAnimStateKiteCarveCcwStart = 15,
+        kAnimStateKiteCarveCwEnd = 20,
+        kAnimStateNoHandler = 24,
+        kAnimStateSwirlStart = 25,
+        kAnimStateSwirlLoop = 26,
+        kAnimStateSwirlEnd = 27,
+    };
+    enum eLocomotionState : int
+    {
+        kLocomotionLand = 0,
+        kLocomotionSwim = 1,
+        kLocomotionKiteSurf = 2,
+        kLocomotionVehicle = 3,
+    };
+    // The follow modes the state machine reads (the route's own come with
+    // route following).
+    enum eFollowMode : int
+    {
+        kFollowNone = 0,
+        kFollowStartTurn = 1,
+        kFollowWalk = 3,
+        kFollowEndTurn = 4,
+        kFollowFaceAtEnd = 5,
     };
     // mCarryAnimState: a carry animation load is pending.
     static constexpr unsigned int kCarryLoadPending = 0x2;
@@ -201,9 +251,9 @@ public:
     void UnloadSMOptionalMotionAnims();
     void UnloadDCOptionalMotionAnims();
     void CheckOptionalMotionAnimStatusOnStateChange(int newState);
-    // The standard animation index an animation state plays; the female
-    // adult's pregnant walk maps its own.
-    virtual int GetLocomotionAnimIndex(int index) const { return index; }
+    // The standard animation index a walk, run, turn or stop plays in the
+    // locomotion state; the female adult's pregnant walk maps its own.
+    virtual int GetLocomotionAnimIndex(int index) const;
     int GetIdleCount() const { return mIdleCount; }
     int GetLongIdlePending() const { return mLongIdlePending; }
     int GetIdleState() const { return mIdleState; }
@@ -264,25 +314,31 @@ public:
     void ReconStream(ReconBuffer*, int) override {}
     void EnableSmoothRoute() override {}
     void BeginFollow(float distance) override;
-    int FollowOneStep() override { return mWalk.Step(mPerson); }
+    int FollowOneStep() override
+    {
+        const int step = mWalk.Step(mPerson);
+        mFollowMode = mWalk.followMode;
+        return step;
+    }
     bool EndFollow() override;
     bool IsFollowing() const override { return mWalk.following; }
     int GetCurDestNode() const override { return mWalk.curDestNode; }
     int GetFollowMode() const override { return mWalk.followMode; }
-    void setFollowMiddle() override { mWalk.followMode = kFollowMiddle; }
+    void setFollowMiddle() override { mWalk.followMode = mFollowMode = kFollowMiddle; }
     void SetWalkRunStyle(int style) override { mWalkRunStyle = style; }
     int GetWalkRunStyle() const { return mWalkRunStyle; }
     // The speed of a walk-run style, for those outside the animator.
     float MovementVelocityOfStyle(int style) const { return GetMovementVelocityFromStyle(style); }
-    bool UpdatePos() override { return true; }
-    bool IsSimulatorControlled() const override { return !GetPlayerControl(); }
-    bool IsRouting() const override { return false; }
+    bool UpdatePos(const EVec2& position) override;
+    bool IsSimulatorControlled() const override;
+    bool IsRouting() const override { return mFollowStatus == 1; }
     int GetPortalMode() const override { return mPortalState; }
     void SetPortalMode(int mode) override { mPortalState = static_cast<signed char>(mode); }
     bool IsKiteSurfing() const override { return mLocomotionState == 2; }
     bool IsInVehicle() const override { return HeadlessWalk::InVehicle(mPerson); }
     void SetIdleInitialized(bool on) override;
     void Teleport(const EVec3& position) override;
+    void Teleport(float x, float y, bool unknownHeight);
     void ClearPreloadedAnims() override;
     void StopAllTracks() override;
     void setAnimationDirectionToPersonDirection() override;
@@ -299,8 +355,112 @@ public:
     bool DequeueAnimEvent(int* event) override;
     void QueueAnimEvent(int event) { mAnimEventQueue.push_back(event); }
 
+    // ---- The state machine, once a frame.
+    void updateMovementState();
+    int GetCurrentLocomotionState();
+    virtual void UpdateLocomotionState(int state);
+    int GetLocomotionState() const { return mLocomotionState; }
+    void setAnimationState();
+    void updateRenderAnimation();
+    virtual void handleAnimState();
+    virtual void updateFreeMoveState();
+    void SetNextStateFromCompletedTurn();
+    bool IsChangingClothes() const;
+    virtual bool UseSwirlingStates() const;
+    virtual void updateSwirlState();
+    void handleSwirlAnimation();
+    bool IsDirectControlEnabled() const { return mAnimState >= 9 && mAnimState <= 20; }
+    // The direct-control interactor's wishes, every frame.
+    void SetDesiredAnimState(int state) { mDesiredAnimState = state; }
+    void SetDesiredFacing(float facing) { mDesiredFacing = facing; }
+    int GetAnimState() const { return mAnimState; }
+    void SetAnimState(int state) { mAnimState = state; }
+    int GetDesiredAnimState() const { return mDesiredAnimState; }
+    float GetDesiredFacing() const { return mDesiredFacing; }
+    int GetFollowStatus() const { return mFollowStatus; }
+    // Handlers whose behaviours come with walking, kite surfing and route
+    // following: until then they leave the person as it is.
+    void handleWalkRunAnimation() {}
+    void handleRunStopAnimation() {}
+    void handleFreeMoveWalkRunAnimation() {}
+    void moveAnimation() {}
+    virtual void updateKiteSurfFreeMoveState() {}
+    virtual void EnterKiteSurfingMode() {}
+    virtual void LeaveKiteSurfingMode() {}
+    virtual void updateKiteSurfOrientation() {}
+    virtual void updateKiteSurfPosition() {}
+    virtual void handleKiteSurfAnimation() {}
+    virtual void UpdateKiteSurfingLoop() {}
+
+    // ---- Turning.
+    float getDeltaDirFromDesiredDir(float desired) const;
+    static int getShuffleDirFromDeltaDir(float delta);
+    static float GetAnimationTurnAngle(int direction);
+    void initShuffleRotation(float delta);
+    float setRotationRateFromShuffleDir(int direction, float delta);
+    void getTurnSkillID(AnimRef& out, int direction, bool& mirrored);
+    void handleTurnAnimation();
+    float GetTurnRate() const;
+    virtual bool rotateAnimation(float step, float desired, float delta);
+    void SetMovingTurnRate(int count, float delta);
+    virtual float GetMinWalkTurnRadius() const { return 0.001f; }
+    virtual float GetTrackScaleVelocityFactor() const { return 1.0f; }
+    static void TrackCleanup(std::uintptr_t animator, unsigned int reason);
+    void WalkToTurnTrackEnd() { mFlags &= ~static_cast<unsigned int>(kEndTurnTrack); }
+    // The frame's time step: the engine's frame time at the animator's speed.
+    float FrameStep() const;
+    int GetShuffleDir() const { return mShuffleDir; }
+    float GetShuffleCorrectionRate() const { return mShuffleCorrectionRate; }
+    float GetRotationRate() const { return mRotationRate; }
+    float GetMovingTurnRate() const { return mMovingTurnRate; }
+    float GetTurnDuration(int row, int direction) const { return mTurnDurations[row][direction + 5]; }
+    int GetTurnDurationKnown() const { return mTurnDurationKnown; }
+    float GetTurnStartFacing() const { return mTurnStartFacing; }
+
+    // ---- Placing the person.
+    void SetPos(const EVec3& position) { mPos = position; }
+    void SetPos(float x, float y)
+    {
+        mPos.x = x;
+        mPos.y = y;
+    }
+    const EVec3& GetPos() const { return mPos; }
+    EVec3 GetEngineFormatPos() const;
+    static void convertAnimationFormatToEngineFormat(const EVec3& in, EVec3& out);
+    void UpdateRaycastElevations(const EVec2& position);
     // The person's stored facing as radians.
-    float getPersonDirection() const { return HeadlessWalk::PersonDirection(mPerson); }
+    float getPersonDirection() const;
+    void setPersonDirection(float angle);
+    virtual void UpdateTavDirection(float angle);
+    void positionCharacter();
+    void GetCurrentTavSphere(EBoundSphere& sphere) const;
+    void GetAnimTavSphere(EBoundSphere& sphere) const;
+    bool IsTavOccluded(E3DWindow* window, EVec3& centre) const;
+    AnimVisInstance* FindClosestWall(const EVec3& dir, float& t, E3DWindow* window, float maxDistSq) const;
+    bool CheckCollision(EVec3& start, EVec3& end);
+    static void InitStaticAnimationElements();
+    static void DeallocateStaticAnimationElements();
+    static void SetWallArrayDirty() { s_bwallArrayDirty = true; }
+    static bool ShouldUpdateWallArray() { return s_bwallArrayDirty; }
+    virtual float GetFrontBackMulFactorForRaycast() const { return 10.0f; }
+    float ComputeOffset() const { return std::min(mRaycastElevations[1], mRaycastElevations[3]); }
+    float GetElevation() const { return mElevation; }
+    float GetLastElevation() const { return mLastElevation; }
+    const EVec2& GetLastRaycastPos() const { return mLastRaycastPos; }
+    float GetRaycastElevation() const { return mRaycastElevations[0]; }
+    const EMat4& GetWorldMatrix() const { return mWorldMatrix; }
+    void SetRotationDone(bool on) { mRotationDone = on; }
+    void SetFacing(float facing) { mFacing = facing; }
+    void SetFollow(int status, int mode)
+    {
+        mFollowStatus = status;
+        mFollowMode = mode;
+    }
+    void SetTimeMultiplier(float multiplier) { mTimeMultiplier = multiplier; }
+    const PersonGroundHit& GetGroundHit() const { return mGroundHit; }
+
+    static std::vector<AnimVisInstance*> s_wallPartArray;
+    static bool s_bwallArrayDirty;
 
     // Animations held loaded; a frame whose preloads are still loading
     // freezes the person unless it routes.
@@ -371,6 +531,8 @@ protected:
     void _handleParticleEvent(const std::vector<PersonAttachmentNode>& nodes, int kind);
     void handleParticleNote(const char* name, int kind);
     bool IsSelectedPerson() const;
+    // The row of a direction's measured turn duration in the known bits.
+    static unsigned int TurnKnownBit(int row, int direction) { return 1u << (8 + direction + 11 * row); }
     ETav* GetDisplayTav() const;
     void SetRootBones(int translation, int rotation);
 
@@ -480,4 +642,8 @@ protected:
     bool mTraitIdleLoading = false;
     unsigned int mTraitIdleAnimId = 0;
     bool mDrawPosition = true;
+    // The route is walked along a smoothed curve (route smoothing sets it).
+    bool mRouteSmoothed = false;
+    // The last ground hit the person accepted.
+    PersonGroundHit mGroundHit;
 };

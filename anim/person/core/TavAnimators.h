@@ -39,6 +39,8 @@ public:
 
 class AdultFemaleTavAnimator : public AdultTavAnimator
 {
+public:
+    int GetLocomotionAnimIndex(int index) const override;
 };
 
 class ChildAnimator : public SAnimator2
@@ -53,6 +55,9 @@ public:
     bool IsSmoothRouteEnabled() const { return false; }
     float GetZRotation() const override;
     float ComputeZRotation() const;
+    // A child turns by its turn animations in the turn states, on land too.
+    bool rotateAnimation(float step, float desired, float delta) override;
+    float GetMinWalkTurnRadius() const override { return 0.12125f; }
 
     // A child never starts the carry track itself, but plays carry
     // animations through its carry behaviour.
@@ -73,7 +78,9 @@ public:
     float GetZRotation() const override { return mFacing; }
     // Plays the baby's animation of its person data 0 on the executing
     // track once it is loaded.
-    void handleAnimState();
+    void handleAnimState() override;
+    // A baby is never steered.
+    void updateFreeMoveState() override {}
 
     static constexpr int kNumRequiredAnimations = 26;
     static unsigned int s_lRequiredAnimations[kNumRequiredAnimations];

@@ -61,7 +61,7 @@ public:
     void setFollowMiddle() override { mWalk.followMode = kFollowMiddle; }
     void SetWalkRunStyle(int style) override { mWalkRunStyle = style; }
     int GetWalkRunStyle() const { return mWalkRunStyle; }
-    bool UpdatePos() override { return true; }
+    bool UpdatePos(const EVec2&) override { return true; }
     // The headless animator is always the simulation's.
     bool IsSimulatorControlled() const override { return true; }
     int GetPortalMode() const override { return mPortalMode; }

@@ -67,8 +67,9 @@ public:
     virtual int GetFollowMode() const = 0;
     virtual void setFollowMiddle() = 0;
     virtual void SetWalkRunStyle(int style) = 0;
-    // Whether a new position is accepted.
-    virtual bool UpdatePos() = 0;
+    // Moves the animator to a new x, y (sixteenths of a tile) on the ground;
+    // false when no ground is found there.
+    virtual bool UpdatePos(const EVec2& position) = 0;
     virtual bool IsSimulatorControlled() const = 0;
     virtual bool IsRouting() const = 0;
     virtual int GetPortalMode() const = 0;

@@ -494,7 +494,7 @@ bool cXPerson::TryToPlaceOnDestination(const std::shared_ptr<XRoute>& route)
         return false;
     if (GetWorldGrid().ResolveRoomID(point, level) != GetData(kFieldRoom))
         return false;
-    if (mpAnimator && !mpAnimator->UpdatePos())
+    if (mpAnimator && !mpAnimator->UpdatePos(EVec2(static_cast<float>(point.x), static_cast<float>(point.y))))
         return false;
     Place(point, level, nullptr, 0);
     route->SetCurrentGoal(lastGoal);

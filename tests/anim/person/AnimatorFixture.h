@@ -110,16 +110,62 @@ public:
     void SetDontDrawCurtainWhenChangingSkin(bool on) override { noCurtain = on; }
     bool HasQueuedOperation() const override { return false; }
     void DrawTav(bool on) override { drawn = on; }
-    void SetOrient(const EMat4&) override {}
+    void SetOrient(const EMat4& matrix) override
+    {
+        orient = matrix;
+        ++orients;
+    }
     bool GetIsModelLoaded() const override { return true; }
     void UpdateTavModel() override {}
-    void SetIsChangingOutfit(bool) override {}
-    bool GetIsChangingOutfit() const override { return false; }
+    void SetIsChangingOutfit(bool on) override { changingOutfit = on; }
+    bool GetIsChangingOutfit() const override { return changingOutfit; }
     void SetTavIsHidden(bool) override {}
-    float GetCharacterScale() const override { return 1.0f; }
+    float GetCharacterScale() const override { return scale; }
+    bool HasPersonModel() const override { return hasModel; }
+    void SetVisibilitySphere(const EBoundSphere& s) override { sphere = s; }
+    void SetBounds(const EBound3& box) override { bounds = box; }
+    bool HasShadowInstance() const override { return hasShadow; }
+    void SetShadowBounds(const EBound3& box) override
+    {
+        shadowBounds = box;
+        ++shadows;
+    }
 
     bool noCurtain = false;
     bool drawn = false;
+    bool changingOutfit = false;
+    bool hasModel = false;
+    bool hasShadow = false;
+    float scale = 1.0f;
+    EMat4 orient;
+    int orients = 0;
+    EBoundSphere sphere;
+    EBound3 bounds;
+    EBound3 shadowBounds;
+    int shadows = 0;
+};
+
+// A visible instance of a level as the occlusion test sees it: a wall
+// unless told otherwise.
+class TestInstance : public AnimVisInstance
+{
+public:
+    explicit TestInstance(const EBound3& bounds) : box(bounds) {}
+    bool IsWall() const override { return wall; }
+    bool IsShadow() const override { return shadow; }
+    bool IsWindow() const override { return window; }
+    bool IsDiagonal() const override { return diagonal; }
+    bool IsHidden() const override { return hidden; }
+    bool IsOpaque() const override { return opaque; }
+    EBound3 GetBounds() const override { return box; }
+
+    EBound3 box;
+    bool wall = true;
+    bool shadow = false;
+    bool window = false;
+    bool diagonal = false;
+    bool hidden = false;
+    bool opaque = true;
 };
 
 // A bone effect that tells the services what happens to it.
@@ -188,6 +234,24 @@ public:
         drawn.push_back({model, drawFlag, asShadow});
     }
     bool ModelHasAlpha(const ERModel* model) override { return alpha.count(model) != 0; }
+    E3DWindow* GetWin() override { return win; }
+    E3DWindow* GetPipWin() override { return pip; }
+    int GetNumVisibleInstances() override { return static_cast<int>(instances.size()); }
+    AnimVisInstance* GetVisInstance(int i) override
+    {
+        return i >= 0 && i < static_cast<int>(instances.size()) ? instances[static_cast<std::size_t>(i)] : nullptr;
+    }
+    // A wall across the move at x' = wallAt (tiles, axes exchanged): a
+    // sliding move stops on its surface, less the person's radius.
+    bool DoesCollideEnvironment(const EVec2& a, const EVec2& b, cXPerson*, float radius, bool slide, bool,
+                                EVec2& out) override
+    {
+        ++environmentTests;
+        if (wallAt < 0.0f || b.x + radius < wallAt || a.x + radius > wallAt)
+            return false;
+        out = EVec2(wallAt - radius, slide ? b.y : a.y);
+        return true;
+    }
 
     ETav* display = nullptr;
     cXObject* selected = nullptr;
@@ -210,6 +274,11 @@ public:
     };
     std::vector<DrawnProp> drawn;
     std::set<const ERModel*> alpha;
+    E3DWindow* win = nullptr;
+    E3DWindow* pip = nullptr;
+    std::vector<AnimVisInstance*> instances;
+    float wallAt = -1.0f;
+    int environmentTests = 0;
 };
 
 class Animators : public persontest::Persons
@@ -227,6 +296,7 @@ protected:
         SAnimator2::ResetRumbleWindow();
         _dt = 0.1f;
         simulator.SetSpeedForMAKandCAP();
+        SAnimator2::InitStaticAnimationElements();
     }
     void TearDown() override
     {
@@ -234,6 +304,7 @@ protected:
         registry.KillAllObjects();
         SAnimatorFactory::Set(nullptr);
         SetPersonAnimServices(nullptr);
+        SAnimator2::DeallocateStaticAnimationElements();
         GetObjectSoundPlayer().ClearLog();
         disc.Stop();
     }
