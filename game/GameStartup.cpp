@@ -21,10 +21,12 @@
 #include "game/standins/WishesStandIns.h"
 
 #include "anim/controller/EAnimController.h"
+#include "anim/person/core/PersonAnimServices.h"
 #include "foundation/text/Printf.h"
 #include "level/draw/ELevelDrawData.h"
 #include "level/lots/LotServices.h"
 #include "level/resource/ERLevel.h"
+#include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
 #include "presentation/walls/EIWallPart.h"
@@ -135,6 +137,23 @@ CareerShellServices gCareerTexts;
 HeadlessWishesDisplay gWishesDisplay;
 GameSpawnerServices gSpawnerServices;
 TownProgressionLevel gTownProgressionLevel(&gObjectWorld.playedHouse);
+// A person stepped by the player meets the presentation's walls and objects.
+// The animator keeps no ground-hit record of its own yet, so a step onto
+// unroutable ground stops where it began.
+class GamePersonAnimServices : public PersonAnimServices
+{
+public:
+    bool DoesCollideEnvironment(const EVec2& a, const EVec2& b, cXPerson* person, float radius, bool slide, bool ghost,
+                                EVec2& out) override
+    {
+        return CollisionMap::DoesCollideEnvironment(a, b, person, radius, slide, ghost, true, out, nullptr);
+    }
+    bool DoesCollideObject(const EVec2& a, const EVec2& b, int level, float radius, bool slide, EVec2& out) override
+    {
+        return CollisionMap::DoesCollideObject(a, b, level, radius, slide, out);
+    }
+};
+GamePersonAnimServices gPersonAnim;
 // Nobody steers the selected person: its direct control is handed to the
 // autonomy, as under the autonomy stress-test option, so that it boards its
 // carpool and chooses its career actions as any other person does.
@@ -186,6 +205,7 @@ void InstallSubsystems()
     InfluenceMap::InstallFactory();
     SetDebugPrimitives(&gDebugDraw);
     SetCollisionServices(&gCollision);
+    SetPersonAnimServices(&gPersonAnim);
     InstallWorldObjectPrimitives();
     cXPortal::InstallPortalClass();
     cXVehicle::InstallVehicleClass();
