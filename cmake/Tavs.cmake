@@ -88,12 +88,15 @@ endfunction()
 option(TAVS_TESTS_PER_CASE "Register every GoogleTest case with ctest on its own" ON)
 option(TAVS_TESTS_SHUFFLE "Run each test program's cases shuffled and repeated (one entry per program)" OFF)
 set(TAVS_TESTS_SEED 1 CACHE STRING "Seed of the shuffled test order")
-# tavs_register_gtest(<target> [SHARDS <n>])
+# tavs_register_gtest(<target> [SHARDS <n>] [TIMEOUT <seconds>])
 # SHARDS splits a long program's cases into n ctest entries (GoogleTest's
 # sharding), each its own process, so that ctest runs them side by side; every
-# case still runs, in each shard shuffled and twice over.
+# case still runs, in each shard shuffled and twice over. TIMEOUT replaces the
+# preset's limit for each entry: a scenario program runs whole game days, and
+# on a busy machine or under the sanitizers a shard can take many times what
+# it takes alone.
 function(tavs_register_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS;TIMEOUT" "")
   tavs_precompile(${target} <gtest/gtest.h>)
   if(TAVS_TESTS_PER_CASE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
@@ -105,6 +108,9 @@ function(tavs_register_gtest target)
   endif()
   if(NOT arg_SHARDS)
     add_test(NAME ${target} COMMAND ${target} ${options})
+    if(arg_TIMEOUT)
+      set_tests_properties(${target} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+    endif()
     return()
   endif()
   math(EXPR last "${arg_SHARDS} - 1")
@@ -112,6 +118,9 @@ function(tavs_register_gtest target)
     add_test(NAME ${target}/${shard} COMMAND ${target} ${options})
     set_tests_properties(${target}/${shard} PROPERTIES
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    if(arg_TIMEOUT)
+      set_tests_properties(${target}/${shard} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+    endif()
   endforeach()
 endfunction()
 
