@@ -66,7 +66,15 @@ protected:
     }
     void TearDown() override
     {
-        Effects::EffectsManager::GetSingleton().DeleteAll();
+        // The manager frees what it deleted a few frames later: run those
+        // frames, so that no emitter outlives the device it drew with.
+        Effects::EffectsManager& effects = Effects::EffectsManager::GetSingleton();
+        effects.DeleteAll();
+        for (int frame = 0; frame < 16 && effects.GetDeletionCount() > 0; ++frame)
+        {
+            ++_framecount;
+            effects.Update(0.0f);
+        }
         if (mEmitter)
             g_effectsEmitterMan.DelRef(mEmitter, kDelRefDefault);
         HouseLevel::Leave();
