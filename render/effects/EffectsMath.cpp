@@ -3,6 +3,7 @@
 #include "foundation/math/EMat4.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Effects
 {
@@ -55,7 +56,18 @@ void SinCosf(float angle, float& s, float& c)
         c = 1.0f;
         return;
     }
-    const float q = angle * 0.63661975f;
+    float q = angle * 0.63661975f;
+    // Only the quadrant count's remainder by four matters, and far out it
+    // would not fit an int: an angle read from a file can be anything.
+    if (!(std::fabs(q) < 1.0e9f))
+    {
+        if (!std::isfinite(q))
+        {
+            s = c = std::numeric_limits<float>::quiet_NaN();
+            return;
+        }
+        q = std::fmod(q, 4.0f);
+    }
     const int n = static_cast<int>(q);
     float f = q - static_cast<float>(n);
     int quadrant = n & 3;

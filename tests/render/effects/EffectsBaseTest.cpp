@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace
 {
@@ -91,6 +92,24 @@ TEST(EffectsMath, SinCosAtItsLandmarks)
         SinCosf(a, s, c);
         ASSERT_NEAR(s, std::sin(a), 1.5e-3f) << a;
         ASSERT_NEAR(c, std::cos(a), 1.5e-3f) << a;
+    }
+}
+
+// An angle read from an emitter file can be anything: far out it still gives
+// a sine and cosine on the unit circle, and a non-finite one gives NaN.
+TEST(EffectsMath, SinCosOfAnglesFarOutOfRange)
+{
+    float s = 0.0f;
+    float c = 0.0f;
+    for (float a : {1.2e22f, -3.0e15f, 1.0e10f})
+    {
+        SinCosf(a, s, c);
+        EXPECT_NEAR(s * s + c * c, 1.0f, 1e-2f) << a;
+    }
+    for (float a : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+    {
+        SinCosf(a, s, c);
+        EXPECT_TRUE(std::isnan(s) && std::isnan(c)) << a;
     }
 }
 
