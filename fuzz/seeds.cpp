@@ -1141,7 +1141,7 @@ Bytes PassiveInfluenceImage()
     return image;
 }
 
-// A create-a-person database of one species with a worn torso and hair,
+// A tav-making database of one species with a worn torso and hair,
 // a textured layer, the body-part types and the three costumes the parts
 // read; the operations walk every kind of step over it.
 // An appearance record: version 12 as the record writes it, the older ones

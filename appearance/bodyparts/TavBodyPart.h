@@ -1,7 +1,7 @@
 // One of the 25 body parts of a tav's appearance: the indices that choose
 // what the tav wears or looks like there (clothing set, model code, model,
 // style, texture variation and wear state), checked and repaired against
-// the create-a-person tables, with the default, "none", nude and random
+// the tav-making tables, with the default, "none", nude and random
 // choices, the names and ids of its textures and icons, and weather damage.
 // Modelled parts (head to bracelet) and textured skin layers (eyes to
 // stockings) derive from it; each body part is a class of its own.
@@ -25,7 +25,7 @@ class TavModelQLM6;
 namespace Tav
 {
 
-// One clothing set offered for a body part in create-a-person.
+// One clothing set offered for a body part in the tav maker.
 struct ClothingSetIndexInfo
 {
     unsigned int iconTextureId = 0;

@@ -424,7 +424,7 @@ unsigned char TavModeledBodyPart::GetCorrespondingClothingSetIndex(int species, 
     return GetRandomClothingSetIndex(species, flag);
 }
 
-// Create-a-person lists ----------------------------------------------------
+// Tav-making lists -------------------------------------------------------
 
 int TavModeledBodyPart::ListSets(std::vector<Tav::ClothingSetIndexInfo>& list, int flag, bool onePiece,
                                  bool onePieceTest)

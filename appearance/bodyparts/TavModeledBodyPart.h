@@ -2,7 +2,7 @@
 // hair, torso, lower body, shoes and the four accessories. It binds the
 // part to its clothing sets for the species, checks the clothing-set, model
 // and texture indices against them, moves the part to the first model a
-// set has, and lists and positions the sets create-a-person offers.
+// set has, and lists and positions the sets tav-making offers.
 #pragma once
 
 #include "appearance/bodyparts/TavBodyPart.h"

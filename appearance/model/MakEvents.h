@@ -1,4 +1,4 @@
-// The two create-a-person events the person model answers: a change of one
+// The two tav-making events the person model answers: a change of one
 // part of the character, and a morph slider moved.
 #pragma once
 

@@ -63,7 +63,7 @@ public:
     virtual void UpdateReweld(bool finalize);
     virtual void CompositeSkinPart(unsigned char quadrant);
     // Stays at 1 whatever is asked: the skin is always made at the
-    // create-a-person size.
+    // tav-making size.
     virtual void SetHighResolution(bool on);
     virtual bool BodyPartContainsMorphTargets(int bodyPart) const;
     virtual BitFlags<unsigned int> GetModelFlags(int bodyPart) const;

@@ -1,6 +1,6 @@
 // The values a tav's look is described by: body parts, species (age and
 // gender as one value), the age and gender flag word, dress sets, morph
-// regions and skin quadrants, with the names the create-a-person data
+// regions and skin quadrants, with the names the tav-making data
 // gives them; and the flag word addressed by bit number.
 #pragma once
 
@@ -123,7 +123,7 @@ extern const BodyPartInfo BODY_PART_INFO_TABLE[Character::kNumBodyParts];
 // The name of a body part; null for a value no row has.
 const char* BodyPartToBodyPartString(int bodyPart);
 
-// The species' row names of the create-a-person tables ("adult male" ...).
+// The species' row names of the tav-making tables ("adult male" ...).
 extern const char s_ageGroupNames[Character::kNumSpecies][20];
 extern const char s_TavPartsMapNames[Tav::kNumMapLocations][6];
 

@@ -1,6 +1,6 @@
 // What the appearance code asks of the game shell and the UI above it: the
-// game-wide globals' create-a-person database and clothing cheat, the UI
-// database's values and the two create-a-person screens. Until the shell
+// game-wide globals' tav-making database and clothing cheat, the UI
+// database's values and the two tav-making screens. Until the shell
 // and the UI install their own, the headless answers stand: no database of
 // the globals (the lookups then find the loaded one themselves), the cheat
 // off, 0 and null from the UI database, no screens.
@@ -15,13 +15,13 @@ public:
 
     // The globals' pointer to the loaded "CREATEATAV"; null until loaded.
     virtual const EQTableSet* GetCreateATavDatabase() { return nullptr; }
-    // The author-mode cheat that offers every clothing set in create-a-person.
+    // The author-mode cheat that offers every clothing set in the tav maker.
     virtual bool IsAllClothingCheatOn() { return false; }
 
     // The UI key/value database: 0 and null for an absent key.
     virtual int UIDBGetInt(const char* /*key*/) { return 0; }
     virtual const unsigned short* UIDBGetString(const char* /*key*/) { return nullptr; }
-    // The create-a-family and create-a-person screen objects while they exist.
+    // The family-making and tav-making screen objects while they exist.
     virtual void* GetCreateAFamilyScreen() { return nullptr; }
     virtual void* GetCreateATavScreen() { return nullptr; }
 };

@@ -1,4 +1,4 @@
-// The rows of the create-a-person database "CREATEATAV", read in place
+// The rows of the tav-making database "CREATEATAV", read in place
 // through views. Each layout is written here once; its size is the stride
 // its lists step by and the least row a table of it must have, so no reader
 // looks past a row or the image.

@@ -1,6 +1,6 @@
 // A tav's appearance and identity: names, age and gender, the 25 body parts
 // with the five outfits they can be dressed in, skin, morph values, traits
-// and wishes. Create-a-person edits one, the person model is built from one
+// and wishes. The tav maker edits one, the person model is built from one
 // and the town saves one with every user-made person.
 #pragma once
 
@@ -179,7 +179,7 @@ public:
     void SetSkinDegradationState(unsigned char state) { m_skinDegradationState = state; }
     short GetSkinHitPoints() const { return m_skinHitPoints; }
     void SetSkinHitPoints(short points) { m_skinHitPoints = points; }
-    // The species' type code; "" without the create-a-person tables.
+    // The species' type code; "" without the tav-making tables.
     virtual const char* GetTypeCode() const;
     const char* GetSkinColorName() const;
     virtual TavBodyPart* GetBodyPart(int bodyPart) const;

@@ -1,4 +1,4 @@
-// Look-ups in the create-a-person database "CREATEATAV" and the conversions
+// Look-ups in the tav-making database "CREATEATAV" and the conversions
 // between species and age/gender flags. Every look-up answers null, 0 or
 // the "none" value when the database, a table or a row is missing.
 #pragma once
@@ -43,7 +43,7 @@ public:
 
     static unsigned int GetNoneIconTextureID();
     // The id of a texture name, of its "_GAME" variant for the game (or
-    // when create-a-person shows the game's assets).
+    // when the tav maker shows the game's assets).
     static unsigned int GetGameStateTextureID(const char* name, bool game);
 
     static bool UseArchetype();

@@ -1,4 +1,4 @@
-// A small create-a-person database for the appearance tests, compiled by
+// A small tav-making database for the appearance tests, compiled by
 // the disc's table compiler and installed as the game globals' database;
 // UI values and the clothing cheat are the test's to set. Adult male
 // (species 0) has sets for the parts the tests look at; adult female

@@ -7,7 +7,7 @@
 
 namespace MorphTargetParam
 {
-// The create-a-person slider regions in the model's order: body 0 to 2
+// The tav-making slider regions in the model's order: body 0 to 2
 // become 4 to 6, face 3 to 6 become 0 to 3; anything else none (12).
 int ConvertEventRegionToMorphTargetParamRegion(int eventRegion);
 // How many targets the region has for the species (0 above species 7).

@@ -1,7 +1,7 @@
 // A loaded model: submodels bound to skeleton nodes, with bounds, lights,
 // dummies, cameras, deformation volumes and attachment vertices, the flags
 // the renderer draws it by, and the two editing operations of the
-// create-a-person mode: seam welding and morph targets.
+// tav-making mode: seam welding and morph targets.
 #pragma once
 
 #include "engine/formats/graphics/BSplineVolume.h"

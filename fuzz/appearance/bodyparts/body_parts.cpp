@@ -1,4 +1,4 @@
-// The body parts over any create-a-person table image, driven through a
+// The body parts over any tav-making table image, driven through a
 // sequence of operations: every look-up, check, choice, name and wear step
 // must read only inside the image, and a part stream written and read back
 // into another part gives the same bytes.

@@ -10,6 +10,6 @@ extern std::uint8_t _UseMultiPassShaders;
 extern std::uint8_t _UseNewShaderSystem;
 extern std::uint8_t _EnableVertexBlend;
 extern bool _UseCPUSmoothSkins;
-// Set while the create-a-person screens run: skinned short strips are then
+// Set while the tav-making screens run: skinned short strips are then
 // blended on the processor, which looks better close up.
 extern std::uint8_t ImproveMAKVisualsHack;

@@ -215,7 +215,7 @@ public:
     // with a person-record row.
     std::u16string mUserName;
     std::u16string mUserLastName;
-    // A create-a-person description (a user-made person), owned through the
+    // A tav-making description (a user-made person), owned through the
     // catalogue's services.
     void* mpTavDescription = nullptr;
     bool mLoaded = false;

@@ -1,5 +1,5 @@
 // One user-made person kind as a save record ('User'): its GUID, whether it
-// is a baby, and its create-a-person description.
+// is a baby, and its tav-making description.
 #pragma once
 
 class ReconBuffer;

@@ -333,7 +333,7 @@ public:
     // A person-data index of the older layout to the live person's cell;
     // -1 when the live person does not keep that field.
     virtual int TranslatePersonDataIndex(int) { return -1; }
-    // Whether a person carries a create-a-person description.
+    // Whether a person carries a tav-making description.
     virtual bool HasTavDescription() { return false; }
     // The person record a live person was made from.
     virtual Neighbor* GetNeighbor() { return nullptr; }

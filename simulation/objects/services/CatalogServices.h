@@ -1,6 +1,6 @@
 // What the definition catalogue needs of the subsystems above it: the skill
 // animation lookup of persons, the game's data manager that loads a kind's
-// presentation data, new GUIDs for user-made persons, and create-a-person
+// presentation data, new GUIDs for user-made persons, and tav-making
 // descriptions. The defaults keep the catalogue whole on its own: data counts
 // as loaded at once and descriptions are opaque tokens.
 #pragma once

@@ -1,5 +1,5 @@
 // The screens that behaviour trees drive: the HUD, the in-game screen arbiter
-// with its person picker, create-a-person, town view and shopping, and the
+// with its person picker, the tav maker, town view and shopping, and the
 // game flow's full-screen modes. The UI subsystems install theirs when a
 // game is set up; by default there is no HUD, no in-game screen, and no mode
 // opens, so the primitives answer as they do for missing screens.

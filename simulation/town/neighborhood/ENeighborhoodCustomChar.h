@@ -1,4 +1,4 @@
-// A detached copy of a person for the create-a-family screens: an
+// A detached copy of a person for the family-making screens: an
 // appearance record, chosen person-data values, a portrait, and the
 // household, starting lot and relations the screens give it.
 #pragma once

@@ -1,6 +1,6 @@
 // A person's appearance record, as far as the town uses it: species, gender
 // and age flags, life stage, age in days, morph targets, the first and last
-// name, and the trait list and lifetime wish the create-a-person screens
+// name, and the trait list and lifetime wish the tav-making screens
 // chose. The appearance subsystem builds the rest on it.
 #pragma once
 

@@ -2,7 +2,7 @@
 // (commodity kind 0x11000000 + n); the catalogue comes from the objects
 // database's "TraitData" table, read once at start-up into a process-wide
 // dictionary. A TraitManager is the small, copyable list of traits a
-// description record carries (create-a-person, genetics, new persons); the
+// description record carries (the tav maker, genetics, new persons); the
 // traits a living person holds are commodities of its commodity manager,
 // which asks this catalogue for names and conflicts.
 //

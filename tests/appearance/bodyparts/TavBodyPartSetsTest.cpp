@@ -1,5 +1,5 @@
 // The clothing sets of modelled and textured parts: binding, streams of
-// old records, counts, lists offered in create-a-person and their
+// old records, counts, lists offered in the tav maker and their
 // positions, dyes and icons.
 #include "tests/appearance/MakFixture.h"
 

@@ -1,4 +1,4 @@
-// A small person for the model tests: a create-a-person database whose
+// A small person for the model tests: a tav-making database whose
 // adult and teen males wear sets of numbered models, a disc of those
 // models (weldable boxes) and of 32-bit layer textures written by the disc
 // tools, the texture and model managers started on it, and a graphics

@@ -1,4 +1,4 @@
-// The demo disc's create-a-person database: it compiles, and every body
+// The demo disc's tav-making database: it compiles, and every body
 // part of the demo town's species dresses in its default, none and nude
 // sets and in the outfits without a repair.
 #include "appearance/bodyparts/TavBodyParts.h"

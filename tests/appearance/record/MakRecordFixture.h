@@ -1,4 +1,4 @@
-// The demo disc's create-a-person database installed for a record's tests,
+// The demo disc's tav-making database installed for a record's tests,
 // with the game flow, debug options and non-player randomizer as a test sets
 // them, and byte helpers for the record's little-endian save layout.
 #pragma once

@@ -239,7 +239,7 @@ TEST_F(Record, TexturesOfTheSkin)
     EXPECT_EQ(std::string(record.GetSkinTextureName(0, false).c_str()), "light_0");
     EXPECT_EQ(std::string(record.GetSkinTextureName(0, true).c_str()), "light_0_GAME");
     EXPECT_EQ(record.GetSkinTexturesDatasetID(false), EResourceManager::CalcId("am_sk_light", true));
-    // The game's assets shown in create-a-person: the game version always.
+    // The game's assets shown in the tav maker: the game version always.
     hooks.options.insert("display_game_assets_in_mak");
     EXPECT_EQ(record.GetSkinTextureID(0, false), EChecksum::ComputeSymbol("_GAME", light));
     EXPECT_EQ(record.GetSkinTexturesDatasetID(false), EResourceManager::CalcId("am_sk_light_GAME", true));

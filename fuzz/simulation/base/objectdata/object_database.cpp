@@ -15,7 +15,7 @@ namespace
 
 void AskTheCatalogue(std::vector<unsigned char> image, unsigned int size)
 {
-    // No object or create-a-person tables: lookups into them find nothing.
+    // No object or tav-making tables: lookups into them find nothing.
     const EQTableSet none;
     ObjectFolder folder;
     ObjectFolder::DatabaseSources sources;

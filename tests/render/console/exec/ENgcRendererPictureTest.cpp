@@ -225,7 +225,7 @@ TEST_F(GeometryPicture, ASkinnedStripUnderTwoPalettes)
     Expect("skinned.png");
 }
 
-// Outside create-a-person the same kind of strip, compiled with its matrix
+// Outside the tav maker the same kind of strip, compiled with its matrix
 // indices, is drawn by the processor through the palette: each vertex takes
 // the matrix its fourth position value names, the left pair slot 0 and the
 // others slot 1, with no blending.

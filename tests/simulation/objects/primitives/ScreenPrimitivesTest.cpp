@@ -277,7 +277,7 @@ TEST_F(Screens, ScreensForPersons)
     person->record = FakeRecord(1);
     EXPECT_EQ(UI(person, 8), 4);
     cXObject::overrideDialogReturnCode = 0;
-    EXPECT_EQ(UI(person, 8), 1) << "create-a-person always answers true";
+    EXPECT_EQ(UI(person, 8), 1) << "the tav maker always answers true";
     Target(me);
     person->SetTemp(0, 2);
     EXPECT_EQ(UI(person, 10), 4);

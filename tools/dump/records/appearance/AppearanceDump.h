@@ -1,7 +1,7 @@
 // An appearance record as a user-made person's entry of the save writes it
 // (marker first), described readably: names, species, colours, morph values
 // and the five outfits, each body part's clothing set by name when the
-// create-a-person database is at hand.
+// tav-making database is at hand.
 #pragma once
 
 #include <string>
