@@ -33,6 +33,23 @@ void Connect(int* list, unsigned int& count, unsigned int capacity, unsigned int
         list[count++] = part;
 }
 
+// Where the body regions' targets begin in a model's morph list: one base
+// target, two for region 4, one each for 5 and 6.
+int BodyRegionBeginIndex(int region)
+{
+    switch (region)
+    {
+    case 4:
+        return 1;
+    case 5:
+        return 3;
+    case 6:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 ERTexture* AsTexture(EResource* resource)
 {
     return dynamic_cast<ERTexture*>(resource);
@@ -561,17 +578,7 @@ int BlendableTavBodyModelPart::GetNumMorphTargets() const
 
 int BlendableTavBodyModelPart::GetMorphRegionBeginIndex(int region) const
 {
-    switch (region)
-    {
-    case 4:
-        return 1;
-    case 5:
-        return 3;
-    case 6:
-        return 4;
-    default:
-        return 0;
-    }
+    return BodyRegionBeginIndex(region);
 }
 
 bool BlendableTavBodyModelPart::CanBeMorphedByMorphRegion(int region) const
@@ -638,17 +645,7 @@ int TavModelPartHead::GetMorphRegionBeginIndex(int region) const
         return m_bodyPart
                    ? m_bodyPart->CalculateModelIndexFromModelCodeIndexAndStyleIndex(static_cast<unsigned char>(code), 0)
                    : 0;
-    switch (region)
-    {
-    case 4:
-        return 1;
-    case 5:
-        return 3;
-    case 6:
-        return 4;
-    default:
-        return 0;
-    }
+    return BodyRegionBeginIndex(region);
 }
 
 bool TavModelPartHead::CanBeMorphedByMorphRegion(int region) const
