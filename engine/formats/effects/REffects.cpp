@@ -170,8 +170,11 @@ bool REffectsEmitter::Load(EFile* file, unsigned int size)
     mpBuffer = buffer;
     mpEmitterBlock = buffer + kParticleBlockSize;
     mDataVersion = header.GetVersion();
+    // Version 2 data ends before the camera pull: what a longer payload holds
+    // past it is no field of that version, and reading it would give an
+    // emitter unlike the same one written back.
     if (mDataVersion == 2)
-        WriteF32BE(mpEmitterBlock + Emitter::kCameraPull, 0.0f);
+        std::memset(mpEmitterBlock + Emitter::kCameraPull, 0, kEmitterBlockSize - Emitter::kCameraPull);
     SetResSize(payload);
     AddRefSubResources();
     return true;

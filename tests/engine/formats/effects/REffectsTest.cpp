@@ -225,16 +225,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmitterVersions,
                                          EmitterVersionCase{"V1", 1, 340, 0.0f}),
                          [](const testing::TestParamInfo<EmitterVersionCase>& row) { return row.param.name; });
 
-TEST(EffectsEmitter, VersionTwoDropsAStoredCameraPull)
+TEST(EffectsEmitter, VersionTwoDropsWhatLiesPastItsEnd)
 {
-    // A version 2 payload that runs on past its end into the camera pull.
+    // A version 2 payload that runs on past its end into the camera pull and
+    // the bytes behind it: none of them is version 2 data, so the emitter read
+    // is the one its writer gives back.
     Bytes file = Header(2, "EEMT", 352);
     file.resize(file.size() + 352, 0);
     WriteF32BE(file.data() + 20 + 144 + Emitter::kCameraPull, 3.0f);
+    file[20 + 144 + Emitter::kCameraPull + 4] = 2;
+    file.back() = 0x7F;
     MemoryFile memory(file);
     auto* emitter = new REffectsEmitter;
     ASSERT_TRUE(emitter->Load(&memory));
     EXPECT_EQ(Effects::FastParticleEmitterInitData(emitter->GetEmitterBlock()).CameraPull(), 0.0f);
+    const std::uint8_t* block = emitter->GetEmitterBlock();
+    EXPECT_EQ(Bytes(block + Emitter::kCameraPull, block + EffectsLayout::kEmitterBlockSize),
+              Bytes(EffectsLayout::kEmitterBlockSize - Emitter::kCameraPull, 0));
+
+    tavsdisc::EmitterDesc desc;
+    desc.version = 2;
+    desc.particle.assign(emitter->GetParticleBlock(), emitter->GetParticleBlock() + EffectsLayout::kParticleBlockSize);
+    desc.emitter.assign(block, block + EffectsLayout::kEmitterBlockSize);
+    MemoryFile written(tavsdisc::WriteEmitter(desc));
+    auto* again = new REffectsEmitter;
+    ASSERT_TRUE(again->Load(&written));
+    EXPECT_EQ(Bytes(again->GetEmitterBlock(), again->GetEmitterBlock() + EffectsLayout::kEmitterBlockSize),
+              desc.emitter);
+    again->SafeDelete();
     emitter->SafeDelete();
 }
 
