@@ -200,6 +200,7 @@ void EResourceLoaderImpl::Shutdown()
     EResLoadCmd* command = nullptr;
     while (mQueue.Receive(&command, false))
         delete command;
+    mUnfinished = 0;
     mQueue.Destroy();
     deallocateGlobalIndex();
     for (int k = 0; k < kIndexFiles; ++k)
@@ -219,9 +220,18 @@ void EResourceLoaderImpl::TerminateThread()
     sendCommand(command);
 }
 
+bool EResourceLoaderImpl::Enqueue(EResLoadCmd* command)
+{
+    mUnfinished.fetch_add(1, std::memory_order_relaxed);
+    if (mQueue.Send(command, true))
+        return true;
+    mUnfinished.fetch_sub(1, std::memory_order_relaxed);
+    return false;
+}
+
 void EResourceLoaderImpl::sendCommand(EResLoadCmd* command)
 {
-    if (!mQueue.Send(command, true))
+    if (!Enqueue(command))
         delete command;
 }
 
@@ -229,11 +239,21 @@ void EResourceLoaderImpl::FlushCommandQueue()
 {
     if (IsCallingThread() || !mInitialised)
         return;
+    // Every command sent has been carried out (the loader's release of the
+    // count makes their results visible here): the caller finds the loader
+    // idle already, and only the heap's compaction is left to do. A round
+    // trip to the loader's thread each frame costs far more than the frame's
+    // work on a busy machine.
+    if (mUnfinished.load(std::memory_order_acquire) == 0)
+    {
+        ResourceHeap()->Compact();
+        return;
+    }
     EEvent done(1);
     auto* command = new EResLoadCmd;
     command->kind = EResLoadCmd::kSyncMarker;
     command->bufferOrEvent = &done;
-    if (!mQueue.Send(command, true))
+    if (!Enqueue(command))
     {
         delete command;
         return;
@@ -357,7 +377,7 @@ unsigned int EResourceLoaderImpl::QueueTransfer(unsigned int kind, EResourceMana
     command->synchronous = synchronous;
     command->bufferOrEvent = buffer;
     command->result = result;
-    if (!mQueue.Send(command, true))
+    if (!Enqueue(command))
     {
         delete command;
         return 0;
@@ -526,7 +546,9 @@ void EResourceLoaderImpl::Main()
         if (mLoadsPaused)
             mPauseEvent.Wait(true);
         mProcessing = true;
-        if (!ProcessMessage(command))
+        const bool goOn = ProcessMessage(command);
+        mUnfinished.fetch_sub(1, std::memory_order_release);
+        if (!goOn)
             break;
     }
     mProcessing = false;

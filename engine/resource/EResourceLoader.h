@@ -212,6 +212,10 @@ private:
     EMutex mListLock;
     EResLoaderMsgPriQueue mQueue;
     bool mReloadsEnabled = false;
+    bool Enqueue(EResLoadCmd* command);
+    // Commands sent and not yet carried out, the one in hand included: a
+    // flush with none outstanding need not wait for the loader's thread.
+    std::atomic<int> mUnfinished{0};
     std::atomic<bool> mProcessing{false};
     std::atomic<bool> mLoadsPaused{false};
     EEvent mPauseEvent{1};
