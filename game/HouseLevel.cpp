@@ -16,6 +16,10 @@
 #include "render/model/RaycastLastHit.h"
 #include "simulation/world/grid/LotsLayout.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 namespace HouseLevel
 {
 
@@ -28,6 +32,60 @@ constexpr const char* kLevelName = "Global";
 constexpr int kPolls = 64;
 
 ERLevel* gLevel = nullptr;
+
+// The ground under a point, and its surface, for every person each frame: a
+// person who stands still asks the same questions frame after frame, and the
+// level's ground does not change while it is entered, so the answers are kept
+// by the exact point asked about until the level is left.
+class GroundCache
+{
+public:
+    struct Answers
+    {
+        bool hasGround = false;
+        bool found = false;
+        float height = 0.0f;
+        bool hasSurface = false;
+        int surface = 0;
+    };
+
+    void Clear() { mSlots = {}; }
+
+    // The answers kept for the point, emptied first when the slot held
+    // another point.
+    Answers& At(const EVec3& from, float raise)
+    {
+        const Key key = KeyOf(from, raise);
+        Slot& slot = mSlots[SlotOf(key)];
+        if (!slot.used || slot.key != key)
+            slot = Slot{key, {}, true};
+        return slot.answers;
+    }
+
+private:
+    using Key = std::array<std::uint32_t, 4>;
+    static constexpr std::size_t kSlots = 64;
+    struct Slot
+    {
+        Key key{};
+        Answers answers;
+        bool used = false;
+    };
+    static Key KeyOf(const EVec3& from, float raise)
+    {
+        return {std::bit_cast<std::uint32_t>(from.x), std::bit_cast<std::uint32_t>(from.y),
+                std::bit_cast<std::uint32_t>(from.z), std::bit_cast<std::uint32_t>(raise)};
+    }
+    static std::size_t SlotOf(const Key& key)
+    {
+        std::uint64_t h = 0;
+        for (std::uint32_t word : key)
+            h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h >> 58);
+    }
+    std::array<Slot, kSlots> mSlots{};
+};
+GroundCache gGround;
 
 // The town's lots under the terrain's flat lot pieces. Pools are not shown
 // until the world presentation shows objects, so no lot has a pool's mask.
@@ -102,6 +160,7 @@ ERLevel* Enter(WorldLighting* lighting)
         return nullptr;
     }
     gLevel = level;
+    gGround.Clear();
     SetLevelLotQueries(&gTownLots);
     SetLevelSceneHooks(&gHouseScene);
     if (_pEngine)
@@ -120,6 +179,7 @@ void Leave()
     ERLevel* level = gLevel;
     SAnimator2::DeallocateStaticAnimationElements();
     gLevel = nullptr;
+    gGround.Clear();
     SetLevelLotQueries(nullptr);
     SetLevelSceneHooks(nullptr);
     if (_pEngine)
@@ -134,16 +194,33 @@ ERLevel* Get()
 
 bool FindGroundDown(const EVec3& from, float raise, float& height)
 {
-    return gLevel && gLevel->FindOuterLotIntersectionDown(from, raise, height, nullptr, false);
+    if (!gLevel)
+        return false;
+    GroundCache::Answers& answers = gGround.At(from, raise);
+    if (!answers.hasGround)
+    {
+        answers.found = gLevel->FindOuterLotIntersectionDown(from, raise, answers.height, nullptr, false);
+        answers.hasGround = true;
+    }
+    if (answers.found)
+        height = answers.height;
+    return answers.found;
 }
 
 int GetGroundSurfaceType(const EVec3& from, float raise)
 {
     if (!gLevel)
         return 0;
-    RaycastLastHit hit;
-    float height = 0.0f;
-    return gLevel->FindOuterLotIntersectionDown(from, raise, height, &hit, false) ? GetRaycastSurfaceType(hit) : 0;
+    GroundCache::Answers& answers = gGround.At(from, raise);
+    if (!answers.hasSurface)
+    {
+        RaycastLastHit hit;
+        float height = 0.0f;
+        answers.surface =
+            gLevel->FindOuterLotIntersectionDown(from, raise, height, &hit, false) ? GetRaycastSurfaceType(hit) : 0;
+        answers.hasSurface = true;
+    }
+    return answers.surface;
 }
 
 void Draw(ERC* rc)
