@@ -83,15 +83,19 @@ endfunction()
 # How the tests are handed to ctest. Per case, every GoogleTest case is its
 # own ctest entry (and process). Otherwise every test program is one entry,
 # one process; with TAVS_TESTS_SHUFFLE it runs its cases in a shuffled order,
-# twice, from a fixed seed so that a failing order can be replayed with
-# --gtest_random_seed.
+# TAVS_TESTS_PASSES times, from a fixed seed so that a failing order can be
+# replayed with --gtest_random_seed. The sanitizer preset takes one pass: the
+# default preset's second pass already checks that no case leans on another,
+# and under the sanitizers the scenario programs' second pass was most of
+# CI's time.
 option(TAVS_TESTS_PER_CASE "Register every GoogleTest case with ctest on its own" ON)
 option(TAVS_TESTS_SHUFFLE "Run each test program's cases shuffled and repeated (one entry per program)" OFF)
 set(TAVS_TESTS_SEED 1 CACHE STRING "Seed of the shuffled test order")
+set(TAVS_TESTS_PASSES 2 CACHE STRING "How many shuffled passes each test program makes")
 # tavs_register_gtest(<target> [SHARDS <n>] [TIMEOUT <seconds>])
 # SHARDS splits a long program's cases into n ctest entries (GoogleTest's
 # sharding), each its own process, so that ctest runs them side by side; every
-# case still runs, in each shard shuffled and twice over. TIMEOUT replaces the
+# case still runs, in each shard shuffled, in every pass. TIMEOUT replaces the
 # preset's limit for each entry: a scenario program runs whole game days, and
 # on a busy machine or under the sanitizers a shard can take many times what
 # it takes alone.
@@ -104,7 +108,7 @@ function(tavs_register_gtest target)
   endif()
   set(options "")
   if(TAVS_TESTS_SHUFFLE)
-    set(options --gtest_shuffle --gtest_repeat=2 --gtest_random_seed=${TAVS_TESTS_SEED})
+    set(options --gtest_shuffle --gtest_repeat=${TAVS_TESTS_PASSES} --gtest_random_seed=${TAVS_TESTS_SEED})
   endif()
   if(NOT arg_SHARDS)
     add_test(NAME ${target} COMMAND ${target} ${options})
