@@ -739,13 +739,16 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
         int atWork = -1;
         int action = -2;
         std::string grades;
+        std::string boss;
+        std::vector<std::string> coworkers;
         std::string lot;
     };
     std::map<std::string, std::map<std::string, Day>> days;
     std::map<std::string, int> funds;
     const std::regex career(
         R"((\d\d-\d\d \d\d:\d\d) (tav_\w+) career (\d+) level (\d+) meter (-?\d+) .* carpool (\w+( \w+)?) notices.*)");
-    const std::regex work(R"((\d\d-\d\d \d\d:\d\d) (tav_\w+) career at work (\d) action (-?\d+) grades (\S+) boss.*)");
+    const std::regex work(
+        R"((\d\d-\d\d \d\d:\d\d) (tav_\w+) career at work (\d) action (-?\d+) grades (\S+) boss (\S+) coworkers (\S+))");
     const std::regex lot(R"((\d\d-\d\d \d\d:\d\d) (tav_\w+) on lot (-?\d+) .*)");
     const std::regex money(R"((\d\d-\d\d \d\d:\d\d) household funds (-?\d+))");
     std::istringstream in(played.out);
@@ -766,6 +769,11 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
             day.atWork = std::stoi(m[3]);
             day.action = std::stoi(m[4]);
             day.grades = m[5];
+            day.boss = m[6];
+            std::istringstream names(m[7].str());
+            for (std::string name; std::getline(names, name, ',');)
+                if (name != "none")
+                    day.coworkers.push_back(name);
         }
         else if (std::regex_match(text, m, lot))
             days[m[2]][m[1]].lot = m[3];
@@ -790,6 +798,30 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
         EXPECT_EQ(evening.carpool, "idle") << name;
         EXPECT_EQ(evening.lot, "1") << name << played.out;
     }
+    // Inside, each has a boss and two to four coworkers, none of its own
+    // household. The grown-ups' come first from the Okafors, whom the first
+    // night's story progression moved in (one of them found a job, so the
+    // other is hired); the rest from households made for the purpose. A
+    // coworker lists them back.
+    bool okaforColleague = false;
+    for (const char* name : {"tav_ada", "tav_ben", "tav_ivy"})
+    {
+        const Day& working = days[name]["01-02 09:30"];
+        EXPECT_NE(working.boss, "none") << name;
+        EXPECT_GE(working.coworkers.size(), 2u) << name;
+        EXPECT_LE(working.coworkers.size(), 4u) << name;
+        for (const std::string& coworker : working.coworkers)
+        {
+            EXPECT_FALSE(IsOfTheHousehold(coworker)) << name << " works with " << coworker;
+            if (coworker == "tav_cleo" || coworker == "tav_dev")
+            {
+                okaforColleague = true;
+                const std::vector<std::string>& back = days[coworker]["01-02 09:30"].coworkers;
+                EXPECT_NE(std::find(back.begin(), back.end(), name), back.end()) << coworker << " lists " << name;
+            }
+        }
+    }
+    EXPECT_TRUE(okaforColleague) << played.out;
     // Ada's meter reached the day's goal: promoted during the shift.
     EXPECT_EQ(days["tav_ada"]["01-02 06:30"].level, 0);
     EXPECT_EQ(days["tav_ada"]["01-02 18:30"].level, 1) << played.out;
