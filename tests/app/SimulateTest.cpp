@@ -810,6 +810,11 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
         EXPECT_NE(working.boss, "none") << name;
         EXPECT_GE(working.coworkers.size(), 2u) << name;
         EXPECT_LE(working.coworkers.size(), 4u) << name;
+        // Tavs made in play share their kind's name; the report tells them
+        // apart by GUID.
+        EXPECT_EQ(std::set<std::string>(working.coworkers.begin(), working.coworkers.end()).size(),
+                  working.coworkers.size())
+            << name;
         for (const std::string& coworker : working.coworkers)
         {
             EXPECT_FALSE(IsOfTheHousehold(coworker)) << name << " works with " << coworker;
