@@ -176,6 +176,46 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
         EXPECT_EQ(reports.front()->rest.find(" room 1"), reports.front()->rest.size() - 7) << reports.front()->rest;
     }
     EXPECT_FALSE(Checksum(day.out).empty());
+
+    // Story progression's eight measurements of the town, at the start and
+    // once a game day, in their tuning order; the total is the sum of the
+    // counted errors. The demo's tuning asks for more than the town has:
+    // one household on the six house lots, the Okafors still out of town.
+    static const std::regex kTown(R"(simulate: town day (\d+) 06:30:(.*); total error (\d+\.\d+), (.*))");
+    static const std::regex kMeasure(R"( (\w+) ([^,]*) error (\d+\.\d+)( \(not counted\))?)");
+    std::vector<std::string> days;
+    std::istringstream log(day.out);
+    for (std::string text; std::getline(log, text);)
+    {
+        std::smatch town;
+        if (!std::regex_match(text, town, kTown))
+            continue;
+        days.push_back(town[1]);
+        const std::string measures = town[2];
+        std::vector<std::string> keys;
+        std::map<std::string, std::string> values;
+        double counted = 0.0;
+        for (auto it = std::sregex_iterator(measures.begin(), measures.end(), kMeasure); it != std::sregex_iterator();
+             ++it)
+        {
+            keys.push_back((*it)[1]);
+            values[(*it)[1]] = (*it)[2];
+            if (!(*it)[4].matched)
+                counted += std::stod((*it)[3]);
+        }
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"CareerLevel", "LotDensity", "PopulationDensity", "AdultEmployment",
+                                            "ElderEmployment", "FamilySize", "GenderBalance", "RelationshipLiking"}))
+            << text;
+        EXPECT_NEAR(std::stod(town[3]), counted, 0.01) << text;
+        EXPECT_GT(std::stod(town[3]), 0.0) << text;
+        if (town[1] == "1")
+        {
+            EXPECT_EQ(values["LotDensity"], "0.167 (1/6)") << text;
+            EXPECT_EQ(town[4], "room for more households") << text;
+        }
+    }
+    EXPECT_EQ(days, (std::vector<std::string>{"1", "2"})) << day.out;
     // Under each person's line, the moodlets it holds; as the motives are
     // served and fall again, moodlets come and go, and the summary names
     // every one each person had.
