@@ -1362,7 +1362,7 @@ void HeadlessRun::ReportCareers(const Simulation::Careers::PersonCareerManager& 
         Neighborhood* town = GetNeighborhood();
         auto named = [town](int guid) {
             const Neighbor* other = town && guid != 0 ? town->FindNeighborByGUID(guid) : nullptr;
-            return other ? std::string(other->GetName()) : guid != 0 ? std::to_string(guid) : std::string("none");
+            return other ? std::string(NameOf(other)) : guid != 0 ? std::to_string(guid) : std::string("none");
         };
         std::string coworkers;
         for (int guid : careers.GetCoworkers(partTime))

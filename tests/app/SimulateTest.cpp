@@ -176,6 +176,46 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
         EXPECT_EQ(reports.front()->rest.find(" room 1"), reports.front()->rest.size() - 7) << reports.front()->rest;
     }
     EXPECT_FALSE(Checksum(day.out).empty());
+
+    // Story progression's eight measurements of the town, at the start and
+    // once a game day, in their tuning order; the total is the sum of the
+    // counted errors. The demo's tuning asks for more than the town has:
+    // one household on the six house lots, the Okafors still out of town.
+    static const std::regex kTown(R"(simulate: town day (\d+) 06:30:(.*); total error (\d+\.\d+), (.*))");
+    static const std::regex kMeasure(R"( (\w+) ([^,]*) error (\d+\.\d+)( \(not counted\))?)");
+    std::vector<std::string> days;
+    std::istringstream log(day.out);
+    for (std::string text; std::getline(log, text);)
+    {
+        std::smatch town;
+        if (!std::regex_match(text, town, kTown))
+            continue;
+        days.push_back(town[1]);
+        const std::string measures = town[2];
+        std::vector<std::string> keys;
+        std::map<std::string, std::string> values;
+        double counted = 0.0;
+        for (auto it = std::sregex_iterator(measures.begin(), measures.end(), kMeasure); it != std::sregex_iterator();
+             ++it)
+        {
+            keys.push_back((*it)[1]);
+            values[(*it)[1]] = (*it)[2];
+            if (!(*it)[4].matched)
+                counted += std::stod((*it)[3]);
+        }
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"CareerLevel", "LotDensity", "PopulationDensity", "AdultEmployment",
+                                            "ElderEmployment", "FamilySize", "GenderBalance", "RelationshipLiking"}))
+            << text;
+        EXPECT_NEAR(std::stod(town[3]), counted, 0.01) << text;
+        EXPECT_GT(std::stod(town[3]), 0.0) << text;
+        if (town[1] == "1")
+        {
+            EXPECT_EQ(values["LotDensity"], "0.167 (1/6)") << text;
+            EXPECT_EQ(town[4], "room for more households") << text;
+        }
+    }
+    EXPECT_EQ(days, (std::vector<std::string>{"1", "2"})) << day.out;
     // Under each person's line, the moodlets it holds; as the motives are
     // served and fall again, moodlets come and go, and the summary names
     // every one each person had.
@@ -739,13 +779,16 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
         int atWork = -1;
         int action = -2;
         std::string grades;
+        std::string boss;
+        std::vector<std::string> coworkers;
         std::string lot;
     };
     std::map<std::string, std::map<std::string, Day>> days;
     std::map<std::string, int> funds;
     const std::regex career(
         R"((\d\d-\d\d \d\d:\d\d) (tav_\w+) career (\d+) level (\d+) meter (-?\d+) .* carpool (\w+( \w+)?) notices.*)");
-    const std::regex work(R"((\d\d-\d\d \d\d:\d\d) (tav_\w+) career at work (\d) action (-?\d+) grades (\S+) boss.*)");
+    const std::regex work(
+        R"((\d\d-\d\d \d\d:\d\d) (tav_\w+) career at work (\d) action (-?\d+) grades (\S+) boss (\S+) coworkers (\S+))");
     const std::regex lot(R"((\d\d-\d\d \d\d:\d\d) (tav_\w+) on lot (-?\d+) .*)");
     const std::regex money(R"((\d\d-\d\d \d\d:\d\d) household funds (-?\d+))");
     std::istringstream in(played.out);
@@ -766,6 +809,11 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
             day.atWork = std::stoi(m[3]);
             day.action = std::stoi(m[4]);
             day.grades = m[5];
+            day.boss = m[6];
+            std::istringstream names(m[7].str());
+            for (std::string name; std::getline(names, name, ',');)
+                if (name != "none")
+                    day.coworkers.push_back(name);
         }
         else if (std::regex_match(text, m, lot))
             days[m[2]][m[1]].lot = m[3];
@@ -790,6 +838,35 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
         EXPECT_EQ(evening.carpool, "idle") << name;
         EXPECT_EQ(evening.lot, "1") << name << played.out;
     }
+    // Inside, each has a boss and two to four coworkers, none of its own
+    // household. The grown-ups' come first from the Okafors, whom the first
+    // night's story progression moved in (one of them found a job, so the
+    // other is hired); the rest from households made for the purpose. A
+    // coworker lists them back.
+    bool okaforColleague = false;
+    for (const char* name : {"tav_ada", "tav_ben", "tav_ivy"})
+    {
+        const Day& working = days[name]["01-02 09:30"];
+        EXPECT_NE(working.boss, "none") << name;
+        EXPECT_GE(working.coworkers.size(), 2u) << name;
+        EXPECT_LE(working.coworkers.size(), 4u) << name;
+        // Tavs made in play share their kind's name; the report tells them
+        // apart by GUID.
+        EXPECT_EQ(std::set<std::string>(working.coworkers.begin(), working.coworkers.end()).size(),
+                  working.coworkers.size())
+            << name;
+        for (const std::string& coworker : working.coworkers)
+        {
+            EXPECT_FALSE(IsOfTheHousehold(coworker)) << name << " works with " << coworker;
+            if (coworker == "tav_cleo" || coworker == "tav_dev")
+            {
+                okaforColleague = true;
+                const std::vector<std::string>& back = days[coworker]["01-02 09:30"].coworkers;
+                EXPECT_NE(std::find(back.begin(), back.end(), name), back.end()) << coworker << " lists " << name;
+            }
+        }
+    }
+    EXPECT_TRUE(okaforColleague) << played.out;
     // Ada's meter reached the day's goal: promoted during the shift.
     EXPECT_EQ(days["tav_ada"]["01-02 06:30"].level, 0);
     EXPECT_EQ(days["tav_ada"]["01-02 18:30"].level, 1) << played.out;

@@ -6,6 +6,7 @@
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/world/grid/LotsLayout.h"
+#include "tests/simulation/life/story/StoryHouses.h"
 #include "tests/support/CheckedTables.h"
 #include "tools/disc/gamedata/DemographicTuningWriter.h"
 
@@ -299,6 +300,32 @@ TEST_F(TownDemographics, AMissingTuningLeavesItsMeasurementOut)
     // One male of one tav: the curve is 1 at 0.5 and flat beyond.
     EXPECT_FLOAT_EQ(demographics.GetTotalError(), 0.0f);
     EXPECT_EQ(demographics.CloneAll().size(), 1u);
+}
+
+// A relationship stands in both its tavs' sets but is one pair: counted from
+// both it would weigh twice and leave a pair without one uncounted.
+class RelatedTown : public storytest::StoryHouses
+{
+};
+
+TEST_F(RelatedTown, ARelationshipCountsOnceAndTheOtherPairsAsIndifferent)
+{
+    CheckedTables tables(TownTuning());
+    const DemographicTuningTable tuning(&tables.Tables());
+    RelationshipLiking liking;
+    ASSERT_TRUE(liking.AttachTuning(&tuning));
+    FamilyImpl* household = Household(1);
+    Neighbor& a = Member(household, storytest::kAdultDays);
+    Neighbor& b = Member(household, storytest::kAdultDays, true);
+    Member(household, storytest::kAdultDays);
+    // An ex: liking -20, in the lower bucket; the other two pairs have none.
+    ASSERT_NE(Relate(a, b, storytest::LTR::kExSpouse), nullptr);
+    ASSERT_FLOAT_EQ(GetRelationshipManager()->GetRelationship(&a, &b, false)->GetLTR().GetLiking(), -20.0f);
+
+    liking.CustomCollect();
+    EXPECT_EQ(liking.GetItemCount(), 3);
+    EXPECT_FLOAT_EQ(liking.GetDensities()[0], 1.0f / 100.0f);
+    EXPECT_FLOAT_EQ(liking.GetDensities()[1], 2.0f / 101.0f);
 }
 
 } // namespace
