@@ -52,10 +52,7 @@ public:
     virtual void ReleaseEmitter(unsigned int /*id*/, bool /*async*/) {}
 
     // The effects manager's effect of an emitter, with its client parameters.
-    virtual ParticleEffectHandle CreateEffect(unsigned int /*emitter*/, const EParticleEffect& /*client*/)
-    {
-        return 0;
-    }
+    virtual ParticleEffectHandle CreateEffect(unsigned int /*emitter*/, const EParticleEffect& /*client*/) { return 0; }
     virtual void SetEffectFlags(ParticleEffectHandle, unsigned int /*bits*/, bool /*on*/) {}
     virtual void SetParentTransform(ParticleEffectHandle, const EMat4&) {}
     virtual void SetSortPos(ParticleEffectHandle, const EVec3* /*position*/) {}

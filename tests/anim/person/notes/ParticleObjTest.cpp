@@ -103,8 +103,8 @@ protected:
         // node 1: no effect; node 2: an emitter following the owner; node
         // 3: an attachment of another type.
         effects.attachments[7] = {PersonAttachmentNode{kEmitter | kAlphaSort, 2, 9, 100},
-                                  PersonAttachmentNode{kEmitter, 1, 0, 0}, PersonAttachmentNode{kEmitter, kNoBone, 0, 200},
-                                  PersonAttachmentNode{2, 1, 0, 300}};
+                                  PersonAttachmentNode{kEmitter, 1, 0, 0},
+                                  PersonAttachmentNode{kEmitter, kNoBone, 0, 200}, PersonAttachmentNode{2, 1, 0, 300}};
         effects.attachments[8] = {};
         Effects::SetParticleObjServices(&effects);
     }
@@ -220,8 +220,7 @@ TEST_F(ParticleObj, ReplacedOrDestroyedEffectsStopAndLetTheirResourcesGo)
         // The made effect finishes and goes, its emitter at once; the one
         // still being asked for is let go by the loader.
         EXPECT_EQ(effects.flags[1] & 0x1400u, 0x1400u);
-        EXPECT_EQ(effects.log,
-                  (std::vector<std::string>{"release later 100", "stop 1", "release 200", "request 400"}));
+        EXPECT_EQ(effects.log, (std::vector<std::string>{"release later 100", "stop 1", "release 200", "request 400"}));
         EXPECT_EQ(effects.refs[7], 0);
         EXPECT_EQ(effects.refs[9], 1);
     }
