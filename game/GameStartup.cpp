@@ -30,7 +30,9 @@
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
 #include "presentation/walls/EIWallPart.h"
+#include "render/context/ERC.h"
 #include "render/effects/FrameEffects.h"
+#include "render/window/E3DWindow.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
@@ -152,8 +154,34 @@ public:
     {
         return CollisionMap::DoesCollideObject(a, b, level, radius, slide, out);
     }
+    // A rumble row: the strength (0 to 255) in its first field, the seconds
+    // in its second.
+    bool GetRumbleByName(const char* name, RumbleDataElement& out) override
+    {
+        const ObjectFolder* folder = GetObjectFolder();
+        const ERQRow row = folder ? folder->GetRumbleByName(name) : ERQRow();
+        if (!row)
+            return false;
+        out.value = row.I16(0);
+        out.duration = row.F32(4);
+        return true;
+    }
 };
 GamePersonAnimServices gPersonAnim;
+
+// The renderer's side of the animation controller: its morph weights go to
+// the render context and its visibility sphere meets the window's frustum.
+void HandMorphWeights(ERC* rc, const float* weights, int)
+{
+    if (rc)
+        rc->VertexMorphWeightsList(const_cast<float*>(weights));
+}
+// The controller asks whether the sphere is seen; the window's own test
+// answers whether it lies outside.
+bool SphereInWindow(E3DWindow* window, const EBoundSphere& sphere)
+{
+    return window && !window->Test(sphere);
+}
 // Nobody steers the selected person: its direct control is handed to the
 // autonomy, as under the autonomy stress-test option, so that it boards its
 // carpool and chooses its career actions as any other person does.
@@ -184,6 +212,12 @@ void InstallSubsystems()
     gInstalled = true;
     // The engine's managers make the animation layer's resources.
     InstallAnimResourceFactories();
+    {
+        EACRenderHooks hooks;
+        hooks.vertexMorphWeights = &HandMorphWeights;
+        hooks.sphereInWindow = &SphereInWindow;
+        EAnimController::SetRenderHooks(hooks);
+    }
     // Every person gets the animator of its age and gender.
     AnimatorFactory::Install();
     InstallTavPartStaticModels();

@@ -78,6 +78,24 @@ TEST(EQuat, SlerpTakesTheShorterArc)
     EXPECT_TRUE(Near(result.Scale(0.5f, EQuat(_Z_AXIS, 1.5f * kPi)), EQuat(_Z_AXIS, -0.25f * kPi)));
 }
 
+// Along the arc within float rounding, for every angle the arc is taken for
+// (up to a half turn between the two: a quarter turn of the half angle) and
+// for fractions inside and outside [0, 1].
+TEST(EQuat, SlerpFollowsTheArcToFloatPrecision)
+{
+    const EVec3 axis = EVec3(1, -2, 2) * (1.0f / 3.0f);
+    for (float angle : {0.1f, 0.5f, 1.0f, 2.0f, 3.0f, 3.13f})
+        for (float t : {0.01f, 0.25f, 0.5f, 0.9f, 0.99f, -0.5f, 1.5f})
+        {
+            const EQuat from(axis, 0.3f);
+            const EQuat to = from * EQuat(axis, angle);
+            EQuat result;
+            result.Slerp(t, from, to);
+            const EQuat expected = from * EQuat(axis, t * angle);
+            EXPECT_TRUE(Near(result, expected, 1e-6f)) << angle << " " << t;
+        }
+}
+
 TEST(EQuat, SlerpWithoutInversionStaysFiniteForOppositeQuaternions)
 {
     EQuat q(_X_AXIS, 0.5f);

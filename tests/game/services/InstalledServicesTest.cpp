@@ -1,10 +1,12 @@
 // The services the game installs reach the subsystems that answer them: the
 // generic calls reach the event bus, the moodlets read the simulator's clock
 // and every recomputation of the lot's value reaches the loaded house.
+#include "anim/controller/EAnimController.h"
 #include "game/GameStartup.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
+#include "render/window/E3DWindow.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
@@ -181,6 +183,18 @@ TEST_F(InstalledServices, TheWorldServesWalkingUnderDirectControl)
     GetWorldServices().ResetCollisionMap();
     EXPECT_FALSE(CollisionMap::m_lastHit.m_valid);
     EXPECT_NE(dynamic_cast<EPrimitiveDebugDraw*>(&GetDebugPrimitives()), nullptr);
+}
+
+TEST_F(InstalledServices, TheAnimationControllerSeesThroughTheWindowsFrustum)
+{
+    EAnimController controller;
+    E3DWindow camera;
+    camera.SetProjection(90.0f, 1.0f, 1.0f, 100.0f);
+    camera.SetLookAt(EVec3(0.0f, 0.0f, 0.0f), EVec3(0.0f, 0.0f, -1.0f), EVec3(0.0f, 1.0f, 0.0f));
+    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+    EXPECT_TRUE(controller.VisibilityTestNoCompute(EBoundSphere(EVec3(0, 0, -10), 1.0f), &camera));
+    EXPECT_FALSE(controller.VisibilityTestNoCompute(EBoundSphere(EVec3(0, 0, 5), 1.0f), &camera));
+    EXPECT_FALSE(controller.VisibilityTestNoCompute(EBoundSphere(EVec3(0, 0, -10), 1.0f), nullptr));
 }
 
 } // namespace

@@ -52,7 +52,12 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         EXPECT_EQ(icons.Count(), 2u);
         EXPECT_EQ(icons.GetWidth(1), 96);
         EXPECT_NE(folder.GetPlaceholder(), nullptr);
-        EXPECT_TRUE(folder.GetRumbleByName("Light").IsValid());
+        // A rumble row holds a 16-bit strength of 0 to 255, then the seconds.
+        const ERQRow light = folder.GetRumbleByName("Light");
+        ASSERT_TRUE(light.IsValid());
+        EXPECT_EQ(light.I16(0), 64);
+        EXPECT_FLOAT_EQ(light.F32(4), 0.2f);
+        EXPECT_EQ(folder.GetRumbleByName("Heavy").I16(0), 255);
         EResource* database = _binaryman.GetRef(ObjectDatabase::kResourceName);
         ASSERT_NE(database, nullptr);
         EXPECT_EQ(database->GetNumRefs(), 1);
