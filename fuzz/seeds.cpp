@@ -1491,7 +1491,7 @@ Bytes ObjectDatabaseImage()
         {"name": "template_person", "definitions": [{"id": 1, "guid": 2144955220, "type": 2}]},
         {"name": "qlm7_baby", "definitions": [{"id": 1, "guid": 2, "type": 2}]}],
         "extensions": [{"name": "pool", "pool": 1},
-                       {"name": "shell", "models": ["shell_0", "shell_1"], "levelHeights": [0.0, 3.5]}]})",
+                       {"name": "shell", "animDefs": [{"model": "shell_0"}, {"model": "shell_1"}], "levelHeights": [0.0, 3.5]}]})",
                                     image, error);
     if (!error.empty())
         std::fprintf(stderr, "tavs-fuzz-seeds: object database: %s\n", error.c_str());

@@ -33,25 +33,54 @@ struct WStringSetLayout
     static constexpr ObjectDbField kFields[] = {{"strings", "vector:string", kStringsAt}, {"id", "i16", kIdAt}};
 };
 
-// The extension record of a definition. A building shell keeps its model
-// names at the start (more than one: a detailed and a simple model) and the
-// heights of its storeys at 56; a multi-tile kind is a pool when the byte at
-// 8 is set, and shares one display instance among its parts by the byte at 9.
+// One object-animation definition of a display record: what one graphic
+// state of the object shows. The state id -1 in the first entry means the
+// entries are addressed by position; the eighth word is not read.
+struct ObjAnimDefLayout
+{
+    static constexpr unsigned int kSize = 32;
+    static constexpr unsigned int kModelAt = 0;
+    static constexpr unsigned int kEffectAt = 4;
+    static constexpr unsigned int kAnimationAt = 8;
+    static constexpr unsigned int kSearchShaderAt = 12;
+    static constexpr unsigned int kShaderAt = 16;
+    static constexpr unsigned int kLightAt = 20;
+    static constexpr unsigned int kStateAt = 24;
+    static constexpr unsigned int kWord7At = 28;
+    static constexpr ObjectDbField kFields[] = {
+        {"model", "u32", kModelAt},         {"effect", "u32", kEffectAt},
+        {"animation", "u32", kAnimationAt}, {"searchShader", "u32", kSearchShaderAt},
+        {"shader", "u32", kShaderAt},       {"light", "u32", kLightAt},
+        {"state", "i32", kStateAt},         {"word7", "u32", kWord7At}};
+};
+
+// The display record of a definition: the object-animation definitions of
+// its graphic states at the start (a building shell with more than one has a
+// detailed and a simple model), the flag bytes wall-mounted, counter-top,
+// sink, pool and multi-tile part, its character (skeleton) id, and the
+// heights of a shell's storeys at 56. A multi-tile kind shares one display
+// instance among its parts by the multi-tile-part byte.
 struct ObjDefinitionExtensionLayout
 {
     static constexpr unsigned int kSize = 60;
-    static constexpr unsigned int kModelsAt = 0;
-    static constexpr unsigned int kWord4At = 4;
+    static constexpr unsigned int kAnimDefsAt = 0;
+    static constexpr unsigned int kWallMountedAt = 5;
+    static constexpr unsigned int kCounterTopAt = 6;
+    static constexpr unsigned int kSinkAt = 7;
     static constexpr unsigned int kPoolAt = 8;
     static constexpr unsigned int kSharedInstanceAt = 9;
     // The shader that pictures the kind in the catalogue, the record's fourth word.
     static constexpr unsigned int kShaderAt = 12;
+    static constexpr unsigned int kCharacterAt = 16;
     static constexpr unsigned int kLevelHeightsAt = 56;
-    static constexpr ObjectDbField kFields[] = {{"models", "vector:string", kModelsAt},
-                                                {"word4", "u32", kWord4At},
+    static constexpr ObjectDbField kFields[] = {{"animDefs", "vector:record:ObjAnimDef", kAnimDefsAt},
+                                                {"wallMounted", "u8", kWallMountedAt},
+                                                {"counterTop", "u8", kCounterTopAt},
+                                                {"sink", "u8", kSinkAt},
                                                 {"pool", "u8", kPoolAt},
-                                                {"sharedInstance", "u8", kSharedInstanceAt},
+                                                {"multiTilePart", "u8", kSharedInstanceAt},
                                                 {"shader", "u32", kShaderAt},
+                                                {"character", "u32", kCharacterAt},
                                                 {"levelHeights", "vector:f32", kLevelHeightsAt}};
 };
 

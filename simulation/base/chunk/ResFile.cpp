@@ -42,13 +42,13 @@ bool ObjDefinitionExtension::GetLevelHeights(std::vector<float>& out, std::strin
     return true;
 }
 
-bool ObjDefinitionExtension::GetModels(std::vector<const char*>& out, std::string* error) const
+bool ObjDefinitionExtension::GetAnimDefs(std::vector<ObjAnimDef>& out, std::string* error) const
 {
     out.clear();
-    if (!CheckVector(Layout::kModelsAt, 4, "models", error))
+    if (!CheckVector(Layout::kAnimDefsAt, ObjAnimDef::kSize, "animation definitions", error))
         return false;
-    const VECTOR<const char*> models = Models();
-    for (unsigned int i = 0; i < models.size(); ++i)
-        out.push_back(models[i]);
+    const VECTOR<ObjAnimDef> defs = AnimDefs();
+    for (unsigned int i = 0; i < defs.size(); ++i)
+        out.push_back(defs[i]);
     return true;
 }

@@ -41,16 +41,35 @@ struct WStringSet : ERQRow
     int Id() const { return I16(WStringSetLayout::kIdAt); }
 };
 
-// The extension record of a definition.
+// One object-animation definition of a display record.
+struct ObjAnimDef : ERQRow
+{
+    using ERQRow::ERQRow;
+    using Layout = ObjAnimDefLayout;
+    static constexpr unsigned int kSize = Layout::kSize;
+    unsigned int GetModelID() const { return U32(Layout::kModelAt); }
+    unsigned int GetEffectID() const { return U32(Layout::kEffectAt); }
+    unsigned int GetAnimationID() const { return U32(Layout::kAnimationAt); }
+    unsigned int GetSearchShaderID() const { return U32(Layout::kSearchShaderAt); }
+    unsigned int GetShaderID() const { return U32(Layout::kShaderAt); }
+    unsigned int GetLight() const { return U32(Layout::kLightAt); }
+    int GetStateID() const { return I32(Layout::kStateAt); }
+};
+
+// The display record of a definition.
 struct ObjDefinitionExtension : ERQRow
 {
     using ERQRow::ERQRow;
     using Layout = ObjDefinitionExtensionLayout;
     static constexpr unsigned int kSize = Layout::kSize;
+    bool IsWallMounted() const { return U8(Layout::kWallMountedAt) != 0; }
+    bool IsCounterTop() const { return U8(Layout::kCounterTopAt) != 0; }
+    bool IsSink() const { return U8(Layout::kSinkAt) != 0; }
     bool IsSwimmingPool() const { return U8(Layout::kPoolAt) != 0; }
     bool SharesInstance() const { return U8(Layout::kSharedInstanceAt) != 0; }
     unsigned int GetShaderID() const { return U32(Layout::kShaderAt); }
-    VECTOR<const char*> Models() const { return VECTOR<const char*>(*this, Layout::kModelsAt); }
+    unsigned int GetCharacterID() const { return U32(Layout::kCharacterAt); }
+    VECTOR<ObjAnimDef> AnimDefs() const { return VECTOR<ObjAnimDef>(*this, Layout::kAnimDefsAt); }
     VECTOR<float> LevelHeights() const { return VECTOR<float>(*this, Layout::kLevelHeightsAt); }
     // A counted vector of the record whose pointer and count both fit the
     // image: empty is fine; a pointer outside the image, or a count the
@@ -58,8 +77,9 @@ struct ObjDefinitionExtension : ERQRow
     bool CheckVector(unsigned int field, unsigned int elementSize, const char* name, std::string* error) const;
     // The storey heights, checked; false (and out empty) when refused.
     bool GetLevelHeights(std::vector<float>& out, std::string* error) const;
-    // The model names, checked; false (and out empty) when refused.
-    bool GetModels(std::vector<const char*>& out, std::string* error) const;
+    // The object-animation definitions, checked; false (and out empty) when
+    // refused.
+    bool GetAnimDefs(std::vector<ObjAnimDef>& out, std::string* error) const;
 };
 
 // An object definition (196 bytes). Fields the catalogue and the object core

@@ -855,6 +855,9 @@ public:
     // The only way an object may end.
     void DestroyObject();
     ITavInstance* GetITavInstance() override { return mpInstance; }
+    // The word kept beside the display instance; the displayed lot updates a
+    // spawned person's animator only while it is 0. Nothing sets it yet.
+    unsigned int GetInstanceWord() const { return mInstanceWord; }
 
     // Containment: element 0 of the object slots is the link to the object
     // stacked on this one, elements 1..N the containment slots.
@@ -1085,6 +1088,7 @@ protected:
     std::vector<RoutingSlot> mRoutingSlots;
     std::vector<SpriteSlot> mSpriteSlots;
     ITavInstance* mpInstance = nullptr;
+    unsigned int mInstanceWord = 0;
     short mAnimForwardTarget = 0;
     short mTemps[kTempCount] = {};
     OrvikVariableSet mData;

@@ -15,6 +15,7 @@
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/registry/ObjectTypeResIds.h"
 #include "simulation/objects/services/ObjectTownServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 
@@ -285,13 +286,15 @@ int ObjectModule::Save(iResFile* file)
     ObjectTownServices& town = GetObjectTownServices();
     const int lot = town.GetCurrentHouseLotID();
     town.ResetDatasetFlagsForLot(lot);
+    // Kinds that share a model flag its data set once.
+    std::vector<unsigned int> datasets;
     for (cXObject* at = mpHead; at; at = at->GetNextObject())
     {
         at->PreSave();
-        ObjSelector* selector = at->GetSelector();
-        if (selector && selector->GetDefinition().GetExtension().IsValid() && selector->mRecord.IsValid())
-            town.FlagDatasetForLot(EResourceManager::CalcId(selector->mRecord.GetName(), true), lot, true);
+        collectResInfoForSel(at->GetSelector(), datasets);
     }
+    for (unsigned int id : datasets)
+        town.FlagDatasetForLot(id, lot, true);
     const int result = ReconSaveObject(this, file, kRecordType, kRecordID, gSaveFileVersion);
     char empty[1];
     StringBuffer noName(empty, sizeof empty);

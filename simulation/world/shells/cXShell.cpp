@@ -55,9 +55,9 @@ bool cXShell::HaveLOD() const
     const ObjSelector* selector = GetSelector();
     if (!selector)
         return false;
-    std::vector<const char*> models;
+    std::vector<ObjAnimDef> defs;
     const ObjDefinitionExtension extension = selector->GetDefinition().GetExtension();
-    return extension && extension.GetModels(models, nullptr) && models.size() > 1;
+    return extension && extension.GetAnimDefs(defs, nullptr) && defs.size() > 1;
 }
 
 ITavInstance* cXShell::AllocInstance(int levelOfDetail)

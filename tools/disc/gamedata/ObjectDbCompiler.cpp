@@ -173,17 +173,26 @@ Json FnDataRecord()
 // The record layouts of the object database.
 Json Records()
 {
-    return Json::array({DefinitionRecord(), Record<ObjDefinitionExtensionLayout>("ObjExtension"),
-                        Record<PropRefTableLayout>("PropRefTable"), Record<AStringSetLayout>("AStringSet"),
-                        Record<WStringSetLayout>("WStringSet"), Record<SndInfoLayout>("SndInfo"),
+    return Json::array({DefinitionRecord(),
+                        Record<ObjAnimDefLayout>("ObjAnimDef"),
+                        Record<ObjDefinitionExtensionLayout>("ObjExtension"),
+                        Record<PropRefTableLayout>("PropRefTable"),
+                        Record<AStringSetLayout>("AStringSet"),
+                        Record<WStringSetLayout>("WStringSet"),
+                        Record<SndInfoLayout>("SndInfo"),
                         Record<BehaviorConstantValueLayout>("BehaviorConstantValue"),
-                        Record<BehaviorConstantsLayout>("BehaviorConstants"), Record<TreeTableAdLayout>("TreeTableAd"),
-                        Record<TreeTableEntryLayout>("TreeTableEntry"), Record<TreeTableLayout>("TreeTable"),
-                        Record<SlotDescriptorLayout>("SlotDescriptor"), Record<SlotDescListLayout>("SlotDescList"),
-                        FnDataRecord(), Record<CatalogDataLayout>("CatalogData"),
+                        Record<BehaviorConstantsLayout>("BehaviorConstants"),
+                        Record<TreeTableAdLayout>("TreeTableAd"),
+                        Record<TreeTableEntryLayout>("TreeTableEntry"),
+                        Record<TreeTableLayout>("TreeTable"),
+                        Record<SlotDescriptorLayout>("SlotDescriptor"),
+                        Record<SlotDescListLayout>("SlotDescList"),
+                        FnDataRecord(),
+                        Record<CatalogDataLayout>("CatalogData"),
                         Record<FloatConstantItemLayout>("FloatConstantItem"),
                         Record<FloatConstantsDataLayout>("FloatConstantsData"),
-                        Record<AnimRefNameLayout>("AnimRefName"), Record<AnimRefTableLayout>("AnimRefTable")});
+                        Record<AnimRefNameLayout>("AnimRefName"),
+                        Record<AnimRefTableLayout>("AnimRefTable")});
 }
 
 Json ResFileTable()
@@ -522,8 +531,26 @@ bool ObjectSourceToTables(const std::string& source, std::string& tables, std::s
     extensions["rowSize"] = ObjDefinitionExtensionLayout::kSize;
     extensions["fields"] = Fields(ObjDefinitionExtensionLayout::kFields);
     extensions["rows"] = Json::array();
-    for (const Json& extension : document.value("extensions", Json::array()))
-        extensions["rows"].push_back(extension);
+    for (Json extension : document.value("extensions", Json::array()))
+    {
+        // Models, effects, animations, shaders and the character may be
+        // named: the record keeps their resource ids.
+        if (extension.contains("animDefs"))
+        {
+            Json defs = Json::array();
+            for (Json def : extension["animDefs"])
+            {
+                for (const char* key : {"model", "effect", "animation", "searchShader", "shader"})
+                    if (def.contains(key) && def[key].is_string())
+                        def[key] = ResourceId(def[key].get<std::string>());
+                defs.push_back(std::move(def));
+            }
+            extension["animDefs"] = std::move(defs);
+        }
+        if (extension.contains("character") && extension["character"].is_string())
+            extension["character"] = ResourceId(extension["character"].get<std::string>());
+        extensions["rows"].push_back(std::move(extension));
+    }
     Json compiled = Json::object();
     compiled["records"] = Records();
     compiled["tables"] = Json::array({resFiles, props, extensions});

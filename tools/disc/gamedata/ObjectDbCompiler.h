@@ -36,8 +36,9 @@
 //       "animTables": [ {"id": 1, "anims": ["animation name" or a resource id]} ] } ],
 //     "props": [ {"name": "prop name", "id": 7} ],
 //     "extensions": [ {"name": "pool edge", "pool": 1} ] }     definition extension records
-//       (other fields: "models": ["shell_0", "shell_1"], "levelHeights": [0.0, 3.0],
-//        "sharedInstance": 1, "word4": 0)
+//       (other fields: "animDefs": [ {"model": "shell_0" or a resource id, "effect", "animation",
+//        "searchShader", "shader" likewise, "light": 1, "state": -1} ], "levelHeights": [0.0, 3.0],
+//        "wallMounted": 1, "counterTop": 1, "sink": 1, "multiTilePart": 1, "character": "skeleton")
 // Slot fields and their defaults are those of a slot descriptor; "type" is
 // "object", "sprite", "routing" or a number.
 #pragma once

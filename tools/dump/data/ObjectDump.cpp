@@ -163,19 +163,20 @@ void Definition(std::string& out, const ObjDefinition& d)
         Append(out, "    fields%s\n", others.c_str());
     if (const ObjDefinitionExtension extension = d.GetExtension())
     {
-        Append(out, "    extension record%s%s\n", extension.IsSwimmingPool() ? ", swimming pool" : "",
-               extension.SharesInstance() ? ", shared instance" : "");
+        Append(out, "    extension record%s%s%s%s%s\n", extension.IsWallMounted() ? ", wall-mounted" : "",
+               extension.IsCounterTop() ? ", counter-top" : "", extension.IsSink() ? ", sink" : "",
+               extension.IsSwimmingPool() ? ", swimming pool" : "",
+               extension.SharesInstance() ? ", multi-tile part" : "");
+        if (const unsigned int character = extension.GetCharacterID())
+            Append(out, "    character %08x\n", character);
         std::string error;
-        std::vector<const char*> models;
-        if (!extension.GetModels(models, &error))
+        std::vector<ObjAnimDef> defs;
+        if (!extension.GetAnimDefs(defs, &error))
             Append(out, "    refused: %s\n", error.c_str());
-        else if (!models.empty())
-        {
-            out += "    models";
-            for (const char* model : models)
-                Append(out, " \"%s\"", model ? model : "");
-            out += '\n';
-        }
+        for (const ObjAnimDef& def : defs)
+            Append(out, "    anim def model %08x effect %08x animation %08x shader %08x/%08x light %u state %d\n",
+                   def.GetModelID(), def.GetEffectID(), def.GetAnimationID(), def.GetSearchShaderID(),
+                   def.GetShaderID(), def.GetLight(), def.GetStateID());
         std::vector<float> heights;
         if (!extension.GetLevelHeights(heights, &error))
             Append(out, "    refused: %s\n", error.c_str());

@@ -1,3 +1,4 @@
+#include "engine/resource/EResourceManager.h"
 #include "tests/simulation/base/objectdata/ObjectDbFixture.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +71,9 @@ void Poke(const ObjDefinitionExtension& extension, unsigned int at, unsigned int
 
 TEST(DefinitionFields, AShellExtensionHoldsItsModelsAndStoreyHeightsCheckedAgainstTheImage)
 {
-    const char* source = R"({"extensions": [{"name": "shell", "models": ["house_0", "house_1"],
-        "levelHeights": [0.0, 3.5, 7.0]}, {"name": "bare"}],
+    const char* source = R"({"extensions": [{"name": "shell", "animDefs": [{"model": "house_0", "effect": 5,
+        "animation": 6, "searchShader": 7, "shader": 8, "light": 1, "state": -1, "word7": 9}, {"model": "house_1"}],
+        "levelHeights": [0.0, 3.5, 7.0], "wallMounted": 1, "sink": 1, "character": "skeleton"}, {"name": "bare"}],
         "objects": [{"name": "house", "definitions": [{"id": 1, "guid": 9, "extension": "shell"},
                                                       {"id": 2, "guid": 10, "extension": "bare"}]}]})";
     struct Case
@@ -79,12 +81,15 @@ TEST(DefinitionFields, AShellExtensionHoldsItsModelsAndStoreyHeightsCheckedAgain
         const char* name;
         int pokeHeights; // 0: none; 1: count too large; 2: pointer outside; 3: pointer below 4
         bool readable;
+        // The animation definitions' count past the image's end instead.
+        bool pokeDefs = false;
     };
     const Case cases[] = {
         {"as compiled", 0, true},
         {"a count past the image's end", 1, false},
         {"a pointer outside the image", 2, false},
         {"a pointer inside the count word", 3, false},
+        {"animation definitions past the image's end", 0, true, true},
     };
     for (const Case& c : cases)
     {
@@ -102,16 +107,70 @@ TEST(DefinitionFields, AShellExtensionHoldsItsModelsAndStoreyHeightsCheckedAgain
             Poke(shell, field, shell.Image()->Size() + 8);
         else if (c.pokeHeights == 3)
             Poke(shell, field, 2);
+        if (c.pokeDefs)
+        {
+            Poke(shell, shell.U32(ObjDefinitionExtension::Layout::kAnimDefsAt) - 4, 0x01000000u);
+            std::vector<ObjAnimDef> defs;
+            std::string error;
+            EXPECT_FALSE(shell.GetAnimDefs(defs, &error));
+            EXPECT_TRUE(defs.empty());
+            EXPECT_NE(error.find("animation definitions counts 16777216 elements"), std::string::npos) << error;
+            continue;
+        }
         std::vector<float> heights;
         std::string error;
         EXPECT_EQ(shell.GetLevelHeights(heights, &error), c.readable);
         if (c.readable)
         {
             EXPECT_EQ(heights, (std::vector<float>{0.0f, 3.5f, 7.0f}));
-            std::vector<const char*> models;
-            ASSERT_TRUE(shell.GetModels(models, &error));
-            ASSERT_EQ(models.size(), 2u);
-            EXPECT_STREQ(models[1], "house_1");
+            std::vector<ObjAnimDef> defs;
+            ASSERT_TRUE(shell.GetAnimDefs(defs, &error));
+            ASSERT_EQ(defs.size(), 2u);
+            EXPECT_EQ(defs[1].GetModelID(), EResourceManager::CalcId("house_1"));
+            // The first definition's words in their order, as the image holds them.
+            const unsigned int model = EResourceManager::CalcId("house_0");
+            const unsigned char* at = shell.Image()->Data() + defs[0].Offset();
+            const unsigned char expected[ObjAnimDef::kSize] = {static_cast<unsigned char>(model >> 24),
+                                                               static_cast<unsigned char>(model >> 16),
+                                                               static_cast<unsigned char>(model >> 8),
+                                                               static_cast<unsigned char>(model),
+                                                               0,
+                                                               0,
+                                                               0,
+                                                               5,
+                                                               0,
+                                                               0,
+                                                               0,
+                                                               6,
+                                                               0,
+                                                               0,
+                                                               0,
+                                                               7,
+                                                               0,
+                                                               0,
+                                                               0,
+                                                               8,
+                                                               0,
+                                                               0,
+                                                               0,
+                                                               1,
+                                                               0xFF,
+                                                               0xFF,
+                                                               0xFF,
+                                                               0xFF,
+                                                               0,
+                                                               0,
+                                                               0,
+                                                               9};
+            EXPECT_EQ(std::vector<unsigned char>(at, at + ObjAnimDef::kSize),
+                      std::vector<unsigned char>(std::begin(expected), std::end(expected)));
+            EXPECT_EQ(defs[0].GetStateID(), -1);
+            // The flag bytes and the character id sit at their own places.
+            EXPECT_EQ(shell.U8(ObjDefinitionExtension::Layout::kWallMountedAt), 1);
+            EXPECT_FALSE(shell.IsCounterTop());
+            EXPECT_TRUE(shell.IsSink());
+            EXPECT_FALSE(shell.IsSwimmingPool());
+            EXPECT_EQ(shell.GetCharacterID(), EResourceManager::CalcId("skeleton"));
         }
         else
         {

@@ -34,8 +34,8 @@ const char* kKinds = R"(,
         {"id": 2, "guid": 8201, "group": 30, "subIndex": [0, 0], "extension": "water"},
         {"id": 3, "guid": 8202, "group": 30, "subIndex": [1, 0], "extension": "water"}]},
     {"name": "crate", "definitions": [{"id": 1, "guid": 8300, "price": 300}]}],
-    "extensions": [{"name": "villa", "models": ["villa_0", "villa_1"], "levelHeights": [0.0, 3.5]},
-                   {"name": "hut", "models": ["hut_0"]},
+    "extensions": [{"name": "villa", "animDefs": [{"model": "villa_0"}, {"model": "villa_1"}], "levelHeights": [0.0, 3.5]},
+                   {"name": "hut", "animDefs": [{"model": "hut_0"}]},
                    {"name": "water", "pool": 1})";
 
 class Services : public WorldServices
