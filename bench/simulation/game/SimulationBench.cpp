@@ -69,6 +69,14 @@ bool DemoTown(int tavs, towntext::Town& town, std::string& error)
     town.families[0].persons.clear();
     for (int i = 0; i < tavs; ++i)
         town.families[0].persons.push_back({kKinds[i], true, 5 + (i % 6), 6 + 2 * (i / 6)});
+    // The demo's careers, partners and rewards name persons the household
+    // above may not hold; the town builder refuses a grant to nobody.
+    const auto absent = [&](const std::string& kind) {
+        return std::none_of(kKinds, kKinds + tavs, [&](const char* held) { return kind == held; });
+    };
+    std::erase_if(town.careers, [&](const towntext::Career& career) { return absent(career.kind); });
+    std::erase_if(town.rewards, [&](const towntext::LifetimeRewardGrant& grant) { return absent(grant.kind); });
+    std::erase_if(town.partners, [&](const auto& pair) { return absent(pair.first) || absent(pair.second); });
     return true;
 }
 

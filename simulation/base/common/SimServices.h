@@ -14,6 +14,7 @@
 
 class EController;
 class ReconBuffer;
+class cXObject;
 
 namespace Weather
 {
@@ -43,6 +44,10 @@ public:
     virtual short GetDepreciationThreshold() const { return 0; }
     virtual SimObject* GetNext() const { return nullptr; }
     virtual bool IsPerson() const { return false; }
+    // The object class's part of this object; null for anything the
+    // object class did not make. The hot paths ask it instead of a
+    // dynamic_cast: the object knows its own class.
+    virtual cXObject* AsXObject() { return nullptr; }
     virtual void ApplyDamage(const Weather::DamageEvent& event, int amount);
     virtual void ApplyDepreciation() {}
     // 0 when the object has no tree for the entry point.

@@ -115,6 +115,8 @@ void StackElem::Clear()
     reader = nullptr;
     readerBehavior = nullptr;
     readerTree = 0;
+    readerNodes = nullptr;
+    readerNodeCount = 0;
 }
 
 void StackElem::DropReader()
@@ -124,6 +126,8 @@ void StackElem::DropReader()
     reader = nullptr;
     readerBehavior = nullptr;
     readerTree = 0;
+    readerNodes = nullptr;
+    readerNodeCount = 0;
 }
 
 BehaviorNode* StackElem::FetchNode()
@@ -131,7 +135,7 @@ BehaviorNode* StackElem::FetchNode()
     if (!behavior)
         return nullptr;
     const short tree = GetTreeID();
-    if (!reader || readerBehavior != behavior || readerTree != tree)
+    if (!reader || readerBehavior != behavior || readerTree != (treeWord & 0x7FFF))
     {
         DropReader();
         ObjectDataBehaviorTree* taken = nullptr;
@@ -146,15 +150,19 @@ BehaviorNode* StackElem::FetchNode()
         }
         reader = taken;
         readerBehavior = behavior;
-        readerTree = tree;
+        // The reader's record was checked when it was loaded: it holds the
+        // nodes its header counts.
+        const std::uint8_t* data = reader->GetTreeData();
+        readerNodes =
+            reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(data) + ObjectDataBehaviorTree::kHeaderSize);
+        readerNodeCount = static_cast<short>(ReadU16BE(data + 2));
     }
-    // The reader's record was checked when it was loaded: it holds the nodes
-    // its header counts.
-    const std::uint8_t* data = reader->GetTreeData();
-    if (!data || node < 0 || node >= static_cast<short>(ReadU16BE(data + 2)))
+    // Kept without the break mark, so the inline path misses while the mark
+    // is set and every such node comes here, as before.
+    readerTree = static_cast<unsigned short>(treeWord & 0x7FFF);
+    if (node < 0 || node >= readerNodeCount)
         return nullptr;
-    return reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(data) + ObjectDataBehaviorTree::kHeaderSize +
-                                           ObjectDataBehaviorTree::kNodeSize * node);
+    return readerNodes + node;
 }
 
 bool StackElem::Setup(const StackElem* source, const short* parameters, int paramCount)
@@ -169,6 +177,8 @@ bool StackElem::Setup(const StackElem* source, const short* parameters, int para
     reader = source->reader;
     readerBehavior = source->readerBehavior;
     readerTree = source->readerTree;
+    readerNodes = source->readerNodes;
+    readerNodeCount = source->readerNodeCount;
     if (reader)
         reader->AddRef();
     locals = nullptr;
@@ -516,7 +526,7 @@ int TreeTav::Simulate(int)
     mTimer = 0.0f;
     for (;;)
     {
-        StackElem* frame = GetCurElem();
+        StackElem* frame = TreeTav::GetCurElem();
         // The common node, a primitive of the tree the frame holds, runs
         // straight; any other goes through DoNodeAction's checks in full,
         // which this takes in the same order.
@@ -657,7 +667,13 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
     // The new frame takes its own reference of the reader from Setup.
     frame.reader = tree;
     frame.readerBehavior = behavior;
-    frame.readerTree = treeId;
+    frame.readerTree = static_cast<unsigned short>(treeId & 0x7FFF);
+    if (const std::uint8_t* data = tree->GetTreeData())
+    {
+        frame.readerNodes =
+            reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(data) + ObjectDataBehaviorTree::kHeaderSize);
+        frame.readerNodeCount = static_cast<short>(nodes);
+    }
     return mStack.Push(&frame, params, paramCount);
 }
 

@@ -85,14 +85,8 @@ public:
     {
         // The held reader of the frame's own tree answers by index, inline:
         // what every node of a running tree takes.
-        if (reader && behavior && readerBehavior == behavior && readerTree == GetTreeID())
-        {
-            const std::uint8_t* data = reader->GetTreeData();
-            if (data && node >= 0 && node < static_cast<short>(ReadU16BE(data + 2)))
-                return reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(data) +
-                                                       ObjectDataBehaviorTree::kHeaderSize +
-                                                       ObjectDataBehaviorTree::kNodeSize * node);
-        }
+        if (readerNodes && readerBehavior == behavior && readerTree == treeWord && node >= 0 && node < readerNodeCount)
+            return readerNodes + node;
         return FetchNode();
     }
     // Gives back the held reader.
@@ -118,7 +112,12 @@ public:
     // The held reader and what it was taken for; never saved.
     ObjectDataBehaviorTree* reader;
     Behavior* readerBehavior;
-    short readerTree;
+    // The tree word the reader was taken for: a break mark set since sends
+    // the next node the long way, which answers the same node.
+    unsigned short readerTree;
+    // The reader's nodes and their count, read once when it was taken.
+    BehaviorNode* readerNodes;
+    short readerNodeCount;
 
 private:
     // GetNode the long way: takes the reader when the frame holds none or

@@ -73,12 +73,23 @@ std::vector<Neighbor*> HouseholdOf(Neighbor* record)
 }
 } // namespace
 
+namespace
+{
+// What the person's career manager passes as its class, so a record's
+// manager is known for one without a dynamic_cast.
+const char kPersonCareerManagerClass = 0;
+} // namespace
+
 PersonCareerManager* GetPersonCareerManager(const Neighbor* record)
 {
-    return record ? dynamic_cast<PersonCareerManager*>(record->GetCareerManager()) : nullptr;
+    NeighborManager* manager = record ? record->GetCareerManager() : nullptr;
+    if (manager && manager->GetExactClass() == &kPersonCareerManagerClass)
+        return static_cast<PersonCareerManager*>(manager);
+    return dynamic_cast<PersonCareerManager*>(manager);
 }
 
-PersonCareerManager::PersonCareerManager(Neighbor* owner) : NeighborManager(kCareer), mpOwner(owner)
+PersonCareerManager::PersonCareerManager(Neighbor* owner)
+    : NeighborManager(kCareer, &kPersonCareerManagerClass), mpOwner(owner)
 {
     mTransport.SetNeighbor(owner);
     mTransport.SetAsCarPool();

@@ -49,7 +49,7 @@ BString2 ToBString2(const std::u16string& text)
 
 Neighbor* RecordOf(cXObject* object)
 {
-    auto* person = dynamic_cast<cXPerson*>(object);
+    auto* person = PersonCast(object);
     return person ? person->GetNeighbor() : nullptr;
 }
 } // namespace

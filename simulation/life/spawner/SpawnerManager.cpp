@@ -170,7 +170,7 @@ unsigned int SpawnerManager::Now() const
 
 cXPerson* SpawnerManager::GetSelectedTav() const
 {
-    return dynamic_cast<cXPerson*>(GetObjectWorldServices().GetSelectedPerson());
+    return PersonCast(GetObjectWorldServices().GetSelectedPerson());
 }
 
 EVec3 SpawnerManager::PositionOf(const cXObject* object)
@@ -180,7 +180,7 @@ EVec3 SpawnerManager::PositionOf(const cXObject* object)
 
 cXPerson* SpawnerManager::PersonOf(unsigned int id)
 {
-    return dynamic_cast<cXPerson*>(cXObject::GetObjectFromID(static_cast<short>(id)));
+    return PersonCast(cXObject::GetObjectFromID(static_cast<short>(id)));
 }
 
 void SpawnerManager::People(const IdMap& ids, std::vector<cXPerson*>& out)
@@ -225,7 +225,7 @@ AbstractLot* SpawnerManager::Root() const
 
 void SpawnerManager::RegisterTav(cXObject* object, bool assignNow)
 {
-    auto* person = dynamic_cast<cXPerson*>(object);
+    auto* person = PersonCast(object);
     if (!person || person->IsBeingKilled())
         return;
     const unsigned int id = Key(person->GetID());
@@ -246,7 +246,7 @@ void SpawnerManager::RegisterTav(cXObject* object, bool assignNow)
 
 void SpawnerManager::UnregisterTav(cXObject* object)
 {
-    auto* person = dynamic_cast<cXPerson*>(object);
+    auto* person = PersonCast(object);
     if (!person)
         return;
     const unsigned int id = Key(person->GetID());
@@ -916,7 +916,7 @@ cXPerson* SpawnerManager::GetTavToSpawnBy(cXPerson* candidate, const AbstractLot
     const std::vector<cXObject*> people = lot->GetTavList();
     for (cXObject* object : people)
     {
-        auto* other = dynamic_cast<cXPerson*>(object);
+        auto* other = PersonCast(object);
         if (!other || other == candidate)
             continue;
         const Neighbor* otherRecord = RecordOf(other);
@@ -1147,7 +1147,7 @@ bool SpawnerManager::IsRedListed(cXPerson* person) const
     {
         const FamilyMember* member = family->GetIndexedMember(i);
         const Neighbor* record = member ? GUIDToNeighbor(member->guid) : nullptr;
-        auto* other = record ? dynamic_cast<cXPerson*>(record->GetPerson()) : nullptr;
+        auto* other = record ? PersonCast(record->GetPerson()) : nullptr;
         if (!other)
             continue;
         if (other == target)

@@ -32,7 +32,7 @@ cXObject* StoryAction::GivePerson(Neighbor* tav)
     if (!tav || tav->GetPerson())
         return tav ? tav->GetPerson() : nullptr;
     ObjectModule* registry = ObjectModule::Get();
-    auto* person = registry ? dynamic_cast<cXPerson*>(registry->CreateNeighbor(tav)) : nullptr;
+    auto* person = registry ? PersonCast(registry->CreateNeighbor(tav)) : nullptr;
     if (!person)
         return nullptr;
     // The object module makes the person of the record's kind; tying the

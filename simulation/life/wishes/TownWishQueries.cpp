@@ -377,7 +377,7 @@ namespace
 
 cXPerson* LivePerson(const Neighbor* tav)
 {
-    return tav ? dynamic_cast<cXPerson*>(tav->GetPerson()) : nullptr;
+    return tav ? PersonCast(tav->GetPerson()) : nullptr;
 }
 
 } // namespace

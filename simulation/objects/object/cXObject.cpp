@@ -207,7 +207,8 @@ EVec3 cXObject::GetLocationVec() const
 cXObject* cXObject::GetObjectFromID(short id)
 {
     SimObjectModule* registry = GetObjectModule();
-    return registry && id != 0 ? dynamic_cast<cXObject*>(registry->GetObjectFromID(id)) : nullptr;
+    SimObject* object = registry && id != 0 ? registry->GetObjectFromID(id) : nullptr;
+    return object ? object->AsXObject() : nullptr;
 }
 
 cXObject* cXObject::GetAnimForwardPerson() const

@@ -44,6 +44,7 @@ class ReconBuffer;
 class RelMatrix;
 class EResource;
 class cXObject;
+class cXPerson;
 class Neighbor;
 struct SetBalloonParam;
 
@@ -686,6 +687,12 @@ public:
     virtual cXObject* GetLeadObject() { return this; }
     virtual bool CanBurn() { return (GetData(kFieldAbilityFlags) & 0x20) != 0; }
     bool IsPerson() const override { return false; }
+    cXObject* AsXObject() override { return this; }
+    // The person this object is; null for any other object. Unlike
+    // IsPerson, which a stand-in may answer for itself, only the person
+    // class answers it.
+    virtual cXPerson* AsPerson() { return nullptr; }
+    virtual const cXPerson* AsPerson() const { return nullptr; }
     virtual bool CanDestroy();
     virtual bool IsVehicle() const { return false; }
     virtual bool IsShell() const { return false; }
@@ -1121,3 +1128,18 @@ protected:
     EResource* mpTvChannels = nullptr;
     bool mReleased = false;
 };
+
+// The person an object is; null for any other object and for none. What a
+// dynamic_cast to the person class answers, asked of the object itself.
+inline cXPerson* PersonCast(cXObject* object)
+{
+    return object ? object->AsPerson() : nullptr;
+}
+inline const cXPerson* PersonCast(const cXObject* object)
+{
+    return object ? object->AsPerson() : nullptr;
+}
+inline cXPerson* PersonCast(SimObject* object)
+{
+    return PersonCast(object ? object->AsXObject() : nullptr);
+}

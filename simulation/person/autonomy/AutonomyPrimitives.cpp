@@ -40,7 +40,7 @@ class PersonInteractionHooks : public InteractionHooks
 public:
     float GetAutonomyModifier(cXObject* person, cXObject* object) override
     {
-        auto* tav = dynamic_cast<cXPerson*>(person);
+        auto* tav = PersonCast(person);
         if (!tav)
             return 0.0f;
         FBA& fba = tav->GetFBA();
@@ -48,13 +48,13 @@ public:
     }
     void AddInteraction(cXObject* person, short objectId, int entry, float score) override
     {
-        if (auto* tav = dynamic_cast<cXPerson*>(person))
+        if (auto* tav = PersonCast(person))
             tav->GetFBA().AddInteraction(static_cast<unsigned int>(objectId), static_cast<unsigned int>(entry), score);
     }
     void TestInteraction(cXObject* person, cXObject* object, Interaction& interaction, bool autonomous, bool prefixTree,
                          bool checkTree) override
     {
-        auto* tav = dynamic_cast<cXPerson*>(person);
+        auto* tav = PersonCast(person);
         if (!tav)
         {
             InteractionHooks::TestInteraction(person, object, interaction, autonomous, prefixTree, checkTree);

@@ -40,7 +40,7 @@ CommodityManager* Commodities(cXPerson* person)
 
 cXPerson* SelectedPerson()
 {
-    return dynamic_cast<cXPerson*>(GetAutonomyServices().GetSelectedPerson());
+    return PersonCast(GetAutonomyServices().GetSelectedPerson());
 }
 
 short Global(int index)
@@ -484,7 +484,7 @@ bool FBA::FindBestSocialInteraction(Interaction& out)
         AbstractLot* here = mPerson->GetCurrentLot();
         for (short id = spawner.GetNextSpawnedTavID(0); id != 0; id = spawner.GetNextSpawnedTavID(id))
         {
-            auto* other = dynamic_cast<cXPerson*>(cXObject::GetObjectFromID(id));
+            auto* other = PersonCast(cXObject::GetObjectFromID(id));
             if (!other || other == mPerson || mPerson->CalcShortDistance(other) >= kSocialRange)
                 continue;
             if (!services.CanSocializeWith(mPerson, other) || other->GetLevel() != mPerson->GetLevel())

@@ -98,7 +98,7 @@ void ChangeAthleticMultiplier(const MoodletManager* manager, float change)
 cXPerson* Person(const MoodletManager* manager)
 {
     const Neighbor* owner = Owner(manager);
-    return owner ? dynamic_cast<cXPerson*>(owner->GetPerson()) : nullptr;
+    return owner ? PersonCast(owner->GetPerson()) : nullptr;
 }
 
 SAnimator* Animator(const MoodletManager* manager)

@@ -157,7 +157,7 @@ bool Commodity::ShouldDecay(const Neighbor* owner) const
     if (mKind == kMotiveEnergy && mValue < kNoEnergyDecayBelow &&
         (services.IsKiteSurfing(owner) || services.GetCurrentSurfaceType(owner) == kWetSand))
         return false;
-    if (const auto* live = dynamic_cast<const cXPerson*>(person))
+    if (const auto* live = PersonCast(person))
     {
         for (const cXPerson::MotiveInc& increment : live->GetMotiveIncs())
         {

@@ -308,7 +308,14 @@ void Skill::DoStream(ReconBuffer* stream, int)
 
 // ---------------------------------------------------------------- SkillManager
 
-SkillManager::SkillManager(Neighbor* owner) : NeighborManager(kSkill), mpOwner(owner)
+namespace
+{
+// What the skill manager passes as its class, so a record's manager is known
+// for one without a dynamic_cast.
+const char kSkillManagerClass = 0;
+} // namespace
+
+SkillManager::SkillManager(Neighbor* owner) : NeighborManager(kSkill, &kSkillManagerClass), mpOwner(owner)
 {
     for (int skill = 0; skill < kSkillCount; ++skill)
     {
@@ -524,7 +531,10 @@ void SkillManager::DoStream(ReconBuffer* stream, int version)
 
 SkillManager* GetSkillManager(const Neighbor* record)
 {
-    return record ? dynamic_cast<SkillManager*>(record->GetSkillManager()) : nullptr;
+    NeighborManager* manager = record ? record->GetSkillManager() : nullptr;
+    if (manager && manager->GetExactClass() == &kSkillManagerClass)
+        return static_cast<SkillManager*>(manager);
+    return dynamic_cast<SkillManager*>(manager);
 }
 
 } // namespace Simulation::Skills

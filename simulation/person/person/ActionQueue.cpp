@@ -12,7 +12,7 @@ namespace
 // selected one and the screen is up.
 UI::UpperLeftTarget* ScreenFor(const Interaction& interaction)
 {
-    const auto* person = dynamic_cast<const cXPerson*>(interaction.GetPerson());
+    const auto* person = PersonCast(interaction.GetPerson());
     if (!person || !person->IsSelected())
         return nullptr;
     InGameTarget* inGame = GetInGameTarget();

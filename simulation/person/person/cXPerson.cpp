@@ -375,13 +375,13 @@ void cXPerson::ThisSide(unsigned int context, bool reset, short& location, short
 {
     location = 0;
     group = 0;
-    if (auto* person = dynamic_cast<cXPerson*>(GetObjectFromID(static_cast<short>(context))))
+    if (auto* person = PersonCast(GetObjectFromID(static_cast<short>(context))))
         GetPersonShellServices().ThisSide(person, reset, location, group);
 }
 
 bool cXPerson::Hidden(unsigned int context)
 {
-    auto* person = dynamic_cast<cXPerson*>(GetObjectFromID(static_cast<short>(context)));
+    auto* person = PersonCast(GetObjectFromID(static_cast<short>(context)));
     return !person || GetPersonShellServices().IsHidden(person);
 }
 
@@ -472,7 +472,7 @@ void cXPerson::CleanupForDelete()
     SpawnerManager& spawner = GetSpawnerManager();
     for (short id = spawner.GetNextSpawnedTavID(0); id != 0; id = spawner.GetNextSpawnedTavID(id))
     {
-        auto* other = dynamic_cast<cXPerson*>(GetObjectFromID(id));
+        auto* other = PersonCast(GetObjectFromID(id));
         if (other && other->mpAnimator && other->mpAnimator->IsAwareOf(this))
             other->mpAnimator->ClearAwareOfObject(this);
     }

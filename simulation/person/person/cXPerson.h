@@ -108,6 +108,8 @@ public:
 
     // Kind tests.
     bool IsPerson() const override { return true; }
+    cXPerson* AsPerson() override { return this; }
+    const cXPerson* AsPerson() const override { return this; }
     bool IsBaby() const override;
     bool IsGhost() const override;
 

@@ -263,7 +263,7 @@ cXObject* cXPerson::GetCurrentInteractionStackObject()
 
 cXPerson* cXPerson::GetInteractionPerson()
 {
-    return dynamic_cast<cXPerson*>(GetCurrentInteractionStackObject());
+    return PersonCast(GetCurrentInteractionStackObject());
 }
 
 void cXPerson::SetCurrentAction(const Interaction& interaction)

@@ -165,7 +165,7 @@ int GetObjectAnimRef(cXObject* object, cXPerson* person, int index, bool useSoci
     KindAnimTables& kindTables = KindAnimTables::Get();
     if (useSocialSet && person && object && object == person->GetCurrentInteractionStackObject())
     {
-        auto* partner = dynamic_cast<cXPerson*>(person->GetCurrentAction()->GetIconObject());
+        auto* partner = PersonCast(person->GetCurrentAction()->GetIconObject());
         std::unique_ptr<AnimTable> social =
             partner && kind ? kindTables.GetAnimTable(kind, kSocialTable, false) : nullptr;
         const unsigned int setId = Entry(social.get(), index);

@@ -29,7 +29,7 @@ int cXPerson::TrySetCommodityDelta(StackElem* frame, XPrimParam* operands)
     cXPerson* receiver = this;
     if ((flags & 0x80) != 0)
     {
-        receiver = dynamic_cast<cXPerson*>(GetStackObject());
+        receiver = PersonCast(GetStackObject());
         if (!receiver)
             return RaiseTreeError(28);
     }

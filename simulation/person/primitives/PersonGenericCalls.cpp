@@ -30,7 +30,7 @@ namespace
 
 cXPerson* AsPerson(cXObject* object)
 {
-    return dynamic_cast<cXPerson*>(object);
+    return PersonCast(object);
 }
 
 // An appearance keeps at most this many characters of a name.
@@ -459,6 +459,6 @@ void InstallPersonGenericCalls()
 void PersonGenericCalls::PickUpAndGoto(cXObject* selected, const EVec3& destination,
                                        std::vector<VehiclePassenger>& passengers)
 {
-    if (auto* person = dynamic_cast<cXPerson*>(selected))
+    if (auto* person = PersonCast(selected))
         person->GetTransportationMgr().PickUpAndGoto(destination, passengers);
 }

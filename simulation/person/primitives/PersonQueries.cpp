@@ -446,7 +446,7 @@ bool cXPerson::HasACaregiverOnTheLot(const Neighbor* except)
         const Neighbor* record = RecordOfGUID(id);
         if (!record || record == except)
             continue;
-        auto* caregiver = dynamic_cast<cXPerson*>(record->GetPerson());
+        auto* caregiver = PersonCast(record->GetPerson());
         if (caregiver && !caregiver->IsBeingKilled() && caregiver->GetCurrentLot() == here)
             return true;
     }

@@ -30,7 +30,7 @@ void PersonTreeWalk::DespawnTav(short id, bool flag)
 
 bool PersonTreeWalk::IsVisitor(cXObject* object)
 {
-    auto* person = dynamic_cast<cXPerson*>(object);
+    auto* person = PersonCast(object);
     return person && person->IsVisitor(nullptr);
 }
 

@@ -30,7 +30,7 @@ public:
     }
     int GetCurrentRoom(const cXObject* person) override
     {
-        const auto* live = dynamic_cast<const cXPerson*>(person);
+        const auto* live = PersonCast(person);
         return live ? live->GetCurrentRoom() : cXPerson::kNoRoomKnown;
     }
     void AddMoodlet(Neighbor* record, int moodlet, int origin) override

@@ -525,7 +525,7 @@ void cXPerson::CleanUpAfterFinishingRoute(RoutingState state)
         SpawnerManager& spawner = GetSpawnerManager();
         for (short id = spawner.GetNextSpawnedTavID(0); id != 0; id = spawner.GetNextSpawnedTavID(id))
         {
-            auto* other = dynamic_cast<cXPerson*>(GetObjectFromID(id));
+            auto* other = PersonCast(GetObjectFromID(id));
             if (!other || other == this)
                 continue;
             const std::shared_ptr<XRoute> theirs = other->GetCurrentRoute();

@@ -110,7 +110,7 @@ bool cXPerson::AskOthersToMove(const std::shared_ptr<XRoute>& route)
         SpawnerManager& spawner = GetSpawnerManager();
         for (short id = spawner.GetNextSpawnedTavID(0); id != 0; id = spawner.GetNextSpawnedTavID(id))
         {
-            auto* other = dynamic_cast<cXPerson*>(GetObjectFromID(id));
+            auto* other = PersonCast(GetObjectFromID(id));
             if (!other)
                 continue;
             // The player walks the selected person by hand.
@@ -210,7 +210,7 @@ bool cXPerson::MoveOutOfWay(const std::shared_ptr<XRoute>& route, TileList& path
     }
     marker->SetRoutingSlot(0, slot);
 
-    cXPerson* asker = dynamic_cast<cXPerson*>(route ? route->GetOwner() : nullptr);
+    cXPerson* asker = PersonCast(route ? route->GetOwner() : nullptr);
     const int priority = asker ? asker->GetPersonData(kRunningPriorityEntry) : 0;
     Interaction move;
     if (!QueueMove(this, marker, priority, move))

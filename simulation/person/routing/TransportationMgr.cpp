@@ -22,7 +22,7 @@ TransportationServices* gServices = &gDefaults;
 
 cXPerson* SelectedPerson()
 {
-    return dynamic_cast<cXPerson*>(GetObjectWorldServices().GetSelectedPerson());
+    return PersonCast(GetObjectWorldServices().GetSelectedPerson());
 }
 
 const WorldSpacePartition* Partition()
@@ -77,7 +77,7 @@ void SetTransportationServices(TransportationServices* services)
 
 cXPerson* GetPassengerPerson(const VehiclePassenger& passenger)
 {
-    return passenger.neighbor ? dynamic_cast<cXPerson*>(passenger.neighbor->GetPerson()) : nullptr;
+    return passenger.neighbor ? PersonCast(passenger.neighbor->GetPerson()) : nullptr;
 }
 
 bool IsSelectedTav(const VehiclePassenger& passenger)
@@ -122,7 +122,7 @@ TransportationMgr::~TransportationMgr()
 
 cXPerson* TransportationMgr::GetOwnerPerson() const
 {
-    return mpNeighbor ? dynamic_cast<cXPerson*>(mpNeighbor->GetPerson()) : nullptr;
+    return mpNeighbor ? PersonCast(mpNeighbor->GetPerson()) : nullptr;
 }
 
 GameTime TransportationMgr::Now() const

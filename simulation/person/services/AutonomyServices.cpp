@@ -45,7 +45,7 @@ void AutonomyServices::GetBabiesIAmResponsibleFor(cXPerson* person, std::vector<
     if (const Neighbor* record = person ? person->GetNeighbor() : nullptr)
         record->GetBabiesIAmCurrentlyResponsibleFor(records);
     for (Neighbor* baby : records)
-        if (auto* live = dynamic_cast<cXPerson*>(baby->GetPerson()))
+        if (auto* live = PersonCast(baby->GetPerson()))
             babies.push_back(live);
 }
 
@@ -54,7 +54,7 @@ cXPerson* AutonomyServices::FindBabyFromCommodity(cXPerson* person, Simulation::
     float value = 0.0f;
     const Neighbor* baby =
         ::FindBabyFromCommodity(person ? person->GetNeighbor() : nullptr, static_cast<unsigned int>(need), value);
-    return baby ? dynamic_cast<cXPerson*>(baby->GetPerson()) : nullptr;
+    return baby ? PersonCast(baby->GetPerson()) : nullptr;
 }
 
 bool AutonomyServices::IsToddlerDependingOnMe(cXPerson* person)

@@ -4,6 +4,7 @@
 
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/catalog/IconGroup.h"
+#include "simulation/person/mood/MoodletManager.h"
 #include "simulation/person/person/PersonLots.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/record/Neighbor.h"
@@ -56,7 +57,7 @@ bool CommodityServices::IsSelected(const Neighbor* owner)
 
 bool CommodityServices::GetCurrentLotID(const Neighbor* owner, int& id)
 {
-    auto* person = owner ? dynamic_cast<cXPerson*>(owner->GetPerson()) : nullptr;
+    auto* person = owner ? PersonCast(owner->GetPerson()) : nullptr;
     AbstractLot* lot = person ? person->GetCurrentLot() : nullptr;
     if (!lot)
         return false;
@@ -74,7 +75,12 @@ void CommodityServices::RestrictToLot(Neighbor* owner, int lot, int status)
 
 bool CommodityServices::HasMoodlet(const Neighbor* owner, int moodlet)
 {
-    const auto* moodlets = owner ? dynamic_cast<const MoodletQuery*>(owner->GetMoodletManager()) : nullptr;
+    const NeighborManager* manager = owner ? owner->GetMoodletManager() : nullptr;
+    // The record's own moodlet manager is known by its class; a stand-in
+    // answering the query is found the long way.
+    const MoodletQuery* moodlets = manager && manager->GetExactClass() == &Moodlets::MoodletManager::kExactClass
+                                       ? static_cast<const Moodlets::MoodletManager*>(manager)
+                                       : dynamic_cast<const MoodletQuery*>(manager);
     return moodlets && moodlets->HasElement(moodlet);
 }
 

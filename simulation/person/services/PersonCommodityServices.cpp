@@ -12,7 +12,7 @@ namespace
 {
 cXPerson* LivePerson(const Neighbor* owner)
 {
-    return owner ? dynamic_cast<cXPerson*>(owner->GetPerson()) : nullptr;
+    return owner ? PersonCast(owner->GetPerson()) : nullptr;
 }
 } // namespace
 

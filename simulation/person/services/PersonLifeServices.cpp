@@ -14,7 +14,7 @@ namespace
 {
 cXPerson* AsPerson(const cXObject* object)
 {
-    return dynamic_cast<cXPerson*>(const_cast<cXObject*>(object));
+    return PersonCast(const_cast<cXObject*>(object));
 }
 } // namespace
 

@@ -33,7 +33,7 @@ public:
     }
     void SetIgnoringObject(cXObject* owner, cXObject* object) override
     {
-        if (auto* person = dynamic_cast<cXPerson*>(owner))
+        if (auto* person = PersonCast(owner))
             person->SetIgnoringObject(object);
     }
     CCollisionGrid* GetCollisionGrid() override { return cXPerson::GetStaticCollisionGrid(); }

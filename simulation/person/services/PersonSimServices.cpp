@@ -9,7 +9,7 @@ void PersonSimServices::QueueInteraction(const InteractionAlarmParam& param)
     SimObject* found = cXObject::GetObjectFromID(param.personId);
     if (found && found->IsMultiTile())
         found = found->GetInteractionLeader();
-    auto* person = dynamic_cast<cXPerson*>(found);
+    auto* person = PersonCast(found);
     cXObject* object = cXObject::GetObjectFromID(param.objectId);
     if (!person || !object)
         return;

@@ -56,7 +56,7 @@ constexpr int kMaxLadderSteps = 64;
 
 int CurrentLotID(cXObject* person)
 {
-    auto* live = dynamic_cast<cXPerson*>(person);
+    auto* live = PersonCast(person);
     AbstractLot* lot = live ? live->GetCurrentLot() : nullptr;
     return lot ? lot->GetLogicalLotID() : 0;
 }
@@ -215,8 +215,8 @@ bool PersonSocialManager::CanSocializeWith(Neighbor* target, bool autonomous) co
     cXObject* other = target->GetPerson();
     if ((actor && actor->IsBurning()) || (other && other->IsBurning()))
         return false;
-    auto* actorPerson = dynamic_cast<cXPerson*>(actor);
-    auto* otherPerson = dynamic_cast<cXPerson*>(other);
+    auto* actorPerson = PersonCast(actor);
+    auto* otherPerson = PersonCast(other);
     if (actorPerson ? actorPerson->IsSleeping() : mpOwner->IsSleeping())
         return false;
     if (autonomous && (otherPerson ? otherPerson->IsSleeping() : target->IsSleeping()))

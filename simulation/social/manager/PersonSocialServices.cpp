@@ -373,7 +373,7 @@ short PersonSocialManager::FindABedForWooHoo()
 void PersonSocialManager::DoWooHoo(const Neighbor* partner, bool flag)
 {
     const short bed = FindABedForWooHoo();
-    auto* person = dynamic_cast<cXPerson*>(Person());
+    auto* person = PersonCast(Person());
     cXObject* bedObject = bed != 0 && person ? person->GetObjectFromID(bed) : nullptr;
     if (!bedObject)
         return;
@@ -392,8 +392,8 @@ void PersonSocialManager::ForceSocialAction(Action::Names action, Neighbor* targ
     const bool targetActs = letSelectedTargetAct && GetSocialManagerHooks().GetSelectedTav() == target;
     Neighbor* actor = targetActs ? target : mpOwner;
     Neighbor* other = targetActs ? mpOwner : target;
-    auto* actorPerson = dynamic_cast<cXPerson*>(actor ? actor->GetPerson() : nullptr);
-    auto* otherPerson = dynamic_cast<cXPerson*>(other ? other->GetPerson() : nullptr);
+    auto* actorPerson = PersonCast(actor ? actor->GetPerson() : nullptr);
+    auto* otherPerson = PersonCast(other ? other->GetPerson() : nullptr);
     if (!actorPerson || !otherPerson)
         return;
     Interaction interaction(actorPerson, otherPerson, kSocialEntry, kForcedPriority);

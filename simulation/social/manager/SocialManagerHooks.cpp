@@ -83,7 +83,7 @@ bool SocialManagerHooks::IsBodyVisible(cXObject* person)
 
 int SocialManagerHooks::GetRoom(cXObject* person)
 {
-    auto* live = dynamic_cast<cXPerson*>(person);
+    auto* live = PersonCast(person);
     return live ? live->GetCurrentRoom() : 0;
 }
 
@@ -94,7 +94,7 @@ bool SocialManagerHooks::IsAutonomous(cXObject* person)
 
 bool SocialManagerHooks::GetRunningInteraction(cXObject* person, int& priority, bool& mustRun)
 {
-    auto* live = dynamic_cast<cXPerson*>(person);
+    auto* live = PersonCast(person);
     const Interaction* running = live ? live->GetIndAction(0, true) : nullptr;
     if (!running)
         return false;
@@ -105,13 +105,13 @@ bool SocialManagerHooks::GetRunningInteraction(cXObject* person, int& priority, 
 
 int SocialManagerHooks::GetRestrictedLot(cXObject* person)
 {
-    auto* live = dynamic_cast<cXPerson*>(person);
+    auto* live = PersonCast(person);
     return live ? live->GetFBA().GetRestrictedLotID() : 0;
 }
 
 bool SocialManagerHooks::WantsToWork(cXObject* person)
 {
-    auto* live = dynamic_cast<cXPerson*>(person);
+    auto* live = PersonCast(person);
     return live && live->GetFBA().WantToWork();
 }
 

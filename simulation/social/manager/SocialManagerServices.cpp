@@ -120,7 +120,7 @@ cXPerson* SocialAutonomyServices::GetConversationPartner(cXPerson* person)
 {
     const PersonSocialManager* social = SocialOf(person);
     const Neighbor* partner = social ? social->GetConversationPartner() : nullptr;
-    return partner ? dynamic_cast<cXPerson*>(partner->GetPerson()) : nullptr;
+    return partner ? PersonCast(partner->GetPerson()) : nullptr;
 }
 
 void SocialAutonomyServices::LeaveConversation(cXPerson* person)

@@ -280,7 +280,7 @@ void SetLastName(Neighbor* tav, const std::u16string& name)
 {
     if (ObjSelector* selector = tav->GetSelector())
         selector->SetUserLastName(name);
-    auto* person = dynamic_cast<cXPerson*>(tav->GetPerson());
+    auto* person = PersonCast(tav->GetPerson());
     if (TownTavDescription* appearance = person ? person->GetNonCostumedTavDescription() : nullptr)
         appearance->mLastName = name;
 }

@@ -55,7 +55,7 @@ bool HasFlag(const Relationship* relationship, unsigned int flag)
 
 cXPerson* PersonOf(const Neighbor* tav)
 {
-    return tav ? dynamic_cast<cXPerson*>(tav->GetPerson()) : nullptr;
+    return tav ? PersonCast(tav->GetPerson()) : nullptr;
 }
 
 AbstractLot* LotOf(const Neighbor* tav)

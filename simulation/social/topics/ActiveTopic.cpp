@@ -67,7 +67,7 @@ int SkillLevel(const Neighbor* tav, int skill)
 
 int LotOf(cXObject* person, bool home)
 {
-    auto* live = dynamic_cast<cXPerson*>(person);
+    auto* live = PersonCast(person);
     AbstractLot* lot = live ? (home ? live->GetHomeLot() : live->GetCurrentLot()) : nullptr;
     return lot ? lot->GetLogicalLotID() : 0;
 }

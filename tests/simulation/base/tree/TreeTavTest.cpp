@@ -272,6 +272,14 @@ TEST(TreeTav, AFrameHoldsItsReaderUntilItEndsAndFollowsWhatItNames)
     frame->node = 0;
     EXPECT_EQ(m.object.Simulate(2), 1);
     EXPECT_EQ(held(), 1);
+
+    // A break mark names the same tree: the same reader, the same nodes.
+    frame->SetBreak(true);
+    EXPECT_EQ(m.object.GetCurrentPrimitive(), kWait);
+    EXPECT_EQ(m.object.Simulate(3), 1);
+    EXPECT_EQ(held(), 1);
+    frame->node = 1;
+    EXPECT_EQ(m.object.GetCurrentPrimitive(), -1) << "a node past the tree's last";
     m.object.GetStack().Reset();
     EXPECT_EQ(held(), 0) << "given back when the frame ends";
 }
