@@ -343,13 +343,13 @@ TEST_F(Appearances, TheLastNameGoesToTheKindAndTheAppearance)
         if (c.appearance)
             described = std::make_unique<persontest::Described>(person);
         TownTavDescription untouched;
-        untouched.mLastName = u"Old";
+        SetTavLastName(untouched, u"Old");
         TownTavDescription& appearance = described ? described->description : untouched;
-        appearance.mLastName = u"Old";
+        SetTavLastName(appearance, u"Old");
         giverKind->SetUserLastName(c.name);
         calls.CopyUserLastName(&giver, joining, person);
         EXPECT_EQ(joining->GetSelector()->GetUserLastName(), c.name);
-        EXPECT_EQ(appearance.mLastName, c.appearanceName);
+        EXPECT_EQ(TavLastName(appearance), c.appearanceName);
     }
     giverKind->SetUserLastName(u"");
     joining->GetSelector()->SetUserLastName(u"");
