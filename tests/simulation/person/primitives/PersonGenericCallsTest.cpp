@@ -327,7 +327,8 @@ TEST_F(Appearances, TheLastNameGoesToTheKindAndTheAppearance)
     const std::u16string longName = u"Abcdefghijklmnopqrstuvwxyz0123456789";
     const Case cases[] = {
         {"with an appearance", u"Lindqvist", true, u"Lindqvist"},
-        {"a long name", longName, true, longName.substr(0, 32)},
+        // The appearance keeps 31 units and its terminator.
+        {"a long name", longName, true, longName.substr(0, 31)},
         {"without an appearance", u"Oyelaran", false, u"Old"},
         {"an empty name", u"", true, u""},
     };
