@@ -3,6 +3,7 @@
 #include "anim/data/ERAnim.h"
 #include "anim/person/core/TavAnimators.h"
 
+#include "appearance/record/MakCatalogServices.h"
 #include "game/CareerTexts.h"
 #include "game/GamePlayer.h"
 #include "game/GameWallServices.h"
@@ -124,7 +125,8 @@ PersonSimServices gPersonSimServices;
 PersonNeighborhoodServices gNeighborhoodServices;
 GameObjectWorldServices gObjectWorld;
 ObjectClassDataServices gObjectClassData;
-TownCatalogServices gTownCatalog;
+// User-made persons carry the appearance records.
+MakCatalogServices gTownCatalog;
 TownObjectServices gTownObjects;
 std::unique_ptr<LotsLayout> gLayout;
 GameHouseholdServices gHouseholds;

@@ -68,9 +68,9 @@
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/neighborhood/UnlockManager.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/record/Relationships.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/SocialStandIns.h"
 #include "simulation/town/services/TownServices.h"
@@ -83,6 +83,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -667,6 +668,10 @@ void HeadlessRun::Run()
         // regular speed; a frame that rounds below a tick runs none.
         const int before = simulator->GetTicks();
         _dt = cSimulator::kTickMs / 1000.0f;
+        // The looks draw from the C library's shared generator, whose state
+        // no save holds: seeded from the simulator's saved seed each tick, a
+        // loaded game draws the looks the continued one would.
+        std::srand(simulator->GetRandomSeed());
         simulator->Simulate();
         // The display house's frame: cars, trips and the street traffic.
         HouseFrame::Update(_dt);
@@ -1547,9 +1552,9 @@ void HeadlessRun::NoteServiceVisitors()
             std::find(mServiceVisitors.begin(), mServiceVisitors.end(), record->GetGUID()) != mServiceVisitors.end())
             continue;
         mServiceVisitors.push_back(record->GetGUID());
-        const TownTavDescription* look = GetSelectorTavDescription(record->GetSelector());
+        const ITavDescription* look = GetSelectorTavDescription(record->GetSelector());
         Emit("simulate: %s service visitor: %s %s %s called to lot %d\n", GameClock().c_str(), kServices[type],
-             look ? Narrow(look->mFirstName).c_str() : "", look ? Narrow(look->mLastName).c_str() : "",
+             look ? Narrow(TavFirstName(*look)).c_str() : "", look ? Narrow(TavLastName(*look)).c_str() : "",
              record->GetServiceNPCAssignedLotID());
     }
 }

@@ -234,7 +234,7 @@ MakTavDescription::MakTavDescription(int species)
 }
 
 MakTavDescription::MakTavDescription(const MakTavDescription& other)
-    : m_ageGenderFlags(other.m_ageGenderFlags), m_currentDressSet(other.m_currentDressSet),
+    : ITavDescription(), m_ageGenderFlags(other.m_ageGenderFlags), m_currentDressSet(other.m_currentDressSet),
       m_wishesManager(std::make_unique<Simulation::WishesManager>()), m_genetics(std::make_unique<Genetics>(this))
 {
     Init();
@@ -1521,4 +1521,28 @@ EString MakTavDescription::GetCompositeTextureName(const char* baseName, int qua
 unsigned int MakTavDescription::GetCompositeTextureID(const char* baseName, int quadrant) const
 {
     return EResourceManager::CalcId(GetCompositeTextureName(baseName, quadrant).c_str(), true);
+}
+
+void MakTavDescription::CopyFrom(const ITavDescription& other)
+{
+    if (const auto* record = dynamic_cast<const MakTavDescription*>(&other))
+        CopyFrom(*record);
+}
+
+void MakTavDescription::CreateFromParents(const ITavDescription* father, const ITavDescription* mother,
+                                          unsigned int flags)
+{
+    CreateFromParents(dynamic_cast<const MakTavDescription*>(father), dynamic_cast<const MakTavDescription*>(mother),
+                      flags);
+}
+
+float MakTavDescription::ConvertMorphValToScale(float value, int region) const
+{
+    return MorphTargetParam::ConvertMorphValToScale(value, GetSpecies(), region);
+}
+
+int MakTavDescription::GetLifetimeWishId() const
+{
+    const auto& wish = m_wishesManager->GetLifeState().lifetimeWish;
+    return wish.Get() ? wish.GetEventId() : 0;
 }

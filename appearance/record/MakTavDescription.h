@@ -10,6 +10,7 @@
 #include "foundation/math/TRect.h"
 #include "foundation/text/EString.h"
 #include "simulation/base/common/WeatherDamage.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/traits/TraitManager.h"
 
 #include <memory>
@@ -94,63 +95,66 @@ float ConvertScaleToMorphVal(float scale, int species, int region);
 float ConvertMorphValToScale(float value, int species, int region);
 } // namespace MorphTargetParam
 
-class MakTavDescription
+class MakTavDescription : public ITavDescription
 {
 public:
     static constexpr short kStreamMarker = static_cast<short>(0xFEED);
     static constexpr signed char kVersion = 12;
-    static constexpr int kNameLength = 32;
-    // Flag bits: the skin compositing takes the precomposited skin, and the
-    // hair shows its bottom model.
+    // Flag bit: the skin compositing takes the precomposited skin.
     static constexpr int kUsePrecompositedSkin = 0;
-    static constexpr int kHairBottomDisplayed = 1;
     static constexpr int kNoFamilySlot = -1;
     static constexpr int kElderHairColor = 7;
 
     explicit MakTavDescription(int species = Character::kAdultMale);
     MakTavDescription(const MakTavDescription& other);
     MakTavDescription& operator=(const MakTavDescription&) = delete;
-    virtual ~MakTavDescription();
+    ~MakTavDescription() override;
 
     // Identity.
     virtual unsigned int GetAgeGenderFlags() const { return m_ageGenderFlags; }
-    virtual unsigned int GetAge() const { return m_ageGenderFlags & Character::kAgeMask; }
-    virtual void SetAge(unsigned int flags) { m_ageGenderFlags = (m_ageGenderFlags & ~0x7Fu) | flags; }
-    virtual unsigned int GetGender() const { return m_ageGenderFlags & Character::kGenderMask; }
-    virtual void SetGender(unsigned int flags) { m_ageGenderFlags = (m_ageGenderFlags & ~0x3000u) | flags; }
-    virtual int GetSpecies() const;
-    virtual int GetTavType() const;
-    short GetAgeFromDescription(bool random) const;
-    const unsigned short* GetFirstName() const { return m_firstName; }
-    const unsigned short* GetLastName() const { return m_lastName; }
+    unsigned int GetAge() const override { return m_ageGenderFlags & Character::kAgeMask; }
+    void SetAge(unsigned int flags) override { m_ageGenderFlags = (m_ageGenderFlags & ~0x7Fu) | flags; }
+    unsigned int GetGender() const override { return m_ageGenderFlags & Character::kGenderMask; }
+    void SetGender(unsigned int flags) override { m_ageGenderFlags = (m_ageGenderFlags & ~0x3000u) | flags; }
+    int GetSpecies() const override;
+    int GetTavType() const override;
+    short GetAgeFromDescription(bool random) const override;
+    const unsigned short* GetFirstName() const override { return m_firstName; }
+    const unsigned short* GetLastName() const override { return m_lastName; }
     // Copies at most 31 units and terminates.
-    void SetFirstName(const unsigned short* name);
-    void SetLastName(const unsigned short* name);
+    void SetFirstName(const unsigned short* name) override;
+    void SetLastName(const unsigned short* name) override;
     int GetFamilySlotIndex() const { return m_familySlotIndex; }
     void SetFamilySlotIndex(int slot) { m_familySlotIndex = slot; }
     short GetStreamMarker() const { return m_streamMarker; }
     signed char GetVersion() const { return m_version; }
-    bool GetFlag(int bit) const { return m_flags.testFlag(bit); }
-    void SetFlag(int bit, bool on) { m_flags.setFlag(bit, on); }
+    bool GetFlag(int bit) const override { return m_flags.testFlag(bit); }
+    void SetFlag(int bit, bool on) override { m_flags.setFlag(bit, on); }
     unsigned int GetFlagWord() const { return m_flags.Value(); }
     // A debug report about this record: the message, then the names.
-    void AssertWithInfo(const char* message) const;
+    void AssertWithInfo(const char* message) const override;
 
     // Save format: the record's own version decides the layout read.
     static unsigned short StreamReadUniqueIdentifier(ReconBuffer* buffer, int version);
-    virtual void DoStream(ReconBuffer* buffer, int saveVersion, bool withMarker);
+    void DoStream(ReconBuffer* buffer, int saveVersion, bool withMarker) override;
 
     virtual void Verify();
     virtual void VerifyESRB();
-    virtual void Randomize(bool withClothes);
-    virtual void RandomizeName();
-    virtual void ClearTav(unsigned int flags, bool keepLook, bool resetIdentity);
+    void Randomize(bool withClothes) override;
+    void RandomizeName() override;
+    void ClearTav(unsigned int flags, bool keepLook, bool resetIdentity) override;
     virtual void CopyFrom(const MakTavDescription& other);
+    // A record of another kind changes nothing.
+    void CopyFrom(const ITavDescription& other) override;
     // A child's record from its parents' (`flags`: the child's age and
     // gender): reset, a random look, then hair, skin, eyes, face, body and
     // traits drawn from the parents. Either parent null changes nothing.
     virtual void CreateFromParents(const MakTavDescription* parentA, const MakTavDescription* parentB,
                                    unsigned int flags);
+    // The town's form: parents of another kind count as missing.
+    void CreateFromParents(const ITavDescription* father, const ITavDescription* mother, unsigned int flags) override;
+    // The weight and body scales the town reads, through the species' ranges.
+    float ConvertMorphValToScale(float value, int region) const override;
     void Init();
     void InitQuickdataPointers();
     void InitBodyPartData();
@@ -167,8 +171,8 @@ public:
     virtual unsigned char GetModelCodeIndex(int bodyPart) const;
     virtual void SetModelCodeIndex(int bodyPart, unsigned char index);
     virtual unsigned char& ModelCodeIndex(int bodyPart);
-    virtual float GetMorphTargetValue(int region) const;
-    virtual void SetMorphTargetValue(int region, float value);
+    float GetMorphTargetValue(int region) const override;
+    void SetMorphTargetValue(int region, float value) override;
     virtual float& MorphTargetValue(int region);
     virtual float GetMorphTargetWeightScaleFactor() const { return 1.0f; }
     virtual unsigned char GetSkinColor() const { return m_skinColor; }
@@ -197,18 +201,19 @@ public:
     unsigned char GetHairColor() const;
     void SetEyesColor(unsigned char colour);
     void SetHairColor(unsigned char colour);
-    const Simulation::TraitManager& GetTraitManager() const { return m_traitManager; }
-    void SetTraitManager(const Simulation::TraitManager& manager) { m_traitManager = manager; }
+    const Simulation::TraitManager& GetTraitManager() const override { return m_traitManager; }
+    void SetTraitManager(const Simulation::TraitManager& manager) override { m_traitManager = manager; }
+    int GetLifetimeWishId() const override;
     Simulation::WishesManager& GetWishesManager() const { return *m_wishesManager; }
     Genetics* GetGenetics() const { return m_genetics.get(); }
     Tav::TavPartsQLM6 GetSpeciesPartsRow() const { return m_speciesPartsRow; }
     Tav::BodyPartTypeInfoTableQLM6 GetBodyPartTypeInfo() const { return m_bodyPartTypeInfo; }
 
     // Dress sets.
-    unsigned int GetCurrentDressSet() const { return m_currentDressSet; }
+    unsigned int GetCurrentDressSet() const override { return m_currentDressSet; }
     const Tav::DressSetInfo& GetDressSet(int set) const { return m_dressSets[set]; }
     Tav::DressSetInfo& DressSet(int set) { return m_dressSets[set]; }
-    void SetCurrentDressSet(unsigned int set);
+    void SetCurrentDressSet(unsigned int set) override;
     void LoadCurrentDressSet();
     void SaveCurrentDressSet();
     void MakeDressSetsConsistent(int bodyPart);
@@ -228,11 +233,11 @@ public:
 
     void RandomizeTraits();
     void RandomizeWishes();
-    virtual void RandomizeNPCDescForNewAgeType();
+    void RandomizeNPCDescForNewAgeType() override;
     // A random maternity torso and lower body of the current dress set.
-    virtual void WearRandomPregnancyClothes();
-    virtual void UpdateAgeRelatedData(unsigned int flags);
-    virtual bool ChangeToCostume(const char* name);
+    void WearRandomPregnancyClothes() override;
+    void UpdateAgeRelatedData(unsigned int flags) override;
+    bool ChangeToCostume(const char* name) override;
     virtual void InitializeToDefaultCostume(int species);
     BitFlags<unsigned int> DegradeSkin();
     virtual BitFlags<unsigned int> ApplyDamage(short neighborId, const Weather::DamageEvent& damage, short protection);

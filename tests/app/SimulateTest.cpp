@@ -613,9 +613,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "56BA0650"},
-        {"2", "C3C6F3D7"},
-        {"3", "6BEE8A83"},
+        {"1", "BCB7A27E"},
+        {"2", "BBA09F10"},
+        {"3", "83BF411B"},
     };
     for (const auto& day : kDays)
     {

@@ -343,7 +343,7 @@ public:
     void StopAllTracks() override;
     void setAnimationDirectionToPersonDirection() override;
     void DetachMonitoredTrack() override { mMonitoredTrack = nullptr; }
-    TownTavDescription* GetNonCostumedTavDescription() const override { return mNonCostumedDescription; }
+    ITavDescription* GetNonCostumedTavDescription() const override { return mNonCostumedDescription; }
     float GetZRotation() const override;
     void BlendPositionChange(float, float, float) override {}
     bool IsAwareOf(const cXObject* object) const override { return object && object == mAwareOf; }
@@ -621,7 +621,7 @@ protected:
     bool mPortalChecked = false;
     signed char mAutoRun = 0;
     int mKiteSurfState = 0;
-    TownTavDescription* mNonCostumedDescription = nullptr;
+    ITavDescription* mNonCostumedDescription = nullptr;
     float mRequestedFacing = kNoFacing;
     int mBoneIndex[kBoneSlots];
     unsigned int mFlags = 0;

@@ -16,8 +16,8 @@
 #include "simulation/town/life/LifeSpan.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 #include "simulation/world/grid/LotsLayout.h"
 
@@ -35,15 +35,15 @@ constexpr int kDefaultHouseholdSize = 6;
 constexpr unsigned int kFlagCouple = Socializing::LongTermRelationship::kFlagCouple;
 constexpr unsigned int kFlagParents = Socializing::LongTermRelationship::kFlagParents;
 
-TownTavDescription* DescriptionOf(const Neighbor* tav)
+ITavDescription* DescriptionOf(const Neighbor* tav)
 {
     return tav ? GetSelectorTavDescription(tav->GetSelector()) : nullptr;
 }
 
 bool IsDescribedMale(const Neighbor* tav)
 {
-    if (const TownTavDescription* description = DescriptionOf(tav))
-        return description->GetGender() == TownTavDescription::kGenderMale;
+    if (const ITavDescription* description = DescriptionOf(tav))
+        return description->GetGender() == ITavDescription::kGenderMale;
     return tav && tav->IsMale();
 }
 
@@ -148,36 +148,36 @@ Neighbor* TavCreationSpec::Instantiate()
     if (!town || town->AddNewCharacter(&created, false) != 0 || !created)
         return nullptr;
     tav = created;
-    const unsigned int flags = static_cast<unsigned int>(ageType) |
-                               (isMale ? TownTavDescription::kGenderMale : TownTavDescription::kGenderFemale);
-    const TownTavDescription* motherLook = DescriptionOf(mother);
-    const TownTavDescription* fatherLook = DescriptionOf(father);
+    const unsigned int flags =
+        static_cast<unsigned int>(ageType) | (isMale ? ITavDescription::kGenderMale : ITavDescription::kGenderFemale);
+    const ITavDescription* motherLook = DescriptionOf(mother);
+    const ITavDescription* fatherLook = DescriptionOf(father);
     if (motherLook)
-        created->SetMotherDescription(new TownTavDescription(*motherLook));
+        created->SetMotherDescription(CopyTavDescription(motherLook));
     if (fatherLook)
-        created->SetFatherDescription(new TownTavDescription(*fatherLook));
-    if (TownTavDescription* look = DescriptionOf(created))
+        created->SetFatherDescription(CopyTavDescription(fatherLook));
+    if (ITavDescription* look = DescriptionOf(created))
     {
         if (mother && father)
         {
-            *look = TownTavDescription::CreateFromParents(fatherLook, motherLook, static_cast<int>(flags));
+            look->CreateFromParents(fatherLook, motherLook, flags);
             look->RandomizeName();
-            const TownTavDescription* from = RandomUtil::CoinFlip() ? motherLook : fatherLook;
+            const ITavDescription* from = RandomUtil::CoinFlip() ? motherLook : fatherLook;
             if (from)
-                look->mLastName = ShortName(from->mLastName);
+                SetTavLastName(*look, ShortName(TavLastName(*from)));
         }
         else
         {
             look->ClearTav(flags, false, true);
             look->Randomize(true);
             look->RandomizeName();
-            if (const TownTavDescription* from = motherLook ? motherLook : fatherLook)
-                look->mLastName = ShortName(from->mLastName);
+            if (const ITavDescription* from = motherLook ? motherLook : fatherLook)
+                SetTavLastName(*look, ShortName(TavLastName(*from)));
         }
         if (ObjSelector* selector = created->GetSelector())
         {
-            selector->SetUserName(look->mFirstName);
-            selector->SetUserLastName(look->mLastName);
+            selector->SetUserName(TavFirstName(*look));
+            selector->SetUserLastName(TavLastName(*look));
         }
     }
     const int stage = LifeSpan::StageOfAgeFlag(ageType);
@@ -185,16 +185,16 @@ Neighbor* TavCreationSpec::Instantiate()
     created->SetNeighborPersonData(Neighbor::kAgeInDays,
                                    static_cast<short>(LifeSpan::GetSingleton().GetStartingAge(ageFlag)));
     created->SetNeighborPersonData(Neighbor::kMaximumAge, static_cast<short>(LifeSpan::GetSingleton().GetMaximumAge()));
-    if (TownTavDescription* look = DescriptionOf(created))
+    if (ITavDescription* look = DescriptionOf(created))
     {
         created->CopyDataFromTavDescription(look);
         // The record was made before its look had a gender; it takes the
         // look's, with the default preference that goes with it, as a load
         // would make it agree.
         const int gender = look->GetGender();
-        if (gender == TownTavDescription::kGenderMale || gender == TownTavDescription::kGenderFemale)
+        if (gender == ITavDescription::kGenderMale || gender == ITavDescription::kGenderFemale)
         {
-            const bool female = gender == TownTavDescription::kGenderFemale;
+            const bool female = gender == ITavDescription::kGenderFemale;
             created->SetNeighborPersonData(Neighbor::kGender, female ? 1 : 0);
             created->SetNeighborPersonData(Neighbor::kPrefersMales, female ? 1 : 0);
             created->SetNeighborPersonData(Neighbor::kPrefersFemales, female ? 0 : 1);
@@ -321,9 +321,9 @@ FamilyImpl* HouseholdCreationSpec::Instantiate()
     StackString2<kShortNameLength> householdName;
     if (!adults.empty())
     {
-        if (const TownTavDescription* look = DescriptionOf(adults.front()))
+        if (const ITavDescription* look = DescriptionOf(adults.front()))
         {
-            const std::u16string last = ShortName(look->mLastName);
+            const std::u16string last = ShortName(TavLastName(*look));
             for (char16_t c : last)
                 householdName.appendChar(static_cast<unsigned short>(c));
         }
@@ -397,38 +397,38 @@ void HouseholdCreationSpec::InitializeRomance(Neighbor* a, Neighbor* b, Neighbor
     }
     if (state != LTR::kSpouse)
         return;
-    TownTavDescription* da = DescriptionOf(a);
-    TownTavDescription* db = DescriptionOf(b);
-    TownTavDescription* dc = DescriptionOf(child);
+    ITavDescription* da = DescriptionOf(a);
+    ITavDescription* db = DescriptionOf(b);
+    ITavDescription* dc = DescriptionOf(child);
     if (!da || !db)
         return;
     std::u16string given;
     for (const unsigned short* at = householdName; at && *at && given.size() < kShortNameLength - 1; ++at)
         given.push_back(static_cast<char16_t>(*at));
-    const std::u16string lastA = ShortName(da->mLastName);
-    const std::u16string lastB = ShortName(db->mLastName);
+    const std::u16string lastA = ShortName(TavLastName(*da));
+    const std::u16string lastB = ShortName(TavLastName(*db));
     if (lastA == lastB)
     {
         if (dc)
-            dc->mLastName = lastA;
+            SetTavLastName(*dc, lastA);
     }
     else if (lastA == given)
     {
-        db->mLastName = given;
+        SetTavLastName(*db, given);
         if (dc)
-            dc->mLastName = given;
+            SetTavLastName(*dc, given);
     }
     else if (lastB == given)
     {
-        da->mLastName = given;
+        SetTavLastName(*da, given);
         if (dc)
-            dc->mLastName = given;
+            SetTavLastName(*dc, given);
     }
     else
     {
-        db->mLastName = lastA;
+        SetTavLastName(*db, lastA);
         if (dc)
-            dc->mLastName = lastA;
+            SetTavLastName(*dc, lastA);
     }
 }
 

@@ -9,8 +9,8 @@
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/household/FamilyImpl.h"
 #include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 #include "simulation/world/grid/LotsLayout.h"
 
@@ -26,8 +26,8 @@ namespace
 
 bool IsDescribedMale(const Neighbor* tav)
 {
-    if (const TownTavDescription* description = GetSelectorTavDescription(tav->GetSelector()))
-        return description->GetGender() == TownTavDescription::kGenderMale;
+    if (const ITavDescription* description = GetSelectorTavDescription(tav->GetSelector()))
+        return description->GetGender() == ITavDescription::kGenderMale;
     return tav->IsMale();
 }
 

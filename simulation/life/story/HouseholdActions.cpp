@@ -9,7 +9,7 @@
 #include "simulation/social/relationships/Relationship.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/neighborhood/Globs.h"
-#include "simulation/town/record/TownTavDescription.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/services/HouseholdServices.h"
 #include "simulation/town/services/TownServices.h"
 
@@ -337,9 +337,12 @@ void SplitHousehold::Execute()
         return;
     mpCreated = created;
     StackString2<HouseholdCreationSpec::kShortNameLength> name;
-    if (const TownTavDescription* look = GetSelectorTavDescription(mpLeaving->GetSelector()))
-        for (std::size_t i = 0; i < look->mLastName.size() && i + 1 < HouseholdCreationSpec::kShortNameLength; ++i)
-            name.appendChar(static_cast<unsigned short>(look->mLastName[i]));
+    if (const ITavDescription* look = GetSelectorTavDescription(mpLeaving->GetSelector()))
+    {
+        const std::u16string last = TavLastName(*look);
+        for (std::size_t i = 0; i < last.size() && i + 1 < HouseholdCreationSpec::kShortNameLength; ++i)
+            name.appendChar(static_cast<unsigned short>(last[i]));
+    }
     created->SetName(&name);
     // A new household has no house; left at 0 it would count as a lot in
     // town and its tav would be sent there.

@@ -16,7 +16,7 @@
 #include "simulation/social/relationships/RelationshipDataRows.h"
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/neighborhood/Globs.h"
-#include "simulation/town/record/TownTavDescription.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/services/TownServices.h"
 
 #include <algorithm>
@@ -36,15 +36,15 @@ bool Is(const char* key, const char* name)
     return key && std::strcmp(key, name) == 0;
 }
 
-TownTavDescription* LookOf(const Neighbor* tav)
+ITavDescription* LookOf(const Neighbor* tav)
 {
     return tav ? GetSelectorTavDescription(tav->GetSelector()) : nullptr;
 }
 
 bool IsDescribedMale(const Neighbor* tav)
 {
-    if (const TownTavDescription* look = LookOf(tav))
-        return look->GetGender() == TownTavDescription::kGenderMale;
+    if (const ITavDescription* look = LookOf(tav))
+        return look->GetGender() == ITavDescription::kGenderMale;
     return tav && tav->IsMale();
 }
 
@@ -56,12 +56,12 @@ std::u16string LastNameOf(const std::u16string& name)
 
 void SetLastName(Neighbor* tav, const std::u16string& name)
 {
-    TownTavDescription* look = LookOf(tav);
+    ITavDescription* look = LookOf(tav);
     if (!look)
         return;
-    look->mLastName = LastNameOf(name);
+    SetTavLastName(*look, LastNameOf(name));
     if (ObjSelector* selector = tav->GetSelector())
-        selector->SetUserLastName(look->mLastName);
+        selector->SetUserLastName(TavLastName(*look));
 }
 
 Socializing::Relationship* PairOf(const Neighbor* a, const Neighbor* b, bool create)
@@ -221,8 +221,8 @@ void AddTav::Execute()
     if (mother && father && mother->GetPartnerGUID() != father->GetGUID())
     {
         std::u16string last;
-        if (const TownTavDescription* look = LookOf(created))
-            last = LastNameOf(look->mLastName);
+        if (const ITavDescription* look = LookOf(created))
+            last = LastNameOf(TavLastName(*look));
         std::vector<unsigned short> name(last.begin(), last.end());
         name.push_back(0);
         HouseholdCreationSpec::InitializeRomance(mother, father, created, name.data());
@@ -509,8 +509,8 @@ void ChangeRelationship::HandleMarriage(Neighbor* first, Neighbor* second)
 {
     if (!first || !second || !first->GetPerson() || !second->GetPerson())
         return;
-    TownTavDescription* a = LookOf(first);
-    TownTavDescription* b = LookOf(second);
+    ITavDescription* a = LookOf(first);
+    ITavDescription* b = LookOf(second);
     if (!a || !b)
         return;
     auto* household = dynamic_cast<FamilyImpl*>(first->GetFamily());
@@ -520,24 +520,24 @@ void ChangeRelationship::HandleMarriage(Neighbor* first, Neighbor* second)
             householdName.push_back(static_cast<char16_t>(*at));
     householdName = LastNameOf(householdName);
     std::u16string chosen;
-    if (householdName == LastNameOf(a->mLastName))
+    if (householdName == LastNameOf(TavLastName(*a)))
     {
         chosen = householdName;
         SetLastName(second, chosen);
     }
-    else if (householdName == LastNameOf(b->mLastName))
+    else if (householdName == LastNameOf(TavLastName(*b)))
     {
         chosen = householdName;
         SetLastName(first, chosen);
     }
-    else if (a->GetGender() == TownTavDescription::kGenderMale)
+    else if (a->GetGender() == ITavDescription::kGenderMale)
     {
-        chosen = LastNameOf(a->mLastName);
+        chosen = LastNameOf(TavLastName(*a));
         SetLastName(second, chosen);
     }
     else
     {
-        chosen = LastNameOf(b->mLastName);
+        chosen = LastNameOf(TavLastName(*b));
         SetLastName(first, chosen);
     }
     for (Neighbor* member : HouseholdTerms::Members(household))

@@ -8,8 +8,8 @@
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 
 namespace Simulation
@@ -42,7 +42,7 @@ constexpr ServiceRow kServiceRows[] = {
     {0x1010, kLookFixed, true, "repoman"},
 };
 
-TownTavDescription* LookOf(const Neighbor* record)
+ITavDescription* LookOf(const Neighbor* record)
 {
     return record ? GetSelectorTavDescription(record->GetSelector()) : nullptr;
 }
@@ -68,14 +68,14 @@ void TakeBabiesIntoCare(Neighbor* sitter, const Neighbor* caller)
 
 void SetRandomName(Neighbor* record)
 {
-    TownTavDescription* look = LookOf(record);
+    ITavDescription* look = LookOf(record);
     if (!look)
         return;
     look->RandomizeName();
     if (ObjSelector* kind = record->GetSelector())
     {
-        kind->SetUserName(look->mFirstName);
-        kind->SetUserLastName(look->mLastName);
+        kind->SetUserName(TavFirstName(*look));
+        kind->SetUserLastName(TavLastName(*look));
     }
 }
 
@@ -89,7 +89,7 @@ cXPerson* ServiceNpcFactory::CreateInstance(int type, Neighbor* family)
     Neighbor* record = nullptr;
     if (!town || !registry || town->AddNewCharacter(&record, false) != 0 || !record)
         return nullptr;
-    TownTavDescription* look = LookOf(record);
+    ITavDescription* look = LookOf(record);
     if (look)
     {
         look->ClearTav(row.ageGender, false, true);

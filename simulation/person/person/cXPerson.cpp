@@ -21,8 +21,8 @@
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 
 #include <algorithm>
@@ -293,7 +293,7 @@ void cXPerson::JustBorn()
     }
     const cSimulator* simulator = GetSimulator();
     const short year = simulator ? simulator->GetGlobal(cSimulator::kGlobalYear) : 0;
-    const TownTavDescription* description = GetSelectorTavDescription(GetSelector());
+    const ITavDescription* description = GetSelectorTavDescription(GetSelector());
     const short age = description ? description->GetAgeFromDescription(false) : 0;
     SetData(kFieldCreatedYear, static_cast<short>(year - age));
     // Drawn in this order.

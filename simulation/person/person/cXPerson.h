@@ -25,7 +25,7 @@ class SAnimator;
 class TransportationMgr;
 class RoomManager;
 class ReconBuffer;
-class TownTavDescription;
+class ITavDescription;
 class ITavInstance;
 namespace Simulation
 {
@@ -539,8 +539,8 @@ public:
     // The animator snaps to the grid; the person leaves the water.
     void ForceLocation() override;
     // The animator's description without a costume, else the person's.
-    const TownTavDescription* GetNonCostumedTavDescription() const;
-    TownTavDescription* GetNonCostumedTavDescription();
+    const ITavDescription* GetNonCostumedTavDescription() const;
+    ITavDescription* GetNonCostumedTavDescription();
     Simulation::CommodityManager* GetCommodityManager() const;
     bool Place(const FTilePt& loc, int level, cXObject* container, int slot) override;
     void Turn(int steps) override;

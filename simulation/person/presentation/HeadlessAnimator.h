@@ -112,7 +112,7 @@ public:
     void SetAwareOfObjectKilled(cXObject* object) override { ClearAwareOfObject(object); }
     void setAnimationDirectionToPersonDirection() override { log.Note("setAnimationDirectionToPersonDirection"); }
     void DetachMonitoredTrack() override { log.Note("DetachMonitoredTrack"); }
-    TownTavDescription* GetNonCostumedTavDescription() const override { return nullptr; }
+    ITavDescription* GetNonCostumedTavDescription() const override { return nullptr; }
     // The headless animator keeps nothing of its own in a save.
     void ReconStream(ReconBuffer*, int) override {}
 

@@ -9,7 +9,7 @@
 #include "simulation/person/presentation/AnimationRecords.h"
 
 class EAnimController;
-class TownTavDescription;
+class ITavDescription;
 class ReconBuffer;
 class StackElem;
 class cXObject;
@@ -87,7 +87,7 @@ public:
     virtual void DetachMonitoredTrack() = 0;
     // Null when the person wears no costume; the description is the
     // person's, the animator only holds it while the costume is on.
-    virtual TownTavDescription* GetNonCostumedTavDescription() const = 0;
+    virtual ITavDescription* GetNonCostumedTavDescription() const = 0;
     // The heading of the person's model about the vertical axis, radians.
     virtual float GetZRotation() const = 0;
     // Blends a sudden jump of the person (sixteenths of a tile and facing

@@ -15,8 +15,8 @@
 #include "simulation/town/household/InventoryItem.h"
 #include "simulation/town/household/InventoryItems.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/HouseholdServices.h"
 #include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/TownServices.h"
@@ -112,8 +112,8 @@ void PersonGenericCalls::CopyUserLastName(Neighbor* from, Neighbor* to, cXObject
     const std::u16string name = source->GetUserLastName();
     target->SetUserLastName(name);
     cXPerson* live = AsPerson(person);
-    if (TownTavDescription* appearance = live ? live->GetNonCostumedTavDescription() : nullptr)
-        appearance->mLastName = name.substr(0, kAppearanceNameLength);
+    if (ITavDescription* appearance = live ? live->GetNonCostumedTavDescription() : nullptr)
+        SetTavLastName(*appearance, name.substr(0, kAppearanceNameLength));
 }
 
 unsigned int PersonGenericCalls::GetRecordGUID(Neighbor* record)
@@ -206,7 +206,7 @@ void PersonGenericCalls::SetBabyBiologicalFatherGuid(Neighbor* record, unsigned 
 void PersonGenericCalls::ResetPregnancyLook(cXObject* person)
 {
     cXPerson* live = AsPerson(person);
-    TownTavDescription* appearance = live ? GetSelectorTavDescription(live->GetSelector()) : nullptr;
+    ITavDescription* appearance = live ? GetSelectorTavDescription(live->GetSelector()) : nullptr;
     if (!appearance)
         return;
     appearance->SetMorphTargetValue(kBellyMorphRegion, 0.0f);

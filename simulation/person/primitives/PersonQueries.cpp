@@ -18,8 +18,8 @@
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 #include "simulation/world/grid/LotsLayout.h"
 
@@ -165,14 +165,14 @@ bool cXPerson::IsTavBuddy() const
 
 int cXPerson::GetSpecies() const
 {
-    const TownTavDescription* description = GetSelectorTavDescription(GetSelector());
+    const ITavDescription* description = GetSelectorTavDescription(GetSelector());
     return description ? description->GetSpecies() : kSpeciesWithoutDescription;
 }
 
 bool cXPerson::IsMale()
 {
-    if (const TownTavDescription* description = GetSelectorTavDescription(GetSelector()))
-        return description->GetGender() == TownTavDescription::kGenderMale;
+    if (const ITavDescription* description = GetSelectorTavDescription(GetSelector()))
+        return description->GetGender() == ITavDescription::kGenderMale;
     return !mpNeighbor || mpNeighbor->IsMale();
 }
 
@@ -279,7 +279,7 @@ short cXPerson::OutfitForDressSet(int dressSet)
 
 void cXPerson::UpdateOutfitPersonData()
 {
-    if (const TownTavDescription* description = GetSelectorTavDescription(GetSelector()))
+    if (const ITavDescription* description = GetSelectorTavDescription(GetSelector()))
         mPersonData[kOutfitEntry] = OutfitForDressSet(description->GetCurrentDressSet());
 }
 
@@ -290,16 +290,16 @@ void cXPerson::ForceLocation()
     mPersonData[kWaterStateEntry] = 0;
 }
 
-const TownTavDescription* cXPerson::GetNonCostumedTavDescription() const
+const ITavDescription* cXPerson::GetNonCostumedTavDescription() const
 {
-    if (const TownTavDescription* plain = mpAnimator ? mpAnimator->GetNonCostumedTavDescription() : nullptr)
+    if (const ITavDescription* plain = mpAnimator ? mpAnimator->GetNonCostumedTavDescription() : nullptr)
         return plain;
     return GetSelectorTavDescription(GetSelector());
 }
 
-TownTavDescription* cXPerson::GetNonCostumedTavDescription()
+ITavDescription* cXPerson::GetNonCostumedTavDescription()
 {
-    if (TownTavDescription* plain = mpAnimator ? mpAnimator->GetNonCostumedTavDescription() : nullptr)
+    if (ITavDescription* plain = mpAnimator ? mpAnimator->GetNonCostumedTavDescription() : nullptr)
         return plain;
     return GetSelectorTavDescription(GetSelector());
 }

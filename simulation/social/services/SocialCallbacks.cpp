@@ -23,8 +23,8 @@
 #include "simulation/social/topics/ActiveTopic.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/neighborhood/SharedOptionsManager.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/NeighborhoodServices.h"
 
@@ -281,8 +281,8 @@ void SetLastName(Neighbor* tav, const std::u16string& name)
     if (ObjSelector* selector = tav->GetSelector())
         selector->SetUserLastName(name);
     auto* person = PersonCast(tav->GetPerson());
-    if (TownTavDescription* appearance = person ? person->GetNonCostumedTavDescription() : nullptr)
-        appearance->mLastName = name;
+    if (ITavDescription* appearance = person ? person->GetNonCostumedTavDescription() : nullptr)
+        SetTavLastName(*appearance, name);
 }
 
 void InviteIn(Neighbor* host, Neighbor* guest)

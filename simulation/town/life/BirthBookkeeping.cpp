@@ -3,8 +3,8 @@
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/TownServices.h"
 
@@ -18,10 +18,10 @@ constexpr int kMoodletItsAGirl = 103;
 constexpr int kBirthOrigin = 106;
 constexpr int kNamingUiMode = 3;
 
-TownTavDescription* CopyOf(const Neighbor* record)
+ITavDescription* CopyOf(const Neighbor* record)
 {
-    const TownTavDescription* description = record ? GetSelectorTavDescription(record->GetSelector()) : nullptr;
-    return description ? new TownTavDescription(*description) : nullptr;
+    const ITavDescription* description = record ? GetSelectorTavDescription(record->GetSelector()) : nullptr;
+    return CopyTavDescription(description);
 }
 } // namespace
 

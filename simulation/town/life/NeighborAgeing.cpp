@@ -6,8 +6,8 @@
 #include "simulation/town/household/Family.h"
 #include "simulation/town/life/LifeSpan.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/HouseholdServices.h"
 #include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/NeighborhoodServices.h"
@@ -155,7 +155,7 @@ void Neighbor::ChangeAgeType(int ageType)
     LifeServices& life = GetLifeServices();
     if (current == kAgeElder)
         life.RemoveMoodlet(this, kMoodletLastDay);
-    TownTavDescription* description = GetSelectorTavDescription(mpSelector);
+    ITavDescription* description = GetSelectorTavDescription(mpSelector);
     if (description)
         description->UpdateAgeRelatedData(ageType | description->GetGender());
     if (description && !IsInPlayerHousehold() && !IsServiceNPC())
@@ -177,17 +177,18 @@ Neighbor* Neighbor::ManageBabyToChildTransition()
     if (town->AddNewCharacter(&child, false) != 0 || !child)
         return nullptr;
     LifeServices& life = GetLifeServices();
-    const int gender = IsMale() ? TownTavDescription::kGenderMale : TownTavDescription::kGenderFemale;
-    TownTavDescription made =
-        TownTavDescription::CreateFromParents(mpFatherDescription, mpMotherDescription, gender | kAgeChild);
-    if (TownTavDescription* held = GetSelectorTavDescription(child->GetSelector()))
+    const int gender = IsMale() ? ITavDescription::kGenderMale : ITavDescription::kGenderFemale;
+    const unsigned int flags = static_cast<unsigned int>(gender | kAgeChild);
+    if (ITavDescription* held = GetSelectorTavDescription(child->GetSelector()))
     {
-        *held = made;
+        held->CreateFromParents(mpFatherDescription, mpMotherDescription, flags);
         child->CopyDataFromTavDescription(held);
     }
-    else
+    else if (ITavDescription* made = CreateTavDescription(0))
     {
-        child->CopyDataFromTavDescription(&made);
+        made->CreateFromParents(mpFatherDescription, mpMotherDescription, flags);
+        child->CopyDataFromTavDescription(made);
+        delete made;
     }
     child->mPersonData[kGender] = mPersonData[kGender];
 

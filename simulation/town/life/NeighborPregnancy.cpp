@@ -5,9 +5,9 @@
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/record/Relationships.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/HouseholdServices.h"
 #include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/NeighborhoodServices.h"
@@ -184,8 +184,8 @@ void Neighbor::WearRandomPregnancyClothes()
 {
     if (!IsPregnant())
         return;
-    if (TownTavDescription* description = GetSelectorTavDescription(mpSelector))
-        description->PickPregnancyOutfit(description->GetCurrentDressSet());
+    if (ITavDescription* description = GetSelectorTavDescription(mpSelector))
+        description->WearRandomPregnancyClothes();
     if (mpPerson)
         GetLifeServices().WearRandomPregnancyClothes(mpPerson);
 }
@@ -194,7 +194,7 @@ void Neighbor::SetPregnancyMorphValue(float value)
 {
     if (!IsPregnant())
         return;
-    if (TownTavDescription* description = GetSelectorTavDescription(mpSelector))
+    if (ITavDescription* description = GetSelectorTavDescription(mpSelector))
         description->SetMorphTargetValue(kBellyMorphRegion, value);
     if (mpPerson)
         GetLifeServices().UpdateTavModel(mpPerson);

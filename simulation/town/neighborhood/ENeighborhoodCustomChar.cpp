@@ -2,18 +2,18 @@
 
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/town/life/LifeSpan.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 
-ENeighborhoodCustomChar::ENeighborhoodCustomChar() : mpDescription(new TownTavDescription(0)) {}
+ENeighborhoodCustomChar::ENeighborhoodCustomChar() : mpDescription(CreateTavDescription(0)) {}
 
 ENeighborhoodCustomChar::~ENeighborhoodCustomChar()
 {
     delete mpDescription;
 }
 
-void ENeighborhoodCustomChar::SetCustomTavDescription(TownTavDescription* description)
+void ENeighborhoodCustomChar::SetCustomTavDescription(ITavDescription* description)
 {
     if (description != mpDescription)
         delete mpDescription;
@@ -51,38 +51,41 @@ void Neighbor::SaveToCharacter(ENeighborhoodCustomChar& character) const
     static constexpr int kSaved[][2] = {{0, 2}, {4, 6}, {8, 17}, {32, 35}, {37, 37}, {48, 48}};
     for (const auto& range : kSaved)
         character.CopyFromNeighborData(this, range[0], range[1]);
-    TownTavDescription* target = character.GetCustomTavDescription();
+    ITavDescription* target = character.GetCustomTavDescription();
     if (mpSelector)
     {
         // The appearance first: its copy would otherwise replace the names
         // the character takes from the selector.
-        if (const TownTavDescription* source = GetSelectorTavDescription(mpSelector))
-            *target = *source;
-        target->mFirstName = mpSelector->mUserName;
-        target->mLastName = mpSelector->mUserLastName;
+        const ITavDescription* source = GetSelectorTavDescription(mpSelector);
+        if (target && source)
+            target->CopyFrom(*source);
+        if (target)
+        {
+            SetTavFirstName(*target, mpSelector->mUserName);
+            SetTavLastName(*target, mpSelector->mUserLastName);
+        }
         character.SetThumbnail(GetNeighborServices().TakeThumbnailTexture(mpSelector));
     }
 }
 
-void Neighbor::CopyDataFromTavDescription(TownTavDescription* description)
+void Neighbor::CopyDataFromTavDescription(ITavDescription* description)
 {
     if (!description)
         return;
-    const std::vector<unsigned int>& traits = description->mTraits.GetTraits();
+    const std::vector<unsigned int>& traits = description->GetTraitManager().GetTraits();
     CopyTraitsFromTraitList(std::vector<int>(traits.begin(), traits.end()));
-    GetNeighborServices().SetLifetimeWish(this, description->mLifetimeWish);
+    GetNeighborServices().SetLifetimeWish(this, description->GetLifetimeWishId());
     SetNeighborPersonData(kAgeInDays, description->GetAgeFromDescription(false));
     SetNeighborPersonData(kMaximumAge, static_cast<short>(LifeSpan::GetSingleton().GetMaximumAge()));
     CopyWeightMorphData(description);
 }
 
-void Neighbor::CopyWeightMorphData(TownTavDescription* description)
+void Neighbor::CopyWeightMorphData(ITavDescription* description)
 {
     if (!description)
         return;
-    const float scale =
-        TownTavDescription::ConvertMorphValToScale(description->GetMorphTargetValue(TownTavDescription::kWeightRegion),
-                                                   description->GetSpecies(), TownTavDescription::kWeightRegion);
+    const float scale = description->ConvertMorphValToScale(
+        description->GetMorphTargetValue(ITavDescription::kWeightRegion), ITavDescription::kWeightRegion);
     // Clamped before the conversion, so a scale far out of range (or not a
     // number) converts to a bound instead of an undefined integer.
     float scaled = 200.0f * scale;

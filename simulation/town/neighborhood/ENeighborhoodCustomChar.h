@@ -7,7 +7,7 @@
 
 class ETexture;
 class Family;
-class TownTavDescription;
+class ITavDescription;
 class Neighbor;
 
 enum eConstructRelationType : int
@@ -22,9 +22,9 @@ public:
     ENeighborhoodCustomChar& operator=(const ENeighborhoodCustomChar&) = delete;
     virtual ~ENeighborhoodCustomChar();
 
-    TownTavDescription* GetCustomTavDescription() const { return mpDescription; }
+    ITavDescription* GetCustomTavDescription() const { return mpDescription; }
     // Deletes the record held before and holds this one.
-    void SetCustomTavDescription(TownTavDescription* description);
+    void SetCustomTavDescription(ITavDescription* description);
 
     void SetNeighborData(int index, short value) { mPersonData[index] = value; }
     const std::map<int, short>& GetNeighborData() const { return mPersonData; }
@@ -49,7 +49,7 @@ public:
 private:
     static bool InBounds(int first, int last);
 
-    TownTavDescription* mpDescription;
+    ITavDescription* mpDescription;
     std::map<int, short> mPersonData;
     ETexture* mpThumbnail = nullptr;
     Family* mpFamily = nullptr;

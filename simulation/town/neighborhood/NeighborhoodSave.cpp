@@ -13,8 +13,8 @@
 #include "simulation/town/household/HouseholdRecord.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/neighborhood/NeighborhoodConstants.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/NeighborhoodServices.h"
 #include "simulation/town/services/TownServices.h"
 
@@ -308,15 +308,15 @@ int Neighborhood::Load(NghResFile* file)
     if (!Shell().IsNPCEditorMode())
         for (Neighbor* record : mNeighbors)
         {
-            const TownTavDescription* description =
+            const ITavDescription* description =
                 record && record->GetSelector() ? GetSelectorTavDescription(record->GetSelector()) : nullptr;
             if (!description)
                 continue;
             const int gender = description->GetGender();
             const short stored = record->GetNeighborPersonData(Neighbor::kGender);
-            if ((gender == TownTavDescription::kGenderMale && stored == 1) ||
-                (gender == TownTavDescription::kGenderFemale && stored == 0))
-                record->SetNeighborPersonData(Neighbor::kGender, gender == TownTavDescription::kGenderMale ? 0 : 1);
+            if ((gender == ITavDescription::kGenderMale && stored == 1) ||
+                (gender == ITavDescription::kGenderFemale && stored == 0))
+                record->SetNeighborPersonData(Neighbor::kGender, gender == ITavDescription::kGenderMale ? 0 : 1);
         }
 
     if (folder)

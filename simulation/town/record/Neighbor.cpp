@@ -5,8 +5,8 @@
 #include "simulation/town/household/Family.h"
 #include "simulation/town/life/LifeSpan.h"
 #include "simulation/town/neighborhood/ENeighborhoodCustomChar.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Interests.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 
 #include <cstring>
@@ -67,7 +67,7 @@ Neighbor::Neighbor(short id, ObjSelector* selector)
             if (stage >= kBaby && stage <= kTavBuddy)
                 mPersonData[kTavTypeIndex] = static_cast<short>(stage);
         }
-        else if (const TownTavDescription* description = GetSelectorTavDescription(selector))
+        else if (const ITavDescription* description = GetSelectorTavDescription(selector))
         {
             mPersonData[kTavTypeIndex] = static_cast<short>(description->GetTavType());
         }
@@ -162,14 +162,14 @@ void Neighbor::InitDefaultValues()
     SetJustCreated(true);
 }
 
-void Neighbor::SetMotherDescription(TownTavDescription* description)
+void Neighbor::SetMotherDescription(ITavDescription* description)
 {
     if (description != mpMotherDescription)
         delete mpMotherDescription;
     mpMotherDescription = description;
 }
 
-void Neighbor::SetFatherDescription(TownTavDescription* description)
+void Neighbor::SetFatherDescription(ITavDescription* description)
 {
     if (description != mpFatherDescription)
         delete mpFatherDescription;

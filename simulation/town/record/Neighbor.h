@@ -20,7 +20,7 @@
 
 class ENeighborhoodCustomChar;
 class Family;
-class TownTavDescription;
+class ITavDescription;
 class ObjSelector;
 class ReconBuffer;
 class cXObject;
@@ -219,10 +219,10 @@ public:
     int GetBabyBiologicalFatherGuid() const { return mBabyBiologicalFatherGUID; }
     void SetBabyBiologicalFatherGuid(int guid) { mBabyBiologicalFatherGUID = guid; }
     // Each replaces, and deletes, the record held before.
-    void SetMotherDescription(TownTavDescription* description);
-    void SetFatherDescription(TownTavDescription* description);
-    TownTavDescription* GetMotherDescription() const { return mpMotherDescription; }
-    TownTavDescription* GetFatherDescription() const { return mpFatherDescription; }
+    void SetMotherDescription(ITavDescription* description);
+    void SetFatherDescription(ITavDescription* description);
+    ITavDescription* GetMotherDescription() const { return mpMotherDescription; }
+    ITavDescription* GetFatherDescription() const { return mpFatherDescription; }
 
     // Person data. Indexes must lie in 0..108: callers check.
     short* GetNeighborPersonDataArray() { return mPersonData; }
@@ -314,8 +314,8 @@ public:
 
     // Custom characters and appearance records.
     void SaveToCharacter(ENeighborhoodCustomChar& character) const;
-    void CopyDataFromTavDescription(TownTavDescription* description);
-    void CopyWeightMorphData(TownTavDescription* description);
+    void CopyDataFromTavDescription(ITavDescription* description);
+    void CopyWeightMorphData(ITavDescription* description);
 
     // Ageing and life stages (NeighborAgeing.cpp).
     void UpdateAge();
@@ -504,8 +504,8 @@ private:
     StackString<64> mName;
     short mPersonData[kPersonDataCount] = {};
     int mBabyBiologicalFatherGUID = 0;
-    TownTavDescription* mpMotherDescription = nullptr;
-    TownTavDescription* mpFatherDescription = nullptr;
+    ITavDescription* mpMotherDescription = nullptr;
+    ITavDescription* mpFatherDescription = nullptr;
     bool mAgeInitialized = false;
     GameTime mLastAgeUpdate;
     InventoryItems mInventory;

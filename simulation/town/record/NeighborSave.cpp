@@ -3,8 +3,8 @@
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/town/life/LifeSpan.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
-#include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 
 #include <algorithm>
@@ -151,7 +151,7 @@ void Neighbor::DoStream(ReconBuffer* stream, int version)
         mpSelector = folder ? folder->GetSelectorByGUID(mGUID) : nullptr;
     }
     LifeSpan& lifeSpan = LifeSpan::GetSingleton();
-    TownTavDescription* description = mpSelector ? GetSelectorTavDescription(mpSelector) : nullptr;
+    ITavDescription* description = mpSelector ? GetSelectorTavDescription(mpSelector) : nullptr;
     if (description && mPersonData[kMaximumAge] == 0)
     {
         if (mPersonData[kAgeInDays] == 0)

@@ -10,20 +10,50 @@
 namespace
 {
 
-void StreamName(ReconBuffer* buffer, std::u16string& name)
+void StreamName(ReconBuffer* buffer, unsigned short (&name)[ITavDescription::kNameLength])
 {
     BString2 text;
     if (!buffer->IsReading())
-        for (char16_t c : name)
-            text.append(static_cast<unsigned short>(c), 1);
+        for (int i = 0; i < ITavDescription::kNameLength && name[i] != 0; ++i)
+            text.append(name[i], 1);
     buffer->ReconString(text);
-    if (buffer->IsReading() && !buffer->Failed())
-        name.assign(text.data(), text.data() + text.length());
+    if (!buffer->IsReading() || buffer->Failed())
+        return;
+    std::size_t n = 0;
+    for (; n < text.length() && n + 1 < ITavDescription::kNameLength; ++n)
+        name[n] = text.data()[n];
+    name[n] = 0;
+}
+
+void CopyName(unsigned short (&to)[ITavDescription::kNameLength], const unsigned short* from)
+{
+    int n = 0;
+    for (; from && n + 1 < ITavDescription::kNameLength && from[n] != 0; ++n)
+        to[n] = from[n];
+    for (; n < ITavDescription::kNameLength; ++n)
+        to[n] = 0;
 }
 
 } // namespace
 
 TownTavDescription::~TownTavDescription() = default;
+
+void TownTavDescription::SetFirstName(const unsigned short* name)
+{
+    CopyName(mFirstName, name);
+}
+
+void TownTavDescription::SetLastName(const unsigned short* name)
+{
+    CopyName(mLastName, name);
+}
+
+void TownTavDescription::CopyFrom(const ITavDescription& other)
+{
+    if (const auto* same = dynamic_cast<const TownTavDescription*>(&other))
+        if (same != this)
+            *this = *same;
+}
 
 bool TownTavDescription::GetFlag(int bit) const
 {
@@ -45,9 +75,9 @@ void TownTavDescription::SetFlag(int bit, bool on)
 void TownTavDescription::AssertWithInfo(const char* message) const
 {
     // Names are shown as 8-bit text, at most 32 units each.
-    auto narrow = [](const std::u16string& name, char(&out)[33]) {
+    auto narrow = [](const unsigned short* name, char(&out)[33]) {
         std::size_t n = 0;
-        for (; n < name.size() && n < 32 && name[n] != 0; ++n)
+        for (; n < 32 && name[n] != 0; ++n)
             out[n] = static_cast<char>(name[n]);
         out[n] = 0;
     };
@@ -74,30 +104,31 @@ void TownTavDescription::AssertWithInfo(const char* message) const
 
 float TownTavDescription::GetMorphTargetValue(int region) const
 {
-    return region >= 0 && region < kMorphRegionCount ? mMorphTargets[region] : 0.0f;
+    return region >= 0 && region < kOwnMorphRegionCount ? mMorphTargets[region] : 0.0f;
 }
 
 void TownTavDescription::SetMorphTargetValue(int region, float value)
 {
-    if (region >= 0 && region < kMorphRegionCount)
+    if (region >= 0 && region < kOwnMorphRegionCount)
         mMorphTargets[region] = value;
 }
 
-TownTavDescription TownTavDescription::CreateFromParents(const TownTavDescription* father,
-                                                         const TownTavDescription* mother, int flags)
+void TownTavDescription::CreateFromParents(const ITavDescription* father, const ITavDescription* mother,
+                                           unsigned int flagWord)
 {
-    const TownTavDescription* base = mother ? mother : father;
+    const ITavDescription* base = mother ? mother : father;
     TownTavDescription child(base ? base->GetSpecies() : 0);
     if (base)
-        child.mLastName = base->mLastName;
-    child.SetGender(flags & (kGenderMale | kGenderFemale));
+        child.SetLastName(base->GetLastName());
+    const int flags = static_cast<int>(flagWord);
+    child.SetGender(static_cast<unsigned int>(flags & (kGenderMale | kGenderFemale)));
     const int ageFlag = flags & 0x3F;
     const int stage = LifeSpan::StageOfAgeFlag(ageFlag);
     if (stage >= 0)
         child.SetTavType(stage);
     child.SetAgeInDays(static_cast<short>(LifeSpan::GetSingleton().GetStartingAge(ageFlag)));
-    child.UpdateAgeRelatedData(flags);
-    return child;
+    child.UpdateAgeRelatedData(flagWord);
+    *this = child;
 }
 
 void TownTavDescription::ClearTav(unsigned int ageGenderFlags, bool, bool)
@@ -106,13 +137,13 @@ void TownTavDescription::ClearTav(unsigned int ageGenderFlags, bool, bool)
     *this = TownTavDescription(species);
     const int flags = static_cast<int>(ageGenderFlags);
     if (const int gender = flags & (kGenderMale | kGenderFemale))
-        SetGender(gender);
+        SetGender(static_cast<unsigned int>(gender));
     const int ageFlag = flags & 0x3F;
     const int stage = LifeSpan::StageOfAgeFlag(ageFlag);
     if (stage >= 0)
         SetTavType(stage);
     SetAgeInDays(static_cast<short>(LifeSpan::GetSingleton().GetStartingAge(ageFlag)));
-    UpdateAgeRelatedData(flags);
+    UpdateAgeRelatedData(ageGenderFlags);
 }
 
 void TownTavDescription::Randomize(bool)
@@ -124,20 +155,17 @@ void TownTavDescription::Randomize(bool)
 void TownTavDescription::RandomizeName()
 {
     // The bank's names are 8-bit texts; each byte is one character.
-    const auto widen = [](const EString& text, std::u16string& out) {
+    const auto widen = [](const EString& text, unsigned short(&out)[kNameLength]) {
         if (!text.c_str() || !*text.c_str())
             return;
-        out.clear();
-        for (const char* at = text.c_str(); *at; ++at)
-            out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*at)));
+        int n = 0;
+        for (const char* at = text.c_str(); *at && n + 1 < kNameLength; ++at)
+            out[n++] = static_cast<unsigned char>(*at);
+        for (; n < kNameLength; ++n)
+            out[n] = 0;
     };
     widen(Simulation::NameBank::GetRandomFirstName(mGender == kGenderMale), mFirstName);
     widen(Simulation::NameBank::GetRandomLastName(), mLastName);
-}
-
-float TownTavDescription::ConvertMorphValToScale(float value, int, int)
-{
-    return value;
 }
 
 unsigned short TownTavDescription::StreamReadUniqueIdentifier(ReconBuffer* buffer, int)

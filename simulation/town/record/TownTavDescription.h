@@ -1,114 +1,106 @@
-// A person's appearance record, as far as the town uses it: species, gender
-// and age flags, life stage, age in days, morph targets, the first and last
-// name, and the trait list and lifetime wish the tav-making screens
-// chose. The appearance subsystem builds the rest on it.
+// The town's own appearance record, for as long as the catalogue's services
+// are the town's: species, gender and age flags, life stage, morph targets,
+// the two names, and the trait list and lifetime wish the tav-making screens
+// chose. The appearance subsystem's record replaces it when installed.
 #pragma once
 
-#include "simulation/town/traits/TraitManager.h"
+#include "simulation/town/record/ITavDescription.h"
 
 #include <string>
-#include <vector>
 
 class ReconBuffer;
 
-class TownTavDescription
+class TownTavDescription : public ITavDescription
 {
 public:
-    // Every stored record starts with it.
-    static constexpr unsigned short kUniqueIdentifier = 0xFEED;
-    static constexpr int kGenderMale = 0x1000;
-    static constexpr int kGenderFemale = 0x2000;
-    static constexpr int kMorphRegionCount = 8;
-    static constexpr int kWeightRegion = 4;
+    // The stand-in keeps one region more than the looks have: its random
+    // looks draw all of them.
+    static constexpr int kOwnMorphRegionCount = 8;
 
     explicit TownTavDescription(int species = 0) : mSpecies(species) {}
     TownTavDescription(const TownTavDescription&) = default;
     TownTavDescription& operator=(const TownTavDescription&) = default;
-    virtual ~TownTavDescription();
+    ~TownTavDescription() override;
 
-    int GetSpecies() const { return mSpecies; }
-    int GetGender() const { return mGender; }
-    void SetGender(int gender) { mGender = gender; }
-    // Life stage, 0 baby to 6 companion.
-    int GetTavType() const { return mTavType; }
+    int GetSpecies() const override { return mSpecies; }
+    unsigned int GetGender() const override { return static_cast<unsigned int>(mGender); }
+    void SetGender(unsigned int gender) override { mGender = static_cast<int>(gender); }
+    unsigned int GetAge() const override { return static_cast<unsigned int>(mAgeRelatedFlags) & 0x7Fu; }
+    void SetAge(unsigned int flags) override { mAgeRelatedFlags = static_cast<int>(flags & 0x7Fu) | mGender; }
+    int GetTavType() const override { return mTavType; }
     void SetTavType(int type) { mTavType = type; }
-    // Age in days for the record's age and gender.
-    short GetAgeFromDescription(bool) const { return mAgeInDays; }
+    short GetAgeFromDescription(bool) const override { return mAgeInDays; }
     void SetAgeInDays(short days) { mAgeInDays = days; }
-    // The dress set worn, 0 to 4.
-    int GetCurrentDressSet() const { return mCurrentDressSet; }
-    void SetCurrentDressSet(int set) { mCurrentDressSet = set; }
+    unsigned int GetCurrentDressSet() const override { return static_cast<unsigned int>(mCurrentDressSet); }
+    void SetCurrentDressSet(unsigned int set) override { mCurrentDressSet = static_cast<int>(set); }
+
+    const unsigned short* GetFirstName() const override { return mFirstName; }
+    const unsigned short* GetLastName() const override { return mLastName; }
+    void SetFirstName(const unsigned short* name) override;
+    void SetLastName(const unsigned short* name) override;
 
     // Reads the identifier that starts a stored record.
     static unsigned short StreamReadUniqueIdentifier(ReconBuffer* buffer, int version);
-    // The record as the town keeps it: the identifier (when asked for), the
-    // thumbnail id and the two names; the appearance subsystem streams the
-    // rest of the record after them.
-    virtual void DoStream(ReconBuffer* buffer, int version, bool withIdentifier);
+    // The identifier (when asked for), the thumbnail id, the two names and
+    // the look's sex and life stage.
+    void DoStream(ReconBuffer* buffer, int version, bool withIdentifier) override;
 
-    // The record's flag bits, by bit number (taken modulo 64; 32 to 63
-    // address no bit). Bit 1 shows the hair's bottom model.
-    static constexpr int kHairBottomDisplayed = 1;
-    bool GetFlag(int bit) const;
-    void SetFlag(int bit, bool on);
-    // A debug report about this record: the message followed by the
-    // person's first and last name.
-    void AssertWithInfo(const char* message) const;
+    // By bit number (taken modulo 64; 32 to 63 address no bit).
+    bool GetFlag(int bit) const override;
+    void SetFlag(int bit, bool on) override;
+    void AssertWithInfo(const char* message) const override;
 
-    // 0 outside the regions.
-    float GetMorphTargetValue(int region) const;
-    virtual void SetMorphTargetValue(int region, float value);
+    float GetMorphTargetValue(int region) const override;
+    void SetMorphTargetValue(int region, float value) override;
+    // The stand-in keeps scales as they are.
+    float ConvertMorphValToScale(float value, int) const override { return value; }
 
-    // The 0..1 scale of a morph value in a region: the town's records keep
-    // scales as they are.
-    static float ConvertMorphValToScale(float value, int species, int region);
+    const Simulation::TraitManager& GetTraitManager() const override { return mTraits; }
+    void SetTraitManager(const Simulation::TraitManager& manager) override { mTraits = manager; }
+    int GetLifetimeWishId() const override { return mLifetimeWish; }
+    void SetLifetimeWishId(int wish) { mLifetimeWish = wish; }
 
-    // What the appearance subsystem will derive from a new age: here the
-    // age and gender flags are kept, and the non-player re-rolls counted.
-    void UpdateAgeRelatedData(int flags) { mAgeRelatedFlags = flags; }
+    // The age and gender flags are kept, and the non-player re-rolls counted.
+    void UpdateAgeRelatedData(unsigned int flags) override { mAgeRelatedFlags = static_cast<int>(flags); }
     int GetAgeRelatedFlags() const { return mAgeRelatedFlags; }
-    void RandomizeNPCDescForNewAgeType() { ++mNPCRandomizations; }
+    void RandomizeNPCDescForNewAgeType() override { ++mNPCRandomizations; }
     int GetNPCRandomizations() const { return mNPCRandomizations; }
-    // A child's look from its parents; `flags` is a gender flag plus an age
-    // flag. Either parent may be missing.
-    static TownTavDescription CreateFromParents(const TownTavDescription* father, const TownTavDescription* mother,
-                                                int flags);
-    // A fresh record of the age and gender `ageGenderFlags` give (an age
-    // flag plus a gender flag): names, look, traits and wish cleared. The
-    // two switches are the appearance subsystem's; they change nothing here.
-    void ClearTav(unsigned int ageGenderFlags, bool, bool);
-    // A random look: every morph target drawn from [0, 1] with the game's
-    // generator, so one seed gives one look. The appearance subsystem adds
-    // the rest of the body.
-    void Randomize(bool);
-    // A first name of the record's gender and a last name from the town's
-    // name bank; a list the bank does not have leaves that name as it was.
-    void RandomizeName();
-    // Body parts 4 and 5 in a random pregnancy outfit of the current dress
-    // set.
-    void PickPregnancyOutfit(int dressSet) { mPregnancyOutfit = 128 | dressSet; }
+    // The species and last name of the mother (else the father), the age
+    // and gender of `flags`. Either parent may be missing.
+    void CreateFromParents(const ITavDescription* father, const ITavDescription* mother, unsigned int flags) override;
+    // A fresh record of the age and gender `flags` give: names, look,
+    // traits and wish cleared.
+    void ClearTav(unsigned int flags, bool, bool) override;
+    // Every morph target drawn from [0, 1] with the game's generator.
+    void Randomize(bool) override;
+    // From the town's name bank; a list the bank does not have leaves that
+    // name as it was.
+    void RandomizeName() override;
+    // Remembers an outfit of body parts 4 and 5 for the current dress set.
+    void WearRandomPregnancyClothes() override { mPregnancyOutfit = 128 | mCurrentDressSet; }
     int GetPregnancyOutfit() const { return mPregnancyOutfit; }
-    // Dresses the record in a named costume ("maid", "repairman", ...); the
-    // appearance subsystem loads what the name stands for.
-    void ChangeToCostume(const char* costume) { mCostume = costume ? costume : ""; }
+    bool ChangeToCostume(const char* costume) override
+    {
+        mCostume = costume ? costume : "";
+        return true;
+    }
     const std::string& GetCostume() const { return mCostume; }
+    void CopyFrom(const ITavDescription& other) override;
 
-    std::u16string mFirstName;
-    std::u16string mLastName;
     int mThumbnailId = 0;
-    // The traits the screens or genetics chose, and the lifetime wish its
-    // wishes manager holds.
-    Simulation::TraitManager mTraits;
-    int mLifetimeWish = 0;
 
 private:
+    unsigned short mFirstName[kNameLength] = {};
+    unsigned short mLastName[kNameLength] = {};
+    Simulation::TraitManager mTraits;
+    int mLifetimeWish = 0;
     int mSpecies = 0;
     unsigned int mFlags = 0;
     int mGender = kGenderMale;
     int mTavType = 4;
     short mAgeInDays = 0;
     int mCurrentDressSet = 0;
-    float mMorphTargets[kMorphRegionCount] = {};
+    float mMorphTargets[kOwnMorphRegionCount] = {};
     int mAgeRelatedFlags = 0;
     int mNPCRandomizations = 0;
     int mPregnancyOutfit = 0;

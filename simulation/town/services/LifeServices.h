@@ -16,7 +16,7 @@
 #include <vector>
 
 class Neighbor;
-class TownTavDescription;
+class ITavDescription;
 class cXObject;
 
 class LifeServices

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-class TownTavDescription;
+class ITavDescription;
 class Neighbor;
 class ObjSelector;
 class ETexture;

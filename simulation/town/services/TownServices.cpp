@@ -17,28 +17,30 @@ TavNPC GetServiceNPC(const ObjSelector* selector)
 
 void* TownCatalogServices::CreateTavDescription(int species)
 {
-    return new TownTavDescription(species);
+    // Every description of the catalogue is handed around as the interface.
+    return static_cast<ITavDescription*>(new TownTavDescription(species));
 }
 
 void TownCatalogServices::DestroyTavDescription(void* description)
 {
-    delete static_cast<TownTavDescription*>(description);
+    delete static_cast<ITavDescription*>(description);
 }
 
 void* TownCatalogServices::CopyTavDescription(const void* description)
 {
-    return description ? new TownTavDescription(*static_cast<const TownTavDescription*>(description)) : nullptr;
+    const auto* record = dynamic_cast<const TownTavDescription*>(static_cast<const ITavDescription*>(description));
+    return record ? static_cast<ITavDescription*>(new TownTavDescription(*record)) : nullptr;
 }
 
 bool TownCatalogServices::StreamTavDescription(void* description, ReconBuffer* buffer, int version)
 {
-    auto* record = static_cast<TownTavDescription*>(description);
+    auto* record = static_cast<ITavDescription*>(description);
     if (!buffer->IsReading())
     {
         record->DoStream(buffer, version, true);
         return true;
     }
-    if (TownTavDescription::StreamReadUniqueIdentifier(buffer, version) != TownTavDescription::kUniqueIdentifier ||
+    if (TownTavDescription::StreamReadUniqueIdentifier(buffer, version) != ITavDescription::kUniqueIdentifier ||
         buffer->Failed())
         return false;
     record->DoStream(buffer, version, false);
@@ -47,23 +49,40 @@ bool TownCatalogServices::StreamTavDescription(void* description, ReconBuffer* b
 
 int TownCatalogServices::GetTavDescriptionThumbnailId(const void* description)
 {
-    return description ? static_cast<const TownTavDescription*>(description)->mThumbnailId : -1;
+    const auto* record = dynamic_cast<const TownTavDescription*>(static_cast<const ITavDescription*>(description));
+    return record ? record->mThumbnailId : -1;
 }
 
 void TownCatalogServices::GetTavDescriptionNames(const void* description, std::u16string* first, std::u16string* last)
 {
-    const auto* record = static_cast<const TownTavDescription*>(description);
-    *first = record ? record->mFirstName : std::u16string();
-    *last = record ? record->mLastName : std::u16string();
+    const auto* record = static_cast<const ITavDescription*>(description);
+    *first = record ? TavFirstName(*record) : std::u16string();
+    *last = record ? TavLastName(*record) : std::u16string();
 }
 
-TownTavDescription* GetSelectorTavDescription(const ObjSelector* selector)
+ITavDescription* GetSelectorTavDescription(const ObjSelector* selector)
 {
     // A description made by other catalogue services is no appearance
     // record: reading it as one would read foreign memory.
     if (!selector || !dynamic_cast<TownCatalogServices*>(&GetCatalogServices()))
         return nullptr;
-    return static_cast<TownTavDescription*>(selector->mpTavDescription);
+    return static_cast<ITavDescription*>(selector->mpTavDescription);
+}
+
+ITavDescription* CreateTavDescription(int species)
+{
+    CatalogServices& catalog = GetCatalogServices();
+    if (!dynamic_cast<TownCatalogServices*>(&catalog))
+        return nullptr;
+    return static_cast<ITavDescription*>(catalog.CreateTavDescription(species));
+}
+
+ITavDescription* CopyTavDescription(const ITavDescription* description)
+{
+    CatalogServices& catalog = GetCatalogServices();
+    if (!description || !dynamic_cast<TownCatalogServices*>(&catalog))
+        return nullptr;
+    return static_cast<ITavDescription*>(catalog.CopyTavDescription(description));
 }
 
 short* TownObjectServices::GetRecordPersonData(Neighbor* record)

@@ -8,7 +8,7 @@
 #include "simulation/objects/services/ObjectTownServices.h"
 #include "simulation/objects/services/PlacementServices.h"
 
-class TownTavDescription;
+class ITavDescription;
 class ObjSelector;
 
 // A service person's record of the "Tav::NPC" table: the key of its
@@ -38,7 +38,12 @@ public:
 
 // The appearance record of a kind; null when it has none, or while the
 // catalogue's descriptions are not the town's.
-TownTavDescription* GetSelectorTavDescription(const ObjSelector* selector);
+ITavDescription* GetSelectorTavDescription(const ObjSelector* selector);
+// A new record of `species`, or a copy of `description`, made by the
+// catalogue's services; null while they are not the town's (or make none).
+// The caller owns it and may delete it.
+ITavDescription* CreateTavDescription(int species);
+ITavDescription* CopyTavDescription(const ITavDescription* description);
 
 class TownObjectServices : public ObjectTownServices
 {

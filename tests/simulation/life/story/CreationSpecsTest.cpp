@@ -224,12 +224,12 @@ TEST_F(Specs, ANewTavDiffersBySeed)
     Neighbor* second = make(2);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->GetAgeType(), TavCreationSpec::kAgeYoungAdult);
-    const TownTavDescription* a = GetSelectorTavDescription(first->GetSelector());
-    const TownTavDescription* b = GetSelectorTavDescription(second->GetSelector());
+    const ITavDescription* a = GetSelectorTavDescription(first->GetSelector());
+    const ITavDescription* b = GetSelectorTavDescription(second->GetSelector());
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->GetGender(), TownTavDescription::kGenderMale);
+    EXPECT_EQ(a->GetGender(), static_cast<unsigned int>(ITavDescription::kGenderMale));
     bool differs = false;
-    for (int region = 0; region < TownTavDescription::kMorphRegionCount; ++region)
+    for (int region = 0; region < ITavDescription::kMorphRegionCount; ++region)
         differs = differs || a->GetMorphTargetValue(region) != b->GetMorphTargetValue(region);
     EXPECT_TRUE(differs);
 }

@@ -169,7 +169,7 @@ TEST_F(HouseholdStories, LeavingAPartnerBehindBreaksTheCoupleUp)
         Pregnant(ex);
         Relate(leaving, stays, c.couple);
         ASSERT_EQ(leaving.GetPartnerGUID(), stays.GetGUID()) << c.name;
-        GetSelectorTavDescription(leaving.GetSelector())->mLastName = u"Okafor";
+        SetTavLastName(*GetSelectorTavDescription(leaving.GetSelector()), u"Okafor");
 
         SplitHousehold split(Tuning(SplitHousehold::kKey));
         ASSERT_TRUE(split.IsValid()) << c.name;

@@ -130,8 +130,8 @@ protected:
         tav.SetNeighborPersonData(Neighbor::kGender, female ? 1 : 0);
         tav.SetNeighborPersonData(Neighbor::kPrefersMales, female ? 1 : 0);
         tav.SetNeighborPersonData(Neighbor::kPrefersFemales, female ? 0 : 1);
-        if (TownTavDescription* look = GetSelectorTavDescription(tav.GetSelector()))
-            look->SetGender(female ? TownTavDescription::kGenderFemale : TownTavDescription::kGenderMale);
+        if (ITavDescription* look = GetSelectorTavDescription(tav.GetSelector()))
+            look->SetGender(female ? ITavDescription::kGenderFemale : ITavDescription::kGenderMale);
         return tav;
     }
     static void Pregnant(Neighbor& tav) { tav.SetNeighborPersonData(Neighbor::kPregnant, 1); }

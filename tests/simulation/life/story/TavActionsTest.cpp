@@ -25,10 +25,10 @@ protected:
         a.SetPartnerGUID(b.GetGUID());
         b.SetPartnerGUID(a.GetGUID());
     }
-    static std::u16string LastName(Neighbor& tav) { return GetSelectorTavDescription(tav.GetSelector())->mLastName; }
+    static std::u16string LastName(Neighbor& tav) { return TavLastName(*GetSelectorTavDescription(tav.GetSelector())); }
     static void Name(Neighbor& tav, const std::u16string& last)
     {
-        GetSelectorTavDescription(tav.GetSelector())->mLastName = last;
+        SetTavLastName(*GetSelectorTavDescription(tav.GetSelector()), last);
     }
     static void Name(FamilyImpl* household, const std::u16string& name)
     {
@@ -192,9 +192,9 @@ TEST_F(TavStories, AMadeTavAgreesWithItsLookAndHoldsItsTraits)
     {
         Neighbor* tav = GetNeighborhood()->FindNeighborByGUID(member.guid);
         ASSERT_NE(tav, nullptr);
-        const TownTavDescription* look = GetSelectorTavDescription(tav->GetSelector());
+        const ITavDescription* look = GetSelectorTavDescription(tav->GetSelector());
         ASSERT_NE(look, nullptr);
-        EXPECT_EQ(tav->IsMale(), look->GetGender() == TownTavDescription::kGenderMale);
+        EXPECT_EQ(tav->IsMale(), look->GetGender() == ITavDescription::kGenderMale);
         const Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(tav);
         ASSERT_NE(commodities, nullptr);
         EXPECT_EQ(commodities->GetTraitCount(), Simulation::GetCommodityServices().GetMaxTraits(tav->GetAgeType()));

@@ -54,7 +54,7 @@ protected:
 
     static const TownTavDescription* LookOf(const cXPerson* person)
     {
-        return GetSelectorTavDescription(person->GetSelector());
+        return dynamic_cast<const TownTavDescription*>(GetSelectorTavDescription(person->GetSelector()));
     }
 
     persontest::SkillTable skillTable{persontest::SkillTable::Row(ServiceNpcFactory::kHandinessSkill, 10, 10, 100)};
@@ -105,9 +105,9 @@ TEST_F(ServiceVisitors, EachTypeMakesItsVisitor)
         EXPECT_EQ(record->IsGhost(), c.ghost) << "type " << c.type;
         const TownTavDescription* look = LookOf(person);
         ASSERT_NE(look, nullptr) << "type " << c.type;
-        EXPECT_EQ(look->GetGender(), c.gender) << "type " << c.type;
+        EXPECT_EQ(look->GetGender(), static_cast<unsigned int>(c.gender)) << "type " << c.type;
         EXPECT_EQ(look->GetCostume(), c.costume) << "type " << c.type;
-        EXPECT_EQ(Narrow(look->mFirstName), c.firstName) << "type " << c.type;
+        EXPECT_EQ(Narrow(TavFirstName(*look)), c.firstName) << "type " << c.type;
         EXPECT_EQ(Narrow(person->GetSelector()->GetUserName()), c.firstName) << "type " << c.type;
     }
 }
@@ -119,13 +119,13 @@ TEST_F(ServiceVisitors, TheGrimReaperKeepsAClearedLook)
     const cXPerson* maid = ServiceNpcFactory::CreateInstance(Simulation::kServiceMaid, nullptr);
     ASSERT_TRUE(reaper && maid);
     bool maidDrawn = false;
-    for (int region = 0; region < TownTavDescription::kMorphRegionCount; ++region)
+    for (int region = 0; region < ITavDescription::kMorphRegionCount; ++region)
     {
         EXPECT_EQ(LookOf(reaper)->GetMorphTargetValue(region), 0.0f) << region;
         maidDrawn = maidDrawn || LookOf(maid)->GetMorphTargetValue(region) != 0.0f;
     }
     EXPECT_TRUE(maidDrawn);
-    EXPECT_TRUE(LookOf(reaper)->mLastName.empty());
+    EXPECT_TRUE(TavLastName(*LookOf(reaper)).empty());
 }
 
 TEST_F(ServiceVisitors, TheRepairmanStartsWithTheHighestHandiness)

@@ -327,7 +327,8 @@ TEST_F(Appearances, TheLastNameGoesToTheKindAndTheAppearance)
     const std::u16string longName = u"Abcdefghijklmnopqrstuvwxyz0123456789";
     const Case cases[] = {
         {"with an appearance", u"Lindqvist", true, u"Lindqvist"},
-        {"a long name", longName, true, longName.substr(0, 32)},
+        // The appearance keeps 31 units and its terminator.
+        {"a long name", longName, true, longName.substr(0, 31)},
         {"without an appearance", u"Oyelaran", false, u"Old"},
         {"an empty name", u"", true, u""},
     };
@@ -343,13 +344,13 @@ TEST_F(Appearances, TheLastNameGoesToTheKindAndTheAppearance)
         if (c.appearance)
             described = std::make_unique<persontest::Described>(person);
         TownTavDescription untouched;
-        untouched.mLastName = u"Old";
+        SetTavLastName(untouched, u"Old");
         TownTavDescription& appearance = described ? described->description : untouched;
-        appearance.mLastName = u"Old";
+        SetTavLastName(appearance, u"Old");
         giverKind->SetUserLastName(c.name);
         calls.CopyUserLastName(&giver, joining, person);
         EXPECT_EQ(joining->GetSelector()->GetUserLastName(), c.name);
-        EXPECT_EQ(appearance.mLastName, c.appearanceName);
+        EXPECT_EQ(TavLastName(appearance), c.appearanceName);
     }
     giverKind->SetUserLastName(u"");
     joining->GetSelector()->SetUserLastName(u"");

@@ -173,8 +173,9 @@ TEST_F(AgeingTest, AStageChangeRerollsANonPlayersLookAndRebuildsTheLivePerson)
     cXObject* person = Live(player);
     for (Neighbor* record : {outsider, player})
         record->SetNeighborPersonData(Neighbor::kAgeInDays, kTeenStart);
-    const TownTavDescription* outsiderLook = GetSelectorTavDescription(outsider->GetSelector());
-    const TownTavDescription* playerLook = GetSelectorTavDescription(player->GetSelector());
+    const auto* outsiderLook =
+        dynamic_cast<const TownTavDescription*>(GetSelectorTavDescription(outsider->GetSelector()));
+    const auto* playerLook = dynamic_cast<const TownTavDescription*>(GetSelectorTavDescription(player->GetSelector()));
     ASSERT_NE(outsiderLook, nullptr);
     EXPECT_EQ(outsiderLook->GetAgeRelatedFlags(), Neighbor::kAgeTeen | TownTavDescription::kGenderMale);
     EXPECT_EQ(outsiderLook->GetNPCRandomizations(), playerLook->GetNPCRandomizations() + 1);

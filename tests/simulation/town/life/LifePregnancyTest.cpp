@@ -134,7 +134,9 @@ TEST_F(PregnancyTest, ALoadedPregnancyRestoresClothesAndBelly)
     mother->mConceptionTime = GameTime::Now() + -12 * GameTime::SecondsInAnHour;
     ASSERT_EQ(mother->mPregnancyMinute, 0);
     mother->UpdatePregnancy();
-    EXPECT_NE(GetSelectorTavDescription(mother->GetSelector())->GetPregnancyOutfit(), 0);
+    const auto* look = dynamic_cast<const TownTavDescription*>(GetSelectorTavDescription(mother->GetSelector()));
+    ASSERT_NE(look, nullptr);
+    EXPECT_NE(look->GetPregnancyOutfit(), 0);
     EXPECT_FLOAT_EQ(Belly(), 4.0f / 12.0f);
     EXPECT_EQ(life.Calls("AddMoodlet").size(), 0u) << "the first update only restores";
     EXPECT_EQ(mother->mPregnancyHour, 12);

@@ -91,7 +91,9 @@ TEST(NeighborDescription, CopyingADescriptionSetsAgeMaximumAgeTraitsAndWeight)
     TownTavDescription description;
     description.SetAgeInDays(30);
     description.SetMorphTargetValue(TownTavDescription::kWeightRegion, 0.8f);
-    ASSERT_TRUE(description.mTraits.AddTrait(0x11000002));
+    Simulation::TraitManager traits;
+    ASSERT_TRUE(traits.AddTrait(0x11000002));
+    description.SetTraitManager(traits);
     Neighbor record;
     record.CopyDataFromTavDescription(&description);
     EXPECT_EQ(record.GetNeighborPersonData(Neighbor::kAgeInDays), 30);
@@ -132,7 +134,13 @@ TEST(CustomCharacter, CopiesOnlyWithinThePersonDataBounds)
 
 TEST(CustomCharacter, StartsEmptyAndHoldsOneDescription)
 {
+    EXPECT_EQ(ENeighborhoodCustomChar().GetCustomTavDescription(), nullptr)
+        << "the catalogue's services make the description, and none are installed";
+    TownCatalogServices catalog;
+    TownObjectServices objects;
+    InstallTownServices(&catalog, &objects);
     ENeighborhoodCustomChar character;
+    InstallTownServices(nullptr, nullptr);
     ASSERT_NE(character.GetCustomTavDescription(), nullptr);
     EXPECT_EQ(character.GetCustomTavDescription()->GetSpecies(), 0);
     EXPECT_EQ(character.GetThumbnail(), nullptr);
@@ -155,7 +163,8 @@ TEST(CustomCharacter, SavingARecordTakesItsDataNamesAndAppearance)
     InstallTownServices(&catalog, &objects);
     {
         ObjSelector selector;
-        auto* appearance = static_cast<TownTavDescription*>(catalog.CreateTavDescription(0));
+        auto* appearance =
+            static_cast<TownTavDescription*>(static_cast<ITavDescription*>(catalog.CreateTavDescription(0)));
         appearance->SetMorphTargetValue(2, 0.25f);
         appearance->SetTavType(Neighbor::kTeen);
         selector.mpTavDescription = appearance;
@@ -169,6 +178,7 @@ TEST(CustomCharacter, SavingARecordTakesItsDataNamesAndAppearance)
 
         ENeighborhoodCustomChar character;
         record.SaveToCharacter(character);
+        ASSERT_NE(character.GetCustomTavDescription(), nullptr);
         std::vector<int> stored;
         for (const auto& entry : character.GetNeighborData())
             stored.push_back(entry.first);
@@ -177,8 +187,8 @@ TEST(CustomCharacter, SavingARecordTakesItsDataNamesAndAppearance)
         EXPECT_EQ(character.GetNeighborData().at(37), 12);
         EXPECT_EQ(character.GetCustomTavDescription()->GetTavType(), Neighbor::kTeen);
         EXPECT_FLOAT_EQ(character.GetCustomTavDescription()->GetMorphTargetValue(2), 0.25f);
-        EXPECT_EQ(character.GetCustomTavDescription()->mFirstName, u"Ada");
-        EXPECT_EQ(character.GetCustomTavDescription()->mLastName, u"Brandt");
+        EXPECT_EQ(TavFirstName(*character.GetCustomTavDescription()), u"Ada");
+        EXPECT_EQ(TavLastName(*character.GetCustomTavDescription()), u"Brandt");
         catalog.DestroyTavDescription(appearance);
         selector.mpTavDescription = nullptr;
     }

@@ -350,7 +350,7 @@ TEST(AppearanceRecord, ItsExactBytesKeepTheLooksSexAndStage)
     ASSERT_EQ(read.StreamReadUniqueIdentifier(&reader, 226), TownTavDescription::kUniqueIdentifier);
     read.DoStream(&reader, 226, false);
     EXPECT_FALSE(reader.Failed());
-    EXPECT_EQ(read.GetGender(), TownTavDescription::kGenderFemale);
+    EXPECT_EQ(read.GetGender(), static_cast<unsigned int>(TownTavDescription::kGenderFemale));
     EXPECT_EQ(read.GetTavType(), 3);
     EXPECT_EQ(read.GetAgeRelatedFlags(), 0x2008);
 }

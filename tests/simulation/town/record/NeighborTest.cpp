@@ -300,7 +300,8 @@ TEST_F(NeighborTest, AKindsStageComesFromItsAppearanceElseAdult)
     TownObjectServices objects;
     InstallTownServices(&catalog, &objects);
     ObjSelector selector;
-    auto* description = static_cast<TownTavDescription*>(catalog.CreateTavDescription(0));
+    auto* description =
+        static_cast<TownTavDescription*>(static_cast<ITavDescription*>(catalog.CreateTavDescription(0)));
     description->SetTavType(Neighbor::kChild);
     selector.mpTavDescription = description;
     Neighbor fromAppearance(1, &selector);

@@ -128,8 +128,8 @@ TEST(TownCatalogDescriptions, StreamTheIdentifierThumbnailAndNames)
     TownCatalogServices services;
     TownTavDescription written;
     written.mThumbnailId = 0x00020003;
-    written.mFirstName = u"Al";
-    written.mLastName = u"";
+    SetTavFirstName(written, u"Al");
+    SetTavLastName(written, u"");
     std::vector<unsigned char> bytes = recordtest::WriteRecord(
         [&](ReconBuffer* buffer) { EXPECT_TRUE(services.StreamTavDescription(&written, buffer, 226)); });
     ASSERT_FALSE(HasFailure());

@@ -28,36 +28,14 @@ std::vector<unsigned char> WriteAppearanceRecord(int species)
     return records::CountAndWrite([&](ReconBuffer* buffer) { record.DoStream(buffer, 0, true); }).bytes;
 }
 
-std::string DescribeAppearanceRecord(const std::vector<unsigned char>& bytes, bool* passes)
+std::string DescribeAppearanceFields(const MakTavDescription& record)
 {
-    std::vector<unsigned char> copy(bytes);
-    ReconBuffer stream(copy.data(), static_cast<int>(copy.size()), ReconBuffer::kRead);
-    std::string text = "appearance record, " + std::to_string(bytes.size()) + " bytes\n";
-    const unsigned short marker = MakTavDescription::StreamReadUniqueIdentifier(&stream, 0);
+    std::string text;
     char line[256];
-    if (!stream.Failed() && marker != 0xFEED)
-    {
-        std::snprintf(line, sizeof line, "  marker %04x: no record follows\n", marker);
-        if (passes)
-            *passes = false;
-        return text + line;
-    }
-    const int version = bytes.size() > 2 ? static_cast<signed char>(bytes[2]) : 0;
-    MakTavDescription record(Character::kAdultMale);
-    record.DoStream(&stream, 0, false);
-    const bool read = !stream.Failed();
-    const bool whole = read && stream.GetPosition() == static_cast<int>(bytes.size());
-    if (!read)
-    {
-        text += std::string("  refused: ") + stream.GetReason().GetText() + "\n";
-        if (passes)
-            *passes = false;
-        return text;
-    }
     const int species = record.GetSpecies();
-    std::snprintf(line, sizeof line, "  version %d, named \"%s\" \"%s\", flags %08x, age/gender %04x, species %d",
-                  version, Text(record.GetFirstName()).c_str(), Text(record.GetLastName()).c_str(),
-                  record.GetFlagWord(), record.GetAgeGenderFlags(), species);
+    std::snprintf(line, sizeof line, "named \"%s\" \"%s\", flags %08x, age/gender %04x, species %d",
+                  Text(record.GetFirstName()).c_str(), Text(record.GetLastName()).c_str(), record.GetFlagWord(),
+                  record.GetAgeGenderFlags(), species);
     text += line;
     text += species < Character::kNumSpecies
                 ? std::string(" \"") + MakTavDescriptionNS::s_ageGroupNames[species] + "\"\n"
@@ -92,6 +70,38 @@ std::string DescribeAppearanceRecord(const std::vector<unsigned char>& bytes, bo
         }
         text += "\n";
     }
+    return text;
+}
+
+std::string DescribeAppearanceRecord(const std::vector<unsigned char>& bytes, bool* passes)
+{
+    std::vector<unsigned char> copy(bytes);
+    ReconBuffer stream(copy.data(), static_cast<int>(copy.size()), ReconBuffer::kRead);
+    std::string text = "appearance record, " + std::to_string(bytes.size()) + " bytes\n";
+    const unsigned short marker = MakTavDescription::StreamReadUniqueIdentifier(&stream, 0);
+    char line[256];
+    if (!stream.Failed() && marker != 0xFEED)
+    {
+        std::snprintf(line, sizeof line, "  marker %04x: no record follows\n", marker);
+        if (passes)
+            *passes = false;
+        return text + line;
+    }
+    const int version = bytes.size() > 2 ? static_cast<signed char>(bytes[2]) : 0;
+    MakTavDescription record(Character::kAdultMale);
+    record.DoStream(&stream, 0, false);
+    const bool read = !stream.Failed();
+    const bool whole = read && stream.GetPosition() == static_cast<int>(bytes.size());
+    if (!read)
+    {
+        text += std::string("  refused: ") + stream.GetReason().GetText() + "\n";
+        if (passes)
+            *passes = false;
+        return text;
+    }
+    char head[32];
+    std::snprintf(head, sizeof head, "  version %d, ", version);
+    text += head + DescribeAppearanceFields(record);
     if (!whole)
         text += "  " + std::to_string(bytes.size() - static_cast<std::size_t>(stream.GetPosition())) +
                 " bytes after the record\n";

@@ -10,5 +10,10 @@
 // A new record of a species as the game writes it.
 std::vector<unsigned char> WriteAppearanceRecord(int species);
 
+class MakTavDescription;
+// A record's names, flags, species, colours, morphs and dress sets, one
+// field group a line; the first line continues the caller's.
+std::string DescribeAppearanceFields(const MakTavDescription& record);
+
 // `passes`, when given, says whether the record reads whole.
 std::string DescribeAppearanceRecord(const std::vector<unsigned char>& record, bool* passes = nullptr);

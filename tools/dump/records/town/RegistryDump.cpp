@@ -1,5 +1,7 @@
 #include "tools/dump/records/town/RegistryDump.h"
 
+#include "appearance/record/MakCatalogServices.h"
+#include "appearance/record/MakTavDescription.h"
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/base/save/ReconBuffer.h"
@@ -8,9 +10,8 @@
 #include "simulation/objects/object/UserDataSaveLoad.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
-#include "simulation/town/record/TownTavDescription.h"
-#include "simulation/town/services/TownServices.h"
 #include "tools/dump/DumpText.h"
+#include "tools/dump/records/appearance/AppearanceDump.h"
 
 #include <cstdio>
 
@@ -71,23 +72,23 @@ void DescribeTypeAttributes(std::string& out, ReconBuffer& reader)
 
 void DescribeUser(std::string& out, ReconBuffer& reader, int version)
 {
-    TownCatalogServices town;
+    MakCatalogServices catalog;
     CatalogServices* previous = &GetCatalogServices();
-    SetCatalogServices(&town);
-    TownTavDescription description;
-    UserDataSaveLoad record(0, false, &description);
+    SetCatalogServices(&catalog);
+    MakTavDescription description;
+    UserDataSaveLoad record(0, false, static_cast<ITavDescription*>(&description));
     record.DoStream(&reader, version);
     SetCatalogServices(previous);
     Append(out, "  kind %08x%s\n", record.GetGuid(), record.IsBaby() ? ", a baby" : "");
     if (!record.HasDescription())
     {
-        out += "  the description lacks its identifier and is not read\n";
+        if (reader.Failed())
+            Append(out, "  the description is refused: %s\n", reader.GetReason().GetText());
+        else
+            out += "  the description lacks its identifier and is not read\n";
         return;
     }
-    Append(out, "  thumbnail %d, named \"%s\" \"%s\", gender %04x, stage %d, age flags %08x\n",
-           description.mThumbnailId, Printable(description.mFirstName).c_str(),
-           Printable(description.mLastName).c_str(), static_cast<unsigned>(description.GetGender()),
-           description.GetTavType(), static_cast<unsigned>(description.GetAgeRelatedFlags()));
+    out += "  " + DescribeAppearanceFields(description);
 }
 
 void DescribeRegistry(std::string& out, ReconBuffer& reader, int version)

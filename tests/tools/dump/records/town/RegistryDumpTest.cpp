@@ -1,11 +1,11 @@
 #include "tools/dump/records/town/RegistryDump.h"
 
+#include "appearance/record/MakCatalogServices.h"
+#include "appearance/record/MakTavDescription.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/objects/object/ObjectSaveTypeTable.h"
 #include "simulation/objects/object/UserDataSaveLoad.h"
-#include "simulation/town/record/TownTavDescription.h"
-#include "simulation/town/services/TownServices.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 #include "tests/tools/dump/records/town/NghBlock.h"
 
@@ -66,12 +66,11 @@ TEST_F(RegistryDump, TheHousesObjectRecordsAsTheGameWroteThem)
 
 TEST(RegistryDumpRecords, AUserKindAndTheDemolishedList)
 {
-    TownCatalogServices town;
-    SetCatalogServices(&town);
-    TownTavDescription description;
-    description.mThumbnailId = 3;
-    description.mFirstName = u"Ada";
-    UserDataSaveLoad record(0x12345678u, true, &description);
+    MakCatalogServices catalog;
+    SetCatalogServices(&catalog);
+    MakTavDescription description(Character::kAdultFemale);
+    SetTavFirstName(description, u"Ada");
+    UserDataSaveLoad record(0x12345678u, true, static_cast<ITavDescription*>(&description));
     NghResFile file;
     ASSERT_EQ(ReconSaveObject(&record, &file, ObjectFolder::kUserRecordType, 1, 226), 0);
     SetCatalogServices(nullptr);
@@ -80,7 +79,10 @@ TEST(RegistryDumpRecords, AUserKindAndTheDemolishedList)
                                                    BlockOf(file, ObjectFolder::kUserRecordType, 1), 1, &passes);
     EXPECT_TRUE(passes);
     EXPECT_NE(text.find("kind 12345678, a baby\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("thumbnail 3, named \"Ada\" \"\""), std::string::npos) << text;
+    EXPECT_NE(text.find("  named \"Ada\" \""), std::string::npos) << text;
+    EXPECT_NE(text.find("species 4"), std::string::npos) << text;
+    EXPECT_NE(text.find("morphs 0 0 0 0 1 0 0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  swim:"), std::string::npos) << text;
 
     const std::string dump =
         DescribeObjectRecords(static_cast<std::uint32_t>(ObjectModule::kDemolishedType), Bytes{0x00, 0x15, 0, 0}, 1);
