@@ -135,22 +135,6 @@ int SAnimator2::GetBoneIndex(int slot) const
     return slot >= 0 && slot < kBoneSlots ? mBoneIndex[slot] : -1;
 }
 
-void SAnimator2::BeginFollow(float)
-{
-    mWalk.Begin();
-    mFollowStatus = 1;
-    mFollowMode = mWalk.followMode;
-}
-
-bool SAnimator2::EndFollow()
-{
-    mWalk.End();
-    mFollowStatus = 0;
-    mFollowMode = 0;
-    mFollowEndRequest = 0;
-    return true;
-}
-
 void SAnimator2::StopAllTracks()
 {
     mController->StopAllTracks();
