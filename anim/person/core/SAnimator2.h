@@ -420,6 +420,7 @@ public:
     // smoothed.
     virtual bool IsSmoothRouteEnabled() const { return false; }
     int GetRouteNodeIndex() const { return mRouteNodeIndex; }
+    void SetRouteNodeIndex(int index) { mRouteNodeIndex = index; }
     int GetShortRoute() const { return mShortRoute; }
     bool GetPortalChecked() const { return mPortalChecked; }
     float GetUseSpeed() const { return mUseSpeed; }

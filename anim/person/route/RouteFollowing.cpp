@@ -131,15 +131,21 @@ int SAnimator2::FollowOneStep()
     bool ok = true;
     const FTilePt cur(static_cast<int>(mPos.x), static_cast<int>(mPos.y));
     FTilePt near(static_cast<int>(mPos.x + 0.5f), static_cast<int>(mPos.y + 0.5f));
+    FTilePt end = near;
     if (mDestList && mDestList->size() >= 2)
+    {
         FindNearestPoint(*mDestList, &near, -1);
+        end = (*mDestList)[mDestList->size() - 2];
+    }
     const int level = mPerson->GetLevel();
     if (mPerson->CanPlace(near, level, nullptr, 0))
         mPerson->Place(near, level, nullptr, 0);
     else
     {
+        // Measured from the final point: the nearest point of the route is
+        // always close to a walk that kept to it, however short it stopped.
         const int width = cXObject::GetPersonWidth();
-        if (cur.SquareDist(near) >= width * width)
+        if (cur.SquareDist(end) >= width * width)
             ok = false;
     }
     setPersonDirection(mFacing);
@@ -150,7 +156,11 @@ bool SAnimator2::EndFollow()
 {
     mFollowEndRequest = 0;
     mPortalChecked = false;
-    mPortalState = 0;
+    // A leg that ended at a door keeps saying so while a next leg follows
+    // (the person still has a longer route on its stack): that leg walks on
+    // through the door without turning in place first.
+    if (!(mPortalState == 1 && mPerson && mPerson->GetRouteStackSize() >= 2))
+        mPortalState = 0;
     if ((mController->ExecutingFlags() & kIdleOrSkillIdle) == 0)
         StartDefaultIdle();
     if (!(mFlags & kEndTurnTrack) && mMonitoredTrack)
@@ -381,10 +391,9 @@ int SAnimator2::endFollowDone()
             GetStdAnimRef(mPerson, index, anim);
             const bool swimming = mLocomotionState == kLocomotionSwim;
             EACTrack* displaced = nullptr;
-            EACTrack* track =
-                anim.id != 0
-                    ? mController->SetTrackAnim(kIdleTrack, anim.id, -1, swimming ? 0.0f : kDefaultBlendTime, &displaced)
-                    : nullptr;
+            EACTrack* track = anim.id != 0 ? mController->SetTrackAnim(kIdleTrack, anim.id, -1,
+                                                                       swimming ? 0.0f : kDefaultBlendTime, &displaced)
+                                           : nullptr;
             if (swimming)
                 mFlags &= ~static_cast<unsigned int>(kEndTurnTrack);
             if (displaced)
@@ -429,9 +438,8 @@ void SAnimator2::endMoveAnimation()
             FindNearestPoint(list, &pt, -1);
     }
     const LotsLayout* layout = GetTownLayout();
-    const bool onLot =
-        layout && layout->GetLogicalLotPtrFromPosition(EVec2(static_cast<float>(pt.x) / 16.0f,
-                                                             static_cast<float>(pt.y) / 16.0f)) != nullptr;
+    const bool onLot = layout && layout->GetLogicalLotPtrFromPosition(EVec2(
+                                     static_cast<float>(pt.x) / 16.0f, static_cast<float>(pt.y) / 16.0f)) != nullptr;
     const int level = mPerson->GetLevel();
     bool ok = true;
     if (pt.SquareDist(list[0]) > kPlaceSlackSq && (done || onLot))

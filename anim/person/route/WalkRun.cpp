@@ -156,9 +156,9 @@ void SAnimator2::UpdateNPCAutoRun()
     AnimRef anim;
     getWalkRunSkillID(anim);
     const float position = mController->GetTrackPos(kTrackExecuting);
-    EACTrack* track =
-        anim.id != 0 ? mController->SetTrackAnim(kWalkRunTrack, anim.id, 2, BlendingTweakTool::kWalkRunBlendTime, nullptr)
-                     : nullptr;
+    EACTrack* track = anim.id != 0 ? mController->SetTrackAnim(kWalkRunTrack, anim.id, 2,
+                                                               BlendingTweakTool::kWalkRunBlendTime, nullptr)
+                                   : nullptr;
     if (track)
         mController->SetTrackPos(track, position, false);
     SetSkillName(anim);
@@ -302,6 +302,12 @@ void SAnimator2::initWalkRun()
     getMotionCurveSkillID(curve);
     EACTrack* displaced = nullptr;
     EACTrack* track = nullptr;
+    if (walk.id == 0)
+    {
+        // No walk to show: the person glides, and the next frame asks again.
+        SetSkillName(walk);
+        return;
+    }
     if (!smoothed)
         track = mController->SetTrackAnim(kWalkRunTrack, walk.id, 2, BlendingTweakTool::kDefaultBlendTime, &displaced);
     else if (curve.id != 0)
@@ -463,7 +469,8 @@ void SAnimator2::setMovementVelocityFromAnimation()
         {
             const int frames = loaded->GetFrameCount();
             const float duration = getAnimDuration(loaded);
-            const float t = frames > 1 ? duration * static_cast<float>(frames - 2) / static_cast<float>(frames - 1) : 0.0f;
+            const float t =
+                frames > 1 ? duration * static_cast<float>(frames - 2) / static_cast<float>(frames - 1) : 0.0f;
             // The root's walker is node 1: how far it travels forward over
             // the animation is the walk's own speed.
             if (t != 0.0f && loaded->GetNodeCount() > 1)
@@ -624,7 +631,7 @@ void SAnimator2::handleFreeMoveWalkRunAnimation()
             AnimRef own;
             GetStdAnimRef(mPerson,
                           GetLocomotionAnimIndex(mOptionalMotionAnimsLoaded == kMotiveWalkA ? kAnimMotiveWalkA
-                                                                                             : kAnimMotiveWalkB),
+                                                                                            : kAnimMotiveWalkB),
                           own);
             if (IsResident(own.id))
                 style = kStyleFreeWalk;
