@@ -18,7 +18,6 @@
 namespace animpersontest
 {
 
-
 inline constexpr float kRoutePi = 3.14159265358979323846f;
 
 // Flat ground everywhere.
@@ -49,12 +48,12 @@ inline FTilePt At(float tileX, float tileY)
 // A walk of one node: root still, its walker (node 1) 1.0 forward over 31
 // frames, so 16 sixteenths a second.
 inline const char* const kWalkText = "frames 31\nfps 30\nend loop\nradius 1\n"
-                              "node\nrotation const 0 0 0 1\n"
-                              "node\ntranslation keys bits 12\nkey 0 0 0 0\nkey 30 0 1 0\nend\n";
+                                     "node\nrotation const 0 0 0 1\n"
+                                     "node\ntranslation keys bits 12\nkey 0 0 0 0\nkey 30 0 1 0\nend\n";
 // A run whose walker barely moves: its speed is not measured.
 inline const char* const kShuffleText = "frames 31\nfps 30\nend loop\nradius 1\n"
-                                 "node\nrotation const 0 0 0 1\n"
-                                 "node\ntranslation const 0 0.2 0\n";
+                                        "node\nrotation const 0 0 0 1\n"
+                                        "node\ntranslation const 0 0.2 0\n";
 
 // A lot of 12 by 16 tiles with one room from (2, 2) to (11, 12), flat, at 60
 // frames a second.
@@ -63,10 +62,13 @@ class Routes : public Primitives
 protected:
     std::vector<AnimSpec> Animations() override
     {
-        return {{"idle", 30, true, {}},       {"walk", 31, true, {}, false, kWalkText},
+        return {{"idle", 30, true, {}},
+                {"walk", 31, true, {}, false, kWalkText},
                 {"run", 31, true, {}, false, kShuffleText},
-                {"ghost_walk", 31, true, {}}, {"ghost_run", 31, true, {}},
-                {"run_stop_l", 10, false, {}}, {"run_stop_r", 10, false, {}}};
+                {"ghost_walk", 31, true, {}},
+                {"ghost_run", 31, true, {}},
+                {"run_stop_l", 10, false, {}},
+                {"run_stop_r", 10, false, {}}};
     }
     void SetUp() override
     {
