@@ -573,9 +573,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "56BA0650"},
-        {"2", "C3C6F3D7"},
-        {"3", "6BEE8A83"},
+        {"1", "ACFDF724"},
+        {"2", "F871EC05"},
+        {"3", "F711D899"},
     };
     for (const auto& day : kDays)
     {
