@@ -221,3 +221,56 @@ TEST_F(Routes, SpeedsAreMeasuredFromTheWalkersNodeOnce)
 }
 
 } // namespace
+
+namespace
+{
+
+// Shown, the walk plays on the walk track at the ground speed over the
+// walk's measured speed (16 sixteenths a second in this walk).
+TEST_F(Routes, AShownWalkPlaysTheWalkAtTheGroundSpeedsPace)
+{
+    services.display = &display;
+    Begin({At(3.5f, 5.5f), At(7.5f, 5.5f), At(7.5f, 4.5f)});
+    bool walked = false;
+    for (int i = 0; i < 30; ++i)
+    {
+        Frame();
+        if (animator->GetAnimState() != SAnimator2::kAnimStateWalkRun)
+            continue;
+        walked = true;
+        EXPECT_EQ(controller->GetTrackAnimId(SAnimator2::kWalkRunTrack), Id("walk")) << i;
+        EXPECT_EQ(animator->GetSkillAnim(), Id("walk")) << i;
+        EXPECT_NEAR(controller->GetTrackSpeed(SAnimator2::kWalkRunTrack),
+                    animator->GetWalkRunIntensity() * animator->MovementVelocityOfStyle(0) / 16.0f, 1e-4f)
+            << i;
+    }
+    EXPECT_TRUE(walked);
+    EXPECT_FLOAT_EQ(animator->GetMovementVelocity(0), 16.0f);
+    EXPECT_FLOAT_EQ(animator->GetWalkRunIntensity(), 1.0f) << "at full speed after half a second";
+    animator->EndFollow();
+}
+
+} // namespace
+
+namespace
+{
+
+// Through a door a tree-controlled auto-runner outdoors runs again at once.
+TEST_F(Routes, PastADoorAnAutoRunnerOutdoorsRunsAgain)
+{
+    simulator.SetGlobal(2, 1);
+    ASSERT_EQ(animator->determineWalkRunStyle(10.0f), SAnimator2::kStyleRun);
+    animator->SetWalkRunStyle(SAnimator2::kStyleWalk);
+    person->SetData(kFieldRoom, 0);
+    animator->SetPortalMode(1);
+    animator->UpdatePortalMode();
+    EXPECT_EQ(animator->GetPortalMode(), 2);
+    EXPECT_EQ(animator->GetWalkRunStyle(), SAnimator2::kStyleRun);
+    EXPECT_EQ(controller->GetTrackAnimId(SAnimator2::kWalkRunTrack), Id("run"));
+    EXPECT_EQ(animator->GetSkillAnim(), Id("run"));
+    EXPECT_NE(animator->GetTurnDurationKnown() & 0x2, 0) << "the run's speed was measured";
+    animator->EndAutoRun();
+    simulator.SetGlobal(2, 0);
+}
+
+} // namespace
