@@ -573,9 +573,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "ACFDF724"},
-        {"2", "F871EC05"},
-        {"3", "F711D899"},
+        {"1", "7588D0A6"},
+        {"2", "22F15C18"},
+        {"3", "2912AB21"},
     };
     for (const auto& day : kDays)
     {

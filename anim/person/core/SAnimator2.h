@@ -27,6 +27,7 @@
 
 class EAnimNote;
 class E3DWindow;
+class SmoothRouteInterpolator;
 class ERC;
 class ERModel;
 class EShader;
@@ -149,6 +150,7 @@ public:
     static constexpr unsigned int kFollowDoneMark = 0x20;
     static constexpr unsigned int kHeadingAlongSegment = 0x20000000;
     static constexpr unsigned int kWalkRunRestart = 0x40000000;
+    static constexpr unsigned int kSmoothRouteDisabled = 0x80000000;
     // The walk's own tracks.
     static constexpr eTrackFlags kWalkRunTrack = 0x2;
     static constexpr eTrackFlags kCurveTrack = 0x4000;
@@ -338,7 +340,10 @@ public:
 
     int TryChangeSuit() override { return 1; }
     void ReconStream(ReconBuffer*, int) override {}
-    void EnableSmoothRoute() override {}
+    void EnableSmoothRoute() override { mFlags &= ~kSmoothRouteDisabled; }
+    void DisableSmoothRoute();
+    SmoothRouteInterpolator* GetSmoothRouteInterpolator() const { return mSmoothRoute.get(); }
+    bool GetRouteSmoothed() const { return mRouteSmoothed; }
     void BeginFollow(float distance) override;
     int FollowOneStep() override;
     bool EndFollow() override;
@@ -416,9 +421,9 @@ public:
     void UpdatePortalMode();
     int getPersonX() const;
     int getPersonY() const;
-    // Route smoothing comes with its own behaviour: until then no route is
-    // smoothed.
-    virtual bool IsSmoothRouteEnabled() const { return false; }
+    // Adults on land smooth their routes unless smoothing was disabled for
+    // this route, they follow in the second run style or they swim.
+    virtual bool IsSmoothRouteEnabled() const;
     int GetRouteNodeIndex() const { return mRouteNodeIndex; }
     void SetRouteNodeIndex(int index) { mRouteNodeIndex = index; }
     int GetShortRoute() const { return mShortRoute; }
@@ -725,6 +730,7 @@ protected:
     bool mDrawPosition = true;
     // The route is walked along a smoothed curve (route smoothing sets it).
     bool mRouteSmoothed = false;
+    std::unique_ptr<SmoothRouteInterpolator> mSmoothRoute;
     // The last ground hit the person accepted.
     PersonGroundHit mGroundHit;
 };

@@ -3,6 +3,7 @@
 // EndFollow; in between the frame walks the route at the animations' pace
 // (moveAnimation) and keeps the simulation object on the route.
 #include "anim/person/core/TavAnimators.h"
+#include "anim/person/route/SmoothRoute.h"
 
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/presentation/AnimationLookup.h"
@@ -58,6 +59,45 @@ void SAnimator2::BeginFollow(float distance)
     if (mDestList && mDestList->size() >= 2 && (*mDestList)[0].x == (*mDestList)[1].x &&
         (*mDestList)[0].y == (*mDestList)[1].y)
         mShortRoute = 1;
+    if ((mWalkRunStyle == kStyleRun2 || mLocomotionState == kLocomotionSwim) && !(mFlags & kSmoothRouteDisabled))
+        DisableSmoothRoute();
+    mRouteSmoothed = IsSmoothRouteEnabled() && mSmoothRoute && mDestList;
+    if (mRouteSmoothed)
+        mSmoothRoute->SmoothRouteList(mDestList);
+}
+
+bool SAnimator2::IsSmoothRouteEnabled() const
+{
+    if (mFlags & kSmoothRouteDisabled)
+        return false;
+    return mWalkRunStyle != kStyleRun2 && mLocomotionState != kLocomotionSwim;
+}
+
+void SAnimator2::DisableSmoothRoute()
+{
+    mFlags |= kSmoothRouteDisabled;
+    mFlags &= ~kWalkRunRestart;
+    mRouteSmoothed = false;
+    mController->SetTrackIntensity(kCurveTrack, 0.0001f);
+    if (mMonitoredTrack && (mMonitoredTrack->m_flags & kWalkRunTrack))
+    {
+        if (mWalkRunStyle == kStyleRun || mWalkRunStyle == kStyleRun2)
+        {
+            mUseSpeed = GetMovementVelocityFromStyle(kStyleRun);
+            mController->SetTrackIntensity(mMonitoredTrack, 0.0f, false);
+        }
+        else if (mWalkRunStyle == kStyleWalk || mWalkRunStyle == kStyleCustomWalk)
+        {
+            mUseSpeed = GetMovementVelocityFromStyle(kStyleWalk);
+            mController->SetTrackIntensity(mMonitoredTrack, 1.0f, false);
+        }
+    }
+    mMonitoredTrack = nullptr;
+    if (mPerson && mPerson->GetData(17) != mWalkRunStyle)
+    {
+        mWalkRunStyle = mPerson->GetData(17);
+        mFlags &= ~kWalkRunAnimStarted;
+    }
 }
 
 int SAnimator2::determineFirstFollowMode(const std::vector<FTilePt>*)

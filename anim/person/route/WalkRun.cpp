@@ -4,6 +4,7 @@
 // stops on its last point, the player's free walk and run, and the run stop.
 #include "anim/data/EAnimDecomp.h"
 #include "anim/person/core/TavAnimators.h"
+#include "anim/person/route/SmoothRoute.h"
 
 #include "engine/resource/EResourceManager.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -193,10 +194,9 @@ void SAnimator2::UpdateWalkRunAnimation()
     bool nearEnd = mRouteNodeIndex >= n - 2;
     if (!nearEnd && mRouteNodeIndex + 1 < n)
     {
-        // Segment smoothing marks come with the smoother; until then the
-        // next segment counts by its length alone.
         const FTilePt& next = list[static_cast<std::size_t>(mRouteNodeIndex + 1)];
-        nearEnd = std::sqrt(static_cast<float>(target.SquareDist(next))) < GetRunToWalkDistance();
+        nearEnd = (mSmoothRoute && !mSmoothRoute->SmoothThisSegment(mRouteNodeIndex - 1)) ||
+                  std::sqrt(static_cast<float>(target.SquareDist(next))) < GetRunToWalkDistance();
     }
     if (nearEnd && to < GetRunToWalkDistance() && mWalkRunStyle != kStyleWalk && mWalkRunStyle != kStyleCustomWalk)
     {

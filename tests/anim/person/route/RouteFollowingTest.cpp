@@ -46,7 +46,8 @@ TEST_F(Routes, ALongerRouteWithItsFirstTwoPointsEqualWalksTowardsTheThirdAtOnce)
     Frame();
     EXPECT_EQ(animator->GetFollowMode(), SAnimator2::kFollowMiddle);
     EXPECT_EQ(animator->GetRouteNodeIndex(), 2);
-    EXPECT_GT(animator->GetPos().x, static_cast<float>(start.x));
+    EXPECT_NE(animator->GetPos(), EVec3(static_cast<float>(start.x), static_cast<float>(start.y), 0.0f))
+        << "it has set off";
     EXPECT_FALSE(animator->EndFollow()) << "ended while walking";
     EXPECT_TRUE(animator->EndFollow()) << "a second end finds the walk over";
 }
