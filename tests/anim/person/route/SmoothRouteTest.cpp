@@ -20,11 +20,14 @@ TEST_F(Routes, NearPointsMergeIntoTheirMidpointUnlessOnlyThreeWouldRemain)
         {"a pair mid-route merges, its midpoint pushed off the corner",
          {At(1, 1), At(3, 1), FTilePt(49, 17), At(3, 4), At(3, 5)},
          {At(1, 1), FTilePt(49, 15), At(3, 4), At(3, 5)}},
-        {"a pair at the start merges into its midpoint", {At(1, 1), FTilePt(17, 17), At(3, 1), At(3, 4), At(3, 5)},
+        {"a pair at the start merges into its midpoint",
+         {At(1, 1), FTilePt(17, 17), At(3, 1), At(3, 4), At(3, 5)},
          {FTilePt(16, 16), At(3, 1), At(3, 4), At(3, 5)}},
-        {"four points: three would remain", {At(1, 1), At(3, 1), FTilePt(49, 17), At(3, 4)},
+        {"four points: three would remain",
+         {At(1, 1), At(3, 1), FTilePt(49, 17), At(3, 4)},
          {At(1, 1), At(3, 1), FTilePt(49, 17), At(3, 4)}},
-        {"apart enough", {At(1, 1), At(3, 1), FTilePt(51, 16), At(3, 4), At(3, 5)},
+        {"apart enough",
+         {At(1, 1), At(3, 1), FTilePt(51, 16), At(3, 4), At(3, 5)},
          {At(1, 1), At(3, 1), FTilePt(51, 16), At(3, 4), At(3, 5)}},
     };
     for (const auto& c : cases)
@@ -45,10 +48,14 @@ TEST_F(Routes, OnOpenGroundCornersGoButTheFirstPointsStay)
         std::vector<FTilePt> in;
         std::vector<FTilePt> out;
     } cases[] = {
-        {"a zig-zag becomes one line", 0, {At(1, 1), At(2, 2), At(3, 1), At(4, 2), At(5, 5)},
+        {"a zig-zag becomes one line",
+         0,
+         {At(1, 1), At(2, 2), At(3, 1), At(4, 2), At(5, 5)},
          {At(1, 1), At(4, 2), At(5, 5)}},
-        {"a short route keeps its first two points", 1,
-         {At(1, 1), At(1, 1), At(2, 2), At(3, 1), At(4, 2), At(5, 5)}, {At(1, 1), At(1, 1), At(4, 2), At(5, 5)}},
+        {"a short route keeps its first two points",
+         1,
+         {At(1, 1), At(1, 1), At(2, 2), At(3, 1), At(4, 2), At(5, 5)},
+         {At(1, 1), At(1, 1), At(4, 2), At(5, 5)}},
         {"the final and facing points stay", 0, {At(1, 1), At(4, 1), At(4, 4)}, {At(1, 1), At(4, 1), At(4, 4)}},
     };
     for (const auto& c : cases)
