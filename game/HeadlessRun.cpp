@@ -1067,6 +1067,14 @@ void HeadlessRun::Report() const
                      static_cast<int>(animator->GetProps().size()), animator->GetAnimState(),
                      static_cast<int>(std::lround(animator->GetFacing() * 57.29578f)));
             line += text;
+            // While walking: the follow mode, the walk style and the ground
+            // speed (whole sixteenths of a tile a second).
+            if (animator->IsRouting())
+            {
+                Snprintf(text, sizeof text, " follow %d style %d speed %d", animator->GetFollowMode(),
+                         animator->GetWalkRunStyle(), static_cast<int>(std::lround(animator->GetUseSpeed())));
+                line += text;
+            }
         }
         // What the person runs; an interaction that only waits in its queue
         // is not done yet (and its name may still hold tokens).

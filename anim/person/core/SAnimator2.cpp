@@ -1,5 +1,7 @@
 #include "anim/person/core/SAnimator2.h"
 
+#include "anim/person/route/SmoothRoute.h"
+
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceManager.h"
@@ -80,8 +82,8 @@ bool SAnimator2::Initialize(cXPerson* person)
     mFlags &= ~static_cast<unsigned int>(kPlayerControl);
     mCarryAnimState = 0;
     mDestList = person ? &person->GetDestList() : nullptr;
-    // The route smoother and the look-at manager come with their own
-    // behaviours; until then the animator has neither.
+    // The look-at manager comes with its own behaviour.
+    mSmoothRoute = std::make_unique<SmoothRouteInterpolator>(this);
     mRequestedFacing = kNoFacing;
     mFacing = 0.0f;
     mTimeMultiplier = 1.0f;
@@ -133,22 +135,6 @@ void SAnimator2::SetBoneIndex(int slot, int node)
 int SAnimator2::GetBoneIndex(int slot) const
 {
     return slot >= 0 && slot < kBoneSlots ? mBoneIndex[slot] : -1;
-}
-
-void SAnimator2::BeginFollow(float)
-{
-    mWalk.Begin();
-    mFollowStatus = 1;
-    mFollowMode = mWalk.followMode;
-}
-
-bool SAnimator2::EndFollow()
-{
-    mWalk.End();
-    mFollowStatus = 0;
-    mFollowMode = 0;
-    mFollowEndRequest = 0;
-    return true;
 }
 
 void SAnimator2::StopAllTracks()

@@ -27,6 +27,7 @@
 
 class EAnimNote;
 class E3DWindow;
+class SmoothRouteInterpolator;
 class ERC;
 class ERModel;
 class EShader;
@@ -121,11 +122,38 @@ public:
     enum eFollowMode : int
     {
         kFollowNone = 0,
-        kFollowStartTurn = 1,
-        kFollowWalk = 3,
-        kFollowEndTurn = 4,
-        kFollowFaceAtEnd = 5,
+        kFollowStandToTurn = 1,
+        kFollowMiddle = 3,
+        kFollowMoveToTurn = 4,
+        kFollowDone = 5,
+        // The names the state machine and turning read them by.
+        kFollowStartTurn = kFollowStandToTurn,
+        kFollowWalk = kFollowMiddle,
+        kFollowEndTurn = kFollowMoveToTurn,
+        kFollowFaceAtEnd = kFollowDone,
     };
+    enum eWalkRunStyle : int
+    {
+        kStyleWalk = 0,
+        kStyleRun = 1,
+        kStyleRun2 = 2,
+        kStyleMotiveWalkA = 3,
+        kStyleMotiveWalkB = 4,
+        kStyleFreeWalk = 8,
+        kStyleFreeRun = 9,
+        kStyleCustomWalk = 10,
+    };
+    // Walking flags (in the animator flags).
+    static constexpr unsigned int kWalkRunAnimStarted = 0x2;
+    static constexpr unsigned int kWalkCrossFade = 0x4;
+    static constexpr unsigned int kWalkFadeOut = 0x8;
+    static constexpr unsigned int kFollowDoneMark = 0x20;
+    static constexpr unsigned int kHeadingAlongSegment = 0x20000000;
+    static constexpr unsigned int kWalkRunRestart = 0x40000000;
+    static constexpr unsigned int kSmoothRouteDisabled = 0x80000000;
+    // The walk's own tracks.
+    static constexpr eTrackFlags kWalkRunTrack = 0x2;
+    static constexpr eTrackFlags kCurveTrack = 0x4000;
     // mCarryAnimState: a carry animation load is pending.
     static constexpr unsigned int kCarryLoadPending = 0x2;
     static constexpr int kOverlayTracks = 9;
@@ -312,19 +340,17 @@ public:
 
     int TryChangeSuit() override { return 1; }
     void ReconStream(ReconBuffer*, int) override {}
-    void EnableSmoothRoute() override {}
+    void EnableSmoothRoute() override { mFlags &= ~kSmoothRouteDisabled; }
+    void DisableSmoothRoute();
+    SmoothRouteInterpolator* GetSmoothRouteInterpolator() const { return mSmoothRoute.get(); }
+    bool GetRouteSmoothed() const { return mRouteSmoothed; }
     void BeginFollow(float distance) override;
-    int FollowOneStep() override
-    {
-        const int step = mWalk.Step(mPerson);
-        mFollowMode = mWalk.followMode;
-        return step;
-    }
+    int FollowOneStep() override;
     bool EndFollow() override;
-    bool IsFollowing() const override { return mWalk.following; }
-    int GetCurDestNode() const override { return mWalk.curDestNode; }
-    int GetFollowMode() const override { return mWalk.followMode; }
-    void setFollowMiddle() override { mWalk.followMode = mFollowMode = kFollowMiddle; }
+    bool IsFollowing() const override { return mFollowStatus != 0; }
+    int GetCurDestNode() const override { return mRouteNodeIndex; }
+    int GetFollowMode() const override { return mFollowMode; }
+    void setFollowMiddle() override;
     void SetWalkRunStyle(int style) override { mWalkRunStyle = style; }
     int GetWalkRunStyle() const { return mWalkRunStyle; }
     // The speed of a walk-run style, for those outside the animator.
@@ -378,12 +404,73 @@ public:
     int GetDesiredAnimState() const { return mDesiredAnimState; }
     float GetDesiredFacing() const { return mDesiredFacing; }
     int GetFollowStatus() const { return mFollowStatus; }
-    // Handlers whose behaviours come with walking, kite surfing and route
-    // following: until then they leave the person as it is.
-    void handleWalkRunAnimation() {}
-    void handleRunStopAnimation() {}
-    void handleFreeMoveWalkRunAnimation() {}
-    void moveAnimation() {}
+    // ---- Following a route.
+    int determineFirstFollowMode(const std::vector<FTilePt>* list);
+    void setFirstFollowMode(int mode);
+    void setFollowEnd();
+    void setFollowDone();
+    int endFollowDone();
+    void moveAnimation();
+    bool followStandToTurnUpdate(float& desired, float& delta, float step);
+    bool followMiddleUpdate(float& desired, float& delta, float step);
+    bool followMoveToTurnUpdate(float& desired, float& delta, float step);
+    bool followDoneUpdate(float& desired, float& delta, float step);
+    void updateDesiredAndDeltaDir(float& desired, float& delta);
+    float getDesiredDir();
+    void endMoveAnimation();
+    void UpdatePortalMode();
+    int getPersonX() const;
+    int getPersonY() const;
+    // Adults on land smooth their routes unless smoothing was disabled for
+    // this route, they follow in the second run style or they swim.
+    virtual bool IsSmoothRouteEnabled() const;
+    int GetRouteNodeIndex() const { return mRouteNodeIndex; }
+    void SetRouteNodeIndex(int index) { mRouteNodeIndex = index; }
+    int GetShortRoute() const { return mShortRoute; }
+    bool GetPortalChecked() const { return mPortalChecked; }
+    float GetUseSpeed() const { return mUseSpeed; }
+    void SetUseSpeed(float speed) { mUseSpeed = speed; }
+    float GetWalkRunIntensity() const { return mWalkRunIntensity; }
+    int GetAutoRun() const { return mAutoRun; }
+    float GetMovementVelocity(int entry) const { return entry >= 0 && entry < 7 ? mMovementVelocities[entry] : 0.0f; }
+    void SetMovementVelocity(int entry, float speed)
+    {
+        if (entry >= 0 && entry < 7)
+            mMovementVelocities[entry] = speed;
+    }
+    EACTrack* GetMonitoredTrack() const { return mMonitoredTrack; }
+
+    // ---- Walking and running.
+    int determineWalkRunStyle(float distance);
+    bool StartAutoRun(float distance);
+    bool EndAutoRun();
+    bool UpdateNPCAutoRunState();
+    void UpdateNPCAutoRun();
+    void UpdateWalkRunAnimation();
+    void UpdateWalkRunStyleForMovingTurns();
+    void UpdateWalkRunMonitoredTrack(float weight);
+    float GetWalkRunIntensityRatio() const;
+    void getWalkRunSkillID(AnimRef& out);
+    void getMotionCurveSkillID(AnimRef& out);
+    void initWalkRun();
+    void initWalkRunFadeOut();
+    void handleWalkRunAnimation();
+    void SetupWalkRunCurveBlendTrack(EACTrack* track);
+    virtual void setMovementVelocityFromAnimation();
+    static float getAnimDuration(const ERAnim* anim);
+    bool advanceAlongNode(float& remaining);
+    bool moveTowardsDestination(float& remaining, const EVec2& target);
+    float getUseSpeed(float speed, float accelTime, float distance, float remaining) const;
+    void EnableWalkFade(unsigned int& flags, float distance, float speed, float fadeTime) const;
+    void handleFreeMoveWalkRunAnimation();
+    void handleRunStopAnimation();
+    bool getIsLeftFootUp() const;
+    virtual float GetWalkToRunDistance() const { return 16.0f; }
+    virtual float GetRunToWalkDistance() const { return 32.0f; }
+    // The measured-speed entry of a style in the present locomotion state,
+    // and its bit among the known measurements.
+    int MovementVelocityEntry(int style) const;
+    static unsigned int MovementVelocityBit(int entry);
     virtual void updateKiteSurfFreeMoveState() {}
     virtual void EnterKiteSurfingMode() {}
     virtual void LeaveKiteSurfingMode() {}
@@ -540,7 +627,6 @@ protected:
     std::unique_ptr<EAnimController> mController;
     cXPerson* mPerson = nullptr;
     std::vector<FTilePt>* mDestList = nullptr;
-    HeadlessWalk mWalk;
     const cXObject* mAwareOf = nullptr;
 
     EMat4 mDisplayMatrix;
@@ -644,6 +730,7 @@ protected:
     bool mDrawPosition = true;
     // The route is walked along a smoothed curve (route smoothing sets it).
     bool mRouteSmoothed = false;
+    std::unique_ptr<SmoothRouteInterpolator> mSmoothRoute;
     // The last ground hit the person accepted.
     PersonGroundHit mGroundHit;
 };

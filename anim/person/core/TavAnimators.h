@@ -50,9 +50,9 @@ public:
     bool Initialize(cXPerson* person) override;
     float GetMovementVelocityFromStyle(int style) const override;
     void DrawCensor() override {}
-    float GetWalkToRunDistance() const { return 8.0f; }
-    float GetRunToWalkDistance() const { return 64.0f; }
-    bool IsSmoothRouteEnabled() const { return false; }
+    float GetWalkToRunDistance() const override { return 8.0f; }
+    float GetRunToWalkDistance() const override { return 64.0f; }
+    bool IsSmoothRouteEnabled() const override { return false; }
     float GetZRotation() const override;
     float ComputeZRotation() const;
     // A child turns by its turn animations in the turn states, on land too.

@@ -233,19 +233,17 @@ bool SAnimator2::rotateAnimation(float step, float desired, float delta)
         break;
     }
     case kLocomotionSwim:
-        if ((mAnimState == kAnimStateStartTurn || mAnimState == kAnimStateEndTurn) && mPortalState == 0)
+        if ((mAnimState == kAnimStateStartTurn || mAnimState == kAnimStateEndTurn) && mPortalState == 0 &&
+            (mController->ExecutingFlags() & kTurnTracks))
         {
-            if (mController->ExecutingFlags() & kTurnTracks)
+            if (mController->IsTrackAnimComplete(kTurnTracks))
             {
-                if (mController->IsTrackAnimComplete(kTurnTracks))
-                {
-                    done = true;
-                    mFacing = desired;
-                    if (mAnimState == kAnimStateEndTurn)
-                        setPersonDirection(desired);
-                }
-                mRotationDone = true;
+                done = true;
+                mFacing = desired;
+                if (mAnimState == kAnimStateEndTurn)
+                    setPersonDirection(desired);
             }
+            mRotationDone = true;
         }
         else
         {
@@ -276,7 +274,10 @@ bool SAnimator2::rotateAnimation(float step, float desired, float delta)
 bool ChildAnimator::rotateAnimation(float step, float desired, float delta)
 {
     bool done = false;
-    if ((mAnimState == kAnimStateStartTurn || mAnimState == kAnimStateEndTurn) && mPortalState == 0)
+    // A turn whose animation never started (nobody shows the person, or it
+    // has no turn animation) turns by rate, or the walk would wait forever.
+    if ((mAnimState == kAnimStateStartTurn || mAnimState == kAnimStateEndTurn) && mPortalState == 0 &&
+        (mController->ExecutingFlags() & kTurnTracks))
     {
         if (mController->ExecutingFlags() & kTurnTracks)
         {

@@ -48,6 +48,8 @@ struct AnimSpec
     std::vector<AnimNote> notes;
     // The animation names a note track the disc does not hold.
     bool notesMissing = false;
+    // The animation's own text (channels and all) instead of one still node.
+    const char* text = nullptr;
 };
 
 // The disc and its managers, booted and stopped by the fixture.
@@ -71,11 +73,16 @@ public:
         for (const AnimSpec& spec : anims)
         {
             tavsdisc::AnimDesc desc;
-            desc.frameCount = spec.frames;
-            desc.def.fps = 30.0f;
-            desc.def.endMode = spec.loops ? EAnimDef::kLoop : EAnimDef::kStop;
-            desc.def.flags = 0;
-            desc.nodes.resize(1);
+            if (spec.text)
+                ASSERT_TRUE(tavsdisc::CompileAnimText(spec.text, desc, error)) << spec.name << ": " << error;
+            else
+            {
+                desc.frameCount = spec.frames;
+                desc.def.fps = 30.0f;
+                desc.def.endMode = spec.loops ? EAnimDef::kLoop : EAnimDef::kStop;
+                desc.def.flags = 0;
+                desc.nodes.resize(1);
+            }
             tavsdisc::AnimImage image;
             ASSERT_TRUE(tavsdisc::BuildAnimImage(desc, image, error)) << error;
             if (spec.notesMissing)

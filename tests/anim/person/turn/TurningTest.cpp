@@ -191,7 +191,7 @@ TEST_F(Turning, AtTwiceTheSpeedEveryTurnEndsInOneFrame)
             EXPECT_EQ(done, expected) << c.locomotion << " " << c.state << " x" << multiplier;
             if (expected)
                 EXPECT_EQ(animator->GetFacing(), 2.5f);
-            else if (c.locomotion == 3 || (c.locomotion == 1 && c.state == 2))
+            else if (c.locomotion == 3)
                 EXPECT_EQ(animator->GetFacing(), 0.0f) << "no turn by rate";
             else
                 EXPECT_GT(animator->GetFacing(), 0.0f);
@@ -249,6 +249,35 @@ TEST_F(Turning, TurnRatesByWhatThePersonDoes)
         animator->SetLocomotionState(c.locomotion);
         EXPECT_FLOAT_EQ(animator->GetTurnRate(), c.rate)
             << c.followMode << " " << c.portal << " " << c.state << " " << c.locomotion;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A turn that waits for its animation waits only while one plays: unshown,
+// or without the animation, it turns by rate instead of never ending.
+TEST_F(Turning, ASwimmingOrChildsTurnWaitsForItsAnimationOnlyWhileOnePlays)
+{
+    Hold("stand_turn_small");
+    animator->SetLocomotionState(1);
+    animator->SetAnimState(2);
+    animator->SetTimeMultiplier(1.0f);
+    for (const bool playing : {true, false})
+    {
+        controller->StopAllTracks();
+        if (playing)
+        {
+            ASSERT_NE(controller->SetTrackAnim(0x4, Id("stand_turn_small"), -1, 0.0f, nullptr), nullptr);
+        }
+        animator->SetFacing(0.0f);
+        EXPECT_FALSE(animator->rotateAnimation(0.01f, 2.5f, 2.5f)) << playing;
+        if (playing)
+            EXPECT_EQ(animator->GetFacing(), 0.0f) << "the animation turns the swimmer";
+        else
+            EXPECT_GT(animator->GetFacing(), 0.0f) << "by rate";
     }
 }
 
