@@ -9,8 +9,10 @@
 #include "level/weather/WeatherHost.h"
 #include "render/context/ERC.h"
 #include "render/effects/EffectsRandom.h"
+#include "render/effects/FrameEffects.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/SimRand.h"
+#include "simulation/objects/services/CameraDirector.h"
 #include "simulation/town/neighborhood/Globs.h"
 
 #include <cmath>
@@ -239,6 +241,8 @@ void WeatherManager::SetWeatherState(const char* name, int index, bool finish)
         mCurRowName = mpTables->findRow(named, &rowIndex) ? mStates.RowName(rowIndex) : nullptr;
         if (typeChanged)
             mTransitionStart = mCurrentTime;
+        if (row.Type() != mMidLotType)
+            PlayMidLotWeatherAnim(row.Type());
         const int steps = static_cast<int>(row.Steps().size());
         mStepIndex = index < 0 ? 0 : index >= steps ? steps - 1 : index;
         mCurStep = row.Steps()[static_cast<unsigned>(mStepIndex)];
@@ -524,6 +528,7 @@ void WeatherManager::Update(const GameTime& now)
         SetTransitionVariables(1.0f);
         mFlags |= kTransitionFinished;
     }
+    SetFrameEffectsTransitionVariables(now);
 
     if (mCurStep.LightningInterval() > 0 && mCurStep.LightningChance() > 0.0f && now >= mNextLightning)
     {
@@ -737,6 +742,93 @@ void WeatherManager::Draw(ERC* rc)
         return;
     rc->SetFogValues(mTimeOfDayEntry.fogIntensity, mTimeOfDayEntry.fogColour);
     rc->SetFogType(1, mTimeOfDayEntry.fogStart, mTimeOfDayEntry.fogEnd);
+}
+
+// --- time-of-day effects -----------------------------------------------------
+
+unsigned int WeatherManager::TimeOfDaySeconds(const GameTime& time)
+{
+    short year, month, day, hour, minute, second;
+    time.GetTimeParts(year, month, day, hour, minute, second);
+    // The game day starts at 06:30; the curves are keyed from midnight.
+    const int sinceDayStart = (hour - 6) * 3600 + (minute - 30) * 60 + second;
+    const int t = (sinceDayStart + 23400) % 86400;
+    return static_cast<unsigned int>(t < 0 ? t + 86400 : t);
+}
+
+void WeatherManager::SetFrameEffectsTransitionVariables(const GameTime& now)
+{
+    const float t = static_cast<float>(TimeOfDaySeconds(now));
+    const int s = GetWeatherState();
+    auto sequence = [this](int type) -> const TimeOfDaySequence* {
+        return type >= 0 && static_cast<std::size_t>(type) < mTimeOfDay.size()
+                   ? &mTimeOfDay[static_cast<std::size_t>(type)]
+                   : nullptr;
+    };
+    auto sample = [&sequence](int type, float at) {
+        const TimeOfDaySequence* seq = sequence(type);
+        return seq ? seq->Sample(at) : TimeOfDayEffectEntry();
+    };
+    if (mFollowedType != s)
+    {
+        if (!mCrossFade)
+        {
+            mCrossFade = true;
+            mCrossFadeStart = t;
+            mFadeFrom = sample(mFollowedType, mCrossFadeStart);
+            mFadeTo = sample(s, mCrossFadeStart + STATE_TRANSITION_SECONDS);
+        }
+        const float d = t - mCrossFadeStart;
+        if (d >= 0.0f && d < STATE_TRANSITION_SECONDS)
+            mTimeOfDayEntry = TimeOfDayEffectEntry::Interpolate(mFadeFrom, mFadeTo, d / STATE_TRANSITION_SECONDS);
+        else
+        {
+            // Ended, or the clock wrapped past midnight below the start.
+            mCrossFade = false;
+            mFollowedType = s;
+        }
+    }
+    if (mFollowedType == s)
+        mTimeOfDayEntry = sample(s, t);
+    if (mLevelData)
+        mTimeOfDayEntry.fogIntensity = Clamp01(mTimeOfDayEntry.fogIntensity + mLevelData.FogOffset());
+    UpdateFrameEffects(mTimeOfDayEntry, true);
+}
+
+void WeatherManager::UpdateFrameEffects(const TimeOfDayEffectEntry& entry, bool force)
+{
+    FrameEffectsManager* effects = GetCameraDirector().GetFrameEffectsManager();
+    Bloom* bloom = effects ? effects->GetBloom() : nullptr;
+    if (!bloom || !force)
+        return;
+    BloomSettings settings;
+    settings.frameAmp = entry.frameAmp;
+    settings.bloomThreshold = entry.bloomThreshold;
+    settings.bloomAmp = entry.bloomAmp;
+    bloom->SetTargetSettings(settings);
+    bloom->Enable(true);
+}
+
+void WeatherManager::PlayMidLotWeatherAnim(int type)
+{
+    ERLevel* level = GetWeatherHost().GetLevel();
+    if (!level)
+        return;
+    mMidLotType = type;
+    if (type < 0 || type > 3)
+        return;
+    for (auto it = level->GetMidLotObjectListBegin(); it != level->GetMidLotObjectListEnd(); ++it)
+    {
+        MidLotObject* object = *it;
+        const unsigned int model = object ? object->GetLowResModelId() : 0;
+        if (model == 0)
+            continue;
+        const auto found = mMidLotAnims.find(model);
+        if (found == mMidLotAnims.end())
+            continue;
+        if (const unsigned int anim = found->second.animIds[type]; anim != 0)
+            object->SetAnimId(anim);
+    }
 }
 
 void WeatherManager::TriggerLightningEffect()
