@@ -32,12 +32,6 @@ EMat4 EulerMatrix(const EVec3& angles)
     return m;
 }
 
-WorldLighting* CurrentWorldLighting()
-{
-    ERLevel* level = _pEngine ? _pEngine->GetCurrentLevel() : nullptr;
-    return level ? level->GetWorldLighting() : nullptr;
-}
-
 ERLevel* CurrentLevel()
 {
     return _pEngine ? _pEngine->GetCurrentLevel() : nullptr;
@@ -56,6 +50,11 @@ const EMidLotInstance::Hooks& EMidLotInstance::GetHooks()
 }
 
 EMidLotInstance::EMidLotInstance(const MidLotObject& object) : m_record(&object) {}
+
+ERLevel* EMidLotInstance::GetLevel() const
+{
+    return m_level ? m_level : CurrentLevel();
+}
 
 EMidLotInstance::~EMidLotInstance()
 {
@@ -191,11 +190,12 @@ void EMidLotInstance::SetupLights()
     ERModel* model = m_data.model;
     if (!model || !m_record || model->GetLightCount() == 0 || model->GetLightExCount() == 0)
         return;
-    WorldLighting* lighting = CurrentWorldLighting();
+    ERLevel* level = GetLevel();
+    WorldLighting* lighting = level ? level->GetWorldLighting() : nullptr;
     EMat4 placement = EulerMatrix(m_record->m_rotation);
     placement.PostTranslate(m_record->m_position);
-    const int count = model->GetLightCount() < model->GetLightExCount() ? model->GetLightCount()
-                                                                         : model->GetLightExCount();
+    const int count =
+        model->GetLightCount() < model->GetLightExCount() ? model->GetLightCount() : model->GetLightExCount();
     for (int i = 0; i < count; ++i)
     {
         EILight* light = EILight::CreateLight(model->GetLight(i), model->GetLightEx(i));
@@ -228,7 +228,7 @@ void EMidLotInstance::Update()
 
 void EMidLotInstance::LightingCalculation()
 {
-    ERLevel* level = CurrentLevel();
+    ERLevel* level = GetLevel();
     WorldLighting* lighting = level ? level->GetWorldLighting() : nullptr;
     if (!lighting)
         return;
@@ -247,8 +247,7 @@ void EMidLotInstance::LightingCalculation()
     lighting->GetSunLight(m_data.objectLights.ambient.colour, sun);
     m_data.objectLights.dirLights[0] = sun;
     m_data.objectLights.numDirLights = 1;
-    lighting->GetLightsAtLocation(m_data.sphere.centre, m_localPosition, m_data.sphere.radius, 0,
-                                  m_data.objectLights);
+    lighting->GetLightsAtLocation(m_data.sphere.centre, m_localPosition, m_data.sphere.radius, 0, m_data.objectLights);
 }
 
 void EMidLotInstance::DoAnimation()
@@ -407,7 +406,7 @@ void EMidLotInstance::DrawSetup(ERC* rc, InstanceData* data)
 
 void EMidLotInstance::DrawDigests(ERC* rc, EOrderTableData& entry, bool sort, InstanceData* data)
 {
-    ERLevel* level = CurrentLevel();
+    ERLevel* level = GetLevel();
     for (int i = 0; i < data->digestCount; ++i)
     {
         const DigestGeomShaderPtr& digest = data->digests[i];

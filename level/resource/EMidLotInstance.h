@@ -17,7 +17,7 @@ class MidLotObject;
 class ERC;
 class EILight;
 class WorldLighting;
-class EResource;
+class ERLevel;
 struct EOrderTableData;
 
 class EMidLotInstance : public EBaseInstance
@@ -125,6 +125,10 @@ public:
     void SetNoteCursor(unsigned int ms) { m_noteCursor = ms; }
     bool IsDrawable() const { return m_drawable != 0; }
     void AddFlags(unsigned int flags) { m_flags |= flags; }
+    // The level that registered the instance: its order table and world
+    // lighting; without one the engine's current level's.
+    void SetLevel(ERLevel* level) { m_level = level; }
+    ERLevel* GetLevel() const;
 
 protected:
     unsigned char m_drawable = 1;
@@ -139,7 +143,7 @@ protected:
     EBound3 m_bounds;
     unsigned int m_noteCursor = 0;
     EffectList m_effects;
-    EResource* m_hiDataset = nullptr;
+    ERLevel* m_level = nullptr;
     std::vector<EILight*> m_lights;
     // Where the lights went, so they leave the same lighting whatever level
     // is current when they go.

@@ -714,6 +714,7 @@ void ERLevel::RegisterMidLotInstance(EMidLotInstance* instance)
         instance->AddFlags(EMidLotInstance::kInstShadowReceiver);
         AddShadowReceiver(instance);
     }
+    instance->SetLevel(this);
     m_midLotInstances.push_back(instance);
 }
 
@@ -722,6 +723,7 @@ void ERLevel::UnRegisterMidLotInstance(EMidLotInstance* instance)
     if (!instance)
         return;
     instance->SetInstAlpha(0.0f);
+    instance->SetLevel(nullptr);
     EraseAll(m_midLotInstances, instance);
     EraseAll(m_drawnMidLotInstances, instance);
     // Streaming frees it after this: the shadow pass must not meet it.

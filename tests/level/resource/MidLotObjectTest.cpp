@@ -1,7 +1,7 @@
 // The mid-lot record's progression levels and the one instance it owns.
+#include "level/resource/MidLotObject.h"
 #include "foundation/io/EMemoryStream.h"
 #include "level/resource/EMidLotInstance.h"
-#include "level/resource/MidLotObject.h"
 
 #include <gtest/gtest.h>
 

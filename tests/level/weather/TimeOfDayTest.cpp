@@ -46,21 +46,18 @@ TEST_P(TimeOfDaySample, LiesOnTheCurve)
 
 INSTANTIATE_TEST_SUITE_P(
     Curves, TimeOfDaySample,
-    testing::Values(SampleCase{"OneEntryAtItsTime", {Entry(40000, 0.3f)}, 40000.0f, 0.3f},
-                    SampleCase{"OneEntryBeforeIt", {Entry(40000, 0.3f)}, 10.0f, 0.3f},
-                    SampleCase{"OneEntryAfterIt", {Entry(40000, 0.3f)}, 86000.0f, 0.3f},
-                    // (500 + 86,400 - 79,200) / (3,600 + 86,400 - 79,200)
-                    SampleCase{"AfterMidnightFromTheLastEntry",
-                               {Entry(3600, 1.0f), Entry(79200, 0.0f)},
-                               500.0f,
-                               7700.0f / 10800.0f},
-                    SampleCase{"BeforeMidnightTowardsTheFirst",
-                               {Entry(3600, 1.0f), Entry(79200, 0.0f)},
-                               82800.0f,
-                               3600.0f / 10800.0f},
-                    SampleCase{"BetweenTwoEntries", {Entry(3600, 1.0f), Entry(79200, 0.0f)}, 41400.0f, 0.5f},
-                    SampleCase{"OnAnEntry", {Entry(3600, 1.0f), Entry(79200, 0.0f)}, 79200.0f, 0.0f},
-                    SampleCase{"EmptyGivesTheDefault", {}, 500.0f, TimeOfDayEffectEntry().fogIntensity}),
+    testing::Values(
+        SampleCase{"OneEntryAtItsTime", {Entry(40000, 0.3f)}, 40000.0f, 0.3f},
+        SampleCase{"OneEntryBeforeIt", {Entry(40000, 0.3f)}, 10.0f, 0.3f},
+        SampleCase{"OneEntryAfterIt", {Entry(40000, 0.3f)}, 86000.0f, 0.3f},
+        // (500 + 86,400 - 79,200) / (3,600 + 86,400 - 79,200)
+        SampleCase{
+            "AfterMidnightFromTheLastEntry", {Entry(3600, 1.0f), Entry(79200, 0.0f)}, 500.0f, 7700.0f / 10800.0f},
+        SampleCase{
+            "BeforeMidnightTowardsTheFirst", {Entry(3600, 1.0f), Entry(79200, 0.0f)}, 82800.0f, 3600.0f / 10800.0f},
+        SampleCase{"BetweenTwoEntries", {Entry(3600, 1.0f), Entry(79200, 0.0f)}, 41400.0f, 0.5f},
+        SampleCase{"OnAnEntry", {Entry(3600, 1.0f), Entry(79200, 0.0f)}, 79200.0f, 0.0f},
+        SampleCase{"EmptyGivesTheDefault", {}, 500.0f, TimeOfDayEffectEntry().fogIntensity}),
     [](const testing::TestParamInfo<SampleCase>& row) { return std::string(row.param.name); });
 
 TEST(TimeOfDay, TheGameClockCountsFromMidnight)
@@ -82,8 +79,8 @@ protected:
         ASSERT_TRUE(tables.Compile(tavsdisc::WeatherTablesJson(source))) << tables.Error();
         tavsdisc::WeatherEffectsDesc desc;
         for (int type = 0; type < 4; ++type)
-            desc.blocks.push_back({type, {tavsdisc::WeatherEntry(0, type == 3 ? 1.0f : 0.0f, 10.0f, 500.0f, 0.5f,
-                                                                 0.9f, 1.0f)}});
+            desc.blocks.push_back(
+                {type, {tavsdisc::WeatherEntry(0, type == 3 ? 1.0f : 0.0f, 10.0f, 500.0f, 0.5f, 0.9f, 1.0f)}});
         effects = tavsdisc::WriteWeatherEffects(desc);
         const std::string midlot = "mill;m0;m1;m2;m3\nshed;s0;;;\n";
         midlotBytes = tavsdisc::WriteMidLotWeather(midlot);
@@ -141,8 +138,8 @@ TEST_F(TimeOfDayWeather, TheLevelsFogOffsetIsAddedAndClamped)
     Make(source);
     weather->Resume(GameTime(100000));
     weather->Update(GameTime(100000));
-    EXPECT_NEAR(weather->GetTimeOfDayEntry().fogIntensity, Weather::DefaultWeatherEffects()[0].entries[0].fogIntensity + 0.25f,
-                1e-5f);
+    EXPECT_NEAR(weather->GetTimeOfDayEntry().fogIntensity,
+                Weather::DefaultWeatherEffects()[0].entries[0].fogIntensity + 0.25f, 1e-5f);
 }
 
 class LevelHost : public weathertest::RecordingHost
