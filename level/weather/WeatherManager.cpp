@@ -312,6 +312,8 @@ void WeatherManager::ChangeWind()
     {
         mWindSpeed = 0.0f;
         mWindDirection = EVec3(0.0f, 1.0f, 0.0f);
+        if (mRain)
+            mRain->SetWindAcceleration(mWindDirection, mWindSpeed);
         return;
     }
     float speed = mWindSpeed + mWindRow.SpeedVariation() * (2.0f * Effects::Rand2f() - 1.0f);
@@ -329,6 +331,8 @@ void WeatherManager::ChangeWind()
     if (length > 0.0f)
         turned = EVec3(turned.x / length, turned.y / length, turned.z / length);
     mWindDirection = turned;
+    if (mRain)
+        mRain->SetWindAcceleration(mWindDirection, mWindSpeed);
 }
 
 void WeatherManager::SetRainLevel(int level)
@@ -342,7 +346,10 @@ void WeatherManager::SetRainLevel(int level)
     if (mRain)
         mRain->SetRainRate(mRainRow.Animation(), 2.0f);
     else
+    {
         mRain = std::make_unique<RainEffect>(mWorldData.RainModel(), mWorldData.RainSkeleton(), mRainRow.Animation());
+        mRain->SetWindAcceleration(mWindDirection, mWindSpeed);
+    }
     GetWeatherHost().SetIsRaining(!IsSuspended() && (mLevelFlags & kLevelNoRain) == 0);
 }
 
@@ -529,6 +536,8 @@ void WeatherManager::Update(const GameTime& now)
         mFlags |= kTransitionFinished;
     }
     SetFrameEffectsTransitionVariables(now);
+    if (mRain)
+        mRain->Update();
 
     if (mCurStep.LightningInterval() > 0 && mCurStep.LightningChance() > 0.0f && now >= mNextLightning)
     {
@@ -738,10 +747,15 @@ void WeatherManager::CalculateMoonData(short year, short month, short day)
 
 void WeatherManager::Draw(ERC* rc)
 {
-    if (!rc || IsSuspended() || (mLevelFlags & kLevelNoFog) != 0)
+    if (!rc || IsSuspended())
         return;
-    rc->SetFogValues(mTimeOfDayEntry.fogIntensity, mTimeOfDayEntry.fogColour);
-    rc->SetFogType(1, mTimeOfDayEntry.fogStart, mTimeOfDayEntry.fogEnd);
+    if ((mLevelFlags & kLevelNoFog) == 0)
+    {
+        rc->SetFogValues(mTimeOfDayEntry.fogIntensity, mTimeOfDayEntry.fogColour);
+        rc->SetFogType(1, mTimeOfDayEntry.fogStart, mTimeOfDayEntry.fogEnd);
+    }
+    if (mRain && (mLevelFlags & kLevelNoRain) == 0)
+        mRain->Draw(rc);
 }
 
 // --- time-of-day effects -----------------------------------------------------

@@ -109,19 +109,18 @@ TEST_P(MidLotNotes, FireWhenTheCursorPassesThem)
 }
 
 // Animations 1,000 ms long; a sound is played 400 ms ahead of its time.
-INSTANTIATE_TEST_SUITE_P(
-    Cursor, MidLotNotes,
-    testing::Values(NoteCase{"SoundAt900WhenPassing500", 900, 5, 400, 200, true},
-                    NoteCase{"SoundAt900NotBefore", 900, 5, 200, 200, false},
-                    NoteCase{"SoundAt900NotAfter", 900, 5, 600, 200, false},
-                    NoteCase{"SoundAt300NotOnItsTime", 300, 5, 200, 200, false},
-                    NoteCase{"SoundAt300NotFromTheStart", 300, 5, 0, 500, false},
-                    NoteCase{"SoundAt300WhenTheCursorWraps", 300, 5, 900, 200, true},
-                    NoteCase{"EffectAt300WhenPassing300", 300, 10, 200, 100, true},
-                    NoteCase{"EffectAt300NotAfter", 300, 10, 400, 200, false},
-                    NoteCase{"EffectAt300AfterAWrapPastIt", 300, 16, 900, 500, true},
-                    NoteCase{"OtherKindsAreIgnored", 300, 7, 200, 200, false}),
-    [](const testing::TestParamInfo<NoteCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cursor, MidLotNotes,
+                         testing::Values(NoteCase{"SoundAt900WhenPassing500", 900, 5, 400, 200, true},
+                                         NoteCase{"SoundAt900NotBefore", 900, 5, 200, 200, false},
+                                         NoteCase{"SoundAt900NotAfter", 900, 5, 600, 200, false},
+                                         NoteCase{"SoundAt300NotOnItsTime", 300, 5, 200, 200, false},
+                                         NoteCase{"SoundAt300NotFromTheStart", 300, 5, 0, 500, false},
+                                         NoteCase{"SoundAt300WhenTheCursorWraps", 300, 5, 900, 200, true},
+                                         NoteCase{"EffectAt300WhenPassing300", 300, 10, 200, 100, true},
+                                         NoteCase{"EffectAt300NotAfter", 300, 10, 400, 200, false},
+                                         NoteCase{"EffectAt300AfterAWrapPastIt", 300, 16, 900, 500, true},
+                                         NoteCase{"OtherKindsAreIgnored", 300, 7, 200, 200, false}),
+                         [](const testing::TestParamInfo<NoteCase>& row) { return std::string(row.param.name); });
 
 TEST(MidLotEffects, OneAttachmentRunsOnceUntilItsStopNote)
 {
