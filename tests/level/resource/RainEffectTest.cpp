@@ -1,8 +1,8 @@
 // The rain around the camera: its tilt against the wind, its loading, its
 // change of animation and when it is not drawn.
+#include "level/weather/RainEffect.h"
 #include "engine/formats/graphics/ERCharacter.h"
 #include "level/resource/EMidLotInstance.h"
-#include "level/weather/RainEffect.h"
 #include "render/window/E3DWindow.h"
 #include "tests/level/instances/ModelWorld.h"
 #include "tests/level/weather/WeatherFixture.h"
@@ -44,12 +44,11 @@ TEST_P(RainWind, TiltsTheRainAgainstTheWind)
     EXPECT_EQ(rain.GetWindTilt().m[3][3], 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Winds, RainWind,
-    testing::Values(WindCase{"Still", {1, 0, 0}, 0.0f, {0, 0, -1}},
-                    WindCase{"HalfTowardsX", {1, 0, 0}, 50.0f, {-50, 0, -50}},
-                    WindCase{"FullTowardsY", {0, 1, 0}, 100.0f, {0, -1, 0}}),
-    [](const testing::TestParamInfo<WindCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Winds, RainWind,
+                         testing::Values(WindCase{"Still", {1, 0, 0}, 0.0f, {0, 0, -1}},
+                                         WindCase{"HalfTowardsX", {1, 0, 0}, 50.0f, {-50, 0, -50}},
+                                         WindCase{"FullTowardsY", {0, 1, 0}, 100.0f, {0, -1, 0}}),
+                         [](const testing::TestParamInfo<WindCase>& row) { return std::string(row.param.name); });
 
 TEST(RainRate, TheSameAnimationOrNoneChangesNothing)
 {

@@ -5,6 +5,8 @@
 #include "engine/resource/EResourceManager.h"
 #include "level/resource/ERLevel.h"
 #include "level/resource/MidLotObject.h"
+#include "render/effects/FrameEffects.h"
+#include "simulation/objects/services/CameraDirector.h"
 
 namespace
 {
@@ -140,6 +142,41 @@ TEST_F(TimeOfDayWeather, TheLevelsFogOffsetIsAddedAndClamped)
     weather->Update(GameTime(100000));
     EXPECT_NEAR(weather->GetTimeOfDayEntry().fogIntensity,
                 Weather::DefaultWeatherEffects()[0].entries[0].fogIntensity + 0.25f, 1e-5f);
+}
+
+FrameEffectsManager* MakeEffects()
+{
+    auto* effects = new FrameEffectsManager;
+    effects->Init();
+    return effects;
+}
+
+void FreeEffects(FrameEffectsManager* effects)
+{
+    delete effects;
+}
+
+TEST_F(TimeOfDayWeather, TheBloomTakesTheSamplesValues)
+{
+    CameraDirector::SetFrameEffectsHooks(MakeEffects, FreeEffects);
+    MakeWithCurves();
+    weather->SetCurrentTime(Clock(12, 0));
+    weather->SetWeatherState("clear", 0, true);
+    weather->Update(Clock(12, 0));
+    Bloom* bloom = GetCameraDirector().GetFrameEffectsManager()->GetBloom();
+    const BloomSettings& target = bloom->GetTarget();
+    EXPECT_FLOAT_EQ(target.frameAmp, 1.0f);
+    EXPECT_FLOAT_EQ(target.bloomThreshold, 0.9f);
+    EXPECT_FLOAT_EQ(target.bloomAmp, 0.5f);
+    // The blends keep their defaults.
+    EXPECT_FLOAT_EQ(target.bloomFrameBlends31, 1.0f);
+    EXPECT_TRUE(bloom->IsEffectRunning());
+    // Without force nothing changes.
+    Weather::TimeOfDayEffectEntry other;
+    other.bloomAmp = 0.1f;
+    weather->UpdateFrameEffects(other, false);
+    EXPECT_FLOAT_EQ(bloom->GetTarget().bloomAmp, 0.5f);
+    CameraDirector::SetFrameEffectsHooks(nullptr, nullptr);
 }
 
 class LevelHost : public weathertest::RecordingHost
