@@ -4,6 +4,12 @@
 #include "level/resource/ERLevel.h"
 #include "level/resource/MidLotObject.h"
 
+ViewableRegionMgr& ViewableRegionMgr::GetInstance()
+{
+    static ViewableRegionMgr manager;
+    return manager;
+}
+
 float ViewableRegionMgr::StreamingRadius(const MidLotObject& object) const
 {
     const float base = object.m_streamingRadius != 0.0f ? object.m_streamingRadius : kDefaultStreamingRadius;

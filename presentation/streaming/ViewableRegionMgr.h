@@ -30,6 +30,14 @@ public:
     // Queues a reload of the object (its progression level changed).
     void ForceUpdateMidLotObject(MidLotObject* object);
     bool IsHighDetail(const MidLotObject* object) const { return mHigh.count(object) != 0; }
+    // Forgets every object (the level goes).
+    void Reset()
+    {
+        mHigh.clear();
+        mQueued.clear();
+    }
+    // The game's.
+    static ViewableRegionMgr& GetInstance();
 
 private:
     void Replace(ERLevel& level, MidLotObject& object, bool high);

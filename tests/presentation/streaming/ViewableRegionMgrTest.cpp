@@ -1,9 +1,9 @@
 // The mid-lot streaming: high detail near the viewer, low detail beyond,
 // the radius rules, and reloads after a progression level changes.
+#include "presentation/streaming/ViewableRegionMgr.h"
 #include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
 #include "level/resource/MidLotObject.h"
-#include "presentation/streaming/ViewableRegionMgr.h"
 
 #include <gtest/gtest.h>
 
