@@ -26,6 +26,7 @@
 #include "foundation/text/Printf.h"
 #include "level/draw/ELevelDrawData.h"
 #include "level/lots/LotServices.h"
+#include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
@@ -54,6 +55,7 @@
 #include "simulation/objects/services/CameraDirector.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/person/influence/PassiveInfluenceMap.h"
 #include "simulation/person/influence/PassiveInfluenceTuning.h"
 #include "simulation/person/mood/MoodManager.h"
@@ -287,6 +289,16 @@ void InstallSubsystems()
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
     SetGameHooks(GameSubsystem::kLevel, &gLevelHooks);
     SetWeatherHost(&GameWeather::GetGameWeatherHost());
+    SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
+    EMidLotInstance::Hooks midLot;
+    midLot.playSound = [](const char* name, unsigned int flags) {
+        cSoundPlayer* player = GetSoundPlayer();
+        if (!player)
+            return false;
+        player->PlayBySource(name, 0, static_cast<int>(flags), false);
+        return true;
+    };
+    EMidLotInstance::SetHooks(midLot);
     SetObjectSceneServices(&gScene);
     gPlayerInteractor.SetAutonomous(true);
     InteractorModule::InteractorManager::GetSingleton().SetDirectInteractor(&gPlayerInteractor);

@@ -1584,6 +1584,17 @@ void HeadlessRun::NoteWeather()
         mWeatherState = state;
         mWeatherStep = step;
     }
+    if (weather->HasRainEffect() != mRainShown)
+    {
+        mRainShown = weather->HasRainEffect();
+        Emit("simulate: %s rain effect %s\n", GameClock().c_str(), mRainShown ? "made" : "removed");
+    }
+    if (const int played = weather->GetLastMidLotWeatherType(); played != mMidLotWeather && played >= 0 && played < 4)
+    {
+        mMidLotWeather = played;
+        Emit("simulate: %s distant objects play their %s animations\n", GameClock().c_str(),
+             WeatherControl::ms_szWeatherStateNames[played]);
+    }
     for (const GameWeather::WeatherNote& note : GameWeather::GetGameWeatherHost().TakeNotes())
         switch (note.kind)
         {

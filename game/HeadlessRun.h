@@ -159,6 +159,8 @@ private:
     // The weather state and step last reported; -1 before the first.
     int mWeatherState = -1;
     int mWeatherStep = -1;
+    bool mRainShown = false;
+    int mMidLotWeather = 4;
     std::size_t mWindowsReported = 0;
     int mCameraState = 0;
     // Tiles of the fires burning at the last frame, in the object list's

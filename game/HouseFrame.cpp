@@ -7,8 +7,11 @@
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceLoader.h"
 #include "level/weather/WeatherManager.h"
+#include "presentation/streaming/ViewableRegionMgr.h"
 #include "render/effects/FrameEffects.h"
 #include "render/effects/ParticleSystem.h"
+#include "render/window/E3DWindow.h"
+#include "render/window/EWindow.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/townlife/PartyManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -90,6 +93,10 @@ void Update(float seconds)
     // holds it at.
     if (WeatherManager* weather = WeatherManager::Get())
         weather->Update(weather->IsOverrideTime() ? weather->GetOverrideTime() : GameTime::Now());
+    // The distant objects near the camera show their high detail.
+    if (ERLevel* shown = HouseLevel::Get())
+        if (E3DWindow* window = EWindow::GetCurrent3DWindow())
+            ViewableRegionMgr::GetInstance().UpdateMidLotObjects(*shown, window->GetLookPos());
     // The outdoor lights follow the clock the weather just took.
     HouseLighting::Update();
     UpdateFrameEffects(seconds);

@@ -11,6 +11,7 @@
 #include "level/instances/ELightQueries.h"
 #include "level/resource/ERLevel.h"
 #include "presentation/camera/ETavsCam.h"
+#include "presentation/streaming/ViewableRegionMgr.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/effects/EffectsManager.h"
 #include "render/model/RaycastLastHit.h"
@@ -178,6 +179,7 @@ void Leave()
         return;
     ERLevel* level = gLevel;
     SAnimator2::DeallocateStaticAnimationElements();
+    ViewableRegionMgr::GetInstance().Reset();
     gLevel = nullptr;
     gGround.Clear();
     SetLevelLotQueries(nullptr);

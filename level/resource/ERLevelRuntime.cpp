@@ -714,6 +714,7 @@ void ERLevel::RegisterMidLotInstance(EMidLotInstance* instance)
         instance->AddFlags(EMidLotInstance::kInstShadowReceiver);
         AddShadowReceiver(instance);
     }
+    instance->SetLevel(this);
     m_midLotInstances.push_back(instance);
 }
 
@@ -722,6 +723,7 @@ void ERLevel::UnRegisterMidLotInstance(EMidLotInstance* instance)
     if (!instance)
         return;
     instance->SetInstAlpha(0.0f);
+    instance->SetLevel(nullptr);
     EraseAll(m_midLotInstances, instance);
     EraseAll(m_drawnMidLotInstances, instance);
     // Streaming frees it after this: the shadow pass must not meet it.
@@ -734,7 +736,7 @@ void ERLevel::CreateLowLODMidLotInstances()
     {
         if (!object || !object->HasMultipleLODs() || !s_midLotAlloc)
             continue;
-        if (EMidLotInstance* instance = s_midLotAlloc(*object, 0))
+        if (EMidLotInstance* instance = object->AllocMidLotInstance(MidLotObject::kLowLOD))
             RegisterMidLotInstance(instance);
     }
 }
@@ -745,10 +747,17 @@ void ERLevel::DeallocateMidlotInstances()
     instances.swap(m_midLotInstances);
     m_drawnMidLotInstances.clear();
     for (EMidLotInstance* instance : instances)
-    {
         RemoveShadowReceiver(instance);
+    // A record frees the instance it holds; only instances no record holds
+    // are freed here, so none is freed twice.
+    for (MidLotObject* object : m_midLotObjects)
+        if (object && object->GetInstance())
+        {
+            EraseAll(instances, object->GetInstance());
+            object->DestroyMidLotInstance();
+        }
+    for (EMidLotInstance* instance : instances)
         instance->SafeDelete();
-    }
     for (MidLotObject* object : m_midLotObjects)
         delete object;
     m_midLotObjects.clear();

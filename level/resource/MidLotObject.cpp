@@ -2,6 +2,7 @@
 
 #include "foundation/io/EFile.h"
 #include "foundation/io/EStream.h"
+#include "level/resource/EMidLotInstance.h"
 #include "level/resource/LevelSource.h"
 
 namespace
@@ -13,12 +14,85 @@ constexpr unsigned long long kIdsPerLevel = 4;
 
 MidLotObject::MidLotObject() : m_models(1, IdPair(0, 0)), m_datasets(1, IdPair(0, 0)) {}
 
+MidLotObject::~MidLotObject()
+{
+    DestroyMidLotInstance();
+}
+
 void MidLotObject::SetNbProgressionLevel(unsigned int count)
 {
     m_models.resize(count, IdPair(0, 0));
     m_datasets.resize(count, IdPair(0, 0));
-    if (m_currentLevel >= count)
-        m_currentLevel = 0;
+    if (m_currentLevel > count - 1)
+        m_currentLevel = count - 1;
+}
+
+unsigned int MidLotObject::IncreaseCurrentProgressionLevel()
+{
+    if (m_currentLevel < GetNbProgressionLevel() - 1 && GetNbProgressionLevel() > 0)
+        ++m_currentLevel;
+    return m_currentLevel;
+}
+
+void MidLotObject::SetLowResModelId(unsigned int id, unsigned int level)
+{
+    if (level < m_models.size())
+        m_models[level].first = id;
+}
+
+void MidLotObject::SetHiResModelId(unsigned int id, unsigned int level)
+{
+    if (level < m_models.size())
+        m_models[level].second = id;
+}
+
+void MidLotObject::SetLowResDatasetsId(unsigned int id, unsigned int level)
+{
+    if (level < m_datasets.size())
+        m_datasets[level].first = id;
+}
+
+void MidLotObject::SetHiResDatasetsId(unsigned int id, unsigned int level)
+{
+    if (level < m_datasets.size())
+        m_datasets[level].second = id;
+}
+
+void MidLotObject::SetAnimId(unsigned int id)
+{
+    const bool changed = id != m_animationId;
+    m_animationId = id;
+    if (changed && m_instance)
+        m_instance->SetupAnimation();
+}
+
+EMidLotInstance* MidLotObject::AllocMidLotInstance(MidLotObject& object, eMidLotLOD lod)
+{
+    MidLotInstanceAllocFn factory = GetMidLotInstanceAllocator();
+    return factory ? factory(object, static_cast<int>(lod)) : nullptr;
+}
+
+EMidLotInstance* MidLotObject::AllocMidLotInstance(eMidLotLOD lod)
+{
+    // A second allocation must not leave the first instance behind.
+    SetInstance(AllocMidLotInstance(*this, lod));
+    return m_instance;
+}
+
+void MidLotObject::SetInstance(EMidLotInstance* instance)
+{
+    if (instance == m_instance)
+        return;
+    DestroyMidLotInstance();
+    m_instance = instance;
+}
+
+void MidLotObject::DestroyMidLotInstance()
+{
+    EMidLotInstance* instance = m_instance;
+    m_instance = nullptr;
+    if (instance)
+        instance->SafeDelete();
 }
 
 void MidLotObject::SetCurrentProgressionLevel(unsigned int level)
@@ -83,7 +157,7 @@ void MidLotObject::WriteRecord(EStream& stream)
     for (unsigned int i = 0; i < GetNbProgressionLevel(); ++i)
     {
         SetCurrentProgressionLevel(i);
-        stream << GetLowModelId() << GetHighModelId() << GetLowDatasetId() << GetHighDatasetId();
+        stream << GetLowResModelId() << GetHiResModelId() << GetLowResDatasetsId() << GetHiResDatasetsId();
     }
     m_currentLevel = current;
 }

@@ -22,6 +22,62 @@ float FloatAt(const unsigned char* entry, unsigned word)
 
 } // namespace
 
+TimeOfDayEffectEntry TimeOfDayEffectEntry::Interpolate(const TimeOfDayEffectEntry& a, const TimeOfDayEffectEntry& b,
+                                                       float f)
+{
+    auto mix = [f](float x, float y) { return x + (y - x) * f; };
+    TimeOfDayEffectEntry out = a;
+    out.fogColour = EVec4(mix(a.fogColour.x, b.fogColour.x), mix(a.fogColour.y, b.fogColour.y),
+                          mix(a.fogColour.z, b.fogColour.z), mix(a.fogColour.w, b.fogColour.w));
+    out.fogIntensity = mix(a.fogIntensity, b.fogIntensity);
+    out.fogStart = mix(a.fogStart, b.fogStart);
+    out.fogEnd = mix(a.fogEnd, b.fogEnd);
+    out.frameAmp = mix(a.frameAmp, b.frameAmp);
+    out.bloomThreshold = mix(a.bloomThreshold, b.bloomThreshold);
+    out.bloomAmp = mix(a.bloomAmp, b.bloomAmp);
+    return out;
+}
+
+float wrapTimeAndCalcInterp(float& t0, float& t1, float& t)
+{
+    if (t1 <= t0)
+    {
+        if (t < t1)
+            t += 86400.0f;
+        t1 += 86400.0f;
+    }
+    // A pair of one time (a one-entry curve) has no span to divide.
+    return t1 > t0 ? (t - t0) / (t1 - t0) : 0.0f;
+}
+
+void TimeOfDaySequence::GetEntries(unsigned int t, int& previous, int& next) const
+{
+    const std::size_t n = entries.size();
+    previous = next = 0;
+    if (n == 0)
+        return;
+    std::size_t i = 0;
+    while (i < n && entries[i].time <= t)
+        ++i;
+    previous = static_cast<int>((i + n - 1) % n);
+    next = static_cast<int>(i % n);
+}
+
+TimeOfDayEffectEntry TimeOfDaySequence::Sample(float t) const
+{
+    if (entries.empty())
+        return TimeOfDayEffectEntry();
+    int p = 0;
+    int q = 0;
+    GetEntries(t > 0.0f ? static_cast<unsigned int>(t) : 0u, p, q);
+    const TimeOfDayEffectEntry& a = entries[static_cast<std::size_t>(p)];
+    const TimeOfDayEffectEntry& b = entries[static_cast<std::size_t>(q)];
+    float t0 = static_cast<float>(a.time);
+    float t1 = static_cast<float>(b.time);
+    const float f = wrapTimeAndCalcInterp(t0, t1, t);
+    return TimeOfDayEffectEntry::Interpolate(a, b, f);
+}
+
 bool ReadWeatherEffects(const unsigned char* data, std::size_t size, std::vector<TimeOfDaySequence>& out,
                         EReadReason& reason)
 {

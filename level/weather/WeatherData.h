@@ -26,13 +26,28 @@ struct TimeOfDayEffectEntry
     EVec4 fogColour{0.6f, 0.74f, 0.83f, 1.0f};
     float fogStart = 0.0f;
     float fogEnd = 1250.0f;
+
+    // Every value but the time from a towards b by f.
+    static TimeOfDayEffectEntry Interpolate(const TimeOfDayEffectEntry& a, const TimeOfDayEffectEntry& b, float f);
 };
+
+// The fraction of t between t0 and t1 on a day's clock: a pair whose second
+// time is not after the first spans midnight, and t1 (and t, when it lies
+// after midnight) move a day on.
+float wrapTimeAndCalcInterp(float& t0, float& t1, float& t);
 
 // A state's entries in file order.
 struct TimeOfDaySequence
 {
     int type = 0;
     std::vector<TimeOfDayEffectEntry> entries;
+
+    // The entries either side of t (seconds since midnight): next is the
+    // first whose time is after t, previous the one before it, both turning
+    // round the day. Both 0 for an empty sequence.
+    void GetEntries(unsigned int t, int& previous, int& next) const;
+    // The curve at t; an empty sequence gives the default entry.
+    TimeOfDayEffectEntry Sample(float t) const;
 };
 
 // The animation of a mid-lot model in each state; 0 for none.

@@ -39,6 +39,8 @@ public:
     // Whether the persons' animations play as in the rain: the flag lives
     // in simulation global 2, where the trees read it too.
     virtual void SetIsRaining(bool raining);
+    // Whether the selected tav stands in a room: no rain is drawn then.
+    virtual bool IsSelectedPersonIndoors() { return false; }
     // The current house's day/night lighting table; null without a house.
     virtual const Level::LightingSequence* GetCurrentHouseLightingSequence() { return nullptr; }
     // The world grid's width and height in tiles, over whose centre the sun

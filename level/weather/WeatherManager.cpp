@@ -9,8 +9,10 @@
 #include "level/weather/WeatherHost.h"
 #include "render/context/ERC.h"
 #include "render/effects/EffectsRandom.h"
+#include "render/effects/FrameEffects.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/SimRand.h"
+#include "simulation/objects/services/CameraDirector.h"
 #include "simulation/town/neighborhood/Globs.h"
 
 #include <cmath>
@@ -239,6 +241,8 @@ void WeatherManager::SetWeatherState(const char* name, int index, bool finish)
         mCurRowName = mpTables->findRow(named, &rowIndex) ? mStates.RowName(rowIndex) : nullptr;
         if (typeChanged)
             mTransitionStart = mCurrentTime;
+        if (row.Type() != mMidLotType)
+            PlayMidLotWeatherAnim(row.Type());
         const int steps = static_cast<int>(row.Steps().size());
         mStepIndex = index < 0 ? 0 : index >= steps ? steps - 1 : index;
         mCurStep = row.Steps()[static_cast<unsigned>(mStepIndex)];
@@ -308,6 +312,8 @@ void WeatherManager::ChangeWind()
     {
         mWindSpeed = 0.0f;
         mWindDirection = EVec3(0.0f, 1.0f, 0.0f);
+        if (mRain)
+            mRain->SetWindAcceleration(mWindDirection, mWindSpeed);
         return;
     }
     float speed = mWindSpeed + mWindRow.SpeedVariation() * (2.0f * Effects::Rand2f() - 1.0f);
@@ -325,6 +331,8 @@ void WeatherManager::ChangeWind()
     if (length > 0.0f)
         turned = EVec3(turned.x / length, turned.y / length, turned.z / length);
     mWindDirection = turned;
+    if (mRain)
+        mRain->SetWindAcceleration(mWindDirection, mWindSpeed);
 }
 
 void WeatherManager::SetRainLevel(int level)
@@ -338,7 +346,10 @@ void WeatherManager::SetRainLevel(int level)
     if (mRain)
         mRain->SetRainRate(mRainRow.Animation(), 2.0f);
     else
+    {
         mRain = std::make_unique<RainEffect>(mWorldData.RainModel(), mWorldData.RainSkeleton(), mRainRow.Animation());
+        mRain->SetWindAcceleration(mWindDirection, mWindSpeed);
+    }
     GetWeatherHost().SetIsRaining(!IsSuspended() && (mLevelFlags & kLevelNoRain) == 0);
 }
 
@@ -524,6 +535,9 @@ void WeatherManager::Update(const GameTime& now)
         SetTransitionVariables(1.0f);
         mFlags |= kTransitionFinished;
     }
+    SetFrameEffectsTransitionVariables(now);
+    if (mRain)
+        mRain->Update();
 
     if (mCurStep.LightningInterval() > 0 && mCurStep.LightningChance() > 0.0f && now >= mNextLightning)
     {
@@ -733,10 +747,102 @@ void WeatherManager::CalculateMoonData(short year, short month, short day)
 
 void WeatherManager::Draw(ERC* rc)
 {
-    if (!rc || IsSuspended() || (mLevelFlags & kLevelNoFog) != 0)
+    if (!rc || IsSuspended())
         return;
-    rc->SetFogValues(mTimeOfDayEntry.fogIntensity, mTimeOfDayEntry.fogColour);
-    rc->SetFogType(1, mTimeOfDayEntry.fogStart, mTimeOfDayEntry.fogEnd);
+    if ((mLevelFlags & kLevelNoFog) == 0)
+    {
+        rc->SetFogValues(mTimeOfDayEntry.fogIntensity, mTimeOfDayEntry.fogColour);
+        rc->SetFogType(1, mTimeOfDayEntry.fogStart, mTimeOfDayEntry.fogEnd);
+    }
+    if (mRain && (mLevelFlags & kLevelNoRain) == 0)
+        mRain->Draw(rc);
+}
+
+// --- time-of-day effects -----------------------------------------------------
+
+unsigned int WeatherManager::TimeOfDaySeconds(const GameTime& time)
+{
+    short year, month, day, hour, minute, second;
+    time.GetTimeParts(year, month, day, hour, minute, second);
+    // The game day starts at 06:30; the curves are keyed from midnight.
+    const int sinceDayStart = (hour - 6) * 3600 + (minute - 30) * 60 + second;
+    const int t = (sinceDayStart + 23400) % 86400;
+    return static_cast<unsigned int>(t < 0 ? t + 86400 : t);
+}
+
+void WeatherManager::SetFrameEffectsTransitionVariables(const GameTime& now)
+{
+    const float t = static_cast<float>(TimeOfDaySeconds(now));
+    const int s = GetWeatherState();
+    auto sequence = [this](int type) -> const TimeOfDaySequence* {
+        return type >= 0 && static_cast<std::size_t>(type) < mTimeOfDay.size()
+                   ? &mTimeOfDay[static_cast<std::size_t>(type)]
+                   : nullptr;
+    };
+    auto sample = [&sequence](int type, float at) {
+        const TimeOfDaySequence* seq = sequence(type);
+        return seq ? seq->Sample(at) : TimeOfDayEffectEntry();
+    };
+    if (mFollowedType != s)
+    {
+        if (!mCrossFade)
+        {
+            mCrossFade = true;
+            mCrossFadeStart = t;
+            mFadeFrom = sample(mFollowedType, mCrossFadeStart);
+            mFadeTo = sample(s, mCrossFadeStart + STATE_TRANSITION_SECONDS);
+        }
+        const float d = t - mCrossFadeStart;
+        if (d >= 0.0f && d < STATE_TRANSITION_SECONDS)
+            mTimeOfDayEntry = TimeOfDayEffectEntry::Interpolate(mFadeFrom, mFadeTo, d / STATE_TRANSITION_SECONDS);
+        else
+        {
+            // Ended, or the clock wrapped past midnight below the start.
+            mCrossFade = false;
+            mFollowedType = s;
+        }
+    }
+    if (mFollowedType == s)
+        mTimeOfDayEntry = sample(s, t);
+    if (mLevelData)
+        mTimeOfDayEntry.fogIntensity = Clamp01(mTimeOfDayEntry.fogIntensity + mLevelData.FogOffset());
+    UpdateFrameEffects(mTimeOfDayEntry, true);
+}
+
+void WeatherManager::UpdateFrameEffects(const TimeOfDayEffectEntry& entry, bool force)
+{
+    FrameEffectsManager* effects = GetCameraDirector().GetFrameEffectsManager();
+    Bloom* bloom = effects ? effects->GetBloom() : nullptr;
+    if (!bloom || !force)
+        return;
+    BloomSettings settings;
+    settings.frameAmp = entry.frameAmp;
+    settings.bloomThreshold = entry.bloomThreshold;
+    settings.bloomAmp = entry.bloomAmp;
+    bloom->SetTargetSettings(settings);
+    bloom->Enable(true);
+}
+
+void WeatherManager::PlayMidLotWeatherAnim(int type)
+{
+    ERLevel* level = GetWeatherHost().GetLevel();
+    if (!level)
+        return;
+    mMidLotType = type;
+    if (type < 0 || type > 3)
+        return;
+    for (auto it = level->GetMidLotObjectListBegin(); it != level->GetMidLotObjectListEnd(); ++it)
+    {
+        MidLotObject* object = *it;
+        const unsigned int model = object ? object->GetLowResModelId() : 0;
+        if (model == 0)
+            continue;
+        const auto found = mMidLotAnims.find(model);
+        if (found == mMidLotAnims.end())
+            continue;
+        if (const unsigned int anim = found->second.animIds[type]; anim != 0)
+            object->SetAnimId(anim);
+    }
 }
 
 void WeatherManager::TriggerLightningEffect()

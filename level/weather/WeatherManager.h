@@ -15,9 +15,11 @@
 // move over the lot; the level's world lighting takes the sunrise and
 // sunset hours and the weather's state and clock.
 //
-// Not built yet, so left out of Update and Draw: the rain's model and its
-// drawing, the time-of-day fog and bloom, the mid-lot weather animations,
-// and the level's cloud skydomes and rain blend.
+// Each state's day-long curve of fog and bloom is sampled every update at
+// the time of day and cross-fades when the state's type changes; the bloom
+// goes to the camera director's frame effects and the fog to the render
+// context at draw time. The mid-lot objects of the level play their
+// weather's animation.
 #pragma once
 
 #include "engine/formats/data/ERQuickdata.h"
@@ -205,6 +207,17 @@ public:
     void Update(const GameTime& now);
     void Draw(ERC* rc);
 
+    // Time-of-day effects.
+    void SetFrameEffectsTransitionVariables(const GameTime& now);
+    void UpdateFrameEffects(const TimeOfDayEffectEntry& entry, bool force);
+    void PlayMidLotWeatherAnim(int type);
+    const TimeOfDayEffectEntry& GetTimeOfDayEntry() const { return mTimeOfDayEntry; }
+    int GetFollowedStateType() const { return mFollowedType; }
+    bool IsCrossFading() const { return mCrossFade; }
+    int GetLastMidLotWeatherType() const { return mMidLotType; }
+    // Seconds since midnight of a game time.
+    static unsigned int TimeOfDaySeconds(const GameTime& time);
+
     // What the data gave.
     const std::vector<TimeOfDaySequence>& GetTimeOfDaySequences() const { return mTimeOfDay; }
     const std::map<unsigned int, Weather::MidLotAnim>& GetMidLotAnims() const { return mMidLotAnims; }
@@ -343,8 +356,16 @@ private:
     // A short month or day list is reported once.
     bool mShortCalendarReported = false;
 
-    // Time-of-day effects: the entry the fog is drawn with.
+    // Time-of-day effects: the entry the fog is drawn with, the state type
+    // the curve follows and the cross-fade towards another.
     TimeOfDayEffectEntry mTimeOfDayEntry;
+    int mFollowedType = 0;
+    bool mCrossFade = false;
+    float mCrossFadeStart = 0.0f;
+    TimeOfDayEffectEntry mFadeFrom;
+    TimeOfDayEffectEntry mFadeTo;
+    // 4: none played yet.
+    int mMidLotType = 4;
 
     bool mOverrideTime = false;
     GameTime mOverrideTimeValue{GameTime(2010, 1, 1, 16, 0, 0)};

@@ -888,6 +888,11 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
     EXPECT_NE(played.out.find("simulate: 01-01 06:30 weather clear rain 0"), std::string::npos) << played.out;
     EXPECT_NE(played.out.find("simulate: 01-01 12:30 weather clear rain 0"), std::string::npos) << played.out;
     EXPECT_NE(played.out.find("simulate: 01-01 18:30 weather clear rain 2"), std::string::npos) << played.out;
+    // The rain's effect comes with the rainy step; the distant objects took
+    // the morning's weather.
+    EXPECT_NE(played.out.find("simulate: 01-01 18:00 rain effect made"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("simulate: 01-01 06:30 distant objects play their clear animations"), std::string::npos)
+        << played.out;
 }
 
 // A week of the demo's weather: the states walk their steps and change,
@@ -928,6 +933,11 @@ TEST_F(HeadlessGame, AWeekOfWeather)
     EXPECT_GT(strikes, 0) << played.out;
     EXPECT_GT(damage, 0) << played.out;
     EXPECT_TRUE(tavs) << played.out;
+    // The rain's effect comes and goes with the rain; the distant objects
+    // follow the weather's changes of state.
+    EXPECT_NE(played.out.find(" rain effect made"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find(" rain effect removed"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find(" distant objects play their rainy animations"), std::string::npos) << played.out;
     const Outcome loaded = ReloadTwiceUnchanged();
     EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
 }

@@ -91,6 +91,8 @@ public:
         SetInstAlpha(alpha);
     }
     void Draw(ERC*) override { ++draws; }
+    // Always in view: the tests place it by its bounds alone.
+    int VisibilityTest(E3DWindow&) override { return 0; }
     int draws = 0;
 };
 

@@ -109,9 +109,9 @@ std::string Summary(const ERLevel& level)
         for (unsigned int p = 0; p < object->GetNbProgressionLevel(); ++p)
         {
             object->SetCurrentProgressionLevel(p);
-            out += " [" + std::to_string(object->GetLowModelId()) + " " + std::to_string(object->GetHighModelId()) +
-                   " " + std::to_string(object->GetLowDatasetId()) + " " + std::to_string(object->GetHighDatasetId()) +
-                   "]";
+            out += " [" + std::to_string(object->GetLowResModelId()) + " " + std::to_string(object->GetHiResModelId()) +
+                   " " + std::to_string(object->GetLowResDatasetsId()) + " " +
+                   std::to_string(object->GetHiResDatasetsId()) + "]";
         }
         object->SetCurrentProgressionLevel(0);
         out += ")";
@@ -355,7 +355,7 @@ TEST(LevelFile, AMidLotRecordGetsTheIdsOfEachOfItsProgressionLevels)
     ASSERT_EQ(none->GetMidLotObjects().size(), 1u);
     MidLotObject& empty = *none->GetMidLotObjects()[0];
     EXPECT_EQ(empty.GetNbProgressionLevel(), 0u);
-    EXPECT_EQ(empty.GetLowModelId(), 0u);
+    EXPECT_EQ(empty.GetLowResModelId(), 0u);
     EXPECT_EQ(empty.GetStreamingPriorityAndType(), 0x41u);
 
     LevelPtr three = LoadFile(LevelFile(MidLotLevel(3)));
@@ -365,10 +365,10 @@ TEST(LevelFile, AMidLotRecordGetsTheIdsOfEachOfItsProgressionLevels)
     for (unsigned int i = 0; i < 3; ++i)
     {
         object.SetCurrentProgressionLevel(i);
-        EXPECT_EQ(object.GetLowModelId(), 100 + i);
-        EXPECT_EQ(object.GetHighModelId(), 200 + i);
-        EXPECT_EQ(object.GetLowDatasetId(), 300 + i);
-        EXPECT_EQ(object.GetHighDatasetId(), 400 + i);
+        EXPECT_EQ(object.GetLowResModelId(), 100 + i);
+        EXPECT_EQ(object.GetHiResModelId(), 200 + i);
+        EXPECT_EQ(object.GetLowResDatasetsId(), 300 + i);
+        EXPECT_EQ(object.GetHiResDatasetsId(), 400 + i);
     }
     EXPECT_EQ(three->GetMask(0), nullptr);
 }

@@ -129,8 +129,8 @@ void Describe(ERLevel& level, const char* form, std::string& out)
         for (unsigned int p = 0; p < object.GetNbProgressionLevel(); ++p)
         {
             object.SetCurrentProgressionLevel(p);
-            Add(out, "      level %u: models %08X %08X data sets %08X %08X\n", p, object.GetLowModelId(),
-                object.GetHighModelId(), object.GetLowDatasetId(), object.GetHighDatasetId());
+            Add(out, "      level %u: models %08X %08X data sets %08X %08X\n", p, object.GetLowResModelId(),
+                object.GetHiResModelId(), object.GetLowResDatasetsId(), object.GetHiResDatasetsId());
         }
         object.SetCurrentProgressionLevel(current);
     }

@@ -1,0 +1,263 @@
+// The mid-lot instance: the notes its animation fires, the effects they
+// start and stop, what it draws at once and what it sorts, and its lights.
+#include "level/lights/EILight.h"
+#include "level/lights/WorldLighting.h"
+#include "level/resource/EMidLotInstance.h"
+#include "level/resource/ERLevel.h"
+#include "level/resource/MidLotObject.h"
+#include "tests/level/instances/ModelWorld.h"
+
+#include <algorithm>
+#include <memory>
+
+using namespace modelworld;
+
+namespace
+{
+
+struct Recorded
+{
+    std::vector<std::string> sounds;
+    int made = 0;
+    int deleted = 0;
+    bool failCreate = false;
+};
+Recorded g_rec;
+
+bool PlaySound(const char* name, unsigned int)
+{
+    g_rec.sounds.push_back(name);
+    return true;
+}
+
+void* CreateEffect(const EMat4&, unsigned int)
+{
+    if (g_rec.failCreate)
+        return nullptr;
+    ++g_rec.made;
+    return &g_rec;
+}
+
+void DeleteEffect(void*)
+{
+    ++g_rec.deleted;
+}
+
+class Hooked
+{
+public:
+    Hooked()
+    {
+        g_rec = Recorded();
+        EMidLotInstance::Hooks hooks;
+        hooks.playSound = PlaySound;
+        hooks.createEffect = CreateEffect;
+        hooks.deleteEffect = DeleteEffect;
+        EMidLotInstance::SetHooks(hooks);
+    }
+    ~Hooked() { EMidLotInstance::SetHooks(EMidLotInstance::Hooks()); }
+    Hooked(const Hooked&) = delete;
+    Hooked& operator=(const Hooked&) = delete;
+};
+
+class Notes
+{
+public:
+    ~Notes()
+    {
+        for (int i = 0; i < list.GetSize(); ++i)
+            delete list[i];
+    }
+    Notes& Add(int time, int kind, const char* text)
+    {
+        auto* note = new EAnimNote;
+        note->time = time;
+        note->kind = kind;
+        note->text = text;
+        list.Add(note);
+        return *this;
+    }
+    EAnimNoteList list;
+};
+
+struct NoteCase
+{
+    const char* name;
+    int time;
+    int kind;
+    unsigned int cursor;
+    unsigned int step;
+    bool fires;
+};
+
+class MidLotNotes : public testing::TestWithParam<NoteCase>
+{
+};
+
+TEST_P(MidLotNotes, FireWhenTheCursorPassesThem)
+{
+    Hooked hooked;
+    const NoteCase& c = GetParam();
+    Notes notes;
+    notes.Add(c.time, c.kind, "cue");
+    EMidLotInstance instance;
+    instance.SetNoteCursor(c.cursor);
+    instance.ProcessNotes(notes.list, 1000, c.step);
+    const int fired = static_cast<int>(g_rec.sounds.size()) + g_rec.made;
+    EXPECT_EQ(fired, c.fires ? 1 : 0);
+    EXPECT_EQ(instance.GetNoteCursor(), (c.cursor + c.step) > 1000 ? (c.cursor + c.step) % 1000 : c.cursor + c.step);
+}
+
+// Animations 1,000 ms long; a sound is played 400 ms ahead of its time.
+INSTANTIATE_TEST_SUITE_P(Cursor, MidLotNotes,
+                         testing::Values(NoteCase{"SoundAt900WhenPassing500", 900, 5, 400, 200, true},
+                                         NoteCase{"SoundAt900NotBefore", 900, 5, 200, 200, false},
+                                         NoteCase{"SoundAt900NotAfter", 900, 5, 600, 200, false},
+                                         NoteCase{"SoundAt300NotOnItsTime", 300, 5, 200, 200, false},
+                                         NoteCase{"SoundAt300NotFromTheStart", 300, 5, 0, 500, false},
+                                         NoteCase{"SoundAt300WhenTheCursorWraps", 300, 5, 900, 200, true},
+                                         NoteCase{"EffectAt300WhenPassing300", 300, 10, 200, 100, true},
+                                         NoteCase{"EffectAt300NotAfter", 300, 10, 400, 200, false},
+                                         NoteCase{"EffectAt300AfterAWrapPastIt", 300, 16, 900, 500, true},
+                                         NoteCase{"OtherKindsAreIgnored", 300, 7, 200, 200, false}),
+                         [](const testing::TestParamInfo<NoteCase>& row) { return std::string(row.param.name); });
+
+TEST(MidLotEffects, OneAttachmentRunsOnceUntilItsStopNote)
+{
+    Hooked hooked;
+    Notes notes;
+    notes.Add(100, 10, "smoke").Add(200, 17, "smoke").Add(300, 16, "steam").Add(400, 18, "smoke");
+    EMidLotInstance instance;
+    instance.ProcessNotes(notes.list, 1000, 250);
+    EXPECT_EQ(g_rec.made, 1);
+    ASSERT_EQ(instance.GetEffects().size(), 1u);
+    instance.ProcessNotes(notes.list, 1000, 200);
+    EXPECT_EQ(g_rec.made, 2);
+    EXPECT_EQ(g_rec.deleted, 1);
+    ASSERT_EQ(instance.GetEffects().size(), 1u);
+    EXPECT_EQ(instance.GetEffects().front().attachmentId, EResourceManager::CalcId("steam"));
+    // An effect that cannot be made is not listed.
+    g_rec.failCreate = true;
+    instance.ProcessNotes(notes.list, 1000, 700);
+    EXPECT_EQ(instance.GetEffects().size(), 1u);
+}
+
+TEST(MidLotEffects, WithoutASoundPlayerSoundNotesAreIgnored)
+{
+    EMidLotInstance::SetHooks(EMidLotInstance::Hooks());
+    Notes notes;
+    notes.Add(500, 5, "bell").Add(500, 10, "smoke");
+    EMidLotInstance instance;
+    instance.ProcessNotes(notes.list, 1000, 600);
+    EXPECT_TRUE(instance.GetEffects().empty());
+    EXPECT_EQ(instance.GetNoteCursor(), 600u);
+}
+
+class MidLotInstanceDraw : public ModelWorld
+{
+protected:
+    int Lists() const
+    {
+        return static_cast<int>(std::count_if(rc.calls.begin(), rc.calls.end(),
+                                              [](const std::string& c) { return c.rfind("List", 0) == 0; }));
+    }
+    CallLog rc;
+};
+
+TEST_F(MidLotInstanceDraw, OpaqueDrawsAtOnceTranslucentSortsEveryDigestAndZeroDrawsNothing)
+{
+    AddShader("plain", 0);
+    AddModel("tower", Parts({"plain", "plain"}));
+    MidLotObject record;
+    record.SetScale(EVec3(1, 1, 1));
+    record.SetLowResModelId(Id("tower"), 0);
+    ERLevel level;
+    level.GetDrawData().Setup(&rc, nullptr, EVec3());
+    EMidLotInstance* instance = record.AllocMidLotInstance(MidLotObject::kLowLOD);
+    ASSERT_EQ(instance, nullptr) << "no factory installed";
+    SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
+    instance = record.AllocMidLotInstance(MidLotObject::kLowLOD);
+    ASSERT_NE(instance, nullptr);
+    level.RegisterMidLotInstance(instance);
+    ASSERT_EQ(instance->GetInstanceData()->digestCount, 2);
+    EXPECT_TRUE(instance->IsDrawable()) << "a record without skeleton draws unanimated";
+
+    instance->Draw(&rc);
+    EXPECT_EQ(Lists(), 2);
+    EXPECT_EQ(level.GetOrderTableCount(), 0);
+
+    rc.calls.clear();
+    instance->SetInstAlpha(0.5f);
+    instance->Draw(&rc);
+    EXPECT_EQ(Lists(), 0);
+    ASSERT_EQ(level.GetOrderTableCount(), 2);
+    // The sorted entry draws its one digest by itself.
+    EOrderTableData entry = *level.GetOrderTableHead();
+    entry.callback(level.GetDrawData(), &entry);
+    EXPECT_EQ(Lists(), 1);
+
+    level.FreeOrderTable();
+    rc.calls.clear();
+    instance->SetInstAlpha(0.0f);
+    instance->Draw(&rc);
+    EXPECT_TRUE(rc.calls.empty());
+    EXPECT_EQ(level.GetOrderTableCount(), 0);
+
+    level.UnRegisterMidLotInstance(instance);
+    record.DestroyMidLotInstance();
+    SetMidLotInstanceAllocator(nullptr);
+}
+
+TEST_F(MidLotInstanceDraw, WithoutAModelNothingIsDrawnOrBounded)
+{
+    MidLotObject record;
+    record.SetLowResModelId(Id("missing"), 0);
+    std::unique_ptr<EMidLotInstance> instance(MidLotInstanceFactory::CreateMidLotInstance(record, 0));
+    instance->Draw(&rc);
+    EXPECT_TRUE(rc.calls.empty());
+    EXPECT_EQ(instance->GetBounds().min.x, EBound3().min.x);
+}
+
+TEST_F(MidLotInstanceDraw, APointLightReachesSixtyFourAndLeavesTheLightingItJoined)
+{
+    AddShader("plain", 0);
+    tavsdisc::ModelDesc desc = Parts({"plain"});
+    tavsdisc::ModelLight point;
+    point.kind = 0;
+    tavsdisc::ModelLight ambient;
+    ambient.kind = 3;
+    desc.lights = {point, ambient};
+    AddModel("lamp", desc);
+    MidLotObject record;
+    record.SetScale(EVec3(1, 1, 1));
+    record.SetTransform(EVec3(10, 20, 0));
+    record.SetLowResModelId(Id("lamp"), 0);
+    WorldLighting lighting;
+    // The lighting's own lights (sun, moon, ...).
+    const int own = lighting.GetLights().GetSize();
+    ERLevel level;
+    level.SetWorldLighting(&lighting);
+    auto* instance = MidLotInstanceFactory::CreateMidLotInstance(record, 0);
+    level.RegisterMidLotInstance(instance);
+    instance->SetupLights();
+    ASSERT_EQ(instance->GetLights().size(), 2u);
+    EILight* light = instance->GetLights()[0];
+    ASSERT_EQ(light->GetLightType(), EILight::kLightPoint);
+    EXPECT_EQ(light->GetFalloffEnd(), 64.0f);
+    EVec3 at;
+    light->GetPosition(at);
+    EXPECT_FLOAT_EQ(at.x, 10.0f);
+    EXPECT_FLOAT_EQ(at.y, 20.0f);
+    EXPECT_EQ(lighting.GetLights().GetSize(), own + 2);
+    // Set up again: the first lights leave before the new ones come.
+    instance->SetupLights();
+    EXPECT_EQ(lighting.GetLights().GetSize(), own + 2);
+    // Gone from the level, it still takes its lights out of the lighting
+    // they joined.
+    level.UnRegisterMidLotInstance(instance);
+    instance->SafeDelete();
+    EXPECT_EQ(lighting.GetLights().GetSize(), own);
+    level.SetWorldLighting(nullptr);
+}
+
+} // namespace
