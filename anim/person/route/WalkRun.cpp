@@ -21,7 +21,6 @@ struct BlendingTweakTool
 {
     static constexpr float kDefaultBlendTime = 0.2f;
     static constexpr float kWalkRunBlendTime = 0.1f;
-    static constexpr float kFastRemoveBlendTime = 0.1f;
 };
 struct DirectControlTweakTool
 {
