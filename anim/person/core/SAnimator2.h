@@ -489,6 +489,10 @@ public:
     void handleTurnAnimation();
     float GetTurnRate() const;
     virtual bool rotateAnimation(float step, float desired, float delta);
+    // A start or end turn whose turn animation plays follows it: the facing
+    // reaches the wanted one when the animation completes. False when no
+    // such animation plays, and the turn goes by rate.
+    bool followTurnAnimation(float desired, bool& done);
     void SetMovingTurnRate(int count, float delta);
     virtual float GetMinWalkTurnRadius() const { return 0.001f; }
     virtual float GetTrackScaleVelocityFactor() const { return 1.0f; }

@@ -377,9 +377,9 @@ void SAnimator2::handleWalkRunAnimation()
         mFlags &= ~kWalkRunAnimStarted;
     if (!(mFlags & kWalkRunAnimStarted))
         initWalkRun();
-    if (mFlags & kWalkCrossFade)
-    {
-        float weight = 1.0f - mWalkRunIntensity;
+    // The monitored track fades with the walk's intensity; once it is gone
+    // the fade's flag goes with it.
+    const auto fadeMonitored = [this](float weight, unsigned int fadeFlag) {
         if (weight < kCurveIdle)
             weight = 0.0f;
         if (mMonitoredTrack)
@@ -387,23 +387,16 @@ void SAnimator2::handleWalkRunAnimation()
         if (weight == 0.0f)
         {
             mMonitoredTrack = nullptr;
-            mFlags &= ~kWalkCrossFade;
+            mFlags &= ~fadeFlag;
         }
-    }
+    };
+    if (mFlags & kWalkCrossFade)
+        fadeMonitored(1.0f - mWalkRunIntensity, kWalkCrossFade);
     else if (mFlags & kWalkFadeOut)
     {
         if (!(mController->ExecutingFlags() & kIdleTrack))
             initWalkRunFadeOut();
-        float weight = mWalkRunIntensity;
-        if (weight < kCurveIdle)
-            weight = 0.0f;
-        if (mMonitoredTrack)
-            mController->SetTrackIntensity(mMonitoredTrack, weight, false);
-        if (weight == 0.0f)
-        {
-            mMonitoredTrack = nullptr;
-            mFlags &= ~kWalkFadeOut;
-        }
+        fadeMonitored(mWalkRunIntensity, kWalkFadeOut);
     }
     const float f = GetTrackScaleVelocityFactor();
     const bool ghost = mPerson && mPerson->IsGhost();

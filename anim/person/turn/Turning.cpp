@@ -213,6 +213,22 @@ float SAnimator2::GetTurnRate() const
     return kDefaultTurnRate;
 }
 
+bool SAnimator2::followTurnAnimation(float desired, bool& done)
+{
+    if ((mAnimState != kAnimStateStartTurn && mAnimState != kAnimStateEndTurn) || mPortalState != 0 ||
+        !(mController->ExecutingFlags() & kTurnTracks))
+        return false;
+    if (mController->IsTrackAnimComplete(kTurnTracks))
+    {
+        done = true;
+        mFacing = desired;
+        if (mAnimState == kAnimStateEndTurn)
+            setPersonDirection(desired);
+    }
+    mRotationDone = true;
+    return true;
+}
+
 bool SAnimator2::rotateAnimation(float step, float desired, float delta)
 {
     bool done = false;
@@ -233,19 +249,7 @@ bool SAnimator2::rotateAnimation(float step, float desired, float delta)
         break;
     }
     case kLocomotionSwim:
-        if ((mAnimState == kAnimStateStartTurn || mAnimState == kAnimStateEndTurn) && mPortalState == 0 &&
-            (mController->ExecutingFlags() & kTurnTracks))
-        {
-            if (mController->IsTrackAnimComplete(kTurnTracks))
-            {
-                done = true;
-                mFacing = desired;
-                if (mAnimState == kAnimStateEndTurn)
-                    setPersonDirection(desired);
-            }
-            mRotationDone = true;
-        }
-        else
+        if (!followTurnAnimation(desired, done))
         {
             // By rate, with the person's direction left until the turn ends.
             const float r = step * GetTurnRate();
@@ -276,22 +280,7 @@ bool ChildAnimator::rotateAnimation(float step, float desired, float delta)
     bool done = false;
     // A turn whose animation never started (nobody shows the person, or it
     // has no turn animation) turns by rate, or the walk would wait forever.
-    if ((mAnimState == kAnimStateStartTurn || mAnimState == kAnimStateEndTurn) && mPortalState == 0 &&
-        (mController->ExecutingFlags() & kTurnTracks))
-    {
-        if (mController->ExecutingFlags() & kTurnTracks)
-        {
-            if (mController->IsTrackAnimComplete(kTurnTracks))
-            {
-                done = true;
-                mFacing = desired;
-                if (mAnimState == kAnimStateEndTurn)
-                    setPersonDirection(desired);
-            }
-            mRotationDone = true;
-        }
-    }
-    else
+    if (!followTurnAnimation(desired, done))
     {
         const float r = step * GetTurnRate();
         if (std::fabs(delta) <= r)
