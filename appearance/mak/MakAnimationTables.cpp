@@ -13,9 +13,9 @@ unsigned int MakTavRenderer::s_nMakTeenFemaleTavAnimations[kNumAnimationsPerGend
 unsigned int MakTavRenderer::s_nMakElderFemaleTavAnimations[kNumAnimationsPerGender];
 
 const unsigned int* const MakTavRenderer::genderAnimationSetNames[kNumSpecies] = {
-    s_nMakAdultMaleTavAnimations,   s_nMakChildMaleTavAnimations,  s_nMakTeenMaleTavAnimations,
-    s_nMakElderMaleTavAnimations,   s_nMakAdultFemaleTavAnimations, s_nMakChildFemaleTavAnimations,
-    s_nMakTeenFemaleTavAnimations,  s_nMakElderFemaleTavAnimations,
+    s_nMakAdultMaleTavAnimations,  s_nMakChildMaleTavAnimations,   s_nMakTeenMaleTavAnimations,
+    s_nMakElderMaleTavAnimations,  s_nMakAdultFemaleTavAnimations, s_nMakChildFemaleTavAnimations,
+    s_nMakTeenFemaleTavAnimations, s_nMakElderFemaleTavAnimations,
 };
 
 int MakTavRenderer::GetTraitAnimationRow(Simulation::CommodityKind trait)

@@ -200,7 +200,8 @@ void MakTavDescription::HandleEventChangeCharacter(const MakEventChangeCharacter
         if (set)
         {
             body->ModelCodeIndex() = newValue;
-            body->ModelIndex() = body->CalculateModelIndexFromModelCodeIndexAndStyleIndex(newValue, body->GetStyleIndex());
+            body->ModelIndex() =
+                body->CalculateModelIndexFromModelCodeIndexAndStyleIndex(newValue, body->GetStyleIndex());
             dress.modelCode[i] = body->GetStoredModelCodeIndex();
             dress.model[i] = body->GetModelIndex();
             MakeDressSetsConsistent(i);
@@ -244,7 +245,8 @@ bool MakTavDescription::ChangeEventTypeHasMoreThanOneOption(int characterPart) c
     if (characterPart >= MakEventChangeCharacter::kFirstClothingSet &&
         characterPart <= MakEventChangeCharacter::kLastClothingSet)
         return body->GetNumPossibleClothingSets() >= 2;
-    if (characterPart >= MakEventChangeCharacter::kFirstTexture && characterPart <= MakEventChangeCharacter::kLastTexture)
+    if (characterPart >= MakEventChangeCharacter::kFirstTexture &&
+        characterPart <= MakEventChangeCharacter::kLastTexture)
         return body->GetNumPossibleTextureVariations() >= 2;
     const Tav::BodyPartGeometryQLM6 row = CurrentRow(body);
     if (characterPart == MakEventChangeCharacter::kHairModelCode)

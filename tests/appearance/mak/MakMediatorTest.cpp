@@ -62,7 +62,8 @@ public:
     void HandleEventChangeCharacter(const MakEventChangeCharacter& event) override
     {
         LoggingListener::HandleEventChangeCharacter(event);
-        if (event.changeType == MakEventChangeCharacter::kNext || event.changeType == MakEventChangeCharacter::kPrevious)
+        if (event.changeType == MakEventChangeCharacter::kNext ||
+            event.changeType == MakEventChangeCharacter::kPrevious)
             GetMediator()->PostEvent(MakEventChangeCharacter(event.part, MakEventChangeCharacter::kSet, 4));
     }
 };
@@ -103,8 +104,8 @@ TEST_F(Mediator, RemovingKeepsTheOrderAndGoingAwayForgetsEveryone)
     LoggingListener c{"c", log};
     {
         MakMediator local;
-        for (MakListener* listener : {static_cast<MakListener*>(&a), static_cast<MakListener*>(&b),
-                                      static_cast<MakListener*>(&c)})
+        for (MakListener* listener :
+             {static_cast<MakListener*>(&a), static_cast<MakListener*>(&b), static_cast<MakListener*>(&c)})
             local.AddListener(listener);
         local.RemoveListener(&b);
         EXPECT_EQ(b.GetMediator(), nullptr);
@@ -177,9 +178,9 @@ TEST_F(Mediator, FilterIdsAndMode)
 
 TEST(MakEvents, ACharacterPartNamesItsBodyPart)
 {
-    const std::pair<int, int> rows[] = {{0, 0},   {1, 2},   {23, 24}, {24, 2},  {46, 24}, {47, 25}, {48, 4},
-                                        {49, 5},  {50, 5},  {51, 6},  {52, 3},  {53, 3},  {54, 3},  {55, 2},
-                                        {56, 2},  {57, 25}, {60, 25}, {61, 25}, {-1, 25}};
+    const std::pair<int, int> rows[] = {{0, 0},  {1, 2},   {23, 24}, {24, 2},  {46, 24}, {47, 25}, {48, 4},
+                                        {49, 5}, {50, 5},  {51, 6},  {52, 3},  {53, 3},  {54, 3},  {55, 2},
+                                        {56, 2}, {57, 25}, {60, 25}, {61, 25}, {-1, 25}};
     for (auto [part, bodyPart] : rows)
         EXPECT_EQ(MakEventChangeCharacter::GetBodyPart(part), bodyPart) << part;
 }
