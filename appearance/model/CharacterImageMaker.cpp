@@ -22,10 +22,10 @@
 const EVec4 CharacterImageMaker::kDefaultBackgroundColor(1.0f, 0.0f, 1.0f, 1.0f);
 const unsigned char CharacterImageMaker::kClearPinkArray[4] = {255, 0, 255, 0};
 const EVec3 CharacterImageMaker::kDefaultLightAmbientColor(0.75f, 0.75f, 0.75f);
-const EVec3 CharacterImageMaker::kDefaultDirLightColor[4] = {
-    EVec3(0.6f, 0.6f, 0.8f), EVec3(0.9f, 0.9f, 0.8f), EVec3(1.2f, 1.2f, 1.2f), EVec3(0.0f, 0.0f, 0.0f)};
-const EVec3 CharacterImageMaker::kDefaultDirLightDir[4] = {
-    EVec3(-1.0f, -1.0f, -1.1f), EVec3(1.0f, -1.0f, 0.0f), EVec3(1.0f, 1.0f, 0.5f), EVec3(0.0f, 0.0f, 0.0f)};
+const EVec3 CharacterImageMaker::kDefaultDirLightColor[4] = {EVec3(0.6f, 0.6f, 0.8f), EVec3(0.9f, 0.9f, 0.8f),
+                                                             EVec3(1.2f, 1.2f, 1.2f), EVec3(0.0f, 0.0f, 0.0f)};
+const EVec3 CharacterImageMaker::kDefaultDirLightDir[4] = {EVec3(-1.0f, -1.0f, -1.1f), EVec3(1.0f, -1.0f, 0.0f),
+                                                           EVec3(1.0f, 1.0f, 0.5f), EVec3(0.0f, 0.0f, 0.0f)};
 const EVec3 CharacterImageMaker::kDefaultCameraPos(-0.23f, 1.6f, 1.72f);
 const EVec3 CharacterImageMaker::kDefaultCameraTarget(0.02f, 0.0f, 1.72f);
 const EVec3 CharacterImageMaker::kDefaultCameraUp(0.0f, 0.0f, 1.0f);
@@ -172,7 +172,8 @@ bool ReadRGBA(ETexture* texture, unsigned int width, unsigned int height, std::v
             const unsigned char* p = in.Pixel(x, y, bytes);
             if (palette)
                 p = palette + static_cast<std::size_t>(*p) * 4;
-            std::copy(p, p + 4, rgba.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y) * width + x) * 4));
+            std::copy(p, p + 4,
+                      rgba.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y) * width + x) * 4));
         }
     return true;
 }
@@ -395,8 +396,8 @@ ETexture* CharacterImageMaker::CopyToFinalImage(ETexture* source, bool)
                     for (unsigned int x = 0; x < width; ++x)
                     {
                         const std::size_t i = static_cast<std::size_t>(y) * width + x;
-                        *out.Pixel(x, y, 1) = key[i] ? transparent
-                                                     : static_cast<unsigned char>(quantizer.GetClosestColor(&rgb[i * 3]));
+                        *out.Pixel(x, y, 1) =
+                            key[i] ? transparent : static_cast<unsigned char>(quantizer.GetClosestColor(&rgb[i * 3]));
                     }
             }
         }
@@ -410,7 +411,7 @@ ETexture* CharacterImageMaker::CopyToFinalImage(ETexture* source, bool)
 
     const bool depth16 = imageDepth == 16;
     ETexture* result = depth16 ? NewTexture("*TavImageMaker_final*", width, height, kFormat16, 16)
-                              : NewTexture("*TavImageMaker_final*", width, height, kFormat32, 32);
+                               : NewTexture("*TavImageMaker_final*", width, height, kFormat32, 32);
     if (!result)
         return nullptr;
     // The background's pixels, when it has the image's size and a depth
@@ -450,8 +451,7 @@ ETexture* CharacterImageMaker::CopyToFinalImage(ETexture* source, bool)
                     }
                     const unsigned int word =
                         sourceBytes == 2 ? static_cast<unsigned int>(p[0]) << 8 | p[1] : Pack16(p[0], p[1], p[2]);
-                    const bool keyed =
-                        Scale5(word >> 10) >= 200 && Scale5(word) >= 200 && Scale5(word >> 5) <= 8;
+                    const bool keyed = Scale5(word >> 10) >= 200 && Scale5(word) >= 200 && Scale5(word >> 5) <= 8;
                     unsigned int value = word;
                     if (keyed)
                     {

@@ -77,11 +77,9 @@ TEST(MakAnimationTables, RowsHoldTheirNames)
 
 TEST(MakAnimationTables, TraitsFindTheirRows)
 {
-    const std::pair<unsigned int, int> rows[] = {{0, 9},   {18, 27}, {19, -1}, {20, 28},
-                                                 {52, 60}, {53, -1}, {200, -1}};
+    const std::pair<unsigned int, int> rows[] = {{0, 9}, {18, 27}, {19, -1}, {20, 28}, {52, 60}, {53, -1}, {200, -1}};
     for (auto [trait, row] : rows)
-        EXPECT_EQ(MakTavRenderer::GetTraitAnimationRow(static_cast<Simulation::CommodityKind>(0x11000000 + trait)),
-                  row)
+        EXPECT_EQ(MakTavRenderer::GetTraitAnimationRow(static_cast<Simulation::CommodityKind>(0x11000000 + trait)), row)
             << trait;
     EXPECT_EQ(MakTavRenderer::GetTraitAnimationRow(static_cast<Simulation::CommodityKind>(52)), -1);
 }

@@ -56,8 +56,8 @@ public:
                 else
                 {
                     // 5-5-5 with the opaque bit.
-                    const unsigned int word = 0x8000u | (colour >> 27) << 10 | ((colour >> 19) & 31u) << 5 |
-                                              ((colour >> 11) & 31u);
+                    const unsigned int word =
+                        0x8000u | (colour >> 27) << 10 | ((colour >> 19) & 31u) << 5 | ((colour >> 11) & 31u);
                     p[0] = static_cast<unsigned char>(word >> 8);
                     p[1] = static_cast<unsigned char>(word);
                 }
