@@ -1,6 +1,6 @@
+#include "appearance/mak/MakViews.h"
 #include "appearance/mak/MakMediator.h"
 #include "appearance/mak/MakTavRenderer.h"
-#include "appearance/mak/MakViews.h"
 #include "tests/appearance/MakAnimDisc.h"
 
 #include <set>

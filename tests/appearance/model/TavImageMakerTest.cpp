@@ -243,6 +243,41 @@ TEST_F(ImageMaker, AtDepth16MagentaShowsABackgroundOfTheImagesSize)
     }
 }
 
+TEST_F(ImageMaker, TheDevicesSurfaceIsAskedForOnceAndDrawsAtFullSize)
+{
+    renderer.paint = [](unsigned int, unsigned int) { return kGreen; };
+    TavImageMaker maker(nullptr);
+    maker.OverrideImageSize(32, 32, 8);
+    maker.SetUseShadowMapAsRenderSurface(true);
+    Image first(maker.CreateImage(false));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(renderer.views.size(), 1u);
+    EXPECT_TRUE(renderer.views[0].useDeviceSurface);
+    EXPECT_EQ(renderer.views[0].width, 128u);
+    EXPECT_EQ(first->GetDef().width, 128);
+    EXPECT_EQ(first->GetDef().bitsPerPixel, 32);
+    // The device had none: the next image asks no more.
+    Image second(maker.CreateImage(false));
+    ASSERT_EQ(renderer.views.size(), 2u);
+    EXPECT_FALSE(renderer.views[1].useDeviceSurface);
+}
+
+TEST_F(ImageMaker, SepiaTonesTheImage)
+{
+    renderer.paint = [](unsigned int, unsigned int) { return kGreen; };
+    TavImageMaker maker(nullptr);
+    maker.OverrideImageSize(64, 64, 32);
+    maker.SetSepia(true);
+    Image image(maker.CreateImage(false));
+    ASSERT_NE(image, nullptr);
+    const auto rgba = Pixels(image.get());
+    ASSERT_EQ(rgba.size(), 64u * 64u * 4u);
+    // Sepia puts more red than blue into any colour.
+    const std::size_t inner = (10 * 64 + 10) * 4;
+    EXPECT_GT(rgba[inner], rgba[inner + 2]);
+    EXPECT_GT(rgba[inner], 0);
+}
+
 TEST_F(ImageMaker, ChildrenTakeTheChildCamera)
 {
     struct Case
