@@ -3,6 +3,7 @@
 
 #include "appearance/record/MakEvents.h"
 #include "appearance/record/MakUtils.h"
+#include "simulation/town/household/InventoryItem.h"
 
 using namespace recordtest;
 
@@ -67,9 +68,15 @@ TEST_F(Record, AClothingSetChangesAtOnceATextureIsOnlyProposed)
     record.SaveCurrentDressSet();
     const int torso = record.GetBodyPartIndex(Character::kTorso);
 
+    // A worn inventory item is given back when another set is chosen.
+    ClothingItem item;
+    item.SetNeighborID(5);
+    record.GetBodyPart(Character::kTorso)->SetClothingItem(&item);
     Outcome out = Post(record, kTorsoSet, kNext);
     EXPECT_EQ(out.oldValue, 0);
     EXPECT_EQ(out.newValue, 1);
+    EXPECT_EQ(item.GetNeighborID(), 0);
+    EXPECT_EQ(record.GetBodyPart(Character::kTorso)->GetClothingItem(), nullptr);
     EXPECT_EQ(record.GetClothingSetIndex(Character::kTorso), 1);
     EXPECT_EQ(record.GetDressSet(Tav::kCasual).clothingSet[torso], 1);
 
