@@ -190,3 +190,28 @@ TEST_F(Record, AnUnknownChangeTypeChangesNothingAndValidatesNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Record, EveryEditEndsEvenFromIndicesOutsideTheLists)
+{
+    for (int species : {Character::kAdultMale, Character::kAdultFemale, Character::kChildFemale})
+        for (int part = -1; part <= 63; ++part)
+            for (int type = 0; type <= 4; ++type)
+            {
+                MakTavDescription record(species);
+                // As a damaged save could leave them, before any check.
+                for (int bodyPart : {Character::kHair, Character::kFacialFeature, Character::kLowerBody})
+                {
+                    record.StyleIndex(bodyPart) = 9;
+                    record.ModelCodeIndex(bodyPart) = 7;
+                }
+                // The female's only beard set has no model: stepping its
+                // styles finds none and must still stop.
+                Post(record, part, type, 200);
+                record.ChangeEventTypeHasMoreThanOneOption(part);
+            }
+}
+
+} // namespace
