@@ -9,9 +9,13 @@
 #include "engine/core/EEngine.h"
 #include "game/GameStartup.h"
 #include "game/HeadlessRun.h"
+#include "game/HouseFrame.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/careers/CareerScreens.h"
+#include "simulation/objects/services/CameraDirector.h"
 #include "simulation/objects/services/DialogServices.h"
+#include "simulation/town/neighborhood/Globs.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/town/TownBuilder.h"
 
@@ -19,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -130,6 +135,91 @@ void BM_SimulateTicks(benchmark::State& state)
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
+// The demo town as `tavs simulate` plays it: its two households, the
+// community lot, careers, school, wishes, socials and story progression.
+// The first game day is played unmeasured (the household finds its
+// feet, the neighbours move in at night); the second is measured, each
+// tick a frame as the run makes it. Beside it the same town with the
+// social and life hooks at their headless defaults: no relationship,
+// career, wish or story manager is made, so the difference is what social
+// life and life stories cost. The slowest tick is the nightly story
+// update's.
+void BM_DemoTown(benchmark::State& state)
+{
+    const bool lives = state.range(0) != 0;
+    towntext::Town town;
+    std::string error;
+    std::ifstream in(fs::path(TAVS_CONTENT_DIR) / "towns" / "default.town");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!Game() || !towntext::Parse(text.str(), town, error))
+    {
+        state.SkipWithError(("the demo disc does not start: " + error).c_str());
+        return;
+    }
+    GameHooks* social = GetGameHooks(GameSubsystem::kSocial);
+    GameHooks* life = GetGameHooks(GameSubsystem::kLife);
+    if (!lives)
+    {
+        // Without the careers database and the reward manager the town's
+        // jobs and rewards have nowhere to go.
+        town.careers.clear();
+        town.rewards.clear();
+        SetGameHooks(GameSubsystem::kSocial, nullptr);
+        SetGameHooks(GameSubsystem::kLife, nullptr);
+    }
+    auto restore = [&] {
+        SetGameHooks(GameSubsystem::kSocial, social);
+        SetGameHooks(GameSubsystem::kLife, life);
+    };
+    NghResFile file;
+    if (!towntext::BuildTown(town, (fs::path(TAVS_CONTENT_DIR) / "towns").string(), file, error))
+    {
+        state.SkipWithError(error.c_str());
+        GameStartup::EndGame();
+        restore();
+        return;
+    }
+    GameStartup::EnterHouse(town.houses[0].number);
+    HeadlessRun::EnterLiveMode(1);
+    cSimulator* simulator = GetSimulator();
+    auto tick = [simulator] {
+        GetDialogServices().AnswerWindows();
+        Simulation::Careers::GetCareerScreens().AnswerSelections();
+        _dt = cSimulator::kTickMs / 1000.0f;
+        std::srand(simulator->GetRandomSeed());
+        simulator->Simulate();
+        HouseFrame::Update(_dt);
+        GetCameraDirector().Update();
+    };
+    for (int i = 0; i < kTicksPerIteration; ++i)
+        tick();
+    const int first = simulator->GetTicks();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration slowest{};
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kTicksPerIteration; ++i)
+        {
+            const Clock::time_point start = Clock::now();
+            tick();
+            slowest = std::max(slowest, Clock::now() - start);
+        }
+    }
+    const int ticks = simulator->GetTicks() - first;
+    HeadlessRun::LeaveLiveMode();
+    HouseFrame::Cleanup();
+    GameStartup::EndGame();
+    restore();
+    state.SetItemsProcessed(ticks);
+    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+    state.counters["slowest_tick_us"] = std::chrono::duration<double, std::micro>(slowest).count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_DemoTown)->Arg(1)->Arg(0)->ArgName("lives")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // The interpreter's bare loop in the same run, the measure of what a node of
 // the game costs beyond its primitive's work.
 void BM_InterpreterLoop(benchmark::State& state)
