@@ -289,13 +289,20 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
     const int first = simulator->GetTicks();
     using Clock = std::chrono::steady_clock;
     Clock::duration slowest{};
+    // The game clock after the slowest tick, as hhmm.
+    int slowestAt = 0;
     for (auto _ : state)
     {
         for (int i = 0; i < kMeasuredDays * kTicksPerIteration; ++i)
         {
             const Clock::time_point start = Clock::now();
             tick();
-            slowest = std::max(slowest, Clock::now() - start);
+            if (const Clock::duration took = Clock::now() - start; took > slowest)
+            {
+                slowest = took;
+                slowestAt = simulator->GetGlobal(cSimulator::kGlobalHour) * 100 +
+                            simulator->GetGlobal(cSimulator::kGlobalMinute);
+            }
         }
     }
     const int ticks = simulator->GetTicks() - first;
@@ -311,6 +318,7 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
     state.SetItemsProcessed(ticks);
     state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
     state.counters["slowest_tick_us"] = std::chrono::duration<double, std::micro>(slowest).count();
+    state.counters["slowest_at_hhmm"] = slowestAt;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
