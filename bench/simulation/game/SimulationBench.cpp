@@ -14,6 +14,7 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerScreens.h"
 #include "simulation/life/spawner/SpawnerManager.h"
+#include "simulation/life/story/StoryProgressionManager.h"
 #include "simulation/objects/services/CameraDirector.h"
 #include "simulation/objects/services/DialogServices.h"
 #include "simulation/town/neighborhood/Globs.h"
@@ -193,6 +194,11 @@ constexpr int kMeasuredDays = 6;
 
 void PlayTown(benchmark::State& state, towntext::Town& town);
 
+Simulation::StoryProgression::StoryProgressionManager* Story()
+{
+    return Simulation::StoryProgression::StoryProgressionManager::Get();
+}
+
 // The demo's town as its text gives it; false when the disc does not start.
 bool DemoTownText(benchmark::State& state, towntext::Town& town)
 {
@@ -289,15 +295,21 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
     const int first = simulator->GetTicks();
     using Clock = std::chrono::steady_clock;
     Clock::duration slowest{};
+    Clock::duration slowestStory{};
     // The game clock after the slowest tick, as hhmm.
     int slowestAt = 0;
     for (auto _ : state)
     {
         for (int i = 0; i < kMeasuredDays * kTicksPerIteration; ++i)
         {
+            const std::size_t told = Story() ? Story()->GetLog().size() : 0;
             const Clock::time_point start = Clock::now();
             tick();
-            if (const Clock::duration took = Clock::now() - start; took > slowest)
+            const Clock::duration took = Clock::now() - start;
+            // A tick in which story progression carried out an action.
+            if (Story() && Story()->GetLog().size() != told)
+                slowestStory = std::max(slowestStory, took);
+            if (took > slowest)
             {
                 slowest = took;
                 slowestAt = simulator->GetGlobal(cSimulator::kGlobalHour) * 100 +
@@ -319,6 +331,7 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
     state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
     state.counters["slowest_tick_us"] = std::chrono::duration<double, std::micro>(slowest).count();
     state.counters["slowest_at_hhmm"] = slowestAt;
+    state.counters["slowest_story_tick_us"] = std::chrono::duration<double, std::micro>(slowestStory).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
