@@ -290,7 +290,9 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
         HouseFrame::Update(_dt);
         GetCameraDirector().Update();
     };
-    for (int i = 0; i < kTicksPerIteration; ++i)
+    // A frame may run more than one tick: the days are counted in ticks.
+    const int entered = simulator->GetTicks();
+    while (simulator->GetTicks() - entered < kTicksPerIteration)
         tick();
     const int first = simulator->GetTicks();
     using Clock = std::chrono::steady_clock;
@@ -298,9 +300,18 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
     Clock::duration slowestStory{};
     // The game clock after the slowest tick, as hhmm.
     int slowestAt = 0;
+    // The ticking thread's own processor time: the machine's other work
+    // does not count in it, as it does in the real time.
+    auto threadSeconds = [] {
+        rusage thread{};
+        getrusage(RUSAGE_THREAD, &thread);
+        return static_cast<double>(thread.ru_utime.tv_sec + thread.ru_stime.tv_sec) +
+               static_cast<double>(thread.ru_utime.tv_usec + thread.ru_stime.tv_usec) / 1e6;
+    };
+    const double cpuBefore = threadSeconds();
     for (auto _ : state)
     {
-        for (int i = 0; i < kMeasuredDays * kTicksPerIteration; ++i)
+        while (simulator->GetTicks() - first < kMeasuredDays * kTicksPerIteration)
         {
             const std::size_t told = Story() ? Story()->GetLog().size() : 0;
             const Clock::time_point start = Clock::now();
@@ -318,6 +329,9 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
         }
     }
     const int ticks = simulator->GetTicks() - first;
+    const double cpu = threadSeconds() - cpuBefore;
+    if (cpu > 0.0)
+        state.counters["ticks/cpu_s"] = static_cast<double>(ticks) / cpu;
     if (const Simulation::SpawnerManager* spawner = Simulation::GetTownSpawner())
     {
         state.counters["tavs"] = spawner->GetTotalNumTavs();
