@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -71,6 +72,17 @@ tavsdisc::EmitterDesc WholePool()
     return desc;
 }
 
+// CPU seconds of every thread of the process (the processor's, Mesa's
+// rasterisers): on a loaded machine the wall time swings with the load,
+// this much less.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 void Frames(benchmark::State& state, bool particles)
 {
     setenv("LP_NUM_THREADS", "4", 0);
@@ -114,6 +126,8 @@ void Frames(benchmark::State& state, bool particles)
             GXSetDispCopyDst(kWidth, kHeight);
             std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
             GXCopyDisp(xfb.data(), true);
+            GXDrawDone();
+            double cpuStart = ProcessCpuSeconds();
             for (auto _ : state)
             {
                 if (particles)
@@ -130,6 +144,8 @@ void Frames(benchmark::State& state, bool particles)
                 GXDrawDone();
             }
             state.counters["particles"] = particles ? emitter->GetLiveCount() : 0;
+            state.counters["all_threads_cpu_ms"] =
+                benchmark::Counter((ProcessCpuSeconds() - cpuStart) * 1000.0, benchmark::Counter::kAvgIterations);
         }
         emitter.reset();
         resource->SafeDelete();
@@ -193,6 +209,18 @@ void BM_ParticleEmitterOnly(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ParticleFrame)->Name("BM_ParticleFrame/floor")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ParticleFrame)->Name("BM_ParticleFrame/pool")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The warm-up keeps Mesa's first compile of the frame's shaders (a good
+// part of a second) out of a run that would otherwise time one frame.
+BENCHMARK(BM_ParticleFrame)
+    ->Name("BM_ParticleFrame/floor")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinWarmUpTime(0.5);
+BENCHMARK(BM_ParticleFrame)
+    ->Name("BM_ParticleFrame/pool")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinWarmUpTime(0.5);
 BENCHMARK(BM_ParticleEmitterOnly)->Name("BM_ParticleFrame/emitter_only")->Unit(benchmark::kMillisecond);

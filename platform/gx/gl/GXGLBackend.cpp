@@ -67,7 +67,8 @@ void PackVertex(const float* whole, const Packing& p, float* out)
     for (int i = 0; i < p.groups; ++i)
     {
         int g = p.group[i];
-        std::memcpy(out + p.offset[g], whole + kGroupOffset[g], sizeof(float) * static_cast<std::size_t>(kGroupSize[g]));
+        std::memcpy(out + p.offset[g], whole + kGroupOffset[g],
+                    sizeof(float) * static_cast<std::size_t>(kGroupSize[g]));
     }
 }
 constexpr int kMaxStages = 16;
@@ -380,6 +381,9 @@ struct GXGLBackend::Impl
 
     // --- Shaders ---------------------------------------------------------
 
+    // The coordinate sets pass as one varying each rather than as an array:
+    // the linker then drops the sets no stage reads, where an array would
+    // be interpolated whole for every triangle.
     std::string VertexShader() const
     {
         std::string s = R"(#version 330 core
@@ -405,7 +409,14 @@ uniform vec3 uLightK[8];
 out vec4 vColour0;
 out vec4 vColour1;
 out float vEyeZ;
-out vec3 vTex[8];
+out vec3 vTex0;
+out vec3 vTex1;
+out vec3 vTex2;
+out vec3 vTex3;
+out vec3 vTex4;
+out vec3 vTex5;
+out vec3 vTex6;
+out vec3 vTex7;
 void main()
 {
     // A vertex that names its matrix uses that one, the others the current.
@@ -476,27 +487,27 @@ void main()
             std::string gi = std::to_string(g);
             std::string row = "uTexMtx[" + std::to_string(3 * g);
             if (t.type == GX_TG_MTX3x4)
-                s += "    vTex[" + gi + "] = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src +
+                s += "    vTex" + gi + " = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src +
                      "), dot(uTexMtx[" + std::to_string(3 * g + 1) + "], " + src + "), dot(uTexMtx[" +
                      std::to_string(3 * g + 2) + "], " + src + "));\n";
             else
-                s += "    vTex[" + gi + "] = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src +
+                s += "    vTex" + gi + " = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src +
                      "), dot(uTexMtx[" + std::to_string(3 * g + 1) + "], " + src + "), 1.0);\n";
             // Normalised, then through the post-transform matrix, as the
             // processor's second stage of coordinate generation does.
             if (t.normalise)
-                s += "    vTex[" + gi + "] = length(vTex[" + gi + "]) > 0.0 ? normalize(vTex[" + gi + "]) : vTex[" +
-                     gi + "];\n";
+                s +=
+                    "    vTex" + gi + " = length(vTex" + gi + ") > 0.0 ? normalize(vTex" + gi + ") : vTex" + gi + ";\n";
             if (t.post != GX_PTIDENTITY)
             {
-                std::string p = "vec4(vTex[" + gi + "], 1.0)";
-                s += "    vTex[" + gi + "] = vec3(dot(uPostMtx[" + std::to_string(3 * g) + "], " + p +
+                std::string p = "vec4(vTex" + gi + ", 1.0)";
+                s += "    vTex" + gi + " = vec3(dot(uPostMtx[" + std::to_string(3 * g) + "], " + p +
                      "), dot(uPostMtx[" + std::to_string(3 * g + 1) + "], " + p + "), dot(uPostMtx[" +
                      std::to_string(3 * g + 2) + "], " + p + "));\n";
             }
         }
         for (std::uint32_t g = texGenCount; g < kMaxTexGens; ++g)
-            s += "    vTex[" + std::to_string(g) + "] = vec3(0.0, 0.0, 1.0);\n";
+            s += "    vTex" + std::to_string(g) + " = vec3(0.0, 0.0, 1.0);\n";
         s += "}\n";
         return s;
     }
@@ -507,7 +518,14 @@ void main()
 in vec4 vColour0;
 in vec4 vColour1;
 in float vEyeZ;
-in vec3 vTex[8];
+in vec3 vTex0;
+in vec3 vTex1;
+in vec3 vTex2;
+in vec3 vTex3;
+in vec3 vTex4;
+in vec3 vTex5;
+in vec3 vTex6;
+in vec3 vTex7;
 uniform vec2 uFogRange;
 uniform vec3 uFogColour;
 uniform sampler2D uMap[8];
@@ -537,7 +555,7 @@ void main()
                 // The indirect texel's alpha, blue and green through the
                 // matrix give an offset in texels of the stage's map.
                 const IndStage& ind = indStages[t.indStage];
-                std::string ic = "vTex[" + std::to_string(ind.coord) + "]";
+                std::string ic = "vTex" + std::to_string(ind.coord);
                 std::string m = std::to_string(t.map);
                 std::string row = std::to_string(2 * (t.indMatrix - GX_ITM_0));
                 std::string row1 = std::to_string(2 * (t.indMatrix - GX_ITM_0) + 1);
@@ -547,7 +565,7 @@ void main()
                 s += std::string("      vec3 stu = vec3(it.a, it.b, it.g) * 255.0") + (t.indSigned ? " - 128.0" : "") +
                      ";\n";
                 s += "      vec2 off = vec2(dot(uIndMtx[" + row + "], stu), dot(uIndMtx[" + row1 + "], stu));\n";
-                std::string tc = "vTex[" + std::to_string(t.coord) + "]";
+                std::string tc = "vTex" + std::to_string(t.coord);
                 if (t.indReplace)
                     s += "      vec2 at = off;\n";
                 else
@@ -557,9 +575,11 @@ void main()
                      Swizzle(swapTables[t.texSwap & 3]) + "; }\n";
             }
             else if (t.map < 8 && t.coord < 8)
-                s += "    tex = texture(uMap[" + std::to_string(t.map) + "], vTex[" + std::to_string(t.coord) +
-                     "].xy / (vTex[" + std::to_string(t.coord) + "].z != 0.0 ? vTex[" + std::to_string(t.coord) +
-                     "].z : 1.0))" + Swizzle(swapTables[t.texSwap & 3]) + ";\n";
+            {
+                std::string tc = "vTex" + std::to_string(t.coord);
+                s += "    tex = texture(uMap[" + std::to_string(t.map) + "], " + tc + ".xy / (" + tc + ".z != 0.0 ? " +
+                     tc + ".z : 1.0))" + Swizzle(swapTables[t.texSwap & 3]) + ";\n";
+            }
             else
                 s += "    tex = vec4(1.0);\n";
             s += std::string("    ras = ") +
@@ -803,17 +823,17 @@ void main()
             field.attr = attr;
             field.slot = Slot(attr);
             field.direct = type == GX_DIRECT;
-            field.count = !field.direct                                 ? 1
-                          : attr < GX_VA_POS                            ? 1
-                          : attr == GX_VA_POS                           ? (f.count == GX_POS_XY ? 2 : 3)
-                          : attr == GX_VA_NRM                           ? 3
-                          : attr == GX_VA_CLR0 || attr == GX_VA_CLR1    ? 4
-                                                                        : (f.count == GX_TEX_S ? 1 : 2);
-            field.scale = attr < GX_VA_POS                                ? 1.0f
-                          : attr == GX_VA_CLR0 || attr == GX_VA_CLR1      ? 1.0f / 255.0f
-                          : attr == GX_VA_NRM && f.type == GX_S8          ? 1.0f / 64.0f
-                          : f.type != GX_F32                              ? 1.0f / static_cast<float>(1u << (f.frac & 31))
-                                                                          : 1.0f;
+            field.count = !field.direct                              ? 1
+                          : attr < GX_VA_POS                         ? 1
+                          : attr == GX_VA_POS                        ? (f.count == GX_POS_XY ? 2 : 3)
+                          : attr == GX_VA_NRM                        ? 3
+                          : attr == GX_VA_CLR0 || attr == GX_VA_CLR1 ? 4
+                                                                     : (f.count == GX_TEX_S ? 1 : 2);
+            field.scale = attr < GX_VA_POS                           ? 1.0f
+                          : attr == GX_VA_CLR0 || attr == GX_VA_CLR1 ? 1.0f / 255.0f
+                          : attr == GX_VA_NRM && f.type == GX_S8     ? 1.0f / 64.0f
+                          : f.type != GX_F32                         ? 1.0f / static_cast<float>(1u << (f.frac & 31))
+                                                                     : 1.0f;
         }
         float defaults[kFloatsPerVertex];
         DefaultVertex(defaults);
@@ -1127,10 +1147,10 @@ void main()
             if (packing.mask & (1u << g))
             {
                 glEnableVertexAttribArray(index);
-                glVertexAttribPointer(index, kGroupSize[g], GL_FLOAT, GL_FALSE,
-                                      static_cast<GLsizei>(packing.stride * static_cast<int>(sizeof(float))),
-                                      reinterpret_cast<const void*>(
-                                          static_cast<std::uintptr_t>(packing.offset[g]) * sizeof(float)));
+                glVertexAttribPointer(
+                    index, kGroupSize[g], GL_FLOAT, GL_FALSE,
+                    static_cast<GLsizei>(packing.stride * static_cast<int>(sizeof(float))),
+                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(packing.offset[g]) * sizeof(float)));
             }
             else
             {
@@ -1198,8 +1218,7 @@ void main()
         Upload(GL_ARRAY_BUFFER, vboBytes, pendingVertices.data(), pendingVertices.size() * sizeof(float));
         BindGroups();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-        Upload(GL_ELEMENT_ARRAY_BUFFER, eboBytes, pendingIndices.data(),
-               pendingIndices.size() * sizeof(std::uint32_t));
+        Upload(GL_ELEMENT_ARRAY_BUFFER, eboBytes, pendingIndices.data(), pendingIndices.size() * sizeof(std::uint32_t));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pendingIndices.size()), GL_UNSIGNED_INT, nullptr);
         pendingVertices.clear();
         pendingIndices.clear();
