@@ -303,6 +303,8 @@ struct GXGLBackend::Impl
     // blue spread over the colour with alpha kept.
     std::uint32_t swapTables[4][4] = {{0, 1, 2, 3}, {0, 0, 0, 3}, {1, 1, 1, 3}, {2, 2, 2, 3}};
     bool colourUpdate = true, alphaUpdate = false;
+    bool dstAlphaEnable = false;
+    std::uint32_t dstAlphaValue = 0;
     std::uint32_t alphaComp[2] = {GX_ALWAYS, GX_ALWAYS};
     // Fog: its type, the eye distances where it starts and is whole, and
     // its colour.
@@ -534,8 +536,12 @@ uniform vec4 uK[4];
 uniform float uAlphaRef[2];
 uniform vec2 uMapSize[8];
 uniform vec3 uIndMtx[6];
-out vec4 oColour;
-void main()
+uniform float uDstAlpha;
+)";
+        s += ConstantAlpha() ? "layout(location = 0, index = 0) out vec4 oColour;\n"
+                               "layout(location = 0, index = 1) out vec4 oSecond;\n"
+                             : "out vec4 oColour;\n";
+        s += R"(void main()
 {
     vec4 prev = uReg[0];
     vec4 r0 = uReg[1];
@@ -618,7 +624,10 @@ void main()
                  "uFogRange.x), 0.0, 1.0) : 0.0;\n";
             s += std::string("      prev.rgb = mix(prev.rgb, uFogColour, clamp(") + fog + ", 0.0, 1.0)); }\n";
         }
-        s += "    oColour = prev;\n}\n";
+        if (ConstantAlpha())
+            s += "    oSecond = prev;\n    oColour = vec4(prev.rgb, uDstAlpha);\n}\n";
+        else
+            s += "    oColour = prev;\n}\n";
         return s;
     }
 
@@ -938,18 +947,32 @@ void main()
         }
         else
             glDisable(GL_DEPTH_TEST);
-        if (blendMode == GX_BM_BLEND || blendMode == GX_BM_SUBTRACT)
+        // Destination alpha puts a constant in the frame buffer's alpha
+        // while the colour still blends by the pixel's own alpha: the shader
+        // gives the constant as its alpha and the pixel as a second colour,
+        // which the colour's factors read instead.
+        const bool blend = blendMode == GX_BM_BLEND || blendMode == GX_BM_SUBTRACT;
+        if (blend)
         {
             glEnable(GL_BLEND);
-            if (blendMode == GX_BM_SUBTRACT)
+            GLenum equation = GL_FUNC_ADD;
+            GLenum src = GL_ONE, dst = GL_ONE;
+            if (blendMode == GX_BM_BLEND)
             {
-                glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
-                glBlendFunc(GL_ONE, GL_ONE);
+                src = BlendFactor(blendSrc, true);
+                dst = BlendFactor(blendDst, false);
+            }
+            else
+                equation = GL_FUNC_REVERSE_SUBTRACT;
+            if (ConstantAlpha())
+            {
+                glBlendEquationSeparate(equation, GL_FUNC_ADD);
+                glBlendFuncSeparate(SecondSource(src), SecondSource(dst), GL_ONE, GL_ZERO);
             }
             else
             {
-                glBlendEquation(GL_FUNC_ADD);
-                glBlendFunc(BlendFactor(blendSrc, true), BlendFactor(blendDst, false));
+                glBlendEquation(equation);
+                glBlendFunc(src, dst);
             }
         }
         else
@@ -1055,6 +1078,7 @@ void main()
                     ind[(2 * m + r) * 3 + k] =
                         indMatrices[m].m[r][k] * std::ldexp(1.0f, static_cast<int>(indMatrices[m].exp));
         glUniform3fv(glGetUniformLocation(program, "uIndMtx"), 6, ind);
+        glUniform1f(glGetUniformLocation(program, "uDstAlpha"), static_cast<float>(dstAlphaValue) / 255.0f);
     }
 
     // Triangles of every kind are gathered, as indexed triangles, until a
@@ -1108,6 +1132,27 @@ void main()
 
     // Takes the vertices appended to `pendingVertices` since `firstFloat`:
     // gathered when they are triangles, drawn at once otherwise.
+    bool ConstantAlpha() const { return dstAlphaEnable && blendMode != GX_BM_LOGIC; }
+
+    // A blend factor that reads the source's alpha or colour, reading the
+    // shader's second colour instead.
+    static GLenum SecondSource(GLenum factor)
+    {
+        switch (factor)
+        {
+        case GL_SRC_ALPHA:
+            return GL_SRC1_ALPHA;
+        case GL_ONE_MINUS_SRC_ALPHA:
+            return GL_ONE_MINUS_SRC1_ALPHA;
+        case GL_SRC_COLOR:
+            return GL_SRC1_COLOR;
+        case GL_ONE_MINUS_SRC_COLOR:
+            return GL_ONE_MINUS_SRC1_COLOR;
+        default:
+            return factor;
+        }
+    }
+
     void Draw(GXPrimitive primitive, std::size_t firstFloat)
     {
         const auto stride = static_cast<std::size_t>(packing.stride);
@@ -1744,6 +1789,10 @@ void main()
             break;
         case GXOp::SetAlphaUpdate:
             alphaUpdate = c.U("update") != 0;
+            break;
+        case GXOp::SetDstAlpha:
+            dstAlphaEnable = c.U("enable") != 0;
+            dstAlphaValue = static_cast<std::uint32_t>(c.U("alpha")) & 0xFF;
             break;
         case GXOp::SetFog:
             fogType = static_cast<std::uint32_t>(c.U("type"));
