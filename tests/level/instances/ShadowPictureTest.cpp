@@ -8,13 +8,13 @@
 #include "level/resource/ERLevel.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/GXBackend.h"
+#include "platform/gx/GXTexture.h"
 #include "platform/gx/gl/GXGLBackend.h"
 #include "platform/vi/VI.h"
 #include "render/ENgcGraphics.h"
-#include "render/console/texture/ENgcTexture.h"
-#include "platform/gx/GXTexture.h"
 #include "render/console/exec/ENgcRenderSwitches.h"
 #include "render/console/exec/ENgcRenderer.h"
+#include "render/console/texture/ENgcTexture.h"
 #include "render/model/ESubModelDraw.h"
 #include "render/window/E3DWindow.h"
 #include "tests/level/instances/ModelWorld.h"
@@ -140,11 +140,11 @@ TEST_F(ShadowPicture, TheCasterFillsTheMapAndTheFrameMatchesItsGolden)
     lights.sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f);
     mLevel->SetLightQueries(&lights);
 
-    // Close over the demo lot, looking down on the box and the ground
-    // beside it.
+    // Close over the demo lot, from the side the sun throws the box's
+    // shadow to.
     E3DWindow camera;
     camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 4000.0f);
-    camera.SetLookAt(EVec3(10.0f, -10.0f, 30.0f), EVec3(24.0f, 20.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
+    camera.SetLookAt(EVec3(36.0f, 6.0f, 14.0f), EVec3(25.0f, 22.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
     camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
 
     // The person is a box standing on the lot; its caster is the same box.
