@@ -125,11 +125,7 @@ void Frames(benchmark::State& state, bool particles)
             GXSetDispCopySrc(0, 0, kWidth, kHeight);
             GXSetDispCopyDst(kWidth, kHeight);
             std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
-            GXCopyDisp(xfb.data(), true);
-            GXDrawDone();
-            double cpuStart = ProcessCpuSeconds();
-            for (auto _ : state)
-            {
+            auto frame = [&] {
                 if (particles)
                 {
                     PreComputeRand32Table();
@@ -142,7 +138,15 @@ void Frames(benchmark::State& state, bool particles)
                 }
                 GXCopyDisp(xfb.data(), true);
                 GXDrawDone();
-            }
+            };
+            // One frame outside the timing: each run makes its own back end,
+            // and Mesa compiles the frame's shaders on their first draw
+            // (most of a second on a loaded machine).
+            GXCopyDisp(xfb.data(), true);
+            frame();
+            double cpuStart = ProcessCpuSeconds();
+            for (auto _ : state)
+                frame();
             state.counters["particles"] = particles ? emitter->GetLiveCount() : 0;
             state.counters["all_threads_cpu_ms"] =
                 benchmark::Counter((ProcessCpuSeconds() - cpuStart) * 1000.0, benchmark::Counter::kAvgIterations);
@@ -209,18 +213,6 @@ void BM_ParticleEmitterOnly(benchmark::State& state)
 
 } // namespace
 
-// The warm-up keeps Mesa's first compile of the frame's shaders (a good
-// part of a second) out of a run that would otherwise time one frame.
-BENCHMARK(BM_ParticleFrame)
-    ->Name("BM_ParticleFrame/floor")
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinWarmUpTime(0.5);
-BENCHMARK(BM_ParticleFrame)
-    ->Name("BM_ParticleFrame/pool")
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinWarmUpTime(0.5);
+BENCHMARK(BM_ParticleFrame)->Name("BM_ParticleFrame/floor")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParticleFrame)->Name("BM_ParticleFrame/pool")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParticleEmitterOnly)->Name("BM_ParticleFrame/emitter_only")->Unit(benchmark::kMillisecond);
