@@ -98,9 +98,9 @@ TEST(GXRecordedFrame, TheBoxFrameRecordsAsExpected)
 namespace
 {
 
-// A quad over the whole frame buffer in one vertex colour, passed straight
-// through one stage, with no depth test.
-void FlatScreen(GXColor colour)
+// Flat colours: positions and vertex colours passed straight through one
+// stage, identity matrices, no depth test, no culling.
+void FlatState()
 {
     GXClearVtxDesc();
     GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
@@ -126,6 +126,23 @@ void FlatScreen(GXColor colour)
     GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, true, GX_TEVPREV);
     GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, true, GX_TEVPREV);
     GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
+}
+
+void FlatPrimitive(GXPrimitive primitive, const float (*corners)[2], int count, GXColor colour)
+{
+    GXBegin(primitive, GX_VTXFMT0, static_cast<std::uint16_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        GXWritePosition3f(corners[i][0], corners[i][1], -0.5f);
+        GXWriteColor4u8(colour.r, colour.g, colour.b, colour.a);
+    }
+    GXEnd();
+}
+
+// A quad over the whole frame buffer in one colour.
+void FlatScreen(GXColor colour)
+{
+    FlatState();
     const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     GXBegin(GX_QUADS, GX_VTXFMT0, 4);
     for (const auto& corner : corners)
@@ -223,6 +240,61 @@ TEST_F(GXGLPicture, DestinationAlphaWritesItsConstantAndBlendsReadIt)
         }
     }
     GXSetDstAlpha(false, 0);
+}
+
+// Strips and fans are drawn as separate triangles gathered with the rest:
+// every triangle of one must keep the facing of the first, whichever way
+// round the first is given.
+TEST_F(GXGLPicture, EveryTriangleOfAStripOrFanFacesLikeTheFirst)
+{
+    struct Row
+    {
+        const char* name;
+        GXPrimitive primitive;
+        float corners[4][2];
+        int first[2]; // a pixel inside the first triangle
+        int second[2];
+    };
+    const Row rows[] = {
+        {"strip",
+         GX_TRIANGLESTRIP,
+         {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}},
+         {kWidth / 4, 3 * kHeight / 4},
+         {3 * kWidth / 4, kHeight / 4}},
+        {"fan",
+         GX_TRIANGLEFAN,
+         {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}},
+         {kWidth / 4, kHeight / 4},
+         {3 * kWidth / 4, 3 * kHeight / 4}},
+    };
+    auto drawn = [](const int(&at)[2]) {
+        std::uint32_t argb = 0;
+        GXPeekARGB(static_cast<std::uint16_t>(at[0]), static_cast<std::uint16_t>(at[1]), &argb);
+        return (argb & 0xFFFFFF) == 0xFFFFFF;
+    };
+    for (const Row& row : rows)
+    {
+        int firstDrawn = 0;
+        for (bool reversed : {false, true})
+        {
+            SCOPED_TRACE(std::string(row.name) + (reversed ? " reversed" : ""));
+            float corners[4][2];
+            for (int i = 0; i < 4; ++i)
+            {
+                // A mirror turns every triangle the other way round.
+                corners[i][0] = reversed ? -row.corners[i][0] : row.corners[i][0];
+                corners[i][1] = row.corners[i][1];
+            }
+            int first[2] = {reversed ? kWidth - 1 - row.first[0] : row.first[0], row.first[1]};
+            int second[2] = {reversed ? kWidth - 1 - row.second[0] : row.second[0], row.second[1]};
+            FlatScreen(GXColor{0, 0, 0, 255});
+            GXSetCullMode(GX_CULL_BACK);
+            FlatPrimitive(row.primitive, corners, 4, GXColor{255, 255, 255, 255});
+            EXPECT_EQ(drawn(first), drawn(second));
+            firstDrawn += drawn(first) ? 1 : 0;
+        }
+        EXPECT_EQ(firstDrawn, 1) << row.name << ": one way round is culled, the other drawn";
+    }
 }
 
 TEST_F(GXGLPicture, PokesWriteOnePixelInsideTheFrameBufferAndNothingOutside)
