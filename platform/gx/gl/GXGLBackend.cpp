@@ -338,6 +338,8 @@ struct GXGLBackend::Impl
     bool texCopyMipmap = false;
 
     std::unordered_map<std::string, GLuint> programs;
+    GLuint lastProgram = 0;
+    bool programDirty = true;
     std::vector<CachedTexture> textures;
 
     bool MakeCurrent()
@@ -649,6 +651,18 @@ uniform float uDstAlpha;
     }
 
     GLuint Program()
+    {
+        // Only a state command changes what the shaders are made of; until
+        // one comes, the program of the last draw stands without making its
+        // sources again.
+        if (!programDirty && lastProgram != 0)
+            return lastProgram;
+        programDirty = false;
+        lastProgram = MakeProgram();
+        return lastProgram;
+    }
+
+    GLuint MakeProgram()
     {
         std::string vs = VertexShader();
         std::string fs = FragmentShader();
@@ -1231,6 +1245,7 @@ uniform float uDstAlpha;
             return;
         FlushTriangles();
         packing = Pack(mask);
+        programDirty = true;
     }
 
     // Into the bound buffer, whose storage is kept and only grown: Mesa
@@ -1473,7 +1488,10 @@ uniform float uDstAlpha;
         if (vertex.Follow(c))
             return;
         if (c.op != GXOp::Begin && c.op != GXOp::CallDisplayList)
+        {
             FlushTriangles();
+            programDirty = true;
+        }
         switch (c.op)
         {
         case GXOp::Begin:
