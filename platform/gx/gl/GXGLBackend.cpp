@@ -385,9 +385,9 @@ struct GXGLBackend::Impl
 
     // --- Shaders ---------------------------------------------------------
 
-    // The coordinate sets pass as one varying each rather than as an array:
-    // the linker then drops the sets no stage reads, where an array would
-    // be interpolated whole for every triangle.
+    // The coordinate sets come in as one attribute each and pass as one
+    // varying each rather than as arrays: the linker then drops the sets no
+    // stage reads, where an array would be fetched and interpolated whole.
     std::string VertexShader() const
     {
         std::string s = R"(#version 330 core
@@ -395,7 +395,14 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNrm;
 layout(location = 2) in vec4 aClr0;
 layout(location = 3) in vec4 aClr1;
-layout(location = 4) in vec2 aTex[8];
+layout(location = 4) in vec2 aTex0;
+layout(location = 5) in vec2 aTex1;
+layout(location = 6) in vec2 aTex2;
+layout(location = 7) in vec2 aTex3;
+layout(location = 8) in vec2 aTex4;
+layout(location = 9) in vec2 aTex5;
+layout(location = 10) in vec2 aTex6;
+layout(location = 11) in vec2 aTex7;
 layout(location = 12) in float aMtx;
 uniform vec4 uPos[64];
 uniform vec3 uNrm[64];
@@ -486,7 +493,7 @@ void main()
             std::string src = t.src == GX_TG_POS   ? "vec4(aPos, 1.0)"
                               : t.src == GX_TG_NRM ? "vec4(aNrm, 1.0)"
                               : t.src >= GX_TG_TEX0 && t.src < GX_TG_TEX0 + 8
-                                  ? "vec4(aTex[" + std::to_string(t.src - GX_TG_TEX0) + "], 1.0, 1.0)"
+                                  ? "vec4(aTex" + std::to_string(t.src - GX_TG_TEX0) + ", 1.0, 1.0)"
                                   : "vec4(0.0, 0.0, 1.0, 1.0)";
             std::string gi = std::to_string(g);
             std::string row = "uTexMtx[" + std::to_string(3 * g);
