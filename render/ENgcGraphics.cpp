@@ -80,23 +80,40 @@ void ENgcGraphics::InitShadowSurface()
     mpShadowMap = CreateTexture(def, false);
 }
 
-void ENgcGraphics::PrepareFrameBufferToRenderShadow()
+void ENgcGraphics::PrepareFrameBufferToRenderShadow(ERC* rc)
 {
-    // The corner the map covers starts white (light wherever no caster
-    // draws): a copy that clears leaves it so.
-    static std::vector<std::uint16_t> scratch(static_cast<std::size_t>(kShadowMapWidth) * kShadowMapHeight);
-    GXSetCopyClear(GXColor{255, 255, 255, 255}, 0xFFFFFF);
-    GXSetTexCopySrc(0, 0, kShadowMapWidth, kShadowMapHeight);
-    GXSetTexCopyDst(kShadowMapWidth, kShadowMapHeight, GX_TF_RGB565, false);
-    GXCopyTex(scratch.data(), true);
-    GXPixModeSync();
+    // The map's corner starts black: the receivers subtract the map from
+    // what they drew, so black is no shadow and the casters' colour is the
+    // shadow's depth. Destination alpha marks the pixels the casters cover.
+    GXSetDither(false);
+    GXSetPixelFmt(GX_PF_RGBA6_Z24, GX_ZC_LINEAR);
+    GXSetScissorBoxOffset(0, 0);
+    Renderer().ClearRect(EVec4(0.0f, 0.0f, static_cast<float>(kShadowMapWidth), static_cast<float>(kShadowMapHeight)),
+                         EVec4(0.0f, 0.0f, 0.0f, 1.0f));
+    if (rc)
+    {
+        rc->Stencil(1, 0, 1);
+        rc->ZTest(false, 2, 0, 0);
+    }
+    Renderer().SetViewport(0, 0, kShadowMapWidth, kShadowMapHeight);
+    // The context keeps the rectangle's address until it runs.
+    static TRect<float> inside{5.0f, 5.0f, 629.0f, 438.0f};
+    if (rc)
+        rc->Scissor(&inside);
 }
 
-void ENgcGraphics::CopyFrameBufferToShadowTexture()
+void ENgcGraphics::CopyFrameBufferToShadowTexture(ERC* rc)
 {
     if (auto* map = static_cast<ENgcTexture*>(mpShadowMap))
         map->CopyFrameBufferIntoTexture();
-    GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
+    if (!rc)
+        return;
+    rc->Stencil(0, 0, 0);
+    rc->ZTest(true, 2, 0, 0);
+    const GXRenderModeObj& mode = Renderer().GetCurrentRenderMode();
+    static TRect<float> whole;
+    whole = TRect<float>{0.0f, 0.0f, static_cast<float>(mode.fbWidth), static_cast<float>(mode.efbHeight)};
+    rc->Scissor(&whole);
 }
 
 void ENgcGraphics::InitLightTextures()

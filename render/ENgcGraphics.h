@@ -30,8 +30,8 @@ public:
     void InitShadowSurface();
     // The shadow pass draws into the frame buffer's corner the shadow map
     // covers, cleared to white (no shadow), and copies it into the map.
-    void PrepareFrameBufferToRenderShadow();
-    void CopyFrameBufferToShadowTexture();
+    void PrepareFrameBufferToRenderShadow(ERC* rc);
+    void CopyFrameBufferToShadowTexture(ERC* rc);
     void SetBackgroundColor(const EVec3& colour, int alpha, bool clear) override;
     void DrawCensorRects(ERC* rc) override;
     void Flush() override;

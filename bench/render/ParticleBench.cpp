@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -71,6 +72,17 @@ tavsdisc::EmitterDesc WholePool()
     return desc;
 }
 
+// CPU seconds of every thread of the process (the processor's, Mesa's
+// rasterisers): on a loaded machine the wall time swings with the load,
+// this much less.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 void Frames(benchmark::State& state, bool particles)
 {
     setenv("LP_NUM_THREADS", "4", 0);
@@ -113,9 +125,7 @@ void Frames(benchmark::State& state, bool particles)
             GXSetDispCopySrc(0, 0, kWidth, kHeight);
             GXSetDispCopyDst(kWidth, kHeight);
             std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
-            GXCopyDisp(xfb.data(), true);
-            for (auto _ : state)
-            {
+            auto frame = [&] {
                 if (particles)
                 {
                     PreComputeRand32Table();
@@ -128,8 +138,18 @@ void Frames(benchmark::State& state, bool particles)
                 }
                 GXCopyDisp(xfb.data(), true);
                 GXDrawDone();
-            }
+            };
+            // One frame outside the timing: each run makes its own back end,
+            // and Mesa compiles the frame's shaders on their first draw
+            // (most of a second on a loaded machine).
+            GXCopyDisp(xfb.data(), true);
+            frame();
+            double cpuStart = ProcessCpuSeconds();
+            for (auto _ : state)
+                frame();
             state.counters["particles"] = particles ? emitter->GetLiveCount() : 0;
+            state.counters["all_threads_cpu_ms"] =
+                benchmark::Counter((ProcessCpuSeconds() - cpuStart) * 1000.0, benchmark::Counter::kAvgIterations);
         }
         emitter.reset();
         resource->SafeDelete();

@@ -106,8 +106,8 @@ public:
     virtual void RenderSequence(ERC*) {}
     // The frame-buffer uses of the shadow map and the renderer's shadow
     // stages: the console device's, when it is the one drawing.
-    virtual void PrepareFrameBufferToRenderShadow();
-    virtual void CopyFrameBufferToShadowTexture();
+    virtual void PrepareFrameBufferToRenderShadow(ERC* rc);
+    virtual void CopyFrameBufferToShadowTexture(ERC* rc);
     virtual void UseShadowTexture(bool on);
     // The shadow light's direction and the shadow alpha of the world
     // lighting.

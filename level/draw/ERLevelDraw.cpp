@@ -52,16 +52,16 @@ void ELevelSceneHooks::SetupInterestFade()
     g_pyramidFade.SetInstantFade(false);
 }
 
-void ELevelSceneHooks::PrepareFrameBufferToRenderShadow()
+void ELevelSceneHooks::PrepareFrameBufferToRenderShadow(ERC* rc)
 {
     if (auto* device = dynamic_cast<ENgcGraphics*>(_pGfx))
-        device->PrepareFrameBufferToRenderShadow();
+        device->PrepareFrameBufferToRenderShadow(rc);
 }
 
-void ELevelSceneHooks::CopyFrameBufferToShadowTexture()
+void ELevelSceneHooks::CopyFrameBufferToShadowTexture(ERC* rc)
 {
     if (auto* device = dynamic_cast<ENgcGraphics*>(_pGfx))
-        device->CopyFrameBufferToShadowTexture();
+        device->CopyFrameBufferToShadowTexture(rc);
 }
 
 void ELevelSceneHooks::UseShadowTexture(bool on)

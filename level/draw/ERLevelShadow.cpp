@@ -142,14 +142,14 @@ void ERLevel::PreDrawShadows(const EBoundSphere& sphere)
     m_shadowWindow->Select(rc);
     rc->ZTest(false, 2, 0, 0);
     rc->SetBlendMode(0, 1, 0, 1, 0.0f, 0);
-    GetLevelSceneHooks().PrepareFrameBufferToRenderShadow();
+    GetLevelSceneHooks().PrepareFrameBufferToRenderShadow(rc);
     rc->DisableGeometryModes(8);
     rc->EnableGeometryModes(0x4004);
 }
 
 void ERLevel::PostDrawShadows()
 {
-    GetLevelSceneHooks().CopyFrameBufferToShadowTexture();
+    GetLevelSceneHooks().CopyFrameBufferToShadowTexture(m_drawData.GetRC());
     if (ERC* rc = m_drawData.GetRC())
     {
         rc->DisableGeometryModes(0x4004);

@@ -160,9 +160,12 @@ struct Recorder
     bool inBegin = false;
     GXFifoObj fifo;
     std::uint64_t written = 0;
+    std::uint64_t listStart = 0; // FIFO bytes written before the list
     std::uint16_t copyHeight = 0;
     bool hooked = false;
 };
+
+constexpr std::uint64_t kHandOverBytes = 256 * 1024;
 
 Recorder& Rec()
 {
@@ -178,6 +181,19 @@ void Append(GXCommand command)
     {
         r.hooked = true;
         OSHostSetRangeChangedHook(RangeChanged);
+    }
+    // A long list goes to the processor before the next flush, as the
+    // console's processor reads its FIFO while the CPU still writes: the
+    // back end then draws the first part of a frame while the rest is being
+    // recorded. Only between commands, never inside an open begin.
+    if (r.written - r.listStart >= kHandOverBytes && !r.list.empty())
+    {
+        Item item;
+        item.list = std::move(r.list);
+        r.list.clear();
+        item.end = r.written;
+        r.listStart = r.written;
+        Enqueue(std::move(item));
     }
     r.inBegin = command.op == GXOp::Begin;
     std::uint64_t bytes = 8 + 4 * command.data.size();
@@ -197,6 +213,7 @@ void Flush()
         item.list = std::move(r.list);
         r.list.clear();
         item.end = r.written;
+        r.listStart = r.written;
     }
     Enqueue(std::move(item));
 }

@@ -30,6 +30,47 @@ namespace
 constexpr int kFloatsPerVertex = 3 + 3 + 4 + 4 + 16 + 1;
 constexpr int kMatrixIndexSlot = 30;
 constexpr int kMaxTexGens = 8;
+
+// The groups of a vertex as the shaders take them (position, normal, two
+// colours, eight coordinate pairs, matrix index): where each sits in the
+// whole vertex and how many floats it has. A draw sends only the groups its
+// vertices carry; the others are constant attributes at their defaults.
+constexpr int kGroups = 13;
+constexpr int kGroupOffset[kGroups] = {0, 3, 6, 10, 14, 16, 18, 20, 22, 24, 26, 28, kMatrixIndexSlot};
+constexpr int kGroupSize[kGroups] = {3, 3, 4, 4, 2, 2, 2, 2, 2, 2, 2, 2, 1};
+
+struct Packing
+{
+    std::uint32_t mask = 0;
+    int stride = 0; // floats a vertex
+    int groups = 0;
+    int group[kGroups] = {};
+    int offset[kGroups] = {}; // in the packed vertex, by group
+};
+
+Packing Pack(std::uint32_t mask)
+{
+    Packing p;
+    p.mask = mask;
+    for (int g = 0; g < kGroups; ++g)
+        if (mask & (1u << g))
+        {
+            p.group[p.groups++] = g;
+            p.offset[g] = p.stride;
+            p.stride += kGroupSize[g];
+        }
+    return p;
+}
+
+void PackVertex(const float* whole, const Packing& p, float* out)
+{
+    for (int i = 0; i < p.groups; ++i)
+    {
+        int g = p.group[i];
+        std::memcpy(out + p.offset[g], whole + kGroupOffset[g],
+                    sizeof(float) * static_cast<std::size_t>(kGroupSize[g]));
+    }
+}
 constexpr int kMaxStages = 16;
 
 struct ChannelCtrl
@@ -236,7 +277,14 @@ struct GXGLBackend::Impl
     EGLContext context = EGL_NO_CONTEXT;
     bool current = false;
     std::uint32_t width = 0, height = 0;
-    GLuint framebuffer = 0, colourBuffer = 0, depthBuffer = 0, vao = 0, vbo = 0;
+    GLuint framebuffer = 0, colourBuffer = 0, depthBuffer = 0, vao = 0, vbo = 0, ebo = 0;
+    // Triangles gathered since the last change of state, and the frame
+    // buffer's pixels as last read; kept to spare a page fault a use.
+    std::vector<float> pendingVertices;
+    std::vector<std::uint32_t> pendingIndices;
+    std::vector<std::uint8_t> pixels;
+    std::size_t vboBytes = 0, eboBytes = 0;
+    Packing packing = Pack(0xFFFFFFFFu >> (32 - kGroups));
 
     GXVertexState vertex;
     float posRows[64][4] = {};
@@ -255,6 +303,8 @@ struct GXGLBackend::Impl
     // blue spread over the colour with alpha kept.
     std::uint32_t swapTables[4][4] = {{0, 1, 2, 3}, {0, 0, 0, 3}, {1, 1, 1, 3}, {2, 2, 2, 3}};
     bool colourUpdate = true, alphaUpdate = false;
+    bool dstAlphaEnable = false;
+    std::uint32_t dstAlphaValue = 0;
     std::uint32_t alphaComp[2] = {GX_ALWAYS, GX_ALWAYS};
     // Fog: its type, the eye distances where it starts and is whole, and
     // its colour.
@@ -288,6 +338,8 @@ struct GXGLBackend::Impl
     bool texCopyMipmap = false;
 
     std::unordered_map<std::string, GLuint> programs;
+    GLuint lastProgram = 0;
+    bool programDirty = true;
     std::vector<CachedTexture> textures;
 
     bool MakeCurrent()
@@ -322,16 +374,8 @@ struct GXGLBackend::Impl
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
         glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ebo);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        const int offsets[] = {0, 3, 6, 10, 14, 16, 18, 20, 22, 24, 26, 28, kMatrixIndexSlot};
-        const int sizes[] = {3, 3, 4, 4, 2, 2, 2, 2, 2, 2, 2, 2, 1};
-        for (GLuint i = 0; i < 13; ++i)
-        {
-            glEnableVertexAttribArray(i);
-            glVertexAttribPointer(
-                i, sizes[i], GL_FLOAT, GL_FALSE, kFloatsPerVertex * sizeof(float),
-                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsets[i] * sizeof(float))));
-        }
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glClearColor(0, 0, 0, 0);
@@ -341,6 +385,9 @@ struct GXGLBackend::Impl
 
     // --- Shaders ---------------------------------------------------------
 
+    // The coordinate sets come in as one attribute each and pass as one
+    // varying each rather than as arrays: the linker then drops the sets no
+    // stage reads, where an array would be fetched and interpolated whole.
     std::string VertexShader() const
     {
         std::string s = R"(#version 330 core
@@ -348,7 +395,14 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNrm;
 layout(location = 2) in vec4 aClr0;
 layout(location = 3) in vec4 aClr1;
-layout(location = 4) in vec2 aTex[8];
+layout(location = 4) in vec2 aTex0;
+layout(location = 5) in vec2 aTex1;
+layout(location = 6) in vec2 aTex2;
+layout(location = 7) in vec2 aTex3;
+layout(location = 8) in vec2 aTex4;
+layout(location = 9) in vec2 aTex5;
+layout(location = 10) in vec2 aTex6;
+layout(location = 11) in vec2 aTex7;
 layout(location = 12) in float aMtx;
 uniform vec4 uPos[64];
 uniform vec3 uNrm[64];
@@ -366,7 +420,14 @@ uniform vec3 uLightK[8];
 out vec4 vColour0;
 out vec4 vColour1;
 out float vEyeZ;
-out vec3 vTex[8];
+out vec3 vTex0;
+out vec3 vTex1;
+out vec3 vTex2;
+out vec3 vTex3;
+out vec3 vTex4;
+out vec3 vTex5;
+out vec3 vTex6;
+out vec3 vTex7;
 void main()
 {
     // A vertex that names its matrix uses that one, the others the current.
@@ -432,32 +493,32 @@ void main()
             std::string src = t.src == GX_TG_POS   ? "vec4(aPos, 1.0)"
                               : t.src == GX_TG_NRM ? "vec4(aNrm, 1.0)"
                               : t.src >= GX_TG_TEX0 && t.src < GX_TG_TEX0 + 8
-                                  ? "vec4(aTex[" + std::to_string(t.src - GX_TG_TEX0) + "], 1.0, 1.0)"
+                                  ? "vec4(aTex" + std::to_string(t.src - GX_TG_TEX0) + ", 1.0, 1.0)"
                                   : "vec4(0.0, 0.0, 1.0, 1.0)";
             std::string gi = std::to_string(g);
             std::string row = "uTexMtx[" + std::to_string(3 * g);
             if (t.type == GX_TG_MTX3x4)
-                s += "    vTex[" + gi + "] = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src +
+                s += "    vTex" + gi + " = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src +
                      "), dot(uTexMtx[" + std::to_string(3 * g + 1) + "], " + src + "), dot(uTexMtx[" +
                      std::to_string(3 * g + 2) + "], " + src + "));\n";
             else
-                s += "    vTex[" + gi + "] = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src +
+                s += "    vTex" + gi + " = vec3(dot(uTexMtx[" + std::to_string(3 * g) + "], " + src +
                      "), dot(uTexMtx[" + std::to_string(3 * g + 1) + "], " + src + "), 1.0);\n";
             // Normalised, then through the post-transform matrix, as the
             // processor's second stage of coordinate generation does.
             if (t.normalise)
-                s += "    vTex[" + gi + "] = length(vTex[" + gi + "]) > 0.0 ? normalize(vTex[" + gi + "]) : vTex[" +
-                     gi + "];\n";
+                s +=
+                    "    vTex" + gi + " = length(vTex" + gi + ") > 0.0 ? normalize(vTex" + gi + ") : vTex" + gi + ";\n";
             if (t.post != GX_PTIDENTITY)
             {
-                std::string p = "vec4(vTex[" + gi + "], 1.0)";
-                s += "    vTex[" + gi + "] = vec3(dot(uPostMtx[" + std::to_string(3 * g) + "], " + p +
+                std::string p = "vec4(vTex" + gi + ", 1.0)";
+                s += "    vTex" + gi + " = vec3(dot(uPostMtx[" + std::to_string(3 * g) + "], " + p +
                      "), dot(uPostMtx[" + std::to_string(3 * g + 1) + "], " + p + "), dot(uPostMtx[" +
                      std::to_string(3 * g + 2) + "], " + p + "));\n";
             }
         }
         for (std::uint32_t g = texGenCount; g < kMaxTexGens; ++g)
-            s += "    vTex[" + std::to_string(g) + "] = vec3(0.0, 0.0, 1.0);\n";
+            s += "    vTex" + std::to_string(g) + " = vec3(0.0, 0.0, 1.0);\n";
         s += "}\n";
         return s;
     }
@@ -468,7 +529,14 @@ void main()
 in vec4 vColour0;
 in vec4 vColour1;
 in float vEyeZ;
-in vec3 vTex[8];
+in vec3 vTex0;
+in vec3 vTex1;
+in vec3 vTex2;
+in vec3 vTex3;
+in vec3 vTex4;
+in vec3 vTex5;
+in vec3 vTex6;
+in vec3 vTex7;
 uniform vec2 uFogRange;
 uniform vec3 uFogColour;
 uniform sampler2D uMap[8];
@@ -477,8 +545,12 @@ uniform vec4 uK[4];
 uniform float uAlphaRef[2];
 uniform vec2 uMapSize[8];
 uniform vec3 uIndMtx[6];
-out vec4 oColour;
-void main()
+uniform float uDstAlpha;
+)";
+        s += ConstantAlpha() ? "layout(location = 0, index = 0) out vec4 oColour;\n"
+                               "layout(location = 0, index = 1) out vec4 oSecond;\n"
+                             : "out vec4 oColour;\n";
+        s += R"(void main()
 {
     vec4 prev = uReg[0];
     vec4 r0 = uReg[1];
@@ -498,7 +570,7 @@ void main()
                 // The indirect texel's alpha, blue and green through the
                 // matrix give an offset in texels of the stage's map.
                 const IndStage& ind = indStages[t.indStage];
-                std::string ic = "vTex[" + std::to_string(ind.coord) + "]";
+                std::string ic = "vTex" + std::to_string(ind.coord);
                 std::string m = std::to_string(t.map);
                 std::string row = std::to_string(2 * (t.indMatrix - GX_ITM_0));
                 std::string row1 = std::to_string(2 * (t.indMatrix - GX_ITM_0) + 1);
@@ -508,7 +580,7 @@ void main()
                 s += std::string("      vec3 stu = vec3(it.a, it.b, it.g) * 255.0") + (t.indSigned ? " - 128.0" : "") +
                      ";\n";
                 s += "      vec2 off = vec2(dot(uIndMtx[" + row + "], stu), dot(uIndMtx[" + row1 + "], stu));\n";
-                std::string tc = "vTex[" + std::to_string(t.coord) + "]";
+                std::string tc = "vTex" + std::to_string(t.coord);
                 if (t.indReplace)
                     s += "      vec2 at = off;\n";
                 else
@@ -518,9 +590,11 @@ void main()
                      Swizzle(swapTables[t.texSwap & 3]) + "; }\n";
             }
             else if (t.map < 8 && t.coord < 8)
-                s += "    tex = texture(uMap[" + std::to_string(t.map) + "], vTex[" + std::to_string(t.coord) +
-                     "].xy / (vTex[" + std::to_string(t.coord) + "].z != 0.0 ? vTex[" + std::to_string(t.coord) +
-                     "].z : 1.0))" + Swizzle(swapTables[t.texSwap & 3]) + ";\n";
+            {
+                std::string tc = "vTex" + std::to_string(t.coord);
+                s += "    tex = texture(uMap[" + std::to_string(t.map) + "], " + tc + ".xy / (" + tc + ".z != 0.0 ? " +
+                     tc + ".z : 1.0))" + Swizzle(swapTables[t.texSwap & 3]) + ";\n";
+            }
             else
                 s += "    tex = vec4(1.0);\n";
             s += std::string("    ras = ") +
@@ -559,7 +633,10 @@ void main()
                  "uFogRange.x), 0.0, 1.0) : 0.0;\n";
             s += std::string("      prev.rgb = mix(prev.rgb, uFogColour, clamp(") + fog + ", 0.0, 1.0)); }\n";
         }
-        s += "    oColour = prev;\n}\n";
+        if (ConstantAlpha())
+            s += "    oSecond = prev;\n    oColour = vec4(prev.rgb, uDstAlpha);\n}\n";
+        else
+            s += "    oColour = prev;\n}\n";
         return s;
     }
 
@@ -581,6 +658,18 @@ void main()
     }
 
     GLuint Program()
+    {
+        // Only a state command changes what the shaders are made of; until
+        // one comes, the program of the last draw stands without making its
+        // sources again.
+        if (!programDirty && lastProgram != 0)
+            return lastProgram;
+        programDirty = false;
+        lastProgram = MakeProgram();
+        return lastProgram;
+    }
+
+    GLuint MakeProgram()
     {
         std::string vs = VertexShader();
         std::string fs = FragmentShader();
@@ -737,58 +826,83 @@ void main()
         v[kMatrixIndexSlot] = -1.0f;
     }
 
-    // Immediate vertices: the values in write order.
+    // Immediate vertices: the values in write order. How each attribute is
+    // read is worked out once a begin, not once a vertex: a batch of
+    // particles writes thousands of vertices of one layout.
     void ImmediateVertices(const GXCommand& begin, std::vector<float>& out) const
     {
+        struct Field
+        {
+            std::uint32_t attr;
+            int slot; // -1: read and dropped
+            int count;
+            float scale;
+            bool direct;
+        };
+        Field fields[GX_VA_MAX_ATTR];
+        int fieldCount = 0;
         std::uint32_t format = static_cast<std::uint32_t>(begin.U("format")) & 7;
         std::uint32_t count = static_cast<std::uint32_t>(begin.U("vertices"));
-        std::size_t at = 0;
+        for (std::uint32_t attr = 0; attr < GX_VA_MAX_ATTR; ++attr)
+        {
+            GXAttrType type = vertex.layout.type[attr];
+            if (type == GX_NONE)
+                continue;
+            const GXAttrFormat& f = vertex.layout.format[format][attr];
+            Field& field = fields[fieldCount++];
+            field.attr = attr;
+            field.slot = Slot(attr);
+            field.direct = type == GX_DIRECT;
+            field.count = !field.direct                              ? 1
+                          : attr < GX_VA_POS                         ? 1
+                          : attr == GX_VA_POS                        ? (f.count == GX_POS_XY ? 2 : 3)
+                          : attr == GX_VA_NRM                        ? 3
+                          : attr == GX_VA_CLR0 || attr == GX_VA_CLR1 ? 4
+                                                                     : (f.count == GX_TEX_S ? 1 : 2);
+            field.scale = attr < GX_VA_POS                           ? 1.0f
+                          : attr == GX_VA_CLR0 || attr == GX_VA_CLR1 ? 1.0f / 255.0f
+                          : attr == GX_VA_NRM && f.type == GX_S8     ? 1.0f / 64.0f
+                          : f.type != GX_F32                         ? 1.0f / static_cast<float>(1u << (f.frac & 31))
+                                                                     : 1.0f;
+        }
+        float defaults[kFloatsPerVertex];
+        DefaultVertex(defaults);
         const std::vector<float>& d = begin.data;
-        for (std::uint32_t v = 0; v < count; ++v)
+        std::size_t at = 0;
+        const auto stride = static_cast<std::size_t>(packing.stride);
+        std::size_t start = out.size();
+        out.resize(start + std::size_t{count} * stride);
+        std::uint32_t done = 0;
+        for (; done < count; ++done)
         {
             float vert[kFloatsPerVertex];
-            DefaultVertex(vert);
-            for (std::uint32_t attr = 0; attr < GX_VA_MAX_ATTR; ++attr)
+            std::memcpy(vert, defaults, sizeof defaults);
+            bool whole = true;
+            for (int i = 0; i < fieldCount && whole; ++i)
             {
-                GXAttrType type = vertex.layout.type[attr];
-                if (type == GX_NONE)
-                    continue;
-                const GXAttrFormat& f = vertex.layout.format[format][attr];
-                int slot = Slot(attr);
-                if (type != GX_DIRECT)
+                const Field& field = fields[i];
+                if (at + static_cast<std::size_t>(field.count) > d.size())
                 {
-                    if (at >= d.size())
-                        return;
-                    auto index = static_cast<std::uint32_t>(d[at++]);
-                    if (slot >= 0)
-                        ReadArray(attr, f, index, vert + slot);
-                    continue;
+                    whole = false;
+                    break;
                 }
-                int n = attr < GX_VA_POS                           ? 1
-                        : attr == GX_VA_POS                        ? (f.count == GX_POS_XY ? 2 : 3)
-                        : attr == GX_VA_NRM                        ? 3
-                        : attr == GX_VA_CLR0 || attr == GX_VA_CLR1 ? 4
-                                                                   : (f.count == GX_TEX_S ? 1 : 2);
-                if (at + static_cast<std::size_t>(n) > d.size())
-                    return;
-                if (slot >= 0)
+                if (!field.direct)
                 {
-                    float scale = 1.0f;
-                    if (attr < GX_VA_POS)
-                        scale = 1.0f;
-                    else if (attr == GX_VA_CLR0 || attr == GX_VA_CLR1)
-                        scale = 1.0f / 255.0f;
-                    else if (attr == GX_VA_NRM && f.type == GX_S8)
-                        scale = 1.0f / 64.0f;
-                    else if (f.type != GX_F32)
-                        scale = 1.0f / static_cast<float>(1u << (f.frac & 31));
-                    for (int i = 0; i < n; ++i)
-                        vert[slot + i] = d[at + static_cast<std::size_t>(i)] * scale;
+                    if (field.slot >= 0)
+                        ReadArray(field.attr, vertex.layout.format[format][field.attr],
+                                  static_cast<std::uint32_t>(d[at]), vert + field.slot);
                 }
-                at += static_cast<std::size_t>(n);
+                else if (field.slot >= 0)
+                    for (int k = 0; k < field.count; ++k)
+                        vert[field.slot + k] = d[at + static_cast<std::size_t>(k)] * field.scale;
+                at += static_cast<std::size_t>(field.count);
             }
-            out.insert(out.end(), vert, vert + kFloatsPerVertex);
+            if (!whole)
+                break;
+            PackVertex(vert, packing, out.data() + start + std::size_t{done} * stride);
         }
+        // A begin whose data ends early keeps only its whole vertices.
+        out.resize(start + std::size_t{done} * stride);
     }
 
     void ListVertices(const std::uint8_t* list, const GXListDraw& draw, std::vector<float>& out) const
@@ -816,7 +930,9 @@ void main()
                 }
                 field += size;
             }
-            out.insert(out.end(), vert, vert + kFloatsPerVertex);
+            std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(packing.stride));
+            PackVertex(vert, packing, out.data() + at);
         }
     }
 
@@ -852,18 +968,32 @@ void main()
         }
         else
             glDisable(GL_DEPTH_TEST);
-        if (blendMode == GX_BM_BLEND || blendMode == GX_BM_SUBTRACT)
+        // Destination alpha puts a constant in the frame buffer's alpha
+        // while the colour still blends by the pixel's own alpha: the shader
+        // gives the constant as its alpha and the pixel as a second colour,
+        // which the colour's factors read instead.
+        const bool blend = blendMode == GX_BM_BLEND || blendMode == GX_BM_SUBTRACT;
+        if (blend)
         {
             glEnable(GL_BLEND);
-            if (blendMode == GX_BM_SUBTRACT)
+            GLenum equation = GL_FUNC_ADD;
+            GLenum src = GL_ONE, dst = GL_ONE;
+            if (blendMode == GX_BM_BLEND)
             {
-                glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
-                glBlendFunc(GL_ONE, GL_ONE);
+                src = BlendFactor(blendSrc, true);
+                dst = BlendFactor(blendDst, false);
+            }
+            else
+                equation = GL_FUNC_REVERSE_SUBTRACT;
+            if (ConstantAlpha())
+            {
+                glBlendEquationSeparate(equation, GL_FUNC_ADD);
+                glBlendFuncSeparate(SecondSource(src), SecondSource(dst), GL_ONE, GL_ZERO);
             }
             else
             {
-                glBlendEquation(GL_FUNC_ADD);
-                glBlendFunc(BlendFactor(blendSrc, true), BlendFactor(blendDst, false));
+                glBlendEquation(equation);
+                glBlendFunc(src, dst);
             }
         }
         else
@@ -969,53 +1099,196 @@ void main()
                     ind[(2 * m + r) * 3 + k] =
                         indMatrices[m].m[r][k] * std::ldexp(1.0f, static_cast<int>(indMatrices[m].exp));
         glUniform3fv(glGetUniformLocation(program, "uIndMtx"), 6, ind);
+        glUniform1f(glGetUniformLocation(program, "uDstAlpha"), static_cast<float>(dstAlphaValue) / 255.0f);
     }
 
-    void Draw(GXPrimitive primitive, std::vector<float>& vertices)
+    // Triangles of every kind are gathered, as indexed triangles, until a
+    // command changes the state they are drawn with; a frame of small
+    // batches (particles: one begin a 64 quads) then costs Mesa one draw
+    // instead of one each, and a draw's fixed cost is most of llvmpipe's
+    // time for small ones. The vertices were already read into floats, so
+    // vertex-format and array commands need not end the batch.
+    static bool Gathers(GXPrimitive primitive)
     {
-        std::size_t count = vertices.size() / kFloatsPerVertex;
-        if (count == 0)
-            return;
-        GLenum mode = GL_TRIANGLES;
+        return primitive != GX_LINES && primitive != GX_LINESTRIP && primitive != GX_POINTS;
+    }
+
+    // Appends the triangles of `count` vertices already at the end of the
+    // pending vertices, from `first` on, keeping each one's winding.
+    void GatherTriangles(GXPrimitive primitive, std::uint32_t first, std::uint32_t count)
+    {
+        auto add = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+            pendingIndices.push_back(first + a);
+            pendingIndices.push_back(first + b);
+            pendingIndices.push_back(first + c);
+        };
         switch (primitive)
         {
         case GX_QUADS:
-        {
-            std::vector<float> triangles;
-            for (std::size_t q = 0; q + 4 <= count; q += 4)
-                for (std::size_t k : {0u, 1u, 2u, 0u, 2u, 3u})
-                    triangles.insert(triangles.end(),
-                                     vertices.begin() + static_cast<std::ptrdiff_t>((q + k) * kFloatsPerVertex),
-                                     vertices.begin() + static_cast<std::ptrdiff_t>((q + k + 1) * kFloatsPerVertex));
-            vertices.swap(triangles);
-            count = vertices.size() / kFloatsPerVertex;
+            for (std::uint32_t q = 0; q + 4 <= count; q += 4)
+            {
+                add(q, q + 1, q + 2);
+                add(q, q + 2, q + 3);
+            }
             break;
-        }
         case GX_TRIANGLESTRIP:
-            mode = GL_TRIANGLE_STRIP;
+            // Every other triangle of a strip turns the other way round;
+            // swapping its first two corners keeps all facing one way.
+            for (std::uint32_t i = 0; i + 3 <= count; ++i)
+                if (i % 2 == 0)
+                    add(i, i + 1, i + 2);
+                else
+                    add(i + 1, i, i + 2);
             break;
         case GX_TRIANGLEFAN:
-            mode = GL_TRIANGLE_FAN;
-            break;
-        case GX_LINES:
-            mode = GL_LINES;
-            break;
-        case GX_LINESTRIP:
-            mode = GL_LINE_STRIP;
-            break;
-        case GX_POINTS:
-            mode = GL_POINTS;
+            for (std::uint32_t i = 1; i + 2 <= count; ++i)
+                add(0, i, i + 1);
             break;
         default:
+            for (std::uint32_t i = 0; i + 3 <= count; i += 3)
+                add(i, i + 1, i + 2);
             break;
+        }
+    }
+
+    // Takes the vertices appended to `pendingVertices` since `firstFloat`:
+    // gathered when they are triangles, drawn at once otherwise.
+    bool ConstantAlpha() const { return dstAlphaEnable && blendMode != GX_BM_LOGIC; }
+
+    // A blend factor that reads the source's alpha or colour, reading the
+    // shader's second colour instead.
+    static GLenum SecondSource(GLenum factor)
+    {
+        switch (factor)
+        {
+        case GL_SRC_ALPHA:
+            return GL_SRC1_ALPHA;
+        case GL_ONE_MINUS_SRC_ALPHA:
+            return GL_ONE_MINUS_SRC1_ALPHA;
+        case GL_SRC_COLOR:
+            return GL_SRC1_COLOR;
+        case GL_ONE_MINUS_SRC_COLOR:
+            return GL_ONE_MINUS_SRC1_COLOR;
+        default:
+            return factor;
+        }
+    }
+
+    void Draw(GXPrimitive primitive, std::size_t firstFloat)
+    {
+        const auto stride = static_cast<std::size_t>(packing.stride);
+        auto first = static_cast<std::uint32_t>(firstFloat / stride);
+        auto count = static_cast<std::uint32_t>((pendingVertices.size() - firstFloat) / stride);
+        if (Gathers(primitive))
+        {
+            GatherTriangles(primitive, first, count);
+            return;
+        }
+        // Lines and points keep their own draw, after what was gathered.
+        std::vector<float> own(pendingVertices.begin() + static_cast<std::ptrdiff_t>(firstFloat),
+                               pendingVertices.end());
+        pendingVertices.resize(firstFloat);
+        FlushTriangles();
+        if (count == 0)
+            return;
+        GLenum mode = primitive == GX_LINES ? GL_LINES : primitive == GX_LINESTRIP ? GL_LINE_STRIP : GL_POINTS;
+        GLuint program = Program();
+        ApplyState(program);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        Upload(GL_ARRAY_BUFFER, vboBytes, own.data(), own.size() * sizeof(float));
+        BindGroups();
+        glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    }
+
+    // The groups the vertices carry come from the bound buffer; the others
+    // are the constants a vertex without them has.
+    void BindGroups() const
+    {
+        float defaults[kFloatsPerVertex];
+        DefaultVertex(defaults);
+        for (int g = 0; g < kGroups; ++g)
+        {
+            auto index = static_cast<GLuint>(g);
+            if (packing.mask & (1u << g))
+            {
+                glEnableVertexAttribArray(index);
+                glVertexAttribPointer(
+                    index, kGroupSize[g], GL_FLOAT, GL_FALSE,
+                    static_cast<GLsizei>(packing.stride * static_cast<int>(sizeof(float))),
+                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(packing.offset[g]) * sizeof(float)));
+            }
+            else
+            {
+                glDisableVertexAttribArray(index);
+                const float* v = defaults + kGroupOffset[g];
+                glVertexAttrib4f(index, v[0], kGroupSize[g] > 1 ? v[1] : 0.0f, kGroupSize[g] > 2 ? v[2] : 0.0f,
+                                 kGroupSize[g] > 3 ? v[3] : 1.0f);
+            }
+        }
+    }
+
+    // The groups the vertex description gives a vertex; the position always.
+    std::uint32_t CarriedGroups() const
+    {
+        std::uint32_t mask = 1;
+        for (std::uint32_t attr = 0; attr < GX_VA_MAX_ATTR; ++attr)
+        {
+            int slot = Slot(attr);
+            if (slot < 0 || vertex.layout.type[attr] == GX_NONE)
+                continue;
+            for (int g = 0; g < kGroups; ++g)
+                if (kGroupOffset[g] == slot)
+                    mask |= 1u << g;
+        }
+        return mask;
+    }
+
+    // Before vertices are gathered: a batch keeps one packing.
+    void StartVertices()
+    {
+        std::uint32_t mask = CarriedGroups();
+        if (mask == packing.mask)
+            return;
+        FlushTriangles();
+        packing = Pack(mask);
+        programDirty = true;
+    }
+
+    // Into the bound buffer, whose storage is kept and only grown: Mesa
+    // gives fresh storage fresh pages, and on this host a page fault costs
+    // more than the copy. The software rasteriser has read a buffer's
+    // vertices before the draw returns, so rewriting it waits for nothing.
+    static void Upload(GLenum target, std::size_t& capacity, const void* data, std::size_t bytes)
+    {
+        if (bytes > capacity)
+        {
+            capacity = std::max(bytes, capacity * 2);
+            glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+
+    // Draws what was gathered with the state as it stands, which is the
+    // state the triangles were given: every state command flushes first.
+    void FlushTriangles()
+    {
+        if (pendingIndices.empty())
+        {
+            pendingVertices.clear();
+            return;
         }
         GLuint program = Program();
         ApplyState(program);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+        Upload(GL_ARRAY_BUFFER, vboBytes, pendingVertices.data(), pendingVertices.size() * sizeof(float));
+        BindGroups();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+        Upload(GL_ELEMENT_ARRAY_BUFFER, eboBytes, pendingIndices.data(), pendingIndices.size() * sizeof(std::uint32_t));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pendingIndices.size()), GL_UNSIGNED_INT, nullptr);
+        pendingVertices.clear();
+        pendingIndices.clear();
     }
 
     // --- Copies ----------------------------------------------------------
@@ -1025,7 +1298,8 @@ void main()
     {
         w = std::min(w, width > left ? width - left : 0);
         h = std::min(h, height > top ? height - top : 0);
-        rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+        // Every byte is read back below, so a kept buffer needs no clearing.
+        rgba.resize(static_cast<std::size_t>(w) * h * 4);
         if (w == 0 || h == 0)
             return;
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -1060,7 +1334,7 @@ void main()
         {
             std::uint32_t w = copySrc[2];
             std::uint32_t h = copySrc[3];
-            std::vector<std::uint8_t> rgba;
+            std::vector<std::uint8_t>& rgba = pixels;
             ReadRGBA(copySrc[0], copySrc[1], w, h, rgba);
             std::uint32_t readW = static_cast<std::uint32_t>(h == 0 ? 0 : rgba.size() / 4 / std::max(1u, h));
             std::uint32_t readH = readW == 0 ? 0 : static_cast<std::uint32_t>(rgba.size() / 4 / readW);
@@ -1123,7 +1397,7 @@ void main()
         std::uint32_t format = texCopyDst[2];
         if (destination != nullptr && w != 0 && h != 0)
         {
-            std::vector<std::uint8_t> rgba;
+            std::vector<std::uint8_t>& rgba = pixels;
             ReadRGBA(texCopySrc[0], texCopySrc[1], w, h, rgba);
             std::uint32_t readW = std::min(w, width > texCopySrc[0] ? width - texCopySrc[0] : 0);
             std::uint32_t readH = readW == 0 ? 0 : static_cast<std::uint32_t>(rgba.size() / 4 / readW);
@@ -1220,13 +1494,19 @@ void main()
     {
         if (vertex.Follow(c))
             return;
+        if (c.op != GXOp::Begin && c.op != GXOp::CallDisplayList)
+        {
+            FlushTriangles();
+            programDirty = true;
+        }
         switch (c.op)
         {
         case GXOp::Begin:
         {
-            std::vector<float> vertices;
-            ImmediateVertices(c, vertices);
-            Draw(static_cast<GXPrimitive>(c.U("primitive")), vertices);
+            StartVertices();
+            std::size_t first = pendingVertices.size();
+            ImmediateVertices(c, pendingVertices);
+            Draw(static_cast<GXPrimitive>(c.U("primitive")), first);
             break;
         }
         case GXOp::CallDisplayList:
@@ -1243,9 +1523,10 @@ void main()
             }
             for (const GXListDraw& draw : draws)
             {
-                std::vector<float> vertices;
-                ListVertices(list, draw, vertices);
-                Draw(draw.primitive, vertices);
+                StartVertices();
+                std::size_t first = pendingVertices.size();
+                ListVertices(list, draw, pendingVertices);
+                Draw(draw.primitive, first);
             }
             break;
         }
@@ -1534,6 +1815,10 @@ void main()
         case GXOp::SetAlphaUpdate:
             alphaUpdate = c.U("update") != 0;
             break;
+        case GXOp::SetDstAlpha:
+            dstAlphaEnable = c.U("enable") != 0;
+            dstAlphaValue = static_cast<std::uint32_t>(c.U("alpha")) & 0xFF;
+            break;
         case GXOp::SetFog:
             fogType = static_cast<std::uint32_t>(c.U("type"));
             fogRange[0] = static_cast<float>(c.F("start"));
@@ -1689,13 +1974,18 @@ void GXGLBackend::Run(const GXCommandList& list)
         return;
     for (const GXCommand& command : list)
         mImpl->Run(command);
+    mImpl->FlushTriangles();
     glFlush();
 }
 
 void GXGLBackend::RangeChanged(const void* start, std::uint32_t bytes)
 {
     if (mImpl->MakeCurrent())
+    {
+        // What was gathered was given the textures as they were.
+        mImpl->FlushTriangles();
         mImpl->DropTextures(start, bytes);
+    }
 }
 
 GXGLLazyBackend::GXGLLazyBackend(std::uint32_t width, std::uint32_t height, Unavailable unavailable)

@@ -136,8 +136,8 @@ public:
     int GetWallDisplayMode() override { return wallMode; }
     void UpdateEffects(const EVec3& c, float, ERLevel&) override { effectsColour.push_back(c); }
     EVec3 GetShadowLightDirection() override { return EVec3(0.0f, 0.0f, -1.0f); }
-    void PrepareFrameBufferToRenderShadow() override { ++prepared; }
-    void CopyFrameBufferToShadowTexture() override { ++copied; }
+    void PrepareFrameBufferToRenderShadow(ERC*) override { ++prepared; }
+    void CopyFrameBufferToShadowTexture(ERC*) override { ++copied; }
     bool GetShellUnder(const EVec2& p, ELevelShell& out) override
     {
         shellAsked.push_back(p);

@@ -157,6 +157,46 @@ TEST_F(GXRecorder, CacheControlReachesTheBackEndAndPeeksReadZeroWithoutPixels)
     GXHostSetBackend(&mRecording);
 }
 
+// Keeps each list's begins and counts the lists.
+class ListBackend : public GXBackend
+{
+public:
+    void Run(const GXCommandList& list) override
+    {
+        ++lists;
+        for (const GXCommand& command : list)
+            if (command.op == GXOp::Begin)
+                beginFloats.push_back(command.data.size());
+    }
+    void RangeChanged(const void*, std::uint32_t) override {}
+    std::atomic<int> lists{0};
+    std::vector<std::size_t> beginFloats;
+};
+
+TEST_F(GXRecorder, ALongRecordingReachesTheProcessorBeforeTheFlushAndNeverInsideABegin)
+{
+    ListBackend backend;
+    GXHostSetBackend(&backend);
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    // 200 begins of 256 positions: 600 KiB of writes, more than one list's
+    // worth, and no flush until the end.
+    constexpr int kBegins = 200;
+    for (int b = 0; b < kBegins; ++b)
+    {
+        GXBegin(GX_QUADS, GX_VTXFMT0, 256);
+        for (int v = 0; v < 256; ++v)
+            GXWritePosition3f(static_cast<float>(v), static_cast<float>(b), 0.0f);
+        GXEnd();
+    }
+    GXDrawDone();
+    EXPECT_GT(backend.lists.load(), 2);
+    ASSERT_EQ(backend.beginFloats.size(), static_cast<std::size_t>(kBegins));
+    for (std::size_t floats : backend.beginFloats)
+        EXPECT_EQ(floats, 256u * 3u);
+    GXHostSetBackend(&mRecording);
+}
+
 TEST(GX, OverscanShrinksTheCopyAndMovesTheVideoOrigin)
 {
     GXRenderModeObj mode;

@@ -98,6 +98,205 @@ TEST(GXRecordedFrame, TheBoxFrameRecordsAsExpected)
 namespace
 {
 
+// Flat colours: positions and vertex colours passed straight through one
+// stage, identity matrices, no depth test, no culling.
+void FlatState()
+{
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    Mtx identity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    GXLoadPosMtxImm(identity, GX_PNMTX0);
+    GXSetCurrentMtx(GX_PNMTX0);
+    Mtx44 projection = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    GXSetProjection(projection, GX_ORTHOGRAPHIC);
+    GXSetViewport(0, 0, kWidth, kHeight, 0, 1);
+    GXSetScissor(0, 0, kWidth, kHeight);
+    GXSetCullMode(GX_CULL_NONE);
+    GXSetZMode(false, GX_ALWAYS, false);
+    GXSetNumChans(1);
+    GXSetChanCtrl(GX_COLOR0A0, false, GX_SRC_REG, GX_SRC_VTX, GX_LIGHT_NULL, GX_DF_NONE, GX_AF_NONE);
+    GXSetNumTexGens(0);
+    GXSetNumTevStages(1);
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
+    GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
+    GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, true, GX_TEVPREV);
+    GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, true, GX_TEVPREV);
+    GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
+}
+
+void FlatPrimitive(GXPrimitive primitive, const float (*corners)[2], int count, GXColor colour)
+{
+    GXBegin(primitive, GX_VTXFMT0, static_cast<std::uint16_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        GXWritePosition3f(corners[i][0], corners[i][1], -0.5f);
+        GXWriteColor4u8(colour.r, colour.g, colour.b, colour.a);
+    }
+    GXEnd();
+}
+
+// A quad over the whole frame buffer in one colour.
+void FlatScreen(GXColor colour)
+{
+    FlatState();
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+    for (const auto& corner : corners)
+    {
+        GXWritePosition3f(corner[0], corner[1], -0.5f);
+        GXWriteColor4u8(colour.r, colour.g, colour.b, colour.a);
+    }
+    GXEnd();
+}
+
+struct DstAlphaCase
+{
+    const char* name;
+    bool backgroundConstant; // the background written with destination alpha 64
+    bool constant;           // the quad written with destination alpha 64
+    bool alphaUpdate;
+    GXBlendMode blend;
+    GXBlendFactor src, dst;
+    GXColor quad;
+    std::uint64_t argb; // expected; alpha 0x100 and above: not checked
+};
+
+// The background is (0, 0, 200) with alpha 40, or 64 from the constant.
+const DstAlphaCase kDstAlphaCases[] = {
+    {"the constant replaces the written alpha",
+     false,
+     true,
+     true,
+     GX_BM_NONE,
+     GX_BL_ONE,
+     GX_BL_ZERO,
+     {200, 100, 0, 180},
+     0x40C86400},
+    {"without it the pixel's alpha is written",
+     false,
+     false,
+     true,
+     GX_BM_NONE,
+     GX_BL_ONE,
+     GX_BL_ZERO,
+     {200, 100, 0, 180},
+     0xB4C86400},
+    {"without alpha update the old alpha stays",
+     false,
+     true,
+     false,
+     GX_BM_NONE,
+     GX_BL_ONE,
+     GX_BL_ZERO,
+     {200, 100, 0, 180},
+     0x28C86400},
+    {"the colour still blends by the pixel's alpha",
+     false,
+     true,
+     true,
+     GX_BM_BLEND,
+     GX_BL_SRCALPHA,
+     GX_BL_INVSRCALPHA,
+     {200, 100, 0, 128},
+     0x40643264},
+    {"a later blend by destination alpha reads the constant",
+     true,
+     false,
+     true,
+     GX_BM_BLEND,
+     GX_BL_DSTALPHA,
+     GX_BL_INVDSTALPHA,
+     {255, 255, 255, 255},
+     0x1004040D6},
+};
+
+TEST_F(GXGLPicture, DestinationAlphaWritesItsConstantAndBlendsReadIt)
+{
+    for (const DstAlphaCase& c : kDstAlphaCases)
+    {
+        SCOPED_TRACE(c.name);
+        GXSetAlphaUpdate(true);
+        GXSetColorUpdate(true);
+        GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
+        GXSetDstAlpha(c.backgroundConstant, 64);
+        FlatScreen(GXColor{0, 0, 200, 40});
+        GXSetAlphaUpdate(c.alphaUpdate);
+        GXSetBlendMode(c.blend, c.src, c.dst, GX_LO_CLEAR);
+        GXSetDstAlpha(c.constant, 64);
+        FlatScreen(c.quad);
+        std::uint32_t argb = 0;
+        GXPeekARGB(kWidth / 2, kHeight / 2, &argb);
+        for (int shift : {0, 8, 16, 24})
+        {
+            std::uint64_t expected = c.argb >> shift & (shift == 24 ? 0x1FF : 0xFF);
+            if (expected > 0xFF)
+                continue;
+            EXPECT_NEAR(static_cast<double>(argb >> shift & 0xFF), static_cast<double>(expected), 1.0)
+                << "byte at bit " << shift << " of 0x" << std::hex << argb;
+        }
+    }
+    GXSetDstAlpha(false, 0);
+}
+
+// Strips and fans are drawn as separate triangles gathered with the rest:
+// every triangle of one must keep the facing of the first, whichever way
+// round the first is given.
+TEST_F(GXGLPicture, EveryTriangleOfAStripOrFanFacesLikeTheFirst)
+{
+    struct Row
+    {
+        const char* name;
+        GXPrimitive primitive;
+        float corners[4][2];
+        int first[2]; // a pixel inside the first triangle
+        int second[2];
+    };
+    const Row rows[] = {
+        {"strip",
+         GX_TRIANGLESTRIP,
+         {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}},
+         {kWidth / 4, 3 * kHeight / 4},
+         {3 * kWidth / 4, kHeight / 4}},
+        {"fan",
+         GX_TRIANGLEFAN,
+         {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}},
+         {kWidth / 4, kHeight / 4},
+         {3 * kWidth / 4, 3 * kHeight / 4}},
+    };
+    auto drawn = [](const int(&at)[2]) {
+        std::uint32_t argb = 0;
+        GXPeekARGB(static_cast<std::uint16_t>(at[0]), static_cast<std::uint16_t>(at[1]), &argb);
+        return (argb & 0xFFFFFF) == 0xFFFFFF;
+    };
+    for (const Row& row : rows)
+    {
+        int firstDrawn = 0;
+        for (bool reversed : {false, true})
+        {
+            SCOPED_TRACE(std::string(row.name) + (reversed ? " reversed" : ""));
+            float corners[4][2];
+            for (int i = 0; i < 4; ++i)
+            {
+                // A mirror turns every triangle the other way round.
+                corners[i][0] = reversed ? -row.corners[i][0] : row.corners[i][0];
+                corners[i][1] = row.corners[i][1];
+            }
+            int first[2] = {reversed ? kWidth - 1 - row.first[0] : row.first[0], row.first[1]};
+            int second[2] = {reversed ? kWidth - 1 - row.second[0] : row.second[0], row.second[1]};
+            FlatScreen(GXColor{0, 0, 0, 255});
+            GXSetCullMode(GX_CULL_BACK);
+            FlatPrimitive(row.primitive, corners, 4, GXColor{255, 255, 255, 255});
+            EXPECT_EQ(drawn(first), drawn(second));
+            firstDrawn += drawn(first) ? 1 : 0;
+        }
+        EXPECT_EQ(firstDrawn, 1) << row.name << ": one way round is culled, the other drawn";
+    }
+}
+
 TEST_F(GXGLPicture, PokesWriteOnePixelInsideTheFrameBufferAndNothingOutside)
 {
     GXSetCopyClear(GXColor{0, 0, 0, 0}, 0xFFFFFF);

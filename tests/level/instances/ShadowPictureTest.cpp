@@ -1,0 +1,226 @@
+// The shadow map over the demo disc's island: a box on the demo lot is the
+// selected person's shadow caster; the level draws it from the sun into
+// the map (checked texel by texel), then draws the island with the map
+// projected onto the terrain; the frame matches its golden.
+#include "engine/formats/graphics/ERTexture.h"
+#include "level/draw/ELevelSceneHooks.h"
+#include "level/instances/EIStaticModel.h"
+#include "level/resource/ERLevel.h"
+#include "platform/gx/GX.h"
+#include "platform/gx/GXBackend.h"
+#include "platform/gx/GXTexture.h"
+#include "platform/gx/gl/GXGLBackend.h"
+#include "platform/vi/VI.h"
+#include "render/ENgcGraphics.h"
+#include "render/console/exec/ENgcRenderSwitches.h"
+#include "render/console/exec/ENgcRenderer.h"
+#include "render/console/texture/ENgcTexture.h"
+#include "render/model/ESubModelDraw.h"
+#include "render/window/E3DWindow.h"
+#include "tests/level/instances/ModelWorld.h"
+#include "tests/support/PictureMatch.h"
+#include "tests/support/ResourceDisc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr std::uint32_t kWidth = 640;
+constexpr std::uint32_t kHeight = 448;
+
+class ShadowPicture : public ResourceDisc
+{
+protected:
+    void SetUp() override
+    {
+        if (picture::Skipped())
+            GTEST_SKIP() << "TAVS_NO_GL=1";
+        setenv("LP_NUM_THREADS", "2", 0);
+        ResourceDisc::SetUp();
+        StartOnContent(std::string(TAVS_SOURCE_DIR) + "/content");
+        Start(_textureman, "textures");
+        Start(_shaderman, "shaders");
+        Start(_modelman, "models");
+        Start(_levelman, "levels");
+        std::string error;
+        mBackend = GXGLBackend::Create(kWidth, kHeight, error);
+        ASSERT_NE(mBackend, nullptr) << error << " (TAVS_NO_GL=1 skips picture tests)";
+        GXHostReset();
+        GXHostSetBackend(mBackend.get());
+        ENgcRenderStateCache::ResetStacks();
+        mRenderer = std::make_unique<ENgcRenderer>();
+        mDevice = std::make_unique<ENgcGraphics>(mRenderer.get());
+        mDevice->SetScreenSize(kWidth, kHeight);
+        mDevice->InitLightTextures();
+        mDevice->InitShadowSurface();
+        EShader::DirtyShader();
+        // The level's pieces take their models as it loads: after the device.
+        mLevel = static_cast<ERLevel*>(_levelman.AddRef("Global"));
+        ASSERT_NE(mLevel, nullptr);
+    }
+    void TearDown() override
+    {
+        _UseHardwareLight = 1;
+        if (mLevel)
+            _levelman.DelRef(mLevel, kDelRefDefault);
+        if (mRenderer)
+            if (auto* ramp = static_cast<ERTexture*>(mRenderer->GetLightMapTexture()))
+                _textureman.DelRef(ramp, kDelRefDefault);
+        mRenderer.reset();
+        ResourceDisc::TearDown();
+        mDevice.reset();
+        GXHostReset();
+        mBackend.reset();
+        ENgcRenderStateCache::ResetStacks();
+        SetSubModelRenderer(nullptr);
+    }
+
+    std::unique_ptr<GXGLBackend> mBackend;
+    std::unique_ptr<ENgcRenderer> mRenderer;
+    std::unique_ptr<ENgcGraphics> mDevice;
+    ERLevel* mLevel = nullptr;
+};
+
+// The scene the shadow asks for: a camera, a selected person, its caster
+// and the sun. The map's frame-buffer steps keep their own answers: they
+// go to the device in use.
+struct ShadowScene : ELevelSceneHooks
+{
+    ShadowScene() { SetLevelSceneHooks(this); }
+    ~ShadowScene() override { SetLevelSceneHooks(nullptr); }
+    ShadowScene(const ShadowScene&) = delete;
+    ShadowScene& operator=(const ShadowScene&) = delete;
+
+    E3DWindow* GetPlayerCameraWindow() override { return camera; }
+    EBaseInstance* GetSelectedPersonInstance() override { return person; }
+    EBaseInstance* GetShadowInstance(EBaseInstance*) override { return caster; }
+    EVec3 GetShadowLightDirection() override { return sun; }
+
+    E3DWindow* camera = nullptr;
+    EBaseInstance* person = nullptr;
+    EBaseInstance* caster = nullptr;
+    EVec3 sun{0.4f, 0.5f, -0.75f};
+};
+
+// The device in use for the frame, as the game's is.
+struct DeviceInUse
+{
+    explicit DeviceInUse(EGraphics* device) : previous(_pGfx) { _pGfx = device; }
+    ~DeviceInUse() { _pGfx = previous; }
+    DeviceInUse(const DeviceInUse&) = delete;
+    DeviceInUse& operator=(const DeviceInUse&) = delete;
+    EGraphics* previous;
+};
+
+TEST_F(ShadowPicture, TheCasterFillsTheMapAndTheFrameMatchesItsGolden)
+{
+    _UseHardwareLight = 1;
+    ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
+    cache.InitToDefaults(kWidth, kHeight);
+    mRenderer->InitGXVertexFormats();
+    cache.Invalidate();
+    GXSetNumChans(1);
+    GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
+    GXSetDispCopySrc(0, 0, kWidth, kHeight);
+    GXSetDispCopyDst(kWidth, kHeight);
+    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
+    GXCopyDisp(xfb.data(), true);
+
+    modelworld::WorldLights lights;
+    lights.outer.ambient.colour = EVec3(0.35f, 0.35f, 0.4f);
+    lights.outer.dirLights[0].colour = EVec3(0.7f, 0.65f, 0.55f);
+    lights.outer.dirLights[0].direction = EVec3(0.4f, 0.5f, -0.75f);
+    lights.outer.numDirLights = 1;
+    lights.sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f);
+    mLevel->SetLightQueries(&lights);
+
+    // Close over the demo lot, from the side the sun throws the box's
+    // shadow to.
+    E3DWindow camera;
+    camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 4000.0f);
+    camera.SetLookAt(EVec3(36.0f, 6.0f, 14.0f), EVec3(25.0f, 22.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
+    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+
+    // The person is a box standing on the lot; its caster is the same box.
+    EIStaticModel box;
+    box.SetModel(modelworld::Id("demobox"), false, nullptr, nullptr);
+    ASSERT_NE(box.GetModel(), nullptr);
+    EMat4 place;
+    place.Scale(EVec3(2.0f, 2.0f, 2.0f));
+    place.SetRow(3, EVec3(24.0f, 20.0f, 2.0f), 1.0f);
+    box.SetOrient(place);
+    ASSERT_TRUE(mLevel->InsertInstance(&box));
+    mLevel->AddShadowCaster(&box);
+
+    DeviceInUse inUse(mDevice.get());
+    ShadowScene scene;
+    scene.camera = &camera;
+    scene.person = &box;
+    scene.caster = &box;
+
+    // The casters draw in the shadow alpha the receivers' pass of the frame
+    // before set on the game's renderer: the shadow alpha 0.5, as 63.
+    mRenderer->SetShadowAlpha(63);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        ERC* rc = mDevice->Open(RC_IMMEDIATE);
+        ASSERT_NE(rc, nullptr);
+        camera.Select(rc);
+        rc->ZTest(true, 2, 0, 0);
+        rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
+        mLevel->DrawToShadowMap(rc);
+        EXPECT_TRUE(mLevel->IsShadowMapActive());
+        camera.Select(rc);
+        mLevel->Draw(rc);
+        if (EDL* list = mDevice->Close(rc))
+            mDevice->Execute(list, true);
+        if (frame == 0)
+            GXCopyDisp(xfb.data(), true);
+    }
+    // The map: black where no caster drew, the caster in the shadow alpha
+    // (63 through the map's 5 and 6 bits).
+    GXDrawDone();
+    auto* map = static_cast<ENgcTexture*>(mDevice->GetShadowMapTexture());
+    ASSERT_NE(map, nullptr);
+    std::vector<std::uint8_t> texels;
+    ASSERT_TRUE(GXTexture::DecodeRGBA(GX_TF_RGB565, map->GetImpl()->GetHardwareBuffer(), ENgcGraphics::kShadowMapWidth,
+                                      ENgcGraphics::kShadowMapHeight, nullptr, 0, 0, texels));
+    int black = 0;
+    int caster = 0;
+    int other = 0;
+    for (std::size_t i = 0; i < texels.size(); i += 4)
+    {
+        if (texels[i] == 0 && texels[i + 1] == 0 && texels[i + 2] == 0)
+            ++black;
+        else if (std::abs(texels[i] - 57) <= 2 && std::abs(texels[i + 1] - 60) <= 2)
+            ++caster;
+        else
+            ++other;
+    }
+    EXPECT_GT(black, ENgcGraphics::kShadowMapWidth * ENgcGraphics::kShadowMapHeight / 2);
+    EXPECT_GT(caster, 1000);
+    EXPECT_EQ(other, 0);
+    mLevel->RemoveShadowCaster(&box);
+    mLevel->RemoveInstance(&box);
+    mLevel->SetLightQueries(nullptr);
+
+    GXCopyDisp(xfb.data(), true);
+    GXDrawDone();
+    std::filesystem::path png =
+        std::filesystem::temp_directory_path() / ("tavs-level-shadow-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
+    picture::Image image;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
+    std::filesystem::remove(png);
+    std::string report;
+    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/shadow.png", report)) << report;
+}
+
+} // namespace
