@@ -2,9 +2,9 @@
 #include "simulation/base/common/KnownCast.h"
 
 #include "anim/person/core/TavAnimators.h"
+#include "game/GameHouse.h"
 #include "game/GamePlayer.h"
 #include "game/GameWeather.h"
-#include "game/HouseFrame.h"
 #include "level/weather/WeatherManager.h"
 #include "presentation/camera/ETavsCam.h"
 #include "simulation/life/careers/CareerScreens.h"
@@ -32,7 +32,6 @@
 #include "foundation/text/Printf.h"
 #include "game/BackgroundCommands.h"
 #include "game/GameStartup.h"
-#include "game/HouseLevel.h"
 #include "game/standins/TownProgressionStandIns.h"
 #include "game/standins/WishesStandIns.h"
 #include "level/resource/ERLevel.h"
@@ -589,7 +588,7 @@ bool HeadlessRun::Step()
 // Where the house's persons stand against the level's ground below them.
 void HeadlessRun::ReportGround()
 {
-    if (!HouseLevel::Get())
+    if (!GameHouse::GetLevel())
         return;
     int standing = 0;
     int total = 0;
@@ -600,7 +599,7 @@ void HeadlessRun::ReportGround()
         ++total;
         const EVec3 at = person->GetLocationVec();
         float ground = 0.0f;
-        if (!HouseLevel::FindGroundDown(at, 0.5f, ground) || std::fabs(at.z - ground) > 0.01f)
+        if (!GameHouse::FindGroundDown(at, 0.5f, ground) || std::fabs(at.z - ground) > 0.01f)
             continue;
         low = standing == 0 ? ground : std::min(low, ground);
         high = standing == 0 ? ground : std::max(high, ground);
@@ -623,7 +622,7 @@ void HeadlessRun::Run()
     Emit("simulate: unlocked%s\n", unlocked.empty() ? " nothing" : unlocked.c_str());
 
     GameStartup::EnterHouse(mOptions.house);
-    if (const ERLevel* level = HouseLevel::Get())
+    if (const ERLevel* level = GameHouse::GetLevel())
         Emit("simulate: level of %d instances, %d skydomes, %d outside the lots, %d mid-lot instances\n",
              level->GetNumInstances(), level->GetNumSkydomes(), level->GetNumOuterLotInstances(),
              static_cast<int>(level->GetMidLotInstances().size()));
@@ -674,7 +673,7 @@ void HeadlessRun::Run()
         std::srand(simulator->GetRandomSeed());
         simulator->Simulate();
         // The display house's frame: cars, trips and the street traffic.
-        HouseFrame::Update(_dt);
+        GameHouse::Update(_dt);
         // The presentation's step: a scripted camera shot moves on.
         GetCameraDirector().Update();
         NoteCamera();
@@ -748,7 +747,7 @@ void HeadlessRun::Run()
     LeaveLiveMode();
     // The street traffic is for show: the house is saved without it, as
     // cleaning up the house leaves it, and each entry makes it anew.
-    HouseFrame::Cleanup();
+    GameHouse::Leave();
     if (registry)
         registry->KillQueueFlush();
 

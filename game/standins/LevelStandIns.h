@@ -2,8 +2,8 @@
 // objects and the simulator see it, and the rooms of the scene.
 #pragma once
 
+#include "game/GameHouse.h"
 #include "game/GameStartup.h"
-#include "game/HouseLevel.h"
 #include "level/lots/LotServices.h"
 #include "level/lots/WorldLayout.h"
 #include "presentation/collision/CollisionMap.h"
@@ -58,10 +58,10 @@ public:
     bool FindLotGroundDown(const EVec3& from, float maxDistance, float& distance, unsigned int& surfaceFlags,
                            bool shellMode) const override
     {
-        if (!HouseLevel::Get())
+        if (!GameHouse::GetLevel())
             return WorldServices::FindLotGroundDown(from, maxDistance, distance, surfaceFlags, shellMode);
         float ground = 0.0f;
-        if (!HouseLevel::FindGroundDown(from, kGroundRaise, ground) || from.z - ground > maxDistance)
+        if (!GameHouse::FindGroundDown(from, kGroundRaise, ground) || from.z - ground > maxDistance)
             return false;
         distance = from.z > ground ? from.z - ground : 0.0f;
         surfaceFlags = 0;
@@ -69,12 +69,12 @@ public:
     }
     int GetLotGroundSurfaceType(const EVec3& from, float maxDistance) const override
     {
-        if (!HouseLevel::Get())
+        if (!GameHouse::GetLevel())
             return 0;
         float ground = 0.0f;
-        if (!HouseLevel::FindGroundDown(from, kGroundRaise, ground) || from.z - ground > maxDistance)
+        if (!GameHouse::FindGroundDown(from, kGroundRaise, ground) || from.z - ground > maxDistance)
             return 0;
-        return HouseLevel::GetGroundSurfaceType(from, kGroundRaise);
+        return GameHouse::GetGroundSurfaceType(from, kGroundRaise);
     }
     int GetWorldLayoutWidth() const override { return static_cast<int>(WorldLayout::GetInstance().GetRowExtent()); }
     int GetWorldLayoutHeight() const override { return static_cast<int>(WorldLayout::GetInstance().GetColExtent()); }
@@ -202,7 +202,7 @@ public:
 class GameCollisionServices : public CollisionServices
 {
 public:
-    ERLevel* GetCurrentLevel() const override { return HouseLevel::Get(); }
+    ERLevel* GetCurrentLevel() const override { return GameHouse::GetLevel(); }
     void GetSpawnedPeople(std::vector<cXPerson*>& out) const override
     {
         if (const Simulation::SpawnerManager* spawner = Simulation::GetTownSpawner())

@@ -1,0 +1,426 @@
+#include "game/GameHouse.h"
+
+#include "anim/person/core/SAnimator2.h"
+#include "engine/core/EEngine.h"
+#include "engine/formats/data/ERQuickdata.h"
+#include "engine/resource/EResourceLoader.h"
+#include "foundation/text/Printf.h"
+#include "game/GameEffectsManager.h"
+#include "game/GamePlayer.h"
+#include "level/draw/ELevelSceneHooks.h"
+#include "level/instances/ELevelHooks.h"
+#include "level/instances/ELightQueries.h"
+#include "level/lights/LightingSequence.h"
+#include "level/lots/LotServices.h"
+#include "level/resource/ERLevel.h"
+#include "presentation/camera/ETavsCam.h"
+#include "presentation/house/EHouse.h"
+#include "presentation/house/HouseServices.h"
+#include "presentation/streaming/ViewableRegionMgr.h"
+#include "render/console/exec/ENgcRenderer.h"
+#include "render/effects/EffectsManager.h"
+#include "render/effects/FrameEffects.h"
+#include "render/effects/ParticleSystem.h"
+#include "render/model/RaycastLastHit.h"
+#include "render/window/E3DWindow.h"
+#include "render/window/EWindow.h"
+#include "simulation/base/common/KnownCast.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/CameraDirector.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/presentation/SAnimator.h"
+#include "simulation/world/grid/LotsLayout.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace GameHouse
+{
+
+namespace
+{
+
+constexpr char kDatabase[] = "WORLD";
+// Each poll lets the loader serve what was asked; a level that is not in
+// after this many was not found.
+constexpr int kPolls = 64;
+
+std::unique_ptr<EHouse> gHouse;
+// The level is shown from entering the house to leaving it.
+bool gEntered = false;
+
+Level::LightingSequence gDefault;
+bool gDefaultRead = false;
+bool gHaveDefault = false;
+
+// The ground under a point, and its surface, for every person each frame: a
+// person who stands still asks the same questions frame after frame, and the
+// level's ground does not change while it is shown, so the answers are kept
+// by the exact point asked about until the level goes.
+class GroundCache
+{
+public:
+    struct Answers
+    {
+        bool hasGround = false;
+        bool found = false;
+        float height = 0.0f;
+        bool hasSurface = false;
+        int surface = 0;
+    };
+
+    void Clear() { mSlots = {}; }
+
+    // The answers kept for the point, emptied first when the slot held
+    // another point.
+    Answers& At(const EVec3& from, float raise)
+    {
+        const Key key = KeyOf(from, raise);
+        Slot& slot = mSlots[SlotOf(key)];
+        if (!slot.used || slot.key != key)
+            slot = Slot{key, {}, true};
+        return slot.answers;
+    }
+
+private:
+    using Key = std::array<std::uint32_t, 4>;
+    static constexpr std::size_t kSlots = 64;
+    struct Slot
+    {
+        Key key{};
+        Answers answers;
+        bool used = false;
+    };
+    static Key KeyOf(const EVec3& from, float raise)
+    {
+        return {std::bit_cast<std::uint32_t>(from.x), std::bit_cast<std::uint32_t>(from.y),
+                std::bit_cast<std::uint32_t>(from.z), std::bit_cast<std::uint32_t>(raise)};
+    }
+    static std::size_t SlotOf(const Key& key)
+    {
+        std::uint64_t h = 0;
+        for (std::uint32_t word : key)
+            h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h >> 58);
+    }
+    std::array<Slot, kSlots> mSlots{};
+};
+GroundCache gGround;
+
+// The town's lots under the terrain's flat lot pieces. Pools are not shown
+// until objects have their display models, so no lot has a pool's mask.
+class TownLots : public ELevelLotQueries
+{
+public:
+    bool GetLogicalLotFromPosition(const EVec2& point, ELotUnder& out) override
+    {
+        const LotsLayout* layout = GetLayout();
+        const LogicalLot* lot = layout ? layout->GetLogicalLotPtrFromPosition(point) : nullptr;
+        if (!lot)
+            return false;
+        out.elevation = lot->GetElevation();
+        out.pool = nullptr;
+        return true;
+    }
+};
+
+TownLots gTownLots;
+
+// The displayed lot as the level sees it: the lot shows its level through
+// the player's camera; nobody is selected as the level sees it, no
+// interactor runs, and the objects have no display models to cast at, so a
+// ray meets the level's own geometry.
+class HouseScene : public ELevelSceneHooks
+{
+public:
+    bool HasHousePresentation() override { return GetLevel() != nullptr; }
+    ERLevel* GetHouseLevel() override { return GetLevel(); }
+    E3DWindow* GetPlayerCameraWindow() override
+    {
+        ETavsCam* camera = GamePlayer::GetCamera();
+        return camera ? &camera->GetWin() : nullptr;
+    }
+    float GetActualZoomRatio() override
+    {
+        ETavsCam* camera = GamePlayer::GetCamera();
+        return camera ? camera->GetActualZoomRatio() : 0.0f;
+    }
+    // The effects move with the frame, tinted by the room's ambient, and
+    // those that draw late enter the order table.
+    void UpdateEffects(const EVec3& colour, float frameTime, ERLevel&) override
+    {
+        Effects::EffectsManager& effects = Effects::EffectsManager::GetSingleton();
+        effects.SetLightColour(colour);
+        effects.Update(frameTime);
+        GameEffectsManager::GetSingleton().PreRender();
+    }
+};
+
+HouseScene gHouseScene;
+
+// What the displayed lot asks of the game: every house lights by the
+// default table, and its lot tree is the one the game started with or the
+// disc's.
+class GameLotServices : public HouseServices
+{
+public:
+    const Level::LightingSequence* GetHouseLightingSequence(int) override { return GetDefaultLightingSequence(); }
+    int GetNumHouses() override { return houses; }
+    std::unique_ptr<LotsLayout> CreateLotsLayout(int house, WorldLighting* lighting) override
+    {
+        if (given)
+            return std::move(given);
+        LevelLots::BuildReport report;
+        std::unique_ptr<LotsLayout> layout = LevelLots::BuildLotsLayout(house, report, lighting);
+        if (!layout)
+            reason = report.reason;
+        return layout;
+    }
+
+    std::unique_ptr<LotsLayout> given;
+    std::string reason;
+    int houses = 0;
+};
+
+GameLotServices gServices;
+
+// Every person's animator while the simulator is paused, when the lot
+// leaves them alone: a paused simulator is what stops their tracks. The
+// animator leaves an unspawned person alone itself.
+void UpdatePausedAnimators(ObjectModule& registry)
+{
+    static std::vector<SimObject*> persons;
+    persons.assign(registry.GetPersonList().begin(), registry.GetPersonList().end());
+    for (SimObject* object : persons)
+    {
+        auto* person = KnownCast<cXPerson>(object);
+        if (person && registry.IsValidObject(person) && person->GetAnimator())
+            person->GetAnimator()->Update();
+    }
+}
+
+// The in-level state's once-a-frame step of the camera's frame effects. They
+// draw nothing here, so no context is needed.
+void UpdateFrameEffects(float seconds)
+{
+    FrameEffectsManager* effects = GetCameraDirector().GetFrameEffectsManager();
+    if (!effects)
+        return;
+    if (FrameEffect* blur = effects->GetMotionBlur())
+        blur->Update(seconds, nullptr);
+    if (FrameEffect* bloom = effects->GetBloom())
+        bloom->Update(seconds, nullptr);
+    if (FrameEffect* depth = effects->GetDepthOfField())
+        depth->Update(seconds, nullptr);
+}
+
+void DrainLoader()
+{
+    if (_pResLoader)
+        _pResLoader->FlushCommandQueue();
+}
+
+// A lot cleaned up has given its level back: entering again loads it
+// through the lot's asynchronous path.
+void ReloadLevel(EHouse& house)
+{
+    if (house.GetCurrentERLevel())
+        return;
+    house.StartLoadingLevel();
+    for (int poll = 0; poll < kPolls && !house.IsLevelLoaded() && _pResLoader; ++poll)
+        DrainLoader();
+    house.OnLevelLoaded();
+    if (!house.GetCurrentERLevel())
+        Printf("house: the level \"%s\" did not load\n", EHouse::kLevelName);
+}
+
+} // namespace
+
+const Level::LightingSequence* GetDefaultLightingSequence()
+{
+    if (!gDefaultRead)
+    {
+        gDefaultRead = true;
+        auto* world = static_cast<ERQuickdata*>(_quickdataman.AddRef(kDatabase));
+        EReadReason reason;
+        gHaveDefault =
+            world && world->IsLoaded() &&
+            Level::ReadLightingSequence(&world->GetTables(), lightingformat::kDefaultSequence, gDefault, reason);
+        if (!gHaveDefault)
+            FaultPrintf("house: no day/night lighting table (%s); the lighting stays as it is\n",
+                        world ? reason.GetText() : "no \"WORLD\" tables");
+        if (world)
+            _quickdataman.DelRef(world, kDelRefDefault);
+    }
+    return gHaveDefault ? &gDefault : nullptr;
+}
+
+EHouse* Create(int house, std::unique_ptr<LotsLayout> layout, std::string& reason)
+{
+    Destroy();
+    // A new game reads the table of the disc it is on.
+    gDefaultRead = false;
+    gServices.given = std::move(layout);
+    gServices.reason.clear();
+    gServices.houses = 0;
+    SetHouseServices(&gServices);
+    gHouse = std::make_unique<EHouse>(EVec2(0.0f, 0.0f), house, true);
+    gServices.given.reset();
+    if (!gHouse->GetTownLayout())
+    {
+        reason = gServices.reason.empty() ? "no lot tree" : gServices.reason;
+        Destroy();
+        return nullptr;
+    }
+    gServices.houses = gHouse->GetTownLayout()->GetNumLogicalLots();
+    SetCurHouse(gHouse.get());
+    return gHouse.get();
+}
+
+void Destroy()
+{
+    Leave();
+    if (GetCurHouse() == gHouse.get())
+        SetCurHouse(nullptr);
+    gHouse.reset();
+    SetHouseServices(nullptr);
+    gDefaultRead = false;
+    gHaveDefault = false;
+    gDefault = Level::LightingSequence{};
+}
+
+EHouse* Get()
+{
+    return gHouse.get();
+}
+
+LotsLayout* GetLayout()
+{
+    return gHouse ? gHouse->GetTownLayout() : nullptr;
+}
+
+ERLevel* GetLevel()
+{
+    return gEntered && gHouse ? gHouse->GetCurrentERLevel() : nullptr;
+}
+
+void Enter()
+{
+    if (!gHouse || gEntered)
+        return;
+    ReloadLevel(*gHouse);
+    gHouse->Init();
+    gEntered = true;
+    gGround.Clear();
+    if (!gHouse->GetCurrentERLevel())
+        return;
+    SetLevelLotQueries(&gTownLots);
+    SetLevelSceneHooks(&gHouseScene);
+    // The walls that can hide a person are gathered again from this level.
+    SAnimator2::InitStaticAnimationElements();
+}
+
+void Leave()
+{
+    if (!gEntered)
+        return;
+    GamePlayer::Leave();
+    // Unloading a house empties the game-wide particle systems.
+    for (PSystem* system : {g_pParticleSystem, g_pParticleWeatherSystem, g_pParticleModelSystem})
+    {
+        PSystemIsEmpty(system);
+        PSystemClean(system);
+    }
+    if (GetLevel())
+    {
+        SAnimator2::DeallocateStaticAnimationElements();
+        ViewableRegionMgr::GetInstance().Reset();
+        SetLevelLotQueries(nullptr);
+        SetLevelSceneHooks(nullptr);
+    }
+    gEntered = false;
+    gGround.Clear();
+    if (gHouse)
+        gHouse->Cleanup();
+}
+
+void Update(float seconds)
+{
+    const cSimulator* simulator = GetSimulator();
+    ObjectModule* registry = ObjectModule::Get();
+    if (!simulator || !registry)
+        return;
+    const bool paused = simulator->IsPausedAtAll();
+    if (!paused)
+        _dt = seconds;
+    if (gHouse && gEntered)
+        gHouse->Update();
+    // The distant objects near the camera show their high detail.
+    if (ERLevel* shown = GetLevel())
+        if (E3DWindow* window = EWindow::GetCurrent3DWindow())
+            ViewableRegionMgr::GetInstance().UpdateMidLotObjects(*shown, window->GetLookPos());
+    UpdateFrameEffects(seconds);
+    if (paused)
+        UpdatePausedAnimators(*registry);
+    // Animations load asynchronously: what a frame asked for is served by
+    // the next frame, on a slow machine as on a fast one.
+    DrainLoader();
+    // The camera follows where the frame has put the persons.
+    GamePlayer::Frame(seconds);
+}
+
+void Draw(ERC* rc)
+{
+    ERLevel* level = GetLevel();
+    if (!level)
+        return;
+    // The main view is the player camera's.
+    if (ETavsCam* camera = GamePlayer::GetCamera())
+        camera->GetWin().Select(rc);
+    // The sun and moon come from the world lighting; without one the
+    // renderer keeps the lights it has.
+    ELightQueries* lights = level->GetLightQueries();
+    if (ELights* sky = lights ? lights->GetSkyLights() : nullptr)
+        _ngcRenderer.SetupSunMoon(sky);
+    _ngcRenderer.RenderLightMap(rc);
+    level->DrawToShadowMap(rc);
+    gHouse->Draw(rc);
+}
+
+bool FindGroundDown(const EVec3& from, float raise, float& height)
+{
+    ERLevel* level = GetLevel();
+    if (!level)
+        return false;
+    GroundCache::Answers& answers = gGround.At(from, raise);
+    if (!answers.hasGround)
+    {
+        answers.found = level->FindOuterLotIntersectionDown(from, raise, answers.height, nullptr, false);
+        answers.hasGround = true;
+    }
+    if (answers.found)
+        height = answers.height;
+    return answers.found;
+}
+
+int GetGroundSurfaceType(const EVec3& from, float raise)
+{
+    ERLevel* level = GetLevel();
+    if (!level)
+        return 0;
+    GroundCache::Answers& answers = gGround.At(from, raise);
+    if (!answers.hasSurface)
+    {
+        RaycastLastHit hit;
+        float height = 0.0f;
+        answers.surface =
+            level->FindOuterLotIntersectionDown(from, raise, height, &hit, false) ? GetRaycastSurfaceType(hit) : 0;
+        answers.hasSurface = true;
+    }
+    return answers.surface;
+}
+
+} // namespace GameHouse
