@@ -183,6 +183,31 @@ int main(int argc, char** argv)
     host.screensEvery = options.screensEvery;
     host.fast = options.fast || simulate;
     host.window = sWindow.get();
+    // The graphics processor draws with OpenGL when pictures are asked for
+    // and there is a context to be had; without one the program runs on and
+    // says so once. Every frame sends the processor its copy, so a run that
+    // shows its frames to nobody (headless, no screens) never starts it.
+    static GXGLLazyBackend sGraphics(640, 480, [](const std::string& reason) {
+        std::printf("tavs: no OpenGL (%s); frames are not drawn\n", reason.c_str());
+        std::fflush(stdout);
+    });
+    const bool drawn = !options.screensFolder.empty() || options.window;
+    // A simulation's pictures are its ticks', drawn by the run itself and
+    // named by their game time; the frames the host presents are not kept.
+    if (simulate && !options.screensFolder.empty())
+    {
+        runOptions.screensFolder = options.screensFolder;
+        runOptions.screensEvery = options.screensEvery;
+        host.screensFolder.clear();
+        std::error_code failed;
+        std::filesystem::create_directories(options.screensFolder, failed);
+        if (failed)
+        {
+            std::fprintf(stderr, "tavs: cannot make the screens folder '%s'\n", options.screensFolder.c_str());
+            return 2;
+        }
+        runOptions.canDraw = sGraphics.Make();
+    }
     static HeadlessRun run(runOptions, PrintRunLine, PrintRunError);
     if (simulate)
     {
@@ -200,16 +225,8 @@ int main(int argc, char** argv)
         dropNand();
         return 2;
     }
-    // The graphics processor draws with OpenGL when pictures are asked for
-    // and there is a context to be had; without one the program runs on and
-    // says so once. Every frame sends the processor its copy, so a run that
-    // shows its frames to nobody (headless, no screens) never starts it.
-    if (!simulate && (!options.screensFolder.empty() || options.window))
+    if (drawn)
     {
-        static GXGLLazyBackend sGraphics(640, 480, [](const std::string& reason) {
-            std::printf("tavs: no OpenGL (%s); frames are not drawn\n", reason.c_str());
-            std::fflush(stdout);
-        });
         sGraphics.Make();
         GXHostSetBackend(&sGraphics);
     }

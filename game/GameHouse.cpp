@@ -2,6 +2,7 @@
 
 #include "anim/person/core/SAnimator2.h"
 #include "engine/core/EEngine.h"
+#include "engine/core/EGraphics.h"
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/text/Printf.h"
@@ -13,11 +14,17 @@
 #include "level/lights/LightingSequence.h"
 #include "level/lots/LotServices.h"
 #include "level/resource/ERLevel.h"
+#include "level/weather/WeatherManager.h"
+#include "platform/gx/GX.h"
+#include "platform/vi/VI.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/house/EHouse.h"
+#include "presentation/house/EIObjectMan.h"
 #include "presentation/house/HouseServices.h"
+#include "presentation/house/ITavInstance.h"
 #include "presentation/streaming/ViewableRegionMgr.h"
 #include "render/console/exec/ENgcRenderer.h"
+#include "render/context/ERC.h"
 #include "render/effects/EffectsManager.h"
 #include "render/effects/FrameEffects.h"
 #include "render/effects/ParticleSystem.h"
@@ -147,6 +154,13 @@ public:
     {
         ETavsCam* camera = GamePlayer::GetCamera();
         return camera ? camera->GetActualZoomRatio() : 0.0f;
+    }
+    // The weather's fog holds for the level's draw; its rain is drawn with
+    // it.
+    void DrawWeather(ERC* rc) override
+    {
+        if (WeatherManager* weather = WeatherManager::Get())
+            weather->Draw(rc);
     }
     // The effects move with the frame, tinted by the room's ambient, and
     // those that draw late enter the order table.
@@ -321,6 +335,19 @@ void Enter()
     SetLevelSceneHooks(&gHouseScene);
     // The walls that can hide a person are gathered again from this level.
     SAnimator2::InitStaticAnimationElements();
+    // No streaming decides yet which objects are near enough to show: every
+    // placed object has its display instance from the start.
+    if (ObjectModule* registry = ObjectModule::Get())
+        for (cXObject* object = registry->GetFirstXObject(); object; object = object->GetNextObject())
+        {
+            if (object->IsPerson() || !object->IsInWorld() || object->GetITavInstance())
+                continue;
+            if (ITavInstance* instance = object->AllocInstance(EIObjectMan::kLODHigh))
+            {
+                object->SetInstance(instance);
+                object->RegisterInstance(instance);
+            }
+        }
 }
 
 void Leave()
@@ -372,14 +399,49 @@ void Update(float seconds)
     GamePlayer::Frame(seconds);
 }
 
+E3DWindow& GetIslandView()
+{
+    static E3DWindow view;
+    return view;
+}
+
+namespace
+{
+
+// The view looks over the played lot's middle towards the island's inside,
+// from this far out along each axis and this high above the ground.
+constexpr float kViewOffset = 45.0f;
+constexpr float kViewHeight = 35.0f;
+// How far beyond the lot's middle the view aims.
+constexpr float kViewReach = 25.0f;
+constexpr float kViewFieldOfView = 50.0f;
+constexpr float kViewFar = 4000.0f;
+// The sky behind the island where nothing is drawn.
+constexpr GXColor kClearColour{40, 60, 90, 255};
+
+void AimIslandView(float aspect)
+{
+    EVec3 middle(20.0f, 16.0f, 0.0f);
+    const LotsLayout* layout = GetLayout();
+    const LogicalLot* lot = layout ? layout->GetPlayerLogicalLot() : nullptr;
+    if (lot)
+        middle = EVec3((lot->GetMinX() + lot->GetMaxX()) * 0.5f, (lot->GetMinY() + lot->GetMaxY()) * 0.5f,
+                       lot->GetElevation());
+    E3DWindow& view = GetIslandView();
+    view.SetProjection(kViewFieldOfView, aspect, 1.0f, kViewFar);
+    view.SetLookAt(middle + EVec3(-kViewOffset, -kViewOffset, kViewHeight),
+                   middle + EVec3(kViewReach, kViewReach, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
+    view.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+}
+
+} // namespace
+
 void Draw(ERC* rc)
 {
     ERLevel* level = GetLevel();
     if (!level)
         return;
-    // The main view is the player camera's.
-    if (ETavsCam* camera = GamePlayer::GetCamera())
-        camera->GetWin().Select(rc);
+    GetIslandView().Select(rc);
     // The sun and moon come from the world lighting; without one the
     // renderer keeps the lights it has.
     ELightQueries* lights = level->GetLightQueries();
@@ -388,6 +450,54 @@ void Draw(ERC* rc)
     _ngcRenderer.RenderLightMap(rc);
     level->DrawToShadowMap(rc);
     gHouse->Draw(rc);
+}
+
+bool WritePicture(const std::string& path, int width, int height, std::string& error)
+{
+    if (!GetLevel())
+    {
+        error = "no displayed lot to draw";
+        return false;
+    }
+    // The device's screen is the frame the processor draws into.
+    if (_pGfx && _pGfx->GetScreenWidth() > 0 && _pGfx->GetScreenHeight() > 0)
+    {
+        width = _pGfx->GetScreenWidth();
+        height = _pGfx->GetScreenHeight();
+    }
+    const auto w = static_cast<std::uint32_t>(width);
+    const auto h = static_cast<std::uint32_t>(height);
+    AimIslandView(static_cast<float>(width) / static_cast<float>(height));
+    ENgcRenderStateCache& cache = _ngcRenderer.GetRenderStateCache();
+    cache.InitToDefaults(w, h);
+    _ngcRenderer.InitGXVertexFormats();
+    cache.Invalidate();
+    GXSetNumChans(1);
+    GXSetCopyClear(kClearColour, 0xFFFFFF);
+    GXSetDispCopySrc(0, 0, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
+    GXSetDispCopyDst(static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
+    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(w) * h, VI_XFB_BLACK);
+    // The first copy clears the frame.
+    GXCopyDisp(xfb.data(), true);
+    ERC* rc = _pGfx ? _pGfx->Open(RC_IMMEDIATE) : nullptr;
+    if (!rc)
+    {
+        error = "the graphics device has no render context";
+        return false;
+    }
+    rc->ZTest(true, 2, 0, 0);
+    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
+    Draw(rc);
+    if (EDL* list = _pGfx->Close(rc))
+        _pGfx->Execute(list, true);
+    GXCopyDisp(xfb.data(), true);
+    GXDrawDone();
+    if (!VIHostWriteFramePNG(xfb.data(), w, h, path.c_str()))
+    {
+        error = "the picture '" + path + "' cannot be written";
+        return false;
+    }
+    return true;
 }
 
 bool FindGroundDown(const EVec3& from, float raise, float& height)

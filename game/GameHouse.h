@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class E3DWindow;
 class EHouse;
 class ERC;
 class ERLevel;
@@ -42,9 +43,18 @@ void Enter();
 void Leave();
 // One displayed frame of `seconds`.
 void Update(float seconds);
-// The game's draw step of a frame through the player camera's window: the
-// sun and moon, the light map, the shadow map, then the lot draws.
+// The game's draw step of a frame through the island view: the sun and
+// moon, the light map, the shadow map, then the lot draws (the level asks
+// the weather for its fog and rain on the way).
 void Draw(ERC* rc);
+// The island view until the cameras take over the drawing: a fixed window
+// south-east of the played lot, high enough to show the lot and the hills
+// behind it.
+E3DWindow& GetIslandView();
+// One frame drawn through the engine's device and copied out of the
+// processor as a picture of `width` by `height` at `path`; false, saying
+// why, when there is no lot to draw or the picture cannot be written.
+bool WritePicture(const std::string& path, int width, int height, std::string& error);
 
 // The ground under a point from the shown level's geometry, cast from
 // `raise` above it; false without a level or a hit.

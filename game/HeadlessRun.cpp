@@ -7,6 +7,9 @@
 #include "game/GameWeather.h"
 #include "level/weather/WeatherManager.h"
 #include "presentation/camera/ETavsCam.h"
+#include "presentation/house/EHouse.h"
+#include "presentation/house/EIObjectMan.h"
+#include "presentation/house/ITavInstance.h"
 #include "simulation/life/careers/CareerScreens.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
@@ -82,6 +85,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -585,6 +589,55 @@ bool HeadlessRun::Step()
     }
 }
 
+// The displayed lot as entering built it: its rooms, the lights it keeps
+// for them and the objects' display instances by the class each asks for.
+void HeadlessRun::ReportDisplayedLot()
+{
+    const EHouse* house = GameHouse::Get();
+    if (!house)
+        return;
+    int lights = 0;
+    for (int room = 0; room < house->GetRoomCount(); ++room)
+        lights += (house->GetRoomAmbientLight(room) ? 1 : 0) + (house->GetRoomDirLight(2 * room) ? 1 : 0) +
+                  (house->GetRoomDirLight(2 * room + 1) ? 1 : 0);
+    std::map<std::string, int> classes;
+    if (const EIObjectMan* objects = house->GetObjectManager())
+        for (ITavInstance* instance : objects->GetInstances())
+            if (const cXObject* object = instance->GetXOb())
+                ++classes[EIObjectMan::GetInstanceClassName(EIObjectMan::ChooseInstanceClass(object->GetDef()))];
+    std::string instances;
+    for (const auto& [name, count] : classes)
+        instances += (instances.empty() ? " " : ", ") + std::to_string(count) + " " + name;
+    Emit("simulate: displayed lot \"%s\": %d rooms, %d room lights, instances:%s\n", house->GetHouseName(),
+         house->GetRoomCount(), lights, instances.empty() ? " none" : instances.c_str());
+}
+
+// Drawing reads the simulation and never changes it: a run with pictures
+// keeps the checksum of one without.
+void HeadlessRun::DrawScreen(int tick)
+{
+    const int every = std::max(mOptions.screensEvery, 1);
+    if (mOptions.screensFolder.empty() || tick % every != 0)
+        return;
+    if (!mOptions.canDraw)
+        return;
+    const cSimulator* simulator = GetSimulator();
+    const int hour = simulator ? simulator->GetGlobal(cSimulator::kGlobalHour) : 0;
+    const int minute = simulator ? simulator->GetGlobal(cSimulator::kGlobalMinute) : 0;
+    const int day = tick / (24 * cSimulator::TICKS_PER_HOUR) + 1;
+    char name[32];
+    Snprintf(name, sizeof name, "%03d-%02d%02d.png", day, hour, minute);
+    const std::string path = mOptions.screensFolder + "/" + name;
+    std::string error;
+    if (!GameHouse::WritePicture(path, mOptions.screenWidth, mOptions.screenHeight, error))
+    {
+        EmitError("simulate: %02d:%02d no picture: %s\n", hour, minute, error.c_str());
+        mExitCode = 1;
+        return;
+    }
+    Emit("simulate: %02d:%02d picture %s\n", hour, minute, name);
+}
+
 // Where the house's persons stand against the level's ground below them.
 void HeadlessRun::ReportGround()
 {
@@ -626,6 +679,7 @@ void HeadlessRun::Run()
         Emit("simulate: level of %d instances, %d skydomes, %d outside the lots, %d mid-lot instances\n",
              level->GetNumInstances(), level->GetNumSkydomes(), level->GetNumOuterLotInstances(),
              static_cast<int>(level->GetMidLotInstances().size()));
+    ReportDisplayedLot();
     ReportGround();
     if (PersonsInTheHouse().empty())
     {
@@ -690,6 +744,7 @@ void HeadlessRun::Run()
             break;
         }
         emptyFrames = 0;
+        DrawScreen(tick + ran);
         bool failed = false;
         for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object && !failed;
              object = object->GetNextObject())

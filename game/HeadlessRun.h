@@ -39,6 +39,14 @@ struct HeadlessRunOptions
     bool promise = false;
     // The played household's person the player selects; empty: its first.
     std::string select;
+    // Every `screensEvery`-th tick is drawn and written into this folder as
+    // a picture named by its day and game time; empty: nothing is drawn.
+    // Without `canDraw` (no graphics back end) the run goes on undrawn.
+    std::string screensFolder;
+    int screensEvery = 1;
+    bool canDraw = false;
+    int screenWidth = 640;
+    int screenHeight = 480;
 };
 
 class cXPerson;
@@ -85,6 +93,9 @@ private:
     // Each window, heads-up text and notification trees put up, once.
     void ReportWindows();
     void Run();
+    void ReportDisplayedLot();
+    // The tick's picture, when one is due.
+    void DrawScreen(int tick);
     void ReportGround();
     void Report() const;
     // The cars of the street traffic and the lots' building shells.

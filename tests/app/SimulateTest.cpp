@@ -615,9 +615,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "DF1174BE"},
-        {"2", "482FAF8E"},
-        {"3", "13FFC417"},
+        {"1", "DF3FF00C"},
+        {"2", "6A64C853"},
+        {"3", "D1502BB9"},
     };
     for (const auto& day : kDays)
     {
