@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -92,6 +93,63 @@ TEST(RunPictures, TheLogoMovieAndALaterFrameMatchTheirGoldensAtThirtyFramesASeco
     ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-000100.png").string(), after, error)) << error;
     EXPECT_TRUE(picture::MatchesGolden(after, std::string(TAVS_GOLDEN_DIR) + "/run-frame-000100.png", report))
         << report;
+    fs::remove_all(dir);
+}
+
+// A game day of the demo island drawn every 5,400 ticks (three game hours):
+// eight pictures, each named in the report with its game time; those of the
+// morning, noon, the evening's rain and the night's lamps match their
+// goldens, and drawing leaves the run's checksum as it is without pictures.
+// Without a graphics context the run still ends well, drawing nothing.
+TEST(RunPictures, TheIslandsGameDayMatchesItsGoldensAndDrawingKeepsTheChecksum)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-island-day-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "drawn");
+    fs::create_directories(dir / "undrawn");
+    const runtest::Outcome built = runtest::Spawn({TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, (dir / "disc").string()}, dir);
+    ASSERT_EQ(built.status, 0) << built.err;
+    auto play = [&](const char* nand, bool drawn) {
+        std::vector<std::string> args = {TAVS_PROGRAM_TAVS,     "simulate", "--disc", (dir / "disc").string(), "--nand",
+                                         (dir / nand).string(), "--ticks",  "43200",  "--report-every",        "0"};
+        if (drawn)
+            args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "5400"});
+        return runtest::Spawn(args, dir);
+    };
+    const runtest::Outcome drawn = play("drawn", true);
+    ASSERT_EQ(drawn.status, 0) << drawn.out << drawn.err;
+    const runtest::Outcome undrawn = play("undrawn", false);
+    ASSERT_EQ(undrawn.status, 0) << undrawn.out << undrawn.err;
+    const std::regex checksum("simulate: checksum ([0-9A-F]{8})");
+    std::smatch a;
+    std::smatch b;
+    ASSERT_TRUE(std::regex_search(drawn.out, a, checksum)) << drawn.out;
+    ASSERT_TRUE(std::regex_search(undrawn.out, b, checksum)) << undrawn.out;
+    EXPECT_EQ(a[1].str(), b[1].str());
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
+    const std::regex named("simulate: (\\d\\d:\\d\\d) picture (\\S+)");
+    std::vector<std::string> times;
+    for (auto it = std::sregex_iterator(drawn.out.begin(), drawn.out.end(), named); it != std::sregex_iterator(); ++it)
+    {
+        times.push_back((*it)[1].str());
+        EXPECT_TRUE(fs::exists(dir / "shots" / (*it)[2].str())) << (*it)[2].str();
+    }
+    const std::vector<std::string> kTimes = {"09:30", "12:30", "15:30", "18:30", "21:30", "00:30", "03:30", "06:30"};
+    EXPECT_EQ(times, kTimes) << drawn.out;
+    for (const char* at : {"0930", "1230", "1830", "0030"})
+    {
+        picture::Image image;
+        std::string error;
+        ASSERT_TRUE(picture::ReadPng((dir / "shots" / ("001-" + std::string(at) + ".png")).string(), image, error))
+            << error;
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/island-" + at + ".png", report))
+            << at << ": " << report;
+    }
     fs::remove_all(dir);
 }
 
