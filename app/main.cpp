@@ -69,6 +69,8 @@ void PrintRunLine(const char* line)
     std::fputs(line, stdout);
 }
 
+void DropRunLine(const char*) {}
+
 void PrintRunError(const char* line)
 {
     std::fputs(line, stderr);
@@ -208,12 +210,18 @@ int main(int argc, char** argv)
         }
         runOptions.canDraw = sGraphics.Make();
     }
-    static HeadlessRun run(runOptions, PrintRunLine, PrintRunError);
-    if (simulate)
+    // Without "simulate" the demo house is played live after the logo
+    // movie, its report kept to itself and its faults told on the output.
+    if (!simulate)
     {
-        sRun = &run;
-        app.SetHeadlessRun(&run);
+        runOptions.live = true;
+        runOptions.ticks = 100000000;
+        runOptions.canDraw = true;
     }
+    static HeadlessRun run(runOptions, simulate ? PrintRunLine : DropRunLine, simulate ? PrintRunError : PrintRunLine);
+    if (simulate)
+        sRun = &run;
+    app.SetHeadlessRun(&run, !simulate);
     // A start that fails leaves no empty flash folder behind.
     auto dropNand = [&] {
         if (madeNand)

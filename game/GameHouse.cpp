@@ -452,6 +452,23 @@ void Draw(ERC* rc)
     gHouse->Draw(rc);
 }
 
+void DrawFrame()
+{
+    if (!GetLevel() || !_pGfx)
+        return;
+    const int width = _pGfx->GetScreenWidth();
+    const int height = _pGfx->GetScreenHeight();
+    AimIslandView(width > 0 && height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 4.0f / 3.0f);
+    ERC* rc = _pGfx->Open(RC_IMMEDIATE);
+    if (!rc)
+        return;
+    rc->ZTest(true, 2, 0, 0);
+    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
+    Draw(rc);
+    if (EDL* list = _pGfx->Close(rc))
+        _pGfx->Execute(list, true);
+}
+
 bool WritePicture(const std::string& path, int width, int height, std::string& error)
 {
     if (!GetLevel())

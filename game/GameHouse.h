@@ -54,6 +54,8 @@ E3DWindow& GetIslandView();
 // One frame drawn through the engine's device and copied out of the
 // processor as a picture of `width` by `height` at `path`; false, saying
 // why, when there is no lot to draw or the picture cannot be written.
+// The island drawn into the engine's frame through the island view.
+void DrawFrame();
 bool WritePicture(const std::string& path, int width, int height, std::string& error);
 
 // The ground under a point from the shown level's geometry, cast from

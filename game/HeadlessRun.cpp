@@ -581,9 +581,21 @@ bool HeadlessRun::Step()
             mExitCode = 1;
             return true;
         }
+        if (mOptions.live)
+        {
+            if (!RunStart())
+                return true;
+            mStage = 3;
+            return false;
+        }
         Run();
         mStage = 2;
         return true;
+    case 3:
+        if (!RunTick())
+            return true;
+        GameHouse::DrawFrame();
+        return false;
     default:
         return true;
     }
@@ -664,8 +676,16 @@ void HeadlessRun::ReportGround()
 
 void HeadlessRun::Run()
 {
-    cSimulator* simulator = GetSimulator();
-    ObjectModule* registry = ObjectModule::Get();
+    if (!RunStart())
+        return;
+    while (mTick < mOptions.ticks && RunTick())
+    {
+    }
+    RunEnd();
+}
+
+bool HeadlessRun::RunStart()
+{
     Emit("simulate: house %d of the %s, %d ticks, seed %u\n", mOptions.house,
          gLoadedSave ? "saved game" : "default neighbourhood", mOptions.ticks, mOptions.seed);
     std::string unlocked;
@@ -687,12 +707,12 @@ void HeadlessRun::Run()
                   "object database)\n",
                   mOptions.house);
         mExitCode = 1;
-        return;
+        return false;
     }
     if (!mOptions.select.empty() && !SelectNamedPerson())
     {
         mExitCode = 1;
-        return;
+        return false;
     }
     ReportLots();
     ReportStreet();
@@ -700,94 +720,106 @@ void HeadlessRun::Run()
     EnterLiveMode(mOptions.seed);
     NoteWeather();
 
-    const int period = mOptions.reportEveryHours * cSimulator::TICKS_PER_HOUR;
     GatherPersonsInTheHouse(mPersons);
     NoteMoodlets(mPersons);
     Report();
     ReportDemographics();
     ReportTownProgression();
     ReportAnimators();
-    int tick = 0;
-    int emptyFrames = 0;
-    while (tick < mOptions.ticks)
+    mTick = 0;
+    mEmptyFrames = 0;
+    return true;
+}
+
+bool HeadlessRun::RunTick()
+{
+    cSimulator* simulator = GetSimulator();
+    ObjectModule* registry = ObjectModule::Get();
+    const int period = mOptions.reportEveryHours * cSimulator::TICKS_PER_HOUR;
+    int& tick = mTick;
+    // Nobody reads the windows of a headless run: each is answered with
+    // its first button a tick after it went up.
+    GetDialogServices().AnswerWindows();
+    Simulation::Careers::GetCareerScreens().AnswerSelections();
+    // Ticks run inside the simulator's frame, as the live mode runs them:
+    // a tick outside it finds the simulator stopped and every person's
+    // step frozen. A frame of one tick's time runs one tick at the
+    // regular speed; a frame that rounds below a tick runs none.
+    const int before = simulator->GetTicks();
+    _dt = cSimulator::kTickMs / 1000.0f;
+    // The looks draw from the C library's shared generator, whose state
+    // no save holds: seeded from the simulator's saved seed each tick, a
+    // loaded game draws the looks the continued one would.
+    std::srand(simulator->GetRandomSeed());
+    simulator->Simulate();
+    // The display house's frame: cars, trips and the street traffic.
+    GameHouse::Update(_dt);
+    // The presentation's step: a scripted camera shot moves on.
+    GetCameraDirector().Update();
+    NoteCamera();
+    NoteFires();
+    NoteServiceVisitors();
+    NoteWeather();
+    const int ran = simulator->GetTicks() - before;
+    if (ran <= 0)
     {
-        // Nobody reads the windows of a headless run: each is answered with
-        // its first button a tick after it went up.
-        GetDialogServices().AnswerWindows();
-        Simulation::Careers::GetCareerScreens().AnswerSelections();
-        // Ticks run inside the simulator's frame, as the live mode runs them:
-        // a tick outside it finds the simulator stopped and every person's
-        // step frozen. A frame of one tick's time runs one tick at the
-        // regular speed; a frame that rounds below a tick runs none.
-        const int before = simulator->GetTicks();
-        _dt = cSimulator::kTickMs / 1000.0f;
-        // The looks draw from the C library's shared generator, whose state
-        // no save holds: seeded from the simulator's saved seed each tick, a
-        // loaded game draws the looks the continued one would.
-        std::srand(simulator->GetRandomSeed());
-        simulator->Simulate();
-        // The display house's frame: cars, trips and the street traffic.
-        GameHouse::Update(_dt);
-        // The presentation's step: a scripted camera shot moves on.
-        GetCameraDirector().Update();
-        NoteCamera();
-        NoteFires();
-        NoteServiceVisitors();
-        NoteWeather();
-        const int ran = simulator->GetTicks() - before;
-        if (ran <= 0)
+        if (++mEmptyFrames <= kEmptyFrames)
+            return true;
+        EmitError("simulate: the simulator stopped ticking at tick %d\n", tick);
+        mExitCode = 1;
+        return false;
+    }
+    mEmptyFrames = 0;
+    DrawScreen(tick + ran);
+    bool failed = false;
+    for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object && !failed;
+         object = object->GetNextObject())
+        failed = object->GetError() != 0;
+    tick += ran;
+    mTicksRun = tick;
+    if (failed)
+    {
+        mExitCode = 1;
+        // The first few errors name their object and code; a run that
+        // keeps failing does not flood the report.
+        if (++mTreeErrors <= kReportedTreeErrors)
         {
-            if (++emptyFrames <= kEmptyFrames)
-                continue;
-            EmitError("simulate: the simulator stopped ticking at tick %d\n", tick);
-            mExitCode = 1;
-            break;
-        }
-        emptyFrames = 0;
-        DrawScreen(tick + ran);
-        bool failed = false;
-        for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object && !failed;
-             object = object->GetNextObject())
-            failed = object->GetError() != 0;
-        tick += ran;
-        mTicksRun = tick;
-        if (failed)
-        {
-            mExitCode = 1;
-            // The first few errors name their object and code; a run that
-            // keeps failing does not flood the report.
-            if (++mTreeErrors <= kReportedTreeErrors)
-            {
-                EmitError("simulate: a tree error at tick %d\n", tick);
-                for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object;
-                     object = object->GetNextObject())
-                    if (object->GetError() != 0)
-                    {
-                        const StackElem* frame = object->GetCurElem();
-                        const char* error = TreeErrorName(object->GetError());
-                        EmitError("simulate:   %s (object %d): error %s%s%d%s in tree %s node %d\n", object->GetName(),
-                                  object->GetID(), error ? error : "", error ? " (" : "", object->GetError(),
-                                  error ? ")" : "", TreeName(frame).c_str(), frame ? frame->node : 0);
-                    }
-            }
-        }
-        ReportWindows();
-        ReportStory();
-        GatherPersonsInTheHouse(mPersons);
-        NoteMoodlets(mPersons);
-        NoteQueuedActions(mPersons);
-        NoteSocialChoices();
-        if (mOptions.promise && registry)
-            if (auto* selected = dynamic_cast<cXPerson*>(registry->GetSelectedPerson()))
-                GameStartup::GetWishesDisplay().PromiseOffered(selected->GetNeighbor());
-        if (period > 0 && tick % period < ran)
-            Report();
-        if (tick % (24 * cSimulator::TICKS_PER_HOUR) < ran)
-        {
-            ReportDemographics();
-            ReportTownProgression();
+            EmitError("simulate: a tree error at tick %d\n", tick);
+            for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object;
+                 object = object->GetNextObject())
+                if (object->GetError() != 0)
+                {
+                    const StackElem* frame = object->GetCurElem();
+                    const char* error = TreeErrorName(object->GetError());
+                    EmitError("simulate:   %s (object %d): error %s%s%d%s in tree %s node %d\n", object->GetName(),
+                              object->GetID(), error ? error : "", error ? " (" : "", object->GetError(),
+                              error ? ")" : "", TreeName(frame).c_str(), frame ? frame->node : 0);
+                }
         }
     }
+    ReportWindows();
+    ReportStory();
+    GatherPersonsInTheHouse(mPersons);
+    NoteMoodlets(mPersons);
+    NoteQueuedActions(mPersons);
+    NoteSocialChoices();
+    if (mOptions.promise && registry)
+        if (auto* selected = dynamic_cast<cXPerson*>(registry->GetSelectedPerson()))
+            GameStartup::GetWishesDisplay().PromiseOffered(selected->GetNeighbor());
+    if (period > 0 && tick % period < ran)
+        Report();
+    if (tick % (24 * cSimulator::TICKS_PER_HOUR) < ran)
+    {
+        ReportDemographics();
+        ReportTownProgression();
+    }
+    return true;
+}
+
+void HeadlessRun::RunEnd()
+{
+    ObjectModule* registry = ObjectModule::Get();
+    const int period = mOptions.reportEveryHours * cSimulator::TICKS_PER_HOUR;
     if (period <= 0 || mOptions.ticks % period != 0)
         Report();
     ReportPossessions();

@@ -1,6 +1,6 @@
 // The game run headless at the display's pace on the demo disc, its shown
 // frames written as pictures: the logo movie, drawn by the processor from
-// its three planes, and the black screen after it match their goldens, and
+// its three planes, and the island the game shows after it match their goldens, and
 // the run reports the frame cycle's rate, at most 30 a second at 60 Hz.
 #include "tests/support/PictureMatch.h"
 #include "tests/support/ProgramRun.h"
@@ -66,7 +66,7 @@ TEST(RunPictures, TheLogoMovieAndALaterFrameMatchTheirGoldensAtThirtyFramesASeco
     // at 24 a second). Which shown frames fall in it depends on how fast the
     // host decodes (a sanitizer build is slower), so the frame of the run
     // that is nearest the logo's golden stands for the movie; frame 100
-    // comes after the movie.
+    // comes after the movie, when the game shows the island.
     picture::Image logo;
     std::string error;
     ASSERT_TRUE(picture::ReadPng(std::string(TAVS_GOLDEN_DIR) + "/run-frame-000036.png", logo, error)) << error;
@@ -150,6 +150,31 @@ TEST(RunPictures, TheIslandsGameDayMatchesItsGoldensAndDrawingKeepsTheChecksum)
         EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/island-" + at + ".png", report))
             << at << ": " << report;
     }
+    fs::remove_all(dir);
+}
+
+// Without the movie the game enters the demo house at once and plays it
+// live, every frame drawn: the island's frame matches its golden.
+TEST(RunPictures, ThePlayedGameShowsTheIsland)
+{
+    if (picture::Skipped())
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    const fs::path dir = fs::temp_directory_path() / ("tavs-island-live-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    const runtest::Outcome built = runtest::Spawn({TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, (dir / "disc").string()}, dir);
+    ASSERT_EQ(built.status, 0) << built.err;
+    const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "-nomovies", "--disc", (dir / "disc").string(),
+                                                 "--nand", (dir / "nand").string(), "--frames", "60", "--screens",
+                                                 (dir / "shots").string(), "--screens-every", "30"},
+                                                dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    picture::Image image;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-000030.png").string(), image, error)) << error;
+    std::string report;
+    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/run-island-000030.png", report))
+        << report;
     fs::remove_all(dir);
 }
 
