@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -105,20 +107,20 @@ TEST(RunPictures, TheIslandsGameDayMatchesItsGoldensAndDrawingKeepsTheChecksum)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-island-day-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "drawn");
-    fs::create_directories(dir / "undrawn");
+    fs::create_directories(dir);
     const runtest::Outcome built = runtest::Spawn({TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, (dir / "disc").string()}, dir);
     ASSERT_EQ(built.status, 0) << built.err;
-    auto play = [&](const char* nand, bool drawn) {
+    auto play = [&](const char* nand, const char* shots) {
+        fs::create_directories(dir / nand);
         std::vector<std::string> args = {TAVS_PROGRAM_TAVS,     "simulate", "--disc", (dir / "disc").string(), "--nand",
                                          (dir / nand).string(), "--ticks",  "43200",  "--report-every",        "0"};
-        if (drawn)
-            args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "5400"});
+        if (shots)
+            args.insert(args.end(), {"--screens", (dir / shots).string(), "--screens-every", "5400"});
         return runtest::Spawn(args, dir);
     };
-    const runtest::Outcome drawn = play("drawn", true);
+    const runtest::Outcome drawn = play("drawn", "shots");
     ASSERT_EQ(drawn.status, 0) << drawn.out << drawn.err;
-    const runtest::Outcome undrawn = play("undrawn", false);
+    const runtest::Outcome undrawn = play("undrawn", nullptr);
     ASSERT_EQ(undrawn.status, 0) << undrawn.out << undrawn.err;
     const std::regex checksum("simulate: checksum ([0-9A-F]{8})");
     std::smatch a;
@@ -140,6 +142,17 @@ TEST(RunPictures, TheIslandsGameDayMatchesItsGoldensAndDrawingKeepsTheChecksum)
     }
     const std::vector<std::string> kTimes = {"09:30", "12:30", "15:30", "18:30", "21:30", "00:30", "03:30", "06:30"};
     EXPECT_EQ(times, kTimes) << drawn.out;
+    // The same seed draws the same pictures, byte for byte.
+    const runtest::Outcome again = play("again", "again-shots");
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    for (const auto& entry : fs::directory_iterator(dir / "shots"))
+    {
+        std::ifstream first(entry.path(), std::ios::binary);
+        std::ifstream second(dir / "again-shots" / entry.path().filename(), std::ios::binary);
+        const std::string one((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
+        const std::string two((std::istreambuf_iterator<char>(second)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(!one.empty() && one == two) << entry.path().filename();
+    }
     for (const char* at : {"0930", "1230", "1830", "0030"})
     {
         picture::Image image;
