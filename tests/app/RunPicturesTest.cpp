@@ -167,11 +167,10 @@ TEST(RunPictures, TheIslandsGameDayMatchesItsGoldensAndDrawingKeepsTheChecksum)
 }
 
 // Without the movie the game enters the demo house at once and plays it
-// live, every frame drawn: the island's frame matches its golden.
+// live, every frame drawn: the run ends well (with or without a graphics
+// context) and the island's frame matches its golden.
 TEST(RunPictures, ThePlayedGameShowsTheIsland)
 {
-    if (picture::Skipped())
-        GTEST_SKIP() << "TAVS_NO_GL=1";
     const fs::path dir = fs::temp_directory_path() / ("tavs-island-live-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "nand");
@@ -182,6 +181,11 @@ TEST(RunPictures, ThePlayedGameShowsTheIsland)
                                                  (dir / "shots").string(), "--screens-every", "30"},
                                                 dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
     picture::Image image;
     std::string error;
     ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-000030.png").string(), image, error)) << error;
