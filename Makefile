@@ -36,13 +36,15 @@ test: build
 # The demo disc is compiled from content/ before every run; the flash
 # storage (saves) lives beside it in the build folder. Then one game day of
 # the demo house runs headless, from the disc's default neighbourhood (its
-# own flash folder starts empty, so no earlier save is continued).
+# own flash folder starts empty, so no earlier save is continued), drawing
+# the island every three game hours into $(BUILD)/screens.
 run: build
 	./$(BUILD)/tools/disc/tavs-disc content $(BUILD)/disc
 	mkdir -p $(BUILD)/nand
 	./$(BUILD)/app/tavs --disc $(BUILD)/disc --nand $(BUILD)/nand --frames 300 $(ARGS)
 	rm -rf $(BUILD)/nand-simulate && mkdir -p $(BUILD)/nand-simulate
-	./$(BUILD)/app/tavs simulate --disc $(BUILD)/disc --nand $(BUILD)/nand-simulate --ticks 43200
+	./$(BUILD)/app/tavs simulate --disc $(BUILD)/disc --nand $(BUILD)/nand-simulate --ticks 43200 \
+	  --screens $(BUILD)/screens --screens-every 5400
 
 # Every benchmark program (one a library, under bench/<area>/) runs, each
 # even after another failed; the target fails when any did, or when the

@@ -46,8 +46,8 @@ const char* const kUsage =
     "  --window     draw into a window (needs a display); headless by default\n"
     "  --input FILE scripted controller input; prints the controllers' button words every frame\n"
     "  --audio wav:FILE|none  where the sound goes (none by default)\n"
-    "  --screens DIR         write presented frames as PNG files into DIR\n"
-    "  --screens-every N     with --screens, only every Nth frame (1 by default)\n"
+    "  --screens DIR         write presented frames as PNG files into DIR (simulate: drawn ticks)\n"
+    "  --screens-every N     with --screens, only every Nth frame, or tick (1 by default)\n"
     "  --help, -h   this text\n"
     "tavs simulate [--ticks N | --days D] [--seed S] [--house H] [--report-every HOURS] [--save]\n"
     "              [--new-game] [--promise] [--select NAME] [host options]\n"
@@ -69,6 +69,8 @@ void PrintRunLine(const char* line)
 {
     std::fputs(line, stdout);
 }
+
+void DropRunLine(const char*) {}
 
 void PrintRunError(const char* line)
 {
@@ -184,12 +186,43 @@ int main(int argc, char** argv)
     host.screensEvery = options.screensEvery;
     host.fast = options.fast || simulate;
     host.window = sWindow.get();
-    static HeadlessRun run(runOptions, PrintRunLine, PrintRunError);
-    if (simulate)
+    // The graphics processor draws with OpenGL when pictures are asked for
+    // and there is a context to be had; without one the program runs on and
+    // says so once. Every frame sends the processor its copy, so a run that
+    // shows its frames to nobody (headless, no screens) never starts it.
+    static GXGLLazyBackend sGraphics(640, 480, [](const std::string& reason) {
+        std::printf("tavs: no OpenGL (%s); frames are not drawn\n", reason.c_str());
+        std::fflush(stdout);
+    });
+    const bool drawn = !options.screensFolder.empty() || options.window;
+    // A simulation's pictures are its ticks', drawn by the run itself and
+    // named by their game time; the frames the host presents are not kept.
+    if (simulate && !options.screensFolder.empty())
     {
-        sRun = &run;
-        app.SetHeadlessRun(&run);
+        runOptions.screensFolder = options.screensFolder;
+        runOptions.screensEvery = options.screensEvery;
+        host.screensFolder.clear();
+        std::error_code failed;
+        std::filesystem::create_directories(options.screensFolder, failed);
+        if (failed)
+        {
+            std::fprintf(stderr, "tavs: cannot make the screens folder '%s'\n", options.screensFolder.c_str());
+            return 2;
+        }
+        runOptions.canDraw = sGraphics.Make();
     }
+    // Without "simulate" the demo house is played live after the logo
+    // movie, its report kept to itself and its faults told on the output.
+    if (!simulate)
+    {
+        runOptions.live = true;
+        runOptions.ticks = 100000000;
+        runOptions.canDraw = true;
+    }
+    static HeadlessRun run(runOptions, simulate ? PrintRunLine : DropRunLine, simulate ? PrintRunError : PrintRunLine);
+    if (simulate)
+        sRun = &run;
+    app.SetHeadlessRun(&run, !simulate);
     // A start that fails leaves no empty flash folder behind.
     auto dropNand = [&] {
         if (madeNand)
@@ -201,16 +234,8 @@ int main(int argc, char** argv)
         dropNand();
         return 2;
     }
-    // The graphics processor draws with OpenGL when pictures are asked for
-    // and there is a context to be had; without one the program runs on and
-    // says so once. Every frame sends the processor its copy, so a run that
-    // shows its frames to nobody (headless, no screens) never starts it.
-    if (!simulate && (!options.screensFolder.empty() || options.window))
+    if (drawn)
     {
-        static GXGLLazyBackend sGraphics(640, 480, [](const std::string& reason) {
-            std::printf("tavs: no OpenGL (%s); frames are not drawn\n", reason.c_str());
-            std::fflush(stdout);
-        });
         sGraphics.Make();
         GXHostSetBackend(&sGraphics);
     }

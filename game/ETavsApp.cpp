@@ -32,7 +32,7 @@ void ETavsApp::Init()
         tuning = nullptr;
     }
     mpTuning = tuning;
-    if (!GetArg("-nomovies") && !mpHeadlessRun)
+    if (!GetArg("-nomovies") && (!mpHeadlessRun || mLive))
         PlayMovie(EResourceManager::CalcId("logo.thp"), -1, -1);
 }
 
@@ -41,10 +41,16 @@ void ETavsApp::Update()
     ResetFrameActivity();
     if (!mpHeadlessRun || mHeadlessDone)
         return;
+    // The game comes after the logo movie.
+    if (mLive && IsMovieStarting())
+        return;
     if (mpHeadlessRun->Update())
     {
         mHeadlessDone = true;
-        OSHostPressPowerButton();
+        // A live game that stops (it could not load) leaves the console on
+        // until its frames are done.
+        if (!mLive)
+            OSHostPressPowerButton();
     }
 }
 

@@ -29,7 +29,12 @@ public:
 
     // The game runs headless instead of its front end: no movie, and each
     // frame steps the run until it ends, when the console is switched off.
-    void SetHeadlessRun(HeadlessRun* run) { mpHeadlessRun = run; }
+    // A live run (the game as played) waits for the logo movie instead.
+    void SetHeadlessRun(HeadlessRun* run, bool live = false)
+    {
+        mpHeadlessRun = run;
+        mLive = live;
+    }
 
     // Null when the disc has no tuning tables.
     ERQuickdata* GetTuning() const { return mpTuning; }
@@ -38,4 +43,5 @@ private:
     ERQuickdata* mpTuning = nullptr;
     HeadlessRun* mpHeadlessRun = nullptr;
     bool mHeadlessDone = false;
+    bool mLive = false;
 };

@@ -7,11 +7,10 @@
 #include "appearance/model/CharacterImageMaker.h"
 #include "appearance/record/MakCatalogServices.h"
 #include "game/CareerTexts.h"
+#include "game/GameHouse.h"
 #include "game/GamePlayer.h"
 #include "game/GameWallServices.h"
 #include "game/GameWeather.h"
-#include "game/HouseFrame.h"
-#include "game/HouseLighting.h"
 #include "game/TavPartStaticModel.h"
 #include "game/standins/GameHooksStandIns.h"
 #include "game/standins/LevelStandIns.h"
@@ -132,7 +131,8 @@ ObjectClassDataServices gObjectClassData;
 // User-made persons carry the appearance records.
 MakCatalogServices gTownCatalog;
 TownObjectServices gTownObjects;
-std::unique_ptr<LotsLayout> gLayout;
+// The displayed lot's lot tree while a game runs.
+LotsLayout* gLayout = nullptr;
 GameHouseholdServices gHouseholds;
 HeadlessCommodityServices gCommodityServices;
 CareerTransportationServices gTransportation;
@@ -373,42 +373,35 @@ void StopServices()
     Simulation::Socializing::ResetSocialStatics();
 }
 
-bool StartGame(int house, std::string* reason)
+namespace
 {
-    // The chunks list the objects of the game before; none are left.
-    LevelLots::ClearChunks();
-    LevelLots::BuildReport report;
-    // One world lighting for the game's house, which its lots take.
-    std::unique_ptr<LotsLayout> layout = LevelLots::BuildLotsLayout(house, report, HouseLighting::Create());
-    if (!layout)
-    {
-        HouseLighting::Destroy();
-        FaultPrintf("Tavs: the lot layout cannot be built (%s); the game does not start\n", report.reason.c_str());
-        if (reason)
-            *reason = report.reason;
-        return false;
-    }
-    return StartGame(house, std::move(layout), reason);
+
+bool RefuseHouse(int house, std::string* reason)
+{
+    const std::string why = "house " + std::to_string(house) + " has no lot in the level";
+    FaultPrintf("Tavs: %s; the game does not start\n", why.c_str());
+    if (reason)
+        *reason = why;
+    return false;
 }
 
-bool StartGame(int house, std::unique_ptr<LotsLayout> layout, std::string* reason)
+// The game layer over the displayed lot's lot tree.
+bool StartHouseGame(int house, std::string* reason)
 {
+    LotsLayout* layout = GameHouse::GetLayout();
     if (!layout || !layout->GetLogicalLotFromID(house))
     {
-        const std::string why = "house " + std::to_string(house) + " has no lot in the level";
-        FaultPrintf("Tavs: %s; the game does not start\n", why.c_str());
-        if (reason)
-            *reason = why;
-        return false;
+        GameHouse::Destroy();
+        return RefuseHouse(house, reason);
     }
     LevelLots::ClearChunks();
     // The level's layout exists before the house, whose world grid sizes
     // itself by it; the house's lot is the active and the player's.
-    gLayout = std::move(layout);
+    gLayout = layout;
     gLayout->SetActiveLogicalLot(house);
     gLayout->SetPlayerLogicalLotToId(house);
-    SetTownLayout(gLayout.get());
-    SetLotsLayout(gLayout.get());
+    SetTownLayout(gLayout);
+    SetLotsLayout(gLayout);
     Globs::InitGameSingletons();
     gTownProgressionLevel.LoadDemoLevel();
     // The slices' alarms need the game's alarm manager.
@@ -416,9 +409,42 @@ bool StartGame(int house, std::unique_ptr<LotsLayout> layout, std::string* reaso
     return true;
 }
 
+} // namespace
+
+bool StartGame(int house, std::string* reason)
+{
+    // The chunks list the objects of the game before; none are left.
+    LevelLots::ClearChunks();
+    // The displayed lot builds the lot tree over its own world lighting,
+    // which the lots take.
+    std::string why;
+    if (!GameHouse::Create(house, nullptr, why))
+    {
+        FaultPrintf("Tavs: the lot layout cannot be built (%s); the game does not start\n", why.c_str());
+        if (reason)
+            *reason = why;
+        return false;
+    }
+    return StartHouseGame(house, reason);
+}
+
+bool StartGame(int house, std::unique_ptr<LotsLayout> layout, std::string* reason)
+{
+    if (!layout || !layout->GetLogicalLotFromID(house))
+        return RefuseHouse(house, reason);
+    std::string why;
+    if (!GameHouse::Create(house, std::move(layout), why))
+    {
+        if (reason)
+            *reason = why;
+        return false;
+    }
+    return StartHouseGame(house, reason);
+}
+
 void EndGame()
 {
-    HouseFrame::Cleanup();
+    GameHouse::Leave();
     gObjectWorld.selected = nullptr;
     gObjectWorld.playedHouse = 0;
     GameWeather::GetGameWeatherHost().SetPlayedHouse(0);
@@ -428,8 +454,8 @@ void EndGame()
     Globs::ResetGameSingletons();
     SetLotsLayout(nullptr);
     SetTownLayout(nullptr);
-    gLayout.reset();
-    HouseLighting::Destroy();
+    gLayout = nullptr;
+    GameHouse::Destroy();
     LevelLots::ClearChunks();
 }
 
@@ -504,7 +530,7 @@ void EnterHouse(int house)
         else
             registry->AdvanceSelectedPerson();
     }
-    HouseFrame::BuildHouse();
+    GameHouse::Enter();
     // The player's camera looks at the selected person from the first frame.
     GamePlayer::Enter(family ? family->GetFamilyNumber() : 0);
     // The buildings the town grew in the saved game grow again in the level.
@@ -523,7 +549,7 @@ void SelectPerson(cXObject* person)
 
 LotsLayout* GetLevelLayout()
 {
-    return gLayout.get();
+    return gLayout;
 }
 
 const std::vector<WishNote>& GetWishNotes()

@@ -1,5 +1,5 @@
 #include "game/GameWeather.h"
-#include "game/HouseLighting.h"
+#include "game/GameHouse.h"
 #include "simulation/world/grid/FixedWorld.h"
 
 #include "level/weather/WeatherManager.h"
@@ -77,7 +77,7 @@ void GameWeatherHost::SetEarthquakeFlag()
 
 const Level::LightingSequence* GameWeatherHost::GetCurrentHouseLightingSequence()
 {
-    return mHouse != 0 ? HouseLighting::GetDefaultLightingSequence() : nullptr;
+    return mHouse != 0 ? GameHouse::GetDefaultLightingSequence() : nullptr;
 }
 
 void GameWeatherHost::GetWorldGridSize(int& width, int& height)

@@ -2,11 +2,14 @@
 #include "simulation/base/common/KnownCast.h"
 
 #include "anim/person/core/TavAnimators.h"
+#include "game/GameHouse.h"
 #include "game/GamePlayer.h"
 #include "game/GameWeather.h"
-#include "game/HouseFrame.h"
 #include "level/weather/WeatherManager.h"
 #include "presentation/camera/ETavsCam.h"
+#include "presentation/house/EHouse.h"
+#include "presentation/house/EIObjectMan.h"
+#include "presentation/house/ITavInstance.h"
 #include "simulation/life/careers/CareerScreens.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
@@ -32,7 +35,6 @@
 #include "foundation/text/Printf.h"
 #include "game/BackgroundCommands.h"
 #include "game/GameStartup.h"
-#include "game/HouseLevel.h"
 #include "game/standins/TownProgressionStandIns.h"
 #include "game/standins/WishesStandIns.h"
 #include "level/resource/ERLevel.h"
@@ -83,6 +85,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -578,18 +581,79 @@ bool HeadlessRun::Step()
             mExitCode = 1;
             return true;
         }
+        if (mOptions.live)
+        {
+            if (!RunStart())
+                return true;
+            mStage = 3;
+            return false;
+        }
         Run();
         mStage = 2;
         return true;
+    case 3:
+        if (!RunTick())
+            return true;
+        GameHouse::DrawFrame();
+        return false;
     default:
         return true;
     }
 }
 
+// The displayed lot as entering built it: its rooms, the lights it keeps
+// for them and the objects' display instances by the class each asks for.
+void HeadlessRun::ReportDisplayedLot()
+{
+    const EHouse* house = GameHouse::Get();
+    if (!house)
+        return;
+    int lights = 0;
+    for (int room = 0; room < house->GetRoomCount(); ++room)
+        lights += (house->GetRoomAmbientLight(room) ? 1 : 0) + (house->GetRoomDirLight(2 * room) ? 1 : 0) +
+                  (house->GetRoomDirLight(2 * room + 1) ? 1 : 0);
+    std::map<std::string, int> classes;
+    if (const EIObjectMan* objects = house->GetObjectManager())
+        for (ITavInstance* instance : objects->GetInstances())
+            if (const cXObject* object = instance->GetXOb())
+                ++classes[EIObjectMan::GetInstanceClassName(EIObjectMan::ChooseInstanceClass(object->GetDef()))];
+    std::string instances;
+    for (const auto& [name, count] : classes)
+        instances += (instances.empty() ? " " : ", ") + std::to_string(count) + " " + name;
+    Emit("simulate: displayed lot \"%s\": %d rooms, %d room lights, instances:%s\n", house->GetHouseName(),
+         house->GetRoomCount(), lights, instances.empty() ? " none" : instances.c_str());
+}
+
+// Drawing reads the simulation and never changes it: a run with pictures
+// keeps the checksum of one without.
+void HeadlessRun::DrawScreen(int tick)
+{
+    const int every = std::max(mOptions.screensEvery, 1);
+    if (mOptions.screensFolder.empty() || tick % every != 0)
+        return;
+    if (!mOptions.canDraw)
+        return;
+    const cSimulator* simulator = GetSimulator();
+    const int hour = simulator ? simulator->GetGlobal(cSimulator::kGlobalHour) : 0;
+    const int minute = simulator ? simulator->GetGlobal(cSimulator::kGlobalMinute) : 0;
+    const int day = tick / (24 * cSimulator::TICKS_PER_HOUR) + 1;
+    char name[32];
+    Snprintf(name, sizeof name, "%03d-%02d%02d.png", day, hour, minute);
+    const std::string path = mOptions.screensFolder + "/" + name;
+    std::string error;
+    if (!GameHouse::WritePicture(path, mOptions.screenWidth, mOptions.screenHeight, error))
+    {
+        EmitError("simulate: %02d:%02d no picture: %s\n", hour, minute, error.c_str());
+        mExitCode = 1;
+        return;
+    }
+    Emit("simulate: %02d:%02d picture %s\n", hour, minute, name);
+}
+
 // Where the house's persons stand against the level's ground below them.
 void HeadlessRun::ReportGround()
 {
-    if (!HouseLevel::Get())
+    if (!GameHouse::GetLevel())
         return;
     int standing = 0;
     int total = 0;
@@ -600,7 +664,7 @@ void HeadlessRun::ReportGround()
         ++total;
         const EVec3 at = person->GetLocationVec();
         float ground = 0.0f;
-        if (!HouseLevel::FindGroundDown(at, 0.5f, ground) || std::fabs(at.z - ground) > 0.01f)
+        if (!GameHouse::FindGroundDown(at, 0.5f, ground) || std::fabs(at.z - ground) > 0.01f)
             continue;
         low = standing == 0 ? ground : std::min(low, ground);
         high = standing == 0 ? ground : std::max(high, ground);
@@ -612,8 +676,16 @@ void HeadlessRun::ReportGround()
 
 void HeadlessRun::Run()
 {
-    cSimulator* simulator = GetSimulator();
-    ObjectModule* registry = ObjectModule::Get();
+    if (!RunStart())
+        return;
+    while (mTick < mOptions.ticks && RunTick())
+    {
+    }
+    RunEnd();
+}
+
+bool HeadlessRun::RunStart()
+{
     Emit("simulate: house %d of the %s, %d ticks, seed %u\n", mOptions.house,
          gLoadedSave ? "saved game" : "default neighbourhood", mOptions.ticks, mOptions.seed);
     std::string unlocked;
@@ -623,10 +695,11 @@ void HeadlessRun::Run()
     Emit("simulate: unlocked%s\n", unlocked.empty() ? " nothing" : unlocked.c_str());
 
     GameStartup::EnterHouse(mOptions.house);
-    if (const ERLevel* level = HouseLevel::Get())
+    if (const ERLevel* level = GameHouse::GetLevel())
         Emit("simulate: level of %d instances, %d skydomes, %d outside the lots, %d mid-lot instances\n",
              level->GetNumInstances(), level->GetNumSkydomes(), level->GetNumOuterLotInstances(),
              static_cast<int>(level->GetMidLotInstances().size()));
+    ReportDisplayedLot();
     ReportGround();
     if (PersonsInTheHouse().empty())
     {
@@ -634,12 +707,12 @@ void HeadlessRun::Run()
                   "object database)\n",
                   mOptions.house);
         mExitCode = 1;
-        return;
+        return false;
     }
     if (!mOptions.select.empty() && !SelectNamedPerson())
     {
         mExitCode = 1;
-        return;
+        return false;
     }
     ReportLots();
     ReportStreet();
@@ -647,7 +720,6 @@ void HeadlessRun::Run()
     EnterLiveMode(mOptions.seed);
     NoteWeather();
 
-    const int period = mOptions.reportEveryHours * cSimulator::TICKS_PER_HOUR;
     GatherPersonsInTheHouse(mPersons);
     NoteMoodlets(mPersons);
     Report();
@@ -655,89 +727,103 @@ void HeadlessRun::Run()
     ReportTownProgression();
     ReportAnimators();
     NoteRunStart();
-    int tick = 0;
-    int emptyFrames = 0;
-    while (tick < mOptions.ticks)
+    mTick = 0;
+    mEmptyFrames = 0;
+    return true;
+}
+
+bool HeadlessRun::RunTick()
+{
+    cSimulator* simulator = GetSimulator();
+    ObjectModule* registry = ObjectModule::Get();
+    const int period = mOptions.reportEveryHours * cSimulator::TICKS_PER_HOUR;
+    int& tick = mTick;
+    // Nobody reads the windows of a headless run: each is answered with
+    // its first button a tick after it went up.
+    GetDialogServices().AnswerWindows();
+    Simulation::Careers::GetCareerScreens().AnswerSelections();
+    // Ticks run inside the simulator's frame, as the live mode runs them:
+    // a tick outside it finds the simulator stopped and every person's
+    // step frozen. A frame of one tick's time runs one tick at the
+    // regular speed; a frame that rounds below a tick runs none.
+    const int before = simulator->GetTicks();
+    _dt = cSimulator::kTickMs / 1000.0f;
+    // The looks draw from the C library's shared generator, whose state
+    // no save holds: seeded from the simulator's saved seed each tick, a
+    // loaded game draws the looks the continued one would.
+    std::srand(simulator->GetRandomSeed());
+    simulator->Simulate();
+    // The display house's frame: cars, trips and the street traffic.
+    GameHouse::Update(_dt);
+    // The presentation's step: a scripted camera shot moves on.
+    GetCameraDirector().Update();
+    NoteCamera();
+    NoteFires();
+    NoteServiceVisitors();
+    NoteWeather();
+    const int ran = simulator->GetTicks() - before;
+    if (ran <= 0)
     {
-        // Nobody reads the windows of a headless run: each is answered with
-        // its first button a tick after it went up.
-        GetDialogServices().AnswerWindows();
-        Simulation::Careers::GetCareerScreens().AnswerSelections();
-        // Ticks run inside the simulator's frame, as the live mode runs them:
-        // a tick outside it finds the simulator stopped and every person's
-        // step frozen. A frame of one tick's time runs one tick at the
-        // regular speed; a frame that rounds below a tick runs none.
-        const int before = simulator->GetTicks();
-        _dt = cSimulator::kTickMs / 1000.0f;
-        // The looks draw from the C library's shared generator, whose state
-        // no save holds: seeded from the simulator's saved seed each tick, a
-        // loaded game draws the looks the continued one would.
-        std::srand(simulator->GetRandomSeed());
-        simulator->Simulate();
-        // The display house's frame: cars, trips and the street traffic.
-        HouseFrame::Update(_dt);
-        // The presentation's step: a scripted camera shot moves on.
-        GetCameraDirector().Update();
-        NoteCamera();
-        NoteFires();
-        NoteServiceVisitors();
-        NoteWeather();
-        const int ran = simulator->GetTicks() - before;
-        if (ran <= 0)
+        if (++mEmptyFrames <= kEmptyFrames)
+            return true;
+        EmitError("simulate: the simulator stopped ticking at tick %d\n", tick);
+        mExitCode = 1;
+        return false;
+    }
+    mEmptyFrames = 0;
+    DrawScreen(tick + ran);
+    bool failed = false;
+    for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object && !failed;
+         object = object->GetNextObject())
+        failed = object->GetError() != 0;
+    tick += ran;
+    mTicksRun = tick;
+    if (failed)
+    {
+        mExitCode = 1;
+        // The first few errors name their object and code; a run that
+        // keeps failing does not flood the report.
+        if (++mTreeErrors <= kReportedTreeErrors)
         {
-            if (++emptyFrames <= kEmptyFrames)
-                continue;
-            EmitError("simulate: the simulator stopped ticking at tick %d\n", tick);
-            mExitCode = 1;
-            break;
-        }
-        emptyFrames = 0;
-        bool failed = false;
-        for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object && !failed;
-             object = object->GetNextObject())
-            failed = object->GetError() != 0;
-        tick += ran;
-        mTicksRun = tick;
-        if (failed)
-        {
-            mExitCode = 1;
-            // The first few errors name their object and code; a run that
-            // keeps failing does not flood the report.
-            if (++mTreeErrors <= kReportedTreeErrors)
-            {
-                EmitError("simulate: a tree error at tick %d\n", tick);
-                for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object;
-                     object = object->GetNextObject())
-                    if (object->GetError() != 0)
-                    {
-                        const StackElem* frame = object->GetCurElem();
-                        const char* error = TreeErrorName(object->GetError());
-                        EmitError("simulate:   %s (object %d): error %s%s%d%s in tree %s node %d\n", object->GetName(),
-                                  object->GetID(), error ? error : "", error ? " (" : "", object->GetError(),
-                                  error ? ")" : "", TreeName(frame).c_str(), frame ? frame->node : 0);
-                    }
-            }
-        }
-        ReportWindows();
-        ReportStory();
-        GatherPersonsInTheHouse(mPersons);
-        NoteMoodlets(mPersons);
-        NoteQueuedActions(mPersons);
-        NoteSocialChoices();
-        if (mOptions.promise && registry)
-            if (auto* selected = dynamic_cast<cXPerson*>(registry->GetSelectedPerson()))
-                GameStartup::GetWishesDisplay().PromiseOffered(selected->GetNeighbor());
-        NoteFunds();
-        if (tick % cSimulator::TICKS_PER_HOUR < ran)
-            NoteRunHour();
-        if (period > 0 && tick % period < ran)
-            Report();
-        if (tick % (24 * cSimulator::TICKS_PER_HOUR) < ran)
-        {
-            ReportDemographics();
-            ReportTownProgression();
+            EmitError("simulate: a tree error at tick %d\n", tick);
+            for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object;
+                 object = object->GetNextObject())
+                if (object->GetError() != 0)
+                {
+                    const StackElem* frame = object->GetCurElem();
+                    const char* error = TreeErrorName(object->GetError());
+                    EmitError("simulate:   %s (object %d): error %s%s%d%s in tree %s node %d\n", object->GetName(),
+                              object->GetID(), error ? error : "", error ? " (" : "", object->GetError(),
+                              error ? ")" : "", TreeName(frame).c_str(), frame ? frame->node : 0);
+                }
         }
     }
+    ReportWindows();
+    ReportStory();
+    GatherPersonsInTheHouse(mPersons);
+    NoteMoodlets(mPersons);
+    NoteQueuedActions(mPersons);
+    NoteSocialChoices();
+    if (mOptions.promise && registry)
+        if (auto* selected = dynamic_cast<cXPerson*>(registry->GetSelectedPerson()))
+            GameStartup::GetWishesDisplay().PromiseOffered(selected->GetNeighbor());
+    NoteFunds();
+    if (tick % cSimulator::TICKS_PER_HOUR < ran)
+        NoteRunHour();
+    if (period > 0 && tick % period < ran)
+        Report();
+    if (tick % (24 * cSimulator::TICKS_PER_HOUR) < ran)
+    {
+        ReportDemographics();
+        ReportTownProgression();
+    }
+    return true;
+}
+
+void HeadlessRun::RunEnd()
+{
+    ObjectModule* registry = ObjectModule::Get();
+    const int period = mOptions.reportEveryHours * cSimulator::TICKS_PER_HOUR;
     if (period <= 0 || mOptions.ticks % period != 0)
         Report();
     ReportPossessions();
@@ -753,7 +839,7 @@ void HeadlessRun::Run()
     LeaveLiveMode();
     // The street traffic is for show: the house is saved without it, as
     // cleaning up the house leaves it, and each entry makes it anew.
-    HouseFrame::Cleanup();
+    GameHouse::Leave();
     if (registry)
         registry->KillQueueFlush();
 

@@ -39,6 +39,18 @@ struct HeadlessRunOptions
     bool promise = false;
     // The played household's person the player selects; empty: its first.
     std::string select;
+    // Every `screensEvery`-th tick is drawn and written into this folder as
+    // a picture named by its day and game time; empty: nothing is drawn.
+    // Without `canDraw` (no graphics back end) the run goes on undrawn.
+    std::string screensFolder;
+    int screensEvery = 1;
+    bool canDraw = false;
+    // The game as it is played: after loading, each frame runs one frame of
+    // ticks and draws the island into the engine's frame, until the console
+    // is switched off; the closing reports never come.
+    bool live = false;
+    int screenWidth = 640;
+    int screenHeight = 480;
 };
 
 class cXPerson;
@@ -85,6 +97,15 @@ private:
     // Each window, heads-up text and notification trees put up, once.
     void ReportWindows();
     void Run();
+    // Run's three parts: entering the house and live mode (false when the
+    // run cannot go on), one frame of ticks (false when the run must stop)
+    // and the closing reports, checksum and save.
+    bool RunStart();
+    bool RunTick();
+    void RunEnd();
+    void ReportDisplayedLot();
+    // The tick's picture, when one is due.
+    void DrawScreen(int tick);
     void ReportGround();
     void Report() const;
     // The cars of the street traffic and the lots' building shells.
@@ -156,6 +177,8 @@ private:
     bool Save() const;
 
     HeadlessRunOptions mOptions;
+    int mTick = 0;
+    int mEmptyFrames = 0;
     int mStage = 0;
     static constexpr int kReportedTreeErrors = 5;
     // Frames in a row that may run no tick before the run gives up.

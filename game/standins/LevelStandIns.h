@@ -2,12 +2,16 @@
 // objects and the simulator see it, and the rooms of the scene.
 #pragma once
 
+#include "game/GameHouse.h"
 #include "game/GameStartup.h"
-#include "game/HouseLevel.h"
 #include "level/lots/LotServices.h"
 #include "level/lots/WorldLayout.h"
+#include "level/resource/ERLevel.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/CollisionServices.h"
+#include "presentation/house/EHouse.h"
+#include "presentation/house/EIObjectMan.h"
+#include "presentation/house/ITavInstance.h"
 
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/spawner/SpawnerManager.h"
@@ -58,10 +62,10 @@ public:
     bool FindLotGroundDown(const EVec3& from, float maxDistance, float& distance, unsigned int& surfaceFlags,
                            bool shellMode) const override
     {
-        if (!HouseLevel::Get())
+        if (!GameHouse::GetLevel())
             return WorldServices::FindLotGroundDown(from, maxDistance, distance, surfaceFlags, shellMode);
         float ground = 0.0f;
-        if (!HouseLevel::FindGroundDown(from, kGroundRaise, ground) || from.z - ground > maxDistance)
+        if (!GameHouse::FindGroundDown(from, kGroundRaise, ground) || from.z - ground > maxDistance)
             return false;
         distance = from.z > ground ? from.z - ground : 0.0f;
         surfaceFlags = 0;
@@ -69,12 +73,12 @@ public:
     }
     int GetLotGroundSurfaceType(const EVec3& from, float maxDistance) const override
     {
-        if (!HouseLevel::Get())
+        if (!GameHouse::GetLevel())
             return 0;
         float ground = 0.0f;
-        if (!HouseLevel::FindGroundDown(from, kGroundRaise, ground) || from.z - ground > maxDistance)
+        if (!GameHouse::FindGroundDown(from, kGroundRaise, ground) || from.z - ground > maxDistance)
             return 0;
-        return HouseLevel::GetGroundSurfaceType(from, kGroundRaise);
+        return GameHouse::GetGroundSurfaceType(from, kGroundRaise);
     }
     int GetWorldLayoutWidth() const override { return static_cast<int>(WorldLayout::GetInstance().GetRowExtent()); }
     int GetWorldLayoutHeight() const override { return static_cast<int>(WorldLayout::GetInstance().GetColExtent()); }
@@ -103,6 +107,68 @@ public:
     void HouseAddObject(cXObject* object) override { LevelLots::HouseAddObject(object); }
     void HouseRemoveObject(cXObject* object) override { LevelLots::HouseRemoveObject(object); }
     bool HasHouse() override { return GetHouse() != nullptr; }
+    void ReCalcHouse() override
+    {
+        if (EHouse* house = GameHouse::Get())
+            house->ReCalcHouse();
+    }
+    // The objects' display instances are the displayed lot's.
+    ITavInstance* AllocInstance(cXObject* object, int levelOfDetail) override
+    {
+        EIObjectMan* objects = Objects();
+        return objects ? objects->AllocTavsObjectInstance(
+                             object, static_cast<EIObjectMan::eLevelOfDetailInstance>(levelOfDetail))
+                       : nullptr;
+    }
+    void RegisterInstance(ITavInstance* instance) override
+    {
+        if (EIObjectMan* objects = Objects(); objects && instance)
+            objects->AddObject(instance, GameHouse::Get()->GetCurrentERLevel());
+    }
+    void UnRegisterInstance(ITavInstance* instance) override
+    {
+        if (!instance)
+            return;
+        ERLevel* level = GameHouse::Get() ? GameHouse::Get()->GetCurrentERLevel() : nullptr;
+        if (level)
+            level->RemoveInstance(instance);
+        instance->RemoveSubModelsFromHouse(level);
+        if (EIObjectMan* objects = Objects())
+            objects->RemoveObject(instance);
+    }
+    void AttachInstance(ITavInstance* instance, cXObject* object) override
+    {
+        if (!instance)
+            return;
+        instance->SetXOb(object);
+        if (EIObjectMan* objects = Objects())
+            objects->AttachObject(instance);
+    }
+    // The object has let its instance go: out of the level and the set,
+    // then freed.
+    void DestroyInstance(ITavInstance* instance) override
+    {
+        if (!instance)
+            return;
+        UnRegisterInstance(instance);
+        instance->SafeDelete();
+    }
+    bool InstanceCanDestroy(ITavInstance* instance) override { return !instance || instance->CanDestroy(); }
+    void SetInstanceFlags(ITavInstance* instance, unsigned short flags) override
+    {
+        if (instance)
+            instance->SetCursFlags(flags);
+    }
+    void SetObjOrient(ITavInstance* instance, cXObject*) override
+    {
+        if (instance)
+            instance->SetObjOrient();
+    }
+    static EIObjectMan* Objects()
+    {
+        EHouse* house = GameHouse::Get();
+        return house ? house->GetObjectManager() : nullptr;
+    }
     // The object update primitive's recomputation.
     void ComputeAndStoreLotData() override { ComputeLoadedHouseLotData(); }
     void ReinitLotPortals(int logicalLot) override
@@ -202,7 +268,7 @@ public:
 class GameCollisionServices : public CollisionServices
 {
 public:
-    ERLevel* GetCurrentLevel() const override { return HouseLevel::Get(); }
+    ERLevel* GetCurrentLevel() const override { return GameHouse::GetLevel(); }
     void GetSpawnedPeople(std::vector<cXPerson*>& out) const override
     {
         if (const Simulation::SpawnerManager* spawner = Simulation::GetTownSpawner())

@@ -1,12 +1,12 @@
 // The demo emitter over the island: created through the effects manager at
 // the demo lot, run for 30 frames of 1/30 s, the last of them through the
-// house level's draw, where the game enters the emitter into the level's
+// displayed lot's level, where the game enters the emitter into the level's
 // order table and its particles are drawn from there.
 #include "engine/core/EEngine.h"
 #include "engine/formats/effects/REffects.h"
 #include "engine/formats/graphics/ERTexture.h"
 #include "engine/resource/EResourceTypes.h"
-#include "game/HouseLevel.h"
+#include "game/GameHouse.h"
 #include "level/resource/ERLevel.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/GXBackend.h"
@@ -21,6 +21,7 @@
 #include "render/effects/FastParticleEmitter.h"
 #include "render/model/ESubModelDraw.h"
 #include "render/window/E3DWindow.h"
+#include "simulation/world/grid/LotsLayout.h"
 #include "tests/support/PictureMatch.h"
 #include "tests/support/ResourceDisc.h"
 
@@ -77,7 +78,7 @@ protected:
         }
         if (mEmitter)
             g_effectsEmitterMan.DelRef(mEmitter, kDelRefDefault);
-        HouseLevel::Leave();
+        GameHouse::Destroy();
         _UseHardwareLight = 1;
         if (mRenderer)
             if (auto* ramp = static_cast<ERTexture*>(mRenderer->GetLightMapTexture()))
@@ -99,7 +100,10 @@ protected:
 
 TEST_F(EffectsPicture, TheDemoSmokeOverTheIslandMatchesItsGolden)
 {
-    ERLevel* level = HouseLevel::Enter(nullptr);
+    std::string why;
+    ASSERT_NE(GameHouse::Create(1, std::make_unique<LotsLayout>(), why), nullptr) << why;
+    GameHouse::Enter();
+    ERLevel* level = GameHouse::GetLevel();
     ASSERT_NE(level, nullptr);
     mEmitter = static_cast<REffectsEmitter*>(g_effectsEmitterMan.AddRef("demo_smoke"));
     ASSERT_NE(mEmitter, nullptr);

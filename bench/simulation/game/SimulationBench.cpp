@@ -7,9 +7,9 @@
 // peak resident memory of the process are reported beside.
 #include "bench/simulation/base/tree/InterpreterLoop.h"
 #include "engine/core/EEngine.h"
+#include "game/GameHouse.h"
 #include "game/GameStartup.h"
 #include "game/HeadlessRun.h"
-#include "game/HouseFrame.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerScreens.h"
@@ -287,7 +287,7 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
         _dt = cSimulator::kTickMs / 1000.0f;
         std::srand(simulator->GetRandomSeed());
         simulator->Simulate();
-        HouseFrame::Update(_dt);
+        GameHouse::Update(_dt);
         GetCameraDirector().Update();
     };
     // A frame may run more than one tick: the days are counted in ticks.
@@ -338,7 +338,7 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
         state.counters["spawned"] = static_cast<double>(spawner->CountSpawned());
     }
     HeadlessRun::LeaveLiveMode();
-    HouseFrame::Cleanup();
+    GameHouse::Leave();
     GameStartup::EndGame();
     restore();
     state.SetItemsProcessed(ticks);

@@ -3,8 +3,8 @@
 // flash, and entered again as the game enters it after a restart.
 #include "tools/town/TownBuilder.h"
 #include "engine/console/storage/EWiiMemoryCard.h"
+#include "game/GameHouse.h"
 #include "game/GameStartup.h"
-#include "game/HouseFrame.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -162,7 +162,7 @@ protected:
         GameStartup::EnterHouse(1);
         // The street's cars are for show, made anew on each entry: the house
         // is saved without them, as the headless game saves it.
-        HouseFrame::Cleanup();
+        GameHouse::Leave();
         ObjectModule::Get()->KillQueueFlush();
     }
 

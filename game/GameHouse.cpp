@@ -1,0 +1,557 @@
+#include "game/GameHouse.h"
+
+#include "anim/person/core/SAnimator2.h"
+#include "engine/core/EEngine.h"
+#include "engine/core/EGraphics.h"
+#include "engine/formats/data/ERQuickdata.h"
+#include "engine/resource/EResourceLoader.h"
+#include "foundation/text/Printf.h"
+#include "game/GameEffectsManager.h"
+#include "game/GamePlayer.h"
+#include "level/draw/ELevelSceneHooks.h"
+#include "level/instances/ELevelHooks.h"
+#include "level/instances/ELightQueries.h"
+#include "level/lights/LightingSequence.h"
+#include "level/lots/LotServices.h"
+#include "level/resource/ERLevel.h"
+#include "level/weather/WeatherManager.h"
+#include "platform/gx/GX.h"
+#include "platform/vi/VI.h"
+#include "presentation/camera/ETavsCam.h"
+#include "presentation/house/EHouse.h"
+#include "presentation/house/EIObjectMan.h"
+#include "presentation/house/HouseServices.h"
+#include "presentation/house/ITavInstance.h"
+#include "presentation/streaming/ViewableRegionMgr.h"
+#include "render/console/exec/ENgcRenderer.h"
+#include "render/context/ERC.h"
+#include "render/effects/EffectsManager.h"
+#include "render/effects/FrameEffects.h"
+#include "render/effects/ParticleSystem.h"
+#include "render/model/RaycastLastHit.h"
+#include "render/window/E3DWindow.h"
+#include "render/window/EWindow.h"
+#include "simulation/base/common/KnownCast.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/CameraDirector.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/person/presentation/SAnimator.h"
+#include "simulation/world/grid/LotsLayout.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace GameHouse
+{
+
+namespace
+{
+
+constexpr char kDatabase[] = "WORLD";
+// Each poll lets the loader serve what was asked; a level that is not in
+// after this many was not found.
+constexpr int kPolls = 64;
+
+std::unique_ptr<EHouse> gHouse;
+// The level is shown from entering the house to leaving it.
+bool gEntered = false;
+
+Level::LightingSequence gDefault;
+bool gDefaultRead = false;
+bool gHaveDefault = false;
+
+// The ground under a point, and its surface, for every person each frame: a
+// person who stands still asks the same questions frame after frame, and the
+// level's ground does not change while it is shown, so the answers are kept
+// by the exact point asked about until the level goes.
+class GroundCache
+{
+public:
+    struct Answers
+    {
+        bool hasGround = false;
+        bool found = false;
+        float height = 0.0f;
+        bool hasSurface = false;
+        int surface = 0;
+    };
+
+    void Clear() { mSlots = {}; }
+
+    // The answers kept for the point, emptied first when the slot held
+    // another point.
+    Answers& At(const EVec3& from, float raise)
+    {
+        const Key key = KeyOf(from, raise);
+        Slot& slot = mSlots[SlotOf(key)];
+        if (!slot.used || slot.key != key)
+            slot = Slot{key, {}, true};
+        return slot.answers;
+    }
+
+private:
+    using Key = std::array<std::uint32_t, 4>;
+    static constexpr std::size_t kSlots = 64;
+    struct Slot
+    {
+        Key key{};
+        Answers answers;
+        bool used = false;
+    };
+    static Key KeyOf(const EVec3& from, float raise)
+    {
+        return {std::bit_cast<std::uint32_t>(from.x), std::bit_cast<std::uint32_t>(from.y),
+                std::bit_cast<std::uint32_t>(from.z), std::bit_cast<std::uint32_t>(raise)};
+    }
+    static std::size_t SlotOf(const Key& key)
+    {
+        std::uint64_t h = 0;
+        for (std::uint32_t word : key)
+            h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h >> 58);
+    }
+    std::array<Slot, kSlots> mSlots{};
+};
+GroundCache gGround;
+
+// A person asks for the ground's height and for its surface at the same
+// point in one frame: one cast answers both, the hit's record giving the
+// surface (keeping it does not change which hit is nearest).
+void CastDown(ERLevel& level, const EVec3& from, float raise, GroundCache::Answers& answers)
+{
+    RaycastLastHit hit;
+    float height = 0.0f;
+    answers.found = level.FindOuterLotIntersectionDown(from, raise, height, &hit, false);
+    answers.height = answers.found ? height : 0.0f;
+    answers.surface = answers.found ? GetRaycastSurfaceType(hit) : 0;
+    answers.hasGround = answers.hasSurface = true;
+}
+
+// The town's lots under the terrain's flat lot pieces. Pools are not shown
+// until objects have their display models, so no lot has a pool's mask.
+class TownLots : public ELevelLotQueries
+{
+public:
+    bool GetLogicalLotFromPosition(const EVec2& point, ELotUnder& out) override
+    {
+        const LotsLayout* layout = GetLayout();
+        const LogicalLot* lot = layout ? layout->GetLogicalLotPtrFromPosition(point) : nullptr;
+        if (!lot)
+            return false;
+        out.elevation = lot->GetElevation();
+        out.pool = nullptr;
+        return true;
+    }
+};
+
+TownLots gTownLots;
+
+// The displayed lot as the level sees it: the lot shows its level through
+// the player's camera; nobody is selected as the level sees it, no
+// interactor runs, and the objects have no display models to cast at, so a
+// ray meets the level's own geometry.
+class HouseScene : public ELevelSceneHooks
+{
+public:
+    bool HasHousePresentation() override { return GetLevel() != nullptr; }
+    ERLevel* GetHouseLevel() override { return GetLevel(); }
+    E3DWindow* GetPlayerCameraWindow() override
+    {
+        ETavsCam* camera = GamePlayer::GetCamera();
+        return camera ? &camera->GetWin() : nullptr;
+    }
+    float GetActualZoomRatio() override
+    {
+        ETavsCam* camera = GamePlayer::GetCamera();
+        return camera ? camera->GetActualZoomRatio() : 0.0f;
+    }
+    // The weather's fog holds for the level's draw; its rain is drawn with
+    // it.
+    void DrawWeather(ERC* rc) override
+    {
+        if (WeatherManager* weather = WeatherManager::Get())
+            weather->Draw(rc);
+    }
+    // The effects move with the frame, tinted by the room's ambient, and
+    // those that draw late enter the order table.
+    void UpdateEffects(const EVec3& colour, float frameTime, ERLevel&) override
+    {
+        Effects::EffectsManager& effects = Effects::EffectsManager::GetSingleton();
+        effects.SetLightColour(colour);
+        effects.Update(frameTime);
+        GameEffectsManager::GetSingleton().PreRender();
+    }
+};
+
+HouseScene gHouseScene;
+
+// What the displayed lot asks of the game: every house lights by the
+// default table, and its lot tree is the one the game started with or the
+// disc's.
+class GameLotServices : public HouseServices
+{
+public:
+    const Level::LightingSequence* GetHouseLightingSequence(int) override { return GetDefaultLightingSequence(); }
+    int GetNumHouses() override { return houses; }
+    std::unique_ptr<LotsLayout> CreateLotsLayout(int house, WorldLighting* lighting) override
+    {
+        if (given)
+            return std::move(given);
+        LevelLots::BuildReport report;
+        std::unique_ptr<LotsLayout> layout = LevelLots::BuildLotsLayout(house, report, lighting);
+        if (!layout)
+            reason = report.reason;
+        return layout;
+    }
+
+    std::unique_ptr<LotsLayout> given;
+    std::string reason;
+    int houses = 0;
+};
+
+GameLotServices gServices;
+
+// Every person's animator while the simulator is paused, when the lot
+// leaves them alone: a paused simulator is what stops their tracks. The
+// animator leaves an unspawned person alone itself.
+void UpdatePausedAnimators(ObjectModule& registry)
+{
+    static std::vector<SimObject*> persons;
+    persons.assign(registry.GetPersonList().begin(), registry.GetPersonList().end());
+    for (SimObject* object : persons)
+    {
+        auto* person = KnownCast<cXPerson>(object);
+        if (person && registry.IsValidObject(person) && person->GetAnimator())
+            person->GetAnimator()->Update();
+    }
+}
+
+// The in-level state's once-a-frame step of the camera's frame effects. They
+// draw nothing here, so no context is needed.
+void UpdateFrameEffects(float seconds)
+{
+    FrameEffectsManager* effects = GetCameraDirector().GetFrameEffectsManager();
+    if (!effects)
+        return;
+    if (FrameEffect* blur = effects->GetMotionBlur())
+        blur->Update(seconds, nullptr);
+    if (FrameEffect* bloom = effects->GetBloom())
+        bloom->Update(seconds, nullptr);
+    if (FrameEffect* depth = effects->GetDepthOfField())
+        depth->Update(seconds, nullptr);
+}
+
+void DrainLoader()
+{
+    if (_pResLoader)
+        _pResLoader->FlushCommandQueue();
+}
+
+// A lot cleaned up has given its level back: entering again loads it
+// through the lot's asynchronous path.
+void ReloadLevel(EHouse& house)
+{
+    if (house.GetCurrentERLevel())
+        return;
+    house.StartLoadingLevel();
+    for (int poll = 0; poll < kPolls && !house.IsLevelLoaded() && _pResLoader; ++poll)
+        DrainLoader();
+    house.OnLevelLoaded();
+    if (!house.GetCurrentERLevel())
+        Printf("house: the level \"%s\" did not load\n", EHouse::kLevelName);
+}
+
+} // namespace
+
+const Level::LightingSequence* GetDefaultLightingSequence()
+{
+    if (!gDefaultRead)
+    {
+        gDefaultRead = true;
+        auto* world = static_cast<ERQuickdata*>(_quickdataman.AddRef(kDatabase));
+        EReadReason reason;
+        gHaveDefault =
+            world && world->IsLoaded() &&
+            Level::ReadLightingSequence(&world->GetTables(), lightingformat::kDefaultSequence, gDefault, reason);
+        if (!gHaveDefault)
+            FaultPrintf("house: no day/night lighting table (%s); the lighting stays as it is\n",
+                        world ? reason.GetText() : "no \"WORLD\" tables");
+        if (world)
+            _quickdataman.DelRef(world, kDelRefDefault);
+    }
+    return gHaveDefault ? &gDefault : nullptr;
+}
+
+EHouse* Create(int house, std::unique_ptr<LotsLayout> layout, std::string& reason)
+{
+    Destroy();
+    // A new game reads the table of the disc it is on.
+    gDefaultRead = false;
+    gServices.given = std::move(layout);
+    gServices.reason.clear();
+    gServices.houses = 0;
+    SetHouseServices(&gServices);
+    gHouse = std::make_unique<EHouse>(EVec2(0.0f, 0.0f), house, true);
+    gServices.given.reset();
+    if (!gHouse->GetTownLayout())
+    {
+        reason = gServices.reason.empty() ? "no lot tree" : gServices.reason;
+        Destroy();
+        return nullptr;
+    }
+    gServices.houses = gHouse->GetTownLayout()->GetNumLogicalLots();
+    SetCurHouse(gHouse.get());
+    return gHouse.get();
+}
+
+void Destroy()
+{
+    Leave();
+    if (GetCurHouse() == gHouse.get())
+        SetCurHouse(nullptr);
+    gHouse.reset();
+    SetHouseServices(nullptr);
+    gDefaultRead = false;
+    gHaveDefault = false;
+    gDefault = Level::LightingSequence{};
+}
+
+EHouse* Get()
+{
+    return gHouse.get();
+}
+
+LotsLayout* GetLayout()
+{
+    return gHouse ? gHouse->GetTownLayout() : nullptr;
+}
+
+ERLevel* GetLevel()
+{
+    return gEntered && gHouse ? gHouse->GetCurrentERLevel() : nullptr;
+}
+
+void Enter()
+{
+    if (!gHouse || gEntered)
+        return;
+    ReloadLevel(*gHouse);
+    gHouse->Init();
+    gEntered = true;
+    gGround.Clear();
+    if (!gHouse->GetCurrentERLevel())
+        return;
+    SetLevelLotQueries(&gTownLots);
+    SetLevelSceneHooks(&gHouseScene);
+    // The walls that can hide a person are gathered again from this level.
+    SAnimator2::InitStaticAnimationElements();
+    // No streaming decides yet which objects are near enough to show: every
+    // placed object has its display instance from the start.
+    if (ObjectModule* registry = ObjectModule::Get())
+        for (cXObject* object = registry->GetFirstXObject(); object; object = object->GetNextObject())
+        {
+            if (object->IsPerson() || !object->IsInWorld() || object->GetITavInstance())
+                continue;
+            if (ITavInstance* instance = object->AllocInstance(EIObjectMan::kLODHigh))
+            {
+                object->SetInstance(instance);
+                object->RegisterInstance(instance);
+            }
+        }
+}
+
+void Leave()
+{
+    if (!gEntered)
+        return;
+    GamePlayer::Leave();
+    // Unloading a house empties the game-wide particle systems.
+    for (PSystem* system : {g_pParticleSystem, g_pParticleWeatherSystem, g_pParticleModelSystem})
+    {
+        PSystemIsEmpty(system);
+        PSystemClean(system);
+    }
+    if (GetLevel())
+    {
+        SAnimator2::DeallocateStaticAnimationElements();
+        ViewableRegionMgr::GetInstance().Reset();
+        SetLevelLotQueries(nullptr);
+        SetLevelSceneHooks(nullptr);
+    }
+    gEntered = false;
+    gGround.Clear();
+    if (gHouse)
+        gHouse->Cleanup();
+}
+
+void Update(float seconds)
+{
+    const cSimulator* simulator = GetSimulator();
+    ObjectModule* registry = ObjectModule::Get();
+    if (!simulator || !registry)
+        return;
+    const bool paused = simulator->IsPausedAtAll();
+    if (!paused)
+        _dt = seconds;
+    if (gHouse && gEntered)
+        gHouse->Update();
+    // The distant objects near the camera show their high detail.
+    if (ERLevel* shown = GetLevel())
+        if (E3DWindow* window = EWindow::GetCurrent3DWindow())
+            ViewableRegionMgr::GetInstance().UpdateMidLotObjects(*shown, window->GetLookPos());
+    UpdateFrameEffects(seconds);
+    if (paused)
+        UpdatePausedAnimators(*registry);
+    // Animations load asynchronously: what a frame asked for is served by
+    // the next frame, on a slow machine as on a fast one.
+    DrainLoader();
+    // The camera follows where the frame has put the persons.
+    GamePlayer::Frame(seconds);
+}
+
+E3DWindow& GetIslandView()
+{
+    static E3DWindow view;
+    return view;
+}
+
+namespace
+{
+
+// The view looks over the played lot's middle towards the island's inside,
+// from this far out along each axis and this high above the ground.
+constexpr float kViewOffset = 45.0f;
+constexpr float kViewHeight = 35.0f;
+// How far beyond the lot's middle the view aims.
+constexpr float kViewReach = 25.0f;
+constexpr float kViewFieldOfView = 50.0f;
+constexpr float kViewFar = 4000.0f;
+// The sky behind the island where nothing is drawn.
+constexpr GXColor kClearColour{40, 60, 90, 255};
+
+void AimIslandView(float aspect)
+{
+    EVec3 middle(20.0f, 16.0f, 0.0f);
+    const LotsLayout* layout = GetLayout();
+    const LogicalLot* lot = layout ? layout->GetPlayerLogicalLot() : nullptr;
+    if (lot)
+        middle = EVec3((lot->GetMinX() + lot->GetMaxX()) * 0.5f, (lot->GetMinY() + lot->GetMaxY()) * 0.5f,
+                       lot->GetElevation());
+    E3DWindow& view = GetIslandView();
+    view.SetProjection(kViewFieldOfView, aspect, 1.0f, kViewFar);
+    view.SetLookAt(middle + EVec3(-kViewOffset, -kViewOffset, kViewHeight),
+                   middle + EVec3(kViewReach, kViewReach, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
+    view.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+}
+
+} // namespace
+
+void Draw(ERC* rc)
+{
+    ERLevel* level = GetLevel();
+    if (!level)
+        return;
+    GetIslandView().Select(rc);
+    // The sun and moon come from the world lighting; without one the
+    // renderer keeps the lights it has.
+    ELightQueries* lights = level->GetLightQueries();
+    if (ELights* sky = lights ? lights->GetSkyLights() : nullptr)
+        _ngcRenderer.SetupSunMoon(sky);
+    _ngcRenderer.RenderLightMap(rc);
+    level->DrawToShadowMap(rc);
+    gHouse->Draw(rc);
+}
+
+void DrawFrame()
+{
+    if (!GetLevel() || !_pGfx)
+        return;
+    const int width = _pGfx->GetScreenWidth();
+    const int height = _pGfx->GetScreenHeight();
+    AimIslandView(width > 0 && height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 4.0f / 3.0f);
+    ERC* rc = _pGfx->Open(RC_IMMEDIATE);
+    if (!rc)
+        return;
+    rc->ZTest(true, 2, 0, 0);
+    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
+    Draw(rc);
+    if (EDL* list = _pGfx->Close(rc))
+        _pGfx->Execute(list, true);
+}
+
+bool WritePicture(const std::string& path, int width, int height, std::string& error)
+{
+    if (!GetLevel())
+    {
+        error = "no displayed lot to draw";
+        return false;
+    }
+    // The device's screen is the frame the processor draws into.
+    if (_pGfx && _pGfx->GetScreenWidth() > 0 && _pGfx->GetScreenHeight() > 0)
+    {
+        width = _pGfx->GetScreenWidth();
+        height = _pGfx->GetScreenHeight();
+    }
+    const auto w = static_cast<std::uint32_t>(width);
+    const auto h = static_cast<std::uint32_t>(height);
+    AimIslandView(static_cast<float>(width) / static_cast<float>(height));
+    ENgcRenderStateCache& cache = _ngcRenderer.GetRenderStateCache();
+    cache.InitToDefaults(w, h);
+    _ngcRenderer.InitGXVertexFormats();
+    cache.Invalidate();
+    GXSetNumChans(1);
+    GXSetCopyClear(kClearColour, 0xFFFFFF);
+    GXSetDispCopySrc(0, 0, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
+    GXSetDispCopyDst(static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
+    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(w) * h, VI_XFB_BLACK);
+    // The first copy clears the frame.
+    GXCopyDisp(xfb.data(), true);
+    ERC* rc = _pGfx ? _pGfx->Open(RC_IMMEDIATE) : nullptr;
+    if (!rc)
+    {
+        error = "the graphics device has no render context";
+        return false;
+    }
+    rc->ZTest(true, 2, 0, 0);
+    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
+    Draw(rc);
+    if (EDL* list = _pGfx->Close(rc))
+        _pGfx->Execute(list, true);
+    GXCopyDisp(xfb.data(), true);
+    GXDrawDone();
+    if (!VIHostWriteFramePNG(xfb.data(), w, h, path.c_str()))
+    {
+        error = "the picture '" + path + "' cannot be written";
+        return false;
+    }
+    return true;
+}
+
+bool FindGroundDown(const EVec3& from, float raise, float& height)
+{
+    ERLevel* level = GetLevel();
+    if (!level)
+        return false;
+    GroundCache::Answers& answers = gGround.At(from, raise);
+    if (!answers.hasGround)
+        CastDown(*level, from, raise, answers);
+    if (answers.found)
+        height = answers.height;
+    return answers.found;
+}
+
+int GetGroundSurfaceType(const EVec3& from, float raise)
+{
+    ERLevel* level = GetLevel();
+    if (!level)
+        return 0;
+    GroundCache::Answers& answers = gGround.At(from, raise);
+    if (!answers.hasSurface)
+        CastDown(*level, from, raise, answers);
+    return answers.surface;
+}
+
+} // namespace GameHouse

@@ -1,0 +1,71 @@
+// The game's displayed lot: one `EHouse` a game, made when the game starts
+// (as the globals will make it), built when the house is entered, updated and
+// drawn each frame and torn down with the game. Around it the game keeps what
+// the lot does not do itself yet: the level's hooks (the scene, the lots under
+// the terrain, the ground under a point), the frame effects, the loader's
+// queue and the player's camera.
+#pragma once
+
+#include "foundation/math/EVector.h"
+
+#include <memory>
+#include <string>
+
+class E3DWindow;
+class EHouse;
+class ERC;
+class ERLevel;
+class LotsLayout;
+
+namespace Level
+{
+struct LightingSequence;
+}
+
+namespace GameHouse
+{
+
+// Makes the game's displayed lot over `layout`, or over the lot tree of the
+// disc's "WORLD" tables when it is null. Null, saying why, when no lot tree
+// can be had; the house's level may still be missing (reported by the lot).
+EHouse* Create(int house, std::unique_ptr<LotsLayout> layout, std::string& reason);
+void Destroy();
+EHouse* Get();
+// The displayed lot's lot tree; null between games.
+LotsLayout* GetLayout();
+// The level the lot shows; null without a lot or a level.
+ERLevel* GetLevel();
+
+// Entering the house: the lot builds its scene and the level's hooks point
+// at it. Leaving cleans the lot up (the level goes with it) and takes the
+// hooks back.
+void Enter();
+void Leave();
+// One displayed frame of `seconds`.
+void Update(float seconds);
+// The game's draw step of a frame through the island view: the sun and
+// moon, the light map, the shadow map, then the lot draws (the level asks
+// the weather for its fog and rain on the way).
+void Draw(ERC* rc);
+// The island view until the cameras take over the drawing: a fixed window
+// south-east of the played lot, high enough to show the lot and the hills
+// behind it.
+E3DWindow& GetIslandView();
+// One frame drawn through the engine's device and copied out of the
+// processor as a picture of `width` by `height` at `path`; false, saying
+// why, when there is no lot to draw or the picture cannot be written.
+// The island drawn into the engine's frame through the island view.
+void DrawFrame();
+bool WritePicture(const std::string& path, int width, int height, std::string& error);
+
+// The ground under a point from the shown level's geometry, cast from
+// `raise` above it; false without a level or a hit.
+bool FindGroundDown(const EVec3& from, float raise, float& height);
+// 0 other, 1 sand, 2 wet sand, 3 water.
+int GetGroundSurfaceType(const EVec3& from, float raise);
+
+// The default day/night table of "WORLD", which every house uses; null when
+// the disc has none (reported once a game).
+const Level::LightingSequence* GetDefaultLightingSequence();
+
+} // namespace GameHouse
