@@ -120,8 +120,8 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
         CTilePt second;
         part->GetPoints(first, second, true);
         const CTilePt world = tiles->LocalToWorld(first);
-        services.SetShellWallVisible(lot, WallPosition{world.GetX(), world.GetY(), world.GetLevel(), part->GetSegments()},
-                                     !fadeBare);
+        services.SetShellWallVisible(
+            lot, WallPosition{world.GetX(), world.GetY(), world.GetLevel(), part->GetSegments()}, !fadeBare);
     }
 }
 

@@ -180,10 +180,10 @@ void ERoom::ProcDiagonalWalls(int& runCount, int& tileCount, bool build)
                 {
                     CTilePt tile(mirrored ? W - 1 - x : x, y, level);
                     TileWalls walls = tiles->GetWallLayer().GetWallTile(tile);
-                    ProcessCell(m_lists[listA], currentA, tile, diagonal, sideA, walls, splitTest, runCount,
-                                tileCount, build);
-                    ProcessCell(m_lists[listB], currentB, tile, diagonal, sideB, walls, splitTest, runCount,
-                                tileCount, build);
+                    ProcessCell(m_lists[listA], currentA, tile, diagonal, sideA, walls, splitTest, runCount, tileCount,
+                                build);
+                    ProcessCell(m_lists[listB], currentB, tile, diagonal, sideB, walls, splitTest, runCount, tileCount,
+                                build);
                 }
                 EndRun(currentA, build);
                 EndRun(currentB, build);
@@ -457,14 +457,15 @@ int ERoom::DeleteWallAtTile(const std::shared_ptr<TileDataSet>& tiles, const CTi
         return 0;
     const WallStyle style = walls.GetStyle(segment);
     int guid = 0;
-    if ((IsDoorStyle(style) || IsWindowStyle(style)) && KillArchitecturalObject(tiles.get(), tile, segment, guid, false))
+    if ((IsDoorStyle(style) || IsWindowStyle(style)) &&
+        KillArchitecturalObject(tiles.get(), tile, segment, guid, false))
         return guid;
     if (segment == kWallDiagonalA || segment == kWallDiagonalB)
     {
         CFloorArray& floor = tiles->GetFloorLayer();
         if (floor.GetValue(tile) == 255)
-            floor.SetValue(tile, static_cast<unsigned char>(
-                                     walls.GetFloorValue(segment == kWallDiagonalA ? kSideMinusXMinusY : kSidePlusXMinusY)));
+            floor.SetValue(tile, static_cast<unsigned char>(walls.GetFloorValue(
+                                     segment == kWallDiagonalA ? kSideMinusXMinusY : kSidePlusXMinusY)));
     }
     walls.RemoveWall(segment);
     tiles->GetWallLayer().SetWallTile(tile, walls);

@@ -87,8 +87,8 @@ public:
     void DeleteERoomWallContainingSegment(TileWallsSegment segment, const CTilePt& p, const CTilePt& q);
     // The world tile is made lot-local first. The door or window GUID that
     // keeps the wall, or 0 when the segment went.
-    static int DeleteWallAtTile(const std::shared_ptr<TileDataSet>& tiles, const CTilePt& worldTile,
-                                TileWalls& walls, TileWallsSegment segment);
+    static int DeleteWallAtTile(const std::shared_ptr<TileDataSet>& tiles, const CTilePt& worldTile, TileWalls& walls,
+                                TileWallsSegment segment);
     // Lot-local tile; the door or window standing in the segment.
     static bool KillArchitecturalObject(const TileDataSet* tiles, const CTilePt& tile, TileWallsSegment segment,
                                         int& guid, bool kill);

@@ -20,8 +20,7 @@ public:
     static constexpr float kFarDistSq = 10000.0f;
 
     explicit ERoomWall(LogicalLot* lot);
-    ERoomWall(TileWallsSegment segment, LogicalLot* lot, DiagonalSideSelector side, const CTilePt& tile,
-              bool withPart);
+    ERoomWall(TileWallsSegment segment, LogicalLot* lot, DiagonalSideSelector side, const CTilePt& tile, bool withPart);
     virtual ~ERoomWall();
     ERoomWall(const ERoomWall&) = delete;
     ERoomWall& operator=(const ERoomWall&) = delete;
