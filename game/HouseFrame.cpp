@@ -8,6 +8,7 @@
 #include "engine/resource/EResourceLoader.h"
 #include "level/weather/WeatherManager.h"
 #include "presentation/streaming/ViewableRegionMgr.h"
+#include "presentation/walls/ERoom.h"
 #include "render/effects/FrameEffects.h"
 #include "render/effects/ParticleSystem.h"
 #include "render/window/E3DWindow.h"
@@ -20,6 +21,7 @@
 #include "simulation/person/presentation/SAnimator.h"
 #include "simulation/person/routing/TransportationMgr.h"
 #include "simulation/person/services/PersonServices.h"
+#include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/traffic/TrafficManager.h"
 #include "simulation/world/traffic/WorldPathPlanner.h"
 #include "simulation/world/traffic/cXVehicle.h"
@@ -38,6 +40,15 @@ void BuildHouse()
     // The house's world lighting lights its level.
     WorldLighting* lighting = HouseLighting::Create();
     HouseLighting::Enter(HouseLevel::Enter(lighting));
+    // The active lot's walls, as the house's recalculation builds them.
+    if (ERoom* walls = ActiveWalls())
+        walls->Init();
+}
+
+ERoom* ActiveWalls()
+{
+    LotsLayout* layout = GetTownLayout();
+    return GetWallManagerOf(layout ? layout->GetActiveLogicalLot() : nullptr);
 }
 
 namespace
@@ -141,6 +152,9 @@ void Cleanup()
         PSystemClean(system);
     }
     TrafficManager::GetInstance().DestroyTraffic();
+    // The wall parts stand in the level that is let go.
+    if (ERoom* walls = ActiveWalls())
+        walls->DeleteAllRuns();
     HouseLighting::Leave(HouseLevel::Get());
     HouseLevel::Leave();
     HouseLighting::Destroy();

@@ -8,10 +8,15 @@
 // level; cleaning it up ends both and puts the camera away.
 #pragma once
 
+class ERoom;
+
 namespace HouseFrame
 {
 
+// Also builds the active lot's walls.
 void BuildHouse();
+// The active lot's wall manager; null without one.
+ERoom* ActiveWalls();
 // One displayed frame of `seconds`.
 void Update(float seconds);
 void Cleanup();

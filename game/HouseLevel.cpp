@@ -12,6 +12,7 @@
 #include "level/resource/ERLevel.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/streaming/ViewableRegionMgr.h"
+#include "presentation/walls/ERoom.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/effects/EffectsManager.h"
 #include "render/model/RaycastLastHit.h"
@@ -127,6 +128,14 @@ public:
         ETavsCam* camera = GamePlayer::GetCamera();
         return camera ? camera->GetActualZoomRatio() : 0.0f;
     }
+    // The camera's wall fade, as the interest fade set it this frame.
+    bool GetWallFade(ELevelWallFadeView& out) override
+    {
+        out.eye = g_wallFade.GetEye();
+        out.interest = g_wallFade.GetInterest();
+        out.eyeRoom = g_wallFade.GetEyeRoomID();
+        return true;
+    }
     // The effects move with the frame, tinted by the room's ambient, and
     // those that draw late enter the order table.
     void UpdateEffects(const EVec3& colour, float frameTime, ERLevel&) override
@@ -238,7 +247,10 @@ void Draw(ERC* rc)
     if (ELights* sky = lights ? lights->GetSkyLights() : nullptr)
         _ngcRenderer.SetupSunMoon(sky);
     _ngcRenderer.RenderLightMap(rc);
-    GetLevelSceneHooks().SetupInterestFade();
+    SetupInterestFade();
+    if (LotsLayout* layout = GetTownLayout())
+        if (ERoom* walls = GetWallManagerOf(layout->GetActiveLogicalLot()))
+            walls->UpdateWallFade(0);
     gLevel->DrawToShadowMap(rc);
     gLevel->Draw(rc);
 }

@@ -105,8 +105,11 @@ public:
     static WallFadeParms s_wallFadeParmsClassic;
     static WallFadeParms* s_wallFadeParms;
 
-private:
+    // Every run and its parts go, the room lookup with them: the displayed
+    // lot's level that holds the parts is about to be released.
     void DeleteAllRuns();
+
+private:
     bool HasWallsToShow() const;
 
     LogicalLot* m_pLot = nullptr;

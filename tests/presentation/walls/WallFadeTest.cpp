@@ -161,8 +161,8 @@ TEST_F(WallFade, AModelledRunGoesDownWheneverTheFadeActsOnIt)
         g_wallFade.SetStoryToDisplay(c.story);
         g_wallFade.SetInterest(c.interest);
         EIWallPart::DoFadeCollisonWallList(g_wallFade, run);
-        EXPECT_EQ(between->IsDown(), c.down) << c.enabled << " " << int(c.interestRoom) << " " << int(c.eyeRoom)
-                                             << " story " << c.story;
+        EXPECT_EQ(between->IsDown(), c.down)
+            << c.enabled << " " << int(c.interestRoom) << " " << int(c.eyeRoom) << " story " << c.story;
     }
 }
 
@@ -198,7 +198,8 @@ TEST_F(WallFade, ACollisionOnlyWallGoesDownOnlyWithTheInterestBehindItAndNoFloor
 TEST_F(WallFade, OneForceFadeOffPartTakesItsRunDownAndHidesTheShellsWalls)
 {
     std::vector<EIWallPart*> run{Part(1, 1, kWallNorth), Part(2, 1, kWallNorth), Part(3, 1, kWallNorth)};
-    std::unique_ptr<cXObject, void (*)(cXObject*)> shell(new cXObject(nullptr), [](cXObject* o) { o->DestroyObject(); });
+    std::unique_ptr<cXObject, void (*)(cXObject*)> shell(new cXObject(nullptr),
+                                                         [](cXObject* o) { o->DestroyObject(); });
     lot->SetShell(shell.get());
     scope.services.shellWalls = {WallPosition{9, 9, 1, 1}};
     g_wallFade.Enable(true);
@@ -278,10 +279,10 @@ TEST_F(WallFade, TheDirectorsFramedObjectSpansThePyramid)
         bool pointTest;
         float minHeight;
     };
-    for (const Case& k : {Case{"near", true, EVec3(5.0f, 5.0f, 0.0f), EVec3(6.5f, 3.0f, 0.0f), false, 0.25f},
-                          Case{"far", true, EVec3(5.0f, 5.0f, 0.0f), EVec3(8.0f, 5.0f, 0.0f), true, 0.25f},
-                          Case{"player's camera", false, EVec3(5.0f, 5.0f, 0.0f), EVec3(6.0f, 5.0f, 0.0f), true,
-                               1.75f}})
+    for (const Case& k :
+         {Case{"near", true, EVec3(5.0f, 5.0f, 0.0f), EVec3(6.5f, 3.0f, 0.0f), false, 0.25f},
+          Case{"far", true, EVec3(5.0f, 5.0f, 0.0f), EVec3(8.0f, 5.0f, 0.0f), true, 0.25f},
+          Case{"player's camera", false, EVec3(5.0f, 5.0f, 0.0f), EVec3(6.0f, 5.0f, 0.0f), true, 1.75f}})
     {
         InterestFadeScene scene = DirectScene(EVec3(1.0f, 1.0f, 0.0f));
         scene.lookDir = EVec3(1.0f, 0.0f, 0.0f);
