@@ -406,6 +406,35 @@ TEST_F(RoomWalls, WallStateAndOpacity)
     EXPECT_FALSE(built.IsRoomWallsOpaque(77, 0));
 }
 
+TEST_F(RoomWalls, ARoofIsOpaqueWhenAWholeInstanceCoversTheRoomsRuns)
+{
+    // The runs of room 1 start and end on tiles 1..3 by 1..3; world x
+    // follows tile y.
+    ERoom& built = Build("lot 6 6\nwall 1 1 1 4 1\nwall 1 1 4 4 4\nwall 1 1 1 1 4\nwall 1 4 1 4 4\n");
+    ERLevel level;
+    scope.services.level = &level;
+    auto* roof = new EInstance;
+    roof->SetBounds(EBound3(EVec3(0.5f, 0.5f, 3.0f), EVec3(4.5f, 4.5f, 4.0f)));
+    ASSERT_TRUE(level.AppendInstance(roof));
+    struct Case
+    {
+        const char* name;
+        float alpha;
+        EBound3 bounds;
+        bool opaque;
+    };
+    for (const Case& c : {Case{"covers", 1.0f, EBound3(EVec3(0.5f, 0.5f, 3.0f), EVec3(4.5f, 4.5f, 4.0f)), true},
+                          Case{"see-through", 0.9f, EBound3(EVec3(0.5f, 0.5f, 3.0f), EVec3(4.5f, 4.5f, 4.0f)), false},
+                          Case{"too short", 1.0f, EBound3(EVec3(0.5f, 0.5f, 3.0f), EVec3(2.5f, 4.5f, 4.0f)), false}})
+    {
+        roof->SetInstAlpha(c.alpha);
+        roof->SetBounds(c.bounds);
+        built.CalRoofOpaque(0);
+        EXPECT_EQ(built.IsRoomRoofOpaque(1, 0), c.opaque) << c.name;
+    }
+    scope.services.level = nullptr;
+}
+
 struct CountingFtor : ERoomWallFtor
 {
     void operator()(TileWalls, unsigned int segment, const CTilePt& world) override
