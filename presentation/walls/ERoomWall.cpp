@@ -295,9 +295,9 @@ int ERoomWall::DrawWallpaperPreview(ERC* rc, const EVec2& cursor)
     const int q = std::max(1, static_cast<int>(std::sqrt(ab.x * ab.x + ab.y * ab.y + ab.z * ab.z)));
     if (!rc)
         return length;
-    auto* verts = static_cast<EGEVert*>(rc->Alloc(static_cast<int>(4 * sizeof(EGEVert)), 32));
-    if (!verts)
-        return length;
+    // The context records a copy of the strip, so the vertices need not
+    // outlive this call.
+    EGEVert verts[4];
     const float top = a.z + TileDataSet::GetInteriorWallHeight();
     const EVec3 corners[4] = {EVec3(a.x, a.y, top), EVec3(b.x, b.y, top), EVec3(a.x, a.y, a.z),
                               EVec3(b.x, b.y, floorA)};

@@ -435,6 +435,36 @@ TEST_F(RoomWalls, ARoofIsOpaqueWhenAWholeInstanceCoversTheRoomsRuns)
     scope.services.level = nullptr;
 }
 
+TEST_F(RoomWalls, WallpaperPreviewDrawsTheRoomsModelledRuns)
+{
+    // Rooms A (1..3 by 1..3) and B (4..6 by 1..3) under a shell: only the
+    // wall between them has models; the outer walls are collision-only.
+    lot = MakeLot("lot 8 5\nwall 1 1 1 7 1\nwall 1 1 4 7 4\nwall 1 1 1 1 4\nwall 1 4 1 4 4\nwall 1 7 1 7 4\n");
+    ASSERT_TRUE(lot);
+    scope.services.activeLot = lot.get();
+    std::unique_ptr<cXObject, void (*)(cXObject*)> shell(new cXObject(nullptr),
+                                                         [](cXObject* o) { o->DestroyObject(); });
+    lot->SetShell(shell.get());
+    room = std::make_unique<ERoom>(lot.get());
+    room->Init();
+    const int roomA = lot->GetTileDataSet()->GetRoomLayer().GetValue(CTilePt(2, 2, 1));
+    CallLog rc;
+    EXPECT_EQ(room->DrawWallpaperPreview(&rc, static_cast<unsigned short>(roomA), EVec2(0.0f, 0.0f)), 3);
+    EXPECT_EQ(rc.calls, (std::vector<std::string>{"MatrixId", "TriStrip 4"}));
+    ASSERT_EQ(rc.strip.size(), 4u);
+    // A quad the wall's height over three tiles, its top edge green.
+    EXPECT_NEAR(rc.strip[0].position.z - rc.strip[2].position.z, TileDataSet::GetInteriorWallHeight(), 1e-5f);
+    EXPECT_EQ(rc.strip[1].uv.x, 3.0f);
+    EXPECT_EQ(rc.strip[0].colour[1], 127);
+    EXPECT_EQ(rc.strip[3].colour[0], 128);
+    // A room without runs draws nothing.
+    CallLog none;
+    EXPECT_EQ(room->DrawWallpaperPreview(&none, 99, EVec2(0.0f, 0.0f)), 0);
+    EXPECT_EQ(none.calls, std::vector<std::string>{"MatrixId"});
+    room.reset();
+    lot->SetShell(nullptr);
+}
+
 struct CountingFtor : ERoomWallFtor
 {
     void operator()(TileWalls, unsigned int segment, const CTilePt& world) override
