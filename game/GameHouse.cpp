@@ -23,6 +23,8 @@
 #include "presentation/house/HouseServices.h"
 #include "presentation/house/ITavInstance.h"
 #include "presentation/streaming/ViewableRegionMgr.h"
+#include "presentation/walls/CameraWallFade.h"
+#include "presentation/walls/ERoom.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/context/ERC.h"
 #include "render/effects/EffectsManager.h"
@@ -167,6 +169,14 @@ public:
     {
         ETavsCam* camera = GamePlayer::GetCamera();
         return camera ? camera->GetActualZoomRatio() : 0.0f;
+    }
+    // The camera's wall fade, as the interest fade set it this frame.
+    bool GetWallFade(ELevelWallFadeView& out) override
+    {
+        out.eye = g_wallFade.GetEye();
+        out.interest = g_wallFade.GetInterest();
+        out.eyeRoom = g_wallFade.GetEyeRoomID();
+        return true;
     }
     // The weather's fog holds for the level's draw; its rain is drawn with
     // it.
@@ -384,7 +394,12 @@ void Leave()
     gEntered = false;
     gGround.Clear();
     if (gHouse)
+    {
+        // The wall parts stand in the level that is let go.
+        if (ERoom* walls = gHouse->GetActiveWallManager())
+            walls->DeleteAllRuns();
         gHouse->Cleanup();
+    }
 }
 
 void Update(float seconds)

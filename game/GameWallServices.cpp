@@ -1,5 +1,20 @@
 #include "game/GameWallServices.h"
 
+#include "game/GameHouse.h"
+#include "game/GamePlayer.h"
+#include "level/instances/EInstance.h"
+#include "presentation/camera/CameraServices.h"
+#include "presentation/camera/ETavsCam.h"
+#include "presentation/house/EHouse.h"
+#include "presentation/house/ITavInstance.h"
+#include "simulation/base/common/KnownCast.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/CameraDirector.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/world/grid/LotsLayout.h"
+
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/EReadReason.h"
@@ -10,9 +25,124 @@
 namespace
 {
 
+EInstance* InstanceOf(cXObject* object)
+{
+    ITavInstance* instance = object ? object->GetITavInstance() : nullptr;
+    return instance;
+}
+
+// World order swaps the tile axes.
+EVec3 ToWorld(const EVec3& tileOrder)
+{
+    return EVec3(tileOrder.y, tileOrder.x, tileOrder.z);
+}
+
 class GameWallServices : public WallServices
 {
 public:
+    ERLevel* GetDisplayedLevel() override { return GameHouse::GetLevel(); }
+    LogicalLot* GetActiveLot() override
+    {
+        LotsLayout* layout = GetTownLayout();
+        return layout ? layout->GetActiveLogicalLot() : nullptr;
+    }
+    bool HasDisplayedLot() override { return GameHouse::GetLevel() != nullptr; }
+    int GetDisplayedWallMode() override
+    {
+        const EHouse* house = GetCurHouse();
+        return house ? house->GetWallMode() : 1;
+    }
+    bool GetCameraEye(EVec3& eye) override
+    {
+        const ETavsCam* camera = GamePlayer::GetCamera();
+        if (!camera)
+            return false;
+        eye = camera->GetEye();
+        return true;
+    }
+    void GetObjectsOnTile(const CTilePt& worldTile, std::vector<WallTileObject>& out) override
+    {
+        if (!ObjectModule::Get())
+            return;
+        ObjectIterator it;
+        it.init(worldTile, 0);
+        for (; *it; ++it)
+        {
+            cXObject* object = *it;
+            WallTileObject seen;
+            seen.portal = object->IsPortal();
+            seen.kindPortal = seen.portal;
+            seen.master = object->GetSelector() ? object->GetSelector()->GetMasterSelector() : nullptr;
+            seen.id = object->GetID();
+            seen.guid = object->GetGUID();
+            seen.direction = object->GetData(1);
+            seen.placement = object->GetData(13);
+            out.push_back(seen);
+        }
+    }
+    void KillObject(int id) override
+    {
+        if (ObjectModule* registry = ObjectModule::Get())
+            registry->KillObject(static_cast<short>(id));
+    }
+    bool GetInterestFadeScene(InterestFadeScene& scene) override
+    {
+        scene = InterestFadeScene{};
+        // The lot intro and the debug option table come with live mode's
+        // states and the options; until then the intro never runs and the
+        // option keeps its default, on. The headless director keeps no
+        // offset matrix.
+        CameraDirector& director = GetCameraDirector();
+        scene.hasDirector = true;
+        scene.directorInControl = director.IsInControl();
+        scene.letterBox = director.GetLetterBox();
+        ETavsCam* camera = GamePlayer::GetCamera();
+        if (camera)
+        {
+            scene.hasCamera = true;
+            scene.eye = camera->GetEye();
+            scene.window = &camera->GetWin();
+            scene.lookDir = camera->GetWin().GetLookDir();
+            const EMat4& lookAt = camera->GetWin().GetLookAtPos();
+            scene.up = EVec3(lookAt.m[1][0], lookAt.m[1][1], lookAt.m[1][2]);
+        }
+        CameraServices& services = GetCameraServices();
+        const InteractorModule::InteractorInfo info = services.GetPlayerInteractorInfo(0);
+        scene.infoPosition = info.position;
+        scene.infoExtents = info.extents;
+        if (InteractorModule::Interactor* interactor =
+                services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor))
+        {
+            scene.hasInteractor = true;
+            scene.interactorType = interactor->GetType();
+            scene.interactorPosition = interactor->GetPosition();
+            scene.actualStory = interactor->GetActualStory();
+            if (const LotsLayout* layout = GetTownLayout())
+            {
+                const EVec3 tileOrder = ToWorld(scene.interactorPosition);
+                scene.insideStory = layout->GetInsideStoryFromHeight(tileOrder);
+                scene.insideStoryHeight =
+                    layout->GetInsideElevatedHeightOfStory(CTilePt(tileOrder.x, tileOrder.y, scene.insideStory));
+            }
+        }
+        ObjectModule* registry = ObjectModule::Get();
+        cXObject* selected = registry ? registry->GetSelectedPerson() : nullptr;
+        if (selected)
+        {
+            scene.hasSelected = true;
+            scene.selectedPosition = selected->GetObjectPosition();
+            const Interaction* action = selected->GetCurrentAction();
+            cXObject* acted =
+                action ? (action->GetIconObject() ? action->GetIconObject() : action->GetObject()) : nullptr;
+            if (EInstance* instance = InstanceOf(acted))
+            {
+                scene.actedOn = instance;
+                scene.actedOnBounds = instance->GetBounds();
+                scene.actedOnContainer = InstanceOf(acted->GetContainer());
+            }
+        }
+        return true;
+    }
     bool IsAuthorMode() override { return GetWorldServices().IsAuthorMode(); }
     const std::vector<unsigned int>* GetWallSetWallpapers() override
     {

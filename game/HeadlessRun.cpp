@@ -38,6 +38,7 @@
 #include "game/standins/TownProgressionStandIns.h"
 #include "game/standins/WishesStandIns.h"
 #include "level/resource/ERLevel.h"
+#include "presentation/walls/ERoom.h"
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/base/common/StackString.h"
 #include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
@@ -715,6 +716,7 @@ bool HeadlessRun::RunStart()
         return false;
     }
     ReportLots();
+    ReportWalls();
     ReportStreet();
 
     EnterLiveMode(mOptions.seed);
@@ -1104,6 +1106,7 @@ void HeadlessRun::Report() const
 {
     ReportHousehold();
     ReportCamera();
+    ReportWallFade();
     cSimulator* simulator = GetSimulator();
     ObjectModule* registry = ObjectModule::Get();
     if (!simulator || !registry)
@@ -1612,6 +1615,68 @@ void HeadlessRun::ReportCamera() const
     Emit("simulate: %s player camera %s zoom %.2f target %.2f %.2f %.2f\n", GameClock().c_str(),
          mode >= 0 && mode <= ETavsCam::TavSwitch ? kModes[mode] : "unknown", static_cast<double>(camera->GetZoom()),
          static_cast<double>(target.x), static_cast<double>(target.y), static_cast<double>(target.z));
+}
+
+namespace
+{
+
+// The displayed lot's wall manager; null without one.
+ERoom* ActiveWalls()
+{
+    EHouse* house = GameHouse::Get();
+    return house ? house->GetActiveWallManager() : nullptr;
+}
+
+} // namespace
+
+void HeadlessRun::ReportWalls() const
+{
+    const ERoom* walls = ActiveWalls();
+    if (!walls)
+        return;
+    std::string lists;
+    int parts = 0;
+    for (int i = 0; i < ERoom::kListCount; ++i)
+    {
+        int listParts = 0;
+        for (const ERoomWall* run : walls->GetList(i))
+            listParts += run->CountWalls();
+        parts += listParts;
+        lists += " " + std::to_string(walls->GetList(i).size()) + "/" + std::to_string(listParts);
+    }
+    const LogicalLot* lot = walls->GetLot();
+    Emit("simulate: walls of lot %d (%s): runs/parts by list%s; %d parts\n", lot ? lot->GetLogicalLotID() : 0,
+         lot && lot->GetShell() ? "house shell" : "no house shell", lists.c_str(), parts);
+}
+
+void HeadlessRun::ReportWallFade() const
+{
+    ERoom* walls = ActiveWalls();
+    if (!walls)
+        return;
+    // The frame's fades as the displayed lot's draw sets them up.
+    SetupInterestFade();
+    walls->UpdateWallFade(0);
+    int runs = 0;
+    int down = 0;
+    std::string lists;
+    for (int i = 0; i < ERoom::kFenceList; ++i)
+    {
+        int listDown = 0;
+        for (const ERoomWall* run : walls->GetList(i))
+        {
+            ++runs;
+            bool isDown = false;
+            for (const EIWallPart* part : run->GetParts())
+                isDown = isDown || part->IsDown();
+            listDown += isDown ? 1 : 0;
+        }
+        down += listDown;
+        lists += " " + std::to_string(listDown);
+    }
+    Emit("simulate: %s wall fade %s, rooms %d/%d, story %d: %d of %d runs down, by list%s\n", GameClock().c_str(),
+         g_wallFade.IsEnabled() ? "on" : "off", g_wallFade.GetInterestRoomID(), g_wallFade.GetEyeRoomID(),
+         g_wallFade.GetStoryToDisplay(), down, runs, lists.c_str());
 }
 
 void HeadlessRun::ReportTownProgression() const

@@ -128,6 +128,10 @@ private:
     void NoteCamera();
     // Where the player's camera looks: its mode, zoom and target.
     void ReportCamera() const;
+    // The active lot's wall runs by list, and the runs the wall fade holds
+    // down around the selected person.
+    void ReportWalls() const;
+    void ReportWallFade() const;
     void NoteFires();
     void NoteWeather();
     // A line for each service person a tree called, as it is made.

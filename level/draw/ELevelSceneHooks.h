@@ -1,8 +1,9 @@
 // What the level's frame draw, shadows and ray casts ask of the world
 // presentation, the camera, the interactors and the simulated objects above
 // it. The game installs its own; the default is a headless scene: no house
-// presentation, no camera, nobody selected, no interactor, no sequence,
-// and the interest fades left off.
+// presentation, no camera, nobody selected, no interactor, no sequence
+// and no wall fade. The fade volumes are aimed by the presentation before
+// the level draws.
 #pragma once
 
 #include "foundation/math/EBound.h"
@@ -85,10 +86,6 @@ public:
     virtual int GetWallDisplayMode() { return 0; }
     // The simulator's global 43 is 1.
     virtual bool DrawFacingVectors() { return false; }
-    // Once a frame, before the level draws: fills the fade volumes from
-    // the camera, or switches them off. Without a camera following a
-    // person, they are off.
-    virtual void SetupInterestFade();
     // The weather over the house.
     virtual void DrawWeather(ERC*) {}
     virtual bool IsRaining() { return false; }

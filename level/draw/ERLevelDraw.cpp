@@ -45,13 +45,6 @@ float ExtentZ(const EBound3& box)
 
 } // namespace
 
-void ELevelSceneHooks::SetupInterestFade()
-{
-    g_pyramidFade.SetEnabled(false);
-    g_lineFade.SetEnabled(false);
-    g_pyramidFade.SetInstantFade(false);
-}
-
 void ELevelSceneHooks::PrepareFrameBufferToRenderShadow(ERC* rc)
 {
     if (auto* device = dynamic_cast<ENgcGraphics*>(_pGfx))

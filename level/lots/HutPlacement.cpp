@@ -633,9 +633,11 @@ void ForAllLotWalls(LogicalLot& lot, WallFtor& ftor)
     cFixedWorld* world = GetFixedWorld();
     if (!data || !world)
         return;
-    for (int level = 1; level <= data->GetLevels(); ++level)
+    // Column by column, each tile's stories together, as the wall manager
+    // walks the lot.
+    for (int x = 0; x < data->GetXSize(); ++x)
         for (int y = 0; y < data->GetYSize(); ++y)
-            for (int x = 0; x < data->GetXSize(); ++x)
+            for (int level = 1; level <= data->GetLevels(); ++level)
             {
                 const CTilePt tile(x + data->GetOriginX(), y + data->GetOriginY(), level);
                 const TileWalls walls = world->GetWall(tile);

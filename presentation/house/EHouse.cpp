@@ -14,6 +14,7 @@
 #include "presentation/house/EIObjectMan.h"
 #include "presentation/house/HouseServices.h"
 #include "presentation/house/ITavInstance.h"
+#include "presentation/walls/ERoom.h"
 #include "render/window/EFadeVolumes.h"
 #include "simulation/base/common/KnownCast.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -179,10 +180,9 @@ RoomManager* EHouse::GetActiveRoomManager() const
     return lot ? lot->GetRoomManager() : nullptr;
 }
 
-LotWallManager* EHouse::GetActiveWallManager() const
+ERoom* EHouse::GetActiveWallManager() const
 {
-    LogicalLot* lot = m_pLotsLayout ? m_pLotsLayout->GetActiveLogicalLot() : nullptr;
-    return lot ? lot->GetWallManager() : nullptr;
+    return GetWallManagerOf(m_pLotsLayout ? m_pLotsLayout->GetActiveLogicalLot() : nullptr);
 }
 
 const char* EHouse::GetHouseNameText(int houseIndex)
@@ -265,6 +265,8 @@ void EHouse::ReCalcHouse()
     m_roomCount = 0;
     if (m_pLevel)
         m_pLevel->ClearWallIndexSaves();
+    if (ERoom* walls = GetActiveWallManager())
+        walls->Init();
     if (!m_bSkipInterior)
     {
         if (m_pWorldLighting)
@@ -479,7 +481,9 @@ void EHouse::Draw(ERC* rc)
 {
     if (!m_pLevel)
         return;
-    GetLevelSceneHooks().SetupInterestFade();
+    SetupInterestFade();
+    if (ERoom* walls = GetActiveWallManager())
+        walls->UpdateWallFade(0);
     if (m_pWorldLighting)
         m_pWorldLighting->UpdateLightingEtc(m_roomCount);
     m_pLevel->Draw(rc);
@@ -495,8 +499,12 @@ void EHouse::SetNextWallMode()
 {
     m_wallMode = m_wallMode == 1 ? 2 : 1;
     g_heightFade.SetCeilingForceInvisible(m_wallMode == 2);
-    if (GetActiveWallManager() && m_pLevel)
-        m_pLevel->SetWallFadeState(m_wallMode);
+    if (ERoom* walls = GetActiveWallManager())
+    {
+        walls->SetWallState(m_wallMode);
+        if (m_pLevel)
+            m_pLevel->SetWallFadeState(m_wallMode);
+    }
     FlushGraphics();
 }
 

@@ -21,7 +21,7 @@ class EIObjectMan;
 class ERC;
 class ERLevel;
 class LotsLayout;
-class LotWallManager;
+class ERoom;
 class RoomManager;
 class WorldLighting;
 class cXObject;
@@ -54,7 +54,7 @@ public:
     void SetTimeOfDayOverride(GameTime::TimeOfDay timeOfDay);
     int GetTimeOfDayOverride() const { return m_timeOfDayOverride; }
     // The wall manager of the active logical lot; null without one.
-    LotWallManager* GetActiveWallManager() const;
+    ERoom* GetActiveWallManager() const;
     void InsertHouseObject(EOrderTableData* entry);
     void AddObject(cXObject* object);
     void RemoveObject(cXObject* object);

@@ -4,6 +4,7 @@
 #include "engine/formats/graphics/ERShader.h"
 #include "engine/resource/EResourceTypes.h"
 #include "level/resource/ERLevel.h"
+#include "presentation/walls/ERoom.h"
 #include "presentation/walls/WallEndCaps.h"
 #include "presentation/walls/WallRemap.h"
 #include "presentation/walls/WallServices.h"
@@ -574,10 +575,16 @@ unsigned int WallpaperIdOf(EInstance* instance)
     return shader ? shader->GetResId() : 0u;
 }
 
+std::unique_ptr<LotWallManager> MakeWallManager(LogicalLot& lot)
+{
+    return std::make_unique<ERoom>(&lot);
+}
+
 } // namespace
 
 void InitWallPresentation()
 {
     InitWallTables();
     ERLevel::SetWallpaperIdFn(WallpaperIdOf);
+    SetWallManagerFactory(MakeWallManager);
 }

@@ -11,8 +11,11 @@
 #include "simulation/objects/placement/WorldGrid.h"
 
 #include <memory>
+#include <vector>
 
+class CameraWallFade;
 class E3DWindow;
+class ERoomWall;
 class ERModel;
 class ERShader;
 class ESubModelShader;
@@ -96,6 +99,11 @@ public:
     bool GetVisible(int view) const;
     void SetForceFadeOff(bool on) { m_bForceFadeOff = on; }
     bool IsForceFadeOff() const { return m_bForceFadeOff; }
+
+    // The wall fade's states for the parts of every run of a list, and for
+    // the parts of one run.
+    static void DoFadeCollisonForList(CameraWallFade& fade, std::vector<ERoomWall*>& list);
+    static void DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWallPart*>& parts);
 
     void ChangeWallpaper(unsigned int shaderId);
     ERShader* GetWallpaperShader() const;

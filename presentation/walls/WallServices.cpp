@@ -3,6 +3,7 @@
 #include "level/instances/EInstance.h"
 #include "level/lights/WorldLighting.h"
 #include "level/resource/ERLevel.h"
+#include "presentation/walls/ERoom.h"
 
 namespace
 {
@@ -23,6 +24,21 @@ void WallServices::GetLightsAtLocation(ERLevel* level, const EVec3& at, float ra
 {
     if (WorldLighting* lighting = level ? level->GetWorldLighting() : nullptr)
         lighting->GetLightsAtLocation(at, radius, group, out);
+}
+
+EIWallPart* WallServices::GetWallFromTileAndSegment(unsigned int segment, const CTilePt& local)
+{
+    ERoom* manager = GetWallManagerOf(GetActiveLot());
+    return manager ? manager->GetWallFromTileAndSegment(static_cast<TileWallsSegment>(segment), local) : nullptr;
+}
+
+EIWallPart* WallServices::GetWallFromTileAndSegmentAndSide(unsigned int segment, unsigned int side,
+                                                           const CTilePt& local)
+{
+    ERoom* manager = GetWallManagerOf(GetActiveLot());
+    return manager ? manager->GetWallFromTileAndSegmentAndSide(static_cast<TileWallsSegment>(segment),
+                                                               static_cast<DiagonalSideSelector>(side), local)
+                   : nullptr;
 }
 
 WallServices& GetWallServices()

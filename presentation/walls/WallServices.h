@@ -7,11 +7,14 @@
 #pragma once
 
 #include "engine/core/EScene.h"
+#include "foundation/math/EBound.h"
+#include "foundation/math/EMat4.h"
 #include "foundation/math/EVector.h"
 #include "simulation/objects/object/CTilePt.h"
 
 #include <vector>
 
+class E3DWindow;
 class EInstance;
 class EIWallPart;
 class ERLevel;
@@ -35,6 +38,60 @@ struct WallTileObject
     int customWallStyle = 0;
     // The master object selector: the two halves of a window share it.
     const void* master = nullptr;
+    // Object kind 8, the object id, its definition's GUID, its facing in
+    // eighths (object data 1) and its wall placement bits (object data 13).
+    bool kindPortal = false;
+    int id = 0;
+    unsigned int guid = 0;
+    int direction = 0;
+    int placement = 0;
+};
+
+// What the interest fade reads of the game once a frame, gathered in one
+// call: the lot intro and the director, the gameplay camera, player 0's
+// interactor and the selected person with the object of their action.
+struct InterestFadeScene
+{
+    // Live mode's lot-intro camera state is not 0.
+    bool lotIntro = false;
+    // The debug option "enable_3d_wall_fade".
+    bool wallFadeOption = true;
+
+    bool hasDirector = false;
+    bool directorInControl = false;
+    bool letterBox = false;
+    bool hasOffsetMatrix = false;
+    EMat4 offsetMatrix;
+
+    // The gameplay camera: its eye, its window's look direction, the second
+    // row of the window's look-at matrix, and the window itself.
+    bool hasCamera = false;
+    EVec3 eye;
+    EVec3 lookDir;
+    EVec3 up;
+    E3DWindow* window = nullptr;
+
+    // Player 0's interactor record (position x, y and extents w, h).
+    EVec2 infoPosition;
+    EVec2 infoExtents;
+    // Player 0's current interactor, of any type; its type (0 direct
+    // control), position, the inside story at its height, that story's
+    // floor height and the story it works on.
+    bool hasInteractor = false;
+    int interactorType = -1;
+    EVec3 interactorPosition;
+    int insideStory = 1;
+    float insideStoryHeight = 0.0f;
+    int actualStory = 1;
+
+    // The selected person and the display instances of the object of its
+    // current action and of that object's container; the acted-on object's
+    // bounds.
+    bool hasSelected = false;
+    EVec3 selectedPosition;
+    EInstance* actedOn = nullptr;
+    EInstance* actedOnContainer = nullptr;
+    EBound3 actedOnBounds;
 };
 
 class WallServices
@@ -63,16 +120,22 @@ public:
     // The wallpaper shader id of each row of the wall set, in row order;
     // null without a wall set.
     virtual const std::vector<unsigned int>* GetWallSetWallpapers() { return nullptr; }
-    // The active wall manager's parts; null while there is none.
-    virtual EIWallPart* GetWallFromTileAndSegment(unsigned int /*segment*/, const CTilePt& /*local*/)
-    {
-        return nullptr;
-    }
-    virtual EIWallPart* GetWallFromTileAndSegmentAndSide(unsigned int /*segment*/, unsigned int /*side*/,
-                                                         const CTilePt& /*local*/)
-    {
-        return nullptr;
-    }
+    // The active lot's wall manager's parts; null while there is none.
+    virtual EIWallPart* GetWallFromTileAndSegment(unsigned int segment, const CTilePt& local);
+    virtual EIWallPart* GetWallFromTileAndSegmentAndSide(unsigned int segment, unsigned int side, const CTilePt& local);
+    // The displayed lot exists, and its wall mode (1 up and fading, 2 down).
+    virtual bool HasDisplayedLot() { return false; }
+    virtual int GetDisplayedWallMode() { return 1; }
+    // The gameplay camera's eye; false without a camera.
+    virtual bool GetCameraEye(EVec3& /*eye*/) { return false; }
+    // The lot's house shell model shows or hides its wall at a world
+    // position; nothing without a shell model.
+    virtual void SetShellWallVisible(LogicalLot*, const WallPosition&, bool /*visible*/) {}
+    // The object registry destroys the object.
+    virtual void KillObject(int /*id*/) {}
+    // What the interest fade reads this frame; false leaves the scene as
+    // the headless default (no camera).
+    virtual bool GetInterestFadeScene(InterestFadeScene& /*out*/) { return false; }
     // The instance's four-light set at a point, and the world lighting's
     // point lights that reach a point in a lighting group.
     virtual void CalcLights4(EInstance& instance, const EVec3& at, ELights& out);

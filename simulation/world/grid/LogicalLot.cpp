@@ -14,6 +14,21 @@
 
 LotWallManager::~LotWallManager() = default;
 
+namespace
+{
+WallManagerFactory gWallManagerFactory = nullptr;
+}
+
+void SetWallManagerFactory(WallManagerFactory factory)
+{
+    gWallManagerFactory = factory;
+}
+
+std::unique_ptr<LotWallManager> LotTreeServices::CreateWallManager(LogicalLot& lot)
+{
+    return gWallManagerFactory ? gWallManagerFactory(lot) : nullptr;
+}
+
 LogicalLot::~LogicalLot()
 {
     if (RoomManager::GetRoomManager() == &mRoomManager)

@@ -57,6 +57,9 @@ public:
     T& At(int x, int y, int levelIndex) const { return Level(levelIndex).At(x, y); }
     // The tile's level is clamped into 1..levels.
     T& At(const CTilePt& t) const { return At(t.GetX(), t.GetY(), t.GetLevel() - 1); }
+    T& operator()(const CTilePt& t) const { return At(t); }
+    // The level grid, the index clamped into the list.
+    cArray<T>& operator[](int index) const { return Level(index); }
     T GetValue(const CTilePt& t) const { return At(t); }
     void SetValue(const CTilePt& t, const T& value) { At(t) = value; }
 
@@ -158,6 +161,13 @@ public:
     T GetValueWorld(const CTilePt& t) const
     {
         return this->At(t.GetX() - mOriginX, t.GetY() - mOriginY, t.GetLevel() - 1);
+    }
+    // Stored level counted from 0.
+    T GetValueWorld(int x, int y, int level) const { return this->At(x - mOriginX, y - mOriginY, level); }
+    // The world tile lies off the array; the level is not tested.
+    bool IsOutside(const CTilePt& t) const
+    {
+        return t.GetX() < mOriginX || t.GetX() >= mEndX || t.GetY() < mOriginY || t.GetY() >= mEndY;
     }
     void SetValueWorld(const CTilePt& t, const T& value)
     {

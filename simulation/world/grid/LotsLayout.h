@@ -50,6 +50,11 @@ public:
     virtual ~LotWallManager();
 };
 
+// The presentation's maker of a lot's wall manager; null (the default)
+// makes none.
+using WallManagerFactory = std::unique_ptr<LotWallManager> (*)(LogicalLot&);
+void SetWallManagerFactory(WallManagerFactory factory);
+
 // What the lot tree asks of the layers above the world. The level installs
 // its own; the defaults stand for a game without a world layout: one list
 // of every object in the rectangle, every person spawned, no traits, no
@@ -80,8 +85,9 @@ public:
     // screen. Nothing is drawn headless, so nothing is on screen.
     virtual bool TransformToScreen(const EVec3&, EVec2&) { return false; }
 
-    // The presentation's walls of a lot made active; none headless.
-    virtual std::unique_ptr<LotWallManager> CreateWallManager(LogicalLot&) { return nullptr; }
+    // The presentation's walls of a lot made active, from the factory the
+    // presentation installed; none headless.
+    virtual std::unique_ptr<LotWallManager> CreateWallManager(LogicalLot& lot);
     // A lot's floors and walls were emptied: the presentation drops their
     // floor and wall instances and the animators their wall data.
     virtual void OnLotLayersReset(LogicalLot&) {}

@@ -267,24 +267,3 @@ TEST_F(LevelDraw, EffectsColourFromTheAmbient)
 }
 
 } // namespace
-
-namespace
-{
-
-TEST(LevelScene, WithoutACameraTheInterestFadesAreOff)
-{
-    FrameState frame;
-    g_pyramidFade.SetEnabled(true);
-    g_pyramidFade.SetInstantFade(true);
-    g_pyramidFade.SetInterestFade(PyramidFade::kInterestFadeOn);
-    g_lineFade.SetEnabled(true);
-    GetLevelSceneHooks().SetupInterestFade();
-    EXPECT_FALSE(g_pyramidFade.IsEnabled());
-    EXPECT_FALSE(g_pyramidFade.GetInstantFade());
-    EXPECT_FALSE(g_lineFade.IsEnabled());
-    // Off, in point-test mode, the pyramid fades nothing.
-    g_pyramidFade.SetPointTest(true);
-    EXPECT_TRUE(g_pyramidFade.IsOutsideFadeVolume(nullptr, kTall, false));
-}
-
-} // namespace

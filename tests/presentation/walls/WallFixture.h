@@ -62,6 +62,23 @@ public:
             out = it->second;
     }
     const std::vector<unsigned int>* GetWallSetWallpapers() override { return hasWallSet ? &wallSet : nullptr; }
+    bool HasDisplayedLot() override { return displayedLot; }
+    int GetDisplayedWallMode() override { return wallMode; }
+    bool GetCameraEye(EVec3& eye) override
+    {
+        eye = cameraEye;
+        return hasCamera;
+    }
+    void SetShellWallVisible(LogicalLot*, const WallPosition& at, bool visible) override
+    {
+        shellVisible.emplace_back(at, visible);
+    }
+    void KillObject(int id) override { killed.push_back(id); }
+    bool GetInterestFadeScene(InterestFadeScene& out) override
+    {
+        out = scene;
+        return true;
+    }
     void CalcLights4(EInstance&, const EVec3&, ELights& out) override { out = first; }
     void GetLightsAtLocation(ERLevel*, const EVec3&, float, int, ELights& out) override { out = second; }
 
@@ -76,6 +93,13 @@ public:
     std::vector<unsigned int> wallSet;
     ELights first;
     ELights second;
+    bool displayedLot = false;
+    int wallMode = 1;
+    bool hasCamera = false;
+    EVec3 cameraEye;
+    std::vector<std::pair<WallPosition, bool>> shellVisible;
+    std::vector<int> killed;
+    InterestFadeScene scene;
 };
 
 // Installs the fake services and the wall tables for one test.
