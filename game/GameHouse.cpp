@@ -350,6 +350,9 @@ void Enter()
         return;
     ReloadLevel(*gHouse);
     gHouse->Init();
+    // The active lot's walls, as the house's recalculation builds them.
+    if (ERoom* walls = gHouse->GetActiveWallManager())
+        walls->Init();
     gEntered = true;
     gGround.Clear();
     if (!gHouse->GetCurrentERLevel())

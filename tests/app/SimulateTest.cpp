@@ -152,6 +152,11 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 1"), std::string::npos);
     EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
+    // The displayed lot's shell has its walls, and the camera fades some.
+    EXPECT_NE(day.out.find("simulate: walls of lot 1 (house shell): runs/parts by list 3/60 3/24 3/60 3/24 "),
+              std::string::npos)
+        << day.out;
+    EXPECT_NE(day.out.find("wall fade on"), std::string::npos) << day.out;
     // Loading repairs the families' relationships: the couple are spouses
     // (17), each pair reported with its state, liking and context.
     EXPECT_NE(day.out.find("01-01 06:30 relationship tav_ada tav_ben state 17 liking "), std::string::npos) << day.out;
