@@ -15,7 +15,7 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/townlife/PartyManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
-#include "simulation/objects/services/CameraDirector.h"
+#include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/presentation/SAnimator.h"
 #include "simulation/person/routing/TransportationMgr.h"
